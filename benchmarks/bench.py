@@ -174,6 +174,18 @@ def main(root, rows):
     say(f"Reading {count(rows)} rows in {count(groups)} groups")
     grouped = bench.report("read", rows, MANY_REGIONS)
 
+    say(f"Reading {count(rows)} rows into cross-tabs")
+    crosstab = bench.report("crosstab", rows)
+    wide, wide_tenth = bench.report("widecrosstab", rows), bench.report("widecrosstab", tenth)
+    wide_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(rows)),
+                           "widecrosstab", windows_path(bench.work / "out-wide-memory"))
+    wide_tenth_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(tenth)),
+                                 "widecrosstab", windows_path(bench.work / "out-wide-tenth-memory"))
+    crosstab_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(rows)),
+                               "crosstab", windows_path(bench.work / "out-crosstab-memory"))
+    read_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(rows)), "read",
+                           windows_path(bench.work / "out-read-memory"))
+
     say(f"Exporting {count(rows)} rows to PDF, for the peak memory")
     peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(rows)), "pdf",
                       windows_path(bench.work / f"out-pdf-{rows}-memory.pdf"))
@@ -196,6 +208,16 @@ def main(root, rows):
     add(f"PDF, {count(tenth)} rows", f"the same, {count(hundredth)} rows", pdf, pdf_tenth, "at most 12 times")
     add(f"ReadRecords, {count(rows)} rows in {count(groups)} groups", f"the same in {REGIONS} groups", grouped,
         read, "at most 3 times")
+    add(f"ReadRecords, {count(rows)} rows, cross-tab of {REGIONS} x 12", "the same without the cross-tab", crosstab,
+        read, "at most 1.3 times")
+    add(f"ReadRecords, {count(rows)} rows, cross-tab of 10,000 x 100", "the same without the cross-tab", wide, read,
+        "at most 2 times")
+    add(f"ReadRecords, {count(tenth)} rows, cross-tab of 10,000 x 100", "the same without the cross-tab",
+        wide_tenth, read_tenth, "")
+    add(f"peak memory, {count(rows)} rows, cross-tab of 10,000 x 100", "", wide_peak, None, "", unit="MB")
+    add(f"peak memory, {count(tenth)} rows, cross-tab of 10,000 x 100", "", wide_tenth_peak, None, "", unit="MB")
+    add(f"peak memory, {count(rows)} rows, cross-tab of {REGIONS} x 12", "", crosstab_peak, None, "", unit="MB")
+    add(f"peak memory, ReadRecords of {count(rows)} rows", "", read_peak, None, "", unit="MB")
     add(f"peak memory, {count(rows)} rows to PDF", "", peak, None, "at most 300 MB", unit="MB")
     table.append(("create, open a small report, export a page", "a script that does nothing", f"{nothing:.3f} s",
                   f"{startup:.3f} s", f"+{startup - nothing:.3f} s", "at most 0.3 s more"))

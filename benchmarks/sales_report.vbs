@@ -1,7 +1,9 @@
 ' Builds the benchmark's report through automation and times one piece of work on it.
 ' usage: cscript sales_report.vbs DATABASE WORK [OUTPUT]
 '   WORK is "read" (ReadRecords), "csv" or "pdf" (an export to OUTPUT, reading included), or "save" (saves the report
-'   to OUTPUT, for the start-up measure).
+'   to OUTPUT, for the start-up measure); "crosstab" reads the report with a cross-tab of the regions by month in its
+'   footer, and "widecrosstab" with one of 10,000 rows by 100 columns, each with the sum of the prices and the count
+'   of the customers in every cell.
 ' The last line is "seconds=" and the time the work took, as the script host's clock gives it.
 
 Const groupOnAnyValue = 14   ' ztGCAnyValue
@@ -12,6 +14,7 @@ Const pageNumber = 7         ' ztSVTPageNumber
 Const pdfFormat = 31         ' ztEFTPortableDocFormat
 Const separatedValues = 5    ' ztEFTCommaSeparatedValues
 Const toDisk = 1             ' ztEDTDiskFile
+Const monthly = 4            ' ztGCMonthly
 
 Function BuildReport(database)
     Dim report, sales, details, footer, i, column
@@ -43,6 +46,17 @@ Function BuildReport(database)
     Set BuildReport = report
 End Function
 
+' The report footer's cross-tab: its rows and columns are grouped by the fields given, the dates by month.
+Sub AddCrossTab(report, rowField, columnField)
+    Dim crossTab
+    Set crossTab = report.Areas("RF").Sections(1).AddCrossTabObject(0, 0)
+    crossTab.RowGroups.Add rowField
+    crossTab.ColumnGroups.Add columnField
+    If columnField = "{sales.sold}" Then crossTab.ColumnGroups(1).Condition = monthly
+    crossTab.SummaryFields.Add "{sales.price}"
+    crossTab.SummaryFields.Add "{sales.customer}"
+End Sub
+
 Sub ExportTo(report, format, path)
     Dim options
     Set options = report.ExportOptions
@@ -56,12 +70,20 @@ Sub Main(arguments)
     Dim report, work, started
     Set report = BuildReport(arguments(0))
     work = arguments(1)
+    If work = "crosstab" Then AddCrossTab report, "{sales.region}", "{sales.sold}"
+    If work = "widecrosstab" Then
+        ' Ten thousand rows of ids, and a hundred columns of the prices' cents.
+        report.FormulaFields.Add "Row", "{sales.id} mod 10000"
+        report.FormulaFields.Add "Cents", "Truncate({sales.price} * 100) mod 100"
+        AddCrossTab report, "{@Row}", "{@Cents}"
+    End If
     started = Timer
     Select Case work
         Case "read" report.ReadRecords
         Case "csv" ExportTo report, separatedValues, arguments(2)
         Case "pdf" ExportTo report, pdfFormat, arguments(2)
         Case "save" report.Save arguments(2)
+        Case "crosstab", "widecrosstab" report.ReadRecords
         Case Else Err.Raise 5, , "There is no work """ & work & """."
     End Select
     Dim seconds

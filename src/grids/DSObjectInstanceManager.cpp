@@ -106,7 +106,7 @@ Status DSObjectInstanceManager::readRecords(CSRecordStream& stream)
             m_document, instancesStreamName, instancesStreamNumber, found, [](CSRecordStream& instances) {
                 std::uint16_t count = 0;
                 RETURN_IF_ERROR(instances.readRecord(storedCountRecord, count));
-                return count == 0 ? Status::ok : notBuiltYet("DSObjectInstance: stored instances");
+                return count == 0 ? Status::ok : notBuiltYet("the stored instances of charts, maps and OLAP grids");
             });
         if (failed(status))
             return reportError(GridError::readingInstances, status);

@@ -2,7 +2,14 @@
 
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
+#include "grids/DSObjectInstanceManager.h"
 #include "grids/GridMessages.h"
+#include "grids/ObjectInstanceKeyBuilder.h"
+#include "model/grid/RDGridObject.h"
+#include "records/buffers/DSRecordBuffer.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSource.h"
+#include "records/window/DSRecordWindow.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFileBuffer.h"
@@ -222,6 +229,38 @@ DSCrossTabGridSpillStore* DSCrossTabGridManager::ensureStore()
     m_reportCrossTabs = std::make_unique<ReportCrossTabGrids>(*report);
     m_store = std::make_unique<DSCrossTabGridSpillStore>(*m_reportCrossTabs);
     return m_store.get();
+}
+
+Status DSCrossTabGridManager::getGrid(DSRecordWindow& window, RDReportObject& crossTab, RefPtr<DSCrossTabGrid>& grid)
+{
+    grid = nullptr;
+    const auto* object = dynamic_cast<const RDGridObject*>(&crossTab);
+    if (!object)
+        return reportError(Status::notSupported);
+    DSObjectInstanceKey key;
+    RETURN_IF_ERROR(buildObjectInstanceKey(key, window, crossTab));
+    DSDataSource& dataSource = *key.getDataSource();
+    auto* manager = dynamic_cast<DataSourceManager*>(dataSource.getManager());
+    if (!manager)
+        return reportError(Status::notSupported);
+    DSObjectInstance* instance = nullptr;
+    RETURN_IF_ERROR(manager->getObjectInstanceManager()->findInstance(key, instance));
+
+    const std::uint16_t owner = manager->indexOfDataSource(&dataSource);
+    const std::wstring spillKey = key.getSpillKey();
+    RETURN_IF_ERROR(getGrid(owner, object->getGridId(), spillKey, grid));
+    if (!grid) {
+        RefPtr<DSCrossTabGrid> built;
+        RETURN_IF_ERROR(dataSource.buildCrossTabGrid(object->getPlacementGroupNumber(),
+                                                     window.current()->getRecordNumber(), crossTab, built));
+        if (!built)
+            return Status::ok;
+        RETURN_IF_ERROR(putGrid(owner, object->getGridId(), spillKey, built));
+        grid = std::move(built);
+    }
+    if (auto* shown = dynamic_cast<DSGridInstance*>(instance))
+        shown->setValueGrid(grid);
+    return Status::ok;
 }
 
 Status DSCrossTabGridManager::getGrid(std::uint16_t owner, std::uint16_t object, const std::wstring& key,

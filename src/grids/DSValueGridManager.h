@@ -26,7 +26,9 @@ namespace zentyr {
 
 class CSFileBase;
 class CSRecordStream;
+class DSRecordWindow;
 class RDReportDocument;
+class RDReportObject;
 
 class DSValueGridManager : public CSObject
 {
@@ -93,6 +95,11 @@ public:
     DSCrossTabGridSpillStore* getStore() const { return m_store.get(); }
     /// The store, made when missing; null when there is no report.
     DSCrossTabGridSpillStore* ensureStore();
+
+    /// The grid of the cross-tab's instance at the window's current record (ObjectInstanceKeyBuilder.h): the one that
+    /// the store holds, else one that the window's data source totals, which the store then keeps and the instance
+    /// shows. Status::notSupported for a window without a data source or a current record.
+    Status getGrid(DSRecordWindow& window, RDReportObject& crossTab, RefPtr<DSCrossTabGrid>& grid);
 
     /// The grid of the cross-tab's instance; null when the manager has none, and when it has no store.
     Status getGrid(std::uint16_t owner, std::uint16_t object, const std::wstring& key, RefPtr<DSCrossTabGrid>& grid);

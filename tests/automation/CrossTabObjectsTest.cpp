@@ -4,10 +4,15 @@
 #include "automation/crosstab/RDCrossTabObjectProxy.h"
 #include "automation/proxies/RDSectionProxy.h"
 #include "automation/report/CMReport.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "formats/field/RDFieldFormat.h"
 #include "framework/Bstr.h"
 #include "framework/SafeArray.h"
 #include "framework/Variant.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "support/com/ComErrors.h"
 #include "model/areas/RDSection.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "support/com/CSProxy.h"
@@ -246,6 +251,128 @@ TEST_F(CrossTabObjects, OptionsChangeOnlyInDesignAndNotWhenUnchanged)
     OLE_COLOR colour = 0;
     EXPECT_EQ(crossTab->get_RowGrandTotalColor(&colour), S_OK);
     EXPECT_EQ(colour, RGB(1, 2, 3));
+}
+
+/// Whether every cell's field object of summary `index` shows a percent sign.
+std::vector<bool> percentSignsOf(const RDCrossTabObject& crossTab, std::size_t index)
+{
+    std::vector<bool> signs;
+    for (const RDGridCell* cell : crossTab.crossTabDefinition().cells()) {
+        const auto* object = static_cast<const RDFieldObject*>(cell->getObject(index));
+        const RDFieldFormat* format = object->getFieldFormatOptions();
+        signs.push_back(format && format->number().currencySymbol == L"%");
+    }
+    return signs;
+}
+
+TEST_F(CrossTabObjects, ASummaryBecomesAPercentageOfItsRowTotalAndBackAgain)
+{
+    const ComPtr<ICrossTabObject> crossTab = addCrossTab();
+    add(rows(crossTab.get()).get(), L"{Orders.Customer}");
+    add(columns(crossTab.get()).get(), L"{Orders.Date}");
+    const ComPtr<IObjectSummaryFieldDefinitions> cells = summaries(crossTab.get());
+    ASSERT_EQ(cells->Add(Variant(L"{Orders.Amount}")), S_OK);
+    ASSERT_EQ(cells->Add(Variant(L"{Orders.Customer}")), S_OK);
+    ComPtr<ISummaryFieldDefinition> amount;
+    ASSERT_EQ(cells->get_Item(1, amount.put()), S_OK);
+    const RDCrossTabObject& grid = model(crossTab.get());
+    const auto& summary = static_cast<const RDSummaryFieldDefinition&>(*grid.getSummaryField(0));
+    const std::size_t cellCount = grid.crossTabDefinition().cells().size();
+    ASSERT_EQ(cellCount, 4u) << "the grand totals and one group each way";
+
+    ASSERT_EQ(amount->put_SummaryType(ztSTDPercentage), S_OK);
+    ZTSummaryType type{};
+    EXPECT_EQ(amount->get_SummaryType(&type), S_OK);
+    EXPECT_EQ(type, ztSTDPercentage);
+    EXPECT_EQ(summary.getCrossTabPercentage(), CrossTabPercentage::ofRow);
+    EXPECT_EQ(summary.getOperation(), SummaryOperation::sum) << "a percentage keeps its operation";
+    EXPECT_EQ(percentSignsOf(grid, 0), std::vector<bool>(cellCount, true));
+    EXPECT_EQ(percentSignsOf(grid, 1), std::vector<bool>(cellCount, false)) << "the other summary is left alone";
+    // The percentage divides the cell's ordinary sum, by the grand total: there is no group field to name.
+    ComPtr<IDispatch> part;
+    ASSERT_EQ(amount->get_SummarizedField(part.put()), S_OK);
+    const auto* numerator = getProxiedObject<RDSummaryFieldDefinition>(part.get());
+    ASSERT_TRUE(numerator);
+    EXPECT_TRUE(numerator->isForCrossTab());
+    EXPECT_FALSE(numerator->isPercentage());
+    EXPECT_EQ(numerator->getSummarizedField(), summary.getSummarizedField());
+    ASSERT_EQ(amount->get_SecondarySummarizedField(part.put()), S_OK);
+    EXPECT_FALSE(part);
+    // A plain field is not a denominator; a summary is, and one on no group of the rows leaves the grand total's.
+    EXPECT_EQ(amount->SetSecondarySummarizedField(Variant(L"{Orders.Customer}")), E_INVALIDARG);
+    ComPtr<ISummaryFieldDefinition> other;
+    ASSERT_EQ(cells->get_Item(2, other.put()), S_OK);
+    ASSERT_EQ(amount->SetSecondarySummarizedField(Variant(other.get())), S_OK);
+    ASSERT_EQ(amount->get_SecondarySummarizedField(part.put()), S_OK);
+    EXPECT_EQ(getProxiedObject<RDFieldDefinition>(part.get()), grid.getSummaryField(1));
+    EXPECT_EQ(summary.getPercentageLevel(), 0);
+    EXPECT_EQ(amount->SetSecondarySummarizedField(Variant::null()), S_OK);
+    ASSERT_EQ(amount->get_SecondarySummarizedField(part.put()), S_OK);
+    EXPECT_FALSE(part);
+
+    // Saved and read again, it is still a percentage of the row's total.
+    {
+        const auto reopened = report.roundTrip();
+        const auto& copy = static_cast<const RDCrossTabObject&>(*reopened->detail().getObjectAt(0));
+        EXPECT_EQ(static_cast<const RDSummaryFieldDefinition&>(*copy.getSummaryField(0)).getCrossTabPercentage(),
+                  CrossTabPercentage::ofRow);
+        EXPECT_EQ(percentSignsOf(copy, 0), std::vector<bool>(cellCount, true));
+    }
+
+    ASSERT_EQ(amount->put_SummaryType(ztSTAverage), S_OK);
+    EXPECT_EQ(amount->get_SummaryType(&type), S_OK);
+    EXPECT_EQ(type, ztSTAverage);
+    EXPECT_EQ(summary.getCrossTabPercentage(), CrossTabPercentage::none);
+    EXPECT_EQ(summary.getOperation(), SummaryOperation::average);
+    EXPECT_EQ(percentSignsOf(grid, 0), std::vector<bool>(cellCount, false));
+    ASSERT_EQ(amount->get_SummarizedField(part.put()), S_OK);
+    EXPECT_EQ(getProxiedObject<RDFieldDefinition>(part.get()), summary.getSummarizedField());
+
+    // A count of a text cannot be a percentage.
+    ComPtr<ISummaryFieldDefinition> count;
+    ASSERT_EQ(cells->get_Item(2, count.put()), S_OK);
+    EXPECT_EQ(count->put_SummaryType(ztSTDPercentage), automationErrorCode(31442));
+}
+
+TEST_F(CrossTabObjects, AGroupOfACrossTabTakesANameFormulaThatItKeeps)
+{
+    const ComPtr<ICrossTabObject> crossTab = addCrossTab();
+    add(rows(crossTab.get()).get(), L"{Orders.Customer}");
+    add(columns(crossTab.get()).get(), L"{Orders.Date}");
+    const RDCrossTabObject& grid = model(crossTab.get());
+    struct Case
+    {
+        const RDGroupOptions& options;
+        const wchar_t* formula;
+        const wchar_t* field;
+    };
+    const Case cases[] = {
+        {grid.getRowGroup(0)->getGroupOptions(), L"\"Customer \" + {Orders.Customer}", L"Orders.Customer"},
+        {grid.getColumnGroup(0)->getGroupOptions(), L"\"Day \" + ToText({Orders.Date})", L"Orders.Date"},
+    };
+    for (const Case& each : cases) {
+        RDGroupNameFieldDefinition* name = each.options.getGroupNameField();
+        ASSERT_TRUE(name) << each.field;
+        ASSERT_TRUE(name->getGroupConditionField()) << "a group name knows its group's field: " << each.field;
+        EXPECT_EQ(name->getGroupConditionField()->getName(), each.field);
+        ComPtr<IGroupNameFieldDefinition> proxy;
+        ASSERT_EQ(name->getProxyDispatch()->QueryInterface(__uuidof(IGroupNameFieldDefinition), proxy.putVoid()), S_OK);
+        ASSERT_EQ(proxy->put_GroupNameConditionFormula(Bstr(each.formula).get()), S_OK) << each.field;
+        Bstr text;
+        EXPECT_EQ(proxy->get_GroupNameConditionFormula(text.put()), S_OK);
+        EXPECT_EQ(text.view(), each.formula);
+        ASSERT_TRUE(each.options.getGroupNameFormula()) << "the group's options hold it: " << each.field;
+        EXPECT_EQ(name->getGroupNameFormula(), each.options.getGroupNameFormula());
+    }
+
+    const auto reopened = report.roundTrip();
+    const auto& copy = static_cast<const RDCrossTabObject&>(*reopened->detail().getObjectAt(0));
+    const RDFormulaFieldDefinition* rowFormula = copy.getRowGroup(0)->getGroupOptions().getGroupNameFormula();
+    const RDFormulaFieldDefinition* columnFormula = copy.getColumnGroup(0)->getGroupOptions().getGroupNameFormula();
+    ASSERT_TRUE(rowFormula);
+    ASSERT_TRUE(columnFormula);
+    EXPECT_EQ(rowFormula->getText(), cases[0].formula);
+    EXPECT_EQ(columnFormula->getText(), cases[1].formula);
 }
 
 } // namespace

@@ -152,10 +152,10 @@ TEST_F(DocumentOpening, AFileWhoseStructureStorageCannotWalkIsRefusedAsCorrupt)
 }
 
 /// A chart with its data: a report holds it as an object in a section and the stream that the object keeps beside
-/// it. The kind cannot be read yet. The fixture is the saved report with a line, whose record is made one of that
-/// kind, and the stream that such an object comes with. (Subreports and pictures, which came the same way, are read
-/// now.)
-TEST_F(DocumentOpening, AnObjectOfAKindThatCannotBeReadYetKeepsItsReportShut)
+/// it. The fixture is the saved report with a line, whose record is made one of that kind, and a stream beside it
+/// that holds no graph: the chart's record ends where the line's did, so reading it runs past its end, and the
+/// report stays shut with its file as it was.
+TEST_F(DocumentOpening, AnObjectRecordTooShortForItsKindKeepsItsReportShut)
 {
     struct Kind
     {
@@ -201,7 +201,7 @@ TEST_F(DocumentOpening, AnObjectOfAKindThatCannotBeReadYetKeepsItsReportShut)
             }
         }
         const auto bytes = readFileBytes(path);
-        EXPECT_EQ(opened->openDocument(path), Status::notImplemented);
+        EXPECT_EQ(opened->openDocument(path), FileError::endOfFile);
         EXPECT_EQ(opened->getReportDefinition(), nullptr);
         EXPECT_EQ(readFileBytes(path), bytes);
         ASSERT_OK(report->deleteObject(*report.detail().getObjectAt(0), false));

@@ -24,6 +24,8 @@ public:
     std::unique_ptr<RDFieldDefinition> pendingParameter;
     /// The answer to any SQL expression.
     ValueType expressionType = ValueType::number;
+    /// The answer's length, where its type has no fixed one.
+    std::int32_t expressionLength = 0;
     Status expressionStatus = Status::ok;
 
     Status findColumn(std::wstring_view qualifiedName, DatabaseColumn& column) override
@@ -54,7 +56,7 @@ public:
                                 std::int32_t& length) override
     {
         type = expressionType;
-        length = static_cast<std::int32_t>(fixedValueSize(type));
+        length = fixedValueSize(type) ? static_cast<std::int32_t>(fixedValueSize(type)) : expressionLength;
         return expressionStatus;
     }
 

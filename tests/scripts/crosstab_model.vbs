@@ -20,6 +20,9 @@ Sub Main
     crossTab.SummaryFields.Add "{Orders.Id}"
     crossTab.RowGroups(1).SortDirection = 1
     crossTab.EnableSuppressColumnGrandTotals = True
+    crossTab.SummaryFields(1).SummaryType = 19
+    CheckEqual crossTab.SummaryFields(1).SummaryType, 19, "the sum as a percentage of its row"
+    CheckEqual crossTab.SummaryFields(1).SummarizedField.SummaryType, 0, "the percentage's part, a sum"
     CheckEqual crossTab.RowGroups.Count, 1, "the row groups"
     CheckEqual crossTab.SummaryFields.Count, 2, "the summaries"
     CheckEqual crossTab.RowGroups(1).Field.Name, "{Orders.Customer}", "the row group's field"
@@ -38,6 +41,8 @@ Sub Main
     CheckEqual reopened.RowGroups(1).SortDirection, 1, "its row group's order"
     CheckEqual reopened.ColumnGroups(1).Field.Name, "{Orders.Region}", "its column group's field"
     CheckEqual reopened.SummaryFields.Count, 2, "its summaries"
+    CheckEqual reopened.SummaryFields(1).SummaryType, 19, "its percentage"
+    CheckEqual reopened.SummaryFields(2).SummaryType, 0, "its sum of the ids"
     CheckEqual reopened.EnableSuppressColumnGrandTotals, True, "its hidden column grand totals"
     CheckEqual reopened.EnableSuppressRowGrandTotals, False, "its row grand totals"
 End Sub
@@ -53,5 +58,7 @@ Sub Refusals(crossTab)
     Dim notes
     Set notes = crossTab.RowGroups.Add("{Orders.Nothing}")
     CheckError invalidArgument, "", "a field that the report does not have"
+    crossTab.SummaryFields(2).SummaryType = 20
+    CheckError &H8004792A, "", "a summary type past the last"
     On Error GoTo 0
 End Sub

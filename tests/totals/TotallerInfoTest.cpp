@@ -2,6 +2,9 @@
 // and which descriptions let groups spill.
 #include "tests/totals/TotallerFixture.h"
 
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/objects/RDLineObject.h"
+
 namespace zentyr::test {
 namespace {
 
@@ -125,6 +128,39 @@ TEST_F(TotallerInfoTest, GroupsSpillUnlessTheyMustAllBeKnownOrKeepTheirArrivalOr
     EXPECT_TRUE(sorted->needsAllGroups());
     EXPECT_FALSE(sorted->allowsSpill());
     EXPECT_TRUE(sorted->getGroupInfo(1)->getSortSummaries()[0].descending);
+}
+
+/// A cross-tab is totalled with the level of its section: the report's header, footer and details are level 0, a
+/// group's header and footer its level. A grid object's own description holds the cross-tab alone, at the report's
+/// level; those of charts and maps are not built yet.
+TEST_F(TotallerInfoTest, CrossTabsAreListedByTheLevelOfTheirSection)
+{
+    const auto place = [&](RDSection& section) -> RDCrossTabObject& {
+        auto& crossTab = report.place(std::make_unique<RDCrossTabObject>(section), section);
+        EXPECT_OK(crossTab.addRow(customer));
+        layout.crossTabs.push_back(&crossTab);
+        return crossTab;
+    };
+    RDCrossTabObject& inFooter = place(report.section(AreaPairKind::report, false));
+    RDCrossTabObject& inDetails = place(report.detail());
+    RDCrossTabObject& inOuterGroup = place(report.section(AreaPairKind::group, true, 0));
+    RDCrossTabObject& inInnerGroup = place(report.section(AreaPairKind::group, false, 1));
+    RefPtr<DSTotallerInfo> info = describeTotals();
+    EXPECT_EQ(info->getCrossTabCount(), 4u);
+    EXPECT_EQ(info->getReportInfo().getCrossTabs(), (std::vector<RDCrossTabObject*>{&inFooter, &inDetails}));
+    EXPECT_EQ(info->getGroupInfo(1)->getCrossTabs(), std::vector<RDCrossTabObject*>{&inOuterGroup});
+    EXPECT_EQ(info->getGroupInfo(2)->getCrossTabs(), std::vector<RDCrossTabObject*>{&inInnerGroup});
+    EXPECT_EQ(info->findCrossTabLevel(inInnerGroup), 2);
+    EXPECT_EQ(info->findCrossTabLevel(inDetails), 0);
+
+    RefPtr<DSTotallerInfo> own;
+    ASSERT_OK(DSTotallerInfo::buildForGrid(own, inInnerGroup, layout));
+    EXPECT_EQ(own->getGroupCount(), 0);
+    EXPECT_EQ(own->getReportInfo().getCrossTabs(), std::vector<RDCrossTabObject*>{&inInnerGroup});
+    EXPECT_TRUE(own->getReportInfo().getSummaries()->empty());
+
+    EXPECT_EQ(DSTotallerInfo::buildForGrid(own, report.placeLine(report.detail()), layout), Status::notImplemented);
+    EXPECT_FALSE(own);
 }
 
 } // namespace

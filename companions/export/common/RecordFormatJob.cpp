@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -52,6 +53,27 @@ void putNumber(double hundredths, std::wstring& text)
 {
     if (hundredths == 0) {
         text = L"0";
+        return;
+    }
+    // Whole hundredths below 2^52 have their quotient by 100 within a thousandth, so its forms with no, one and two
+    // places are the hundredths' own digits: the first that holds them is written here, digit by digit.
+    constexpr double wholeHundredthsBound = 4503599627370496.0;
+    if (std::abs(hundredths) < wholeHundredthsBound && hundredths == std::trunc(hundredths)) {
+        constexpr std::uint64_t hundred = 100;
+        constexpr std::uint64_t ten = 10;
+        const auto whole = static_cast<std::uint64_t>(std::abs(hundredths));
+        char digits[32];
+        char* end = std::to_chars(digits, digits + sizeof digits, whole / hundred).ptr;
+        if (const std::uint64_t cents = whole % hundred; cents != 0) {
+            *end++ = '.';
+            *end++ = static_cast<char>('0' + cents / ten);
+            if (cents % ten != 0)
+                *end++ = static_cast<char>('0' + cents % ten);
+        }
+        text.clear();
+        if (hundredths < 0)
+            text += L'-';
+        text.append(digits, end);
         return;
     }
     const double value = hundredths / 100;

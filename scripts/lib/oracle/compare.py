@@ -135,6 +135,32 @@ def compare_pages(name, lines, pages, spec):
     return []
 
 
+# Points in a twip, and how far a line may stand from its place in points.
+POINTS_PER_TWIP = 1 / 20
+INDENT_SLACK = 0.6
+
+
+def compare_indents(name, expected, markers, spec):
+    """Each line of a group grouped as a tree stands indented by the group's indent for each level of the tree above
+    its group: the first header gives the left edge."""
+    if not expected.depths or not spec["groups"][-1]["hierarchy"]["indent"]:
+        return []
+    indent = spec["groups"][-1]["hierarchy"]["indent"] * POINTS_PER_TWIP
+    level = len(spec["groups"])
+    shown = [(marker, x) for marker, x in markers if marker not in ("PH", "PF")]
+    if [m for m, _ in shown] != [m for m, _ in expected.lines]:
+        return []
+    base = shown[0][1]
+    for index, ((marker, x), (_, cells)) in enumerate(zip(shown, expected.lines)):
+        depth = expected.depths.get(index)
+        if depth is None or marker not in (f"GH{level}", f"GF{level}", "D"):
+            continue
+        if abs(x - (base + depth * indent)) > INDENT_SLACK:
+            return [Difference(name, "indent", f"@{marker} {'|'.join(map(str, cells))} at depth {depth} stands at "
+                                               f"{x - base:.1f} pt where {depth * indent:.1f} pt is due", marker)]
+    return []
+
+
 def csv_cell(kind, value):
     """A value as separated values write it: numbers and dates plain."""
     if value is None:
@@ -287,6 +313,7 @@ def compare(folder, expected, judge, statements):
             differences += compare_pages(name, lines, pages, spec)
             differences += compare_breaks(name, lines, spec)
             differences += compare_kept(name, lines, spec)
+            differences += compare_indents(name, expected, outputs.read_pdf_markers(folder / file), spec)
     want_csv = None
     for name, file in CSV_OUTPUTS.items():
         if name in done:

@@ -5,6 +5,7 @@ whole hundredths, so that sums computed by SQL are exact; a few of them are null
 """
 
 import datetime
+import random
 import sqlite3
 
 # Letters that a user types, accents and blanks among them.
@@ -63,13 +64,36 @@ def make(rng):
                       stamp.isoformat(sep=" "), rng.randint(0, 1), rng.choice(customers)[0]])
     # The rows reach the database in no particular order.
     rng.shuffle(sales)
+    add_parents(customers)
     return {"sales": sales, "customers": customers, "regions": regions_rows}
+
+
+def add_parents(customers):
+    """Each customer's parent in a tree of customers: none, itself, one that does not exist, or an earlier one, so
+    that the tree has no cycle. Drawn from the customers alone, so that the case's other draws stay as they were."""
+    rng = random.Random(repr(customers))
+    for row in customers:
+        roll = rng.random()
+        if roll < 0.15 or row[0] == 1:
+            parent = None
+        elif roll < 0.25:
+            parent = row[0]
+        elif roll < 0.35:
+            parent = 99
+        else:
+            parent = rng.randint(1, row[0] - 1)
+        row.append(parent)
+
+
+def customer_rows(data):
+    """Four values a row; a case kept before the parents came has three."""
+    return [(list(row) + [None])[:4] for row in data["customers"]]
 
 
 SCHEMA = [
     "CREATE TABLE Sales (Id INTEGER, Name VARCHAR(30), Cat VARCHAR(12), Amount NUMERIC, Qty INTEGER, Day DATE, "
     "Stamp DATETIME, Flag BOOLEAN, CustId INTEGER)",
-    "CREATE TABLE Customers (CustId INTEGER, Customer VARCHAR(30), Region VARCHAR(12))",
+    "CREATE TABLE Customers (CustId INTEGER, Customer VARCHAR(30), Region VARCHAR(12), Parent INTEGER)",
     "CREATE TABLE Regions (Region VARCHAR(12), Manager VARCHAR(30))",
 ]
 
@@ -80,7 +104,7 @@ def write(data, path):
         db.execute(statement)
     db.executemany("INSERT INTO Sales VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    [[*r[:3], None if r[3] is None else r[3] / 100, *r[4:]] for r in data["sales"]])
-    db.executemany("INSERT INTO Customers VALUES (?, ?, ?)", data["customers"])
+    db.executemany("INSERT INTO Customers VALUES (?, ?, ?, ?)", customer_rows(data))
     db.executemany("INSERT INTO Regions VALUES (?, ?)", data["regions"])
     db.commit()
     db.close()
@@ -92,6 +116,6 @@ def memory(data):
     for statement in SCHEMA:
         db.execute(statement)
     db.executemany("INSERT INTO Sales VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", data["sales"])
-    db.executemany("INSERT INTO Customers VALUES (?, ?, ?)", data["customers"])
+    db.executemany("INSERT INTO Customers VALUES (?, ?, ?, ?)", customer_rows(data))
     db.executemany("INSERT INTO Regions VALUES (?, ?)", data["regions"])
     return db

@@ -11,10 +11,12 @@ COLUMNS = [
     ("Regions", "Manager", "string"),
 ]
 KIND = {f"{t}.{c}": k for t, c, k in COLUMNS}
+# Columns that only a hierarchical group uses: a customer's id and its parent's.
+KIND.update({"Customers.CustId": "integer", "Customers.Parent": "integer"})
 TABLE_ORDER = ["Sales", "Customers", "Regions"]
 TABLE_COLUMNS = {
     "Sales": ["Id", "Name", "Cat", "Amount", "Qty", "Day", "Stamp", "Flag", "CustId"],
-    "Customers": ["CustId", "Customer", "Region"],
+    "Customers": ["CustId", "Customer", "Region", "Parent"],
     "Regions": ["Region", "Manager"],
 }
 
@@ -175,7 +177,36 @@ def make(rng, data):
     if options["tall_details"] and rng.random() < 0.6:
         # The record's id again at the foot of its tall detail section, so that a page break through the section shows.
         options["foot"] = True
+    if not spec["groups"] and rng.random() < 0.5:
+        add_hierarchy(rng, spec)
     return spec
+
+
+def add_hierarchy(rng, spec):
+    """A group of each customer, arranged as the tree of customers by their parents, each level of the tree indented;
+    the group's sums, counts, maximums and minimums of amounts may take in the groups below it."""
+    spec["groups"] = [{"field": "Customers.CustId", "condition": EACH, "direction": rng.choice([0, 0, 1]),
+                       "hierarchy": {"parent": "Customers.Parent", "indent": rng.choice([0, 144, 288]),
+                                     "across": rng.random() < 0.6}}]
+    if rng.random() < 0.3:
+        # A tree in each group of an outer group: a parent in another group is no parent there.
+        spec["groups"].insert(0, {"field": rng.choice(["Customers.Region", "Sales.Cat"]), "condition": EACH,
+                                  "direction": rng.choice([0, 1])})
+    # A sum of amounts to take over the tree, where the footer has room for it.
+    if spec["groups"][-1]["hierarchy"]["across"] and len(spec["summaries"]) < MOST_SUMMARIES and \
+            all(s["op"] not in ACROSS_HIERARCHY or s["field"] != "Sales.Amount" for s in spec["summaries"]):
+        spec["summaries"].append({"op": 0, "field": "Sales.Amount"})
+
+
+# Summaries that a group of a tree may take over the groups below it.
+ACROSS_HIERARCHY = (0, 4, 5, 6)
+
+
+def across_hierarchy(spec, summary):
+    """Whether a group footer's summary takes in the groups below its group in the tree."""
+    hierarchy = spec["groups"][-1].get("hierarchy") if spec["groups"] else None
+    return bool(hierarchy and hierarchy["across"] and summary["op"] in ACROSS_HIERARCHY and
+                summary["field"] == "Sales.Amount")
 
 
 def has_foot(spec):
@@ -240,6 +271,8 @@ def used_fields(spec):
             fields.add(d["field"])
     for g in spec["groups"]:
         fields.add(g["field"])
+        if "hierarchy" in g:
+            fields.add(g["hierarchy"]["parent"])
     for s in spec["sorts"] + spec["summaries"]:
         fields.add(s["field"])
         if "second" in s:

@@ -143,7 +143,7 @@ def records(db, spec):
     result = [Record(zip(columns, row)) for row in rows]
     for r in result:
         # Integers of the report are numbers held in hundredths, as amounts are.
-        for name in ("Sales.Id", "Sales.Qty", "Sales.CustId", "Customers.CustId"):
+        for name in ("Sales.Id", "Sales.Qty", "Sales.CustId", "Customers.CustId", "Customers.Parent"):
             if name in r and r[name] is not None:
                 r[name] = r[name] * 100
     if "selection" in spec:
@@ -403,6 +403,44 @@ def rank(spec, node, totals, root=None):
         rank(spec, child, totals, root)
 
 
+def arrange_hierarchy(spec, root, db):
+    """A group grouped as a tree: the groups in the order of the tree, each root in its group's place and each group's
+    children after it in their groups' order, with their depths and the records of their subtrees, as SQL gives them
+    from the groups' ids and parents' ids. A group whose parent is itself or no group is a root."""
+    if not spec["groups"] or "hierarchy" not in spec["groups"][-1]:
+        return
+    # The tree is the innermost group's, within each group around it.
+    for node in root.children if len(spec["groups"]) > 1 else [root]:
+        arrange_tree(spec["groups"][-1], node, db)
+
+
+def arrange_tree(group, node, db):
+    field, parent = group["field"], group["hierarchy"]["parent"]
+    groups = node.children
+    db.execute("DROP TABLE IF EXISTS temp.Tree")
+    db.execute("CREATE TEMP TABLE Tree (Position INTEGER, Id INTEGER, Parent INTEGER)")
+    db.executemany("INSERT INTO Tree VALUES (?, ?, ?)",
+                   [(i, g.records[0][field], g.records[0][parent]) for i, g in enumerate(groups)])
+    edges = ("Edge (Child, Above) AS (SELECT c.Position, p.Position FROM Tree c JOIN Tree p "
+             "ON p.Id = c.Parent AND p.Id <> c.Id)")
+    order = db.execute(
+        f"WITH RECURSIVE {edges}, Walk (Position, Depth, Path) AS ("
+        "SELECT Position, 0, printf('%06d', Position) FROM Tree WHERE Position NOT IN (SELECT Child FROM Edge) "
+        "UNION ALL SELECT e.Child, w.Depth + 1, w.Path || '.' || printf('%06d', e.Child) "
+        "FROM Edge e JOIN Walk w ON e.Above = w.Position) "
+        "SELECT Position, Depth FROM Walk ORDER BY Path").fetchall()
+    below = {}
+    for top, position in db.execute(
+            f"WITH RECURSIVE {edges}, Below (Top, Position) AS (SELECT Position, Position FROM Tree "
+            "UNION ALL SELECT b.Top, e.Child FROM Below b JOIN Edge e ON e.Above = b.Position) "
+            "SELECT Top, Position FROM Below ORDER BY Top, Position"):
+        below.setdefault(top, []).append(position)
+    for position, depth in order:
+        groups[position].depth = depth
+        groups[position].subtree = [r for p in below[position] for r in groups[p].records]
+    node.children = [groups[position] for position, _ in order]
+
+
 def walk(node, levels):
     """The records as they print, group by group."""
     if node.level == levels:
@@ -479,6 +517,7 @@ def compute(spec, case_data, variants=()):
     ordered = order_records(spec, records(db, spec), variants)
     root = tree(spec, ordered, variants)
     rank(spec, root, totals)
+    arrange_hierarchy(spec, root, db)
     if "group_selection" in spec:
         # Group selection leaves out the outermost groups of fewer records; the report's totals keep them, since
         # they are made while the records are read.
@@ -502,9 +541,12 @@ def compute(spec, case_data, variants=()):
         record["@running"] = sum(values) if r["op"] == 0 else max(values)
         return money(record["@running"])
 
+    depths = {}
+
     def emit(node):
         for child in node.children:
             level = child.level
+            first = len(lines)
             lines.append((f"GH{level}", [child.name]))
             if "running" in spec and spec["running"]["reset"] == level:
                 running["values"] = []
@@ -514,10 +556,14 @@ def compute(spec, case_data, variants=()):
                 for record in child.records:
                     details(record)
             if not (spec["options"].get("suppress_footer") and level == len(spec["groups"])):
-                cells = [totals.cell(s, child.records) for s in spec["summaries"]]
+                # Only the tree's own footer takes in the groups below each group.
+                cells = [totals.cell(s, child.subtree if hasattr(child, "subtree") and
+                                     design.across_hierarchy(spec, s) else child.records) for s in spec["summaries"]]
                 if "percent" in spec:
                     cells.append(percentage_cell(totals.percentage(spec["percent"], child, node, root)))
                 lines.append((f"GF{level}", cells))
+            if hasattr(child, "depth"):
+                depths.update({i: child.depth for i in range(first, len(lines))})
 
     previous_of = {id(r): p for p, r in zip([None] + printed, printed)}
 
@@ -544,6 +590,8 @@ def compute(spec, case_data, variants=()):
     rows = [[row_cell(spec, c, r) for c in columns] for r in printed]
     expected = Expected(spec, lines, printed, rows, columns)
     expected.db, expected.totals = db, totals
+    # The depth in the tree of the group that each line belongs to, where the report groups as a tree.
+    expected.depths = depths
     return expected
 
 

@@ -190,6 +190,9 @@ def describe(spec):
         text = f"group {g['field']} cond {g['condition']} dir {g['direction']}"
         if "rank" in g:
             text += f" rank {g['rank']}"
+        if "hierarchy" in g:
+            h = g["hierarchy"]
+            text += f" tree by {h['parent']} indent {h['indent']}{' across' if h['across'] else ''}"
         parts.append(text)
     parts.append("details " + ",".join(d.get("field") or d.get("formula") or "running" for d in spec["details"]))
     if "selection" in spec:

@@ -85,3 +85,21 @@ def read_pdf(path):
 def read_csv(path):
     text = path.read_bytes().decode("utf-8-sig", "replace")
     return list(csv.reader(text.splitlines()))
+
+
+WORD = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>')
+
+
+@functools.lru_cache(maxsize=64)
+def read_pdf_markers(path):
+    """The markers that begin the PDF's lines, each with its left edge in points, page by page from the top."""
+    text = subprocess.run(["pdftotext", "-bbox", "-enc", "UTF-8", str(path), "-"], check=True,
+                          capture_output=True).stdout.decode("utf-8", "replace")
+    markers = []
+    for page in text.split("<page ")[1:]:
+        words = [(float(y), float(x), word) for x, y, word in WORD.findall(page)]
+        for y, x, word in sorted(words):
+            match = MARKER.match(word)
+            if match and match.end() == len(word):
+                markers.append((match.group(1), x))
+    return markers

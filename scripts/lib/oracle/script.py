@@ -119,6 +119,18 @@ def build_body(case, spec, lines):
         lines.append(f"    report.AddGroup {level - 1}, t.Fields.GetItemByName({quote(column)}), "
                      f"{group['condition']}, {direction}")
     for level, group in enumerate(spec["groups"], 1):
+        if "hierarchy" in group:
+            # The group's own field is the id; its parent's id arranges the groups as a tree.
+            hierarchy = group["hierarchy"]
+            area = f"report.Areas(\"GH{level}\")"
+            table, column = group["field"].split(".")
+            lines.append(f"    Set t = report.Database.Tables({tables.index(table) + 1})")
+            lines.append(f"    {area}.SetInstanceIDField t.Fields.GetItemByName({quote(column)})")
+            table, column = hierarchy["parent"].split(".")
+            lines.append(f"    {area}.SetParentIDField report.Database.Tables({tables.index(table) + 1})"
+                         f".Fields.GetItemByName({quote(column)})")
+            lines.append(f"    {area}.EnableHierarchicalGroupSorting = True")
+            lines.append(f"    {area}.GroupIndent = {hierarchy['indent']}")
         if group["direction"] == 3:
             named = group["specified"]
             lines.append(f"    report.Areas(\"GH{level}\").SortDirection = 3")
@@ -155,6 +167,8 @@ def build_body(case, spec, lines):
         footer = Layout(lines, "s", f"@GF{level}")
         for summary in spec["summaries"]:
             footer.value(summary_call(summary), SUMMARY_WIDTH, summary_kind(summary))
+            if "hierarchy" in group and design.across_hierarchy(spec, summary):
+                lines.append("    o.Field.HierarchicalSummaryType = 1")
             if "rank" in group and summary["op"] == group["rank"]["by"] and summary["field"] == "Sales.Amount":
                 lines.append("    Set total = o")
             if "percent" in spec and summary["op"] == spec["percent"]["op"] and summary["field"] == "Sales.Amount":

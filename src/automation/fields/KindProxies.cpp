@@ -3,8 +3,8 @@
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
 #include "model/groups/RDGroupAreaPair.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 
 namespace zentyr {
@@ -176,6 +176,33 @@ HRESULT RDGroupNameFieldDefinitionProxy::get_GroupNameConditionFormula(BSTR* tex
     });
 }
 
+namespace {
+
+/// The options of the group that the field names: a group of the report, or a row or column group of a cross-tab
+/// (its place in the grid counts the grand total as 0). Null when there is no such group.
+RDGroupOptions* groupOptionsNamedBy(RDReportDefinition& definition, const RDGroupNameFieldDefinition& field)
+{
+    if (field.isReportGroupName()) {
+        RDGroupAreaPair* group = definition.getGroupAreaPair(field.getGroupIndex());
+        return group ? &group->getGroupOptions() : nullptr;
+    }
+    CrossTabRole* role = definition.gridObjects().findCrossTabById(field.getGridId());
+    auto* crossTab = role ? objectCast<RDCrossTabObject>(&role->asReportObject()) : nullptr;
+    const std::size_t position = field.getPositionInGrid();
+    if (!crossTab || position == 0)
+        return nullptr;
+    const RDCrossTabDefinition& grid = crossTab->crossTabDefinition();
+    if (field.isRowGroupName()) {
+        RDCrossTabRow* row = position < grid.getRowCount() ? objectCast<RDCrossTabRow>(grid.getRow(position)) : nullptr;
+        return row ? &row->crossTabCondition().groupOptions() : nullptr;
+    }
+    RDCrossTabColumn* column =
+        position < grid.getColumnCount() ? objectCast<RDCrossTabColumn>(grid.getColumn(position)) : nullptr;
+    return column ? &column->crossTabCondition().groupOptions() : nullptr;
+}
+
+} // namespace
+
 HRESULT RDGroupNameFieldDefinitionProxy::put_GroupNameConditionFormula(BSTR text)
 {
     return call([&] {
@@ -185,14 +212,12 @@ HRESULT RDGroupNameFieldDefinitionProxy::put_GroupNameConditionFormula(BSTR text
                                RDFormulaFieldDefinition* formula = field.getGroupNameFormula();
                                if (!formula) {
                                    // The group's options hold the formula, which lives as long as they use it.
-                                   RDGroupAreaPair* group = field.isReportGroupName()
-                                                                ? definition.getGroupAreaPair(field.getGroupIndex())
-                                                                : nullptr;
-                                   if (!group)
-                                       return notBuiltYet("the group name formulas of a grid's groups");
+                                   RDGroupOptions* options = groupOptionsNamedBy(definition, field);
+                                   if (!options)
+                                       return E_FAIL;
                                    formula = &definition.getFieldManager()->addFormulaField(
                                        L"Group Name Formula", FormulaRole{.kind = FormulaKind::groupName});
-                                   group->getGroupOptions().setGroupNameFormula(formula);
+                                   options->setGroupNameFormula(formula);
                                }
                                formula->setText(textOf(text), document.getAutomationFormulaSyntax());
                                document.discardSavedData(Subreports::exclude);

@@ -8,9 +8,11 @@
 #include "formats/field/PercentFormat.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDAreaPair.h"
+#include "model/crosstab/RDCrossTabObject.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "support/NotBuiltYet.h"
+#include "support/strings/Strings.h"
 
 #include <algorithm>
 
@@ -35,6 +37,49 @@ void showPercentOn(const RDReportDefinition& report, const RDSummaryFieldDefinit
         ignoreStatus(setFieldObjectPercentFormat(*object, percent));
 }
 
+RDCrossTabObject* crossTabOf(const RDSummaryFieldDefinition& summary)
+{
+    return objectCast<RDCrossTabObject>(summary.getCrossTab());
+}
+
+/// The groups of a cross-tab that a percentage of its totals runs along: its rows for a percentage of the row.
+const GroupAxis& percentageAxis(const RDCrossTabObject& crossTab, CrossTabPercentage percentage)
+{
+    return percentage == CrossTabPercentage::ofColumn ? crossTab.getColumnAxis() : crossTab.getRowAxis();
+}
+
+/// The field of group `level` (from 1) along the axis, or null for the grand total and past the last group.
+RDFieldDefinition* percentageGroupField(const RDCrossTabObject& crossTab, CrossTabPercentage percentage, int level)
+{
+    const GroupAxis& axis = percentageAxis(crossTab, percentage);
+    return level >= 1 && static_cast<std::size_t>(level) <= axis.getGroupCount()
+               ? axis.getGroupField(static_cast<std::size_t>(level - 1))
+               : nullptr;
+}
+
+/// The number (from 1) of the first group along the axis on a field written as `field` is, or 0.
+std::int16_t percentageLevelOf(const RDCrossTabObject& crossTab, CrossTabPercentage percentage,
+                               const RDFieldDefinition* field)
+{
+    if (!field)
+        return 0;
+    const GroupAxis& axis = percentageAxis(crossTab, percentage);
+    const std::wstring wanted = field->getFormulaForm();
+    for (std::size_t i = 0; i < axis.getGroupCount(); ++i) {
+        const RDFieldDefinition* group = axis.getGroupField(i);
+        if (group && equalsNoCase(group->getFormulaForm(), wanted))
+            return static_cast<std::int16_t>(i + 1);
+    }
+    return 0;
+}
+
+/// The field objects of the cross-tab's cells that show the summary follow its percentage.
+Status showPercentInCells(const RDSummaryFieldDefinition& summary)
+{
+    RDCrossTabObject* crossTab = crossTabOf(summary);
+    return crossTab ? crossTab->crossTabDefinition().updateSummaryPercentFormats(summary) : Status::ok;
+}
+
 } // namespace
 
 RDSummaryFieldDefinitionProxy::RDSummaryFieldDefinitionProxy(RDSummaryFieldDefinition& summary)
@@ -51,8 +96,10 @@ Status RDSummaryFieldDefinitionProxy::buildPercentageParts()
     RDSummaryFieldDefinition* summary = target();
     if (!summary || !summary->isPercentage())
         return Status::ok;
+    if (summary->getPlacement() == SummaryPlacement::crossTab)
+        return buildCrossTabPercentageParts(*summary);
     if (summary->getPlacement() != SummaryPlacement::areaPair)
-        return notBuiltYet("the percentage parts of a grid's summary");
+        return notBuiltYet("the percentage parts of a chart's summary");
     RDReportDefinition* report = summary->getReportDefinition();
     RDAreaPair* denominatorPair = report ? totalPair(*report, summary->getPercentageLevel()) : nullptr;
     if (!denominatorPair || !summary->getSummarizedField())
@@ -68,6 +115,22 @@ Status RDSummaryFieldDefinitionProxy::buildPercentageParts()
     RDSummaryFieldDefinition* denominator = nullptr;
     RETURN_IF_ERROR(fields.getSummaryField(part, denominator));
     m_denominator.reset(denominator);
+    return Status::ok;
+}
+
+Status RDSummaryFieldDefinitionProxy::buildCrossTabPercentageParts(RDSummaryFieldDefinition& summary)
+{
+    RDCrossTabObject* crossTab = crossTabOf(summary);
+    RDReportDefinition* report = summary.getReportDefinition();
+    if (!crossTab || !report || !summary.getSummarizedField())
+        return Status::ok;
+    // The numerator is the ordinary total of the cell; the denominator, the field of the group whose total is 100.
+    const SummaryKey part{
+        .crossTab = crossTab, .field = summary.getSummarizedField(), .operation = summary.getOperation()};
+    RDSummaryFieldDefinition* numerator = nullptr;
+    RETURN_IF_ERROR(report->getFieldManager()->getSummaryField(part, numerator));
+    m_numerator.reset(numerator);
+    m_denominator.reset(percentageGroupField(*crossTab, summary.getCrossTabPercentage(), summary.getPercentageLevel()));
     return Status::ok;
 }
 
@@ -170,8 +233,15 @@ HRESULT RDSummaryFieldDefinitionProxy::SetSecondarySummarizedField(VARIANT field
             summary.setSecondSummarizedField(argument.field);
             return S_OK;
         }
+        if (RDCrossTabObject* crossTab = crossTabOf(summary)) {
+            // The group on the denominator's field is the one whose total is 100; none is the grand total.
+            const CrossTabPercentage along = summary.getCrossTabPercentage();
+            summary.setCrossTabPercentage(along, percentageLevelOf(*crossTab, along, argument.field));
+            m_denominator.reset(argument.field);
+            return S_OK;
+        }
         if (summary.getPlacement() != SummaryPlacement::areaPair)
-            return notBuiltYet("the percentage parts of a grid's summary");
+            return notBuiltYet("the percentage parts of a chart's summary");
         // The denominator's group says of which total the summary is a percentage.
         const int level =
             argument.field ? static_cast<const RDSummaryFieldDefinition&>(*argument.field).getGroupLevel() : 0;
@@ -210,8 +280,10 @@ HRESULT RDSummaryFieldDefinitionProxy::put_SummaryType(ZTSummaryType type)
             return S_FALSE;
         if (toPercentage ? !field->isNumericType() : !suitsSummarizedField(static_cast<SummaryOperation>(code), *field))
             return AutomationText::cannotConvertSummaryType;
+        if (summary.getPlacement() == SummaryPlacement::crossTab)
+            return changeCrossTabPercentage(summary, toPercentage, static_cast<SummaryOperation>(code));
         if (summary.getPlacement() != SummaryPlacement::areaPair)
-            return notBuiltYet("the percentages of a grid's summaries");
+            return notBuiltYet("the percentages of a chart's summaries");
         const RDReportDefinition& report = *summary.getReportDefinition();
         if (toPercentage) {
             summary.setPercentage(true, 0);
@@ -227,6 +299,25 @@ HRESULT RDSummaryFieldDefinitionProxy::put_SummaryType(ZTSummaryType type)
         summary.setOperation(static_cast<SummaryOperation>(code), true);
         return S_OK;
     });
+}
+
+Status RDSummaryFieldDefinitionProxy::changeCrossTabPercentage(RDSummaryFieldDefinition& summary, bool toPercentage,
+                                                               SummaryOperation operation)
+{
+    if (toPercentage) {
+        // A new percentage is one of the row's total; its cells show the sign.
+        summary.setCrossTabPercentage(CrossTabPercentage::ofRow, 0);
+        RETURN_IF_ERROR(showPercentInCells(summary));
+        return buildPercentageParts();
+    }
+    if (summary.isPercentage()) {
+        summary.setCrossTabPercentage(CrossTabPercentage::none, 0);
+        RETURN_IF_ERROR(showPercentInCells(summary));
+        m_numerator.reset();
+        m_denominator.reset();
+    }
+    summary.setOperation(operation, true);
+    return Status::ok;
 }
 
 HRESULT RDSummaryFieldDefinitionProxy::get_ForCrossTab(VARIANT_BOOL* forCrossTab)

@@ -34,6 +34,10 @@ public:
 private:
     /// The numerator and the denominator of a percentage of a group's or the report's total; none otherwise.
     Status buildPercentageParts();
+    /// Those of a cross-tab's percentage: the cell's ordinary total, and the field of the group whose total is 100.
+    Status buildCrossTabPercentageParts(RDSummaryFieldDefinition& summary);
+    /// A cross-tab's total becomes a percentage of its row's total, or the operation.
+    Status changeCrossTabPercentage(RDSummaryFieldDefinition& summary, bool toPercentage, SummaryOperation operation);
     HRESULT readArea(bool header, IArea** area) const noexcept;
     template <class Body>
     HRESULT change(Body&& body) noexcept;

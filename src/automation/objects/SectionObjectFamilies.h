@@ -2,6 +2,7 @@
 // SectionPlacement, and the deletion of any: what the section proxy hands its `Add` members and `DeleteObject` to.
 #pragma once
 
+#include "automation/chart/SectionCharts.h"
 #include "automation/crosstab/SectionCrossTabs.h"
 #include "automation/objects/SectionDeletion.h"
 #include "automation/objects/SectionDrawings.h"

@@ -1,5 +1,6 @@
 #include "automation/proxies/ProxyTable.h"
 
+#include "automation/chart/RDChartObjectProxy.h"
 #include "automation/crosstab/RDCrossTabObjectProxy.h"
 #include "automation/database/DBDatabaseDefinitionProxy.h"
 #include "automation/fields/KindProxies.h"
@@ -33,6 +34,7 @@ constexpr ProxyClass automationProxies[] = {
     proxyClass<RDOleObjectProxy>,
     proxyClass<RDBlobFieldObjectProxy>,
     proxyClass<RDCrossTabObjectProxy>,
+    proxyClass<RDChartObjectProxy>,
     proxyClass<RDReportObjectProxy>,
     proxyClass<DBDatabaseDefinitionProxy>,
     proxyClass<RDSortFieldProxy>,

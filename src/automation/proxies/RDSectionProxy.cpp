@@ -14,7 +14,6 @@
 #include "model/areas/RDArea.h"
 #include "model/changes/ObjectChanges.h"
 #include "model/changes/SectionChanges.h"
-#include "support/NotBuiltYet.h"
 #include "support/com/VariantArguments.h"
 #include "support/strings/Strings.h"
 
@@ -527,9 +526,12 @@ HRESULT RDSectionProxy::AddCrossTabObject(LONG left, LONG top, ICrossTabObject**
         object, [&](SectionCrossTabs& crossTabs) { return crossTabs.addCrossTab(left, top, object); });
 }
 
-HRESULT RDSectionProxy::AddGraphObject(ZTGraphDataType, LONG, LONG, VARIANT, IGraphObject** object)
+HRESULT RDSectionProxy::AddGraphObject(ZTGraphDataType graphDataType, LONG left, LONG top, VARIANT pCrossTabObject,
+                                       IGraphObject** object)
 {
-    return call(object, [] { return notBuiltYet("adding a chart to a section"); });
+    return addTo<SectionCharts>(object, [&](SectionCharts& charts) {
+        return charts.addChart(graphDataType, left, top, pCrossTabObject, object);
+    });
 }
 
 IUnknown* RDSectionProxy::findInterface(REFIID interfaceId)

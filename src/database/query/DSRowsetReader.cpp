@@ -94,7 +94,7 @@ Status DSRowsetReader::moveNext()
 }
 
 Status DSRowsetReader::readRowIntoRecord(std::span<const RecordFieldEntry> entries, std::byte* record,
-                                         std::vector<LongTextValue>* longTexts) const
+                                         std::vector<LongTextValue>* longTexts, bool isCleared) const
 {
     const std::span<const QECell> row = m_rowset->row();
     if (row.empty())
@@ -111,7 +111,8 @@ Status DSRowsetReader::readRowIntoRecord(std::span<const RecordFieldEntry> entri
             continue;
 
         std::byte* place = record + entry.offset;
-        std::memset(place, 0, std::min(entry.length, longestTextInRecord));
+        if (!isCleared)
+            std::memset(place, 0, std::min(entry.length, longestTextInRecord));
         if (!cell)
             continue;
         if (entry.type == ValueType::string && cell->kind == QECellKind::text)

@@ -62,9 +62,9 @@ public:
     std::int64_t getRowCount() const { return std::max<std::int64_t>(m_rowset->rowCount(), 0); }
 
     /// Memos and BLOBs only get their bits. Without `longTexts` the record must have room for each field's whole
-    /// length.
+    /// length. A record that `isCleared`, all of its bytes zero, is not cleared again field by field.
     Status readRowIntoRecord(std::span<const RecordFieldEntry> entries, std::byte* record,
-                             std::vector<LongTextValue>* longTexts) const;
+                             std::vector<LongTextValue>* longTexts, bool isCleared = false) const;
     /// Of the current row, without trailing blanks; nothing for null.
     std::optional<std::wstring> readTextColumn(const RecordFieldEntry& entry) const;
     /// No memory for a null or an empty value.

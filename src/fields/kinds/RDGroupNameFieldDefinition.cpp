@@ -73,13 +73,20 @@ const GroupAxis* RDGroupNameFieldDefinition::findAxis() const
     if (!crossTab)
         return nullptr;
     const GroupAxis& axis = isColumnGroupName() ? crossTab->getColumnAxis() : crossTab->getRowAxis();
-    return getPositionInGrid() < axis.getGroupCount() ? &axis : nullptr;
+    // The place in the grid counts the grand total as 0; the axis holds the user's groups alone.
+    const std::size_t place = getPositionInGrid();
+    return place >= 1 && place - 1 < axis.getGroupCount() ? &axis : nullptr;
+}
+
+std::size_t RDGroupNameFieldDefinition::getAxisIndex() const
+{
+    return static_cast<std::size_t>(getPositionInGrid()) - 1;
 }
 
 RDFieldDefinition* RDGroupNameFieldDefinition::getGroupConditionField() const
 {
     const GroupAxis* axis = findAxis();
-    RDFieldDefinition* field = axis ? axis->getGroupField(getPositionInGrid()) : conditionFieldOf(findGroup());
+    RDFieldDefinition* field = axis ? axis->getGroupField(getAxisIndex()) : conditionFieldOf(findGroup());
     // Only a damaged file groups on a group name, which would be asked for its type without end.
     return field && field->isGroupNameField() ? nullptr : field;
 }
@@ -87,7 +94,7 @@ RDFieldDefinition* RDGroupNameFieldDefinition::getGroupConditionField() const
 std::wstring RDGroupNameFieldDefinition::getGroupValueText() const
 {
     const GroupAxis* axis = findAxis();
-    return axis ? axis->getGroupValueText(getPositionInGrid()) : std::wstring();
+    return axis ? axis->getGroupValueText(getAxisIndex()) : std::wstring();
 }
 
 ValueType RDGroupNameFieldDefinition::getValueType() const

@@ -83,6 +83,8 @@ protected:
 private:
     RDAreaPair* findGroup() const;
     /// Null unless the axis has the group.
+    /// The index of a cross-tab group along its axis, which findAxis has found.
+    std::size_t getAxisIndex() const;
     const GroupAxis* findAxis() const;
     void removeIfUnwanted();
 

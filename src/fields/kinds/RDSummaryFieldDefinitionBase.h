@@ -47,6 +47,13 @@ public:
         m_isPercentage = isPercentage;
         m_percentageLevel = isPercentage ? level : std::int16_t{0};
     }
+    /// Makes a cross-tab's total a percentage of its row's or column's total at `level` (0 the grand total), or an
+    /// ordinary one.
+    void setCrossTabPercentage(CrossTabPercentage percentage, std::int16_t level)
+    {
+        m_crossTabPercentage = percentage;
+        m_percentageLevel = percentage != CrossTabPercentage::none ? level : std::int16_t{0};
+    }
 
     /// Works out the value type, and tells nobody.
     Status refresh() override;

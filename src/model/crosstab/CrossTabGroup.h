@@ -22,6 +22,9 @@ public:
         Base::setPosition(position);
         crossTabCondition().attach(*this);
     }
+    /// Every group of the kind has a total of its own but the innermost, whose total is the cell of the one around
+    /// it; the grand total alone has its own.
+    bool hasTotalLabelAt(std::size_t index) const override { return m_parts.hasOwnTotal(index); }
     bool ownsObject(const RDReportObject& object) const override
     {
         return labels().contains(object) || Base::ownsObject(object);

@@ -1,6 +1,8 @@
 #include "support/errors/ErrorChain.h"
 #include "model/crosstab/CrossTabGroupForms.h"
 
+#include "model/grid/RDGridObjectDefinition.h"
+
 #include "model/grid/RDGridObject.h"
 #include "model/objects/RDReportObject.h"
 
@@ -79,6 +81,15 @@ Status CrossTabGroupParts::loadLabels(CSArchive& archive)
     if (!grid)
         return reportError(Status::notSupported);
     return m_labels.load(archive, *grid);
+}
+
+bool CrossTabGroupParts::hasOwnTotal(std::size_t index) const
+{
+    const RDGridObjectDefinition* definition = m_group.getDefinition();
+    if (!definition)
+        return m_group.getTotalLabel() != nullptr;
+    const std::size_t entries = m_axis == LabelAxis::rows ? definition->getRowCount() : definition->getColumnCount();
+    return index + 1 != entries || entries < 2;
 }
 
 } // namespace zentyr

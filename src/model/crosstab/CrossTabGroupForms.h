@@ -26,6 +26,10 @@ public:
     /// The group's condition, which the group made a cross-tab one.
     RDCrossTabGroupCondition& condition() const;
 
+    /// Whether the group at entry `index` of its kind has a total of its own: all but the innermost, whose total is
+    /// the cell of the group around it, unless there is only the grand total.
+    bool hasOwnTotal(std::size_t index) const;
+
     /// The selector of a label in the group's objects follows those of the two heading objects.
     static constexpr std::uint16_t firstLabelSelector = 2;
     bool getObjectRef(const RDReportObject& object, std::uint16_t& selector) const;

@@ -5,8 +5,13 @@
 #include "fields/FieldUse.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "formats/field/PercentFormat.h"
+#include "formats/field/RDFieldFormat.h"
+#include "model/crosstab/LabelFormatSnapshot.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/crosstab/VCrossTabDescription.h"
+#include "support/streams/CSArchive.h"
+#include "support/streams/StreamMessages.h"
 
 namespace zentyr {
 
@@ -122,6 +127,28 @@ std::vector<std::wstring> RDCrossTabDefinition::summaryNames() const
     return names;
 }
 
+namespace {
+
+/// A column's label wider than its summary's object widens that object in every cell of the column, and a narrower
+/// one takes the object's width: the label is never wider than the larger of its limit and the object.
+void fitColumnLabels(RDCrossTabColumn& column)
+{
+    const RDGridCell* first = column.cells().empty() ? nullptr : column.cells().front();
+    const SummaryLabels& labels = column.labels();
+    for (std::size_t i = 0; first && i < labels.getCount() && i < first->getObjectCount(); ++i) {
+        const Twips width = std::max(labels.get(i)->getWidth(), first->getObject(i)->getWidth());
+        for (RDGridCell* cell : column.cells()) {
+            RDReportObject* shown = i < cell->getObjectCount() ? cell->getObject(i) : nullptr;
+            TwipsSize size;
+            if (shown && shown->getWidth() < width)
+                cell->resizeObject(*shown, TwipsRect::at(shown->getPosition(), {width, shown->getHeight()}), size);
+        }
+        labels.get(i)->setWidth(width);
+    }
+}
+
+} // namespace
+
 Status RDCrossTabDefinition::buildLabelsOf(RDGridGroup& group)
 {
     RDCrossTabObject* grid = crossTab();
@@ -130,8 +157,10 @@ Status RDCrossTabDefinition::buildLabelsOf(RDGridGroup& group)
     const std::vector<std::wstring> names = summaryNames();
     if (auto* row = objectCast<RDCrossTabRow>(&group); row && labelsInRows())
         return row->labels().build(*grid, names, LabelAxis::rows);
-    if (auto* column = objectCast<RDCrossTabColumn>(&group); column && labelsInColumns())
-        return column->labels().build(*grid, names, LabelAxis::columns);
+    if (auto* column = objectCast<RDCrossTabColumn>(&group); column && labelsInColumns()) {
+        RETURN_IF_ERROR(column->labels().build(*grid, names, LabelAxis::columns));
+        fitColumnLabels(*column);
+    }
     return Status::ok;
 }
 
@@ -232,9 +261,11 @@ Status RDCrossTabDefinition::addSummary(std::size_t position, SummaryKey key)
             RETURN_IF_ERROR(static_cast<RDCrossTabRow&>(*row).labels().insert(*grid, position, name, LabelAxis::rows));
     }
     for (RDGridColumn* column : columns()) {
-        if (labelsInColumns())
+        if (labelsInColumns()) {
             RETURN_IF_ERROR(
                 static_cast<RDCrossTabColumn&>(*column).labels().insert(*grid, position, name, LabelAxis::columns));
+            fitColumnLabels(static_cast<RDCrossTabColumn&>(*column));
+        }
     }
     notifyOwner();
     return Status::ok;
@@ -268,6 +299,44 @@ void RDCrossTabDefinition::swapSummaries(std::size_t a, std::size_t b)
     notifyOwner();
 }
 
+namespace {
+
+RDFieldObject* fieldObjectOf(const RDGridCell& cell, std::size_t index)
+{
+    return index < cell.getObjectCount() ? objectCast<RDFieldObject>(cell.getObject(index)) : nullptr;
+}
+
+} // namespace
+
+Status RDCrossTabDefinition::setPercentageFormat(std::size_t index, bool percent)
+{
+    for (const RDGridCell* cell : cells()) {
+        if (RDFieldObject* object = fieldObjectOf(*cell, index))
+            RETURN_IF_ERROR(setFieldObjectPercentFormat(*object, percent));
+    }
+    return Status::ok;
+}
+
+Status RDCrossTabDefinition::setSummaryFieldFormat(std::size_t index, const RDFieldFormat& format)
+{
+    for (const RDGridCell* cell : cells()) {
+        if (RDFieldObject* object = fieldObjectOf(*cell, index))
+            RETURN_IF_ERROR(object->setFieldFormat(format));
+    }
+    return Status::ok;
+}
+
+Status RDCrossTabDefinition::updateSummaryPercentFormats(const RDFieldDefinition& summary)
+{
+    const auto* total = objectCast<RDSummaryFieldDefinition>(&summary);
+    const bool percent = total && total->isPercentage();
+    for (std::size_t i = 0; i < getSummaryCount(); ++i) {
+        if (getSummaryField(i) == &summary)
+            RETURN_IF_ERROR(setPercentageFormat(i, percent));
+    }
+    return Status::ok;
+}
+
 SummaryOrientation RDCrossTabDefinition::getSummaryOrientation() const
 {
     if (cells().empty())
@@ -287,9 +356,19 @@ Status RDCrossTabDefinition::setSummaryOrientation(SummaryOrientation orientatio
                                                      : FieldGridArrangement::stacked;
         for (RDGridCell* cell : cells())
             RETURN_IF_ERROR(static_cast<RDCrossTabCell&>(*cell).setOrientation(arrangement));
+        // The labels run along the summaries: the kind that no longer carries them drops them.
+        for (RDGridRow* row : rows()) {
+            if (orientation == SummaryOrientation::horizontal)
+                static_cast<RDCrossTabRow&>(*row).labels().clear();
+        }
+        for (RDGridColumn* column : columns()) {
+            if (orientation == SummaryOrientation::vertical)
+                static_cast<RDCrossTabColumn&>(*column).labels().clear();
+        }
     }
+    // The refresh makes the labels of the kind that now carries them.
     if (refresh)
-        notifyOwner();
+        return relayout();
     return Status::ok;
 }
 
@@ -323,6 +402,27 @@ std::uint16_t RDCrossTabDefinition::countColumnTotalLevels() const
     return shown;
 }
 
+Status RDCrossTabDefinition::relayout()
+{
+    LabelFormatSnapshot formats;
+    formats.save(*this);
+    const std::size_t summaries = getSummaryCount();
+    if (labelsInRows()) {
+        for (RDGridRow* row : rows()) {
+            if (static_cast<RDCrossTabRow&>(*row).labels().getCount() != summaries)
+                RETURN_IF_ERROR(buildLabelsOf(*row));
+        }
+    }
+    if (labelsInColumns()) {
+        for (RDGridColumn* column : columns()) {
+            if (static_cast<RDCrossTabColumn&>(*column).labels().getCount() != summaries)
+                RETURN_IF_ERROR(buildLabelsOf(*column));
+        }
+    }
+    notifyOwner();
+    return formats.restore(*this);
+}
+
 bool RDCrossTabDefinition::isTotalledInPass() const
 {
     const auto blocks = [](const RDGridGroup& group) {
@@ -344,6 +444,102 @@ bool RDCrossTabDefinition::isTotalledInPass() const
             return false;
     }
     return true;
+}
+
+// The copy form
+
+namespace {
+
+/// Whether a second field follows a summary in the copy form.
+enum class StoredSecondField : std::uint16_t { none = 0, present = 1 };
+
+} // namespace
+
+Status RDCrossTabDefinition::store(CSArchive& archive) const
+{
+    RDCrossTabObject* grid = crossTab();
+    RDFieldManager* fields = grid ? grid->getFieldManager() : nullptr;
+    if (!fields)
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(archive.write(getRowGroupCount()));
+    for (std::size_t i = 0; i < getRowGroupCount(); ++i)
+        RETURN_IF_ERROR(fields->writeFieldRef(getUserRow(i)->getGroupOptions().getConditionField(), archive));
+    RETURN_IF_ERROR(archive.write(getColumnGroupCount()));
+    for (std::size_t i = 0; i < getColumnGroupCount(); ++i)
+        RETURN_IF_ERROR(fields->writeFieldRef(getUserColumn(i)->getGroupOptions().getConditionField(), archive));
+    RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(getSummaryCount())));
+    for (std::size_t i = 0; i < getSummaryCount(); ++i) {
+        const auto* summary = objectCast<RDSummaryFieldDefinition>(getSummaryField(i));
+        const SummaryKey key = summary ? summary->getKey() : SummaryKey{};
+        RETURN_IF_ERROR(fields->writeFieldRef(key.field, archive));
+        const auto second = key.secondField ? StoredSecondField::present : StoredSecondField::none;
+        RETURN_IF_ERROR(archive.write(asShort(key.operation), std::uint16_t{0}, asWord(second)));
+        if (key.secondField)
+            RETURN_IF_ERROR(fields->writeFieldRef(key.secondField, archive));
+        RETURN_IF_ERROR(archive.write(key.parameter));
+    }
+    RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(getRowCount())));
+    for (const RDGridRow* row : rows())
+        RETURN_IF_ERROR(row->store(archive));
+    RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(getColumnCount())));
+    for (const RDGridColumn* column : columns())
+        RETURN_IF_ERROR(column->store(archive));
+    RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(cells().size())));
+    for (const RDGridCell* cell : cells())
+        RETURN_IF_ERROR(cell->store(archive));
+    return m_style->store(archive);
+}
+
+Status RDCrossTabDefinition::load(CSArchive& archive)
+{
+    RDCrossTabObject* grid = crossTab();
+    RDFieldManager* fields = grid ? grid->getFieldManager() : nullptr;
+    if (!fields)
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(ensureGrandTotals());
+    for (const bool rowGroups : {true, false}) {
+        std::uint16_t count = 0;
+        RETURN_IF_ERROR(archive.read(count));
+        for (std::size_t i = 0; i < count; ++i) {
+            RDFieldDefinition* field = nullptr;
+            RETURN_IF_ERROR(fields->readFieldRefByIndex(field, archive));
+            const RDGroupOptions options(field);
+            RETURN_IF_ERROR(rowGroups ? addRowGroup(getRowCount(), options, L"")
+                                      : addColumnGroup(getColumnCount(), options, L""));
+        }
+    }
+    std::uint16_t summaries = 0;
+    RETURN_IF_ERROR(archive.read(summaries));
+    for (std::size_t i = 0; i < summaries; ++i) {
+        SummaryKey key;
+        auto second = StoredSecondField::none;
+        RETURN_IF_ERROR(fields->readFieldRefByIndex(key.field, archive));
+        RETURN_IF_ERROR(archive.read(asShort(key.operation), unused<std::uint16_t>(), asWord(second)));
+        if (second != StoredSecondField::none)
+            RETURN_IF_ERROR(fields->readFieldRefByIndex(key.secondField, archive));
+        RETURN_IF_ERROR(archive.read(key.parameter));
+        if (key.field)
+            RETURN_IF_ERROR(addSummary(getSummaryCount(), key));
+    }
+    // The copies go into the groups and cells just made, which must be as many.
+    const auto readCopies = [&](const auto& list) -> Status {
+        std::uint16_t count = 0;
+        RETURN_IF_ERROR(archive.read(count));
+        if (count != list.size())
+            return reportError(StreamError::invalidData);
+        for (auto* each : list)
+            RETURN_IF_ERROR(each->load(archive));
+        return Status::ok;
+    };
+    RETURN_IF_ERROR(readCopies(rows()));
+    RETURN_IF_ERROR(readCopies(columns()));
+    RETURN_IF_ERROR(readCopies(cells()));
+    auto style = std::make_unique<RDCrossTabStyle>();
+    RETURN_IF_ERROR(style->load(archive));
+    setStyle(*style);
+    style.release(); // held by the definition
+    notifyOwner();
+    return Status::ok;
 }
 
 // The working description
@@ -533,6 +729,8 @@ Status RDCrossTabDefinition::applySummaries(const CrossTabDescription::Summaries
             if (summary && summary->getKey().field == values.field)
                 found = i;
         }
+        const bool percent = wanted.crossTabPercentage != CrossTabPercentage::none;
+        std::optional<RDFieldFormat> kept;
         if (found) {
             const SummaryKey key = objectCast<RDSummaryFieldDefinition>(getSummaryField(*found))->getKey();
             const bool same = key.operation == wanted.operation && key.secondField == wanted.secondField &&
@@ -540,13 +738,25 @@ Status RDCrossTabDefinition::applySummaries(const CrossTabDescription::Summaries
                               key.crossTabPercentage == wanted.crossTabPercentage &&
                               key.percentageLevel == wanted.percentageLevel;
             if (same) {
+                if (percent)
+                    RETURN_IF_ERROR(setPercentageFormat(*found, true));
                 if (*found != p)
                     swapSummaries(*found, p);
                 continue;
             }
+            if (percent != (key.crossTabPercentage != CrossTabPercentage::none))
+                RETURN_IF_ERROR(setPercentageFormat(*found, percent));
+            // The user's format of the summary outlives its being made anew.
+            const RDFieldObject* shown = cells().empty() ? nullptr : fieldObjectOf(*cells().front(), *found);
+            if (const RDFieldFormat* format = shown ? shown->getFieldFormatOptions() : nullptr)
+                kept = *format;
             removeSummaryAt(*found);
         }
         RETURN_IF_ERROR(addSummary(p, wanted));
+        if (kept)
+            RETURN_IF_ERROR(setSummaryFieldFormat(p, *kept));
+        else if (percent)
+            RETURN_IF_ERROR(setPercentageFormat(p, true));
     }
     while (getSummaryCount() > summaries.size())
         removeSummaryAt(getSummaryCount() - 1);
@@ -578,6 +788,8 @@ void RDCrossTabDefinition::applyStyleFromDescription(const CrossTabDescriptionOp
 Status RDCrossTabDefinition::applyDescription(const CrossTabDescription& description)
 {
     const CrossTabDescriptionOptions& options = description.options();
+    LabelFormatSnapshot formats;
+    formats.save(*this);
     const SummaryOrientation before = getSummaryOrientation();
     // The style first, so that the groups and summaries made below take its labels.
     applyStyleFromDescription(options);
@@ -592,6 +804,8 @@ Status RDCrossTabDefinition::applyDescription(const CrossTabDescription& descrip
         grid->setRowGrandTotalColor(static_cast<COLORREF>(options.rowGrandTotalColour));
         grid->setColumnGrandTotalColor(static_cast<COLORREF>(options.columnGrandTotalColour));
     }
+    notifyOwner();
+    RETURN_IF_ERROR(formats.restore(*this));
     notifyOwner();
     return Status::ok;
 }

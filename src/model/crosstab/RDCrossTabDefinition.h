@@ -20,6 +20,8 @@
 namespace zentyr {
 
 class RDCrossTabObject;
+class CSArchive;
+class RDFieldFormat;
 class VCrossTabDescription;
 
 class RDCrossTabDefinition final : public RDGridObjectDefinition
@@ -68,13 +70,29 @@ public:
     Status setSummaryOrientation(SummaryOrientation orientation, bool refresh);
     bool labelsInRows() const;
     bool labelsInColumns() const;
+    /// Every cell's field object of summary `index` takes or drops the percent sign.
+    Status setPercentageFormat(std::size_t index, bool percent);
+    /// Every cell's field object of summary `index` takes a copy of the format.
+    Status setSummaryFieldFormat(std::size_t index, const RDFieldFormat& format);
+    /// The field objects of each summary that is `summary` show a percent sign while it is a percentage.
+    Status updateSummaryPercentFormats(const RDFieldDefinition& summary);
     /// The number of user row groups whose label shows, or 1 for the grand total alone when it shows.
     std::uint16_t countRowTotalLevels() const;
     std::uint16_t countColumnTotalLevels() const;
 
+    /// After a change of the report: the groups that carry labels and lack some build them again, the grid is laid
+    /// out, and every label that stands where one stood before takes its look back.
+    Status relayout();
+
     /// Whether the totaller can build the cross-tab's grid while the records are read: its groups are on fields known
     /// then, and its summaries refer to no total.
     bool isTotalledInPass() const;
+
+    // The copy form: each user group's field and each summary, then every group's and every cell's own copy, then
+    // the style's. Loading builds the groups and summaries, reads the copies into them and takes the style read.
+
+    Status store(CSArchive& archive) const;
+    Status load(CSArchive& archive);
 
     // The working description
 

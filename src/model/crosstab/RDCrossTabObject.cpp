@@ -11,6 +11,7 @@
 #include "model/crosstab/CrossTabRecords.h"
 #include "model/definition/GridObjects.h"
 #include "model/objects/ObjectKinds.h"
+#include "pages/grid/PFFormattedCrossTabObject.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
@@ -209,6 +210,152 @@ RDReportObject* RDCrossTabObject::hitTestGroup(const RDGridGroup* group, TwipsPo
     return RDGridObject::hitTestGroup(group, point);
 }
 
+// Layout of the labels
+
+namespace {
+
+/// The object of summary `index` in the group's first cell, or null.
+RDReportObject* firstCellObject(const RDGridGroup& group, std::size_t index)
+{
+    const RDGridCell* cell = group.cells().empty() ? nullptr : group.cells().front();
+    return cell && index < cell->getObjectCount() ? cell->getObject(index) : nullptr;
+}
+
+void sizeRowLabels(const RDGridGroup& row, const SummaryLabels& labels)
+{
+    Twips widest = 0;
+    for (const auto& label : labels.all())
+        widest = std::max(widest, label->getWidth());
+    for (std::size_t i = 0; i < labels.getCount(); ++i) {
+        labels.get(i)->setWidth(widest);
+        if (const RDReportObject* shown = firstCellObject(row, i))
+            labels.get(i)->setHeight(shown->getHeight());
+    }
+}
+
+void sizeColumnLabels(const RDGridGroup& column, const SummaryLabels& labels)
+{
+    Twips tallest = 0;
+    for (const auto& label : labels.all())
+        tallest = std::max(tallest, label->getHeight());
+    for (std::size_t i = 0; i < labels.getCount(); ++i) {
+        labels.get(i)->setHeight(tallest);
+        if (const RDReportObject* shown = firstCellObject(column, i))
+            labels.get(i)->setWidth(shown->getWidth());
+    }
+}
+
+/// The group of the kind whose label it is, and the label's summary.
+template <class Group, class Groups>
+std::pair<Group*, std::size_t> findLabel(const Groups& groups, const RDReportObject& object)
+{
+    for (auto* each : groups) {
+        auto* group = objectCast<Group>(each);
+        if (const std::optional<std::size_t> index = group ? group->labels().indexOf(object) : std::nullopt)
+            return {group, *index};
+    }
+    return {nullptr, 0};
+}
+
+} // namespace
+
+void RDCrossTabObject::recalcLayout()
+{
+    RDGridObject::recalcLayout();
+    const RDCrossTabDefinition& definition = crossTabDefinition();
+    for (const RDGridRow* row : definition.rows())
+        sizeRowLabels(*row, static_cast<const RDCrossTabRow&>(*row).labels());
+    for (const RDGridColumn* column : definition.columns())
+        sizeColumnLabels(*column, static_cast<const RDCrossTabColumn&>(*column).labels());
+}
+
+bool RDCrossTabObject::resizeContainedObject(RDReportObject& object, const TwipsRect& rect)
+{
+    if (RDGridObject::resizeContainedObject(object, rect))
+        return true;
+    const RDCrossTabDefinition& definition = crossTabDefinition();
+    if (definition.labelsInRows()) {
+        const auto [row, index] = findLabel<RDCrossTabRow>(definition.rows(), object);
+        if (!row)
+            return false;
+        for (const RDGridRow* each : definition.rows()) {
+            for (const auto& label : static_cast<const RDCrossTabRow&>(*each).labels().all())
+                label->setWidth(rect.width());
+        }
+        // The summary's row follows the label.
+        if (RDReportObject* shown = firstCellObject(*row, index))
+            row->resizeObject(*shown, TwipsRect::at(shown->getPosition(), {shown->getWidth(), rect.height()}));
+    } else if (definition.labelsInColumns()) {
+        const auto [column, index] = findLabel<RDCrossTabColumn>(definition.columns(), object);
+        if (!column)
+            return false;
+        for (const RDGridColumn* each : definition.columns()) {
+            for (const auto& label : static_cast<const RDCrossTabColumn&>(*each).labels().all())
+                label->setHeight(rect.height());
+        }
+        if (RDReportObject* shown = firstCellObject(*column, index))
+            column->resizeObject(*shown, TwipsRect::at(shown->getPosition(), {rect.width(), shown->getHeight()}));
+    } else {
+        return false;
+    }
+    recalcLayout();
+    return true;
+}
+
+Twips RDCrossTabObject::getDataAreaWidth() const
+{
+    const RDCrossTabDefinition& definition = crossTabDefinition();
+    const auto headingWidth = [](const RDReportObject* object, const RDGridGroup& group) {
+        return (object ? object->getWidth() : 0) + 2 * group.getHorizontalMargin();
+    };
+    if (!getIndentRowLabels()) {
+        Twips width = getGridSize().width;
+        for (std::size_t i = 0; i < getRowGroupCount(); ++i) {
+            const RDCrossTabRow& row = *getRowGroup(i);
+            if (row.crossTabCondition().isLabelSuppressed())
+                width -= headingWidth(row.getLabel(), row) + getLineWidth(GridLineKind::rowLabelVertical);
+        }
+        return width;
+    }
+    // Indented, each heading that shows stands one indent further in than the one before it.
+    Twips widest = 0;
+    std::size_t counted = 0;
+    const auto count = [&](Twips width) {
+        ++counted;
+        widest = std::max(widest, static_cast<Twips>(counted - 1) * getIndentWidth() + width);
+    };
+    if (definition.getRowCount() > 0 && !getSuppressColumnGrandTotals()) {
+        const RDGridRow& total = *definition.getRow(0);
+        count(headingWidth(total.getTotalLabel(), total));
+    }
+    for (std::size_t i = 0; i < getRowGroupCount(); ++i) {
+        const RDCrossTabRow& row = *getRowGroup(i);
+        if (!row.crossTabCondition().isSubtotalSuppressed())
+            count(headingWidth(row.getLabel(), row));
+    }
+    Twips width = widest + getLineWidth(GridLineKind::rowLabelRight) + getLineWidth(GridLineKind::rowLabelLeft);
+    if (definition.labelsInRows() && definition.getRowCount() > 0) {
+        const SummaryLabels& labels = static_cast<const RDCrossTabRow&>(*definition.getRow(0)).labels();
+        if (!labels.isEmpty())
+            width += labels.get(0)->getWidth() + getLineWidth(GridLineKind::rowLabelVertical);
+    }
+    return width;
+}
+
+Twips RDCrossTabObject::getDataAreaHeight() const
+{
+    Twips height = getGridSize().height;
+    for (std::size_t i = 0; i < getColumnGroupCount(); ++i) {
+        const RDCrossTabColumn& column = *getColumnGroup(i);
+        if (column.crossTabCondition().isLabelSuppressed()) {
+            const RDReportObject* heading = column.getLabel();
+            height -= (heading ? heading->getHeight() : 0) + 2 * column.getVerticalMargin() +
+                      getLineWidth(GridLineKind::columnLabelHorizontal);
+        }
+    }
+    return height;
+}
+
 bool RDCrossTabObject::hasObjectFormatText(std::wstring& text) const
 {
     return describeAs(CrossTabText::displayName, text);
@@ -238,7 +385,8 @@ void RDCrossTabObject::renameField(std::wstring_view oldName, std::wstring_view 
 
 void RDCrossTabObject::refreshGrid()
 {
-    recalcLayout();
+    // A label that cannot be remade leaves the cross-tab as it was laid out; the error is on the chain.
+    ignoreStatus(reportError(crossTabDefinition().relayout()));
 }
 
 std::optional<ValueType> RDCrossTabObject::findGroupValueType(std::wstring_view name) const
@@ -249,9 +397,10 @@ std::optional<ValueType> RDCrossTabObject::findGroupValueType(std::wstring_view 
     return std::nullopt;
 }
 
-Status RDCrossTabObject::createFormattedObject(std::unique_ptr<PFFormattedReportObject>&, DSRecordWindow&)
+Status RDCrossTabObject::createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow&)
 {
-    return notBuiltYet("PFFormattedCrossTabObject");
+    formatted = std::make_unique<PFFormattedCrossTabObject>(*this, nullptr);
+    return Status::ok;
 }
 
 // Report files

@@ -94,6 +94,19 @@ public:
     /// A summary label of the group under the point, before the group's own heading objects.
     RDReportObject* hitTestGroup(const RDGridGroup* group, TwipsPoint point) const override;
 
+    /// The grid's layout, then the labels' sizes: a row's labels all as wide as the widest and each as high as its
+    /// summary's object in the group's first cell; a column's each as wide as that object and all as high as the
+    /// tallest.
+    void recalcLayout() override;
+    /// A summary label that the designer resized: its width goes to every label of its kind (rows) or to its summary's
+    /// object in the group's first cell (columns), its height the other way round.
+    bool resizeContainedObject(RDReportObject& object, const TwipsRect& rect) override;
+    /// The width of the cells and of the row headings that print: hidden row labels take no room. With indented
+    /// row labels, the width of their headings.
+    Twips getDataAreaWidth() const;
+    /// The height of the cells and of the column headings that print: hidden column labels take no room.
+    Twips getDataAreaHeight() const;
+
     /// "Cross-Tab", or the object's tool tip.
     bool hasObjectFormatText(std::wstring& text) const override;
     void collectFieldReferences(FieldCollector& collector) const override;

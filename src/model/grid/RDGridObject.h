@@ -277,6 +277,10 @@ public:
     template <class Visit>
     void forEachContainedObject(Visit visit) const;
 
+    /// The path of the report's document, and the subreport's name after it; its title when the path is empty. A copy
+    /// of a grid or a chart is pasted only into the report that it came from.
+    static std::wstring reportIdentity(const RDReportDefinition* report);
+
 protected:
     /// The kinds enter their report's registry of grids of their kind and take a fresh grid id there.
     virtual void registerWithReport() {}
@@ -286,9 +290,6 @@ private:
     /// What the designer's resizing of a heading object passes on to the groups from `first` up to `end`.
     void spreadRowResize(std::size_t first, std::size_t end, Twips dy, Twips dx);
     void spreadColumnResize(std::size_t first, std::size_t end, Twips dx, Twips dy);
-    /// The path of the report's document, and the subreport's name after it; its title when the path is empty.
-    static std::wstring reportIdentity(const RDReportDefinition* report);
-
     RDGridObjectDefinition* m_definition = nullptr; // held
     std::uint8_t m_gridId = 0;
     TwipsPoint m_placedOrigin;

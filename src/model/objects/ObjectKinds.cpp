@@ -12,6 +12,7 @@
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "model/objects/text/RDTextObject.h"
 
+#include "model/chart/RDChartObject.h"
 #include "model/crosstab/RDCrossTabObject.h"
 
 #include <algorithm>
@@ -235,9 +236,12 @@ extern constexpr ObjectKindRow chart{
     .exportKind = ExportObjectKind::chart,
     .pictureKind = ExportPictureKind::chart,
     .nameKey = ObjectNameKey::chart,
+    .baseName = L"Graph",
+    .classId = &ObjectClassId::chart,
     .typeLibraryKind = TypeLibraryKind::chart,
     .displayName = ObjectText::chart,
     .xmlName = ObjectXmlName::picture,
+    .read = readObjectOfClass<RDChartObject>,
     .traits = {.picture = true, .gridLike = true, .hasOwnData = true, .silentInXml = true},
 };
 

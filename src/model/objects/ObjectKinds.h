@@ -8,7 +8,7 @@
 //     const ObjectKindRow* kind = findKindByReportFileTag(header.tag);
 //
 // A new kind adds its row here and to `all` below, and answers kind() with it. The kinds that are not built yet
-// (charts, maps, cross-tabs, OLAP grids and their parts) have rows with the codes that files and modules already give
+// (maps, OLAP grids and their parts) have rows with the codes that files and modules already give
 // them; they have no reader, so that a report that holds one is refused through notBuiltYet rather than opened without
 // it (which would lose the object on saving).
 #pragma once

@@ -69,6 +69,8 @@ struct PFFormatRequest
     bool atTop = false;
     /// Given only when it is set, the section is not suppressed when blank and the page is not only counted.
     bool formatOption = false;
+    /// The page's printable width, which a grid wider than it is cut by; 0 when unknown.
+    Twips printableWidth = 0;
 };
 
 /// What `split` is given: the point below which the page ends (section coordinates), the states as in PFFormatRequest.

@@ -248,7 +248,8 @@ Status PFAreaFormatter::layOut(Run& run, const Step& current, RefPtr<PFFormatted
                              .options = current.options.get(),
                              .counting = m_pass.counting,
                              .atTop = atTop,
-                             .horizontalOffset = m_pass.horizontalOffset};
+                             .horizontalOffset = m_pass.horizontalOffset,
+                             .printableWidth = page.getPrintableSize().width};
     if (const Status status = m_conditions.evaluatePrintTimeFormulas(section, *m_pass.window, run.formulasRan);
         failed(status))
         return reportError(PageError::areaSection, status);

@@ -137,7 +137,8 @@ Status PFPageAreas::formatSection(RDSection& section, PFFormattedPage& page, boo
                              .room = {0, room},
                              .options = options.get(),
                              .counting = m_pass.counting,
-                             .atTop = true};
+                             .atTop = true,
+                             .printableWidth = page.getPrintableSize().width};
     bool ran = false;
     RETURN_IF_ERROR(m_conditions.evaluatePrintTimeFormulas(section, window, ran));
     RETURN_IF_ERROR(m_pass.formatter->formatSection(request, instance));

@@ -345,7 +345,8 @@ Status PFSectionFormatter::formatObject(Work& work, PFReportObjectAndFormat& pai
                                   .passThrough = request.passThrough,
                                   .owner = m_owner,
                                   .atTop = request.atTop,
-                                  .formatOption = m_formatOption && !suppressIfBlank && !request.counting};
+                                  .formatOption = m_formatOption && !suppressIfBlank && !request.counting,
+                                  .printableWidth = request.printableWidth};
     bool dropped = false;
     const Status status = object->format(formatRequest, dropped);
     if (succeeded(status) && object->asksForPageBreakAfter())

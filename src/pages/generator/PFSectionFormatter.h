@@ -50,6 +50,8 @@ struct PFSectionRequest
     bool atTop = false;
     Twips horizontalOffset = 0;
     std::int32_t passThrough = 1;
+    /// The page's printable width, by which a grid wider than it is cut into horizontal pieces; 0 when unknown.
+    Twips printableWidth = 0;
 };
 
 class PFSectionFormatter final : public CSObject

@@ -67,7 +67,7 @@ Status writeGridBegin(EpfPageWriter& writer, const PFFormattedReportObject& grid
     return stream.endRecord();
 }
 
-Status writeGridStrip(CSRecordStream& stream, PFGridAxis axis, const PFGridStrip& strip)
+Status writeGridStrip(CSRecordStream& stream, PFGridAxis axis, const PFGridStripRecord& strip)
 {
     const EpfTag tag = axis == PFGridAxis::row ? EpfTag::gridRowStrip : EpfTag::gridColumnStrip;
     RETURN_IF_ERROR(stream.beginRecord(gridRecord(tag, LengthWidth::byte)));

@@ -9,7 +9,7 @@
 // written (EpfPageWriter::addGridLineStyle).
 //
 //     RETURN_IF_ERROR(writeGridBegin(writer, grid, {x, y, width, height}));
-//     for (const PFGridStrip& row : rows) RETURN_IF_ERROR(writeGridStrip(writer.stream(), PFGridAxis::row, row));
+//     for (const PFGridStripRecord& row : rows) RETURN_IF_ERROR(writeGridStrip(writer.stream(), PFGridAxis::row, row));
 //     ...
 //     RETURN_IF_ERROR(writeGridEnd(writer.stream()));
 #pragma once
@@ -40,7 +40,7 @@ inline constexpr std::int32_t gridNoColour = -1;
 enum class PFGridAxis { row, column };
 
 /// A row or column strip of the piece.
-struct PFGridStrip
+struct PFGridStripRecord
 {
     PFGridBox box;
     std::int32_t background = gridNoColour;
@@ -92,7 +92,7 @@ PFGridBox gridPiecePlace(PFGridBox piece);
 /// Record 52: the grid's common part, its link texts, the piece's place and the hyperlink record.
 Status writeGridBegin(EpfPageWriter& writer, const PFFormattedReportObject& grid, PFGridBox piece);
 /// Record 54 or 55.
-Status writeGridStrip(CSRecordStream& stream, PFGridAxis axis, const PFGridStrip& strip);
+Status writeGridStrip(CSRecordStream& stream, PFGridAxis axis, const PFGridStripRecord& strip);
 /// Record 56; the cell's objects follow, and writeGridHeadingEnd closes it.
 Status writeGridHeadingBegin(CSRecordStream& stream, const PFGridHeadingRecord& cell, PFEmptyHeadings emptyHeadings);
 /// Record 57.

@@ -495,6 +495,7 @@ void DSRecordLayout::fillTotallerLayout(TotallerLayout& layout) const
     }
     layout.strings = m_report.getStringComparison();
     layout.hasPercentageSummary = hasPercentageSummary();
+    layout.crossTabs = m_crossTabs;
 }
 
 // The report's own values

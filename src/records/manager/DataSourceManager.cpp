@@ -184,6 +184,9 @@ void DataSourceManager::removeDataSource(DSDataSourceBase& dataSource)
     m_dataSources.erase(found);
     removed.reset();
     m_savedStreams.erase(&dataSource);
+    // Cross-tab grids are filed by the position of their data source, which the others have now lost.
+    if (m_crossTabGridManager)
+        m_crossTabGridManager->clearGrids();
     if (m_dataSources.empty())
         markDataSetsChanged();
 }

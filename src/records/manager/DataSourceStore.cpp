@@ -558,10 +558,8 @@ Status DataSourceStore::readReading(CSRecordStream& stream, RDReportDocument& do
     std::uint32_t constantRecordLength = counts.constantFormulaLength;
     RETURN_IF_ERROR(readOffsetLists(stream, constantFormulaOffsets, constantRecordLength));
     RETURN_IF_ERROR(stream.closeRecord());
-    // Totals of another version or of a report with cross-tabs, whose grids are not kept with them, are made again.
-    const RDReportDefinition* report = document.getReportDefinition();
-    const bool totalsUsable = totallerComplete == 1 && totals.exists() && totals.isKnownVersion() && report &&
-                              !report->gridObjects().hasCrossTabs();
+    // Totals of another version are made again. A report's cross-tab grids are kept in a stream of their own.
+    const bool totalsUsable = totallerComplete == 1 && totals.exists() && totals.isKnownVersion();
 
     if (DSReportState* reportState = dataSource.getReportState()) {
         reportState->applyConstantFormulaOffsets(constantFormulaOffsets, constantRecordLength);

@@ -47,7 +47,7 @@ Status SRRecordStreamFile::addRecord(std::span<const std::byte> record, std::spa
     if (record.size() < itemSize())
         return reportError(SavedDataError::recordNotAdded, reportError(BufferError::noItem));
 
-    ItemMemory copy = std::make_unique_for_overwrite<std::byte[]>(itemSize());
+    ItemMemory copy = newItemMemory();
     std::copy_n(record.begin(), itemSize(), copy.get());
     if (!longValues.empty()) {
         if (const Status status = writeLongValues({copy.get(), itemSize()}, longValues); failed(status))

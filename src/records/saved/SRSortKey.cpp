@@ -140,9 +140,22 @@ Status SortKeyComparison::valueOf(const SRSortKey& key, const StoredRecordPair& 
                reinterpret_cast<std::uintptr_t>(slot.data()) % alignof(wchar_t) != 0) {
         // Records pack their values: a text off its characters' boundary is compared from a copy, which ends with a
         // terminator even where the slot is full.
-        hold.longValue.assign(slot.begin(), slot.end());
-        hold.longValue.resize(hold.longValue.size() + 2);
-        hold.bytes = hold.longValue.data();
+        std::size_t size = slot.size();
+        for (std::size_t at = 0; at + 1 < slot.size(); at += 2) {
+            if (slot[at] == std::byte{0} && slot[at + 1] == std::byte{0}) {
+                size = at;
+                break;
+            }
+        }
+        if (size + 2 <= hold.shortCopy.size()) {
+            std::memcpy(hold.shortCopy.data(), slot.data(), size);
+            hold.shortCopy[size] = hold.shortCopy[size + 1] = std::byte{0};
+            hold.bytes = hold.shortCopy.data();
+        } else {
+            hold.longValue.assign(slot.begin(), slot.end());
+            hold.longValue.resize(hold.longValue.size() + 2);
+            hold.bytes = hold.longValue.data();
+        }
     }
     return Status::ok;
 }

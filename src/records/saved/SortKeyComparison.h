@@ -6,6 +6,8 @@
 #include "records/saved/SRRecordStreamFile.h"
 #include "records/saved/SRSortKey.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -27,9 +29,14 @@ struct SortKeyComparison
 private:
     struct ValueHold
     {
+        /// A text that fits, taken up to its terminator, is copied here rather than into `longValue`, so that the
+        /// order check of every record read allocates nothing.
+        static constexpr std::size_t shortRoom = 256;
+
         bool present = false;
         const void* bytes = nullptr;
         std::vector<std::byte> longValue;
+        alignas(std::uint64_t) std::array<std::byte, shortRoom> shortCopy;
     };
 
     Status valueOf(const SRSortKey& key, const StoredRecordPair& side, ValueHold& hold) const;

@@ -37,6 +37,8 @@
 namespace zentyr {
 
 class DBQueryInfo;
+class DSCrossTabGrid;
+class DSValueGrid;
 class DSBurstingIndexes;
 class DSDataSourceRecord;
 class DSFieldSlotItem;
@@ -207,10 +209,16 @@ public:
     // Data of the report objects that have data of their own
 
     Status prepareSubreportData(CSObject* collector, bool& allReady, bool active, bool run) override;
-    /// The run-time value grid of a cross-tab, chart or map shown at a record of the group at `position`: a cross-tab
-    /// totalled during the pass has its grid from the totaller, any other object from the report's cross-tab grid
-    /// manager.
-    Status getValueGrid(const GroupPath& position, std::uint32_t record, RDReportObject& object);
+    /// The run-time value grid of a cross-tab shown at the window's current record: that of the cross-tab's instance
+    /// there (the group of the cross-tab's section that holds the record), from the report's cross-tab grid manager,
+    /// which has the totaller build it when it has none.
+    Status getValueGrid(DSRecordWindow& window, RDReportObject& object, RefPtr<DSValueGrid>& grid);
+    /// Totals the cross-tab's grid for the group of `level` that holds the record of report order `record` (the whole
+    /// report for level 0).
+    Status buildCrossTabGrid(std::uint16_t level, std::uint32_t record, RDReportObject& crossTab,
+                             RefPtr<DSCrossTabGrid>& grid);
+    /// The cross-tab grids and instances of this data source's records are no longer valid: new totals are made.
+    void dropCrossTabGrids();
 
     // Performance information
 

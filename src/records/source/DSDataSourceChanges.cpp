@@ -134,6 +134,7 @@ Status DSDataSource::invalidateTotaller()
     noteDataChanged();
     clearCurrentRecords();
     m_totaller.reset();
+    dropCrossTabGrids();
     m_state.totallerComplete = false;
     // Saved totals of the report as it was are no use to the report as it is.
     releaseTotallerStream();
@@ -155,6 +156,7 @@ Status DSDataSource::createTotaller()
     // Saved totals that wait to be loaded are the totaller.
     if (m_totaller || (m_totallerStream.exists() && !m_state.totallerLoaded))
         return Status::ok;
+    dropCrossTabGrids();
     RefPtr<DSTotallerInfo> info;
     Status status = describeTotals(info);
     // createReportTotaller initialises what it makes.

@@ -89,8 +89,9 @@ Status DSDatabaseRecordSource::fetch(DSRecordBuffer& record, bool& taken)
         return Status::ok;
     const std::span<const std::uint8_t> constBlock = record.getStoredBlock(StoredBlock::values);
     m_longTexts.clear();
+    // The reading loop hands each record over with its blocks cleared.
     RETURN_IF_ERROR(m_reader->readRowIntoRecord(
-        m_entries, reinterpret_cast<std::byte*>(const_cast<std::uint8_t*>(constBlock.data())), &m_longTexts));
+        m_entries, reinterpret_cast<std::byte*>(const_cast<std::uint8_t*>(constBlock.data())), &m_longTexts, true));
     // The saved records keep a long text beside the record, its terminator included, and a reference in its slot.
     m_longBytes.clear();
     m_longValues.clear();

@@ -18,7 +18,8 @@ class DSRecordSource
 public:
     virtual ~DSRecordSource() = default;
 
-    /// Puts the next record into `record`; `taken` stays false at the end of the records.
+    /// Puts the next record into `record`, whose stored blocks are cleared, all of their bytes zero; `taken` stays
+    /// false at the end of the records.
     virtual Status fetch(DSRecordBuffer& record, bool& taken) = 0;
     /// The memo and BLOB values of the record last fetched.
     virtual Status fetchMemoAndBlobFields(DSRecordBuffer& record) = 0;

@@ -8,6 +8,8 @@
 
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
+#include "grids/DSObjectInstanceManager.h"
+#include "grids/DSValueGridManager.h"
 #include "model/ObjectRoles.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
@@ -118,9 +120,10 @@ Status DSDataSource::prepareSubreportData(CSObject* /*collector*/, bool& allRead
         for (const auto& object : section->objects()) {
             if (!object)
                 continue;
-            if (object->kind().traits.hasOwnData)
+            // A cross-tab's data are its totals: its grids are made from the totaller when first asked for.
+            if (object->kind().traits.hasOwnData && !object->kind().traits.needsTotals)
                 return reportError(DataSourceError::preparingObjectData,
-                                   notBuiltYet("the data of charts, maps and grids"));
+                                   notBuiltYet("the data of charts, maps and OLAP grids"));
             if (!object->isSubreport() || object->isOnDemand())
                 continue;
             switch (section->getAreaPairKind()) {
@@ -169,15 +172,37 @@ Status DSDataSource::prepareSubreportData(CSObject* /*collector*/, bool& allRead
     return Status::ok;
 }
 
-Status DSDataSource::getValueGrid(const GroupPath& position, std::uint32_t record, RDReportObject& object)
+Status DSDataSource::getValueGrid(DSRecordWindow& window, RDReportObject& object, RefPtr<DSValueGrid>& grid)
 {
-    if (const auto* crossTab = dynamic_cast<const CrossTabRole*>(&object); crossTab && crossTab->isTotalledInPass()) {
-        RETURN_IF_ERROR(loadTotaller(nullptr));
-        if (!m_totaller)
-            return reportError(Status::notSupported);
-        return m_totaller->getCrossTabGrid(static_cast<std::uint16_t>(position.size()), record, object);
-    }
-    return notBuiltYet("DSCrossTabGridManager: the grid of an object at a record");
+    grid = nullptr;
+    if (!dynamic_cast<const CrossTabRole*>(&object))
+        return notBuiltYet("the value grids of charts, maps and OLAP grids at a record");
+    auto* manager = dynamic_cast<DataSourceManager*>(getManager());
+    if (!manager)
+        return reportError(Status::notSupported);
+    RefPtr<DSCrossTabGrid> crossTabGrid;
+    RETURN_IF_ERROR(manager->getCrossTabGridManager()->getGrid(window, object, crossTabGrid));
+    grid = std::move(crossTabGrid);
+    return Status::ok;
+}
+
+void DSDataSource::dropCrossTabGrids()
+{
+    auto* manager = dynamic_cast<DataSourceManager*>(getManager());
+    if (!manager || !getRecordLayout() || getRecordLayout()->crossTabs().empty())
+        return;
+    manager->getCrossTabGridManager()->invalidateDataSource(manager->indexOfDataSource(this));
+    manager->getObjectInstanceManager()->removeInstancesOfDataSource(this);
+}
+
+Status DSDataSource::buildCrossTabGrid(std::uint16_t level, std::uint32_t record, RDReportObject& crossTab,
+                                       RefPtr<DSCrossTabGrid>& grid)
+{
+    grid = nullptr;
+    RETURN_IF_ERROR(loadTotaller(nullptr));
+    if (!m_totaller)
+        return reportError(Status::notSupported);
+    return m_totaller->getCrossTabGrid(level, record, crossTab, grid);
 }
 
 } // namespace zentyr

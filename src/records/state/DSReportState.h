@@ -97,12 +97,13 @@ enum class SavedRecordKind : std::uint8_t {
     printTime = 32,
 };
 
-/// The kinds whose slots a converter of older saved records lays out anew: those with values, not summaries.
+/// The kinds whose slots a converter of older saved records lays out anew: the four saved records and the summaries.
 inline constexpr auto convertedRecordKinds =
     static_cast<std::uint8_t>(static_cast<std::uint8_t>(SavedRecordKind::database) |
                               static_cast<std::uint8_t>(SavedRecordKind::recurringFormulas) |
                               static_cast<std::uint8_t>(SavedRecordKind::constantDatabase) |
-                              static_cast<std::uint8_t>(SavedRecordKind::constantFormulas));
+                              static_cast<std::uint8_t>(SavedRecordKind::constantFormulas) |
+                              static_cast<std::uint8_t>(SavedRecordKind::summaries));
 
 /// How many values the state lays out, and the lengths of the records that hold them.
 struct StateCounts

@@ -113,6 +113,9 @@ void DSSavedRecordConverter::convertField(const Entry& entry, std::span<std::uin
 void DSSavedRecordConverter::convertRecord(SavedRecordKind kind, std::span<std::uint8_t> newRecord,
                                            std::span<const std::uint8_t> oldRecord, bool eightBit) const
 {
+    // Summaries are laid out, not converted: no saved record holds them apart from the database record.
+    if (kind == SavedRecordKind::summaries || kind == SavedRecordKind::printTime)
+        return;
     const RecordLayout& layout = layoutOf(kind);
     const std::size_t bitmap = std::min<std::size_t>({layout.bitmapBytes, newRecord.size(), oldRecord.size()});
     std::memcpy(newRecord.data(), oldRecord.data(), bitmap);

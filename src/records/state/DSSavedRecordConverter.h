@@ -51,7 +51,8 @@ public:
     static std::uint32_t layOutAnew(RecordLayout& layout);
 
     /// Copies an old record's values into a new record, converting texts. `eightBit` says that the old texts are in
-    /// the system's code page. Nothing is written outside `newRecord`, nor read outside `oldRecord`.
+    /// the system's code page. Nothing is written outside `newRecord`, nor read outside `oldRecord`. The summaries'
+    /// layout only moves their slots: a record of that kind is left as it is.
     void convertRecord(SavedRecordKind kind, std::span<std::uint8_t> newRecord, std::span<const std::uint8_t> oldRecord,
                        bool eightBit) const;
 

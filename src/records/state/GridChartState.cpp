@@ -1,6 +1,11 @@
 // The report state's memory of cross-tabs, charts and maps.
 #include "records/state/GridChartState.h"
 
+#include "fields/kinds/RDSummaryFieldDefinitionBase.h"
+#include "model/crosstab/RDCrossTabColumn.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/crosstab/RDCrossTabRow.h"
+#include "model/groups/RDGroupOptions.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/state/StateLists.h"
 #include "support/NotBuiltYet.h"
@@ -17,12 +22,53 @@ constexpr ListTags crossTabList{30, 31};
 
 } // namespace
 
+GridChartState::GroupSnapshot GridChartState::snapshotOf(const RDGroupOptions& options)
+{
+    GroupSnapshot snapshot;
+    snapshot.conditionField = options.getConditionField();
+    snapshot.orderFormula = options.getOrderFormula();
+    snapshot.condition = static_cast<std::int32_t>(options.getGroupCondition());
+    snapshot.direction = static_cast<std::int32_t>(options.getSortDirection());
+    snapshot.topN = static_cast<std::int32_t>(options.getTopN());
+    snapshot.percentage = options.getPercentage();
+    snapshot.discardOthers = options.getDiscardOthers();
+    snapshot.includeTies = options.getIncludeTies();
+    for (const SummarySort& sort : options.summarySorts())
+        snapshot.summarySorts.emplace_back(static_cast<std::int32_t>(sort.direction), sort.summaryPosition);
+    return snapshot;
+}
+
 Status GridChartState::checkCrossTabGrouping(const DSRecordLayout& layout, ReportChanges& changes)
 {
     changes.clear(ReportChange::crossTabGrouping);
-    if (layout.crossTabs().empty())
-        return Status::ok;
-    return notBuiltYet("DSReportState: the grouping of cross-tabs");
+    std::vector<CrossTabSnapshot> current;
+    for (const CrossTabRole* role : layout.crossTabs()) {
+        const auto* crossTab = dynamic_cast<const RDCrossTabObject*>(role);
+        if (!crossTab)
+            continue;
+        CrossTabSnapshot& snapshot = current.emplace_back();
+        snapshot.object = crossTab;
+        snapshot.level = crossTab->getPlacementGroupNumber();
+        snapshot.totalledInPass = crossTab->isTotalledInPass();
+        for (std::size_t i = 0; i < crossTab->getRowGroupCount(); ++i)
+            snapshot.rows.push_back(snapshotOf(crossTab->getRowGroup(i)->getGroupOptions()));
+        for (std::size_t i = 0; i < crossTab->getColumnGroupCount(); ++i)
+            snapshot.columns.push_back(snapshotOf(crossTab->getColumnGroup(i)->getGroupOptions()));
+        for (std::size_t i = 0; i < crossTab->getSummaryCount(); ++i) {
+            const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(crossTab->getSummaryField(i));
+            const SummaryKey key = summary ? summary->getKey() : SummaryKey{};
+            snapshot.summaries.emplace_back(key.field, key.secondField, static_cast<std::int32_t>(key.operation));
+        }
+        if (const RDGridStyle* style = crossTab->getStyle()) {
+            snapshot.rowTotalsFirst = style->getColumnTotalsOnTop();
+            snapshot.columnTotalsFirst = style->getRowTotalsOnLeft();
+        }
+    }
+    if (current != m_crossTabs && !m_adoptsGrouping)
+        changes.raise(ReportChange::crossTabGrouping);
+    m_adoptsGrouping = false;
+    m_crossTabs = std::move(current);
+    return Status::ok;
 }
 
 Status GridChartState::checkAnalysisObjects(const DSRecordLayout& layout)
@@ -40,8 +86,11 @@ Status GridChartState::writeCrossTabSnapshots(CSRecordStream& stream) const
 Status GridChartState::readCrossTabSnapshots(CSRecordStream& stream, const StateReadContext& context)
 {
     std::vector<std::unique_ptr<DSFieldSlotItem>> dropped;
-    return readSlotList(stream, crossTabList, stateEndTag, context, dropped,
-                        [] { return std::make_unique<DSFieldSlotItem>(nullptr, 0, 0); });
+    RETURN_IF_ERROR(readSlotList(stream, crossTabList, stateEndTag, context, dropped,
+                                 [] { return std::make_unique<DSFieldSlotItem>(nullptr, 0, 0); }));
+    m_crossTabs.clear();
+    m_adoptsGrouping = true;
+    return Status::ok;
 }
 
 } // namespace zentyr

@@ -2,9 +2,15 @@
 // grouping, and the first-pass items of charts and maps, which remember what each needs of the first pass.
 //
 // A DSReportState owns one. On each analysis the state asks it to check the grids and charts of its record layout;
-// in the state's stored form it writes and reads its lists in their places among the state's own. Until cross-tabs,
-// charts and maps are built it holds no snapshots: a report that has one fails its analysis with "Not implemented.",
-// and the stored form keeps an empty cross-tab list and a first-pass count of none.
+// in the state's stored form it writes and reads its lists in their places among the state's own.
+//
+// A cross-tab's snapshot holds what its grids are totalled from: the section level whose instances each have a grid,
+// whether it is totalled while records are read, its row and column groups (field, condition, order, Top N and the
+// summaries that rank them), its summaries and where its totals stand. Any difference raises the change of the
+// cross-tabs' grouping, which drops the totals and grids made before. The snapshots are kept in memory only: the
+// stored form keeps an empty cross-tab list, and a state read back takes the grouping of its first analysis as it
+// finds it, since the report's definition was saved with it. Charts and maps are not built: a report that has one
+// fails its analysis with "Not implemented.", and the first-pass count is none.
 //
 //     RETURN_IF_ERROR(gridsAndCharts.checkCrossTabGrouping(layout, changes));
 //     RETURN_IF_ERROR(gridsAndCharts.writeCrossTabSnapshots(stream));
@@ -15,11 +21,15 @@
 #include "support/Status.h"
 
 #include <cstdint>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace zentyr {
 
 class CSRecordStream;
 class DSRecordLayout;
+class RDGroupOptions;
 
 class GridChartState
 {
@@ -39,6 +49,40 @@ public:
     Status writeCrossTabSnapshots(CSRecordStream& stream) const;
     /// Reads that list; a snapshot is dropped, and the next analysis makes its cross-tab's again.
     Status readCrossTabSnapshots(CSRecordStream& stream, const StateReadContext& context);
+
+private:
+    struct GroupSnapshot
+    {
+        const void* conditionField = nullptr;
+        const void* orderFormula = nullptr;
+        std::int32_t condition = 0;
+        std::int32_t direction = 0;
+        std::int32_t topN = 0;
+        double percentage = 0;
+        bool discardOthers = false;
+        bool includeTies = false;
+        std::vector<std::pair<std::int32_t, std::int32_t>> summarySorts;
+        bool operator==(const GroupSnapshot&) const = default;
+    };
+    struct CrossTabSnapshot
+    {
+        const void* object = nullptr;
+        std::uint16_t level = 0;
+        bool totalledInPass = true;
+        std::vector<GroupSnapshot> rows;
+        std::vector<GroupSnapshot> columns;
+        /// Each summary's field, second field and operation.
+        std::vector<std::tuple<const void*, const void*, std::int32_t>> summaries;
+        bool rowTotalsFirst = false;
+        bool columnTotalsFirst = false;
+        bool operator==(const CrossTabSnapshot&) const = default;
+    };
+
+    static GroupSnapshot snapshotOf(const RDGroupOptions& options);
+
+    std::vector<CrossTabSnapshot> m_crossTabs;
+    /// The snapshots were dropped on reading: the next analysis takes the cross-tabs as they are.
+    bool m_adoptsGrouping = false;
 };
 
 } // namespace zentyr

@@ -55,8 +55,18 @@ Status DSReportState::buildRecordConverter(std::uint8_t kinds)
         auto& constant = converter->layoutOf(SavedRecordKind::constantDatabase);
         for (DSFieldSlotItem* item : m_constantView)
             constant.entries.push_back(entryOf(*item));
-        for (DSFieldSlotItem* item : m_recordView)
-            layout.entries.push_back(entryOf(*item));
+        // The record's values lie in the order that a new layout gives them: database fields, SQL expressions,
+        // then the summaries of a server's grouping. A read state's view lists the summaries before the
+        // expressions, so the view's items are taken by kind, each kind in the view's order.
+        const auto owned = [](const auto& list, const DSFieldSlotItem* item) {
+            return std::ranges::any_of(list, [&](const auto& own) { return own.get() == item; });
+        };
+        for (const auto* list : {&m_databaseSlots, &m_sqlSlots, &m_serverSummarySlots}) {
+            for (DSFieldSlotItem* item : m_recordView) {
+                if (owned(*list, item))
+                    layout.entries.push_back(entryOf(*item));
+            }
+        }
         layout.oldLength = m_counts.databaseLength;
         layout.bitmapBytes = databaseBitmapBytes(m_recordView.size());
         m_counts.databaseLength += DSSavedRecordConverter::layOutAnew(layout) + 1;
@@ -86,6 +96,22 @@ Status DSReportState::buildRecordConverter(std::uint8_t kinds)
         layout.oldLength = m_counts.recurringFormulaLength;
         layout.bitmapBytes = formulaBitmapBytes(m_counts.recurringFormulas);
         m_counts.recurringFormulaLength += DSSavedRecordConverter::layOutAnew(layout) + 1;
+    }
+    if (has(kinds, SavedRecordKind::summaries)) {
+        // A summary that a server's grouping brings lies in the database record and moved with it; the others have
+        // their places in the plan's record of values computed while printing.
+        auto& layout = converter->layoutOf(SavedRecordKind::summaries);
+        for (const auto& [summary, key] : m_summaries) {
+            const auto found = m_planMap.find(summary);
+            if (found != m_planMap.end() && (m_range.coversDetail || !found->second->isInDatabaseRecord()))
+                layout.entries.push_back(entryOf(*found->second));
+        }
+        // The plan places each level's summaries after its group name, so the snapshots' order need not be the
+        // record's: a text moves only what lies after it.
+        std::ranges::stable_sort(layout.entries, {}, &DSSavedRecordConverter::Entry::oldOffset);
+        layout.oldLength = m_plan.printTimeLength;
+        // The record grows with its slots, so that the last of them still lies within it.
+        m_plan.printTimeLength += DSSavedRecordConverter::layOutAnew(layout);
     }
     m_converter = std::move(converter);
 

@@ -279,7 +279,8 @@ void DSReportState::checkSummaries()
     if (const DSFieldManagerInterface* fields = m_layout.getFieldManager()) {
         for (std::size_t i = 0; i < fields->getNumberOfSummaryFieldsEx(false); ++i) {
             RDSummaryFieldDefinition* summary = fields->getNthSummaryFieldEx(i, false);
-            if (summary && summary->isUsed())
+            // A cross-tab's summaries are part of its grouping's snapshot (GridChartState).
+            if (summary && summary->isUsed() && !summary->getKey().crossTab)
                 current.emplace_back(summary, summary->getKey());
         }
     }

@@ -89,8 +89,15 @@ Status CSBufferBlock::writeItems(CSFileBase& file, const ItemCompaction& compact
         return file.write(m_data.get(), std::size_t{m_count} * m_itemSize);
 
     CSItemWriter writer(file, compaction.compactedSize(), m_count);
-    std::vector<std::byte> item(m_itemSize);
+    std::vector<std::byte> item;
     for (std::uint32_t slot = 0; slot < m_count; ++slot) {
+        // Straight into the writer's buffer where the compaction allows, which copies only the bytes kept.
+        if (std::byte* room = writer.room(); room && compaction.compactsInto()) {
+            compaction.compactInto(slotData(slot), room);
+            RETURN_IF_ERROR(writer.advance());
+            continue;
+        }
+        item.resize(m_itemSize);
         std::memcpy(item.data(), slotData(slot), m_itemSize);
         compaction.compactItem(item.data());
         RETURN_IF_ERROR(writer.write(item.data()));

@@ -43,7 +43,10 @@ Status CSItemCursor::readItem(std::uint32_t number, std::byte* item, Direction d
         // Reading must go on when memory is short, since that is why the items are on file.
         if (!m_chunk)
             return readItems(number, 1, item);
-        RETURN_IF_ERROR(refillChunk(number, direction));
+        // A reader that asks for an item before the chunk is walking back, whatever it said: a chunk read forwards
+        // from it would hold none of the items that it asks for next, and each step would read the rest of the block.
+        const bool walksBack = m_itemsInChunk != 0 && number < m_firstInChunk;
+        RETURN_IF_ERROR(refillChunk(number, walksBack ? Direction::backwards : direction));
     }
     std::memcpy(item, m_chunk.get() + std::size_t{number - m_firstInChunk} * m_itemSize, m_itemSize);
     return Status::ok;

@@ -21,7 +21,8 @@ public:
     CSItemCursor(CSFileBase& file, std::uint32_t position, std::uint32_t itemSize, std::uint32_t count,
                  std::uint32_t maxItemsPerChunk);
 
-    /// Locks the file while it reads from it.
+    /// Locks the file while it reads from it. An item asked for just before the items held is taken as a walk back,
+    /// whatever the direction.
     Status readItem(std::uint32_t number, std::byte* item, Direction direction = Direction::forwards);
 
     /// Gives back the chunk's memory. The next read takes it again.

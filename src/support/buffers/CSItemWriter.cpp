@@ -3,6 +3,7 @@
 #include "support/files/CSFileBase.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zentyr {
 
@@ -20,22 +21,29 @@ CSItemWriter::CSItemWriter(CSFileBase& file, std::uint32_t itemSize, std::uint32
     // A buffer of one item would only add a copy.
     if (m_bufferSize <= itemSize)
         m_bufferSize = 0;
-    m_buffer.reserve(m_bufferSize);
+    if (m_bufferSize != 0)
+        m_buffer = std::make_unique_for_overwrite<std::byte[]>(m_bufferSize);
 }
 
 Status CSItemWriter::write(const std::byte* item)
 {
     if (m_bufferSize == 0)
         return m_file.write(item, m_itemSize);
-    m_buffer.insert(m_buffer.end(), item, item + m_itemSize);
-    return m_buffer.size() >= m_bufferSize ? flush() : Status::ok;
+    std::memcpy(room(), item, m_itemSize);
+    return advance();
+}
+
+Status CSItemWriter::advance()
+{
+    m_used += m_itemSize;
+    return m_used >= m_bufferSize ? flush() : Status::ok;
 }
 
 Status CSItemWriter::flush()
 {
-    if (!m_buffer.empty())
-        RETURN_IF_ERROR(m_file.write(m_buffer.data(), m_buffer.size()));
-    m_buffer.clear();
+    if (m_used != 0)
+        RETURN_IF_ERROR(m_file.write(m_buffer.get(), m_used));
+    m_used = 0;
     return Status::ok;
 }
 

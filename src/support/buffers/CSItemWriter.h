@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace zentyr {
 
@@ -20,11 +20,16 @@ public:
     Status write(const std::byte* item);
     Status flush();
 
+    /// Room for the next item in the buffer, to be filled and then taken by `advance`; null when there is no buffer.
+    std::byte* room() { return m_bufferSize == 0 ? nullptr : m_buffer.get() + m_used; }
+    Status advance();
+
 private:
     CSFileBase& m_file;
     std::uint32_t m_itemSize;
     std::size_t m_bufferSize;
-    std::vector<std::byte> m_buffer;
+    std::unique_ptr<std::byte[]> m_buffer;
+    std::size_t m_used = 0;
 };
 
 } // namespace zentyr

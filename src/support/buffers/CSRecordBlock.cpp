@@ -5,8 +5,35 @@
 
 namespace zentyr {
 
-CSRecordBlock::CSRecordBlock(CSBlockBuffer& owner, std::vector<ItemMemory> items, SpilledItemProcessor* processor)
-    : CSBufferBlock(owner, static_cast<std::uint32_t>(items.size())), m_items(std::move(items)), m_processor(processor)
+void SpareItems::give(std::vector<ItemMemory>& items, std::uint32_t itemSize, std::size_t limit)
+{
+    const std::scoped_lock lock(m_lock);
+    if (itemSize != m_itemSize) {
+        m_items.clear();
+        m_itemSize = itemSize;
+    }
+    for (ItemMemory& item : items) {
+        if (m_items.size() >= limit)
+            break;
+        if (item)
+            m_items.push_back(std::move(item));
+    }
+    items.clear();
+}
+
+void SpareItems::takeAll(std::vector<ItemMemory>& items, std::uint32_t itemSize)
+{
+    const std::scoped_lock lock(m_lock);
+    if (itemSize == m_itemSize)
+        std::swap(items, m_items);
+}
+
+CSRecordBlock::CSRecordBlock(CSBlockBuffer& owner, std::vector<ItemMemory> items, SpilledItemProcessor* processor,
+                             std::shared_ptr<SpareItems> spares)
+    : CSBufferBlock(owner, static_cast<std::uint32_t>(items.size())),
+      m_items(std::move(items)),
+      m_spares(std::move(spares)),
+      m_processor(processor)
 {
     setDataSize(m_items.size() * (itemSize() + sizeof(ItemMemory)));
     if (owner.regionKind() == RegionKind::databaseRecords && itemSize() != 0)
@@ -36,6 +63,9 @@ std::byte* CSRecordBlock::slotData(std::uint32_t slot) const
 
 void CSRecordBlock::freeData()
 {
+    // As many as a block holds are kept: enough for the next block, which is appended while this one is written.
+    if (m_spares && !m_items.empty())
+        m_spares->give(m_items, itemSize(), m_items.size());
     m_items = std::vector<ItemMemory>();
     CSBufferBlock::freeData();
 }

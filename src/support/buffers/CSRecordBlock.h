@@ -3,6 +3,8 @@
 
 #include "support/buffers/CSBufferBlock.h"
 
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,22 @@ public:
     virtual void postProcessSpilledItem(RegionKind kind, std::span<std::byte> item) = 0;
 };
 
+/// The memory of records that were written and let go, for the records to come. A block gives its records back to it
+/// as it frees them, on whichever thread that is, and the buffer takes them for the next records it appends.
+class SpareItems
+{
+public:
+    /// Keeps as many of the items as the limit allows, if they have the size it keeps, and frees the rest.
+    void give(std::vector<ItemMemory>& items, std::uint32_t itemSize, std::size_t limit);
+    /// Moves the items that it keeps of that size into `items`, which must be empty.
+    void takeAll(std::vector<ItemMemory>& items, std::uint32_t itemSize);
+
+private:
+    std::mutex m_lock;
+    std::uint32_t m_itemSize = 0;
+    std::vector<ItemMemory> m_items;
+};
+
 class CSRecordBlock : public CSBufferBlock
 {
 public:
@@ -28,8 +46,10 @@ public:
         std::uint32_t size = 0;
     };
 
-    /// A block in memory. The flags of database records move out of the records: see `isItemFlagged`.
-    CSRecordBlock(CSBlockBuffer& owner, std::vector<ItemMemory> items, SpilledItemProcessor* processor);
+    /// A block in memory. The flags of database records move out of the records: see `isItemFlagged`. Freeing its
+    /// data gives the records' memory to `spares`, if there are any.
+    CSRecordBlock(CSBlockBuffer& owner, std::vector<ItemMemory> items, SpilledItemProcessor* processor,
+                  std::shared_ptr<SpareItems> spares = nullptr);
 
     /// A block whose records are on file.
     CSRecordBlock(CSBlockBuffer& owner, std::uint32_t count, SpilledItemProcessor* processor);
@@ -57,6 +77,7 @@ private:
     void takeItemFlags();
 
     std::vector<ItemMemory> m_items;
+    std::shared_ptr<SpareItems> m_spares;
     std::vector<bool> m_itemFlags;
     SpilledItemProcessor* m_processor;
     CompressedRange m_longValues;

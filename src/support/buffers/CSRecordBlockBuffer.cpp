@@ -11,9 +11,24 @@ CSRecordBlockBuffer::CSRecordBlockBuffer()
     : CSBlockBuffer({BufferError::recordNotRead, BufferError::recordNotAppended, BufferError::recordBlockNotAllocated})
 {}
 
+ItemMemory CSRecordBlockBuffer::newItemMemory()
+{
+    if (m_takenSize != itemSize()) {
+        m_takenSpares.clear();
+        m_takenSize = itemSize();
+    }
+    if (m_takenSpares.empty())
+        m_spares->takeAll(m_takenSpares, itemSize());
+    if (m_takenSpares.empty())
+        return std::make_unique_for_overwrite<std::byte[]>(itemSize());
+    ItemMemory item = std::move(m_takenSpares.back());
+    m_takenSpares.pop_back();
+    return item;
+}
+
 Status CSRecordBlockBuffer::appendItem(std::span<const std::byte> item)
 {
-    auto copy = std::make_unique_for_overwrite<std::byte[]>(itemSize());
+    ItemMemory copy = newItemMemory();
     RETURN_IF_ERROR(reserveItem(item));
     std::copy_n(item.begin(), itemSize(), copy.get());
     m_items.push_back(std::move(copy));
@@ -51,7 +66,7 @@ std::size_t CSRecordBlockBuffer::memoryInUse() const
 std::unique_ptr<CSBufferBlock> CSRecordBlockBuffer::takeCurrentBlock()
 {
     m_items.shrink_to_fit();
-    return std::make_unique<CSRecordBlock>(*this, std::move(m_items), m_processor);
+    return std::make_unique<CSRecordBlock>(*this, std::move(m_items), m_processor, m_spares);
 }
 
 std::unique_ptr<CSBufferBlock> CSRecordBlockBuffer::createFileBlock(std::uint32_t count)

@@ -23,6 +23,9 @@ public:
     /// The records of the current block. The caller may change and reorder them.
     std::span<ItemMemory> currentItems() { return m_items; }
 
+    /// Memory for one item, whose bytes are not set: that of a record written and let go where there is one.
+    ItemMemory newItemMemory();
+
     /// Null past the end.
     CSRecordBlock* getRecordBlock(std::uint32_t number) const { return static_cast<CSRecordBlock*>(getBlock(number)); }
 
@@ -36,6 +39,10 @@ protected:
 private:
     std::vector<ItemMemory> m_items;
     SpilledItemProcessor* m_processor = nullptr;
+    std::shared_ptr<SpareItems> m_spares = std::make_shared<SpareItems>();
+    /// Taken from the spares all at once, so that the lock is met once for a block's records and not for each.
+    std::vector<ItemMemory> m_takenSpares;
+    std::uint32_t m_takenSize = 0;
 };
 
 } // namespace zentyr

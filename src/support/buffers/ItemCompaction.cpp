@@ -65,6 +65,7 @@ ItemCompaction ItemCompaction::build(std::uint32_t itemSize, std::span<const Ite
         const std::uint32_t length = itemSize - source;
         moves.push_back({source, length, compaction.m_compactedSize - length});
     }
+    compaction.m_compactsInto = compaction.movesFollowOneAnother();
     return compaction;
 }
 
@@ -82,7 +83,34 @@ std::optional<ItemCompaction> ItemCompaction::fromStoredMoves(std::uint32_t item
             return std::nullopt;
         compaction.m_moves.push_back(move);
     }
+    compaction.m_compactsInto = compaction.movesFollowOneAnother();
     return compaction;
+}
+
+bool ItemCompaction::movesFollowOneAnother() const
+{
+    // Each move lands where the one before ended and takes what lies after the one before took; nothing that a move
+    // reads has then been written over by an earlier one, and the moves done in place leave the parts side by side.
+    std::uint32_t written = m_moves.empty() ? m_itemSize : m_moves.front().target;
+    std::uint32_t read = written;
+    for (const Move& move : m_moves) {
+        if (move.target != written || move.source < read || move.target > move.source)
+            return false;
+        written += move.length;
+        read = move.source + move.length;
+    }
+    return written == m_compactedSize;
+}
+
+void ItemCompaction::compactInto(const std::byte* item, std::byte* out) const
+{
+    if (m_moves.empty()) {
+        std::memcpy(out, item, m_compactedSize);
+        return;
+    }
+    std::memcpy(out, item, m_moves.front().target);
+    for (const Move& move : m_moves)
+        std::memcpy(out + move.target, item + move.source, move.length);
 }
 
 std::vector<std::uint32_t> ItemCompaction::storedMoves() const

@@ -49,6 +49,13 @@ public:
     void compactItem(std::byte* item) const;
     void expandItem(std::byte* item) const;
 
+    /// Whether `compactInto` can be used: the moves take the parts of an item in their order, each after the last.
+    /// Those that `build` makes always do.
+    bool compactsInto() const { return m_compactsInto; }
+    /// The compacted item, compactedSize() bytes, written to `out` from a full-size item that it leaves as it is:
+    /// the same bytes as `compactItem` gives, with only the bytes kept copied.
+    void compactInto(const std::byte* item, std::byte* out) const;
+
 private:
     struct Move
     {
@@ -57,9 +64,12 @@ private:
         std::uint32_t target;
     };
 
+    bool movesFollowOneAnother() const;
+
     std::uint32_t m_itemSize;
     std::uint32_t m_compactedSize;
     std::vector<Move> m_moves;
+    bool m_compactsInto = true;
 };
 
 } // namespace zentyr

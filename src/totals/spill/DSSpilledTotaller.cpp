@@ -1,6 +1,5 @@
 #include "totals/spill/DSSpilledTotaller.h"
 
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSCompressStream.h"
 #include "support/streams/CSImplodeStream.h"
@@ -83,8 +82,6 @@ Status DSSpilledTotaller::init()
     Status status = m_dataSource->getSpillStream(m_stream);
     if (succeeded(status) && !m_stream)
         status = Status::notSupported;
-    if (succeeded(status) && m_info->hasCrossTabs())
-        status = notBuiltYet("the grid store of spilled totals");
     if (failed(status))
         return reportError(TotallerError::spilledInit, status);
     m_regionBase = m_stream->getLength();
@@ -110,6 +107,8 @@ Status DSSpilledTotaller::finishTotalling(CSStatusSink* sink)
     if (!m_partner)
         return Status::notSupported;
     RETURN_IF_ERROR(m_partner->finishTotalling(sink));
+    // The cross-tabs totalled during the pass keep their totals here once the tree has gone.
+    m_partner->sharePassCrossTabs(*this);
     unlinkPartner();
     m_ownedPartner.reset();
     return spill(nullptr);
@@ -443,13 +442,6 @@ Status DSSpilledTotaller::getGroupAccessorByPath(const GroupPath& path, GroupAcc
         accessor =
             std::make_unique<DSSpilledGroupAccessor>(*this, static_cast<std::uint16_t>(path.size()), index, path);
     return Status::ok;
-}
-
-Status DSSpilledTotaller::getCrossTabGrid(std::uint16_t /*level*/, std::uint32_t /*recordNumber*/,
-                                          RDReportObject& /*crossTab*/)
-{
-    // Without a grid store there are no grids to give.
-    return reportError(Status::notSupported);
 }
 
 std::uint32_t DSSpilledTotaller::getSubtotallerCount() const

@@ -50,7 +50,6 @@ public:
     Status getGroupAccessor(std::uint16_t level, std::uint32_t recordNumber, GroupAccessorPtr& accessor,
                             GroupLookup lookup = GroupLookup::ordered) override;
     Status getGroupAccessorByPath(const GroupPath& path, GroupAccessorPtr& accessor) override;
-    Status getCrossTabGrid(std::uint16_t level, std::uint32_t recordNumber, RDReportObject& crossTab) override;
 
     std::uint32_t getSubtotallerCount() const override;
     std::uint32_t getSubtotallerCountAtLevel(std::uint16_t level) const override;

@@ -1,6 +1,7 @@
 #include "totals/totallers/DSTotaller.h"
 
 #include "support/errors/ErrorChain.h"
+#include "totals/crosstab/CrossTabPassTotals.h"
 #include "totals/spill/DSSpilledTotaller.h"
 #include "totals/totallers/DSMemoryGroupAccessor.h"
 #include "totals/totallers/DSSubgroupNode.h"
@@ -53,13 +54,23 @@ Status DSTotaller::init()
     m_levelCounts.fill(0);
     m_levelCounts[0] = 1;
     m_report = std::make_unique<DSReportSubtotaller>(*this);
-    return m_report->init(*this);
+    RETURN_IF_ERROR(m_report->init(*this));
+    m_passCrossTabs.reset();
+    if (m_info->getReportInfo().hasCrossTabs()) {
+        auto crossTabs = std::make_shared<CrossTabPassTotals>();
+        RETURN_IF_ERROR(crossTabs->prepare(m_info->getReportInfo().getCrossTabs(), m_info->getStringComparison()));
+        if (!crossTabs->isEmpty())
+            m_passCrossTabs = std::move(crossTabs);
+    }
+    return Status::ok;
 }
 
 Status DSTotaller::addRecord(TotallerRecord& record)
 {
     if (!m_report)
         return Status::notSupported;
+    if (m_passCrossTabs)
+        RETURN_IF_ERROR(m_passCrossTabs->addRecord(record));
     return m_report->addRecord(record, noIndex, false);
 }
 
@@ -93,6 +104,8 @@ Status DSTotaller::finishTotalling(CSStatusSink* sink)
         std::vector<const DSSummaryValues*> levels(m_info->getGroupCount() + 2u, nullptr);
         RETURN_IF_ERROR(m_report->collectSummaryValues(levels, m_info->getGroupCount() + 1u));
     }
+    if (m_passCrossTabs)
+        RETURN_IF_ERROR(m_passCrossTabs->finish());
     m_statusSink = nullptr;
     if (m_partner)
         return flushToPartner();
@@ -257,6 +270,7 @@ Status DSTotaller::createSpilledCopy(std::unique_ptr<DSTotallerBase>& copy, CSSt
     m_statusSink = nullptr;
     if (failed(status))
         return reportError(TotallerError::spilledCopy, status);
+    sharePassCrossTabs(*spilled);
     copy = std::move(spilled);
     return Status::ok;
 }

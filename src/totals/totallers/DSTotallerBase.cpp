@@ -1,6 +1,10 @@
 #include "totals/totallers/DSTotallerBase.h"
 
+#include "model/crosstab/RDCrossTabObject.h"
 #include "support/NotBuiltYet.h"
+#include "totals/crosstab/CrossTabDefinitionTotalling.h"
+#include "totals/crosstab/CrossTabPassTotals.h"
+#include "totals/crosstab/DSCrossTabTotaller.h"
 #include "support/errors/ErrorChain.h"
 #include "totals/spill/DSSpilledTotaller.h"
 #include "totals/totallers/DSTotaller.h"
@@ -39,10 +43,47 @@ Status DSTotallerBase::buildValueGrid(std::uint32_t /*recordNumber*/, RDReportOb
     return notBuiltYet("the value grids of charts and maps from totals");
 }
 
-Status DSTotallerBase::getCrossTabGrid(std::uint16_t /*level*/, std::uint32_t /*recordNumber*/,
-                                       RDReportObject& /*crossTab*/)
+Status DSTotallerBase::getCrossTabGrid(std::uint16_t level, std::uint32_t recordNumber, RDReportObject& object,
+                                       RefPtr<DSCrossTabGrid>& grid)
 {
-    return notBuiltYet("the cross-tab grids of groups");
+    grid = nullptr;
+    auto* crossTab = dynamic_cast<RDCrossTabObject*>(&object);
+    if (!crossTab)
+        return reportError(Status::notSupported);
+    if (level == 0) {
+        if (m_passCrossTabs)
+            RETURN_IF_ERROR(m_passCrossTabs->getGrid(*crossTab, grid));
+        if (grid)
+            return Status::ok;
+        return totalCrossTab(*crossTab, 0, getRecordCount(), grid);
+    }
+    GroupAccessorPtr group;
+    RETURN_IF_ERROR(getGroupAccessor(level, recordNumber, group, GroupLookup::plain));
+    if (!group)
+        return Status::ok;
+    return totalCrossTab(*crossTab, group->getFirstRecordNumber(), group->getRecordCount(), grid);
+}
+
+Status DSTotallerBase::totalCrossTab(RDCrossTabObject& crossTab, std::uint32_t first, std::uint32_t count,
+                                     RefPtr<DSCrossTabGrid>& grid)
+{
+    if (!m_dataSource)
+        return reportError(Status::notSupported);
+    CrossTabDefinitionTotalling definition(crossTab, m_info->getStringComparison());
+    RETURN_IF_ERROR(definition.prepare());
+    DSCrossTabTotaller totaller(definition);
+    for (std::uint32_t number = first; number - first < count; ++number) {
+        RecordGroupInfo where;
+        RETURN_IF_ERROR(mapRecordNumber(number, where));
+        if (where.atEnd)
+            break;
+        TotallerRecord* record = nullptr;
+        RETURN_IF_ERROR(m_dataSource->readRecordAt(where.position, record));
+        if (!record)
+            return reportError(Status::notSupported);
+        RETURN_IF_ERROR(totaller.addRecord(*record));
+    }
+    return totaller.buildGrid(grid);
 }
 
 Status createReportTotaller(std::unique_ptr<DSTotallerBase>& totaller, RefPtr<DSTotallerInfo> info,

@@ -19,7 +19,10 @@
 namespace zentyr {
 
 class CSStatusSink;
+class CrossTabPassTotals;
+class DSCrossTabGrid;
 class DSSpilledTotaller;
+class RDCrossTabObject;
 class RDReportObject;
 
 /// How a group is found for a record: by stepping from the last one found, for callers that go in order, or afresh.
@@ -58,10 +61,14 @@ public:
         return accessor.getGroupValue(text, value);
     }
 
-    // Grids totalled with groups. Charts, maps and cross-tabs are built with the grid subsystems.
+    // Grids totalled with groups. Charts and maps are built with the grid subsystems.
 
     virtual Status buildValueGrid(std::uint32_t recordNumber, RDReportObject& gridObject);
-    virtual Status getCrossTabGrid(std::uint16_t level, std::uint32_t recordNumber, RDReportObject& crossTab);
+    /// The grid of the cross-tab for the group of `level` that holds the record of report order `recordNumber` (the
+    /// whole report for level 0): the one totalled during the pass for a cross-tab of the report, else one totalled
+    /// now from the group's records. Null, with Status::ok, when the report holds no records.
+    Status getCrossTabGrid(std::uint16_t level, std::uint32_t recordNumber, RDReportObject& crossTab,
+                           RefPtr<DSCrossTabGrid>& grid);
 
     // Counts
 
@@ -78,6 +85,9 @@ public:
     virtual std::uint64_t getSpilledSize() const { return 0; }
     virtual void discardCachedGroups() {}
     virtual bool isReportTotaller() const { return true; }
+
+    /// Gives another totaller of the same totals (a spilled copy) the cross-tabs totalled during the pass.
+    void sharePassCrossTabs(DSTotallerBase& other) const { other.m_passCrossTabs = m_passCrossTabs; }
 
     bool recordsInGroupOrder() const { return m_recordsInGroupOrder; }
     bool finishesGroupsEarly() const { return m_finishGroupsEarly; }
@@ -96,8 +106,14 @@ protected:
     /// Forgets the partner without destroying it.
     void unlinkPartner();
 
+    /// Totals the cross-tab from the records of report order `first` to `first + count - 1`.
+    Status totalCrossTab(RDCrossTabObject& crossTab, std::uint32_t first, std::uint32_t count,
+                         RefPtr<DSCrossTabGrid>& grid);
+
     RefPtr<DSTotallerInfo> m_info;
     TotallerDataSource* m_dataSource;
+    /// The report's cross-tabs totalled while the records are read; shared by a totaller and its spilled copy.
+    std::shared_ptr<CrossTabPassTotals> m_passCrossTabs;
     DSTotallerBase* m_partner = nullptr;
     CSStatusSink* m_statusSink = nullptr;
     bool m_recordsInGroupOrder;

@@ -1,6 +1,7 @@
 #include "totals/totallers/DSTotallerInfo.h"
 
 #include "fields/kinds/RDSummaryFieldDefinitionBase.h"
+#include "model/crosstab/RDCrossTabObject.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "support/NotBuiltYet.h"
@@ -221,15 +222,49 @@ Status DSTotallerInfo::build(RefPtr<DSTotallerInfo>& info, const TotallerLayout&
     made->m_strings = layout.strings;
     made->m_hasPercentageSummary = layout.hasPercentageSummary;
     RETURN_IF_ERROR(made->buildLevels(layout));
+    made->fileCrossTabs(layout);
     info = std::move(made);
     return Status::ok;
 }
 
-Status DSTotallerInfo::buildForGrid(RefPtr<DSTotallerInfo>& info, RDReportObject& /*gridObject*/,
-                                    const TotallerLayout& /*layout*/)
+Status DSTotallerInfo::buildForGrid(RefPtr<DSTotallerInfo>& info, RDReportObject& gridObject,
+                                    const TotallerLayout& layout)
 {
     info = nullptr;
-    return notBuiltYet("the totaller descriptions of charts, maps and cross-tabs");
+    auto* crossTab = dynamic_cast<RDCrossTabObject*>(&gridObject);
+    if (!crossTab)
+        return notBuiltYet("the totaller descriptions of charts and maps");
+    // One instance of the cross-tab: its records are those of the instance, and it keeps no summaries of the report's.
+    TotallerLayout own;
+    own.strings = layout.strings;
+    RETURN_IF_ERROR(build(info, own));
+    info->m_report->m_crossTabs.push_back(crossTab);
+    return Status::ok;
+}
+
+void DSTotallerInfo::fileCrossTabs(const TotallerLayout& layout)
+{
+    for (CrossTabRole* role : layout.crossTabs) {
+        auto* crossTab = dynamic_cast<RDCrossTabObject*>(role);
+        if (!crossTab)
+            continue;
+        // A cross-tab of a group that the layout does not total (a subreport's range) is totalled once for the
+        // report, as one in the details is.
+        const std::uint16_t level = crossTab->getPlacementGroupNumber();
+        DSSubtotalInfo* holder = level >= 1 && level <= m_groups.size()
+                                     ? static_cast<DSSubtotalInfo*>(m_groups[level - 1u].get())
+                                     : m_report.get();
+        holder->m_crossTabs.push_back(crossTab);
+    }
+}
+
+std::optional<std::uint16_t> DSTotallerInfo::findCrossTabLevel(const RDReportObject& crossTab) const
+{
+    for (std::uint16_t level = 0; level < getLevelCount(); ++level)
+        if (std::ranges::find(getSubtotalInfo(level)->getCrossTabs(), &crossTab) !=
+            getSubtotalInfo(level)->getCrossTabs().end())
+            return level;
+    return std::nullopt;
 }
 
 Status DSTotallerInfo::buildLevels(const TotallerLayout& layout)

@@ -6,8 +6,9 @@
 //     RefPtr<DSTotallerInfo> info;
 //     RETURN_IF_ERROR(DSTotallerInfo::build(info, layout, {.serverSummarized = false, .firstTotalledLevel = 0}));
 //
-// Grids (cross-tabs, charts and maps) totalled with a level are described by their own kinds of description; those are
-// built with the grid subsystems, and until then a level collects none.
+// Each level lists the cross-tabs placed in its sections (the report's header and footer for level 0, a group's header
+// and footer for its level): one grid of each is totalled for every instance of the level. Charts and maps totalled
+// with a level are not collected yet.
 #pragma once
 
 #include "fields/FieldRef.h"
@@ -17,11 +18,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zentyr {
 
 class DSTotallerInfo;
+class RDCrossTabObject;
 class RDReportObject;
 
 /// The deepest group level that totals know.
@@ -61,10 +64,12 @@ public:
     /// The copies of percentage summaries kept here so that a deeper level's percentages have their base; may be null.
     const RefPtr<DSSummaryInfoList>& getPercentageBases() const { return m_percentageBases; }
 
-    // Grids totalled with the level's groups. None is collected yet: see the header's note.
+    // Grids totalled with the level's groups: see the header's note.
 
-    bool hasCrossTabs() const { return false; }
-    std::size_t getCrossTabCount() const { return 0; }
+    bool hasCrossTabs() const { return !m_crossTabs.empty(); }
+    std::size_t getCrossTabCount() const { return m_crossTabs.size(); }
+    /// In the report's order of cross-tabs.
+    const std::vector<RDCrossTabObject*>& getCrossTabs() const { return m_crossTabs; }
     std::size_t getChartCount() const { return 0; }
 
 protected:
@@ -88,6 +93,7 @@ private:
     RefPtr<DSSummaryInfoList> m_percentageBases;
     /// Percentage base copies that other levels added to this one; their index lists are made with the level's own.
     std::vector<std::pair<std::size_t, std::uint16_t>> m_pendingBaseCopies;
+    std::vector<RDCrossTabObject*> m_crossTabs;
 };
 
 class DSReportSubtotalInfo final : public DSSubtotalInfo
@@ -199,7 +205,8 @@ public:
     static Status build(RefPtr<DSTotallerInfo>& info, const TotallerLayout& layout,
                         const TotallerBuildOptions& options = {});
 
-    /// The description of a chart's or map's own groups, or of a cross-tab's: built with the grids.
+    /// The description of one instance of a grid object's own totals: for a cross-tab, the report level alone,
+    /// holding the cross-tab, with the layout's string comparison. Charts' and maps' are not built yet.
     static Status buildForGrid(RefPtr<DSTotallerInfo>& info, RDReportObject& gridObject, const TotallerLayout& layout);
 
     const TotallerBuildOptions& getOptions() const { return m_options; }
@@ -226,6 +233,8 @@ public:
 
     bool hasCrossTabs() const { return getCrossTabCount() != 0; }
     std::size_t getCrossTabCount() const;
+    /// The level whose instances each total a grid of the cross-tab; none for a cross-tab that no level lists.
+    std::optional<std::uint16_t> findCrossTabLevel(const RDReportObject& crossTab) const;
 
     /// 0, or the deepest level of a chain of percentages whose topmost base level this is.
     std::uint16_t getPercentageLimit(std::uint16_t level) const;
@@ -247,6 +256,7 @@ private:
     DSTotallerInfo() = default;
 
     Status buildLevels(const TotallerLayout& layout);
+    void fileCrossTabs(const TotallerLayout& layout);
     void computePercentageLimits(const TotallerLayout& layout);
 
     TotallerBuildOptions m_options;

@@ -10,6 +10,7 @@
 
 namespace zentyr {
 
+class CrossTabRole;
 class RDGroupAreaPair;
 class RDSummaryFieldDefinitionBase;
 
@@ -29,6 +30,8 @@ struct TotallerLayout
     /// In order of priority; each ranks the groups of its summary's level.
     std::vector<GroupSort> groupSorts;
     StringComparison strings;
+    /// The report's cross-tabs, in its order of cross-tabs; each is totalled with the level of its section.
+    std::vector<CrossTabRole*> crossTabs;
     /// Some summary in use is a percentage, which keeps totals from spilling.
     bool hasPercentageSummary = false;
 

@@ -115,7 +115,8 @@ TEST(SeparatedValuesExport, NumbersAreWrittenInFullAsSqlWritesThem)
     SqliteFixture data("CREATE TABLE items(id INTEGER, amount NUMERIC);"
                        "INSERT INTO items VALUES (1000000, 25000000), (80000000, 1234567.5), (1000000000000, -3e9),"
                        "(7, 0.5), (-120000, 1e15), (9, 2473.5102), (10, -0.07), (11, 0.1), (12, 123456.789),"
-                       "(13, 10865.0836), (14, -6997.4681), (15, 96887.7627);");
+                       "(13, 10865.0836), (14, -6997.4681), (15, 96887.7627), (16, 0.05), (17, -1234.5),"
+                       "(18, 4503599627370.49), (19, -0.9), (20, 700.01);");
     TestReport report;
     startWithItemIds(report, data);
     report.placeField(report.detail(), report.column(L"items.amount"), {800, 0, 2800, 220});

@@ -1,6 +1,8 @@
 #include "model/crosstab/VCrossTabDescription.h"
 
 #include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "formats/field/RDFieldFormat.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "tests/model/objects/ObjectFixture.h"
 
@@ -155,6 +157,48 @@ TEST_F(CrossTabDescriptionTest, ADescriptionRebuildsACrossTabAndReordersOne)
     EXPECT_EQ(target.getColumnGroupCount(), 0);
     ASSERT_EQ(target.getSummaryCount(), 1u);
     EXPECT_EQ(target.getSummaryField(0), count);
+}
+
+TEST_F(CrossTabDescriptionTest, ASummaryThatBecomesAPercentageShowsItsSignInEveryCellAndLosesItAgain)
+{
+    RDFieldDefinition& customer = report.column(L"Orders.Customer");
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    ASSERT_OK(crossTab.addRow(customer));
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &amount}));
+    const auto signs = [&] {
+        std::vector<bool> each;
+        for (const RDGridCell* cell : crossTab.crossTabDefinition().cells()) {
+            const RDFieldFormat* format =
+                static_cast<const RDFieldObject&>(*cell->getObject(0)).getFieldFormatOptions();
+            each.push_back(format && format->number().currencySymbol == L"%");
+        }
+        return each;
+    };
+    const auto describe = [&](CrossTabPercentage percentage) {
+        VCrossTabDescription view;
+        EXPECT_OK(view.appendGroupDescription(RDGroupOptions(&customer), -1, L"", 0, view.rowGroups()));
+        EXPECT_OK(view.appendGroupDescription(RDGroupOptions(&report.column(L"Orders.Date")), -1, L"", 0,
+                                              view.columnGroups()));
+        EXPECT_OK(view.addSummarizedField({.field = &amount, .percentage = percentage}));
+        CrossTabDescription detached;
+        EXPECT_OK(view.makeDetached(detached));
+        return detached;
+    };
+    const std::size_t cells = crossTab.crossTabDefinition().cells().size();
+    ASSERT_EQ(signs(), std::vector<bool>(cells, false));
+
+    ASSERT_OK(crossTab.crossTabDefinition().applyDescription(describe(CrossTabPercentage::ofRow)));
+    ASSERT_EQ(crossTab.getSummaryCount(), 1u);
+    EXPECT_EQ(objectCast<RDSummaryFieldDefinition>(crossTab.getSummaryField(0))->getCrossTabPercentage(),
+              CrossTabPercentage::ofRow);
+    EXPECT_EQ(signs(), std::vector<bool>(cells, true));
+
+    ASSERT_OK(crossTab.crossTabDefinition().applyDescription(describe(CrossTabPercentage::none)));
+    EXPECT_EQ(objectCast<RDSummaryFieldDefinition>(crossTab.getSummaryField(0))->getCrossTabPercentage(),
+              CrossTabPercentage::none);
+    EXPECT_EQ(signs(), std::vector<bool>(cells, false));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "model/crosstab/RDCrossTabObject.h"
 
+#include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "tests/harness/StreamFixtures.h"
 #include "tests/model/objects/ObjectFixture.h"
 
@@ -249,6 +252,194 @@ TEST_F(CrossTabObjectTest, ShownLabelsFollowTheSummariesInTheRowsAndAreKeptInThe
 
     crossTab.removeSummaryAt(0);
     EXPECT_EQ(row.labels().getCount(), 1u);
+}
+
+TEST_F(CrossTabObjectTest, EveryGroupHasATotalOfItsOwnButTheInnermost)
+{
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Date")));
+    const auto totals = [](const auto& groups) {
+        std::vector<bool> own;
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            own.push_back(groups[i]->hasTotalLabelAt(i));
+        return own;
+    };
+    const RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+    // The innermost customers' dates total in the cells of the customer around them.
+    EXPECT_EQ(totals(definition.rows()), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(totals(definition.columns()), (std::vector<bool>{true})) << "the grand total alone has its own";
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Amount")));
+    EXPECT_EQ(totals(definition.columns()), (std::vector<bool>{true, false}));
+}
+
+TEST_F(CrossTabObjectTest, ResizedLabelsTakeTheirSummarysRowAlong)
+{
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    crossTab.crossTabStyle().setShowLabels(true);
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    ASSERT_OK(crossTab.addSummarizedField(
+        {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+    const RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+    const auto& row = static_cast<const RDCrossTabRow&>(*definition.getRow(1));
+    const RDGridCell& first = *row.cells().front();
+
+    // Laid out, a row's labels are as wide as the widest, and as high as their summaries' objects.
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(row.labels().get(i)->getHeight(), first.getObject(i)->getHeight()) << i;
+        EXPECT_EQ(row.labels().get(i)->getWidth(), row.labels().get(0)->getWidth()) << i;
+    }
+
+    RDReportObject& label = *row.labels().get(1);
+    const Twips height = first.getObject(1)->getHeight() + 300;
+    ASSERT_TRUE(crossTab.resizeContainedObject(label, TwipsRect::at(label.getPosition(), {3000, height})));
+    EXPECT_EQ(first.getObject(1)->getHeight(), height) << "the count's row follows its label";
+    EXPECT_EQ(label.getHeight(), height);
+    EXPECT_NE(first.getObject(0)->getHeight(), height) << "the sum's row stays";
+    for (const RDGridRow* each : definition.rows()) {
+        for (const auto& other : static_cast<const RDCrossTabRow&>(*each).labels().all())
+            EXPECT_EQ(other->getWidth(), 3000) << "every row's labels take the width";
+    }
+
+    // An object that is none of the grid's is left to its section.
+    RDReportObject& outside = report.placeField(detail, report.column(L"Orders.Amount"));
+    EXPECT_FALSE(crossTab.resizeContainedObject(outside, TwipsRect::at({0, 0}, {2000, 400})));
+}
+
+TEST_F(CrossTabObjectTest, HiddenGroupLabelsTakeNoRoomInTheDataArea)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Amount")));
+    EXPECT_EQ(crossTab.getDataAreaWidth(), crossTab.getGridSize().width);
+    EXPECT_EQ(crossTab.getDataAreaHeight(), crossTab.getGridSize().height);
+
+    RDCrossTabRow& outer = *crossTab.getRowGroup(0);
+    RDCrossTabColumn& dates = *crossTab.getColumnGroup(0);
+    ASSERT_OK(outer.setLabelFormat(nullptr));
+    ASSERT_OK(dates.setLabelFormat(nullptr));
+    ASSERT_TRUE(outer.getLabel() && dates.getLabel());
+    crossTab.recalcLayout();
+    const TwipsSize whole = crossTab.getGridSize();
+    outer.crossTabCondition().groupOptions().setSuppressLabelInGrid(true);
+    dates.crossTabCondition().groupOptions().setSuppressLabelInGrid(true);
+    EXPECT_EQ(crossTab.getDataAreaWidth(), whole.width - outer.getLabel()->getWidth() -
+                                               2 * outer.getHorizontalMargin() -
+                                               crossTab.getLineWidth(GridLineKind::rowLabelVertical));
+    EXPECT_EQ(crossTab.getDataAreaHeight(), whole.height - dates.getLabel()->getHeight() -
+                                                2 * dates.getVerticalMargin() -
+                                                crossTab.getLineWidth(GridLineKind::columnLabelHorizontal));
+}
+
+TEST_F(CrossTabObjectTest, ARelayoutGivesRemadeLabelsTheLookTheyHadAndNewOnesTheirOwn)
+{
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    crossTab.crossTabStyle().setShowLabels(true);
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    ASSERT_OK(crossTab.crossTabDefinition().setSummaryOrientation(SummaryOrientation::horizontal, true));
+    ASSERT_OK(crossTab.addSummarizedField(
+        {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+    RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+    ASSERT_TRUE(definition.labelsInColumns());
+    EXPECT_EQ(crossTab.getRowGroup(0)->labels().getCount(), 0u) << "side-by-side summaries label the columns only";
+    SummaryLabels& labels = static_cast<RDCrossTabColumn&>(*definition.getColumn(1)).labels();
+    ASSERT_EQ(labels.getCount(), 2u);
+    const auto alignment = [&](std::size_t i) { return labels.get(i)->getHorAlignment(); };
+    EXPECT_EQ(alignment(0), HorizontalAlignment::right) << "a column's labels are made right-aligned";
+
+    // The sum's label has a look of its own; the count's label goes.
+    labels.get(0)->getObjectFormat().canGrow = true;
+    ASSERT_OK(labels.remove(1));
+    ASSERT_OK(definition.relayout());
+
+    ASSERT_EQ(labels.getCount(), 2u) << "the missing label is made again, and with it the whole group's";
+    EXPECT_TRUE(labels.get(0)->getObjectFormat().canGrow) << "the sum's label has its look back";
+    EXPECT_EQ(alignment(0), HorizontalAlignment::left) << "a kept look reads from the left";
+    EXPECT_FALSE(labels.get(1)->getObjectFormat().canGrow);
+    EXPECT_EQ(alignment(1), HorizontalAlignment::right) << "the count's label is new";
+    const SummaryLabels& total = static_cast<RDCrossTabColumn&>(*definition.getColumn(0)).labels();
+    EXPECT_EQ(total.get(1)->getHorAlignment(), HorizontalAlignment::left) << "the grand total's were all kept";
+}
+
+TEST_F(CrossTabObjectTest, AColumnsLabelWidensItsSummaryUpToAnInchAndNoFurther)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+    ASSERT_OK(definition.setSummaryOrientation(SummaryOrientation::horizontal, true));
+    const auto widths = [&] {
+        std::vector<Twips> each;
+        for (const RDGridCell* cell : definition.cells())
+            each.push_back(cell->getObject(0)->getWidth());
+        return each;
+    };
+    const std::vector<Twips> before = widths();
+    ASSERT_LT(before.front(), SummaryLabels::widthLimit) << "the fixture's objects are narrower than an inch";
+
+    // "Sum of Orders.Amount" is more than an inch of characters: its labels stop at an inch.
+    crossTab.crossTabStyle().setShowLabels(true);
+    ASSERT_OK(definition.relayout());
+    for (const RDGridColumn* column : definition.columns()) {
+        const SummaryLabels& labels = static_cast<const RDCrossTabColumn&>(*column).labels();
+        ASSERT_EQ(labels.getCount(), 1u);
+        EXPECT_EQ(labels.get(0)->getWidth(), SummaryLabels::widthLimit);
+        for (const RDGridCell* cell : column->cells())
+            EXPECT_EQ(cell->getObject(0)->getWidth(), SummaryLabels::widthLimit) << "every cell of the column";
+    }
+}
+
+TEST_F(CrossTabObjectTest, TheDefinitionsCopyNamesItsGroupsAndSummariesBeforeTheirCopies)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    ASSERT_OK(
+        crossTab.addSummarizedField({.field = &amount, .operation = SummaryOperation::nthLargest, .parameter = 3}));
+    crossTab.crossTabStyle().setSuppressRowGrandTotals(true);
+    crossTab.crossTabStyle().values().extraValueA = 7;
+    RDFieldManager& fields = *crossTab.getFieldManager();
+    const auto ref = [&](RDFieldDefinition& field) {
+        return storedArchive([&](CSArchive& archive) { return fields.writeFieldRef(&field, archive); });
+    };
+    const auto word = [](std::uint16_t value) {
+        return std::vector<std::byte>{std::byte(value & 0xFF), std::byte(value >> 8)};
+    };
+    std::vector<std::byte> expected;
+    const auto append = [&](const std::vector<std::byte>& part) {
+        expected.insert(expected.end(), part.begin(), part.end());
+    };
+    append(word(1)), append(ref(report.column(L"Orders.Customer")));                          // the row groups
+    append(word(1)), append(ref(report.column(L"Orders.Date")));                              // the column groups
+    append(word(2));                                                                          // two summaries:
+    append(ref(amount)), append(word(0)), append(word(0)), append(word(0)), append(word(0));  // sum, no second field
+    append(ref(amount)), append(word(15)), append(word(0)), append(word(0)), append(word(3)); // the third largest
+    append(word(2)); // then the rows' own copies
+
+    const RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+    const std::vector<std::byte> bytes = storedArchive([&](CSArchive& archive) { return definition.store(archive); });
+    ASSERT_GT(bytes.size(), expected.size());
+    EXPECT_EQ(std::vector<std::byte>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
+
+    RDCrossTabObject& copy = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    ASSERT_OK(loadArchive(bytes, [&](CSArchive& archive) { return copy.crossTabDefinition().load(archive); }));
+    EXPECT_EQ(groupFieldName(copy.getRowGroup(0)), L"Orders.Customer");
+    EXPECT_EQ(groupFieldName(copy.getColumnGroup(0)), L"Orders.Date");
+    ASSERT_EQ(copy.getSummaryCount(), 2u);
+    const SummaryKey third = objectCast<RDSummaryFieldDefinition>(copy.getSummaryField(1))->getKey();
+    EXPECT_EQ(third.operation, SummaryOperation::nthLargest);
+    EXPECT_EQ(third.parameter, 3);
+    EXPECT_EQ(third.crossTab, &copy);
+    EXPECT_EQ(copy.crossTabDefinition().cells().size(), 4u);
+    EXPECT_TRUE(copy.getSuppressRowGrandTotals()) << "the style read replaces the copy's own";
+    EXPECT_EQ(copy.crossTabStyle().values().extraValueA, 7);
+
+    // A copy cut short is refused.
+    RDCrossTabObject& cut = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    EXPECT_NE(loadArchive(std::span(bytes).first(bytes.size() - 3),
+                          [&](CSArchive& archive) { return cut.crossTabDefinition().load(archive); }),
+              Status::ok);
 }
 
 } // namespace

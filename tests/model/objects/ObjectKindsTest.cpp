@@ -31,7 +31,7 @@ TEST(ObjectKinds, EachClassAnswersTheRowThatNamesIt)
               (std::set<std::string_view>{"RDReportObject", "RDFieldObject", "RDFieldObjectInCrossTab", "RDTextObject",
                                           "RDFieldHeadingObject", "RDTextObjectInCrossTab", "RDLineObject",
                                           "RDBoxObject", "RDGraphicObject", "RDBlobFieldObject", "RDOleObject",
-                                          "RDSubreportObject", "RDGridObject", "RDCrossTabObject"}));
+                                          "RDSubreportObject", "RDGridObject", "RDCrossTabObject", "RDChartObject"}));
 }
 
 /// The clipboard tells kinds apart by their codes, so no two rows share one; only the bare base classes have none.

@@ -263,11 +263,12 @@ TEST_F(ReportObjectTest, AnObjectThatCannotBeReadIsRefusedRatherThanDropped)
         return readObject(storedRecords([&](CSRecordStream& stream) { return stream.writeRecord({tag, 0x0700}); }),
                           object);
     };
-    // Charts, maps and the three forms of OLAP grid are not built yet.
-    for (const std::uint16_t tag : {180, 182, 187, 351, 353})
+    // Maps and the three forms of OLAP grid are not built yet.
+    for (const std::uint16_t tag : {182, 187, 351, 353})
         EXPECT_EQ(statusOf(tag), Status::notImplemented) << tag;
-    // A cross-tab's record without the grid in it is damaged.
+    // A cross-tab's or a chart's record without the records inside it is damaged.
     EXPECT_TRUE(failed(statusOf(185)));
+    EXPECT_TRUE(failed(statusOf(180)));
     // The end of a line, the fields and texts of a grid's cells, which their grid reads, and no record at all.
     for (const std::uint16_t tag : {171, 161, 167, 0})
         EXPECT_EQ(statusOf(tag), Status::notSupported) << tag;

@@ -6,6 +6,8 @@
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/GeneratedFormulaText.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/crosstab/RDCrossTabRow.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
 #include "model/groups/RDValueRangeList.h"
@@ -904,23 +906,6 @@ public:
     const ObjectKindRow& kind() const override { return ObjectKinds::chart; }
 };
 
-/// Stands in for a cross-tab, whose grouping the state does not keep yet.
-class FakeCrossTab final : public RDReportObject, public CrossTabRole
-{
-public:
-    explicit FakeCrossTab(RDSection& section) : RDReportObject(&section) {}
-    const ObjectKindRow& kind() const override { return ObjectKinds::crossTab; }
-    RDReportObject& asReportObject() override { return *this; }
-    GridId getGridId() const override { return 1; }
-    void renameField(std::wstring_view, std::wstring_view, FieldKind) override {}
-    void refreshGrid() override {}
-    const GroupAxis& getRowAxis() const override { throw std::logic_error("no rows"); }
-    const GroupAxis& getColumnAxis() const override { throw std::logic_error("no columns"); }
-    bool isTotalledInPass() const override { return true; }
-    std::optional<ValueType> findGroupValueType(std::wstring_view) const override { return {}; }
-    bool needsGroupOrderFormulas() const override { return false; }
-};
-
 bool chainHolds(Status code)
 {
     for (CSErrorRef error = getCurrentError(); error; error = error->cause())
@@ -929,28 +914,56 @@ bool chainHolds(Status code)
     return false;
 }
 
-/// A report with a cross-tab or a chart is refused plainly, rather than analysed without it.
-TEST_F(StateAnalysisTest, CrossTabsAndChartsAreNotAnalysedYet)
+/// A report with a chart is refused plainly, rather than analysed without it.
+TEST_F(StateAnalysisTest, ChartsAreNotAnalysedYet)
 {
-    for (const bool chart : {false, true}) {
-        SCOPED_TRACE(chart ? "chart" : "cross-tab");
-        TestReport other;
-        other.placeField(other.detail(), other.column(L"Orders.Amount"));
-        RDSection& detail = other.detail();
-        if (chart) {
-            detail.addObject(std::make_unique<FakeChart>(detail));
-        } else {
-            auto& grid = static_cast<FakeCrossTab&>(detail.addObject(std::make_unique<FakeCrossTab>(detail)));
-            other->gridObjects().registerGridObject(grid);
-        }
-        clearCurrentError();
-        const Verdicts verdicts = analyseOnce(other);
-        EXPECT_NE(verdicts.status, Status::ok);
-        EXPECT_TRUE(chainHolds(Status::notImplemented));
-        EXPECT_FALSE(verdicts.analysed);
-        if (!chart)
-            other->gridObjects().unregisterGridObject(static_cast<FakeCrossTab&>(*detail.objects().back()));
-    }
+    TestReport other;
+    other.placeField(other.detail(), other.column(L"Orders.Amount"));
+    other.detail().addObject(std::make_unique<FakeChart>(other.detail()));
+    clearCurrentError();
+    const Verdicts verdicts = analyseOnce(other);
+    EXPECT_NE(verdicts.status, Status::ok);
+    EXPECT_TRUE(chainHolds(Status::notImplemented));
+    EXPECT_FALSE(verdicts.analysed);
+}
+
+/// A cross-tab's groups, summaries and place are what its grids are totalled from: a change of any raises the change
+/// of the cross-tabs' grouping, which drops the totals; the same grouping raises nothing.
+TEST_F(StateAnalysisTest, ACrossTabWhoseGroupingChangesRaisesTheChangeOfTheCrossTabsGrouping)
+{
+    TestReport other;
+    other.placeField(other.detail(), other.column(L"Orders.Amount"));
+    RDSection& footer = other.section(AreaPairKind::report, false);
+    auto& crossTab = other.place(std::make_unique<RDCrossTabObject>(footer), footer);
+    ASSERT_OK(crossTab.addRow(other.column(L"Orders.Customer")));
+    ASSERT_OK(
+        crossTab.addSummarizedField({.field = &other.column(L"Orders.Amount"), .operation = SummaryOperation::sum}));
+
+    StateHost host;
+    const RefPtr<DSRecordLayout> layout = makeRef<DSRecordLayout>(other.definition());
+    ASSERT_OK(layout->build({0, 1, true}, false));
+    const RefPtr<DSReportState> state = makeRef<DSReportState>(*layout, host);
+    const auto raised = [&] {
+        DSReportChangeSet changes;
+        EXPECT_OK(state->buildFirstPassAnalysis(nullptr, changes, 0, false));
+        return changes.has(ReportChange::crossTabGrouping);
+    };
+    EXPECT_TRUE(raised()) << "the first analysis";
+    EXPECT_FALSE(raised()) << "nothing changed";
+    ASSERT_OK(crossTab.addColumnGroup(RDGroupOptions(&other.column(L"Orders.Date"), GroupCondition{4})));
+    EXPECT_TRUE(raised()) << "a column group";
+    EXPECT_FALSE(raised());
+    ASSERT_OK(crossTab.addSummarizedField(
+        {.field = &other.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+    EXPECT_TRUE(raised()) << "a summary";
+    RDGroupOptions descending = crossTab.getRowGroup(0)->getGroupOptions();
+    descending.setSortDirection(SortDirection::descending);
+    crossTab.getRowGroup(0)->setGroupOptions(descending);
+    EXPECT_TRUE(raised()) << "the order of a row group";
+    // Summaries of cross-tabs are followed by the cross-tab's grouping, not by the report's summaries.
+    DSReportChangeSet changes;
+    ASSERT_OK(state->buildFirstPassAnalysis(nullptr, changes, 0, false));
+    EXPECT_FALSE(changes.has(ReportChange::summaryFields));
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#include "model/chart/ChartGraphs.h"
+
+#include "model/chart/DSChartInterface.h"
+
+#include <atomic>
+
+namespace zentyr {
+namespace {
+
+std::atomic<ChartGraphs::Provider> installedProvider{nullptr};
+
+} // namespace
+
+ChartGraphs* ChartGraphs::of(const RDReportDefinition* report)
+{
+    if (!report)
+        return nullptr;
+    if (const Provider provider = installedProvider.load())
+        return provider(*report);
+    return DSChartInterface::instance();
+}
+
+void ChartGraphs::install(Provider provider)
+{
+    installedProvider.store(provider);
+}
+
+} // namespace zentyr

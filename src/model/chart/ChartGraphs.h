@@ -1,0 +1,59 @@
+// What chart styles need of the chart interface: the library's graphs made and freed, saved to and loaded from the
+// document's chart streams and from compressed copies, given a type, and asked for what the style reads back from
+// them. DSChartInterface implements it over the chart library; a style cannot be read or written without one.
+//
+//     ChartGraphs* graphs = ChartGraphs::of(report);
+//     if (!graphs)
+//         return Status::notSupported;
+#pragma once
+
+#include "model/chart/ChartLook.h"
+#include "support/Status.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace zentyr {
+
+class CSRecordStream;
+class RDReportDefinition;
+
+/// A graph of the chart library, which its holder frees through the interface that made it.
+using ChartGraph = void*;
+
+class ChartGraphs
+{
+public:
+    /// The chart interface of the report's document (DSChartInterface), or null when the library is missing.
+    static ChartGraphs* of(const RDReportDefinition* report);
+    using Provider = ChartGraphs* (*)(const RDReportDefinition& report);
+    /// Puts another in its place, as a test does; null gives DSChartInterface back.
+    static void install(Provider provider);
+
+    virtual ChartGraph allocateGraph() = 0;
+    virtual void freeGraph(ChartGraph graph) = 0;
+
+    /// The document's counter of chart ids, which names the chart streams. After 99999 it starts again at 1.
+    virtual std::uint32_t takeChartId() = 0;
+
+    /// Into the chart stream of that id, enciphered with the document's key and the stream's initialisation vector.
+    virtual bool saveChartToDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream& stream) = 0;
+    /// From it; false when there is no such stream or its graph does not load.
+    virtual bool loadChartFromDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream& stream) = 0;
+    virtual Status saveGraphToCompressedCopy(ChartGraph graph, std::vector<std::byte>& copy) = 0;
+    virtual Status loadGraphFromCompressedCopy(ChartGraph graph, std::span<const std::byte> copy) = 0;
+
+    /// The library's template for the kind, subtype and colour.
+    virtual void chooseTemplate(ChartGraph graph, std::int32_t kind, std::int32_t subtype, bool blackAndWhite) = 0;
+    virtual void getChartType(ChartGraph graph, std::int32_t& kind, std::int32_t& subtype) = 0;
+
+    // Settings that pass between the style and its graph.
+
+    virtual void showLegend(ChartGraph graph, std::int32_t shown) = 0;
+
+protected:
+    ~ChartGraphs() = default;
+};
+
+} // namespace zentyr

@@ -1,0 +1,109 @@
+#include "model/chart/RDAnalysisObject.h"
+
+#include "model/areas/RDAreaPair.h"
+#include "model/areas/RDSection.h"
+#include "model/chart/ChartRecords.h"
+#include "support/NotBuiltYet.h"
+
+namespace zentyr {
+
+RDAnalysisObject::~RDAnalysisObject()
+{
+    setAreaPair(nullptr);
+    setDefinition(nullptr);
+}
+
+void RDAnalysisObject::setDefinition(RDAnalysisObjectDefinition* definition)
+{
+    if (definition == m_definition)
+        return;
+    RDAnalysisObjectDefinition::release(m_definition);
+    m_definition = definition;
+    if (m_definition) {
+        m_definition->addReference();
+        if (RDValueGridDefinitionBase* valueGrid = m_definition->getValueGridDefinition())
+            valueGrid->setAreaPair(m_areaPair);
+    }
+}
+
+std::optional<ValueGridKind> RDAnalysisObject::getAnalysisValueGridKind() const
+{
+    return m_definition ? m_definition->getValueGridKind() : std::nullopt;
+}
+
+void RDAnalysisObject::setAreaPair(RDAreaPair* pair)
+{
+    if (pair && pair->getKind() != AreaPairKind::report && pair->getKind() != AreaPairKind::group)
+        return;
+    if (pair == m_areaPair)
+        return;
+    if (m_areaPair)
+        m_areaPair->removeDependent(*this);
+    m_areaPair = pair;
+    if (m_areaPair)
+        m_areaPair->addDependent(*this);
+    if (RDValueGridDefinitionBase* valueGrid = getValueGridDefinition())
+        valueGrid->setAreaPair(m_areaPair);
+}
+
+std::int16_t RDAnalysisObject::getAreaPairGroupNumber() const
+{
+    return m_areaPair ? RDValueGridDefinitionBase::levelOf(m_areaPair) : std::int16_t{-1};
+}
+
+Status RDAnalysisObject::setContainerSection(RDSection* section)
+{
+    if (section)
+        setAreaPair(section->getAreaPair());
+    return RDGraphicObject::setContainerSection(section);
+}
+
+void RDAnalysisObject::onDependencyChanged(CSObject& sender, Notice notice, NoticeData data)
+{
+    if (&sender != m_areaPair) {
+        RDGraphicObject::onDependencyChanged(sender, notice, data);
+        return;
+    }
+    if (notice == Notice::senderDestroyed) {
+        m_areaPair->removeDependent(*this);
+        m_areaPair = nullptr;
+        if (RDValueGridDefinitionBase* valueGrid = getValueGridDefinition())
+            valueGrid->setAreaPair(nullptr);
+    } else if (notice == groupNumberChanged) {
+        if (RDValueGridDefinitionBase* valueGrid = getValueGridDefinition())
+            valueGrid->setAreaPair(m_areaPair);
+    }
+}
+
+bool RDAnalysisObject::isUsableInSection() const
+{
+    const RDValueGridDefinitionBase* valueGrid = getValueGridDefinition();
+    return !valueGrid || valueGrid->isUsable();
+}
+
+void RDAnalysisObject::collectFieldReferences(FieldCollector& collector) const
+{
+    RDGraphicObject::collectFieldReferences(collector);
+    if (m_definition)
+        m_definition->collectFields(collector);
+}
+
+Status RDAnalysisObject::prepareInstanceData(DSDataSource& /*source*/, DSRecordWindow* /*window*/, bool& ready)
+{
+    ready = !isOlapKind();
+    if (!ready)
+        return notBuiltYet("the instances of charts and maps over cubes");
+    return Status::ok;
+}
+
+Status RDAnalysisObject::writeRecords(CSRecordStream& stream) const
+{
+    return stream.writeRecord(ChartRecord::analysisObject, [&] { return RDGraphicObject::writeRecords(stream); });
+}
+
+Status RDAnalysisObject::readRecords(CSRecordStream& stream)
+{
+    return stream.readRecord(ChartRecord::analysisObject, [&] { return RDGraphicObject::readRecords(stream); });
+}
+
+} // namespace zentyr

@@ -1,0 +1,62 @@
+// The report object that charts and maps share: a picture frame that prints no field of its own and shows the values
+// of a grid, which its analysis definition describes. It keeps the area pair whose section holds it, for only a
+// report or a group area has the totals that it shows, and levels its value grid by that pair's group.
+//
+// Copies of an object share its definition, which counts them. The object's section owns the object.
+#pragma once
+
+#include "model/chart/RDAnalysisObjectDefinition.h"
+#include "model/objects/picture/RDGraphicObject.h"
+
+namespace zentyr {
+
+class RDAreaPair;
+
+class RDAnalysisObject : public RDGraphicObject
+{
+    DECLARE_CLASS(RDAnalysisObject, RDGraphicObject)
+
+public:
+    /// An area pair of a group says so to its watchers when its group number changes.
+    static constexpr Notice groupNumberChanged{11};
+
+    RDAnalysisObject() = default;
+    explicit RDAnalysisObject(RDSection* section) : RDGraphicObject(section) {}
+    ~RDAnalysisObject() override;
+
+    RDAnalysisObjectDefinition* getAnalysisDefinition() const { return m_definition; }
+    /// Releases the old definition and holds the new one.
+    void setDefinition(RDAnalysisObjectDefinition* definition);
+    RDValueGridDefinitionBase* getValueGridDefinition() const
+    {
+        return m_definition ? m_definition->getValueGridDefinition() : nullptr;
+    }
+    std::optional<ValueGridKind> getAnalysisValueGridKind() const;
+    bool isDetailKind() const { return getAnalysisValueGridKind() == ValueGridKind::detail; }
+    bool isCrossTabKind() const { return getAnalysisValueGridKind() == ValueGridKind::crossTab; }
+    bool isOlapKind() const { return getAnalysisValueGridKind() == ValueGridKind::olap; }
+
+    RDAreaPair* getAreaPair() const { return m_areaPair; }
+    /// Only a report or group pair is taken, or none; another kind leaves the one held.
+    void setAreaPair(RDAreaPair* pair);
+    /// The level of the pair (0 for the report's, n for group n), or -1 without a pair.
+    std::int16_t getAreaPairGroupNumber() const;
+
+    Status setContainerSection(RDSection* section) override;
+    void onDependencyChanged(CSObject& sender, Notice notice, NoticeData data) override;
+    bool isUsableInSection() const override;
+    void collectFieldReferences(FieldCollector& collector) const override;
+    bool canTotalWhileReading() const { return m_definition && m_definition->canTotalWhileReading(); }
+    /// Any kind but a cube's has its data at hand; a cube's waits for its grid.
+    Status prepareInstanceData(DSDataSource& source, DSRecordWindow* window, bool& ready) override;
+
+    /// Record 179 around the picture object's records.
+    Status writeRecords(CSRecordStream& stream) const override;
+    Status readRecords(CSRecordStream& stream) override;
+
+private:
+    RDAreaPair* m_areaPair = nullptr;
+    RDAnalysisObjectDefinition* m_definition = nullptr;
+};
+
+} // namespace zentyr

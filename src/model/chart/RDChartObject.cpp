@@ -1,0 +1,226 @@
+#include "model/chart/RDChartObject.h"
+
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDAreaPair.h"
+#include "model/areas/RDSection.h"
+#include "model/chart/ChartMessages.h"
+#include "model/chart/ChartRecords.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartStyle.h"
+#include "model/definition/GridObjects.h"
+#include "model/grid/GridMessages.h"
+#include "model/grid/RDGridObject.h"
+#include "model/objects/ObjectKinds.h"
+#include "model/objects/ObjectRecords.h"
+#include "support/streams/CSArchive.h"
+#include "support/user/MessageBoxes.h"
+
+namespace zentyr {
+
+RDChartObject::RDChartObject(RDSection& section, RDChartDefinition* definition) : RDAnalysisObject(&section)
+{
+    setDefinition(definition);
+    buildSampleGrid();
+    enterReport();
+}
+
+RDChartObject::~RDChartObject()
+{
+    leaveReport();
+}
+
+const ObjectKindRow& RDChartObject::kind() const
+{
+    return ObjectKinds::chart;
+}
+
+RDChartDefinition* RDChartObject::getChartDefinition() const
+{
+    return static_cast<RDChartDefinition*>(getAnalysisDefinition());
+}
+
+RDChartStyle* RDChartObject::getChartStyle() const
+{
+    const RDChartDefinition* definition = getChartDefinition();
+    return definition ? definition->getStyle() : nullptr;
+}
+
+void RDChartObject::enterReport()
+{
+    RDReportDefinition* report = getReportDefinition();
+    if (!report || report == m_report)
+        return;
+    leaveReport();
+    report->gridObjects().addChart(*this);
+    m_report = report;
+}
+
+void RDChartObject::leaveReport()
+{
+    if (m_report)
+        m_report->gridObjects().removeChart(*this);
+    m_report = nullptr;
+}
+
+// Data at design time
+
+void RDChartObject::buildSampleGrid()
+{
+    const RDValueGridDefinitionBase* valueGrid = getValueGridDefinition();
+    m_sample = valueGrid ? ChartSampleData::make(valueGrid->getConditionLevelCount() > 1) : ChartSampleData{};
+}
+
+void RDChartObject::getDataDimensions(std::size_t& groups, std::size_t& series) const
+{
+    groups = m_sample.groupCount();
+    series = m_sample.seriesCount();
+    const RDChartStyle* style = getChartStyle();
+    if (!style)
+        return;
+    const ChartLook& look = style->look();
+    if (look.isSinglePie()) {
+        const RDValueGridDefinitionBase* valueGrid = getValueGridDefinition();
+        if (valueGrid && !valueGrid->isSingleSeries())
+            series = 1;
+        return;
+    }
+    constexpr std::size_t pointSetsOfScatter = 2;
+    constexpr std::size_t pointSetsOfBubble = 3;
+    if (look.kind == ChartKind::scatter || look.kind == ChartKind::gantt)
+        groups = pointSetsOfScatter;
+    else if (look.kind == ChartKind::bubble)
+        groups = pointSetsOfBubble;
+}
+
+// Placement
+
+Status RDChartObject::fixUpPlacement()
+{
+    RDSection* section = getSection();
+    RDReportDefinition* report = getReportDefinition();
+    if (!section || !report)
+        return Status::notSupported;
+    if (section->getAreaPairKind() == AreaPairKind::page) {
+        // A page has no totals of its own: the chart goes to the report header or footer, on the side it was on.
+        const RDAreaPair* reportPair = report->getReportAreaPair();
+        const RDArea* area = reportPair ? reportPair->getArea(section->isHeader()) : nullptr;
+        RDSection* target =
+            area && area->getSectionCount() > 0 ? area->getSection(area->getSectionCount() - 1) : nullptr;
+        if (!target)
+            return Status::notSupported;
+        const TwipsRect rect{getRect().left, 0, getRect().left + getWidth(), getHeight()};
+        RETURN_IF_ERROR(report->moveObject(*this, *target, rect));
+        if (target->getHeight() < getHeight())
+            report->setSectionHeight(*target, getHeight());
+    } else {
+        setAreaPair(section->getAreaPair());
+    }
+    enterReport();
+    buildSampleGrid();
+    return Status::ok;
+}
+
+Status RDChartObject::validate()
+{
+    RDChartDefinition* definition = getChartDefinition();
+    if (!definition)
+        return Status::ok;
+    RETURN_IF_ERROR(definition->resolveAfterLoad());
+    buildSampleGrid();
+    return Status::ok;
+}
+
+bool RDChartObject::hasObjectFormatText(std::wstring& text) const
+{
+    return describeAs(ChartText::displayName, text);
+}
+
+// Report files
+
+Status RDChartObject::writeRecords(CSRecordStream& stream) const
+{
+    const RDChartDefinition* definition = getChartDefinition();
+    if (!definition)
+        return Status::notSupported;
+    RETURN_IF_ERROR(stream.writeRecord(
+        ChartRecord::chart, [&] { return RDAnalysisObject::writeRecords(stream); }, asCompactLong(m_extent.width),
+        asCompactLong(m_extent.height)));
+    RETURN_IF_ERROR(writePartRecords(stream));
+    RETURN_IF_ERROR(definition->writeRecords(stream));
+    return stream.writeRecord(ChartRecord::chartEnd);
+}
+
+Status RDChartObject::readObjectRecords(CSRecordStream& stream, RDSection& section)
+{
+    RETURN_IF_ERROR(stream.readRecord(
+        ChartRecord::chart, [&] { return RDAnalysisObject::readRecords(stream); }, asCompactLong(m_extent.width),
+        asCompactLong(m_extent.height)));
+    RETURN_IF_ERROR(readPartRecords(stream, section));
+
+    // A chart whose definition was never set ends here.
+    RecordHeader next;
+    RETURN_IF_ERROR(stream.peekRecordHeader(next));
+    if (next.tag == ChartRecord::chartEnd.tag)
+        return stream.readRecord(ChartRecord::chartEnd);
+    std::unique_ptr<RDChartDefinition> definition;
+    RETURN_IF_ERROR(RDChartDefinition::readDefinitionRecords(stream, section.getReportDefinition(), definition));
+    RETURN_IF_ERROR(stream.readRecord(ChartRecord::chartEnd));
+    setDefinition(definition.release());
+    setAreaPair(section.getAreaPair());
+    enterReport();
+    buildSampleGrid();
+    return Status::ok;
+}
+
+Status RDChartObject::writePageRecord(CSRecordStream& stream)
+{
+    ChartPageDataKind dataKind = ChartPageDataKind::none;
+    switch (getAnalysisValueGridKind().value_or(static_cast<ValueGridKind>(-1))) {
+    case ValueGridKind::group: dataKind = ChartPageDataKind::group; break;
+    case ValueGridKind::crossTab: dataKind = ChartPageDataKind::crossTab; break;
+    case ValueGridKind::detail: dataKind = ChartPageDataKind::detail; break;
+    case ValueGridKind::olap: dataKind = ChartPageDataKind::olap; break;
+    }
+    return stream.writeRecord(
+        ObjectFileRecord::inPages(*kind().pageTag), [&] { return RDReportObject::writePageRecord(stream); },
+        asByte(dataKind), getToolTipText(), getName());
+}
+
+// Copies
+
+Status RDChartObject::store(CSArchive& archive) const
+{
+    const RDChartDefinition* definition = getChartDefinition();
+    if (!definition)
+        return Status::notSupported;
+    RETURN_IF_ERROR(RDGraphicObject::store(archive));
+    RETURN_IF_ERROR(definition->store(archive));
+    RETURN_IF_ERROR(archive.write(asLong(m_extent)));
+    return archive.write(RDGridObject::reportIdentity(getReportDefinition()));
+}
+
+Status RDChartObject::loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section)
+{
+    RETURN_IF_ERROR(RDGraphicObject::loadFromClipboard(archive, data, section));
+    RETURN_IF_ERROR(setContainerSection(&section));
+    auto definition = std::make_unique<RDChartDefinition>(section.getReportDefinition());
+    if (const Status status = definition->load(archive); failed(status)) {
+        showResourceMessageBox(StringId::none, GridText::pastedAcrossReports, MB_OK | MB_ICONEXCLAMATION);
+        return status;
+    }
+    setDefinition(definition.release());
+    setAreaPair(section.getAreaPair());
+    RETURN_IF_ERROR(archive.read(asLong(m_extent)));
+    std::wstring identity;
+    RETURN_IF_ERROR(archive.read(identity));
+    enterReport();
+    buildSampleGrid();
+    if (identity != RDGridObject::reportIdentity(section.getReportDefinition())) {
+        showResourceMessageBox(StringId::none, GridText::pastedAcrossReports, MB_OK | MB_ICONEXCLAMATION);
+        return Status::userCancelled;
+    }
+    return Status::ok;
+}
+
+} // namespace zentyr

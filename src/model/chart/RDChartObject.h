@@ -1,0 +1,74 @@
+// The chart as a report object: an analysis object whose definition is an RDChartDefinition, which holds the value
+// grid's description and the chart style. At design time it shows sample values of its own (ChartSampleData); while
+// a report runs, the value grids of its placement.
+//
+// It enters its report's registry of charts, writes itself as record 180 around the analysis object's 179, then its
+// part records, its definition and 181, and is copied with its definition, extent and the report that it came from.
+//
+//     auto chart = std::make_unique<RDChartObject>(section, definition);   // named from "Graph"
+//     RDChartObject& placed = report.insertObject(std::move(chart), section, rect);
+//     RETURN_IF_ERROR(placed.fixUpPlacement());
+#pragma once
+
+#include "model/chart/ChartSampleData.h"
+#include "model/chart/RDAnalysisObject.h"
+
+namespace zentyr {
+
+class RDChartDefinition;
+class RDChartStyle;
+
+/// What a chart's page record says of where its values come from.
+enum class ChartPageDataKind : std::uint8_t { none = 0, group = 1, crossTab = 2, detail = 4, olap = 8 };
+
+class RDChartObject final : public RDAnalysisObject
+{
+    DECLARE_PERSISTENT_CLASS(RDChartObject, RDAnalysisObject)
+
+public:
+    static constexpr TwipsSize defaultExtent{1440, 1440};
+
+    /// For a reader.
+    RDChartObject() = default;
+    /// A new chart in the section, named and entered in its report; it takes a use of the definition.
+    RDChartObject(RDSection& section, RDChartDefinition* definition);
+    ~RDChartObject() override;
+
+    const ObjectKindRow& kind() const override;
+    RDChartDefinition* getChartDefinition() const;
+    RDChartStyle* getChartStyle() const;
+
+    TwipsSize getExtent() const { return m_extent; }
+    void setExtent(TwipsSize extent) { m_extent = extent; }
+    std::optional<TwipsSize> getNaturalSize() const override { return m_extent; }
+
+    /// Makes the sample values again, for the definition as it is now.
+    void buildSampleGrid();
+    const ChartSampleData& sampleData() const { return m_sample; }
+    /// The groups and series that the chart draws, as the chart library counts them for the kind.
+    void getDataDimensions(std::size_t& groups, std::size_t& series) const;
+
+    /// A chart cannot stand in a page header or footer: it moves to the end of the report header (or footer).
+    Status fixUpPlacement();
+
+    /// Finds the cross-tab of its values again, once the whole report is read.
+    Status validate() override;
+    /// "Chart", or the object's tool tip.
+    bool hasObjectFormatText(std::wstring& text) const override;
+
+    Status writeRecords(CSRecordStream& stream) const override;
+    Status readObjectRecords(CSRecordStream& stream, RDSection& section) override;
+    Status writePageRecord(CSRecordStream& stream) override;
+    Status store(CSArchive& archive) const override;
+    Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
+
+private:
+    void enterReport();
+    void leaveReport();
+
+    TwipsSize m_extent = defaultExtent;
+    ChartSampleData m_sample;
+    RDReportDefinition* m_report = nullptr; ///< Has the chart in its registry.
+};
+
+} // namespace zentyr

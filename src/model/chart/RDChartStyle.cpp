@@ -1,0 +1,130 @@
+#include "model/chart/RDChartStyle.h"
+
+#include "model/NewObjectOptions.h"
+#include "model/RDReportDefinition.h"
+#include "support/NotBuiltYet.h"
+
+#include <algorithm>
+
+namespace zentyr {
+namespace {
+
+struct FontDefault
+{
+    ChartFont font;
+    int points;
+    LONG weight = FW_NORMAL;
+    bool italic = false;
+};
+
+constexpr FontDefault fontDefaults[] = {
+    {ChartFont::title, 14, FW_BOLD},
+    {ChartFont::subtitle, 10},
+    {ChartFont::footnote, 8, FW_BOLD, true},
+    {ChartFont::groupTitle, 8, FW_BOLD},
+    {ChartFont::dataTitle, 8, FW_BOLD},
+    {ChartFont::seriesTitle, 8, FW_BOLD},
+    {ChartFont::legend, 7},
+    {ChartFont::groupLabels, 7},
+    {ChartFont::dataLabels, 7},
+    {ChartFont::seriesLabels, 7},
+};
+
+constexpr std::int16_t barSizeValues[] = {11, 36, 51, 81, 99};
+constexpr std::int16_t markerSizeValues[] = {250, 500, 750, 1000, 1250};
+constexpr std::int16_t middleBarSizeValue = 51;
+constexpr std::int16_t middleMarkerSizeValue = 750;
+
+int screenPixelsPerInch()
+{
+    const HDC screen = GetDC(nullptr);
+    const int pixels = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+} // namespace
+
+RDChartStyle::RDChartStyle(RDReportDefinition* report) : m_report(report)
+{
+    if (ChartGraphs* chartGraphs = graphs())
+        m_chartId = chartGraphs->takeChartId();
+    setDefaultFonts();
+}
+
+RDChartStyle::~RDChartStyle() = default;
+
+void RDChartStyle::releaseUse(RDChartStyle* style)
+{
+    if (style && (style->m_uses == 0 || --style->m_uses == 0))
+        delete style;
+}
+
+Status RDChartStyle::createGraph()
+{
+    ChartGraphs* chartGraphs = graphs();
+    if (!m_report)
+        return Status::notSupported;
+    if (!chartGraphs)
+        return Status::notSupported;
+    const ChartGraph graph = chartGraphs->allocateGraph();
+    if (!graph)
+        return Status::notSupported;
+    m_graph = std::make_shared<ChartGraphHolder>(*chartGraphs, graph);
+    return Status::ok;
+}
+
+void RDChartStyle::setDefaultFonts()
+{
+    const LOGFONTW base = getNewObjectOptions().getFont(NewObjectFontKind::chart);
+    const int pixelsPerInch = screenPixelsPerInch();
+    for (const FontDefault& each : fontDefaults) {
+        LOGFONTW& font = m_look.font(each.font);
+        font = base;
+        font.lfHeight = -(each.points * pixelsPerInch) / 72;
+        font.lfWeight = each.weight;
+        font.lfItalic = each.italic ? TRUE : FALSE;
+    }
+}
+
+void RDChartStyle::setBarSize(std::int32_t size)
+{
+    m_look.barSize = size;
+    m_look.barSizeValue = size >= 0 && size < std::ssize(barSizeValues) ? barSizeValues[size] : middleBarSizeValue;
+}
+
+void RDChartStyle::setBarSizeValue(std::int16_t value)
+{
+    m_look.barSizeValue = value;
+    m_look.barSize = value >= 99 ? 4 : value >= 81 ? 3 : value >= 51 ? 2 : value < 36 ? 0 : 1;
+}
+
+void RDChartStyle::setMarkerSize(std::int32_t size)
+{
+    m_look.markerSize = size;
+    m_look.markerSizeValue =
+        size >= 0 && size < std::ssize(markerSizeValues) ? markerSizeValues[size] : middleMarkerSizeValue;
+}
+
+void RDChartStyle::setMarkerSizeValue(std::int16_t value)
+{
+    m_look.markerSizeValue = value;
+    const auto found = std::ranges::find(markerSizeValues, value);
+    m_look.markerSize = found == std::end(markerSizeValues) ? 2 : static_cast<std::int32_t>(found - markerSizeValues);
+}
+
+void RDChartStyle::setPieSize(std::int32_t size)
+{
+    m_look.pieSize = size;
+    m_look.pieSizeValue = static_cast<std::int16_t>(size);
+}
+
+void RDChartStyle::setHighlightingItems(const std::vector<std::unique_ptr<ChartHighlightingItem>>& items)
+{
+    m_highlighting.clear();
+    for (const auto& item : items)
+        m_highlighting.push_back(std::make_unique<ChartHighlightingItem>(*item));
+}
+
+} // namespace zentyr

@@ -1,0 +1,107 @@
+// The look of a chart: its ChartLook of plain values, its highlighting items, and a share of the chart library's
+// graph, which carries the library's own attributes. A chart definition holds the style through a use count; the
+// chart object, its proxy and the page read and change it.
+//
+// The style stores itself as record 289 and writes the graph into the document's chart stream of a chart id that
+// it takes afresh at every save; copies and snapshots carry the graph as a compressed copy. Both need the
+// document's chart interface (ChartGraphs), without which they fail.
+//
+//     RDChartStyle* style = new RDChartStyle(&report);    // its definition takes the first use
+//     definition.setStyle(style);
+#pragma once
+
+#include "formats/highlighting/ChartHighlightingItem.h"
+#include "model/chart/ChartGraphs.h"
+#include "model/chart/ChartLook.h"
+#include "support/objects/CSObject.h"
+
+#include <memory>
+#include <vector>
+
+namespace zentyr {
+
+class RDReportDefinition;
+class RDValueGridDefinitionBase;
+
+/// Styles that are copies share one graph; the last release frees it.
+class ChartGraphHolder
+{
+public:
+    ChartGraphHolder(ChartGraphs& graphs, ChartGraph graph) : m_graphs(graphs), m_graph(graph) {}
+    ~ChartGraphHolder() { m_graphs.freeGraph(m_graph); }
+    ChartGraphHolder(const ChartGraphHolder&) = delete;
+    ChartGraphHolder& operator=(const ChartGraphHolder&) = delete;
+
+    ChartGraph graph() const { return m_graph; }
+
+private:
+    ChartGraphs& m_graphs;
+    ChartGraph m_graph;
+};
+
+class RDChartStyle final : public CSObject
+{
+    DECLARE_CLASS(RDChartStyle, CSObject)
+
+public:
+    /// The chart interface asks for the layout again after a style was read.
+    static constexpr std::uint32_t layoutAfterReading = 3;
+
+    explicit RDChartStyle(RDReportDefinition* report);
+    ~RDChartStyle() override;
+
+    /// Makes the style's own graph; without a chart interface Status::notImplemented.
+    Status createGraph();
+    void addUse() { ++m_uses; }
+    /// Drops one use, and deletes the style with the last.
+    static void releaseUse(RDChartStyle* style);
+    std::uint16_t getUseCount() const { return m_uses; }
+
+    ChartLook& look() { return m_look; }
+    const ChartLook& look() const { return m_look; }
+    ChartGraph getGraph() const { return m_graph ? m_graph->graph() : nullptr; }
+    const std::shared_ptr<ChartGraphHolder>& getGraphHolder() const { return m_graph; }
+    void setGraphHolder(std::shared_ptr<ChartGraphHolder> holder) { m_graph = std::move(holder); }
+    std::uint32_t getChartId() const { return m_chartId; }
+    std::uint32_t getPendingLayout() const { return m_pendingLayout; }
+    void clearPendingLayout() { m_pendingLayout = 0; }
+    RDReportDefinition* getReportDefinition() const { return m_report; }
+    void setReportDefinition(RDReportDefinition* report) { m_report = report; }
+
+    // Paired settings, which change together.
+
+    void setBarSize(std::int32_t size);
+    void setBarSizeValue(std::int16_t value);
+    void setMarkerSize(std::int32_t size);
+    void setMarkerSizeValue(std::int16_t value);
+    void setPieSize(std::int32_t size);
+
+    const std::vector<std::unique_ptr<ChartHighlightingItem>>& highlightingItems() const { return m_highlighting; }
+    void setHighlightingItems(const std::vector<std::unique_ptr<ChartHighlightingItem>>& items);
+
+    // Stored forms
+
+    /// Record 289, with the graph written to a chart stream of a new id.
+    Status writeRecords(CSRecordStream& stream) const override;
+    /// Makes a style for the report and reads record 289 into it.
+    static Status readStyleRecord(CSRecordStream& stream, RDReportDefinition* report,
+                                  std::unique_ptr<RDChartStyle>& style);
+    Status store(CSArchive& archive) const;
+    Status load(CSArchive& archive);
+
+private:
+    friend class ChartStyleRecord;
+
+    void setDefaultFonts();
+    ChartGraphs* graphs() const { return ChartGraphs::of(m_report); }
+
+    RDReportDefinition* m_report;
+    std::shared_ptr<ChartGraphHolder> m_graph;
+    mutable std::uint32_t m_pendingLayout = 0;
+    mutable std::uint32_t m_chartId = 0;
+    std::uint16_t m_uses = 0;
+    ChartLook m_look;
+    std::vector<std::unique_ptr<ChartHighlightingItem>> m_highlighting;
+};
+
+} // namespace zentyr

@@ -1,0 +1,800 @@
+#include "pages/grid/PFFormattedGridObject.h"
+
+#include "fields/values/DSFieldDataValue.h"
+#include "formats/object/RDAdornmentType.h"
+#include "grids/DSGridCell.h"
+#include "model/grid/GridPainter.h"
+#include "model/grid/RDGridCell.h"
+#include "model/grid/RDGridObject.h"
+#include "model/grid/RDGridStyle.h"
+#include "pages/formatted/PFFormattedPage.h"
+#include "pages/formatted/PFFormattedSection.h"
+#include "pages/generator/PFPageStartState.h"
+#include "pages/pagefile/EpfPageWriter.h"
+#include "pages/generator/PageMessages.h"
+#include "pages/grid/GridPageMessages.h"
+#include "pages/grid/PFFormattedGridObjectState.h"
+#include "pages/grid/PFGridHeadingBuilder.h"
+#include "pages/grid/PFGridPieceLayout.h"
+#include "support/errors/ErrorChain.h"
+#include "support/streams/CSRecordStream.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace zentyr {
+namespace {
+
+using enum GridLineKind;
+
+// Without a bottom (right) border the grid keeps this much room below (right of) its cells.
+constexpr Twips missingBorderRoom = 20;
+// Where the page gives no printable width, nothing is cut across.
+constexpr Twips unboundedWidth = std::numeric_limits<Twips>::max() / 4;
+
+Status gridFailure(Status cause)
+{
+    return reportError(GridPageError::formattingGrid, cause);
+}
+
+TwipsRect offsetRect(const TwipsRect& rect, TwipsPoint by)
+{
+    return {rect.left + by.x, rect.top + by.y, rect.right + by.x, rect.bottom + by.y};
+}
+
+bool containsHalfOpen(const TwipsRect& rect, TwipsPoint point)
+{
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}
+
+} // namespace
+
+PFFormattedGridObject::PFFormattedGridObject(const RDGridObject& grid, PFFormattedSection* section)
+    : PFFormattedReportObject(grid, section), m_grid(grid)
+{}
+
+PFFormattedGridObject::~PFFormattedGridObject() = default;
+
+const RDGridGroup* PFFormattedGridObject::rowGroupOf(const DSGridHeading& heading) const
+{
+    return heading.getLevel() < m_grid.getRowCount() ? m_grid.getRow(heading.getLevel()) : nullptr;
+}
+
+const RDGridGroup* PFFormattedGridObject::columnGroupOf(const DSGridHeading& heading) const
+{
+    return heading.getLevel() < m_grid.getColumnCount() ? m_grid.getColumn(heading.getLevel()) : nullptr;
+}
+
+Twips PFFormattedGridObject::getTotalWidth() const
+{
+    return m_totalWidth;
+}
+
+// Formatting
+
+Status PFFormattedGridObject::format(const PFFormatRequest& request, bool& dropped)
+{
+    dropped = false;
+    setFormattedMark(true);
+    bool done = false;
+    RETURN_IF_ERROR(formatPiece(request, done, 0, 1));
+    if (done || m_designSized)
+        return Status::ok;
+    m_width = m_totalWidth;
+    m_height = m_totalHeight;
+    if (m_valueGrid && m_valueGrid->getRowCount() > 0 && m_valueGrid->getColumnCount() > 0 && isVisible()) {
+        if (lineWidth(cellBottom) == 0)
+            m_height += missingBorderRoom;
+        if (lineWidth(cellRight) == 0)
+            m_width += missingBorderRoom;
+    }
+    updateOuterRect();
+    return Status::ok;
+}
+
+Twips PFFormattedGridObject::printableWidth(const PFFormatRequest& request) const
+{
+    if (request.printableWidth > 0)
+        return request.printableWidth;
+    const PFFormattedSection* section = getSection();
+    const PFFormattedPage* page = section ? section->getPage() : nullptr;
+    const Twips width = page ? page->getPrintableSize().width : 0;
+    return width > 0 ? width : unboundedWidth;
+}
+
+Twips PFFormattedGridObject::carriedHeight(const PFPageStartState* state) const
+{
+    const PFFormattedReportObjectState* own = state ? state->getObjectState(getReportObject()) : nullptr;
+    return own ? own->getResumeOffset() : 0;
+}
+
+void PFFormattedGridObject::resetLayout()
+{
+    m_headingCells.clear();
+    m_rows.clear();
+    m_columns.clear();
+    m_cells.clear();
+    m_continuation.reset();
+    m_totalWidth = m_totalHeight = m_pieceWidth = 0;
+    m_rowHidden.assign(m_valueGrid ? m_valueGrid->getRowCount() : 0, std::nullopt);
+    m_columnHidden.assign(m_valueGrid ? m_valueGrid->getColumnCount() : 0, std::nullopt);
+}
+
+Status PFFormattedGridObject::formatEmptyGrid(Twips carried)
+{
+    const TwipsSize design = getReportObject().getSize();
+    const TwipsPoint size =
+        emptyGridSize(isVisible(), {design.width, design.height}, isContinuedFromPreviousPage(), carried);
+    m_totalWidth = size.x;
+    m_totalHeight = size.y;
+    m_width = m_totalWidth;
+    m_height = m_totalHeight;
+    return Status::ok;
+}
+
+Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& done, std::uint32_t startColumn,
+                                          std::uint16_t horizontalPage)
+{
+    done = false;
+    m_lines = gridLineSetOf(m_grid);
+    m_firstValueRow = m_grid.getHeadingRowCount(true);
+    m_firstValueColumn = m_grid.getHeadingColumnCount(true);
+    const bool continued = isContinuedFromPreviousPage();
+    const Twips carried = continued ? carriedHeight(request.resumeState) : 0;
+
+    if (const Status status = fetchValueGrid(request.window, m_valueGrid); failed(status))
+        return gridFailure(status);
+    resetLayout();
+    if (!m_valueGrid || m_valueGrid->getRowCount() == 0 || m_valueGrid->getColumnCount() == 0) {
+        return formatEmptyGrid(carried);
+    }
+    m_drawRowLabels = horizontalPage == 1 || m_grid.getRepeatRowLabels();
+    const Twips printable = printableWidth(request);
+    if (!isVisible()) {
+        const TwipsSize design = getReportObject().getSize();
+        m_totalWidth = m_width = design.width;
+        m_totalHeight = m_height = std::max<Twips>(0, design.height - carried);
+        return Status::ok;
+    }
+
+    // Where the piece starts: a continued grid at the top of its section, a next piece past the pages before it.
+    std::uint32_t startRow = 0;
+    if (continued && request.resumeState)
+        if (const auto* state =
+                dynamic_cast<const PFFormattedGridObjectState*>(request.resumeState->getObjectState(getReportObject())))
+            startRow = state->getStartRow();
+    if (horizontalPage == 1) {
+        const TwipsPoint design = getReportObject().getPosition();
+        m_x = design.x;
+        m_y = continued ? 0 : m_y;
+    } else {
+        m_x = static_cast<Twips>((horizontalPage - 1) * std::int64_t{printable} + gridPieceGap);
+    }
+
+    // Which rows and columns this page leaves out, decided once for the layout of the page.
+    PFGridPieceRequest piece;
+    for (std::uint32_t column = 0; column < m_valueGrid->getColumnCount(); ++column) {
+        const DSGridHeading& heading = m_valueGrid->getColumn(column, true);
+        const RDGridGroup* group = columnGroupOf(heading);
+        piece.columns.push_back({group ? group->getSize().width : 0, heading.isHidden() || isColumnHidden(column)});
+    }
+    for (std::uint32_t row = 0; row < m_valueGrid->getRowCount(); ++row) {
+        const DSGridHeading& heading = m_valueGrid->getRow(row, true);
+        const RDGridGroup* group = rowGroupOf(heading);
+        piece.rows.push_back({group ? group->getSize().height : 0, heading.isHidden() || isRowHidden(row)});
+    }
+    const TwipsPoint offset = getGridOffset();
+    const TwipsSize labels = m_grid.getLabelAreaSize();
+    piece.rowLabelsWidth = m_drawRowLabels ? labels.width : 0;
+    piece.columnLabelsHeight = labels.height;
+    piece.left = m_x + (horizontalPage == 1 ? offset.x : 0);
+    piece.top = m_y + offset.y;
+    piece.pieceTop = m_y;
+    piece.bottomLimit = request.room.y;
+    piece.printableWidth = printable;
+    piece.horizontalPage = horizontalPage;
+    piece.startColumn = startColumn;
+    piece.startRow = startRow;
+    piece.keepColumnsTogether = m_grid.getKeepColumnsTogether();
+    piece.mustFit = request.atTop;
+    piece.cellVertical = lineWidth(cellVertical);
+    piece.cellHorizontal = lineWidth(cellHorizontal);
+    piece.cellBottom = lineWidth(cellBottom);
+    piece.cellRight = lineWidth(cellRight);
+    const PFGridPiece laid = layOutGridPiece(piece);
+
+    switch (laid.outcome) {
+    case PFGridPieceOutcome::failed: return gridFailure(Status::ok);
+    case PFGridPieceOutcome::headingsDoNotFit:
+        // The grid goes on to the next page, from the row that it would have started with here.
+        m_width = m_height = 0;
+        RETURN_IF_ERROR(recordNextPage(request, startRow, startColumn));
+        done = true;
+        return Status::ok;
+    case PFGridPieceOutcome::nothingFits:
+        m_width = m_height = 0;
+        RETURN_IF_ERROR(recordNextPage(request, static_cast<std::uint32_t>(laid.nextPage->startRow),
+                                       static_cast<std::uint32_t>(laid.nextPage->startColumn)));
+        done = true;
+        return Status::ok;
+    case PFGridPieceOutcome::laidOut: break;
+    }
+
+    std::vector<std::uint32_t> rowsShown(laid.rows.begin(), laid.rows.end());
+    std::vector<std::uint32_t> columnsShown(laid.columns.begin(), laid.columns.end());
+    RETURN_IF_ERROR(layOutCells(request.window, rowsShown, columnsShown));
+    if (laid.nextPage)
+        RETURN_IF_ERROR(recordNextPage(request, static_cast<std::uint32_t>(laid.nextPage->startRow),
+                                       static_cast<std::uint32_t>(laid.nextPage->startColumn)));
+    m_totalWidth = laid.totalWidth;
+    m_totalHeight = laid.totalHeight;
+    m_pieceWidth = laid.totalWidth + offset.x;
+
+    for (const auto& row : m_rows)
+        row->computeSize(lineWidth(cellVertical));
+    for (const auto& column : m_columns)
+        column->computeSize(lineWidth(cellHorizontal));
+    positionStrips();
+    PFGridHeadingBuilder headings(*this, request.window);
+    if (m_drawRowLabels) {
+        if (const Status status = headings.buildRowHeadings(); failed(status))
+            return gridFailure(status);
+        if (const Status status = afterRowHeadings(request.window); failed(status))
+            return gridFailure(status);
+    }
+    if (const Status status = headings.buildColumnHeadings(); failed(status))
+        return gridFailure(status);
+    if (const Status status = afterColumnHeadings(request.window); failed(status))
+        return gridFailure(status);
+    placeContents();
+
+    if (laid.stopColumn && piece.keepColumnsTogether) {
+        std::unique_ptr<PFFormattedGridObject> next = makeContinuation();
+        if (!next)
+            return gridFailure(Status::memoryFull);
+        next->setContinuedFromPreviousPage(continued);
+        next->m_firstPiece = false;
+        next->setFormat(getFormat());
+        next->setBorder(getBorder());
+        next->m_y = m_y;
+        bool nextDone = false;
+        const Status status = next->formatPiece(request, nextDone, static_cast<std::uint32_t>(*laid.stopColumn),
+                                                static_cast<std::uint16_t>(laid.horizontalPage + 1));
+        if (failed(status))
+            return status;
+        if (!nextDone) {
+            next->m_width = next->m_totalWidth;
+            next->m_height = next->m_totalHeight;
+            m_totalWidth += next->getTotalWidth() + gridPieceGap + laid.reservedWidth;
+            // This piece reaches over the pages of its continuations: its border keeps its look but draws no line.
+            if (const RDAdornmentTypeInstance* border = next->getBorder()) {
+                RefPtr<RDAdornmentTypeInstance> open(new RDAdornmentTypeInstance(*border));
+                open->leftLineStyle = open->rightLineStyle = LineStyle::noLine;
+                open->topLineStyle = open->bottomLineStyle = LineStyle::noLine;
+                setBorder(open.get());
+            }
+            m_continuation = std::move(next);
+        }
+    }
+    m_width = m_totalWidth + offset.x;
+    m_height = m_totalHeight + offset.y;
+    return Status::ok;
+}
+
+bool PFFormattedGridObject::isRowHidden(std::uint32_t row)
+{
+    if (!m_valueGrid || row >= m_rowHidden.size())
+        return false;
+    if (m_rowHidden[row])
+        return *m_rowHidden[row];
+    const DSGridHeading& heading = m_valueGrid->getRow(row, true);
+    bool hidden = false;
+    if (m_grid.getSuppressRowGrandTotals() && heading.getLevel() == 0)
+        hidden = true;
+    else if (isRowLevelSuppressed(heading.getLevel()))
+        hidden = true;
+    else
+        hidden = isRowEmptySuppressed(row);
+    m_rowHidden[row] = hidden;
+    return hidden;
+}
+
+bool PFFormattedGridObject::isColumnHidden(std::uint32_t column)
+{
+    if (!m_valueGrid || column >= m_columnHidden.size())
+        return false;
+    if (m_columnHidden[column])
+        return *m_columnHidden[column];
+    const DSGridHeading& heading = m_valueGrid->getColumn(column, true);
+    bool hidden = false;
+    if (m_grid.getSuppressColumnGrandTotals() && heading.getLevel() == 0)
+        hidden = true;
+    else if (isColumnLevelSuppressed(heading.getLevel()))
+        hidden = true;
+    else
+        hidden = isColumnEmptySuppressed(column);
+    m_columnHidden[column] = hidden;
+    return hidden;
+}
+
+Status PFFormattedGridObject::layOutCells(DSRecordWindow* window, const std::vector<std::uint32_t>& rowsShown,
+                                          const std::vector<std::uint32_t>& columnsShown)
+{
+    for (std::size_t column = 0; column < columnsShown.size(); ++column) {
+        const std::uint32_t gridColumn = columnsShown[column];
+        const DSGridHeading& columnHeading = m_valueGrid->getColumn(gridColumn, true);
+        for (std::size_t row = 0; row < rowsShown.size(); ++row) {
+            const std::uint32_t gridRow = rowsShown[row];
+            const DSGridHeading& rowHeading = m_valueGrid->getRow(gridRow, true);
+            const RDGridCell* definition =
+                rowHeading.getLevel() < m_grid.getRowCount() && columnHeading.getLevel() < m_grid.getColumnCount()
+                    ? m_grid.findCellFor(rowHeading.getLevel(), columnHeading.getLevel())
+                    : nullptr;
+            std::unique_ptr<PFGridValueCell> cell = createValueCell(gridRow, gridColumn);
+            if (!cell)
+                return gridFailure(Status::memoryFull);
+            if (definition) {
+                // The grid's cursor cell moves on the next call: it is read at once.
+                const DSGridCell& values = m_valueGrid->getCell(gridRow, gridColumn, true);
+                if (const Status status = cell->format(window, m_grid, *definition, values); failed(status))
+                    return gridFailure(status);
+            }
+            RETURN_IF_ERROR(
+                addValueCell(std::move(cell), static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(column)));
+        }
+    }
+    return Status::ok;
+}
+
+Status PFFormattedGridObject::addValueCell(std::unique_ptr<PFGridValueCell> cell, std::uint16_t row,
+                                           std::uint16_t column)
+{
+    if (row >= m_rows.size()) {
+        const DSGridHeading& heading = m_valueGrid->getRow(cell->getGridRow(), true);
+        m_rows.push_back(std::make_unique<PFGridRow>(rowGroupOf(heading), cell->getGridRow()));
+    }
+    if (column >= m_columns.size()) {
+        const DSGridHeading& heading = m_valueGrid->getColumn(cell->getGridColumn(), true);
+        m_columns.push_back(std::make_unique<PFGridColumn>(columnGroupOf(heading), cell->getGridColumn()));
+    }
+    cell->row = row;
+    cell->column = column;
+    m_rows[row]->addCell(*cell);
+    m_columns[column]->addCell(*cell);
+    m_cells.push_back(std::move(cell));
+    return Status::ok;
+}
+
+void PFFormattedGridObject::positionStrips()
+{
+    const TwipsPoint offset = getGridOffset();
+    const TwipsSize labels = m_grid.getLabelAreaSize();
+    const Twips top = offset.y + labels.height;
+    const Twips left = offset.x + (m_drawRowLabels ? labels.width : 0);
+    std::erase_if(m_rows, [](const auto& row) { return row->cells().empty(); });
+    Twips y = top;
+    for (const auto& row : m_rows) {
+        row->setPlace(y);
+        row->setStart(left);
+        y += lineWidth(cellHorizontal) + row->height;
+    }
+    Twips x = left;
+    for (const auto& column : m_columns) {
+        column->setPlace(x);
+        column->setStart(top);
+        x += lineWidth(cellVertical) + column->width;
+    }
+}
+
+void PFFormattedGridObject::placeContents()
+{
+    for (const auto& cell : m_headingCells)
+        cell->placeObject({0, 0});
+    for (const auto& cell : m_cells)
+        for (const auto& object : cell->objects())
+            if (object) {
+                object->setOrigin({cell->x + object->getX(), cell->y + object->getY()});
+                object->updateOuterRect();
+            }
+    if (const auto* extra = extraHeadingCells())
+        for (const auto& cell : *extra)
+            cell->placeObject({0, 0});
+}
+
+Status PFFormattedGridObject::recordNextPage(const PFFormatRequest& request, std::uint32_t row, std::uint32_t column)
+{
+    if (!request.nextState)
+        return Status::ok;
+    if (auto* state = dynamic_cast<PFFormattedGridObjectState*>(request.nextState->getObjectState(getReportObject()))) {
+        state->setStart(row, column);
+    } else {
+        request.nextState->setObjectState(
+            std::make_unique<PFFormattedGridObjectState>(&getReportObject(), row, column));
+    }
+    setContinuesOnNextPage(true);
+    return Status::ok;
+}
+
+Status PFFormattedGridObject::formatLabel(DSRecordWindow* window, const RDReportObject& label, const ValueBytes* value,
+                                          std::unique_ptr<PFFormattedReportObject>& formatted) const
+{
+    formatted.reset();
+    if (!window)
+        return Status::ok;
+    auto& object = const_cast<RDReportObject&>(label);
+    if (RDFieldDefinition* field = object.getFieldDefinition()) {
+        RefPtr<DSFieldDataValue> data;
+        if (value && !value->isNull())
+            data = makeRef<DSFieldDataValue>(field, value->get());
+        RETURN_IF_ERROR(object.createCellFormattedObject(formatted, *window, data.get()));
+    } else {
+        RETURN_IF_ERROR(object.createFormattedObject(formatted, *window));
+    }
+    if (!formatted)
+        return Status::ok;
+    if (const Status status = formatted->initFromReportObject(window); failed(status))
+        return reportError(PageError::formattingObject, status);
+    bool dropped = false;
+    const PFFormatRequest request{.room = {formatted->getWidth(), formatted->getHeight()}, .window = window};
+    if (const Status status = formatted->format(request, dropped); failed(status))
+        return reportError(PageError::formattingObject, status);
+    if (dropped)
+        formatted.reset();
+    return Status::ok;
+}
+
+// Splitting at the page bottom
+
+Status PFFormattedGridObject::split(const PFSplitRequest& request, bool& done)
+{
+    done = true;
+    if (!isVisible() || m_rows.empty())
+        return PFFormattedReportObject::split(request, done);
+    const TwipsPoint offset = getGridOffset();
+    PFGridSplitRequest cut{.pageBottom = request.limit.y,
+                           .pieceY = m_y,
+                           .gridOffsetY = offset.y,
+                           .totalHeight = m_totalHeight,
+                           .columnLabelsHeight = m_grid.getLabelAreaSize().height,
+                           .carriedHeight = 0,
+                           .firstCellHeight = m_cells.empty() ? 0 : m_cells.front()->height};
+    if (m_y + offset.y + m_totalHeight <= request.limit.y)
+        return Status::ok;
+    const PFGridSplit split = splitGridAtPageBottom(cut);
+    if (!split.fits) {
+        done = false;
+        return Status::ok;
+    }
+    if (!split.rowsKept || *split.rowsKept >= m_rows.size())
+        return Status::ok;
+    const std::size_t kept = *split.rowsKept;
+    // The next page starts with the first row cut off, as the value grid numbers it.
+    const std::uint32_t nextRow = m_rows[kept]->getHeadingIndex();
+    const Twips keptBottom = m_rows[kept - 1]->y + m_rows[kept - 1]->height;
+    for (std::size_t row = kept; row < m_rows.size(); ++row)
+        for (PFGridValueCell* cell : m_rows[row]->cells()) {
+            m_columns[cell->column]->removeCell(*cell);
+            std::erase_if(m_cells, [cell](const auto& owned) { return owned.get() == cell; });
+        }
+    m_rows.resize(kept);
+    // The labels of the rows cut off go with them; a label over kept rows ends with them.
+    std::erase_if(m_headingCells, [&](const auto& cell) { return cell->isRowHeading() && cell->y >= keptBottom; });
+    for (const auto& cell : m_headingCells)
+        if (cell->isRowHeading() && cell->bottom() > keptBottom) {
+            cell->setBottom(keptBottom);
+            cell->placeObject({0, 0});
+        }
+    for (const auto& column : m_columns)
+        column->computeSize(lineWidth(cellHorizontal));
+    m_totalHeight = keptBottom + lineWidth(cellBottom) - offset.y;
+    m_height = m_totalHeight + offset.y + (lineWidth(cellBottom) == 0 ? missingBorderRoom : 0);
+    if (request.nextState) {
+        if (auto* state =
+                dynamic_cast<PFFormattedGridObjectState*>(request.nextState->getObjectState(getReportObject())))
+            state->setStart(nextRow, 0);
+        else
+            request.nextState->setObjectState(
+                std::make_unique<PFFormattedGridObjectState>(&getReportObject(), nextRow, 0));
+        setContinuesOnNextPage(true);
+    }
+    updateOuterRect();
+    return Status::ok;
+}
+
+// Drawing
+
+PFGridMesh PFFormattedGridObject::mesh() const
+{
+    PFGridMesh mesh;
+    const TwipsPoint offset = getGridOffset();
+    mesh.offsetX = offset.x;
+    mesh.offsetY = offset.y;
+    for (const auto& row : m_rows)
+        mesh.rows.push_back(row->box());
+    for (const auto& column : m_columns)
+        mesh.columns.push_back(column->box());
+    mesh.rowLabelsDrawn = m_drawRowLabels;
+    mesh.indentedRowLabels = m_grid.getIndentRowLabels();
+    return mesh;
+}
+
+void PFFormattedGridObject::forEachHeadingCell(const std::function<void(const PFGridHeadingCell&)>& visit) const
+{
+    for (const auto& cell : m_headingCells)
+        visit(*cell);
+    if (const auto* extra = extraHeadingCells())
+        for (const auto& cell : *extra)
+            visit(*cell);
+}
+
+std::vector<PFGridLineSegment> PFFormattedGridObject::collectLines() const
+{
+    std::vector<PFGridLineSegment> segments;
+    if (m_rows.empty() || m_columns.empty())
+        return segments;
+    collectExtraLines(segments);
+    std::vector<PFGridHeadingLines> headings;
+    forEachHeadingCell([&](const PFGridHeadingCell& cell) {
+        headings.push_back({cell.box(), cell.isRowHeading(), cell.hasObjects(), cell.getLineFlags()});
+    });
+    const std::vector<PFGridLineSegment> own =
+        collectGridLines(mesh(), headings, m_lines, m_grid.getShowGrid(),
+                         framesEmptyHeadings() ? PFEmptyHeadings::framed : PFEmptyHeadings::unframed);
+    segments.insert(segments.end(), own.begin(), own.end());
+    return segments;
+}
+
+Status PFFormattedGridObject::drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int extra)
+{
+    const TwipsPoint origin{m_x + dx, m_y + dy};
+    // Backgrounds reach over the line after their strip, so that a fill meets the next one without a gap.
+    const auto fillStrips = [&](const std::vector<std::unique_ptr<PFGridStrip>>& strips) {
+        for (std::size_t index = 0; index < strips.size(); ++index) {
+            const PFGridStrip& strip = *strips[index];
+            const RDGridGroup* group = strip.getGroup();
+            if (!group || group->getBackgroundColour() == noGroupColour)
+                continue;
+            const bool last = index + 1 == strips.size();
+            const Twips right = strip.x + strip.width +
+                                (strip.isRow() ? lineWidth(cellRight) : lineWidth(last ? cellRight : cellVertical));
+            const Twips bottom =
+                strip.y + strip.height +
+                (strip.isRow() ? lineWidth(last ? cellBottom : cellHorizontal) : lineWidth(cellBottom));
+            fillSolid(context, offsetRect({strip.x, strip.y, right, bottom}, origin), group->getBackgroundColour());
+        }
+    };
+    fillStrips(m_rows);
+    fillStrips(m_columns);
+    for (const auto& cell : m_cells)
+        for (const auto& object : cell->objects())
+            if (object)
+                RETURN_IF_ERROR(object->draw(context, mode, origin.x, origin.y, flag));
+    Status status = Status::ok;
+    forEachHeadingCell([&](const PFGridHeadingCell& cell) {
+        if (cell.background != gridNoColour)
+            fillSolid(context, offsetRect({cell.x, cell.y, cell.right(), cell.bottom()}, origin),
+                      static_cast<COLORREF>(cell.background));
+        if (PFFormattedReportObject* object = cell.getObject(); object && succeeded(status))
+            status = object->draw(context, mode, origin.x, origin.y, flag);
+    });
+    RETURN_IF_ERROR(status);
+    const RDGridLines& lines = m_grid.lines();
+    for (const PFGridLineSegment& segment : collectLines()) {
+        const RDGridLineFormat& line = lines.getLine(gridLineKindAt(segment.kind));
+        drawGridLineBand(context, offsetRect({segment.x1, segment.y1, segment.x2, segment.y2}, origin), line.getStyle(),
+                         line.getColour());
+    }
+    if (m_continuation)
+        RETURN_IF_ERROR(m_continuation->draw(context, mode, dx, dy, flag));
+    (void)extra;
+    return Status::ok;
+}
+
+// The page records
+
+Status PFFormattedGridObject::prepareForEpf(EpfPageWriter& writer) const
+{
+    RETURN_IF_ERROR(PFFormattedReportObject::prepareForEpf(writer));
+    for (const auto& cell : m_cells)
+        for (const auto& object : cell->objects())
+            if (object && object->isVisible())
+                RETURN_IF_ERROR(object->prepareForEpf(writer));
+    Status status = Status::ok;
+    forEachHeadingCell([&](const PFGridHeadingCell& cell) {
+        if (PFFormattedReportObject* object = cell.getObject(); object && object->isVisible() && succeeded(status))
+            status = object->prepareForEpf(writer);
+    });
+    RETURN_IF_ERROR(status);
+    registerGridLineStyles(writer, m_grid);
+    return m_continuation ? m_continuation->prepareForEpf(writer) : Status::ok;
+}
+
+Status PFFormattedGridObject::writePiece(EpfPageWriter& writer, Twips dx, Twips dy) const
+{
+    const Twips left = m_x + dx, top = m_y + dy;
+    const Twips ownWidth = m_continuation ? m_pieceWidth : m_width;
+    RETURN_IF_ERROR(writeGridBegin(writer, *this, {left, top, ownWidth, m_height}));
+    CSRecordStream& stream = writer.stream();
+    const auto writeStrips = [&](const std::vector<std::unique_ptr<PFGridStrip>>& strips, PFGridAxis axis,
+                                 std::uint16_t first) -> Status {
+        for (std::size_t index = 0; index < strips.size(); ++index) {
+            const PFGridStrip& strip = *strips[index];
+            const RDGridGroup* group = strip.getGroup();
+            PFGridStripRecord record{.box = {strip.x + left, strip.y + top, strip.width, strip.height},
+                                     .gridIndex = static_cast<std::uint16_t>(index + first),
+                                     .totalsOnly = group && !group->hasCondition()};
+            if (group && group->getBackgroundColour() != noGroupColour)
+                record.background = static_cast<std::int32_t>(group->getBackgroundColour());
+            RETURN_IF_ERROR(writeGridStrip(stream, axis, record));
+        }
+        return Status::ok;
+    };
+    RETURN_IF_ERROR(writeStrips(m_rows, PFGridAxis::row, m_firstValueRow));
+    RETURN_IF_ERROR(writeStrips(m_columns, PFGridAxis::column, m_firstValueColumn));
+    const PFEmptyHeadings empty = framesEmptyHeadings() ? PFEmptyHeadings::framed : PFEmptyHeadings::unframed;
+    Status status = Status::ok;
+    forEachHeadingCell([&](const PFGridHeadingCell& cell) {
+        if (failed(status))
+            return;
+        PFGridHeadingRecord record = cell.record();
+        record.box.x += left;
+        record.box.y += top;
+        status = writeGridHeadingBegin(stream, record, empty);
+        if (PFFormattedReportObject* object = cell.getObject(); object && object->isVisible() && succeeded(status))
+            status = object->writeToEpf(writer, left, top);
+        if (succeeded(status))
+            status = writeGridHeadingEnd(stream);
+    });
+    RETURN_IF_ERROR(status);
+    for (const auto& cell : m_cells)
+        for (const auto& object : cell->objects())
+            if (object && object->isVisible())
+                RETURN_IF_ERROR(object->writeToEpf(writer, left, top));
+    const RDGridLines& lines = m_grid.lines();
+    for (const PFGridLineSegment& segment : collectLines()) {
+        const RDGridLineFormat& line = lines.getLine(gridLineKindAt(segment.kind));
+        const PFGridLineSegment placed{segment.x1 + left, segment.y1 + top, segment.x2 + left, segment.y2 + top,
+                                       segment.kind};
+        RETURN_IF_ERROR(writeGridLine(writer, placed, static_cast<std::int16_t>(line.getStyle()),
+                                      static_cast<std::uint32_t>(line.getColour())));
+    }
+    return writeGridEnd(stream);
+}
+
+Status PFFormattedGridObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const
+{
+    RETURN_IF_ERROR(writePiece(writer, dx, dy));
+    return m_continuation ? m_continuation->writeToEpf(writer, dx, dy) : Status::ok;
+}
+
+// Points and search
+
+PFGridHitResult PFFormattedGridObject::hitTest(TwipsPoint point) const
+{
+    PFGridHitResult result;
+    const TwipsRect piece{m_x, m_y, m_x + (m_continuation ? m_pieceWidth : m_width), m_y + m_height};
+    if (containsHalfOpen(piece, point)) {
+        const TwipsPoint origin{m_x, m_y};
+        const TwipsPoint inside{point.x - origin.x, point.y - origin.y};
+        bool found = false;
+        forEachHeadingCell([&](const PFGridHeadingCell& cell) {
+            PFFormattedReportObject* object = cell.getObject();
+            if (found || !object || !containsHalfOpen(object->getRect(), inside))
+                return;
+            found = true;
+            result.hit = PFGridHit::heading;
+            result.object = object;
+            if (const DSGridHeading* heading = cell.getHeading())
+                (heading->isRow() ? result.rowGroup : result.columnGroup) = heading->getLevel();
+            else if (const RDGridGroup* group = cell.getGroup())
+                (group->isRow() ? result.rowGroup : result.columnGroup) = group->getPosition();
+        });
+        if (found)
+            return result;
+        for (const auto& cell : m_cells)
+            for (const auto& object : cell->objects())
+                if (object && containsHalfOpen(object->getRect(), inside)) {
+                    result.hit = PFGridHit::valueCell;
+                    result.object = object.get();
+                    return result;
+                }
+    }
+    return m_continuation ? m_continuation->hitTest(point) : result;
+}
+
+const PFGridHeadingCell* PFFormattedGridObject::findHeadingCellAt(TwipsPoint point) const
+{
+    const TwipsPoint inside{point.x - m_x, point.y - m_y};
+    const PFGridHeadingCell* found = nullptr;
+    forEachHeadingCell([&](const PFGridHeadingCell& cell) {
+        if (!found && cell.getObject() && containsHalfOpen(cell.getObject()->getRect(), inside))
+            found = &cell;
+    });
+    if (found || !m_continuation)
+        return found;
+    return m_continuation->findHeadingCellAt(point);
+}
+
+PFFormattedReportObject* PFFormattedGridObject::findNextObjectFor(const RDReportObject& object,
+                                                                  std::size_t& counter) const
+{
+    std::size_t seen = 0;
+    PFFormattedReportObject* found = nullptr;
+    const auto consider = [&](PFFormattedReportObject* formatted) {
+        if (found || !formatted || &formatted->getReportObject() != &object)
+            return;
+        if (seen++ == counter)
+            found = formatted;
+    };
+    forEachHeadingCell([&](const PFGridHeadingCell& cell) { consider(cell.getObject()); });
+    for (const auto& cell : m_cells)
+        for (const auto& formatted : cell->objects())
+            consider(formatted.get());
+    if (found)
+        ++counter;
+    return found;
+}
+
+void PFFormattedGridObject::collectObjectsFor(const RDReportObject& object,
+                                              std::vector<PFFormattedReportObject*>& list) const
+{
+    const std::size_t before = list.size();
+    forEachHeadingCell([&](const PFGridHeadingCell& cell) {
+        if (cell.getObject() && &cell.getObject()->getReportObject() == &object)
+            list.push_back(cell.getObject());
+    });
+    if (list.size() != before)
+        return;
+    for (const auto& cell : m_cells)
+        for (const auto& formatted : cell->objects())
+            if (formatted && &formatted->getReportObject() == &object)
+                list.push_back(formatted.get());
+}
+
+std::vector<PFFormattedReportObject*> PFFormattedGridObject::collectMatches(std::wstring_view text) const
+{
+    std::vector<PFFormattedReportObject*> matches;
+    const auto consider = [&](PFFormattedReportObject* object) {
+        std::int32_t position = 0;
+        if (!object || !object->isVisible() || !object->findText(text, position, true, 0, 0))
+            return;
+        // Reading order: before the first match that lies below it, or on its line and to its right.
+        const auto after = std::ranges::find_if(matches, [&](const PFFormattedReportObject* other) {
+            return other->getY() > object->getY() ||
+                   (other->getY() == object->getY() && other->getX() > object->getX());
+        });
+        matches.insert(after, object);
+    };
+    forEachHeadingCell([&](const PFGridHeadingCell& cell) { consider(cell.getObject()); });
+    for (const auto& cell : m_cells)
+        for (const auto& object : cell->objects())
+            consider(object.get());
+    if (m_continuation) {
+        const auto more = m_continuation->collectMatches(text);
+        matches.insert(matches.end(), more.begin(), more.end());
+    }
+    return matches;
+}
+
+bool PFFormattedGridObject::findText(std::wstring_view text, std::int32_t& position, bool forward, int, int)
+{
+    // A grid's position counts its matching objects in reading order, so that stepping either way meets each once.
+    if (position < 0)
+        return false;
+    const auto matches = collectMatches(text);
+    const auto count = static_cast<std::int64_t>(matches.size());
+    if (forward) {
+        if (position >= count)
+            return false;
+        m_searchIndex = position;
+        return true;
+    }
+    const std::int64_t before = std::min<std::int64_t>(position, count);
+    if (before == 0)
+        return false;
+    position = static_cast<std::int32_t>(before - 1);
+    m_searchIndex = position;
+    return true;
+}
+
+} // namespace zentyr

@@ -1,0 +1,196 @@
+// The formatted grid: one page's worth of a cross-tab (or another grid kind) laid out as a mesh of row and column
+// strips, a value cell at each crossing, and heading cells for the row and column labels around them. The page's
+// section formatter makes it through the grid's report object, asks it to format in the room left on the page, and
+// then draws it or writes it to the page file.
+//
+// A grid wider than the printable width is cut into horizontal pieces: each is a formatted grid of its own, the first
+// holding the second (its continuation) and so on, lying side by side in page coordinates so that each horizontal page
+// finds its piece. A grid taller than the room left is cut between rows: the rows that fit stay, and a state in the
+// next page's start state names the first row of the next page, which lays out its column headings again.
+//
+// The grid owns its strips, cells, heading cells and continuation; the value grid is shared, the report object the
+// report's. The kinds (PFFormattedCrossTabObject) give where the value grid comes from, which rows and columns they
+// leave out and their own heading cells and lines.
+//
+//     std::unique_ptr<PFFormattedReportObject> formatted;
+//     RETURN_IF_ERROR(crossTab.createFormattedObject(formatted, window));   // a PFFormattedCrossTabObject
+//     RETURN_IF_ERROR(formatted->format(request, dropped));
+//     RETURN_IF_ERROR(formatted->writeToEpf(writer, 0, 0));                 // records 52 to 57 and 88
+#pragma once
+
+#include "grids/DSValueGrid.h"
+#include "model/grid/GridLineKind.h"
+#include "pages/formatted/PFFormattedReportObject.h"
+#include "pages/grid/PFGridHeadingCell.h"
+#include "pages/grid/PFGridLines.h"
+#include "pages/grid/PFGridStrip.h"
+#include "pages/grid/PFGridValueCell.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zentyr {
+
+class RDGridCell;
+class RDGridGroup;
+class RDGridObject;
+
+/// What a point of a grid hits.
+enum class PFGridHit { nothing = 0, heading = 1, valueCell = 2 };
+
+struct PFGridHitResult
+{
+    PFGridHit hit = PFGridHit::nothing;
+    std::int32_t rowGroup = -1;    ///< the row group whose label or total label was hit
+    std::int32_t columnGroup = -1; ///< the same of the column groups
+    PFFormattedReportObject* object = nullptr;
+};
+
+class PFFormattedGridObject : public PFFormattedReportObject
+{
+    DECLARE_CLASS(PFFormattedGridObject, PFFormattedReportObject)
+
+public:
+    PFFormattedGridObject(const RDGridObject& grid, PFFormattedSection* section);
+    ~PFFormattedGridObject() override;
+
+    virtual bool isCrossTab() const { return false; }
+    const RDGridObject& getGridObject() const { return m_grid; }
+
+    // Formatting
+
+    /// The first horizontal piece from column 0, and its continuations; then the object's size.
+    Status format(const PFFormatRequest& request, bool& dropped) override;
+    /// Lays out one horizontal piece from `startColumn` on horizontal page `horizontalPage`. `done`: the grid takes
+    /// no room on this page (its headings do not fit) and goes on on the next.
+    Status formatPiece(const PFFormatRequest& request, bool& done, std::uint32_t startColumn,
+                       std::uint16_t horizontalPage);
+    /// Keeps the rows above the limit and names the first of the others in the next page's state.
+    Status split(const PFSplitRequest& request, bool& done) override;
+
+    /// The next horizontal piece, or null.
+    const PFFormattedGridObject* getContinuation() const { return m_continuation.get(); }
+    bool isFirstPiece() const { return m_firstPiece; }
+    /// The piece's own width, with the room up to its continuation, and the continuations' widths.
+    Twips getTotalWidth() const;
+    Twips getPieceWidth() const { return m_pieceWidth; }
+    Twips getTotalHeight() const { return m_totalHeight; }
+    bool drawsRowLabels() const { return m_drawRowLabels; }
+    /// Where the grid starts inside the object.
+    virtual TwipsPoint getGridOffset() const { return {0, 0}; }
+    /// Whether the group's option leaves out its value labels (but at the innermost level).
+    virtual bool suppressesLabel(const RDGridGroup& /*group*/) const { return false; }
+
+    // The layout, for drawing, records and the kinds
+
+    const DSValueGrid* getValueGrid() const { return m_valueGrid.get(); }
+    const std::vector<std::unique_ptr<PFGridStrip>>& rows() const { return m_rows; }
+    const std::vector<std::unique_ptr<PFGridStrip>>& columns() const { return m_columns; }
+    const std::vector<std::unique_ptr<PFGridValueCell>>& valueCells() const { return m_cells; }
+    const std::vector<std::unique_ptr<PFGridHeadingCell>>& headingCells() const { return m_headingCells; }
+    /// The width that the layout gives a line kind: 0 unless it is drawn.
+    Twips lineWidth(GridLineKind kind) const { return m_lines.width(kind); }
+    const PFGridLineSet& lineSet() const { return m_lines; }
+    /// The grid's row (column) in the value grid, in display order, of the first value row (column).
+    std::uint16_t firstValueRow() const { return m_firstValueRow; }
+    std::uint16_t firstValueColumn() const { return m_firstValueColumn; }
+
+    /// Whether the layout of this page leaves out row (column) i of the value grid, in display order; decided once a
+    /// layout.
+    bool isRowHidden(std::uint32_t row);
+    bool isColumnHidden(std::uint32_t column);
+
+    // Drawing and the page records
+
+    Status drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int extra) override;
+    /// Every line of the piece, inside the grid, in the order in which the printed page draws them.
+    std::vector<PFGridLineSegment> collectLines() const;
+    Status prepareForEpf(EpfPageWriter& writer) const override;
+    Status writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const override;
+
+    // Points and search
+
+    /// Half-open rectangles: a point on an object's left or top edge hits it, on its right or bottom edge not.
+    PFGridHitResult hitTest(TwipsPoint point) const;
+    /// The first heading cell whose object holds the point (a point inside the grid's section).
+    const PFGridHeadingCell* findHeadingCellAt(TwipsPoint point) const;
+    /// Counting the objects made from the report object, over the heading cells and then the value cells, the one at
+    /// `counter`; the counter moves on past it. Null when there are no more.
+    PFFormattedReportObject* findNextObjectFor(const RDReportObject& object, std::size_t& counter) const;
+    /// Every heading object made from the report object; only when there is none, every value cell object.
+    void collectObjectsFor(const RDReportObject& object, std::vector<PFFormattedReportObject*>& list) const;
+    /// The objects of this piece and its continuations whose text holds `text`, in reading order.
+    std::vector<PFFormattedReportObject*> collectMatches(std::wstring_view text) const;
+    bool findText(std::wstring_view text, std::int32_t& position, bool forward, int a, int b) override;
+
+protected:
+    /// The run-time grid of the object at the current record; null when it has none.
+    virtual Status fetchValueGrid(DSRecordWindow* window, RefPtr<DSValueGrid>& grid) = 0;
+    virtual std::unique_ptr<PFFormattedGridObject> makeContinuation() const = 0;
+    virtual std::unique_ptr<PFGridValueCell> createValueCell(std::uint32_t gridRow, std::uint32_t gridColumn) const = 0;
+    virtual bool framesEmptyHeadings() const { return true; }
+    virtual bool isRowEmptySuppressed(std::uint32_t /*row*/) const { return false; }
+    virtual bool isColumnEmptySuppressed(std::uint32_t /*column*/) const { return false; }
+    virtual bool isRowLevelSuppressed(std::uint16_t /*level*/) const { return false; }
+    virtual bool isColumnLevelSuppressed(std::uint16_t /*level*/) const { return false; }
+    /// After the builders of the row (column) headings; the cross-tab adds its summary labels.
+    virtual Status afterRowHeadings(DSRecordWindow* /*window*/) { return Status::ok; }
+    virtual Status afterColumnHeadings(DSRecordWindow* /*window*/) { return Status::ok; }
+    /// Heading cells of the kind's own, which are drawn, written and searched with the others.
+    virtual const std::vector<std::unique_ptr<PFGridHeadingCell>>* extraHeadingCells() const { return nullptr; }
+    /// Lines of the kind's own, drawn before the grid's lines; `rowLabels`: the piece draws its row labels.
+    virtual void collectExtraLines(std::vector<PFGridLineSegment>& /*segments*/) const {}
+
+    std::vector<std::unique_ptr<PFGridHeadingCell>>& headingCellList() { return m_headingCells; }
+    /// The group definition of a heading of the value grid; null past the definition's groups.
+    const RDGridGroup* rowGroupOf(const DSGridHeading& heading) const;
+    const RDGridGroup* columnGroupOf(const DSGridHeading& heading) const;
+    /// A formatted label of `label` showing `value` (null for a text), laid out at its design size; null when it
+    /// shows nothing.
+    Status formatLabel(DSRecordWindow* window, const RDReportObject& label, const ValueBytes* value,
+                       std::unique_ptr<PFFormattedReportObject>& formatted) const;
+
+private:
+    friend class PFGridHeadingBuilder;
+
+    void resetLayout();
+    Status formatEmptyGrid(Twips carried);
+    Status layOutCells(DSRecordWindow* window, const std::vector<std::uint32_t>& rowsShown,
+                       const std::vector<std::uint32_t>& columnsShown);
+    Status addValueCell(std::unique_ptr<PFGridValueCell> cell, std::uint16_t row, std::uint16_t column);
+    void positionStrips();
+    void placeContents();
+    Status recordNextPage(const PFFormatRequest& request, std::uint32_t row, std::uint32_t column);
+    Twips printableWidth(const PFFormatRequest& request) const;
+    Twips carriedHeight(const PFPageStartState* state) const;
+    void forEachHeadingCell(const std::function<void(const PFGridHeadingCell&)>& visit) const;
+    Status writePiece(EpfPageWriter& writer, Twips dx, Twips dy) const;
+    PFGridMesh mesh() const;
+
+    const RDGridObject& m_grid;
+    RefPtr<DSValueGrid> m_valueGrid;
+    std::vector<std::unique_ptr<PFGridValueCell>> m_cells;
+    std::vector<std::unique_ptr<PFGridStrip>> m_rows;
+    std::vector<std::unique_ptr<PFGridStrip>> m_columns;
+    std::vector<std::unique_ptr<PFGridHeadingCell>> m_headingCells;
+    std::unique_ptr<PFFormattedGridObject> m_continuation;
+    PFGridLineSet m_lines;
+    std::uint16_t m_firstValueRow = 0;
+    std::uint16_t m_firstValueColumn = 0;
+    bool m_drawRowLabels = true;
+    bool m_firstPiece = true;
+    bool m_designSized = false;
+    Twips m_totalWidth = 0;
+    Twips m_totalHeight = 0;
+    /// The piece's own width, without the room of its continuations.
+    Twips m_pieceWidth = 0;
+    /// By display row (column) of the value grid: undecided, shown or left out, for the layout of this page.
+    std::vector<std::optional<bool>> m_rowHidden;
+    std::vector<std::optional<bool>> m_columnHidden;
+    std::int32_t m_searchIndex = -1;
+};
+
+} // namespace zentyr

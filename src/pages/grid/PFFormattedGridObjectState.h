@@ -1,0 +1,33 @@
+// What the next page needs to go on with a grid that a page bottom cut between its rows: the first row that it shows,
+// and the column in which that row was first walked. Page-start states keep it under the grid's report object.
+#pragma once
+
+#include "pages/formatted/PFFormattedReportObjectState.h"
+
+#include <cstdint>
+
+namespace zentyr {
+
+class PFFormattedGridObjectState final : public PFFormattedReportObjectState
+{
+    DECLARE_CLASS(PFFormattedGridObjectState, PFFormattedReportObjectState)
+
+public:
+    PFFormattedGridObjectState(const RDReportObject* object, std::uint32_t startRow, std::uint32_t startColumn)
+        : PFFormattedReportObjectState(object, 0), m_startRow(startRow), m_startColumn(startColumn)
+    {}
+
+    std::uint32_t getStartRow() const { return m_startRow; }
+    std::uint32_t getStartColumn() const { return m_startColumn; }
+    void setStart(std::uint32_t row, std::uint32_t column)
+    {
+        m_startRow = row;
+        m_startColumn = column;
+    }
+
+private:
+    std::uint32_t m_startRow;
+    std::uint32_t m_startColumn;
+};
+
+} // namespace zentyr

@@ -1,0 +1,176 @@
+#include "pages/grid/PFGridHeadingBuilder.h"
+
+#include "model/grid/RDGridGroup.h"
+#include "model/grid/RDGridObject.h"
+#include "pages/grid/PFFormattedGridObject.h"
+#include "support/NotBuiltYet.h"
+
+#include <algorithm>
+
+namespace zentyr {
+namespace {
+
+using enum GridLineKind;
+
+} // namespace
+
+const RDGridGroup* PFGridHeadingBuilder::groupAt(bool rows, std::size_t level) const
+{
+    const RDGridObject& grid = m_grid.getGridObject();
+    if (rows)
+        return level < grid.getRowCount() ? grid.getRow(level) : nullptr;
+    return level < grid.getColumnCount() ? grid.getColumn(level) : nullptr;
+}
+
+PFGridLevelOffsets PFGridHeadingBuilder::levelOffsets(bool rows) const
+{
+    const RDGridObject& grid = m_grid.getGridObject();
+    const std::size_t count = rows ? grid.getRowCount() : grid.getColumnCount();
+    std::vector<PFGridLevelLabels> levels;
+    for (std::size_t level = 0; level < count; ++level) {
+        const RDGridGroup* group = groupAt(rows, level);
+        levels.push_back({.valueLabel = rows ? group->getLabelOuterWidth() : group->getLabelOuterHeight(),
+                          .totalLabel = rows ? group->getTotalOuterWidth() : group->getTotalOuterHeight(),
+                          .hasValueLabel = group->getLabel() != nullptr,
+                          .suppressesLabel = m_grid.suppressesLabel(*group),
+                          // The innermost level has no total rows of its own.
+                          .showsTotal = level + 1 < count && group->getTotalLabel() && group->showsTotal()});
+    }
+    // Rows stand against the row labels' right border, columns against the line at the labels' top.
+    const Twips border = m_grid.lineWidth(rows ? rowLabelRight : rowLabelTop);
+    const Twips separator = m_grid.lineWidth(rows ? rowLabelVertical : columnLabelHorizontal);
+    const bool singleLevel = m_grid.isCrossTab() && count == 2;
+    PFGridLevelOffsets room = gridLevelOffsets(levels, border, separator, singleLevel);
+    if (singleLevel && levels[0].showsTotal) {
+        // A cross-tab of one group: its label column is as wide as the wider of its value and total labels.
+        room.offsets[0] = std::max(room.offsets[0], room.offsets[1]);
+        room.totalWidths[0] = room.offsets[0] - border;
+    }
+    return room;
+}
+
+Status PFGridHeadingBuilder::buildRowHeadings()
+{
+    if (m_grid.getGridObject().getIndentRowLabels())
+        return notBuiltYet("the indented row labels of a formatted grid");
+    return build(true);
+}
+
+Status PFGridHeadingBuilder::buildColumnHeadings()
+{
+    return build(false);
+}
+
+Status PFGridHeadingBuilder::build(bool rows)
+{
+    const DSValueGrid* values = m_grid.getValueGrid();
+    const auto& strips = rows ? m_grid.rows() : m_grid.columns();
+    const RDGridObject& grid = m_grid.getGridObject();
+    const std::size_t levelCount = rows ? grid.getRowCount() : grid.getColumnCount();
+    if (!values || strips.empty() || levelCount == 0)
+        return Status::ok;
+    const std::size_t innermost = levelCount - 1;
+    const PFGridLevelOffsets room = levelOffsets(rows);
+    const bool singleLevel = m_grid.isCrossTab() && levelCount == 2;
+    const std::uint16_t firstValue = rows ? m_grid.firstValueRow() : m_grid.firstValueColumn();
+    const std::uint16_t labelSlots = rows ? m_grid.firstValueColumn() : m_grid.firstValueRow();
+    const auto lastSlot = static_cast<std::uint16_t>(labelSlots > 0 ? labelSlots - 1 : 0);
+    const auto slotOf = [&](std::size_t level) {
+        return static_cast<std::uint16_t>(std::min<std::size_t>(level > 0 ? level - 1 : 0, lastSlot));
+    };
+    auto& cells = m_grid.headingCellList();
+
+    // By level: the label cell that the strips of the same group value share, while they follow each other.
+    std::vector<PFGridHeadingCell*> lastValue(levelCount, nullptr);
+    for (std::size_t index = 0; index < strips.size(); ++index) {
+        const PFGridStrip& strip = *strips[index];
+        const DSGridHeading& own =
+            rows ? static_cast<const DSGridHeading&>(values->getRow(strip.getHeadingIndex(), true))
+                 : static_cast<const DSGridHeading&>(values->getColumn(strip.getHeadingIndex(), true));
+        const auto stripIndex = static_cast<std::uint16_t>(index + firstValue);
+        // Across the axis: where the value area starts (x for rows, y for columns); along it: the strip's span.
+        const Twips edge = rows ? strip.x : strip.y;
+        const Twips along = rows ? strip.y : strip.x;
+        const Twips length = rows ? strip.height : strip.width;
+        const auto place = [&](PFGridHeadingCell& cell, Twips start, Twips size) {
+            if (rows) {
+                cell.x = start, cell.width = size, cell.y = along, cell.height = length;
+            } else {
+                cell.y = start, cell.height = size, cell.x = along, cell.width = length;
+            }
+        };
+        const auto extend = [&](PFGridHeadingCell& cell) {
+            if (rows) {
+                const Twips bottom = std::max(cell.bottom(), along + length);
+                cell.y = std::min(cell.y, along);
+                cell.setBottom(bottom);
+                cell.firstRow = std::min(cell.firstRow, stripIndex);
+                cell.lastRow = std::max(cell.lastRow, stripIndex);
+            } else {
+                const Twips right = std::max(cell.right(), along + length);
+                cell.x = std::min(cell.x, along);
+                cell.setRight(right);
+                cell.firstColumn = std::min(cell.firstColumn, stripIndex);
+                cell.lastColumn = std::max(cell.lastColumn, stripIndex);
+            }
+        };
+        const auto span = [&](PFGridHeadingCell& cell, std::uint16_t slotFrom, std::uint16_t slotTo) {
+            if (rows)
+                cell.setSpan(stripIndex, stripIndex, slotFrom, slotTo);
+            else
+                cell.setSpan(slotFrom, slotTo, stripIndex, stripIndex);
+        };
+
+        // The strip's own heading and its parents, innermost first.
+        std::vector<const DSGridHeading*> chain;
+        for (const DSGridHeading* heading = &own; heading; heading = heading->getParent())
+            chain.push_back(heading);
+        std::vector<bool> onChain(levelCount, false);
+        for (const DSGridHeading* heading : chain) {
+            const std::size_t level = heading->getLevel();
+            if (level >= levelCount)
+                continue;
+            onChain[level] = true;
+            const RDGridGroup* group = groupAt(rows, level);
+            // A total label for a total strip: the levels inside it are summed up in it.
+            if (heading == &own && level < innermost && group->getTotalLabel() && group->showsTotal()) {
+                std::unique_ptr<PFFormattedReportObject> text;
+                RETURN_IF_ERROR(m_grid.formatLabel(m_window, *group->getTotalLabel(), nullptr, text));
+                auto cell =
+                    text ? PFGridHeadingCell::withObject(std::move(text), heading, group, PFGridHeadingKind::total, 0)
+                         : PFGridHeadingCell::withSize(group->getTotalLabel()->getSize(), heading, group,
+                                                       PFGridHeadingKind::total, 0);
+                const Twips offset = singleLevel ? room.offsets[0] : room.offsets[level + 1];
+                place(*cell, edge - offset, room.totalWidths[level]);
+                span(*cell, slotOf(level + 1), lastSlot);
+                cells.push_back(std::move(cell));
+            }
+            const bool wantsValue =
+                level > 0 && group->getLabel() && (level == innermost || !m_grid.suppressesLabel(*group));
+            if (!wantsValue)
+                continue;
+            if (level != innermost && lastValue[level] && lastValue[level]->getHeading() == heading) {
+                extend(*lastValue[level]);
+                continue;
+            }
+            std::unique_ptr<PFFormattedReportObject> text;
+            RETURN_IF_ERROR(m_grid.formatLabel(m_window, *group->getLabel(), &heading->getValue(), text));
+            auto cell =
+                text ? PFGridHeadingCell::withObject(std::move(text), heading, group, PFGridHeadingKind::value, 0)
+                     : PFGridHeadingCell::withSize(group->getLabel()->getSize(), heading, group,
+                                                   PFGridHeadingKind::value, 0);
+            place(*cell, edge - room.offsets[level], rows ? group->getLabelOuterWidth() : group->getLabelOuterHeight());
+            span(*cell, slotOf(level), slotOf(level));
+            if (level != innermost)
+                lastValue[level] = cell.get();
+            cells.push_back(std::move(cell));
+        }
+        // A level that this strip's chain leaves starts afresh at the next strip that has it.
+        for (std::size_t level = 0; level < levelCount; ++level)
+            if (!onChain[level])
+                lastValue[level] = nullptr;
+    }
+    return Status::ok;
+}
+
+} // namespace zentyr

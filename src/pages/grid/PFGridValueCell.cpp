@@ -1,0 +1,57 @@
+#include "pages/grid/PFGridValueCell.h"
+
+#include "fields/values/DSFieldDataValue.h"
+#include "grids/DSGridCell.h"
+#include "model/grid/RDGridCell.h"
+#include "model/objects/RDReportObject.h"
+#include "pages/generator/PageMessages.h"
+#include "support/errors/ErrorChain.h"
+
+namespace zentyr {
+
+Status PFCrossTabValueCell::format(DSRecordWindow* window, const RDGridObject& /*grid*/, const RDGridCell& definition,
+                                   const DSGridCell& gridCell)
+{
+    auto& list = objects();
+    list.reserve(definition.getObjectCount());
+    for (std::size_t index = 0; index < definition.getObjectCount(); ++index) {
+        RDReportObject* object = definition.getObject(index);
+        RDFieldDefinition* field = object ? object->getFieldDefinition() : nullptr;
+        if (!object || !field || !window) {
+            list.emplace_back();
+            continue;
+        }
+        const void* bytes = nullptr;
+        if (const Status status = gridCell.getValue(*field, bytes); failed(status))
+            return reportError(PageError::formattingObject, status);
+        RefPtr<DSFieldDataValue> value;
+        if (bytes)
+            value = makeRef<DSFieldDataValue>(field, bytes);
+        std::unique_ptr<PFFormattedReportObject> formatted;
+        if (const Status status = object->createCellFormattedObject(formatted, *window, value.get()); failed(status))
+            return reportError(PageError::formattingObject, status);
+        if (!formatted) {
+            list.emplace_back();
+            continue;
+        }
+        if (const Status status = formatted->initFromReportObject(window); failed(status))
+            return reportError(PageError::formattingObject, status);
+        // Formatted once in its design room, then placed where the definition puts it inside the cell.
+        bool dropped = false;
+        const PFFormatRequest request{.room = {formatted->getWidth(), formatted->getHeight()}, .window = window};
+        if (const Status status = formatted->format(request, dropped); failed(status))
+            return reportError(PageError::formattingObject, status);
+        if (dropped) {
+            list.emplace_back();
+            continue;
+        }
+        const TwipsSize offset = definition.getObjectOffset(*object);
+        formatted->setOrigin({offset.width, offset.height});
+        list.push_back(std::move(formatted));
+    }
+    width = definition.getSize().width;
+    height = definition.getSize().height;
+    return Status::ok;
+}
+
+} // namespace zentyr

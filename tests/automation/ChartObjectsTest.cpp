@@ -1,0 +1,155 @@
+// A host places a chart of a cross-tab in a section and sets its kind and titles through the chart's automation
+// object.
+
+#include "automation/chart/RDChartObjectProxy.h"
+#include "automation/proxies/RDSectionProxy.h"
+#include "automation/report/CMReport.h"
+#include "framework/Bstr.h"
+#include "framework/Variant.h"
+#include "model/areas/RDSection.h"
+#include "model/chart/RDChartStyle.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "support/com/CSProxy.h"
+#include "tests/automation/InstalledProxies.h"
+#include "tests/harness/TestReport.h"
+
+#include <gmock/gmock.h>
+
+namespace zentyr::test {
+namespace {
+
+/// The automation error of "Number of Summary fields is not appropriate for Chart type." (31423 + 512).
+constexpr HRESULT summaryCountNotAppropriate = static_cast<HRESULT>(0x80047CBF);
+
+class ChartObjects : public testing::Test
+{
+protected:
+    InstalledProxies proxies;
+    TestReport report;
+    CMReport& automation = CMReport::attachTo(*report.document);
+
+    ComPtr<ISection> section(const wchar_t* name)
+    {
+        ComPtr<ISections> sections;
+        EXPECT_EQ(static_cast<IReport*>(&automation)->get_Sections(sections.put()), S_OK);
+        ComPtr<ISection> result;
+        EXPECT_EQ(sections->get_Item(Variant(name), result.put()), S_OK);
+        return result;
+    }
+    ComPtr<ICrossTabObject> addCrossTab()
+    {
+        ComPtr<ICrossTabObject> crossTab;
+        EXPECT_EQ(section(L"RH")->AddCrossTabObject(100, 50, crossTab.put()), S_OK);
+        RDCrossTabObject& model = *getProxiedObject<RDCrossTabObject>(crossTab.get());
+        EXPECT_EQ(model.addRow(report.column(L"Orders.Customer")), Status::ok);
+        EXPECT_EQ(model.addSummarizedField({.field = &report.column(L"Orders.Amount")}), Status::ok);
+        return crossTab;
+    }
+    ComPtr<IGraphObject> addChart(ICrossTabObject* crossTab)
+    {
+        const Variant source(static_cast<IDispatch*>(crossTab));
+        ComPtr<IGraphObject> chart;
+        EXPECT_EQ(section(L"RH")->AddGraphObject(ztCrossTabGraph, 200, 2000, source, chart.put()), S_OK);
+        return chart;
+    }
+    static RDChartObject& model(IGraphObject* chart) { return *getProxiedObject<RDChartObject>(chart); }
+};
+
+TEST_F(ChartObjects, AChartOfACrossTabIsABarChartOfItsSummary)
+{
+    const ComPtr<ICrossTabObject> crossTab = addCrossTab();
+    const ComPtr<IGraphObject> chart = addChart(crossTab.get());
+    ASSERT_NE(chart, nullptr);
+    ZTObjectKind kind{};
+    ASSERT_EQ(chart->get_Kind(&kind), S_OK);
+    EXPECT_EQ(kind, 7);
+    ZTGraphDataType dataType{};
+    ASSERT_EQ(chart->get_DataType(&dataType), S_OK);
+    EXPECT_EQ(dataType, ztCrossTabGraph);
+    ZTGraphType type{};
+    ASSERT_EQ(chart->get_GraphType(&type), S_OK);
+    EXPECT_EQ(type, ztBarSideBySide);
+    LONG width = 0;
+    LONG top = 0;
+    ASSERT_EQ(chart->get_Width(&width), S_OK);
+    ASSERT_EQ(chart->get_Top(&top), S_OK);
+    EXPECT_EQ(width, 5760);
+    EXPECT_EQ(top, 2000);
+
+    const RDChartObject& placed = model(chart.get());
+    const auto* grid = static_cast<const RDCrossTabValueGridDefinition*>(placed.getValueGridDefinition());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->getGridObject(), getProxiedObject<RDCrossTabObject>(crossTab.get()));
+    EXPECT_EQ(grid->getSummary(), grid->getGridObject()->getSummaryField(0));
+}
+
+TEST_F(ChartObjects, TitlesAreSetAndStopBeingMadeFromTheData)
+{
+    const ComPtr<IGraphObject> chart = addChart(addCrossTab().get());
+    ASSERT_EQ(chart->put_Title(Bstr(L"Sales by customer").get()), S_OK);
+    ASSERT_EQ(chart->put_YAxisTitle(Bstr(L"Amount").get()), S_OK);
+    Bstr title;
+    ASSERT_EQ(chart->get_Title(title.put()), S_OK);
+    EXPECT_EQ(std::wstring(title.get()), L"Sales by customer");
+    Bstr dataTitle;
+    ASSERT_EQ(chart->get_YAxisTitle(dataTitle.put()), S_OK);
+    EXPECT_EQ(std::wstring(dataTitle.get()), L"Amount");
+    const ChartLook& look = model(chart.get()).getChartStyle()->look();
+    EXPECT_FALSE(look.titleByDefault[static_cast<std::size_t>(ChartTitle::title)]);
+    EXPECT_FALSE(look.titleByDefault[static_cast<std::size_t>(ChartTitle::data)]);
+    EXPECT_TRUE(look.titleByDefault[static_cast<std::size_t>(ChartTitle::subtitle)]);
+    // The groups' axis has two names.
+    ASSERT_EQ(chart->put_GroupsTitle(Bstr(L"Customer").get()), S_OK);
+    Bstr axis;
+    ASSERT_EQ(chart->get_XAxisTitle(axis.put()), S_OK);
+    EXPECT_EQ(std::wstring(axis.get()), L"Customer");
+}
+
+TEST_F(ChartObjects, TheGraphTypeMapsTheTypeLibrarysValuesAndRefusesAKindThatTheDataDoesNotFit)
+{
+    const ComPtr<IGraphObject> chart = addChart(addCrossTab().get());
+    struct Case
+    {
+        ZTGraphType given;
+        std::int32_t subtype;
+        ZTGraphType read;
+    };
+    constexpr Case cases[] = {
+        {ztAreaStacked, 20, ztAreaStacked},         {ztAreaPercent, 21, ztAreaPercent},
+        {ztAreaStacked3D, 22, ztAreaStacked3D},     {ztHighLowOpenCloseDualAxis, 101, ztHighLowOpenClose},
+        {ztLineWithMarkers, 13, ztLineWithMarkers}, {ztPie, 30, ztPie},
+    };
+    for (const Case& each : cases) {
+        // A stock chart needs more values than a cross-tab gives; its refusal keeps the kind before it.
+        const HRESULT result = chart->put_GraphType(each.given);
+        ZTGraphType read{};
+        ASSERT_EQ(chart->get_GraphType(&read), S_OK);
+        if (each.subtype == 101) {
+            EXPECT_EQ(result, summaryCountNotAppropriate);
+            EXPECT_EQ(read, ztAreaStacked3D);
+            continue;
+        }
+        EXPECT_EQ(result, S_OK) << each.given;
+        EXPECT_EQ(model(chart.get()).getChartStyle()->look().subtype, each.subtype);
+        EXPECT_EQ(model(chart.get()).getChartStyle()->look().kind, each.subtype / 10);
+        EXPECT_EQ(read, each.read);
+    }
+    EXPECT_EQ(chart->put_GraphType(ztRiser3D), summaryCountNotAppropriate);
+    EXPECT_EQ(chart->put_GraphType(ztUnknownGraph), E_NOTIMPL);
+}
+
+TEST_F(ChartObjects, OnlyTheReportsAndTheGroupsSectionsTakeACrossTabsChart)
+{
+    const ComPtr<ICrossTabObject> crossTab = addCrossTab();
+    const Variant source(static_cast<IDispatch*>(crossTab.get()));
+    ComPtr<IGraphObject> chart;
+    EXPECT_EQ(section(L"D")->AddGraphObject(ztCrossTabGraph, 0, 0, source, chart.put()), E_INVALIDARG);
+    EXPECT_EQ(section(L"PH")->AddGraphObject(ztCrossTabGraph, 0, 0, source, chart.put()), E_INVALIDARG);
+    EXPECT_EQ(section(L"RH")->AddGraphObject(ztCrossTabGraph, 0, 0, Variant(), chart.put()), E_INVALIDARG);
+    EXPECT_EQ(section(L"RH")->AddGraphObject(ztOlapGraph, 0, 0, source, chart.put()), E_INVALIDARG);
+    EXPECT_EQ(chart, nullptr);
+}
+
+} // namespace
+} // namespace zentyr::test

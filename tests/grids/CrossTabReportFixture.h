@@ -1,0 +1,183 @@
+// A report over the cross-tab fixture's random sales, read from the database, with cross-tabs of region and product by
+// month in its sections; and the judge of the grid that the record window shows at each record, by SQL's GROUP BY over
+// the same sales.
+#pragma once
+
+#include "document/ReportSavedData.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/buffers/DSRecordBuffer.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSource.h"
+#include "records/window/DSRecordWindow.h"
+#include "support/dates/Periods.h"
+#include "tests/grids/CrossTabFixture.h"
+#include "tests/harness/SqliteTables.h"
+
+#include <optional>
+
+namespace zentyr::test {
+
+/// The summaries of both cross-tabs: those that `shownCell` reads.
+constexpr SummaryOperation summaryOperations[] = {SummaryOperation::sum, SummaryOperation::count,
+                                                  SummaryOperation::average, SummaryOperation::distinctCount};
+
+class CrossTabReportFixture : public CrossTabFixture
+{
+protected:
+    CrossTabReportFixture()
+    {
+        crossTab.rows = {regionGroup(), productGroup()};
+        crossTab.columns = {monthGroup()};
+    }
+
+    /// The fixture's sales again, in a table whose days the database gives as dates and whose amounts are whole.
+    void makeOrders(std::uint32_t count, std::uint32_t seed)
+    {
+        makeSales(count, seed);
+        sales.execute("CREATE TABLE Orders(Region TEXT, Product TEXT, Day DATE, Cents INTEGER, Name TEXT);"
+                      "INSERT INTO Orders SELECT * FROM Sales;");
+    }
+
+    /// Groups by region; a cross-tab of region and product by month in the report footer and in the group footer.
+    void build(TestReport& live)
+    {
+        addSqliteTable(live.definition(), sales, L"Orders");
+        // Every field that the cross-tabs use is shown in the details too, so that a change of their grouping
+        // changes only that.
+        std::int32_t left = 0;
+        for (const wchar_t* column : {L"Orders.Cents", L"Orders.Product", L"Orders.Day", L"Orders.Name"}) {
+            live.placeField(live.detail(), live.column(column), {left, 0, left + 1000, 200});
+            left += 1100;
+        }
+        live.addGroup(live.column(L"Orders.Region"));
+        reportCrossTab = &addCrossTab(live, live.section(AreaPairKind::report, false));
+        groupCrossTab = &addCrossTab(live, live.section(AreaPairKind::group, false));
+    }
+
+    static RDCrossTabObject& addCrossTab(TestReport& live, RDSection& section)
+    {
+        auto& object = live.place(std::make_unique<RDCrossTabObject>(section), section);
+        EXPECT_OK(object.addRow(live.column(L"Orders.Region")));
+        EXPECT_OK(object.addRow(live.column(L"Orders.Product")));
+        EXPECT_OK(object.addColumnGroup(
+            RDGroupOptions(&live.column(L"Orders.Day"), static_cast<GroupCondition>(Period::month))));
+        for (const SummaryOperation operation : summaryOperations) {
+            RDFieldDefinition& field =
+                live.column(operation == SummaryOperation::distinctCount ? L"Orders.Name" : L"Orders.Cents");
+            EXPECT_OK(object.addSummarizedField({.field = &field, .operation = operation}));
+        }
+        return object;
+    }
+
+    static DSDataSource* dataSourceOf(RDReportDocument& document, bool fromSaved)
+    {
+        DataSourceManager& manager = document.savedData().manager();
+        DSDataSourceBase* dataSource = nullptr;
+        if (fromSaved)
+            EXPECT_OK(manager.getDataSourceAt(dataSource, 0));
+        else
+            EXPECT_OK(manager.getDataSource(DSDataSourceParameters(&document), dataSource));
+        if (dataSource)
+            EXPECT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+        return dataSource ? objectCast<DSDataSource>(dataSource) : nullptr;
+    }
+
+    /// Walks the records; at the first, the report's grid, and at the first of each region, the group's: each
+    /// judged by SQL over the records that it totals. Gives the number of grids judged.
+    int judgeGrids(DSDataSource& dataSource, RDCrossTabObject& atReport, RDCrossTabObject& atGroup)
+    {
+        RDFieldDefinition* regionField = atReport.getRowGroup(0)->getGroupOptions().getConditionField();
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+        EXPECT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+        int judged = 0;
+        std::optional<std::string> lastRegion;
+        for (int guard = 0; !window->isEndOfData() && guard < 100000; ++guard) {
+            FieldValueRef value;
+            EXPECT_OK(window->getCurrentValue(*regionField, value));
+            const void* bytes = nullptr;
+            if (value)
+                EXPECT_OK(value->getValue(bytes));
+            const std::string region = bytes ? toUtf8(valueAsText(bytes)) : "NULL";
+            const auto judge = [&](RDCrossTabObject& object, const std::string& where) {
+                RefPtr<DSValueGrid> grid;
+                EXPECT_OK(dataSource.getValueGrid(*window, object, grid));
+                auto* crossTabGrid = dynamic_cast<DSCrossTabGrid*>(grid.get());
+                EXPECT_NE(crossTabGrid, nullptr) << where;
+                if (!crossTabGrid)
+                    return;
+                excluded = where;
+                checkGrid(*crossTabGrid);
+                ++judged;
+            };
+            if (judged == 0)
+                judge(atReport, "");
+            if (region != lastRegion)
+                judge(atGroup, " AND Region IS " + sqlLiteral(region));
+            lastRegion = region;
+            if (failed(window->moveNext(nullptr, false, 0)))
+                break;
+        }
+        excluded.clear();
+        return judged;
+    }
+
+    /// Headings as SQL orders the groups; cells as SQL totals them, amounts in hundredths as the totals keep them.
+    void checkGrid(const DSCrossTabGrid& grid)
+    {
+        const auto row = [&](std::uint32_t i) -> const DSGridHeading& { return grid.getRow(i); };
+        const auto column = [&](std::uint32_t i) -> const DSGridHeading& { return grid.getColumn(i); };
+        EXPECT_EQ(shownHeadings(crossTab.rows, grid.getRowCount(), row), expectedHeadings(crossTab.rows)) << excluded;
+        EXPECT_EQ(shownHeadings(crossTab.columns, grid.getColumnCount(), column), expectedHeadings(crossTab.columns))
+            << excluded;
+        for (std::uint32_t r = 0; r < grid.getRowCount(); ++r)
+            for (std::uint32_t c = 0; c < grid.getColumnCount(); ++c) {
+                const std::string path = pathOf(crossTab.rows, r, grid.getRowCount(), row) +
+                                         pathOf(crossTab.columns, c, grid.getColumnCount(), column);
+                std::string sql = "SELECT CASE WHEN count(*) = 0 THEN 'empty' ELSE ''";
+                for (const CellSummary& summary : cellSummaries)
+                    sql += std::string(&summary == cellSummaries.data() ? " || " : " || '|' || ") + "coalesce(" +
+                           summary.sql + ", 'NULL')";
+                sql += " END FROM Sales" + where(path);
+                EXPECT_EQ(normalized(shown(grid.getValues(r, c))), normalized(sales.rows(sql).at(0)))
+                    << "row " << r << ", column " << c << path << excluded;
+            }
+    }
+
+    /// A cell as the SQL above writes it.
+    std::string shown(const DSSummaryValues* cell) const
+    {
+        if (cell == nullptr)
+            return "empty";
+        if (cell->size() != cellSummaries.size())
+            return "detached";
+        std::string text;
+        for (std::size_t i = 0; i < cellSummaries.size(); ++i) {
+            const void* bytes = cell->getResultInfo(i).bytes;
+            text += (i == 0 ? "" : "|") + (!bytes                     ? std::string("NULL")
+                                           : cellSummaries[i].isWhole ? std::to_string(valueAs<std::uint32_t>(bytes))
+                                                                      : numberText(valueAs<double>(bytes)));
+        }
+        return text;
+    }
+
+    /// A summary of every cell: what SQL computes of the cell's records, amounts in hundredths as the totals keep
+    /// them, and whether the grid holds a whole number or a number.
+    struct CellSummary
+    {
+        std::string sql;
+        bool isWhole;
+    };
+    std::vector<CellSummary> cellSummaries = {{"sum(Cents) * 100", false},
+                                              {"count(Cents)", true},
+                                              {"avg(Cents) * 100", false},
+                                              {"nullif(count(DISTINCT Name), 0)", true}};
+
+    /// The regions, the null one included.
+    int groupCount() const { return static_cast<int>(sales.rows("SELECT DISTINCT Region FROM Sales").size()); }
+
+    RDCrossTabObject* reportCrossTab = nullptr;
+    RDCrossTabObject* groupCrossTab = nullptr;
+};
+
+} // namespace zentyr::test

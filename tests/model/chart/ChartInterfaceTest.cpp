@@ -1,0 +1,122 @@
+#include "model/chart/ChartLibrary.h"
+#include "model/chart/DSChartInterface.h"
+#include "support/files/CSMemFile.h"
+#include "support/files/Storage.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/StreamFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace zentyr::test {
+namespace {
+
+/// The chart library of the build, which lies beside the tests.
+class ChartInterfaceTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        chart = DSChartInterface::instance();
+        ASSERT_NE(chart, nullptr) << "the chart library was not found";
+    }
+
+    struct OwnedGraph
+    {
+        DSChartInterface& chart;
+        ChartGraph graph = chart.allocateGraph();
+        ~OwnedGraph() { chart.freeGraph(graph); }
+    };
+
+    std::pair<std::int32_t, std::int32_t> typeOf(ChartGraph graph) const
+    {
+        std::int32_t kind = -1;
+        std::int32_t subtype = -1;
+        chart->getChartType(graph, kind, subtype);
+        return {kind, subtype};
+    }
+
+    DSChartInterface* chart = nullptr;
+};
+
+TEST_F(ChartInterfaceTest, AGraphTakesTheLibrarysTypeOfEachKindAndReadsItBack)
+{
+    const OwnedGraph graph{*chart};
+    ASSERT_NE(graph.graph, nullptr);
+    // One subtype of each family; a variant of a shared type (bars with a 3D look) reads back as the plain one.
+    const std::pair<std::int32_t, std::int32_t> kinds[] = {{0, 1},  {1, 10}, {2, 21}, {3, 30}, {4, 40},  {5, 50},
+                                                           {6, 60}, {7, 70}, {8, 81}, {9, 90}, {10, 100}};
+    for (const auto& [kind, subtype] : kinds) {
+        ASSERT_TRUE(chart->setChartType(graph.graph, kind, subtype)) << subtype;
+        EXPECT_EQ(typeOf(graph.graph), std::make_pair(kind, subtype));
+    }
+    ASSERT_TRUE(chart->setChartType(graph.graph, 0, 4));
+    EXPECT_EQ(typeOf(graph.graph), std::make_pair(0, 1));
+    EXPECT_FALSE(chart->setChartType(graph.graph, 0, 1000));
+}
+
+TEST_F(ChartInterfaceTest, AGraphLoadsOnlyFromAWholeImage)
+{
+    const OwnedGraph stacked{*chart};
+    ASSERT_TRUE(chart->setChartType(stacked.graph, 2, 20));
+    std::vector<std::byte> image;
+    ASSERT_OK(chart->saveGraphToMemory(stacked.graph, image));
+    ASSERT_GT(image.size(), 10u);
+    EXPECT_TRUE(hasBytes(std::span(image).first(4), "'ZCGF'"));
+
+    const OwnedGraph loaded{*chart};
+    ASSERT_OK(chart->loadGraphFromMemory(loaded.graph, image));
+    EXPECT_EQ(typeOf(loaded.graph), std::make_pair(2, 20));
+
+    const OwnedGraph partial{*chart};
+    EXPECT_EQ(chart->loadGraphFromMemory(partial.graph, std::span(image).first(image.size() - 1)),
+              Status::notSupported);
+}
+
+TEST_F(ChartInterfaceTest, ACompressedCopyGivesTheSameGraphAndADamagedOneIsRefused)
+{
+    const OwnedGraph pie{*chart};
+    ASSERT_TRUE(chart->setChartType(pie.graph, 3, 32));
+    std::vector<std::byte> copy;
+    ASSERT_OK(chart->saveGraphToCompressedCopy(pie.graph, copy));
+    std::vector<std::byte> image;
+    ASSERT_OK(chart->saveGraphToMemory(pie.graph, image));
+    EXPECT_NE(copy, image) << "the copy is compressed and enciphered";
+
+    const OwnedGraph loaded{*chart};
+    ASSERT_OK(chart->loadGraphFromCompressedCopy(loaded.graph, copy));
+    EXPECT_EQ(typeOf(loaded.graph), std::make_pair(3, 32));
+
+    copy[copy.size() / 2] ^= std::byte{0x5A};
+    const OwnedGraph damaged{*chart};
+    EXPECT_NE(chart->loadGraphFromCompressedCopy(damaged.graph, copy), Status::ok);
+}
+
+TEST_F(ChartInterfaceTest, AChartStreamIsNamedByItsIdAndReadWithTheKeyItWasWrittenWith)
+{
+    MemoryStreamDocument document;
+    CSMemFile records;
+    CSRecordStream stream(records, defaultRecordVersion);
+    stream.setDocument(&document);
+    document.settings.encryptionOn = true;
+
+    const OwnedGraph line{*chart};
+    ASSERT_TRUE(chart->setChartType(line.graph, 1, 11));
+    ASSERT_TRUE(chart->saveChartToDocument(line.graph, 7, stream));
+    {
+        ComPtr<IStream> saved;
+        ASSERT_OK(openStream(*document.storage, L"CHART 7l", saved));
+    }
+
+    const OwnedGraph loaded{*chart};
+    ASSERT_TRUE(chart->loadChartFromDocument(loaded.graph, 7, stream));
+    EXPECT_EQ(typeOf(loaded.graph), std::make_pair(1, 11));
+    EXPECT_FALSE(chart->loadChartFromDocument(loaded.graph, 8, stream)) << "no stream of that id";
+
+    // Read as if the file were not enciphered, the stream gives no graph.
+    document.settings.encryptionOn = false;
+    const OwnedGraph plain{*chart};
+    EXPECT_FALSE(chart->loadChartFromDocument(plain.graph, 7, stream));
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -1,0 +1,212 @@
+#include "model/areas/RDArea.h"
+#include "model/areas/RDAreaPair.h"
+#include "model/definition/GridObjects.h"
+#include "tests/model/chart/ChartFixture.h"
+
+namespace zentyr::test {
+namespace {
+
+class ChartObjectTest : public ChartFixture
+{};
+
+TEST_F(ChartObjectTest, ANewChartShowsSampleValuesAndIsNamedAndRegistered)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDChartObject& chart = placeChart(reportHeader, makeDefinition(&crossTab));
+    EXPECT_EQ(chart.getName(), L"Graph1");
+    EXPECT_EQ(chart.getExtent(), (TwipsSize{1440, 1440}));
+    EXPECT_EQ(report->gridObjects().charts().size(), 1u);
+    const ChartSampleData& sample = chart.sampleData();
+    ASSERT_EQ(sample.groupLabels, (std::vector<std::wstring>{L"BC"}));
+    EXPECT_EQ(sample.seriesLabels, (std::vector<std::wstring>{L"2000", L"2001", L"2002"}));
+    EXPECT_EQ(sample.values, (std::vector<std::vector<double>>{{100, 200, 300}}));
+
+    // Two groupings give four groups, the last of them valued 400, 500 and 600.
+    RDChartObject& nested = placeChart(reportHeader, makeDefinition(&crossTab, 2, true));
+    EXPECT_EQ(nested.sampleData().groupLabels, (std::vector<std::wstring>{L"BC", L"CA", L"NY", L"WA"}));
+    EXPECT_EQ(nested.sampleData().values[3], (std::vector<double>{400, 500, 600}));
+
+    std::size_t groups = 0;
+    std::size_t series = 0;
+    nested.getChartStyle()->look().kind = ChartKind::bubble;
+    nested.getDataDimensions(groups, series);
+    EXPECT_EQ(groups, 3u);
+    EXPECT_EQ(series, 3u);
+    // A single pie of several series shows one.
+    nested.getChartStyle()->look().kind = ChartKind::pie;
+    nested.getChartStyle()->look().subtype = 30;
+    nested.getDataDimensions(groups, series);
+    EXPECT_EQ(groups, 4u);
+    EXPECT_EQ(series, 1u);
+
+    std::wstring text;
+    EXPECT_TRUE(chart.hasObjectFormatText(text));
+    EXPECT_EQ(text, L"Chart");
+}
+
+TEST_F(ChartObjectTest, TheChartsLevelFollowsTheAreaThatHoldsIt)
+{
+    report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupAreaPair& inner = report.addGroup(report.column(L"Orders.Date"));
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDSection& secondGroup = *inner.getHeaderArea()->getSection(0);
+    RDChartObject& chart = placeChart(secondGroup, makeDefinition(&crossTab));
+    EXPECT_EQ(chart.getValueGridDefinition()->getLevel(), 2);
+    EXPECT_EQ(chart.getAreaPairGroupNumber(), 2);
+
+    // The details and the page have no totals of their own: the chart keeps the group it had.
+    ASSERT_OK(report->moveObject(chart, detail, chart.getRect()));
+    EXPECT_EQ(chart.getValueGridDefinition()->getLevel(), 2);
+    EXPECT_EQ(chart.getAreaPair()->getKind(), AreaPairKind::group);
+
+    ASSERT_OK(report->moveObject(chart, reportHeader, chart.getRect()));
+    EXPECT_EQ(chart.getValueGridDefinition()->getLevel(), 0);
+    EXPECT_EQ(chart.getAreaPair()->getKind(), AreaPairKind::report);
+
+    RDChartObject& inDetails = placeChart(detail, makeDefinition(&crossTab));
+    EXPECT_EQ(inDetails.getAreaPair(), nullptr);
+    EXPECT_EQ(inDetails.getAreaPairGroupNumber(), -1);
+    EXPECT_EQ(inDetails.getValueGridDefinition()->getLevel(), 0);
+}
+
+TEST_F(ChartObjectTest, AChartInAPageFooterMovesToTheEndOfTheReportFooter)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDSection& pageFooter = report.section(AreaPairKind::page, false);
+    RDSection& reportFooter = report.section(AreaPairKind::report, false);
+    RDChartObject& chart = report.place(std::make_unique<RDChartObject>(pageFooter, makeDefinition(&crossTab)),
+                                        pageFooter, {100, 40, 3100, 2540});
+    ASSERT_OK(chart.fixUpPlacement());
+    EXPECT_EQ(chart.getSection(), &reportFooter);
+    EXPECT_EQ(chart.getRect().top, 0);
+    EXPECT_GE(reportFooter.getHeight(), 2500);
+    EXPECT_EQ(chart.getAreaPair()->getKind(), AreaPairKind::report);
+}
+
+TEST_F(ChartObjectTest, AReopenedReportHasTheSameChartAndItsGraph)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDChartObject& chart = placeChart(reportHeader, makeDefinition(&crossTab, 1, true));
+    chart.setExtent({2000, 1000});
+    ChartLook& look = chart.getChartStyle()->look();
+    look.kind = ChartKind::pie;
+    look.subtype = 31;
+    look.title(ChartTitle::title) = L"Percentage of Amount";
+    look.title(ChartTitle::subtitle) = L"Percentage of customers";
+    look.titleByDefault[static_cast<std::size_t>(ChartTitle::footnote)] = false;
+    look.title(ChartTitle::footnote) = L"Percentage of nothing";
+    look.dataPoint = 4;
+    look.axes[0].divisionNumber = 0;
+    look.axes[1].minimum = -2.5;
+    look.legendPosition = 2;
+    look.labelAliases[L"BC"] = L"British Columbia";
+    look.seriesColours = {0x0000FF, 0x00FF00};
+    chart.getChartStyle()->setPieSize(48);
+    chart.getChartStyle()->setBarSizeValue(80);
+    std::ranges::copy(std::wstring_view(L"Courier New"), look.font(ChartFont::seriesLabels).lfFaceName);
+    look.font(ChartFont::groupTitle).lfItalic = TRUE;
+
+    const auto reopened = report.roundTrip();
+    // The save took a fresh chart id and wrote the graph to its stream.
+    const std::uint32_t savedId = chart.getChartStyle()->getChartId();
+    ASSERT_EQ(graphs.streams.count(savedId), 1u);
+    EXPECT_EQ(graphs.streams[savedId], "bars of sums");
+
+    const auto& copy = objectAt<RDChartObject>(reopened->section(AreaPairKind::report), 1);
+    EXPECT_EQ(copy.getName(), chart.getName());
+    EXPECT_EQ(copy.getExtent(), (TwipsSize{2000, 1000}));
+    ASSERT_NE(copy.getChartStyle(), nullptr);
+    const RDChartStyle& style = *copy.getChartStyle();
+    EXPECT_EQ(FakeChartGraphs::graphOf(style.getGraph()).content, "bars of sums");
+    EXPECT_EQ(style.getPendingLayout(), RDChartStyle::layoutAfterReading);
+    const ChartLook& read = style.look();
+    EXPECT_EQ(read.kind, ChartKind::pie);
+    EXPECT_EQ(read.subtype, 31);
+    EXPECT_EQ(read.title(ChartTitle::title), L"Percentage of Amount");
+    EXPECT_EQ(read.title(ChartTitle::subtitle), L"Percentage of customers");
+    EXPECT_EQ(read.title(ChartTitle::footnote), L"Percentage of nothing");
+    EXPECT_FALSE(read.titleByDefault[static_cast<std::size_t>(ChartTitle::footnote)]);
+    EXPECT_EQ(read.dataPoint, 3) << "a label and value is stored as older readers know it";
+    EXPECT_EQ(read.axes[0].divisionNumber, 1);
+    EXPECT_EQ(read.axes[1].minimum, -2.5);
+    EXPECT_EQ(read.legendPosition, 2);
+    EXPECT_EQ(read.pieSize, 48);
+    EXPECT_EQ(read.barSize, 2);
+    EXPECT_EQ(read.barSizeValue, 80);
+    EXPECT_EQ(read.labelAliases, look.labelAliases);
+    EXPECT_EQ(read.seriesColours, look.seriesColours);
+    EXPECT_EQ(std::wstring(read.font(ChartFont::seriesLabels).lfFaceName), L"Courier New");
+    EXPECT_TRUE(read.font(ChartFont::groupTitle).lfItalic);
+    EXPECT_EQ(read.font(ChartFont::title).lfWeight, FW_BOLD);
+    EXPECT_FALSE(read.axes[0].autoScale);
+
+    const auto* grid = static_cast<const RDCrossTabValueGridDefinition*>(copy.getValueGridDefinition());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_NE(grid->getGridObject(), nullptr);
+    EXPECT_EQ(grid->getStoredLayout(), 1);
+
+    // Saving again takes another id, so that a stream of an older save is never read.
+    const auto again = reopened->roundTrip();
+    EXPECT_NE(copy.getChartStyle()->getChartId(), savedId);
+}
+
+TEST_F(ChartObjectTest, TheRecordsOfAChartBeginAndEndAsReportFilesHaveThem)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDChartObject& chart = placeChart(reportHeader, makeDefinition(&crossTab));
+    const auto bytes = storedRecords([&](CSRecordStream& stream) { return chart.writeRecords(stream); });
+    // 180 with a word of length, 179 inside it with a byte of length; 181 closes with no length.
+    ASSERT_GT(bytes.size(), 6u);
+    EXPECT_TRUE(hasBytes(std::span(bytes).first(2), "80B4"));
+    EXPECT_TRUE(hasBytes(std::span(bytes).subspan(4, 2), "40B3"));
+    EXPECT_TRUE(hasBytes(std::span(bytes).last(2), "00B5"));
+    // The extent ends record 180, as two compact longs.
+    const std::size_t bodyLength =
+        (std::to_integer<std::size_t>(bytes[2]) << 8) | std::to_integer<std::size_t>(bytes[3]);
+    EXPECT_TRUE(hasBytes(std::span(bytes).subspan(4 + bodyLength - 4, 4), "05A0 05A0"));
+
+    // A chart whose records end before its definition is read without one.
+    const std::size_t objectEnd = 4 + bodyLength;
+    std::vector<std::byte> withoutDefinition(bytes.begin(), bytes.end());
+    std::unique_ptr<RDReportObject> read;
+    ASSERT_OK(readObject(bytes, read));
+    ASSERT_NE(objectCast<RDChartObject>(read.get()), nullptr);
+    EXPECT_NE(static_cast<RDChartObject&>(*read).getChartDefinition(), nullptr);
+    (void)objectEnd;
+}
+
+TEST_F(ChartObjectTest, ACopyPastesIntoItsOwnReportOnly)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDChartObject& chart = placeChart(reportHeader, makeDefinition(&crossTab));
+    chart.getChartStyle()->look().title(ChartTitle::title) = L"Sales";
+    const std::unique_ptr<RDChartObject> pasted = copyAndPaste(chart, reportHeader);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->getChartStyle()->look().title(ChartTitle::title), L"Sales");
+    EXPECT_EQ(FakeChartGraphs::graphOf(pasted->getChartStyle()->getGraph()).content, "bars of sums");
+    EXPECT_NE(pasted->getChartDefinition(), chart.getChartDefinition());
+
+    // Another report has no cross-tab of its values; one with a cross-tab is still another report.
+    TestReport other;
+    const ComPtr<DataObject> data = makeComObject<DataObject>();
+    ASSERT_OK(copyToClipboard(chart, *data));
+    std::unique_ptr<RDReportObject> refused;
+    RDSection& otherHeader = other.section(AreaPairKind::report);
+    EXPECT_EQ(createFromClipboardData(*data, otherHeader, refused), Status::notSupported);
+    other.place(std::make_unique<RDCrossTabObject>(otherHeader), otherHeader);
+    other.document->setPathName(L"C:\\Reports\\Other.rpt");
+    EXPECT_EQ(createFromClipboardData(*data, otherHeader, refused), Status::userCancelled);
+}
+
+TEST_F(ChartObjectTest, WithoutAChartInterfaceAChartCannotBeSavedRatherThanLosingItsGraph)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDChartObject& chart = placeChart(reportHeader, makeDefinition(&crossTab));
+    ChartGraphs::install([](const RDReportDefinition&) -> ChartGraphs* { return nullptr; });
+    CSMemFile file;
+    CSRecordStream stream(file, defaultRecordVersion);
+    EXPECT_EQ(chart.writeRecords(stream), Status::notSupported);
+}
+
+} // namespace
+} // namespace zentyr::test

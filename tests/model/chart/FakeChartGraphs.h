@@ -1,0 +1,103 @@
+// A chart interface for the model's tests: its graphs are texts, and the document's chart streams a map from chart id
+// to the text saved there, so that a test sees which stream a save wrote and a load read.
+#pragma once
+
+#include "model/chart/ChartGraphs.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace zentyr::test {
+
+class FakeChartGraphs final : public ChartGraphs
+{
+public:
+    struct Graph
+    {
+        std::string content;
+        std::int32_t kind = ChartKind::bar;
+        std::int32_t subtype = 0;
+        std::int32_t legendShown = 1;
+    };
+
+    FakeChartGraphs()
+    {
+        install([](const RDReportDefinition&) -> ChartGraphs* { return current; }), current = this;
+    }
+    ~FakeChartGraphs()
+    {
+        current = nullptr;
+        install(nullptr);
+    }
+
+    static Graph& graphOf(ChartGraph graph) { return *static_cast<Graph*>(graph); }
+
+    ChartGraph allocateGraph() override
+    {
+        ++allocated;
+        return new Graph;
+    }
+    void freeGraph(ChartGraph graph) override
+    {
+        ++freed;
+        delete static_cast<Graph*>(graph);
+    }
+    std::uint32_t takeChartId() override
+    {
+        constexpr std::uint32_t highestId = 99999;
+        if (nextId > highestId) {
+            nextId = 1;
+            wrapped = true;
+        }
+        return nextId++;
+    }
+    bool saveChartToDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream&) override
+    {
+        streams[chartId] = graphOf(graph).content;
+        return true;
+    }
+    bool loadChartFromDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream&) override
+    {
+        const auto found = streams.find(chartId);
+        if (found == streams.end())
+            return false;
+        graphOf(graph).content = found->second;
+        return true;
+    }
+    Status saveGraphToCompressedCopy(ChartGraph graph, std::vector<std::byte>& copy) override
+    {
+        const std::string& content = graphOf(graph).content;
+        copy.assign(reinterpret_cast<const std::byte*>(content.data()),
+                    reinterpret_cast<const std::byte*>(content.data() + content.size()));
+        return Status::ok;
+    }
+    Status loadGraphFromCompressedCopy(ChartGraph graph, std::span<const std::byte> copy) override
+    {
+        graphOf(graph).content.assign(reinterpret_cast<const char*>(copy.data()), copy.size());
+        return Status::ok;
+    }
+    void chooseTemplate(ChartGraph graph, std::int32_t kind, std::int32_t subtype, bool) override
+    {
+        graphOf(graph).content = "template " + std::to_string(kind) + " " + std::to_string(subtype);
+        graphOf(graph).kind = kind;
+        graphOf(graph).subtype = subtype;
+    }
+    void getChartType(ChartGraph graph, std::int32_t& kind, std::int32_t& subtype) override
+    {
+        kind = graphOf(graph).kind;
+        subtype = graphOf(graph).subtype;
+    }
+    void showLegend(ChartGraph graph, std::int32_t shown) override { graphOf(graph).legendShown = shown; }
+
+    std::map<std::uint32_t, std::string> streams;
+    std::uint32_t nextId = 1;
+    bool wrapped = false;
+    int allocated = 0;
+    int freed = 0;
+
+private:
+    static inline FakeChartGraphs* current = nullptr;
+};
+
+} // namespace zentyr::test

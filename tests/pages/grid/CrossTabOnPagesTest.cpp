@@ -1,0 +1,129 @@
+// A cross-tab in a report's footer, through the page generator as a print makes pages: the figures of its cells
+// judged by SQL over the report's table, and a grid taller than the room left going on over the next pages, each row
+// shown once, the column labels again on every page.
+#include "model/crosstab/RDCrossTabObject.h"
+#include "pages/formatted/PFFormattedOtherFieldObject.h"
+#include "fields/values/TypedValue.h"
+#include "pages/grid/PFFormattedCrossTabObject.h"
+#include "tests/pages/PagedReport.h"
+
+#include <cmath>
+#include <map>
+
+namespace zentyr::test {
+namespace {
+
+struct Shown
+{
+    std::vector<std::wstring> regions; ///< the row of each strip, in order: its region, or "total"
+    std::map<std::wstring, double> sums;
+    std::uint32_t pages = 0;
+    std::vector<Twips> firstStripTops;
+};
+
+class CrossTabOnPages : public ::testing::Test
+{
+protected:
+    void build(PagedReport& paged)
+    {
+        RDSection& footer = paged.reportFooter();
+        footer.setHeight(2000);
+        crossTab = &paged.report.place(std::make_unique<RDCrossTabObject>(footer), footer);
+        ASSERT_OK(crossTab->addRow(paged.report.column(L"orders.region")));
+        regionType = paged.report.column(L"orders.region").getValueType();
+        ASSERT_OK(crossTab->addSummarizedField(
+            {.field = &paged.report.column(L"orders.amount"), .operation = SummaryOperation::sum}));
+    }
+
+    /// Every formatted cross-tab of every page, its rows in order and the sum that each shows.
+    Shown pagesOf(PagedReport& paged)
+    {
+        Shown shown;
+        shown.pages = paged.countPages();
+        for (std::uint32_t number = 1; number <= shown.pages; ++number) {
+            std::uint32_t reached = number;
+            EXPECT_OK(paged.generator->getPage(reached, pageSize));
+            const PFFormattedPage* page = paged.context->getPage(reached);
+            if (!page)
+                continue;
+            for (const auto& section : page->sections())
+                for (const auto& object : section->objects()) {
+                    const auto* grid = dynamic_cast<const PFFormattedCrossTabObject*>(object.get());
+                    if (!grid || grid->rows().empty())
+                        continue;
+                    shown.firstStripTops.push_back(grid->rows().front()->y);
+                    for (const auto& cell : grid->valueCells()) {
+                        const DSGridHeading& heading = grid->getValueGrid()->getRow(cell->getGridRow(), true);
+                        // Regions are whole numbers, held as numbers in hundredths.
+                        const std::wstring name =
+                            heading.getLevel() == 0
+                                ? L"total"
+                                : std::to_wstring(std::lround(valueToNumber(regionType, heading.getValue().get()) /
+                                                              (regionType == ValueType::number ? numberScale : 1.0)));
+                        shown.regions.push_back(name);
+                        const auto* field =
+                            dynamic_cast<const PFFormattedOtherFieldObject*>(cell->objects().front().get());
+                        const void* bytes = nullptr;
+                        if (field && field->getValue())
+                            EXPECT_OK(field->getValue()->getValue(bytes));
+                        shown.sums[name] = bytes ? valueAs<double>(bytes) / numberScale : NAN;
+                    }
+                }
+        }
+        return shown;
+    }
+
+    /// SQL's sums by region, and the grand total under "total".
+    static std::map<std::wstring, double> sqlSums(PagedReport& paged)
+    {
+        std::map<std::wstring, double> sums;
+        for (const std::string& row : paged.data.rows("SELECT region, sum(amount) FROM orders GROUP BY region"))
+            sums[toWide(row.substr(0, row.find('|')))] = std::stod(row.substr(row.find('|') + 1));
+        sums[L"total"] = std::stod(paged.data.rows("SELECT sum(amount) FROM orders").at(0));
+        return sums;
+    }
+
+    RDCrossTabObject* crossTab = nullptr;
+    ValueType regionType = ValueType::unknown;
+};
+
+TEST_F(CrossTabOnPages, TheFooterShowsEachRegionsSumAsSqlGroupsTheOrders)
+{
+    PagedReport paged(12, 4);
+    build(paged);
+    paged.runThroughDocument();
+    const Shown shown = pagesOf(paged);
+    EXPECT_EQ(shown.regions, (std::vector<std::wstring>{L"0", L"1", L"2", L"total"}));
+    const auto expected = sqlSums(paged);
+    ASSERT_EQ(shown.sums.size(), expected.size());
+    for (const auto& [name, sum] : expected)
+        EXPECT_NEAR(shown.sums.at(name), sum, 1e-9) << name;
+}
+
+TEST_F(CrossTabOnPages, AGridTallerThanTheRoomLeftGoesOnOverTheNextPagesWithItsColumnLabelsOnEach)
+{
+    // 60 regions of one order each: more rows than a page holds below the details.
+    PagedReport paged(60, 1);
+    build(paged);
+    paged.report.detail().setHeight(100);
+    paged.runThroughDocument();
+    const Shown shown = pagesOf(paged);
+    ASSERT_GT(shown.firstStripTops.size(), 1u) << "the grid goes on over more than one page";
+    std::vector<std::wstring> expected;
+    for (int region = 0; region < 60; ++region)
+        expected.push_back(std::to_wstring(region));
+    expected.push_back(L"total");
+    // SQL's regions in their order, each once, over all pages.
+    std::sort(expected.begin(), expected.end() - 1,
+              [](const std::wstring& a, const std::wstring& b) { return std::stoi(a) < std::stoi(b); });
+    EXPECT_EQ(shown.regions, expected);
+    // Every page lays out the column labels first: its first row stands below them.
+    for (const Twips top : shown.firstStripTops)
+        EXPECT_EQ(top, crossTab->getLabelAreaSize().height);
+    const auto sums = sqlSums(paged);
+    for (const auto& [name, sum] : sums)
+        EXPECT_NEAR(shown.sums.at(name), sum, 1e-9) << name;
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -1,0 +1,678 @@
+// The formatted cross-tab over a real cross-tab of a report and the grid that its totaller builds from random sales:
+// every figure that a cell shows judged by SQL's GROUP BY over the same sales, the geometry of strips, labels and
+// horizontal pieces by numbers worked out from the grid's design, and what the page records carry.
+#include "companions/export/pagefile/EpfReader.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/crosstab/RDCrossTabRow.h"
+#include "model/crosstab/RDCrossTabStyle.h"
+#include "pages/formatted/PFFormattedOtherFieldObject.h"
+#include "pages/generator/PFPageStartState.h"
+#include "pages/grid/PFFormattedCrossTabObject.h"
+#include "pages/grid/PFFormattedGridObjectState.h"
+#include "pages/grid/PFGridEmptyCells.h"
+#include "pages/grid/PFGridValueGridSource.h"
+#include "pages/pagefile/EpfPageWriter.h"
+#include "records/window/DSRecordWindow.h"
+#include "support/dates/Periods.h"
+#include "support/drawing/CSDrawContext.h"
+#include "support/files/CSMemFile.h"
+#include "tests/grids/CrossTabFixture.h"
+#include "totals/crosstab/CrossTabDefinitionTotalling.h"
+
+#include <cstring>
+
+namespace zentyr::test {
+namespace {
+
+using enum GridLineKind;
+
+constexpr Twips plentyOfRoom = 10'000'000;
+
+class FormattedCrossTabTest : public CrossTabFixture, public PFGridValueGridSource
+{
+protected:
+    FormattedCrossTabTest()
+        : object(report.place(std::make_unique<RDCrossTabObject>(report.detail()), report.detail())),
+          window(makeRef<DSRecordWindow>(nullptr))
+    {
+        EXPECT_OK(object.addRow(region));
+        EXPECT_OK(object.addColumnGroup(RDGroupOptions(&when, static_cast<GroupCondition>(Period::month))));
+        EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::sum}));
+        crossTab.rows = {regionGroup()};
+        crossTab.columns = {monthGroup()};
+        giveObjectsTheirSizes();
+        installGridValueGridSource(this);
+    }
+    ~FormattedCrossTabTest() override { installGridValueGridSource(nullptr); }
+
+    /// The test report has no fonts to measure by: the labels and summaries get the sizes that text would give them,
+    /// and the grid is laid out around them.
+    void giveObjectsTheirSizes()
+    {
+        for (std::size_t i = 1; i < object.getRowCount(); ++i)
+            EXPECT_OK(object.getRow(i)->setLabelFormat(nullptr));
+        for (std::size_t i = 1; i < object.getColumnCount(); ++i)
+            EXPECT_OK(object.getColumn(i)->setLabelFormat(nullptr));
+        const auto size = [](RDReportObject* each, TwipsSize to) {
+            if (each)
+                each->setSize(to);
+        };
+        for (std::size_t i = 0; i < object.getRowCount(); ++i) {
+            size(object.getRow(i)->getLabel(), {1100, 240});
+            size(object.getRow(i)->getTotalLabel(), {600, 240});
+        }
+        for (std::size_t i = 0; i < object.getColumnCount(); ++i) {
+            size(object.getColumn(i)->getLabel(), {900, 240});
+            size(object.getColumn(i)->getTotalLabel(), {600, 240});
+        }
+        for (std::size_t r = 0; r < object.getRowCount(); ++r)
+            for (std::size_t c = 0; c < object.getColumnCount(); ++c)
+                if (RDGridCell* cell = object.findCellFor(r, c))
+                    for (std::size_t k = 0; k < cell->getObjectCount(); ++k)
+                        size(cell->getObject(k), {900, 240});
+        object.recalcLayout();
+    }
+
+    Status getValueGrid(DSRecordWindow*, const RDGridObject& of, RefPtr<DSValueGrid>& out) override
+    {
+        EXPECT_EQ(&of, &object);
+        out = grid;
+        return Status::ok;
+    }
+
+    void total()
+    {
+        CrossTabDefinitionTotalling definition(object, strings);
+        ASSERT_OK(definition.prepare());
+        DSCrossTabTotaller totaller(definition);
+        for (Record& record : records)
+            ASSERT_OK(totaller.addRecord(record));
+        RefPtr<DSCrossTabGrid> built;
+        ASSERT_OK(totaller.buildGrid(built));
+        grid = built;
+    }
+
+    std::unique_ptr<PFFormattedCrossTabObject> format(Twips room, Twips printable = 0, PFPageStartState* next = nullptr,
+                                                      PFPageStartState* resume = nullptr)
+    {
+        std::unique_ptr<PFFormattedReportObject> made;
+        EXPECT_OK(object.createFormattedObject(made, *window));
+        auto formatted =
+            std::unique_ptr<PFFormattedCrossTabObject>(dynamic_cast<PFFormattedCrossTabObject*>(made.release()));
+        EXPECT_TRUE(formatted);
+        EXPECT_OK(formatted->initFromReportObject(window.get()));
+        if (resume)
+            formatted->setContinuedFromPreviousPage(true);
+        bool dropped = false;
+        EXPECT_OK(formatted->format({.room = {0, room},
+                                     .resumeState = resume,
+                                     .nextState = next,
+                                     .window = window.get(),
+                                     .printableWidth = printable},
+                                    dropped));
+        EXPECT_FALSE(dropped);
+        return formatted;
+    }
+
+    /// What the cell's object shows, as SQL writes a sum; "NULL" for no value.
+    static std::string shown(const PFGridValueCell& cell)
+    {
+        EXPECT_EQ(cell.objects().size(), 1u);
+        const auto* field = cell.objects().empty()
+                                ? nullptr
+                                : dynamic_cast<const PFFormattedOtherFieldObject*>(cell.objects().front().get());
+        if (!field || !field->getValue())
+            return "NULL";
+        const void* bytes = nullptr;
+        EXPECT_OK(field->getValue()->getValue(bytes));
+        return bytes ? numberText(valueAs<double>(bytes)) : "NULL";
+    }
+
+    std::string sqlSum(std::uint32_t row, std::uint32_t column) const
+    {
+        const auto rowHeading = [&](std::uint32_t i) -> const DSGridHeading& { return grid->getRow(i); };
+        const auto columnHeading = [&](std::uint32_t i) -> const DSGridHeading& { return grid->getColumn(i); };
+        const std::string path = pathOf(crossTab.rows, row, grid->getRowCount(), rowHeading) +
+                                 pathOf(crossTab.columns, column, grid->getColumnCount(), columnHeading);
+        // A crossing without sales shows a sum of 0, as the grid gives it; one whose amounts are all null shows none.
+        return sales
+            .rows("SELECT CASE WHEN count(*) = 0 THEN '0' ELSE coalesce(sum(Cents), 'NULL') END FROM Sales" +
+                  where(path))
+            .at(0);
+    }
+
+    /// Adds a sale to the records and to SQL: `cents` null when negative.
+    void addSale(const char* regionName, int month, int cents)
+    {
+        Record& record = records.emplace_back();
+        record.values[&region].setText(toWide(regionName));
+        record.values[&when].set(dateToDayNumber(2025, month, 3));
+        if (cents >= 0)
+            record.values[&amount].set(static_cast<double>(cents));
+        char day[16];
+        std::snprintf(day, sizeof day, "2025-%02d-03", month);
+        sales.execute(std::string("INSERT INTO Sales VALUES ('") + regionName + "', NULL, '" + day + "', " +
+                      (cents >= 0 ? std::to_string(cents) : "NULL") + ", NULL)");
+    }
+
+    RDCrossTabObject& object;
+    RefPtr<DSRecordWindow> window;
+    RefPtr<DSValueGrid> grid;
+};
+
+TEST_F(FormattedCrossTabTest, EveryCellShowsTheFigureThatSqlGroupsForItsRowAndColumn)
+{
+    makeSales(400, printedSeed());
+    total();
+    const auto formatted = format(plentyOfRoom);
+    ASSERT_EQ(formatted->rows().size(), grid->getRowCount());
+    ASSERT_EQ(formatted->columns().size(), grid->getColumnCount());
+    ASSERT_EQ(formatted->valueCells().size(), grid->getRowCount() * grid->getColumnCount());
+    for (const auto& cell : formatted->valueCells())
+        EXPECT_EQ(shown(*cell), sqlSum(cell->getGridRow(), cell->getGridColumn()))
+            << "row " << cell->getGridRow() << ", column " << cell->getGridColumn();
+}
+
+TEST_F(FormattedCrossTabTest, StripsStandBelowAndRightOfTheLabelsOneLineApart)
+{
+    makeSales(120, printedSeed());
+    total();
+    const auto formatted = format(plentyOfRoom);
+    const TwipsSize labels = object.getLabelAreaSize();
+    const Twips rowLine = object.getLineWidth(cellHorizontal), columnLine = object.getLineWidth(cellVertical);
+    Twips y = labels.height;
+    for (const auto& row : formatted->rows()) {
+        EXPECT_EQ(row->y, y);
+        EXPECT_EQ(row->x, labels.width);
+        EXPECT_EQ(row->height, object.getRow(grid->getRow(row->getHeadingIndex()).getLevel())->getSize().height);
+        y += row->height + rowLine;
+    }
+    Twips x = labels.width;
+    for (const auto& column : formatted->columns()) {
+        EXPECT_EQ(column->x, x);
+        EXPECT_EQ(column->y, labels.height);
+        x += column->width + columnLine;
+    }
+    // The grid's height: the labels, the rows with the lines between them, and the bottom border, or 20 twips of room
+    // where there is none.
+    const Twips bottom = object.getLineWidth(cellBottom);
+    EXPECT_EQ(formatted->getTotalHeight(), y - rowLine + bottom);
+    EXPECT_EQ(formatted->getHeight(), y - rowLine + bottom + (bottom == 0 ? 20 : 0));
+    // Every cell at its strips' crossing.
+    for (const auto& cell : formatted->valueCells()) {
+        EXPECT_EQ(cell->x, formatted->columns()[cell->column]->x);
+        EXPECT_EQ(cell->y, formatted->rows()[cell->row]->y);
+    }
+}
+
+TEST_F(FormattedCrossTabTest, EachRegionHasALabelOnItsRowAndTheGrandTotalATotalLabelOverTheLabelColumn)
+{
+    makeSales(150, printedSeed());
+    total();
+    const auto formatted = format(plentyOfRoom);
+    const RDGridGroup& regions = *object.getRow(1);
+    const Twips labelWidth = regions.getLabelOuterWidth();
+    const Twips border = object.getLineWidth(rowLabelRight);
+    std::size_t values = 0, totals = 0;
+    for (const auto& cell : formatted->headingCells()) {
+        if (!cell->isRowHeading())
+            continue;
+        // Row i of the value grid is grid row i + the heading rows above the values.
+        const std::size_t strip = cell->firstRow - formatted->firstValueRow();
+        ASSERT_LT(strip, formatted->rows().size());
+        const PFGridStrip& row = *formatted->rows()[strip];
+        EXPECT_EQ(cell->firstRow, cell->lastRow);
+        EXPECT_EQ(cell->y, row.y);
+        EXPECT_EQ(cell->height, row.height);
+        // Both end at the labels' border against the value area, as wide as the region's label column.
+        EXPECT_EQ(cell->x, row.x - (labelWidth + border));
+        EXPECT_EQ(cell->width, labelWidth);
+        const DSGridHeading& heading = grid->getRow(row.getHeadingIndex());
+        if (cell->getKind() == PFGridHeadingKind::value) {
+            EXPECT_EQ(heading.getLevel(), 1);
+            ++values;
+        } else {
+            EXPECT_EQ(cell->getKind(), PFGridHeadingKind::total);
+            EXPECT_EQ(heading.getLevel(), 0);
+            ++totals;
+        }
+    }
+    EXPECT_EQ(values, std::stoul(sales.rows("SELECT count(DISTINCT coalesce(Region, '~')) FROM Sales").at(0)));
+    EXPECT_EQ(totals, 1u);
+}
+
+TEST_F(FormattedCrossTabTest, RowsThatDoNotFitGoToTheNextPageWhichStartsWithTheFirstOfThem)
+{
+    makeSales(200, printedSeed());
+    total();
+    const TwipsSize labels = object.getLabelAreaSize();
+    const Twips height = object.getRow(1)->getSize().height;
+    const Twips line = object.getLineWidth(cellHorizontal), bottom = object.getLineWidth(cellBottom);
+    const Twips slack = bottom == 0 ? 20 : 0;
+    const Twips top = object.getPosition().y;
+    // Exactly three rows fit: the third ends at the limit less the room kept free below it.
+    const Twips room = top + labels.height + 2 * (height + line) + std::max(line, bottom) + height + slack;
+    RefPtr<PFPageStartState> next(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+    const auto first = format(room, 0, next.get());
+    ASSERT_EQ(first->rows().size(), 3u);
+    EXPECT_TRUE(first->continuesOnNextPage());
+    const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(next->getObjectState(object));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->getStartRow(), 3u);
+
+    // The next page lays out the column labels again and goes on with row 3, at the top of its section.
+    const auto second = format(plentyOfRoom, 0, nullptr, next.get());
+    ASSERT_EQ(second->rows().size(), grid->getRowCount() - 3);
+    EXPECT_EQ(second->rows().front()->getHeadingIndex(), 3u);
+    EXPECT_EQ(second->getY(), 0);
+    EXPECT_EQ(second->rows().front()->y, labels.height);
+    for (const auto& cell : second->valueCells())
+        EXPECT_EQ(shown(*cell), sqlSum(cell->getGridRow(), cell->getGridColumn()));
+
+    // A page whose room ends within the column labels shows nothing and leaves the grid whole to the next page.
+    RefPtr<PFPageStartState> after(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+    const auto none = format(top + labels.height - 1, 0, after.get());
+    EXPECT_EQ(none->getHeight(), 0);
+    EXPECT_TRUE(none->rows().empty());
+    ASSERT_NE(dynamic_cast<const PFFormattedGridObjectState*>(after->getObjectState(object)), nullptr);
+}
+
+TEST_F(FormattedCrossTabTest, AGridWiderThanThePageIsCutIntoPiecesOnePerHorizontalPage)
+{
+    makeSales(300, printedSeed());
+    total();
+    object.setKeepColumnsTogether(true);
+    const Twips width = object.getColumn(1)->getSize().width;
+    const Twips line = object.getLineWidth(cellVertical);
+    const Twips widest = std::max(line, object.getLineWidth(cellRight));
+    const Twips left = object.getPosition().x + object.getLabelAreaSize().width;
+    // Two columns fit the first page: the right edge of the second plus the widest separator stays below the page.
+    const Twips printable = left + 2 * width + line + widest + 1;
+    const auto formatted = format(plentyOfRoom, printable);
+
+    std::vector<const PFFormattedGridObject*> pieces;
+    for (const PFFormattedGridObject* piece = formatted.get(); piece; piece = piece->getContinuation())
+        pieces.push_back(piece);
+    ASSERT_GE(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0]->columns().size(), 2u);
+    // The first piece's own width: its labels, two columns with the line between them and its right border.
+    EXPECT_EQ(pieces[0]->getPieceWidth(),
+              object.getLabelAreaSize().width + 2 * width + line + object.getLineWidth(cellRight));
+    std::size_t columns = 0;
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+        columns += pieces[index]->columns().size();
+        EXPECT_EQ(pieces[index]->rows().size(), grid->getRowCount()) << index;
+        EXPECT_EQ(pieces[index]->drawsRowLabels(), index == 0) << "the style does not repeat the row labels";
+        EXPECT_EQ(pieces[index]->isFirstPiece(), index == 0);
+    }
+    EXPECT_EQ(columns, grid->getColumnCount());
+    // The second piece starts 60 twips into the second horizontal page, and the columns go on where the first stopped.
+    EXPECT_EQ(pieces[1]->getX(), printable + 60);
+    EXPECT_EQ(pieces[1]->columns().front()->getHeadingIndex(), 2u);
+    EXPECT_GT(formatted->getWidth(), printable);
+
+    // Without keeping columns together nothing is ever cut across.
+    object.setKeepColumnsTogether(false);
+    const auto whole = format(plentyOfRoom, printable);
+    EXPECT_EQ(whole->getContinuation(), nullptr);
+    EXPECT_EQ(whole->columns().size(), grid->getColumnCount());
+}
+
+TEST_F(FormattedCrossTabTest, SuppressedGrandTotalsAndEmptyRowsLeaveNoStrip)
+{
+    // West sells nothing but nulls and a zero: its row is empty in every column.
+    for (const auto& [name, month, cents] :
+         {std::tuple{"East", 1, 500}, {"East", 2, 250}, {"North", 2, 100}, {"West", 1, -1}, {"West", 2, 0}})
+        addSale(name, month, cents);
+    total();
+    const auto all = format(plentyOfRoom);
+    EXPECT_EQ(all->rows().size(), 4u); // East, North, West and the grand total
+
+    object.setSuppressRowGrandTotals(true);
+    object.setSuppressEmptyRows(true);
+    const auto some = format(plentyOfRoom);
+    std::vector<std::string> shownRows;
+    for (const auto& row : some->rows()) {
+        const DSGridHeading& heading = grid->getRow(row->getHeadingIndex());
+        shownRows.push_back(heading.getLevel() == 0 ? "total" : toUtf8(valueAsText(heading.getValue().get())));
+    }
+    EXPECT_EQ(shownRows, (std::vector<std::string>{"East", "North"}));
+    // The rows left stand one after the other, with no gap where West would be.
+    EXPECT_EQ(some->rows()[1]->y, some->rows()[0]->y + some->rows()[0]->height + object.getLineWidth(cellHorizontal));
+}
+
+TEST_F(FormattedCrossTabTest, WithSeveralSummariesEachRowNamesThemInASummaryLabelColumnBesideTheValues)
+{
+    object.crossTabStyle().setShowLabels(true);
+    object.crossTabDefinition().removeSummaryAt(0);
+    EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::sum}));
+    EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::count}));
+    const SummaryLabels& labels = static_cast<const RDCrossTabRow&>(*object.getRow(0)).labels();
+    ASSERT_EQ(labels.getCount(), 2u);
+    for (const auto& label : labels.all())
+        label->setSize({700, 240});
+    giveObjectsTheirSizes();
+    makeSales(90, printedSeed());
+    total();
+    const auto formatted = format(plentyOfRoom);
+    ASSERT_EQ(formatted->summaryLabelCells().size(), 2 * formatted->rows().size());
+
+    const RDGridGroup& first = *object.getRow(0);
+    const Twips across = first.getHorizontalMargin() + 2 * first.getHorizontalInset();
+    const Twips down = first.getVerticalMargin() + 2 * first.getVerticalInset();
+    // As wide as the widest label, laid out by the grid, and its margins.
+    const Twips column = std::max(labels.get(0)->getSize().width, labels.get(1)->getSize().width) + 2 * across;
+    const Twips sumHeight = labels.get(0)->getSize().height + down;
+    const Twips countHeight = labels.get(1)->getSize().height + down;
+    const Twips border = object.getLineWidth(rowLabelRight);
+    for (std::size_t row = 0; row < formatted->rows().size(); ++row) {
+        const PFGridStrip& strip = *formatted->rows()[row];
+        const PFGridHeadingCell& sum = *formatted->summaryLabelCells()[2 * row];
+        const PFGridHeadingCell& count = *formatted->summaryLabelCells()[2 * row + 1];
+        // One above the other, the outer margins only above the first and below the last.
+        EXPECT_EQ(sum.x, strip.x - (border + column));
+        EXPECT_EQ(sum.width, column);
+        EXPECT_EQ(sum.y, strip.y);
+        EXPECT_EQ(sum.height, sumHeight);
+        EXPECT_EQ(count.y, strip.y + sum.height);
+        EXPECT_EQ(count.height, countHeight);
+        EXPECT_EQ(sum.getLineFlags(), 0x04 | 0x02);
+        EXPECT_EQ(count.getLineFlags(), 0x04);
+    }
+    // The region labels stand left of the summary labels' column, past its separator.
+    const Twips moved = object.getLineWidth(rowLabelVertical) + column;
+    for (const auto& cell : formatted->headingCells())
+        if (cell->isRowHeading() && cell->getKind() == PFGridHeadingKind::value) {
+            const PFGridStrip& strip = *formatted->rows()[cell->firstRow - formatted->firstValueRow()];
+            EXPECT_EQ(cell->x, strip.x - (object.getRow(1)->getLabelOuterWidth() + border) - moved);
+        }
+}
+
+TEST_F(FormattedCrossTabTest, GrandTotalSeparatorsFaceTheOtherRowsAndColumnsAndGoWithTheirTotals)
+{
+    makeSales(150, printedSeed());
+    total();
+    RDGridStyle& style = *object.getStyle();
+    style.setShowGridLines(true);
+    for (std::size_t which = 0; which < grandTotalLineKinds.size(); ++which) {
+        style.lines().setLineDrawn(grandTotalLineKinds[which], true);
+        style.lines().setLineWidth(grandTotalLineKinds[which], 0);
+        object.crossTabStyle().values().grandTotalLines[which] = true;
+    }
+    const auto separators = [&](const PFFormattedGridObject& grid) {
+        std::vector<PFGridLineSegment> found;
+        for (const PFGridLineSegment& segment : grid.collectLines())
+            if (segment.kind >= indexOf(grandTotalCellVertical))
+                found.push_back(segment);
+        return found;
+    };
+    const auto formatted = format(plentyOfRoom);
+    const PFGridStrip& lastColumn = *formatted->columns().back();
+    const PFGridStrip& lastRow = *formatted->rows().back();
+    const PFGridStrip& firstRow = *formatted->rows().front();
+    const Twips top = firstRow.y, bottom = lastRow.y + lastRow.height;
+    const Twips left = formatted->columns().front()->x, right = lastColumn.x + lastColumn.width;
+    const auto w = [&](GridLineKind kind) { return object.getLineWidth(kind); };
+    // Hairlines, left of the last column and above the last row, reaching over the borders they meet.
+    const std::vector<std::array<Twips, 5>> expected = {
+        {lastColumn.x, top - w(rowLabelTop), lastColumn.x, bottom + w(cellBottom), 16},
+        {lastColumn.x, 0, lastColumn.x, top, 17},
+        {left - w(columnLabelLeft), lastRow.y, right + w(columnLabelRight), lastRow.y, 18},
+        {0, lastRow.y, left, lastRow.y, 19},
+    };
+    std::vector<std::array<Twips, 5>> shown;
+    for (const PFGridLineSegment& segment : separators(*formatted))
+        shown.push_back({segment.x1, segment.y1, segment.x2, segment.y2, segment.kind});
+    EXPECT_EQ(shown, expected);
+
+    // Without the row grand total, the row separators go; with one column, the column separators.
+    object.setSuppressRowGrandTotals(true);
+    const auto noRowTotal = format(plentyOfRoom);
+    for (const PFGridLineSegment& segment : separators(*noRowTotal))
+        EXPECT_LT(segment.kind, indexOf(grandTotalCellHorizontal));
+    EXPECT_EQ(separators(*noRowTotal).size(), 2u);
+}
+
+TEST_F(FormattedCrossTabTest, APageBottomThroughTheRowsKeepsThoseAboveAndTheNextPageStartsWithTheFirstCut)
+{
+    makeSales(200, printedSeed());
+    total();
+    auto formatted = format(plentyOfRoom);
+    const std::size_t all = formatted->rows().size();
+    ASSERT_GT(all, 3u);
+    const PFGridStrip& third = *formatted->rows()[2];
+    // The limit falls inside the fourth row: three rows of the first cell's height fit below the labels.
+    const Twips cellHeight = formatted->valueCells().front()->height;
+    const Twips limit = formatted->getY() + object.getLabelAreaSize().height + 3 * cellHeight + cellHeight / 2;
+    RefPtr<PFPageStartState> next(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+    bool done = false;
+    ASSERT_OK(formatted->split({.limit = {0, limit}, .nextState = next.get()}, done));
+    EXPECT_TRUE(done);
+    ASSERT_EQ(formatted->rows().size(), 3u);
+    EXPECT_EQ(formatted->valueCells().size(), 3 * formatted->columns().size());
+    for (const auto& column : formatted->columns())
+        EXPECT_EQ(column->cells().size(), 3u);
+    const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(next->getObjectState(object));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->getStartRow(), 3u);
+    EXPECT_EQ(formatted->getTotalHeight(), third.y + third.height + object.getLineWidth(cellBottom));
+    for (const auto& cell : formatted->headingCells())
+        if (cell->isRowHeading())
+            EXPECT_LE(cell->bottom(), third.y + third.height);
+
+    // Not even the column labels above the limit: the grid does not fit.
+    auto again = format(plentyOfRoom);
+    ASSERT_OK(again->split({.limit = {0, again->getY() + object.getLabelAreaSize().height - 1}}, done));
+    EXPECT_FALSE(done);
+}
+
+/// A white bitmap in memory that the page is drawn on.
+class Canvas
+{
+public:
+    static constexpr int width = 1200;
+    static constexpr int height = 600;
+
+    Canvas()
+    {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &m_bits, nullptr, 0);
+        m_previous = SelectObject(m_dc, m_bitmap);
+        const RECT all{0, 0, width, height};
+        FillRect(m_dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    ~Canvas()
+    {
+        SelectObject(m_dc, m_previous);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    HDC dc() const { return m_dc; }
+    COLORREF at(POINT point) const
+    {
+        GdiFlush();
+        const std::uint32_t pixel = static_cast<const std::uint32_t*>(m_bits)[point.y * width + point.x];
+        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    }
+
+private:
+    HDC m_dc = CreateCompatibleDC(nullptr);
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_previous = nullptr;
+    void* m_bits = nullptr;
+};
+
+TEST_F(FormattedCrossTabTest, ThePrintedGridFillsTheTotalRowAndDrawsItsThickBorderWhereTheRecordsPutThem)
+{
+    makeSales(50, printedSeed());
+    total();
+    object.getStyle()->setShowGridLines(true);
+    object.lines().setLineDrawn(cellBottom, true);
+    object.lines().setLineWidth(cellBottom, 90);
+    object.lines().setLineColour(cellBottom, RGB(255, 0, 0));
+    object.getRow(0)->setBackgroundColour(RGB(0, 0, 255));
+    const auto formatted = format(plentyOfRoom);
+    ASSERT_GE(formatted->rows().size(), 2u);
+    Canvas canvas;
+    CSDrawContext context(DeviceContext(canvas.dc()));
+    ASSERT_OK(formatted->draw(context, 0, 0, 0, 0));
+
+    const TwipsPoint grid = formatted->getOrigin();
+    const PFGridStrip& totalRow = *formatted->rows().back();
+    const PFGridStrip& firstRow = *formatted->rows().front();
+    const PFGridValueCell& cell = *totalRow.cells().front();
+    // In the margin left of the cell's object: the row's fill, and nothing in a row of no colour.
+    const auto pixel = [&](Twips x, Twips y) {
+        const POINT at = context.mapPoint({grid.x + x, grid.y + y});
+        EXPECT_TRUE(at.x >= 0 && at.x < Canvas::width && at.y >= 0 && at.y < Canvas::height);
+        return canvas.at(at);
+    };
+    EXPECT_EQ(pixel(cell.x + 40, totalRow.y + totalRow.height / 2), RGB(0, 0, 255));
+    EXPECT_EQ(pixel(cell.x + 40, firstRow.y + firstRow.height / 2), RGB(255, 255, 255));
+    // Halfway into the bottom border below the last row.
+    EXPECT_EQ(pixel(cell.x + cell.width / 2, totalRow.y + totalRow.height + 45), RGB(255, 0, 0));
+}
+
+TEST(GridEmptyCells, AValueIsEmptyWhenItIsMissingOrZeroOfItsType)
+{
+    const double zero = 0.0, cents = 0.01;
+    const std::uint16_t falseWord = 0, trueWord = 1;
+    const std::int32_t dateZeroNoTime[2] = {0, -1}, dateZeroMidnight[2] = {0, 0};
+    const std::int32_t zero32 = 0;
+    const std::uint8_t zero8 = 0;
+    const struct
+    {
+        ValueType type;
+        const void* bytes;
+        bool empty;
+    } cases[] = {
+        {ValueType::currency, nullptr, true},
+        {ValueType::currency, &zero, true},
+        {ValueType::number, &cents, false},
+        {ValueType::string, L"", true},
+        {ValueType::persistentMemo, L"x", false},
+        {ValueType::boolean, &falseWord, true},
+        {ValueType::boolean, &trueWord, false},
+        {ValueType::dateTime, dateZeroNoTime, true},
+        {ValueType::dateTime, dateZeroMidnight, false},
+        {ValueType::date, &zero32, true},
+        {ValueType::uint8, &zero8, true},
+        {ValueType::blob, &zero32, false},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(isGridValueEmpty(each.type, each.bytes), each.empty) << static_cast<int>(each.type);
+}
+
+TEST_F(FormattedCrossTabTest, ThePageRecordsCarryThePieceItsStripsCellsAndLines)
+{
+    makeSales(80, printedSeed());
+    total();
+    object.getStyle()->setShowGridLines(true);
+    const auto formatted = format(plentyOfRoom);
+    CSMemFile file;
+    const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
+    ASSERT_OK(formatted->prepareForEpf(*writer));
+    ASSERT_OK(formatted->writeToEpf(*writer, 0, 0));
+    ASSERT_OK(writer->stream().flushBuffer());
+    const auto view = file.bytes();
+    const std::vector<std::byte> bytes(reinterpret_cast<const std::byte*>(view.data()),
+                                       reinterpret_cast<const std::byte*>(view.data()) + view.size());
+
+    EpfRecordReader records(bytes);
+    EpfRecord record;
+    std::vector<EpfTag> grid;
+    std::vector<std::array<std::int32_t, 4>> strips, lines;
+    while (records.next(record)) {
+        const auto tag = static_cast<EpfTag>(record.tag);
+        if (tag != EpfTag::gridBegin && tag != EpfTag::gridEnd && tag != EpfTag::gridRowStrip &&
+            tag != EpfTag::gridColumnStrip && tag != EpfTag::gridHeadingCell && tag != EpfTag::gridHeadingCellEnd &&
+            tag != EpfTag::gridLine)
+            continue;
+        grid.push_back(tag);
+        EpfFieldReader fields(record);
+        if (tag == EpfTag::gridRowStrip || tag == EpfTag::gridLine) {
+            std::array<std::int32_t, 4> four{};
+            for (auto& each : four)
+                each = fields.compactLong();
+            (tag == EpfTag::gridLine ? lines : strips).push_back(four);
+        }
+    }
+    ASSERT_FALSE(grid.empty());
+    EXPECT_EQ(grid.front(), EpfTag::gridBegin);
+    EXPECT_EQ(grid.back(), EpfTag::gridEnd);
+    const auto count = [&](EpfTag tag) { return static_cast<std::size_t>(std::ranges::count(grid, tag)); };
+    EXPECT_EQ(count(EpfTag::gridRowStrip), formatted->rows().size());
+    EXPECT_EQ(count(EpfTag::gridColumnStrip), formatted->columns().size());
+    EXPECT_EQ(count(EpfTag::gridHeadingCell), count(EpfTag::gridHeadingCellEnd));
+    EXPECT_EQ(count(EpfTag::gridHeadingCell), formatted->headingCells().size() + formatted->summaryLabelCells().size());
+    // Each row strip in section coordinates: the grid's place plus the strip's.
+    ASSERT_EQ(strips.size(), formatted->rows().size());
+    for (std::size_t index = 0; index < strips.size(); ++index) {
+        const PFGridStrip& row = *formatted->rows()[index];
+        EXPECT_EQ(strips[index], (std::array<std::int32_t, 4>{formatted->getX() + row.x, formatted->getY() + row.y,
+                                                              row.width, row.height}));
+    }
+    // One line record a collected line, and with the cells' lines drawn, one between each two rows.
+    const std::vector<PFGridLineSegment> collected = formatted->collectLines();
+    ASSERT_EQ(lines.size(), collected.size());
+    std::size_t between = 0;
+    for (const PFGridLineSegment& segment : collected)
+        between += segment.kind == indexOf(cellHorizontal);
+    if (object.isLineShown(cellHorizontal))
+        EXPECT_EQ(between, formatted->rows().size() - 1);
+}
+
+TEST_F(FormattedCrossTabTest, APointOnAnObjectsLeftEdgeHitsItAndOnItsRightEdgeNot)
+{
+    makeSales(60, printedSeed());
+    total();
+    const auto formatted = format(plentyOfRoom);
+    const PFGridValueCell* cell = nullptr;
+    for (const auto& each : formatted->valueCells())
+        if (!each->objects().empty() && each->objects().front())
+            cell = each.get();
+    ASSERT_NE(cell, nullptr);
+    const PFFormattedReportObject& target = *cell->objects().front();
+    const TwipsPoint origin{formatted->getX() + target.getX(), formatted->getY() + target.getY()};
+    const PFGridHitResult onLeft = formatted->hitTest(origin);
+    EXPECT_EQ(onLeft.hit, PFGridHit::valueCell);
+    EXPECT_EQ(onLeft.object, &target);
+    const PFGridHitResult onRight = formatted->hitTest({origin.x + target.getWidth(), origin.y});
+    EXPECT_NE(onRight.object, &target);
+    EXPECT_EQ(formatted->hitTest({formatted->getX() - 1, formatted->getY()}).hit, PFGridHit::nothing);
+
+    // The objects of the summary's cell definition one after the other, in the order of the value cells, then none.
+    const RDReportObject& summary = target.getReportObject();
+    std::vector<PFFormattedReportObject*> made;
+    for (const auto& each : formatted->valueCells())
+        if (&each->objects().front()->getReportObject() == &summary)
+            made.push_back(each->objects().front().get());
+    ASSERT_FALSE(made.empty());
+    std::size_t counter = 0;
+    for (PFFormattedReportObject* each : made)
+        EXPECT_EQ(formatted->findNextObjectFor(summary, counter), each);
+    EXPECT_EQ(formatted->findNextObjectFor(summary, counter), nullptr);
+    std::vector<PFFormattedReportObject*> all;
+    formatted->collectObjectsFor(summary, all);
+    EXPECT_EQ(all, made);
+
+    // A region's label is a heading hit of the first row group.
+    for (const auto& heading : formatted->headingCells())
+        if (heading->getKind() == PFGridHeadingKind::value && heading->isRowHeading() && heading->getObject()) {
+            const PFFormattedReportObject& label = *heading->getObject();
+            const PFGridHitResult hit =
+                formatted->hitTest({formatted->getX() + label.getX(), formatted->getY() + label.getY()});
+            EXPECT_EQ(hit.hit, PFGridHit::heading);
+            EXPECT_EQ(hit.rowGroup, 1);
+            EXPECT_EQ(
+                formatted->findHeadingCellAt({formatted->getX() + label.getX(), formatted->getY() + label.getY()}),
+                heading.get());
+            break;
+        }
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -1,0 +1,93 @@
+#include "support/buffers/ItemCompaction.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace zentyr {
+namespace {
+
+// An item: a number, a text of 20 characters' room, a number, a text of 12, and a last number.
+constexpr std::uint32_t itemSize = 4 + 40 + 4 + 24 + 4;
+constexpr ItemField layout[] = {
+    {.isText = false, .offset = 0, .size = 4},  {.isText = true, .offset = 4, .size = 40},
+    {.isText = false, .offset = 44, .size = 4}, {.isText = true, .offset = 48, .size = 24},
+    {.isText = false, .offset = 72, .size = 4},
+};
+
+std::vector<std::byte> itemOf(std::uint32_t number, std::wstring_view first, std::wstring_view second)
+{
+    std::vector<std::byte> item(itemSize);
+    for (const std::uint32_t offset : {0u, 44u, 72u}) {
+        const std::uint32_t value = number * 1000 + offset;
+        std::memcpy(item.data() + offset, &value, sizeof value);
+    }
+    std::memcpy(item.data() + 4, first.data(), first.size() * sizeof(wchar_t));
+    std::memcpy(item.data() + 48, second.data(), second.size() * sizeof(wchar_t));
+    return item;
+}
+
+/// The items' compacted forms, as compacting each in place gives them and as compactInto writes them.
+void expectBothWaysAlike(const ItemCompaction& compaction, const std::vector<std::vector<std::byte>>& items)
+{
+    ASSERT_TRUE(compaction.compactsInto());
+    for (const std::vector<std::byte>& item : items) {
+        std::vector<std::byte> inPlace = item;
+        compaction.compactItem(inPlace.data());
+        inPlace.resize(compaction.compactedSize());
+
+        const std::vector<std::byte> before = item;
+        std::vector<std::byte> written(compaction.compactedSize() + 8, std::byte{0xCD});
+        compaction.compactInto(item.data(), written.data());
+        EXPECT_EQ(item, before) << "the item itself is left as it was";
+        EXPECT_EQ(std::vector(written.begin(), written.begin() + compaction.compactedSize()), inPlace);
+        for (std::size_t at = compaction.compactedSize(); at < written.size(); ++at)
+            ASSERT_EQ(written[at], std::byte{0xCD}) << "nothing is written past the compacted item";
+    }
+}
+
+TEST(ItemCompaction, WritesTheCompactedItemAsCompactingInPlaceDoes)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::vector<std::byte>> items;
+        std::uint32_t compactedSize;
+    };
+    const Case cases[] = {
+        {"both texts shrink", {itemOf(1, L"North", L"Ann"), itemOf(2, L"South-east", L"Bo")}, 4 + 22 + 4 + 8 + 4},
+        {"only the second shrinks", {itemOf(3, std::wstring(20, L'x'), L"Cy")}, 4 + 40 + 4 + 6 + 4},
+        {"only the first shrinks", {itemOf(4, L"", std::wstring(12, L'y'))}, 4 + 2 + 4 + 24 + 4},
+        {"neither shrinks", {itemOf(5, std::wstring(20, L'x'), std::wstring(12, L'y'))}, itemSize},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<const std::byte*> pointers;
+        for (const std::vector<std::byte>& item : test.items)
+            pointers.push_back(item.data());
+        const ItemCompaction compaction = ItemCompaction::build(itemSize, layout, pointers);
+        EXPECT_EQ(compaction.compactedSize(), test.compactedSize);
+        expectBothWaysAlike(compaction, test.items);
+
+        // The same moves as a file stores them.
+        const std::optional<ItemCompaction> stored =
+            ItemCompaction::fromStoredMoves(itemSize, compaction.compactedSize(), compaction.storedMoves());
+        ASSERT_TRUE(stored);
+        expectBothWaysAlike(*stored, test.items);
+    }
+}
+
+TEST(ItemCompaction, LeavesMovesThatOverlapToCompactingInPlace)
+{
+    // Stored moves that a damaged or foreign file may hold: the second reads what the first has written over.
+    const std::uint32_t moves[] = {20, 10, 10, 25, 10, 20};
+    const std::optional<ItemCompaction> compaction = ItemCompaction::fromStoredMoves(40, 30, moves);
+    ASSERT_TRUE(compaction);
+    EXPECT_FALSE(compaction->compactsInto());
+}
+
+} // namespace
+} // namespace zentyr

@@ -792,6 +792,63 @@ ComPtr<IDispatch> standardFont(const wchar_t* face, LONG points)
     return font;
 }
 
+/// The face and the size in points that a font object shows.
+std::pair<std::wstring, LONGLONG> faceAndSize(IUnknown& font)
+{
+    const auto standard = queryInterface<IFont>(&font);
+    Bstr face;
+    CY size{};
+    if (!standard || FAILED(standard->get_Name(face.put())) || FAILED(standard->get_Size(&size)))
+        return {};
+    return {face.str(), size.int64 / 10000};
+}
+
+TEST_F(Designer, TheFontObjectsThatATextHandedOutShowItsFontAfterAChangeOfFontAndItsUndo)
+{
+    const auto text = host.addText(*details, L"One", 0, 0);
+    ComPtr<IFontDisp> automationFont;
+    ASSERT_EQ(queryInterface<ITextObject>(text.get())->get_Font(automationFont.put()), S_OK);
+    const auto own = queryInterface<IDReportObject>(text.get());
+    ComPtr<IDispatch> designerFont;
+    ASSERT_EQ(own->getFont(designerFont.put()), S_OK);
+    const auto before = faceAndSize(*automationFont);
+    ASSERT_NE(before.first, L"Courier New");
+
+    ASSERT_EQ(own->setFont(standardFont(L"Courier New", 9).get()), S_OK);
+    ComPtr<IFontDisp> again;
+    ASSERT_EQ(queryInterface<ITextObject>(text.get())->get_Font(again.put()), S_OK);
+    const std::pair<std::wstring, LONGLONG> changed{L"Courier New", 9};
+    EXPECT_EQ(faceAndSize(*again), changed);
+    EXPECT_EQ(faceAndSize(*automationFont), changed) << "the font object held is brought up to the new font";
+    ComPtr<IDispatch> designerAgain;
+    ASSERT_EQ(own->getFont(designerAgain.put()), S_OK);
+    EXPECT_EQ(faceAndSize(*designerAgain), changed);
+
+    const SavedStreams changedRecords = host.save();
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    ASSERT_EQ(queryInterface<ITextObject>(text.get())->get_Font(again.put()), S_OK);
+    EXPECT_EQ(faceAndSize(*again), before);
+    ASSERT_EQ(own->getFont(designerAgain.put()), S_OK);
+    EXPECT_EQ(faceAndSize(*designerAgain), before);
+    EXPECT_EQ(faceAndSize(*designerFont), before);
+
+    // Bringing the font object up to date is no edit of the host's: the history and the records stay as they were.
+    ASSERT_EQ(designer->performRedo(), S_OK);
+    ASSERT_EQ(queryInterface<ITextObject>(text.get())->get_Font(again.put()), S_OK);
+    EXPECT_EQ(faceAndSize(*automationFont), changed);
+    EXPECT_EQ(host.save(), changedRecords);
+    VARIANT_BOOL can = 0;
+    Bstr name;
+    ASSERT_EQ(designer->canUndo(&can, name.put()), S_OK);
+    EXPECT_EQ(name.view(), L"Change Font");
+
+    // A change that a host makes through the font object still reaches the text.
+    const auto standard = queryInterface<IFont>(automationFont.get());
+    ASSERT_EQ(standard->put_Name(Bstr(L"Arial").get()), S_OK);
+    ASSERT_EQ(queryInterface<ITextObject>(text.get())->get_Font(again.put()), S_OK);
+    EXPECT_EQ(faceAndSize(*again).first, L"Arial");
+}
+
 const Edit edits[] = {
     {"a text object", [](DesignerEdits& t) { return t.sectionDesigner(L"D")->insertTextObject(120, 900); },
      L"Insert Text Object", 4},
@@ -864,15 +921,14 @@ TEST_P(DesignerEdits, UndoesToTheSavedRecordsBeforeItAndRedoesToThoseAfterIt)
 INSTANTIATE_TEST_SUITE_P(OfEveryKind, DesignerEdits, testing::ValuesIn(edits),
                          [](const testing::TestParamInfo<Edit>& info) { return "Edit" + std::to_string(info.index); });
 
-/// A field placed in the details takes a heading in the page header. Undoing it gives the records of before, but its
-/// redo saves records that differ from those of the insertion (in the objects' part of "Contents"): enabled once the
-/// insertion's redo makes the same heading again.
+/// A field placed in the details takes a heading in the page header. The heading goes before the field on undo and
+/// comes back after it on redo, so that the redo saves the records of the insertion.
 const Edit fieldsWithHeadings[] = {
     {"a special field with its heading",
      [](DesignerEdits& t) { return t.sectionDesigner(L"D")->insertSpecialVarObject(ztSVTPrintDate, 2000, 900); },
      L"Insert Field", 4},
 };
-INSTANTIATE_TEST_SUITE_P(DISABLED_WithHeading, DesignerEdits, testing::ValuesIn(fieldsWithHeadings));
+INSTANTIATE_TEST_SUITE_P(WithHeading, DesignerEdits, testing::ValuesIn(fieldsWithHeadings));
 
 } // namespace
 } // namespace zentyr::test

@@ -2,6 +2,7 @@
 
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
+#include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDLineObject.h"
 
 namespace zentyr {
@@ -42,6 +43,36 @@ RDEdgePositions attachedGuidelines(const RDReportObject& object)
     RDEdgePositions positions;
     object.getAttachedPositions(positions);
     return positions;
+}
+
+std::vector<GuidelinePlace> guidelinePlaces(const RDReportObject& object)
+{
+    std::vector<GuidelinePlace> places;
+    for (const RDConnection* connection : object.connections()) {
+        const RDGuideline* guideline = connection->getGuideline();
+        if (!guideline)
+            continue;
+        const auto& list = guideline->connections();
+        const auto found =
+            std::ranges::find(list, connection, [](const auto& each) -> const RDConnection* { return each.get(); });
+        places.push_back(
+            {guideline->isVertical(), guideline->getPosition(), static_cast<std::size_t>(found - list.begin())});
+    }
+    return places;
+}
+
+void restoreGuidelinePlaces(const RDReportObject& object, const std::vector<GuidelinePlace>& places)
+{
+    for (const RDConnection* connection : object.connections()) {
+        RDGuideline* guideline = connection->getGuideline();
+        if (!guideline)
+            continue;
+        const auto place = std::ranges::find_if(places, [&](const GuidelinePlace& each) {
+            return each.isVertical == guideline->isVertical() && each.position == guideline->getPosition();
+        });
+        if (place != places.end())
+            guideline->moveConnection(*connection, place->place);
+    }
 }
 
 bool isHorizontalLine(const RDReportObject& object)

@@ -5,6 +5,8 @@
 #include "model/guidelines/RDEdgePositions.h"
 #include "support/drawing/Geometry.h"
 
+#include <vector>
+
 namespace zentyr {
 
 class RDReportDefinition;
@@ -24,6 +26,20 @@ RDEdgePositions guidelinesAtRect(const RDReportDefinition& report, const RDSecti
 
 /// The guidelines that the object is attached to now.
 RDEdgePositions attachedGuidelines(const RDReportObject& object);
+
+/// Which of a guideline's objects an object is. The guideline goes by its direction and position, since a guideline may
+/// be made again between a command and its undo.
+struct GuidelinePlace
+{
+    bool isVertical = false;
+    Twips position = 0;
+    std::size_t place = 0;
+};
+
+/// The object's place among the objects of each guideline that it hangs on. A guideline saves its objects in order, so
+/// an object that a command detaches and its undo attaches again goes back to its place.
+std::vector<GuidelinePlace> guidelinePlaces(const RDReportObject& object);
+void restoreGuidelinePlaces(const RDReportObject& object, const std::vector<GuidelinePlace>& places);
 
 /// A line drawn level, which stays in its section.
 bool isHorizontalLine(const RDReportObject& object);

@@ -72,6 +72,7 @@ Status RDClearObjectCommand::clearObject(bool copyFirst, ClearStep step)
         RETURN_IF_ERROR(copyToClipboard(*object, *data));
         m_savedObject = ComPtr<IDataObject>(data.get());
     }
+    m_places = guidelinePlaces(*object);
     object->detachAtPositions(m_guidelines);
     if (m_headingClear && step == ClearStep::all)
         ignoreStatus(copyFirst ? m_headingClear->execute() : m_headingClear->redo());
@@ -92,6 +93,7 @@ RDReportObject& RDClearObjectCommand::putBack(std::unique_ptr<RDReportObject> ob
 {
     RDReportObject& inserted = getReport().insertObject(std::move(object), *getSection(), m_rect, getLocator().object);
     inserted.attachToGuidelinesAt(m_guidelines);
+    restoreGuidelinePlaces(inserted, m_places);
     return inserted;
 }
 
@@ -101,8 +103,12 @@ Status RDClearObjectCommand::undo()
     RETURN_IF_ERROR(recreateObject(object));
     RDReportObject& inserted = putBack(std::move(object));
     Status status = Status::ok;
-    if (m_headingClear)
+    if (m_headingClear) {
         status = m_headingClear->undo();
+        // The heading, cleared after the object, took its place among the objects of a guideline that they share
+        // without the object: the object's own place counts the heading.
+        restoreGuidelinePlaces(inserted, m_places);
+    }
     relocate(inserted);
     return status;
 }

@@ -4,6 +4,7 @@
 // drawn from a grid.
 #pragma once
 
+#include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/RDObjectCommand.h"
 #include "framework/ComPtr.h"
 #include "model/guidelines/RDEdgePositions.h"
@@ -41,6 +42,8 @@ protected:
 
     TwipsRect m_rect{};
     RDEdgePositions m_guidelines;
+    /// The object's places among the objects of its guidelines, to which its undo puts it back.
+    std::vector<GuidelinePlace> m_places;
     ComPtr<IDataObject> m_savedObject;
     bool m_normaliseSection;
     std::unique_ptr<RDClearObjectCommand> m_headingClear;

@@ -135,6 +135,7 @@ Status RDMoveObjectCommand::execute()
         return Status::notSupported;
     RDReportDefinition& report = getReport();
 
+    m_placesBefore = guidelinePlaces(*object);
     object->detachAtPositions(RDEdgePositions::takeChanged(m_oldGuidelines, m_newGuidelines, true));
     if (m_sectionHeight)
         RETURN_IF_ERROR(m_sectionHeight->grow(report));
@@ -161,6 +162,8 @@ Status RDMoveObjectCommand::execute()
         }
     }
     object->attachToGuidelinesAt(RDEdgePositions::takeChanged(m_newGuidelines, m_oldGuidelines, true));
+    restoreGuidelinePlaces(*object, m_placesAfter);
+    m_placesAfter = guidelinePlaces(*object);
     if (m_chartLayout) {
         m_chartLayout->relocate(*object);
         status = m_chartLayout->execute();
@@ -198,6 +201,7 @@ Status RDMoveObjectCommand::undo()
         RETURN_IF_ERROR(m_chartLayout->undo());
     }
     object->attachToGuidelinesAt(RDEdgePositions::takeChanged(m_oldGuidelines, m_newGuidelines, true));
+    restoreGuidelinePlaces(*object, m_placesBefore);
     if (auto* drawing = dynamic_cast<RDDrawingObject*>(object)) {
         drawing->setEndSection(getSectionAt(m_oldEndSectionIndex));
         drawing->setEndPoint(m_oldEnd);

@@ -7,6 +7,7 @@
 //     60}}); RETURN_IF_ERROR(document.doCommand(std::move(move)));
 #pragma once
 
+#include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/RDObjectCommand.h"
 #include "model/guidelines/RDEdgePositions.h"
 
@@ -65,6 +66,9 @@ private:
     TwipsSize m_oldSize{};
     TwipsPoint m_newPoint{};
     RDEdgePositions m_oldGuidelines;
+    /// The object's places among the objects of its guidelines before and after the move.
+    std::vector<GuidelinePlace> m_placesBefore;
+    std::vector<GuidelinePlace> m_placesAfter;
     RDEdgePositions m_newGuidelines;
     std::unique_ptr<SectionGrowth> m_sectionHeight;
     std::unique_ptr<SectionGrowth> m_endSectionHeight;

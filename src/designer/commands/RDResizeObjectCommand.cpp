@@ -206,6 +206,7 @@ Status RDResizeObjectCommand::execute()
         return Status::notSupported;
     if (m_indentFit)
         RETURN_IF_ERROR(m_indentFit->execute());
+    m_placesBefore = guidelinePlaces(*object);
     object->detachAtPositions(RDEdgePositions::takeChanged(m_oldGuidelines, m_newGuidelines, false));
 
     RDReportDefinition& report = getReport();
@@ -216,6 +217,8 @@ Status RDResizeObjectCommand::execute()
     RETURN_IF_ERROR(report.setObjectRect(*object, m_newRect, m_request.placeFlag));
     if (m_request.attachGuidelines)
         object->attachToGuidelinesAt(RDEdgePositions::takeChanged(m_newGuidelines, m_oldGuidelines, false));
+    restoreGuidelinePlaces(*object, m_placesAfter);
+    m_placesAfter = guidelinePlaces(*object);
     if (auto* drawing = dynamic_cast<RDDrawingObject*>(object); drawing && m_request.endSection) {
         drawing->setEndSection(getSectionAt(m_newEndSectionIndex));
         drawing->setEndPoint(m_request.end);
@@ -243,6 +246,7 @@ Status RDResizeObjectCommand::undo()
     if (succeeded(status) && m_startSectionHeight)
         status = m_startSectionHeight->shrink(report);
     object->attachToGuidelinesAt(RDEdgePositions::takeChanged(m_oldGuidelines, m_newGuidelines, false));
+    restoreGuidelinePlaces(*object, m_placesBefore);
     if (auto* drawing = dynamic_cast<RDDrawingObject*>(object)) {
         drawing->setEndSection(getSectionAt(m_oldEndSectionIndex));
         drawing->setEndPoint(m_oldEnd);

@@ -7,6 +7,7 @@
 //     RETURN_IF_ERROR(document.doCommand(std::move(resize)));
 #pragma once
 
+#include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/RDObjectCommand.h"
 #include "model/guidelines/RDEdgePositions.h"
 
@@ -82,6 +83,9 @@ private:
     TwipsRect m_oldRect{};
     TwipsRect m_newRect{};
     RDEdgePositions m_oldGuidelines;
+    /// The object's places among the objects of its guidelines before and after the change.
+    std::vector<GuidelinePlace> m_placesBefore;
+    std::vector<GuidelinePlace> m_placesAfter;
     RDEdgePositions m_newGuidelines;
     std::unique_ptr<SectionGrowth> m_startSectionHeight;
     std::unique_ptr<SectionGrowth> m_endSectionHeight;

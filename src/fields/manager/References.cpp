@@ -2,6 +2,7 @@
 #include "fields/RDFieldManager.h"
 
 #include "fields/FieldMessages.h"
+#include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "support/collections/Collections.h"
 #include "support/errors/ErrorChain.h"
@@ -19,14 +20,19 @@ Status readStoredRef(CSRecordStream& stream, StoredFieldRef& reference)
     return stream.read(reference.name, asCompact(reference.kind), reference.index);
 }
 
-/// Keeps their order.
-void moveWantedToFront(std::vector<RDFieldDefinition*>& fields)
+/// Only the database fields that are wanted get saved, and so only they are counted: a field's index is its place among
+/// the wanted ones, in the order of the list. The list itself is left as it is, so that a field that is unused for a
+/// while (its object cleared, then brought back) keeps its place and its index.
+std::size_t wantedPlace(const std::vector<RDFieldDefinition*>& fields, const RDFieldDefinition& field)
 {
-    auto front = fields.begin();
-    for (auto field = fields.begin(); field != fields.end(); ++field) {
-        if ((*field)->isUsedOrHeld())
-            std::rotate(front++, field, field + 1);
+    std::size_t place = 0;
+    for (const RDFieldDefinition* each : fields) {
+        if (each == &field)
+            return place;
+        if (each->isUsedOrHeld())
+            ++place;
     }
+    return noFieldIndex;
 }
 
 // The archive and the raw file hold the same little-endian words: "no field", and otherwise the kind and the index.
@@ -82,16 +88,11 @@ std::uint16_t RDFieldManager::getFieldIndexInKind(const RDFieldDefinition& field
         limit = specialFormulaBit;
     }
 
-    std::vector<RDFieldDefinition*>& list = listOfKind(field.getFieldKind());
-    if (field.isDatabaseField()) {
-        if (!field.isUsedOrHeld())
-            return noFieldIndex;
-        // Only the database fields that are wanted get saved, and so only they are counted. With those at the front,
-        // the index finds the field again in this list as well as in the one that is read from a file.
-        moveWantedToFront(list);
-    }
-
-    const auto position = static_cast<std::size_t>(indexOfObject(list, &field));
+    const std::vector<RDFieldDefinition*>& list = listOfKind(field.getFieldKind());
+    if (field.isDatabaseField() && !field.isUsedOrHeld())
+        return noFieldIndex;
+    const std::size_t position =
+        field.isDatabaseField() ? wantedPlace(list, field) : static_cast<std::size_t>(indexOfObject(list, &field));
     return position < limit ? static_cast<std::uint16_t>(position) : noFieldIndex;
 }
 
@@ -108,6 +109,14 @@ RDFieldDefinition* RDFieldManager::getNthFieldOfKind(FieldKind kind, std::uint16
     if (kind == FieldKind::formula)
         return getNthFormulaField(index);
     const std::vector<RDFieldDefinition*>& list = fieldsOfKind(kind);
+    if (kind == FieldKind::database) {
+        std::size_t place = 0;
+        for (RDFieldDefinition* field : list) {
+            if (field->isUsedOrHeld() && place++ == index)
+                return field;
+        }
+        return nullptr;
+    }
     return index < list.size() ? list[index] : nullptr;
 }
 
@@ -138,6 +147,13 @@ Status RDFieldManager::resolveFieldRef(const StoredFieldRef& reference, RDFieldD
             if (newer->getName() == reference.name)
                 field = newer;
         }
+    }
+    // A database field goes by its name where the report has it: one whose last object was cleared is no longer
+    // counted among the indexes, and comes back with its object.
+    if (reference.kind == FieldKind::database && !reference.name.empty()) {
+        const auto entry = m_databaseFieldsByName.find(toLower(trim(reference.name)));
+        if (entry != m_databaseFieldsByName.end())
+            field = entry->second;
     }
     if (!field)
         field = getNthFieldOfKind(reference.kind, reference.index);

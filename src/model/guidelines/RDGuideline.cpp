@@ -116,6 +116,17 @@ void RDGuideline::disconnect(const RDConnection& connection)
     takeObject(m_connections, &connection);
 }
 
+void RDGuideline::moveConnection(const RDConnection& connection, std::size_t place)
+{
+    const auto found = std::ranges::find(m_connections, &connection, &Connections::value_type::get);
+    if (found == m_connections.end())
+        return;
+    std::unique_ptr<RDGuidelineConnection> moved = std::move(*found);
+    m_connections.erase(found);
+    const std::size_t at = std::min(place, m_connections.size());
+    m_connections.insert(m_connections.begin() + static_cast<std::ptrdiff_t>(at), std::move(moved));
+}
+
 std::optional<XEdge> RDGuideline::findXEdge(const RDReportObject& object) const
 {
     if (!isVertical())

@@ -47,6 +47,8 @@ public:
     RDGuidelineConnection& connect(RDReportObject* object);
     /// Destroys the connection.
     void disconnect(const RDConnection& connection);
+    /// Puts the connection at that place among the guideline's, or last when there are fewer.
+    void moveConnection(const RDConnection& connection, std::size_t place);
     /// Enters the position at the first edge of the object that lies on the guideline, if one does.
     void matchObjectPosition(const RDReportObject& object, RDEdgePositions& positions) const;
     // That edge. A guideline has only those of its own direction.

@@ -1,9 +1,13 @@
 #include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
+#include "model/guidelines/RDGuideline.h"
 #include "tests/designer/commands/CommandFixture.h"
+
+#include <functional>
 
 namespace zentyr::test {
 namespace {
@@ -25,6 +29,45 @@ TEST_F(MoveResizeCommands, AResizeThatKeepsTheSizeIsNamedMoveObject)
     };
     for (const auto& each : cases)
         EXPECT_EQ(RDResizeObjectCommand(document, field, {.rect = each.rect}).getName(), each.name);
+}
+
+// A guideline saves its objects in order: the first of them, taken off by a move, a resize or a clear, is first again
+// after the undo.
+TEST_F(MoveResizeCommands, AnObjectTakenOffAGuidelineGoesBackToItsPlaceAmongTheGuidelinesObjectsOnUndo)
+{
+    report->setSectionHeight(detail, 1000);
+    RDVerticalGuideline& guideline = report->addVerticalGuideline(100);
+    RDFieldObject& first = placeAmount(detail, {100, 0, 1100, 200});
+    RDFieldObject& second = placeAmount(detail, {100, 400, 1100, 600});
+    ASSERT_TRUE(first.attachToGuideline(guideline));
+    ASSERT_TRUE(second.attachToGuideline(guideline));
+    const struct
+    {
+        const char* name;
+        std::function<std::unique_ptr<CSCommand>()> make;
+    } cases[] = {
+        {"move",
+         [&] {
+             return std::make_unique<RDMoveObjectCommand>(document, first,
+                                                          MoveRequest{.section = &detail, .to = {2000, 0}});
+         }},
+        {"resize",
+         [&] {
+             return std::make_unique<RDResizeObjectCommand>(document, first,
+                                                            ResizeRequest{.rect = {500, 0, 1100, 200}});
+         }},
+        // Last, since the object that comes back is another.
+        {"clear", [&] { return std::make_unique<RDClearObjectCommand>(document, first); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        performAndCheck(each.make());
+        EXPECT_EQ(guideline.connections().size(), 1u);
+        ASSERT_OK(history().undo());
+        ASSERT_EQ(guideline.connections().size(), 2u);
+        EXPECT_EQ(guideline.connections()[0]->getObject()->getRect(), (TwipsRect{100, 0, 1100, 200}));
+        EXPECT_EQ(guideline.connections()[1]->getObject(), &second);
+    }
 }
 
 TEST_F(MoveResizeCommands, ResizingBelowTheSectionGrowsItAndUndoShrinksIt)

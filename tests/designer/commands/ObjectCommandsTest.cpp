@@ -57,6 +57,23 @@ TEST_F(ObjectCommands, AFieldClearedFromTheReportHeaderComesBackWhole)
     performAndCheck(std::make_unique<RDClearObjectCommand>(document, field));
 }
 
+// The column of the cleared field comes before another that is in use: while the field is cleared its column is
+// unused, and a save in between must neither move it behind the other nor bind the field that comes back to the other.
+TEST_F(ObjectCommands, AFieldWhoseColumnComesFirstIsClearedSavedAndBroughtBackToItsOwnColumnAndPlace)
+{
+    RDSection& reportHeader = report.section(AreaPairKind::report, true);
+    report->setSectionHeight(reportHeader, 600);
+    RDFieldObject& field = report.placeField(reportHeader, report.column(L"Orders.Date"), {1567, 129, 3121, 329});
+    placeAmount(detail, {0, 0, 1000, 200});
+    placeAmount(detail, {1200, 0, 2200, 200});
+    performAndCheck(std::make_unique<RDClearObjectsCommand>(document, std::vector<RDReportObject*>{&field}));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(reportHeader.getObjectCount(), 1u);
+    const RDFieldDefinition* column = reportHeader.getObjectAt(0)->getFieldDefinition();
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->getName(), L"Orders.Date");
+}
+
 TEST_F(ObjectCommands, ClearingAFieldTakesItsHeadingAndUndoBringsBothBack)
 {
     RDFieldObject& field = placeAmount(detail, {0, 0, 1000, 200});
@@ -68,6 +85,23 @@ TEST_F(ObjectCommands, ClearingAFieldTakesItsHeadingAndUndoBringsBothBack)
     ASSERT_OK(history().undo());
     ASSERT_EQ(pageHeader.getObjectCount(), 2u);
     EXPECT_TRUE(pageHeader.getObjectAt(1)->isFieldHeading());
+}
+
+TEST_F(ObjectCommands, AFieldAndItsHeadingClearedFromOneGuidelineComeBackToTheirPlacesOnIt)
+{
+    RDVerticalGuideline& guideline = report->addVerticalGuideline(100);
+    RDFieldObject& field = placeAmount(detail, {100, 0, 1100, 200});
+    RDFieldHeadingObject& heading = placeHeading(pageHeader, field, {100, 0, 1100, 200});
+    RDFieldObject& other = placeAmount(detail, {100, 300, 1100, 500});
+    for (RDReportObject* object : std::initializer_list<RDReportObject*>{&heading, &field, &other})
+        ASSERT_TRUE(object->attachToGuideline(guideline));
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, field));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(guideline.connections().size(), 3u);
+    EXPECT_TRUE(guideline.connections()[0]->getObject()->isFieldHeading());
+    EXPECT_TRUE(guideline.connections()[1]->getObject()->isField());
+    EXPECT_EQ(guideline.connections()[1]->getObject()->getSection(), &detail);
+    EXPECT_EQ(guideline.connections()[2]->getObject(), &other);
 }
 
 TEST_F(ObjectCommands, ClearObjectsTakesHeadingsFirstInReverseOrder)

@@ -407,21 +407,6 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
     return problems.str();
 }
 
-/// Faults that the oracle has found and that are not mended yet: a round that shows only one of these is reported and
-/// counted, and fails nothing, so that a round fails only on what is new. Each goes when it is mended.
-constexpr std::string_view knownFaults[] = {
-    // About one round in a hundred, the undo of a clear (each time with a field of the report header among the
-    // objects cleared) leaves the report other than it was, and now and then that of a resize; no small case shows
-    // either yet.
-    "undo of resize",
-    "undo of clear",
-};
-
-bool isKnownFault(std::string_view problems)
-{
-    return std::ranges::any_of(knownFaults, [&](std::string_view fault) { return problems.starts_with(fault); });
-}
-
 TEST(UndoOracle, EveryUndoRestoresTheSavedFormAndRedoingAllGivesTheEnd)
 {
     const unsigned long seed = readSetting(L"ZENTYR_UNDO_ORACLE_SEED", std::random_device{}());
@@ -429,28 +414,26 @@ TEST(UndoOracle, EveryUndoRestoresTheSavedFormAndRedoingAllGivesTheEnd)
     const unsigned long steps = readSetting(L"ZENTYR_UNDO_ORACLE_STEPS", 40);
     std::cout << "undo oracle: seed " << seed << ", " << rounds << " rounds of " << steps << " steps\n";
     std::size_t commandsDone = 0;
-    std::size_t knownRounds = 0;
+    std::size_t failedRounds = 0;
     for (unsigned long round = 0; round < rounds; ++round) {
         const unsigned long roundSeed = seed + round;
         const std::string problems = runRound(roundSeed, steps, commandsDone);
-        if (isKnownFault(problems)) {
-            ++knownRounds;
-            std::cout << "undo oracle: known fault, ZENTYR_UNDO_ORACLE_SEED=" << roundSeed << ": " << problems;
-            if (const wchar_t* log = _wgetenv(L"ZENTYR_UNDO_ORACLE_LOG"); log && *log) {
-                if (FILE* file = _wfopen(log, L"a")) {
-                    std::fprintf(file, "known fault, ZENTYR_UNDO_ORACLE_SEED=%lu: %s", roundSeed, problems.c_str());
-                    std::fclose(file);
-                }
-            }
+        if (problems.empty())
             continue;
+        ++failedRounds;
+        ADD_FAILURE() << "ZENTYR_UNDO_ORACLE_SEED=" << roundSeed
+                      << " ZENTYR_UNDO_ORACLE_ROUNDS=1 ZENTYR_UNDO_ORACLE_STEPS=" << steps << "\n"
+                      << problems;
+        if (const wchar_t* log = _wgetenv(L"ZENTYR_UNDO_ORACLE_LOG"); log && *log) {
+            if (FILE* file = _wfopen(log, L"a")) {
+                std::fprintf(file, "failed, ZENTYR_UNDO_ORACLE_SEED=%lu: %s", roundSeed, problems.c_str());
+                std::fclose(file);
+            }
         }
-        EXPECT_TRUE(problems.empty()) << "ZENTYR_UNDO_ORACLE_SEED=" << roundSeed
-                                      << " ZENTYR_UNDO_ORACLE_ROUNDS=1 ZENTYR_UNDO_ORACLE_STEPS=" << steps << "\n"
-                                      << problems;
     }
     std::ostringstream summary;
     summary << "undo oracle: seed " << seed << ", " << commandsDone << " commands done and undone in " << rounds
-            << " rounds of " << steps << " steps, " << knownRounds << " rounds stopped at a known fault\n";
+            << " rounds of " << steps << " steps, " << failedRounds << " rounds failed\n";
     std::cout << summary.str();
     // A long round passes silently; ZENTYR_UNDO_ORACLE_LOG names a file that keeps its figures.
     if (const wchar_t* log = _wgetenv(L"ZENTYR_UNDO_ORACLE_LOG"); log && *log) {

@@ -2,7 +2,8 @@
 // then undone one at a time. After each undo the report saves byte for byte as it did before that command; after
 // redoing all of them it saves as it did at the end; a command that fails leaves the report as it was.
 //
-// ZENTYR_UNDO_ORACLE_SEED repeats a round; ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer.
+// ZENTYR_UNDO_ORACLE_SEED chooses the first round's seed (the suite's own round is a fixed one);
+// ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer.
 #include "designer/commands/FontCommands.h"
 #include "designer/commands/HighlightingCommands.h"
 #include "designer/commands/ObjectLookCommands.h"
@@ -407,9 +408,13 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
     return problems.str();
 }
 
+/// The suite's own round always starts here, so that it passes or fails the same way on every run; a longer round of
+/// another seed is asked for by the settings above.
+constexpr unsigned long ciSeed = 7000000;
+
 TEST(UndoOracle, EveryUndoRestoresTheSavedFormAndRedoingAllGivesTheEnd)
 {
-    const unsigned long seed = readSetting(L"ZENTYR_UNDO_ORACLE_SEED", std::random_device{}());
+    const unsigned long seed = readSetting(L"ZENTYR_UNDO_ORACLE_SEED", ciSeed);
     const unsigned long rounds = readSetting(L"ZENTYR_UNDO_ORACLE_ROUNDS", 4);
     const unsigned long steps = readSetting(L"ZENTYR_UNDO_ORACLE_STEPS", 40);
     std::cout << "undo oracle: seed " << seed << ", " << rounds << " rounds of " << steps << " steps\n";

@@ -5,7 +5,6 @@
 #include "model/chart/ChartMessages.h"
 #include "model/chart/ChartRecords.h"
 #include "model/chart/RDChartStyle.h"
-#include "support/NotBuiltYet.h"
 #include "support/streams/CSArchive.h"
 #include "support/streams/StreamMessages.h"
 
@@ -13,6 +12,23 @@
 
 namespace zentyr {
 namespace {
+
+/// The styles of an older chart expert, three words each. Today's charts take nothing from them, but they stand
+/// between the fields around them, and a count that reaches past the record is a damaged record.
+constexpr std::uint32_t oldStyleEntryBytes = 3 * sizeof(std::uint16_t);
+
+Status skipOldStyleEntries(CSRecordStream& stream)
+{
+    std::uint16_t entries = 0;
+    RETURN_IF_ERROR(stream.read(entries));
+    if (std::uint32_t{entries} * oldStyleEntryBytes > stream.moreInRecord())
+        return StreamError::badVersion;
+    for (std::uint16_t entry = 0; entry < entries; ++entry) {
+        std::uint16_t words[3] = {};
+        RETURN_IF_ERROR(stream.read(words[0], words[1], words[2]));
+    }
+    return Status::ok;
+}
 
 using Font = ChartFont;
 using Title = ChartTitle;
@@ -288,10 +304,7 @@ Status ChartStyleRecord::read(CSRecordStream& stream, RDChartStyle& style)
         }
         if (stream.moreInRecord() == 0)
             return Status::ok;
-        std::uint16_t oldEntries = 0;
-        RETURN_IF_ERROR(stream.read(oldEntries));
-        if (oldEntries > 0)
-            return notBuiltYet("the conversion of the style entries of older charts");
+        RETURN_IF_ERROR(skipOldStyleEntries(stream));
         if (stream.moreInRecord() == 0)
             return Status::ok;
         RETURN_IF_ERROR(stream.read(asCompactLong(look.legendLayout)));

@@ -3,6 +3,9 @@
 #include "model/definition/GridObjects.h"
 #include "tests/model/chart/ChartFixture.h"
 
+#include <array>
+#include <iterator>
+
 namespace zentyr::test {
 namespace {
 
@@ -267,6 +270,53 @@ TEST_F(ChartObjectTest, AStyleRecordThatEndsAfterTheChartIdReadsWithAutomaticSca
     EXPECT_EQ(read->look().graphOption, 0);
     EXPECT_EQ(read->getChartId(), id);
     EXPECT_EQ(FakeChartGraphs::graphOf(read->getGraph()).content, "bars of sums") << "the graph of that id";
+}
+
+/// Styles of an older chart expert stand between the by-default flags and the pie's legend, three words each: they
+/// are passed over, and what follows them is read in its place; a count that reaches past the record refuses it.
+TEST_F(ChartObjectTest, TheStylesOfAnOlderChartExpertArePassedOver)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDChartObject& chart = placeChart(reportHeader, makeDefinition(&crossTab));
+    RDChartStyle& style = *chart.getChartStyle();
+    style.look().titleByDefault = {true, false, true, false, true, true};
+    style.look().legendLayout = 2;
+    style.look().graphOption = 9;
+    const std::vector<std::byte> written =
+        storedRecords([&](CSRecordStream& stream) { return style.writeRecords(stream); });
+    // The eight by-default words (title, subtitle, footnote, two reserved, group, data, series), then the count 0.
+    const auto word = [](std::uint16_t value) { return std::array{std::byte(value >> 8), std::byte(value)}; };
+    std::vector<std::byte> flagsThenCount;
+    for (const std::uint16_t flag : {1, 0, 1, 0, 0, 0, 1, 1, 0})
+        std::ranges::copy(word(flag), std::back_inserter(flagsThenCount));
+    const auto found = std::ranges::search(written, flagsThenCount);
+    ASSERT_FALSE(found.empty());
+    const auto count = static_cast<std::size_t>(found.begin() - written.begin()) + flagsThenCount.size() - 2;
+
+    const auto withEntries = [&](std::uint16_t stated, std::uint16_t given) {
+        std::vector<std::byte> bytes(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(count));
+        std::ranges::copy(word(stated), std::back_inserter(bytes));
+        for (std::uint16_t value = 0; value < 3 * given; ++value)
+            std::ranges::copy(word(0x7000 + value), std::back_inserter(bytes));
+        bytes.insert(bytes.end(), written.begin() + static_cast<std::ptrdiff_t>(count) + 2, written.end());
+        // The record's header: two bytes of flags and tag, then four of length.
+        const auto length = static_cast<std::uint32_t>(bytes.size() - 6);
+        for (int i = 0; i < 4; ++i)
+            bytes[2 + i] = std::byte(length >> (8 * (3 - i)));
+        return bytes;
+    };
+    std::unique_ptr<RDChartStyle> read;
+    ASSERT_OK(loadRecords(withEntries(2, 2), [&](CSRecordStream& stream) {
+        return RDChartStyle::readStyleRecord(stream, &report.definition(), read);
+    }));
+    EXPECT_EQ(read->look().legendLayout, 2);
+    EXPECT_EQ(read->look().graphOption, 9);
+    EXPECT_FALSE(read->look().titleByDefault[1]);
+
+    read.reset();
+    EXPECT_FALSE(succeeded(loadRecords(withEntries(0x4000, 1), [&](CSRecordStream& stream) {
+        return RDChartStyle::readStyleRecord(stream, &report.definition(), read);
+    })));
 }
 
 } // namespace

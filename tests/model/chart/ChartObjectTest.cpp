@@ -1,3 +1,4 @@
+#include "framework/Bstr.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
 #include "model/definition/GridObjects.h"
@@ -270,6 +271,43 @@ TEST_F(ChartObjectTest, AStyleRecordThatEndsAfterTheChartIdReadsWithAutomaticSca
     EXPECT_EQ(read->look().graphOption, 0);
     EXPECT_EQ(read->getChartId(), id);
     EXPECT_EQ(FakeChartGraphs::graphOf(read->getGraph()).content, "bars of sums") << "the graph of that id";
+}
+
+/// The chart side reads the style's kind, subtype and graph through its interface, and finds a label's alias there.
+TEST_F(ChartObjectTest, TheStylesInterfaceGivesItsKindGraphAndLabelAliases)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDChartObject& chart = placeChart(reportHeader, makeDefinition(&crossTab));
+    RDChartStyle& style = *chart.getChartStyle();
+    IChartStyleInfo& info = *style.getStyleInfo();
+    ASSERT_EQ(info.SetChartSubtype(31), S_OK);
+    long subtype = 0;
+    ASSERT_EQ(info.GetChartSubtype(&subtype), S_OK);
+    EXPECT_EQ(style.look().subtype, 31);
+    void* graph = nullptr;
+    ASSERT_EQ(info.GetGraph(&graph), S_OK);
+    EXPECT_EQ(graph, style.getGraph());
+    EXPECT_EQ(info.AddRef(), 1u);
+    EXPECT_EQ(info.Release(), 0u);
+    EXPECT_EQ(info.Release(), 0u) << "a count of 0 stays and deletes nothing";
+    EXPECT_EQ(info.DeleteStyle(), E_ACCESSDENIED) << "its definition uses it";
+
+    style.look().labelAliases[L"BC"] = L"British Columbia";
+    IChartLabelAlias* none = reinterpret_cast<IChartLabelAlias*>(&info);
+    ASSERT_EQ(info.FindLabelAlias(Bstr(L"NY").get(), &none), S_OK);
+    EXPECT_EQ(none, nullptr);
+    ComPtr<IChartLabelAlias> alias;
+    ASSERT_EQ(info.FindLabelAlias(Bstr(L"BC").get(), alias.put()), S_OK);
+    ASSERT_NE(alias.get(), nullptr);
+    Bstr text;
+    ASSERT_EQ(alias->GetAliasLabel(text.put()), S_OK);
+    EXPECT_EQ(std::wstring(text.get()), L"British Columbia");
+    ASSERT_EQ(alias->SetSourceLabel(Bstr(L"B.C.").get()), S_OK);
+    EXPECT_FALSE(style.look().labelAliases.contains(L"BC"));
+    EXPECT_EQ(style.look().labelAliases.at(L"B.C."), L"British Columbia");
+    ASSERT_EQ(alias->DeleteAlias(), S_OK);
+    EXPECT_TRUE(style.look().labelAliases.empty());
+    EXPECT_EQ(alias->GetSourceLabel(text.put()), E_POINTER) << "the entry has gone";
 }
 
 /// Styles of an older chart expert stand between the by-default flags and the pie's legend, three words each: they

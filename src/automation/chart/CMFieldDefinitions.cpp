@@ -108,6 +108,19 @@ HRESULT addCrossTabCondition(RDCrossTabValueGridDefinition& valueGrid, const RDF
     const auto layout = static_cast<CrossTabLayout>(valueGrid.getStoredLayout());
     if (valueGrid.getMultiGroupSetting())
         return crossTabFieldRefused();
+    // With one condition on an axis, the axis's second group nests under it, and the other axis's first crosses it.
+    const auto addSecond = [&](bool rows, CrossTabLayout crossed) -> HRESULT {
+        if (namesGroup(*crossTab, {rows, 1}, name)) {
+            valueGrid.setMultiGroup(true);
+            return S_OK;
+        }
+        if (namesGroup(*crossTab, {!rows, 0}, name)) {
+            setLayout(crossed);
+            valueGrid.setMultiGroup(true);
+            return S_OK;
+        }
+        return crossTabFieldRefused();
+    };
     switch (layout) {
     case CrossTabLayout::none:
         if (namesGroup(*crossTab, {true, 0}, name))
@@ -117,26 +130,8 @@ HRESULT addCrossTabCondition(RDCrossTabValueGridDefinition& valueGrid, const RDF
         else
             return crossTabFieldRefused();
         return S_OK;
-    case CrossTabLayout::rows:
-        if (namesGroup(*crossTab, {true, 1}, name)) {
-            valueGrid.setMultiGroup(true);
-        } else if (namesGroup(*crossTab, {false, 0}, name)) {
-            setLayout(CrossTabLayout::rowsByColumns);
-            valueGrid.setMultiGroup(true);
-        } else {
-            return crossTabFieldRefused();
-        }
-        return S_OK;
-    case CrossTabLayout::columns:
-        if (namesGroup(*crossTab, {false, 1}, name)) {
-            valueGrid.setMultiGroup(true);
-        } else if (namesGroup(*crossTab, {true, 0}, name)) {
-            setLayout(CrossTabLayout::columnsByRows);
-            valueGrid.setMultiGroup(true);
-        } else {
-            return crossTabFieldRefused();
-        }
-        return S_OK;
+    case CrossTabLayout::rows: return addSecond(true, CrossTabLayout::rowsByColumns);
+    case CrossTabLayout::columns: return addSecond(false, CrossTabLayout::columnsByRows);
     default: return crossTabFieldRefused();
     }
 }

@@ -495,32 +495,34 @@ HRESULT RDChartObjectProxy::putByDefault(DISPID member, ChartTitle which, VARIAN
 
 // What the chart charts
 
-HRESULT RDChartObjectProxy::get_ConditionFields(IFieldDefinitions** fields)
+template <class Made, class Interface>
+HRESULT RDChartObjectProxy::answerCollection(Interface** collection, bool (*refuse)(RDChartObject&)) const noexcept
 {
-    return call(fields, [&]() -> AutomationResult {
+    return call(collection, [&]() -> AutomationResult {
         RDChartObject* chart = target();
         if (!chart)
             return E_POINTER;
-        if (chart->getAnalysisValueGridKind() == ValueGridKind::olap)
+        if (refuse && refuse(*chart))
             return comErrorFromStringId(__uuidof(IGraphObject), ChartAutomationText::invalidGraphDataType);
+        // The collection keeps the chart's own automation object, and finds the chart again through it.
         ComPtr<IReportObject> self;
-        RETURN_IF_FAILED(QueryInterface(__uuidof(IReportObject), self.putVoid()));
-        const auto collection = makeComObject<CMFieldDefinitions>(getDocument(), *self);
-        return collection->QueryInterface(__uuidof(IFieldDefinitions), reinterpret_cast<void**>(fields));
+        RETURN_IF_FAILED(
+            const_cast<RDChartObjectProxy*>(this)->QueryInterface(__uuidof(IReportObject), self.putVoid()));
+        const auto made = makeComObject<Made>(getDocument(), *self);
+        return made->QueryInterface(__uuidof(Interface), reinterpret_cast<void**>(collection));
     });
+}
+
+HRESULT RDChartObjectProxy::get_ConditionFields(IFieldDefinitions** fields)
+{
+    // A chart of a cube has no condition fields.
+    return answerCollection<CMFieldDefinitions>(
+        fields, [](RDChartObject& chart) { return chart.getAnalysisValueGridKind() == ValueGridKind::olap; });
 }
 
 HRESULT RDChartObjectProxy::get_SummaryFields(IObjectSummaryFieldDefinitions** summaries)
 {
-    return call(summaries, [&]() -> AutomationResult {
-        if (!target())
-            return E_POINTER;
-        ComPtr<IReportObject> self;
-        RETURN_IF_FAILED(QueryInterface(__uuidof(IReportObject), self.putVoid()));
-        const auto collection = makeComObject<CMObjectSummaryFieldDefinitions>(getDocument(), *self);
-        return collection->QueryInterface(__uuidof(IObjectSummaryFieldDefinitions),
-                                          reinterpret_cast<void**>(summaries));
-    });
+    return answerCollection<CMObjectSummaryFieldDefinitions>(summaries, nullptr);
 }
 
 HRESULT RDChartObjectProxy::changeData(DISPID member, const SetterSteps& steps) const noexcept
@@ -531,13 +533,18 @@ HRESULT RDChartObjectProxy::changeData(DISPID member, const SetterSteps& steps) 
     return setProperty(rule, withViews);
 }
 
-HRESULT RDChartObjectProxy::get_EnableForEachRecord(VARIANT_BOOL* value)
+HRESULT RDChartObjectProxy::getDetailFlag(VARIANT_BOOL* value, bool (*flag)(const ChartConditions&)) const noexcept
 {
     return withTarget([&](RDChartObject& chart) -> AutomationResult {
         ChartConditions* conditions = nullptr;
         RETURN_IF_FAILED(ChartDataEditing::detailConditions(chart, conditions));
-        return returnValue(conditions->getForEachRecord(), value);
+        return returnValue(flag(*conditions), value);
     });
+}
+
+HRESULT RDChartObjectProxy::get_EnableForEachRecord(VARIANT_BOOL* value)
+{
+    return getDetailFlag(value, [](const ChartConditions& conditions) { return conditions.getForEachRecord(); });
 }
 
 HRESULT RDChartObjectProxy::put_EnableForEachRecord(VARIANT_BOOL value)
@@ -557,11 +564,7 @@ HRESULT RDChartObjectProxy::put_EnableForEachRecord(VARIANT_BOOL value)
 
 HRESULT RDChartObjectProxy::get_EnableSummarizeValues(VARIANT_BOOL* value)
 {
-    return withTarget([&](RDChartObject& chart) -> AutomationResult {
-        ChartConditions* conditions = nullptr;
-        RETURN_IF_FAILED(ChartDataEditing::detailConditions(chart, conditions));
-        return returnValue(ChartDataEditing::summarizesValues(*conditions), value);
-    });
+    return getDetailFlag(value, &ChartDataEditing::summarizesValues);
 }
 
 HRESULT RDChartObjectProxy::put_EnableSummarizeValues(VARIANT_BOOL value)

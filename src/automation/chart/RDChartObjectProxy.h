@@ -13,7 +13,29 @@
 
 namespace zentyr {
 
+class ChartConditions;
 class RDChartStyle;
+
+/// A font member's getter and setter by reference, for one of the chart's text elements.
+#define CHART_FONT(Name, element)                                                                                      \
+    STDMETHODIMP get_##Name(IFontDisp** font) override                                                                 \
+    {                                                                                                                  \
+        return getFont(element, font);                                                                                 \
+    }                                                                                                                  \
+    STDMETHODIMP putref_##Name(IFontDisp* font) override                                                               \
+    {                                                                                                                  \
+        return putFont(element, font);                                                                                 \
+    }
+/// A title's flag that says it is made from the data, under its member's id.
+#define CHART_TITLE_BY_DEFAULT(Name, member, title)                                                                    \
+    STDMETHODIMP get_##Name(VARIANT_BOOL* value) override                                                              \
+    {                                                                                                                  \
+        return getByDefault(title, value);                                                                             \
+    }                                                                                                                  \
+    STDMETHODIMP put_##Name(VARIANT_BOOL value) override                                                               \
+    {                                                                                                                  \
+        return putByDefault(member, title, value);                                                                     \
+    }
 
 class RDChartObjectProxy final
     : public RDHyperlinkMembers<RDReportObjectMembers<Proxy<RDChartObject, IGraphObject, RDReportObjectProxy>>>
@@ -264,78 +286,30 @@ public:
     STDMETHODIMP put_SpecifiedGroups(INT index, VARIANT groups) override;
 
     // Fonts, as font objects that change the chart when a host changes them
-    STDMETHODIMP get_TitleFont(IFontDisp** font) override { return getFont(ChartFont::title, font); }
-    STDMETHODIMP putref_TitleFont(IFontDisp* font) override { return putFont(ChartFont::title, font); }
-    STDMETHODIMP get_SubTitleFont(IFontDisp** font) override { return getFont(ChartFont::subtitle, font); }
-    STDMETHODIMP putref_SubTitleFont(IFontDisp* font) override { return putFont(ChartFont::subtitle, font); }
-    STDMETHODIMP get_FootnoteFont(IFontDisp** font) override { return getFont(ChartFont::footnote, font); }
-    STDMETHODIMP putref_FootnoteFont(IFontDisp* font) override { return putFont(ChartFont::footnote, font); }
-    STDMETHODIMP get_GroupTitleFont(IFontDisp** font) override { return getFont(ChartFont::groupTitle, font); }
-    STDMETHODIMP putref_GroupTitleFont(IFontDisp* font) override { return putFont(ChartFont::groupTitle, font); }
-    STDMETHODIMP get_DataTitleFont(IFontDisp** font) override { return getFont(ChartFont::dataTitle, font); }
-    STDMETHODIMP putref_DataTitleFont(IFontDisp* font) override { return putFont(ChartFont::dataTitle, font); }
-    STDMETHODIMP get_SeriesTitleFont(IFontDisp** font) override { return getFont(ChartFont::seriesTitle, font); }
-    STDMETHODIMP putref_SeriesTitleFont(IFontDisp* font) override { return putFont(ChartFont::seriesTitle, font); }
-    STDMETHODIMP get_LegendFont(IFontDisp** font) override { return getFont(ChartFont::legend, font); }
-    STDMETHODIMP putref_LegendFont(IFontDisp* font) override { return putFont(ChartFont::legend, font); }
+    CHART_FONT(TitleFont, ChartFont::title)
+    CHART_FONT(SubTitleFont, ChartFont::subtitle)
+    CHART_FONT(FootnoteFont, ChartFont::footnote)
+    CHART_FONT(GroupTitleFont, ChartFont::groupTitle)
+    CHART_FONT(DataTitleFont, ChartFont::dataTitle)
+    CHART_FONT(SeriesTitleFont, ChartFont::seriesTitle)
+    CHART_FONT(LegendFont, ChartFont::legend)
     STDMETHODIMP get_GroupLabelFont(IFontDisp** font) override { return getFont(ChartFont::groupLabels, font); }
     /// The type library names the argument an area; it is taken as a font object like the others.
     STDMETHODIMP putref_GroupLabelFont(IArea* font) override { return putFont(ChartFont::groupLabels, font); }
-    STDMETHODIMP get_DataLabelFont(IFontDisp** font) override { return getFont(ChartFont::dataLabels, font); }
-    STDMETHODIMP putref_DataLabelFont(IFontDisp* font) override { return putFont(ChartFont::dataLabels, font); }
-    STDMETHODIMP get_SeriesLabelFont(IFontDisp** font) override { return getFont(ChartFont::seriesLabels, font); }
-    STDMETHODIMP putref_SeriesLabelFont(IFontDisp* font) override { return putFont(ChartFont::seriesLabels, font); }
+    CHART_FONT(DataLabelFont, ChartFont::dataLabels)
+    CHART_FONT(SeriesLabelFont, ChartFont::seriesLabels)
     STDMETHODIMP get_Data2TitleFont(IFontDisp** font) override { return get_SeriesTitleFont(font); }
     STDMETHODIMP putref_Data2TitleFont(IFontDisp* font) override { return putref_SeriesTitleFont(font); }
     STDMETHODIMP get_Data2LabelFont(IFontDisp** font) override { return get_SeriesLabelFont(font); }
     STDMETHODIMP putref_Data2LabelFont(IFontDisp* font) override { return putref_SeriesLabelFont(font); }
 
     // Titles made from the data
-    STDMETHODIMP get_IsTitleByDefault(VARIANT_BOOL* value) override { return getByDefault(ChartTitle::title, value); }
-    STDMETHODIMP put_IsTitleByDefault(VARIANT_BOOL value) override
-    {
-        return putByDefault(titleByDefaultId, ChartTitle::title, value);
-    }
-    STDMETHODIMP get_IsSubTitleByDefault(VARIANT_BOOL* value) override
-    {
-        return getByDefault(ChartTitle::subtitle, value);
-    }
-    STDMETHODIMP put_IsSubTitleByDefault(VARIANT_BOOL value) override
-    {
-        return putByDefault(subtitleByDefaultId, ChartTitle::subtitle, value);
-    }
-    STDMETHODIMP get_IsFootnoteByDefault(VARIANT_BOOL* value) override
-    {
-        return getByDefault(ChartTitle::footnote, value);
-    }
-    STDMETHODIMP put_IsFootnoteByDefault(VARIANT_BOOL value) override
-    {
-        return putByDefault(footnoteByDefaultId, ChartTitle::footnote, value);
-    }
-    STDMETHODIMP get_IsXAxisTitleByDefault(VARIANT_BOOL* value) override
-    {
-        return getByDefault(ChartTitle::group, value);
-    }
-    STDMETHODIMP put_IsXAxisTitleByDefault(VARIANT_BOOL value) override
-    {
-        return putByDefault(xAxisByDefaultId, ChartTitle::group, value);
-    }
-    STDMETHODIMP get_IsYAxisTitleByDefault(VARIANT_BOOL* value) override
-    {
-        return getByDefault(ChartTitle::data, value);
-    }
-    STDMETHODIMP put_IsYAxisTitleByDefault(VARIANT_BOOL value) override
-    {
-        return putByDefault(yAxisByDefaultId, ChartTitle::data, value);
-    }
-    STDMETHODIMP get_IsZAxisTitleByDefault(VARIANT_BOOL* value) override
-    {
-        return getByDefault(ChartTitle::series, value);
-    }
-    STDMETHODIMP put_IsZAxisTitleByDefault(VARIANT_BOOL value) override
-    {
-        return putByDefault(zAxisByDefaultId, ChartTitle::series, value);
-    }
+    CHART_TITLE_BY_DEFAULT(IsTitleByDefault, titleByDefaultId, ChartTitle::title)
+    CHART_TITLE_BY_DEFAULT(IsSubTitleByDefault, subtitleByDefaultId, ChartTitle::subtitle)
+    CHART_TITLE_BY_DEFAULT(IsFootnoteByDefault, footnoteByDefaultId, ChartTitle::footnote)
+    CHART_TITLE_BY_DEFAULT(IsXAxisTitleByDefault, xAxisByDefaultId, ChartTitle::group)
+    CHART_TITLE_BY_DEFAULT(IsYAxisTitleByDefault, yAxisByDefaultId, ChartTitle::data)
+    CHART_TITLE_BY_DEFAULT(IsZAxisTitleByDefault, zAxisByDefaultId, ChartTitle::series)
     STDMETHODIMP get_IsGroupsTitleByDefault(VARIANT_BOOL* value) override { return get_IsXAxisTitleByDefault(value); }
     STDMETHODIMP put_IsGroupsTitleByDefault(VARIANT_BOOL value) override { return put_IsXAxisTitleByDefault(value); }
     STDMETHODIMP get_IsDataTitleByDefault(VARIANT_BOOL* value) override { return get_IsYAxisTitleByDefault(value); }
@@ -470,6 +444,11 @@ private:
     HRESULT fontObjectChanged(ChartFont which) const;
     HRESULT getByDefault(ChartTitle which, VARIANT_BOOL* value) const noexcept;
     HRESULT putByDefault(DISPID member, ChartTitle which, VARIANT_BOOL value) const noexcept;
+    /// A new collection of the chart's, unless `refuse` says that the chart has none.
+    template <class Made, class Interface>
+    HRESULT answerCollection(Interface** collection, bool (*refuse)(RDChartObject&)) const noexcept;
+    /// A flag of a chart of the details.
+    HRESULT getDetailFlag(VARIANT_BOOL* value, bool (*flag)(const ChartConditions&)) const noexcept;
     /// A setter of the chart's data definition: no sink is asked, and the views hear of the change.
     HRESULT changeData(DISPID member, const SetterSteps& steps) const noexcept;
     /// The views hear that the chart's content changed.
@@ -524,3 +503,6 @@ private:
 };
 
 } // namespace zentyr
+
+#undef CHART_FONT
+#undef CHART_TITLE_BY_DEFAULT

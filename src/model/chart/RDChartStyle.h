@@ -64,6 +64,8 @@ public:
     const std::shared_ptr<ChartGraphHolder>& getGraphHolder() const { return m_graph; }
     void setGraphHolder(std::shared_ptr<ChartGraphHolder> holder) { m_graph = std::move(holder); }
     std::uint32_t getChartId() const { return m_chartId; }
+    /// The id under which an older report stored the graph.
+    void setChartId(std::uint32_t id) { m_chartId = id; }
     std::uint32_t getPendingLayout() const { return m_pendingLayout; }
     void clearPendingLayout() { m_pendingLayout = 0; }
     RDReportDefinition* getReportDefinition() const { return m_report; }

@@ -430,6 +430,16 @@ TEST_F(ChartDataMembers, AChartOfTheDetailsSummarizesOrShowsEachRecord)
     EXPECT_EQ(nameOf(*fields, 1), L"{Orders.Date}");
 }
 
+TEST_F(ChartDataMembers, TheKindOfAChartOfTheDetailsMustFitItsOwnConditionsAndSummaries)
+{
+    chartTheDetails();
+    // One condition and two summaries: a scatter chart fits, a bubble chart wants three.
+    EXPECT_EQ(chart->put_GraphType(ztScatter), S_OK);
+    EXPECT_EQ(look().subtype, 70);
+    EXPECT_EQ(chart->put_GraphType(ztBubble), errorOf(31423));
+    EXPECT_EQ(look().subtype, 70);
+}
+
 TEST_F(ChartDataMembers, ConditionFormulasAreThoseOfTheBorderAndOfTheChartsFormat)
 {
     ASSERT_EQ(chart->put_ConditionFormula(Variant(L"suppress"), Bstr(L"true").get()), S_OK);

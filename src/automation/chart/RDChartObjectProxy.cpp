@@ -113,6 +113,24 @@ HRESULT RDChartObjectProxy::get_GraphType(ZTGraphType* type)
     });
 }
 
+namespace {
+
+/// What the chart shows, as the kind's rule counts it: a chart of the details or of the groups by its own conditions
+/// and summaries, a chart of a cross-tab or a cube as one field over one summary.
+ChartDataLayout dataLayoutOf(RDChartObject& chart)
+{
+    RDAnalysisObjectDefinition* definition = chart.getAnalysisDefinition();
+    RDValueGridDefinitionBase* valueGrid = definition ? definition->getValueGridDefinition() : nullptr;
+    ChartConditions* conditions = valueGrid ? valueGrid->getChartConditions() : nullptr;
+    if (!conditions)
+        return {.conditions = 1, .values = 1};
+    return {.conditions = static_cast<std::int32_t>(conditions->getConditionCount()),
+            .values = static_cast<std::int32_t>(conditions->getSummaryCount()),
+            .perRecord = valueGrid->getKind() == ValueGridKind::detail && conditions->getForEachRecord()};
+}
+
+} // namespace
+
 HRESULT RDChartObjectProxy::put_GraphType(ZTGraphType value)
 {
     const std::optional<std::int32_t> subtype = subtypeOfGraphType(value);
@@ -130,8 +148,7 @@ HRESULT RDChartObjectProxy::put_GraphType(ZTGraphType value)
             const std::int32_t oldSubtype = look.subtype;
             look.subtype = *subtype;
             look.kind = *subtype / 10;
-            // A cross-tab's chart shows one field over one summary.
-            ChartDataLayout layout{.conditions = 1, .values = 1};
+            const ChartDataLayout layout = dataLayoutOf(*target());
             ChartLayoutAdvice advice;
             if (!ChartStyleRules::checkDataLayout(look, layout, advice)) {
                 look.kind = oldKind;

@@ -10,6 +10,7 @@
 #include "model/crosstab/RDCrossTabObject.h"
 #include "support/com/CSProxy.h"
 #include "tests/automation/InstalledProxies.h"
+#include "tests/harness/EditSink.h"
 #include "tests/harness/TestReport.h"
 
 #include <gmock/gmock.h>
@@ -44,6 +45,26 @@ protected:
         EXPECT_EQ(header->AddGraphObject(ztCrossTabGraph, 200, 2000, source, made.put()), S_OK);
         return made;
     }
+    /// A host's property sink, connected to the chart until the connection goes.
+    struct ConnectedSink
+    {
+        ComPtr<EditSink> sink = makeComObject<EditSink>();
+        ComPtr<IConnectionPoint> point;
+        DWORD cookie = 0;
+        ~ConnectedSink()
+        {
+            if (point)
+                EXPECT_EQ(point->Unadvise(cookie), S_OK);
+        }
+    };
+    void connect(ConnectedSink& connected)
+    {
+        ASSERT_EQ(queryInterface<IConnectionPointContainer>(chart.get())
+                      ->FindConnectionPoint(IID_IPropertyNotifySink, connected.point.put()),
+                  S_OK);
+        ASSERT_EQ(connected.point->Advise(connected.sink->identity(), &connected.cookie), S_OK);
+    }
+
     ChartLook& look() const { return getProxiedObject<RDChartObject>(chart.get())->getChartStyle()->look(); }
     const RDChartStyle& style() const { return *getProxiedObject<RDChartObject>(chart.get())->getChartStyle(); }
 

@@ -258,13 +258,9 @@ TEST_F(ChartDataMembers, TitlesMadeFromTheDataComeBackWhenTheirFlagIsSetAgain)
 
 TEST_F(ChartDataMembers, ASecondNameAsksTheHostUnderTheNameItCalls)
 {
-    const auto sink = makeComObject<EditSink>();
-    ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(queryInterface<IConnectionPointContainer>(chart.get())
-                  ->FindConnectionPoint(IID_IPropertyNotifySink, point.put()),
-              S_OK);
-    DWORD cookie = 0;
-    ASSERT_EQ(point->Advise(sink->identity(), &cookie), S_OK);
+    ConnectedSink connected;
+    connect(connected);
+    EditSink* sink = connected.sink.get();
     sink->answer = S_FALSE;
     EXPECT_EQ(chart->put_DataTitle(Bstr(L"Refused").get()), S_OK);
     EXPECT_EQ(chart->put_IsSeriesTitleByDefault(VARIANT_FALSE), S_OK);
@@ -272,7 +268,6 @@ TEST_F(ChartDataMembers, ASecondNameAsksTheHostUnderTheNameItCalls)
     EXPECT_THAT(sink->asked, testing::ElementsAre(360, 527, 517));
     EXPECT_NE(look().title(ChartTitle::data), L"Refused");
     EXPECT_TRUE(look().titleByDefault[static_cast<std::size_t>(ChartTitle::series)]);
-    ASSERT_EQ(point->Unadvise(cookie), S_OK);
 }
 
 TEST_F(ChartDataMembers, TheLegendLayoutAndTheScalesTakeTheirValues)

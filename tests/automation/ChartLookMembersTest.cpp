@@ -245,13 +245,9 @@ TEST_F(ChartLookMembers, TheLegendTakesTheOlderPlacesAndNeverACustomOne)
 
 TEST_F(ChartLookMembers, TheZAxisTitleIsTheSeriesTitleAndAsksTheHostUnderThatName)
 {
-    const auto sink = makeComObject<EditSink>();
-    ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(queryInterface<IConnectionPointContainer>(chart.get())
-                  ->FindConnectionPoint(IID_IPropertyNotifySink, point.put()),
-              S_OK);
-    DWORD cookie = 0;
-    ASSERT_EQ(point->Advise(sink->identity(), &cookie), S_OK);
+    ConnectedSink connected;
+    connect(connected);
+    EditSink* sink = connected.sink.get();
     ASSERT_EQ(chart->put_ZAxisTitle(Bstr(L"Years").get()), S_OK);
     EXPECT_THAT(sink->asked, testing::ElementsAre(361));
     Bstr title;
@@ -269,7 +265,6 @@ TEST_F(ChartLookMembers, TheZAxisTitleIsTheSeriesTitleAndAsksTheHostUnderThatNam
     EXPECT_EQ(look().viewingAngle, 1);
     EXPECT_EQ(look().legendPosition, 0);
     EXPECT_EQ(look().graphColor, 0);
-    ASSERT_EQ(point->Unadvise(cookie), S_OK);
 }
 
 TEST_F(ChartLookMembers, AnUnchangedValueRecordsNothingAndAGoneChartAnswersNothing)

@@ -86,31 +86,17 @@ HRESULT ChartStyleInfo::QueryInterface(REFIID iid, void** out)
     return E_NOINTERFACE;
 }
 
-HRESULT ChartStyleInfo::GetChartKind(long* kind)
+HRESULT ChartStyleInfo::getValue(std::int32_t ChartLook::* field, long* value) const
 {
-    if (!kind)
+    if (!value)
         return E_POINTER;
-    *kind = m_style.look().kind;
+    *value = m_style.look().*field;
     return S_OK;
 }
 
-HRESULT ChartStyleInfo::SetChartKind(long kind)
+HRESULT ChartStyleInfo::setValue(std::int32_t ChartLook::* field, long value)
 {
-    m_style.look().kind = kind;
-    return S_OK;
-}
-
-HRESULT ChartStyleInfo::GetChartSubtype(long* subtype)
-{
-    if (!subtype)
-        return E_POINTER;
-    *subtype = m_style.look().subtype;
-    return S_OK;
-}
-
-HRESULT ChartStyleInfo::SetChartSubtype(long subtype)
-{
-    m_style.look().subtype = subtype;
+    m_style.look().*field = value;
     return S_OK;
 }
 

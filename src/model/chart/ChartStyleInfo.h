@@ -9,6 +9,8 @@
 //     if (SUCCEEDED(info->FindLabelAlias(label, &alias)) && alias) ...
 #pragma once
 
+#include "model/chart/ChartLook.h"
+
 #include <windows.h>
 
 #include <oaidl.h>
@@ -66,15 +68,18 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
     ULONG STDMETHODCALLTYPE AddRef() override { return ++m_count; }
     ULONG STDMETHODCALLTYPE Release() override { return m_count == 0 ? 0 : --m_count; }
-    HRESULT STDMETHODCALLTYPE GetChartKind(long* kind) override;
-    HRESULT STDMETHODCALLTYPE SetChartKind(long kind) override;
-    HRESULT STDMETHODCALLTYPE GetChartSubtype(long* subtype) override;
-    HRESULT STDMETHODCALLTYPE SetChartSubtype(long subtype) override;
+    HRESULT STDMETHODCALLTYPE GetChartKind(long* kind) override { return getValue(&ChartLook::kind, kind); }
+    HRESULT STDMETHODCALLTYPE SetChartKind(long kind) override { return setValue(&ChartLook::kind, kind); }
+    HRESULT STDMETHODCALLTYPE GetChartSubtype(long* subtype) override { return getValue(&ChartLook::subtype, subtype); }
+    HRESULT STDMETHODCALLTYPE SetChartSubtype(long subtype) override { return setValue(&ChartLook::subtype, subtype); }
     HRESULT STDMETHODCALLTYPE GetGraph(void** graph) override;
     HRESULT STDMETHODCALLTYPE FindLabelAlias(BSTR sourceLabel, IChartLabelAlias** alias) override;
     HRESULT STDMETHODCALLTYPE DeleteStyle() override;
 
 private:
+    HRESULT getValue(std::int32_t ChartLook::* field, long* value) const;
+    HRESULT setValue(std::int32_t ChartLook::* field, long value);
+
     RDChartStyle& m_style;
     ULONG m_count = 0;
 };

@@ -435,6 +435,35 @@ TEST_F(ChartDataMembers, TheKindOfAChartOfTheDetailsMustFitItsOwnConditionsAndSu
     EXPECT_EQ(look().subtype, 70);
 }
 
+TEST_F(ChartDataMembers, AGoneChartAnswersNothingAndItsCollectionCountsNothing)
+{
+    const ComPtr<IFieldDefinitions> fields = conditionFields();
+    ComPtr<IFontDisp> font;
+    ASSERT_EQ(chart->get_TitleFont(font.put()), S_OK);
+    RDChartObject& placed = model();
+    placed.getSection()->deleteObject(placed);
+
+    LONG count = 7;
+    EXPECT_EQ(fields->get_Count(&count), E_POINTER);
+    EXPECT_EQ(fields->Add(Variant(L"{Orders.Customer}")), E_POINTER);
+    ComPtr<IReportObject> parent;
+    EXPECT_EQ(fields->get_Parent(parent.put()), E_POINTER);
+    ComPtr<IFontDisp> again;
+    EXPECT_EQ(chart->get_TitleFont(again.put()), E_POINTER);
+    EXPECT_EQ(again.get(), nullptr);
+    EXPECT_EQ(chart->put_LegendLayout(ztNoPieLegend), E_POINTER);
+    EXPECT_EQ(chart->put_IsTitleByDefault(VARIANT_FALSE), E_POINTER);
+    ZTSortDirection direction = ztDescendingOrder;
+    EXPECT_EQ(chart->get_ConditionFieldSortOrder(1, &direction), E_POINTER);
+    EXPECT_EQ(direction, ztDescendingOrder) << "a failing getter leaves its answer alone";
+    ComPtr<ICrossTabObject> source;
+    EXPECT_EQ(chart->get_CrossTabObject(source.put()), E_POINTER);
+    // A host's change to a font object it still holds reaches no chart, and breaks nothing.
+    ComPtr<IFont> ole;
+    ASSERT_EQ(font->QueryInterface(IID_IFont, ole.putVoid()), S_OK);
+    EXPECT_EQ(ole->put_Size(CY{.int64 = 100000}), S_OK);
+}
+
 TEST_F(ChartDataMembers, ConditionFormulasAreThoseOfTheBorderAndOfTheChartsFormat)
 {
     ASSERT_EQ(chart->put_ConditionFormula(Variant(L"suppress"), Bstr(L"true").get()), S_OK);

@@ -1,0 +1,235 @@
+// Charts and maps over the cross-tabs of a report read from a database: the value grid that the record window shows
+// for each of them, at the report and at each group, judged by SQL's GROUP BY over the same random sales, live, and
+// again from the file saved with its data once the table is gone.
+#include "database/engine/QueryEngineHolder.h"
+#include "grids/DSChartValueGrid.h"
+#include "grids/DSGridManager.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartObject.h"
+#include "model/chart/RDChartStyle.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/map/RDMapDefinition.h"
+#include "model/map/RDMapObject.h"
+#include "model/map/RDMapStyle.h"
+#include "tests/grids/CrossTabReportFixture.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/model/chart/FakeChartGraphs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zentyr::test {
+namespace {
+
+/// How a chart is drawn from a cross-tab, and the SQL that gives its cells as "category|series|value" rows.
+struct ChartCase
+{
+    const char* name;
+    bool atGroup;
+    std::int32_t layout;
+    bool multiGroup;
+    bool isMap;
+    /// The select list and grouping over Sales; the group's condition is added where the chart is a group's.
+    const char* categories;
+    const char* series;
+    const char* groupBy;
+};
+
+const ChartCase chartCases[] = {
+    // The outermost row groups, each with its grand total in one unnamed series.
+    {"regions", false, 0, false, false, "coalesce(Region, '')", "''", "Region"},
+    // Nested: the product names of every region as series.
+    {"regions by product", false, 0, true, false, "coalesce(Region, '')", "coalesce(Product, '')", "Region, Product"},
+    // Rows by columns: one series named after the grand-total column, which has no name.
+    {"rows by columns", false, 2, false, false, "coalesce(Region, '')", "''", "Region"},
+    // A map of the regions, the way a map by country is.
+    {"map of regions", false, 0, false, true, "coalesce(Region, '')", "''", "Region"},
+    // A chart in each group's footer: that region's products.
+    {"products of the group", true, 0, true, false, "coalesce(Region, '')", "coalesce(Product, '')", "Region, Product"},
+};
+
+class ChartGridRoad : public CrossTabReportFixture
+{
+protected:
+    FakeChartGraphs graphs;
+    std::vector<std::pair<const ChartCase*, RDAnalysisObject*>> charts;
+
+    void addCharts(TestReport& live)
+    {
+        for (const ChartCase& each : chartCases) {
+            RDSection& section = live.section(each.atGroup ? AreaPairKind::group : AreaPairKind::report, false);
+            RDCrossTabObject* source = each.atGroup ? groupCrossTab : reportCrossTab;
+            auto valueGrid = std::make_unique<RDCrossTabValueGridDefinition>(&live.definition(), source, 0, each.layout,
+                                                                             each.multiGroup);
+            RDAnalysisObject* object = nullptr;
+            if (each.isMap) {
+                auto* definition = new RDMapDefinition(&live.definition(), std::move(valueGrid),
+                                                       &live.column(L"Orders.Region"), new RDMapStyle);
+                object = &live.place(std::make_unique<RDMapObject>(section, definition), section);
+            } else {
+                auto style = std::make_unique<RDChartStyle>(&live.definition());
+                EXPECT_OK(style->createGraph());
+                auto* definition = new RDChartDefinition(&live.definition(), std::move(valueGrid), style.release());
+                object = &live.place(std::make_unique<RDChartObject>(section, definition), section);
+            }
+            object->setAreaPair(section.getAreaPair());
+            charts.emplace_back(&each, object);
+        }
+    }
+
+    /// The charts of a report opened from a file, in the order of the cases.
+    void findCharts(RDReportDocument& document)
+    {
+        charts.clear();
+        std::vector<RDAnalysisObject*> found;
+        for (RDReportObject* object : document.getReportDefinition()->collectAllObjects())
+            if (auto* analysis = dynamic_cast<RDAnalysisObject*>(object))
+                found.push_back(analysis);
+        ASSERT_EQ(found.size(), std::size(chartCases));
+        // Each section keeps its objects in the order in which they were placed.
+        std::size_t atReport = 0;
+        std::size_t atGroup = 0;
+        std::vector<RDAnalysisObject*> reportCharts;
+        std::vector<RDAnalysisObject*> groupCharts;
+        for (RDAnalysisObject* object : found)
+            (object->getAreaPairGroupNumber() == 0 ? reportCharts : groupCharts).push_back(object);
+        for (const ChartCase& each : chartCases)
+            charts.emplace_back(&each, each.atGroup ? groupCharts.at(atGroup++) : reportCharts.at(atReport++));
+    }
+
+    /// The grid's cells as "category|series|value", sorted, and its categories in order.
+    static std::pair<std::vector<std::string>, std::vector<std::string>> shown(const DSGridValueBase& grid)
+    {
+        std::vector<std::string> cells;
+        std::vector<std::string> categories;
+        const bool map = grid.isMapGrid();
+        const auto& mapGrid = static_cast<const DSMapValueGrid&>(grid);
+        const std::int32_t categoryCount = map ? grid.getRowCount() : grid.getColumnCount();
+        const std::int32_t seriesCount = map ? std::max(grid.getColumnCount(), 1) : grid.getRowCount();
+        for (std::int32_t c = 0; c < categoryCount; ++c) {
+            categories.push_back(toUtf8(grid.getColumnLabel(c)));
+            for (std::int32_t s = 0; s < seriesCount; ++s) {
+                std::optional<double> number;
+                if (map) {
+                    number = mapGrid.getCellNumber(c, s);
+                } else if (const double* held = grid.getNumberPointer(s, c, 0)) {
+                    number = *held;
+                }
+                if (!number)
+                    continue;
+                const std::string series = map ? "" : toUtf8(grid.getRowLabel(s));
+                cells.push_back(categories.back() + "|" + series + "|" + std::to_string(std::llround(*number)));
+            }
+        }
+        std::ranges::sort(cells);
+        return {cells, categories};
+    }
+
+    std::pair<std::vector<std::string>, std::vector<std::string>> expected(const ChartCase& each,
+                                                                           const std::string& condition)
+    {
+        const std::string where = condition.empty() ? "" : " WHERE 1" + condition;
+        std::vector<std::string> cells;
+        for (const std::string& row : sales.rows(std::string("SELECT ") + each.categories + " || '|' || " +
+                                                 each.series + " || '|' || sum(Cents) FROM Sales" + where +
+                                                 " GROUP BY " + each.groupBy + " HAVING count(Cents) > 0"))
+            cells.push_back(row);
+        std::ranges::sort(cells);
+        std::vector<std::string> categories;
+        for (const std::string& row :
+             sales.rows(std::string("SELECT DISTINCT ") + each.categories + " FROM Sales" + where + " ORDER BY Region"))
+            categories.push_back(row);
+        return {cells, categories};
+    }
+
+    /// Walks the records: the report's charts at the first, the group's at the first of each region. Gives the
+    /// number of grids judged.
+    int judgeCharts(DSDataSource& dataSource)
+    {
+        RDFieldDefinition* regionField = reportCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+        EXPECT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+        int judged = 0;
+        std::optional<std::string> lastRegion;
+        for (int guard = 0; !window->isEndOfData() && guard < 100000; ++guard) {
+            const bool first = guard == 0;
+            FieldValueRef value;
+            EXPECT_OK(window->getCurrentValue(*regionField, value));
+            const void* bytes = nullptr;
+            if (value)
+                EXPECT_OK(value->getValue(bytes));
+            const std::string region = bytes ? toUtf8(valueAsText(bytes)) : "NULL";
+            for (const auto& [each, object] : charts) {
+                if (each->atGroup ? region == lastRegion : !first)
+                    continue;
+                RefPtr<DSValueGrid> grid;
+                EXPECT_OK(dataSource.getValueGrid(*window, *object, grid));
+                const auto* values = dynamic_cast<const DSGridValueBase*>(grid.get());
+                EXPECT_NE(values, nullptr) << each->name;
+                if (!values)
+                    continue;
+                EXPECT_EQ(values->isMapGrid(), each->isMap);
+                EXPECT_EQ(shown(*values), expected(*each, each->atGroup ? " AND Region IS " + sqlLiteral(region) : ""))
+                    << each->name << " at " << region;
+                ++judged;
+            }
+            lastRegion = region;
+            if (failed(window->moveNext(nullptr, false, 0)))
+                break;
+        }
+        return judged;
+    }
+
+    int expectedCount() const
+    {
+        const auto atGroup = std::ranges::count_if(chartCases, [](const ChartCase& each) { return each.atGroup; });
+        return static_cast<int>(std::size(chartCases) - atGroup) + static_cast<int>(atGroup) * groupCount();
+    }
+};
+
+TEST_F(ChartGridRoad, EveryChartAndMapShowsTheGroupByOfItsCrossTabLiveAndFromTheSavedFile)
+{
+    makeOrders(500, printedSeed());
+    TempFolder folder;
+    const std::wstring path = folder.file(L"charts.rpt");
+    {
+        TestReport live;
+        ASSERT_NO_FATAL_FAILURE(build(live));
+        ASSERT_NO_FATAL_FAILURE(addCharts(live));
+        DSDataSource* dataSource = dataSourceOf(*live.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
+        // Every grid was kept once: asking again builds nothing.
+        EXPECT_EQ(live.document->savedData().manager().getGridManager()->grids().size(),
+                  static_cast<std::size_t>(expectedCount()));
+        EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
+        EXPECT_EQ(live.document->savedData().manager().getGridManager()->grids().size(),
+                  static_cast<std::size_t>(expectedCount()));
+
+        live.document->setSaveDataWithReport(true);
+        ASSERT_OK(live.document->saveDocument(path));
+        ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
+        live.document->closeDocument();
+    }
+    sales.execute("DROP TABLE Orders");
+    releaseSharedQueryEngine();
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    // The saved grid stream brought every grid back.
+    DSGridManager& grids = *reopened->savedData().manager().getGridManager();
+    EXPECT_EQ(grids.grids().size(), static_cast<std::size_t>(expectedCount()));
+    ASSERT_NO_FATAL_FAILURE(findCharts(*reopened));
+    for (RDReportObject* object : reopened->getReportDefinition()->collectAllObjects())
+        if (auto* crossTab = dynamic_cast<RDCrossTabObject*>(object))
+            (crossTab->getPlacementGroupNumber() == 0 ? reportCrossTab : groupCrossTab) = crossTab;
+    DSDataSource* dataSource = dataSourceOf(*reopened, true);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
+    EXPECT_EQ(grids.grids().size(), static_cast<std::size_t>(expectedCount()));
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -30,6 +30,10 @@ Status ValueGridFiller::appendCategory(const RefPtr<DSFieldDataValue>& key, cons
 Status ValueGridFiller::findOrAddSeries(const RefPtr<DSFieldDataValue>& key, const std::wstring& heading,
                                         std::int32_t& index, bool& added)
 {
+    added = false;
+    // A group without a value is found again by its name.
+    if (!key && findSeriesByHeading(heading, index))
+        return Status::ok;
     added = m_grid.addRowValue(key, index);
     if (!added)
         return Status::ok;

@@ -27,7 +27,8 @@ public:
 
     /// A new category with its key (which may be null) and heading.
     Status appendCategory(const RefPtr<DSFieldDataValue>& key, const std::wstring& heading, std::int32_t& index);
-    /// The series of an equal key, else a new one with the heading. `added` says which.
+    /// The series of an equal key (of the same heading for a null key), else a new one with the heading. `added` says
+    /// which.
     Status findOrAddSeries(const RefPtr<DSFieldDataValue>& key, const std::wstring& heading, std::int32_t& index,
                            bool& added);
     /// False, with the place that a new series takes, when no series has the heading.

@@ -7,7 +7,11 @@
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
 #include "model/map/RDMapDefinition.h"
 #include "model/map/RDMapObject.h"
 #include "model/map/RDMapStyle.h"
@@ -17,11 +21,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace zentyr::test {
 namespace {
 
-/// How a chart is drawn from a cross-tab, and the SQL that gives its cells as "category|series|value" rows.
+/// How a chart is drawn, from a cross-tab or from the report's groups, and the SQL that gives its cells as
+/// "category|series|value" rows.
 struct ChartCase
 {
     const char* name;
@@ -29,6 +35,8 @@ struct ChartCase
     std::int32_t layout;
     bool multiGroup;
     bool isMap;
+    /// For a chart of the report's groups: how many conditions it takes; 0 for a chart of a cross-tab.
+    int groupConditions;
     /// The select list and grouping over Sales; the group's condition is added where the chart is a group's.
     const char* categories;
     const char* series;
@@ -37,15 +45,25 @@ struct ChartCase
 
 const ChartCase chartCases[] = {
     // The outermost row groups, each with its grand total in one unnamed series.
-    {"regions", false, 0, false, false, "coalesce(Region, '')", "''", "Region"},
+    {"regions", false, 0, false, false, 0, "coalesce(Region, '')", "''", "Region"},
     // Nested: the product names of every region as series.
-    {"regions by product", false, 0, true, false, "coalesce(Region, '')", "coalesce(Product, '')", "Region, Product"},
+    {"regions by product", false, 0, true, false, 0, "coalesce(Region, '')", "coalesce(Product, '')",
+     "Region, Product"},
     // Rows by columns: one series named after the grand-total column, which has no name.
-    {"rows by columns", false, 2, false, false, "coalesce(Region, '')", "''", "Region"},
+    {"rows by columns", false, 2, false, false, 0, "coalesce(Region, '')", "''", "Region"},
     // A map of the regions, the way a map by country is.
-    {"map of regions", false, 0, false, true, "coalesce(Region, '')", "''", "Region"},
+    {"map of regions", false, 0, false, true, 0, "coalesce(Region, '')", "''", "Region"},
     // A chart in each group's footer: that region's products.
-    {"products of the group", true, 0, true, false, "coalesce(Region, '')", "coalesce(Product, '')", "Region, Product"},
+    {"products of the group", true, 0, true, false, 0, "coalesce(Region, '')", "coalesce(Product, '')",
+     "Region, Product"},
+    // A bar chart of the sums by region in the report header, its series named after the summary.
+    {"sums by region", false, 0, false, false, 1, "coalesce(Region, '')", "'Sum of Orders.Cents'", "Region"},
+    // Regions as categories, the products of each as series.
+    {"sums by region and product", false, 0, false, false, 2, "coalesce(Region, '')", "coalesce(Product, '')",
+     "Region, Product"},
+    // One chart in each region's header: the sums of its products.
+    {"sums by product of each region", true, 0, false, false, 1, "coalesce(Product, '')", "'Sum of Orders.Cents'",
+     "Product"},
 };
 
 class ChartGridRoad : public CrossTabReportFixture
@@ -56,11 +74,20 @@ protected:
 
     void addCharts(TestReport& live)
     {
+        // The groups of the report: regions, and the products within each.
+        live.addGroup(live.column(L"Orders.Product"));
         for (const ChartCase& each : chartCases) {
-            RDSection& section = live.section(each.atGroup ? AreaPairKind::group : AreaPairKind::report, false);
-            RDCrossTabObject* source = each.atGroup ? groupCrossTab : reportCrossTab;
-            auto valueGrid = std::make_unique<RDCrossTabValueGridDefinition>(&live.definition(), source, 0, each.layout,
-                                                                             each.multiGroup);
+            // Charts of cross-tabs stand beside them in the footers, charts of groups in the headers.
+            const bool ofGroups = each.groupConditions > 0;
+            RDSection& section = live.section(each.atGroup ? AreaPairKind::group : AreaPairKind::report, ofGroups);
+            std::unique_ptr<RDValueGridDefinitionBase> valueGrid;
+            if (ofGroups) {
+                valueGrid = makeGroupDefinition(live, each);
+            } else {
+                RDCrossTabObject* source = each.atGroup ? groupCrossTab : reportCrossTab;
+                valueGrid = std::make_unique<RDCrossTabValueGridDefinition>(&live.definition(), source, 0, each.layout,
+                                                                            each.multiGroup);
+            }
             RDAnalysisObject* object = nullptr;
             if (each.isMap) {
                 auto* definition = new RDMapDefinition(&live.definition(), std::move(valueGrid),
@@ -77,6 +104,23 @@ protected:
         }
     }
 
+    /// The report's first groups inside the section's, and the sum of the amounts at the innermost of them.
+    static std::unique_ptr<RDValueGridDefinitionBase> makeGroupDefinition(TestReport& live, const ChartCase& each)
+    {
+        // The object gives the definition its area, and with it its level.
+        auto definition = std::make_unique<RDGroupValueGridDefinition>(&live.definition());
+        const std::size_t first = each.atGroup ? 1 : 0;
+        for (int i = 0; i < each.groupConditions; ++i)
+            EXPECT_OK(definition->addCondition(live->getGroupAreaPair(first + i)->getGroupOptions()));
+        RDSummaryFieldDefinition* sum = nullptr;
+        EXPECT_OK(live->getFieldManager()->getSummaryField(
+            {.areaPair = live->getGroupAreaPair(first + each.groupConditions - 1),
+             .field = &live.column(L"Orders.Cents")},
+            sum));
+        definition->addSummaryField(sum);
+        return definition;
+    }
+
     /// The charts of a report opened from a file, in the order of the cases.
     void findCharts(RDReportDocument& document)
     {
@@ -87,14 +131,16 @@ protected:
                 found.push_back(analysis);
         ASSERT_EQ(found.size(), std::size(chartCases));
         // Each section keeps its objects in the order in which they were placed.
-        std::size_t atReport = 0;
-        std::size_t atGroup = 0;
-        std::vector<RDAnalysisObject*> reportCharts;
-        std::vector<RDAnalysisObject*> groupCharts;
+        std::map<std::pair<bool, bool>, std::vector<RDAnalysisObject*>> bySection;
         for (RDAnalysisObject* object : found)
-            (object->getAreaPairGroupNumber() == 0 ? reportCharts : groupCharts).push_back(object);
-        for (const ChartCase& each : chartCases)
-            charts.emplace_back(&each, each.atGroup ? groupCharts.at(atGroup++) : reportCharts.at(atReport++));
+            bySection[{object->getAreaPairGroupNumber() != 0,
+                       object->getValueGridDefinition()->getKind() == ValueGridKind::group}]
+                .push_back(object);
+        std::map<std::pair<bool, bool>, std::size_t> taken;
+        for (const ChartCase& each : chartCases) {
+            const std::pair<bool, bool> where{each.atGroup, each.groupConditions > 0};
+            charts.emplace_back(&each, bySection[where].at(taken[where]++));
+        }
     }
 
     /// The grid's cells as "category|series|value", sorted, and its categories in order.
@@ -137,7 +183,7 @@ protected:
         std::ranges::sort(cells);
         std::vector<std::string> categories;
         for (const std::string& row :
-             sales.rows(std::string("SELECT DISTINCT ") + each.categories + " FROM Sales" + where + " ORDER BY Region"))
+             sales.rows(std::string("SELECT DISTINCT ") + each.categories + " FROM Sales" + where + " ORDER BY 1"))
             categories.push_back(row);
         return {cells, categories};
     }
@@ -169,6 +215,7 @@ protected:
                 if (!values)
                     continue;
                 EXPECT_EQ(values->isMapGrid(), each->isMap);
+                EXPECT_EQ(values->getAnalysisObject(), object) << each->name;
                 EXPECT_EQ(shown(*values), expected(*each, each->atGroup ? " AND Region IS " + sqlLiteral(region) : ""))
                     << each->name << " at " << region;
                 ++judged;

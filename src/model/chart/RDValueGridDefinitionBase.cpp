@@ -3,6 +3,7 @@
 #include "model/areas/RDAreaPair.h"
 #include "model/chart/ChartRecords.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
 #include "support/NotBuiltYet.h"
 
 #include <new>
@@ -29,8 +30,8 @@ Status RDValueGridDefinitionBase::create(std::int32_t kind, RDReportDefinition* 
     try {
         switch (static_cast<ValueGridKind>(kind)) {
         case ValueGridKind::crossTab: made = std::make_unique<RDCrossTabValueGridDefinition>(report); return Status::ok;
-        case ValueGridKind::detail:
-        case ValueGridKind::group: return notBuiltYet("the value grids of charts and maps over details and groups");
+        case ValueGridKind::group: made = std::make_unique<RDGroupValueGridDefinition>(report); return Status::ok;
+        case ValueGridKind::detail: return notBuiltYet("the value grids of charts and maps over details");
         case ValueGridKind::olap: return notBuiltYet("the value grids of charts and maps over cubes");
         }
     } catch (const std::bad_alloc&) {
@@ -53,8 +54,10 @@ Status RDValueGridDefinitionBase::readNext(CSRecordStream& stream, RDReportDefin
         first = ChartRecord::crossTabValueGrid;
         break;
     case ChartRecord::ValueGridTag::group:
-    case ChartRecord::ValueGridTag::detail:
-        return notBuiltYet("the value grids of charts and maps over details and groups");
+        kind = ValueGridKind::group;
+        first = RecordType{next.tag, ChartRecord::version, LengthWidth::dword, ChartRecord::documentEnd};
+        break;
+    case ChartRecord::ValueGridTag::detail: return notBuiltYet("the value grids of charts and maps over details");
     case ChartRecord::ValueGridTag::olap: return notBuiltYet("the value grids of charts and maps over cubes");
     default: return Status::notSupported;
     }

@@ -5,6 +5,7 @@
 #include "model/areas/RDSection.h"
 #include "model/chart/RDAnalysisObject.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDStandardValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabColumn.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/crosstab/RDCrossTabRow.h"
@@ -92,6 +93,13 @@ Status GridChartState::checkAnalysisObjects(const DSRecordLayout& layout, Report
                 snapshot.gridObject = crossTab->getGridObject();
                 snapshot.multiGroup = crossTab->getMultiGroupSetting();
                 snapshot.fields.push_back(crossTab->getSummary());
+            }
+            if (const auto* standard = dynamic_cast<const RDStandardValueGridDefinition*>(definition)) {
+                for (std::size_t i = 0; i < standard->getSummaryCount(); ++i)
+                    snapshot.fields.push_back(standard->getSummaryField(i));
+                for (std::size_t i = 0; i < standard->getConditionCount(); ++i)
+                    snapshot.conditions.push_back(snapshotOf(standard->getCondition(i)));
+                snapshot.multiGroup = standard->getSummariesAsGroups();
             }
         }
     if (current != m_analysisObjects && !m_adoptsAnalysisObjects)

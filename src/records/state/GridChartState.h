@@ -93,7 +93,6 @@ private:
         /// The fields that the values are taken from and grouped by, in the definition's order.
         std::vector<const void*> fields;
         std::vector<GroupSnapshot> conditions;
-        std::vector<std::int32_t> options;
         bool operator==(const AnalysisSnapshot&) const = default;
     };
 

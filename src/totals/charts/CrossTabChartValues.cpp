@@ -120,17 +120,12 @@ private:
         return ValueGridFiller(m_target).appendCategory(keyOf(rowSide, heading), text, index);
     }
 
-    /// A series is found again by its key; a group without a value by its name.
     Status findOrAddSeries(bool rowSide, const DSGridHeading& heading, std::int32_t& index)
     {
         std::wstring text;
         RETURN_IF_ERROR(nameOf(rowSide, heading, text));
-        ValueGridFiller filler(m_target);
-        const RefPtr<DSFieldDataValue> key = keyOf(rowSide, heading);
-        if (!key && filler.findSeriesByHeading(text, index))
-            return Status::ok;
         bool added = false;
-        return filler.findOrAddSeries(key, text, index, added);
+        return ValueGridFiller(m_target).findOrAddSeries(keyOf(rowSide, heading), text, index, added);
     }
 
     Status writeCell(const DSGridCell& cell, std::int32_t series, std::int32_t category)

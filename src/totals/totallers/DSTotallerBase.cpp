@@ -3,6 +3,7 @@
 #include "grids/DSChartValueGrid.h"
 #include "model/chart/RDAnalysisObject.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "support/NotBuiltYet.h"
 #include "totals/crosstab/CrossTabDefinitionTotalling.h"
@@ -10,6 +11,7 @@
 #include "totals/crosstab/DSCrossTabTotaller.h"
 #include "support/errors/ErrorChain.h"
 #include "totals/charts/CrossTabChartValues.h"
+#include "totals/charts/GroupChartValues.h"
 #include "totals/spill/DSSpilledTotaller.h"
 #include "totals/totallers/DSTotaller.h"
 #include "totals/totallers/TotallerMessages.h"
@@ -42,7 +44,7 @@ void DSTotallerBase::unlinkPartner()
     m_partner = nullptr;
 }
 
-Status DSTotallerBase::buildValueGrid(std::uint32_t /*recordNumber*/, DSGridValueBase& grid,
+Status DSTotallerBase::buildValueGrid(std::uint32_t recordNumber, DSGridValueBase& grid,
                                       const CrossTabGridLookup& crossTabs)
 {
     const RDAnalysisObject* object = grid.getAnalysisObject();
@@ -60,8 +62,13 @@ Status DSTotallerBase::buildValueGrid(std::uint32_t /*recordNumber*/, DSGridValu
         // A cross-tab without a grid has nothing to show.
         return values ? fillFromCrossTabGrid(*values, fromCrossTab, m_dataSource, grid) : Status::ok;
     }
-    case ValueGridKind::detail:
-    case ValueGridKind::group: return notBuiltYet("the value grids of charts and maps over details and groups");
+    case ValueGridKind::group:
+        if (const Status status =
+                fillFromGroups(*this, static_cast<const RDGroupValueGridDefinition&>(*definition), recordNumber, grid);
+            failed(status))
+            return reportError(TotallerError::valueGrid, status);
+        return Status::ok;
+    case ValueGridKind::detail: return notBuiltYet("the value grids of charts and maps over details");
     case ValueGridKind::olap: break;
     }
     return reportError(TotallerError::valueGrid, Status::notSupported);

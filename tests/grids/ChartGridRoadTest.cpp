@@ -10,6 +10,7 @@
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/map/RDMapDefinition.h"
@@ -35,7 +36,8 @@ struct ChartCase
     std::int32_t layout;
     bool multiGroup;
     bool isMap;
-    /// For a chart of the report's groups: how many conditions it takes; 0 for a chart of a cross-tab.
+    /// For a chart of the report's groups: how many conditions it takes; 0 for a chart of a cross-tab. -1 for a chart
+    /// of one category for each record, named by the record's name.
     int groupConditions;
     /// The select list and grouping over Sales; the group's condition is added where the chart is a group's.
     const char* categories;
@@ -64,6 +66,8 @@ const ChartCase chartCases[] = {
     // One chart in each region's header: the sums of its products.
     {"sums by product of each region", true, 0, false, false, 1, "coalesce(Product, '')", "'Sum of Orders.Cents'",
      "Product"},
+    // A chart of each region's records, one category a record, as a scatter chart of the details is.
+    {"records of each region", true, 0, false, false, -1, "coalesce(Name, '')", "'Sum of Orders.Cents'", nullptr},
 };
 
 class ChartGridRoad : public CrossTabReportFixture
@@ -78,10 +82,16 @@ protected:
         live.addGroup(live.column(L"Orders.Product"));
         for (const ChartCase& each : chartCases) {
             // Charts of cross-tabs stand beside them in the footers, charts of groups in the headers.
-            const bool ofGroups = each.groupConditions > 0;
+            const bool ofGroups = each.groupConditions != 0;
             RDSection& section = live.section(each.atGroup ? AreaPairKind::group : AreaPairKind::report, ofGroups);
             std::unique_ptr<RDValueGridDefinitionBase> valueGrid;
-            if (ofGroups) {
+            if (each.groupConditions < 0) {
+                auto details = std::make_unique<RDDetailValueGridDefinition>(&live.definition());
+                details->setForEachRecord(true);
+                details->setLabelField(&live.column(L"Orders.Name"));
+                EXPECT_OK(details->addSummaryOf(live.column(L"Orders.Cents"), SummaryOperation::sum));
+                valueGrid = std::move(details);
+            } else if (ofGroups) {
                 valueGrid = makeGroupDefinition(live, each);
             } else {
                 RDCrossTabObject* source = each.atGroup ? groupCrossTab : reportCrossTab;
@@ -134,11 +144,11 @@ protected:
         std::map<std::pair<bool, bool>, std::vector<RDAnalysisObject*>> bySection;
         for (RDAnalysisObject* object : found)
             bySection[{object->getAreaPairGroupNumber() != 0,
-                       object->getValueGridDefinition()->getKind() == ValueGridKind::group}]
+                       object->getValueGridDefinition()->getKind() != ValueGridKind::crossTab}]
                 .push_back(object);
         std::map<std::pair<bool, bool>, std::size_t> taken;
         for (const ChartCase& each : chartCases) {
-            const std::pair<bool, bool> where{each.atGroup, each.groupConditions > 0};
+            const std::pair<bool, bool> where{each.atGroup, each.groupConditions != 0};
             charts.emplace_back(&each, bySection[where].at(taken[where]++));
         }
     }
@@ -176,12 +186,21 @@ protected:
     {
         const std::string where = condition.empty() ? "" : " WHERE 1" + condition;
         std::vector<std::string> cells;
+        std::vector<std::string> categories;
+        if (each.groupConditions < 0) {
+            // One category a record: compared as the lists of the records' names and values, in any order.
+            cells = sales.rows(std::string("SELECT ") + each.categories + " || '|' || " + each.series +
+                               " || '|' || Cents FROM Sales" + where + " AND Cents IS NOT NULL");
+            categories = sales.rows(std::string("SELECT ") + each.categories + " FROM Sales" + where);
+            std::ranges::sort(cells);
+            std::ranges::sort(categories);
+            return {cells, categories};
+        }
         for (const std::string& row : sales.rows(std::string("SELECT ") + each.categories + " || '|' || " +
                                                  each.series + " || '|' || sum(Cents) FROM Sales" + where +
                                                  " GROUP BY " + each.groupBy + " HAVING count(Cents) > 0"))
             cells.push_back(row);
         std::ranges::sort(cells);
-        std::vector<std::string> categories;
         for (const std::string& row :
              sales.rows(std::string("SELECT DISTINCT ") + each.categories + " FROM Sales" + where + " ORDER BY 1"))
             categories.push_back(row);
@@ -216,7 +235,10 @@ protected:
                     continue;
                 EXPECT_EQ(values->isMapGrid(), each->isMap);
                 EXPECT_EQ(values->getAnalysisObject(), object) << each->name;
-                EXPECT_EQ(shown(*values), expected(*each, each->atGroup ? " AND Region IS " + sqlLiteral(region) : ""))
+                auto seen = shown(*values);
+                if (each->groupConditions < 0)
+                    std::ranges::sort(seen.second);
+                EXPECT_EQ(seen, expected(*each, each->atGroup ? " AND Region IS " + sqlLiteral(region) : ""))
                     << each->name << " at " << region;
                 ++judged;
             }

@@ -3,6 +3,7 @@
 #include "model/areas/RDAreaPair.h"
 #include "model/chart/ChartRecords.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "support/NotBuiltYet.h"
 
@@ -31,7 +32,7 @@ Status RDValueGridDefinitionBase::create(std::int32_t kind, RDReportDefinition* 
         switch (static_cast<ValueGridKind>(kind)) {
         case ValueGridKind::crossTab: made = std::make_unique<RDCrossTabValueGridDefinition>(report); return Status::ok;
         case ValueGridKind::group: made = std::make_unique<RDGroupValueGridDefinition>(report); return Status::ok;
-        case ValueGridKind::detail: return notBuiltYet("the value grids of charts and maps over details");
+        case ValueGridKind::detail: made = std::make_unique<RDDetailValueGridDefinition>(report); return Status::ok;
         case ValueGridKind::olap: return notBuiltYet("the value grids of charts and maps over cubes");
         }
     } catch (const std::bad_alloc&) {
@@ -57,7 +58,10 @@ Status RDValueGridDefinitionBase::readNext(CSRecordStream& stream, RDReportDefin
         kind = ValueGridKind::group;
         first = RecordType{next.tag, ChartRecord::version, LengthWidth::dword, ChartRecord::documentEnd};
         break;
-    case ChartRecord::ValueGridTag::detail: return notBuiltYet("the value grids of charts and maps over details");
+    case ChartRecord::ValueGridTag::detail:
+        kind = ValueGridKind::detail;
+        first = RecordType{next.tag, ChartRecord::version, LengthWidth::dword, ChartRecord::documentEnd};
+        break;
     case ChartRecord::ValueGridTag::olap: return notBuiltYet("the value grids of charts and maps over cubes");
     default: return Status::notSupported;
     }

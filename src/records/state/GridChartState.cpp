@@ -5,6 +5,7 @@
 #include "model/areas/RDSection.h"
 #include "model/chart/RDAnalysisObject.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/chart/RDStandardValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabColumn.h"
 #include "model/crosstab/RDCrossTabObject.h"
@@ -100,6 +101,11 @@ Status GridChartState::checkAnalysisObjects(const DSRecordLayout& layout, Report
                 for (std::size_t i = 0; i < standard->getConditionCount(); ++i)
                     snapshot.conditions.push_back(snapshotOf(standard->getCondition(i)));
                 snapshot.multiGroup = standard->getSummariesAsGroups();
+            }
+            if (const auto* details = dynamic_cast<const RDDetailValueGridDefinition*>(definition)) {
+                snapshot.fields.push_back(details->getLabelField());
+                snapshot.forEachRecord = details->getForEachRecord();
+                snapshot.summaryOptions = details->getSummaryOptions();
             }
         }
     if (current != m_analysisObjects && !m_adoptsAnalysisObjects)

@@ -93,6 +93,9 @@ private:
         /// The fields that the values are taken from and grouped by, in the definition's order.
         std::vector<const void*> fields;
         std::vector<GroupSnapshot> conditions;
+        /// A chart of the details: one category a record, and which summaries are summarized.
+        bool forEachRecord = false;
+        std::vector<std::int32_t> summaryOptions;
         bool operator==(const AnalysisSnapshot&) const = default;
     };
 

@@ -3,6 +3,7 @@
 #include "grids/DSChartValueGrid.h"
 #include "model/chart/RDAnalysisObject.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "support/NotBuiltYet.h"
@@ -12,6 +13,7 @@
 #include "support/errors/ErrorChain.h"
 #include "totals/charts/CrossTabChartValues.h"
 #include "totals/charts/GroupChartValues.h"
+#include "totals/charts/RecordChartValues.h"
 #include "totals/spill/DSSpilledTotaller.h"
 #include "totals/totallers/DSTotaller.h"
 #include "totals/totallers/TotallerMessages.h"
@@ -68,7 +70,15 @@ Status DSTotallerBase::buildValueGrid(std::uint32_t recordNumber, DSGridValueBas
             failed(status))
             return reportError(TotallerError::valueGrid, status);
         return Status::ok;
-    case ValueGridKind::detail: return notBuiltYet("the value grids of charts and maps over details");
+    case ValueGridKind::detail: {
+        const auto& details = static_cast<const RDDetailValueGridDefinition&>(*definition);
+        // Records grouped by the chart's own conditions are totalled from a description of those.
+        if (!details.getForEachRecord())
+            return notBuiltYet("the totaller descriptions of charts and maps");
+        if (const Status status = fillFromRecords(*this, details, recordNumber, grid); failed(status))
+            return reportError(TotallerError::valueGrid, status);
+        return Status::ok;
+    }
     case ValueGridKind::olap: break;
     }
     return reportError(TotallerError::valueGrid, Status::notSupported);

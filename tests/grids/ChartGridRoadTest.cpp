@@ -212,40 +212,28 @@ protected:
     int judgeCharts(DSDataSource& dataSource)
     {
         RDFieldDefinition* regionField = reportCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
-        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
-        EXPECT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
         int judged = 0;
-        std::optional<std::string> lastRegion;
-        for (int guard = 0; !window->isEndOfData() && guard < 100000; ++guard) {
-            const bool first = guard == 0;
-            FieldValueRef value;
-            EXPECT_OK(window->getCurrentValue(*regionField, value));
-            const void* bytes = nullptr;
-            if (value)
-                EXPECT_OK(value->getValue(bytes));
-            const std::string region = bytes ? toUtf8(valueAsText(bytes)) : "NULL";
-            for (const auto& [each, object] : charts) {
-                if (each->atGroup ? region == lastRegion : !first)
-                    continue;
-                RefPtr<DSValueGrid> grid;
-                EXPECT_OK(dataSource.getValueGrid(*window, *object, grid));
-                const auto* values = dynamic_cast<const DSGridValueBase*>(grid.get());
-                EXPECT_NE(values, nullptr) << each->name;
-                if (!values)
-                    continue;
-                EXPECT_EQ(values->isMapGrid(), each->isMap);
-                EXPECT_EQ(values->getAnalysisObject(), object) << each->name;
-                auto seen = shown(*values);
-                if (each->groupConditions < 0)
-                    std::ranges::sort(seen.second);
-                EXPECT_EQ(seen, expected(*each, each->atGroup ? " AND Region IS " + sqlLiteral(region) : ""))
-                    << each->name << " at " << region;
-                ++judged;
-            }
-            lastRegion = region;
-            if (failed(window->moveNext(nullptr, false, 0)))
-                break;
-        }
+        walkRegions(dataSource, *regionField,
+                    [&](DSRecordWindow& window, const std::string& region, bool isFirst, bool startsRegion) {
+                        for (const auto& [each, object] : charts) {
+                            if (!(each->atGroup ? startsRegion : isFirst))
+                                continue;
+                            RefPtr<DSValueGrid> grid;
+                            EXPECT_OK(dataSource.getValueGrid(window, *object, grid));
+                            const auto* values = dynamic_cast<const DSGridValueBase*>(grid.get());
+                            EXPECT_NE(values, nullptr) << each->name;
+                            if (!values)
+                                continue;
+                            EXPECT_EQ(values->isMapGrid(), each->isMap);
+                            EXPECT_EQ(values->getAnalysisObject(), object) << each->name;
+                            auto seen = shown(*values);
+                            if (each->groupConditions < 0)
+                                std::ranges::sort(seen.second);
+                            const std::string condition = each->atGroup ? " AND Region IS " + sqlLiteral(region) : "";
+                            EXPECT_EQ(seen, expected(*each, condition)) << each->name << " at " << region;
+                            ++judged;
+                        }
+                    });
         return judged;
     }
 

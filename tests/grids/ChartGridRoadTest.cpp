@@ -288,5 +288,33 @@ TEST_F(ChartGridRoad, EveryChartAndMapShowsTheGroupByOfItsCrossTabLiveAndFromThe
     EXPECT_EQ(grids.grids().size(), static_cast<std::size_t>(expectedCount()));
 }
 
+/// A chart that takes its values from elsewhere drops the grids built before: here the layout that charts nothing,
+/// which leaves the chart without a grid, while the others are built again as they were.
+TEST_F(ChartGridRoad, AChangedChartDropsTheGridsBuiltBefore)
+{
+    makeOrders(200, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    ASSERT_NO_FATAL_FAILURE(addCharts(live));
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
+
+    RDAnalysisObject& regions = *charts.front().second;
+    regions.getValueGridDefinition()->setStoredLayout(4);
+    live.document->savedData().noteReportChange();
+    dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+    RefPtr<DSValueGrid> grid;
+    ASSERT_OK(dataSource->getValueGrid(*window, regions, grid));
+    EXPECT_EQ(grid, nullptr);
+    charts.erase(charts.begin());
+    EXPECT_EQ(judgeCharts(*dataSource), expectedCount() - 1);
+}
+
 } // namespace
 } // namespace zentyr::test

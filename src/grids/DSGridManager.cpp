@@ -109,11 +109,10 @@ Status DSGridManager::getGrid(DSRecordWindow& window, RDReportObject& object, Re
         return Status::ok;
     auto key = std::make_unique<DSGridKey>();
     RETURN_IF_ERROR(buildKey(window, *analysis, *key));
-    for (const RefPtr<DSGridValueBase>& each : m_grids)
-        if (each->getKey() && DSGridKey::equals(*each->getKey(), *key)) {
-            grid = each;
-            return Status::ok;
-        }
+    if (const auto found = m_byKey.find(indexOf(*key)); found != m_byKey.end()) {
+        grid = RefPtr<DSGridValueBase>(found->second);
+        return Status::ok;
+    }
     return createGrid(window, *analysis, std::move(key), grid);
 }
 
@@ -132,15 +131,36 @@ Status DSGridManager::createGrid(DSRecordWindow& window, RDAnalysisObject& objec
     if (made->getRowCount() < 1)
         return Status::ok;
     made->setKey(std::move(key));
-    m_grids.push_back(made);
+    keep(made);
     grid = std::move(made);
     return Status::ok;
+}
+
+void DSGridManager::keep(RefPtr<DSGridValueBase> grid)
+{
+    if (const DSGridKey* key = grid->getKey())
+        m_byKey.emplace(indexOf(*key), grid.get());
+    m_grids.push_back(std::move(grid));
+}
+
+void DSGridManager::reindex()
+{
+    m_byKey.clear();
+    for (const RefPtr<DSGridValueBase>& grid : m_grids)
+        if (const DSGridKey* key = grid->getKey())
+            m_byKey.emplace(indexOf(*key), grid.get());
 }
 
 void DSGridManager::addGrid(RefPtr<DSGridValueBase> grid)
 {
     if (grid)
-        m_grids.push_back(std::move(grid));
+        keep(std::move(grid));
+}
+
+void DSGridManager::clearGrids()
+{
+    m_grids.clear();
+    m_byKey.clear();
 }
 
 void DSGridManager::removeGridsOfObject(const RDReportObject& object)
@@ -148,6 +168,7 @@ void DSGridManager::removeGridsOfObject(const RDReportObject& object)
     std::erase_if(m_grids, [&](const RefPtr<DSGridValueBase>& grid) {
         return grid->getAnalysisObject() == &object || (grid->getKey() && grid->getKey()->object == &object);
     });
+    reindex();
 }
 
 void DSGridManager::removeGridsOfDataSource(const DSDataSource* dataSource)
@@ -155,6 +176,7 @@ void DSGridManager::removeGridsOfDataSource(const DSDataSource* dataSource)
     std::erase_if(m_grids, [&](const RefPtr<DSGridValueBase>& grid) {
         return !grid->getKey() || grid->getKey()->dataSource == dataSource;
     });
+    reindex();
 }
 
 Status DSGridManager::writeRecords(CSRecordStream& stream) const
@@ -175,7 +197,7 @@ Status DSGridManager::writeRecords(CSRecordStream& stream) const
 
 Status DSGridManager::readRecords(CSRecordStream& stream)
 {
-    m_grids.clear();
+    clearGrids();
     const Status opening = stream.openRecord(gridsRecord);
     if (opening == FileError::recordNotFound)
         return Status::ok;
@@ -202,7 +224,8 @@ Status DSGridManager::readRecords(CSRecordStream& stream)
     if (failed(status))
         ignoreStatus(reportError(GridError::readingAnalysisGrids, status));
     else
-        m_grids = std::move(read);
+        for (RefPtr<DSGridValueBase>& grid : read)
+            keep(std::move(grid));
 
     const Status ending = stream.readRecord(gridsEndRecord);
     return ending == FileError::recordNotFound ? Status::ok : ending;

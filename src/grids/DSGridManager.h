@@ -17,6 +17,8 @@
 #include "support/Status.h"
 #include "support/objects/CSObject.h"
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace zentyr {
@@ -46,7 +48,7 @@ public:
     void removeGridsOfObject(const RDReportObject& object);
     /// Those whose data source is this one, or has it as its effective one.
     void removeGridsOfDataSource(const DSDataSource* dataSource);
-    void clearGrids() { m_grids.clear(); }
+    void clearGrids();
 
     /// Writes the grid stream under a fresh number of the document.
     Status writeRecords(CSRecordStream& stream) const override;
@@ -55,11 +57,22 @@ public:
     Status readRecords(CSRecordStream& stream);
 
 private:
+    /// What names an instance, for finding its grid without a walk over all of them: a report with a chart in each
+    /// of a thousand groups asks for a thousand grids.
+    using KeyIndex = std::tuple<const void*, const void*, std::uint16_t, std::int32_t>;
+    static KeyIndex indexOf(const DSGridKey& key)
+    {
+        return {key.object, key.dataSource, key.groupLevel, key.groupNumber};
+    }
+    void keep(RefPtr<DSGridValueBase> grid);
+    void reindex();
+
     Status createGrid(DSRecordWindow& window, RDAnalysisObject& object, std::unique_ptr<DSGridKey> key,
                       RefPtr<DSGridValueBase>& grid);
 
     RDReportDocument& m_document;
     std::vector<RefPtr<DSGridValueBase>> m_grids;
+    std::map<KeyIndex, DSGridValueBase*> m_byKey;
 };
 
 } // namespace zentyr

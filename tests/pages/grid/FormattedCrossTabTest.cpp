@@ -274,6 +274,57 @@ TEST_F(FormattedCrossTabTest, EachRegionHasALabelOnItsRowAndTheGrandTotalATotalL
     EXPECT_EQ(totals, 1u);
 }
 
+TEST_F(FormattedCrossTabTest, EveryTotalLabelReadsTotalAndThePageFileCarriesItsDesignForItsText)
+{
+    makeSales(60, printedSeed());
+    total();
+    const auto formatted = format(plentyOfRoom);
+    // A text's record names its design object, whose lines the page file carries among its definition objects: a
+    // label that is not among them prints blank.
+    CSMemFile file;
+    const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
+    ASSERT_OK(formatted->prepareForEpf(*writer));
+    for (const auto& cell : formatted->headingCells())
+        if (cell->getObject())
+            EXPECT_NE(writer->definitionObjectIndex(cell->getObject()->getReportObject()), absentIndex);
+    for (const auto& cell : formatted->valueCells())
+        for (const auto& each : cell->objects())
+            EXPECT_NE(writer->definitionObjectIndex(each->getReportObject()), absentIndex);
+    std::size_t totals = 0;
+    for (const auto& cell : formatted->headingCells()) {
+        if (cell->getKind() != PFGridHeadingKind::total)
+            continue;
+        ++totals;
+        ASSERT_TRUE(cell->getObject()) << "a total label without its text";
+        std::int32_t at = 0;
+        EXPECT_TRUE(cell->getObject()->findText(L"Total", at, true, 0, 0));
+        EXPECT_TRUE(cell->getObject()->isVisible());
+    }
+    // The grand total of the rows and of the columns.
+    EXPECT_EQ(totals, 2u);
+}
+
+TEST_F(FormattedCrossTabTest, ACountPrintsAsAWholeNumberAsSqlCountsTheSales)
+{
+    object.crossTabDefinition().removeSummaryAt(0);
+    EXPECT_OK(object.addSummarizedField({.field = &region, .operation = SummaryOperation::count}));
+    giveObjectsTheirSizes();
+    makeSales(70, printedSeed());
+    total();
+    const auto formatted = format(plentyOfRoom);
+    ASSERT_FALSE(formatted->valueCells().empty());
+    for (const auto& cell : formatted->valueCells()) {
+        const auto rowHeading = [&](std::uint32_t i) -> const DSGridHeading& { return grid->getRow(i); };
+        const auto columnHeading = [&](std::uint32_t i) -> const DSGridHeading& { return grid->getColumn(i); };
+        const std::string path = pathOf(crossTab.rows, cell->getGridRow(), grid->getRowCount(), rowHeading) +
+                                 pathOf(crossTab.columns, cell->getGridColumn(), grid->getColumnCount(), columnHeading);
+        const auto* field = dynamic_cast<const PFFormattedOtherFieldObject*>(cell->objects().front().get());
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(toUtf8(field->getText()), sales.rows("SELECT count(Region) FROM Sales" + where(path)).at(0))
+            << "row " << cell->getGridRow() << ", column " << cell->getGridColumn();
+    }
+}
+
 TEST_F(FormattedCrossTabTest, RowsThatDoNotFitGoToTheNextPageWhichStartsWithTheFirstOfThem)
 {
     makeSales(200, printedSeed());

@@ -17,6 +17,7 @@
 #include "support/drawing/CSDrawContext.h"
 #include "support/files/CSMemFile.h"
 #include "tests/grids/CrossTabFixture.h"
+#include "tests/model/grid/GridCanvas.h"
 #include "totals/crosstab/CrossTabDefinitionTotalling.h"
 
 #include <cstring>
@@ -598,45 +599,6 @@ TEST_F(FormattedCrossTabTest, APageBottomThroughTheRowsKeepsThoseAboveAndTheNext
     EXPECT_FALSE(done);
 }
 
-/// A white bitmap in memory that the page is drawn on.
-class Canvas
-{
-public:
-    static constexpr int width = 1200;
-    static constexpr int height = 600;
-
-    Canvas()
-    {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &m_bits, nullptr, 0);
-        m_previous = SelectObject(m_dc, m_bitmap);
-        const RECT all{0, 0, width, height};
-        FillRect(m_dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~Canvas()
-    {
-        SelectObject(m_dc, m_previous);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-    HDC dc() const { return m_dc; }
-    COLORREF at(POINT point) const
-    {
-        GdiFlush();
-        const std::uint32_t pixel = static_cast<const std::uint32_t*>(m_bits)[point.y * width + point.x];
-        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-    }
-
-private:
-    HDC m_dc = CreateCompatibleDC(nullptr);
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_previous = nullptr;
-    void* m_bits = nullptr;
-};
-
 TEST_F(FormattedCrossTabTest, ThePrintedGridFillsTheTotalRowAndDrawsItsThickBorderWhereTheRecordsPutThem)
 {
     makeSales(50, printedSeed());
@@ -648,7 +610,7 @@ TEST_F(FormattedCrossTabTest, ThePrintedGridFillsTheTotalRowAndDrawsItsThickBord
     object.getRow(0)->setBackgroundColour(RGB(0, 0, 255));
     const auto formatted = format(plentyOfRoom);
     ASSERT_GE(formatted->rows().size(), 2u);
-    Canvas canvas;
+    GridCanvas canvas(1200, 600);
     CSDrawContext context(DeviceContext(canvas.dc()));
     ASSERT_OK(formatted->draw(context, 0, 0, 0, 0));
 
@@ -659,7 +621,7 @@ TEST_F(FormattedCrossTabTest, ThePrintedGridFillsTheTotalRowAndDrawsItsThickBord
     // In the margin left of the cell's object: the row's fill, and nothing in a row of no colour.
     const auto pixel = [&](Twips x, Twips y) {
         const POINT at = context.mapPoint({grid.x + x, grid.y + y});
-        EXPECT_TRUE(at.x >= 0 && at.x < Canvas::width && at.y >= 0 && at.y < Canvas::height);
+        EXPECT_TRUE(at.x >= 0 && at.x < canvas.width() && at.y >= 0 && at.y < canvas.height());
         return canvas.at(at);
     };
     EXPECT_EQ(pixel(cell.x + 40, totalRow.y + totalRow.height / 2), RGB(0, 0, 255));

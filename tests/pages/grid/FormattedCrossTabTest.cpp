@@ -115,6 +115,19 @@ protected:
         return formatted;
     }
 
+    /// The page records that the formatted grid writes at the section's corner.
+    static std::vector<std::byte> pageRecords(const PFFormattedCrossTabObject& formatted)
+    {
+        CSMemFile file;
+        const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
+        EXPECT_OK(formatted.prepareForEpf(*writer));
+        EXPECT_OK(formatted.writeToEpf(*writer, 0, 0));
+        EXPECT_OK(writer->stream().flushBuffer());
+        const auto view = file.bytes();
+        return {reinterpret_cast<const std::byte*>(view.data()),
+                reinterpret_cast<const std::byte*>(view.data()) + view.size()};
+    }
+
     /// What the cell's object shows, as SQL writes a sum; "NULL" for no value.
     static std::string shown(const PFGridValueCell& cell)
     {
@@ -347,14 +360,7 @@ TEST_F(FormattedCrossTabTest, AfterTheDesignerPlacesTheLabelsEachObjectOfTheGrid
         for (const auto& each : cell->objects())
             expect(each.get());
 
-    CSMemFile file;
-    const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
-    ASSERT_OK(formatted->prepareForEpf(*writer));
-    ASSERT_OK(formatted->writeToEpf(*writer, 0, 0));
-    ASSERT_OK(writer->stream().flushBuffer());
-    const auto view = file.bytes();
-    const std::vector<std::byte> bytes(reinterpret_cast<const std::byte*>(view.data()),
-                                       reinterpret_cast<const std::byte*>(view.data()) + view.size());
+    const std::vector<std::byte> bytes = pageRecords(*formatted);
     EpfRecordReader records(bytes);
     EpfRecord record;
     std::vector<std::pair<Twips, Twips>> written;
@@ -666,14 +672,7 @@ TEST_F(FormattedCrossTabTest, ThePageRecordsCarryThePieceItsStripsCellsAndLines)
     total();
     object.getStyle()->setShowGridLines(true);
     const auto formatted = format(plentyOfRoom);
-    CSMemFile file;
-    const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
-    ASSERT_OK(formatted->prepareForEpf(*writer));
-    ASSERT_OK(formatted->writeToEpf(*writer, 0, 0));
-    ASSERT_OK(writer->stream().flushBuffer());
-    const auto view = file.bytes();
-    const std::vector<std::byte> bytes(reinterpret_cast<const std::byte*>(view.data()),
-                                       reinterpret_cast<const std::byte*>(view.data()) + view.size());
+    const std::vector<std::byte> bytes = pageRecords(*formatted);
 
     EpfRecordReader records(bytes);
     EpfRecord record;

@@ -25,6 +25,19 @@ protected:
         return crossTab;
     }
 
+    /// The same with the count of the customers under the sum, and the summaries' labels shown or not.
+    RDCrossTabObject& placeCrossTabWithCount(bool labels)
+    {
+        RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+        crossTab.crossTabStyle().setShowLabels(labels);
+        EXPECT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+        EXPECT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+        EXPECT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+        EXPECT_OK(crossTab.addSummarizedField(
+            {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+        return crossTab;
+    }
+
     static std::wstring groupFieldName(const RDGridGroup* group)
     {
         const RDFieldDefinition* field = group ? group->getCondition()->getConditionField() : nullptr;
@@ -212,12 +225,6 @@ TEST_F(CrossTabObjectTest, SummariesOfACellStandOneUnderAnotherWithinIt)
     }
 }
 
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
-
 TEST_F(CrossTabObjectTest, ACopyPastesWithItsGroupsAndSummaries)
 {
     RDCrossTabObject& crossTab = placeCrossTab();
@@ -230,12 +237,6 @@ TEST_F(CrossTabObjectTest, ACopyPastesWithItsGroupsAndSummaries)
     EXPECT_EQ(pasted->getSummaryCount(), 1u);
     EXPECT_TRUE(pasted->getSuppressRowGrandTotals());
 }
-
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
 
 TEST_F(CrossTabObjectTest, AHiddenGrandTotalTakesItsLinesAwayUnlessTheCellLinesOnThatStrokeAreDrawn)
 {
@@ -254,12 +255,6 @@ TEST_F(CrossTabObjectTest, AHiddenGrandTotalTakesItsLinesAwayUnlessTheCellLinesO
     lines.setLineDrawn(GridLineKind::cellVertical, true);
     EXPECT_EQ(crossTab.getLineWidth(GridLineKind::grandTotalCellVertical), shown);
 }
-
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
 
 TEST_F(CrossTabObjectTest, ACutRecordIsRefusedAtEveryLength)
 {
@@ -283,21 +278,9 @@ TEST_F(CrossTabObjectTest, ACutRecordIsRefusedAtEveryLength)
     EXPECT_GT(tried, 100u);
 }
 
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
-
 TEST_F(CrossTabObjectTest, ShownLabelsFollowTheSummariesInTheRowsAndAreKeptInTheFile)
 {
-    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
-    crossTab.crossTabStyle().setShowLabels(true);
-    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
-    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
-    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
-    ASSERT_OK(crossTab.addSummarizedField(
-        {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+    RDCrossTabObject& crossTab = placeCrossTabWithCount(true);
 
     const RDCrossTabRow& row = *crossTab.getRowGroup(0);
     ASSERT_EQ(row.labels().getCount(), 2u);
@@ -336,13 +319,7 @@ TEST_F(CrossTabObjectTest, EveryGroupHasATotalOfItsOwnButTheInnermost)
 
 TEST_F(CrossTabObjectTest, ResizedLabelsTakeTheirSummarysRowAlong)
 {
-    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
-    crossTab.crossTabStyle().setShowLabels(true);
-    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
-    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
-    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
-    ASSERT_OK(crossTab.addSummarizedField(
-        {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+    RDCrossTabObject& crossTab = placeCrossTabWithCount(true);
     const RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
     const auto& row = static_cast<const RDCrossTabRow&>(*definition.getRow(1));
     const RDGridCell& first = *row.cells().front();

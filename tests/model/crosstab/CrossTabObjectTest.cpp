@@ -502,5 +502,48 @@ TEST_F(CrossTabObjectTest, ACrossTabRefersToTheLinkedFieldsOfItsGroups)
     EXPECT_TRUE(refersTo(amount));
 }
 
+TEST_F(CrossTabObjectTest, AGroupInSpecifiedOrderShowsTheNameOfItsGroupAndTheOthersTheirs)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDCrossTabRow& customers = *crossTab.getRowGroup(0);
+    RDGroupOptions options(customers.getGroupOptions());
+    options.setSortDirection(SortDirection::specified);
+    RDValueRangeList groups;
+    groups.ranges = {{L"North", L"true"}, {L"South", L"true"}};
+    options.setSpecifiedGroups(&groups);
+    options.setOthersName(L"Elsewhere");
+    options.setTopNOthersName(L"The rest");
+    options.setOrderFormula(&report.addFormula(L"Order", L"1"));
+    customers.setGroupOptions(options);
+
+    const auto number = [](double order) {
+        ValueBytes value;
+        value.set(order * numberScale);
+        return value;
+    };
+    const auto shown = [&](const RDGridGroup& group, const ValueBytes& value, bool others) {
+        const ValueBytes made = group.makeGroupValue(value, others);
+        return made.isNull() ? std::wstring(L"(none)") : std::wstring(static_cast<const wchar_t*>(made.get()));
+    };
+    struct Case
+    {
+        ValueBytes value;
+        bool others;
+        std::wstring name;
+    };
+    // Of two named groups, the first's order is 2 - 2 - 1 - 1 = -3, the second's -2.
+    const Case cases[] = {{number(-3), false, L"North"},     {number(-2), false, L"South"},
+                          {number(0), false, L"Elsewhere"},  {number(1), false, L""},
+                          {ValueBytes(), true, L"The rest"}, {ValueBytes(), false, L"(none)"}};
+    for (const Case& each : cases)
+        EXPECT_EQ(shown(customers, each.value, each.others), each.name)
+            << (each.value.isNull() ? -99 : valueAs<double>(each.value.get()));
+
+    // A group on its values shows them as they are; so does a plain grid group.
+    RDCrossTabColumn& dates = *crossTab.getColumnGroup(0);
+    const ValueBytes date = number(45000);
+    EXPECT_EQ(dates.makeGroupValue(date, false), date);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -38,8 +38,8 @@ Sub Main
     ' The regions, the cells of each customer in the regions' order and the customer's total, then each region's
     ' total and the grand total; a region where a customer bought nothing shows 0.
     Dim headings, rows, total, parts, i, at
-    headings = Replace(Sqlite("SELECT group_concat(Region, ' ') FROM (SELECT DISTINCT Region FROM Orders ORDER BY 1);"), _
-                       "|", "")
+    headings = Sqlite("SELECT group_concat(Region, ' ') FROM (SELECT DISTINCT Region FROM Orders ORDER BY 1);")
+    headings = Replace(headings, "|", "")
     rows = Sqlite("SELECT c.Customer, " & _
                   Figures("sum(o.Amount)", "sum(c.Amount)", "o.Customer = c.Customer", "%.2f") & _
                   ", " & Figures("count(o.Id)", "count(*)", "o.Customer = c.Customer", "%d") & _

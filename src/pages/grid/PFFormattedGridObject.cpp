@@ -136,10 +136,19 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
                                           std::uint16_t horizontalPage)
 {
     done = false;
+    const bool continued = isContinuedFromPreviousPage();
+    if (request.designSize && (m_designSized || (isVisible() && !continued))) {
+        m_designSized = true;
+        const TwipsRect design = getReportObject().getRect();
+        m_x = design.left;
+        m_y = design.top;
+        m_totalWidth = m_width = design.width();
+        m_totalHeight = m_height = design.height();
+        return Status::ok;
+    }
     m_lines = gridLineSetOf(m_grid);
     m_firstValueRow = m_grid.getHeadingRowCount(true);
     m_firstValueColumn = m_grid.getHeadingColumnCount(true);
-    const bool continued = isContinuedFromPreviousPage();
     const Twips carried = continued ? carriedHeight(request.resumeState) : 0;
 
     if (const Status status = fetchValueGrid(request.window, m_valueGrid); failed(status))

@@ -380,6 +380,42 @@ TEST_F(FormattedCrossTabTest, AfterTheDesignerPlacesTheLabelsEachObjectOfTheGrid
     EXPECT_EQ(written, expected);
 }
 
+TEST_F(FormattedCrossTabTest, AskedForItsDesignSizeAShownGridTakesItUnlessItGoesOnFromThePageBefore)
+{
+    makeSales(90, printedSeed());
+    total();
+    object.setPosition({300, 200});
+    const auto formatAsked = [&](bool continued) {
+        std::unique_ptr<PFFormattedReportObject> made;
+        EXPECT_OK(object.createFormattedObject(made, *window));
+        auto formatted =
+            std::unique_ptr<PFFormattedCrossTabObject>(dynamic_cast<PFFormattedCrossTabObject*>(made.release()));
+        EXPECT_OK(formatted->initFromReportObject(window.get()));
+        formatted->setContinuedFromPreviousPage(continued);
+        RefPtr<PFPageStartState> resume(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+        bool dropped = false;
+        EXPECT_OK(formatted->format(
+            {.room = {0, plentyOfRoom}, .resumeState = resume.get(), .window = window.get(), .designSize = true},
+            dropped));
+        return formatted;
+    };
+    const auto sized = formatAsked(false);
+    EXPECT_EQ(sized->getX(), 300);
+    EXPECT_EQ(sized->getY(), 200);
+    EXPECT_EQ(sized->getWidth(), object.getWidth());
+    EXPECT_EQ(sized->getHeight(), object.getHeight());
+    EXPECT_TRUE(sized->valueCells().empty()) << "nothing is laid out";
+    // Once design-sized, it answers at once again.
+    bool dropped = false;
+    EXPECT_OK(sized->format({.room = {0, plentyOfRoom}, .window = window.get(), .designSize = true}, dropped));
+    EXPECT_TRUE(sized->valueCells().empty());
+    EXPECT_EQ(sized->getWidth(), object.getWidth());
+
+    // Going on from the page before, the grid is laid out whatever it is asked.
+    const auto continued = formatAsked(true);
+    EXPECT_EQ(continued->valueCells().size(), grid->getRowCount() * grid->getColumnCount());
+}
+
 TEST_F(FormattedCrossTabTest, RowsThatDoNotFitGoToTheNextPageWhichStartsWithTheFirstOfThem)
 {
     makeSales(200, printedSeed());

@@ -11,6 +11,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/RDReportFormulaInterface.h"
 #include "model/areas/RDSection.h"
+#include "model/changes/ObjectChanges.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/com/CSCOMObject.h"
 #include "support/errors/ErrorChain.h"
@@ -279,6 +280,10 @@ void RDReportDocument::setFormulaVariableManager(FLFormulaVariableValues* manage
 
 void RDReportDocument::updateViews(ViewHint hint, CSChangeData* change)
 {
+    // Before the views hear of it, and whether they do or not: what the saved data keep of a deleted object.
+    if (const auto* removed = dynamic_cast<const RDObjectRemoveChange*>(change);
+        removed && hint == ViewHint::objectDeleted)
+        m_savedData->forgetObject(removed->getOwner());
     if (m_areViewUpdatesSuspended || areEventsSuppressed())
         return;
     CSDoc::updateViews(hint, change);

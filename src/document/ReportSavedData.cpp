@@ -6,6 +6,7 @@
 #include "grids/DSObjectInstanceManager.h"
 #include "grids/DSValueGridManager.h"
 #include "model/RDReportDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
 #include "records/manager/DataSourceManager.h"
 
 namespace zentyr {
@@ -38,6 +39,13 @@ ParameterDataSources* ReportSavedData::getDataSources() const
 void ReportSavedData::noteReportChange()
 {
     m_manager->markDataSetsChanged();
+}
+
+void ReportSavedData::forgetObject(const CSObjectWithProxy& object)
+{
+    // Every cross-tab's grids are kept here, also those totalled while the records are read.
+    if (const auto* crossTab = dynamic_cast<const RDCrossTabObject*>(&object))
+        m_manager->getCrossTabGridManager()->removeGridsOfObject(crossTab->getGridId());
 }
 
 void ReportSavedData::discard()

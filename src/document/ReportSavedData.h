@@ -9,6 +9,7 @@
 
 namespace zentyr {
 
+class CSObjectWithProxy;
 class CSRecordStream;
 class DataSourceManager;
 class DSOlapGridManager;
@@ -42,6 +43,9 @@ public:
 
     /// The report has been marked as modified.
     void noteReportChange();
+    /// An object left the report: a cross-tab takes its grids with it, since its number may go to a cross-tab made
+    /// later.
+    void forgetObject(const CSObjectWithProxy& object);
     /// Drops this report's records, not those of its subreports.
     void discard();
     /// Lets go of every stream in the document's storage.

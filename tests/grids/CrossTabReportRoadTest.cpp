@@ -65,6 +65,26 @@ TEST_F(CrossTabReportRoad, TheGridsAtEachRecordAreTheGroupByOfTheirRecordsLiveSa
     EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), expected);
 }
 
+TEST_F(CrossTabReportRoad, DeletingACrossTabDropsItsGridsAndLeavesTheOthers)
+{
+    makeOrders(200, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    ASSERT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), 1 + groupCount());
+    const DSCrossTabGridManager& grids = *live.document->savedData().manager().getCrossTabGridManager();
+    ASSERT_NE(grids.getStore(), nullptr);
+    ASSERT_EQ(grids.getStore()->getEntryCount(), static_cast<std::size_t>(1 + groupCount()));
+
+    // Its number may go to a cross-tab made later, which must not find these grids.
+    ASSERT_OK(live->deleteObject(*groupCrossTab, true));
+    EXPECT_EQ(grids.getStore()->getEntryCount(), 1u) << "the report's own cross-tab keeps its grid";
+    ASSERT_OK(live->deleteObject(*reportCrossTab, true));
+    EXPECT_EQ(grids.getStore()->getEntryCount(), 0u);
+}
+
 /// New records, once the saved data are discarded, total the grids again; so does a changed grouping, which the report
 /// state tells the data source of: here a row group fewer, on a field that the report still shows.
 TEST_F(CrossTabReportRoad, RefreshedDataAndAChangedGroupingTotalTheGridsAgain)

@@ -1,10 +1,13 @@
-#include "support/errors/ErrorChain.h"
 #include "model/crosstab/CrossTabGroupForms.h"
 
-#include "model/grid/RDGridObjectDefinition.h"
-
+#include "fields/RDFieldDefinition.h"
+#include "fields/values/TypedValue.h"
 #include "model/grid/RDGridObject.h"
+#include "model/grid/RDGridObjectDefinition.h"
 #include "model/objects/RDReportObject.h"
+#include "support/errors/ErrorChain.h"
+
+#include <cmath>
 
 namespace zentyr {
 
@@ -90,6 +93,28 @@ bool CrossTabGroupParts::hasOwnTotal(std::size_t index) const
         return m_group.getTotalLabel() != nullptr;
     const std::size_t entries = m_axis == LabelAxis::rows ? definition->getRowCount() : definition->getColumnCount();
     return index + 1 != entries || entries < 2;
+}
+
+ValueBytes CrossTabGroupParts::makeGroupValue(const ValueBytes& value, bool others) const
+{
+    const RDGroupOptions& options = condition().getGroupOptions();
+    const RDReportObject* label = m_group.getLabel();
+    const RDFieldDefinition* shown = label ? label->getFieldDefinition() : nullptr;
+    const bool specified = options.getSortDirection() == SortDirection::specified;
+    if ((!specified && !others) || !shown || !isTextType(shown->getValueType()))
+        return value;
+    int number = GroupOrderValue::topNOthers;
+    if (!others) {
+        if (value.isNull())
+            return value;
+        number = static_cast<int>(std::trunc(valueAs<double>(value.get()) / numberScale));
+    }
+    const std::optional<std::wstring> name = options.nameOfOrderValue(number);
+    if (!name)
+        return value;
+    ValueBytes named;
+    named.setText(*name);
+    return named;
 }
 
 } // namespace zentyr

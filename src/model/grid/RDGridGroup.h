@@ -12,6 +12,7 @@
 // group that has cells.
 #pragma once
 
+#include "fields/values/ValueBytes.h"
 #include "model/grid/GridLineKind.h"
 #include "model/grid/RDGridGroupCondition.h"
 #include "support/drawing/Geometry.h"
@@ -83,6 +84,9 @@ public:
     void setShowsTotal(bool shows) { m_showsTotal = shows; }
     /// Whether the kind may show its total label (the base: yes).
     virtual bool canShowTotal() const { return true; }
+    /// What the label shows for a heading of the group: its value (null for the group of other records, `others`).
+    /// A grid group shows the value itself; a cross-tab group in specified order shows the name of its group.
+    virtual ValueBytes makeGroupValue(const ValueBytes& value, bool /*others*/) const { return value; }
     /// Whether the group has a total label at this position; the kinds answer.
     virtual bool hasTotalLabelAt(std::size_t /*position*/) const { return m_totalLabel != nullptr; }
     bool isSuppressed() const;

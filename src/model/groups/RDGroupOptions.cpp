@@ -155,6 +155,28 @@ const RDValueRangeList* RDGroupOptions::getSpecifiedGroups() const
     return m_values.specifiedGroups ? &*m_values.specifiedGroups : nullptr;
 }
 
+std::optional<std::wstring> RDGroupOptions::nameOfOrderValue(int number) const
+{
+    std::wstring text;
+    switch (number) {
+    case GroupOrderValue::topNOthers: text = getTopNOthersName(); break;
+    case GroupOrderValue::others: text = getOthersName(); break;
+    case GroupOrderValue::discarded: return text;
+    case GroupOrderValue::ownGroup: return std::nullopt;
+    default:
+        if (const RDValueRangeList* groups = getSpecifiedGroups()) {
+            const std::size_t count = groups->ranges.size();
+            const std::size_t position = static_cast<std::uint16_t>(static_cast<int>(count) + 1 + number);
+            if (position < count)
+                text = groups->ranges[position].groupName;
+        }
+        return text;
+    }
+    if (text.empty())
+        text = loadString(AreaText::others);
+    return text;
+}
+
 void RDGroupOptions::setSpecifiedGroups(const RDValueRangeList* groups)
 {
     if (groups && !groups->ranges.empty()) {

@@ -92,6 +92,10 @@ public:
     void setSortDirection(SortDirection direction);
     /// Null when there are none.
     const RDValueRangeList* getSpecifiedGroups() const;
+    /// The name of the group that an order formula's value (GroupOrderValue) gives: a named group's, one of the two
+    /// names of other records (or "Others" where it has none), or nothing for a discarded record. None for a record
+    /// that keeps its own group, whose name is its value's.
+    std::optional<std::wstring> nameOfOrderValue(int number) const;
     /// Takes a copy. Null and an empty list both leave none.
     void setSpecifiedGroups(const RDValueRangeList* groups);
     const std::wstring& getOthersName() const { return m_values.othersName; }

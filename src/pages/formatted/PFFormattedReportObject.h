@@ -71,6 +71,9 @@ struct PFFormatRequest
     bool formatOption = false;
     /// The page's printable width, which a grid wider than it is cut by; 0 when unknown.
     Twips printableWidth = 0;
+    /// The object may take its design size instead of being laid out: a grid does once it did, or while it is shown
+    /// and not continued from the page before.
+    bool designSize = false;
 };
 
 /// What `split` is given: the point below which the page ends (section coordinates), the states as in PFFormatRequest.

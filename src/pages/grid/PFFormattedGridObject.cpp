@@ -136,10 +136,19 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
                                           std::uint16_t horizontalPage)
 {
     done = false;
+    const bool continued = isContinuedFromPreviousPage();
+    if (request.designSize && (m_designSized || (isVisible() && !continued))) {
+        m_designSized = true;
+        const TwipsRect design = getReportObject().getRect();
+        m_x = design.left;
+        m_y = design.top;
+        m_totalWidth = m_width = design.width();
+        m_totalHeight = m_height = design.height();
+        return Status::ok;
+    }
     m_lines = gridLineSetOf(m_grid);
     m_firstValueRow = m_grid.getHeadingRowCount(true);
     m_firstValueColumn = m_grid.getHeadingColumnCount(true);
-    const bool continued = isContinuedFromPreviousPage();
     const Twips carried = continued ? carriedHeight(request.resumeState) : 0;
 
     if (const Status status = fetchValueGrid(request.window, m_valueGrid); failed(status))
@@ -595,14 +604,20 @@ Status PFFormattedGridObject::drawContent(CSDrawContext& context, int mode, Twip
 Status PFFormattedGridObject::prepareForEpf(EpfPageWriter& writer) const
 {
     RETURN_IF_ERROR(PFFormattedReportObject::prepareForEpf(writer));
+    // The objects of the cells are written as the objects of a section are: a text's record names its design
+    // object, whose lines the page file carries once among its definition objects.
+    const auto prepare = [&writer](const PFFormattedReportObject& object) {
+        writer.addDefinitionObject(const_cast<RDReportObject*>(&object.getReportObject()));
+        return object.prepareForEpf(writer);
+    };
     for (const auto& cell : m_cells)
         for (const auto& object : cell->objects())
             if (object && object->isVisible())
-                RETURN_IF_ERROR(object->prepareForEpf(writer));
+                RETURN_IF_ERROR(prepare(*object));
     Status status = Status::ok;
     forEachHeadingCell([&](const PFGridHeadingCell& cell) {
         if (PFFormattedReportObject* object = cell.getObject(); object && object->isVisible() && succeeded(status))
-            status = object->prepareForEpf(writer);
+            status = prepare(*object);
     });
     RETURN_IF_ERROR(status);
     registerGridLineStyles(writer, m_grid);

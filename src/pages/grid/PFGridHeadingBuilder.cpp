@@ -154,7 +154,8 @@ Status PFGridHeadingBuilder::build(bool rows)
                 continue;
             }
             std::unique_ptr<PFFormattedReportObject> text;
-            RETURN_IF_ERROR(m_grid.formatLabel(m_window, *group->getLabel(), &heading->getValue(), text));
+            const ValueBytes shown = group->makeGroupValue(heading->getValue(), heading->isOthers());
+            RETURN_IF_ERROR(m_grid.formatLabel(m_window, *group->getLabel(), &shown, text));
             auto cell =
                 text ? PFGridHeadingCell::withObject(std::move(text), heading, group, PFGridHeadingKind::value, 0)
                      : PFGridHeadingCell::withSize(group->getLabel()->getSize(), heading, group,

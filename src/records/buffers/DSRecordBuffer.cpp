@@ -548,22 +548,10 @@ Status DSRecordBuffer::getGroupNameText(RDFieldDefinition& /*field*/, const RDGr
         if (bytes)
             number = static_cast<int>(std::trunc(valueToNumber(numbering->getValueType(), bytes) / numberScale));
     }
-    switch (number) {
-    case GroupOrderValue::topNOthers: text = options.getTopNOthersName(); break;
-    case GroupOrderValue::others: text = options.getOthersName(); break;
-    case GroupOrderValue::discarded: break;
-    case GroupOrderValue::ownGroup: return conditionText();
-    default:
-        if (const RDValueRangeList* groups = options.getSpecifiedGroups()) {
-            const std::size_t count = groups->ranges.size();
-            const std::size_t position = static_cast<std::uint16_t>(static_cast<int>(count) + 1 + number);
-            if (position < count)
-                text = groups->ranges[position].groupName;
-        }
-        break;
-    }
-    if (text.empty() && (number == GroupOrderValue::topNOthers || number == GroupOrderValue::others))
-        text = loadString(AreaText::others);
+    const std::optional<std::wstring> name = options.nameOfOrderValue(number);
+    if (!name)
+        return conditionText();
+    text = *name;
     return Status::ok;
 }
 

@@ -25,6 +25,19 @@ protected:
         return crossTab;
     }
 
+    /// The same with the count of the customers under the sum, and the summaries' labels shown or not.
+    RDCrossTabObject& placeCrossTabWithCount(bool labels)
+    {
+        RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+        crossTab.crossTabStyle().setShowLabels(labels);
+        EXPECT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+        EXPECT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+        EXPECT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+        EXPECT_OK(crossTab.addSummarizedField(
+            {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+        return crossTab;
+    }
+
     static std::wstring groupFieldName(const RDGridGroup* group)
     {
         const RDFieldDefinition* field = group ? group->getCondition()->getConditionField() : nullptr;
@@ -212,12 +225,6 @@ TEST_F(CrossTabObjectTest, SummariesOfACellStandOneUnderAnotherWithinIt)
     }
 }
 
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
-
 TEST_F(CrossTabObjectTest, ACopyPastesWithItsGroupsAndSummaries)
 {
     RDCrossTabObject& crossTab = placeCrossTab();
@@ -230,12 +237,6 @@ TEST_F(CrossTabObjectTest, ACopyPastesWithItsGroupsAndSummaries)
     EXPECT_EQ(pasted->getSummaryCount(), 1u);
     EXPECT_TRUE(pasted->getSuppressRowGrandTotals());
 }
-
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
 
 TEST_F(CrossTabObjectTest, AHiddenGrandTotalTakesItsLinesAwayUnlessTheCellLinesOnThatStrokeAreDrawn)
 {
@@ -254,12 +255,6 @@ TEST_F(CrossTabObjectTest, AHiddenGrandTotalTakesItsLinesAwayUnlessTheCellLinesO
     lines.setLineDrawn(GridLineKind::cellVertical, true);
     EXPECT_EQ(crossTab.getLineWidth(GridLineKind::grandTotalCellVertical), shown);
 }
-
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
 
 TEST_F(CrossTabObjectTest, ACutRecordIsRefusedAtEveryLength)
 {
@@ -283,21 +278,9 @@ TEST_F(CrossTabObjectTest, ACutRecordIsRefusedAtEveryLength)
     EXPECT_GT(tried, 100u);
 }
 
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
-
 TEST_F(CrossTabObjectTest, ShownLabelsFollowTheSummariesInTheRowsAndAreKeptInTheFile)
 {
-    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
-    crossTab.crossTabStyle().setShowLabels(true);
-    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
-    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
-    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
-    ASSERT_OK(crossTab.addSummarizedField(
-        {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+    RDCrossTabObject& crossTab = placeCrossTabWithCount(true);
 
     const RDCrossTabRow& row = *crossTab.getRowGroup(0);
     ASSERT_EQ(row.labels().getCount(), 2u);
@@ -336,13 +319,7 @@ TEST_F(CrossTabObjectTest, EveryGroupHasATotalOfItsOwnButTheInnermost)
 
 TEST_F(CrossTabObjectTest, ResizedLabelsTakeTheirSummarysRowAlong)
 {
-    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
-    crossTab.crossTabStyle().setShowLabels(true);
-    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
-    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
-    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
-    ASSERT_OK(crossTab.addSummarizedField(
-        {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+    RDCrossTabObject& crossTab = placeCrossTabWithCount(true);
     const RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
     const auto& row = static_cast<const RDCrossTabRow&>(*definition.getRow(1));
     const RDGridCell& first = *row.cells().front();
@@ -523,6 +500,49 @@ TEST_F(CrossTabObjectTest, ACrossTabRefersToTheLinkedFieldsOfItsGroups)
     customers.setParentIDField(&amount);
     EXPECT_TRUE(refersTo(date));
     EXPECT_TRUE(refersTo(amount));
+}
+
+TEST_F(CrossTabObjectTest, AGroupInSpecifiedOrderShowsTheNameOfItsGroupAndTheOthersTheirs)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDCrossTabRow& customers = *crossTab.getRowGroup(0);
+    RDGroupOptions options(customers.getGroupOptions());
+    options.setSortDirection(SortDirection::specified);
+    RDValueRangeList groups;
+    groups.ranges = {{L"North", L"true"}, {L"South", L"true"}};
+    options.setSpecifiedGroups(&groups);
+    options.setOthersName(L"Elsewhere");
+    options.setTopNOthersName(L"The rest");
+    options.setOrderFormula(&report.addFormula(L"Order", L"1"));
+    customers.setGroupOptions(options);
+
+    const auto number = [](double order) {
+        ValueBytes value;
+        value.set(order * numberScale);
+        return value;
+    };
+    const auto shown = [&](const RDGridGroup& group, const ValueBytes& value, bool others) {
+        const ValueBytes made = group.makeGroupValue(value, others);
+        return made.isNull() ? std::wstring(L"(none)") : std::wstring(static_cast<const wchar_t*>(made.get()));
+    };
+    struct Case
+    {
+        ValueBytes value;
+        bool others;
+        std::wstring name;
+    };
+    // Of two named groups, the first's order is 2 - 2 - 1 - 1 = -3, the second's -2.
+    const Case cases[] = {{number(-3), false, L"North"},     {number(-2), false, L"South"},
+                          {number(0), false, L"Elsewhere"},  {number(1), false, L""},
+                          {ValueBytes(), true, L"The rest"}, {ValueBytes(), false, L"(none)"}};
+    for (const Case& each : cases)
+        EXPECT_EQ(shown(customers, each.value, each.others), each.name)
+            << (each.value.isNull() ? -99 : valueAs<double>(each.value.get()));
+
+    // A group on its values shows them as they are; so does a plain grid group.
+    RDCrossTabColumn& dates = *crossTab.getColumnGroup(0);
+    const ValueBytes date = number(45000);
+    EXPECT_EQ(dates.makeGroupValue(date, false), date);
 }
 
 } // namespace

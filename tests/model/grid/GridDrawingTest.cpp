@@ -3,6 +3,7 @@
 #include "model/grid/RDGridObject.h"
 #include "support/drawing/CSDrawContext.h"
 #include "tests/harness/StatusChecks.h"
+#include "tests/model/grid/GridCanvas.h"
 #include "tests/harness/TestReport.h"
 #include "tests/model/grid/TestGrid.h"
 
@@ -10,48 +11,6 @@
 
 namespace zentyr::test {
 namespace {
-
-/// A white bitmap in memory that the designer draws on.
-class Canvas
-{
-public:
-    static constexpr int width = 800;
-    static constexpr int height = 400;
-
-    Canvas()
-    {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &m_bits, nullptr, 0);
-        m_previous = SelectObject(m_dc, m_bitmap);
-        clear();
-    }
-    ~Canvas()
-    {
-        SelectObject(m_dc, m_previous);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    HDC dc() const { return m_dc; }
-    void clear()
-    {
-        const RECT all{0, 0, width, height};
-        FillRect(m_dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    /// As a COLORREF.
-    COLORREF at(POINT point) const
-    {
-        GdiFlush();
-        const std::uint32_t pixel = static_cast<const std::uint32_t*>(m_bits)[point.y * width + point.x];
-        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-    }
-
-private:
-    HDC m_dc = CreateCompatibleDC(nullptr);
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_previous = nullptr;
-    void* m_bits = nullptr;
-};
 
 TEST(GridDrawingTest, BorderLinesAreDrawnInTheirColourOrInTheHintColour)
 {
@@ -66,7 +25,7 @@ TEST(GridDrawingTest, BorderLinesAreDrawnInTheirColourOrInTheHintColour)
     grid.lines().setLineColour(GridLineKind::cellBottom, RGB(255, 0, 0));
     grid.recalcLayout();
 
-    Canvas canvas;
+    GridCanvas canvas(800, 400);
     CSDrawContext context(DeviceContext(canvas.dc()));
     // Below the middle of the cells, halfway into the bottom border.
     const TwipsRect rect = grid.getRect();
@@ -74,7 +33,7 @@ TEST(GridDrawingTest, BorderLinesAreDrawnInTheirColourOrInTheHintColour)
                                   (rect.width() - grid.getLabelAreaSize().width) / 2,
                               rect.bottom - 45};
     const POINT pixel = context.mapPoint(inBorder);
-    ASSERT_TRUE(pixel.x > 0 && pixel.x < Canvas::width && pixel.y > 0 && pixel.y < Canvas::height);
+    ASSERT_TRUE(pixel.x > 0 && pixel.x < canvas.width() && pixel.y > 0 && pixel.y < canvas.height());
 
     grid.drawGrid(context, {}, normalDrawing);
     EXPECT_EQ(canvas.at(pixel), RGB(255, 0, 0));
@@ -102,7 +61,7 @@ protected:
         return point;
     }
 
-    Canvas canvas;
+    GridCanvas canvas{800, 400};
     RDGridLines lines;
     GridLineSample sample{lines, canvas.dc(), RECT{0, 0, 6200, 3400}};
 };

@@ -3,11 +3,13 @@
 // shown once, the column labels again on every page.
 #include "model/crosstab/RDCrossTabObject.h"
 #include "pages/formatted/PFFormattedOtherFieldObject.h"
+#include "pages/formatted/PFFormattedTextObject.h"
 #include "fields/values/TypedValue.h"
 #include "pages/grid/PFFormattedCrossTabObject.h"
 #include "tests/pages/PagedReport.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace zentyr::test {
@@ -35,41 +37,52 @@ protected:
             {.field = &paged.report.column(L"orders.amount"), .operation = SummaryOperation::sum}));
     }
 
+    /// Every formatted cross-tab of every page, with the section that holds it; the number of pages.
+    static std::uint32_t
+    forEachGrid(PagedReport& paged,
+                const std::function<void(const PFFormattedSection&, const PFFormattedCrossTabObject&)>& visit)
+    {
+        const std::uint32_t pages = paged.countPages();
+        for (std::uint32_t number = 1; number <= pages; ++number) {
+            std::uint32_t reached = number;
+            EXPECT_OK(paged.generator->getPage(reached, pageSize));
+            const PFFormattedPage* page = paged.context->getPage(reached);
+            EXPECT_NE(page, nullptr);
+            if (!page)
+                continue;
+            for (const auto& section : page->sections())
+                for (const auto& object : section->objects())
+                    if (const auto* grid = dynamic_cast<const PFFormattedCrossTabObject*>(object.get()))
+                        visit(*section, *grid);
+        }
+        return pages;
+    }
+
     /// Every formatted cross-tab of every page, its rows in order and the sum that each shows.
     Shown pagesOf(PagedReport& paged)
     {
         Shown shown;
-        shown.pages = paged.countPages();
-        for (std::uint32_t number = 1; number <= shown.pages; ++number) {
-            std::uint32_t reached = number;
-            EXPECT_OK(paged.generator->getPage(reached, pageSize));
-            const PFFormattedPage* page = paged.context->getPage(reached);
-            if (!page)
-                continue;
-            for (const auto& section : page->sections())
-                for (const auto& object : section->objects()) {
-                    const auto* grid = dynamic_cast<const PFFormattedCrossTabObject*>(object.get());
-                    if (!grid || grid->rows().empty())
-                        continue;
-                    shown.firstStripTops.push_back(grid->rows().front()->y);
-                    for (const auto& cell : grid->valueCells()) {
-                        const DSGridHeading& heading = grid->getValueGrid()->getRow(cell->getGridRow(), true);
-                        // Regions are whole numbers, held as numbers in hundredths.
-                        const std::wstring name =
-                            heading.getLevel() == 0
-                                ? L"total"
-                                : std::to_wstring(std::lround(valueToNumber(regionType, heading.getValue().get()) /
-                                                              (regionType == ValueType::number ? numberScale : 1.0)));
-                        shown.regions.push_back(name);
-                        const auto* field =
-                            dynamic_cast<const PFFormattedOtherFieldObject*>(cell->objects().front().get());
-                        const void* bytes = nullptr;
-                        if (field && field->getValue())
-                            EXPECT_OK(field->getValue()->getValue(bytes));
-                        shown.sums[name] = bytes ? valueAs<double>(bytes) / numberScale : NAN;
-                    }
-                }
-        }
+        shown.pages = forEachGrid(paged, [&](const PFFormattedSection&, const PFFormattedCrossTabObject& each) {
+            const PFFormattedCrossTabObject* grid = &each;
+            if (grid->rows().empty())
+                return;
+            shown.firstStripTops.push_back(grid->rows().front()->y);
+            for (const auto& cell : grid->valueCells()) {
+                const DSGridHeading& heading = grid->getValueGrid()->getRow(cell->getGridRow(), true);
+                // Regions are whole numbers, held as numbers in hundredths.
+                const std::wstring name =
+                    heading.getLevel() == 0
+                        ? L"total"
+                        : std::to_wstring(std::lround(valueToNumber(regionType, heading.getValue().get()) /
+                                                      (regionType == ValueType::number ? numberScale : 1.0)));
+                shown.regions.push_back(name);
+                const auto* field = dynamic_cast<const PFFormattedOtherFieldObject*>(cell->objects().front().get());
+                const void* bytes = nullptr;
+                if (field && field->getValue())
+                    EXPECT_OK(field->getValue()->getValue(bytes));
+                shown.sums[name] = bytes ? valueAs<double>(bytes) / numberScale : NAN;
+            }
+        });
         return shown;
     }
 
@@ -98,6 +111,31 @@ TEST_F(CrossTabOnPages, TheFooterShowsEachRegionsSumAsSqlGroupsTheOrders)
     ASSERT_EQ(shown.sums.size(), expected.size());
     for (const auto& [name, sum] : expected)
         EXPECT_NEAR(shown.sums.at(name), sum, 1e-9) << name;
+}
+
+TEST_F(CrossTabOnPages, EachGrandTotalLabelPrintsTotalOnALineOfItsOwn)
+{
+    PagedReport paged(12, 4);
+    build(paged);
+    ASSERT_OK(crossTab->addColumnGroup(RDGroupOptions(&paged.report.column(L"orders.region"))));
+    paged.runThroughDocument();
+    std::size_t totals = 0;
+    forEachGrid(paged, [&](const PFFormattedSection&, const PFFormattedCrossTabObject& grid) {
+        for (const auto& cell : grid.headingCells()) {
+            if (cell->getKind() != PFGridHeadingKind::total)
+                continue;
+            ++totals;
+            const auto* text = dynamic_cast<const PFFormattedTextObject*>(cell->getObject());
+            ASSERT_NE(text, nullptr) << "the total label has its text";
+            std::int32_t at = 0;
+            EXPECT_TRUE(const_cast<PFFormattedTextObject*>(text)->findText(L"Total", at, true, 0, 0));
+            // What prints is the lines placed: a label laid out at no width places none.
+            EXPECT_EQ(text->getPlacedLineCount(), 1u);
+            EXPECT_GT(text->getWidth(), 0);
+            EXPECT_GT(text->getHeight(), 0);
+        }
+    });
+    EXPECT_EQ(totals, 2u) << "the grand total row's and the grand total column's";
 }
 
 TEST_F(CrossTabOnPages, AGridTallerThanTheRoomLeftGoesOnOverTheNextPagesWithItsColumnLabelsOnEach)
@@ -139,43 +177,33 @@ TEST_F(CrossTabOnPages, ACrossTabInAGroupHeaderShowsTheSumsOfItsOwnGroupOnly)
     regionType = paged.report.column(L"orders.id").getValueType();
     paged.runThroughDocument();
 
-    const std::uint32_t pages = paged.countPages();
     std::vector<std::string> shown, expected;
-    for (std::uint32_t number = 1; number <= pages; ++number) {
-        std::uint32_t reached = number;
-        ASSERT_OK(paged.generator->getPage(reached, pageSize));
-        const PFFormattedPage* page = paged.context->getPage(reached);
-        ASSERT_NE(page, nullptr);
-        for (const auto& section : page->sections())
-            for (const auto& object : section->objects()) {
-                const auto* grid = dynamic_cast<const PFFormattedCrossTabObject*>(object.get());
-                if (!grid)
-                    continue;
-                // The group's region, from the record at which its header is printed; then SQL's sums of it.
-                const std::uint32_t record = section->getCurrentRecordNumber();
-                const std::string region =
-                    paged.data.rows("SELECT region FROM orders WHERE id = " + std::to_string(record + 1)).at(0);
-                for (const std::string& row : paged.data.rows(
-                         "SELECT id, sum(amount) FROM orders WHERE region = " + region + " GROUP BY id ORDER BY id"))
-                    expected.push_back(region + ":" + row);
-                expected.push_back(region + ":total|" +
-                                   paged.data.rows("SELECT sum(amount) FROM orders WHERE region = " + region).at(0));
-                for (const auto& cell : grid->valueCells()) {
-                    const DSGridHeading& heading = grid->getValueGrid()->getRow(cell->getGridRow(), true);
-                    const std::string id =
-                        heading.getLevel() == 0
-                            ? "total"
-                            : std::to_string(std::lround(valueToNumber(regionType, heading.getValue().get()) /
-                                                         (regionType == ValueType::number ? numberScale : 1.0)));
-                    const auto* field = dynamic_cast<const PFFormattedOtherFieldObject*>(cell->objects().front().get());
-                    const void* bytes = nullptr;
-                    if (field && field->getValue())
-                        EXPECT_OK(field->getValue()->getValue(bytes));
-                    shown.push_back(region + ":" + id + "|" +
-                                    (bytes ? numberText(valueAs<double>(bytes) / numberScale) : "NULL"));
-                }
-            }
-    }
+    forEachGrid(paged, [&](const PFFormattedSection& section, const PFFormattedCrossTabObject& each) {
+        const PFFormattedCrossTabObject* grid = &each;
+        // The group's region, from the record at which its header is printed; then SQL's sums of it.
+        const std::uint32_t record = section.getCurrentRecordNumber();
+        const std::string region =
+            paged.data.rows("SELECT region FROM orders WHERE id = " + std::to_string(record + 1)).at(0);
+        for (const std::string& row : paged.data.rows("SELECT id, sum(amount) FROM orders WHERE region = " + region +
+                                                      " GROUP BY id ORDER BY id"))
+            expected.push_back(region + ":" + row);
+        expected.push_back(region + ":total|" +
+                           paged.data.rows("SELECT sum(amount) FROM orders WHERE region = " + region).at(0));
+        for (const auto& cell : grid->valueCells()) {
+            const DSGridHeading& heading = grid->getValueGrid()->getRow(cell->getGridRow(), true);
+            const std::string id =
+                heading.getLevel() == 0
+                    ? "total"
+                    : std::to_string(std::lround(valueToNumber(regionType, heading.getValue().get()) /
+                                                 (regionType == ValueType::number ? numberScale : 1.0)));
+            const auto* field = dynamic_cast<const PFFormattedOtherFieldObject*>(cell->objects().front().get());
+            const void* bytes = nullptr;
+            if (field && field->getValue())
+                EXPECT_OK(field->getValue()->getValue(bytes));
+            shown.push_back(region + ":" + id + "|" +
+                            (bytes ? numberText(valueAs<double>(bytes) / numberScale) : "NULL"));
+        }
+    });
     EXPECT_EQ(shown.size(), 3u * 5u) << "three headers of four orders and their total";
     EXPECT_EQ(shown, expected);
 }

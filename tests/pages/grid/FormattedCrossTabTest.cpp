@@ -17,6 +17,7 @@
 #include "support/drawing/CSDrawContext.h"
 #include "support/files/CSMemFile.h"
 #include "tests/grids/CrossTabFixture.h"
+#include "tests/model/grid/GridCanvas.h"
 #include "totals/crosstab/CrossTabDefinitionTotalling.h"
 
 #include <cstring>
@@ -112,6 +113,19 @@ protected:
                                     dropped));
         EXPECT_FALSE(dropped);
         return formatted;
+    }
+
+    /// The page records that the formatted grid writes at the section's corner.
+    static std::vector<std::byte> pageRecords(const PFFormattedCrossTabObject& formatted)
+    {
+        CSMemFile file;
+        const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
+        EXPECT_OK(formatted.prepareForEpf(*writer));
+        EXPECT_OK(formatted.writeToEpf(*writer, 0, 0));
+        EXPECT_OK(writer->stream().flushBuffer());
+        const auto view = file.bytes();
+        return {reinterpret_cast<const std::byte*>(view.data()),
+                reinterpret_cast<const std::byte*>(view.data()) + view.size()};
     }
 
     /// What the cell's object shows, as SQL writes a sum; "NULL" for no value.
@@ -272,6 +286,134 @@ TEST_F(FormattedCrossTabTest, EachRegionHasALabelOnItsRowAndTheGrandTotalATotalL
     }
     EXPECT_EQ(values, std::stoul(sales.rows("SELECT count(DISTINCT coalesce(Region, '~')) FROM Sales").at(0)));
     EXPECT_EQ(totals, 1u);
+}
+
+TEST_F(FormattedCrossTabTest, EveryTotalLabelReadsTotalAndThePageFileCarriesItsDesignForItsText)
+{
+    makeSales(60, printedSeed());
+    total();
+    const auto formatted = format(plentyOfRoom);
+    // A text's record names its design object, whose lines the page file carries among its definition objects: a
+    // label that is not among them prints blank.
+    CSMemFile file;
+    const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
+    ASSERT_OK(formatted->prepareForEpf(*writer));
+    for (const auto& cell : formatted->headingCells())
+        if (cell->getObject())
+            EXPECT_NE(writer->definitionObjectIndex(cell->getObject()->getReportObject()), absentIndex);
+    for (const auto& cell : formatted->valueCells())
+        for (const auto& each : cell->objects())
+            EXPECT_NE(writer->definitionObjectIndex(each->getReportObject()), absentIndex);
+    std::size_t totals = 0;
+    for (const auto& cell : formatted->headingCells()) {
+        if (cell->getKind() != PFGridHeadingKind::total)
+            continue;
+        ++totals;
+        ASSERT_TRUE(cell->getObject()) << "a total label without its text";
+        std::int32_t at = 0;
+        EXPECT_TRUE(cell->getObject()->findText(L"Total", at, true, 0, 0));
+        EXPECT_TRUE(cell->getObject()->isVisible());
+    }
+    // The grand total of the rows and of the columns.
+    EXPECT_EQ(totals, 2u);
+}
+
+TEST_F(FormattedCrossTabTest, ACountPrintsAsAWholeNumberAsSqlCountsTheSales)
+{
+    object.crossTabDefinition().removeSummaryAt(0);
+    EXPECT_OK(object.addSummarizedField({.field = &region, .operation = SummaryOperation::count}));
+    giveObjectsTheirSizes();
+    makeSales(70, printedSeed());
+    total();
+    const auto formatted = format(plentyOfRoom);
+    ASSERT_FALSE(formatted->valueCells().empty());
+    for (const auto& cell : formatted->valueCells()) {
+        const auto rowHeading = [&](std::uint32_t i) -> const DSGridHeading& { return grid->getRow(i); };
+        const auto columnHeading = [&](std::uint32_t i) -> const DSGridHeading& { return grid->getColumn(i); };
+        const std::string path = pathOf(crossTab.rows, cell->getGridRow(), grid->getRowCount(), rowHeading) +
+                                 pathOf(crossTab.columns, cell->getGridColumn(), grid->getColumnCount(), columnHeading);
+        const auto* field = dynamic_cast<const PFFormattedOtherFieldObject*>(cell->objects().front().get());
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(toUtf8(field->getText()), sales.rows("SELECT count(Region) FROM Sales" + where(path)).at(0))
+            << "row " << cell->getGridRow() << ", column " << cell->getGridColumn();
+    }
+}
+
+TEST_F(FormattedCrossTabTest, AfterTheDesignerPlacesTheLabelsEachObjectOfTheGridIsWrittenWhereTheGridPutsIt)
+{
+    makeSales(120, printedSeed());
+    total();
+    // The designer places the groups and their labels in the section before it draws the grid: the first row's label
+    // then stands in the design where the grid at the section's corner puts it, and its record must still say where
+    // that is, since a page file that takes the place from the design reads it relative to the section.
+    object.setPosition({0, 0});
+    object.placeGroups();
+    const auto formatted = format(plentyOfRoom);
+    std::vector<std::pair<Twips, Twips>> expected;
+    const auto expect = [&](const PFFormattedReportObject* each) {
+        if (each && each->isVisible())
+            expected.emplace_back(formatted->getX() + each->getX(), formatted->getY() + each->getY());
+    };
+    for (const auto& cell : formatted->headingCells())
+        expect(cell->getObject());
+    for (const auto& cell : formatted->valueCells())
+        for (const auto& each : cell->objects())
+            expect(each.get());
+
+    const std::vector<std::byte> bytes = pageRecords(*formatted);
+    EpfRecordReader records(bytes);
+    EpfRecord record;
+    std::vector<std::pair<Twips, Twips>> written;
+    while (records.next(record)) {
+        const auto tag = static_cast<EpfTag>(record.tag);
+        if (tag != EpfTag::field && tag != EpfTag::text && tag != EpfTag::fieldWithText)
+            continue;
+        EpfFieldReader fields(record);
+        const std::uint8_t flags = fields.byte();
+        fields.compactWord(), fields.compactWord(), fields.compactWord();
+        ASSERT_NE(flags & static_cast<std::uint8_t>(EpfObjectFlag::placeDiffers), 0) << "an object without its place";
+        const Twips x = fields.compactLong();
+        written.emplace_back(x, fields.compactLong());
+    }
+    std::ranges::sort(expected);
+    std::ranges::sort(written);
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(FormattedCrossTabTest, AskedForItsDesignSizeAShownGridTakesItUnlessItGoesOnFromThePageBefore)
+{
+    makeSales(90, printedSeed());
+    total();
+    object.setPosition({300, 200});
+    const auto formatAsked = [&](bool continued) {
+        std::unique_ptr<PFFormattedReportObject> made;
+        EXPECT_OK(object.createFormattedObject(made, *window));
+        auto formatted =
+            std::unique_ptr<PFFormattedCrossTabObject>(dynamic_cast<PFFormattedCrossTabObject*>(made.release()));
+        EXPECT_OK(formatted->initFromReportObject(window.get()));
+        formatted->setContinuedFromPreviousPage(continued);
+        RefPtr<PFPageStartState> resume(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+        bool dropped = false;
+        EXPECT_OK(formatted->format(
+            {.room = {0, plentyOfRoom}, .resumeState = resume.get(), .window = window.get(), .designSize = true},
+            dropped));
+        return formatted;
+    };
+    const auto sized = formatAsked(false);
+    EXPECT_EQ(sized->getX(), 300);
+    EXPECT_EQ(sized->getY(), 200);
+    EXPECT_EQ(sized->getWidth(), object.getWidth());
+    EXPECT_EQ(sized->getHeight(), object.getHeight());
+    EXPECT_TRUE(sized->valueCells().empty()) << "nothing is laid out";
+    // Once design-sized, it answers at once again.
+    bool dropped = false;
+    EXPECT_OK(sized->format({.room = {0, plentyOfRoom}, .window = window.get(), .designSize = true}, dropped));
+    EXPECT_TRUE(sized->valueCells().empty());
+    EXPECT_EQ(sized->getWidth(), object.getWidth());
+
+    // Going on from the page before, the grid is laid out whatever it is asked.
+    const auto continued = formatAsked(true);
+    EXPECT_EQ(continued->valueCells().size(), grid->getRowCount() * grid->getColumnCount());
 }
 
 TEST_F(FormattedCrossTabTest, RowsThatDoNotFitGoToTheNextPageWhichStartsWithTheFirstOfThem)
@@ -499,45 +641,6 @@ TEST_F(FormattedCrossTabTest, APageBottomThroughTheRowsKeepsThoseAboveAndTheNext
     EXPECT_FALSE(done);
 }
 
-/// A white bitmap in memory that the page is drawn on.
-class Canvas
-{
-public:
-    static constexpr int width = 1200;
-    static constexpr int height = 600;
-
-    Canvas()
-    {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &m_bits, nullptr, 0);
-        m_previous = SelectObject(m_dc, m_bitmap);
-        const RECT all{0, 0, width, height};
-        FillRect(m_dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~Canvas()
-    {
-        SelectObject(m_dc, m_previous);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-    HDC dc() const { return m_dc; }
-    COLORREF at(POINT point) const
-    {
-        GdiFlush();
-        const std::uint32_t pixel = static_cast<const std::uint32_t*>(m_bits)[point.y * width + point.x];
-        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-    }
-
-private:
-    HDC m_dc = CreateCompatibleDC(nullptr);
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_previous = nullptr;
-    void* m_bits = nullptr;
-};
-
 TEST_F(FormattedCrossTabTest, ThePrintedGridFillsTheTotalRowAndDrawsItsThickBorderWhereTheRecordsPutThem)
 {
     makeSales(50, printedSeed());
@@ -549,7 +652,7 @@ TEST_F(FormattedCrossTabTest, ThePrintedGridFillsTheTotalRowAndDrawsItsThickBord
     object.getRow(0)->setBackgroundColour(RGB(0, 0, 255));
     const auto formatted = format(plentyOfRoom);
     ASSERT_GE(formatted->rows().size(), 2u);
-    Canvas canvas;
+    GridCanvas canvas(1200, 600);
     CSDrawContext context(DeviceContext(canvas.dc()));
     ASSERT_OK(formatted->draw(context, 0, 0, 0, 0));
 
@@ -560,7 +663,7 @@ TEST_F(FormattedCrossTabTest, ThePrintedGridFillsTheTotalRowAndDrawsItsThickBord
     // In the margin left of the cell's object: the row's fill, and nothing in a row of no colour.
     const auto pixel = [&](Twips x, Twips y) {
         const POINT at = context.mapPoint({grid.x + x, grid.y + y});
-        EXPECT_TRUE(at.x >= 0 && at.x < Canvas::width && at.y >= 0 && at.y < Canvas::height);
+        EXPECT_TRUE(at.x >= 0 && at.x < canvas.width() && at.y >= 0 && at.y < canvas.height());
         return canvas.at(at);
     };
     EXPECT_EQ(pixel(cell.x + 40, totalRow.y + totalRow.height / 2), RGB(0, 0, 255));
@@ -605,14 +708,7 @@ TEST_F(FormattedCrossTabTest, ThePageRecordsCarryThePieceItsStripsCellsAndLines)
     total();
     object.getStyle()->setShowGridLines(true);
     const auto formatted = format(plentyOfRoom);
-    CSMemFile file;
-    const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
-    ASSERT_OK(formatted->prepareForEpf(*writer));
-    ASSERT_OK(formatted->writeToEpf(*writer, 0, 0));
-    ASSERT_OK(writer->stream().flushBuffer());
-    const auto view = file.bytes();
-    const std::vector<std::byte> bytes(reinterpret_cast<const std::byte*>(view.data()),
-                                       reinterpret_cast<const std::byte*>(view.data()) + view.size());
+    const std::vector<std::byte> bytes = pageRecords(*formatted);
 
     EpfRecordReader records(bytes);
     EpfRecord record;

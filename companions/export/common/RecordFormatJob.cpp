@@ -416,23 +416,28 @@ ExportResult RecordFormatJob::gridLines(const GridObjectRecord& grid,
         firstField[column + 1] = firstField[column] + (columnKept[column] ? width(column) : 0);
     const std::size_t fieldCount = firstField[columns];
 
-    // Where the data cells of the first shown row stand, to find the first column that a heading spans; and where
-    // the first data column's cells stand, for the first row.
+    // A heading that spans stands at the end of its run of columns (rows), unless totals come first: the run begins
+    // after the nearest column (row) before it that is a total of the heading's level or of one around it.
     const GridRowRecord* sample = dataRows.empty() ? nullptr : table->rows[dataRows.front()];
-    const auto firstColumnOfSpan = [&](const GridCellRecord& cell, std::uint16_t column) {
-        for (std::uint16_t each = shape.firstDataColumn(); each <= column; ++each)
-            if (const GridCellRecord* data = slotOf(sample, each * shape.stride))
-                if (data->left32 + data->width > cell.left32)
-                    return each;
-        return column;
+    const auto columnLevel = [&](std::uint16_t column) -> int {
+        const GridCellRecord* data = slotOf(sample, column * shape.stride);
+        return data ? data->level : -1;
     };
-    const auto firstRowOfSpan = [&](const GridCellRecord& cell, std::size_t line) {
-        for (std::size_t each = 0; each < line; ++each)
-            if (const GridCellRecord* data =
-                    slotOf(table->rows[dataRows[each]], shape.firstDataColumn() * shape.stride))
-                if (data->top + data->height > cell.top)
-                    return each;
-        return line;
+    const auto firstColumnOfSpan = [&](std::uint16_t column, std::uint16_t level) {
+        if (grid.rowTotalsOnLeft || !sample)
+            return column;
+        std::uint16_t first = column;
+        while (first > shape.firstDataColumn() && columnLevel(first - 1) > level)
+            --first;
+        return first;
+    };
+    const auto firstRowOfSpan = [&](std::size_t line, std::uint16_t level) {
+        if (grid.columnTotalsOnTop)
+            return line;
+        std::size_t first = line;
+        while (first > 0 && table->rows[dataRows[first - 1]]->level > level)
+            --first;
+        return first;
     };
 
     const auto textOf = [&](const GridCellRecord& cell, bool isData, std::wstring& text) -> ExportResult {
@@ -474,7 +479,8 @@ ExportResult RecordFormatJob::gridLines(const GridObjectRecord& grid,
                 const GridCellRecord* cell = slotOf(row, isLabelRow ? column * shape.stride + summary : column);
                 if (!cell)
                     continue;
-                const std::uint16_t first = isLabelRow ? column : firstColumnOfSpan(*cell, column);
+                const std::uint16_t first =
+                    isLabelRow ? column : firstColumnOfSpan(column, static_cast<std::uint16_t>(heading + 1));
                 if (!columnKept[first])
                     continue;
                 if (const ExportResult result = textOf(*cell, false, text); result != ExportResult::ok)
@@ -499,7 +505,9 @@ ExportResult RecordFormatJob::gridLines(const GridObjectRecord& grid,
                     continue;
                 if (const ExportResult result = textOf(*cell, isData, text); result != ExportResult::ok)
                     return result;
-                const std::size_t line = isHeading ? firstRowOfSpan(*cell, index) : index;
+                // A total's label stands in the column of its level; a group's value spans the rows of its run.
+                const bool spans = isHeading && row->level > column;
+                const std::size_t line = spans ? firstRowOfSpan(index, static_cast<std::uint16_t>(column + 1)) : index;
                 lines[headingLines + line][firstField[column] + summary] = text;
             }
         }

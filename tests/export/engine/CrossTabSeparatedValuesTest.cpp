@@ -1,0 +1,191 @@
+// Cross-tabs exported as separated values: region and product down, month across, a sum, a count, an average and a
+// distinct count in every cell, in each region's group header and in the report footer. Every heading, cell,
+// subtotal and total of every line is judged by SQL's GROUP BY over the same random sales (nulls, ties, dates, a
+// printed seed), live and again from the report saved with its data and reopened with the table gone.
+#include "tests/export/engine/RecordExportFixture.h"
+#include "tests/grids/CrossTabReportFixture.h"
+#include "database/engine/QueryEngineHolder.h"
+#include "tests/harness/TempFolder.h"
+
+#include <cmath>
+
+namespace zentyr::test {
+namespace {
+
+std::vector<std::string> fieldsOf(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(line.substr(start, comma - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+class CrossTabSeparatedValues : public CrossTabReportFixture
+{
+protected:
+    /// Groups by region; the cross-tab in each region's header and in the report footer, and nothing else shown.
+    void buildReport(TestReport& live)
+    {
+        addSqliteTable(live.definition(), sales, L"Orders");
+        live.addGroup(live.column(L"Orders.Region"));
+        reportCrossTab = &addCrossTab(live, live.section(AreaPairKind::report, false));
+        groupCrossTab = &addCrossTab(live, live.section(AreaPairKind::group, true));
+    }
+
+    /// The heading of each line in the grid's order, "level:value" as the fixture writes SQL's groups.
+    struct Heading
+    {
+        int level;
+        std::string value;
+    };
+    static std::vector<Heading> headingsOf(const TextRows& rows)
+    {
+        std::vector<Heading> headings;
+        for (const std::string& row : rows) {
+            const std::size_t colon = row.find(':');
+            headings.push_back(colon == std::string::npos
+                                   ? Heading{0, ""}
+                                   : Heading{std::stoi(row.substr(0, colon)), row.substr(colon + 1)});
+        }
+        return headings;
+    }
+    /// The SQL condition of heading `index`: its own group's value and those of the headings it belongs to, which
+    /// follow it.
+    static std::string pathOf(const std::vector<Group>& groups, const std::vector<Heading>& headings, std::size_t index)
+    {
+        std::string condition;
+        int level = headings[index].level;
+        for (std::size_t i = index; i < headings.size() && level > 0; ++i) {
+            if (headings[i].level != level)
+                continue;
+            condition += " AND " + groups[level - 1].sql + " IS " + sqlLiteral(headings[i].value);
+            --level;
+        }
+        return condition;
+    }
+    /// What a line shows of a group's value: nothing for the group of nulls.
+    static std::string shownValue(const std::string& value) { return value == "NULL" ? "" : value; }
+
+    static bool sameNumber(const std::string& shown, const std::string& expected)
+    {
+        if (expected == "NULL")
+            return shown.empty();
+        if (shown.empty())
+            return false;
+        const double a = std::stod(shown);
+        const double b = std::stod(expected);
+        return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
+    }
+
+    /// Judges the cross-tab that starts at line `at` against SQL over the sales that `excluded` keeps, and gives
+    /// the line after it.
+    std::size_t judgeBlock(const std::vector<std::string>& lines, std::size_t at, const std::string& where)
+    {
+        const std::vector<Heading> rows = headingsOf(expectedHeadings(crossTab.rows));
+        const std::vector<Heading> columns = headingsOf(expectedHeadings(crossTab.columns));
+        const std::size_t fieldCount = 2 + 4 * columns.size();
+        EXPECT_LT(at + rows.size(), lines.size() + 1) << where;
+        if (at + rows.size() >= lines.size() + 1)
+            return lines.size();
+        // The column headings: each month over the first of its four fields, the total last.
+        const std::vector<std::string> heading = fieldsOf(lines[at]);
+        EXPECT_EQ(heading.size(), fieldCount) << lines[at] << where;
+        for (std::size_t c = 0; c < columns.size() && 2 + 4 * c < heading.size(); ++c) {
+            if (columns[c].level == 0)
+                EXPECT_EQ(heading[2 + 4 * c], "Total") << where;
+            else
+                EXPECT_EQ(heading[2 + 4 * c].empty(), columns[c].value == "NULL") << lines[at] << where;
+            for (std::size_t k = 1; k < 4; ++k)
+                EXPECT_EQ(heading[2 + 4 * c + k], "") << where;
+        }
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const std::string& text = lines[at + 1 + r];
+            const std::vector<std::string> fields = fieldsOf(text);
+            EXPECT_EQ(fields.size(), fieldCount) << text << where;
+            if (fields.size() != fieldCount)
+                continue;
+            // The region stands in the first line of its run, the product in its own; the totals say so.
+            const bool firstOfRun = r == 0 || rows[r - 1].level <= 1;
+            std::string region;
+            for (std::size_t i = r; i < rows.size() && rows[r].level > 0; ++i)
+                if (rows[i].level == 1) {
+                    region = rows[i].value;
+                    break;
+                }
+            if (rows[r].level == 0) {
+                EXPECT_EQ(fields[0], "Total") << text << where;
+                EXPECT_EQ(fields[1], "") << text << where;
+            } else {
+                EXPECT_EQ(fields[0], firstOfRun ? shownValue(region) : "") << text << where;
+                EXPECT_EQ(fields[1], rows[r].level == 1 ? "Total" : shownValue(rows[r].value)) << text << where;
+            }
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const std::string path = pathOf(crossTab.rows, rows, r) + pathOf(crossTab.columns, columns, c);
+                const std::vector<std::string> expected = columnsOf(
+                    sales
+                        .rows("SELECT CASE WHEN count(*) = 0 THEN 'empty' ELSE coalesce(sum(Cents), 'NULL') || '|' || "
+                              "count(Cents) || '|' || coalesce(avg(Cents), 'NULL') || '|' || "
+                              "coalesce(nullif(count(DISTINCT Name), 0), 'NULL') END FROM Sales" +
+                              this->where(path))
+                        .at(0));
+                const std::string cell =
+                    fields[2 + 4 * c] + "|" + fields[3 + 4 * c] + "|" + fields[4 + 4 * c] + "|" + fields[5 + 4 * c];
+                if (expected.size() == 1) {
+                    EXPECT_EQ(cell, "|||") << "no sale at " << path << where;
+                    continue;
+                }
+                for (std::size_t k = 0; k < 4; ++k)
+                    EXPECT_TRUE(sameNumber(fields[2 + 4 * c + k], expected[k]))
+                        << "summary " << k << " at" << path << ": " << cell << " against " << expected[k] << where;
+            }
+        }
+        return at + 1 + rows.size();
+    }
+
+    /// Every region's block in its header, in the groups' order, then the report's.
+    void judgeOutput(const std::string& output)
+    {
+        const std::vector<std::string> lines = linesOf(output);
+        std::size_t at = 0;
+        for (const std::string& region : sales.rows("SELECT DISTINCT Region FROM Sales ORDER BY 1")) {
+            excluded = " AND Region IS " + sqlLiteral(region);
+            at = judgeBlock(lines, at, " in the header of " + region);
+        }
+        excluded.clear();
+        at = judgeBlock(lines, at, " in the report footer");
+        EXPECT_EQ(at, lines.size()) << "nothing after the report's cross-tab";
+    }
+};
+
+TEST_F(CrossTabSeparatedValues, EveryLineOfTheGroupsAndTheReportsCrossTabsIsSqlsGroupByLiveAndReopened)
+{
+    makeOrders(400, printedSeed());
+    TempFolder folder;
+    const std::wstring path = folder.file(L"crosstabs.rpt");
+    {
+        TestReport live;
+        ASSERT_NO_FATAL_FAILURE(buildReport(live));
+        RecordExport run;
+        ASSERT_OK(run.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
+        judgeOutput(run.output);
+        live.document->setSaveDataWithReport(true);
+        ASSERT_OK(live.document->saveDocument(path));
+        ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
+        live.document->closeDocument();
+    }
+    sales.execute("DROP TABLE Orders");
+    releaseSharedQueryEngine();
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    DSDataSource* saved = dataSourceOf(*reopened, true);
+    ASSERT_NE(saved, nullptr);
+    RecordExport run;
+    ASSERT_OK(run.run(*reopened, L"ztxf_sepv", 0, nullptr, saved)) << errorChainText();
+    judgeOutput(run.output);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -338,3 +338,79 @@ TEST_F(GridCellTable, SuppressedTotalsEmptyRowsAndColumnsAndLabelsAreFlaggedWith
 
 } // namespace
 } // namespace zentyr::test
+namespace zentyr::test {
+namespace {
+TEST_F(GridCellTable, TextWritesTheCrossTabsLinesAfterTheDetailsAlignedOrApartByTabs)
+{
+    sales.execute(threeOrders);
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    RecordExport tabs;
+    ASSERT_OK(tabs.run(*live.document, L"ztxf_text", 1)) << errorChainText();
+    RecordExport plain;
+    ASSERT_OK(plain.run(*live.document, L"ztxf_text", 0)) << errorChainText();
+    const std::vector<std::string> tabLines = linesOf(tabs.output);
+    const std::vector<std::string> plainLines = linesOf(plain.output);
+    ASSERT_EQ(tabLines.size(), plainLines.size());
+    // A line for each order (blank for one without an amount), then the headings and a line for each region and
+    // for the total.
+    const std::size_t details = sales.rows("SELECT Cents FROM Sales").size();
+    const std::vector<std::string> regions = sales.rows("SELECT DISTINCT Region FROM Sales ORDER BY 1");
+    const std::vector<std::string> months = sales.rows("SELECT DISTINCT substr(Day, 1, 7) FROM Sales ORDER BY 1");
+    ASSERT_EQ(tabLines.size(), details + 1 + regions.size() + 1) << tabs.output;
+    const auto fields = [](const std::string& line) {
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            parts.push_back(line.substr(start, tab - start));
+        parts.push_back(line.substr(start));
+        return parts;
+    };
+    const std::vector<std::string> heading = fields(tabLines[details]);
+    ASSERT_EQ(heading.size(), 1 + 2 * (months.size() + 1));
+    EXPECT_EQ(heading.back(), "") << "a heading stands over the first field of its column";
+    EXPECT_EQ(heading[heading.size() - 2], "Total");
+    for (std::size_t r = 0; r <= regions.size(); ++r) {
+        const std::vector<std::string> line = fields(tabLines[details + 1 + r]);
+        ASSERT_EQ(line.size(), heading.size()) << tabLines[details + 1 + r];
+        EXPECT_EQ(line[0], r < regions.size() ? regions[r] : "Total");
+        for (std::size_t c = 0; c <= months.size(); ++c) {
+            std::string where = " WHERE 1";
+            if (r < regions.size())
+                where += " AND Region = '" + regions[r] + "'";
+            if (c < months.size())
+                where += " AND substr(Day, 1, 7) = '" + months[c] + "'";
+            const std::vector<std::string> sql = columnsOf(
+                sales.rows("SELECT count(*), coalesce(sum(Cents), ''), count(Cents) FROM Sales" + where).at(0));
+            const std::string& sum = line[1 + 2 * c];
+            const std::string& count = line[2 + 2 * c];
+            if (sql[0] == "0") {
+                EXPECT_EQ(sum + count, "") << "no order in row " << r << ", column " << c;
+                continue;
+            }
+            EXPECT_EQ(sum.empty(), sql[1].empty()) << sum;
+            if (!sum.empty() && !sql[1].empty())
+                EXPECT_DOUBLE_EQ(std::stod(sum), std::stod(sql[1])) << "row " << r << ", column " << c;
+            ASSERT_FALSE(count.empty());
+            EXPECT_DOUBLE_EQ(std::stod(count), std::stod(sql[2])) << "row " << r << ", column " << c;
+        }
+        // Plain text shows the same texts, each column as wide as its widest text, the figures to the right.
+        std::string words;
+        for (const std::string& field : line)
+            if (!field.empty())
+                words += (words.empty() ? "" : " ") + field;
+        std::string squeezed;
+        for (const char character : plainLines[details + 1 + r])
+            if (character != ' ' || (!squeezed.empty() && squeezed.back() != ' '))
+                squeezed += character;
+        EXPECT_EQ(squeezed, words);
+    }
+    // The total line is full: every figure ends where the last field of its column ends in the other lines.
+    const std::string& total = plainLines.back();
+    for (std::size_t r = details; r + 1 < plainLines.size(); ++r)
+        if (!plainLines[r].empty() && plainLines[r].back() != ' ')
+            EXPECT_LE(plainLines[r].size(), total.size()) << plainLines[r];
+}
+
+} // namespace
+} // namespace zentyr::test

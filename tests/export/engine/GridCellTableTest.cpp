@@ -1,5 +1,6 @@
 // The cell table of a cross-tab that a record export hands a module: read back by the offsets at which a module reads
 // it, its figures judged by SQL over the same table, its boxes worked out from the cross-tab's design.
+#include "export/engine/EngineMessages.h"
 #include "export/engine/ExportGridRecords.h"
 #include "export/engine/ExportGridTable.h"
 #include "model/crosstab/RDCrossTabGroupCondition.h"
@@ -340,6 +341,21 @@ TEST_F(GridCellTable, SuppressedTotalsEmptyRowsAndColumnsAndLabelsAreFlaggedWith
 } // namespace zentyr::test
 namespace zentyr::test {
 namespace {
+TEST_F(GridCellTable, AModuleBelowAreaPairsIsRefusedAReportWhoseCrossTabHasFigures)
+{
+    // Such a module cannot ask for a grid's cells: the export fails once a cross-tab has a grid, and says why.
+    sales.execute(threeOrders);
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    RecordExport bands;
+    const Status ran = bands.run(*live.document, L"ztbands", 0);
+    EXPECT_EQ(ran, ExportEngineError::exportFailed);
+    const std::string chain = errorChainText();
+    EXPECT_NE(chain.find("Crosstabs and OLAP grids are not supported in this export format."), std::string::npos)
+        << chain;
+    EXPECT_EQ(chain.find("Not implemented"), std::string::npos) << chain;
+}
+
 TEST_F(GridCellTable, TextWritesTheCrossTabsLinesAfterTheDetailsAlignedOrApartByTabs)
 {
     sales.execute(threeOrders);

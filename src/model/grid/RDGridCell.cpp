@@ -5,6 +5,8 @@
 #include "model/grid/RDGridColumn.h"
 #include "model/grid/RDGridObject.h"
 #include "model/grid/RDGridRow.h"
+#include "fields/RDFieldDefinition.h"
+#include "formats/field/RDDefaultFieldFormats.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/field/RDFieldObjectInCrossTab.h"
 #include "pages/fonts/FontManager.h"
@@ -61,6 +63,8 @@ Status RDGridCell::createSummaryObject(RDFieldDefinition& summary, std::unique_p
         return Status::notSupported;
     FieldObjectStyle style;
     style.font = getSummaryFont();
+    // As a field dropped in a section: the format of its type, so that a count shows a whole number.
+    style.fieldFormat = getDefaultFieldFormats().getFormatForValueType(summary.getValueType());
     if (format) {
         if (FontManager* fonts = grid->getFontManager(); fonts && style.font)
             style.font = fonts->mergeCharFormat(format->getFont(), *style.font);

@@ -2,6 +2,7 @@
 
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFieldManager.h"
+#include "formats/field/RDDefaultFieldFormats.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "formats/object/RDAdornmentType.h"
 #include "model/grid/GridObjectFormats.h"
@@ -367,6 +368,7 @@ Status RDGridGroup::setLabelFormat(const ObjectInGridFmtOptions* format)
     m_label.reset();
     FieldObjectStyle style;
     style.font = grid->getNewObjectFont(NewObjectFontKind::field);
+    style.fieldFormat = getDefaultFieldFormats().getFormatForValueType(field->getValueType());
     if (format) {
         if (FontManager* fonts = grid->getFontManager(); fonts && style.font)
             style.font = fonts->mergeCharFormat(format->getFont(), *style.font);

@@ -595,14 +595,20 @@ Status PFFormattedGridObject::drawContent(CSDrawContext& context, int mode, Twip
 Status PFFormattedGridObject::prepareForEpf(EpfPageWriter& writer) const
 {
     RETURN_IF_ERROR(PFFormattedReportObject::prepareForEpf(writer));
+    // The objects of the cells are written as the objects of a section are: a text's record names its design
+    // object, whose lines the page file carries once among its definition objects.
+    const auto prepare = [&writer](const PFFormattedReportObject& object) {
+        writer.addDefinitionObject(const_cast<RDReportObject*>(&object.getReportObject()));
+        return object.prepareForEpf(writer);
+    };
     for (const auto& cell : m_cells)
         for (const auto& object : cell->objects())
             if (object && object->isVisible())
-                RETURN_IF_ERROR(object->prepareForEpf(writer));
+                RETURN_IF_ERROR(prepare(*object));
     Status status = Status::ok;
     forEachHeadingCell([&](const PFGridHeadingCell& cell) {
         if (PFFormattedReportObject* object = cell.getObject(); object && object->isVisible() && succeeded(status))
-            status = object->prepareForEpf(writer);
+            status = prepare(*object);
     });
     RETURN_IF_ERROR(status);
     registerGridLineStyles(writer, m_grid);

@@ -3,6 +3,7 @@
 // shown once, the column labels again on every page.
 #include "model/crosstab/RDCrossTabObject.h"
 #include "pages/formatted/PFFormattedOtherFieldObject.h"
+#include "pages/formatted/PFFormattedTextObject.h"
 #include "fields/values/TypedValue.h"
 #include "pages/grid/PFFormattedCrossTabObject.h"
 #include "tests/pages/PagedReport.h"
@@ -98,6 +99,40 @@ TEST_F(CrossTabOnPages, TheFooterShowsEachRegionsSumAsSqlGroupsTheOrders)
     ASSERT_EQ(shown.sums.size(), expected.size());
     for (const auto& [name, sum] : expected)
         EXPECT_NEAR(shown.sums.at(name), sum, 1e-9) << name;
+}
+
+TEST_F(CrossTabOnPages, EachGrandTotalLabelPrintsTotalOnALineOfItsOwn)
+{
+    PagedReport paged(12, 4);
+    build(paged);
+    ASSERT_OK(crossTab->addColumnGroup(RDGroupOptions(&paged.report.column(L"orders.region"))));
+    paged.runThroughDocument();
+    std::size_t totals = 0;
+    const std::uint32_t pages = paged.countPages();
+    for (std::uint32_t number = 1; number <= pages; ++number) {
+        std::uint32_t reached = number;
+        ASSERT_OK(paged.generator->getPage(reached, pageSize));
+        const PFFormattedPage* page = paged.context->getPage(reached);
+        ASSERT_NE(page, nullptr);
+        for (const auto& section : page->sections())
+            for (const auto& object : section->objects()) {
+                const auto* grid = dynamic_cast<const PFFormattedCrossTabObject*>(object.get());
+                for (const auto& cell : grid ? grid->headingCells() : decltype(grid->headingCells()){}) {
+                    if (cell->getKind() != PFGridHeadingKind::total)
+                        continue;
+                    ++totals;
+                    const auto* text = dynamic_cast<const PFFormattedTextObject*>(cell->getObject());
+                    ASSERT_NE(text, nullptr) << "the total label has its text";
+                    std::int32_t at = 0;
+                    EXPECT_TRUE(const_cast<PFFormattedTextObject*>(text)->findText(L"Total", at, true, 0, 0));
+                    // What prints is the lines placed: a label laid out at no width places none.
+                    EXPECT_EQ(text->getPlacedLineCount(), 1u);
+                    EXPECT_GT(text->getWidth(), 0);
+                    EXPECT_GT(text->getHeight(), 0);
+                }
+            }
+    }
+    EXPECT_EQ(totals, 2u) << "the grand total row's and the grand total column's";
 }
 
 TEST_F(CrossTabOnPages, AGridTallerThanTheRoomLeftGoesOnOverTheNextPagesWithItsColumnLabelsOnEach)

@@ -274,6 +274,105 @@ TEST_F(FormattedCrossTabTest, EachRegionHasALabelOnItsRowAndTheGrandTotalATotalL
     EXPECT_EQ(totals, 1u);
 }
 
+TEST_F(FormattedCrossTabTest, EveryTotalLabelReadsTotalAndThePageFileCarriesItsDesignForItsText)
+{
+    makeSales(60, printedSeed());
+    total();
+    const auto formatted = format(plentyOfRoom);
+    // A text's record names its design object, whose lines the page file carries among its definition objects: a
+    // label that is not among them prints blank.
+    CSMemFile file;
+    const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
+    ASSERT_OK(formatted->prepareForEpf(*writer));
+    for (const auto& cell : formatted->headingCells())
+        if (cell->getObject())
+            EXPECT_NE(writer->definitionObjectIndex(cell->getObject()->getReportObject()), absentIndex);
+    for (const auto& cell : formatted->valueCells())
+        for (const auto& each : cell->objects())
+            EXPECT_NE(writer->definitionObjectIndex(each->getReportObject()), absentIndex);
+    std::size_t totals = 0;
+    for (const auto& cell : formatted->headingCells()) {
+        if (cell->getKind() != PFGridHeadingKind::total)
+            continue;
+        ++totals;
+        ASSERT_TRUE(cell->getObject()) << "a total label without its text";
+        std::int32_t at = 0;
+        EXPECT_TRUE(cell->getObject()->findText(L"Total", at, true, 0, 0));
+        EXPECT_TRUE(cell->getObject()->isVisible());
+    }
+    // The grand total of the rows and of the columns.
+    EXPECT_EQ(totals, 2u);
+}
+
+TEST_F(FormattedCrossTabTest, ACountPrintsAsAWholeNumberAsSqlCountsTheSales)
+{
+    object.crossTabDefinition().removeSummaryAt(0);
+    EXPECT_OK(object.addSummarizedField({.field = &region, .operation = SummaryOperation::count}));
+    giveObjectsTheirSizes();
+    makeSales(70, printedSeed());
+    total();
+    const auto formatted = format(plentyOfRoom);
+    ASSERT_FALSE(formatted->valueCells().empty());
+    for (const auto& cell : formatted->valueCells()) {
+        const auto rowHeading = [&](std::uint32_t i) -> const DSGridHeading& { return grid->getRow(i); };
+        const auto columnHeading = [&](std::uint32_t i) -> const DSGridHeading& { return grid->getColumn(i); };
+        const std::string path = pathOf(crossTab.rows, cell->getGridRow(), grid->getRowCount(), rowHeading) +
+                                 pathOf(crossTab.columns, cell->getGridColumn(), grid->getColumnCount(), columnHeading);
+        const auto* field = dynamic_cast<const PFFormattedOtherFieldObject*>(cell->objects().front().get());
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(toUtf8(field->getText()), sales.rows("SELECT count(Region) FROM Sales" + where(path)).at(0))
+            << "row " << cell->getGridRow() << ", column " << cell->getGridColumn();
+    }
+}
+
+TEST_F(FormattedCrossTabTest, AfterTheDesignerPlacesTheLabelsEachObjectOfTheGridIsWrittenWhereTheGridPutsIt)
+{
+    makeSales(120, printedSeed());
+    total();
+    // The designer places the groups and their labels in the section before it draws the grid: the first row's label
+    // then stands in the design where the grid at the section's corner puts it, and its record must still say where
+    // that is, since a page file that takes the place from the design reads it relative to the section.
+    object.setPosition({0, 0});
+    object.placeGroups();
+    const auto formatted = format(plentyOfRoom);
+    std::vector<std::pair<Twips, Twips>> expected;
+    const auto expect = [&](const PFFormattedReportObject* each) {
+        if (each && each->isVisible())
+            expected.emplace_back(formatted->getX() + each->getX(), formatted->getY() + each->getY());
+    };
+    for (const auto& cell : formatted->headingCells())
+        expect(cell->getObject());
+    for (const auto& cell : formatted->valueCells())
+        for (const auto& each : cell->objects())
+            expect(each.get());
+
+    CSMemFile file;
+    const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
+    ASSERT_OK(formatted->prepareForEpf(*writer));
+    ASSERT_OK(formatted->writeToEpf(*writer, 0, 0));
+    ASSERT_OK(writer->stream().flushBuffer());
+    const auto view = file.bytes();
+    const std::vector<std::byte> bytes(reinterpret_cast<const std::byte*>(view.data()),
+                                       reinterpret_cast<const std::byte*>(view.data()) + view.size());
+    EpfRecordReader records(bytes);
+    EpfRecord record;
+    std::vector<std::pair<Twips, Twips>> written;
+    while (records.next(record)) {
+        const auto tag = static_cast<EpfTag>(record.tag);
+        if (tag != EpfTag::field && tag != EpfTag::text && tag != EpfTag::fieldWithText)
+            continue;
+        EpfFieldReader fields(record);
+        const std::uint8_t flags = fields.byte();
+        fields.compactWord(), fields.compactWord(), fields.compactWord();
+        ASSERT_NE(flags & static_cast<std::uint8_t>(EpfObjectFlag::placeDiffers), 0) << "an object without its place";
+        const Twips x = fields.compactLong();
+        written.emplace_back(x, fields.compactLong());
+    }
+    std::ranges::sort(expected);
+    std::ranges::sort(written);
+    EXPECT_EQ(written, expected);
+}
+
 TEST_F(FormattedCrossTabTest, RowsThatDoNotFitGoToTheNextPageWhichStartsWithTheFirstOfThem)
 {
     makeSales(200, printedSeed());

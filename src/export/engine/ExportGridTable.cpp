@@ -10,6 +10,7 @@
 #include "formats/field/RDFieldFormat.h"
 #include "formats/valuetext/FormattedValueText.h"
 #include "model/crosstab/RDCrossTabColumn.h"
+#include "model/crosstab/RDCrossTabGroupCondition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/crosstab/RDCrossTabRow.h"
 #include "model/crosstab/RDCrossTabStyle.h"
@@ -284,6 +285,13 @@ private:
     /// The text of a group's value, formatted as the group's label field formats it.
     std::wstring valueText(const RDGridGroup& group, const DSGridHeading& heading) const
     {
+        // The groups that a top selection leaves out are one, under the name that the group gives them.
+        const auto* crossTabCondition = dynamic_cast<const RDCrossTabGroupCondition*>(group.getCondition());
+        if (heading.isOthers()) {
+            const std::wstring& name =
+                crossTabCondition ? crossTabCondition->getGroupOptions().getTopNOthersName() : std::wstring();
+            return name.empty() ? std::wstring(L"Others") : name;
+        }
         // The value is the group's, in the type of the field that the group is on; the label field gives the format.
         const ValueBytes& value = heading.getValue();
         const RDReportObject* label = group.getLabel();

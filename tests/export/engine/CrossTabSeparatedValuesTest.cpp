@@ -5,6 +5,7 @@
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/grids/CrossTabReportFixture.h"
 #include "database/engine/QueryEngineHolder.h"
+#include "support/dates/Periods.h"
 #include "tests/harness/TempFolder.h"
 
 #include <cmath>
@@ -185,6 +186,102 @@ TEST_F(CrossTabSeparatedValues, EveryLineOfTheGroupsAndTheReportsCrossTabsIsSqls
     RecordExport run;
     ASSERT_OK(run.run(*reopened, L"ztxf_sepv", 0, nullptr, saved)) << errorChainText();
     judgeOutput(run.output);
+}
+
+TEST_F(CrossTabSeparatedValues, TheTopProductsOfEachRegionTheirOthersAndPercentagesOfTheRowAndColumn)
+{
+    // The two products of each region with the largest sums, the rest gathered as the others; beside each sum, the
+    // sum as its share of the column's total and the count as its share of the row's.
+    makeOrders(500, printedSeed());
+    TestReport live;
+    addSqliteTable(live.definition(), sales, L"Orders");
+    RDSection& footer = live.section(AreaPairKind::report, false);
+    auto& object = live.place(std::make_unique<RDCrossTabObject>(footer), footer);
+    ASSERT_OK(object.addRow(live.column(L"Orders.Region")));
+    ASSERT_OK(object.addRow(live.column(L"Orders.Product")));
+    ASSERT_OK(
+        object.addColumnGroup(RDGroupOptions(&live.column(L"Orders.Day"), static_cast<GroupCondition>(Period::month))));
+    RDFieldDefinition& cents = live.column(L"Orders.Cents");
+    ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
+    ASSERT_OK(object.addSummarizedField(
+        {.field = &cents, .operation = SummaryOperation::sum, .crossTabPercentage = CrossTabPercentage::ofRow}));
+    ASSERT_OK(object.addSummarizedField(
+        {.field = &cents, .operation = SummaryOperation::count, .crossTabPercentage = CrossTabPercentage::ofColumn}));
+    RDGroupOptions& products = object.getRowGroup(1)->crossTabCondition().groupOptions();
+    products.setSummarySorts({{.direction = SortDirection::descending, .summaryPosition = 0}});
+    products.setGroupSortOptions(2, false, false);
+    RecordExport run;
+    ASSERT_OK(run.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
+
+    // Each region's products ranked by their sums, largest first, a sum of no amounts last, ties in the products'
+    // order; the first two are kept.
+    sales.execute("CREATE TABLE Ranked AS WITH Totals AS (SELECT Region, Product, sum(Cents) AS Total FROM Sales "
+                  "GROUP BY 1, 2) SELECT *, row_number() OVER (PARTITION BY Region ORDER BY Total IS NULL, "
+                  "Total DESC, Product) <= 2 AS Kept FROM Totals");
+    struct Expected
+    {
+        std::string region, product, where; ///< the product "Others" for the others, "Total" for a region's total
+    };
+    std::vector<Expected> rows;
+    for (const std::string& region : sales.rows("SELECT DISTINCT coalesce(Region, 'NULL') FROM Ranked ORDER BY "
+                                                "Region")) {
+        const std::string inRegion = " AND Region IS " + sqlLiteral(region);
+        for (const std::string& product : sales.rows("SELECT coalesce(Product, 'NULL') FROM Ranked WHERE Kept" +
+                                                     inRegion + " ORDER BY Total IS NULL, Total DESC, Product"))
+            rows.push_back({region, product, inRegion + " AND Product IS " + sqlLiteral(product)});
+        if (!sales.rows("SELECT 1 FROM Ranked WHERE NOT Kept" + inRegion).empty())
+            rows.push_back({region, "Others",
+                            inRegion + " AND EXISTS (SELECT 1 FROM Ranked WHERE NOT Kept AND Ranked.Region IS "
+                                       "Sales.Region AND Ranked.Product IS Sales.Product)"});
+        rows.push_back({region, "Total", inRegion});
+    }
+    rows.push_back({"", "", ""});
+    const std::vector<Heading> columns = headingsOf(expectedHeadings(crossTab.columns));
+
+    const std::vector<std::string> lines = linesOf(run.output);
+    ASSERT_EQ(lines.size(), 1 + rows.size()) << run.output;
+    const std::vector<std::string> heading = fieldsOf(lines[0]);
+    ASSERT_EQ(heading.size(), 2 + 3 * columns.size());
+    EXPECT_EQ(heading[2 + 3 * (columns.size() - 1)], "Total");
+    const auto measure = [&](const std::string& what, const std::string& where) {
+        return std::stod(sales.rows("SELECT coalesce(" + what + ", 0) FROM Sales WHERE 1" + where).at(0));
+    };
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<std::string> fields = fieldsOf(lines[1 + r]);
+        ASSERT_EQ(fields.size(), heading.size()) << lines[1 + r];
+        const Expected& row = rows[r];
+        const bool firstOfRegion = r == 0 || rows[r - 1].product == "Total";
+        if (row.where.empty()) {
+            EXPECT_EQ(fields[0], "Total");
+        } else {
+            EXPECT_EQ(fields[0], firstOfRegion ? shownValue(row.region) : "") << lines[1 + r];
+            EXPECT_EQ(fields[1], shownValue(row.product)) << lines[1 + r];
+        }
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const std::string column = pathOf(crossTab.columns, columns, c);
+            const std::string where = row.where + column;
+            const std::string at = " at row " + std::to_string(r) + row.where + column;
+            const std::string& sum = fields[2 + 3 * c];
+            const std::string& sumShare = fields[3 + 3 * c];
+            const std::string& countShare = fields[4 + 3 * c];
+            if (measure("count(*)", where) == 0) {
+                EXPECT_EQ(sum + sumShare + countShare, "") << "no sale" << at;
+                continue;
+            }
+            const auto share = [](double part, double whole) { return whole == 0.0 ? 0.0 : part / whole * 100.0; };
+            EXPECT_TRUE(
+                sameNumber(sum, sales.rows("SELECT coalesce(sum(Cents), 'NULL') FROM Sales WHERE 1" + where).at(0)))
+                << "sum " << sum << at;
+            ASSERT_FALSE(sumShare.empty()) << at;
+            const double ofColumn = share(measure("sum(Cents)", where), measure("sum(Cents)", column));
+            EXPECT_NEAR(std::stod(sumShare), ofColumn, 1e-9 * std::max(1.0, std::fabs(ofColumn)))
+                << "the sum's share of its column" << at;
+            ASSERT_FALSE(countShare.empty()) << at;
+            EXPECT_EQ(std::stod(countShare),
+                      std::trunc(share(measure("count(Cents)", where), measure("count(Cents)", row.where))))
+                << "the count's share of its row, in whole percent" << at;
+        }
+    }
 }
 
 } // namespace

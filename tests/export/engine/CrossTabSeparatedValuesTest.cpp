@@ -2,13 +2,16 @@
 // distinct count in every cell, in each region's group header and in the report footer. Every heading, cell,
 // subtotal and total of every line is judged by SQL's GROUP BY over the same random sales (nulls, ties, dates, a
 // printed seed), live and again from the report saved with its data and reopened with the table gone.
+#include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/grids/CrossTabReportFixture.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "support/dates/Periods.h"
 #include "tests/harness/TempFolder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace zentyr::test {
 namespace {
@@ -282,6 +285,125 @@ TEST_F(CrossTabSeparatedValues, TheTopProductsOfEachRegionTheirOthersAndPercenta
                 << "the count's share of its row, in whole percent" << at;
         }
     }
+}
+
+/// The words of each line of a page, top to bottom, left to right.
+std::vector<std::vector<Word>> linesOfPage(const Page& page)
+{
+    std::vector<Word> words = page;
+    std::ranges::sort(words, [](const Word& a, const Word& b) {
+        return std::fabs(a.top - b.top) > 1.0 ? a.top < b.top : a.left < b.left;
+    });
+    std::vector<std::vector<Word>> lines;
+    for (const Word& word : words) {
+        if (lines.empty() || std::fabs(lines.back().front().top - word.top) > 1.0)
+            lines.emplace_back();
+        lines.back().push_back(word);
+    }
+    return lines;
+}
+
+/// A figure as the page prints it, "1,234.50", "-5" or "(5.00)"; none for another word.
+std::optional<double> figureOf(std::string word)
+{
+    bool negative = false;
+    if (word.size() > 2 && word.front() == '(' && word.back() == ')') {
+        negative = true;
+        word = word.substr(1, word.size() - 2);
+    }
+    std::string digits;
+    for (const char character : word)
+        if (character != ',')
+            digits += character;
+    if (digits.empty() || digits.find_first_not_of("-.0123456789") != std::string::npos ||
+        digits.find_first_of("0123456789") == std::string::npos)
+        return std::nullopt;
+    const double value = std::stod(digits);
+    return negative ? -value : value;
+}
+
+TEST_F(CrossTabSeparatedValues, ThePdfShowsEveryCellSubtotalAndTotalAsSqlLiveAndReopened)
+{
+    // Region and product down, the quarters across (orders without a day first): each row prints its sums in one
+    // line and its counts in the line below; the grid goes on over the pages, its headings again on each.
+    makeOrders(300, printedSeed());
+    crossTab.columns = {{&when, ValueType::date, false, "CAST((CAST(substr(Day, 6, 2) AS INTEGER) + 2) / 3 AS TEXT)"}};
+    TempFolder folder;
+    const std::wstring path = folder.file(L"crosstab.rpt");
+    const auto judge = [&](RDReportDocument& document) {
+        const std::vector<Heading> rows = headingsOf(expectedHeadings(crossTab.rows));
+        const std::vector<Heading> columns = headingsOf(expectedHeadings(crossTab.columns));
+        const std::size_t count = columns.size();
+        // Figures stand right-aligned in their columns: each goes to the column whose right edge it ends at, as the
+        // line of counts, which has every column, sets them out on each page. A cell that prints nothing is NaN.
+        std::vector<std::vector<double>> shown;
+        std::string printed;
+        for (const Page& page : exportPdfPages(document)) {
+            std::vector<double> edges;
+            for (const std::vector<Word>& line : linesOfPage(page)) {
+                std::vector<std::pair<double, double>> figures; // right edge, value
+                for (const Word& word : line) {
+                    printed += word.text + " ";
+                    if (const std::optional<double> figure = figureOf(word.text))
+                        figures.emplace_back(word.right, *figure);
+                }
+                printed += "\n";
+                if (figures.size() == count && edges.empty())
+                    for (const auto& [right, value] : figures)
+                        edges.push_back(right);
+                if (figures.empty() || edges.empty())
+                    continue;
+                std::vector<double>& row = shown.emplace_back(count, std::nan(""));
+                for (const auto& [right, value] : figures)
+                    for (std::size_t c = 0; c < count; ++c)
+                        if (std::fabs(edges[c] - right) < 2.0)
+                            row[c] = value;
+            }
+        }
+        ASSERT_GE(count, 5u) << "the quarters, the orders without a day, and the total";
+        ASSERT_EQ(shown.size(), 2 * rows.size()) << "a line of sums and one of counts for each row:\n" << printed;
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const std::string where =
+                    " WHERE 1" + pathOf(crossTab.rows, rows, r) + pathOf(crossTab.columns, columns, c);
+                // A cell of no orders prints zeros; a sum of no amounts, nothing.
+                const std::vector<std::string> sql =
+                    columnsOf(sales
+                                  .rows("SELECT CASE WHEN count(*) = 0 THEN 0 ELSE coalesce(sum(Cents), 'NULL') END, "
+                                        "count(Cents) FROM Sales" +
+                                        where)
+                                  .at(0));
+                if (sql[0] == "NULL")
+                    EXPECT_TRUE(std::isnan(shown[2 * r][c])) << "no sum at" << where;
+                else
+                    EXPECT_DOUBLE_EQ(shown[2 * r][c], std::stod(sql[0])) << "the sum at" << where;
+                EXPECT_DOUBLE_EQ(shown[2 * r + 1][c], std::stod(sql[1])) << "the count at" << where;
+            }
+    };
+    {
+        TestReport live;
+        addSqliteTable(live.definition(), sales, L"Orders");
+        live.detail().setHeight(0);
+        RDSection& footer = live.section(AreaPairKind::report, false);
+        auto& object = live.place(std::make_unique<RDCrossTabObject>(footer), footer);
+        ASSERT_OK(object.addRow(live.column(L"Orders.Region")));
+        ASSERT_OK(object.addRow(live.column(L"Orders.Product")));
+        ASSERT_OK(object.addColumnGroup(
+            RDGroupOptions(&live.column(L"Orders.Day"), static_cast<GroupCondition>(Period::quarter))));
+        RDFieldDefinition& cents = live.column(L"Orders.Cents");
+        ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
+        ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::count}));
+        ASSERT_NO_FATAL_FAILURE(judge(*live.document));
+        live.document->setSaveDataWithReport(true);
+        ASSERT_OK(live.document->saveDocument(path));
+        ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
+        live.document->closeDocument();
+    }
+    sales.execute("DROP TABLE Orders");
+    releaseSharedQueryEngine();
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    judge(*reopened);
 }
 
 } // namespace

@@ -339,18 +339,22 @@ TEST_F(CrossTabSeparatedValues, ThePdfShowsEveryCellSubtotalAndTotalAsSqlLiveAnd
         std::vector<std::vector<double>> shown;
         std::string printed;
         for (const Page& page : exportPdfPages(document)) {
-            std::vector<double> edges;
+            std::vector<std::vector<std::pair<double, double>>> lines; // each figure's right edge and value
             for (const std::vector<Word>& line : linesOfPage(page)) {
-                std::vector<std::pair<double, double>> figures; // right edge, value
+                std::vector<std::pair<double, double>>& figures = lines.emplace_back();
                 for (const Word& word : line) {
                     printed += word.text + " ";
                     if (const std::optional<double> figure = figureOf(word.text))
                         figures.emplace_back(word.right, *figure);
                 }
                 printed += "\n";
+            }
+            std::vector<double> edges;
+            for (const auto& figures : lines)
                 if (figures.size() == count && edges.empty())
                     for (const auto& [right, value] : figures)
                         edges.push_back(right);
+            for (const auto& figures : lines) {
                 if (figures.empty() || edges.empty())
                     continue;
                 std::vector<double>& row = shown.emplace_back(count, std::nan(""));

@@ -68,16 +68,23 @@ void freeCell(GridCellRecord* record)
     exportHeap::destroy(cell);
 }
 
+/// Frees each record of an array and then the array.
+template <class Record, class Count, class FreeOne>
+void freeArray(Record** array, Count count, FreeOne freeOne)
+{
+    if (!array)
+        return;
+    for (Count index = 0; index < count; ++index)
+        freeOne(array[index]);
+    exportHeap::destroyArray(array);
+}
+
 void freeRow(GridRowRecord* record)
 {
     if (!record)
         return;
     auto* row = static_cast<GridRowRecordData*>(record);
-    if (GridCellRecord** cells = row->cells) {
-        for (std::uint32_t slot = 0; slot < row->slotCount; ++slot)
-            freeCell(cells[slot]);
-        exportHeap::destroyArray(cells);
-    }
+    freeArray(row->cells, row->slotCount, freeCell);
     exportHeap::destroy(row);
 }
 
@@ -810,11 +817,7 @@ void freeGridTableRecord(GridTableRecord* record)
     if (!record)
         return;
     auto* table = static_cast<GridTableRecordData*>(record);
-    if (GridRowRecord** rows = table->rows) {
-        for (std::uint16_t row = 0; row < table->rowCount; ++row)
-            freeRow(rows[row]);
-        exportHeap::destroyArray(rows);
-    }
+    freeArray(table->rows, table->rowCount, freeRow);
     exportHeap::destroy(table);
 }
 

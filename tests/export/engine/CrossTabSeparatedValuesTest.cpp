@@ -148,6 +148,24 @@ protected:
         return at + 1 + rows.size();
     }
 
+    /// Saves the report with its data and closes it.
+    static void saveWithDataAndClose(TestReport& live, const std::wstring& path)
+    {
+        live.document->setSaveDataWithReport(true);
+        ASSERT_OK(live.document->saveDocument(path));
+        ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
+        live.document->closeDocument();
+    }
+    /// The saved report opened again once the table that it read is gone.
+    RefPtr<RDReportDocument> reopenWithoutTable(const std::wstring& path)
+    {
+        sales.execute("DROP TABLE Orders");
+        releaseSharedQueryEngine();
+        const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+        EXPECT_OK(reopened->openDocument(path));
+        return reopened;
+    }
+
     /// Every region's block in its header, in the groups' order, then the report's.
     void judgeOutput(const std::string& output)
     {
@@ -174,16 +192,10 @@ TEST_F(CrossTabSeparatedValues, EveryLineOfTheGroupsAndTheReportsCrossTabsIsSqls
         RecordExport run;
         ASSERT_OK(run.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
         judgeOutput(run.output);
-        live.document->setSaveDataWithReport(true);
-        ASSERT_OK(live.document->saveDocument(path));
-        ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
-        live.document->closeDocument();
+        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
     }
-    sales.execute("DROP TABLE Orders");
-    releaseSharedQueryEngine();
-
-    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(path));
+    const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
+    ASSERT_NE(reopened, nullptr);
     DSDataSource* saved = dataSourceOf(*reopened, true);
     ASSERT_NE(saved, nullptr);
     RecordExport run;
@@ -398,15 +410,10 @@ TEST_F(CrossTabSeparatedValues, ThePdfShowsEveryCellSubtotalAndTotalAsSqlLiveAnd
         ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
         ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::count}));
         ASSERT_NO_FATAL_FAILURE(judge(*live.document));
-        live.document->setSaveDataWithReport(true);
-        ASSERT_OK(live.document->saveDocument(path));
-        ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
-        live.document->closeDocument();
+        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
     }
-    sales.execute("DROP TABLE Orders");
-    releaseSharedQueryEngine();
-    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(path));
+    const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
+    ASSERT_NE(reopened, nullptr);
     judge(*reopened);
 }
 

@@ -6,12 +6,16 @@
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/grids/CrossTabReportFixture.h"
 #include "database/engine/QueryEngineHolder.h"
+#include "export/html/DSHtmlPageTranslator.h"
+#include "export/job/PrintExportJob.h"
 #include "support/dates/Periods.h"
+#include "tests/harness/PrivateRegistry.h"
 #include "tests/harness/TempFolder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <regex>
 
 namespace zentyr::test {
 namespace {
@@ -334,7 +338,41 @@ std::optional<double> figureOf(std::string word)
     return negative ? -value : value;
 }
 
-TEST_F(CrossTabSeparatedValues, ThePdfShowsEveryCellSubtotalAndTotalAsSqlLiveAndReopened)
+/// The pages that a web viewer gets of the report, `count` of them, as the page translator writes them: each object's
+/// text, in the box that it stands in, in points.
+std::vector<Page> htmlPagesOf(RDReportDocument& document, std::size_t count)
+{
+    const PrivateRegistry machine(HKEY_LOCAL_MACHINE);
+    DSHtmlPageTranslator translator;
+    EXPECT_HRESULT_SUCCEEDED(translator.load());
+    TempFolder folder;
+    std::vector<Page> pages;
+    const std::regex object(R"re(<div class="zt-object" style="left:([0-9.]+)pt;top:([0-9.]+)pt;width:([0-9.]+)pt;)re"
+                            R"re(height:([0-9.]+)pt;">(.*?)</div>\n)re");
+    const std::regex tag("<[^>]*>");
+    for (std::size_t number = 1; number <= count; ++number) {
+        std::wstring pageFile;
+        EXPECT_HRESULT_SUCCEEDED(PrintExportJob::of(document).writePageEpfFile(
+            nullptr, static_cast<std::uint32_t>(number), pageFile, IID_IUnknown));
+        const std::wstring pageHtml = folder.file(L"page" + std::to_wstring(number) + L".html");
+        EXPECT_HRESULT_SUCCEEDED(
+            translator.renderPage(pageFile, pageHtml, {}, static_cast<int>(HtmlPageStyle::plain), 0, false, L""));
+        DeleteFileW(pageFile.c_str());
+        const std::vector<std::uint8_t> bytes = readFileBytes(pageHtml);
+        const std::string html(bytes.begin(), bytes.end());
+        Page& page = pages.emplace_back();
+        for (auto found = std::sregex_iterator(html.begin(), html.end(), object); found != std::sregex_iterator();
+             ++found) {
+            const double left = std::stod((*found)[1].str());
+            const double top = std::stod((*found)[2].str());
+            const std::string text = std::regex_replace((*found)[5].str(), tag, "");
+            page.push_back({text, left, top, left + std::stod((*found)[3].str()), top + std::stod((*found)[4].str())});
+        }
+    }
+    return pages;
+}
+
+TEST_F(CrossTabSeparatedValues, ThePdfAndTheWebPagesShowEveryCellSubtotalAndTotalAsSqlLiveAndReopened)
 {
     // Region and product down, the quarters across (orders without a day first): each row prints its sums in one
     // line and its counts in the line below; the grid goes on over the pages, its headings again on each.
@@ -342,7 +380,7 @@ TEST_F(CrossTabSeparatedValues, ThePdfShowsEveryCellSubtotalAndTotalAsSqlLiveAnd
     crossTab.columns = {{&when, ValueType::date, false, "CAST((CAST(substr(Day, 6, 2) AS INTEGER) + 2) / 3 AS TEXT)"}};
     TempFolder folder;
     const std::wstring path = folder.file(L"crosstab.rpt");
-    const auto judge = [&](RDReportDocument& document) {
+    const auto judge = [&](const std::vector<Page>& pages) {
         const std::vector<Heading> rows = headingsOf(expectedHeadings(crossTab.rows));
         const std::vector<Heading> columns = headingsOf(expectedHeadings(crossTab.columns));
         const std::size_t count = columns.size();
@@ -350,7 +388,7 @@ TEST_F(CrossTabSeparatedValues, ThePdfShowsEveryCellSubtotalAndTotalAsSqlLiveAnd
         // line of counts, which has every column, sets them out on each page. A cell that prints nothing is NaN.
         std::vector<std::vector<double>> shown;
         std::string printed;
-        for (const Page& page : exportPdfPages(document)) {
+        for (const Page& page : pages) {
             std::vector<std::vector<std::pair<double, double>>> lines; // each figure's right edge and value
             for (const std::vector<Word>& line : linesOfPage(page)) {
                 std::vector<std::pair<double, double>>& figures = lines.emplace_back();
@@ -409,12 +447,20 @@ TEST_F(CrossTabSeparatedValues, ThePdfShowsEveryCellSubtotalAndTotalAsSqlLiveAnd
         RDFieldDefinition& cents = live.column(L"Orders.Cents");
         ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
         ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::count}));
-        ASSERT_NO_FATAL_FAILURE(judge(*live.document));
+        const std::vector<Page> pdf = exportPdfPages(*live.document);
+        {
+            SCOPED_TRACE("the PDF");
+            ASSERT_NO_FATAL_FAILURE(judge(pdf));
+        }
+        {
+            SCOPED_TRACE("the web pages");
+            ASSERT_NO_FATAL_FAILURE(judge(htmlPagesOf(*live.document, pdf.size())));
+        }
         ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
     }
     const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
     ASSERT_NE(reopened, nullptr);
-    judge(*reopened);
+    judge(exportPdfPages(*reopened));
 }
 
 } // namespace

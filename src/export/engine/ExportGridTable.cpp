@@ -761,6 +761,9 @@ bool isGridCellEmpty(const GridCellRecord* cell)
 {
     if (!cell || !cell->object)
         return true;
+    // A heading shows its group's value as a text of its own, whatever the kind of its field.
+    if (static_cast<const GridCellRecordData*>(cell)->ownsText)
+        return static_cast<const wchar_t*>(cell->value)[0] == 0;
     const ObjectRecord& object = *cell->object;
     switch (static_cast<ExportObjectKind>(object.objectKind)) {
     case ExportObjectKind::field: {

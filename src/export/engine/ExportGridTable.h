@@ -103,7 +103,8 @@ ExportBuildResult makeGridTableRecord(GridTableRecordData** table, const GridObj
                                       DSGridExportLayout& layout, const GridTableSource& source, bool labelled);
 void freeGridTableRecord(GridTableRecord* table);
 
-/// Whether a cell shows nothing: no object, or a field without a value or with a zero, or an empty text.
+/// Whether a cell of a table that makeGridTableRecord built shows nothing: no object, or a field without a value or
+/// with a zero, or an empty text.
 bool isGridCellEmpty(const GridCellRecord* cell);
 
 } // namespace zentyr

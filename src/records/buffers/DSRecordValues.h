@@ -138,6 +138,9 @@ protected:
 
     /// The stored-value lookup, for the buffers' own getFieldValue.
     Status getStoredValue(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value, bool wantCopy);
+    /// The stored value's bytes, as getStoredValue's value would give them, good as long as its value would be; a
+    /// value of a fixed size is answered without a value object.
+    Status getStoredBytes(RDFieldDefinition& field, const DSFieldSlot& slot, const void*& bytes);
     const DSFieldSlot* lookUpSlot(RDFieldDefinition& field, const DSFieldSlot* slot) const;
     void releaseValueArrays();
     /// The values are looked up again; the objects that no one else holds are kept, and answered again only while
@@ -166,7 +169,11 @@ protected:
 
 private:
     /// The value at the offset of the block, or its aligned copy.
-    void* alignedValue(const RDFieldDefinition& field, std::span<std::uint8_t> block, std::uint32_t offset);
+    void* alignedValue(const DSFieldSlot& slot, ValueType type, std::span<std::uint8_t> block);
+    /// Where the aligned copy of the slot's field lives.
+    std::vector<std::uint64_t>& alignedCopyOf(const DSFieldSlot& slot, bool formulas);
+    /// The base's lookup of getValuePointer, with the field's type read once.
+    void storedValuePointer(const DSFieldSlot& slot, ValueType type, void*& bytes, bool& isNull);
     Status getMemoValue(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value);
     Status getLongString(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value);
     std::vector<std::unique_ptr<DSLongValueHolder>>& longHolders(const RDFieldDefinition& field);
@@ -185,7 +192,16 @@ private:
     std::vector<ValueState> m_states;
     std::vector<FieldValueRef> m_longValues;
     std::vector<FieldValueRef> m_memoValues;
-    /// For each field whose stored value lies off its type's boundary, the copy that readers are given.
+    /// For each field whose stored value lies off its type's boundary, the copy that readers are given: by the
+    /// field's slot index in its block, found without hashing for each value; a second field at the index of another
+    /// (two blocks number their slots alike) has its copy in the map.
+    struct AlignedCopy
+    {
+        const RDFieldDefinition* field = nullptr;
+        std::vector<std::uint64_t> words;
+    };
+    std::vector<AlignedCopy> m_valueCopies;
+    std::vector<AlignedCopy> m_formulaCopies;
     std::unordered_map<const RDFieldDefinition*, std::vector<std::uint64_t>> m_alignedCopies;
 };
 

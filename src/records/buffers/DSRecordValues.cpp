@@ -44,25 +44,31 @@ std::span<const std::uint8_t> defaultBytesOf(ValueType type)
 }
 
 /// Whether the bytes from `offset` to the end of the block hold a whole value of the type: a fixed size, or a text
-/// that ends within the block. A garbled saved record must not make a reader run past its block.
-bool valueFitsBlock(std::span<const std::uint8_t> block, std::uint32_t offset, ValueType type)
+/// that ends within the block (`textBytes`, from textBytesIn). A garbled saved record must not make a reader run past
+/// its block.
+bool valueFitsBlock(std::span<const std::uint8_t> block, std::uint32_t offset, ValueType type, std::size_t textBytes)
 {
     if (offset >= block.size())
         return false;
     const std::size_t room = block.size() - offset;
     if (const std::size_t size = fixedValueSize(type))
         return size <= room;
-    if (isTextType(type)) {
-        for (std::size_t at = 0; at + sizeof(wchar_t) <= room; at += sizeof(wchar_t)) {
-            if (block[offset + at] == 0 && block[offset + at + 1] == 0)
-                return true;
-        }
-        return false;
-    }
+    if (isTextType(type))
+        return textBytes != 0;
     return true;
 }
 
 } // namespace
+
+std::size_t textBytesIn(std::span<const std::uint8_t> block, std::size_t offset)
+{
+    const std::size_t room = offset < block.size() ? block.size() - offset : 0;
+    for (std::size_t at = 0; at + sizeof(wchar_t) <= room; at += sizeof(wchar_t)) {
+        if (block[offset + at] == 0 && block[offset + at + 1] == 0)
+            return at + sizeof(wchar_t);
+    }
+    return 0;
+}
 
 bool isLongValueMarker(const void* slotBytes)
 {
@@ -174,8 +180,10 @@ void DSRecordValues::storedValuePointer(const DSFieldSlot& slot, ValueType type,
         return;
 
     if (isPresent(block, slot.nullBit)) {
-        if (valueFitsBlock(block, slot.recordOffset, type)) {
-            bytes = alignedValue(slot, type, block);
+        // A text is measured once, for both the check and the copy.
+        const std::size_t textBytes = isTextType(type) ? textBytesIn(block, slot.recordOffset) : 0;
+        if (valueFitsBlock(block, slot.recordOffset, type, textBytes)) {
+            bytes = alignedValue(slot, type, block, textBytes);
             isNull = false;
         }
         return;
@@ -188,7 +196,7 @@ void DSRecordValues::storedValuePointer(const DSFieldSlot& slot, ValueType type,
         return;
     std::ranges::copy(defaultBytes, block.begin() + slot.recordOffset);
     block[slot.nullBit / 8] |= static_cast<std::uint8_t>(1u << (slot.nullBit % 8));
-    bytes = alignedValue(slot, type, block);
+    bytes = alignedValue(slot, type, block, 0);
     isNull = false;
 }
 
@@ -205,7 +213,8 @@ std::vector<std::uint64_t>& DSRecordValues::alignedCopyOf(const DSFieldSlot& slo
     return copy.field == field ? copy.words : m_alignedCopies[field];
 }
 
-void* DSRecordValues::alignedValue(const DSFieldSlot& slot, ValueType type, std::span<std::uint8_t> block)
+void* DSRecordValues::alignedValue(const DSFieldSlot& slot, ValueType type, std::span<std::uint8_t> block,
+                                   std::size_t textBytes)
 {
     const std::uint32_t offset = slot.recordOffset;
     std::uint8_t* bytes = block.data() + offset;
@@ -216,13 +225,8 @@ void* DSRecordValues::alignedValue(const DSFieldSlot& slot, ValueType type, std:
     const std::size_t room = block.size() - offset;
     std::size_t size = fixedValueSize(type);
     if (size == 0) {
-        size = std::min<std::size_t>(room, spilledStringReferenceSize);
-        for (std::size_t at = 0; at + sizeof(wchar_t) <= room; at += sizeof(wchar_t)) {
-            if (bytes[at] == 0 && bytes[at + 1] == 0) {
-                size = std::max(size, at + sizeof(wchar_t));
-                break;
-            }
-        }
+        size = std::max(std::min<std::size_t>(room, spilledStringReferenceSize),
+                        textBytes != 0 ? textBytes : textBytesIn(block, offset));
     }
     // The copy keeps its place for the field while it is large enough, so a value object made for it stays good.
     std::vector<std::uint64_t>& copy = alignedCopyOf(slot, slot.field->isFormulaField());

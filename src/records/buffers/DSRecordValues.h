@@ -34,6 +34,8 @@ inline constexpr std::uint32_t longValueMarkerSize = 6;
 /// A spilled text's reference is that long, the marker first.
 inline constexpr std::uint32_t spilledStringReferenceSize = 16;
 bool isLongValueMarker(const void* slotBytes);
+/// The bytes of the text at `offset` with its terminator, or 0 when it does not end within the block.
+std::size_t textBytesIn(std::span<const std::uint8_t> block, std::size_t offset);
 void writeLongValueMarker(void* slotBytes);
 
 /// The boundary that a reader of the type's bytes needs: a text's characters and a number's size. The stored blocks
@@ -168,8 +170,9 @@ protected:
     static FieldValueRef makeCopy(RDFieldDefinition* field, const void* bytes, bool asText);
 
 private:
-    /// The value at the offset of the block, or its aligned copy.
-    void* alignedValue(const DSFieldSlot& slot, ValueType type, std::span<std::uint8_t> block);
+    /// The value at the offset of the block, or its aligned copy. `textBytes` is a text's length with its
+    /// terminator when the caller has measured it, else 0.
+    void* alignedValue(const DSFieldSlot& slot, ValueType type, std::span<std::uint8_t> block, std::size_t textBytes);
     /// Where the aligned copy of the slot's field lives.
     std::vector<std::uint64_t>& alignedCopyOf(const DSFieldSlot& slot, bool formulas);
     /// The base's lookup of getValuePointer, with the field's type read once.

@@ -113,6 +113,29 @@ TEST_F(SqliteDriverTest, NeverCreatesOrChangesAFile)
     EXPECT_EQ(file.number("SELECT count(*) FROM lines"), 5);
 }
 
+// A sort keeps its rows in a buffer that grows many times over as they come: every row comes out once, in order.
+TEST_F(SqliteDriverTest, ASortOfManyRowsGivesEachRowOnceInOrder)
+{
+    constexpr int rows = 20000;
+    constexpr int step = 7919; // prime to the count, so that every name is made once, in no useful order
+    SqliteFixture file(R"(
+        CREATE TABLE t(id INTEGER, name TEXT);
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)
+        INSERT INTO t SELECT i, printf('name %05d', (i * 7919) % 20000) FROM n)");
+    add(*open(file), L"T");
+    std::vector<std::pair<std::string, int>> expected;
+    for (int id = 1; id <= rows; ++id) {
+        char name[16];
+        std::snprintf(name, sizeof name, "name %05d", static_cast<int>((static_cast<long long>(id) * step) % rows));
+        expected.emplace_back(name, id);
+    }
+    std::ranges::sort(expected, std::greater<>());
+    TextRows wanted;
+    for (const auto& [name, id] : expected)
+        wanted.push_back(name + "|" + std::to_string(id));
+    EXPECT_EQ(rowsOf(select({L"t.name", L"t.id"}, {L"-t.name"})), wanted);
+}
+
 TEST_F(SqliteDriverTest, AnEndlessQueryCanBeCancelled)
 {
     SqliteFixture file(salesSql);

@@ -4,6 +4,7 @@
 #include "companions/queryengine/drivers/Cancellation.h"
 #include "companions/queryengine/drivers/SqlFunctions.h"
 #include "companions/queryengine/drivers/SqliteFunctions.h"
+#include "companions/queryengine/drivers/SqliteMemory.h"
 #include "companions/queryengine/drivers/SqliteValues.h"
 #include "support/system/Utf8.h"
 
@@ -177,6 +178,7 @@ SqliteDatabase::SqliteDatabase(const std::wstring& path, int flags)
     constexpr int instructionsBetweenChecks = 10000;
 
     m_dialect.kind = Dialect::Kind::embedded;
+    installSqliteMemory();
     if (sqlite3_open_v2(toUtf8(path).c_str(), m_connection.put(), flags | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK)
         throwLastError(handle());
     sqlite3_busy_timeout(handle(), writerWaitMilliseconds);

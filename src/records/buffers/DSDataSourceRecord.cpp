@@ -12,16 +12,6 @@ namespace zentyr {
 
 namespace {
 
-/// The bytes of a text from `offset` up to and with its terminator, when it ends within the block; else 0.
-std::size_t textLengthIn(std::span<const std::uint8_t> block, std::size_t offset)
-{
-    for (std::size_t at = offset; at + sizeof(wchar_t) <= block.size(); at += sizeof(wchar_t)) {
-        if (block[at] == 0 && block[at + 1] == 0)
-            return at + sizeof(wchar_t) - offset;
-    }
-    return 0;
-}
-
 bool isSet(std::span<const std::uint8_t> block, std::uint32_t bit)
 {
     return isPresent(block, bit);
@@ -171,10 +161,10 @@ void DSDataSourceRecord::computeLayout(Side side, std::vector<std::int32_t>* len
             length = static_cast<std::size_t>(std::max(0, field.getLength()));
             if (isSet(block, index) && offsets[index] >= 0) {
                 // A text that does not end within the block is no value: 0 says so.
-                length = textLengthIn(block, static_cast<std::size_t>(offsets[index]));
+                length = textBytesIn(block, static_cast<std::size_t>(offsets[index]));
             } else if (index < own.values.size() && own.values[index]) {
                 const std::vector<std::uint8_t>& value = *own.values[index];
-                if (const std::size_t text = textLengthIn(value, 0))
+                if (const std::size_t text = textBytesIn(value, 0))
                     length = text;
             }
         }

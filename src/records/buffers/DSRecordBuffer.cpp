@@ -99,6 +99,14 @@ Status DSRecordBuffer::getFieldValue(RDFieldDefinition& field, FieldValueRef& va
 Status DSRecordBuffer::getValueBytes(RDFieldDefinition& field, const void*& bytes)
 {
     bytes = nullptr;
+    // The totals ask for a few stored values at every record: those are answered from the blocks, with no value object.
+    if (!field.isSummaryField()) {
+        const DSFieldSlot* slot = lookUpSlot(field, nullptr);
+        if (!slot)
+            return Status::ok;
+        if (slot->kind == FieldSlotKind::stored)
+            return m_isAtEnd ? Status::ok : getStoredBytes(field, *slot, bytes);
+    }
     FieldValueRef value;
     RETURN_IF_ERROR(getFieldValue(field, value, false, nullptr, true));
     // The value stays valid while the record does: it is lent from the buffer's own arrays.

@@ -44,25 +44,31 @@ std::span<const std::uint8_t> defaultBytesOf(ValueType type)
 }
 
 /// Whether the bytes from `offset` to the end of the block hold a whole value of the type: a fixed size, or a text
-/// that ends within the block. A garbled saved record must not make a reader run past its block.
-bool valueFitsBlock(std::span<const std::uint8_t> block, std::uint32_t offset, ValueType type)
+/// that ends within the block (`textBytes`, from textBytesIn). A garbled saved record must not make a reader run past
+/// its block.
+bool valueFitsBlock(std::span<const std::uint8_t> block, std::uint32_t offset, ValueType type, std::size_t textBytes)
 {
     if (offset >= block.size())
         return false;
     const std::size_t room = block.size() - offset;
     if (const std::size_t size = fixedValueSize(type))
         return size <= room;
-    if (isTextType(type)) {
-        for (std::size_t at = 0; at + sizeof(wchar_t) <= room; at += sizeof(wchar_t)) {
-            if (block[offset + at] == 0 && block[offset + at + 1] == 0)
-                return true;
-        }
-        return false;
-    }
+    if (isTextType(type))
+        return textBytes != 0;
     return true;
 }
 
 } // namespace
+
+std::size_t textBytesIn(std::span<const std::uint8_t> block, std::size_t offset)
+{
+    const std::size_t room = offset < block.size() ? block.size() - offset : 0;
+    for (std::size_t at = 0; at + sizeof(wchar_t) <= room; at += sizeof(wchar_t)) {
+        if (block[offset + at] == 0 && block[offset + at + 1] == 0)
+            return at + sizeof(wchar_t);
+    }
+    return 0;
+}
 
 bool isLongValueMarker(const void* slotBytes)
 {
@@ -160,6 +166,11 @@ DSLongValueHolder* DSRecordValues::findMemoHolder(std::uint32_t memoIndex) const
 
 void DSRecordValues::getValuePointer(const DSFieldSlot& slot, void*& bytes, bool& isNull)
 {
+    storedValuePointer(slot, slot.field->getValueType(), bytes, isNull);
+}
+
+void DSRecordValues::storedValuePointer(const DSFieldSlot& slot, ValueType type, void*& bytes, bool& isNull)
+{
     bytes = nullptr;
     isNull = true;
     const RDFieldDefinition& field = *slot.field;
@@ -168,10 +179,11 @@ void DSRecordValues::getValuePointer(const DSFieldSlot& slot, void*& bytes, bool
     if (block.empty())
         return;
 
-    const ValueType type = field.getValueType();
     if (isPresent(block, slot.nullBit)) {
-        if (valueFitsBlock(block, slot.recordOffset, type)) {
-            bytes = alignedValue(field, block, slot.recordOffset);
+        // A text is measured once, for both the check and the copy.
+        const std::size_t textBytes = isTextType(type) ? textBytesIn(block, slot.recordOffset) : 0;
+        if (valueFitsBlock(block, slot.recordOffset, type, textBytes)) {
+            bytes = alignedValue(slot, type, block, textBytes);
             isNull = false;
         }
         return;
@@ -184,14 +196,28 @@ void DSRecordValues::getValuePointer(const DSFieldSlot& slot, void*& bytes, bool
         return;
     std::ranges::copy(defaultBytes, block.begin() + slot.recordOffset);
     block[slot.nullBit / 8] |= static_cast<std::uint8_t>(1u << (slot.nullBit % 8));
-    bytes = alignedValue(field, block, slot.recordOffset);
+    bytes = alignedValue(slot, type, block, 0);
     isNull = false;
 }
 
-void* DSRecordValues::alignedValue(const RDFieldDefinition& field, std::span<std::uint8_t> block, std::uint32_t offset)
+std::vector<std::uint64_t>& DSRecordValues::alignedCopyOf(const DSFieldSlot& slot, bool formulas)
 {
+    const RDFieldDefinition* field = slot.field;
+    const std::size_t index = field->isSummaryField() ? slot.storedIndex : slot.index;
+    std::vector<AlignedCopy>& copies = formulas ? m_formulaCopies : m_valueCopies;
+    if (copies.size() <= index)
+        copies.resize(index + 1);
+    AlignedCopy& copy = copies[index];
+    if (!copy.field)
+        copy.field = field;
+    return copy.field == field ? copy.words : m_alignedCopies[field];
+}
+
+void* DSRecordValues::alignedValue(const DSFieldSlot& slot, ValueType type, std::span<std::uint8_t> block,
+                                   std::size_t textBytes)
+{
+    const std::uint32_t offset = slot.recordOffset;
     std::uint8_t* bytes = block.data() + offset;
-    const ValueType type = field.getValueType();
     const std::size_t alignment = valueAlignment(type);
     if (reinterpret_cast<std::uintptr_t>(bytes) % alignment == 0)
         return bytes;
@@ -199,16 +225,11 @@ void* DSRecordValues::alignedValue(const RDFieldDefinition& field, std::span<std
     const std::size_t room = block.size() - offset;
     std::size_t size = fixedValueSize(type);
     if (size == 0) {
-        size = std::min<std::size_t>(room, spilledStringReferenceSize);
-        for (std::size_t at = 0; at + sizeof(wchar_t) <= room; at += sizeof(wchar_t)) {
-            if (bytes[at] == 0 && bytes[at + 1] == 0) {
-                size = std::max(size, at + sizeof(wchar_t));
-                break;
-            }
-        }
+        size = std::max(std::min<std::size_t>(room, spilledStringReferenceSize),
+                        textBytes != 0 ? textBytes : textBytesIn(block, offset));
     }
     // The copy keeps its place for the field while it is large enough, so a value object made for it stays good.
-    std::vector<std::uint64_t>& copy = m_alignedCopies[&field];
+    std::vector<std::uint64_t>& copy = alignedCopyOf(slot, slot.field->isFormulaField());
     // A text's copy has room for the longest that its slot can hold, so that it need not move for a longer one.
     const std::size_t capacity = isTextType(type) ? std::max(size, room) : size;
     const std::size_t words = (capacity + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
@@ -246,8 +267,13 @@ Status DSRecordValues::getStoredValue(RDFieldDefinition& field, const DSFieldSlo
                                       bool wantCopy)
 {
     value = nullptr;
-    RETURN_IF_ERROR(ensurePartLoaded(field));
-    if (field.isMemoType() || field.isBlobType()) {
+    // The type is read once for the whole lookup: it is a virtual call, and this runs for every value of every record.
+    const ValueType type = field.getValueType();
+    const bool isLong = isMemoType(type) || isBlobType(type);
+    // With every part loaded that the field could need, there is nothing to load.
+    if (!m_databaseLoaded || !m_formulasLoaded || (isLong && !m_memosLoaded))
+        RETURN_IF_ERROR(ensurePartLoaded(field));
+    if (isLong) {
         RETURN_IF_ERROR(getMemoValue(field, slot, value));
     } else {
         if (m_values.empty()) {
@@ -259,7 +285,7 @@ Status DSRecordValues::getStoredValue(RDFieldDefinition& field, const DSFieldSlo
             return Status::ok;
 
         ValueState& state = m_states[index];
-        const bool isText = field.getValueType() == ValueType::string;
+        const bool isText = type == ValueType::string;
         // A slot's value object is the field's own; another field at the same index (a table that numbers two
         // blocks alike) is looked up afresh rather than answered with the wrong value.
         if (state == ValueState::lookedUp && !isText && m_values[index] && m_values[index]->getField() == &field) {
@@ -295,6 +321,30 @@ Status DSRecordValues::getStoredValue(RDFieldDefinition& field, const DSFieldSlo
     }
     if (wantCopy && value)
         return copyValue(FieldValueRef(value), value);
+    return Status::ok;
+}
+
+Status DSRecordValues::getStoredBytes(RDFieldDefinition& field, const DSFieldSlot& slot, const void*& bytes)
+{
+    bytes = nullptr;
+    const ValueType type = field.getValueType();
+    // A text may lie outside the record, and a memo or BLOB always does: those take the whole lookup.
+    if (fixedValueSize(type) == 0) {
+        FieldValueRef value;
+        RETURN_IF_ERROR(getStoredValue(field, slot, value, false));
+        return value ? value->getValue(bytes) : Status::ok;
+    }
+    if (!m_databaseLoaded || !m_formulasLoaded)
+        RETURN_IF_ERROR(ensurePartLoaded(field));
+    // A slot beyond the record's stored slots has no value, as getStoredValue answers.
+    const std::size_t index = field.isSummaryField() ? slot.storedIndex : slot.index;
+    if (index >= (m_values.empty() ? getStoredSlotCount() : m_values.size()))
+        return Status::ok;
+    void* found = nullptr;
+    bool isNull = true;
+    getValuePointer(slot, found, isNull);
+    if (!isNull)
+        bytes = found;
     return Status::ok;
 }
 
@@ -435,6 +485,8 @@ void DSRecordValues::clear()
 {
     clearForNextRecord();
     releaseValueArrays();
+    m_valueCopies.clear();
+    m_formulaCopies.clear();
     m_alignedCopies.clear();
 }
 

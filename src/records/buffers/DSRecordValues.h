@@ -34,6 +34,8 @@ inline constexpr std::uint32_t longValueMarkerSize = 6;
 /// A spilled text's reference is that long, the marker first.
 inline constexpr std::uint32_t spilledStringReferenceSize = 16;
 bool isLongValueMarker(const void* slotBytes);
+/// The bytes of the text at `offset` with its terminator, or 0 when it does not end within the block.
+std::size_t textBytesIn(std::span<const std::uint8_t> block, std::size_t offset);
 void writeLongValueMarker(void* slotBytes);
 
 /// The boundary that a reader of the type's bytes needs: a text's characters and a number's size. The stored blocks
@@ -138,6 +140,9 @@ protected:
 
     /// The stored-value lookup, for the buffers' own getFieldValue.
     Status getStoredValue(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value, bool wantCopy);
+    /// The stored value's bytes, as getStoredValue's value would give them, good as long as its value would be; a
+    /// value of a fixed size is answered without a value object.
+    Status getStoredBytes(RDFieldDefinition& field, const DSFieldSlot& slot, const void*& bytes);
     const DSFieldSlot* lookUpSlot(RDFieldDefinition& field, const DSFieldSlot* slot) const;
     void releaseValueArrays();
     /// The values are looked up again; the objects that no one else holds are kept, and answered again only while
@@ -165,8 +170,13 @@ protected:
     static FieldValueRef makeCopy(RDFieldDefinition* field, const void* bytes, bool asText);
 
 private:
-    /// The value at the offset of the block, or its aligned copy.
-    void* alignedValue(const RDFieldDefinition& field, std::span<std::uint8_t> block, std::uint32_t offset);
+    /// The value at the offset of the block, or its aligned copy. `textBytes` is a text's length with its
+    /// terminator when the caller has measured it, else 0.
+    void* alignedValue(const DSFieldSlot& slot, ValueType type, std::span<std::uint8_t> block, std::size_t textBytes);
+    /// Where the aligned copy of the slot's field lives.
+    std::vector<std::uint64_t>& alignedCopyOf(const DSFieldSlot& slot, bool formulas);
+    /// The base's lookup of getValuePointer, with the field's type read once.
+    void storedValuePointer(const DSFieldSlot& slot, ValueType type, void*& bytes, bool& isNull);
     Status getMemoValue(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value);
     Status getLongString(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value);
     std::vector<std::unique_ptr<DSLongValueHolder>>& longHolders(const RDFieldDefinition& field);
@@ -185,7 +195,16 @@ private:
     std::vector<ValueState> m_states;
     std::vector<FieldValueRef> m_longValues;
     std::vector<FieldValueRef> m_memoValues;
-    /// For each field whose stored value lies off its type's boundary, the copy that readers are given.
+    /// For each field whose stored value lies off its type's boundary, the copy that readers are given: by the
+    /// field's slot index in its block, found without hashing for each value; a second field at the index of another
+    /// (two blocks number their slots alike) has its copy in the map.
+    struct AlignedCopy
+    {
+        const RDFieldDefinition* field = nullptr;
+        std::vector<std::uint64_t> words;
+    };
+    std::vector<AlignedCopy> m_valueCopies;
+    std::vector<AlignedCopy> m_formulaCopies;
     std::unordered_map<const RDFieldDefinition*, std::vector<std::uint64_t>> m_alignedCopies;
 };
 

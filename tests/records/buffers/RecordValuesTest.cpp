@@ -192,6 +192,90 @@ TEST_F(RecordValuesTest, TheLastReleaseDestroysTheValues)
 }
 
 } // namespace
+// Two fields at one index of the same block, both off their boundaries: each keeps an aligned copy of its own, whose
+// place stays the same from one record to the next, so that a value object made for it stays good.
+TEST(PackedRecordValues, FieldsAtOneIndexOfTheSameBlockKeepTheirOwnAlignedCopies)
+{
+    TestReport report;
+    FakeRecordSource source;
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    RDFieldDefinition& date = report.column(L"Orders.Date");
+    source.addStored(amount, 1);
+    source.addStored(date, 9).index = source.slots[&amount].index;
+    const auto fill = [&](double hundredths, std::int32_t day) {
+        source.values.assign(64, 0);
+        FakeRecordSource::put(source.values, source.slots[&amount], &hundredths, sizeof hundredths);
+        FakeRecordSource::put(source.values, source.slots[&date], &day, sizeof day);
+    };
+    const auto bytesOf = [&](DSRecordBuffer& buffer, RDFieldDefinition& field) {
+        FieldValueRef value;
+        const void* bytes = nullptr;
+        EXPECT_OK(buffer.getFieldValue(field, value));
+        if (value)
+            EXPECT_OK(value->getValue(bytes));
+        return bytes;
+    };
+    fill(1234, 45000);
+    HeldBuffer buffer(source);
+    const void* firstAmount = bytesOf(*buffer, amount);
+    const void* firstDate = bytesOf(*buffer, date);
+    ASSERT_NE(firstAmount, nullptr);
+    ASSERT_NE(firstDate, nullptr);
+    EXPECT_NE(firstAmount, firstDate);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(firstAmount) % alignof(double), 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(firstDate) % alignof(std::int32_t), 0u);
+    EXPECT_EQ(valueAs<double>(firstAmount), 1234.0);
+    EXPECT_EQ(valueAs<std::int32_t>(firstDate), 45000);
+
+    fill(-5, 1);
+    buffer->setPartsLoaded(false);
+    EXPECT_EQ(bytesOf(*buffer, date), firstDate);
+    EXPECT_EQ(bytesOf(*buffer, amount), firstAmount);
+    EXPECT_EQ(valueAs<double>(firstAmount), -5.0);
+    EXPECT_EQ(valueAs<std::int32_t>(firstDate), 1);
+}
+
+// The totals read a record's values as bytes: the same bytes as the value objects hold, null where the record has no
+// value and the report keeps nulls, the default where it turns them into defaults, and nothing past the last record.
+TEST_F(RecordValuesTest, TheTotalsReadTheSameBytesAsTheValueObjects)
+{
+    const double hundredths = 250;
+    const double twice = 500;
+    FakeRecordSource::put(source.values, source.slots[amount], &hundredths, sizeof hundredths);
+    FakeRecordSource::put(source.values, source.slots[customer], L"Ann", sizeof L"Ann");
+    FakeRecordSource::put(source.formulaValues, source.slots[formula], &twice, sizeof twice);
+    struct Case
+    {
+        RDFieldDefinition* field;
+        bool present;
+    };
+    const Case cases[] = {{amount, true}, {customer, true}, {formula, true}, {date, false}};
+    for (const bool toDefaults : {false, true}) {
+        source.nulls = {toDefaults, toDefaults};
+        HeldBuffer buffer(source);
+        for (const Case& each : cases) {
+            RDFieldDefinition& field = *each.field;
+            const void* bytes = nullptr;
+            ASSERT_OK(buffer->getValueBytes(field, bytes));
+            const FieldValueRef value = get(*buffer, field);
+            const void* expected = nullptr;
+            if (value)
+                ASSERT_OK(value->getValue(expected));
+            EXPECT_EQ(bytes, expected) << field.getFormulaForm();
+            EXPECT_EQ(bytes != nullptr, each.present || toDefaults) << field.getFormulaForm();
+        }
+        const void* bytes = nullptr;
+        ASSERT_OK(buffer->getValueBytes(*amount, bytes));
+        EXPECT_EQ(valueAs<double>(bytes), 250.0);
+        ASSERT_OK(buffer->getValueBytes(*date, bytes));
+        if (toDefaults)
+            EXPECT_EQ(valueAs<std::uint32_t>(bytes), 0xFFFFFFFFu);
+        buffer->setAtEnd(true);
+        ASSERT_OK(buffer->getValueBytes(*amount, bytes));
+        EXPECT_EQ(bytes, nullptr);
+    }
+}
+
 } // namespace zentyr::test
 
 namespace zentyr::test {

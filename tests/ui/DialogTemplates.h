@@ -80,6 +80,8 @@ public:
         }
         return reinterpret_cast<const DLGTEMPLATE*>(m_words.data());
     }
+    /// The length of what `get` made, in bytes.
+    std::size_t bytes() const { return m_words.size() * sizeof(WORD); }
 
 private:
     void addLong(DWORD value)

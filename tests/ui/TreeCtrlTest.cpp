@@ -120,8 +120,7 @@ TEST_F(TreeRun, NumbersEveryItemDepthFirstWhetherOpenOrNot)
     });
     run();
     EXPECT_THAT(indexes, testing::ElementsAre(0, 1, 2, 3, 4, 5, -1));
-    EXPECT_THAT(atIndexes,
-                testing::ElementsAre(L"Tables", L"Orders", L"Lines", L"  Customers", L"Views", L"Queries"));
+    EXPECT_THAT(atIndexes, testing::ElementsAre(L"Tables", L"Orders", L"Lines", L"  Customers", L"Views", L"Queries"));
     EXPECT_EQ(past, nullptr);
 }
 
@@ -146,8 +145,8 @@ TEST_F(TreeRun, SearchesHaveUnfilledBranchesFilled)
         found.push_back(text(tree.findItem(L"open", true, false))); // not filled yet
         found.push_back(text(tree.findItem(L"OPEN", true, true)));
         found.push_back(text(tree.findItem(L"late orders", false, true)));
-        found.push_back(text(tree.findItem(L"Ord", false, false)));  // whole texts only
-        found.push_back(text(tree.findItem(L"ORD", true, false)));   // the first in search order
+        found.push_back(text(tree.findItem(L"Ord", false, false))); // whole texts only
+        found.push_back(text(tree.findItem(L"ORD", true, false)));  // the first in search order
         found.push_back(text(tree.findItemFrom(L"s", item(L"Views"), true, false)));
         found.push_back(text(tree.findChildByText(L"ORDERS", item(L"Tables"), false)));
         found.push_back(text(tree.findChildByText(L"orders", item(L"Tables"), true)));

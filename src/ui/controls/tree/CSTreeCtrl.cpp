@@ -3,6 +3,7 @@
 #include "framework/ResourceStrings.h"
 #include "ui/UiMessages.h"
 #include "ui/controls/tree/TreeMessages.h"
+#include "ui/controls/tree/TreeTextSearch.h"
 
 #include <windowsx.h>
 
@@ -17,8 +18,6 @@ constexpr int imageSize = 16;
 constexpr int initialImages = 2;
 constexpr int imagesGrowBy = 2;
 constexpr int stateImageShift = 12;
-constexpr int textInset = 2; ///< of the attribute drawing, from the left of the item's text rectangle
-constexpr int dottedLineAbove = 3;
 
 /// Answers handed back to the system tree are 16-bit values, sign-extended.
 LRESULT asShortAnswer(LRESULT answer)
@@ -32,11 +31,26 @@ bool equalIgnoringCase(const std::wstring& one, const std::wstring& other)
                           other.c_str(), static_cast<int>(other.size())) == CSTR_EQUAL;
 }
 
-std::wstring upper(std::wstring text)
+enum class WalkStep { intoChildren, overChildren, stop };
+
+// Visits `first`, its following siblings and all of their descendants, each item before its children and its children
+// before its next sibling, open or not. `visit` says whether to go into the item's children or to stop.
+template <class Visit>
+void walkDepthFirst(const CSTreeCtrl& tree, HTREEITEM first, Visit visit)
 {
-    if (!text.empty())
-        CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
-    return text;
+    std::vector<HTREEITEM> pending{first};
+    while (!pending.empty()) {
+        HTREEITEM item = pending.back();
+        pending.pop_back();
+        if (!item)
+            continue;
+        pending.push_back(tree.getNextSiblingItem(item));
+        const WalkStep step = visit(item);
+        if (step == WalkStep::stop)
+            return;
+        if (step == WalkStep::intoChildren)
+            pending.push_back(tree.getChildItem(item));
+    }
 }
 
 } // namespace
@@ -257,41 +271,29 @@ bool CSTreeCtrl::itemExists(HTREEITEM item) const
 
 int CSTreeCtrl::getItemIndex(HTREEITEM wanted) const
 {
-    if (!wanted)
-        return -1;
-    int index = 0;
-    std::vector<HTREEITEM> pending{getRootItem()};
-    while (!pending.empty()) {
-        HTREEITEM item = pending.back();
-        pending.pop_back();
-        if (!item)
-            continue;
-        if (item == wanted)
-            return index;
-        ++index;
-        pending.push_back(getNextSiblingItem(item));
-        pending.push_back(getChildItem(item));
-    }
-    return -1;
+    int index = 0, found = -1;
+    walkDepthFirst(*this, wanted ? getRootItem() : nullptr, [&](HTREEITEM item) {
+        if (item != wanted) {
+            ++index;
+            return WalkStep::intoChildren;
+        }
+        found = index;
+        return WalkStep::stop;
+    });
+    return found;
 }
 
 HTREEITEM CSTreeCtrl::getItemAtIndex(int wanted) const
 {
-    if (wanted < 0)
-        return nullptr;
     int index = 0;
-    std::vector<HTREEITEM> pending{getRootItem()};
-    while (!pending.empty()) {
-        HTREEITEM item = pending.back();
-        pending.pop_back();
-        if (!item)
-            continue;
-        if (index++ == wanted)
-            return item;
-        pending.push_back(getNextSiblingItem(item));
-        pending.push_back(getChildItem(item));
-    }
-    return nullptr;
+    HTREEITEM found = nullptr;
+    walkDepthFirst(*this, wanted >= 0 ? getRootItem() : nullptr, [&](HTREEITEM item) {
+        if (index++ != wanted)
+            return WalkStep::intoChildren;
+        found = item;
+        return WalkStep::stop;
+    });
+    return found;
 }
 
 void CSTreeCtrl::ensureVisible(HTREEITEM item)
@@ -311,18 +313,12 @@ void CSTreeCtrl::expandBranch(HTREEITEM item, bool recursive, bool expand)
     expandItem(item, expand);
     if (!recursive)
         return;
-    std::vector<HTREEITEM> pending{getChildItem(item)};
-    while (!pending.empty()) {
-        HTREEITEM each = pending.back();
-        pending.pop_back();
-        if (!each)
-            continue;
-        pending.push_back(getNextSiblingItem(each));
-        if (hasChildItems(each)) {
-            expandItem(each, true);
-            pending.push_back(getChildItem(each));
-        }
-    }
+    walkDepthFirst(*this, getChildItem(item), [&](HTREEITEM each) {
+        if (!hasChildItems(each))
+            return WalkStep::overChildren;
+        expandItem(each, true);
+        return WalkStep::intoChildren;
+    });
 }
 
 void CSTreeCtrl::sortChildren(HTREEITEM item)
@@ -374,13 +370,12 @@ void CSTreeCtrl::DeleteAllItems()
 void CSTreeCtrl::DeleteItem(HTREEITEM item)
 {
     // The records of the item's descendants go too: the control may give their handles to new items.
-    std::vector<HTREEITEM> pending{item};
-    while (!m_attributes.empty() && !pending.empty()) {
-        HTREEITEM each = pending.back();
-        pending.pop_back();
-        m_attributes.erase(each);
-        for (HTREEITEM child = getChildItem(each); child; child = getNextSiblingItem(child))
-            pending.push_back(child);
+    if (!m_attributes.empty()) {
+        m_attributes.erase(item);
+        walkDepthFirst(*this, getChildItem(item), [&](HTREEITEM each) {
+            m_attributes.erase(each);
+            return WalkStep::intoChildren;
+        });
     }
     CTreeCtrlEx::DeleteItem(item);
 }
@@ -416,13 +411,13 @@ bool CSTreeCtrl::loadStateImages(unsigned bitmapId, int imageWidth, int grow, CO
 
 void CSTreeCtrl::setItemColour(HTREEITEM item, COLORREF colour)
 {
-    m_attributes[item].colour = colour;
+    m_attributes.at(item).colour = colour;
     InvalidateRect(handle(), nullptr, FALSE);
 }
 
 void CSTreeCtrl::setItemUnderline(HTREEITEM item, bool on)
 {
-    Attributes& attributes = m_attributes[item];
+    TreeItemAttributes::Record& attributes = m_attributes.at(item);
     attributes.underline = on;
     if (on)
         attributes.dottedLine = false;
@@ -431,7 +426,7 @@ void CSTreeCtrl::setItemUnderline(HTREEITEM item, bool on)
 
 void CSTreeCtrl::setItemDottedLine(HTREEITEM item, bool on)
 {
-    Attributes& attributes = m_attributes[item];
+    TreeItemAttributes::Record& attributes = m_attributes.at(item);
     attributes.dottedLine = on;
     if (on)
         attributes.underline = false;
@@ -440,61 +435,24 @@ void CSTreeCtrl::setItemDottedLine(HTREEITEM item, bool on)
 
 // Search
 
-bool CSTreeCtrl::itemMatches(HTREEITEM item, const std::wstring& text, bool partial) const
-{
-    std::wstring itemText = getItemText(item);
-    itemText.erase(0, std::min(itemText.size(), itemText.find_first_not_of(L" \t\r\n")));
-    if (itemText.size() < text.size())
-        return false;
-    if (partial)
-        return upper(itemText).find(upper(text)) != std::wstring::npos;
-    return equalIgnoringCase(itemText, text);
-}
-
-HTREEITEM CSTreeCtrl::findInChildren(const std::wstring& text, HTREEITEM item, bool partial, bool fill)
-{
-    if (fill && needsChildItems(item))
-        static_cast<void>(onItemExpanding(item, true));
-    for (HTREEITEM child = getChildItem(item); child; child = getNextSiblingItem(child)) {
-        if (itemMatches(child, text, partial))
-            return child;
-        if (HTREEITEM found = findInChildren(text, child, partial, fill))
-            return found;
-    }
-    return nullptr;
-}
-
 HTREEITEM CSTreeCtrl::findItemFrom(const std::wstring& text, HTREEITEM start, bool partial, bool fill)
 {
-    for (HTREEITEM sibling = start; sibling; sibling = getNextSiblingItem(sibling)) {
-        if (itemMatches(sibling, text, partial))
-            return sibling;
-        if (HTREEITEM found = findInChildren(text, sibling, partial, fill))
-            return found;
-    }
-    for (HTREEITEM ancestor = getParentItem(start); ancestor; ancestor = getParentItem(ancestor))
-        for (HTREEITEM sibling = getNextSiblingItem(ancestor); sibling; sibling = getNextSiblingItem(sibling)) {
-            if (itemMatches(sibling, text, partial))
-                return sibling;
-            if (HTREEITEM found = findInChildren(text, sibling, partial, fill))
-                return found;
-        }
-    return nullptr;
+    return TreeTextSearch(*this, text, partial, fill).from(start);
 }
 
 HTREEITEM CSTreeCtrl::findItem(const std::wstring& text, bool partial, bool fill)
 {
+    const TreeTextSearch search(*this, text, partial, fill);
     for (HTREEITEM root = getRootItem(); root; root = getNextSiblingItem(root))
-        if (HTREEITEM found = findItemFrom(text, root, partial, fill))
+        if (HTREEITEM found = search.from(root))
             return found;
     return nullptr;
 }
 
 HTREEITEM CSTreeCtrl::findItemAt(const std::wstring& text, HTREEITEM item, bool partial, bool fill)
 {
-    if (!item)
-        return nullptr;
-    return itemMatches(item, text, partial) ? item : findInChildren(text, item, partial, fill);
+    const TreeTextSearch search(*this, text, partial, fill);
+    return !item ? nullptr : search.matches(item) ? item : search.inChildren(item);
 }
 
 HTREEITEM CSTreeCtrl::findChildByText(const std::wstring& text, HTREEITEM parent, bool mustHaveChildren) const
@@ -517,40 +475,28 @@ std::wstring CSTreeCtrl::getItemPath(HTREEITEM item) const
 
 void CSTreeCtrl::saveExpandedState(std::vector<std::wstring>& paths) const
 {
-    std::vector<HTREEITEM> pending{getRootItem()};
-    while (!pending.empty()) {
-        HTREEITEM item = pending.back();
-        pending.pop_back();
-        if (!item)
-            continue;
-        pending.push_back(getNextSiblingItem(item));
+    walkDepthFirst(*this, getRootItem(), [&](HTREEITEM item) {
         if (!hasChildItems(item))
-            continue;
-        pending.push_back(getChildItem(item));
+            return WalkStep::overChildren;
         const std::wstring path = getItemPath(item);
         const auto found = std::ranges::find(paths, path);
         if (isExpanded(item) && found == paths.end())
             paths.push_back(path);
         else if (!isExpanded(item) && found != paths.end())
             paths.erase(found);
-    }
+        return WalkStep::intoChildren;
+    });
 }
 
 void CSTreeCtrl::restoreExpandedState(const std::vector<std::wstring>& paths)
 {
     if (paths.empty())
         return;
-    std::vector<HTREEITEM> pending{getRootItem()};
-    while (!pending.empty()) {
-        HTREEITEM item = pending.back();
-        pending.pop_back();
-        if (!item)
-            continue;
-        pending.push_back(getNextSiblingItem(item));
+    walkDepthFirst(*this, getRootItem(), [&](HTREEITEM item) {
         if (hasChildItems(item) || needsChildItems(item))
             expandItem(item, std::ranges::find(paths, getItemPath(item)) != paths.end());
-        pending.push_back(getChildItem(item));
-    }
+        return WalkStep::intoChildren;
+    });
 }
 
 // What the tree tells its parent
@@ -749,7 +695,7 @@ bool CSTreeCtrl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case WM_PAINT:
         if (m_attributes.empty())
             return false;
-        paintWithAttributes();
+        m_attributes.paint(*this);
         result = 0;
         return true;
     case WM_DESTROY:
@@ -757,76 +703,6 @@ bool CSTreeCtrl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         TreeView_SetImageList(handle(), nullptr, TVSIL_STATE);
         return false;
     default: return CTreeCtrlEx::handleMessage(message, wParam, lParam, result);
-    }
-}
-
-// Painting: the control paints itself off screen, the items with attributes are drawn again over it.
-
-void CSTreeCtrl::paintWithAttributes()
-{
-    PAINTSTRUCT paint{};
-    HDC screen = BeginPaint(handle(), &paint);
-    RECT client{};
-    GetClientRect(handle(), &client);
-    const DcHandle memory(CreateCompatibleDC(screen));
-    const BitmapHandle bitmap(CreateCompatibleBitmap(screen, client.right, client.bottom));
-    if (memory && bitmap) {
-        HGDIOBJ previous = SelectObject(memory.get(), bitmap.get());
-        IntersectClipRect(memory.get(), paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right,
-                          paint.rcPaint.bottom);
-        SendMessageW(handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.get()), PRF_CLIENT | PRF_ERASEBKGND);
-        drawItemAttributes(memory.get());
-        BitBlt(screen, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
-               paint.rcPaint.bottom - paint.rcPaint.top, memory.get(), paint.rcPaint.left, paint.rcPaint.top, SRCCOPY);
-        SelectObject(memory.get(), previous);
-    }
-    EndPaint(handle(), &paint);
-}
-
-void CSTreeCtrl::drawItemAttributes(HDC dc)
-{
-    const COLORREF ownBackground = TreeView_GetBkColor(handle());
-    const COLORREF window = ownBackground == static_cast<COLORREF>(-1) ? GetSysColor(COLOR_WINDOW) : ownBackground;
-    const COLORREF windowText = GetSysColor(COLOR_WINDOWTEXT), highlight = GetSysColor(COLOR_HIGHLIGHT),
-                   highlightText = GetSysColor(COLOR_HIGHLIGHTTEXT), inactive = GetSysColor(COLOR_INACTIVEBORDER);
-    const bool focused = GetFocus() == handle(), enabled = IsWindowEnabled(handle());
-    LOGFONTW treeFont{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(handle(), WM_GETFONT, 0, 0)), sizeof treeFont, &treeFont);
-    const UINT visible = TreeView_GetVisibleCount(handle()) + 1;
-    HTREEITEM item = TreeView_GetFirstVisible(handle());
-    for (UINT drawn = 0; item && drawn < visible; ++drawn, item = TreeView_GetNextVisible(handle(), item)) {
-        const auto found = m_attributes.find(item);
-        RECT text{};
-        if (found == m_attributes.end() || !getItemRect(item, text, true))
-            continue;
-        const Attributes& attributes = found->second;
-        const UINT state = TreeView_GetItemState(handle(), item, TVIS_SELECTED | TVIS_DROPHILITED | TVIS_BOLD);
-        const bool marked = state & (TVIS_SELECTED | TVIS_DROPHILITED);
-        LOGFONTW description = treeFont;
-        if (state & TVIS_BOLD)
-            description.lfWeight = FW_BOLD;
-        description.lfUnderline = attributes.underline;
-        const FontHandle font(CreateFontIndirectW(&description));
-        HGDIOBJ previousFont = SelectObject(dc, font.get());
-        if (enabled) {
-            const COLORREF background = !marked ? window : focused ? highlight : inactive;
-            SetBkColor(dc, background);
-            ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &text, nullptr, 0, nullptr);
-        }
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, marked && focused                             ? highlightText
-                         : attributes.colour == windowTextColour ? windowText
-                                                                 : attributes.colour);
-        const std::wstring label = getItemText(item);
-        TextOutW(dc, text.left + textInset, text.top + 1, label.c_str(), static_cast<int>(label.size()));
-        SelectObject(dc, previousFont);
-        if (attributes.dottedLine) {
-            const PenHandle pen(CreatePen(PS_DOT, 1, windowText));
-            HGDIOBJ previousPen = SelectObject(dc, pen.get());
-            MoveToEx(dc, text.left + textInset, text.bottom - dottedLineAbove, nullptr);
-            LineTo(dc, text.right, text.bottom - dottedLineAbove);
-            SelectObject(dc, previousPen);
-        }
     }
 }
 

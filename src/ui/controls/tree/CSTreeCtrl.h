@@ -16,9 +16,9 @@
 
 #include "ui/window/ImageListHandle.h"
 #include "ui/controls/tree/CTreeCtrlEx.h"
+#include "ui/controls/tree/TreeItemAttributes.h"
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace zentyr::ui {
@@ -26,8 +26,7 @@ namespace zentyr::ui {
 class CSTreeCtrl : public CTreeCtrlEx
 {
 public:
-    /// The text colour of an item that keeps the window's.
-    static constexpr COLORREF windowTextColour = static_cast<COLORREF>(-1);
+    static constexpr COLORREF windowTextColour = TreeItemAttributes::windowTextColour;
 
     CSTreeCtrl() = default;
     ~CSTreeCtrl() override;
@@ -43,8 +42,8 @@ public:
     COLORREF m_maskColour = RGB(255, 255, 255);
 
     // Items. Parent null is the root; insert-after null is the end.
-    HTREEITEM insertItem(const std::wstring& text, HTREEITEM parent, HTREEITEM insertAfter, int image,
-                         bool hasChildren, LPARAM data);
+    HTREEITEM insertItem(const std::wstring& text, HTREEITEM parent, HTREEITEM insertAfter, int image, bool hasChildren,
+                         LPARAM data);
     HTREEITEM insertRootItem(const std::wstring& text, int image, bool hasChildren, LPARAM data);
     HTREEITEM insertChildItem(HTREEITEM parent, const std::wstring& text, int image, bool hasChildren, LPARAM data);
     void setItemText(HTREEITEM item, const std::wstring& text);
@@ -105,7 +104,7 @@ public:
     void setItemUnderline(HTREEITEM item, bool on);
     void setItemDottedLine(HTREEITEM item, bool on);
 
-    /// Search by text (see the cpp for the order); `fill` offers unfilled branches to `onItemExpanding` first.
+    /// Search by text in the order of TreeTextSearch; `fill` offers unfilled branches to `onItemExpanding` first.
     HTREEITEM findItem(const std::wstring& text, bool partial, bool fill);
     HTREEITEM findItemFrom(const std::wstring& text, HTREEITEM start, bool partial, bool fill);
     HTREEITEM findItemAt(const std::wstring& text, HTREEITEM item, bool partial, bool fill);
@@ -139,27 +138,16 @@ protected:
     bool reflectedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result, bool& letParentSee) override;
 
 private:
-    struct Attributes
-    {
-        COLORREF colour = windowTextColour;
-        bool underline = false;
-        bool dottedLine = false;
-    };
-
     LRESULT sendToParent(UINT message, HTREEITEM item) const;
     void postIfOn(UINT message, HTREEITEM item) const;
     bool itemExists(HTREEITEM item) const;
-    bool itemMatches(HTREEITEM item, const std::wstring& text, bool partial) const;
-    HTREEITEM findInChildren(const std::wstring& text, HTREEITEM item, bool partial, bool fill);
     bool reflectedNotice(const NMHDR& header, LPARAM lParam, LRESULT& result, bool& letParentSee);
-    void paintWithAttributes();
-    void drawItemAttributes(HDC dc);
     void takeParentFont();
 
     bool m_normalImages = false;
     ImageListHandle m_images;
     ImageListHandle m_stateImages;
-    std::unordered_map<HTREEITEM, Attributes> m_attributes;
+    TreeItemAttributes m_attributes;
 };
 
 } // namespace zentyr::ui

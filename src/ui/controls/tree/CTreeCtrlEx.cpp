@@ -241,9 +241,9 @@ bool CTreeCtrlEx::onKeyDown(WPARAM key, LRESULT& result)
     }
     if (control)
         return false;
-    const HTREEITEM target =
-        before ? (key == VK_DOWN ? TreeView_GetNextVisible(handle(), before) : TreeView_GetPrevVisible(handle(), before))
-               : nullptr;
+    const HTREEITEM target = before ? (key == VK_DOWN ? TreeView_GetNextVisible(handle(), before)
+                                                      : TreeView_GetPrevVisible(handle(), before))
+                                    : nullptr;
     if (shift) {
         if (target && (!m_anchor || m_anchor == before)) {
             m_anchor = before;
@@ -257,8 +257,8 @@ bool CTreeCtrlEx::onKeyDown(WPARAM key, LRESULT& result)
             setMark(before, !targetWasMarked);
         }
         // The control's own key handling was bypassed, so the parent is told of the key as the control would.
-        NMTVKEYDOWN notice{{handle(), static_cast<UINT_PTR>(GetDlgCtrlID(handle())), TVN_KEYDOWN},
-                           static_cast<WORD>(key), 0};
+        NMTVKEYDOWN notice{
+            {handle(), static_cast<UINT_PTR>(GetDlgCtrlID(handle())), TVN_KEYDOWN}, static_cast<WORD>(key), 0};
         SendMessageW(GetParent(handle()), WM_NOTIFY, notice.hdr.idFrom, reinterpret_cast<LPARAM>(&notice));
         result = 0;
         return true;

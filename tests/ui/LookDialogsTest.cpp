@@ -38,8 +38,6 @@ std::wstring lookFolder()
 /// Writes what the screen shows of the window as a 24-bit BMP file, named after the dialog and the resolution.
 void capture(HWND window, const std::wstring& name)
 {
-    // Away from the screen's corner, where a window that the system placed at 0, 0 may not show.
-    SetWindowPos(window, HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     RECT place{};
     GetWindowRect(window, &place);
@@ -78,8 +76,12 @@ struct LookDialogs : testing::Test
                         REG_SZ, device.c_str(), static_cast<DWORD>((device.size() + 1) * sizeof(wchar_t)));
     }
     /// The steps that show a dialog: a moment for the display to show it, the picture, and closing it with Cancel.
-    void look(DialogDriver& driver, const std::wstring& name)
+    void look(DialogDriver& driver, const std::wstring& name, DialogDriver::Step sampleData = {})
     {
+        // Away from the screen's corner, where the window manager's absence leaves a window at 0, 0 unpainted.
+        driver.then([](HWND window) { SetWindowPos(window, HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE); });
+        if (sampleData)
+            driver.then(sampleData);
         constexpr int ticksToShow = 10;
         for (int tick = 0; tick < ticksToShow; ++tick)
             driver.then([](HWND) {});
@@ -194,13 +196,12 @@ TEST_F(LookDialogs, SharedControls)
               static_cast<DWORD>(WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN)});
     form.button(IDOK, L"OK", 143, 107, true).button(IDCANCEL, L"Cancel", 197, 107);
     ControlsDialog dialog(form.get(), driver);
-    driver.then([&](HWND) {
+    look(driver, L"shared-controls", [&](HWND) {
         RECT item{};
         SendMessageW(dialog.list.handle(), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
         PostMessageW(dialog.list.handle(), WM_MOUSEMOVE, 0, MAKELPARAM(item.left + 3, item.top + 3));
         dialog.tree.selectItem(dialog.tree.findItem(L"Orders", false, false), true);
     });
-    look(driver, L"shared-controls");
     dialog.doModal();
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zentyr::test {
@@ -141,6 +142,28 @@ private:
     std::vector<Step> m_steps;
     std::size_t m_next = 0;
     HWND m_dialog = nullptr;
+};
+
+/// A dialog whose driver's steps start once its own initialisation has run.
+template <class Base>
+class DrivenDialog : public Base
+{
+public:
+    template <class... Arguments>
+    explicit DrivenDialog(DialogDriver& driver, Arguments&&... arguments)
+        : Base(std::forward<Arguments>(arguments)...), m_driver(driver)
+    {}
+
+protected:
+    BOOL onInitDialog() override
+    {
+        const BOOL result = Base::onInitDialog();
+        m_driver.start(this->handle());
+        return result;
+    }
+
+private:
+    DialogDriver& m_driver;
 };
 
 } // namespace zentyr::test

@@ -92,27 +92,10 @@ struct LookDialogs : testing::Test
     DialogDriver driver;
 };
 
-class ShownPrintDialog : public CSPrintDialog
-{
-public:
-    ShownPrintDialog(DialogDriver& driver) : CSPrintDialog(nullptr, {}, {}, {2, 5, true, 3}, 1, 65535), m_driver(driver)
-    {}
-
-protected:
-    BOOL onInitDialog() override
-    {
-        const BOOL result = CSPrintDialog::onInitDialog();
-        m_driver.start(handle());
-        return result;
-    }
-
-private:
-    DialogDriver& m_driver;
-};
-
 TEST_F(LookDialogs, Print)
 {
-    ShownPrintDialog print(driver);
+    test::DrivenDialog<CSPrintDialog> print(driver, nullptr, GlobalMemory{}, GlobalMemory{}, PrintRange{2, 5, true, 3},
+                                            std::uint16_t{1}, std::uint16_t{65535});
     look(driver, L"print");
     print.doModal();
 }

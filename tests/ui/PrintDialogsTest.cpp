@@ -238,23 +238,12 @@ struct WithPrinter : testing::Test
     DialogDriver driver;
 };
 
-class DrivenPrintDialog : public CSPrintDialog
+/// The print dialog on all pages that a printer offers, driven from its initialisation.
+struct DrivenPrintDialog : test::DrivenDialog<CSPrintDialog>
 {
-public:
     DrivenPrintDialog(DialogDriver& driver, const PrintRange& range)
-        : CSPrintDialog(nullptr, {}, {}, range, 1, 65535), m_driver(driver)
+        : DrivenDialog(driver, nullptr, GlobalMemory{}, GlobalMemory{}, range, std::uint16_t{1}, std::uint16_t{65535})
     {}
-
-protected:
-    BOOL onInitDialog() override
-    {
-        const BOOL result = CSPrintDialog::onInitDialog();
-        m_driver.start(handle());
-        return result;
-    }
-
-private:
-    DialogDriver& m_driver;
 };
 
 struct RangeCase

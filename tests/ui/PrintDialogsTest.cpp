@@ -2,6 +2,7 @@
 // has no setup dialog to show and the paper-only dialog stands in; with one, the system's dialogs run on our templates
 // (scripts/look-dialogs runs these in a prefix with a printer).
 
+#include "support/user/DesktopUser.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/UiMessages.h"
@@ -206,13 +207,18 @@ TEST_F(NoPrinterSetup, ChangesTheDevModeItWasGiven)
 TEST_F(NoPrinterSetup, TheEngineGetsAPrinterlessLayout)
 {
     const PrinterDialogs* previous = installPrinterDialogs(&desktopPrinterDialogs());
+    std::unique_ptr<Printer> chosen;
+    // A scripted user declines the dialog; the desktop user shows it.
+    EXPECT_EQ(printerSetup(nullptr, nullptr, chosen), Status::userCancelled);
+    DesktopUser desktop;
+    UserInterface* scripted = installUserInterface(&desktop);
     driver.startOnNextDialog();
     driver.then([](HWND dialog) {
         pickPaper(dialog, DMPAPER_A4);
         DialogDriver::click(dialog, IDOK);
     });
-    std::unique_ptr<Printer> chosen;
     EXPECT_EQ(printerSetup(nullptr, nullptr, chosen), Status::ok);
+    installUserInterface(scripted);
     installPrinterDialogs(const_cast<PrinterDialogs*>(previous));
     ASSERT_TRUE(chosen);
     EXPECT_FALSE(chosen->isRealPrinter());

@@ -20,6 +20,10 @@ PROPSHEETPAGEW CSPropertyPage::describe()
     } else {
         page.pszTemplate = MAKEINTRESOURCEW(m_pageTemplateId);
     }
+    if (!m_title.empty()) {
+        page.dwFlags |= PSP_USETITLE;
+        page.pszTitle = m_title.c_str();
+    }
     if (!m_headerTitle.empty()) {
         page.dwFlags |= PSP_USEHEADERTITLE;
         page.pszHeaderTitle = m_headerTitle.c_str();

@@ -48,6 +48,8 @@ public:
     unsigned pageTemplateId() const { return m_pageTemplateId; }
     /// The page's template, empty when it cannot be found.
     std::span<const std::byte> templateBytes() const;
+    /// The page's tab or title in place of its template's caption; empty keeps the template's.
+    void setTitle(std::wstring title) { m_title = std::move(title); }
     /// A wizard's header shows these above the page (Wizard 97); empty ones are not shown.
     void setHeaderTexts(std::wstring title, std::wstring subtitle)
     {
@@ -74,6 +76,7 @@ private:
     unsigned m_pageTemplateId;
     const DLGTEMPLATE* m_memoryTemplate = nullptr;
     std::size_t m_memoryTemplateBytes = 0;
+    std::wstring m_title;
     std::wstring m_headerTitle;
     std::wstring m_headerSubtitle;
 };

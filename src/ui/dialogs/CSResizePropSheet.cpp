@@ -56,7 +56,8 @@ CSResizePropPage::CSResizePropPage(unsigned templateId, unsigned captionId, unsi
                                    unsigned headerSubtitleId)
     : CSPropertyPage(templateId)
 {
-    static_cast<void>(captionId); // the system takes a page's caption from its template
+    if (captionId)
+        setTitle(loadString(captionId));
     setHeaderTexts(headerTitleId ? loadString(headerTitleId) : std::wstring(),
                    headerSubtitleId ? loadString(headerSubtitleId) : std::wstring());
 }

@@ -4,11 +4,9 @@
 
 namespace zentyr::ui {
 
-Status CSTextComboBox::subclass(HWND window)
+void CSTextComboBox::afterSubclass()
 {
-    RETURN_IF_ERROR(Window::subclass(window));
-    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-    return Status::ok;
+    SendMessageW(handle(), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
 }
 
 std::wstring CSTextComboBox::getText() const

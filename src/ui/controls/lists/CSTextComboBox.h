@@ -11,9 +11,6 @@ namespace zentyr::ui {
 class CSTextComboBox : public CSComboBox
 {
 public:
-    /// Takes the default GUI font, without redrawing.
-    Status subclass(HWND window);
-
     /// The selected item's text, or the edit field's when nothing is selected.
     std::wstring getText() const;
     /// Selects the first item equal to the text (`exact`) or beginning with it; without one the selection is cleared
@@ -24,6 +21,8 @@ public:
     int textLimit() const { return m_textLimit; }
 
 protected:
+    /// Takes the default GUI font, without redrawing.
+    void afterSubclass() override;
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:

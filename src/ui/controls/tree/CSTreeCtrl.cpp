@@ -78,7 +78,6 @@ Status CSTreeCtrl::create(DWORD style, const RECT& rect, HWND parent, int id, bo
     }
     m_ownsWindow = true;
     takeParentFont();
-    TreeView_SetUnicodeFormat(window, TRUE);
     return Status::ok;
 }
 

@@ -134,6 +134,8 @@ public:
     virtual void onInputBlocked() {}
 
 protected:
+    /// A tree of a template sends its notices in Unicode too.
+    void afterSubclass() override { TreeView_SetUnicodeFormat(handle(), TRUE); }
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     bool reflectedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result, bool& letParentSee) override;
 

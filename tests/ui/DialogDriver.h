@@ -144,6 +144,14 @@ private:
     HWND m_dialog = nullptr;
 };
 
+/// Adds a last step that presses Cancel, then runs the dialog modally.
+template <class Dialog>
+INT_PTR runThenCancel(DialogDriver& driver, Dialog& dialog)
+{
+    driver.then([](HWND window) { DialogDriver::click(window, IDCANCEL); });
+    return dialog.doModal();
+}
+
 /// A dialog whose driver's steps start once its own initialisation has run.
 template <class Base>
 class DrivenDialog : public Base

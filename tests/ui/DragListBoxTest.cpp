@@ -102,11 +102,7 @@ struct DragRun : testing::Test
     }();
     DialogDriver driver;
     DragDialog dialog{form.get(), driver};
-    void run()
-    {
-        driver.then([](HWND window) { DialogDriver::click(window, IDCANCEL); });
-        EXPECT_EQ(dialog.doModal(), IDCANCEL);
-    }
+    void run() { EXPECT_EQ(test::runThenCancel(driver, dialog), IDCANCEL); }
 };
 
 TEST_F(DragRun, APressOnTheSelectionKeepsItForADragAndAReleaseSelectsOne)

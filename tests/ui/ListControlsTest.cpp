@@ -117,11 +117,7 @@ struct ListsRun : testing::Test
     DialogDriver driver;
     ListsDialog dialog{form.get(), driver};
 
-    void run()
-    {
-        driver.then([](HWND window) { DialogDriver::click(window, IDCANCEL); });
-        EXPECT_EQ(dialog.doModal(), IDCANCEL);
-    }
+    void run() { EXPECT_EQ(test::runThenCancel(driver, dialog), IDCANCEL); }
 };
 
 void moveMouseTo(HWND list, int index)

@@ -95,11 +95,7 @@ struct TreeRun : testing::Test
                 items.push_back(each.item);
         return items;
     }
-    void run()
-    {
-        driver.then([](HWND window) { DialogDriver::click(window, IDCANCEL); });
-        EXPECT_EQ(dialog.doModal(), IDCANCEL);
-    }
+    void run() { EXPECT_EQ(test::runThenCancel(driver, dialog), IDCANCEL); }
 };
 
 TEST_F(TreeRun, NumbersEveryItemDepthFirstWhetherOpenOrNot)

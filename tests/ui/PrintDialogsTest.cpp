@@ -130,8 +130,10 @@ TEST_F(NoPrinterSetup, StandsInAndMakesADevModeOfPaperAndOrientation)
     bool noPrinterChecked = false;
     std::vector<bool> enabled;
     HICON portraitIcon = nullptr, landscapeIcon = nullptr;
+    bool shown = false;
     driver.startOnNextDialog();
     driver.then([&](HWND dialog) {
+        shown = IsWindowVisible(dialog) != FALSE; // its template does not say visible; a modal dialog shows anyway
         sizes = comboState(dialog, paperSizeList);
         noPrinterChecked = isChecked(dialog, noPrinterBox);
         for (int id : {noPrinterBox, resetButton, printerList, properties, paperSourceList, paperSizeList, portrait,
@@ -146,6 +148,7 @@ TEST_F(NoPrinterSetup, StandsInAndMakesADevModeOfPaperAndOrientation)
         DialogDriver::click(dialog, IDOK);
     });
     ASSERT_EQ(setup.doModal(), IDOK);
+    EXPECT_TRUE(shown);
     EXPECT_THAT(sizes.entries, testing::ElementsAre(L"A4", L"A5", L"B5", L"Legal", L"Letter"));
     EXPECT_EQ(sizes.selected, L"Letter");
     EXPECT_TRUE(noPrinterChecked);
@@ -157,6 +160,7 @@ TEST_F(NoPrinterSetup, StandsInAndMakesADevModeOfPaperAndOrientation)
     ASSERT_TRUE(made);
     const DEVMODEW mode = readDevMode(made);
     EXPECT_EQ(mode.dmFields, static_cast<DWORD>(DM_ORIENTATION | DM_PAPERSIZE));
+    EXPECT_EQ(mode.dmSize, sizeof(DEVMODEW)); // a whole DEVMODE, which the printers can read
     EXPECT_EQ(mode.dmPaperSize, DMPAPER_A4);
     EXPECT_EQ(mode.dmOrientation, DMORIENT_LANDSCAPE);
 }

@@ -23,9 +23,11 @@ add_custom_target(string_table
     BYPRODUCTS ${generated}/Strings.rc COMMENT "Gathering the string table")
 
 set(script ${PROJECT_SOURCE_DIR}/src/automation/ztdesrt.rc)
+# The folders' own resource scripts and pictures, which the server's script includes.
+file(GLOB_RECURSE script_parts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*/resources/*)
 add_custom_command(OUTPUT ${generated}/Resources.o
     COMMAND ${CMAKE_RC_COMPILER} -I ${generated} -I ${PROJECT_SOURCE_DIR}/src ${script} ${generated}/Resources.o
-    DEPENDS ${script} ${generated}/Strings.rc ${tlb} COMMENT "Compiling the resources")
+    DEPENDS ${script} ${script_parts} ${generated}/Strings.rc ${tlb} COMMENT "Compiling the resources")
 add_custom_target(resource_object DEPENDS ${generated}/Resources.o)
 add_dependencies(resource_object string_table type_library)
 

@@ -14,4 +14,12 @@ DEFINE_STRING(centimetresLabel, 16832, "cm");
 DEFINE_STRING(enterNoMoreCharacters, 61716, "Enter no more than %1s characters.");
 DEFINE_STATUS(windowNotCreated, 61718, "The window could not be created.");
 
+// The print dialogs.
+DEFINE_STRING(pageOutOfRange, 4360, "This value is not within the page range.\nEnter a number between 1 and 65535.");
+DEFINE_STRING(paperLetter, 8193, "Letter");
+DEFINE_STRING(paperLegal, 8197, "Legal");
+DEFINE_STRING(paperA4, 8201, "A4");
+DEFINE_STRING(paperA5, 8203, "A5");
+DEFINE_STRING(paperB5, 8205, "B5");
+
 } // namespace zentyr::ui

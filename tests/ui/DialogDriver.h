@@ -2,10 +2,14 @@
 // posted (keys go through the loop's pre-translation, as a user's would).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zentyr::test {
@@ -31,7 +35,20 @@ public:
         std::erase(drivers(), this);
         m_dialog = nullptr;
     }
-    ~DialogDriver() { stop(); }
+    ~DialogDriver()
+    {
+        stop();
+        if (waiting() == this)
+            stopWaiting();
+    }
+
+    /// Starts the steps on the next dialog window that this thread activates: one that the system makes and runs
+    /// itself (a common dialog, or one that a dialog of ours opens), where no initialisation of ours can start them.
+    void startOnNextDialog()
+    {
+        waiting() = this;
+        hook() = SetWindowsHookExW(WH_CBT, &DialogDriver::onActivate, nullptr, GetCurrentThreadId());
+    }
 
     std::size_t stepsRun() const { return m_next; }
 
@@ -66,6 +83,39 @@ private:
         return all;
     }
 
+    static DialogDriver*& waiting()
+    {
+        static DialogDriver* driver = nullptr;
+        return driver;
+    }
+    static HHOOK& hook()
+    {
+        static HHOOK installed = nullptr;
+        return installed;
+    }
+    static void stopWaiting()
+    {
+        if (hook())
+            UnhookWindowsHookEx(hook());
+        hook() = nullptr;
+        waiting() = nullptr;
+    }
+    static LRESULT CALLBACK onActivate(int code, WPARAM wParam, LPARAM lParam)
+    {
+        HHOOK installed = hook();
+        if (code == HCBT_ACTIVATE && waiting()) {
+            HWND window = reinterpret_cast<HWND>(wParam);
+            wchar_t className[16]{};
+            GetClassNameW(window, className, 16);
+            if (std::wstring_view(className) == L"#32770") {
+                DialogDriver* driver = waiting();
+                stopWaiting();
+                driver->start(window);
+            }
+        }
+        return CallNextHookEx(installed, code, wParam, lParam);
+    }
+
     static void CALLBACK onTimer(HWND window, UINT, UINT_PTR, DWORD)
     {
         for (DialogDriver* driver : drivers())
@@ -81,12 +131,47 @@ private:
             stop();
             return;
         }
-        m_steps[m_next++](m_dialog);
+        // An exception must not unwind through the system's frames of the loop that called the timer.
+        try {
+            m_steps[m_next++](m_dialog);
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "step " << m_next << " threw: " << error.what();
+        }
     }
 
     std::vector<Step> m_steps;
     std::size_t m_next = 0;
     HWND m_dialog = nullptr;
+};
+
+/// Adds a last step that presses Cancel, then runs the dialog modally.
+template <class Dialog>
+INT_PTR runThenCancel(DialogDriver& driver, Dialog& dialog)
+{
+    driver.then([](HWND window) { DialogDriver::click(window, IDCANCEL); });
+    return dialog.doModal();
+}
+
+/// A dialog whose driver's steps start once its own initialisation has run.
+template <class Base>
+class DrivenDialog : public Base
+{
+public:
+    template <class... Arguments>
+    explicit DrivenDialog(DialogDriver& driver, Arguments&&... arguments)
+        : Base(std::forward<Arguments>(arguments)...), m_driver(driver)
+    {}
+
+protected:
+    BOOL onInitDialog() override
+    {
+        const BOOL result = Base::onInitDialog();
+        m_driver.start(this->handle());
+        return result;
+    }
+
+private:
+    DialogDriver& m_driver;
 };
 
 } // namespace zentyr::test

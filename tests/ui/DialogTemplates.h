@@ -9,7 +9,13 @@
 
 namespace zentyr::test {
 
-enum class ControlClass : std::uint16_t { button = 0x0080, edit = 0x0081, label = 0x0082 };
+enum class ControlClass : std::uint16_t {
+    button = 0x0080,
+    edit = 0x0081,
+    label = 0x0082,
+    listBox = 0x0083,
+    comboBox = 0x0085
+};
 
 struct TemplateControl
 {
@@ -80,6 +86,8 @@ public:
         }
         return reinterpret_cast<const DLGTEMPLATE*>(m_words.data());
     }
+    /// The length of what `get` made, in bytes.
+    std::size_t bytes() const { return m_words.size() * sizeof(WORD); }
 
 private:
     void addLong(DWORD value)

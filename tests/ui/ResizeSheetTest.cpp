@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace zentyr::ui {
 namespace {
 
@@ -94,6 +96,70 @@ TEST(ResizeSheet, GrowsItsButtonsAndPagesAndRemembersItsPlace)
     wchar_t expected[64];
     std::swprintf(expected, 64, L"%ld,%ld,%ld,%ld", grown.left, grown.top, grown.right, grown.bottom);
     EXPECT_EQ(getUserProfileString(L"ResizableDialogs", L"Options"), expected);
+}
+
+class WizardPage : public CSResizePropPage
+{
+public:
+    WizardPage(DialogTemplate& form, unsigned id) : CSResizePropPage(form.get(), id, form.bytes()) {}
+    std::function<void(HWND)> onFirstShown;
+
+protected:
+    BOOL onInitDialog() override
+    {
+        CSResizePropPage::onInitDialog();
+        addControl(nameId, {1, 0, 0, 0});
+        return TRUE;
+    }
+    bool onSetActive() override
+    {
+        const bool active = CSResizePropPage::onSetActive();
+        if (onFirstShown)
+            std::exchange(onFirstShown, nullptr)(handle());
+        return active;
+    }
+};
+
+// A wizard's smaller page stretches its controls to the largest page when it is first shown: by the difference of the
+// templates, in the page's own dialog units as the system turns them into pixels.
+TEST(ResizeSheet, AWizardsSmallerPageStretchesToTheLargest)
+{
+    constexpr short largeWidth = 220, smallWidth = 160, editWidth = 100;
+    DialogTemplate large(L"First", largeWidth, 100, WS_CHILD);
+    large.label(0, L"&Name:", 7, 9, 40).edit(nameId, 50, 7, editWidth);
+    DialogTemplate small(L"Third", smallWidth, 60, WS_CHILD);
+    small.label(0, L"&Name:", 7, 9, 40).edit(nameId, 50, 7, editWidth);
+
+    WizardPage first(large, 7101), second(small, 7102), third(small, 7103);
+    CSResizePropSheet sheet(L"Wizard", nullptr, 0, {}, false, {}, {}, true);
+    sheet.setWizard(true);
+    for (WizardPage* page : {&first, &second, &third})
+        sheet.addPage(*page, true);
+
+    LONG firstEdit = 0, thirdEdit = 0, expectedGrowth = 0;
+    bool finishShown = false;
+    DialogDriver driver;
+    first.onFirstShown = [&](HWND page) {
+        firstEdit = placeIn(page, GetDlgItem(page, nameId)).right;
+        driver.start(GetParent(page));
+    };
+    third.onFirstShown = [&](HWND page) {
+        thirdEdit = placeIn(page, GetDlgItem(page, nameId)).right;
+        RECT difference{0, 0, largeWidth - smallWidth, 0};
+        MapDialogRect(page, &difference);
+        expectedGrowth = difference.right;
+    };
+    driver.then([&](HWND window) {
+        finishShown = IsWindowVisible(GetDlgItem(window, 0x3025)) != FALSE;
+        SendMessageW(window, PSM_SETCURSEL, 2, 0);
+    });
+    driver.then([](HWND window) { DialogDriver::key(window, VK_ESCAPE); });
+    EXPECT_EQ(sheet.doModal(), IDCANCEL);
+
+    ASSERT_GT(expectedGrowth, 0);
+    EXPECT_EQ(thirdEdit, firstEdit + expectedGrowth);
+    EXPECT_GT(sheet.largestPage().cx, 0);
+    EXPECT_TRUE(finishShown);
 }
 
 } // namespace

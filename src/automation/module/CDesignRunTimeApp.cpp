@@ -10,6 +10,7 @@
 #include "support/ApplicationName.h"
 #include "support/system/Platform.h"
 #include "support/system/SettingsKey.h"
+#include "ui/dialogs/printing/DesktopPrinterDialogs.h"
 
 #include <utility>
 
@@ -47,6 +48,7 @@ bool CDesignRunTimeApp::InitInstance()
     // What processes that were killed while they exported or saved left in the temporary folder.
     sweepAbandonedTempFiles();
     installUserInterface(&m_user);
+    installPrinterDialogs(&ui::desktopPrinterDialogs());
     installAutomationProxies();
     return true;
 }
@@ -54,6 +56,7 @@ bool CDesignRunTimeApp::InitInstance()
 void CDesignRunTimeApp::ExitInstance()
 {
     uninstallAutomationProxies();
+    installPrinterDialogs(nullptr);
     installUserInterface(nullptr);
     setLanguageModule(nullptr);
     m_languageModule.reset();

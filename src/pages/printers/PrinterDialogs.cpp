@@ -2,7 +2,6 @@
 
 #include "pages/printers/DefaultPrinter.h"
 #include "pages/printers/UnPrinter.h"
-#include "support/NotBuiltYet.h"
 
 namespace zentyr {
 
@@ -33,8 +32,9 @@ PrinterDialogs* installPrinterDialogs(PrinterDialogs* dialogs)
 Status printerSetup(HWND parent, Printer* current, std::unique_ptr<Printer>& chosen)
 {
     chosen.reset();
+    // The module installs the dialogs at start-up; a program without them has no user to ask.
     if (!installedDialogs)
-        return notBuiltYet("The print setup dialog");
+        return Status::notSupported;
 
     PrinterChoice choice;
     if (current)
@@ -52,7 +52,7 @@ Status printerSetup(HWND parent, Printer* current, std::unique_ptr<Printer>& cho
 Status showPrintDialog(HWND parent, Printer& printer, PrintRequest& request)
 {
     if (!installedDialogs)
-        return notBuiltYet("The print dialog");
+        return Status::notSupported;
 
     DevMode settings(printer.getSettings());
     if (settings)

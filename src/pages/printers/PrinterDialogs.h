@@ -43,10 +43,11 @@ protected:
 PrinterDialogs* installPrinterDialogs(PrinterDialogs* dialogs);
 
 /// `current` may be null. The printer chosen is not yet open, and is null if the dialog failed.
-/// Status::userCancelled when the user says so.
+/// Status::userCancelled when the user says so; Status::notSupported when no dialogs are installed.
 Status printerSetup(HWND parent, Printer* current, std::unique_ptr<Printer>& chosen);
 
-/// Changes the request only if the user accepts; otherwise Status::userCancelled.
+/// Changes the request only if the user accepts; otherwise Status::userCancelled (Status::notSupported when no dialogs
+/// are installed).
 Status showPrintDialog(HWND parent, Printer& printer, PrintRequest& request);
 
 } // namespace zentyr

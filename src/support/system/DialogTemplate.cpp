@@ -97,6 +97,29 @@ std::span<const std::byte> loadDialogTemplate(std::uint16_t id)
     return {static_cast<const std::byte*>(data), data ? SizeofResource(module, resource) : 0};
 }
 
+std::optional<DialogTemplateMeasures> readDialogTemplateMeasures(std::span<const std::byte> dialogTemplate)
+{
+    // The width and height are the last two words of the fixed header of either kind of template.
+    Words words(roundUpToEven(dialogTemplate.size()) / sizeof(wchar_t), L'\0');
+    std::ranges::copy(dialogTemplate, reinterpret_cast<std::byte*>(words.data()));
+    const auto place = findFont(words);
+    if (!place)
+        return std::nullopt;
+    DialogTemplateMeasures measures;
+    measures.width = static_cast<std::int16_t>(words[place->kind.headerLength - 2]);
+    measures.height = static_cast<std::int16_t>(words[place->kind.headerLength - 1]);
+    if (place->end == place->start)
+        return measures;
+    measures.pointSize = words[place->start];
+    if (place->kind.fontNumbers == extendedTemplate.fontNumbers) {
+        measures.weight = words[place->start + 1];
+        measures.italic = (words[place->start + 2] & 0xFF) != 0;
+        measures.charSet = static_cast<std::uint8_t>(words[place->start + 2] >> 8);
+    }
+    measures.face = &words[place->start + place->kind.fontNumbers];
+    return measures;
+}
+
 SystemDialogFont SystemDialogFont::current()
 {
     constexpr int pointsPerInch = 72;

@@ -1,6 +1,7 @@
 #include "ui/dialogs/CSPropertySheet.h"
 
 #include "framework/ResourceStrings.h"
+#include "support/system/DialogTemplate.h"
 #include "ui/UiMessages.h"
 #include "ui/window/MessageLoop.h"
 
@@ -19,9 +20,28 @@ PROPSHEETPAGEW CSPropertyPage::describe()
     } else {
         page.pszTemplate = MAKEINTRESOURCEW(m_pageTemplateId);
     }
+    if (!m_title.empty()) {
+        page.dwFlags |= PSP_USETITLE;
+        page.pszTitle = m_title.c_str();
+    }
+    if (!m_headerTitle.empty()) {
+        page.dwFlags |= PSP_USEHEADERTITLE;
+        page.pszHeaderTitle = m_headerTitle.c_str();
+    }
+    if (!m_headerSubtitle.empty()) {
+        page.dwFlags |= PSP_USEHEADERSUBTITLE;
+        page.pszHeaderSubTitle = m_headerSubtitle.c_str();
+    }
     page.pfnDlgProc = &CSPropertyPage::pageProcedure;
     page.lParam = reinterpret_cast<LPARAM>(this);
     return page;
+}
+
+std::span<const std::byte> CSPropertyPage::templateBytes() const
+{
+    if (m_memoryTemplate)
+        return {reinterpret_cast<const std::byte*>(m_memoryTemplate), m_memoryTemplateBytes};
+    return loadDialogTemplate(static_cast<std::uint16_t>(m_pageTemplateId));
 }
 
 INT_PTR CALLBACK CSPropertyPage::pageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -103,8 +123,20 @@ INT_PTR CSPropertySheet::doModal()
         pages.push_back(page->describe());
     PROPSHEETHEADERW header{};
     header.dwSize = sizeof header;
-    header.dwFlags =
-        PSH_PROPSHEETPAGE | PSH_MODELESS | (m_applyButton ? 0 : PSH_NOAPPLYNOW) | (m_wizard ? PSH_WIZARD : 0);
+    header.dwFlags = PSH_PROPSHEETPAGE | PSH_MODELESS | (m_applyButton ? 0 : PSH_NOAPPLYNOW) |
+                     (m_wizard ? PSH_WIZARD : 0) | m_headerFlags;
+    if (m_pictures.watermark) {
+        header.dwFlags |= PSH_WATERMARK | PSH_USEHBMWATERMARK;
+        header.hbmWatermark = m_pictures.watermark;
+    }
+    if (m_pictures.watermarkPalette) {
+        header.dwFlags |= PSH_USEHPLWATERMARK;
+        header.hplWatermark = m_pictures.watermarkPalette;
+    }
+    if (m_pictures.header) {
+        header.dwFlags |= PSH_HEADER | PSH_USEHBMHEADER;
+        header.hbmHeader = m_pictures.header;
+    }
     header.hwndParent = m_parent;
     header.hInstance = resourceModule();
     header.pszCaption = m_caption.c_str();

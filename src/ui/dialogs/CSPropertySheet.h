@@ -19,6 +19,8 @@
 
 #include <commctrl.h>
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,12 +36,26 @@ class CSPropertyPage : public Dialog
 {
 public:
     explicit CSPropertyPage(unsigned templateId) : Dialog(templateId, nullptr), m_pageTemplateId(templateId) {}
-    /// A template in memory, named by `templateId` for the sheet's start-page search.
-    CSPropertyPage(const DLGTEMPLATE* dialogTemplate, unsigned templateId)
-        : Dialog(dialogTemplate, nullptr), m_pageTemplateId(templateId), m_memoryTemplate(dialogTemplate)
+    /// A template in memory, named by `templateId` for the sheet's start-page search. Without its size in bytes the
+    /// template cannot be measured.
+    CSPropertyPage(const DLGTEMPLATE* dialogTemplate, unsigned templateId, std::size_t templateBytes = 0)
+        : Dialog(dialogTemplate, nullptr),
+          m_pageTemplateId(templateId),
+          m_memoryTemplate(dialogTemplate),
+          m_memoryTemplateBytes(templateBytes)
     {}
 
     unsigned pageTemplateId() const { return m_pageTemplateId; }
+    /// The page's template, empty when it cannot be found.
+    std::span<const std::byte> templateBytes() const;
+    /// The page's tab or title in place of its template's caption; empty keeps the template's.
+    void setTitle(std::wstring title) { m_title = std::move(title); }
+    /// A wizard's header shows these above the page (Wizard 97); empty ones are not shown.
+    void setHeaderTexts(std::wstring title, std::wstring subtitle)
+    {
+        m_headerTitle = std::move(title);
+        m_headerSubtitle = std::move(subtitle);
+    }
     /// The system's description of the page.
     PROPSHEETPAGEW describe();
 
@@ -59,6 +75,19 @@ private:
 
     unsigned m_pageTemplateId;
     const DLGTEMPLATE* m_memoryTemplate = nullptr;
+    std::size_t m_memoryTemplateBytes = 0;
+    std::wstring m_title;
+    std::wstring m_headerTitle;
+    std::wstring m_headerSubtitle;
+};
+
+/// The pictures of a Wizard 97 sheet, which stay the caller's: the watermark beside the first and last pages (with its
+/// palette) and the bitmap of the header. Any may be null.
+struct SheetPictures
+{
+    HBITMAP watermark = nullptr;
+    HPALETTE watermarkPalette = nullptr;
+    HBITMAP header = nullptr;
 };
 
 class CSPropertySheet : public Window
@@ -74,13 +103,18 @@ public:
     /// Takes effect when the window is made.
     void setApplyButton(bool shown) { m_applyButton = shown; }
     void setWizard(bool wizard) { m_wizard = wizard; }
+    /// Takes effect when the window is made.
+    void setPictures(const SheetPictures& pictures) { m_pictures = pictures; }
+    /// Flags of the system's sheet header (PSH_...) besides those that the sheet sets itself.
+    void addHeaderFlags(DWORD flags) { m_headerFlags |= flags; }
+    DWORD headerFlags() const { return m_headerFlags; }
 
     /// IDOK when the pages were applied, IDCANCEL otherwise, -1 when the sheet could not be made.
     INT_PTR doModal();
     /// The index of the page that the sheet opens on: the start page template id's, else the constructor's.
     unsigned startPage() const;
     int activePageIndex() const;
-    bool isWizard() const { return m_wizard; }
+    bool isWizard() const { return m_wizard || (m_headerFlags & (PSH_WIZARD | PSH_WIZARD97)) != 0; }
     const std::wstring& caption() const { return m_caption; }
 
     bool preTranslateMessage(MSG& message) override;
@@ -99,6 +133,8 @@ private:
     bool m_applyButton = false;
     bool m_wizard = false;
     bool m_applied = false;
+    SheetPictures m_pictures;
+    DWORD m_headerFlags = 0;
     std::vector<CSPropertyPage*> m_pages;
 };
 

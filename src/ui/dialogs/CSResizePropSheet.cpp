@@ -4,6 +4,9 @@
 #include "ui/dialogs/CSResizeDialog.h"
 #include "ui/dialogs/DataExchange.h"
 #include "ui/dialogs/DialogPlacement.h"
+#include "ui/dialogs/DialogTemplateSize.h"
+
+#include <algorithm>
 
 namespace zentyr::ui {
 
@@ -49,10 +52,48 @@ BOOL CSResizePropPage::onInitDialog()
     return TRUE;
 }
 
+CSResizePropPage::CSResizePropPage(unsigned templateId, unsigned captionId, unsigned headerTitleId,
+                                   unsigned headerSubtitleId)
+    : CSPropertyPage(templateId)
+{
+    if (captionId)
+        setTitle(loadString(captionId));
+    setHeaderTexts(headerTitleId ? loadString(headerTitleId) : std::wstring(),
+                   headerSubtitleId ? loadString(headerSubtitleId) : std::wstring());
+}
+
+void CSResizePropPage::stretchToLargestPage(const CSResizePropSheet& sheet)
+{
+    const auto size = dialogTemplatePixels(templateBytes());
+    if (!size)
+        return;
+    const SIZE largest = sheet.largestPage();
+    const int dx = std::max<LONG>(0, largest.cx - size->cx), dy = std::max<LONG>(0, largest.cy - size->cy);
+    m_initialPlacement.rcNormalPosition.right += dx;
+    m_initialPlacement.rcNormalPosition.bottom += dy;
+    // The stretched places become the ones that the sheet's growth is measured from.
+    m_layout.apply(dx, dy, true);
+}
+
 bool CSResizePropPage::onSetActive()
 {
-    if (m_pendingWidth || m_pendingHeight)
+    auto* sheet = dynamic_cast<CSResizePropSheet*>(Window::fromHandle(GetParent(handle())));
+    if (m_firstActivation && sheet) {
+        stretchToLargestPage(*sheet);
+        m_firstActivation = false;
+    }
+    if (m_pendingWidth || m_pendingHeight) {
+        if (sheet && sheet->isWizard()) {
+            RECT sheetRect{};
+            GetWindowRect(sheet->handle(), &sheetRect);
+            WINDOWPLACEMENT placement = m_initialPlacement;
+            placement.rcNormalPosition.right = placement.rcNormalPosition.left + width(sheetRect);
+            placement.rcNormalPosition.bottom += m_pendingHeight;
+            placement.showCmd = IsWindowVisible(handle()) ? SW_SHOWNA : SW_HIDE;
+            SetWindowPlacement(handle(), &placement);
+        }
         m_layout.apply(m_pendingWidth, m_pendingHeight, false);
+    }
     return CSPropertyPage::onSetActive();
 }
 
@@ -79,8 +120,23 @@ CSResizePropSheet::CSResizePropSheet(std::wstring caption, HWND parent, unsigned
     setApplyButton(false);
 }
 
-void CSResizePropSheet::addPage(CSResizePropPage& page)
+CSResizePropSheet::CSResizePropSheet(std::wstring caption, HWND parent, unsigned firstPage,
+                                     const SheetPictures& pictures, bool rememberPlacement, std::wstring section,
+                                     std::wstring entry, bool wizardHasFinish)
+    : CSResizePropSheet(std::move(caption), parent, firstPage, rememberPlacement, std::move(section), std::move(entry))
 {
+    setPictures(pictures);
+    if (wizardHasFinish)
+        addHeaderFlags(PSH_WIZARDHASFINISH);
+}
+
+void CSResizePropSheet::addPage(CSResizePropPage& page, bool measure)
+{
+    if (measure)
+        if (const auto size = dialogTemplatePixels(page.templateBytes())) {
+            m_largestPage.cx = std::max(m_largestPage.cx, size->cx);
+            m_largestPage.cy = std::max(m_largestPage.cy, size->cy);
+        }
     CSPropertySheet::addPage(page);
     m_resizePages.push_back(&page);
     if (m_initialised && handle()) {

@@ -4,6 +4,9 @@
 // wizard's dividers, or a sheet's tab control) in place by their shares, remembers its place like a resizable dialog,
 // and tells every page how much it has grown: a page that exists lays its controls out at once, one made later does so
 // when it is first shown. A sheet that is not a wizard opens 5 pixels taller than the system makes it.
+//
+// Pages added with measuring raise the sheet's largest page size to their template's; a page whose template is
+// smaller stretches its controls to that size when it is first shown, so that every page fills the sheet.
 #pragma once
 
 #include "ui/dialogs/CSPropertySheet.h"
@@ -11,10 +14,15 @@
 
 namespace zentyr::ui {
 
+class CSResizePropSheet;
+
 class CSResizePropPage : public CSPropertyPage
 {
 public:
     using CSPropertyPage::CSPropertyPage;
+    /// A page of the resource template, with its caption and its header's title and subtitle from the string table
+    /// (0 for none).
+    CSResizePropPage(unsigned templateId, unsigned captionId, unsigned headerTitleId, unsigned headerSubtitleId);
 
     void addControl(unsigned controlId, ResizeShares shares, bool keepOutOfErase = true)
     {
@@ -35,10 +43,13 @@ protected:
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    void stretchToLargestPage(const CSResizePropSheet& sheet);
+
     CSResizeLayout m_layout;
     int m_pendingWidth = 0;
     int m_pendingHeight = 0;
     WINDOWPLACEMENT m_initialPlacement{sizeof(WINDOWPLACEMENT)};
+    bool m_firstActivation = true;
 };
 
 class CSResizePropSheet : public CSPropertySheet
@@ -46,8 +57,14 @@ class CSResizePropSheet : public CSPropertySheet
 public:
     CSResizePropSheet(std::wstring caption, HWND parent, unsigned firstPage = 0, bool rememberPlacement = true,
                       std::wstring section = {}, std::wstring entry = {});
+    /// A Wizard 97 sheet with its pictures; `wizardHasFinish` shows Finish on every page.
+    CSResizePropSheet(std::wstring caption, HWND parent, unsigned firstPage, const SheetPictures& pictures,
+                      bool rememberPlacement, std::wstring section, std::wstring entry, bool wizardHasFinish);
 
-    void addPage(CSResizePropPage& page);
+    /// With `measure` the page's template counts towards the largest page size.
+    void addPage(CSResizePropPage& page, bool measure = false);
+    /// The largest template of the pages added with measuring, in pixels.
+    SIZE largestPage() const { return m_largestPage; }
     void addControl(unsigned controlId, ResizeShares shares, bool keepOutOfErase = true)
     {
         m_layout.add(controlId, shares, keepOutOfErase);
@@ -71,6 +88,7 @@ private:
 
     std::vector<CSResizePropPage*> m_resizePages;
     CSResizeLayout m_layout;
+    SIZE m_largestPage{};
     RECT m_initialRect{};
     RECT m_currentRect{};
     RECT m_previousRect{};

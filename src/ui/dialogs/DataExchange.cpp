@@ -3,7 +3,7 @@
 #include "support/strings/NumberText.h"
 #include "support/user/MessageBoxes.h"
 #include "ui/UiMessages.h"
-#include "ui/dialogs/Dialog.h"
+#include "ui/window/Window.h"
 
 #include <cwctype>
 #include <limits>
@@ -95,7 +95,11 @@ Status exchangeText(DataExchange& exchange, int id, std::wstring& value)
     return Status::ok;
 }
 
-Status exchangeInt(DataExchange& exchange, int id, int& value)
+namespace {
+
+// A whole number of the type's range; anything else gets "Please enter a number.".
+template <class Number>
+Status exchangeWhole(DataExchange& exchange, int id, Number& value)
 {
     HWND control = exchange.prepareControl(id);
     if (!control)
@@ -105,27 +109,23 @@ Status exchangeInt(DataExchange& exchange, int id, int& value)
         return Status::ok;
     }
     long long number = 0;
-    if (!parseWhole(windowText(control), number) || number < std::numeric_limits<int>::min() ||
-        number > std::numeric_limits<int>::max())
+    if (!parseWhole(windowText(control), number) || number < std::numeric_limits<Number>::min() ||
+        number > static_cast<long long>(std::numeric_limits<Number>::max()))
         return exchange.failWith(enterNumber);
-    value = static_cast<int>(number);
+    value = static_cast<Number>(number);
     return Status::ok;
+}
+
+} // namespace
+
+Status exchangeInt(DataExchange& exchange, int id, int& value)
+{
+    return exchangeWhole(exchange, id, value);
 }
 
 Status exchangeUnsigned(DataExchange& exchange, int id, unsigned& value)
 {
-    HWND control = exchange.prepareControl(id);
-    if (!control)
-        return Status::ok;
-    if (!exchange.saving()) {
-        SetWindowTextW(control, std::to_wstring(value).c_str());
-        return Status::ok;
-    }
-    long long number = 0;
-    if (!parseWhole(windowText(control), number) || number < 0)
-        return exchange.failWith(enterNumber);
-    value = static_cast<unsigned>(number);
-    return Status::ok;
+    return exchangeWhole(exchange, id, value);
 }
 
 Status exchangeCheck(DataExchange& exchange, int id, int& state)

@@ -20,16 +20,15 @@
 
 namespace zentyr::ui {
 
-class Dialog;
 class Window;
 
 class DataExchange
 {
 public:
-    DataExchange(Dialog& dialog, bool saving) : m_dialog(dialog), m_saving(saving) {}
+    /// `dialog` is the window that holds the controls: one of our dialogs, or a system dialog that we are bound to.
+    DataExchange(Window& dialog, bool saving) : m_dialog(dialog), m_saving(saving) {}
 
     bool saving() const { return m_saving; }
-    Dialog& dialog() const { return m_dialog; }
     HWND dialogWindow() const;
 
     /// The control of the next exchange; the one that a failure focuses. Null when the dialog has none with that id.
@@ -42,7 +41,7 @@ public:
     Status failWith(StringId message, MessageInserts inserts = {});
 
 private:
-    Dialog& m_dialog;
+    Window& m_dialog;
     bool m_saving;
     HWND m_control = nullptr;
     bool m_controlIsEdit = false;

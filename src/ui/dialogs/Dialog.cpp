@@ -60,6 +60,9 @@ INT_PTR Dialog::doModal()
     m_running = true;
     m_ownsWindow = true;
     HWND window = createWindow(m_parent);
+    // A modal dialog shows whether or not its template says so, as the system's own modal dialogs do.
+    if (window && m_running && !IsWindowVisible(window))
+        ShowWindow(window, SW_SHOWNORMAL);
     if (window && m_running)
         runModalLoop(window, [this, window] { return m_running && IsWindow(window); });
     m_running = false;

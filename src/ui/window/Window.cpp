@@ -73,6 +73,7 @@ Status Window::subclass(HWND window)
     m_previousProcedure = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::subclassProcedure)));
     bind(window);
+    afterSubclass();
     return Status::ok;
 }
 

@@ -73,6 +73,9 @@ protected:
     /// What the window would have done with the current message without us.
     virtual LRESULT defaultProcessing();
 
+    /// Right after the object has been bound to a window that already existed (a control of a template).
+    virtual void afterSubclass() {}
+
     /// After the last message of the window (WM_NCDESTROY), when the binding is gone.
     virtual void afterLastMessage() {}
 

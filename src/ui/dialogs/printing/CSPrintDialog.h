@@ -1,0 +1,49 @@
+// The print dialog: the system's, on our template, choosing all pages or a range, the number of copies and whether
+// they are collated, into the caller's `PrintRange`. Selection, quality, print to file, set-up and help stay hidden;
+// the collate box is ours, so that the choice is kept whatever the printer's driver does with copies.
+//
+//     CSPrintDialog print(parent, std::move(mode), std::move(names), range, 1, 65535);
+//     if (print.doModal() == IDOK) range = print.range();
+//
+// The dialog frees the DEVMODE and DEVNAMES blocks given to it when it has run.
+#pragma once
+
+#include "framework/Handles.h"
+#include "pages/printers/PrinterDialogs.h"
+#include "ui/dialogs/CommonDialogWindow.h"
+
+#include <commdlg.h>
+
+#include <cstdint>
+
+namespace zentyr::ui {
+
+/// From page 1 to page 65535 means all pages.
+using PrintRange = PrintRequest;
+
+class CSPrintDialog : public CommonDialogWindow
+{
+public:
+    CSPrintDialog(HWND parent, GlobalMemory devMode, GlobalMemory devNames, const PrintRange& range,
+                  std::uint16_t minimumPage, std::uint16_t maximumPage);
+    ~CSPrintDialog() override;
+
+    /// IDOK or IDCANCEL (also when the system could not show its dialog); after IDOK `range` holds the choice.
+    INT_PTR doModal();
+    const PrintRange& range() const { return m_range; }
+
+protected:
+    BOOL onInitDialog() override;
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    /// False when a page number is not one, or not below 65536; the dialog then stays open on it.
+    bool checkPageNumbers();
+    std::uint16_t chosenCopies() const;
+    void freeBlocks();
+
+    PRINTDLGW m_print{};
+    PrintRange m_range;
+};
+
+} // namespace zentyr::ui

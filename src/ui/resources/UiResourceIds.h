@@ -1,0 +1,7 @@
+// The ids of the window layer's templates and pictures. Plain macros, because the resource compiler reads them too.
+#pragma once
+
+#define printTemplate 4098
+#define printSetupTemplate 4099
+#define printOrientationPortraitIcon 4352
+#define printOrientationLandscapeIcon 4353

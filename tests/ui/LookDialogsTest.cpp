@@ -1,0 +1,192 @@
+// Pictures of the dialogs and controls with sample data, for a person to look at: scripts/look-dialogs runs these with
+// ZENTYR_LOOK_FOLDER set, once at each resolution, and turns the pictures into PNG files. Without the variable they
+// are skipped.
+
+#include "framework/ResourceStrings.h"
+#include "support/system/DialogTemplate.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/ui/DialogDriver.h"
+#include "tests/ui/DialogTemplates.h"
+#include "ui/controls/lists/CSAutoCompleteComboBox.h"
+#include "ui/controls/lists/CSListBox.h"
+#include "ui/controls/tree/CSTreeCtrl.h"
+#include "ui/dialogs/CSColourDialog.h"
+#include "ui/dialogs/Dialog.h"
+#include "ui/dialogs/printing/CSNoPrinterSetupDialog.h"
+#include "ui/dialogs/printing/CSPrintDialog.h"
+#include "ui/dialogs/printing/CSPrintSetupDialog.h"
+#include "ui/resources/UiResourceIds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace zentyr::ui {
+namespace {
+
+using test::ControlClass;
+using test::DialogDriver;
+using test::DialogTemplate;
+
+std::wstring lookFolder()
+{
+    const wchar_t* folder = _wgetenv(L"ZENTYR_LOOK_FOLDER");
+    return folder ? folder : L"";
+}
+
+/// Writes what the screen shows of the window as a 24-bit BMP file, named after the dialog and the resolution.
+void capture(HWND window, const std::wstring& name)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT place{};
+    GetWindowRect(window, &place);
+    const int width = place.right - place.left, height = place.bottom - place.top;
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    const DcHandle memory(CreateCompatibleDC(screen));
+    BITMAPINFO info{{sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB}};
+    void* bits = nullptr;
+    const BitmapHandle picture(CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    HGDIOBJ previous = SelectObject(memory.get(), picture.get());
+    BitBlt(memory.get(), 0, 0, width, height, screen, place.left, place.top, SRCCOPY | CAPTUREBLT);
+    SelectObject(memory.get(), previous);
+    ReleaseDC(nullptr, screen);
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+    const std::size_t imageBytes = rowBytes * static_cast<std::size_t>(height);
+    BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + imageBytes),
+                          0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    const std::wstring path = lookFolder() + L"\\" + name + L"-" + std::to_wstring(dpi) + L".bmp";
+    const KernelHandle out(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    DWORD written = 0;
+    ASSERT_TRUE(out && WriteFile(out.get(), &file, sizeof file, &written, nullptr) &&
+                WriteFile(out.get(), &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr) &&
+                WriteFile(out.get(), bits, static_cast<DWORD>(imageBytes), &written, nullptr));
+}
+
+struct LookDialogs : testing::Test
+{
+    void SetUp() override
+    {
+        if (lookFolder().empty())
+            GTEST_SKIP() << "Only for scripts/look-dialogs.";
+        // The default printer is a user setting, and each test has a registry of its own.
+        const std::wstring device = L"Zentyr PostScript,winspool,FILE:";
+        RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows", L"Device",
+                        REG_SZ, device.c_str(), static_cast<DWORD>((device.size() + 1) * sizeof(wchar_t)));
+    }
+    /// The steps that show a dialog: a moment for the display to show it, the picture, and closing it with Cancel.
+    void look(DialogDriver& driver, const std::wstring& name, DialogDriver::Step sampleData = {})
+    {
+        // Away from the screen's corner, where the window manager's absence leaves a window at 0, 0 unpainted.
+        driver.then([](HWND window) { SetWindowPos(window, HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE); });
+        if (sampleData)
+            driver.then(sampleData);
+        constexpr int ticksToShow = 10;
+        for (int tick = 0; tick < ticksToShow; ++tick)
+            driver.then([](HWND) {});
+        driver.then([name](HWND window) { capture(window, name); });
+        driver.then([](HWND window) { DialogDriver::click(window, IDCANCEL); });
+    }
+    ScriptedUser user;
+    DialogDriver driver;
+};
+
+TEST_F(LookDialogs, Print)
+{
+    test::DrivenDialog<CSPrintDialog> print(driver, nullptr, GlobalMemory{}, GlobalMemory{}, PrintRange{2, 5, true, 3},
+                                            std::uint16_t{1}, std::uint16_t{65535});
+    look(driver, L"print");
+    print.doModal();
+}
+
+TEST_F(LookDialogs, PrintSetup)
+{
+    CSPrintSetupDialog setup(nullptr, {}, {}, false);
+    driver.startOnNextDialog();
+    look(driver, L"print-setup");
+    setup.doModal();
+}
+
+TEST_F(LookDialogs, PaperOnlySetup)
+{
+    const auto resource = loadDialogTemplate(printSetupTemplate);
+    CSNoPrinterSetupDialog paper(reinterpret_cast<const DLGTEMPLATE*>(resource.data()), nullptr);
+    paper.setPaperAndOrientation(DMPAPER_A4, DMORIENT_LANDSCAPE);
+    driver.startOnNextDialog();
+    look(driver, L"paper-only-setup");
+    paper.doModal();
+}
+
+TEST_F(LookDialogs, Colour)
+{
+    CSColourDialog colours(RGB(0, 64, 128), CC_FULLOPEN, nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"colour");
+    colours.doModal();
+}
+
+/// A dialog that shows the shared controls: a tree with attributes, a list with a tip, a completing combo box.
+class ControlsDialog : public Dialog
+{
+public:
+    ControlsDialog(const DLGTEMPLATE* form, DialogDriver& driver) : Dialog(form, nullptr), m_driver(driver) {}
+    CSTreeCtrl tree;
+    CSListBox list;
+    CSAutoCompleteComboBox combo;
+
+protected:
+    BOOL onInitDialog() override
+    {
+        RECT place{7, 7, 120, 100};
+        MapDialogRect(handle(), &place);
+        EXPECT_EQ(tree.create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES |
+                                  TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+                              place, handle(), 601, false),
+                  Status::ok);
+        HTREEITEM tables = tree.insertRootItem(L"Tables", -1, false, 0);
+        HTREEITEM orders = tree.insertChildItem(tables, L"Orders", -1, false, 0);
+        tree.insertChildItem(orders, L"Order lines", -1, false, 0);
+        HTREEITEM customers = tree.insertChildItem(tables, L"Customers", -1, false, 0);
+        tree.insertRootItem(L"Views", -1, true, 0);
+        tree.expandBranch(tables, true, true);
+        tree.setItemUnderline(orders, true);
+        tree.setItemColour(customers, RGB(0, 0, 160));
+        tree.setItemDottedLine(customers, true);
+        EXPECT_EQ(list.subclassItem(handle(), 602), Status::ok);
+        for (const wchar_t* item : {L"Amount", L"Customer name and address", L"Date"})
+            SendDlgItemMessageW(handle(), 602, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        EXPECT_EQ(combo.subclassItem(handle(), 603), Status::ok);
+        for (const wchar_t* item : {L"Customers", L"Orders", L"Order lines"})
+            SendDlgItemMessageW(handle(), 603, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        SetDlgItemTextW(handle(), 603, L"Orders");
+        m_driver.start(handle());
+        return TRUE;
+    }
+
+private:
+    DialogDriver& m_driver;
+};
+
+TEST_F(LookDialogs, SharedControls)
+{
+    DialogTemplate form(L"Shared Controls", 254, 128);
+    form.label(0, L"&Fields:", 127, 7, 60);
+    form.add({ControlClass::listBox, 602, L"", 127, 18, 60, 50,
+              static_cast<DWORD>(WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY)});
+    form.label(0, L"&Table:", 127, 74, 60);
+    form.add({ControlClass::comboBox, 603, L"", 127, 85, 120, 80,
+              static_cast<DWORD>(WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN)});
+    form.button(IDOK, L"OK", 143, 107, true).button(IDCANCEL, L"Cancel", 197, 107);
+    ControlsDialog dialog(form.get(), driver);
+    look(driver, L"shared-controls", [&](HWND) {
+        RECT item{};
+        SendMessageW(dialog.list.handle(), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+        PostMessageW(dialog.list.handle(), WM_MOUSEMOVE, 0, MAKELPARAM(item.left + 3, item.top + 3));
+        dialog.tree.selectItem(dialog.tree.findItem(L"Orders", false, false), true);
+    });
+    dialog.doModal();
+}
+
+} // namespace
+} // namespace zentyr::ui

@@ -1,0 +1,333 @@
+// The tree control in a dialog, driven by its items, keys and mouse: the depth-first index, searches that have
+// branches filled, the open branches kept by path, its images, and what it tells its parent (and when it keeps quiet).
+
+#include "tests/harness/ScriptedUser.h"
+#include "tests/ui/DialogDriver.h"
+#include "tests/ui/DialogTemplates.h"
+#include "ui/controls/tree/CSTreeCtrl.h"
+#include "ui/controls/tree/TreeMessages.h"
+#include "ui/dialogs/Dialog.h"
+
+#include <gmock/gmock.h>
+
+namespace zentyr::ui {
+namespace {
+
+using test::DialogDriver;
+using test::DialogTemplate;
+
+constexpr int treeId = 301;
+
+struct Heard
+{
+    UINT message;
+    std::wstring item; ///< the text of the item, empty for none
+};
+
+/// A dialog that holds one tree and writes down every private message that the tree sends or posts to it.
+class TreeDialog : public Dialog
+{
+public:
+    TreeDialog(const DLGTEMPLATE* form, DialogDriver& driver, DWORD treeStyle)
+        : Dialog(form, nullptr), m_driver(driver), m_treeStyle(treeStyle)
+    {}
+
+    CSTreeCtrl tree;
+    std::vector<Heard> heard;
+    /// Answers the tree's 1312 (expanding), for a parent that fills a branch when asked.
+    std::function<LRESULT(HTREEITEM)> onExpanding;
+    bool multipleSelection = false;
+
+protected:
+    BOOL onInitDialog() override
+    {
+        const RECT place{7, 7, 207, 157};
+        EXPECT_EQ(tree.create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | m_treeStyle, place, handle(), treeId,
+                              multipleSelection),
+                  Status::ok);
+        m_driver.start(handle());
+        return TRUE;
+    }
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
+    {
+        if (message >= code(TreeMessage::itemExpanding) && message <= code(TreeMessage::endLabelEdit)) {
+            EXPECT_EQ(wParam, static_cast<WPARAM>(treeId));
+            auto* item = reinterpret_cast<HTREEITEM>(lParam);
+            heard.push_back({message, item ? tree.getItemText(item) : L""});
+            result = message == code(TreeMessage::itemExpanding) && onExpanding ? onExpanding(item) : 0;
+            if (message == code(TreeMessage::endLabelEdit))
+                result = 1;
+            return true;
+        }
+        return Dialog::handleMessage(message, wParam, lParam, result);
+    }
+
+private:
+    DialogDriver& m_driver;
+    DWORD m_treeStyle;
+};
+
+struct TreeRun : testing::Test
+{
+    ScriptedUser user;
+    DialogTemplate form{L"Tree", 150, 110};
+    DialogDriver driver;
+    TreeDialog dialog{form.button(IDCANCEL, L"Cancel", 93, 89).get(), driver,
+                      TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS | TVS_SHOWSELALWAYS};
+
+    /// Tables: Orders (Lines), Customers; Views; Queries (claims children, has none).
+    void fill()
+    {
+        CSTreeCtrl& tree = dialog.tree;
+        HTREEITEM tables = tree.insertRootItem(L"Tables", -1, false, 0);
+        HTREEITEM orders = tree.insertChildItem(tables, L"Orders", -1, false, 0);
+        tree.insertChildItem(orders, L"Lines", -1, false, 0);
+        tree.insertChildItem(tables, L"  Customers", -1, false, 0);
+        tree.insertRootItem(L"Views", -1, false, 0);
+        tree.insertRootItem(L"Queries", -1, true, 0);
+    }
+    HTREEITEM item(const wchar_t* text) { return dialog.tree.findItem(text, false, false); }
+    std::vector<std::wstring> heardOf(TreeMessage message) const
+    {
+        std::vector<std::wstring> items;
+        for (const Heard& each : dialog.heard)
+            if (each.message == code(message))
+                items.push_back(each.item);
+        return items;
+    }
+    void run() { EXPECT_EQ(test::runThenCancel(driver, dialog), IDCANCEL); }
+};
+
+TEST_F(TreeRun, NumbersEveryItemDepthFirstWhetherOpenOrNot)
+{
+    std::vector<int> indexes;
+    std::vector<std::wstring> atIndexes;
+    HTREEITEM past = reinterpret_cast<HTREEITEM>(1);
+    driver.then([&](HWND) {
+        fill();
+        for (const wchar_t* text : {L"Tables", L"Orders", L"Lines", L"Customers", L"Views", L"Queries"})
+            indexes.push_back(dialog.tree.getItemIndex(item(text)));
+        for (int index = 0; index < 6; ++index)
+            atIndexes.push_back(dialog.tree.getItemText(dialog.tree.getItemAtIndex(index)));
+        past = dialog.tree.getItemAtIndex(6);
+        indexes.push_back(dialog.tree.getItemIndex(nullptr));
+        EXPECT_FALSE(dialog.tree.isExpanded(item(L"Tables")));
+        EXPECT_EQ(dialog.tree.getItemAtIndex(-1), nullptr);
+    });
+    run();
+    EXPECT_THAT(indexes, testing::ElementsAre(0, 1, 2, 3, 4, 5, -1));
+    EXPECT_THAT(atIndexes, testing::ElementsAre(L"Tables", L"Orders", L"Lines", L"  Customers", L"Views", L"Queries"));
+    EXPECT_EQ(past, nullptr);
+}
+
+// A filling search asks the parent to fill each unfilled branch that it enters, in search order, and stops at the
+// first match; texts are compared without their leading spaces, ignoring case, or in part.
+TEST_F(TreeRun, SearchesHaveUnfilledBranchesFilled)
+{
+    std::vector<std::wstring> found;
+    dialog.onExpanding = [&](HTREEITEM branch) {
+        CSTreeCtrl& tree = dialog.tree;
+        if (tree.getItemText(branch) == L"Queries" && !tree.hasChildItems(branch)) {
+            tree.insertChildItem(branch, L"Open orders", -1, false, 0);
+            tree.insertChildItem(branch, L"Late orders", -1, true, 0);
+        }
+        return LRESULT{0};
+    };
+    driver.then([&](HWND) {
+        fill();
+        CSTreeCtrl& tree = dialog.tree;
+        auto text = [&](HTREEITEM at) { return at ? tree.getItemText(at) : std::wstring(L"(none)"); };
+        found.push_back(text(tree.findItem(L"customers", false, false)));
+        found.push_back(text(tree.findItem(L"open", true, false))); // not filled yet
+        found.push_back(text(tree.findItem(L"OPEN", true, true)));
+        found.push_back(text(tree.findItem(L"late orders", false, true)));
+        found.push_back(text(tree.findItem(L"Ord", false, false))); // whole texts only
+        found.push_back(text(tree.findItem(L"ORD", true, false)));  // the first in search order
+        found.push_back(text(tree.findItemFrom(L"s", item(L"Views"), true, false)));
+        found.push_back(text(tree.findChildByText(L"ORDERS", item(L"Tables"), false)));
+        found.push_back(text(tree.findChildByText(L"orders", item(L"Tables"), true)));
+        found.push_back(text(tree.findChildByText(L"customers", item(L"Tables"), false))); // not trimmed
+    });
+    run();
+    EXPECT_THAT(found, testing::ElementsAre(L"  Customers", L"(none)", L"Open orders", L"Late orders", L"(none)",
+                                            L"Orders", L"Views", L"Orders", L"Orders", L"(none)"));
+    // The first filling search entered Queries alone; the second found Late orders in it, having offered the
+    // unfilled Late orders nothing, since the match came first.
+    EXPECT_THAT(heardOf(TreeMessage::itemExpanding), testing::ElementsAre(L"Queries"));
+}
+
+TEST_F(TreeRun, KeepsQuietWithNotificationsOffAndWhileDeletingEverything)
+{
+    bool onAfterDeleting = false;
+    std::size_t heardBefore = 0;
+    driver.then([&](HWND) {
+        fill();
+        dialog.tree.m_notificationsOn = false;
+        dialog.tree.expandItem(item(L"Tables"), true);
+        dialog.tree.selectItem(item(L"Orders"), true);
+        dialog.tree.m_notificationsOn = true;
+    });
+    driver.then([&](HWND) {
+        heardBefore = dialog.heard.size();
+        dialog.tree.selectItem(item(L"Views"), true);
+    });
+    driver.then([&](HWND) {
+        dialog.heard.clear();
+        dialog.tree.deleteAllItems(); // the system moves the selection while it deletes
+        onAfterDeleting = dialog.tree.m_notificationsOn;
+    });
+    run();
+    EXPECT_EQ(heardBefore, 0u);
+    EXPECT_TRUE(dialog.heard.empty());
+    EXPECT_TRUE(onAfterDeleting);
+    EXPECT_EQ(dialog.tree.handle(), nullptr);
+}
+
+TEST_F(TreeRun, TellsOfExpandingSelectingAndForbidsWhatTheParentRefuses)
+{
+    dialog.onExpanding = [&](HTREEITEM branch) { return LRESULT{dialog.tree.getItemText(branch) == L"Queries"}; };
+    bool queriesOpen = true, tablesOpen = false;
+    driver.then([&](HWND) {
+        fill();
+        dialog.tree.expandItem(item(L"Tables"), true);
+        dialog.tree.expandItem(item(L"Queries"), true);
+        dialog.tree.selectItem(item(L"Views"), true);
+    });
+    driver.then([&](HWND) {
+        queriesOpen = dialog.tree.isExpanded(item(L"Queries"));
+        tablesOpen = dialog.tree.isExpanded(item(L"Tables"));
+        // Closed by the user, so that the system asks first.
+        dialog.tree.selectItem(item(L"Tables"), true);
+        SetFocus(dialog.tree.handle());
+    });
+    driver.then([](HWND window) { DialogDriver::key(window, VK_LEFT); });
+    run();
+    EXPECT_TRUE(tablesOpen);
+    EXPECT_FALSE(queriesOpen);
+    EXPECT_THAT(heardOf(TreeMessage::itemExpanding), testing::ElementsAre(L"Tables", L"Queries"));
+    EXPECT_THAT(heardOf(TreeMessage::itemExpanded), testing::ElementsAre(L"Tables"));
+    EXPECT_THAT(heardOf(TreeMessage::itemCollapsing), testing::ElementsAre(L"Tables"));
+    EXPECT_THAT(heardOf(TreeMessage::selChanging), testing::ElementsAre(L"Views", L"Tables"));
+    EXPECT_THAT(heardOf(TreeMessage::selChanged), testing::ElementsAre(L"Views", L"Tables"));
+}
+
+TEST_F(TreeRun, KeepsOpenBranchesByPath)
+{
+    std::vector<std::wstring> paths{L"Elsewhere.Gone"};
+    bool ordersOpen = false, tablesOpen = true;
+    driver.then([&](HWND) {
+        fill();
+        dialog.tree.expandBranch(item(L"Tables"), true, true);
+        dialog.tree.saveExpandedState(paths);
+        dialog.tree.expandItem(item(L"Orders"), false);
+        dialog.tree.saveExpandedState(paths);
+        dialog.tree.expandItem(item(L"Tables"), false);
+        dialog.tree.restoreExpandedState({L"Orders.Tables"});
+        ordersOpen = dialog.tree.isExpanded(item(L"Orders"));
+        tablesOpen = dialog.tree.isExpanded(item(L"Tables"));
+        EXPECT_EQ(dialog.tree.getItemPath(item(L"Lines")), L"Lines.Orders.Tables");
+    });
+    run();
+    EXPECT_THAT(paths, testing::ElementsAre(L"Elsewhere.Gone", L"Tables"));
+    EXPECT_TRUE(ordersOpen);
+    EXPECT_FALSE(tablesOpen);
+}
+
+TEST_F(TreeRun, TheFirstImageIsOneAndStateImageZeroShowsNone)
+{
+    std::vector<int> images;
+    driver.then([&](HWND) {
+        HDC screen = GetDC(nullptr);
+        BitmapHandle picture(CreateCompatibleBitmap(screen, 16, 16));
+        ReleaseDC(nullptr, screen);
+        images.push_back(dialog.tree.addImage(picture.get()));
+        images.push_back(dialog.tree.addImage(picture.get()));
+        HTREEITEM pictured = dialog.tree.insertRootItem(L"Pictured", 2, false, 7);
+        HTREEITEM plain = dialog.tree.insertRootItem(L"Plain", -1, false, 0);
+        images.push_back(dialog.tree.getImage(pictured));
+        images.push_back(dialog.tree.getImage(plain));
+        images.push_back(static_cast<int>(dialog.tree.getItemData(pictured)));
+        images.push_back(TreeView_GetImageList(dialog.tree.handle(), TVSIL_STATE) != nullptr);
+    });
+    run();
+    EXPECT_THAT(images, testing::ElementsAre(1, 2, 2, 0, 7, 1));
+}
+
+/// Presses the left button on the item's label, as the mouse does, with the keys given.
+void clickItem(CSTreeCtrl& tree, HTREEITEM item, WPARAM keys = 0)
+{
+    RECT label{};
+    tree.getItemRect(item, label, true);
+    POINT point{label.left + 3, (label.top + label.bottom) / 2};
+    POINT onScreen = point;
+    ClientToScreen(tree.handle(), &onScreen);
+    SetCursorPos(onScreen.x, onScreen.y);
+    PostMessageW(tree.handle(), WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(point.x, point.y));
+    PostMessageW(tree.handle(), WM_LBUTTONUP, keys, MAKELPARAM(point.x, point.y));
+}
+
+TEST_F(TreeRun, ClickingTheCaretItemAgainTellsOfTheSelectionAgain)
+{
+    driver.then([&](HWND) {
+        fill();
+        dialog.tree.selectItem(item(L"Views"), true);
+    });
+    driver.then([&](HWND) {
+        dialog.heard.clear();
+        clickItem(dialog.tree, item(L"Views"));
+    });
+    run();
+    EXPECT_THAT(heardOf(TreeMessage::selChanging), testing::ElementsAre(L"Views"));
+    EXPECT_THAT(heardOf(TreeMessage::selChanged), testing::ElementsAre(L"Views"));
+}
+
+TEST_F(TreeRun, ACtrlClickInMultipleSelectionIsToldEvenWithNotificationsOff)
+{
+    dialog.multipleSelection = true;
+    std::vector<std::wstring> marked;
+    driver.then([&](HWND) {
+        fill();
+        dialog.tree.selectItem(item(L"Tables"), true);
+        dialog.tree.m_notificationsOn = false;
+    });
+    driver.then([&](HWND) {
+        dialog.heard.clear();
+        clickItem(dialog.tree, item(L"Views"), MK_CONTROL);
+    });
+    driver.then([&](HWND) { clickItem(dialog.tree, item(L"Queries"), MK_CONTROL); });
+    driver.then([&](HWND) {
+        std::vector<HTREEITEM> items;
+        dialog.tree.getSelectedItems(items);
+        for (HTREEITEM each : items)
+            marked.push_back(dialog.tree.getItemText(each));
+    });
+    run();
+    EXPECT_THAT(marked, testing::ElementsAre(L"Tables", L"Views", L"Queries"));
+    EXPECT_THAT(heardOf(TreeMessage::selChanged), testing::ElementsAre(L"Views", L"Queries"));
+}
+
+TEST_F(TreeRun, ACancelledLabelEditIsStillTold)
+{
+    bool editing = false;
+    std::wstring after;
+    driver.then([&](HWND) {
+        fill();
+        SetFocus(dialog.tree.handle());
+        TreeView_EditLabel(dialog.tree.handle(), item(L"Views"));
+    });
+    driver.then([&](HWND window) {
+        HWND edit = TreeView_GetEditControl(dialog.tree.handle());
+        editing = edit != nullptr;
+        SetWindowTextW(edit, L"Changed");
+        DialogDriver::key(window, VK_ESCAPE);
+    });
+    driver.then([&](HWND) { after = dialog.tree.getItemText(dialog.tree.getItemAtIndex(4)); });
+    run();
+    EXPECT_TRUE(editing);
+    EXPECT_THAT(heardOf(TreeMessage::beginLabelEdit), testing::ElementsAre(L"Views"));
+    EXPECT_THAT(heardOf(TreeMessage::endLabelEdit), testing::ElementsAre(L"Views"));
+    EXPECT_EQ(after, L"Views");
+}
+
+} // namespace
+} // namespace zentyr::ui

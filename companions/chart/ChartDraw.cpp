@@ -9,6 +9,7 @@ namespace chart {
 namespace {
 
 const double kPi = 3.14159265358979323846;
+const cairo_user_data_key_t textRunsKey{};
 
 void setColour(cairo_t* cr, uint32_t ref)
 {
@@ -50,8 +51,32 @@ struct Text
     {
         font();
         double w = width(s);
-        cairo_move_to(cr, x - w * ax, y - size * ay + size * 0.8);
+        const double left = x - w * ax, baseline = y - size * ay + size * 0.8;
+        if (auto* runs = static_cast<std::vector<TextRun>*>(cairo_get_user_data(cr, &textRunsKey))) {
+            runs->push_back(runOf(s, left, baseline));
+            return;
+        }
+        cairo_move_to(cr, left, baseline);
         cairo_show_text(cr, s.c_str());
+    }
+    TextRun runOf(const std::string& s, double left, double baseline) const
+    {
+        TextRun run;
+        run.text = s;
+        run.x = left;
+        run.y = baseline;
+        cairo_user_to_device(cr, &run.x, &run.y);
+        double upX = 0, upY = size, alongX = 1, alongY = 0;
+        cairo_user_to_device_distance(cr, &upX, &upY);
+        cairo_user_to_device_distance(cr, &alongX, &alongY);
+        run.size = std::hypot(upX, upY);
+        run.angle = std::atan2(alongY, alongX);
+        run.bold = bold;
+        double red = 0, green = 0, blue = 0, alpha = 1;
+        cairo_pattern_get_rgba(cairo_get_source(cr), &red, &green, &blue, &alpha);
+        run.colour = uint32_t(std::lround(red * 255)) | uint32_t(std::lround(green * 255)) << 8 |
+                     uint32_t(std::lround(blue * 255)) << 16;
+        return run;
     }
 };
 
@@ -64,6 +89,11 @@ std::string label(const std::map<int, std::string>& labels, int index, const cha
 }
 
 } // namespace
+
+void collectTextsInto(cairo_t* cr, std::vector<TextRun>* runs)
+{
+    cairo_set_user_data(cr, &textRunsKey, runs, nullptr);
+}
 
 ChartType chartTypeOf(const Graph& graph)
 {

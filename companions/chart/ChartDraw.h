@@ -29,6 +29,18 @@ Scale niceScale(double low, double high, bool fromZero);
 std::string formatNumber(double value, const TDGAdvFormat& format);
 TDGAdvFormat numberFormatOf(const Graph& graph, int16_t attribute);
 
+// A text of the chart as a device that keeps texts as text takes it: in device units, from the start of its baseline,
+// turned by `angle` radians clockwise, in an RGB colour.
+struct TextRun
+{
+    std::string text;
+    double x = 0, y = 0, size = 0, angle = 0;
+    bool bold = false;
+    uint32_t colour = 0;
+};
+// While `runs` is set on `cr`, the chart's texts go there instead of being drawn with cairo; null ends it.
+void collectTextsInto(cairo_t* cr, std::vector<TextRun>* runs);
+
 // Draws `graph` into `box` (device units) on `cr`, or only lays it out when `cr` is null. `nodes` receives an entry
 // for each item, topmost last.
 void drawGraph(cairo_t* cr, const Graph& graph, const RECT& box, std::vector<TDGDetNode>& nodes);

@@ -1140,5 +1140,123 @@ TEST_F(PdfModule, DrawsAGridsFillsItsCellsAndItsLinesWhereTheirRecordsPutThem)
     EXPECT_GT(image.runs(lineX, from, 0, 1, pixel(gridBorderTop, 360) - from).size(), 2u);
 }
 
+// A metafile picture of 400 × 200 pixels of its reference device, drawn in logical units ten times as fine: a red
+// right half, a heading across the left half, a word turned to read upwards and a rule along the bottom.
+std::vector<std::uint8_t> chartLikeMetafile()
+{
+    const HDC screen = GetDC(nullptr);
+    const LONG across = MulDiv(400, GetDeviceCaps(screen, HORZSIZE) * 100, GetDeviceCaps(screen, HORZRES));
+    const LONG down = MulDiv(200, GetDeviceCaps(screen, VERTSIZE) * 100, GetDeviceCaps(screen, VERTRES));
+    ReleaseDC(nullptr, screen);
+    const RECT frame{0, 0, across, down};
+    const HDC dc = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 4000, 2000, nullptr);
+    SetViewportExtEx(dc, 400, 200, nullptr);
+    const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    const HGDIOBJ oldBrush = SelectObject(dc, red);
+    const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    Rectangle(dc, 2000, 0, 4000, 2000);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    MoveToEx(dc, 0, 1950, nullptr);
+    LineTo(dc, 4000, 1950);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextAlign(dc, TA_BASELINE | TA_LEFT);
+    const HFONT heading = CreateFontW(-200, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    HGDIOBJ oldFont = SelectObject(dc, heading);
+    ExtTextOutW(dc, 100, 400, 0, nullptr, L"Sales by region", 15, nullptr);
+    const HFONT turned = CreateFontW(-150, 0, 900, 900, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    SelectObject(dc, turned);
+    ExtTextOutW(dc, 1500, 1800, 0, nullptr, L"Revenue", 7, nullptr);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(heading);
+    DeleteObject(turned);
+    DeleteObject(red);
+    const HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    std::vector<std::uint8_t> bytes(GetEnhMetaFileBits(metafile, 0, nullptr));
+    GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteEnhMetaFile(metafile);
+    return bytes;
+}
+
+// One picture object of 4000 × 2000 twips at (1000, 1000) whose picture is `metafile`.
+std::vector<std::uint8_t> metafilePage(const std::vector<std::uint8_t>& metafile)
+{
+    constexpr std::uint8_t shown = 0x08 | 0x04;
+    PageBytes page;
+    page.marker(EpfTag::startOfPage)
+        .record(EpfTag::objectFormat, objectFormat(1, 0))
+        .record(EpfTag::border, border(0, black, none))
+        .marker(EpfTag::endOfPageHead)
+        .marker(EpfTag::startOfDefinitionObjects)
+        .marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                       P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
+        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(9000), P::dword(none), P::byte(0x40)})
+        .record(EpfTag::blobPicture, {P::byte(shown), P::cW(0), P::cW(0), P::cW(0), P::cL(1000), P::cL(1000),
+                                      P::cL(4000), P::cL(2000), P::cW(0), P::text(""), P::text("")})
+        .marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfObjects)
+        .marker(EpfTag::endOfPageBody)
+        .record(EpfTag::startOfPictures, {P::cW(0)}, 1)
+        .record(EpfTag::metafile, {P::cW(0), metafile}, 4)
+        .marker(EpfTag::endOfPictures)
+        .marker(EpfTag::endOfPage);
+    return page.bytes;
+}
+
+// The metafile's shapes are drawn where its mapping puts them and its texts are the page's text: pdftotext reads
+// them, and the page holds no image at all.
+TEST_F(PdfModule, AMetafilePictureReachesThePageAsShapesAndText)
+{
+    constexpr int scale = 2;
+    const GreyImage image = renderedPage(metafilePage(chartLikeMetafile()), scale);
+    ASSERT_GT(image.width, 0);
+    const auto pixel = [](std::int32_t twips, std::int32_t margin) { return (twips + margin) * scale / 20; };
+    // The red half fills the frame's right half; the left half is paper but for its texts and the rule.
+    EXPECT_TRUE(image.inked(pixel(3000, 720) + 4, pixel(1500, 360)));
+    EXPECT_TRUE(image.inked(pixel(5000, 720) - 4, pixel(2500, 360) - 8));
+    EXPECT_FALSE(image.inked(pixel(1200, 720), pixel(2400, 360)));
+    EXPECT_FALSE(image.inked(pixel(5000, 720) + 4, pixel(1500, 360)));
+    const std::vector<int> rule = image.runs(pixel(1000, 720) + 10, pixel(2950, 360) - 6, 0, 1, 12);
+    EXPECT_EQ(rule.size(), 1u) << "the rule along the bottom";
+
+    const std::string text = runOnPdf(L"pdftotext -raw", L"-");
+    EXPECT_NE(text.find("Sales by region"), std::string::npos) << text;
+    EXPECT_NE(text.find("Revenue"), std::string::npos) << text;
+    // pdfimages lists its two heading lines and then one line an image.
+    const std::string images = runOnPdf(L"pdfimages -list");
+    EXPECT_EQ(std::ranges::count(images, '\n'), 3) << images;
+}
+
+// A record that claims more bytes than the picture has ends it: what came before it is drawn, nothing after.
+TEST_F(PdfModule, AMetafileCutShortDrawsUpToItsDamagedRecord)
+{
+    std::vector<std::uint8_t> metafile = chartLikeMetafile();
+    std::size_t at = 0;
+    while (at + 8 <= metafile.size()) {
+        std::uint32_t type = 0, size = 0;
+        std::memcpy(&type, metafile.data() + at, 4);
+        std::memcpy(&size, metafile.data() + at + 4, 4);
+        if (type == EMR_EXTTEXTOUTW) {
+            const std::uint32_t wrong = 0x7FFFFFF0;
+            std::memcpy(metafile.data() + at + 4, &wrong, 4);
+            break;
+        }
+        ASSERT_GE(size, 8u);
+        at += size;
+    }
+    constexpr int scale = 2;
+    const GreyImage image = renderedPage(metafilePage(metafile), scale);
+    ASSERT_GT(image.width, 0);
+    const auto pixel = [](std::int32_t twips, std::int32_t margin) { return (twips + margin) * scale / 20; };
+    EXPECT_TRUE(image.inked(pixel(3000, 720) + 4, pixel(1500, 360)));
+    const std::string text = runOnPdf(L"pdftotext -raw", L"-");
+    EXPECT_EQ(text.find("Sales"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Revenue"), std::string::npos) << text;
+}
+
 } // namespace
 } // namespace zentyr::test

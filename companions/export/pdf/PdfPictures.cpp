@@ -1,6 +1,7 @@
 #include "companions/export/pdf/PdfPictures.h"
 
 #include "companions/export/pagefile/EpfBitmap.h"
+#include "companions/export/pdf/PdfMetafilePlayer.h"
 #include "companions/export/pdf/PdfPageDrawer.h"
 
 #include <windows.h>
@@ -10,12 +11,6 @@
 #include <vector>
 
 namespace zentyr {
-namespace {
-
-constexpr double pointsPerInch = 72;
-
-} // namespace
-
 cairo_surface_t* PdfPictures::imageOfDrawnBitmap(std::span<const std::byte> bitmap)
 {
     // 32-bit pixels, top row first, as cairo's images hold them.
@@ -90,14 +85,17 @@ bool PdfPictures::draw(cairo_t* cairo, EpfPictureKey picture, const Place& place
     for (const Kept& kept : found->second) {
         if (kept.bitmap && drawnFromBitmap)
             continue;
-        // A metafile is played into a bitmap first: the page is drawn with cairo, which cannot play one.
-        cairo_surface_t* image = kept.bitmap
-                                     ? imageOfBitmap(kept.bytes)
-                                     : imageOfDrawnBitmap(bitmapOfMetafile(kept.bytes, place.width / pointsPerInch,
-                                                                           place.height / pointsPerInch));
+        // A metafile is played record by record, so that its shapes stay vectors and its texts text.
+        if (!kept.bitmap) {
+            PdfMetafilePlayer::play(cairo, kept.bytes, {place.x, place.y, place.width, place.height});
+            if (cairo_status(cairo) != CAIRO_STATUS_SUCCESS)
+                return false;
+            continue;
+        }
+        cairo_surface_t* image = imageOfBitmap(kept.bytes);
         if (!drawImage(cairo, place, image))
             return false;
-        drawnFromBitmap = kept.bitmap && image;
+        drawnFromBitmap = image != nullptr;
     }
     return true;
 }

@@ -349,22 +349,31 @@ int16_t WINAPI DrawTheGraph(TDGDrawEnv env, TDGGraph graph, int16_t, int16_t, in
     Graph* g = graphOf(graph);
     if (!e || !g || e->depth == 0)
         return 2;
+    // A metafile's context has no clip of its own, and the printing surface draws only within the clip: the chart's
+    // rectangle is made the clip while it draws.
+    const bool keepsTexts = isMetafile(e->dc);
+    const int saved = keepsTexts ? SaveDC(e->dc) : 0;
+    if (keepsTexts)
+        IntersectClipRect(e->dc, e->dest.left, e->dest.top, e->dest.right, e->dest.bottom);
     cairo_surface_t* surface = surfaceFor(e);
     if (!surface) {
+        if (keepsTexts)
+            RestoreDC(e->dc, saved);
         layOut(e, g, nullptr);
         return 2;
     }
     cairo_t* cr = cairo_create(surface);
     std::vector<TextRun> texts;
-    const bool keepsTexts = isMetafile(e->dc);
     if (keepsTexts)
         collectTextsInto(cr, &texts);
     layOut(e, g, cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
-    if (keepsTexts)
+    if (keepsTexts) {
+        RestoreDC(e->dc, saved);
         writeTexts(e->dc, texts);
+    }
     return 0;
 }
 

@@ -1,3 +1,4 @@
+#include "interfaces/ChartLibrary.h"
 #include "interfaces/EpfRecords.h"
 #include "interfaces/ExportModule.h"
 #include "tests/harness/EpfGridPage.h"
@@ -1256,6 +1257,83 @@ TEST_F(PdfModule, AMetafileCutShortDrawsUpToItsDamagedRecord)
     const std::string text = runOnPdf(L"pdftotext -raw", L"-");
     EXPECT_EQ(text.find("Sales"), std::string::npos) << text;
     EXPECT_EQ(text.find("Revenue"), std::string::npos) << text;
+}
+
+// A chart drawn by the chart library into a metafile, as a chart object's picture comes to the page: its title, its
+// labels and the steps of its value axis are the PDF's text.
+TEST_F(PdfModule, AChartsMetafileReadsOnThePageWithItsTitleLabelsAndSteps)
+{
+    const HMODULE library = LoadLibraryW(L"kcxsdk80.dll");
+    ASSERT_NE(library, nullptr);
+    const auto entry = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(library, name)); };
+    const auto allocGraph = reinterpret_cast<decltype(&AllocGraphPtr)>(entry("AllocGraphPtr"));
+    const auto freeGraph = reinterpret_cast<decltype(&FreeGraphPtr)>(entry("FreeGraphPtr"));
+    const auto getInfo = reinterpret_cast<decltype(&GetGraphDataInfo)>(entry("GetGraphDataInfo"));
+    const auto setInfo = reinterpret_cast<decltype(&SetGraphDataInfo)>(entry("SetGraphDataInfo"));
+    const auto createRisers = reinterpret_cast<decltype(&CreateRisers)>(entry("CreateRisers"));
+    const auto setValue = reinterpret_cast<decltype(&SetGraphRowColData)>(entry("SetGraphRowColData"));
+    const auto seriesLabel = reinterpret_cast<decltype(&SetGraphSeriesLabel)>(entry("SetGraphSeriesLabel"));
+    const auto groupLabel = reinterpret_cast<decltype(&SetGraphGroupsLabel)>(entry("SetGraphGroupsLabel"));
+    const auto setTitle = reinterpret_cast<decltype(&SetGraphTitle)>(entry("SetGraphTitle"));
+    const auto allocEnv = reinterpret_cast<decltype(&AllocDrawEnvPtr)>(entry("AllocDrawEnvPtr"));
+    const auto freeEnv = reinterpret_cast<decltype(&FreeDrawEnvPtr)>(entry("FreeDrawEnvPtr"));
+    const auto setPort = reinterpret_cast<decltype(&DESetPortInfo)>(entry("DESetPortInfo"));
+    const auto setRect = reinterpret_cast<decltype(&DESetDestRect)>(entry("DESetDestRect"));
+    const auto drawBegin = reinterpret_cast<decltype(&DrawBegin)>(entry("DrawBegin"));
+    const auto drawGraph = reinterpret_cast<decltype(&DrawTheGraph)>(entry("DrawTheGraph"));
+    const auto drawEnd = reinterpret_cast<decltype(&DrawEnd)>(entry("DrawEnd"));
+
+    const TDGGraph graph = allocGraph();
+    TDGDataInfo info{};
+    getInfo(graph, &info);
+    info.layout = 1;
+    info.series = 1;
+    info.groups = 3;
+    info.flag = 1;
+    ASSERT_EQ(setInfo(graph, &info), 0);
+    createRisers(graph, 3);
+    seriesLabel(graph, 0, "Sales");
+    const char* regions[] = {"Alpine", "Coastal", "Prairie"};
+    const double sums[] = {250, 125, 400};
+    for (int16_t group = 0; group < 3; ++group) {
+        groupLabel(graph, group, regions[group]);
+        setValue(graph, 0, group, sums[group]);
+    }
+    setTitle(graph, "Sales by region");
+
+    const HDC screen = GetDC(nullptr);
+    const LONG across = MulDiv(400, GetDeviceCaps(screen, HORZSIZE) * 100, GetDeviceCaps(screen, HORZRES));
+    const LONG down = MulDiv(200, GetDeviceCaps(screen, VERTSIZE) * 100, GetDeviceCaps(screen, VERTRES));
+    ReleaseDC(nullptr, screen);
+    const RECT frame{0, 0, across, down};
+    const HDC dc = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+    const TDGDrawEnv env = allocEnv(0, 0);
+    RECT rect{0, 0, 400, 200};
+    setPort(env, dc, 1);
+    setRect(env, &rect);
+    drawBegin(env);
+    EXPECT_EQ(drawGraph(env, graph, 1, 1, 1), 0);
+    drawEnd(env);
+    freeEnv(env);
+    freeGraph(graph);
+    const HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    std::vector<std::uint8_t> bytes(GetEnhMetaFileBits(metafile, 0, nullptr));
+    GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteEnhMetaFile(metafile);
+
+    exportOnePage(metafilePage(bytes));
+    const std::string text = runOnPdf(L"pdftotext -raw", L"-");
+    for (const char* word : {"Sales by region", "Alpine", "Coastal", "Prairie", "400", "200", "100"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+    const std::string images = runOnPdf(L"pdfimages -list");
+    EXPECT_EQ(std::ranges::count(images, '\n'), 3) << images;
+    // The risers are drawn: the tallest, Prairie's, inks the frame's lower right part.
+    const GreyImage image = renderFirstPage(2);
+    int dark = 0;
+    for (int y = (1000 + 360) / 10; y < (3000 + 360) / 10; ++y)
+        for (int x = (1000 + 720) / 10; x < (5000 + 720) / 10; ++x)
+            dark += image.inked(x, y) ? 1 : 0;
+    EXPECT_GT(dark, 2000);
 }
 
 } // namespace

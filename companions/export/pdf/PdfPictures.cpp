@@ -79,11 +79,12 @@ bool PdfPictures::draw(cairo_t* cairo, EpfPictureKey picture, const Place& place
     const auto found = m_kept.find(picture);
     if (found == m_kept.end())
         return true;
-    // A picture's first bitmap is drawn, and a metafile; a bitmap that follows a metafile draws over it, more
-    // exactly.
+    // A metafile is played as shapes and text, which no bitmap of it draws more exactly: a picture that comes both
+    // ways is drawn from its metafile. Otherwise its first bitmap is drawn.
+    const bool hasMetafile = std::ranges::any_of(found->second, [](const Kept& kept) { return !kept.bitmap; });
     bool drawnFromBitmap = false;
     for (const Kept& kept : found->second) {
-        if (kept.bitmap && drawnFromBitmap)
+        if (kept.bitmap && (drawnFromBitmap || hasMetafile))
             continue;
         // A metafile is played record by record, so that its shapes stay vectors and its texts text.
         if (!kept.bitmap) {

@@ -3,11 +3,15 @@
 #include "model/chart/ChartLibrary.h"
 #include "model/chart/ChartMessages.h"
 #include "model/chart/ChartTypes.h"
+#include "grids/DSChartValueGrid.h"
+#include "support/system/Utf8.h"
 #include "support/files/CSMemFile.h"
 #include "support/streams/CSCompressStream.h"
 #include "support/streams/CSRecordStream.h"
 #include "support/streams/StreamDocument.h"
 #include "support/user/MessageBoxes.h"
+
+#include <algorithm>
 
 namespace zentyr {
 namespace {
@@ -255,6 +259,73 @@ void DSChartInterface::showLegend(ChartGraph graph, std::int32_t shown)
     TDGAttrValue value{};
     value.s[0] = static_cast<std::int16_t>(shown);
     e.SetGraphAttrSI(graph, wholeGraphLayer, legendShownAttribute, &value);
+}
+
+bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid)
+{
+    const ChartLibraryEntries& e = m_library.entries();
+    if (!graph || !m_library.hasDrawing())
+        return false;
+    e.SetGraphTitle(graph, toUtf8(look.title(ChartTitle::title)).c_str());
+    e.SetGraphSubTitle(graph, toUtf8(look.title(ChartTitle::subtitle)).c_str());
+    e.SetGraphFootNote(graph, toUtf8(look.title(ChartTitle::footnote)).c_str());
+    e.SetGraphGroupsTitle(graph, toUtf8(look.title(ChartTitle::group)).c_str());
+    e.SetGraphY1AxisTitle(graph, toUtf8(look.title(ChartTitle::data)).c_str());
+    e.SetGraphSeriesTitle(graph, toUtf8(look.title(ChartTitle::series)).c_str());
+    // The library counts both ways in 16 bits.
+    const std::int32_t limit = 0x7FFF;
+    const auto groups = static_cast<std::int16_t>(std::clamp(grid.getRowCount(), 0, limit));
+    const auto series = static_cast<std::int16_t>(std::clamp(grid.getColumnCount(), 0, limit));
+    TDGDataInfo info{};
+    e.GetGraphDataInfo(graph, &info);
+    info.layout = 1;
+    info.groups = groups;
+    info.series = series;
+    info.flag = 1;
+    if (e.SetGraphDataInfo(graph, &info) != libraryOk)
+        return false;
+    e.CreateRisers(graph, std::max(groups, series));
+    const auto label = [](const std::wstring& text) { return text.empty() ? std::string(" ") : toUtf8(text); };
+    for (std::int16_t s = 0; s < series; ++s)
+        e.SetGraphSeriesLabel(graph, s, label(grid.getColumnLabel(s)).c_str());
+    for (std::int16_t g = 0; g < groups; ++g) {
+        e.SetGraphGroupsLabel(graph, g, label(grid.getRowLabel(g)).c_str());
+        for (std::int16_t s = 0; s < series; ++s) {
+            const double* number = grid.getNumberPointer(g, s, 0);
+            const double value = number ? *number : 0.0;
+            e._SetGraphRowColData(graph, s, g, &value);
+        }
+    }
+    return true;
+}
+
+bool DSChartInterface::draw(ChartGraph graph, HDC dc, const RECT& rect, bool forExport)
+{
+    const ChartLibraryEntries& e = m_library.entries();
+    if (!graph || !dc || !m_library.hasDrawing())
+        return false;
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return true;
+    const TDGDrawEnv env = e.AllocDrawEnvPtr(0, 0);
+    if (!env)
+        return false;
+    constexpr std::int16_t screenPort = 1, printingPort = 3;
+    const int saved = SaveDC(dc);
+    // The legend is laid out first, then the whole chart drawn.
+    bool drawn = e.DESetPortInfo(env, dc, forExport ? printingPort : screenPort) == libraryOk &&
+                 e.DESetDestRect(env, &rect) == libraryOk && e.DrawBegin(env) == libraryOk;
+    if (drawn) {
+        e.RecalcLegend(env, graph);
+        e.DrawEnd(env);
+        drawn = e.DrawBegin(env) == libraryOk;
+    }
+    if (drawn) {
+        drawn = e.DrawTheGraph(env, graph, 1, 1, 1) == libraryOk;
+        e.DrawEnd(env);
+    }
+    RestoreDC(dc, saved);
+    e.FreeDrawEnvPtr(env);
+    return drawn;
 }
 
 } // namespace zentyr

@@ -9,12 +9,15 @@
 
 #include "model/chart/ChartGraphs.h"
 
+#include <windows.h>
+
 #include <atomic>
 #include <span>
 
 namespace zentyr {
 
 class ChartLibrary;
+class DSGridValueBase;
 
 class DSChartInterface final : public ChartGraphs
 {
@@ -44,6 +47,16 @@ public:
     Status saveGraphToMemory(ChartGraph graph, std::vector<std::byte>& image);
     /// Only a whole image is loaded.
     Status loadGraphFromMemory(ChartGraph graph, std::span<const std::byte> image);
+
+    /// Gives the graph the style's six titles, then fills it with the grid's labels and numbers: its rows are the
+    /// chart's groups, its columns its series, and each cell's first value the number drawn. An empty label becomes
+    /// one space, as the library shows none for an empty one. False without the library's entries, which leaves the
+    /// graph as it was.
+    bool refreshData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid);
+    /// Lays the graph out for the rectangle, in the context's device units, and draws it there. Nothing for an empty
+    /// rectangle. `forExport` draws with an environment of its own in the library's printing mode, as a picture that
+    /// is kept is drawn; without it the context is drawn on as a screen or printer. False when the library cannot.
+    bool draw(ChartGraph graph, HDC dc, const RECT& rect, bool forExport);
 
 private:
     ChartLibrary& m_library;

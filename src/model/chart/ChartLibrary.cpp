@@ -71,6 +71,8 @@ ChartLibrary::ChartLibrary(HMODULE module) : m_module(module)
     ZENTYR_CHART_ENTRY(SetGraphGroupsTitle);
     ZENTYR_CHART_ENTRY(SetGraphY1AxisTitle);
     ZENTYR_CHART_ENTRY(SetGraphSeriesTitle);
+    ZENTYR_CHART_ENTRY(TrimSeries);
+    ZENTYR_CHART_ENTRY(SetGraphAttr);
 #undef ZENTYR_CHART_ENTRY
 }
 

@@ -50,6 +50,8 @@ struct ChartLibraryEntries
     decltype(&::SetGraphGroupsTitle) SetGraphGroupsTitle = nullptr;
     decltype(&::SetGraphY1AxisTitle) SetGraphY1AxisTitle = nullptr;
     decltype(&::SetGraphSeriesTitle) SetGraphSeriesTitle = nullptr;
+    decltype(&::TrimSeries) TrimSeries = nullptr;
+    decltype(&::SetGraphAttr) SetGraphAttr = nullptr;
 };
 
 class ChartLibrary

@@ -7,6 +7,7 @@
 // use the installation's key and a fixed initialisation vector, as nothing outside the process reads them.
 #pragma once
 
+#include "interfaces/ChartLibrary.h"
 #include "model/chart/ChartGraphs.h"
 
 #include <windows.h>
@@ -36,8 +37,12 @@ public:
     Status saveGraphToCompressedCopy(ChartGraph graph, std::vector<std::byte>& copy) override;
     Status loadGraphFromCompressedCopy(ChartGraph graph, std::span<const std::byte> copy) override;
 
-    /// The templates are not resources of the server yet: the graph takes the type of the kind and subtype.
+    /// Loads the server's template of the kind (type "3TF", "DefaultChart" when that one does not load), gives the
+    /// graph the kind and subtype, and the settings that the kind and subtype start with: the titles' colours, the
+    /// colours of the risers unless in black and white, and what a pie's rings and a line's markers take.
     void chooseTemplate(ChartGraph graph, std::int32_t kind, std::int32_t subtype, bool blackAndWhite) override;
+    /// The named template resource into the graph; false when there is none or it does not load.
+    bool loadTemplate(ChartGraph graph, const wchar_t* name);
     void getChartType(ChartGraph graph, std::int32_t& kind, std::int32_t& subtype) override;
     /// The library's graph type for the kind and subtype; false for a pair that has none.
     bool setChartType(ChartGraph graph, std::int32_t kind, std::int32_t subtype);
@@ -59,6 +64,8 @@ public:
     bool draw(ChartGraph graph, HDC dc, const RECT& rect, bool forExport);
 
 private:
+    void setObjectColour(ChartGraph graph, const TDGItemAddress& item, std::uint32_t colour);
+
     ChartLibrary& m_library;
     std::atomic<std::uint32_t> m_nextChartId{1};
 };

@@ -1182,8 +1182,9 @@ std::vector<std::uint8_t> chartLikeMetafile()
     return bytes;
 }
 
-// One picture object of 4000 × 2000 twips at (1000, 1000) whose picture is `metafile`.
-std::vector<std::uint8_t> metafilePage(const std::vector<std::uint8_t>& metafile)
+// One picture object of 4000 × 2000 twips at (1000, 1000) whose picture is `metafile`: a database picture's record,
+// or a chart's or a map's, which are laid out the same.
+std::vector<std::uint8_t> metafilePage(const std::vector<std::uint8_t>& metafile, EpfTag tag = EpfTag::blobPicture)
 {
     constexpr std::uint8_t shown = 0x08 | 0x04;
     PageBytes page;
@@ -1196,8 +1197,8 @@ std::vector<std::uint8_t> metafilePage(const std::vector<std::uint8_t>& metafile
         .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
                                        P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
         .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(9000), P::dword(none), P::byte(0x40)})
-        .record(EpfTag::blobPicture, {P::byte(shown), P::cW(0), P::cW(0), P::cW(0), P::cL(1000), P::cL(1000),
-                                      P::cL(4000), P::cL(2000), P::cW(0), P::text(""), P::text("")})
+        .record(tag, {P::byte(shown), P::cW(0), P::cW(0), P::cW(0), P::cL(1000), P::cL(1000), P::cL(4000), P::cL(2000),
+                      P::cW(0), P::text(""), P::text("")})
         .marker(EpfTag::endOfSection)
         .marker(EpfTag::endOfObjects)
         .marker(EpfTag::endOfPageBody)
@@ -1259,8 +1260,8 @@ TEST_F(PdfModule, AMetafileCutShortDrawsUpToItsDamagedRecord)
     EXPECT_EQ(text.find("Revenue"), std::string::npos) << text;
 }
 
-// A chart drawn by the chart library into a metafile, as a chart object's picture comes to the page: its title, its
-// labels and the steps of its value axis are the PDF's text.
+// A chart drawn by the chart library into a metafile, as a chart object's picture comes to the page in its record 63:
+// its title, its labels and the steps of its value axis are the PDF's text.
 TEST_F(PdfModule, AChartsMetafileReadsOnThePageWithItsTitleLabelsAndSteps)
 {
     const HMODULE library = LoadLibraryW(L"kcxsdk80.dll");
@@ -1321,7 +1322,7 @@ TEST_F(PdfModule, AChartsMetafileReadsOnThePageWithItsTitleLabelsAndSteps)
     GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
     DeleteEnhMetaFile(metafile);
 
-    exportOnePage(metafilePage(bytes));
+    exportOnePage(metafilePage(bytes, EpfTag::chartPicture));
     const std::string text = runOnPdf(L"pdftotext -raw", L"-");
     for (const char* word : {"Sales by region", "Alpine", "Coastal", "Prairie", "400", "200", "100"})
         EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;

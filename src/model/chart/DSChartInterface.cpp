@@ -7,7 +7,10 @@
 #include "grids/DSChartValueGrid.h"
 #include "support/system/Utf8.h"
 #include "support/files/CSMemFile.h"
+#include "support/errors/ErrorChain.h"
+#include "support/errors/ErrorMessages.h"
 #include "support/streams/CSCompressStream.h"
+#include "support/streams/CSImplodeStream.h"
 #include "support/streams/CSRecordStream.h"
 #include "support/streams/StreamDocument.h"
 #include "support/user/MessageBoxes.h"
@@ -265,6 +268,30 @@ bool DSChartInterface::setChartType(ChartGraph graph, std::int32_t /*kind*/, std
     value.s[0] = row->major;
     value.s[1] = row->minor;
     return e.SetGraphAttrSI(graph, wholeGraphLayer, graphTypeAttribute, &value) == libraryOk;
+}
+
+Status DSChartInterface::loadGraphFromLegacyRecord(ChartGraph graph, std::uint32_t expandedLength,
+                                                   CSRecordStream& stream)
+{
+    std::vector<std::byte> packed;
+    RETURN_IF_ERROR(stream.readBytes(packed, stream.moreInRecord()));
+    CSMemFile source(packed);
+    CSMemFile expanded;
+    try {
+        std::vector<std::byte> room;
+        room.reserve(expandedLength);
+        expanded.attach(std::move(room));
+    } catch (const std::bad_alloc&) {
+        return reportError(Status::memoryFull);
+    }
+    // A graph file that unpacks to another length than the one recorded for it is damaged.
+    if (!CSImplodeStream(&source, &expanded).explode(nullptr, nullptr, false, expandedLength) ||
+        expanded.bytes().size() != expandedLength)
+        return reportError(FileError::invalidTlvRecord);
+    const std::vector<std::byte> image = expanded.detach();
+    if (failed(loadGraphFromMemory(graph, image)))
+        return reportError(FileError::invalidTlvRecord);
+    return Status::ok;
 }
 
 bool DSChartInterface::loadTemplate(ChartGraph graph, const wchar_t* name)

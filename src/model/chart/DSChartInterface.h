@@ -48,6 +48,13 @@ public:
     bool setChartType(ChartGraph graph, std::int32_t kind, std::int32_t subtype);
     void showLegend(ChartGraph graph, std::int32_t shown) override;
 
+    /// The tag of the record of the oldest report files that holds a chart's graph file, imploded.
+    static constexpr std::uint16_t legacyChartRecordTag = 4156;
+    /// Reads the open record 4156 of `stream`: its bytes unpack to the graph file of `expandedLength` bytes, which
+    /// the graph loads. "Memory full." when the unpacked file cannot be held; "Invalid TLV record.", on the error
+    /// chain, when the bytes do not unpack to that length or to a graph.
+    Status loadGraphFromLegacyRecord(ChartGraph graph, std::uint32_t expandedLength, CSRecordStream& stream);
+
     /// The graph file of the graph; Status::notSupported when the library cannot write it.
     Status saveGraphToMemory(ChartGraph graph, std::vector<std::byte>& image);
     /// Only a whole image is loaded.

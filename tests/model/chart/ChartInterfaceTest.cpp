@@ -2,7 +2,9 @@
 #include "model/chart/ChartLibrary.h"
 #include "model/chart/DSChartInterface.h"
 #include "support/files/CSMemFile.h"
+#include "support/errors/ErrorMessages.h"
 #include "support/files/Storage.h"
+#include "support/streams/CSImplodeStream.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/StreamFixtures.h"
 
@@ -182,6 +184,48 @@ TEST_F(ChartInterfaceTest, AChosenTemplateGivesTheKindAndTheRisersTheirColours)
                         return red == green && green == blue && red > 20 && red < 230;
                     }),
               500);
+}
+
+// The oldest report files keep a chart's graph file imploded in a record 4156, its unpacked length beside it: the
+// graph loads from the record, and a record that unpacks to another length, or to no graph, is refused.
+TEST_F(ChartInterfaceTest, AGraphLoadsFromTheImplodedRecordOfTheOldestFiles)
+{
+    const OwnedGraph pie{*chart};
+    ASSERT_TRUE(chart->setChartType(pie.graph, 3, 32));
+    std::vector<std::byte> image;
+    ASSERT_OK(chart->saveGraphToMemory(pie.graph, image));
+    const auto imploded = [](std::span<const std::byte> bytes) {
+        CSMemFile source(bytes);
+        CSMemFile packed;
+        EXPECT_TRUE(CSImplodeStream(&source, &packed).implode());
+        return packed.detach();
+    };
+    const auto recordOf = [](std::span<const std::byte> bytes) {
+        return storedRecords([&](CSRecordStream& stream) {
+            RETURN_IF_ERROR(stream.beginRecord({DSChartInterface::legacyChartRecordTag, defaultRecordVersion}));
+            RETURN_IF_ERROR(stream.writeBytes(bytes.data(), bytes.size()));
+            return stream.endRecord();
+        });
+    };
+    const auto load = [&](ChartGraph graph, const std::vector<std::byte>& record, std::uint32_t length) {
+        return loadRecords(record, [&](CSRecordStream& stream) {
+            RETURN_IF_ERROR(stream.openRecord({DSChartInterface::legacyChartRecordTag, defaultRecordVersion}));
+            RETURN_IF_ERROR(chart->loadGraphFromLegacyRecord(graph, length, stream));
+            return stream.closeRecord();
+        });
+    };
+    const std::vector<std::byte> record = recordOf(imploded(image));
+    const OwnedGraph loaded{*chart};
+    ASSERT_OK(load(loaded.graph, record, static_cast<std::uint32_t>(image.size())));
+    EXPECT_EQ(typeOf(loaded.graph), std::make_pair(3, 32));
+
+    const OwnedGraph refused{*chart};
+    ASSERT_TRUE(chart->setChartType(refused.graph, 0, 0));
+    EXPECT_EQ(load(refused.graph, record, static_cast<std::uint32_t>(image.size()) + 1), FileError::invalidTlvRecord);
+    std::vector<std::byte> notAGraph(image.size(), std::byte{0x41});
+    EXPECT_EQ(load(refused.graph, recordOf(imploded(notAGraph)), static_cast<std::uint32_t>(notAGraph.size())),
+              FileError::invalidTlvRecord);
+    EXPECT_EQ(typeOf(refused.graph), std::make_pair(0, 0)) << "a refused record leaves the graph as it was";
 }
 
 } // namespace

@@ -411,6 +411,43 @@ TEST(HtmlPageWriter, DrawsAPictureBetweenTheObjectsBeforeAndAfterIt)
     EXPECT_EQ(html.find('\x01'), std::string::npos) << "no mark is left";
 }
 
+// A chart's record and a map's place their pictures as a database picture's does: the metafile that the page keeps
+// of each shows as an image in its frame, its left half dark.
+TEST(HtmlPageWriter, ShowsAChartsAndAMapsMetafileInTheirFrames)
+{
+    for (const EpfTag tag : {EpfTag::chartPicture, EpfTag::mapPicture}) {
+        PageBytes page;
+        page.marker(EpfTag::startOfPage)
+            .record(EpfTag::border, border(0, black, none))
+            .marker(EpfTag::endOfPageHead)
+            .marker(EpfTag::startOfDefinitionObjects)
+            .marker(EpfTag::endOfDefinitionObjects)
+            .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                           P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
+            .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(9000), P::dword(none), P::byte(0x40)})
+            .record(tag, {P::byte(0x08 | 0x04), P::cW(0), P::cW(0), P::cW(0), P::cL(1000), P::cL(1000), P::cL(2000),
+                          P::cL(1000), P::cW(0), P::text(""), P::text("")})
+            .marker(EpfTag::endOfSection)
+            .marker(EpfTag::endOfObjects)
+            .marker(EpfTag::endOfPageBody)
+            .record(EpfTag::startOfPictures, {P::cW(0)}, 1)
+            .record(EpfTag::metafile, {P::cW(0), halfBlackMetafile()}, 4)
+            .marker(EpfTag::endOfPictures)
+            .marker(EpfTag::endOfPage);
+        const std::string html = writtenPage(page.bytes);
+        constexpr std::string_view opening = "<img class=\"zt-box\" alt=\"\" style=\"left:86.00pt;top:68.00pt;"
+                                             "width:100.00pt;height:50.00pt;\" src=\"data:image/bmp;base64,";
+        const std::size_t at = html.find(opening);
+        ASSERT_NE(at, std::string::npos) << static_cast<int>(tag);
+        const std::size_t source = at + opening.size();
+        const std::vector<bool> row =
+            middleRowOf(fromBase64(std::string_view(html).substr(source, html.find('"', source) - source)));
+        ASSERT_GE(row.size(), 8u);
+        EXPECT_TRUE(row[1] && row[row.size() / 2 - 2]);
+        EXPECT_FALSE(row[row.size() / 2 + 2] || row[row.size() - 2]);
+    }
+}
+
 TEST(HtmlPageWriter, AnOnDemandSubreportShowsItsCaptionInItsBox)
 {
     const std::string html = writtenPage(captionPage());

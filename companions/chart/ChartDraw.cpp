@@ -88,6 +88,18 @@ std::string label(const std::map<int, std::string>& labels, int index, const cha
     return prefix + std::to_string(index + 1);
 }
 
+// The scale of a point chart's axis: a point on the plot area's edge would be cut in half by it, so a scale that ends
+// at the lowest or highest value reaches a step further.
+Scale pointScale(double low, double high)
+{
+    Scale s = niceScale(low, high, false);
+    if (low - s.minimum < s.step * 0.05)
+        s.minimum -= s.step;
+    if (s.maximum - high < s.step * 0.05)
+        s.maximum += s.step;
+    return s;
+}
+
 } // namespace
 
 void collectTextsInto(cairo_t* cr, std::vector<TextRun>* runs)
@@ -561,7 +573,7 @@ void drawNumericPlot(Plot& p)
             if (per == 3)
                 most = std::max(most, std::fabs(p.at(k * per + 2, grp).value_or(0)));
         }
-    Scale xs = niceScale(xlo, xhi, false), ys = niceScale(ylo, yhi, false);
+    Scale xs = pointScale(xlo, xhi), ys = pointScale(ylo, yhi);
     Text t{p.cr, 10};
     TDGAdvFormat xf = numberFormatOf(p.g, 620), yf = numberFormatOf(p.g, 619);
     double labelWidth = 0;

@@ -520,6 +520,20 @@ TEST_F(ChartLibraryTest, ThreeDRisersAndScatterPointsStandWhereTheirValuesPutThe
     auto [x2, y2] = centre(2);
     EXPECT_NEAR((x1 - x0) / (x2 - x0), 0.5, 0.02) << "x is linear";
     EXPECT_NEAR((y0 - y1) / (y0 - y2), 8.0 / 24.0, 0.02) << "y is linear, upwards";
+
+    // The lowest and highest values lie on round steps, and their points stand wholly inside the plot area.
+    void* node = GetDetNode(env, graph, chart::kPlotArea, -3, -3, 0);
+    TDGDetNode* locked = LockDetNodeRef(node);
+    ASSERT_NE(locked, nullptr);
+    const RECT plot = locked->bounds;
+    UnlockDetNodeRef(node);
+    for (const int16_t g : {0, 2}) {
+        const RECT point = riser(0, g);
+        EXPECT_GT(point.left, plot.left) << g;
+        EXPECT_LT(point.right, plot.right) << g;
+        EXPECT_GT(point.top, plot.top) << g;
+        EXPECT_LT(point.bottom, plot.bottom) << g;
+    }
 }
 
 TEST(ChartDialogs, EveryPromptAnswersThatNoEditWasConfirmed)

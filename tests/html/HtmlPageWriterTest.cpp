@@ -416,25 +416,8 @@ TEST(HtmlPageWriter, DrawsAPictureBetweenTheObjectsBeforeAndAfterIt)
 TEST(HtmlPageWriter, ShowsAChartsAndAMapsMetafileInTheirFrames)
 {
     for (const EpfTag tag : {EpfTag::chartPicture, EpfTag::mapPicture}) {
-        PageBytes page;
-        page.marker(EpfTag::startOfPage)
-            .record(EpfTag::border, border(0, black, none))
-            .marker(EpfTag::endOfPageHead)
-            .marker(EpfTag::startOfDefinitionObjects)
-            .marker(EpfTag::endOfDefinitionObjects)
-            .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
-                                           P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
-            .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(9000), P::dword(none), P::byte(0x40)})
-            .record(tag, {P::byte(0x08 | 0x04), P::cW(0), P::cW(0), P::cW(0), P::cL(1000), P::cL(1000), P::cL(2000),
-                          P::cL(1000), P::cW(0), P::text(""), P::text("")})
-            .marker(EpfTag::endOfSection)
-            .marker(EpfTag::endOfObjects)
-            .marker(EpfTag::endOfPageBody)
-            .record(EpfTag::startOfPictures, {P::cW(0)}, 1)
-            .record(EpfTag::metafile, {P::cW(0), halfBlackMetafile()}, 4)
-            .marker(EpfTag::endOfPictures)
-            .marker(EpfTag::endOfPage);
-        const std::string html = writtenPage(page.bytes);
+        const std::string html =
+            writtenPage(oneMetafilePicturePage(tag, halfBlackMetafile(), {1000, 1000, 2000, 1000}));
         constexpr std::string_view opening = "<img class=\"zt-box\" alt=\"\" style=\"left:86.00pt;top:68.00pt;"
                                              "width:100.00pt;height:50.00pt;\" src=\"data:image/bmp;base64,";
         const std::size_t at = html.find(opening);

@@ -1145,11 +1145,7 @@ TEST_F(PdfModule, DrawsAGridsFillsItsCellsAndItsLinesWhereTheirRecordsPutThem)
 // right half, a heading across the left half, a word turned to read upwards and a rule along the bottom.
 std::vector<std::uint8_t> chartLikeMetafile()
 {
-    const HDC screen = GetDC(nullptr);
-    const LONG across = MulDiv(400, GetDeviceCaps(screen, HORZSIZE) * 100, GetDeviceCaps(screen, HORZRES));
-    const LONG down = MulDiv(200, GetDeviceCaps(screen, VERTSIZE) * 100, GetDeviceCaps(screen, VERTRES));
-    ReleaseDC(nullptr, screen);
-    const RECT frame{0, 0, across, down};
+    const RECT frame = screenPixelFrame(400, 200);
     const HDC dc = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowExtEx(dc, 4000, 2000, nullptr);
@@ -1175,38 +1171,13 @@ std::vector<std::uint8_t> chartLikeMetafile()
     DeleteObject(heading);
     DeleteObject(turned);
     DeleteObject(red);
-    const HENHMETAFILE metafile = CloseEnhMetaFile(dc);
-    std::vector<std::uint8_t> bytes(GetEnhMetaFileBits(metafile, 0, nullptr));
-    GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
-    DeleteEnhMetaFile(metafile);
-    return bytes;
+    return closedMetafileBytes(dc);
 }
 
-// One picture object of 4000 × 2000 twips at (1000, 1000) whose picture is `metafile`: a database picture's record,
-// or a chart's or a map's, which are laid out the same.
+// One picture object of 4000 × 2000 twips at (1000, 1000) whose picture is `metafile`.
 std::vector<std::uint8_t> metafilePage(const std::vector<std::uint8_t>& metafile, EpfTag tag = EpfTag::blobPicture)
 {
-    constexpr std::uint8_t shown = 0x08 | 0x04;
-    PageBytes page;
-    page.marker(EpfTag::startOfPage)
-        .record(EpfTag::objectFormat, objectFormat(1, 0))
-        .record(EpfTag::border, border(0, black, none))
-        .marker(EpfTag::endOfPageHead)
-        .marker(EpfTag::startOfDefinitionObjects)
-        .marker(EpfTag::endOfDefinitionObjects)
-        .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
-                                       P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
-        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(9000), P::dword(none), P::byte(0x40)})
-        .record(tag, {P::byte(shown), P::cW(0), P::cW(0), P::cW(0), P::cL(1000), P::cL(1000), P::cL(4000), P::cL(2000),
-                      P::cW(0), P::text(""), P::text("")})
-        .marker(EpfTag::endOfSection)
-        .marker(EpfTag::endOfObjects)
-        .marker(EpfTag::endOfPageBody)
-        .record(EpfTag::startOfPictures, {P::cW(0)}, 1)
-        .record(EpfTag::metafile, {P::cW(0), metafile}, 4)
-        .marker(EpfTag::endOfPictures)
-        .marker(EpfTag::endOfPage);
-    return page.bytes;
+    return oneMetafilePicturePage(tag, metafile, {1000, 1000, 4000, 2000});
 }
 
 // The metafile's shapes are drawn where its mapping puts them and its texts are the page's text: pdftotext reads
@@ -1302,11 +1273,7 @@ TEST_F(PdfModule, AChartsMetafileReadsOnThePageWithItsTitleLabelsAndSteps)
     }
     setTitle(graph, "Sales by region");
 
-    const HDC screen = GetDC(nullptr);
-    const LONG across = MulDiv(400, GetDeviceCaps(screen, HORZSIZE) * 100, GetDeviceCaps(screen, HORZRES));
-    const LONG down = MulDiv(200, GetDeviceCaps(screen, VERTSIZE) * 100, GetDeviceCaps(screen, VERTRES));
-    ReleaseDC(nullptr, screen);
-    const RECT frame{0, 0, across, down};
+    const RECT frame = screenPixelFrame(400, 200);
     const HDC dc = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
     const TDGDrawEnv env = allocEnv(0, 0);
     RECT rect{0, 0, 400, 200};
@@ -1317,10 +1284,7 @@ TEST_F(PdfModule, AChartsMetafileReadsOnThePageWithItsTitleLabelsAndSteps)
     drawEnd(env);
     freeEnv(env);
     freeGraph(graph);
-    const HENHMETAFILE metafile = CloseEnhMetaFile(dc);
-    std::vector<std::uint8_t> bytes(GetEnhMetaFileBits(metafile, 0, nullptr));
-    GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
-    DeleteEnhMetaFile(metafile);
+    const std::vector<std::uint8_t> bytes = closedMetafileBytes(dc);
 
     exportOnePage(metafilePage(bytes, EpfTag::chartPicture));
     const std::string text = runOnPdf(L"pdftotext -raw", L"-");

@@ -96,13 +96,19 @@ GridWords wordsOf(const DSGridValueBase& grid)
     return words;
 }
 
-/// The grid that the chart draws for the report's first record, as a page formats it.
-RefPtr<DSGridValueBase> gridDrawnBy(RDChartObject& chart)
+/// The chart as a page formats it.
+std::unique_ptr<PFFormattedChartObject> formattedChart(const RDChartObject& chart)
 {
-    PFFormattedChartObject formatted(chart, nullptr);
+    auto formatted = std::make_unique<PFFormattedChartObject>(chart, nullptr);
     bool dropped = false;
-    EXPECT_EQ(formatted.format(PFFormatRequest{}, dropped), Status::ok);
-    return RefPtr<DSGridValueBase>(const_cast<DSGridValueBase*>(formatted.getGrid()));
+    EXPECT_EQ(formatted->format(PFFormatRequest{}, dropped), Status::ok);
+    return formatted;
+}
+
+/// The grid that the chart draws, as a page formats it.
+RefPtr<DSGridValueBase> gridDrawnBy(const RDChartObject& chart)
+{
+    return RefPtr<DSGridValueBase>(const_cast<DSGridValueBase*>(formattedChart(chart)->getGrid()));
 }
 
 /// The texts that a chart drawn into a metafile keeps, as the page writer keeps a chart's picture, and how many of its
@@ -155,9 +161,8 @@ TEST(ChartPictures, AChartDrawsItsGridsLabelsAndValuesWithItsTitle)
 {
     ChartReport fixture;
     RDChartObject& chart = fixture.addChart(fixture.header(), 800, {5760, 2880}, L"Amounts");
-    PFFormattedChartObject formatted(chart, nullptr);
-    bool dropped = false;
-    ASSERT_EQ(formatted.format(PFFormatRequest{}, dropped), Status::ok);
+    const std::unique_ptr<PFFormattedChartObject> page = formattedChart(chart);
+    PFFormattedChartObject& formatted = *page;
     const DSGridValueBase* grid = formatted.getGrid();
     ASSERT_NE(grid, nullptr);
     ASSERT_GT(grid->getRowCount() * grid->getColumnCount(), 0);
@@ -178,9 +183,8 @@ TEST(ChartPictures, AChartsPageRecordNamesItsPictureEntry)
 {
     ChartReport fixture;
     RDChartObject& chart = fixture.addChart(fixture.header(), 800);
-    PFFormattedChartObject formatted(chart, nullptr);
-    bool dropped = false;
-    ASSERT_EQ(formatted.format(PFFormatRequest{}, dropped), Status::ok);
+    const std::unique_ptr<PFFormattedChartObject> page = formattedChart(chart);
+    PFFormattedChartObject& formatted = *page;
     CSMemFile file;
     const auto writer = EpfPageWriter::create(file);
     ASSERT_EQ(formatted.prepareForEpf(*writer), Status::ok);
@@ -214,9 +218,8 @@ TEST(ChartPictures, AChartInTheDetailsHasNoGridAndDrawsNothing)
     ChartReport fixture;
     RDChartObject& chart = fixture.addChart(fixture.report.detail(), 0);
     EXPECT_EQ(gridDrawnBy(chart), nullptr);
-    PFFormattedChartObject formatted(chart, nullptr);
-    bool dropped = false;
-    ASSERT_EQ(formatted.format(PFFormatRequest{}, dropped), Status::ok);
+    const std::unique_ptr<PFFormattedChartObject> page = formattedChart(chart);
+    PFFormattedChartObject& formatted = *page;
     CSMemFile file;
     const auto writer = EpfPageWriter::create(file);
     ASSERT_EQ(formatted.prepareForEpf(*writer), Status::ok);
@@ -227,9 +230,7 @@ TEST(ChartPictures, AChartThatDoesNotFitMovesWholeAndOneAtThePagesTopIsCut)
 {
     ChartReport fixture;
     RDChartObject& chart = fixture.addChart(fixture.header(), 800);
-    const auto formatted = std::make_unique<PFFormattedChartObject>(chart, nullptr);
-    bool dropped = false;
-    ASSERT_EQ(formatted->format(PFFormatRequest{}, dropped), Status::ok);
+    const std::unique_ptr<PFFormattedChartObject> formatted = formattedChart(chart);
     bool done = true;
     ASSERT_EQ(formatted->split({.limit = {0, 2000}}, done), Status::ok);
     EXPECT_FALSE(done) << "below the top of a page it does not fit";

@@ -1231,6 +1231,37 @@ TEST_F(PdfModule, AMetafileCutShortDrawsUpToItsDamagedRecord)
     EXPECT_EQ(text.find("Revenue"), std::string::npos) << text;
 }
 
+// Every record of a metafile cut down to its bare type and size, one at a time: whatever a record claims of itself
+// that its bytes do not hold is not read, and the page is still made.
+TEST_F(PdfModule, AMetafileWhoseRecordsHoldLessThanTheyClaimIsStillAPage)
+{
+    const std::vector<std::uint8_t> whole = chartLikeMetafile();
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at + 8 <= whole.size();) {
+        std::uint32_t size = 0;
+        std::memcpy(&size, whole.data() + at + 4, 4);
+        ASSERT_GE(size, 8u);
+        starts.push_back(at);
+        at += size;
+    }
+    ASSERT_GT(starts.size(), 10u);
+    for (std::size_t index = 1; index < starts.size(); ++index) {
+        // The record keeps only its type and its size, now 8; the records after it follow at once.
+        std::uint32_t size = 0;
+        std::memcpy(&size, whole.data() + starts[index] + 4, 4);
+        std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(starts[index] + 8));
+        cut.insert(cut.end(), whole.begin() + static_cast<std::ptrdiff_t>(starts[index] + size), whole.end());
+        const std::uint32_t eight = 8;
+        std::memcpy(cut.data() + starts[index] + 4, &eight, 4);
+        ExportJob job = begin();
+        const ExportEngineCallbacks table = callbacks();
+        ASSERT_EQ(startJob(job, &table), 0);
+        EXPECT_EQ(sendPage(job, 1, metafilePage(cut)), 0) << index << ": " << errorText(job);
+        EXPECT_EQ(endJob(job), 0) << index;
+        termJob(job, 0);
+    }
+}
+
 // A chart drawn by the chart library into a metafile, as a chart object's picture comes to the page in its record 63:
 // its title, its labels and the steps of its value axis are the PDF's text.
 TEST_F(PdfModule, AChartsMetafileReadsOnThePageWithItsTitleLabelsAndSteps)

@@ -1204,6 +1204,31 @@ TEST_F(PdfModule, AMetafilePictureReachesThePageAsShapesAndText)
     EXPECT_EQ(std::ranges::count(images, '\n'), 3) << images;
 }
 
+// A metafile that holds a record that the page cannot play as shapes, an arc here, is drawn as the system plays it,
+// through a bitmap: the arc and the text show, and the text is no text of the page.
+TEST_F(PdfModule, AMetafileWithARecordThatIsNotPlayedIsDrawnThroughABitmap)
+{
+    const RECT frame = screenPixelFrame(400, 200);
+    const HDC dc = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+    const HGDIOBJ oldPen = SelectObject(dc, CreatePen(PS_SOLID, 8, RGB(0, 0, 0)));
+    Arc(dc, 220, 20, 380, 180, 380, 100, 220, 100);
+    const HFONT font = CreateFontW(-40, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    const HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    ExtTextOutW(dc, 10, 80, 0, nullptr, L"Arched", 6, nullptr);
+    SelectObject(dc, oldFont);
+    DeleteObject(SelectObject(dc, oldPen));
+    DeleteObject(font);
+    constexpr int scale = 2;
+    const GreyImage image = renderedPage(metafilePage(closedMetafileBytes(dc)), scale);
+    ASSERT_GT(image.width, 0);
+    const auto pixel = [](std::int32_t twips, std::int32_t margin) { return (twips + margin) * scale / 20; };
+    // The arc's top, at the middle of the frame's right half, a tenth of the frame down.
+    EXPECT_FALSE(image.runs(pixel(4000, 720), pixel(1000, 360), 0, 1, pixel(600, 0)).empty()) << "the arc";
+    EXPECT_FALSE(image.runs(pixel(1000, 720) + 4, pixel(2000, 360), 1, 0, pixel(1500, 0)).empty()) << "the text";
+    EXPECT_EQ(runOnPdf(L"pdftotext -raw", L"-").find("Arched"), std::string::npos);
+}
+
 // A record that claims more bytes than the picture has ends it: what came before it is drawn, nothing after.
 TEST_F(PdfModule, AMetafileCutShortDrawsUpToItsDamagedRecord)
 {

@@ -855,4 +855,94 @@ bool PdfMetafilePlayer::play(cairo_t* cairo, std::span<const std::byte> metafile
     return Player(cairo, metafile, place).play();
 }
 
+bool PdfMetafilePlayer::playsWhole(std::span<const std::byte> metafile)
+{
+    // Records that change nothing that the player draws.
+    static constexpr std::uint32_t neutral[] = {13 /* brush origin */,      16 /* font mapper flags */,
+                                                20 /* raster operation */,  21 /* stretch mode */,
+                                                23 /* colour adjustment */, 25 /* background colour */,
+                                                48 /* select palette */,    52 /* realise palette */,
+                                                57 /* arc direction */,     58 /* miter limit */,
+                                                70 /* comment */,           98 /* colour management */,
+                                                115 /* layout */,           120 /* text justification */};
+    static constexpr std::uint32_t played[] = {recHeader,
+                                               recPolyBezier,
+                                               recPolygon,
+                                               recPolyline,
+                                               recPolyBezierTo,
+                                               recPolylineTo,
+                                               recPolyPolyline,
+                                               recPolyPolygon,
+                                               recSetWindowExt,
+                                               recSetWindowOrg,
+                                               recSetViewportExt,
+                                               recSetViewportOrg,
+                                               recEof,
+                                               recSetMapMode,
+                                               recSetBkMode,
+                                               recSetPolyFillMode,
+                                               recSetTextAlign,
+                                               recSetTextColour,
+                                               recMoveTo,
+                                               recIntersectClipRect,
+                                               recSaveDc,
+                                               recRestoreDc,
+                                               recSetWorldTransform,
+                                               recModifyWorldTransform,
+                                               recSelectObject,
+                                               recCreatePen,
+                                               recCreateBrush,
+                                               recDeleteObject,
+                                               recEllipse,
+                                               recRectangle,
+                                               recRoundRect,
+                                               recLineTo,
+                                               recBeginPath,
+                                               recEndPath,
+                                               recCloseFigure,
+                                               recFillPath,
+                                               recStrokeAndFillPath,
+                                               recStrokePath,
+                                               recAbortPath,
+                                               recSelectClipPath,
+                                               recExtSelectClipRgn,
+                                               recBitBlt,
+                                               recStretchBlt,
+                                               recStretchDiBits,
+                                               recCreateFont,
+                                               recTextOutW,
+                                               recPolyBezier16,
+                                               recPolygon16,
+                                               recPolyline16,
+                                               recPolyBezierTo16,
+                                               recPolylineTo16,
+                                               recPolyPolyline16,
+                                               recPolyPolygon16,
+                                               recExtCreatePen};
+    std::size_t offset = 0;
+    bool sawHeader = false;
+    while (offset + 8 <= metafile.size()) {
+        std::uint32_t type = 0, size = 0;
+        std::memcpy(&type, metafile.data() + offset, 4);
+        std::memcpy(&size, metafile.data() + offset + 4, 4);
+        if (size < 8 || size % 4 != 0 || size > metafile.size() - offset)
+            return false;
+        sawHeader = sawHeader || (offset == 0 && type == recHeader);
+        if (type == recEof)
+            return sawHeader;
+        if (type == recTextOutW) {
+            std::uint32_t options = 0;
+            if (size >= 56)
+                std::memcpy(&options, metafile.data() + offset + 52, 4);
+            if (options & ETO_GLYPH_INDEX)
+                return false;
+        }
+        if (std::ranges::find(played, type) == std::end(played) &&
+            std::ranges::find(neutral, type) == std::end(neutral))
+            return false;
+        offset += size;
+    }
+    return false;
+}
+
 } // namespace zentyr

@@ -11,6 +11,12 @@
 #include <vector>
 
 namespace zentyr {
+namespace {
+
+constexpr double pointsPerInch = 72;
+
+} // namespace
+
 cairo_surface_t* PdfPictures::imageOfDrawnBitmap(std::span<const std::byte> bitmap)
 {
     // 32-bit pixels, top row first, as cairo's images hold them.
@@ -79,24 +85,27 @@ bool PdfPictures::draw(cairo_t* cairo, EpfPictureKey picture, const Place& place
     const auto found = m_kept.find(picture);
     if (found == m_kept.end())
         return true;
-    // A metafile is played as shapes and text, which no bitmap of it draws more exactly: a picture that comes both
-    // ways is drawn from its metafile. Otherwise its first bitmap is drawn.
-    const bool hasMetafile = std::ranges::any_of(found->second, [](const Kept& kept) { return !kept.bitmap; });
+    // A metafile that the player draws whole is played as shapes and text, which no bitmap of it draws more
+    // exactly: a picture that comes so is drawn from it alone.
+    const auto whole = std::ranges::find_if(
+        found->second, [](const Kept& kept) { return !kept.bitmap && PdfMetafilePlayer::playsWhole(kept.bytes); });
+    if (whole != found->second.end()) {
+        PdfMetafilePlayer::play(cairo, whole->bytes, {place.x, place.y, place.width, place.height});
+        return cairo_status(cairo) == CAIRO_STATUS_SUCCESS;
+    }
+    // Otherwise its first bitmap is drawn, and a metafile, which the system plays into a bitmap first; a bitmap that
+    // follows a metafile draws over it, more exactly.
     bool drawnFromBitmap = false;
     for (const Kept& kept : found->second) {
-        if (kept.bitmap && (drawnFromBitmap || hasMetafile))
+        if (kept.bitmap && drawnFromBitmap)
             continue;
-        // A metafile is played record by record, so that its shapes stay vectors and its texts text.
-        if (!kept.bitmap) {
-            PdfMetafilePlayer::play(cairo, kept.bytes, {place.x, place.y, place.width, place.height});
-            if (cairo_status(cairo) != CAIRO_STATUS_SUCCESS)
-                return false;
-            continue;
-        }
-        cairo_surface_t* image = imageOfBitmap(kept.bytes);
+        cairo_surface_t* image = kept.bitmap
+                                     ? imageOfBitmap(kept.bytes)
+                                     : imageOfDrawnBitmap(bitmapOfMetafile(kept.bytes, place.width / pointsPerInch,
+                                                                           place.height / pointsPerInch));
         if (!drawImage(cairo, place, image))
             return false;
-        drawnFromBitmap = image != nullptr;
+        drawnFromBitmap = kept.bitmap && image;
     }
     return true;
 }

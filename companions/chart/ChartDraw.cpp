@@ -52,16 +52,16 @@ struct Text
         font();
         double w = width(s);
         const double left = x - w * ax, baseline = y - size * ay + size * 0.8;
-        if (auto* runs = static_cast<std::vector<TextRun>*>(cairo_get_user_data(cr, &textRunsKey))) {
+        if (auto* runs = static_cast<std::vector<zentyr::MetafileText>*>(cairo_get_user_data(cr, &textRunsKey))) {
             runs->push_back(runOf(s, left, baseline));
             return;
         }
         cairo_move_to(cr, left, baseline);
         cairo_show_text(cr, s.c_str());
     }
-    TextRun runOf(const std::string& s, double left, double baseline) const
+    zentyr::MetafileText runOf(const std::string& s, double left, double baseline) const
     {
-        TextRun run;
+        zentyr::MetafileText run;
         run.text = s;
         run.x = left;
         run.y = baseline;
@@ -102,7 +102,7 @@ Scale pointScale(double low, double high)
 
 } // namespace
 
-void collectTextsInto(cairo_t* cr, std::vector<TextRun>* runs)
+void collectTextsInto(cairo_t* cr, std::vector<zentyr::MetafileText>* runs)
 {
     cairo_set_user_data(cr, &textRunsKey, runs, nullptr);
 }

@@ -1,6 +1,7 @@
 // The engine's entries, as the chart library's callers reach them by name.
 #include "ChartDraw.h"
 #include "ChartGraph.h"
+#include "framework/MetafileTexts.h"
 #include <cairo/cairo-win32.h>
 #include <algorithm>
 #include <cmath>
@@ -123,46 +124,14 @@ LONG toDevice(LONG v, LONG origin, LONG extent)
     return origin + LONG(std::lround(double(v) * extent / kVirtualExtent));
 }
 
-// An enhanced metafile's context answers as the screen it refers to; only its object type tells it apart.
-bool isMetafile(HDC dc)
-{
-    return GetObjectType(dc) == OBJ_ENHMETADC || GetObjectType(dc) == OBJ_METADC;
-}
-
-// A metafile keeps the chart's texts as the characters they are, so that whoever plays it can read them: they are
-// written to it after the shapes, which the printing surface writes when it is finished.
-void writeTexts(HDC dc, const std::vector<TextRun>& runs)
-{
-    const int saved = SaveDC(dc);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
-    for (const TextRun& run : runs) {
-        const int length = MultiByteToWideChar(CP_UTF8, 0, run.text.data(), int(run.text.size()), nullptr, 0);
-        if (length <= 0)
-            continue;
-        std::wstring wide(size_t(length), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, run.text.data(), int(run.text.size()), wide.data(), length);
-        const int turn = int(std::lround(-run.angle * 1800 / 3.14159265358979323846));
-        HFONT font = CreateFontW(-std::max(1, int(std::lround(run.size))), 0, turn, turn,
-                                 run.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                 OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, L"Arial");
-        HGDIOBJ old = SelectObject(dc, font);
-        SetTextColor(dc, run.colour);
-        ExtTextOutW(dc, int(std::lround(run.x)), int(std::lround(run.y)), 0, nullptr, wide.data(), UINT(length),
-                    nullptr);
-        SelectObject(dc, old);
-        DeleteObject(font);
-    }
-    RestoreDC(dc, saved);
-}
-
 cairo_surface_t* surfaceFor(DrawEnv* env)
 {
     if (!env->dc)
         return nullptr;
     // Printers and metafiles get vectors and real text; a screen or memory context is painted directly.
     int technology = GetDeviceCaps(env->dc, TECHNOLOGY);
-    if (env->mode == 3 || technology == DT_METAFILE || technology == DT_RASPRINTER || isMetafile(env->dc))
+    if (env->mode == 3 || technology == DT_METAFILE || technology == DT_RASPRINTER ||
+        zentyr::isMetafileContext(env->dc))
         return cairo_win32_printing_surface_create(env->dc);
     return cairo_win32_surface_create(env->dc);
 }
@@ -351,7 +320,7 @@ int16_t WINAPI DrawTheGraph(TDGDrawEnv env, TDGGraph graph, int16_t, int16_t, in
         return 2;
     // A metafile's context has no clip of its own, and the printing surface draws only within the clip: the chart's
     // rectangle is made the clip while it draws.
-    const bool keepsTexts = isMetafile(e->dc);
+    const bool keepsTexts = zentyr::isMetafileContext(e->dc);
     const int saved = keepsTexts ? SaveDC(e->dc) : 0;
     if (keepsTexts)
         IntersectClipRect(e->dc, e->dest.left, e->dest.top, e->dest.right, e->dest.bottom);
@@ -363,7 +332,7 @@ int16_t WINAPI DrawTheGraph(TDGDrawEnv env, TDGGraph graph, int16_t, int16_t, in
         return 2;
     }
     cairo_t* cr = cairo_create(surface);
-    std::vector<TextRun> texts;
+    std::vector<zentyr::MetafileText> texts;
     if (keepsTexts)
         collectTextsInto(cr, &texts);
     layOut(e, g, cr);
@@ -372,7 +341,7 @@ int16_t WINAPI DrawTheGraph(TDGDrawEnv env, TDGGraph graph, int16_t, int16_t, in
     cairo_surface_destroy(surface);
     if (keepsTexts) {
         RestoreDC(e->dc, saved);
-        writeTexts(e->dc, texts);
+        zentyr::writeMetafileTexts(e->dc, texts, L"Arial");
     }
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "ChartDraw.h"
+#include "framework/CairoMetafileText.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -61,22 +62,7 @@ struct Text
     }
     zentyr::MetafileText runOf(const std::string& s, double left, double baseline) const
     {
-        zentyr::MetafileText run;
-        run.text = s;
-        run.x = left;
-        run.y = baseline;
-        cairo_user_to_device(cr, &run.x, &run.y);
-        double upX = 0, upY = size, alongX = 1, alongY = 0;
-        cairo_user_to_device_distance(cr, &upX, &upY);
-        cairo_user_to_device_distance(cr, &alongX, &alongY);
-        run.size = std::hypot(upX, upY);
-        run.angle = std::atan2(alongY, alongX);
-        run.bold = bold;
-        double red = 0, green = 0, blue = 0, alpha = 1;
-        cairo_pattern_get_rgba(cairo_get_source(cr), &red, &green, &blue, &alpha);
-        run.colour = uint32_t(std::lround(red * 255)) | uint32_t(std::lround(green * 255)) << 8 |
-                     uint32_t(std::lround(blue * 255)) << 16;
-        return run;
+        return zentyr::metafileTextOf(cr, s, left, baseline, size, bold);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "companions/map/MapPainter.h"
 
-#include "framework/MetafileTexts.h"
+#include "framework/CairoMetafileText.h"
 
 #include <cairo/cairo-win32.h>
 
@@ -49,24 +49,11 @@ void showUtf8(cairo_t* context, const std::string& text, bool bold)
         cairo_show_text(context, text.c_str());
         return;
     }
-    MetafileText each;
-    each.text = text;
-    cairo_get_current_point(context, &each.x, &each.y);
-    cairo_user_to_device(context, &each.x, &each.y);
+    double x = 0, y = 0;
+    cairo_get_current_point(context, &x, &y);
     cairo_matrix_t font;
     cairo_get_font_matrix(context, &font);
-    double upX = 0, upY = font.yy, alongX = 1, alongY = 0;
-    cairo_user_to_device_distance(context, &upX, &upY);
-    cairo_user_to_device_distance(context, &alongX, &alongY);
-    each.size = std::hypot(upX, upY);
-    each.angle = std::atan2(alongY, alongX);
-    each.bold = bold;
-    double red = 0, green = 0, blue = 0, alpha = 1;
-    cairo_pattern_get_rgba(cairo_get_source(context), &red, &green, &blue, &alpha);
-    each.colour = static_cast<std::uint32_t>(std::lround(red * 255)) |
-                  static_cast<std::uint32_t>(std::lround(green * 255)) << 8 |
-                  static_cast<std::uint32_t>(std::lround(blue * 255)) << 16;
-    gathered->push_back(std::move(each));
+    gathered->push_back(metafileTextOf(context, text, x, y, font.yy, bold));
 }
 
 void showText(cairo_t* context, double x, double y, const std::wstring& text, double size, bool bold)

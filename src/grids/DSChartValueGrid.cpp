@@ -1,6 +1,8 @@
 #include "grids/DSChartValueGrid.h"
 
 #include "model/chart/RDAnalysisObject.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
+#include "model/groups/RDValueRangeList.h"
 #include "model/chart/RDValueGridDefinitionBase.h"
 #include "support/dates/Dates.h"
 #include "support/streams/CSRecordStream.h"
@@ -857,6 +859,28 @@ Status DSMapValueGrid::readOpening(CSRecordStream& stream)
     }
     RETURN_IF_ERROR(stream.closeRecord());
     return stream.readRecord(mapSecondRecord);
+}
+
+bool DSMapValueGrid::hasOnlyInGroups() const
+{
+    const auto* definition = dynamic_cast<const RDGroupValueGridDefinition*>(
+        getAnalysisObject() ? getAnalysisObject()->getValueGridDefinition() : nullptr);
+    if (!definition || definition->getConditionCount() == 0)
+        return false;
+    const RDGroupOptions& first = definition->getCondition(0);
+    if (first.getSortDirection() != SortDirection::specified)
+        return false;
+    const RDValueRangeList* groups = first.getSpecifiedGroups();
+    if (!groups)
+        return true;
+    return std::ranges::all_of(groups->ranges, [](const RDValueRange& group) {
+        const std::wstring& text = group.conditionText;
+        const std::size_t brace = text.find(L'}');
+        std::size_t at = brace == std::wstring::npos ? 0 : brace + 1;
+        while (at < text.size() && std::iswspace(text[at]))
+            ++at;
+        return text.compare(at, 2, L"in") == 0;
+    });
 }
 
 } // namespace zentyr

@@ -303,6 +303,9 @@ public:
     }
 
     bool isMapGrid() const override { return true; }
+    /// The map's regions are fixed: its groups are the named groups of its first condition, each of which lists its
+    /// regions ("{Orders.Country} in [...]"). So the control draws every region, also those without values.
+    bool hasOnlyInGroups() const;
     /// The number stored by setNumber(row, column, 0): table cell (row, column); 0.0 when none.
     double getCellNumber(std::int32_t row, std::int32_t column) const { return getNumber(row - 1, column - 1, 0); }
 

@@ -1,11 +1,21 @@
 #include "grids/DSGridManager.h"
 
 #include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
 #include "grids/GridMessages.h"
 #include "grids/GridStreams.h"
-#include "support/NotBuiltYet.h"
+#include "model/RDReportDefinition.h"
+#include "model/chart/RDAnalysisObject.h"
+#include "records/buffers/DSRecordBuffer.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSource.h"
+#include "records/window/DSRecordWindow.h"
+#include "support/commands/RDObjectLocator.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSRecordStream.h"
+#include "totals/totallers/DSGroupAccessor.h"
+
+#include <algorithm>
 
 namespace zentyr {
 
@@ -20,15 +30,164 @@ constexpr const wchar_t* gridsStreamName = L"AnalysisGridsStream";
 /// Written before the stream's number; readers take it and pass over it.
 constexpr std::uint32_t leadingWord = 2;
 
+/// The report's places of a key: its objects by their locators and its data sources by their index in the manager.
+class ReportKeyPlaces final : public GridKeyPlaces
+{
+public:
+    explicit ReportKeyPlaces(RDReportDocument& document) : m_document(document) {}
+
+    Status locate(const RDAnalysisObject& object, std::uint16_t (&words)[6]) const override
+    {
+        RDObjectLocator locator;
+        const RDReportDefinition* report = m_document.getReportDefinition();
+        if (!report || !report->makeObjectLocator(object, locator))
+            return reportError(Status::notSupported);
+        const std::uint16_t made[6] = {locator.section, locator.object,         locator.row,
+                                       locator.column,  locator.positionInCell, locator.positionInHeading};
+        std::ranges::copy(made, words);
+        return Status::ok;
+    }
+    Status indexOf(const DSDataSource* source, std::uint16_t& index) const override
+    {
+        index = manager().indexOfDataSource(source);
+        return Status::ok;
+    }
+    Status findObject(const std::uint16_t (&words)[6], const RDAnalysisObject*& object) const override
+    {
+        object = nullptr;
+        const RDObjectLocator locator{words[0], words[1], words[2], words[3], words[4], words[5]};
+        const RDReportDefinition* report = m_document.getReportDefinition();
+        object = report ? dynamic_cast<const RDAnalysisObject*>(report->findObjectByLocator(locator)) : nullptr;
+        return object ? Status::ok : reportError(Status::notSupported);
+    }
+    Status dataSourceAt(std::uint16_t index, DSDataSource*& source) const override
+    {
+        DSDataSourceBase* found = nullptr;
+        RETURN_IF_ERROR(manager().getDataSourceAt(found, index));
+        source = found ? objectCast<DSDataSource>(found) : nullptr;
+        return source ? Status::ok : reportError(Status::notSupported);
+    }
+
+private:
+    DataSourceManager& manager() const { return m_document.savedData().manager(); }
+
+    RDReportDocument& m_document;
+};
+
 } // namespace
+
+Status DSGridManager::buildKey(DSRecordWindow& window, const RDAnalysisObject& object, DSGridKey& key)
+{
+    key = DSGridKey{};
+    key.object = &object;
+    key.dataSource = dynamic_cast<DSDataSource*>(window.getDataSource());
+    if (!key.dataSource)
+        return reportError(Status::notSupported);
+    const RDValueGridDefinitionBase* definition = object.getValueGridDefinition();
+    const std::int16_t level = definition ? definition->getLevel() : object.getAreaPairGroupNumber();
+    key.groupLevel = static_cast<std::uint16_t>(std::max<std::int16_t>(level, 0));
+    if (key.groupLevel == 0)
+        return Status::ok;
+    // A group's instance is named by the group's first record in report order, as a cross-tab's is.
+    const DSRecordBuffer* record = window.current();
+    if (!record)
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(key.dataSource->loadTotaller(nullptr));
+    GroupAccessorPtr group;
+    RETURN_IF_ERROR(key.dataSource->getGroupNodeAt(key.groupLevel, record->getRecordNumber(), group));
+    if (!group)
+        return reportError(Status::notSupported);
+    key.groupNumber = static_cast<std::int32_t>(group->getFirstRecordNumber());
+    return Status::ok;
+}
+
+Status DSGridManager::getGrid(DSRecordWindow& window, RDReportObject& object, RefPtr<DSGridValueBase>& grid)
+{
+    grid = nullptr;
+    auto* analysis = dynamic_cast<RDAnalysisObject*>(&object);
+    if (!analysis || analysis->getAreaPairGroupNumber() < 0)
+        return Status::ok;
+    auto key = std::make_unique<DSGridKey>();
+    RETURN_IF_ERROR(buildKey(window, *analysis, *key));
+    if (const auto found = m_byKey.find(indexOf(*key)); found != m_byKey.end()) {
+        grid = RefPtr<DSGridValueBase>(found->second);
+        return Status::ok;
+    }
+    return createGrid(window, *analysis, std::move(key), grid);
+}
+
+Status DSGridManager::createGrid(DSRecordWindow& window, RDAnalysisObject& object, std::unique_ptr<DSGridKey> key,
+                                 RefPtr<DSGridValueBase>& grid)
+{
+    RefPtr<DSGridValueBase> made;
+    if (object.isMap())
+        made = DSMapValueGrid::create(&object);
+    else if (object.isChart())
+        made = DSChartValueGrid::create(&object);
+    else
+        return Status::ok;
+    RETURN_IF_ERROR(key->dataSource->fillValueGrid(window, *made));
+    // A grid without a row shows nothing: the next request tries again.
+    if (made->getRowCount() < 1)
+        return Status::ok;
+    made->setKey(std::move(key));
+    keep(made);
+    grid = std::move(made);
+    return Status::ok;
+}
+
+void DSGridManager::keep(RefPtr<DSGridValueBase> grid)
+{
+    if (const DSGridKey* key = grid->getKey())
+        m_byKey.emplace(indexOf(*key), grid.get());
+    m_grids.push_back(std::move(grid));
+}
+
+void DSGridManager::reindex()
+{
+    m_byKey.clear();
+    for (const RefPtr<DSGridValueBase>& grid : m_grids)
+        if (const DSGridKey* key = grid->getKey())
+            m_byKey.emplace(indexOf(*key), grid.get());
+}
+
+void DSGridManager::addGrid(RefPtr<DSGridValueBase> grid)
+{
+    if (grid)
+        keep(std::move(grid));
+}
+
+void DSGridManager::clearGrids()
+{
+    m_grids.clear();
+    m_byKey.clear();
+}
+
+void DSGridManager::removeGridsOfObject(const RDReportObject& object)
+{
+    std::erase_if(m_grids, [&](const RefPtr<DSGridValueBase>& grid) {
+        return grid->getAnalysisObject() == &object || (grid->getKey() && grid->getKey()->object == &object);
+    });
+    reindex();
+}
+
+void DSGridManager::removeGridsOfDataSource(const DSDataSource* dataSource)
+{
+    std::erase_if(m_grids, [&](const RefPtr<DSGridValueBase>& grid) {
+        return !grid->getKey() || grid->getKey()->dataSource == dataSource;
+    });
+    reindex();
+}
 
 Status DSGridManager::writeRecords(CSRecordStream& stream) const
 {
     const std::uint32_t number = m_document.allocateBinaryDataId();
     RETURN_IF_ERROR(stream.writeRecord(gridsRecord, leadingWord, number));
-    const Status status = writeGridStream(m_document, gridsStreamName, number, [](CSRecordStream& grids) {
-        // The chart and map grids are not built yet: the store holds none.
-        RETURN_IF_ERROR(grids.writeRecord(gridCountRecord, std::uint16_t{0}));
+    const ReportKeyPlaces places(m_document);
+    const Status status = writeGridStream(m_document, gridsStreamName, number, [&](CSRecordStream& grids) {
+        RETURN_IF_ERROR(grids.writeRecord(gridCountRecord, static_cast<std::uint16_t>(m_grids.size())));
+        for (const RefPtr<DSGridValueBase>& grid : m_grids)
+            RETURN_IF_ERROR(grid->writeRecords(grids, places));
         return grids.writeRecord(gridCountEndRecord);
     });
     if (failed(status))
@@ -38,6 +197,7 @@ Status DSGridManager::writeRecords(CSRecordStream& stream) const
 
 Status DSGridManager::readRecords(CSRecordStream& stream)
 {
+    clearGrids();
     const Status opening = stream.openRecord(gridsRecord);
     if (opening == FileError::recordNotFound)
         return Status::ok;
@@ -48,18 +208,24 @@ Status DSGridManager::readRecords(CSRecordStream& stream)
     RETURN_IF_ERROR(stream.closeRecord());
 
     bool found = false;
-    const Status status = readGridStream(m_document, gridsStreamName, number, found, [](CSRecordStream& grids) {
+    const ReportKeyPlaces places(m_document);
+    std::vector<RefPtr<DSGridValueBase>> read;
+    const Status status = readGridStream(m_document, gridsStreamName, number, found, [&](CSRecordStream& grids) {
         std::uint16_t count = 0;
         RETURN_IF_ERROR(grids.readRecord(gridCountRecord, count));
-        if (count > 0)
-            return notBuiltYet("DSGridValueBase: stored chart and map grids");
+        for (std::uint16_t i = 0; i < count; ++i) {
+            RefPtr<DSGridValueBase> grid;
+            RETURN_IF_ERROR(DSGridValueBase::readValueGrid(grids, places, grid));
+            read.push_back(std::move(grid));
+        }
         return grids.readRecord(gridCountEndRecord);
     });
-    // A grid kind that is not built must not be lost quietly; a damaged stream only costs its grids.
-    if (status == Status::notImplemented)
-        return status;
+    // A damaged stream costs only its grids: the report still opens, and they are built again when asked for.
     if (failed(status))
-        ignoreStatus(reportError(GridError::readingAnalysisGrids, status)); // Recorded; the report still opens.
+        ignoreStatus(reportError(GridError::readingAnalysisGrids, status));
+    else
+        for (RefPtr<DSGridValueBase>& grid : read)
+            keep(std::move(grid));
 
     const Status ending = stream.readRecord(gridsEndRecord);
     return ending == FileError::recordNotFound ? Status::ok : ending;

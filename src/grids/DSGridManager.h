@@ -1,30 +1,78 @@
-// The value grids of a report's charts and maps. Grids are not built yet: the manager is always empty, and writes its
-// empty form exactly: records 97 and 98 around an "AnalysisGridsStream" that holds no grid. A file that holds grids is
-// refused.
+// The value grids of a report's charts and maps, one for each instance of an object: the whole report for an object
+// in the report header or footer, each group of its level for one in a group header or footer. A grid is built when
+// first asked for, from the records of its instance, and kept until its object or its data source changes; a report
+// saved with its data keeps its grids in its "AnalysisGridsStream", so that its charts and maps are drawn again
+// without the database.
 //
-// The data source manager makes it on first use and owns it.
+// Records 97 (the long 2, then the stream's number) and 98 in the report's contents; in the stream, record 106 with the
+// number of grids, each grid's own records, and record 107.
+//
+// The data source manager makes it on first use and owns it, and with it every grid.
+//
+//     RefPtr<DSGridValueBase> grid;
+//     RETURN_IF_ERROR(manager.getGrid(window, chart, grid)); // null: the object has no values at this record
 #pragma once
 
+#include "grids/DSChartValueGrid.h"
 #include "support/Status.h"
 #include "support/objects/CSObject.h"
+
+#include <map>
+#include <tuple>
+#include <vector>
 
 namespace zentyr {
 
 class CSRecordStream;
+class DSDataSource;
+class DSRecordWindow;
 class RDReportDocument;
+class RDReportObject;
 
 class DSGridManager final : public CSObject
 {
 public:
     explicit DSGridManager(RDReportDocument& document) : m_document(document) {}
 
+    /// The grid of the chart's or map's instance at the window's current record: the one kept, else one built now and
+    /// kept when it has a row. Null for another kind of object, one outside a report or group area, and a fill that
+    /// gave no row; a failed fill is passed on.
+    Status getGrid(DSRecordWindow& window, RDReportObject& object, RefPtr<DSGridValueBase>& grid);
+    /// Which instance the window's current record shows. Status::notSupported without a data source, and for an
+    /// object of a group without a current record or group.
+    static Status buildKey(DSRecordWindow& window, const RDAnalysisObject& object, DSGridKey& key);
+
+    /// Keeps a grid that a totaller made itself.
+    void addGrid(RefPtr<DSGridValueBase> grid);
+    const std::vector<RefPtr<DSGridValueBase>>& grids() const { return m_grids; }
+    void removeGridsOfObject(const RDReportObject& object);
+    /// Those whose data source is this one, or has it as its effective one.
+    void removeGridsOfDataSource(const DSDataSource* dataSource);
+    void clearGrids();
+
     /// Writes the grid stream under a fresh number of the document.
     Status writeRecords(CSRecordStream& stream) const override;
-    /// A missing record 97 means no grids. The grid stream is read and then destroyed.
+    /// A missing record 97 means no grids. The grid stream is read and then destroyed; a damaged one costs only its
+    /// grids, which are built again when asked for.
     Status readRecords(CSRecordStream& stream);
 
 private:
+    /// What names an instance, for finding its grid without a walk over all of them: a report with a chart in each
+    /// of a thousand groups asks for a thousand grids.
+    using KeyIndex = std::tuple<const void*, const void*, std::uint16_t, std::int32_t>;
+    static KeyIndex indexOf(const DSGridKey& key)
+    {
+        return {key.object, key.dataSource, key.groupLevel, key.groupNumber};
+    }
+    void keep(RefPtr<DSGridValueBase> grid);
+    void reindex();
+
+    Status createGrid(DSRecordWindow& window, RDAnalysisObject& object, std::unique_ptr<DSGridKey> key,
+                      RefPtr<DSGridValueBase>& grid);
+
     RDReportDocument& m_document;
+    std::vector<RefPtr<DSGridValueBase>> m_grids;
+    std::map<KeyIndex, DSGridValueBase*> m_byKey;
 };
 
 } // namespace zentyr

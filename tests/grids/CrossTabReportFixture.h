@@ -83,41 +83,52 @@ protected:
         return dataSource ? objectCast<DSDataSource>(dataSource) : nullptr;
     }
 
+    /// Walks the records, telling `visit` at each the region it shows, whether it is the report's first record and
+    /// whether it is the first of its region.
+    template <typename Visit>
+    static void walkRegions(DSDataSource& dataSource, RDFieldDefinition& regionField, Visit visit)
+    {
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+        EXPECT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+        std::optional<std::string> lastRegion;
+        for (int guard = 0; !window->isEndOfData() && guard < 100000; ++guard) {
+            FieldValueRef value;
+            EXPECT_OK(window->getCurrentValue(regionField, value));
+            const void* bytes = nullptr;
+            if (value)
+                EXPECT_OK(value->getValue(bytes));
+            const std::string region = bytes ? toUtf8(valueAsText(bytes)) : "NULL";
+            visit(*window, region, guard == 0, region != lastRegion);
+            lastRegion = region;
+            if (failed(window->moveNext(nullptr, false, 0)))
+                break;
+        }
+    }
+
     /// Walks the records; at the first, the report's grid, and at the first of each region, the group's: each
     /// judged by SQL over the records that it totals. Gives the number of grids judged.
     int judgeGrids(DSDataSource& dataSource, RDCrossTabObject& atReport, RDCrossTabObject& atGroup)
     {
         RDFieldDefinition* regionField = atReport.getRowGroup(0)->getGroupOptions().getConditionField();
-        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
-        EXPECT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
         int judged = 0;
-        std::optional<std::string> lastRegion;
-        for (int guard = 0; !window->isEndOfData() && guard < 100000; ++guard) {
-            FieldValueRef value;
-            EXPECT_OK(window->getCurrentValue(*regionField, value));
-            const void* bytes = nullptr;
-            if (value)
-                EXPECT_OK(value->getValue(bytes));
-            const std::string region = bytes ? toUtf8(valueAsText(bytes)) : "NULL";
-            const auto judge = [&](RDCrossTabObject& object, const std::string& where) {
-                RefPtr<DSValueGrid> grid;
-                EXPECT_OK(dataSource.getValueGrid(*window, object, grid));
-                auto* crossTabGrid = dynamic_cast<DSCrossTabGrid*>(grid.get());
-                EXPECT_NE(crossTabGrid, nullptr) << where;
-                if (!crossTabGrid)
-                    return;
-                excluded = where;
-                checkGrid(*crossTabGrid);
-                ++judged;
-            };
-            if (judged == 0)
-                judge(atReport, "");
-            if (region != lastRegion)
-                judge(atGroup, " AND Region IS " + sqlLiteral(region));
-            lastRegion = region;
-            if (failed(window->moveNext(nullptr, false, 0)))
-                break;
-        }
+        walkRegions(dataSource, *regionField,
+                    [&](DSRecordWindow& window, const std::string& region, bool isFirst, bool startsRegion) {
+                        const auto judge = [&](RDCrossTabObject& object, const std::string& where) {
+                            RefPtr<DSValueGrid> grid;
+                            EXPECT_OK(dataSource.getValueGrid(window, object, grid));
+                            auto* crossTabGrid = dynamic_cast<DSCrossTabGrid*>(grid.get());
+                            EXPECT_NE(crossTabGrid, nullptr) << where;
+                            if (!crossTabGrid)
+                                return;
+                            excluded = where;
+                            checkGrid(*crossTabGrid);
+                            ++judged;
+                        };
+                        if (isFirst)
+                            judge(atReport, "");
+                        if (startsRegion)
+                            judge(atGroup, " AND Region IS " + sqlLiteral(region));
+                    });
         excluded.clear();
         return judged;
     }

@@ -3,6 +3,8 @@
 #include "model/areas/RDAreaPair.h"
 #include "model/chart/ChartRecords.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
 #include "support/NotBuiltYet.h"
 
 #include <new>
@@ -29,8 +31,8 @@ Status RDValueGridDefinitionBase::create(std::int32_t kind, RDReportDefinition* 
     try {
         switch (static_cast<ValueGridKind>(kind)) {
         case ValueGridKind::crossTab: made = std::make_unique<RDCrossTabValueGridDefinition>(report); return Status::ok;
-        case ValueGridKind::detail:
-        case ValueGridKind::group: return notBuiltYet("the value grids of charts and maps over details and groups");
+        case ValueGridKind::group: made = std::make_unique<RDGroupValueGridDefinition>(report); return Status::ok;
+        case ValueGridKind::detail: made = std::make_unique<RDDetailValueGridDefinition>(report); return Status::ok;
         case ValueGridKind::olap: return notBuiltYet("the value grids of charts and maps over cubes");
         }
     } catch (const std::bad_alloc&) {
@@ -53,8 +55,13 @@ Status RDValueGridDefinitionBase::readNext(CSRecordStream& stream, RDReportDefin
         first = ChartRecord::crossTabValueGrid;
         break;
     case ChartRecord::ValueGridTag::group:
+        kind = ValueGridKind::group;
+        first = RecordType{next.tag, ChartRecord::version, LengthWidth::dword, ChartRecord::documentEnd};
+        break;
     case ChartRecord::ValueGridTag::detail:
-        return notBuiltYet("the value grids of charts and maps over details and groups");
+        kind = ValueGridKind::detail;
+        first = RecordType{next.tag, ChartRecord::version, LengthWidth::dword, ChartRecord::documentEnd};
+        break;
     case ChartRecord::ValueGridTag::olap: return notBuiltYet("the value grids of charts and maps over cubes");
     default: return Status::notSupported;
     }

@@ -38,6 +38,7 @@ namespace zentyr {
 
 class DBQueryInfo;
 class DSCrossTabGrid;
+class DSGridValueBase;
 class DSValueGrid;
 class DSBurstingIndexes;
 class DSDataSourceRecord;
@@ -209,15 +210,17 @@ public:
     // Data of the report objects that have data of their own
 
     Status prepareSubreportData(CSObject* collector, bool& allReady, bool active, bool run) override;
-    /// The run-time value grid of a cross-tab shown at the window's current record: that of the cross-tab's instance
-    /// there (the group of the cross-tab's section that holds the record), from the report's cross-tab grid manager,
-    /// which has the totaller build it when it has none.
+    /// The run-time value grid of a cross-tab, chart or map shown at the window's current record: that of the object's
+    /// instance there (the group of the object's section that holds the record), from the report's grid managers,
+    /// which have the totaller build it when they have none. Null for a chart or map without values there.
     Status getValueGrid(DSRecordWindow& window, RDReportObject& object, RefPtr<DSValueGrid>& grid);
+    /// Fills the value grid of a chart or map for the instance at the window's current record.
+    Status fillValueGrid(DSRecordWindow& window, DSGridValueBase& grid);
     /// Totals the cross-tab's grid for the group of `level` that holds the record of report order `record` (the whole
     /// report for level 0).
     Status buildCrossTabGrid(std::uint16_t level, std::uint32_t record, RDReportObject& crossTab,
                              RefPtr<DSCrossTabGrid>& grid);
-    /// The cross-tab grids and instances of this data source's records are no longer valid: new totals are made.
+    /// The grids and instances of this data source's records are no longer valid: new totals are made.
     void dropCrossTabGrids();
 
     // Performance information

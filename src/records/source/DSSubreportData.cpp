@@ -8,12 +8,15 @@
 
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
+#include "grids/DSGridManager.h"
 #include "grids/DSObjectInstanceManager.h"
 #include "grids/DSValueGridManager.h"
 #include "model/ObjectRoles.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSection.h"
+#include "model/chart/RDAnalysisObject.h"
+#include "model/crosstab/RDCrossTabObject.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/RDReportObject.h"
 #include "model/parameters/RDReportParametersEntry.h"
@@ -120,10 +123,11 @@ Status DSDataSource::prepareSubreportData(CSObject* /*collector*/, bool& allRead
         for (const auto& object : section->objects()) {
             if (!object)
                 continue;
-            // A cross-tab's data are its totals: its grids are made from the totaller when first asked for.
-            if (object->kind().traits.hasOwnData && !object->kind().traits.needsTotals)
-                return reportError(DataSourceError::preparingObjectData,
-                                   notBuiltYet("the data of charts, maps and OLAP grids"));
+            // A cross-tab's, a chart's and a map's data are totals: their grids are made from the totaller when first
+            // asked for. An OLAP grid's come from its cube.
+            if (object->kind().traits.hasOwnData && !object->kind().traits.needsTotals &&
+                !dynamic_cast<const RDAnalysisObject*>(object.get()))
+                return reportError(DataSourceError::preparingObjectData, notBuiltYet("the data of OLAP grids"));
             if (!object->isSubreport() || object->isOnDemand())
                 continue;
             switch (section->getAreaPairKind()) {
@@ -175,9 +179,17 @@ Status DSDataSource::prepareSubreportData(CSObject* /*collector*/, bool& allRead
 Status DSDataSource::getValueGrid(DSRecordWindow& window, RDReportObject& object, RefPtr<DSValueGrid>& grid)
 {
     grid = nullptr;
-    if (!dynamic_cast<const CrossTabRole*>(&object))
-        return notBuiltYet("the value grids of charts, maps and OLAP grids at a record");
     auto* manager = dynamic_cast<DataSourceManager*>(getManager());
+    if (dynamic_cast<const RDAnalysisObject*>(&object)) {
+        if (!manager)
+            return reportError(Status::notSupported);
+        RefPtr<DSGridValueBase> values;
+        RETURN_IF_ERROR(manager->getGridManager()->getGrid(window, object, values));
+        grid = std::move(values);
+        return Status::ok;
+    }
+    if (!dynamic_cast<const CrossTabRole*>(&object))
+        return notBuiltYet("the value grids of OLAP grids at a record");
     if (!manager)
         return reportError(Status::notSupported);
     RefPtr<DSCrossTabGrid> crossTabGrid;
@@ -186,10 +198,29 @@ Status DSDataSource::getValueGrid(DSRecordWindow& window, RDReportObject& object
     return Status::ok;
 }
 
+Status DSDataSource::fillValueGrid(DSRecordWindow& window, DSGridValueBase& grid)
+{
+    auto* manager = dynamic_cast<DataSourceManager*>(getManager());
+    if (!manager)
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(loadTotaller(nullptr));
+    if (!m_totaller)
+        return reportError(Status::notSupported);
+    const std::uint32_t record = window.current() ? window.current()->getRecordNumber() : 0;
+    // A chart of a cross-tab shows the cross-tab's grid of the same record: the one that the report keeps.
+    const auto crossTabs = [&](RDCrossTabObject& crossTab, RefPtr<DSCrossTabGrid>& values) {
+        return manager->getCrossTabGridManager()->getGrid(window, crossTab, values);
+    };
+    return m_totaller->buildValueGrid(record, grid, crossTabs);
+}
+
 void DSDataSource::dropCrossTabGrids()
 {
     auto* manager = dynamic_cast<DataSourceManager*>(getManager());
-    if (!manager || !getRecordLayout() || getRecordLayout()->crossTabs().empty())
+    if (!manager || !getRecordLayout())
+        return;
+    manager->getGridManager()->removeGridsOfDataSource(this);
+    if (getRecordLayout()->crossTabs().empty())
         return;
     manager->getCrossTabGridManager()->invalidateDataSource(manager->indexOfDataSource(this));
     manager->getObjectInstanceManager()->removeInstancesOfDataSource(this);

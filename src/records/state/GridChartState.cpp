@@ -2,13 +2,17 @@
 #include "records/state/GridChartState.h"
 
 #include "fields/kinds/RDSummaryFieldDefinitionBase.h"
+#include "model/areas/RDSection.h"
+#include "model/chart/RDAnalysisObject.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
+#include "model/chart/RDStandardValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabColumn.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/crosstab/RDCrossTabRow.h"
 #include "model/groups/RDGroupOptions.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/state/StateLists.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 
 #include <memory>
@@ -71,11 +75,44 @@ Status GridChartState::checkCrossTabGrouping(const DSRecordLayout& layout, Repor
     return Status::ok;
 }
 
-Status GridChartState::checkAnalysisObjects(const DSRecordLayout& layout)
+Status GridChartState::checkAnalysisObjects(const DSRecordLayout& layout, ReportChanges& changes)
 {
-    if (!layout.hasChartOrMap())
-        return Status::ok;
-    return notBuiltYet("DSReportState: the first-pass data of charts and maps");
+    changes.clear(ReportChange::firstPassAnalysisObject);
+    std::vector<AnalysisSnapshot> current;
+    for (const RDSection* section : layout.sections())
+        for (const auto& each : section->objects()) {
+            const auto* object = dynamic_cast<const RDAnalysisObject*>(each.get());
+            const RDValueGridDefinitionBase* definition = object ? object->getValueGridDefinition() : nullptr;
+            if (!definition)
+                continue;
+            AnalysisSnapshot& snapshot = current.emplace_back();
+            snapshot.object = object;
+            snapshot.kind = static_cast<std::int32_t>(definition->getKind());
+            snapshot.level = definition->getLevel();
+            snapshot.layout = definition->getLayout();
+            if (const auto* crossTab = dynamic_cast<const RDCrossTabValueGridDefinition*>(definition)) {
+                snapshot.gridObject = crossTab->getGridObject();
+                snapshot.multiGroup = crossTab->getMultiGroupSetting();
+                snapshot.fields.push_back(crossTab->getSummary());
+            }
+            if (const auto* standard = dynamic_cast<const RDStandardValueGridDefinition*>(definition)) {
+                for (std::size_t i = 0; i < standard->getSummaryCount(); ++i)
+                    snapshot.fields.push_back(standard->getSummaryField(i));
+                for (std::size_t i = 0; i < standard->getConditionCount(); ++i)
+                    snapshot.conditions.push_back(snapshotOf(standard->getCondition(i)));
+                snapshot.multiGroup = standard->getSummariesAsGroups();
+            }
+            if (const auto* details = dynamic_cast<const RDDetailValueGridDefinition*>(definition)) {
+                snapshot.fields.push_back(details->getLabelField());
+                snapshot.forEachRecord = details->getForEachRecord();
+                snapshot.summaryOptions = details->getSummaryOptions();
+            }
+        }
+    if (current != m_analysisObjects && !m_adoptsAnalysisObjects)
+        changes.raise(ReportChange::firstPassAnalysisObject);
+    m_adoptsAnalysisObjects = false;
+    m_analysisObjects = std::move(current);
+    return Status::ok;
 }
 
 Status GridChartState::writeCrossTabSnapshots(CSRecordStream& stream) const
@@ -90,6 +127,8 @@ Status GridChartState::readCrossTabSnapshots(CSRecordStream& stream, const State
                                  [] { return std::make_unique<DSFieldSlotItem>(nullptr, 0, 0); }));
     m_crossTabs.clear();
     m_adoptsGrouping = true;
+    m_analysisObjects.clear();
+    m_adoptsAnalysisObjects = true;
     return Status::ok;
 }
 

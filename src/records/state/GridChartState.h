@@ -9,8 +9,10 @@
 // summaries that rank them), its summaries and where its totals stand. Any difference raises the change of the
 // cross-tabs' grouping, which drops the totals and grids made before. The snapshots are kept in memory only: the
 // stored form keeps an empty cross-tab list, and a state read back takes the grouping of its first analysis as it
-// finds it, since the report's definition was saved with it. Charts and maps are not built: a report that has one
-// fails its analysis with "Not implemented.", and the first-pass count is none.
+// finds it, since the report's definition was saved with it. Charts and maps are followed the same way: each one's
+// snapshot holds where its values come from (the kind, the level, the layout, the cross-tab and summary it copies, the
+// fields it charts), a difference raises the change of the first-pass analysis objects, and the stored form counts
+// none.
 //
 //     RETURN_IF_ERROR(gridsAndCharts.checkCrossTabGrouping(layout, changes));
 //     RETURN_IF_ERROR(gridsAndCharts.writeCrossTabSnapshots(stream));
@@ -38,8 +40,9 @@ public:
 
     /// Clears the change of the cross-tabs' grouping, and raises it for a cross-tab whose grouping changed.
     Status checkCrossTabGrouping(const DSRecordLayout& layout, ReportChanges& changes);
-    /// Makes the first-pass items of the layout's charts and maps, and raises the change of one that changed.
-    Status checkAnalysisObjects(const DSRecordLayout& layout);
+    /// Clears the change of the first-pass analysis objects, and raises it when a chart or map of the layout takes its
+    /// values from elsewhere than before.
+    Status checkAnalysisObjects(const DSRecordLayout& layout, ReportChanges& changes);
 
     // Stored form
 
@@ -78,11 +81,31 @@ private:
         bool operator==(const CrossTabSnapshot&) const = default;
     };
 
+    struct AnalysisSnapshot
+    {
+        const void* object = nullptr;
+        std::int32_t kind = -1;
+        std::int16_t level = 0;
+        std::int32_t layout = 0;
+        /// The cross-tab whose grid a chart of a cross-tab copies, and whether it nests two groups.
+        const void* gridObject = nullptr;
+        bool multiGroup = false;
+        /// The fields that the values are taken from and grouped by, in the definition's order.
+        std::vector<const void*> fields;
+        std::vector<GroupSnapshot> conditions;
+        /// A chart of the details: one category a record, and which summaries are summarized.
+        bool forEachRecord = false;
+        std::vector<std::int32_t> summaryOptions;
+        bool operator==(const AnalysisSnapshot&) const = default;
+    };
+
     static GroupSnapshot snapshotOf(const RDGroupOptions& options);
 
     std::vector<CrossTabSnapshot> m_crossTabs;
-    /// The snapshots were dropped on reading: the next analysis takes the cross-tabs as they are.
+    std::vector<AnalysisSnapshot> m_analysisObjects;
+    /// The snapshots were dropped on reading: the next analysis takes the cross-tabs, charts and maps as they are.
     bool m_adoptsGrouping = false;
+    bool m_adoptsAnalysisObjects = false;
 };
 
 } // namespace zentyr

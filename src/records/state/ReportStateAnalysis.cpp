@@ -663,7 +663,7 @@ Status DSReportState::buildFirstPassAnalysis(const AnalysisCaller* caller, DSRep
     if (const Status status = m_gridsAndCharts.checkCrossTabGrouping(m_layout, m_changes); failed(status))
         return reportError(StateError::groupSnapshots, status);
     RETURN_IF_ERROR(checkSorting());
-    if (const Status status = m_gridsAndCharts.checkAnalysisObjects(m_layout); failed(status))
+    if (const Status status = m_gridsAndCharts.checkAnalysisObjects(m_layout, m_changes); failed(status))
         return stepFailed(status);
 
     if (m_changes.hasAny(ReportChange::databaseFields, ReportChange::constantDatabaseFields, ReportChange::linking,

@@ -1,11 +1,19 @@
 #include "totals/totallers/DSTotallerBase.h"
 
+#include "grids/DSChartValueGrid.h"
+#include "model/chart/RDAnalysisObject.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "support/NotBuiltYet.h"
 #include "totals/crosstab/CrossTabDefinitionTotalling.h"
 #include "totals/crosstab/CrossTabPassTotals.h"
 #include "totals/crosstab/DSCrossTabTotaller.h"
 #include "support/errors/ErrorChain.h"
+#include "totals/charts/CrossTabChartValues.h"
+#include "totals/charts/GroupChartValues.h"
+#include "totals/charts/RecordChartValues.h"
 #include "totals/spill/DSSpilledTotaller.h"
 #include "totals/totallers/DSTotaller.h"
 #include "totals/totallers/TotallerMessages.h"
@@ -38,9 +46,42 @@ void DSTotallerBase::unlinkPartner()
     m_partner = nullptr;
 }
 
-Status DSTotallerBase::buildValueGrid(std::uint32_t /*recordNumber*/, RDReportObject& /*gridObject*/)
+Status DSTotallerBase::buildValueGrid(std::uint32_t recordNumber, DSGridValueBase& grid,
+                                      const CrossTabGridLookup& crossTabs)
 {
-    return notBuiltYet("the value grids of charts and maps from totals");
+    const RDAnalysisObject* object = grid.getAnalysisObject();
+    const RDValueGridDefinitionBase* definition = object ? object->getValueGridDefinition() : nullptr;
+    if (!definition)
+        return reportError(TotallerError::valueGrid, Status::notSupported);
+    switch (definition->getKind()) {
+    case ValueGridKind::crossTab: {
+        const auto& fromCrossTab = static_cast<const RDCrossTabValueGridDefinition&>(*definition);
+        RDCrossTabObject* crossTab = fromCrossTab.getGridObject();
+        if (!crossTab)
+            return reportError(TotallerError::valueGrid, Status::notSupported);
+        RefPtr<DSCrossTabGrid> values;
+        RETURN_IF_ERROR(crossTabs(*crossTab, values));
+        // A cross-tab without a grid has nothing to show.
+        return values ? fillFromCrossTabGrid(*values, fromCrossTab, m_dataSource, grid) : Status::ok;
+    }
+    case ValueGridKind::group:
+        if (const Status status =
+                fillFromGroups(*this, static_cast<const RDGroupValueGridDefinition&>(*definition), recordNumber, grid);
+            failed(status))
+            return reportError(TotallerError::valueGrid, status);
+        return Status::ok;
+    case ValueGridKind::detail: {
+        const auto& details = static_cast<const RDDetailValueGridDefinition&>(*definition);
+        // Records grouped by the chart's own conditions are totalled from a description of those.
+        if (!details.getForEachRecord())
+            return notBuiltYet("the totaller descriptions of charts and maps");
+        if (const Status status = fillFromRecords(*this, details, recordNumber, grid); failed(status))
+            return reportError(TotallerError::valueGrid, status);
+        return Status::ok;
+    }
+    case ValueGridKind::olap: break;
+    }
+    return reportError(TotallerError::valueGrid, Status::notSupported);
 }
 
 Status DSTotallerBase::getCrossTabGrid(std::uint16_t level, std::uint32_t recordNumber, RDReportObject& object,

@@ -14,6 +14,7 @@
 #include "totals/totallers/DSTotallerInfo.h"
 #include "totals/totallers/TotallerDataSource.h"
 
+#include <functional>
 #include <memory>
 
 namespace zentyr {
@@ -21,6 +22,7 @@ namespace zentyr {
 class CSStatusSink;
 class CrossTabPassTotals;
 class DSCrossTabGrid;
+class DSGridValueBase;
 class DSSpilledTotaller;
 class RDCrossTabObject;
 class RDReportObject;
@@ -61,9 +63,15 @@ public:
         return accessor.getGroupValue(text, value);
     }
 
-    // Grids totalled with groups. Charts and maps are built with the grid subsystems.
+    // Grids totalled with groups
 
-    virtual Status buildValueGrid(std::uint32_t recordNumber, RDReportObject& gridObject);
+    /// Gives the grid of a cross-tab for the instance at the record: the one that the report keeps, or one totalled.
+    using CrossTabGridLookup = std::function<Status(RDCrossTabObject& crossTab, RefPtr<DSCrossTabGrid>& grid)>;
+    /// Fills the value grid of a chart or a map for the instance of its object that holds the record of report order
+    /// `recordNumber`, as the object's value-grid definition asks. A chart of a cross-tab copies its values from the
+    /// grid that `crossTabs` gives. On failure TotallerError::valueGrid on top of the cause; what was filled stays.
+    virtual Status buildValueGrid(std::uint32_t recordNumber, DSGridValueBase& grid,
+                                  const CrossTabGridLookup& crossTabs);
     /// The grid of the cross-tab for the group of `level` that holds the record of report order `recordNumber` (the
     /// whole report for level 0): the one totalled during the pass for a cross-tab of the report, else one totalled
     /// now from the group's records. Null, with Status::ok, when the report holds no records.

@@ -6,7 +6,10 @@
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/GeneratedFormulaText.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
+#include "model/map/RDMapDefinition.h"
+#include "model/map/RDMapObject.h"
 #include "model/crosstab/RDCrossTabRow.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
@@ -898,33 +901,39 @@ TEST_F(StateAnalysisTest, ASubreportPrintedInPlaceIsReadAhead)
     }
 }
 
-/// Stands in for a chart, whose first-pass data the state does not keep yet.
-class FakeChart final : public RDReportObject
-{
-public:
-    explicit FakeChart(RDSection& section) : RDReportObject(&section) {}
-    const ObjectKindRow& kind() const override { return ObjectKinds::chart; }
-};
-
-bool chainHolds(Status code)
-{
-    for (CSErrorRef error = getCurrentError(); error; error = error->cause())
-        if (error->code() == code)
-            return true;
-    return false;
-}
-
-/// A report with a chart is refused plainly, rather than analysed without it.
-TEST_F(StateAnalysisTest, ChartsAreNotAnalysedYet)
+/// Where a chart or a map takes its values from is what its grids are built from: a change of the layout or of the
+/// cross-tab raises the change of the first-pass analysis objects, which drops the grids; the same raises nothing.
+TEST_F(StateAnalysisTest, AMapWhoseValuesComeFromElsewhereRaisesTheChangeOfTheAnalysisObjects)
 {
     TestReport other;
     other.placeField(other.detail(), other.column(L"Orders.Amount"));
-    other.detail().addObject(std::make_unique<FakeChart>(other.detail()));
-    clearCurrentError();
-    const Verdicts verdicts = analyseOnce(other);
-    EXPECT_NE(verdicts.status, Status::ok);
-    EXPECT_TRUE(chainHolds(Status::notImplemented));
-    EXPECT_FALSE(verdicts.analysed);
+    RDSection& footer = other.section(AreaPairKind::report, false);
+    auto& crossTab = other.place(std::make_unique<RDCrossTabObject>(footer), footer);
+    ASSERT_OK(crossTab.addRow(other.column(L"Orders.Customer")));
+    ASSERT_OK(
+        crossTab.addSummarizedField({.field = &other.column(L"Orders.Amount"), .operation = SummaryOperation::sum}));
+    auto valueGrid = std::make_unique<RDCrossTabValueGridDefinition>(&other.definition(), &crossTab, 0, 0, false);
+    RDCrossTabValueGridDefinition& source = *valueGrid;
+    auto& map = other.place(
+        std::make_unique<RDMapObject>(footer, new RDMapDefinition(&other.definition(), std::move(valueGrid))), footer);
+    map.setAreaPair(footer.getAreaPair());
+
+    StateHost host;
+    const RefPtr<DSRecordLayout> layout = makeRef<DSRecordLayout>(other.definition());
+    ASSERT_OK(layout->build({0, 1, true}, false));
+    const RefPtr<DSReportState> state = makeRef<DSReportState>(*layout, host);
+    const auto raised = [&] {
+        DSReportChangeSet changes;
+        EXPECT_OK(state->buildFirstPassAnalysis(nullptr, changes, 0, false));
+        return changes.has(ReportChange::firstPassAnalysisObject);
+    };
+    EXPECT_TRUE(raised()) << "the first analysis";
+    EXPECT_FALSE(raised()) << "nothing changed";
+    source.setStoredLayout(4); // nothing charted
+    EXPECT_TRUE(raised()) << "the layout";
+    EXPECT_FALSE(raised());
+    source.setGridObject(nullptr);
+    EXPECT_TRUE(raised()) << "the cross-tab";
 }
 
 /// A cross-tab's groups, summaries and place are what its grids are totalled from: a change of any raises the change

@@ -1,0 +1,453 @@
+#include "model/chart/RDDetailValueGridDefinition.h"
+
+#include "fields/FieldCollector.h"
+#include "fields/RDFieldManager.h"
+#include "fields/StoredFieldRef.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "model/chart/ChartRecords.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "support/errors/ErrorChain.h"
+#include "support/streams/CSArchive.h"
+#include "support/streams/CSRecordStream.h"
+
+#include <algorithm>
+
+namespace zentyr {
+
+namespace {
+
+using ChartRecord::version;
+constexpr RecordType detailValueGrid{ChartRecord::ValueGridTag::detail, version, LengthWidth::dword,
+                                     ChartRecord::documentEnd};
+constexpr RecordType detailValueGridEnd{295, version, LengthWidth::dword, ChartRecord::analysisDefinitionEnd.tag};
+constexpr RecordType sortFieldList{319, version, LengthWidth::dword, detailValueGridEnd.tag};
+constexpr RecordType sortFieldListEnd{320, version, LengthWidth::byte, detailValueGridEnd.tag};
+/// Written after the per-record flag; readers pass over it.
+constexpr std::uint16_t constantWord = 1;
+
+bool refersToPrintTime(const RDFieldDefinition& field)
+{
+    FieldCollector collector;
+    collector.add(const_cast<RDFieldDefinition*>(&field));
+    return std::ranges::any_of(collector.fields(), [&](const RDFieldDefinition* each) {
+        return each != &field && each->isEvaluatedWhilePrintingRecords();
+    });
+}
+
+/// The records come in the order in which they are read: no record sort, no hierarchical grouping.
+bool isInReadOrder(const RDReportDefinition& report)
+{
+    if (report.getRecordSortField(0))
+        return false;
+    return std::ranges::none_of(report.getGroupAreaPairs(),
+                                [](const RDGroupAreaPair* pair) { return pair->getGroupOptions().isHierarchical(); });
+}
+
+} // namespace
+
+RDDetailValueGridDefinition::~RDDetailValueGridDefinition()
+{
+    deleteAllConditions();
+    m_firstSorts.clear();
+    m_secondSorts.clear();
+    RDStandardValueGridDefinition::clearSummaryFields();
+}
+
+bool RDDetailValueGridDefinition::isSingleSeries() const
+{
+    return getSummaryCount() == 1 && (getConditionCount() == 1 || m_forEachRecord);
+}
+
+bool RDDetailValueGridDefinition::usesPrintTimeSummaries() const
+{
+    for (std::size_t i = 0; i < getSummaryCount(); ++i)
+        if (const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(getSummaryField(i)))
+            if (summary->getSummarizedField() && summary->getSummarizedField()->isEvaluatedWhilePrintingRecords())
+                return true;
+    return false;
+}
+
+bool RDDetailValueGridDefinition::hasPercentageSummaries() const
+{
+    for (std::size_t i = 0; i < getSummaryCount(); ++i)
+        if (const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(getSummaryField(i)))
+            if (summary->isPercentageFlagSet())
+                return true;
+    return false;
+}
+
+bool RDDetailValueGridDefinition::canTotalWhileReading() const
+{
+    const RDReportDefinition* report = getReportDefinition();
+    if (report && !isInReadOrder(*report))
+        return false;
+    for (std::size_t i = 0; i < getConditionCount(); ++i)
+        if (getConditionField(i) && getConditionField(i)->isEvaluatedWhilePrintingRecords())
+            return false;
+    for (std::size_t i = 0; i < getSummaryCount(); ++i)
+        if (getSummaryField(i) && refersToPrintTime(*getSummaryField(i)))
+            return false;
+    return !hasPercentageSummaries() && !(m_labelField && m_labelField->isEvaluatedWhilePrintingRecords());
+}
+
+void RDDetailValueGridDefinition::collectFields(FieldCollector& collector) const
+{
+    RDStandardValueGridDefinition::collectFields(collector);
+    collector.add(m_labelField.get());
+}
+
+void RDDetailValueGridDefinition::setId(std::uint16_t id)
+{
+    m_firstConditionNumber = static_cast<std::uint16_t>(2 * id);
+    m_secondConditionNumber = static_cast<std::uint16_t>(2 * id + 1);
+}
+
+// Summaries
+
+void RDDetailValueGridDefinition::dropSortsOf(const RDFieldDefinition* summary)
+{
+    for (SortFields* sorts : {&m_firstSorts, &m_secondSorts})
+        std::erase_if(*sorts, [&](const auto& sort) { return sort->getField() == summary; });
+}
+
+void RDDetailValueGridDefinition::setSummaryField(std::size_t index, RDFieldDefinition* field)
+{
+    if (getSummaryField(index) != field)
+        dropSortsOf(getSummaryField(index));
+    RDStandardValueGridDefinition::setSummaryField(index, field);
+}
+
+void RDDetailValueGridDefinition::addSummaryField(RDFieldDefinition* field)
+{
+    RDStandardValueGridDefinition::addSummaryField(field);
+    while (m_summaryOptions.size() < getSummaryCount())
+        m_summaryOptions.push_back(0);
+}
+
+void RDDetailValueGridDefinition::removeSummaryField(std::int16_t index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= getSummaryCount())
+        return;
+    dropSortsOf(getSummaryField(static_cast<std::size_t>(index)));
+    RDStandardValueGridDefinition::removeSummaryField(index);
+    if (static_cast<std::size_t>(index) < m_summaryOptions.size())
+        m_summaryOptions.erase(m_summaryOptions.begin() + index);
+}
+
+void RDDetailValueGridDefinition::clearSummaryFields()
+{
+    m_firstSorts.clear();
+    m_secondSorts.clear();
+    RDStandardValueGridDefinition::clearSummaryFields();
+    m_summaryOptions.clear();
+}
+
+Status RDDetailValueGridDefinition::addSummaryOf(RDFieldDefinition& field, SummaryOperation operation)
+{
+    RDReportDefinition* report = getReportDefinition();
+    if (!report || !report->getFieldManager())
+        return reportError(Status::notSupported);
+    auto summary = std::make_unique<RDSummaryFieldDefinition>(report->getFieldManager(), *this,
+                                                              SummaryKey{.field = &field, .operation = operation});
+    RETURN_IF_ERROR(summary->refresh());
+    addSummaryField(summary.get());
+    m_ownSummaries.push_back(std::move(summary));
+    return Status::ok;
+}
+
+// Conditions
+
+Status RDDetailValueGridDefinition::addCondition(const RDGroupOptions& options)
+{
+    if (getConditionCount() >= conditionLimit)
+        return Status::ok;
+    conditions().push_back(std::make_unique<RDGroupOptions>(options));
+    return Status::ok;
+}
+
+Status RDDetailValueGridDefinition::replaceCondition(std::size_t index, const RDGroupOptions& options)
+{
+    // Only the first two conditions are numbered, and so replaced.
+    if (index >= getConditionCount() || index >= 2)
+        return Status::ok;
+    conditions()[index] = std::make_unique<RDGroupOptions>(options);
+    return Status::ok;
+}
+
+void RDDetailValueGridDefinition::removeCondition(std::size_t index)
+{
+    if (index >= getConditionCount())
+        return;
+    conditions().erase(conditions().begin() + static_cast<std::ptrdiff_t>(index));
+    if (index == 0)
+        m_firstSorts.clear();
+    else if (index == 1)
+        m_secondSorts.clear();
+}
+
+void RDDetailValueGridDefinition::setForEachRecord(bool forEachRecord)
+{
+    m_forEachRecord = forEachRecord;
+    deleteAllConditions();
+}
+
+// Records
+
+Status RDDetailValueGridDefinition::writeSortFields(CSRecordStream& stream, const SortFields& sorts) const
+{
+    RETURN_IF_ERROR(stream.beginRecord(sortFieldList));
+    RETURN_IF_ERROR(stream.writeWord(static_cast<std::uint16_t>(sorts.size())));
+    for (const auto& sort : sorts) {
+        const int index = findSummaryField(sort->getField());
+        if (index < 0)
+            return reportError(Status::notSupported);
+        RETURN_IF_ERROR(stream.writeWord(static_cast<std::uint16_t>(index)));
+    }
+    // The sort fields are written without their summary, which the index names.
+    for (const auto& sort : sorts) {
+        RDSortField copy(nullptr, sort->getDirection());
+        RETURN_IF_ERROR(copy.writeRecords(stream));
+    }
+    RETURN_IF_ERROR(stream.endRecord());
+    return stream.writeRecord(sortFieldListEnd);
+}
+
+Status RDDetailValueGridDefinition::writeRecords(CSRecordStream& stream) const
+{
+    RDFieldManager* fields = getReportDefinition() ? getReportDefinition()->getFieldManager() : nullptr;
+    if (!fields)
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(stream.beginRecord(detailValueGrid));
+    RETURN_IF_ERROR(stream.writeLong(static_cast<std::uint32_t>(getSummaryCount())));
+    RETURN_IF_ERROR(stream.writeLong(static_cast<std::uint32_t>(getConditionCount())));
+    RETURN_IF_ERROR(stream.writeWord(m_forEachRecord ? 1 : 0));
+    RETURN_IF_ERROR(stream.writeWord(constantWord));
+    RETURN_IF_ERROR(stream.writeWord(static_cast<std::uint16_t>(m_summaryOptions.size())));
+    for (const std::int32_t option : m_summaryOptions)
+        RETURN_IF_ERROR(stream.writeLong(static_cast<std::uint32_t>(option)));
+    RETURN_IF_ERROR(stream.writeWord(getSummariesAsGroups() ? 1 : 0));
+    RETURN_IF_ERROR(fields->writeFieldDefinition(m_labelField.get(), stream));
+    RETURN_IF_ERROR(stream.endRecord());
+    for (std::size_t i = 0; i < getSummaryCount(); ++i) {
+        const RDFieldDefinition* summary = getSummaryField(i);
+        if (!summary)
+            return reportError(Status::notSupported);
+        RETURN_IF_ERROR(summary->writeRecords(stream));
+    }
+    for (std::size_t i = 0; i < getConditionCount(); ++i)
+        RETURN_IF_ERROR(getCondition(i).writeGroupRecords(stream));
+    RETURN_IF_ERROR(writeSortFields(stream, m_firstSorts));
+    RETURN_IF_ERROR(writeSortFields(stream, m_secondSorts));
+    return stream.writeRecord(detailValueGridEnd);
+}
+
+Status RDDetailValueGridDefinition::readOwnSummary(CSRecordStream& stream)
+{
+    RDFieldManager* fields = getReportDefinition()->getFieldManager();
+    auto summary = std::make_unique<RDSummaryFieldDefinition>(fields, *this, SummaryKey{});
+    PendingFieldRefs pending;
+    RETURN_IF_ERROR(summary->readRecords(stream, pending));
+    RETURN_IF_ERROR(fields->resolvePendingFieldRefs(pending));
+    RETURN_IF_ERROR(summary->refresh());
+    RDStandardValueGridDefinition::addSummaryField(summary.get());
+    m_ownSummaries.push_back(std::move(summary));
+    return Status::ok;
+}
+
+Status RDDetailValueGridDefinition::readSortFields(CSRecordStream& stream, SortFields& sorts)
+{
+    sorts.clear();
+    const Status opening = stream.openRecord(sortFieldList);
+    // A list that the file does not hold is empty.
+    if (opening == FileError::recordNotFound)
+        return Status::ok;
+    RETURN_IF_ERROR(opening);
+    std::uint16_t count = 0;
+    RETURN_IF_ERROR(stream.readWord(count));
+    std::vector<std::int16_t> indexes(count);
+    for (std::int16_t& index : indexes) {
+        RETURN_IF_ERROR(stream.read(index));
+        if (index < 0 || static_cast<std::size_t>(index) >= getSummaryCount())
+            return reportError(Status::notSupported);
+    }
+    for (const std::int16_t index : indexes) {
+        auto sort = std::make_unique<RDSortField>();
+        RETURN_IF_ERROR(sort->readRecords(stream));
+        sort->setField(getSummaryField(static_cast<std::size_t>(index)));
+        sorts.push_back(std::move(sort));
+    }
+    RETURN_IF_ERROR(stream.closeRecord());
+    return stream.readRecord(sortFieldListEnd);
+}
+
+Status RDDetailValueGridDefinition::readRecordBody(CSRecordStream& stream)
+{
+    RDFieldManager* fields = getReportDefinition() ? getReportDefinition()->getFieldManager() : nullptr;
+    if (!fields)
+        return reportError(Status::notSupported);
+    std::uint32_t summaries = 0;
+    std::uint32_t conditionCount = 0;
+    RETURN_IF_ERROR(stream.read(summaries, conditionCount));
+    // No chart holds more than a heading index counts; a larger count is damage.
+    if (summaries > 0xFFFF || conditionCount > conditionLimit)
+        return reportError(Status::notSupported);
+    if (stream.moreInRecord() > 0) {
+        std::uint16_t forEachRecord = 0;
+        std::uint16_t constant = 0;
+        RETURN_IF_ERROR(stream.read(forEachRecord, constant));
+        m_forEachRecord = forEachRecord != 0;
+    }
+    m_summaryOptions.clear();
+    if (stream.moreInRecord() > 0) {
+        std::uint16_t count = 0;
+        RETURN_IF_ERROR(stream.readWord(count));
+        for (std::uint16_t i = 0; i < count; ++i) {
+            std::uint32_t option = 0;
+            RETURN_IF_ERROR(stream.readLong(option));
+            m_summaryOptions.push_back(static_cast<std::int32_t>(option));
+        }
+    } else {
+        m_summaryOptions.assign(summaries, 0);
+    }
+    setSummariesAsGroupsUnset(true);
+    if (stream.moreInRecord() > 0) {
+        std::uint16_t asGroups = 0;
+        RETURN_IF_ERROR(stream.readWord(asGroups));
+        setSummariesAsGroups(asGroups != 0);
+        setSummariesAsGroupsUnset(false);
+    }
+    if (stream.moreInRecord() > 0) {
+        RDFieldDefinition* label = nullptr;
+        RETURN_IF_ERROR(fields->readFieldRefEx(label, stream));
+        m_labelField.reset(label);
+    }
+    RETURN_IF_ERROR(stream.closeRecord());
+    for (std::uint32_t i = 0; i < summaries; ++i)
+        RETURN_IF_ERROR(readOwnSummary(stream));
+    for (std::uint32_t i = 0; i < conditionCount; ++i) {
+        auto options = std::make_unique<RDGroupOptions>();
+        RETURN_IF_ERROR(options->readGroupRecords(stream, nullptr));
+        conditions().push_back(std::move(options));
+    }
+    RETURN_IF_ERROR(readSortFields(stream, m_firstSorts));
+    RETURN_IF_ERROR(readSortFields(stream, m_secondSorts));
+    return stream.readRecord(detailValueGridEnd);
+}
+
+// The copy form
+
+Status RDDetailValueGridDefinition::storeSortFields(CSArchive& archive, const SortFields& sorts) const
+{
+    RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(sorts.size())));
+    for (const auto& sort : sorts) {
+        const int index = findSummaryField(sort->getField());
+        if (index < 0)
+            return reportError(Status::notSupported);
+        RETURN_IF_ERROR(archive.write(static_cast<std::int16_t>(index)));
+    }
+    for (const auto& sort : sorts) {
+        RDSortField copy(nullptr, sort->getDirection());
+        RETURN_IF_ERROR(copy.serialize(archive));
+    }
+    return Status::ok;
+}
+
+Status RDDetailValueGridDefinition::loadSortFields(CSArchive& archive, SortFields& sorts)
+{
+    sorts.clear();
+    std::uint16_t count = 0;
+    RETURN_IF_ERROR(archive.read(count));
+    std::vector<std::int16_t> indexes(count);
+    for (std::int16_t& index : indexes) {
+        RETURN_IF_ERROR(archive.read(index));
+        if (index < 0 || static_cast<std::size_t>(index) >= getSummaryCount())
+            return reportError(Status::notSupported);
+    }
+    for (const std::int16_t index : indexes) {
+        auto sort = std::make_unique<RDSortField>();
+        RETURN_IF_ERROR(sort->serialize(archive));
+        sort->setField(getSummaryField(static_cast<std::size_t>(index)));
+        sorts.push_back(std::move(sort));
+    }
+    return Status::ok;
+}
+
+Status RDDetailValueGridDefinition::storeToArchive(CSArchive& archive) const
+{
+    RETURN_IF_ERROR(
+        archive.write(static_cast<std::uint16_t>(getLevel()), static_cast<std::uint32_t>(getConditionCount())));
+    for (std::size_t i = 0; i < getConditionCount(); ++i)
+        RETURN_IF_ERROR(getCondition(i).writeToArchive(archive));
+    RETURN_IF_ERROR(archive.write(static_cast<std::uint32_t>(getSummaryCount())));
+    for (std::size_t i = 0; i < getSummaryCount(); ++i) {
+        const RDFieldDefinition* summary = getSummaryField(i);
+        if (!summary)
+            return reportError(Status::notSupported);
+        RETURN_IF_ERROR(summary->store(archive));
+    }
+    RETURN_IF_ERROR(archive.write(static_cast<std::int16_t>(m_forEachRecord)));
+    RETURN_IF_ERROR(storeSortFields(archive, m_firstSorts));
+    RETURN_IF_ERROR(storeSortFields(archive, m_secondSorts));
+    const std::size_t options = std::min(m_summaryOptions.size(), getSummaryCount());
+    RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(options)));
+    for (std::size_t i = 0; i < options; ++i)
+        RETURN_IF_ERROR(archive.write(static_cast<std::uint32_t>(m_summaryOptions[i])));
+    RETURN_IF_ERROR(
+        archive.write(static_cast<std::int16_t>(getSummariesAsGroups()), static_cast<std::int16_t>(!m_labelField)));
+    return m_labelField ? m_labelField->store(archive) : Status::ok;
+}
+
+Status RDDetailValueGridDefinition::loadFromArchive(CSArchive& archive)
+{
+    RDReportDefinition* report = getReportDefinition();
+    RDFieldManager* fields = report ? report->getFieldManager() : nullptr;
+    if (!fields)
+        return reportError(Status::notSupported);
+    std::uint16_t level = 0;
+    std::uint32_t conditionCount = 0;
+    RETURN_IF_ERROR(archive.read(level, conditionCount));
+    if (conditionCount > conditionLimit)
+        return reportError(Status::notSupported);
+    setLevel(static_cast<std::int16_t>(level));
+    for (std::uint32_t i = 0; i < conditionCount; ++i) {
+        RDGroupOptions options;
+        RETURN_IF_ERROR(options.readFromArchive(archive, *fields));
+        RETURN_IF_ERROR(addCondition(options));
+    }
+    std::uint32_t summaries = 0;
+    RETURN_IF_ERROR(archive.read(summaries));
+    if (summaries > 0xFFFF)
+        return reportError(Status::notSupported);
+    for (std::uint32_t i = 0; i < summaries; ++i) {
+        RDFieldDefinition* summary = nullptr;
+        RETURN_IF_ERROR(fields->readFieldDefinition(archive, summary));
+        addSummaryField(summary);
+    }
+    std::int16_t forEachRecord = 0;
+    RETURN_IF_ERROR(archive.read(forEachRecord));
+    m_forEachRecord = forEachRecord != 0;
+    RETURN_IF_ERROR(loadSortFields(archive, m_firstSorts));
+    RETURN_IF_ERROR(loadSortFields(archive, m_secondSorts));
+    std::uint16_t options = 0;
+    RETURN_IF_ERROR(archive.read(options));
+    m_summaryOptions.clear();
+    for (std::uint16_t i = 0; i < options; ++i) {
+        std::uint32_t option = 0;
+        RETURN_IF_ERROR(archive.read(option));
+        m_summaryOptions.push_back(static_cast<std::int32_t>(option));
+    }
+    m_summaryOptions.resize(getSummaryCount(), 0);
+    std::int16_t asGroups = 0;
+    std::int16_t noLabel = 1;
+    RETURN_IF_ERROR(archive.read(asGroups, noLabel));
+    setSummariesAsGroups(asGroups != 0);
+    if (noLabel == 0) {
+        RDFieldDefinition* label = nullptr;
+        RETURN_IF_ERROR(fields->readFieldDefinition(archive, label));
+        m_labelField.reset(label);
+    }
+    return Status::ok;
+}
+
+} // namespace zentyr

@@ -1,0 +1,136 @@
+#include "totals/charts/GroupChartValues.h"
+
+#include "fields/RDFieldDefinition.h"
+#include "fields/values/DSCachedDataValue.h"
+#include "grids/ValueGridFiller.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
+#include "support/errors/ErrorChain.h"
+#include "totals/totallers/DSTotallerBase.h"
+
+#include <algorithm>
+
+namespace zentyr {
+
+namespace {
+
+/// No chart shows more groups than a heading index counts.
+constexpr std::uint32_t categoryLimit = 65535;
+
+class GroupChartFill
+{
+public:
+    GroupChartFill(DSTotallerBase& totaller, const RDGroupValueGridDefinition& definition, DSGridValueBase& target)
+        : m_totaller(totaller), m_definition(definition), m_filler(target)
+    {}
+
+    Status fill(std::uint32_t recordNumber)
+    {
+        const std::size_t conditions = m_definition.getConditionCount();
+        if (conditions == 0 && !m_definition.getSummariesAsGroups())
+            return Status::ok;
+        m_filler.grid().clearHeadingValues();
+        m_filler.grid().clearColours();
+        GroupAccessorPtr placement;
+        RETURN_IF_ERROR(
+            m_totaller.getGroupAccessor(static_cast<std::uint16_t>(std::max<std::int16_t>(m_definition.getLevel(), 0)),
+                                        recordNumber, placement, GroupLookup::plain));
+        if (!placement)
+            return Status::ok;
+        if (m_definition.getSummariesAsGroups())
+            RETURN_IF_ERROR(fillSummariesAsGroups(*placement));
+        const std::uint32_t count = std::min(placement->getChildCount(), categoryLimit);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            GroupAccessorPtr child;
+            RETURN_IF_ERROR(placement->getChild(i, child));
+            if (!child)
+                continue;
+            std::int32_t category = 0;
+            RETURN_IF_ERROR(addGroup(*child, 0, true, category));
+            if (conditions < 2 || !child->hasChildren()) {
+                RETURN_IF_ERROR(m_filler.ensureSeries(0));
+                for (std::size_t s = 0; s < m_definition.getSummaryCount(); ++s) {
+                    const std::wstring name = summary(s) ? summary(s)->getDisplayName() : std::wstring();
+                    if (category == 0)
+                        RETURN_IF_ERROR(m_filler.ensureSeries(static_cast<std::int32_t>(s), &name));
+                    RETURN_IF_ERROR(putResult(*child, s, static_cast<std::int32_t>(s), category, 0));
+                }
+                continue;
+            }
+            RETURN_IF_ERROR(fillSecondCondition(*child, category));
+        }
+        return Status::ok;
+    }
+
+private:
+    RDFieldDefinition* summary(std::size_t index) const { return m_definition.getSummaryField(index); }
+
+    /// The placement's own results, in one category in front.
+    Status fillSummariesAsGroups(DSGroupAccessor& placement)
+    {
+        std::int32_t category = 0;
+        RETURN_IF_ERROR(m_filler.appendCategory(nullptr, std::wstring(), category));
+        for (std::size_t s = 0; s < m_definition.getSummaryCount(); ++s) {
+            const std::wstring name = summary(s) ? summary(s)->getDisplayName() : std::wstring();
+            RETURN_IF_ERROR(m_filler.ensureSeries(static_cast<std::int32_t>(s), &name));
+            RETURN_IF_ERROR(putResult(placement, s, static_cast<std::int32_t>(s), category, 0));
+        }
+        return Status::ok;
+    }
+
+    Status fillSecondCondition(DSGroupAccessor& group, std::int32_t category)
+    {
+        const std::uint32_t count = std::min(group.getChildCount(), categoryLimit);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            GroupAccessorPtr child;
+            RETURN_IF_ERROR(group.getChild(i, child));
+            if (!child)
+                continue;
+            std::int32_t series = 0;
+            RETURN_IF_ERROR(addGroup(*child, 1, false, series));
+            for (std::size_t s = 0; s < m_definition.getSummaryCount(); ++s)
+                RETURN_IF_ERROR(putResult(*child, s, series, category, static_cast<std::int32_t>(s)));
+        }
+        return Status::ok;
+    }
+
+    /// The group's name and value, as a new category or as the series of an equal value.
+    Status addGroup(DSGroupAccessor& group, std::size_t condition, bool asCategory, std::int32_t& index)
+    {
+        std::wstring text;
+        ValueBytes value;
+        RETURN_IF_ERROR(m_totaller.getAccessorGroupValue(text, value, group));
+        RDFieldDefinition* field = m_definition.getConditionField(condition);
+        RefPtr<DSFieldDataValue> key;
+        if (field && !value.isNull())
+            key = makeRef<DSCachedDataValue>(field, value.get());
+        if (asCategory)
+            return m_filler.appendCategory(key, text, index);
+        bool added = false;
+        return m_filler.findOrAddSeries(key, text, index, added);
+    }
+
+    Status putResult(DSGroupAccessor& group, std::size_t summaryIndex, std::int32_t series, std::int32_t category,
+                     std::int32_t value)
+    {
+        RDFieldDefinition* field = summary(summaryIndex);
+        if (!field)
+            return reportError(Status::notSupported);
+        const void* bytes = nullptr;
+        RETURN_IF_ERROR(group.getSummaryResult(*field, bytes));
+        return m_filler.setValue(series, category, value, bytes, field->getValueType());
+    }
+
+    DSTotallerBase& m_totaller;
+    const RDGroupValueGridDefinition& m_definition;
+    ValueGridFiller m_filler;
+};
+
+} // namespace
+
+Status fillFromGroups(DSTotallerBase& totaller, const RDGroupValueGridDefinition& definition,
+                      std::uint32_t recordNumber, DSGridValueBase& target)
+{
+    return GroupChartFill(totaller, definition, target).fill(recordNumber);
+}
+
+} // namespace zentyr

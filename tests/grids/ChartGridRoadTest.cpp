@@ -1,0 +1,320 @@
+// Charts and maps over the cross-tabs of a report read from a database: the value grid that the record window shows
+// for each of them, at the report and at each group, judged by SQL's GROUP BY over the same random sales, live, and
+// again from the file saved with its data once the table is gone.
+#include "database/engine/QueryEngineHolder.h"
+#include "grids/DSChartValueGrid.h"
+#include "grids/DSGridManager.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartObject.h"
+#include "model/chart/RDChartStyle.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/map/RDMapDefinition.h"
+#include "model/map/RDMapObject.h"
+#include "model/map/RDMapStyle.h"
+#include "tests/grids/CrossTabReportFixture.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/model/chart/FakeChartGraphs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace zentyr::test {
+namespace {
+
+/// How a chart is drawn, from a cross-tab or from the report's groups, and the SQL that gives its cells as
+/// "category|series|value" rows.
+struct ChartCase
+{
+    const char* name;
+    bool atGroup;
+    std::int32_t layout;
+    bool multiGroup;
+    bool isMap;
+    /// For a chart of the report's groups: how many conditions it takes; 0 for a chart of a cross-tab. -1 for a chart
+    /// of one category for each record, named by the record's name.
+    int groupConditions;
+    /// The select list and grouping over Sales; the group's condition is added where the chart is a group's.
+    const char* categories;
+    const char* series;
+    const char* groupBy;
+};
+
+const ChartCase chartCases[] = {
+    // The outermost row groups, each with its grand total in one unnamed series.
+    {"regions", false, 0, false, false, 0, "coalesce(Region, '')", "''", "Region"},
+    // Nested: the product names of every region as series.
+    {"regions by product", false, 0, true, false, 0, "coalesce(Region, '')", "coalesce(Product, '')",
+     "Region, Product"},
+    // Rows by columns: one series named after the grand-total column, which has no name.
+    {"rows by columns", false, 2, false, false, 0, "coalesce(Region, '')", "''", "Region"},
+    // A map of the regions, the way a map by country is.
+    {"map of regions", false, 0, false, true, 0, "coalesce(Region, '')", "''", "Region"},
+    // A chart in each group's footer: that region's products.
+    {"products of the group", true, 0, true, false, 0, "coalesce(Region, '')", "coalesce(Product, '')",
+     "Region, Product"},
+    // A bar chart of the sums by region in the report header, its series named after the summary.
+    {"sums by region", false, 0, false, false, 1, "coalesce(Region, '')", "'Sum of Orders.Cents'", "Region"},
+    // Regions as categories, the products of each as series.
+    {"sums by region and product", false, 0, false, false, 2, "coalesce(Region, '')", "coalesce(Product, '')",
+     "Region, Product"},
+    // One chart in each region's header: the sums of its products.
+    {"sums by product of each region", true, 0, false, false, 1, "coalesce(Product, '')", "'Sum of Orders.Cents'",
+     "Product"},
+    // A chart of each region's records, one category a record, as a scatter chart of the details is.
+    {"records of each region", true, 0, false, false, -1, "coalesce(Name, '')", "'Sum of Orders.Cents'", nullptr},
+};
+
+class ChartGridRoad : public CrossTabReportFixture
+{
+protected:
+    FakeChartGraphs graphs;
+    std::vector<std::pair<const ChartCase*, RDAnalysisObject*>> charts;
+
+    void addCharts(TestReport& live)
+    {
+        // The groups of the report: regions, and the products within each.
+        live.addGroup(live.column(L"Orders.Product"));
+        for (const ChartCase& each : chartCases) {
+            // Charts of cross-tabs stand beside them in the footers, charts of groups in the headers.
+            const bool ofGroups = each.groupConditions != 0;
+            RDSection& section = live.section(each.atGroup ? AreaPairKind::group : AreaPairKind::report, ofGroups);
+            std::unique_ptr<RDValueGridDefinitionBase> valueGrid;
+            if (each.groupConditions < 0) {
+                auto details = std::make_unique<RDDetailValueGridDefinition>(&live.definition());
+                details->setForEachRecord(true);
+                details->setLabelField(&live.column(L"Orders.Name"));
+                EXPECT_OK(details->addSummaryOf(live.column(L"Orders.Cents"), SummaryOperation::sum));
+                valueGrid = std::move(details);
+            } else if (ofGroups) {
+                valueGrid = makeGroupDefinition(live, each);
+            } else {
+                RDCrossTabObject* source = each.atGroup ? groupCrossTab : reportCrossTab;
+                valueGrid = std::make_unique<RDCrossTabValueGridDefinition>(&live.definition(), source, 0, each.layout,
+                                                                            each.multiGroup);
+            }
+            RDAnalysisObject* object = nullptr;
+            if (each.isMap) {
+                auto* definition = new RDMapDefinition(&live.definition(), std::move(valueGrid),
+                                                       &live.column(L"Orders.Region"), new RDMapStyle);
+                object = &live.place(std::make_unique<RDMapObject>(section, definition), section);
+            } else {
+                auto style = std::make_unique<RDChartStyle>(&live.definition());
+                EXPECT_OK(style->createGraph());
+                auto* definition = new RDChartDefinition(&live.definition(), std::move(valueGrid), style.release());
+                object = &live.place(std::make_unique<RDChartObject>(section, definition), section);
+            }
+            object->setAreaPair(section.getAreaPair());
+            charts.emplace_back(&each, object);
+        }
+    }
+
+    /// The report's first groups inside the section's, and the sum of the amounts at the innermost of them.
+    static std::unique_ptr<RDValueGridDefinitionBase> makeGroupDefinition(TestReport& live, const ChartCase& each)
+    {
+        // The object gives the definition its area, and with it its level.
+        auto definition = std::make_unique<RDGroupValueGridDefinition>(&live.definition());
+        const std::size_t first = each.atGroup ? 1 : 0;
+        for (int i = 0; i < each.groupConditions; ++i)
+            EXPECT_OK(definition->addCondition(live->getGroupAreaPair(first + i)->getGroupOptions()));
+        RDSummaryFieldDefinition* sum = nullptr;
+        EXPECT_OK(live->getFieldManager()->getSummaryField(
+            {.areaPair = live->getGroupAreaPair(first + each.groupConditions - 1),
+             .field = &live.column(L"Orders.Cents")},
+            sum));
+        definition->addSummaryField(sum);
+        return definition;
+    }
+
+    /// The charts of a report opened from a file, in the order of the cases.
+    void findCharts(RDReportDocument& document)
+    {
+        charts.clear();
+        std::vector<RDAnalysisObject*> found;
+        for (RDReportObject* object : document.getReportDefinition()->collectAllObjects())
+            if (auto* analysis = dynamic_cast<RDAnalysisObject*>(object))
+                found.push_back(analysis);
+        ASSERT_EQ(found.size(), std::size(chartCases));
+        // Each section keeps its objects in the order in which they were placed.
+        std::map<std::pair<bool, bool>, std::vector<RDAnalysisObject*>> bySection;
+        for (RDAnalysisObject* object : found)
+            bySection[{object->getAreaPairGroupNumber() != 0,
+                       object->getValueGridDefinition()->getKind() != ValueGridKind::crossTab}]
+                .push_back(object);
+        std::map<std::pair<bool, bool>, std::size_t> taken;
+        for (const ChartCase& each : chartCases) {
+            const std::pair<bool, bool> where{each.atGroup, each.groupConditions != 0};
+            charts.emplace_back(&each, bySection[where].at(taken[where]++));
+        }
+    }
+
+    /// The grid's cells as "category|series|value", sorted, and its categories in order.
+    static std::pair<std::vector<std::string>, std::vector<std::string>> shown(const DSGridValueBase& grid)
+    {
+        std::vector<std::string> cells;
+        std::vector<std::string> categories;
+        const bool map = grid.isMapGrid();
+        const auto& mapGrid = static_cast<const DSMapValueGrid&>(grid);
+        const std::int32_t categoryCount = map ? grid.getRowCount() : grid.getColumnCount();
+        const std::int32_t seriesCount = map ? std::max(grid.getColumnCount(), 1) : grid.getRowCount();
+        for (std::int32_t c = 0; c < categoryCount; ++c) {
+            categories.push_back(toUtf8(grid.getColumnLabel(c)));
+            for (std::int32_t s = 0; s < seriesCount; ++s) {
+                std::optional<double> number;
+                if (map) {
+                    number = mapGrid.getCellNumber(c, s);
+                } else if (const double* held = grid.getNumberPointer(s, c, 0)) {
+                    number = *held;
+                }
+                if (!number)
+                    continue;
+                const std::string series = map ? "" : toUtf8(grid.getRowLabel(s));
+                cells.push_back(categories.back() + "|" + series + "|" + std::to_string(std::llround(*number)));
+            }
+        }
+        std::ranges::sort(cells);
+        return {cells, categories};
+    }
+
+    std::pair<std::vector<std::string>, std::vector<std::string>> expected(const ChartCase& each,
+                                                                           const std::string& condition)
+    {
+        const std::string where = condition.empty() ? "" : " WHERE 1" + condition;
+        std::vector<std::string> cells;
+        std::vector<std::string> categories;
+        if (each.groupConditions < 0) {
+            // One category a record: compared as the lists of the records' names and values, in any order.
+            cells = sales.rows(std::string("SELECT ") + each.categories + " || '|' || " + each.series +
+                               " || '|' || Cents FROM Sales" + where + " AND Cents IS NOT NULL");
+            categories = sales.rows(std::string("SELECT ") + each.categories + " FROM Sales" + where);
+            std::ranges::sort(cells);
+            std::ranges::sort(categories);
+            return {cells, categories};
+        }
+        for (const std::string& row : sales.rows(std::string("SELECT ") + each.categories + " || '|' || " +
+                                                 each.series + " || '|' || sum(Cents) FROM Sales" + where +
+                                                 " GROUP BY " + each.groupBy + " HAVING count(Cents) > 0"))
+            cells.push_back(row);
+        std::ranges::sort(cells);
+        for (const std::string& row :
+             sales.rows(std::string("SELECT DISTINCT ") + each.categories + " FROM Sales" + where + " ORDER BY 1"))
+            categories.push_back(row);
+        return {cells, categories};
+    }
+
+    /// Walks the records: the report's charts at the first, the group's at the first of each region. Gives the
+    /// number of grids judged.
+    int judgeCharts(DSDataSource& dataSource)
+    {
+        RDFieldDefinition* regionField = reportCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
+        int judged = 0;
+        walkRegions(dataSource, *regionField,
+                    [&](DSRecordWindow& window, const std::string& region, bool isFirst, bool startsRegion) {
+                        for (const auto& [each, object] : charts) {
+                            if (!(each->atGroup ? startsRegion : isFirst))
+                                continue;
+                            RefPtr<DSValueGrid> grid;
+                            EXPECT_OK(dataSource.getValueGrid(window, *object, grid));
+                            const auto* values = dynamic_cast<const DSGridValueBase*>(grid.get());
+                            EXPECT_NE(values, nullptr) << each->name;
+                            if (!values)
+                                continue;
+                            EXPECT_EQ(values->isMapGrid(), each->isMap);
+                            EXPECT_EQ(values->getAnalysisObject(), object) << each->name;
+                            auto seen = shown(*values);
+                            if (each->groupConditions < 0)
+                                std::ranges::sort(seen.second);
+                            const std::string condition = each->atGroup ? " AND Region IS " + sqlLiteral(region) : "";
+                            EXPECT_EQ(seen, expected(*each, condition)) << each->name << " at " << region;
+                            ++judged;
+                        }
+                    });
+        return judged;
+    }
+
+    int expectedCount() const
+    {
+        const auto atGroup = std::ranges::count_if(chartCases, [](const ChartCase& each) { return each.atGroup; });
+        return static_cast<int>(std::size(chartCases) - atGroup) + static_cast<int>(atGroup) * groupCount();
+    }
+};
+
+TEST_F(ChartGridRoad, EveryChartAndMapShowsTheGroupByOfItsCrossTabLiveAndFromTheSavedFile)
+{
+    makeOrders(500, printedSeed());
+    TempFolder folder;
+    const std::wstring path = folder.file(L"charts.rpt");
+    {
+        TestReport live;
+        ASSERT_NO_FATAL_FAILURE(build(live));
+        ASSERT_NO_FATAL_FAILURE(addCharts(live));
+        DSDataSource* dataSource = dataSourceOf(*live.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
+        // Every grid was kept once: asking again builds nothing.
+        EXPECT_EQ(live.document->savedData().manager().getGridManager()->grids().size(),
+                  static_cast<std::size_t>(expectedCount()));
+        EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
+        EXPECT_EQ(live.document->savedData().manager().getGridManager()->grids().size(),
+                  static_cast<std::size_t>(expectedCount()));
+
+        live.document->setSaveDataWithReport(true);
+        ASSERT_OK(live.document->saveDocument(path));
+        ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
+        live.document->closeDocument();
+    }
+    sales.execute("DROP TABLE Orders");
+    releaseSharedQueryEngine();
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    // The saved grid stream brought every grid back.
+    DSGridManager& grids = *reopened->savedData().manager().getGridManager();
+    EXPECT_EQ(grids.grids().size(), static_cast<std::size_t>(expectedCount()));
+    ASSERT_NO_FATAL_FAILURE(findCharts(*reopened));
+    for (RDReportObject* object : reopened->getReportDefinition()->collectAllObjects())
+        if (auto* crossTab = dynamic_cast<RDCrossTabObject*>(object))
+            (crossTab->getPlacementGroupNumber() == 0 ? reportCrossTab : groupCrossTab) = crossTab;
+    DSDataSource* dataSource = dataSourceOf(*reopened, true);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
+    EXPECT_EQ(grids.grids().size(), static_cast<std::size_t>(expectedCount()));
+}
+
+/// A chart that takes its values from elsewhere drops the grids built before: here the layout that charts nothing,
+/// which leaves the chart without a grid, while the others are built again as they were.
+TEST_F(ChartGridRoad, AChangedChartDropsTheGridsBuiltBefore)
+{
+    makeOrders(200, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    ASSERT_NO_FATAL_FAILURE(addCharts(live));
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
+
+    RDAnalysisObject& regions = *charts.front().second;
+    regions.getValueGridDefinition()->setStoredLayout(4);
+    live.document->savedData().noteReportChange();
+    dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+    RefPtr<DSValueGrid> grid;
+    ASSERT_OK(dataSource->getValueGrid(*window, regions, grid));
+    EXPECT_EQ(grid, nullptr);
+    charts.erase(charts.begin());
+    EXPECT_EQ(judgeCharts(*dataSource), expectedCount() - 1);
+}
+
+} // namespace
+} // namespace zentyr::test

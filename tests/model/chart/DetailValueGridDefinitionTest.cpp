@@ -1,0 +1,116 @@
+// A chart of the details: its own conditions, summaries and the sort fields that order its groups by a summary.
+#include "model/chart/RDAnalysisObjectDefinition.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
+#include "tests/model/chart/ChartFixture.h"
+
+#include <algorithm>
+
+namespace zentyr::test {
+namespace {
+
+class DetailValueGridDefinitionTest : public ChartFixture
+{
+protected:
+    RDDetailValueGridDefinition grid{&report.definition()};
+    RDGroupOptions byCustomer{&report.column(L"Orders.Customer")};
+    RDGroupOptions byDate{&report.column(L"Orders.Date")};
+
+    std::vector<const RDFieldDefinition*> conditionFields() const
+    {
+        std::vector<const RDFieldDefinition*> fields;
+        for (std::size_t i = 0; i < grid.getConditionCount(); ++i)
+            fields.push_back(grid.getConditionField(i));
+        return fields;
+    }
+};
+
+TEST_F(DetailValueGridDefinitionTest, HoldsThreeConditionsAtMostAndReplacesOnlyTheFirstTwo)
+{
+    for (int i = 0; i < 4; ++i)
+        ASSERT_OK(grid.addCondition(i % 2 == 0 ? byCustomer : byDate));
+    EXPECT_EQ(grid.getConditionCount(), 3u);
+    ASSERT_OK(grid.replaceCondition(2, byDate));
+    EXPECT_EQ(grid.getConditionField(2), &report.column(L"Orders.Customer"));
+    ASSERT_OK(grid.replaceCondition(1, byCustomer));
+    EXPECT_EQ(grid.getConditionField(1), &report.column(L"Orders.Customer"));
+
+    // The numbers of its conditions come from the definition's id.
+    grid.setId(7);
+    EXPECT_EQ(grid.getFirstConditionNumber(), 14);
+    EXPECT_EQ(grid.getSecondConditionNumber(), 15);
+
+    grid.setForEachRecord(true);
+    EXPECT_EQ(grid.getConditionCount(), 0u);
+    EXPECT_TRUE(grid.getForEachRecord());
+}
+
+TEST_F(DetailValueGridDefinitionTest, RemovingASummaryTakesItsSortFieldsAndItsOptionWithIt)
+{
+    ASSERT_OK(grid.addCondition(byCustomer));
+    ASSERT_OK(grid.addCondition(byDate));
+    ASSERT_OK(grid.addSummaryOf(report.column(L"Orders.Amount"), SummaryOperation::sum));
+    ASSERT_OK(grid.addSummaryOf(report.column(L"Orders.Amount"), SummaryOperation::maximum));
+    ASSERT_EQ(grid.getSummaryOptions(), (std::vector<std::int32_t>{0, 0}));
+    RDFieldDefinition* first = grid.getSummaryField(0);
+    RDFieldDefinition* second = grid.getSummaryField(1);
+    grid.addFirstConditionSortField(std::make_unique<RDSortField>(second));
+    grid.addFirstConditionSortField(std::make_unique<RDSortField>(first, SortDirection::descending));
+    grid.addSecondConditionSortField(std::make_unique<RDSortField>(second));
+
+    grid.removeSummaryField(1);
+    EXPECT_EQ(grid.getSummaryCount(), 1u);
+    EXPECT_EQ(grid.getSummaryOptions().size(), 1u);
+    ASSERT_EQ(grid.getFirstConditionSortFields().size(), 1u);
+    EXPECT_EQ(grid.getFirstConditionSortFields()[0]->getField(), first);
+    EXPECT_TRUE(grid.getSecondConditionSortFields().empty());
+
+    // Removing the first condition drops the sort fields of its groups.
+    grid.removeCondition(0);
+    EXPECT_TRUE(grid.getFirstConditionSortFields().empty());
+    EXPECT_EQ(conditionFields(), (std::vector<const RDFieldDefinition*>{&report.column(L"Orders.Date")}));
+}
+
+TEST_F(DetailValueGridDefinitionTest, ItsRecordKeepsItsOwnSummariesConditionsAndSortFields)
+{
+    auto made = std::make_unique<RDDetailValueGridDefinition>(&report.definition());
+    ASSERT_OK(made->addCondition(byCustomer));
+    ASSERT_OK(made->addSummaryOf(report.column(L"Orders.Amount"), SummaryOperation::sum));
+    made->addFirstConditionSortField(
+        std::make_unique<RDSortField>(made->getSummaryField(0), SortDirection::descending));
+    made->setLabelField(&report.column(L"Orders.Date"));
+    RDAnalysisObjectDefinition definition(&report.definition(), std::move(made));
+    // Its sort fields are written through the report's document.
+    const std::vector<std::byte> bytes = storedRecords(
+        [&](CSRecordStream& stream) { return definition.writeRecords(stream); }, {}, report.document.get());
+    // 294 { one summary, one condition, not for each record, the constant 1, one option 0, not summaries as groups,
+    // then the label's reference }
+    const std::vector<std::byte> head = fromHex("00000001 00000001 0000 0001 0001 00000000 0000");
+    const auto opening = std::ranges::search(bytes, fromHex("C126"));
+    ASSERT_FALSE(opening.empty());
+    // After the tag, the record's 32-bit length.
+    const auto body = opening.begin() + 2 + 4;
+    ASSERT_GE(bytes.end() - body, static_cast<std::ptrdiff_t>(head.size()));
+    EXPECT_EQ(toHex({&*body, head.size()}), toHex(head));
+
+    RDAnalysisObjectDefinition read(&report.definition());
+    ASSERT_OK(loadRecords(
+        bytes, [&](CSRecordStream& stream) { return read.readAnalysisRecords(stream, &report.definition()); },
+        report.document.get()));
+    const auto& loaded = static_cast<const RDDetailValueGridDefinition&>(*read.getValueGridDefinition());
+    EXPECT_EQ(loaded.getKind(), ValueGridKind::detail);
+    EXPECT_FALSE(loaded.isSummariesAsGroupsUnset());
+    ASSERT_EQ(loaded.getSummaryCount(), 1u);
+    const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(loaded.getSummaryField(0));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->getSummarizedField(), &report.column(L"Orders.Amount"));
+    EXPECT_EQ(summary->getOperation(), SummaryOperation::sum);
+    ASSERT_EQ(loaded.getConditionCount(), 1u);
+    EXPECT_EQ(loaded.getConditionField(0), &report.column(L"Orders.Customer"));
+    EXPECT_EQ(loaded.getLabelField(), &report.column(L"Orders.Date"));
+    ASSERT_EQ(loaded.getFirstConditionSortFields().size(), 1u);
+    EXPECT_EQ(loaded.getFirstConditionSortFields()[0]->getField(), loaded.getSummaryField(0));
+    EXPECT_EQ(loaded.getFirstConditionSortFields()[0]->getDirection(), SortDirection::descending);
+}
+
+} // namespace
+} // namespace zentyr::test

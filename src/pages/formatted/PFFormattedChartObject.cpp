@@ -10,6 +10,7 @@
 #include "pages/generator/PageMessages.h"
 #include "pages/pagefile/EpfPageWriter.h"
 #include "records/manager/DSTimingStatistics.h"
+#include "records/source/DSDataSource.h"
 #include "records/source/DSDataSourceBase.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/drawing/CSDrawContext.h"
@@ -75,18 +76,27 @@ Status PFFormattedChartObject::format(const PFFormatRequest& request, bool& drop
     const bool placeholder = request.formatOption && isWrittenAsPlaceholder();
     setLinkPlaceholder(placeholder);
     if (!placeholder && isVisible())
-        findGrid();
+        if (const Status status = findGrid(request.window); failed(status))
+            return reportError(PageError::placingObject, status);
     return Status::ok;
 }
 
-void PFFormattedChartObject::findGrid()
+Status PFFormattedChartObject::findGrid(DSRecordWindow* window)
 {
     m_grid = nullptr;
     // Only a report or group area has the totals that a chart shows.
     const RDSection* section = getReportObject().getSection();
     if (section && section->getAreaPairKind() == AreaPairKind::detail)
-        return;
+        return Status::ok;
+    // While the report runs, the grid of the chart's instance at the record; without records, its sample values.
+    if (auto* source = window ? dynamic_cast<DSDataSource*>(window->getDataSource()) : nullptr) {
+        RefPtr<DSValueGrid> grid;
+        RETURN_IF_ERROR(source->getValueGrid(*window, const_cast<RDReportObject&>(getReportObject()), grid));
+        m_grid = RefPtr<DSGridValueBase>(dynamic_cast<DSGridValueBase*>(grid.get()));
+        return Status::ok;
+    }
     m_grid = gridOfSample(chartObject());
+    return Status::ok;
 }
 
 Status PFFormattedChartObject::split(const PFSplitRequest& request, bool& done)

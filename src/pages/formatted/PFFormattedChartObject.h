@@ -3,8 +3,9 @@
 // and writes a page record that points at the picture that the page writer keeps of it. A chart is never cut: one
 // that does not fit moves whole to the next page, unless it already stands at the top of one.
 //
-// Until the report's value grids of charts are filled while the records are read, the grid is the chart's own sample
-// values, which the designer shows too. A chart in the details area has no grid and draws nothing.
+// While the report runs, the grid is the one that the report's data source keeps for the chart's instance at the
+// record; formatted without records, the chart shows its own sample values, as the designer does. A chart in the
+// details area has no grid and draws nothing.
 //
 // Page record 63 { the common part; compact short the writer's picture entry (32767 for none); string tool tip;
 // string hyperlink target; the hyperlink record }.
@@ -18,6 +19,7 @@
 namespace zentyr {
 
 class DSGridValueBase;
+class DSRecordWindow;
 class RDChartObject;
 
 class PFFormattedChartObject final : public PFFormattedGraphicObject
@@ -48,7 +50,7 @@ public:
 
 private:
     const RDChartObject& chartObject() const;
-    void findGrid();
+    Status findGrid(DSRecordWindow* window);
 
     RefPtr<DSGridValueBase> m_grid;
 };

@@ -16,11 +16,13 @@
 #include "pages/pagefile/EpfPageWriter.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/files/CSMemFile.h"
+#include "tests/export/engine/PdfPages.h"
 #include "tests/harness/StreamFixtures.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 
@@ -238,6 +240,39 @@ TEST(ChartPictures, AChartThatDoesNotFitMovesWholeAndOneAtThePagesTopIsCut)
     ASSERT_EQ(formatted->split({.limit = {0, 2000}, .atTop = true}, done), Status::ok);
     EXPECT_TRUE(done);
     EXPECT_EQ(formatted->getHeight(), 2000 - 800) << "at the top it takes the room left";
+}
+
+// Read and printed to a PDF, the chart draws the grid that the report totals for it: each customer is a label of the
+// page, and the value axis reaches the greatest sum that SQL gives, a round step of it here.
+TEST(ChartPictures, AReadReportsChartShowsWhatSqlTotals)
+{
+    ChartReport fixture;
+    fixture.addChart(fixture.header(), 800, {5760, 2880}, L"Amounts");
+    std::vector<std::pair<std::string, double>> sums;
+    sqlite3_exec(
+        fixture.data.handle(), "SELECT customer, sum(amount) FROM orders GROUP BY customer ORDER BY customer;",
+        [](void* out, int, char** values, char**) {
+            static_cast<std::vector<std::pair<std::string, double>>*>(out)->emplace_back(values[0],
+                                                                                         std::stod(values[1]));
+            return 0;
+        },
+        &sums, nullptr);
+    ASSERT_EQ(sums.size(), 2u);
+    const std::vector<Page> pages = exportPdfPages(*fixture.report.document);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string text = textOf(pages[0]);
+    const auto hasWord = [&](const std::string& word) {
+        return std::ranges::any_of(pages[0], [&](const Word& each) { return each.text == word; });
+    };
+    EXPECT_TRUE(hasWord("Amounts")) << text;
+    double greatest = 0;
+    for (const auto& [customer, sum] : sums) {
+        // The cross-tab shows each name once, the chart once more.
+        EXPECT_GE(std::ranges::count_if(pages[0], [&](const Word& each) { return each.text == customer; }), 2)
+            << customer << ": " << text;
+        greatest = std::max(greatest, sum);
+    }
+    EXPECT_TRUE(hasWord(std::to_string(std::lround(greatest)))) << greatest << ": " << text;
 }
 
 } // namespace

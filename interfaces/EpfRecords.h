@@ -78,6 +78,7 @@ enum class EpfTag : std::uint16_t {
     gridHeadingCell = 56,
     gridHeadingCellEnd = 57,
     graphic = 62,          ///< a database picture that holds none: object head; S tool tip; S hyperlink; 107
+    chartPicture = 63,     ///< as 64
     blobPicture = 64,      ///< object head; cS picture entry (32767 for none); S tool tip; S hyperlink; 107
     inPlaceSubreport = 66, ///< common part; cS font; cS sub-page; S tool tip; S hyperlink; S tab text
     pageLines = 67,
@@ -90,6 +91,7 @@ enum class EpfTag : std::uint16_t {
     endOfGroupPaths = 75,
     groupPath = 76, ///< cW levels n; n x cD group numbers; S group name; S second text
     mapDefinitionObject = 78,
+    mapPicture = 79,        ///< as 64
     printer = 81,           ///< S name; S driver; S port; W orientation; W paper size; W length; W width
     documentFlags = 82,     ///< B flags; W scale
     onDemandSubreport = 80, ///< common part; cS font; S caption; S tab text; S tool tip; S hyperlink

@@ -1,4 +1,5 @@
 #include "ChartDraw.h"
+#include "framework/CairoMetafileText.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@ namespace chart {
 namespace {
 
 const double kPi = 3.14159265358979323846;
+const cairo_user_data_key_t textRunsKey{};
 
 void setColour(cairo_t* cr, uint32_t ref)
 {
@@ -50,8 +52,17 @@ struct Text
     {
         font();
         double w = width(s);
-        cairo_move_to(cr, x - w * ax, y - size * ay + size * 0.8);
+        const double left = x - w * ax, baseline = y - size * ay + size * 0.8;
+        if (auto* runs = static_cast<std::vector<zentyr::MetafileText>*>(cairo_get_user_data(cr, &textRunsKey))) {
+            runs->push_back(runOf(s, left, baseline));
+            return;
+        }
+        cairo_move_to(cr, left, baseline);
         cairo_show_text(cr, s.c_str());
+    }
+    zentyr::MetafileText runOf(const std::string& s, double left, double baseline) const
+    {
+        return zentyr::metafileTextOf(cr, s, left, baseline, size, bold);
     }
 };
 
@@ -63,7 +74,24 @@ std::string label(const std::map<int, std::string>& labels, int index, const cha
     return prefix + std::to_string(index + 1);
 }
 
+// The scale of a point chart's axis: a point on the plot area's edge would be cut in half by it, so a scale that ends
+// at the lowest or highest value reaches a step further.
+Scale pointScale(double low, double high)
+{
+    Scale s = niceScale(low, high, false);
+    if (low - s.minimum < s.step * 0.05)
+        s.minimum -= s.step;
+    if (s.maximum - high < s.step * 0.05)
+        s.maximum += s.step;
+    return s;
+}
+
 } // namespace
+
+void collectTextsInto(cairo_t* cr, std::vector<zentyr::MetafileText>* runs)
+{
+    cairo_set_user_data(cr, &textRunsKey, runs, nullptr);
+}
 
 ChartType chartTypeOf(const Graph& graph)
 {
@@ -531,7 +559,7 @@ void drawNumericPlot(Plot& p)
             if (per == 3)
                 most = std::max(most, std::fabs(p.at(k * per + 2, grp).value_or(0)));
         }
-    Scale xs = niceScale(xlo, xhi, false), ys = niceScale(ylo, yhi, false);
+    Scale xs = pointScale(xlo, xhi), ys = pointScale(ylo, yhi);
     Text t{p.cr, 10};
     TDGAdvFormat xf = numberFormatOf(p.g, 620), yf = numberFormatOf(p.g, 619);
     double labelWidth = 0;

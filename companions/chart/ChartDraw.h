@@ -1,6 +1,7 @@
 // Lays out a graph in a rectangle and draws it with cairo; the same pass records what was drawn where.
 #pragma once
 #include "ChartGraph.h"
+#include "framework/MetafileTexts.h"
 #include <cairo/cairo.h>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ Scale niceScale(double low, double high, bool fromZero);
 
 std::string formatNumber(double value, const TDGAdvFormat& format);
 TDGAdvFormat numberFormatOf(const Graph& graph, int16_t attribute);
+
+// While `texts` is set on `cr`, the chart's texts go there, in device units, instead of being drawn with cairo; null
+// ends it.
+void collectTextsInto(cairo_t* cr, std::vector<zentyr::MetafileText>* texts);
 
 // Draws `graph` into `box` (device units) on `cr`, or only lays it out when `cr` is null. `nodes` receives an entry
 // for each item, topmost last.

@@ -1,7 +1,9 @@
 // The engine's entries, as the chart library's callers reach them by name.
 #include "ChartDraw.h"
 #include "ChartGraph.h"
+#include "framework/MetafileTexts.h"
 #include <cairo/cairo-win32.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -128,7 +130,8 @@ cairo_surface_t* surfaceFor(DrawEnv* env)
         return nullptr;
     // Printers and metafiles get vectors and real text; a screen or memory context is painted directly.
     int technology = GetDeviceCaps(env->dc, TECHNOLOGY);
-    if (env->mode == 3 || technology == DT_METAFILE || technology == DT_RASPRINTER)
+    if (env->mode == 3 || technology == DT_METAFILE || technology == DT_RASPRINTER ||
+        zentyr::isMetafileContext(env->dc))
         return cairo_win32_printing_surface_create(env->dc);
     return cairo_win32_surface_create(env->dc);
 }
@@ -315,16 +318,31 @@ int16_t WINAPI DrawTheGraph(TDGDrawEnv env, TDGGraph graph, int16_t, int16_t, in
     Graph* g = graphOf(graph);
     if (!e || !g || e->depth == 0)
         return 2;
+    // A metafile's context has no clip of its own, and the printing surface draws only within the clip: the chart's
+    // rectangle is made the clip while it draws.
+    const bool keepsTexts = zentyr::isMetafileContext(e->dc);
+    const int saved = keepsTexts ? SaveDC(e->dc) : 0;
+    if (keepsTexts)
+        IntersectClipRect(e->dc, e->dest.left, e->dest.top, e->dest.right, e->dest.bottom);
     cairo_surface_t* surface = surfaceFor(e);
     if (!surface) {
+        if (keepsTexts)
+            RestoreDC(e->dc, saved);
         layOut(e, g, nullptr);
         return 2;
     }
     cairo_t* cr = cairo_create(surface);
+    std::vector<zentyr::MetafileText> texts;
+    if (keepsTexts)
+        collectTextsInto(cr, &texts);
     layOut(e, g, cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
+    if (keepsTexts) {
+        RestoreDC(e->dc, saved);
+        zentyr::writeMetafileTexts(e->dc, texts, L"Arial");
+    }
     return 0;
 }
 

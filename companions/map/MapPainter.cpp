@@ -1,10 +1,13 @@
 #include "companions/map/MapPainter.h"
 
+#include "framework/CairoMetafileText.h"
+
 #include <cairo/cairo-win32.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace zentyr::map {
 namespace {
@@ -36,13 +39,30 @@ std::vector<MapRange> themeRanges(const MapDataSet& dataSet, const MapTheme& the
     return equalRanges(dataSet.fieldValues(theme.field), theme.rangeCount, theme.lowColour, theme.highColour);
 }
 
+const cairo_user_data_key_t gatheredTextsKey{};
+
+/// Shows the text at the current point in the current font, or gathers it where a metafile is drawn (printOnto).
+void showUtf8(cairo_t* context, const std::string& text, bool bold)
+{
+    auto* gathered = static_cast<std::vector<MetafileText>*>(cairo_get_user_data(context, &gatheredTextsKey));
+    if (!gathered) {
+        cairo_show_text(context, text.c_str());
+        return;
+    }
+    double x = 0, y = 0;
+    cairo_get_current_point(context, &x, &y);
+    cairo_matrix_t font;
+    cairo_get_font_matrix(context, &font);
+    gathered->push_back(metafileTextOf(context, text, x, y, font.yy, bold));
+}
+
 void showText(cairo_t* context, double x, double y, const std::wstring& text, double size, bool bold)
 {
     cairo_select_font_face(context, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(context, size);
     cairo_move_to(context, x, y);
-    cairo_show_text(context, utf8(text).c_str());
+    showUtf8(context, utf8(text), bold);
 }
 
 // Series colours of pie and bar charts, and of individual values, as 0x00BBGGRR.
@@ -316,7 +336,7 @@ void paintMap(cairo_t* context, const MapState& state, double width, double heig
             if (extents.x_advance > right - left || x < 0 || y < 0 || x > width || y > height)
                 continue;
             cairo_move_to(context, x - extents.x_advance / 2, y + size / 3);
-            cairo_show_text(context, name.c_str());
+            showUtf8(context, name, false);
         }
     }
 
@@ -434,8 +454,20 @@ void printOnto(HDC device, const MapState& state, long x, long y, long width, lo
     // Hundredths of a millimetre to the device's own units.
     const double perX = GetDeviceCaps(device, LOGPIXELSX) / 2540.0;
     const double perY = GetDeviceCaps(device, LOGPIXELSY) / 2540.0;
-    cairo_surface_t* surface = cairo_win32_surface_create(device);
+    // A metafile gets shapes and the texts as characters, written after the shapes; the printing surface that draws
+    // the shapes draws only within the clip, which a metafile's context does not have of its own.
+    const bool metafile = isMetafileContext(device);
+    const int saved = metafile ? SaveDC(device) : 0;
+    if (metafile)
+        IntersectClipRect(device, static_cast<int>(std::floor(x * perX)), static_cast<int>(std::floor(y * perY)),
+                          static_cast<int>(std::ceil((x + width) * perX)),
+                          static_cast<int>(std::ceil((y + height) * perY)));
+    cairo_surface_t* surface =
+        metafile ? cairo_win32_printing_surface_create(device) : cairo_win32_surface_create(device);
     cairo_t* context = cairo_create(surface);
+    std::vector<MetafileText> texts;
+    if (metafile)
+        cairo_set_user_data(context, &gatheredTextsKey, &texts, nullptr);
     cairo_translate(context, x * perX, y * perY);
     cairo_scale(context, perX, perY);
     if (legend)
@@ -445,6 +477,10 @@ void printOnto(HDC device, const MapState& state, long x, long y, long width, lo
     cairo_destroy(context);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
+    if (metafile) {
+        RestoreDC(device, saved);
+        writeMetafileTexts(device, texts, L"Liberation Sans");
+    }
 }
 
 } // namespace zentyr::map

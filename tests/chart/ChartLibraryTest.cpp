@@ -333,6 +333,68 @@ TEST_F(ChartLibraryTest, ThePdfPageHoldsTheTitlesLabelsAndAxisSteps)
         EXPECT_NE(text.find(step), std::string::npos) << step << "\n" << text;
 }
 
+// Drawn into an enhanced metafile, the chart keeps its shapes as drawing records and its texts as the characters
+// they are, so that whoever plays the picture, a PDF writer among them, can read them. The records are read back
+// here: every text drawn with characters, none as glyph numbers, and no picture of the chart as a bitmap.
+TEST_F(ChartLibraryTest, AMetafileKeepsTheTextsAsCharactersAndTheShapesAsRecords)
+{
+    fill({{120, 45, 300}, {80, 210, 15}}, {"Retail", "Online"}, {"East", "West", "North"});
+    SetGraphTitle(graph, "Sales by region");
+    setType(2, 8);
+    const RECT frame{0, 0, 13229, 9525}; // 500 × 360 pixels at 96 to the inch, in hundredths of a millimetre
+    HDC dc = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+    ASSERT_NE(dc, nullptr);
+    RECT rect{0, 0, 500, 360};
+    EXPECT_EQ(DESetPortInfo(env, dc, 1), 0);
+    EXPECT_EQ(DESetDestRect(env, &rect), 0);
+    EXPECT_EQ(DrawBegin(env), 0);
+    EXPECT_EQ(DrawTheGraph(env, graph, 1, 1, 1), 0);
+    EXPECT_EQ(DrawEnd(env), 0);
+    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    struct Seen
+    {
+        std::vector<std::string> texts;
+        int glyphTexts = 0, bitmaps = 0, shapes = 0;
+    } seen;
+    EnumEnhMetaFile(
+        nullptr, metafile,
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) -> int {
+            Seen& seen = *reinterpret_cast<Seen*>(data);
+            switch (record->iType) {
+            case EMR_EXTTEXTOUTW: {
+                const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+                if (text->emrtext.fOptions & ETO_GLYPH_INDEX) {
+                    ++seen.glyphTexts;
+                    break;
+                }
+                const auto* chars =
+                    reinterpret_cast<const wchar_t*>(reinterpret_cast<const char*>(record) + text->emrtext.offString);
+                seen.texts.emplace_back(chars, chars + text->emrtext.nChars);
+                break;
+            }
+            case EMR_STRETCHDIBITS: ++seen.bitmaps; break;
+            case EMR_BITBLT:
+            case EMR_STRETCHBLT:
+                // A blit without a source bitmap only paints a rectangle with the brush.
+                if (reinterpret_cast<const EMRBITBLT*>(record)->cbBmiSrc != 0)
+                    ++seen.bitmaps;
+                break;
+            case EMR_FILLPATH:
+            case EMR_STROKEPATH:
+            case EMR_STROKEANDFILLPATH: ++seen.shapes; break;
+            default: break;
+            }
+            return 1;
+        },
+        &seen, nullptr);
+    DeleteEnhMetaFile(metafile);
+    for (const char* word : {"Sales by region", "Retail", "Online", "East", "West", "North", "300", "150", "0"})
+        EXPECT_NE(std::ranges::find(seen.texts, word), seen.texts.end()) << word;
+    EXPECT_EQ(seen.glyphTexts, 0);
+    EXPECT_EQ(seen.bitmaps, 0);
+    EXPECT_GE(seen.shapes, 6) << "each riser at least";
+}
+
 TEST_F(ChartLibraryTest, PieSlicesShowTheirShareOfTheWhole)
 {
     fill({{50, 30, 20}}, {"Sales"}, {"Tea", "Coffee", "Cocoa"});
@@ -458,6 +520,20 @@ TEST_F(ChartLibraryTest, ThreeDRisersAndScatterPointsStandWhereTheirValuesPutThe
     auto [x2, y2] = centre(2);
     EXPECT_NEAR((x1 - x0) / (x2 - x0), 0.5, 0.02) << "x is linear";
     EXPECT_NEAR((y0 - y1) / (y0 - y2), 8.0 / 24.0, 0.02) << "y is linear, upwards";
+
+    // The lowest and highest values lie on round steps, and their points stand wholly inside the plot area.
+    void* node = GetDetNode(env, graph, chart::kPlotArea, -3, -3, 0);
+    TDGDetNode* locked = LockDetNodeRef(node);
+    ASSERT_NE(locked, nullptr);
+    const RECT plot = locked->bounds;
+    UnlockDetNodeRef(node);
+    for (const int16_t g : {0, 2}) {
+        const RECT point = riser(0, g);
+        EXPECT_GT(point.left, plot.left) << g;
+        EXPECT_LT(point.right, plot.right) << g;
+        EXPECT_GT(point.top, plot.top) << g;
+        EXPECT_LT(point.bottom, plot.bottom) << g;
+    }
 }
 
 TEST(ChartDialogs, EveryPromptAnswersThatNoEditWasConfirmed)

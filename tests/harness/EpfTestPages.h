@@ -194,23 +194,61 @@ inline std::vector<std::uint8_t> halfBlackBitmapWithBitFields(std::int32_t width
     return dib;
 }
 
-// An enhanced metafile of 200 × 100 of the screen's pixels whose left half is black.
-inline std::vector<std::uint8_t> halfBlackMetafile()
+// The frame of an enhanced metafile of that many of the screen's pixels, in hundredths of a millimetre of the screen.
+inline RECT screenPixelFrame(LONG width, LONG height)
 {
-    // The frame is in hundredths of a millimetre of the reference device.
     const HDC screen = GetDC(nullptr);
-    const LONG across = MulDiv(200, GetDeviceCaps(screen, HORZSIZE) * 100, GetDeviceCaps(screen, HORZRES));
-    const LONG down = MulDiv(100, GetDeviceCaps(screen, VERTSIZE) * 100, GetDeviceCaps(screen, VERTRES));
+    const LONG across = MulDiv(width, GetDeviceCaps(screen, HORZSIZE) * 100, GetDeviceCaps(screen, HORZRES));
+    const LONG down = MulDiv(height, GetDeviceCaps(screen, VERTSIZE) * 100, GetDeviceCaps(screen, VERTRES));
     ReleaseDC(nullptr, screen);
-    const RECT frame{0, 0, across, down};
-    const HDC dc = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
-    const RECT left{0, 0, 100, 100};
-    FillRect(dc, &left, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    return RECT{0, 0, across, down};
+}
+
+// The bytes of a metafile recorded on `dc`, which is closed, and the metafile deleted.
+inline std::vector<std::uint8_t> closedMetafileBytes(HDC dc)
+{
     const HENHMETAFILE metafile = CloseEnhMetaFile(dc);
     std::vector<std::uint8_t> bytes(GetEnhMetaFileBits(metafile, 0, nullptr));
     GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
     DeleteEnhMetaFile(metafile);
     return bytes;
+}
+
+// An enhanced metafile of 200 × 100 of the screen's pixels whose left half is black.
+inline std::vector<std::uint8_t> halfBlackMetafile()
+{
+    const RECT frame = screenPixelFrame(200, 100);
+    const HDC dc = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+    const RECT left{0, 0, 100, 100};
+    FillRect(dc, &left, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    return closedMetafileBytes(dc);
+}
+
+// A page of one section that shows one picture object in the frame `place`, whose record is `tag` (a database
+// picture's, or a chart's or a map's, which are laid out the same), and whose picture, entry 0, is `metafile`.
+inline std::vector<std::uint8_t> oneMetafilePicturePage(EpfTag tag, const std::vector<std::uint8_t>& metafile,
+                                                        std::array<std::int32_t, 4> place)
+{
+    PageBytes page;
+    page.marker(EpfTag::startOfPage)
+        .record(EpfTag::objectFormat, objectFormat(1, 0))
+        .record(EpfTag::border, border(0, black, none))
+        .marker(EpfTag::endOfPageHead)
+        .marker(EpfTag::startOfDefinitionObjects)
+        .marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),
+                                       P::cL(1), P::cL(1), P::byte(0), P::cW(0), P::cL(10800), P::cL(15120)})
+        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(10800), P::cL(9000), P::dword(none), P::byte(0x40)})
+        .record(tag, {P::byte(0x08 | 0x04), P::cW(0), P::cW(0), P::cW(0), P::cL(place[0]), P::cL(place[1]),
+                      P::cL(place[2]), P::cL(place[3]), P::cW(0), P::text(""), P::text("")})
+        .marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfObjects)
+        .marker(EpfTag::endOfPageBody)
+        .record(EpfTag::startOfPictures, {P::cW(0)}, 1)
+        .record(EpfTag::metafile, {P::cW(0), metafile}, 4)
+        .marker(EpfTag::endOfPictures)
+        .marker(EpfTag::endOfPage);
+    return page.bytes;
 }
 
 // Four picture objects: a BLOB picture and an OLE picture whose bitmaps come at the page's end (the second with bit

@@ -411,6 +411,26 @@ TEST(HtmlPageWriter, DrawsAPictureBetweenTheObjectsBeforeAndAfterIt)
     EXPECT_EQ(html.find('\x01'), std::string::npos) << "no mark is left";
 }
 
+// A chart's record and a map's place their pictures as a database picture's does: the metafile that the page keeps
+// of each shows as an image in its frame, its left half dark.
+TEST(HtmlPageWriter, ShowsAChartsAndAMapsMetafileInTheirFrames)
+{
+    for (const EpfTag tag : {EpfTag::chartPicture, EpfTag::mapPicture}) {
+        const std::string html =
+            writtenPage(oneMetafilePicturePage(tag, halfBlackMetafile(), {1000, 1000, 2000, 1000}));
+        constexpr std::string_view opening = "<img class=\"zt-box\" alt=\"\" style=\"left:86.00pt;top:68.00pt;"
+                                             "width:100.00pt;height:50.00pt;\" src=\"data:image/bmp;base64,";
+        const std::size_t at = html.find(opening);
+        ASSERT_NE(at, std::string::npos) << static_cast<int>(tag);
+        const std::size_t source = at + opening.size();
+        const std::vector<bool> row =
+            middleRowOf(fromBase64(std::string_view(html).substr(source, html.find('"', source) - source)));
+        ASSERT_GE(row.size(), 8u);
+        EXPECT_TRUE(row[1] && row[row.size() / 2 - 2]);
+        EXPECT_FALSE(row[row.size() / 2 + 2] || row[row.size() - 2]);
+    }
+}
+
 TEST(HtmlPageWriter, AnOnDemandSubreportShowsItsCaptionInItsBox)
 {
     const std::string html = writtenPage(captionPage());

@@ -470,6 +470,80 @@ TEST(MapControl, ColoursEachCountryByItsRangeAndTheLegendSaysTheRanges)
     EXPECT_NE(std::find(seen.begin(), seen.end(), ranges[1].colour), seen.end());
 }
 
+/// The texts that the map's method `method` writes into a metafile as characters, and how many records of its
+/// shapes are bitmaps.
+struct MetafileContent
+{
+    std::vector<std::wstring> texts;
+    int glyphTexts = 0, bitmaps = 0, fills = 0;
+};
+
+MetafileContent printedIntoMetafile(IDispatch* object, DISPID method)
+{
+    constexpr int pixels = 600;
+    const HDC screen = GetDC(nullptr);
+    const long span = MulDiv(pixels, 2540, GetDeviceCaps(screen, LOGPIXELSX));
+    ReleaseDC(nullptr, screen);
+    const RECT frame{0, 0, span, span};
+    const HDC dc = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+    EXPECT_EQ(
+        invoke(object, method, DISPATCH_METHOD, {whole(handle(dc)), whole(0), whole(0), whole(span), whole(span)}).code,
+        S_OK);
+    const HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    MetafileContent content;
+    EnumEnhMetaFile(
+        nullptr, metafile,
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) -> int {
+            MetafileContent& content = *reinterpret_cast<MetafileContent*>(data);
+            if (record->iType == EMR_EXTTEXTOUTW) {
+                const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+                if (text->emrtext.fOptions & ETO_GLYPH_INDEX)
+                    ++content.glyphTexts;
+                else
+                    content.texts.emplace_back(reinterpret_cast<const wchar_t*>(reinterpret_cast<const char*>(record) +
+                                                                                text->emrtext.offString),
+                                               text->emrtext.nChars);
+            } else if (record->iType == EMR_STRETCHDIBITS || record->iType == EMR_SETDIBITSTODEVICE) {
+                ++content.bitmaps;
+            } else if (record->iType == EMR_FILLPATH || record->iType == EMR_STROKEANDFILLPATH) {
+                ++content.fills;
+            }
+            return 1;
+        },
+        &content, nullptr);
+    DeleteEnhMetaFile(metafile);
+    return content;
+}
+
+// Printed into a metafile, as a page keeps a map's picture, the map and its legend are shapes, and their texts the
+// characters they are: the title, the regions' names, the legend's title and its ranges.
+TEST(MapControl, PrintsIntoAMetafileAsShapesAndText)
+{
+    Map map;
+    ASSERT_EQ(map.openGeoset(L"World.gst"), S_OK);
+    map.source->rows = {{L"France", 100}, {L"Brazil", 250}, {L"Australia", 390}, {L"Canada", 500}};
+    auto theme = map.addRanged(4, 0xFFFFFF, 0x0000C0);
+    Bstr title(L"Sales by country");
+    auto legendObject = get(theme.get(), 4);
+    ASSERT_EQ(invoke(legendObject.get(), 9, DISPATCH_PROPERTYPUT, {text(title)}).code, S_OK);
+
+    const MetafileContent legend = printedIntoMetafile(legendObject.get(), 20);
+    // A range's line is its range and the count of its regions.
+    const auto has = [](const MetafileContent& content, const std::wstring& text) {
+        return std::ranges::any_of(content.texts, [&](const std::wstring& each) { return each.starts_with(text); });
+    };
+    EXPECT_TRUE(has(legend, L"Sales by country"));
+    EXPECT_TRUE(has(legend, L"100 to 200 "));
+    EXPECT_TRUE(has(legend, L"400 to 500 "));
+    EXPECT_EQ(legend.glyphTexts, 0);
+    EXPECT_EQ(legend.bitmaps, 0);
+
+    const MetafileContent world = printedIntoMetafile(map.control.get(), 38);
+    EXPECT_EQ(world.glyphTexts, 0);
+    EXPECT_EQ(world.bitmaps, 0);
+    EXPECT_GT(world.fills, 4) << "the regions";
+}
+
 TEST(MapControl, ColoursStatesOfTheUnitedStates)
 {
     Map map;

@@ -1,3 +1,4 @@
+#include "interfaces/ChartLibrary.h"
 #include "interfaces/EpfRecords.h"
 #include "interfaces/ExportModule.h"
 #include "tests/harness/EpfGridPage.h"
@@ -1138,6 +1139,222 @@ TEST_F(PdfModule, DrawsAGridsFillsItsCellsAndItsLinesWhereTheirRecordsPutThem)
     // Along the column line, below the row line: dashes.
     const int lineX = pixel(gridColumnLine, 720), from = pixel(gridRowLine + 10, 360);
     EXPECT_GT(image.runs(lineX, from, 0, 1, pixel(gridBorderTop, 360) - from).size(), 2u);
+}
+
+// A metafile picture of 400 × 200 pixels of its reference device, drawn in logical units ten times as fine: a red
+// right half, a heading across the left half, a word turned to read upwards and a rule along the bottom.
+std::vector<std::uint8_t> chartLikeMetafile()
+{
+    const RECT frame = screenPixelFrame(400, 200);
+    const HDC dc = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 4000, 2000, nullptr);
+    SetViewportExtEx(dc, 400, 200, nullptr);
+    const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    const HGDIOBJ oldBrush = SelectObject(dc, red);
+    const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    Rectangle(dc, 2000, 0, 4000, 2000);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    MoveToEx(dc, 0, 1950, nullptr);
+    LineTo(dc, 4000, 1950);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextAlign(dc, TA_BASELINE | TA_LEFT);
+    const HFONT heading = CreateFontW(-200, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    HGDIOBJ oldFont = SelectObject(dc, heading);
+    ExtTextOutW(dc, 100, 400, 0, nullptr, L"Sales by region", 15, nullptr);
+    const HFONT turned = CreateFontW(-150, 0, 900, 900, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    SelectObject(dc, turned);
+    ExtTextOutW(dc, 1500, 1800, 0, nullptr, L"Revenue", 7, nullptr);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(heading);
+    DeleteObject(turned);
+    DeleteObject(red);
+    return closedMetafileBytes(dc);
+}
+
+// One picture object of 4000 × 2000 twips at (1000, 1000) whose picture is `metafile`.
+std::vector<std::uint8_t> metafilePage(const std::vector<std::uint8_t>& metafile, EpfTag tag = EpfTag::blobPicture)
+{
+    return oneMetafilePicturePage(tag, metafile, {1000, 1000, 4000, 2000});
+}
+
+// The metafile's shapes are drawn where its mapping puts them and its texts are the page's text: pdftotext reads
+// them, and the page holds no image at all.
+TEST_F(PdfModule, AMetafilePictureReachesThePageAsShapesAndText)
+{
+    constexpr int scale = 2;
+    const GreyImage image = renderedPage(metafilePage(chartLikeMetafile()), scale);
+    ASSERT_GT(image.width, 0);
+    const auto pixel = [](std::int32_t twips, std::int32_t margin) { return (twips + margin) * scale / 20; };
+    // The red half fills the frame's right half; the left half is paper but for its texts and the rule.
+    EXPECT_TRUE(image.inked(pixel(3000, 720) + 4, pixel(1500, 360)));
+    EXPECT_TRUE(image.inked(pixel(5000, 720) - 4, pixel(2500, 360) - 8));
+    EXPECT_FALSE(image.inked(pixel(1200, 720), pixel(2400, 360)));
+    EXPECT_FALSE(image.inked(pixel(5000, 720) + 4, pixel(1500, 360)));
+    const std::vector<int> rule = image.runs(pixel(1000, 720) + 10, pixel(2950, 360) - 6, 0, 1, 12);
+    EXPECT_EQ(rule.size(), 1u) << "the rule along the bottom";
+
+    const std::string text = runOnPdf(L"pdftotext -raw", L"-");
+    EXPECT_NE(text.find("Sales by region"), std::string::npos) << text;
+    EXPECT_NE(text.find("Revenue"), std::string::npos) << text;
+    // pdfimages lists its two heading lines and then one line an image.
+    const std::string images = runOnPdf(L"pdfimages -list");
+    EXPECT_EQ(std::ranges::count(images, '\n'), 3) << images;
+}
+
+// A metafile that holds a record that the page cannot play as shapes, an arc here, is drawn as the system plays it,
+// through a bitmap: the arc and the text show, and the text is no text of the page.
+TEST_F(PdfModule, AMetafileWithARecordThatIsNotPlayedIsDrawnThroughABitmap)
+{
+    const RECT frame = screenPixelFrame(400, 200);
+    const HDC dc = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+    const HGDIOBJ oldPen = SelectObject(dc, CreatePen(PS_SOLID, 8, RGB(0, 0, 0)));
+    Arc(dc, 220, 20, 380, 180, 380, 100, 220, 100);
+    const HFONT font = CreateFontW(-40, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    const HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    ExtTextOutW(dc, 10, 80, 0, nullptr, L"Arched", 6, nullptr);
+    SelectObject(dc, oldFont);
+    DeleteObject(SelectObject(dc, oldPen));
+    DeleteObject(font);
+    constexpr int scale = 2;
+    const GreyImage image = renderedPage(metafilePage(closedMetafileBytes(dc)), scale);
+    ASSERT_GT(image.width, 0);
+    const auto pixel = [](std::int32_t twips, std::int32_t margin) { return (twips + margin) * scale / 20; };
+    // The arc's top, at the middle of the frame's right half, a tenth of the frame down.
+    EXPECT_FALSE(image.runs(pixel(4000, 720), pixel(1000, 360), 0, 1, pixel(600, 0)).empty()) << "the arc";
+    EXPECT_FALSE(image.runs(pixel(1000, 720) + 4, pixel(2000, 360), 1, 0, pixel(1500, 0)).empty()) << "the text";
+    EXPECT_EQ(runOnPdf(L"pdftotext -raw", L"-").find("Arched"), std::string::npos);
+}
+
+// A record that claims more bytes than the picture has ends it: what came before it is drawn, nothing after.
+TEST_F(PdfModule, AMetafileCutShortDrawsUpToItsDamagedRecord)
+{
+    std::vector<std::uint8_t> metafile = chartLikeMetafile();
+    std::size_t at = 0;
+    while (at + 8 <= metafile.size()) {
+        std::uint32_t type = 0, size = 0;
+        std::memcpy(&type, metafile.data() + at, 4);
+        std::memcpy(&size, metafile.data() + at + 4, 4);
+        if (type == EMR_EXTTEXTOUTW) {
+            const std::uint32_t wrong = 0x7FFFFFF0;
+            std::memcpy(metafile.data() + at + 4, &wrong, 4);
+            break;
+        }
+        ASSERT_GE(size, 8u);
+        at += size;
+    }
+    constexpr int scale = 2;
+    const GreyImage image = renderedPage(metafilePage(metafile), scale);
+    ASSERT_GT(image.width, 0);
+    const auto pixel = [](std::int32_t twips, std::int32_t margin) { return (twips + margin) * scale / 20; };
+    EXPECT_TRUE(image.inked(pixel(3000, 720) + 4, pixel(1500, 360)));
+    const std::string text = runOnPdf(L"pdftotext -raw", L"-");
+    EXPECT_EQ(text.find("Sales"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Revenue"), std::string::npos) << text;
+}
+
+// Every record of a metafile cut down to its bare type and size, one at a time: whatever a record claims of itself
+// that its bytes do not hold is not read, and the page is still made.
+TEST_F(PdfModule, AMetafileWhoseRecordsHoldLessThanTheyClaimIsStillAPage)
+{
+    const std::vector<std::uint8_t> whole = chartLikeMetafile();
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at + 8 <= whole.size();) {
+        std::uint32_t size = 0;
+        std::memcpy(&size, whole.data() + at + 4, 4);
+        ASSERT_GE(size, 8u);
+        starts.push_back(at);
+        at += size;
+    }
+    ASSERT_GT(starts.size(), 10u);
+    for (std::size_t index = 1; index < starts.size(); ++index) {
+        // The record keeps only its type and its size, now 8; the records after it follow at once.
+        std::uint32_t size = 0;
+        std::memcpy(&size, whole.data() + starts[index] + 4, 4);
+        std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(starts[index] + 8));
+        cut.insert(cut.end(), whole.begin() + static_cast<std::ptrdiff_t>(starts[index] + size), whole.end());
+        const std::uint32_t eight = 8;
+        std::memcpy(cut.data() + starts[index] + 4, &eight, 4);
+        ExportJob job = begin();
+        const ExportEngineCallbacks table = callbacks();
+        ASSERT_EQ(startJob(job, &table), 0);
+        EXPECT_EQ(sendPage(job, 1, metafilePage(cut)), 0) << index << ": " << errorText(job);
+        EXPECT_EQ(endJob(job), 0) << index;
+        termJob(job, 0);
+    }
+}
+
+// A chart drawn by the chart library into a metafile, as a chart object's picture comes to the page in its record 63:
+// its title, its labels and the steps of its value axis are the PDF's text.
+TEST_F(PdfModule, AChartsMetafileReadsOnThePageWithItsTitleLabelsAndSteps)
+{
+    const HMODULE library = LoadLibraryW(L"kcxsdk80.dll");
+    ASSERT_NE(library, nullptr);
+    const auto entry = [&](const char* name) { return reinterpret_cast<void*>(GetProcAddress(library, name)); };
+    const auto allocGraph = reinterpret_cast<decltype(&AllocGraphPtr)>(entry("AllocGraphPtr"));
+    const auto freeGraph = reinterpret_cast<decltype(&FreeGraphPtr)>(entry("FreeGraphPtr"));
+    const auto getInfo = reinterpret_cast<decltype(&GetGraphDataInfo)>(entry("GetGraphDataInfo"));
+    const auto setInfo = reinterpret_cast<decltype(&SetGraphDataInfo)>(entry("SetGraphDataInfo"));
+    const auto createRisers = reinterpret_cast<decltype(&CreateRisers)>(entry("CreateRisers"));
+    const auto setValue = reinterpret_cast<decltype(&SetGraphRowColData)>(entry("SetGraphRowColData"));
+    const auto seriesLabel = reinterpret_cast<decltype(&SetGraphSeriesLabel)>(entry("SetGraphSeriesLabel"));
+    const auto groupLabel = reinterpret_cast<decltype(&SetGraphGroupsLabel)>(entry("SetGraphGroupsLabel"));
+    const auto setTitle = reinterpret_cast<decltype(&SetGraphTitle)>(entry("SetGraphTitle"));
+    const auto allocEnv = reinterpret_cast<decltype(&AllocDrawEnvPtr)>(entry("AllocDrawEnvPtr"));
+    const auto freeEnv = reinterpret_cast<decltype(&FreeDrawEnvPtr)>(entry("FreeDrawEnvPtr"));
+    const auto setPort = reinterpret_cast<decltype(&DESetPortInfo)>(entry("DESetPortInfo"));
+    const auto setRect = reinterpret_cast<decltype(&DESetDestRect)>(entry("DESetDestRect"));
+    const auto drawBegin = reinterpret_cast<decltype(&DrawBegin)>(entry("DrawBegin"));
+    const auto drawGraph = reinterpret_cast<decltype(&DrawTheGraph)>(entry("DrawTheGraph"));
+    const auto drawEnd = reinterpret_cast<decltype(&DrawEnd)>(entry("DrawEnd"));
+
+    const TDGGraph graph = allocGraph();
+    TDGDataInfo info{};
+    getInfo(graph, &info);
+    info.layout = 1;
+    info.series = 1;
+    info.groups = 3;
+    info.flag = 1;
+    ASSERT_EQ(setInfo(graph, &info), 0);
+    createRisers(graph, 3);
+    seriesLabel(graph, 0, "Sales");
+    const char* regions[] = {"Alpine", "Coastal", "Prairie"};
+    const double sums[] = {250, 125, 400};
+    for (int16_t group = 0; group < 3; ++group) {
+        groupLabel(graph, group, regions[group]);
+        setValue(graph, 0, group, sums[group]);
+    }
+    setTitle(graph, "Sales by region");
+
+    const RECT frame = screenPixelFrame(400, 200);
+    const HDC dc = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+    const TDGDrawEnv env = allocEnv(0, 0);
+    RECT rect{0, 0, 400, 200};
+    setPort(env, dc, 1);
+    setRect(env, &rect);
+    drawBegin(env);
+    EXPECT_EQ(drawGraph(env, graph, 1, 1, 1), 0);
+    drawEnd(env);
+    freeEnv(env);
+    freeGraph(graph);
+    const std::vector<std::uint8_t> bytes = closedMetafileBytes(dc);
+
+    exportOnePage(metafilePage(bytes, EpfTag::chartPicture));
+    const std::string text = runOnPdf(L"pdftotext -raw", L"-");
+    for (const char* word : {"Sales by region", "Alpine", "Coastal", "Prairie", "400", "200", "100"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+    const std::string images = runOnPdf(L"pdfimages -list");
+    EXPECT_EQ(std::ranges::count(images, '\n'), 3) << images;
+    // The risers are drawn: the tallest, Prairie's, inks the frame's lower right part.
+    const GreyImage image = renderFirstPage(2);
+    int dark = 0;
+    for (int y = (1000 + 360) / 10; y < (3000 + 360) / 10; ++y)
+        for (int x = (1000 + 720) / 10; x < (5000 + 720) / 10; ++x)
+            dark += image.inked(x, y) ? 1 : 0;
+    EXPECT_GT(dark, 2000);
 }
 
 } // namespace

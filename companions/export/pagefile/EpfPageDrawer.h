@@ -49,8 +49,8 @@ public:
     virtual void gridFill(const EpfRect& rect, std::uint32_t colour) = 0;
     /// A grid's line, after the objects of its cells, as the printed page draws them.
     virtual void gridLine(const EpfGridLine& line) = 0;
-    /// A shown picture object (records 64 and 69) and the picture that it shows, if any. False when the picture could
-    /// not be drawn, which stops the page.
+    /// A shown picture object (records 63, 64, 69 and 79) and the picture that it shows, if any. False when the picture
+    /// could not be drawn, which stops the page.
     virtual bool picture(const EpfRect& place, const EpfObjectHead& head, std::optional<EpfPictureKey> picture) = 0;
     /// A picture's data from the end of the page (records 72 and 106).
     virtual void pictureData(EpfPictureKey picture, EpfPictureForm form, std::vector<std::byte> bytes) = 0;

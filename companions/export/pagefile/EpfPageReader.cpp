@@ -147,8 +147,10 @@ bool EpfPageReader::readRecord(const EpfRecord& record, EpfPageDrawer& drawer)
             showText(*caption, lines, drawer);
         break;
     }
+    case EpfTag::chartPicture:
     case EpfTag::blobPicture:
     case EpfTag::olePicture:
+    case EpfTag::mapPicture:
         if (!readPicture(fields, drawer))
             return fail(L"A picture could not be drawn.");
         break;

@@ -1,6 +1,7 @@
 #include "companions/export/pdf/PdfPictures.h"
 
 #include "companions/export/pagefile/EpfBitmap.h"
+#include "companions/export/pdf/PdfMetafilePlayer.h"
 #include "companions/export/pdf/PdfPageDrawer.h"
 
 #include <windows.h>
@@ -84,13 +85,20 @@ bool PdfPictures::draw(cairo_t* cairo, EpfPictureKey picture, const Place& place
     const auto found = m_kept.find(picture);
     if (found == m_kept.end())
         return true;
-    // A picture's first bitmap is drawn, and a metafile; a bitmap that follows a metafile draws over it, more
-    // exactly.
+    // A metafile that the player draws whole is played as shapes and text, which no bitmap of it draws more
+    // exactly: a picture that comes so is drawn from it alone.
+    const auto whole = std::ranges::find_if(
+        found->second, [](const Kept& kept) { return !kept.bitmap && PdfMetafilePlayer::playsWhole(kept.bytes); });
+    if (whole != found->second.end()) {
+        PdfMetafilePlayer::play(cairo, whole->bytes, {place.x, place.y, place.width, place.height});
+        return cairo_status(cairo) == CAIRO_STATUS_SUCCESS;
+    }
+    // Otherwise its first bitmap is drawn, and a metafile, which the system plays into a bitmap first; a bitmap that
+    // follows a metafile draws over it, more exactly.
     bool drawnFromBitmap = false;
     for (const Kept& kept : found->second) {
         if (kept.bitmap && drawnFromBitmap)
             continue;
-        // A metafile is played into a bitmap first: the page is drawn with cairo, which cannot play one.
         cairo_surface_t* image = kept.bitmap
                                      ? imageOfBitmap(kept.bytes)
                                      : imageOfDrawnBitmap(bitmapOfMetafile(kept.bytes, place.width / pointsPerInch,

@@ -1,7 +1,8 @@
 // PdfPictures draws the pictures of an encapsulated page: the records at the end of the page (72, a packed
 // device-independent bitmap, and 106, an enhanced metafile) carry the pictures under the objects' numbers, and are
-// kept first; each picture object of the page (records 64 and 69) then draws its picture where it stands among the
-// page's objects. A picture that comes both ways is drawn from its bitmap, over its metafile.
+// kept first; each picture object of the page (records 63, 64, 69 and 79) then draws its picture where it stands among
+// the page's objects. A metafile that PdfMetafilePlayer draws whole is played as shapes and text, and is the whole
+// picture; otherwise a picture that comes both ways is drawn from its bitmap, over its metafile.
 //
 // The records are untrusted: a bitmap whose header does not hold together with its bytes is passed over, and so is
 // a number that no object placed.

@@ -8,10 +8,14 @@
 #include "model/objects/RDReportObject.h"
 #include "model/objects/picture/RDGraphicObject.h"
 #include "model/objects/picture/RDOleObject.h"
+#include "pages/formatted/PFFormattedChartObject.h"
+#include "support/drawing/CSDrawContext.h"
+#include "support/pictures/DrawnBitmap.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 
+#include <memory>
 #include <optional>
 
 namespace zentyr {
@@ -28,8 +32,8 @@ std::optional<ExportPictureKind> pictureKindOf(const RDReportObject& object)
 const ExportPictureAnswers::Row ExportPictureAnswers::rows[] = {
     {ExportPictureKind::blobField, &ExportPictureAnswers::databasePicture, true},
     {ExportPictureKind::ole, &ExportPictureAnswers::embeddedPicture, false},
-    {ExportPictureKind::chart, &ExportPictureAnswers::chartOrMapPicture, false},
-    {ExportPictureKind::map, &ExportPictureAnswers::chartOrMapPicture, false},
+    {ExportPictureKind::chart, &ExportPictureAnswers::chartPicture, false},
+    {ExportPictureKind::map, &ExportPictureAnswers::mapPicture, false},
 };
 
 CallbackResult ExportPictureAnswers::getObjectPicture(const PictureRecord* picture, HANDLE* handle)
@@ -115,9 +119,33 @@ Status ExportPictureAnswers::ownPicture(const RDGraphicObject& object, HANDLE& b
     return Status::ok;
 }
 
-Status ExportPictureAnswers::chartOrMapPicture(const RDReportObject&, HANDLE&)
+Status ExportPictureAnswers::chartPicture(const RDReportObject& object, HANDLE& bitmap)
 {
-    return notBuiltYet("the pictures of chart and map objects for export");
+    // The chart is formatted for the current record, then drawn on white at the screen's resolution.
+    std::unique_ptr<PFFormattedReportObject> formatted;
+    RETURN_IF_ERROR(const_cast<RDReportObject&>(object).createFormattedObject(formatted, *m_scope.window()));
+    bool dropped = false;
+    RETURN_IF_ERROR(formatted->format(PFFormatRequest{.window = m_scope.window()}, dropped));
+    const auto& chart = static_cast<const PFFormattedChartObject&>(*formatted);
+    constexpr int dotsPerInch = 96, twipsPerInch = 1440;
+    const SIZE pixels{MulDiv(chart.getWidth(), dotsPerInch, twipsPerInch),
+                      MulDiv(chart.getHeight(), dotsPerInch, twipsPerInch)};
+    Status drawn = Status::ok;
+    GlobalMemory packed = drawPackedBitmap(pixels, dotsPerInch, [&](HDC dc, const RECT& rect) {
+        CSDrawContext context{DeviceContext(dc)};
+        drawn = chart.drawShownPart(context, rect);
+        return succeeded(drawn);
+    });
+    RETURN_IF_ERROR(drawn);
+    if (!packed)
+        return reportError(Status::memoryFull);
+    bitmap = packed.detach();
+    return Status::ok;
+}
+
+Status ExportPictureAnswers::mapPicture(const RDReportObject&, HANDLE&)
+{
+    return notBuiltYet("the pictures of map objects for export");
 }
 
 } // namespace zentyr

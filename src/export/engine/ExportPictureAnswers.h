@@ -2,8 +2,8 @@
 // packed device-independent bitmap in new movable global memory, which the module then owns: a database picture's
 // value drawn at the object's size, or an embedded item's own bitmap or its presentation. Each kind of picture is a
 // row of one table, found by the object's picture kind (ExportPictureKind, which the export model's picture records
-// carry too); a kind of picture that draws itself needs no row, and gives its object's own picture. Charts and maps are
-// not built yet.
+// carry too); a kind of picture that draws itself needs no row, and gives its object's own picture. A chart is
+// formatted for the record as a page formats it and drawn at its size; maps are not built yet.
 //
 // The export engine owns one over its record scope; the callback table calls it. The checked form of the question
 // also reports the failure on the report, as the pages do.
@@ -51,7 +51,8 @@ private:
     CallbackResult pictureOf(const RDReportObject& object, HANDLE* handle, bool reportFailure);
     Status databasePicture(const RDReportObject& object, HANDLE& bitmap);
     Status embeddedPicture(const RDReportObject& object, HANDLE& bitmap);
-    Status chartOrMapPicture(const RDReportObject& object, HANDLE& bitmap);
+    Status chartPicture(const RDReportObject& object, HANDLE& bitmap);
+    Status mapPicture(const RDReportObject& object, HANDLE& bitmap);
     Status ownPicture(const RDGraphicObject& object, HANDLE& bitmap);
 
     static const Row rows[];

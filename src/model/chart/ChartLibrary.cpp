@@ -53,6 +53,26 @@ ChartLibrary::ChartLibrary(HMODULE module) : m_module(module)
     ZENTYR_CHART_ENTRY(IOclose);
     ZENTYR_CHART_ENTRY(Load_TIFFGraphPath);
     ZENTYR_CHART_ENTRY(Save_TIFFGraphPath);
+    ZENTYR_CHART_ENTRY(CreateRisers);
+    ZENTYR_CHART_ENTRY(_SetGraphRowColData);
+    ZENTYR_CHART_ENTRY(SetGraphSeriesLabel);
+    ZENTYR_CHART_ENTRY(SetGraphGroupsLabel);
+    ZENTYR_CHART_ENTRY(AllocDrawEnvPtr);
+    ZENTYR_CHART_ENTRY(FreeDrawEnvPtr);
+    ZENTYR_CHART_ENTRY(DESetPortInfo);
+    ZENTYR_CHART_ENTRY(DESetDestRect);
+    ZENTYR_CHART_ENTRY(DrawBegin);
+    ZENTYR_CHART_ENTRY(DrawEnd);
+    ZENTYR_CHART_ENTRY(RecalcLegend);
+    ZENTYR_CHART_ENTRY(DrawTheGraph);
+    ZENTYR_CHART_ENTRY(SetGraphTitle);
+    ZENTYR_CHART_ENTRY(SetGraphSubTitle);
+    ZENTYR_CHART_ENTRY(SetGraphFootNote);
+    ZENTYR_CHART_ENTRY(SetGraphGroupsTitle);
+    ZENTYR_CHART_ENTRY(SetGraphY1AxisTitle);
+    ZENTYR_CHART_ENTRY(SetGraphSeriesTitle);
+    ZENTYR_CHART_ENTRY(TrimSeries);
+    ZENTYR_CHART_ENTRY(SetGraphAttr);
 #undef ZENTYR_CHART_ENTRY
 }
 
@@ -76,6 +96,16 @@ bool ChartLibrary::hasMemoryFiles() const
     const ChartLibraryEntries& e = m_entries;
     return e.AllocRamFile && e.GetRamFileName && e.GetRamFileBuffer && e.FreeRamFile && e.IOopen && e.IOwrite &&
            e.IOseek && e.IOclose && e.Load_TIFFGraphPath && e.Save_TIFFGraphPath;
+}
+
+bool ChartLibrary::hasDrawing() const
+{
+    const ChartLibraryEntries& e = m_entries;
+    return e.GetGraphDataInfo && e.SetGraphDataInfo && e.CreateRisers && e._SetGraphRowColData &&
+           e.SetGraphSeriesLabel && e.SetGraphGroupsLabel && e.AllocDrawEnvPtr && e.FreeDrawEnvPtr && e.DESetPortInfo &&
+           e.DESetDestRect && e.DrawBegin && e.DrawEnd && e.RecalcLegend && e.DrawTheGraph && e.SetGraphTitle &&
+           e.SetGraphSubTitle && e.SetGraphFootNote && e.SetGraphGroupsTitle && e.SetGraphY1AxisTitle &&
+           e.SetGraphSeriesTitle;
 }
 
 } // namespace zentyr

@@ -32,6 +32,26 @@ struct ChartLibraryEntries
     decltype(&::IOclose) IOclose = nullptr;
     decltype(&::Load_TIFFGraphPath) Load_TIFFGraphPath = nullptr;
     decltype(&::Save_TIFFGraphPath) Save_TIFFGraphPath = nullptr;
+    decltype(&::CreateRisers) CreateRisers = nullptr;
+    decltype(&::_SetGraphRowColData) _SetGraphRowColData = nullptr;
+    decltype(&::SetGraphSeriesLabel) SetGraphSeriesLabel = nullptr;
+    decltype(&::SetGraphGroupsLabel) SetGraphGroupsLabel = nullptr;
+    decltype(&::AllocDrawEnvPtr) AllocDrawEnvPtr = nullptr;
+    decltype(&::FreeDrawEnvPtr) FreeDrawEnvPtr = nullptr;
+    decltype(&::DESetPortInfo) DESetPortInfo = nullptr;
+    decltype(&::DESetDestRect) DESetDestRect = nullptr;
+    decltype(&::DrawBegin) DrawBegin = nullptr;
+    decltype(&::DrawEnd) DrawEnd = nullptr;
+    decltype(&::RecalcLegend) RecalcLegend = nullptr;
+    decltype(&::DrawTheGraph) DrawTheGraph = nullptr;
+    decltype(&::SetGraphTitle) SetGraphTitle = nullptr;
+    decltype(&::SetGraphSubTitle) SetGraphSubTitle = nullptr;
+    decltype(&::SetGraphFootNote) SetGraphFootNote = nullptr;
+    decltype(&::SetGraphGroupsTitle) SetGraphGroupsTitle = nullptr;
+    decltype(&::SetGraphY1AxisTitle) SetGraphY1AxisTitle = nullptr;
+    decltype(&::SetGraphSeriesTitle) SetGraphSeriesTitle = nullptr;
+    decltype(&::TrimSeries) TrimSeries = nullptr;
+    decltype(&::SetGraphAttr) SetGraphAttr = nullptr;
 };
 
 class ChartLibrary
@@ -45,6 +65,8 @@ public:
     const ChartLibraryEntries& entries() const { return m_entries; }
     /// Every entry that moving graphs in and out of memory needs.
     bool hasMemoryFiles() const;
+    /// Every entry that filling a graph with data and drawing it needs.
+    bool hasDrawing() const;
 
 private:
     explicit ChartLibrary(HMODULE module);

@@ -1,13 +1,21 @@
 #include "model/chart/DSChartInterface.h"
 
+#include "framework/ResourceStrings.h"
 #include "model/chart/ChartLibrary.h"
 #include "model/chart/ChartMessages.h"
 #include "model/chart/ChartTypes.h"
+#include "grids/DSChartValueGrid.h"
+#include "support/system/Utf8.h"
 #include "support/files/CSMemFile.h"
+#include "support/errors/ErrorChain.h"
+#include "support/errors/ErrorMessages.h"
 #include "support/streams/CSCompressStream.h"
+#include "support/streams/CSImplodeStream.h"
 #include "support/streams/CSRecordStream.h"
 #include "support/streams/StreamDocument.h"
 #include "support/user/MessageBoxes.h"
+
+#include <algorithm>
 
 namespace zentyr {
 namespace {
@@ -23,6 +31,40 @@ constexpr std::int16_t libraryOk = 0;
 constexpr std::int16_t wholeGraphLayer = 0;
 constexpr std::int16_t graphTypeAttribute = 585;
 constexpr std::int16_t legendShownAttribute = 116;
+
+constexpr std::int16_t itemLayer = 1;
+constexpr std::int16_t colourAttribute = 564;
+constexpr std::int16_t riserColourOwnAttribute = 587;
+constexpr std::int16_t anyIndex = -3;
+constexpr std::int16_t footnoteObject = 3, subtitleObject = 4, titleObject = 5, riserObject = 8;
+
+/// The riser colours of a chart in colour, as colour references.
+constexpr std::uint32_t riserPalette[] = {0xA57D63, 0x7379DE, 0x73B27B, 0x4AA6FF, 0x00D7EF, 0xA58A9C,
+                                          0xC6AA94, 0x949EE7, 0xADD3B5, 0xA5D3FF, 0x94F7FF, 0xCEBECE,
+                                          0x8C6952, 0x0055AD, 0x52965A, 0x2192FF, 0x00D7E7};
+
+/// The name of the template resource that a kind of chart starts from.
+const wchar_t* templateNameOf(std::int32_t kind, bool blackAndWhite)
+{
+    switch (kind) {
+    case ChartKind::bar:
+    case ChartKind::area:
+    case ChartKind::numericAxis:
+    case ChartKind::gantt: return blackAndWhite ? L"BlackAndWhiteBarChart" : L"DefaultBarChart";
+    case ChartKind::line: return blackAndWhite ? L"BlackAndWhiteLineChart" : L"DefaultBarChart";
+    case ChartKind::pie:
+    case ChartKind::doughnut:
+    case ChartKind::gauge: return blackAndWhite ? L"BlackAndWhitePieChart" : L"DefaultPieChart";
+    case ChartKind::threeDRiser:
+    case ChartKind::threeDSurface: return blackAndWhite ? L"BlackAndWhiteThreeDChart" : L"DefaultThreeDChart";
+    case ChartKind::scatter:
+    case ChartKind::bubble: return blackAndWhite ? L"BlackAndWhiteScatterChart" : L"DefaultScatterChart";
+    case ChartKind::radar: return blackAndWhite ? L"BlackAndWhiteRadarChart" : L"DefaultRadarChart";
+    case ChartKind::stock: return blackAndWhite ? L"BlackAndWhiteStockChart" : L"DefaultStockChart";
+    case ChartKind::funnel: return blackAndWhite ? L"BlackAndWhiteFunnelChart" : L"DefaultFunnelChart";
+    default: return L"DefaultChart";
+    }
+}
 
 constexpr wchar_t chartStreamName[] = L"CHART";
 constexpr DWORD createMode = STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_WRITE;
@@ -240,9 +282,105 @@ bool DSChartInterface::setChartType(ChartGraph graph, std::int32_t /*kind*/, std
     return e.SetGraphAttrSI(graph, wholeGraphLayer, graphTypeAttribute, &value) == libraryOk;
 }
 
-void DSChartInterface::chooseTemplate(ChartGraph graph, std::int32_t kind, std::int32_t subtype, bool /*blackAndWhite*/)
+Status DSChartInterface::loadGraphFromLegacyRecord(ChartGraph graph, std::uint32_t expandedLength,
+                                                   CSRecordStream& stream)
 {
+    std::vector<std::byte> packed;
+    RETURN_IF_ERROR(stream.readBytes(packed, stream.moreInRecord()));
+    CSMemFile source(packed);
+    CSMemFile expanded;
+    try {
+        std::vector<std::byte> room;
+        room.reserve(expandedLength);
+        expanded.attach(std::move(room));
+    } catch (const std::bad_alloc&) {
+        return reportError(Status::memoryFull);
+    }
+    // A graph file that unpacks to another length than the one recorded for it is damaged.
+    if (!CSImplodeStream(&source, &expanded).explode(nullptr, nullptr, false, expandedLength) ||
+        expanded.bytes().size() != expandedLength)
+        return reportError(FileError::invalidTlvRecord);
+    const std::vector<std::byte> image = expanded.detach();
+    if (failed(loadGraphFromMemory(graph, image)))
+        return reportError(FileError::invalidTlvRecord);
+    return Status::ok;
+}
+
+bool DSChartInterface::loadTemplate(ChartGraph graph, const wchar_t* name)
+{
+    const HMODULE module = thisModule();
+    const HRSRC found = FindResourceW(module, name, L"3TF");
+    const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    const DWORD size = found ? SizeofResource(module, found) : 0;
+    if (!bytes || size == 0)
+        return false;
+    return succeeded(loadGraphFromMemory(graph, {static_cast<const std::byte*>(bytes), size}));
+}
+
+void DSChartInterface::chooseTemplate(ChartGraph graph, std::int32_t kind, std::int32_t subtype, bool blackAndWhite)
+{
+    const ChartLibraryEntries& e = m_library.entries();
+    if (!graph || !e.TrimSeries || !e.SetGraphAttr || !e.SetGraphAttrSI || !e.GetGraphAttrSI)
+        return;
+    e.TrimSeries(graph, 1);
+    if (!loadTemplate(graph, templateNameOf(kind, blackAndWhite)))
+        loadTemplate(graph, L"DefaultChart");
+    e.TrimSeries(graph, 17);
     setChartType(graph, kind, subtype);
+
+    const auto setWhole = [&](std::int16_t attribute, std::initializer_list<std::int16_t> words) {
+        TDGAttrValue value{};
+        std::ranges::copy(words, value.s);
+        e.SetGraphAttrSI(graph, wholeGraphLayer, attribute, &value);
+    };
+    setWhole(602, {0});
+    if (subtype == 32 || subtype == 33 || subtype == 41 || subtype == 42) {
+        setWhole(206, {1});
+        setWhole(192, {30});
+        setWhole(211, {30});
+        setWhole(201, {3});
+    } else if (subtype == 30) {
+        setWhole(211, {0});
+        setWhole(192, {0});
+    } else if (subtype == 31 || subtype == 40) {
+        setWhole(192, {30});
+        setWhole(211, {30});
+    } else if (subtype == 10 || subtype == 11 || subtype == 12) {
+        setWhole(96, {-11, 2});
+    }
+    if (kind == ChartKind::numericAxis)
+        setWhole(25, {0});
+
+    // The title black, the subtitle and footnote grey; in colour, each riser its colour of the palette.
+    setObjectColour(graph, {titleObject, anyIndex, anyIndex}, 0x000000);
+    setObjectColour(graph, {subtitleObject, anyIndex, anyIndex}, 0x808080);
+    setObjectColour(graph, {footnoteObject, anyIndex, anyIndex}, 0x808080);
+    if (!blackAndWhite)
+        for (std::int16_t index = 0; index < static_cast<std::int16_t>(std::size(riserPalette)); ++index) {
+            setObjectColour(graph, {riserObject, index, index}, riserPalette[index]);
+            TDGAttrValue own{};
+            own.s[0] = 1;
+            e.SetGraphAttr(graph, itemLayer, riserColourOwnAttribute, riserObject, index, index, &own);
+        }
+    TDGAttrValue frame{};
+    if (e.GetGraphAttrSI(graph, wholeGraphLayer, 39, &frame) == libraryOk && frame.s[1] != 0) {
+        frame.s[1] = 0;
+        e.SetGraphAttrSI(graph, wholeGraphLayer, 39, &frame);
+    }
+}
+
+void DSChartInterface::setObjectColour(ChartGraph graph, const TDGItemAddress& item, std::uint32_t colour)
+{
+    // The library keeps a colour as three 16-bit channels, each the 8-bit value in the high byte.
+    const ChartLibraryEntries& e = m_library.entries();
+    if (!graph || !e.SetGraphAttr)
+        return;
+    TDGAttrValue value{};
+    value.s[0] = static_cast<std::int16_t>((colour & 0xFF) << 8);
+    value.s[1] = static_cast<std::int16_t>(((colour >> 8) & 0xFF) << 8);
+    value.s[2] = static_cast<std::int16_t>(((colour >> 16) & 0xFF) << 8);
+    e.SetGraphAttr(graph, itemLayer, colourAttribute, item.objectId, item.series, item.group, &value);
 }
 
 void DSChartInterface::getChartType(ChartGraph graph, std::int32_t& kind, std::int32_t& subtype)
@@ -267,6 +405,73 @@ void DSChartInterface::showLegend(ChartGraph graph, std::int32_t shown)
     TDGAttrValue value{};
     value.s[0] = static_cast<std::int16_t>(shown);
     e.SetGraphAttrSI(graph, wholeGraphLayer, legendShownAttribute, &value);
+}
+
+bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid)
+{
+    const ChartLibraryEntries& e = m_library.entries();
+    if (!graph || !m_library.hasDrawing())
+        return false;
+    e.SetGraphTitle(graph, toUtf8(look.title(ChartTitle::title)).c_str());
+    e.SetGraphSubTitle(graph, toUtf8(look.title(ChartTitle::subtitle)).c_str());
+    e.SetGraphFootNote(graph, toUtf8(look.title(ChartTitle::footnote)).c_str());
+    e.SetGraphGroupsTitle(graph, toUtf8(look.title(ChartTitle::group)).c_str());
+    e.SetGraphY1AxisTitle(graph, toUtf8(look.title(ChartTitle::data)).c_str());
+    e.SetGraphSeriesTitle(graph, toUtf8(look.title(ChartTitle::series)).c_str());
+    // The library counts both ways in 16 bits.
+    const std::int32_t limit = 0x7FFF;
+    const auto groups = static_cast<std::int16_t>(std::clamp(grid.getRowCount(), 0, limit));
+    const auto series = static_cast<std::int16_t>(std::clamp(grid.getColumnCount(), 0, limit));
+    TDGDataInfo info{};
+    e.GetGraphDataInfo(graph, &info);
+    info.layout = 1;
+    info.groups = groups;
+    info.series = series;
+    info.flag = 1;
+    if (e.SetGraphDataInfo(graph, &info) != libraryOk)
+        return false;
+    e.CreateRisers(graph, std::max(groups, series));
+    const auto label = [](const std::wstring& text) { return text.empty() ? std::string(" ") : toUtf8(text); };
+    for (std::int16_t s = 0; s < series; ++s)
+        e.SetGraphSeriesLabel(graph, s, label(grid.getColumnLabel(s)).c_str());
+    for (std::int16_t g = 0; g < groups; ++g) {
+        e.SetGraphGroupsLabel(graph, g, label(grid.getRowLabel(g)).c_str());
+        for (std::int16_t s = 0; s < series; ++s) {
+            const double* number = grid.getNumberPointer(g, s, 0);
+            const double value = number ? *number : 0.0;
+            e._SetGraphRowColData(graph, s, g, &value);
+        }
+    }
+    return true;
+}
+
+bool DSChartInterface::draw(ChartGraph graph, HDC dc, const RECT& rect, bool forExport)
+{
+    const ChartLibraryEntries& e = m_library.entries();
+    if (!graph || !dc || !m_library.hasDrawing())
+        return false;
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return true;
+    const TDGDrawEnv env = e.AllocDrawEnvPtr(0, 0);
+    if (!env)
+        return false;
+    constexpr std::int16_t screenPort = 1, printingPort = 3;
+    const int saved = SaveDC(dc);
+    // The legend is laid out first, then the whole chart drawn.
+    bool drawn = e.DESetPortInfo(env, dc, forExport ? printingPort : screenPort) == libraryOk &&
+                 e.DESetDestRect(env, &rect) == libraryOk && e.DrawBegin(env) == libraryOk;
+    if (drawn) {
+        e.RecalcLegend(env, graph);
+        e.DrawEnd(env);
+        drawn = e.DrawBegin(env) == libraryOk;
+    }
+    if (drawn) {
+        drawn = e.DrawTheGraph(env, graph, 1, 1, 1) == libraryOk;
+        e.DrawEnd(env);
+    }
+    RestoreDC(dc, saved);
+    e.FreeDrawEnvPtr(env);
+    return drawn;
 }
 
 } // namespace zentyr

@@ -7,8 +7,11 @@
 // use the installation's key and a fixed initialisation vector, as nothing outside the process reads them.
 #pragma once
 
+#include "interfaces/ChartLibrary.h"
 #include "model/chart/ChartGraphs.h"
 #include "support/streams/CipherSettings.h"
+
+#include <windows.h>
 
 #include <atomic>
 #include <span>
@@ -16,6 +19,7 @@
 namespace zentyr {
 
 class ChartLibrary;
+class DSGridValueBase;
 
 class DSChartInterface final : public ChartGraphs
 {
@@ -35,19 +39,42 @@ public:
     Status saveGraphToCompressedCopy(ChartGraph graph, std::vector<std::byte>& copy) override;
     Status loadGraphFromCompressedCopy(ChartGraph graph, std::span<const std::byte> copy) override;
 
-    /// The templates are not resources of the server yet: the graph takes the type of the kind and subtype.
+    /// Loads the server's template of the kind (type "3TF", "DefaultChart" when that one does not load), gives the
+    /// graph the kind and subtype, and the settings that the kind and subtype start with: the titles' colours, the
+    /// colours of the risers unless in black and white, and what a pie's rings and a line's markers take.
     void chooseTemplate(ChartGraph graph, std::int32_t kind, std::int32_t subtype, bool blackAndWhite) override;
+    /// The named template resource into the graph; false when there is none or it does not load.
+    bool loadTemplate(ChartGraph graph, const wchar_t* name);
     void getChartType(ChartGraph graph, std::int32_t& kind, std::int32_t& subtype) override;
     /// The library's graph type for the kind and subtype; false for a pair that has none.
     bool setChartType(ChartGraph graph, std::int32_t kind, std::int32_t subtype);
     void showLegend(ChartGraph graph, std::int32_t shown) override;
+
+    /// The tag of the record of the oldest report files that holds a chart's graph file, imploded.
+    static constexpr std::uint16_t legacyChartRecordTag = 4156;
+    /// Reads the open record 4156 of `stream`: its bytes unpack to the graph file of `expandedLength` bytes, which
+    /// the graph loads. "Memory full." when the unpacked file cannot be held; "Invalid TLV record.", on the error
+    /// chain, when the bytes do not unpack to that length or to a graph.
+    Status loadGraphFromLegacyRecord(ChartGraph graph, std::uint32_t expandedLength, CSRecordStream& stream);
 
     /// The graph file of the graph; Status::notSupported when the library cannot write it.
     Status saveGraphToMemory(ChartGraph graph, std::vector<std::byte>& image);
     /// Only a whole image is loaded.
     Status loadGraphFromMemory(ChartGraph graph, std::span<const std::byte> image);
 
+    /// Gives the graph the style's six titles, then fills it with the grid's labels and numbers: its rows are the
+    /// chart's groups, its columns its series, and each cell's first value the number drawn. An empty label becomes
+    /// one space, as the library shows none for an empty one. False without the library's entries, which leaves the
+    /// graph as it was.
+    bool refreshData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid);
+    /// Lays the graph out for the rectangle, in the context's device units, and draws it there. Nothing for an empty
+    /// rectangle. `forExport` draws with an environment of its own in the library's printing mode, as a picture that
+    /// is kept is drawn; without it the context is drawn on as a screen or printer. False when the library cannot.
+    bool draw(ChartGraph graph, HDC dc, const RECT& rect, bool forExport);
+
 private:
+    void setObjectColour(ChartGraph graph, const TDGItemAddress& item, std::uint32_t colour);
+
     bool loadChartStream(ChartGraph graph, std::uint32_t chartId, StreamDocument& document, const Encipherment& cipher);
     ChartLibrary& m_library;
     std::atomic<std::uint32_t> m_nextChartId{1};

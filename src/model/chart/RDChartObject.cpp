@@ -14,6 +14,7 @@
 #include "model/grid/RDGridObject.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectRecords.h"
+#include "pages/formatted/PFFormattedChartObject.h"
 #include "support/streams/CSArchive.h"
 #include "support/user/MessageBoxes.h"
 
@@ -208,6 +209,17 @@ Status RDChartObject::loadFromClipboard(CSArchive& archive, IDataObject* data, R
     if (identity != RDGridObject::reportIdentity(section.getReportDefinition())) {
         showResourceMessageBox(StringId::none, GridText::pastedAcrossReports, MB_OK | MB_ICONEXCLAMATION);
         return Status::userCancelled;
+    }
+    return Status::ok;
+}
+
+Status RDChartObject::createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow&)
+{
+    formatted.reset();
+    try {
+        formatted = std::make_unique<PFFormattedChartObject>(*this, nullptr);
+    } catch (const std::bad_alloc&) {
+        return Status::memoryFull;
     }
     return Status::ok;
 }

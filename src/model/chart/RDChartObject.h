@@ -45,6 +45,9 @@ public:
     /// The groups and series that the chart draws, as the chart library counts them for the kind.
     void getDataDimensions(std::size_t& groups, std::size_t& series) const;
 
+    /// A PFFormattedChartObject.
+    Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
+
     /// A chart cannot stand in a page header or footer: it moves to the end of the report header (or footer).
     Status fixUpPlacement();
 

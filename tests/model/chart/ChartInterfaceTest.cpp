@@ -1,7 +1,10 @@
+#include "grids/DSChartValueGrid.h"
 #include "model/chart/ChartLibrary.h"
 #include "model/chart/DSChartInterface.h"
 #include "support/files/CSMemFile.h"
+#include "support/errors/ErrorMessages.h"
 #include "support/files/Storage.h"
+#include "support/streams/CSImplodeStream.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/StreamFixtures.h"
 
@@ -116,6 +119,113 @@ TEST_F(ChartInterfaceTest, AChartStreamIsNamedByItsIdAndReadWithTheKeyItWasWritt
     document.settings.encryptionOn = false;
     const OwnedGraph plain{*chart};
     EXPECT_FALSE(chart->loadChartFromDocument(plain.graph, 7, stream));
+}
+
+// Each of the sixteen templates is a resource of the server, and a name that none has loads nothing.
+TEST_F(ChartInterfaceTest, TheTemplatesAreResourcesOfTheServer)
+{
+    const OwnedGraph graph{*chart};
+    for (const wchar_t* name :
+         {L"DefaultChart", L"DefaultBarChart", L"BlackAndWhiteBarChart", L"BlackAndWhiteLineChart", L"DefaultPieChart",
+          L"BlackAndWhitePieChart", L"DefaultThreeDChart", L"BlackAndWhiteThreeDChart", L"DefaultScatterChart",
+          L"BlackAndWhiteScatterChart", L"DefaultRadarChart", L"BlackAndWhiteRadarChart", L"DefaultStockChart",
+          L"BlackAndWhiteStockChart", L"DefaultFunnelChart", L"BlackAndWhiteFunnelChart"})
+        EXPECT_TRUE(chart->loadTemplate(graph.graph, name)) << name;
+    EXPECT_FALSE(chart->loadTemplate(graph.graph, L"NoSuchChart"));
+}
+
+// A chart that starts from a template takes its kind and subtype, and in colour the risers of the palette: a bar of
+// one value drawn from a grid fills with the palette's first colour, and in black and white with a grey.
+TEST_F(ChartInterfaceTest, AChosenTemplateGivesTheKindAndTheRisersTheirColours)
+{
+    const OwnedGraph graph{*chart};
+    chart->chooseTemplate(graph.graph, 3, 32, false);
+    EXPECT_EQ(typeOf(graph.graph), std::make_pair(3, 32));
+
+    const RefPtr<DSChartValueGrid> grid = DSChartValueGrid::create(nullptr);
+    ASSERT_EQ(grid->insertColumn(0), Status::ok);
+    ASSERT_EQ(grid->setColumnLabel(0, L"Sales"), Status::ok);
+    ASSERT_EQ(grid->insertRow(0), Status::ok);
+    ASSERT_EQ(grid->setRowLabel(0, L"East"), Status::ok);
+    ASSERT_EQ(grid->setNumber(0, 0, 0, 40.0), Status::ok);
+    const auto drawn = [&](bool blackAndWhite) {
+        chart->chooseTemplate(graph.graph, 0, 0, blackAndWhite);
+        EXPECT_EQ(typeOf(graph.graph), std::make_pair(0, 0));
+        EXPECT_TRUE(chart->refreshData(graph.graph, ChartLook{}, *grid));
+        constexpr int width = 300, height = 200;
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        const HDC dc = CreateCompatibleDC(nullptr);
+        const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        const HGDIOBJ old = SelectObject(dc, bitmap);
+        PatBlt(dc, 0, 0, width, height, WHITENESS);
+        EXPECT_TRUE(chart->draw(graph.graph, dc, RECT{0, 0, width, height}, false));
+        GdiFlush();
+        const std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
+                                                static_cast<const std::uint32_t*>(bits) + width * height);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return pixels;
+    };
+    // The palette's first colour, 0xA57D63 as a colour reference, as a pixel of the bitmap.
+    constexpr std::uint32_t firstColour = 0x637DA5;
+    const auto count = [](const std::vector<std::uint32_t>& pixels, auto&& test) {
+        return std::ranges::count_if(pixels, [&](std::uint32_t pixel) { return test(pixel & 0xFFFFFF); });
+    };
+    const std::vector<std::uint32_t> colour = drawn(false);
+    EXPECT_GT(count(colour, [](std::uint32_t pixel) { return pixel == firstColour; }), 500);
+    const std::vector<std::uint32_t> grey = drawn(true);
+    EXPECT_EQ(count(grey, [](std::uint32_t pixel) { return pixel == firstColour; }), 0);
+    EXPECT_GT(count(grey,
+                    [](std::uint32_t pixel) {
+                        const std::uint32_t red = pixel >> 16, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+                        return red == green && green == blue && red > 20 && red < 230;
+                    }),
+              500);
+}
+
+// The oldest report files keep a chart's graph file imploded in a record 4156, its unpacked length beside it: the
+// graph loads from the record, and a record that unpacks to another length, or to no graph, is refused.
+TEST_F(ChartInterfaceTest, AGraphLoadsFromTheImplodedRecordOfTheOldestFiles)
+{
+    const OwnedGraph pie{*chart};
+    ASSERT_TRUE(chart->setChartType(pie.graph, 3, 32));
+    std::vector<std::byte> image;
+    ASSERT_OK(chart->saveGraphToMemory(pie.graph, image));
+    const auto imploded = [](std::span<const std::byte> bytes) {
+        CSMemFile source(bytes);
+        CSMemFile packed;
+        EXPECT_TRUE(CSImplodeStream(&source, &packed).implode());
+        return packed.detach();
+    };
+    const auto recordOf = [](std::span<const std::byte> bytes) {
+        return storedRecords([&](CSRecordStream& stream) {
+            RETURN_IF_ERROR(stream.beginRecord({DSChartInterface::legacyChartRecordTag, defaultRecordVersion}));
+            RETURN_IF_ERROR(stream.writeBytes(bytes.data(), bytes.size()));
+            return stream.endRecord();
+        });
+    };
+    const auto load = [&](ChartGraph graph, const std::vector<std::byte>& record, std::uint32_t length) {
+        return loadRecords(record, [&](CSRecordStream& stream) {
+            RETURN_IF_ERROR(stream.openRecord({DSChartInterface::legacyChartRecordTag, defaultRecordVersion}));
+            RETURN_IF_ERROR(chart->loadGraphFromLegacyRecord(graph, length, stream));
+            return stream.closeRecord();
+        });
+    };
+    const std::vector<std::byte> record = recordOf(imploded(image));
+    const OwnedGraph loaded{*chart};
+    ASSERT_OK(load(loaded.graph, record, static_cast<std::uint32_t>(image.size())));
+    EXPECT_EQ(typeOf(loaded.graph), std::make_pair(3, 32));
+
+    const OwnedGraph refused{*chart};
+    ASSERT_TRUE(chart->setChartType(refused.graph, 0, 0));
+    EXPECT_EQ(load(refused.graph, record, static_cast<std::uint32_t>(image.size()) + 1), FileError::invalidTlvRecord);
+    std::vector<std::byte> notAGraph(image.size(), std::byte{0x41});
+    EXPECT_EQ(load(refused.graph, recordOf(imploded(notAGraph)), static_cast<std::uint32_t>(notAGraph.size())),
+              FileError::invalidTlvRecord);
+    EXPECT_EQ(typeOf(refused.graph), std::make_pair(0, 0)) << "a refused record leaves the graph as it was";
 }
 
 } // namespace

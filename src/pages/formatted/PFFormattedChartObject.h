@@ -1,0 +1,58 @@
+// A chart on a page. It holds the value grid that its chart shows for the record being formatted, draws it through
+// the chart interface into whatever context the page is drawn on (screen, printer or the metafile of a kept picture),
+// and writes a page record that points at the picture that the page writer keeps of it. A chart is never cut: one
+// that does not fit moves whole to the next page, unless it already stands at the top of one.
+//
+// While the report runs, the grid is the one that the report's data source keeps for the chart's instance at the
+// record; formatted without records, the chart shows its own sample values, as the designer does. A chart in the
+// details area has no grid and draws nothing.
+//
+// Page record 63 { the common part; compact short the writer's picture entry (32767 for none); string tool tip;
+// string hyperlink target; the hyperlink record }.
+#pragma once
+
+#include "support/objects/RefPtr.h"
+#include "pages/formatted/PFFormattedGraphicObject.h"
+
+#include <string>
+
+namespace zentyr {
+
+class DSGridValueBase;
+class DSRecordWindow;
+class RDChartObject;
+
+class PFFormattedChartObject final : public PFFormattedGraphicObject
+{
+    DECLARE_CLASS(PFFormattedChartObject, PFFormattedGraphicObject)
+
+public:
+    PFFormattedChartObject(const RDChartObject& object, PFFormattedSection* section);
+    PFFormattedChartObject(const PFFormattedChartObject& other);
+    ~PFFormattedChartObject() override;
+
+    /// The grid drawn; null before formatting and for a chart in the details area.
+    const DSGridValueBase* getGrid() const { return m_grid.get(); }
+
+    /// A chart is drawn as shapes and text, and kept as a metafile wherever the page writer keeps metafiles.
+    bool isMetafile() const override { return true; }
+    std::uint16_t encapsulationOptionId() const override { return 4; }
+    Status drawPicture(CSDrawContext& context, const RECT& deviceRect) const override;
+    TwipsRect pictureRect(TwipsPoint corner, int flag) const override;
+
+    Status format(const PFFormatRequest& request, bool& dropped) override;
+    /// With the page's top as its limit the chart takes the room left; elsewhere it does not fit.
+    Status split(const PFSplitRequest& request, bool& done) override;
+    Status drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int extra) override;
+    Status prepareForEpf(EpfPageWriter& writer) const override;
+    Status writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const override;
+    std::unique_ptr<PFFormattedReportObject> clone() const override;
+
+private:
+    const RDChartObject& chartObject() const;
+    Status findGrid(DSRecordWindow* window);
+
+    RefPtr<DSGridValueBase> m_grid;
+};
+
+} // namespace zentyr

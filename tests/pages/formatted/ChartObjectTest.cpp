@@ -1,0 +1,279 @@
+// A chart of a cross-tab in the report header as a page formats it: it draws the grid that it holds into the metafile
+// that the page writer keeps of it, its title, its labels and the top step of its value axis as text, and names that
+// picture in its page record. A chart in the details holds no grid and draws nothing, and a chart too tall for the
+// rest of a page moves whole to the next.
+#include "grids/DSChartValueGrid.h"
+#include "model/areas/RDSection.h"
+#include "model/chart/ChartDefaultTitles.h"
+#include "model/chart/ChartGraphs.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartObject.h"
+#include "model/chart/RDChartStyle.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "pages/formatted/PFFormattedChartObject.h"
+#include "support/system/Utf8.h"
+#include "pages/pagefile/EpfPageWriter.h"
+#include "support/drawing/CSDrawContext.h"
+#include "support/files/CSMemFile.h"
+#include "tests/export/engine/PdfPages.h"
+#include "tests/harness/StreamFixtures.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/TestReport.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace zentyr::test {
+namespace {
+
+struct ChartReport
+{
+    ChartReport()
+        : data("CREATE TABLE orders(id INTEGER, customer TEXT, amount REAL);"
+               "INSERT INTO orders VALUES (1, 'Avalon', 120), (2, 'Brook', 45.5), (3, 'Avalon', 30);")
+    {
+        addSqliteTable(report.definition(), data, L"orders");
+        for (RDSection* section : report->sectionOrder())
+            section->setHeight(0);
+        header().setHeight(4000);
+        auto made = std::make_unique<RDCrossTabObject>(header());
+        made->recalcLayout();
+        crossTab = &report.place(std::move(made), header(), {0, 0, 3000, 600});
+        EXPECT_EQ(crossTab->addRow(report.column(L"orders.customer")), Status::ok);
+        EXPECT_EQ(crossTab->addSummarizedField({.field = &report.column(L"orders.amount")}), Status::ok);
+    }
+
+    RDSection& header() const { return report.section(AreaPairKind::report, true); }
+
+    /// A bar chart of the cross-tab's summary, of `size`, placed at `top` in `section`.
+    RDChartObject& addChart(RDSection& section, Twips top, TwipsSize size = {5760, 2880}, std::wstring title = L"")
+    {
+        RDReportDefinition* definition = &report.definition();
+        auto style = std::make_unique<RDChartStyle>(definition);
+        EXPECT_EQ(style->createGraph(), Status::ok);
+        style->look().kind = ChartKind::bar;
+        ChartGraphs::of(definition)->chooseTemplate(style->getGraph(), ChartKind::bar, 0, false);
+        auto* chartDefinition = new RDChartDefinition(
+            definition, std::make_unique<RDCrossTabValueGridDefinition>(definition, crossTab, 0, 0, false),
+            style.release());
+        auto chart = std::make_unique<RDChartObject>(section, chartDefinition);
+        chart->setSize(size);
+        chart->setAreaPair(section.getAreaPair());
+        refreshDefaultTitles(*chartDefinition);
+        RDChartObject& placed = report.place(std::move(chart), section, TwipsRect::at({200, top}, size));
+        placed.buildSampleGrid();
+        if (!title.empty()) {
+            placed.getChartStyle()->look().title(ChartTitle::title) = title;
+            placed.getChartStyle()->look().titleByDefault[0] = false;
+        }
+        return placed;
+    }
+
+    SqliteFixture data;
+    TestReport report;
+    RDCrossTabObject* crossTab = nullptr;
+};
+
+/// What a chart shows of its grid on a page: the text of every label, and each value as the axis would not show it
+/// unless it were drawn, the grid's greatest value.
+struct GridWords
+{
+    std::vector<std::string> labels;
+    double greatest = 0;
+};
+
+GridWords wordsOf(const DSGridValueBase& grid)
+{
+    GridWords words;
+    for (std::int32_t row = 0; row < grid.getRowCount(); ++row) {
+        words.labels.push_back(toUtf8(grid.getRowLabel(row)));
+        for (std::int32_t column = 0; column < grid.getColumnCount(); ++column)
+            words.greatest = std::max(words.greatest, grid.getNumber(row, column, 0));
+    }
+    for (std::int32_t column = 0; column < grid.getColumnCount(); ++column)
+        words.labels.push_back(toUtf8(grid.getColumnLabel(column)));
+    return words;
+}
+
+/// The chart as a page formats it.
+std::unique_ptr<PFFormattedChartObject> formattedChart(const RDChartObject& chart)
+{
+    auto formatted = std::make_unique<PFFormattedChartObject>(chart, nullptr);
+    bool dropped = false;
+    EXPECT_EQ(formatted->format(PFFormatRequest{}, dropped), Status::ok);
+    return formatted;
+}
+
+/// The grid that the chart draws, as a page formats it.
+RefPtr<DSGridValueBase> gridDrawnBy(const RDChartObject& chart)
+{
+    return RefPtr<DSGridValueBase>(const_cast<DSGridValueBase*>(formattedChart(chart)->getGrid()));
+}
+
+/// The texts that a chart drawn into a metafile keeps, as the page writer keeps a chart's picture, and how many of its
+/// records fill a shape.
+struct DrawnMetafile
+{
+    std::vector<std::string> texts;
+    int fills = 0;
+};
+
+DrawnMetafile drawIntoMetafile(const PFFormattedChartObject& chart)
+{
+    const HDC screen = GetDC(nullptr);
+    const SIZE pixels{MulDiv(chart.getWidth(), GetDeviceCaps(screen, LOGPIXELSX), 1440),
+                      MulDiv(chart.getHeight(), GetDeviceCaps(screen, LOGPIXELSY), 1440)};
+    const RECT frame{0, 0, MulDiv(pixels.cx, GetDeviceCaps(screen, HORZSIZE) * 100, GetDeviceCaps(screen, HORZRES)),
+                     MulDiv(pixels.cy, GetDeviceCaps(screen, VERTSIZE) * 100, GetDeviceCaps(screen, VERTRES))};
+    const HDC dc = CreateEnhMetaFileW(screen, nullptr, &frame, nullptr);
+    Status drawn = Status::ok;
+    {
+        CSDrawContext context(DeviceContext(dc, screen));
+        drawn = chart.drawShownPart(context, RECT{0, 0, pixels.cx, pixels.cy});
+    }
+    const HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(drawn, Status::ok);
+    DrawnMetafile seen;
+    EnumEnhMetaFile(
+        nullptr, metafile,
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) -> int {
+            DrawnMetafile& seen = *reinterpret_cast<DrawnMetafile*>(data);
+            if (record->iType == EMR_EXTTEXTOUTW) {
+                const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+                const auto* chars =
+                    reinterpret_cast<const wchar_t*>(reinterpret_cast<const char*>(record) + text->emrtext.offString);
+                seen.texts.push_back(toUtf8(std::wstring_view(chars, text->emrtext.nChars)));
+            } else if (record->iType == EMR_FILLPATH || record->iType == EMR_STROKEANDFILLPATH) {
+                ++seen.fills;
+            }
+            return 1;
+        },
+        &seen, nullptr);
+    DeleteEnhMetaFile(metafile);
+    return seen;
+}
+
+// The chart draws the grid that it holds for the record: every label of the grid, the title and the value axis's top
+// step, the grid's greatest value, are texts of its picture, and each value a filled riser.
+TEST(ChartPictures, AChartDrawsItsGridsLabelsAndValuesWithItsTitle)
+{
+    ChartReport fixture;
+    RDChartObject& chart = fixture.addChart(fixture.header(), 800, {5760, 2880}, L"Amounts");
+    const std::unique_ptr<PFFormattedChartObject> page = formattedChart(chart);
+    PFFormattedChartObject& formatted = *page;
+    const DSGridValueBase* grid = formatted.getGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GT(grid->getRowCount() * grid->getColumnCount(), 0);
+    const GridWords words = wordsOf(*grid);
+
+    const DrawnMetafile drawn = drawIntoMetafile(formatted);
+    const auto has = [&](const std::string& text) { return std::ranges::find(drawn.texts, text) != drawn.texts.end(); };
+    EXPECT_TRUE(has("Amounts"));
+    for (const std::string& label : words.labels)
+        EXPECT_TRUE(has(label)) << label;
+    EXPECT_TRUE(has(std::to_string(std::lround(words.greatest)))) << words.greatest;
+    EXPECT_GE(drawn.fills, grid->getRowCount() * grid->getColumnCount());
+}
+
+// A chart is kept as a picture entry of its page and writes record 63, which names the entry; the writer keeps its
+// picture as a metafile where it keeps both forms.
+TEST(ChartPictures, AChartsPageRecordNamesItsPictureEntry)
+{
+    ChartReport fixture;
+    RDChartObject& chart = fixture.addChart(fixture.header(), 800);
+    const std::unique_ptr<PFFormattedChartObject> page = formattedChart(chart);
+    PFFormattedChartObject& formatted = *page;
+    CSMemFile file;
+    const auto writer = EpfPageWriter::create(file);
+    ASSERT_EQ(formatted.prepareForEpf(*writer), Status::ok);
+    EXPECT_EQ(writer->pictureIndex(formatted), 0);
+    EXPECT_EQ(formatted.encapsulationOptionId(), 4);
+    EXPECT_TRUE(formatted.wantsMetafile(*writer));
+    ASSERT_EQ(formatted.writeToEpf(*writer, 0, 0), Status::ok);
+    ASSERT_EQ(writer->stream().flushBuffer(), Status::ok);
+    const std::vector<std::byte> bytes = file.detach();
+    std::vector<int> tags;
+    ASSERT_EQ(loadRecords(bytes,
+                          [&](CSRecordStream& stream) {
+                              RecordHeader header;
+                              RETURN_IF_ERROR(stream.readRecordHeader(header));
+                              tags.push_back(header.tag);
+                              return stream.closeRecord();
+                          }),
+              Status::ok);
+    EXPECT_EQ(tags, (std::vector<int>{63}));
+
+    // One that the writer keeps no picture of writes no record.
+    CSMemFile none;
+    const auto other = EpfPageWriter::create(none);
+    ASSERT_EQ(formatted.writeToEpf(*other, 0, 0), Status::ok);
+    ASSERT_EQ(other->stream().flushBuffer(), Status::ok);
+    EXPECT_TRUE(none.detach().empty());
+}
+
+TEST(ChartPictures, AChartInTheDetailsHasNoGridAndDrawsNothing)
+{
+    ChartReport fixture;
+    RDChartObject& chart = fixture.addChart(fixture.report.detail(), 0);
+    EXPECT_EQ(gridDrawnBy(chart), nullptr);
+    const std::unique_ptr<PFFormattedChartObject> page = formattedChart(chart);
+    PFFormattedChartObject& formatted = *page;
+    CSMemFile file;
+    const auto writer = EpfPageWriter::create(file);
+    ASSERT_EQ(formatted.prepareForEpf(*writer), Status::ok);
+    EXPECT_EQ(writer->pictureIndex(formatted), PageTables::absent) << "no picture to keep";
+}
+
+TEST(ChartPictures, AChartThatDoesNotFitMovesWholeAndOneAtThePagesTopIsCut)
+{
+    ChartReport fixture;
+    RDChartObject& chart = fixture.addChart(fixture.header(), 800);
+    const std::unique_ptr<PFFormattedChartObject> formatted = formattedChart(chart);
+    bool done = true;
+    ASSERT_EQ(formatted->split({.limit = {0, 2000}}, done), Status::ok);
+    EXPECT_FALSE(done) << "below the top of a page it does not fit";
+    EXPECT_EQ(formatted->getHeight(), 2880);
+    ASSERT_EQ(formatted->split({.limit = {0, 2000}, .atTop = true}, done), Status::ok);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(formatted->getHeight(), 2000 - 800) << "at the top it takes the room left";
+}
+
+// Read and printed to a PDF, the chart draws the grid that the report totals for it: each customer is a label of the
+// page, and the value axis reaches the greatest sum that SQL gives, a round step of it here.
+TEST(ChartPictures, AReadReportsChartShowsWhatSqlTotals)
+{
+    ChartReport fixture;
+    fixture.addChart(fixture.header(), 800, {5760, 2880}, L"Amounts");
+    std::vector<std::pair<std::string, double>> sums;
+    sqlite3_exec(
+        fixture.data.handle(), "SELECT customer, sum(amount) FROM orders GROUP BY customer ORDER BY customer;",
+        [](void* out, int, char** values, char**) {
+            static_cast<std::vector<std::pair<std::string, double>>*>(out)->emplace_back(values[0],
+                                                                                         std::stod(values[1]));
+            return 0;
+        },
+        &sums, nullptr);
+    ASSERT_EQ(sums.size(), 2u);
+    const std::vector<Page> pages = exportPdfPages(*fixture.report.document);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string text = textOf(pages[0]);
+    const auto hasWord = [&](const std::string& word) {
+        return std::ranges::any_of(pages[0], [&](const Word& each) { return each.text == word; });
+    };
+    EXPECT_TRUE(hasWord("Amounts")) << text;
+    double greatest = 0;
+    for (const auto& [customer, sum] : sums) {
+        // The cross-tab shows each name once, the chart once more.
+        EXPECT_GE(std::ranges::count_if(pages[0], [&](const Word& each) { return each.text == customer; }), 2)
+            << customer << ": " << text;
+        greatest = std::max(greatest, sum);
+    }
+    EXPECT_TRUE(hasWord(std::to_string(std::lround(greatest)))) << greatest << ": " << text;
+}
+
+} // namespace
+} // namespace zentyr::test

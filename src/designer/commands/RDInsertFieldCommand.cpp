@@ -57,7 +57,11 @@ RDInsertFieldCommand::RDInsertFieldCommand(RDReportDocument& document, RDFieldDe
       m_fontColour(fontColour),
       m_withHeading(withHeading)
 {
-    m_field.set(&field);
+    m_field.reset(&field);
+    // A database field stays in the report's list while nothing uses it. A hold would make it one that the report
+    // saves, so that an undone insertion waiting to be redone would change what the report saves.
+    if (!field.isDatabaseField())
+        m_fieldHold.set(&field);
     const ValueType type = field.getValueType();
     if (type != ValueType::blob) {
         const RDReportObjectFormat* common = getNewObjectOptions().getCommonFormat(type);
@@ -87,7 +91,7 @@ Status RDInsertFieldCommand::createObject(std::unique_ptr<RDReportObject>& objec
     if (!section || !m_field)
         return Status::notSupported;
     RDReportDefinition& report = getReport();
-    RDFieldDefinition& field = *m_field;
+    RDFieldDefinition& field = *m_field.get();
     const ValueType type = field.getValueType();
     if (type == ValueType::blob) {
         auto blob = std::make_unique<RDBlobFieldObject>(section, &field);

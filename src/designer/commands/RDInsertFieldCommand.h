@@ -40,7 +40,9 @@ private:
     Status insertHeading();
     void removeGuideline();
 
-    FieldRef<RDFieldDefinition> m_field{nullptr, FieldCount::hold};
+    FieldWatch m_field;
+    /// Keeps a field that goes with its last use for a redo.
+    FieldRef<RDFieldDefinition> m_fieldHold{nullptr, FieldCount::hold};
     LOGFONTW m_logFont;
     std::uint32_t m_fontColour;
     std::unique_ptr<RDInsertTextObjectCommand> m_headingCommand;

@@ -239,9 +239,12 @@ const CommandKind commandKinds[] = {
          RDReportDocument& document = oracle.anyDocument();
          RDReportObject* object = oracle.anyObject(document);
          static int counter = 0;
-         return object ? std::make_unique<RDRenameObjectCommand>(document, *object,
-                                                                 L"Renamed" + std::to_wstring(++counter))
-                       : nullptr;
+         if (!object)
+             return nullptr;
+         const std::wstring oldName = object->getName();
+         lastTarget = describe(*object) + " named " + std::string(oldName.begin(), oldName.end()) + " to Renamed" +
+                      std::to_string(counter + 1);
+         return std::make_unique<RDRenameObjectCommand>(document, *object, L"Renamed" + std::to_wstring(++counter));
      }},
     {"object format",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
@@ -315,6 +318,7 @@ const CommandKind commandKinds[] = {
          const std::uint32_t colour = oracle.pick(2) ? RGB(oracle.pick(255), 0, 0) : noColourGiven;
          if (format.mask == 0 && colour == noColourGiven)
              format = {.mask = CSCharFormat::boldBit, .weight = FW_BOLD};
+         lastTarget = describe(*object) + (format.mask & CSCharFormat::sizeBit ? " to a new size" : "");
          return std::make_unique<RDChangeFontGroupCommand>(document, std::vector{object}, format, colour);
      }},
     {"alignment",
@@ -335,6 +339,15 @@ const CommandKind commandKinds[] = {
                                                         std::vector<std::unique_ptr<HighlightingItem>>{});
      }},
 };
+
+/// "at byte 120 of 3000 (2998 before)"
+std::string whereTheyDiffer(const std::vector<std::byte>& now, const std::vector<std::byte>& before)
+{
+    const auto [mine, theirs] = std::ranges::mismatch(now, before);
+    std::ostringstream text;
+    text << "at byte " << (mine - now.begin()) << " of " << now.size() << " (" << before.size() << " before)";
+    return text.str();
+}
 
 struct Step
 {
@@ -387,9 +400,9 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
             problems << "undo of " << done[index].kind << " (command " << index << ") failed\n";
             return problems.str();
         }
-        if (oracle.saved() != done[index].before) {
+        if (const std::vector<std::byte> now = oracle.saved(); now != done[index].before) {
             problems << "undo of " << done[index].kind << " (command " << index << ") left a difference "
-                     << done[index].target << "\n";
+                     << done[index].target << " " << whereTheyDiffer(now, done[index].before) << "\n";
             return problems.str();
         }
     }

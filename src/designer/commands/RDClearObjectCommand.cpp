@@ -1,5 +1,6 @@
 #include "designer/commands/RDClearObjectCommand.h"
 
+#include "designer/commands/GuidelineSnapshotCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/ObjectGeometry.h"
 #include "document/RDReportDocument.h"
@@ -41,11 +42,13 @@ Status RDClearObjectCommand::prepare()
 {
     if (m_headingClear)
         ignoreStatus(m_headingClear->prepare()); // It always succeeds.
-    if (m_normaliseSection)
-        return notBuiltYet("the guideline normalising command");
     const RDReportObject* object = getObject();
     if (!object)
         return Status::notSupported;
+    if (m_normaliseSection && object->getSection()) {
+        m_sectionNormalise = std::make_unique<RDGuidelineNormaliseCommand>(getReportDocument(), *object->getSection());
+        RETURN_IF_ERROR(m_sectionNormalise->prepare());
+    }
     m_guidelines = attachedGuidelines(*object);
     m_rect = object->getRect();
     return Status::ok;
@@ -78,7 +81,8 @@ Status RDClearObjectCommand::clearObject(bool copyFirst, ClearStep step)
         ignoreStatus(copyFirst ? m_headingClear->execute() : m_headingClear->redo());
     if (step == ClearStep::all)
         relocate(*object);
-    return getReport().deleteObject(*object, true);
+    RETURN_IF_ERROR(getReport().deleteObject(*object, true));
+    return m_sectionNormalise ? m_sectionNormalise->execute() : Status::ok;
 }
 
 Status RDClearObjectCommand::recreateObject(std::unique_ptr<RDReportObject>& object) const
@@ -102,8 +106,8 @@ Status RDClearObjectCommand::undo()
     std::unique_ptr<RDReportObject> object;
     RETURN_IF_ERROR(recreateObject(object));
     RDReportObject& inserted = putBack(std::move(object));
-    Status status = Status::ok;
-    if (m_headingClear) {
+    Status status = m_sectionNormalise ? m_sectionNormalise->undo() : Status::ok;
+    if (m_headingClear && succeeded(status)) {
         status = m_headingClear->undo();
         // The heading, cleared after the object, took its place among the objects of a guideline that they share
         // without the object: the object's own place counts the heading.

@@ -47,6 +47,7 @@ protected:
     ComPtr<IDataObject> m_savedObject;
     bool m_normaliseSection;
     std::unique_ptr<RDClearObjectCommand> m_headingClear;
+    std::unique_ptr<CSCommand> m_sectionNormalise;
 };
 
 /// For text objects and field headings: a text that holds fields first empties the history, since the fields that it

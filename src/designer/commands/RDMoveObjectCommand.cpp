@@ -1,5 +1,6 @@
 #include "designer/commands/RDMoveObjectCommand.h"
 
+#include "designer/commands/GuidelineSnapshotCommands.h"
 #include "designer/commands/MoveFollowUpCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/ObjectGeometry.h"
@@ -74,8 +75,16 @@ Status RDMoveObjectCommand::prepare()
     m_oldSize = object->getSize();
     m_oldGuidelines = attachedGuidelines(*object);
     m_newGuidelines = guidelinesAtRect(report, *target, newRect, object->getBaseline().value_or(unsetTwips));
-    if (m_normaliseOldSection || m_normaliseNewSection)
-        return notBuiltYet("the guideline normalising command");
+    // Their statuses are not used: a section that cannot be recorded is left as it is.
+    if (m_normaliseOldSection) {
+        m_oldSectionNormalise =
+            std::make_unique<RDGuidelineNormaliseCommand>(getReportDocument(), *object->getSection());
+        ignoreStatus(m_oldSectionNormalise->prepare());
+    }
+    if (m_normaliseNewSection) {
+        m_newSectionNormalise = std::make_unique<RDGuidelineNormaliseCommand>(getReportDocument(), *target);
+        ignoreStatus(m_newSectionNormalise->prepare());
+    }
 
     if (auto* drawing = dynamic_cast<RDDrawingObject*>(object)) {
         m_oldEndSectionIndex = positionOf(indexOfSection(drawing->getEndSection()));
@@ -164,6 +173,10 @@ Status RDMoveObjectCommand::execute()
     object->attachToGuidelinesAt(RDEdgePositions::takeChanged(m_newGuidelines, m_oldGuidelines, true));
     restoreGuidelinePlaces(*object, m_placesAfter);
     m_placesAfter = guidelinePlaces(*object);
+    for (CSCommand* normalise : {m_oldSectionNormalise.get(), m_newSectionNormalise.get()}) {
+        if (normalise)
+            ignoreStatus(normalise->execute());
+    }
     if (m_chartLayout) {
         m_chartLayout->relocate(*object);
         status = m_chartLayout->execute();
@@ -178,6 +191,8 @@ Status RDMoveObjectCommand::undo()
     if (!object || !home)
         return Status::notSupported;
     RDReportDefinition& report = getReport();
+    if (m_newSectionNormalise)
+        ignoreStatus(m_newSectionNormalise->undo());
 
     object->detachAtPositions(RDEdgePositions::takeChanged(m_newGuidelines, m_oldGuidelines, true));
     // The whole old rectangle: a section narrower than the object's new place may have narrowed it.
@@ -190,6 +205,8 @@ Status RDMoveObjectCommand::undo()
         RETURN_IF_ERROR(m_gridPairMove->undo());
     if (m_fieldMove)
         RETURN_IF_ERROR(m_fieldMove->undo());
+    if (m_oldSectionNormalise)
+        ignoreStatus(m_oldSectionNormalise->undo());
 
     Status status = Status::ok;
     if (m_endSectionHeight)

@@ -72,6 +72,8 @@ private:
     RDEdgePositions m_newGuidelines;
     std::unique_ptr<SectionGrowth> m_sectionHeight;
     std::unique_ptr<SectionGrowth> m_endSectionHeight;
+    std::unique_ptr<CSCommand> m_oldSectionNormalise;
+    std::unique_ptr<CSCommand> m_newSectionNormalise;
     std::unique_ptr<RDAnalysisMoveCommand> m_analysisMove;
     std::unique_ptr<RDGridPairMoveCommand> m_gridPairMove;
     std::unique_ptr<RDSummaryFieldMoveCommand> m_fieldMove;

@@ -1,5 +1,6 @@
 #include "designer/commands/RDResizeObjectCommand.h"
 
+#include "designer/commands/GuidelineSnapshotCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/SectionGrowth.h"
@@ -157,9 +158,21 @@ Status RDResizeObjectCommand::prepare()
     if (!liesInGrid(*object)) {
         if (!object->isDrawing())
             m_newRect = foldIntoFirstColumn(report, *section, m_newRect);
-        if (m_request.followGuideline && !topMoves && object->getBaselineGuideline())
-            return notBuiltYet("the guideline-follow command");
-        RETURN_IF_ERROR(prepareSectionHeight(*object, borderedRect(*object, m_newRect)));
+        const TwipsRect bordered = borderedRect(*object, m_newRect);
+        if (m_request.followGuideline && !topMoves) {
+            const Twips baseline =
+                m_request.baseline != 0 ? m_request.baseline : object->getBaseline().value_or(unsetTwips);
+            m_guidelineFollow = makeGuidelineFollowCommand(getReportDocument(), StringId::none, *section, *object,
+                                                           {.targetRect = m_newRect,
+                                                            .otherRect = bordered,
+                                                            .targetBaseline = baseline,
+                                                            .currentBaseline = m_request.oldBaseline,
+                                                            .otherHeight = m_request.oldOuterHeight});
+        }
+        if (m_guidelineFollow)
+            ignoreStatus(m_guidelineFollow->prepare());
+        else
+            RETURN_IF_ERROR(prepareSectionHeight(*object, bordered));
     } else {
         // The cell grows by what the object grows, below the grid that holds it.
         const RDReportObject* holder = object->getContainingObject();
@@ -169,10 +182,17 @@ Status RDResizeObjectCommand::prepare()
         m_newRect.right = m_newRect.left + m_oldRect.width();
     }
 
-    const Twips baseline = m_request.baseline != 0 ? m_request.baseline : object->getBaseline().value_or(unsetTwips);
-    m_newGuidelines = guidelinesAtRect(report, *section, m_newRect, baseline);
-    if (topMoves && m_request.followGuideline)
-        return notBuiltYet("the guideline normalising command");
+    if (!m_guidelineFollow) {
+        const Twips baseline =
+            m_request.baseline != 0 ? m_request.baseline : object->getBaseline().value_or(unsetTwips);
+        m_newGuidelines = guidelinesAtRect(report, *section, m_newRect, baseline);
+    } else {
+        m_newGuidelines = m_oldGuidelines;
+    }
+    if (topMoves && m_request.followGuideline) {
+        m_sectionNormalise = std::make_unique<RDGuidelineNormaliseCommand>(getReportDocument(), *section);
+        ignoreStatus(m_sectionNormalise->prepare());
+    }
     return Status::ok;
 }
 
@@ -214,8 +234,10 @@ Status RDResizeObjectCommand::execute()
         RETURN_IF_ERROR(m_startSectionHeight->grow(report));
     if (m_endSectionHeight)
         RETURN_IF_ERROR(m_endSectionHeight->grow(report));
-    RETURN_IF_ERROR(report.setObjectRect(*object, m_newRect, m_request.placeFlag));
-    if (m_request.attachGuidelines)
+    // The follow command places the object on its guideline itself.
+    if (!m_guidelineFollow)
+        RETURN_IF_ERROR(report.setObjectRect(*object, m_newRect, m_request.placeFlag));
+    if (m_request.attachGuidelines && !m_guidelineFollow)
         object->attachToGuidelinesAt(RDEdgePositions::takeChanged(m_newGuidelines, m_oldGuidelines, false));
     restoreGuidelinePlaces(*object, m_placesAfter);
     m_placesAfter = guidelinePlaces(*object);
@@ -223,23 +245,38 @@ Status RDResizeObjectCommand::execute()
         drawing->setEndSection(getSectionAt(m_newEndSectionIndex));
         drawing->setEndPoint(m_request.end);
     }
-    return Status::ok;
+    Status status = m_guidelineFollow ? m_guidelineFollow->execute() : Status::ok;
+    if (m_sectionNormalise)
+        ignoreStatus(m_sectionNormalise->execute());
+    return status;
 }
 
 Status RDResizeObjectCommand::undo()
 {
+    // The heading followed first, so it goes back last: each then finds the guidelines' objects in the order that it
+    // left them.
+    const Status status = undoObject();
     if (m_headingFollow)
         ignoreStatus(m_headingFollow->undo());
+    return status;
+}
+
+Status RDResizeObjectCommand::undoObject()
+{
     RDReportObject* object = getObject();
     if (!object)
         return Status::notSupported;
     if (m_indentFit)
         RETURN_IF_ERROR(m_indentFit->undo());
-    if (m_request.attachGuidelines)
+    if (m_sectionNormalise)
+        ignoreStatus(m_sectionNormalise->undo());
+    Status status = m_guidelineFollow ? m_guidelineFollow->undo() : Status::ok;
+    if (m_request.attachGuidelines && !m_guidelineFollow)
         object->detachAtPositions(RDEdgePositions::takeChanged(m_newGuidelines, m_oldGuidelines, false));
 
     RDReportDefinition& report = getReport();
-    Status status = report.setObjectRect(*object, m_oldRect, m_request.placeFlag);
+    if (succeeded(status))
+        status = report.setObjectRect(*object, m_oldRect, m_request.placeFlag);
     // The section shrinks only once the object no longer needs the room.
     if (succeeded(status) && m_endSectionHeight)
         status = m_endSectionHeight->shrink(report);

@@ -2,6 +2,7 @@
 
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/RDInsertFieldCommand.h"
+#include "designer/commands/SectionCommands.h"
 #include "document/DesignHelpers.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
@@ -114,26 +115,46 @@ Status RDInsertSummaryCommand::execute()
                                                               summary));
     RDSection* section = nullptr;
     RETURN_IF_ERROR(chooseFooterSection(*pair, section));
-    if (!section->getSectionOptions().visible)
-        return notBuiltYet("the Show or Hide Section command");
-    RETURN_IF_ERROR(placeOnGuideline(*section));
+    if (!section->getSectionOptions().visible) {
+        m_sectionShow = std::make_unique<RDShowHideSectionCommand>(getReportDocument(), *section);
+        RETURN_IF_ERROR(m_sectionShow->prepare());
+        RETURN_IF_ERROR(m_sectionShow->execute());
+    }
+    const Status status = insertField(*summary, *section);
+    // A summary that could not be placed leaves its footer section as hidden as it was.
+    if (failed(status) && m_sectionShow) {
+        (void)m_sectionShow->undo();
+        m_sectionShow.reset();
+    }
+    return status;
+}
 
+Status RDInsertSummaryCommand::insertField(RDSummaryFieldDefinition& summary, RDSection& section)
+{
+    RETURN_IF_ERROR(placeOnGuideline(section));
     NewObjectOptions& defaults = getNewObjectOptions();
     const std::uint32_t colour = defaults.getFontColour(NewObjectFontKind::summaryField);
-    m_fieldInsert = std::make_unique<RDInsertFieldCommand>(getReportDocument(), *summary, m_logFont, *section, m_rect,
-                                                           false, colour);
+    m_fieldInsert =
+        std::make_unique<RDInsertFieldCommand>(getReportDocument(), summary, m_logFont, section, m_rect, false, colour);
     RETURN_IF_ERROR(m_fieldInsert->prepare());
     return m_fieldInsert->execute();
 }
 
 Status RDInsertSummaryCommand::undo()
 {
-    return m_fieldInsert ? m_fieldInsert->undo() : Status::notSupported;
+    if (!m_fieldInsert)
+        return Status::notSupported;
+    RETURN_IF_ERROR(m_fieldInsert->undo());
+    return m_sectionShow ? m_sectionShow->undo() : Status::ok;
 }
 
 Status RDInsertSummaryCommand::redo()
 {
-    return m_fieldInsert ? m_fieldInsert->redo() : Status::notSupported;
+    if (!m_fieldInsert)
+        return Status::notSupported;
+    if (m_sectionShow)
+        RETURN_IF_ERROR(m_sectionShow->redo());
+    return m_fieldInsert->redo();
 }
 
 // RDInsertSummaryGroupCommand

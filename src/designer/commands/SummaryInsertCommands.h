@@ -52,6 +52,7 @@ public:
 private:
     Status chooseFooterSection(RDAreaPair& pair, RDSection*& section);
     Status placeOnGuideline(RDSection& section);
+    Status insertField(RDSummaryFieldDefinition& summary, RDSection& section);
 
     SummaryInsertion m_summary;
     FieldRef<RDFieldDefinition> m_summarizedField{nullptr, FieldCount::hold};
@@ -59,7 +60,7 @@ private:
     LOGFONTW m_logFont{};
     TwipsRect m_rect{};
     std::unique_ptr<RDInsertFieldCommand> m_fieldInsert;
-    int m_shownSectionIndex = -1;
+    std::unique_ptr<CSCommand> m_sectionShow;
 };
 
 /// The "Insert Summary" dialog's command: the groups it asks for, then the summary, undone as one.

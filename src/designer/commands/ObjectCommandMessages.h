@@ -7,6 +7,8 @@ namespace zentyr::ObjectCommandText {
 
 DEFINE_STRING(moveObject, 16853, "Move Object");
 DEFINE_STRING(resizeObject, 16854, "Resize Object");
+DEFINE_STRING(moveGuideline, 16860, "Move Guideline");
+DEFINE_STRING(addGuideline, 16861, "Add Guideline");
 DEFINE_STRING(insertObject, 16866, "Insert Object");
 DEFINE_STRING(insertField, 16867, "Insert Field");
 DEFINE_STRING(clear, 16868, "Clear");

@@ -4,7 +4,9 @@
 #include "designer/commands/SectionCommands.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDGroupOptions.h"
 #include "model/groups/RDSortField.h"
 #include "support/NotBuiltYet.h"
 #include "support/files/CSMemFile.h"
@@ -136,6 +138,7 @@ Status RDDeleteGroupAreaCommand::execute()
     if (!pair)
         return failWith(Status::notSupported);
     m_groupField.set(pair->getGroupOptions().getConditionField());
+    m_orderFormula.set(pair->getGroupOptions().getOrderFormula());
     getReport().deleteGroupAreaPair(*pair);
     m_done = true;
     return Status::ok;
@@ -171,6 +174,8 @@ Status RDDeleteGroupAreaCommand::undo()
         return failWith(status);
     // Given once the group is at its level in the report, which then takes in its sorting: at the end of the record
     // sorting, from where it goes back to the place that it had.
+    if (auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(m_orderFormula.get()))
+        options.setOrderFormula(formula);
     restored.setGroupOptions(options);
     restoreSortPlace(report, restored);
 
@@ -181,6 +186,7 @@ Status RDDeleteGroupAreaCommand::undo()
         }
     }
     m_groupField.set(nullptr);
+    m_orderFormula.set(nullptr);
     return Status::ok;
 }
 

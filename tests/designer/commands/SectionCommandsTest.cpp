@@ -294,11 +294,34 @@ TEST_F(GroupAreaDeletion, UndoPutsTheGroupBackAtItsLevelWithItsSectionsAndObject
     EXPECT_EQ(report->getGroupCount(), 1u);
 }
 
-/// The saved records after undo still differ from those of before in a few bytes of the records that follow the
-/// fields: enabled once they are the same.
+/// The formula that orders the group's groups now keeps its place among the report's formulas; the saved records after
+/// undo still differ in two pairs of bytes whose values trade places, in records of the group's own sections: enabled
+/// once they are the same.
 TEST_F(GroupAreaDeletion, DISABLED_UndoesToTheSavedRecordsOfBefore)
 {
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
+TEST_F(GroupAreaDeletion, ALineEndingInALaterSectionOfTheGroupEndsThereAgainAfterUndo)
+{
+    RDSection& header = *outer.getArea(true)->getSection(0);
+    RDSection& lastFooter = *outer.getArea(false)->getSection(1);
+    const DrawingLayout layout{.section = &header, .start = {100, 50}, .endSection = &lastFooter, .end = {100, 80}};
+    report.place(std::make_unique<RDLineObject>(layout), header, {100, 50, 100, 80});
+    const std::wstring endName = lastFooter.getShortName();
+    ASSERT_OK(document.doCommand(std::make_unique<RDDeleteGroupAreaCommand>(document, outer)));
+    ASSERT_OK(history().undo());
+    const auto* restored =
+        dynamic_cast<const RDGroupAreaPair*>(report->areaPairs()[report->indexOfAreaPair(&inner) - 1].get());
+    ASSERT_NE(restored, nullptr);
+    const RDSection& restoredHeader = *restored->getArea(true)->getSection(0);
+    ASSERT_EQ(restoredHeader.getObjectCount(), 2u);
+    const auto* line = dynamic_cast<const RDDrawingObject*>(restoredHeader.getObjectAt(1));
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(line->getEndSection(), nullptr);
+    EXPECT_EQ(line->getEndSection(), restored->getArea(false)->getSection(1));
+    EXPECT_EQ(line->getEndSection()->getShortName(), endName);
+    EXPECT_EQ(line->getEndPoint(), (TwipsPoint{100, 80}));
 }
 
 TEST_F(SectionCommands, FormattingASectionUndoesToItsOldOptions)

@@ -73,8 +73,9 @@ Status RDMoveObjectCommand::prepare()
     const TwipsRect newRect = TwipsRect::at(m_newPoint, object->getSize());
     m_oldPoint = object->getPosition();
     m_oldSize = object->getSize();
-    m_oldGuidelines = attachedGuidelines(*object);
-    m_newGuidelines = guidelinesAtRect(report, *target, newRect, object->getBaseline().value_or(unsetTwips));
+    m_guidelines.allVertical = true;
+    m_guidelines.before = attachedGuidelines(*object);
+    m_guidelines.after = guidelinesAtRect(report, *target, newRect, object->getBaseline().value_or(unsetTwips));
     // Their statuses are not used: a section that cannot be recorded is left as it is.
     if (m_normaliseOldSection) {
         m_oldSectionNormalise =
@@ -144,8 +145,7 @@ Status RDMoveObjectCommand::execute()
         return Status::notSupported;
     RDReportDefinition& report = getReport();
 
-    m_placesBefore = guidelinePlaces(*object);
-    object->detachAtPositions(RDEdgePositions::takeChanged(m_oldGuidelines, m_newGuidelines, true));
+    m_guidelines.leaveBefore(*object);
     if (m_sectionHeight)
         RETURN_IF_ERROR(m_sectionHeight->grow(report));
     if (m_endSectionHeight)
@@ -170,9 +170,7 @@ Status RDMoveObjectCommand::execute()
             drawing->setEndPoint(m_newEnd);
         }
     }
-    object->attachToGuidelinesAt(RDEdgePositions::takeChanged(m_newGuidelines, m_oldGuidelines, true));
-    restoreGuidelinePlaces(*object, m_placesAfter);
-    m_placesAfter = guidelinePlaces(*object);
+    m_guidelines.joinAfter(*object);
     for (CSCommand* normalise : {m_oldSectionNormalise.get(), m_newSectionNormalise.get()}) {
         if (normalise)
             ignoreStatus(normalise->execute());
@@ -194,7 +192,7 @@ Status RDMoveObjectCommand::undo()
     if (m_newSectionNormalise)
         ignoreStatus(m_newSectionNormalise->undo());
 
-    object->detachAtPositions(RDEdgePositions::takeChanged(m_newGuidelines, m_oldGuidelines, true));
+    m_guidelines.leaveAfter(*object);
     // The whole old rectangle: a section narrower than the object's new place may have narrowed it.
     RETURN_IF_ERROR(report.moveObject(*object, *home, TwipsRect::at(m_oldPoint, m_oldSize), m_placeFlag));
     if (home->indexOfObject(object) != getLocator().object)
@@ -217,8 +215,7 @@ Status RDMoveObjectCommand::undo()
         m_chartLayout->relocate(*object);
         RETURN_IF_ERROR(m_chartLayout->undo());
     }
-    object->attachToGuidelinesAt(RDEdgePositions::takeChanged(m_oldGuidelines, m_newGuidelines, true));
-    restoreGuidelinePlaces(*object, m_placesBefore);
+    m_guidelines.joinBefore(*object);
     if (auto* drawing = dynamic_cast<RDDrawingObject*>(object)) {
         drawing->setEndSection(getSectionAt(m_oldEndSectionIndex));
         drawing->setEndPoint(m_oldEnd);

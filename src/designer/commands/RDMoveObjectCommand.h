@@ -65,11 +65,7 @@ private:
     TwipsPoint m_oldPoint{};
     TwipsSize m_oldSize{};
     TwipsPoint m_newPoint{};
-    RDEdgePositions m_oldGuidelines;
-    /// The object's places among the objects of its guidelines before and after the move.
-    std::vector<GuidelinePlace> m_placesBefore;
-    std::vector<GuidelinePlace> m_placesAfter;
-    RDEdgePositions m_newGuidelines;
+    KeptGuidelines m_guidelines;
     std::unique_ptr<SectionGrowth> m_sectionHeight;
     std::unique_ptr<SectionGrowth> m_endSectionHeight;
     std::unique_ptr<CSCommand> m_oldSectionNormalise;

@@ -145,7 +145,7 @@ Status RDResizeObjectCommand::prepare()
         }
     }
 
-    m_oldGuidelines = attachedGuidelines(*object);
+    m_guidelines.before = attachedGuidelines(*object);
     m_oldRect = object->getRect();
     const bool topMoves = object->getOuterRect().height() == m_request.oldOuterHeight && m_newRect.top != m_oldRect.top;
     if (auto* drawing = dynamic_cast<RDDrawingObject*>(object)) {
@@ -185,9 +185,9 @@ Status RDResizeObjectCommand::prepare()
     if (!m_guidelineFollow) {
         const Twips baseline =
             m_request.baseline != 0 ? m_request.baseline : object->getBaseline().value_or(unsetTwips);
-        m_newGuidelines = guidelinesAtRect(report, *section, m_newRect, baseline);
+        m_guidelines.after = guidelinesAtRect(report, *section, m_newRect, baseline);
     } else {
-        m_newGuidelines = m_oldGuidelines;
+        m_guidelines.after = m_guidelines.before;
     }
     if (topMoves && m_request.followGuideline) {
         m_sectionNormalise = std::make_unique<RDGuidelineNormaliseCommand>(getReportDocument(), *section);
@@ -226,8 +226,7 @@ Status RDResizeObjectCommand::execute()
         return Status::notSupported;
     if (m_indentFit)
         RETURN_IF_ERROR(m_indentFit->execute());
-    m_placesBefore = guidelinePlaces(*object);
-    object->detachAtPositions(RDEdgePositions::takeChanged(m_oldGuidelines, m_newGuidelines, false));
+    m_guidelines.leaveBefore(*object);
 
     RDReportDefinition& report = getReport();
     if (m_startSectionHeight)
@@ -237,10 +236,7 @@ Status RDResizeObjectCommand::execute()
     // The follow command places the object on its guideline itself.
     if (!m_guidelineFollow)
         RETURN_IF_ERROR(report.setObjectRect(*object, m_newRect, m_request.placeFlag));
-    if (m_request.attachGuidelines && !m_guidelineFollow)
-        object->attachToGuidelinesAt(RDEdgePositions::takeChanged(m_newGuidelines, m_oldGuidelines, false));
-    restoreGuidelinePlaces(*object, m_placesAfter);
-    m_placesAfter = guidelinePlaces(*object);
+    m_guidelines.joinAfter(*object, m_request.attachGuidelines && !m_guidelineFollow);
     if (auto* drawing = dynamic_cast<RDDrawingObject*>(object); drawing && m_request.endSection) {
         drawing->setEndSection(getSectionAt(m_newEndSectionIndex));
         drawing->setEndPoint(m_request.end);
@@ -272,7 +268,7 @@ Status RDResizeObjectCommand::undoObject()
         ignoreStatus(m_sectionNormalise->undo());
     Status status = m_guidelineFollow ? m_guidelineFollow->undo() : Status::ok;
     if (m_request.attachGuidelines && !m_guidelineFollow)
-        object->detachAtPositions(RDEdgePositions::takeChanged(m_newGuidelines, m_oldGuidelines, false));
+        m_guidelines.leaveAfter(*object);
 
     RDReportDefinition& report = getReport();
     if (succeeded(status))
@@ -282,8 +278,7 @@ Status RDResizeObjectCommand::undoObject()
         status = m_endSectionHeight->shrink(report);
     if (succeeded(status) && m_startSectionHeight)
         status = m_startSectionHeight->shrink(report);
-    object->attachToGuidelinesAt(RDEdgePositions::takeChanged(m_oldGuidelines, m_newGuidelines, false));
-    restoreGuidelinePlaces(*object, m_placesBefore);
+    m_guidelines.joinBefore(*object);
     if (auto* drawing = dynamic_cast<RDDrawingObject*>(object)) {
         drawing->setEndSection(getSectionAt(m_oldEndSectionIndex));
         drawing->setEndPoint(m_oldEnd);

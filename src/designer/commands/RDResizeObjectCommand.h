@@ -83,11 +83,7 @@ private:
     TwipsPoint m_oldEnd{};
     TwipsRect m_oldRect{};
     TwipsRect m_newRect{};
-    RDEdgePositions m_oldGuidelines;
-    /// The object's places among the objects of its guidelines before and after the change.
-    std::vector<GuidelinePlace> m_placesBefore;
-    std::vector<GuidelinePlace> m_placesAfter;
-    RDEdgePositions m_newGuidelines;
+    KeptGuidelines m_guidelines;
     std::unique_ptr<SectionGrowth> m_startSectionHeight;
     std::unique_ptr<SectionGrowth> m_endSectionHeight;
     std::unique_ptr<RDParagraphIndentCommand> m_indentFit;

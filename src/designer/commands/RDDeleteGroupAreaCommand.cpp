@@ -1,5 +1,6 @@
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
 
+#include "designer/commands/GroupCommands.h"
 #include "designer/commands/SectionCommandMessages.h"
 #include "designer/commands/SectionCommands.h"
 #include "model/RDReportDefinition.h"
@@ -121,9 +122,7 @@ Status RDDeleteGroupAreaCommand::prepare()
     CSMemFile file;
     RETURN_IF_ERROR(pair->writeCopy(file));
     m_pair = file.detach();
-    if (!saveSnapshot([&](CSArchive& archive) { return pair->getGroupOptions().writeToArchive(archive); }, m_options))
-        return Status::memoryFull;
-    return Status::ok;
+    return storeGroupOptions(pair->getGroupOptions(), m_options);
 }
 
 Status RDDeleteGroupAreaCommand::execute()
@@ -154,15 +153,8 @@ Status RDDeleteGroupAreaCommand::undo()
             return failWith(Status::memoryFull);
     }
     RDGroupOptions options;
-    {
-        CSMemFile file(m_options);
-        CSArchive archive(file, ArchiveMode::load);
-        // The class leads the stored form, and is known here.
-        const RuntimeClass* storedClass = nullptr;
-        if (failed(archive.readClass(storedClass)) || storedClass != &options.getRuntimeClass() ||
-            failed(options.readFromArchive(archive, *report.getFieldManager())))
-            return failWith(Status::memoryFull);
-    }
+    if (const Status status = loadGroupOptions(m_options, report, options); failed(status))
+        return failWith(status);
 
     // A new group comes in as the innermost, and is then put back at its level.
     std::vector<RDGroupAreaPair*> order = report.getGroupAreaPairs();

@@ -57,11 +57,7 @@ RDInsertFieldCommand::RDInsertFieldCommand(RDReportDocument& document, RDFieldDe
       m_fontColour(fontColour),
       m_withHeading(withHeading)
 {
-    m_field.reset(&field);
-    // A database field stays in the report's list while nothing uses it. A hold would make it one that the report
-    // saves, so that an undone insertion waiting to be redone would change what the report saves.
-    if (!field.isDatabaseField())
-        m_fieldHold.set(&field);
+    m_field.set(&field);
     const ValueType type = field.getValueType();
     if (type != ValueType::blob) {
         const RDReportObjectFormat* common = getNewObjectOptions().getCommonFormat(type);
@@ -125,6 +121,9 @@ Status RDInsertFieldCommand::execute()
         removeGuideline();
         return status;
     }
+    // The object uses the field now, and the copy that an undo takes for the redo brings the field along: a hold from
+    // here on would only make an undone insertion leave a field in the report that nothing shows.
+    m_field.releaseHold();
     if (!m_withHeading)
         return Status::ok;
     RETURN_IF_ERROR(insertHeading());

@@ -68,8 +68,28 @@ Status RDGuidelineSnapshotCommand::prepare()
         const RDDrawingObject* drawing = endsIn(*object, *section);
         m_objectEnds.push_back(drawing ? drawing->getEndPoint().y : unsetTwips);
     }
-    for (std::size_t index = 0; const RDGuideline* guideline = section->guidelineAt(index); ++index)
+    // Lines and boxes from sections above that end here move their ends with the guidelines too.
+    m_endingLocators.clear();
+    m_endingEnds.clear();
+    for (const RDDrawingObject* drawing : section->endingDrawingObjects()) {
+        if (drawing->getSection() == section || !makeObjectLocator(*drawing, m_endingLocators.emplace_back())) {
+            if (drawing->getSection() != section)
+                m_endingLocators.pop_back();
+            continue;
+        }
+        m_endingEnds.push_back(drawing->getEndPoint().y);
+    }
+    m_attachedObjects.clear();
+    for (std::size_t index = 0; const RDGuideline* guideline = section->guidelineAt(index); ++index) {
         m_guidelinePositions.push_back(guideline->getPosition());
+        std::vector<RDObjectLocator>& attached = m_attachedObjects.emplace_back();
+        for (const auto& connection : guideline->connections()) {
+            if (const RDReportObject* object = connection->getObject();
+                object && makeObjectLocator(*object, attached.emplace_back()))
+                continue;
+            attached.pop_back();
+        }
+    }
     return Status::ok;
 }
 
@@ -86,21 +106,43 @@ Status RDGuidelineSnapshotCommand::undo()
         if (auto* drawing = const_cast<RDDrawingObject*>(endsIn(*object, *section)))
             drawing->setEndPoint({drawing->getEndPoint().x, m_objectEnds[index]});
     }
+    for (std::size_t index = 0; index < m_endingLocators.size(); ++index) {
+        if (auto* drawing = dynamic_cast<RDDrawingObject*>(findObjectByLocator(m_endingLocators[index]));
+            drawing && drawing->getEndSection() == section)
+            drawing->setEndPoint({drawing->getEndPoint().x, m_endingEnds[index]});
+    }
     for (std::size_t index = 0; RDGuideline* guideline = section->guidelineAt(index); ++index) {
-        if (index < m_guidelinePositions.size())
+        if (index < m_guidelinePositions.size()) {
             guideline->setPosition(m_guidelinePositions[index]);
-        // Text that lost its baseline's guideline on the way hangs on the one it lies on again.
+            restoreAttachments(*guideline, m_attachedObjects[index]);
+            continue;
+        }
+        // A guideline made since takes the text that lost its baseline's guideline on the way and lies on it.
         for (const std::unique_ptr<RDReportObject>& object : section->objects()) {
             if (!object->getBaselineGuideline())
                 object->attachToGuideline(*guideline);
         }
     }
     RDReportDefinition& report = getReport();
+    // The height that the section had, even where it then was less than its objects needed.
     if (section->getHeight() == m_height)
         report.announceChange(ViewHint::guidelines);
     else
-        report.setSectionHeight(*section, m_height);
+        report.setSectionHeight(*section, m_height, true);
     return Status::ok;
+}
+
+void RDGuidelineSnapshotCommand::restoreAttachments(RDGuideline& guideline,
+                                                    const std::vector<RDObjectLocator>& attached) const
+{
+    // Only the objects that hung on it, in their order: an object that has come to lie on it since stays off it.
+    for (std::size_t place = 0; place < attached.size(); ++place) {
+        RDReportObject* object = findObjectByLocator(attached[place]);
+        if (!object || (!object->findConnection(guideline) && !object->attachToGuideline(guideline)))
+            continue;
+        if (const RDGuidelineConnection* connection = object->findConnection(guideline))
+            guideline.moveConnection(*connection, place);
+    }
 }
 
 // RDPlaceGuidelineCommand

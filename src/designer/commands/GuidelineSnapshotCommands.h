@@ -44,11 +44,18 @@ protected:
     RDSection* getSnapshotSection() const { return getSectionAt(m_sectionIndex); }
 
 private:
+    void restoreAttachments(RDGuideline& guideline, const std::vector<RDObjectLocator>& attached) const;
+
     std::vector<RDObjectLocator> m_objectLocators;
     std::vector<Twips> m_objectTops;
     /// The end of a line or box that ends in this section, else unsetTwips.
     std::vector<Twips> m_objectEnds;
     std::vector<Twips> m_guidelinePositions;
+    /// The lines and boxes of sections above that end in this one, and where.
+    std::vector<RDObjectLocator> m_endingLocators;
+    std::vector<Twips> m_endingEnds;
+    /// The objects on each guideline, in its order.
+    std::vector<std::vector<RDObjectLocator>> m_attachedObjects;
     std::uint16_t m_sectionIndex = 0xFFFF;
     Twips m_height = 0;
 };

@@ -5,6 +5,8 @@
 // ZENTYR_UNDO_ORACLE_SEED chooses the first round's seed (the suite's own round is a fixed one);
 // ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer.
 #include "designer/commands/FontCommands.h"
+#include "designer/commands/GroupCommands.h"
+#include "designer/commands/GuidelineCommands.h"
 #include "designer/commands/HighlightingCommands.h"
 #include "designer/commands/ObjectLookCommands.h"
 #include "designer/commands/ObjectPropertyCommands.h"
@@ -15,6 +17,9 @@
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "formats/field/RDFieldFormat.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDGroupOptions.h"
+#include "model/guidelines/RDGuideline.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "database/DBDatabaseDefinition.h"
@@ -164,6 +169,12 @@ private:
             }
             // As the designer leaves them: no object sticks out below its section.
             definition.setSectionHeight(*section, std::max(section->getHeight(), section->getLowestObjectBottom()));
+            // Some sections have a guideline on the top of one of their objects, which the objects there hang on.
+            if (pick(2) == 0 && !section->objects().empty()) {
+                const RDReportObject& object =
+                    *section->objects()[static_cast<std::size_t>(pick(static_cast<int>(section->objects().size())))];
+                section->addGuidelineAt(object.getRect().top).attachMatchingObjects();
+            }
         }
     }
 
@@ -337,6 +348,59 @@ const CommandKind commandKinds[] = {
              return nullptr;
          return std::make_unique<RDHighlightingCommand>(document, *object,
                                                         std::vector<std::unique_ptr<HighlightingItem>>{});
+     }},
+    {"add guideline",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         return std::make_unique<RDAddGuidelineCommand>(oracle.anyDocument(), oracle.anyTwips(7000));
+     }},
+    {"move guideline",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDSection& section = oracle.anySection(document);
+         if (section.guidelineCount() == 0)
+             return nullptr;
+         RDGuideline& guideline =
+             *section.guidelineAt(static_cast<std::size_t>(oracle.pick(static_cast<int>(section.guidelineCount()))));
+         const Twips to = oracle.anyTwips(section.getHeight());
+         const int mode = oracle.pick(3);
+         const bool normalise = oracle.pick(2) != 0;
+         lastTarget = "a guideline at " + std::to_string(guideline.getPosition()) + " with " +
+                      std::to_string(guideline.connections().size()) + " objects to " + std::to_string(to) + ", mode " +
+                      std::to_string(mode) + (normalise ? ", normalising" : "");
+         return std::make_unique<RDMoveGuidelineCommand>(document, section, guideline, to,
+                                                         static_cast<GuidelineMoveMode>(mode), normalise);
+     }},
+    {"insert group",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         const wchar_t* columns[] = {L"Orders.Amount", L"Orders.Customer", L"Orders.Date"};
+         RDDatabaseFieldDefinition* column = nullptr;
+         EXPECT_OK(
+             document.getReportDefinition()->getFieldManager()->findDatabaseField(columns[oracle.pick(3)], column));
+         return std::make_unique<RDInsertGroupCommand>(
+             document, RDGroupOptions(column), GroupValues{.repeatHeader = oracle.pick(2) == 0}, oracle.pick(2));
+     }},
+    {"reorder groups",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         const std::vector<RDGroupAreaPair*> groups = document.getReportDefinition()->getGroupAreaPairs();
+         if (groups.size() < 2)
+             return nullptr;
+         std::vector<const RDGroupAreaPair*> order(groups.begin(), groups.end());
+         std::ranges::reverse(order);
+         return std::make_unique<RDReorderGroupCommand>(document, std::move(order));
+     }},
+    {"group options",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         const std::vector<RDGroupAreaPair*> groups = document.getReportDefinition()->getGroupAreaPairs();
+         if (groups.empty())
+             return nullptr;
+         const RDGroupAreaPair& pair = *groups[static_cast<std::size_t>(oracle.pick(static_cast<int>(groups.size())))];
+         RDGroupOptions options(pair.getGroupOptions());
+         options.setSortDirection(oracle.pick(2) ? SortDirection::descending : SortDirection::ascending);
+         return std::make_unique<RDChangeGroupOptionsCommand>(
+             document, pair, options, GroupValues{.keepTogether = oracle.pick(2) == 0, .indent = oracle.anyTwips(300)});
      }},
 };
 

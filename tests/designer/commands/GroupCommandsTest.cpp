@@ -1,6 +1,7 @@
 // The group commands, judged by the report's saved form before, after, after undo and after redo, and by the groups
 // that the report then has.
 #include "designer/commands/GroupCommands.h"
+#include "designer/commands/RDChangeSummaryCommand.h"
 #include "designer/commands/SummaryInsertCommands.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "model/NewObjectOptions.h"
@@ -113,6 +114,34 @@ TEST_F(GroupCommands, ASummaryOfAGroupThatTheSameCommandInsertsGoesIntoThatGroup
     ASSERT_EQ(footer.getObjectCount(), 1u);
     ASSERT_OK(history().undo());
     EXPECT_EQ(report->getGroupCount(), 0u);
+}
+
+TEST_F(GroupCommands, ChangeSummaryShowsTheSummaryOfTheNewSettingsAndUndoesToTheOldOne)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    RDSummaryFieldDefinition* sum = nullptr;
+    ASSERT_OK(report->getFieldManager()->getSummaryField(
+        {.areaPair = &group, .field = &report.column(L"Orders.Amount"), .operation = SummaryOperation::sum}, sum));
+    RDSection& footer = *group.getArea(false)->getSection(0);
+    RDFieldObject& field = report.placeField(footer, *sum, {0, 0, 1000, 200});
+    performAndCheck(std::make_unique<RDChangeSummaryCommand>(document, field,
+                                                             SummarySettings{.operation = SummaryOperation::count}));
+    EXPECT_EQ(history().getUndoName(), L"Change Summary");
+    const auto* shown = dynamic_cast<const RDSummaryFieldDefinition*>(field.getFieldDefinition());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getOperation(), SummaryOperation::count);
+    EXPECT_EQ(shown->getSummarizedField(), &report.column(L"Orders.Amount"));
+    ASSERT_OK(history().undo());
+    shown = dynamic_cast<const RDSummaryFieldDefinition*>(field.getFieldDefinition());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getOperation(), SummaryOperation::sum);
+
+    // A percentage of a group is a percentage whatever the flag says.
+    ASSERT_OK(document.doCommand(std::make_unique<RDChangeSummaryCommand>(
+        document, field, SummarySettings{.operation = SummaryOperation::sum, .percentageLevel = 1})));
+    shown = dynamic_cast<const RDSummaryFieldDefinition*>(field.getFieldDefinition());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->getKey().isPercentage);
 }
 
 } // namespace

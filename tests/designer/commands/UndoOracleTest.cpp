@@ -16,7 +16,11 @@
 #include "designer/commands/RDInsertFieldCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
+#include "designer/commands/RDSectionExpertCommand.h"
+#include "designer/commands/SummaryInsertCommands.h"
 #include "formats/field/RDFieldFormat.h"
+#include "model/ReportSettings.h"
+#include "model/areas/RDArea.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
 #include "model/guidelines/RDGuideline.h"
@@ -401,6 +405,32 @@ const CommandKind commandKinds[] = {
          options.setSortDirection(oracle.pick(2) ? SortDirection::descending : SortDirection::ascending);
          return std::make_unique<RDChangeGroupOptionsCommand>(
              document, pair, options, GroupValues{.keepTogether = oracle.pick(2) == 0, .indent = oracle.anyTwips(300)});
+     }},
+    {"insert summary",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDDatabaseFieldDefinition* column = nullptr;
+         EXPECT_OK(document.getReportDefinition()->getFieldManager()->findDatabaseField(L"Orders.Amount", column));
+         const SummaryInsertion summary{.groupNumber = static_cast<std::uint32_t>(oracle.pick(4)),
+                                        .summarizedField = column,
+                                        .operation = oracle.pick(2) ? SummaryOperation::sum : SummaryOperation::count};
+         return std::make_unique<RDInsertSummaryGroupCommand>(document, summary,
+                                                              std::span<const RDGroupOptions* const>{});
+     }},
+    {"section expert",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         const RDArea& area = *oracle.anySection(document).getArea();
+         const auto last = static_cast<std::uint16_t>(area.getSectionCount() - 1);
+         std::vector<SectionExpertEdit> edits{{SectionExpertEdit::Kind::insertAfter, &area, last}};
+         if (oracle.pick(2))
+             edits.push_back({SectionExpertEdit::Kind::moveUp, &area, static_cast<std::uint16_t>(last + 1)});
+         if (last > 0 && oracle.pick(2))
+             edits.push_back({SectionExpertEdit::Kind::mergeWithNext, &area, 0});
+         const RDReportDefinition& definition = *document.getReportDefinition();
+         return std::make_unique<RDSectionExpertCommand>(document, edits, std::span<const SectionExpertFormat>{},
+                                                         definition.settings().reportKind == ReportKind::multiColumn,
+                                                         definition.settings().kindLayout);
      }},
 };
 

@@ -1,5 +1,6 @@
 #include "designer/commands/GroupCommands.h"
 
+#include "designer/commands/RDDeleteGroupAreaCommand.h"
 #include "designer/commands/RDInsertFieldCommand.h"
 #include "designer/commands/SectionCommandMessages.h"
 #include "document/DesignHelpers.h"
@@ -270,6 +271,131 @@ Status RDChangeGroupOptionsCommand::apply(const HeapSnapshot& block, const Group
     values.applyTo(*pair);
     report.announceChange(ViewHint::areas);
     report.setModified();
+    return Status::ok;
+}
+
+// RDChangeGroupsCommand
+
+RDChangeGroupsCommand::RDChangeGroupsCommand(RDReportDocument& document, std::span<const EditedGroup> groups)
+    : ReportCommand(document, SectionCommandText::changeGroups)
+{
+    for (const EditedGroup& group : groups) {
+        if (group.options)
+            m_entries.push_back({group.from, std::make_unique<RDGroupOptions>(*group.options), group.values});
+    }
+}
+
+RDChangeGroupsCommand::~RDChangeGroupsCommand() = default;
+
+void RDChangeGroupsCommand::takeBack()
+{
+    for (auto* list : {&m_inserts, &m_deletes}) {
+        for (auto command = list->rbegin(); command != list->rend(); ++command)
+            ignoreStatus((*command)->undo());
+        list->clear();
+    }
+    m_optionChanges.clear();
+    m_reorder.reset();
+}
+
+Status RDChangeGroupsCommand::prepareGroups()
+{
+    RDReportDefinition& report = getReport();
+    RDReportDocument& document = getReportDocument();
+    // Groups that the list no longer has go first; the next group then moves down into the same place.
+    for (std::size_t index = 0; index < report.getGroupCount();) {
+        RDGroupAreaPair& pair = *report.getGroupAreaPair(index);
+        const auto entry = std::ranges::find(m_entries, &pair, &Entry::owner);
+        if (entry == m_entries.end()) {
+            auto remove = std::make_unique<RDDeleteGroupAreaCommand>(document, pair);
+            RETURN_IF_ERROR(remove->prepare());
+            RETURN_IF_ERROR(remove->execute());
+            m_deletes.push_back(std::move(remove));
+            continue;
+        }
+        HeapSnapshot now;
+        HeapSnapshot wanted;
+        RETURN_IF_ERROR(storeGroupOptions(pair.getGroupOptions(), now));
+        RETURN_IF_ERROR(storeGroupOptions(*entry->options, wanted));
+        const GroupValues values = GroupValues::of(pair);
+        if (now != wanted || values.repeatHeader != entry->values.repeatHeader ||
+            values.keepTogether != entry->values.keepTogether) {
+            auto change = std::make_unique<RDChangeGroupOptionsCommand>(
+                document, pair, *entry->options,
+                GroupValues{entry->values.repeatHeader, entry->values.keepTogether, values.indent});
+            RETURN_IF_ERROR(change->prepare());
+            m_optionChanges.push_back(std::move(change));
+        }
+        ++index;
+    }
+    for (Entry& entry : m_entries) {
+        if (entry.owner)
+            continue;
+        auto insert = std::make_unique<RDInsertGroupCommand>(document, *entry.options, entry.values, true);
+        RETURN_IF_ERROR(insert->prepare());
+        RETURN_IF_ERROR(insert->execute());
+        m_inserts.push_back(std::move(insert));
+        entry.owner = report.getGroupAreaPair(report.getGroupCount() - 1u);
+    }
+    const std::vector<RDGroupAreaPair*> groups = report.getGroupAreaPairs();
+    if (groups.size() < 2 || groups.size() != m_entries.size())
+        return Status::ok;
+    for (std::size_t place = 0; place < groups.size(); ++place) {
+        if (groups[place]->getGroupOptions().getConditionField() == m_entries[place].options->getConditionField())
+            continue;
+        std::vector<const RDGroupAreaPair*> order;
+        for (const Entry& entry : m_entries)
+            order.push_back(entry.owner);
+        m_reorder = std::make_unique<RDReorderGroupCommand>(document, std::move(order));
+        return m_reorder->prepare();
+    }
+    return Status::ok;
+}
+
+Status RDChangeGroupsCommand::prepare()
+{
+    const Status status = prepareGroups();
+    // What was deleted or inserted goes back, so that a failure leaves the report as it was.
+    if (failed(status))
+        takeBack();
+    m_entries.clear();
+    return status;
+}
+
+Status RDChangeGroupsCommand::execute()
+{
+    for (const std::unique_ptr<CSCommand>& change : m_optionChanges)
+        RETURN_IF_ERROR(change->execute());
+    if (m_reorder)
+        RETURN_IF_ERROR(m_reorder->execute());
+    getReport().announceChange(ViewHint::areas);
+    return Status::ok;
+}
+
+Status RDChangeGroupsCommand::undo()
+{
+    if (m_reorder)
+        RETURN_IF_ERROR(m_reorder->undo());
+    // The changes of options are of different groups, each on its own.
+    for (auto change = m_optionChanges.rbegin(); change != m_optionChanges.rend(); ++change)
+        RETURN_IF_ERROR((*change)->undo());
+    for (auto* list : {&m_inserts, &m_deletes}) {
+        for (auto command = list->rbegin(); command != list->rend(); ++command)
+            RETURN_IF_ERROR((*command)->undo());
+    }
+    getReport().announceChange(ViewHint::areas);
+    return Status::ok;
+}
+
+Status RDChangeGroupsCommand::redo()
+{
+    for (auto* list : {&m_deletes, &m_inserts, &m_optionChanges}) {
+        for (const std::unique_ptr<CSCommand>& command : *list)
+            RETURN_IF_ERROR(command->redo());
+    }
+    if (m_reorder)
+        RETURN_IF_ERROR(m_reorder->redo());
+    getReport().announceChange(ViewHint::areas);
     return Status::ok;
 }
 

@@ -10,6 +10,7 @@
 #include "support/drawing/Geometry.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace zentyr {
@@ -112,6 +113,55 @@ private:
     GroupValues m_newValues;
     HeapSnapshot m_oldBlock;
     HeapSnapshot m_newBlock;
+};
+
+/// A group as the Group Expert leaves it: the group that it was edited from, or null for a new one.
+struct EditedGroup
+{
+    const RDGroupAreaPair* from = nullptr;
+    const RDGroupOptions* options = nullptr;
+    GroupValues values;
+};
+
+/// "Change groups": the Group Expert's whole new list of groups. Groups that the list no longer has are deleted and new
+/// ones inserted as it is prepared; the others take their new options, and all then take the list's order.
+class RDChangeGroupsCommand final : public ReportCommand
+{
+    DECLARE_CLASS(RDChangeGroupsCommand, ReportCommand)
+
+public:
+    /// The options are copied at once.
+    RDChangeGroupsCommand(RDReportDocument& document, std::span<const EditedGroup> groups);
+    ~RDChangeGroupsCommand() override;
+
+    bool canUndo() const override { return true; }
+    /// Deletes and inserts groups; a failure takes those back.
+    Status prepare() override;
+    Status execute() override;
+    Status undo() override;
+    Status redo() override;
+
+    std::size_t deleteCount() const { return m_deletes.size(); }
+    std::size_t insertCount() const { return m_inserts.size(); }
+    std::size_t optionChangeCount() const { return m_optionChanges.size(); }
+    bool reorders() const { return m_reorder != nullptr; }
+
+private:
+    struct Entry
+    {
+        const RDGroupAreaPair* owner;
+        std::unique_ptr<RDGroupOptions> options;
+        GroupValues values;
+    };
+
+    Status prepareGroups();
+    void takeBack();
+
+    std::vector<Entry> m_entries;
+    std::vector<std::unique_ptr<CSCommand>> m_deletes;
+    std::vector<std::unique_ptr<CSCommand>> m_inserts;
+    std::vector<std::unique_ptr<CSCommand>> m_optionChanges;
+    std::unique_ptr<CSCommand> m_reorder;
 };
 
 } // namespace zentyr

@@ -16,5 +16,6 @@ DEFINE_STRING(insertGroup, 16875, "Insert Group");
 DEFINE_STRING(reorderGroup, 16877, "Reorder Group");
 DEFINE_STRING(deleteGroupArea, 16890, "Delete Group Area");
 DEFINE_STRING(changeGroupOptions, 17128, "Change Group Options");
+DEFINE_STRING(changeGroups, 25926, "Change groups");
 
 } // namespace zentyr::SectionCommandText

@@ -116,6 +116,66 @@ TEST_F(GroupCommands, ASummaryOfAGroupThatTheSameCommandInsertsGoesIntoThatGroup
     EXPECT_EQ(report->getGroupCount(), 0u);
 }
 
+class ChangeGroups : public GroupCommands
+{
+protected:
+    RDGroupAreaPair& first = report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupAreaPair& second = report.addGroup(report.column(L"Orders.Date"));
+    RDGroupAreaPair& third = report.addGroup(report.column(L"Orders.Amount"));
+
+    static EditedGroup kept(const RDGroupAreaPair& pair)
+    {
+        return {&pair, &pair.getGroupOptions(), GroupValues::of(pair)};
+    }
+};
+
+TEST_F(ChangeGroups, TheSameGroupsMakeNoChildrenAndChangeNothing)
+{
+    const EditedGroup groups[] = {kept(first), kept(second), kept(third)};
+    auto command = std::make_unique<RDChangeGroupsCommand>(document, groups);
+    RDChangeGroupsCommand& change = *command;
+    const std::vector<std::byte> before = saved();
+    ASSERT_OK(document.doCommand(std::move(command)));
+    EXPECT_EQ(history().getUndoName(), L"Change groups");
+    EXPECT_EQ(change.deleteCount() + change.insertCount() + change.optionChangeCount(), 0u);
+    EXPECT_FALSE(change.reorders());
+    EXPECT_TRUE(saved() == before);
+}
+
+TEST_F(ChangeGroups, RemovingTheFirstOfThreeDeletesItAndUndoBringsItBack)
+{
+    const EditedGroup groups[] = {kept(second), kept(third)};
+    auto command = std::make_unique<RDChangeGroupsCommand>(document, groups);
+    RDChangeGroupsCommand& change = *command;
+    // Judged by its groups: the undo of Delete Group Area does not yet give back the very bytes (see its own test).
+    ASSERT_OK(document.doCommand(std::move(command)));
+    EXPECT_EQ(change.deleteCount(), 1u);
+    EXPECT_EQ(change.optionChangeCount(), 0u);
+    EXPECT_FALSE(change.reorders());
+    ASSERT_EQ(report->getGroupCount(), 2u);
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(report->getGroupCount(), 3u);
+    EXPECT_EQ(groupFieldOf(0), &report.column(L"Orders.Customer"));
+}
+
+TEST_F(ChangeGroups, SwappingTwoGroupsAndAddingOneReordersAndInserts)
+{
+    const RDGroupOptions added(&report.column(L"Orders.Customer"));
+    const EditedGroup groups[] = {kept(second), kept(first), kept(third), {nullptr, &added, {}}};
+    auto command = std::make_unique<RDChangeGroupsCommand>(document, groups);
+    RDChangeGroupsCommand& change = *command;
+    performAndCheck(std::move(command));
+    EXPECT_EQ(change.insertCount(), 1u);
+    EXPECT_TRUE(change.reorders());
+    ASSERT_EQ(report->getGroupCount(), 4u);
+    EXPECT_EQ(groupFieldOf(0), &report.column(L"Orders.Date"));
+    EXPECT_EQ(groupFieldOf(1), &report.column(L"Orders.Customer"));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(report->getGroupCount(), 3u);
+    EXPECT_EQ(groupFieldOf(0), &report.column(L"Orders.Customer"));
+    EXPECT_EQ(groupFieldOf(1), &report.column(L"Orders.Date"));
+}
+
 TEST_F(GroupCommands, ChangeSummaryShowsTheSummaryOfTheNewSettingsAndUndoesToTheOldOne)
 {
     RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));

@@ -98,6 +98,10 @@ Status RDChangeSummaryCommand::applySettings(bool useNew)
 
     RDSummaryFieldDefinition* summary = nullptr;
     RETURN_IF_ERROR(fields.getSummaryField(key, summary));
+    // The summary that the object leaves stays among the report's summaries, at its place, for the undo; once the
+    // undo has given it back, nothing holds it.
+    if (useNew)
+        m_leftSummary.set(current);
     // Held while the object changes over, so that the summary it leaves cannot take the new one with it.
     FieldRef<RDFieldDefinition> hold{nullptr, FieldCount::hold};
     hold.set(summary);
@@ -108,6 +112,8 @@ Status RDChangeSummaryCommand::applySettings(bool useNew)
             return object->setFieldFormat(*m_oldFormat);
         return setFieldObjectPercentFormat(*object, key.isPercentage);
     }));
+    if (!useNew)
+        m_leftSummary.set(nullptr);
     report.announceChange(ViewHint::areas);
     report.setModified();
     return Status::ok;

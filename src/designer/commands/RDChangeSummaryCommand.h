@@ -8,6 +8,7 @@
 
 #include "designer/commands/MemorySnapshots.h"
 #include "designer/commands/RDObjectCommand.h"
+#include "fields/FieldRef.h"
 #include "fields/SummaryKey.h"
 
 #include <memory>
@@ -64,6 +65,7 @@ private:
     Side m_new;
     Side m_old;
     std::unique_ptr<RDFieldFormat> m_oldFormat;
+    FieldRef<RDFieldDefinition> m_leftSummary{nullptr, FieldCount::hold};
 };
 
 } // namespace zentyr

@@ -8,6 +8,8 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/ObjectClipboard.h"
+#include "fields/RDFieldDefinition.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "support/NotBuiltYet.h"
@@ -81,6 +83,11 @@ Status RDClearObjectCommand::clearObject(bool copyFirst, ClearStep step)
         ignoreStatus(copyFirst ? m_headingClear->execute() : m_headingClear->redo());
     if (step == ClearStep::all)
         relocate(*object);
+    // A field that goes with its last object (a summary, a formula) stays at its place among the report's fields for
+    // the undo, which would otherwise make it anew after the others.
+    if (const auto* field = dynamic_cast<const RDFieldObject*>(object);
+        field && field->getFieldDefinition() && !field->getFieldDefinition()->isDatabaseField())
+        m_shownField.set(field->getFieldDefinition());
     RETURN_IF_ERROR(getReport().deleteObject(*object, true));
     return m_sectionNormalise ? m_sectionNormalise->execute() : Status::ok;
 }
@@ -106,6 +113,7 @@ Status RDClearObjectCommand::undo()
     std::unique_ptr<RDReportObject> object;
     RETURN_IF_ERROR(recreateObject(object));
     RDReportObject& inserted = putBack(std::move(object));
+    m_shownField.set(nullptr);
     Status status = m_sectionNormalise ? m_sectionNormalise->undo() : Status::ok;
     if (m_headingClear && succeeded(status)) {
         status = m_headingClear->undo();

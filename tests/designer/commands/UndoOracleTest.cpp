@@ -11,6 +11,7 @@
 #include "designer/commands/ObjectLookCommands.h"
 #include "designer/commands/ObjectPropertyCommands.h"
 #include "designer/commands/RDAlignmentCommand.h"
+#include "designer/commands/RDChangeSummaryCommand.h"
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDClearObjectsCommand.h"
 #include "designer/commands/RDInsertFieldCommand.h"
@@ -416,6 +417,22 @@ const CommandKind commandKinds[] = {
                                         .operation = oracle.pick(2) ? SummaryOperation::sum : SummaryOperation::count};
          return std::make_unique<RDInsertSummaryGroupCommand>(document, summary,
                                                               std::span<const RDGroupOptions* const>{});
+     }},
+    {"change summary",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         std::vector<RDReportObject*> summaries = document.getReportDefinition()->collectAllObjects();
+         std::erase_if(summaries, [](const RDReportObject* object) {
+             const auto* field = dynamic_cast<const RDFieldObject*>(object);
+             return !field || !dynamic_cast<const RDSummaryFieldDefinition*>(field->getFieldDefinition());
+         });
+         if (summaries.empty())
+             return nullptr;
+         RDReportObject& object = *summaries[static_cast<std::size_t>(oracle.pick(static_cast<int>(summaries.size())))];
+         const SummaryOperation operations[] = {SummaryOperation::sum, SummaryOperation::count,
+                                                SummaryOperation::maximum};
+         return std::make_unique<RDChangeSummaryCommand>(document, object,
+                                                         SummarySettings{.operation = operations[oracle.pick(3)]});
      }},
     {"section expert",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {

@@ -43,6 +43,12 @@ RDGuideline* firstHorizontalGuideline(const RDSection& section)
 
 } // namespace
 
+RDGroupAreaPair* groupPairAt(const RDReportDefinition& report, std::size_t pairIndex)
+{
+    const auto& pairs = report.areaPairs();
+    return pairIndex < pairs.size() ? dynamic_cast<RDGroupAreaPair*>(pairs[pairIndex].get()) : nullptr;
+}
+
 Status storeGroupOptions(const RDGroupOptions& options, HeapSnapshot& snapshot)
 {
     return saveSnapshot([&](CSArchive& archive) { return options.writeToArchive(archive); }, snapshot)
@@ -234,10 +240,7 @@ RDChangeGroupOptionsCommand::~RDChangeGroupOptionsCommand() = default;
 
 RDGroupAreaPair* RDChangeGroupOptionsCommand::findPair() const
 {
-    const RDReportDefinition& report = getReport();
-    if (m_pairIndex >= report.areaPairs().size())
-        return nullptr;
-    return dynamic_cast<RDGroupAreaPair*>(report.areaPairs()[m_pairIndex].get());
+    return groupPairAt(getReport(), m_pairIndex);
 }
 
 Status RDChangeGroupOptionsCommand::prepare()

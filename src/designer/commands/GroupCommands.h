@@ -19,6 +19,9 @@ class RDGroupAreaPair;
 class RDGroupOptions;
 class RDInsertFieldCommand;
 
+/// The group area pair at that index of the report's list of area pairs, or null.
+RDGroupAreaPair* groupPairAt(const RDReportDefinition& report, std::size_t pairIndex);
+
 /// The stored form of a group's options, and the options again from it.
 Status storeGroupOptions(const RDGroupOptions& options, HeapSnapshot& snapshot);
 Status loadGroupOptions(const HeapSnapshot& snapshot, RDReportDefinition& report, RDGroupOptions& options);

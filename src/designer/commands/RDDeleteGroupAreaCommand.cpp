@@ -64,10 +64,7 @@ RDDeleteGroupAreaCommand::~RDDeleteGroupAreaCommand() = default;
 
 RDGroupAreaPair* RDDeleteGroupAreaCommand::findPair() const
 {
-    const RDReportDefinition& report = getReport();
-    if (m_pairIndex >= report.areaPairs().size())
-        return nullptr;
-    return dynamic_cast<RDGroupAreaPair*>(report.areaPairs()[m_pairIndex].get());
+    return groupPairAt(getReport(), m_pairIndex);
 }
 
 Status RDDeleteGroupAreaCommand::failWith(Status status)

@@ -5,12 +5,14 @@
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/SectionGrowth.h"
+#include "fields/RDFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/object/RDAdornmentType.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/RDDrawingObject.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 
@@ -145,6 +147,11 @@ Status RDMoveObjectCommand::execute()
         return Status::notSupported;
     RDReportDefinition& report = getReport();
 
+    // The field that the object shows may be one of its section's level, which the object leaves for another: the old
+    // one keeps its place among the report's fields for the undo.
+    if (const auto* field = dynamic_cast<const RDFieldObject*>(object);
+        field && field->getFieldDefinition() && !field->getFieldDefinition()->isDatabaseField())
+        m_shownField.set(field->getFieldDefinition());
     m_guidelines.leaveBefore(*object);
     if (m_sectionHeight)
         RETURN_IF_ERROR(m_sectionHeight->grow(report));
@@ -222,6 +229,7 @@ Status RDMoveObjectCommand::undo()
     }
     relocate(*object);
     m_newLocator.section = m_targetIndex;
+    m_shownField.set(nullptr);
     return status;
 }
 

@@ -9,6 +9,7 @@
 
 #include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/RDObjectCommand.h"
+#include "fields/FieldRef.h"
 #include "model/guidelines/RDEdgePositions.h"
 
 #include <vector>
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<RDGridPairMoveCommand> m_gridPairMove;
     std::unique_ptr<RDSummaryFieldMoveCommand> m_fieldMove;
     std::unique_ptr<RDChartLayoutCommand> m_chartLayout;
+    FieldRef<RDFieldDefinition> m_shownField{nullptr, FieldCount::hold};
 };
 
 /// For an object that is made and placed in one call: it takes its locator at prepare.

@@ -110,7 +110,7 @@ Status RDSummaryFieldMoveCommand::prepare()
     return Status::ok;
 }
 
-Status RDSummaryFieldMoveCommand::retarget(std::uint16_t level, std::int16_t percentBaseLevel)
+Status RDSummaryFieldMoveCommand::retarget(std::uint16_t level, std::int16_t percentBaseLevel, bool forwards)
 {
     auto* object = dynamic_cast<RDFieldObject*>(getObject());
     const auto* summary =
@@ -124,7 +124,12 @@ Status RDSummaryFieldMoveCommand::retarget(std::uint16_t level, std::int16_t per
     key.percentageLevel = percentBaseLevel;
     RDSummaryFieldDefinition* found = nullptr;
     RETURN_IF_ERROR(report.getFieldManager()->getSummaryField(key, found));
-    return object->setFieldDefinition(found);
+    if (forwards)
+        m_leftSummary.set(const_cast<RDSummaryFieldDefinition*>(summary));
+    RETURN_IF_ERROR(object->setFieldDefinition(found));
+    if (!forwards)
+        m_leftSummary.set(nullptr);
+    return Status::ok;
 }
 
 } // namespace zentyr

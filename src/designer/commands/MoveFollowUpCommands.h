@@ -5,6 +5,7 @@
 
 #include "designer/commands/MemorySnapshots.h"
 #include "designer/commands/RDObjectCommand.h"
+#include "fields/FieldRef.h"
 
 #include <vector>
 
@@ -64,16 +65,19 @@ public:
     RDSummaryFieldMoveCommand(RDReportDocument& document, const RDReportObject& fieldObject, std::uint16_t targetLevel);
 
     Status prepare() override;
-    Status execute() override { return retarget(m_targetLevel, m_newPercentBaseLevel); }
-    Status undo() override { return retarget(m_oldLevel, m_oldPercentBaseLevel); }
+    Status execute() override { return retarget(m_targetLevel, m_newPercentBaseLevel, true); }
+    Status undo() override { return retarget(m_oldLevel, m_oldPercentBaseLevel, false); }
 
 private:
-    Status retarget(std::uint16_t level, std::int16_t percentBaseLevel);
+    /// Going forwards, the summary that the object leaves is held for the undo, so that it keeps its place among the
+    /// report's summaries; going back lets it go.
+    Status retarget(std::uint16_t level, std::int16_t percentBaseLevel, bool forwards);
 
     std::uint16_t m_oldLevel = 0;
     std::uint16_t m_targetLevel;
     std::int16_t m_oldPercentBaseLevel = 0;
     std::int16_t m_newPercentBaseLevel = -1;
+    FieldRef<RDFieldDefinition> m_leftSummary{nullptr, FieldCount::hold};
 };
 
 } // namespace zentyr

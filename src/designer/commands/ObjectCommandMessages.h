@@ -7,6 +7,8 @@ namespace zentyr::ObjectCommandText {
 
 DEFINE_STRING(moveObject, 16853, "Move Object");
 DEFINE_STRING(resizeObject, 16854, "Resize Object");
+DEFINE_STRING(moveGuideline, 16860, "Move Guideline");
+DEFINE_STRING(addGuideline, 16861, "Add Guideline");
 DEFINE_STRING(insertObject, 16866, "Insert Object");
 DEFINE_STRING(insertField, 16867, "Insert Field");
 DEFINE_STRING(clear, 16868, "Clear");
@@ -15,6 +17,7 @@ DEFINE_STRING(insertSubreport, 16874, "Insert Subreport");
 DEFINE_STRING(insertCrossTab, 16889, "Insert Cross-Tab");
 DEFINE_STRING(insertLine, 16903, "Insert Line");
 DEFINE_STRING(insertBox, 16904, "Insert Box");
+DEFINE_STRING(changeSummary, 16963, "Change Summary");
 DEFINE_STRING(clearObjects, 16965, "Clear Objects");
 DEFINE_STRING(changeFont, 16969, "Change Font");
 DEFINE_STRING(insertSummary, 17120, "Insert Summary");

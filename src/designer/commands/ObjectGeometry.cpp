@@ -75,6 +75,31 @@ void restoreGuidelinePlaces(const RDReportObject& object, const std::vector<Guid
     }
 }
 
+void KeptGuidelines::leaveBefore(RDReportObject& object)
+{
+    placesBefore = guidelinePlaces(object);
+    object.detachAtPositions(RDEdgePositions::takeChanged(before, after, allVertical));
+}
+
+void KeptGuidelines::joinAfter(RDReportObject& object, bool attach)
+{
+    if (attach)
+        object.attachToGuidelinesAt(RDEdgePositions::takeChanged(after, before, allVertical));
+    restoreGuidelinePlaces(object, placesAfter);
+    placesAfter = guidelinePlaces(object);
+}
+
+void KeptGuidelines::leaveAfter(RDReportObject& object) const
+{
+    object.detachAtPositions(RDEdgePositions::takeChanged(after, before, allVertical));
+}
+
+void KeptGuidelines::joinBefore(RDReportObject& object) const
+{
+    object.attachToGuidelinesAt(RDEdgePositions::takeChanged(before, after, allVertical));
+    restoreGuidelinePlaces(object, placesBefore);
+}
+
 bool isHorizontalLine(const RDReportObject& object)
 {
     const auto* line = dynamic_cast<const RDLineObject*>(&object);

@@ -41,6 +41,27 @@ struct GuidelinePlace
 std::vector<GuidelinePlace> guidelinePlaces(const RDReportObject& object);
 void restoreGuidelinePlaces(const RDReportObject& object, const std::vector<GuidelinePlace>& places);
 
+/// What a move or a resize keeps of an object's place on guidelines: the guidelines that it hangs on before and after,
+/// and its places among their objects, so that an undo or a redo puts it back where it stood on each.
+/// `allVertical` also takes the vertical guidelines whose places do not change (a move to another section).
+struct KeptGuidelines
+{
+    RDEdgePositions before;
+    RDEdgePositions after;
+    std::vector<GuidelinePlace> placesBefore;
+    std::vector<GuidelinePlace> placesAfter;
+    bool allVertical = false;
+
+    /// Before the change: the object leaves the guidelines that it does not keep.
+    void leaveBefore(RDReportObject& object);
+    /// After the change: it joins those that it did not have, at the places that it had there the last time.
+    void joinAfter(RDReportObject& object, bool attach = true);
+    /// Before the undo: it leaves the guidelines that it joined.
+    void leaveAfter(RDReportObject& object) const;
+    /// After the undo: it joins the guidelines that it left, at its old places.
+    void joinBefore(RDReportObject& object) const;
+};
+
 /// A line drawn level, which stays in its section.
 bool isHorizontalLine(const RDReportObject& object);
 

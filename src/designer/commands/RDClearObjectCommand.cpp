@@ -1,5 +1,6 @@
 #include "designer/commands/RDClearObjectCommand.h"
 
+#include "designer/commands/GuidelineSnapshotCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/ObjectGeometry.h"
 #include "document/RDReportDocument.h"
@@ -7,6 +8,8 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/ObjectClipboard.h"
+#include "fields/RDFieldDefinition.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "support/NotBuiltYet.h"
@@ -41,11 +44,13 @@ Status RDClearObjectCommand::prepare()
 {
     if (m_headingClear)
         ignoreStatus(m_headingClear->prepare()); // It always succeeds.
-    if (m_normaliseSection)
-        return notBuiltYet("the guideline normalising command");
     const RDReportObject* object = getObject();
     if (!object)
         return Status::notSupported;
+    if (m_normaliseSection && object->getSection()) {
+        m_sectionNormalise = std::make_unique<RDGuidelineNormaliseCommand>(getReportDocument(), *object->getSection());
+        RETURN_IF_ERROR(m_sectionNormalise->prepare());
+    }
     m_guidelines = attachedGuidelines(*object);
     m_rect = object->getRect();
     return Status::ok;
@@ -78,7 +83,13 @@ Status RDClearObjectCommand::clearObject(bool copyFirst, ClearStep step)
         ignoreStatus(copyFirst ? m_headingClear->execute() : m_headingClear->redo());
     if (step == ClearStep::all)
         relocate(*object);
-    return getReport().deleteObject(*object, true);
+    // A field that goes with its last object (a summary, a formula) stays at its place among the report's fields for
+    // the undo, which would otherwise make it anew after the others.
+    if (const auto* field = dynamic_cast<const RDFieldObject*>(object);
+        field && field->getFieldDefinition() && !field->getFieldDefinition()->isDatabaseField())
+        m_shownField.set(field->getFieldDefinition());
+    RETURN_IF_ERROR(getReport().deleteObject(*object, true));
+    return m_sectionNormalise ? m_sectionNormalise->execute() : Status::ok;
 }
 
 Status RDClearObjectCommand::recreateObject(std::unique_ptr<RDReportObject>& object) const
@@ -102,8 +113,9 @@ Status RDClearObjectCommand::undo()
     std::unique_ptr<RDReportObject> object;
     RETURN_IF_ERROR(recreateObject(object));
     RDReportObject& inserted = putBack(std::move(object));
-    Status status = Status::ok;
-    if (m_headingClear) {
+    m_shownField.set(nullptr);
+    Status status = m_sectionNormalise ? m_sectionNormalise->undo() : Status::ok;
+    if (m_headingClear && succeeded(status)) {
         status = m_headingClear->undo();
         // The heading, cleared after the object, took its place among the objects of a guideline that they share
         // without the object: the object's own place counts the heading.

@@ -6,6 +6,7 @@
 
 #include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/RDObjectCommand.h"
+#include "fields/FieldRef.h"
 #include "framework/ComPtr.h"
 #include "model/guidelines/RDEdgePositions.h"
 
@@ -47,6 +48,8 @@ protected:
     ComPtr<IDataObject> m_savedObject;
     bool m_normaliseSection;
     std::unique_ptr<RDClearObjectCommand> m_headingClear;
+    std::unique_ptr<CSCommand> m_sectionNormalise;
+    FieldRef<RDFieldDefinition> m_shownField{nullptr, FieldCount::hold};
 };
 
 /// For text objects and field headings: a text that holds fields first empties the history, since the fields that it

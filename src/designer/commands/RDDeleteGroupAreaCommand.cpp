@@ -1,10 +1,13 @@
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
 
+#include "designer/commands/GroupCommands.h"
 #include "designer/commands/SectionCommandMessages.h"
 #include "designer/commands/SectionCommands.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDGroupOptions.h"
 #include "model/groups/RDSortField.h"
 #include "support/NotBuiltYet.h"
 #include "support/files/CSMemFile.h"
@@ -61,10 +64,7 @@ RDDeleteGroupAreaCommand::~RDDeleteGroupAreaCommand() = default;
 
 RDGroupAreaPair* RDDeleteGroupAreaCommand::findPair() const
 {
-    const RDReportDefinition& report = getReport();
-    if (m_pairIndex >= report.areaPairs().size())
-        return nullptr;
-    return dynamic_cast<RDGroupAreaPair*>(report.areaPairs()[m_pairIndex].get());
+    return groupPairAt(getReport(), m_pairIndex);
 }
 
 Status RDDeleteGroupAreaCommand::failWith(Status status)
@@ -119,9 +119,7 @@ Status RDDeleteGroupAreaCommand::prepare()
     CSMemFile file;
     RETURN_IF_ERROR(pair->writeCopy(file));
     m_pair = file.detach();
-    if (!saveSnapshot([&](CSArchive& archive) { return pair->getGroupOptions().writeToArchive(archive); }, m_options))
-        return Status::memoryFull;
-    return Status::ok;
+    return storeGroupOptions(pair->getGroupOptions(), m_options);
 }
 
 Status RDDeleteGroupAreaCommand::execute()
@@ -136,6 +134,7 @@ Status RDDeleteGroupAreaCommand::execute()
     if (!pair)
         return failWith(Status::notSupported);
     m_groupField.set(pair->getGroupOptions().getConditionField());
+    m_orderFormula.set(pair->getGroupOptions().getOrderFormula());
     getReport().deleteGroupAreaPair(*pair);
     m_done = true;
     return Status::ok;
@@ -151,15 +150,8 @@ Status RDDeleteGroupAreaCommand::undo()
             return failWith(Status::memoryFull);
     }
     RDGroupOptions options;
-    {
-        CSMemFile file(m_options);
-        CSArchive archive(file, ArchiveMode::load);
-        // The class leads the stored form, and is known here.
-        const RuntimeClass* storedClass = nullptr;
-        if (failed(archive.readClass(storedClass)) || storedClass != &options.getRuntimeClass() ||
-            failed(options.readFromArchive(archive, *report.getFieldManager())))
-            return failWith(Status::memoryFull);
-    }
+    if (const Status status = loadGroupOptions(m_options, report, options); failed(status))
+        return failWith(status);
 
     // A new group comes in as the innermost, and is then put back at its level.
     std::vector<RDGroupAreaPair*> order = report.getGroupAreaPairs();
@@ -171,6 +163,8 @@ Status RDDeleteGroupAreaCommand::undo()
         return failWith(status);
     // Given once the group is at its level in the report, which then takes in its sorting: at the end of the record
     // sorting, from where it goes back to the place that it had.
+    if (auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(m_orderFormula.get()))
+        options.setOrderFormula(formula);
     restored.setGroupOptions(options);
     restoreSortPlace(report, restored);
 
@@ -181,6 +175,7 @@ Status RDDeleteGroupAreaCommand::undo()
         }
     }
     m_groupField.set(nullptr);
+    m_orderFormula.set(nullptr);
     return Status::ok;
 }
 

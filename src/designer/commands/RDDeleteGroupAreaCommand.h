@@ -41,6 +41,8 @@ private:
     HeapSnapshot m_options;
     /// The field that the group goes by keeps its place among the report's fields while the deletion can be undone.
     FieldRef<> m_groupField;
+    /// So does the formula that orders its groups, which a stored form would make anew, after the others.
+    FieldRef<> m_orderFormula{nullptr, FieldCount::hold};
     int m_sortIndex = -1; ///< Of the group's entry in the record sorting.
     bool m_done = false;  ///< The deletions clear some objects already in prepare, and only redo them later.
 };

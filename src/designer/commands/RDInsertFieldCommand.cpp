@@ -87,7 +87,7 @@ Status RDInsertFieldCommand::createObject(std::unique_ptr<RDReportObject>& objec
     if (!section || !m_field)
         return Status::notSupported;
     RDReportDefinition& report = getReport();
-    RDFieldDefinition& field = *m_field;
+    RDFieldDefinition& field = *m_field.get();
     const ValueType type = field.getValueType();
     if (type == ValueType::blob) {
         auto blob = std::make_unique<RDBlobFieldObject>(section, &field);
@@ -121,6 +121,9 @@ Status RDInsertFieldCommand::execute()
         removeGuideline();
         return status;
     }
+    // The object uses the field now, and the copy that an undo takes for the redo brings the field along: a hold from
+    // here on would only make an undone insertion leave a field in the report that nothing shows.
+    m_field.releaseHold();
     if (!m_withHeading)
         return Status::ok;
     RETURN_IF_ERROR(insertHeading());

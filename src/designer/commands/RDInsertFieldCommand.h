@@ -4,7 +4,7 @@
 
 #include "designer/commands/RDInsertObjectCommand.h"
 #include "designer/commands/RDSubreportContentsCommand.h"
-#include "fields/FieldRef.h"
+#include "designer/commands/KeptField.h"
 
 #include <windows.h>
 
@@ -40,7 +40,7 @@ private:
     Status insertHeading();
     void removeGuideline();
 
-    FieldRef<RDFieldDefinition> m_field{nullptr, FieldCount::hold};
+    KeptField m_field;
     LOGFONTW m_logFont;
     std::uint32_t m_fontColour;
     std::unique_ptr<RDInsertTextObjectCommand> m_headingCommand;

@@ -1,5 +1,6 @@
 #include "designer/commands/RDInsertObjectCommand.h"
 
+#include "designer/commands/GuidelineSnapshotCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/SectionGrowth.h"
@@ -19,7 +20,6 @@
 #include "model/objects/picture/RDOleItem.h"
 #include "model/objects/picture/RDOleObject.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 
 namespace zentyr {
@@ -97,15 +97,29 @@ Status RDInsertObjectCommand::execute()
     if (const Status status = m_sectionGrow ? m_sectionGrow->grow(report) : Status::ok; failed(status))
         return reportError(ObjectCommandError::cannotInsertObject, status);
 
-    if (!section->getSectionOptions().freeFormPlacement && baseline != unsetTwips) {
-        // Objects of a section that places them on guidelines hang on one by their baseline.
-        ignoreStatus(m_sectionGrow->shrink(report));
-        return notBuiltYet("the guideline-follow command");
-    }
-
     RDReportObject& inserted = report.insertObject(std::move(object), *section, m_rect);
     ignoreStatus(makeObjectLocator(inserted, m_objectLocator) ? Status::ok : Status::notSupported);
     inserted.attachToGuidelinesAt(m_guidelines);
+    Status status = Status::ok;
+    if (!section->getSectionOptions().freeFormPlacement) {
+        // Objects of a section that places them on guidelines move their guideline to the room that they need.
+        m_guidelinePlacement = makeGuidelineFollowCommand(getReportDocument(), StringId::none, *section, inserted,
+                                                          {.targetRect = m_rect,
+                                                           .otherRect = outer,
+                                                           .targetBaseline = baseline,
+                                                           .currentBaseline = baseline,
+                                                           .otherHeight = 0});
+        if (m_guidelinePlacement) {
+            status = m_guidelinePlacement->prepare();
+            if (succeeded(status))
+                status = m_guidelinePlacement->execute();
+            // An object that cannot be placed on its guideline is not inserted at all.
+            if (failed(status)) {
+                ignoreStatus(undo());
+                return status;
+            }
+        }
+    }
     m_repositoryId = inserted.getRepositoryLink().objectId;
     if (isHorizontalPageNumber(inserted)) {
         // A horizontal page number is printed again on each page across.
@@ -113,7 +127,7 @@ Status RDInsertObjectCommand::execute()
         format.repeatOnHorizontalPages = true;
         ignoreStatus(inserted.setObjectFormat(format)); // A copy of its own format is always taken.
     }
-    return Status::ok;
+    return status;
 }
 
 Status RDInsertObjectCommand::undo()
@@ -121,6 +135,8 @@ Status RDInsertObjectCommand::undo()
     RDReportObject* object = getInsertedObject();
     if (!object)
         return Status::notSupported;
+    if (m_guidelinePlacement)
+        ignoreStatus(m_guidelinePlacement->undo());
     object->detachAtPositions(m_guidelines);
     if (!m_dataSaved) {
         const auto data = makeComObject<DataObject>();
@@ -145,6 +161,8 @@ Status RDInsertObjectCommand::redo()
     RETURN_IF_ERROR(createFromClipboardData(*m_objectData, *section, object));
     RDReportObject& inserted = report.insertObject(std::move(object), *section, m_rect, m_objectLocator.object);
     inserted.attachToGuidelinesAt(m_guidelines);
+    if (m_guidelinePlacement)
+        ignoreStatus(m_guidelinePlacement->redo());
     if (!m_repositoryId.empty()) {
         RepositoryLink link = inserted.getRepositoryLink();
         link.objectId = m_repositoryId;

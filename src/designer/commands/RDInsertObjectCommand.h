@@ -58,6 +58,7 @@ private:
     RDObjectLocator m_objectLocator;
     TwipsRect m_rect;
     std::unique_ptr<SectionGrowth> m_sectionGrow;
+    std::unique_ptr<CSCommand> m_guidelinePlacement;
     RDEdgePositions m_guidelines;
     bool m_dataSaved = false;
     ComPtr<IDataObject> m_objectData;

@@ -1,15 +1,18 @@
 #include "designer/commands/RDMoveObjectCommand.h"
 
+#include "designer/commands/GuidelineSnapshotCommands.h"
 #include "designer/commands/MoveFollowUpCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/SectionGrowth.h"
+#include "fields/RDFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/object/RDAdornmentType.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/RDDrawingObject.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 
@@ -72,10 +75,19 @@ Status RDMoveObjectCommand::prepare()
     const TwipsRect newRect = TwipsRect::at(m_newPoint, object->getSize());
     m_oldPoint = object->getPosition();
     m_oldSize = object->getSize();
-    m_oldGuidelines = attachedGuidelines(*object);
-    m_newGuidelines = guidelinesAtRect(report, *target, newRect, object->getBaseline().value_or(unsetTwips));
-    if (m_normaliseOldSection || m_normaliseNewSection)
-        return notBuiltYet("the guideline normalising command");
+    m_guidelines.allVertical = true;
+    m_guidelines.before = attachedGuidelines(*object);
+    m_guidelines.after = guidelinesAtRect(report, *target, newRect, object->getBaseline().value_or(unsetTwips));
+    // Their statuses are not used: a section that cannot be recorded is left as it is.
+    if (m_normaliseOldSection) {
+        m_oldSectionNormalise =
+            std::make_unique<RDGuidelineNormaliseCommand>(getReportDocument(), *object->getSection());
+        ignoreStatus(m_oldSectionNormalise->prepare());
+    }
+    if (m_normaliseNewSection) {
+        m_newSectionNormalise = std::make_unique<RDGuidelineNormaliseCommand>(getReportDocument(), *target);
+        ignoreStatus(m_newSectionNormalise->prepare());
+    }
 
     if (auto* drawing = dynamic_cast<RDDrawingObject*>(object)) {
         m_oldEndSectionIndex = positionOf(indexOfSection(drawing->getEndSection()));
@@ -135,8 +147,12 @@ Status RDMoveObjectCommand::execute()
         return Status::notSupported;
     RDReportDefinition& report = getReport();
 
-    m_placesBefore = guidelinePlaces(*object);
-    object->detachAtPositions(RDEdgePositions::takeChanged(m_oldGuidelines, m_newGuidelines, true));
+    // The field that the object shows may be one of its section's level, which the object leaves for another: the old
+    // one keeps its place among the report's fields for the undo.
+    if (const auto* field = dynamic_cast<const RDFieldObject*>(object);
+        field && field->getFieldDefinition() && !field->getFieldDefinition()->isDatabaseField())
+        m_shownField.set(field->getFieldDefinition());
+    m_guidelines.leaveBefore(*object);
     if (m_sectionHeight)
         RETURN_IF_ERROR(m_sectionHeight->grow(report));
     if (m_endSectionHeight)
@@ -161,9 +177,11 @@ Status RDMoveObjectCommand::execute()
             drawing->setEndPoint(m_newEnd);
         }
     }
-    object->attachToGuidelinesAt(RDEdgePositions::takeChanged(m_newGuidelines, m_oldGuidelines, true));
-    restoreGuidelinePlaces(*object, m_placesAfter);
-    m_placesAfter = guidelinePlaces(*object);
+    m_guidelines.joinAfter(*object);
+    for (CSCommand* normalise : {m_oldSectionNormalise.get(), m_newSectionNormalise.get()}) {
+        if (normalise)
+            ignoreStatus(normalise->execute());
+    }
     if (m_chartLayout) {
         m_chartLayout->relocate(*object);
         status = m_chartLayout->execute();
@@ -178,8 +196,10 @@ Status RDMoveObjectCommand::undo()
     if (!object || !home)
         return Status::notSupported;
     RDReportDefinition& report = getReport();
+    if (m_newSectionNormalise)
+        ignoreStatus(m_newSectionNormalise->undo());
 
-    object->detachAtPositions(RDEdgePositions::takeChanged(m_newGuidelines, m_oldGuidelines, true));
+    m_guidelines.leaveAfter(*object);
     // The whole old rectangle: a section narrower than the object's new place may have narrowed it.
     RETURN_IF_ERROR(report.moveObject(*object, *home, TwipsRect::at(m_oldPoint, m_oldSize), m_placeFlag));
     if (home->indexOfObject(object) != getLocator().object)
@@ -190,6 +210,8 @@ Status RDMoveObjectCommand::undo()
         RETURN_IF_ERROR(m_gridPairMove->undo());
     if (m_fieldMove)
         RETURN_IF_ERROR(m_fieldMove->undo());
+    if (m_oldSectionNormalise)
+        ignoreStatus(m_oldSectionNormalise->undo());
 
     Status status = Status::ok;
     if (m_endSectionHeight)
@@ -200,14 +222,14 @@ Status RDMoveObjectCommand::undo()
         m_chartLayout->relocate(*object);
         RETURN_IF_ERROR(m_chartLayout->undo());
     }
-    object->attachToGuidelinesAt(RDEdgePositions::takeChanged(m_oldGuidelines, m_newGuidelines, true));
-    restoreGuidelinePlaces(*object, m_placesBefore);
+    m_guidelines.joinBefore(*object);
     if (auto* drawing = dynamic_cast<RDDrawingObject*>(object)) {
         drawing->setEndSection(getSectionAt(m_oldEndSectionIndex));
         drawing->setEndPoint(m_oldEnd);
     }
     relocate(*object);
     m_newLocator.section = m_targetIndex;
+    m_shownField.set(nullptr);
     return status;
 }
 

@@ -9,6 +9,7 @@
 
 #include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/RDObjectCommand.h"
+#include "fields/FieldRef.h"
 #include "model/guidelines/RDEdgePositions.h"
 
 #include <vector>
@@ -65,17 +66,16 @@ private:
     TwipsPoint m_oldPoint{};
     TwipsSize m_oldSize{};
     TwipsPoint m_newPoint{};
-    RDEdgePositions m_oldGuidelines;
-    /// The object's places among the objects of its guidelines before and after the move.
-    std::vector<GuidelinePlace> m_placesBefore;
-    std::vector<GuidelinePlace> m_placesAfter;
-    RDEdgePositions m_newGuidelines;
+    KeptGuidelines m_guidelines;
     std::unique_ptr<SectionGrowth> m_sectionHeight;
     std::unique_ptr<SectionGrowth> m_endSectionHeight;
+    std::unique_ptr<CSCommand> m_oldSectionNormalise;
+    std::unique_ptr<CSCommand> m_newSectionNormalise;
     std::unique_ptr<RDAnalysisMoveCommand> m_analysisMove;
     std::unique_ptr<RDGridPairMoveCommand> m_gridPairMove;
     std::unique_ptr<RDSummaryFieldMoveCommand> m_fieldMove;
     std::unique_ptr<RDChartLayoutCommand> m_chartLayout;
+    FieldRef<RDFieldDefinition> m_shownField{nullptr, FieldCount::hold};
 };
 
 /// For an object that is made and placed in one call: it takes its locator at prepare.

@@ -1,5 +1,6 @@
 #include "designer/commands/RDResizeObjectCommand.h"
 
+#include "designer/commands/GuidelineSnapshotCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/SectionGrowth.h"
@@ -144,7 +145,7 @@ Status RDResizeObjectCommand::prepare()
         }
     }
 
-    m_oldGuidelines = attachedGuidelines(*object);
+    m_guidelines.before = attachedGuidelines(*object);
     m_oldRect = object->getRect();
     const bool topMoves = object->getOuterRect().height() == m_request.oldOuterHeight && m_newRect.top != m_oldRect.top;
     if (auto* drawing = dynamic_cast<RDDrawingObject*>(object)) {
@@ -157,9 +158,21 @@ Status RDResizeObjectCommand::prepare()
     if (!liesInGrid(*object)) {
         if (!object->isDrawing())
             m_newRect = foldIntoFirstColumn(report, *section, m_newRect);
-        if (m_request.followGuideline && !topMoves && object->getBaselineGuideline())
-            return notBuiltYet("the guideline-follow command");
-        RETURN_IF_ERROR(prepareSectionHeight(*object, borderedRect(*object, m_newRect)));
+        const TwipsRect bordered = borderedRect(*object, m_newRect);
+        if (m_request.followGuideline && !topMoves) {
+            const Twips baseline =
+                m_request.baseline != 0 ? m_request.baseline : object->getBaseline().value_or(unsetTwips);
+            m_guidelineFollow = makeGuidelineFollowCommand(getReportDocument(), StringId::none, *section, *object,
+                                                           {.targetRect = m_newRect,
+                                                            .otherRect = bordered,
+                                                            .targetBaseline = baseline,
+                                                            .currentBaseline = m_request.oldBaseline,
+                                                            .otherHeight = m_request.oldOuterHeight});
+        }
+        if (m_guidelineFollow)
+            ignoreStatus(m_guidelineFollow->prepare());
+        else
+            RETURN_IF_ERROR(prepareSectionHeight(*object, bordered));
     } else {
         // The cell grows by what the object grows, below the grid that holds it.
         const RDReportObject* holder = object->getContainingObject();
@@ -169,10 +182,17 @@ Status RDResizeObjectCommand::prepare()
         m_newRect.right = m_newRect.left + m_oldRect.width();
     }
 
-    const Twips baseline = m_request.baseline != 0 ? m_request.baseline : object->getBaseline().value_or(unsetTwips);
-    m_newGuidelines = guidelinesAtRect(report, *section, m_newRect, baseline);
-    if (topMoves && m_request.followGuideline)
-        return notBuiltYet("the guideline normalising command");
+    if (!m_guidelineFollow) {
+        const Twips baseline =
+            m_request.baseline != 0 ? m_request.baseline : object->getBaseline().value_or(unsetTwips);
+        m_guidelines.after = guidelinesAtRect(report, *section, m_newRect, baseline);
+    } else {
+        m_guidelines.after = m_guidelines.before;
+    }
+    if (topMoves && m_request.followGuideline) {
+        m_sectionNormalise = std::make_unique<RDGuidelineNormaliseCommand>(getReportDocument(), *section);
+        ignoreStatus(m_sectionNormalise->prepare());
+    }
     return Status::ok;
 }
 
@@ -206,47 +226,59 @@ Status RDResizeObjectCommand::execute()
         return Status::notSupported;
     if (m_indentFit)
         RETURN_IF_ERROR(m_indentFit->execute());
-    m_placesBefore = guidelinePlaces(*object);
-    object->detachAtPositions(RDEdgePositions::takeChanged(m_oldGuidelines, m_newGuidelines, false));
+    m_guidelines.leaveBefore(*object);
 
     RDReportDefinition& report = getReport();
     if (m_startSectionHeight)
         RETURN_IF_ERROR(m_startSectionHeight->grow(report));
     if (m_endSectionHeight)
         RETURN_IF_ERROR(m_endSectionHeight->grow(report));
-    RETURN_IF_ERROR(report.setObjectRect(*object, m_newRect, m_request.placeFlag));
-    if (m_request.attachGuidelines)
-        object->attachToGuidelinesAt(RDEdgePositions::takeChanged(m_newGuidelines, m_oldGuidelines, false));
-    restoreGuidelinePlaces(*object, m_placesAfter);
-    m_placesAfter = guidelinePlaces(*object);
+    // The follow command places the object on its guideline itself.
+    if (!m_guidelineFollow)
+        RETURN_IF_ERROR(report.setObjectRect(*object, m_newRect, m_request.placeFlag));
+    m_guidelines.joinAfter(*object, m_request.attachGuidelines && !m_guidelineFollow);
     if (auto* drawing = dynamic_cast<RDDrawingObject*>(object); drawing && m_request.endSection) {
         drawing->setEndSection(getSectionAt(m_newEndSectionIndex));
         drawing->setEndPoint(m_request.end);
     }
-    return Status::ok;
+    Status status = m_guidelineFollow ? m_guidelineFollow->execute() : Status::ok;
+    if (m_sectionNormalise)
+        ignoreStatus(m_sectionNormalise->execute());
+    return status;
 }
 
 Status RDResizeObjectCommand::undo()
 {
+    // The heading followed first, so it goes back last: each then finds the guidelines' objects in the order that it
+    // left them.
+    const Status status = undoObject();
     if (m_headingFollow)
         ignoreStatus(m_headingFollow->undo());
+    return status;
+}
+
+Status RDResizeObjectCommand::undoObject()
+{
     RDReportObject* object = getObject();
     if (!object)
         return Status::notSupported;
     if (m_indentFit)
         RETURN_IF_ERROR(m_indentFit->undo());
-    if (m_request.attachGuidelines)
-        object->detachAtPositions(RDEdgePositions::takeChanged(m_newGuidelines, m_oldGuidelines, false));
+    if (m_sectionNormalise)
+        ignoreStatus(m_sectionNormalise->undo());
+    Status status = m_guidelineFollow ? m_guidelineFollow->undo() : Status::ok;
+    if (m_request.attachGuidelines && !m_guidelineFollow)
+        m_guidelines.leaveAfter(*object);
 
     RDReportDefinition& report = getReport();
-    Status status = report.setObjectRect(*object, m_oldRect, m_request.placeFlag);
+    if (succeeded(status))
+        status = report.setObjectRect(*object, m_oldRect, m_request.placeFlag);
     // The section shrinks only once the object no longer needs the room.
     if (succeeded(status) && m_endSectionHeight)
         status = m_endSectionHeight->shrink(report);
     if (succeeded(status) && m_startSectionHeight)
         status = m_startSectionHeight->shrink(report);
-    object->attachToGuidelinesAt(RDEdgePositions::takeChanged(m_oldGuidelines, m_newGuidelines, false));
-    restoreGuidelinePlaces(*object, m_placesBefore);
+    m_guidelines.joinBefore(*object);
     if (auto* drawing = dynamic_cast<RDDrawingObject*>(object)) {
         drawing->setEndSection(getSectionAt(m_oldEndSectionIndex));
         drawing->setEndPoint(m_oldEnd);

@@ -75,6 +75,7 @@ public:
 
 private:
     Status prepareSectionHeight(RDReportObject& object, const TwipsRect& bordered);
+    Status undoObject();
 
     ResizeRequest m_request;
     std::uint16_t m_newEndSectionIndex = RDObjectLocator::none;
@@ -82,15 +83,13 @@ private:
     TwipsPoint m_oldEnd{};
     TwipsRect m_oldRect{};
     TwipsRect m_newRect{};
-    RDEdgePositions m_oldGuidelines;
-    /// The object's places among the objects of its guidelines before and after the change.
-    std::vector<GuidelinePlace> m_placesBefore;
-    std::vector<GuidelinePlace> m_placesAfter;
-    RDEdgePositions m_newGuidelines;
+    KeptGuidelines m_guidelines;
     std::unique_ptr<SectionGrowth> m_startSectionHeight;
     std::unique_ptr<SectionGrowth> m_endSectionHeight;
     std::unique_ptr<RDParagraphIndentCommand> m_indentFit;
     std::unique_ptr<RDResizeObjectCommand> m_headingFollow;
+    std::unique_ptr<CSCommand> m_guidelineFollow;
+    std::unique_ptr<CSCommand> m_sectionNormalise;
 };
 
 /// For an object that is made and sized in one call: it takes its locator at prepare, once it stands in its section.

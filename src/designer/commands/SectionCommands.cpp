@@ -1,6 +1,7 @@
 #include "designer/commands/SectionCommands.h"
 
 #include "designer/commands/RDClearObjectsCommand.h"
+#include "designer/commands/GuidelineSnapshotCommands.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/SectionCommandMessages.h"
 #include "document/RDReportDocument.h"
@@ -10,7 +11,6 @@
 #include "model/areas/RDSection.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDDrawingObject.h"
-#include "support/NotBuiltYet.h"
 #include "support/files/CSMemFile.h"
 
 #include <algorithm>
@@ -246,8 +246,6 @@ Status RDMergeSectionCommand::prepare()
     // The last section of its area has nothing to merge with.
     if (!next)
         return Status::notSupported;
-    if (m_snapshotGuidelines)
-        return notBuiltYet("the guideline normalising command");
     RETURN_IF_ERROR(storeOptions(section->getSectionOptions(), m_ownOptions));
     m_nextHeight = next->getHeight();
     RETURN_IF_ERROR(storeOptions(next->getSectionOptions(), m_nextOptions));
@@ -277,6 +275,10 @@ Status RDMergeSectionCommand::prepare()
             }
         }
         m_children.push_back(std::make_unique<RDMoveObjectCommand>(document, *object, request));
+    }
+    if (m_snapshotGuidelines) {
+        m_guidelineCommand = std::make_unique<RDGuidelineNormaliseCommand>(document, *section);
+        ignoreStatus(m_guidelineCommand->prepare());
     }
     return Status::ok;
 }
@@ -337,6 +339,8 @@ Status RDMergeSectionCommand::execute()
         }
     }
     report.deleteSection(*next, true);
+    if (m_guidelineCommand)
+        ignoreStatus(m_guidelineCommand->execute());
     return Status::ok;
 }
 
@@ -378,7 +382,7 @@ Status RDMergeSectionCommand::undo()
         return failWith(status);
     // The children give the section back the height that it had when they were prepared, which was the merged one.
     section->setHeight(height);
-    return Status::ok;
+    return m_guidelineCommand ? m_guidelineCommand->undo() : Status::ok;
 }
 
 // Delete Section

@@ -108,6 +108,7 @@ private:
     std::vector<std::byte> m_ownOptions;
     std::vector<std::byte> m_nextOptions;
     std::vector<std::unique_ptr<CSCommand>> m_children;
+    std::unique_ptr<CSCommand> m_guidelineCommand;
 };
 
 /// "Delete Section": the section with its objects; undo brings it back from its stored form.

@@ -2,6 +2,7 @@
 
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/RDInsertFieldCommand.h"
+#include "designer/commands/SectionCommands.h"
 #include "document/DesignHelpers.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
@@ -15,7 +16,6 @@
 #include "model/guidelines/RDGuideline.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
-#include "support/NotBuiltYet.h"
 
 namespace zentyr {
 
@@ -33,10 +33,10 @@ Status RDInsertSummaryCommand::prepare()
     RDReportDefinition& report = getReport();
     if (!m_summarizedField)
         return Status::notSupported;
-    if (const RDReportObject* shown = report.findObjectShowingField(*m_summarizedField)) {
+    if (const RDReportObject* shown = report.findObjectShowingField(*m_summarizedField.get())) {
         m_rect = {shown->getRect().left, 0, shown->getRect().left + shown->getWidth(), 0};
     } else {
-        const TwipsSize size = getFieldDefaultSize(report, *m_summarizedField);
+        const TwipsSize size = getFieldDefaultSize(report, *m_summarizedField.get());
         m_rect = TwipsRect::at({0, 0}, size);
     }
     FontManager* fonts = report.getFontManager();
@@ -78,8 +78,20 @@ Status RDInsertSummaryCommand::placeOnGuideline(RDSection& section)
             break;
         }
     }
-    if (!guideline)
-        return notBuiltYet("the default guidelines of a section");
+    if (!guideline) {
+        // A section without guidelines gets its default ones, which its undo takes away again.
+        section.createGuidelines(true, true);
+        if (section.guidelineCount() > 0)
+            m_guidelinesMadeIn = indexOfSection(&section);
+        for (std::size_t index = 0; const RDGuideline* each = section.guidelineAt(index); ++index) {
+            if (each->isHorizontal()) {
+                guideline = each;
+                break;
+            }
+        }
+        if (!guideline)
+            return Status::ok;
+    }
     const Twips y = guideline->getPosition();
     const Twips height = m_rect.height();
     FontManager* fonts = getReport().getFontManager();
@@ -114,58 +126,118 @@ Status RDInsertSummaryCommand::execute()
                                                               summary));
     RDSection* section = nullptr;
     RETURN_IF_ERROR(chooseFooterSection(*pair, section));
-    if (!section->getSectionOptions().visible)
-        return notBuiltYet("the Show or Hide Section command");
-    RETURN_IF_ERROR(placeOnGuideline(*section));
+    if (!section->getSectionOptions().visible) {
+        m_sectionShow = std::make_unique<RDShowHideSectionCommand>(getReportDocument(), *section);
+        RETURN_IF_ERROR(m_sectionShow->prepare());
+        RETURN_IF_ERROR(m_sectionShow->execute());
+    }
+    const Status status = insertField(*summary, *section);
+    // A summary that could not be placed leaves its footer section as it was.
+    if (failed(status)) {
+        if (m_guidelinesMadeIn >= 0)
+            section->removeGuidelines(true);
+        m_guidelinesMadeIn = -1;
+        if (m_sectionShow)
+            ignoreStatus(m_sectionShow->undo());
+        m_sectionShow.reset();
+    }
+    return status;
+}
 
+Status RDInsertSummaryCommand::insertField(RDSummaryFieldDefinition& summary, RDSection& section)
+{
+    RETURN_IF_ERROR(placeOnGuideline(section));
     NewObjectOptions& defaults = getNewObjectOptions();
     const std::uint32_t colour = defaults.getFontColour(NewObjectFontKind::summaryField);
-    m_fieldInsert = std::make_unique<RDInsertFieldCommand>(getReportDocument(), *summary, m_logFont, *section, m_rect,
-                                                           false, colour);
+    m_fieldInsert =
+        std::make_unique<RDInsertFieldCommand>(getReportDocument(), summary, m_logFont, section, m_rect, false, colour);
     RETURN_IF_ERROR(m_fieldInsert->prepare());
     return m_fieldInsert->execute();
 }
 
+void RDInsertSummaryCommand::setMadeGuidelines(bool present)
+{
+    RDSection* section = m_guidelinesMadeIn >= 0 ? getSectionAt(static_cast<std::size_t>(m_guidelinesMadeIn)) : nullptr;
+    if (!section)
+        return;
+    if (present)
+        section->createGuidelines(true, true);
+    else
+        section->removeGuidelines(true);
+}
+
 Status RDInsertSummaryCommand::undo()
 {
-    return m_fieldInsert ? m_fieldInsert->undo() : Status::notSupported;
+    if (!m_fieldInsert)
+        return Status::notSupported;
+    RETURN_IF_ERROR(m_fieldInsert->undo());
+    setMadeGuidelines(false);
+    return m_sectionShow ? m_sectionShow->undo() : Status::ok;
 }
 
 Status RDInsertSummaryCommand::redo()
 {
-    return m_fieldInsert ? m_fieldInsert->redo() : Status::notSupported;
+    if (!m_fieldInsert)
+        return Status::notSupported;
+    if (m_sectionShow)
+        RETURN_IF_ERROR(m_sectionShow->redo());
+    setMadeGuidelines(true);
+    return m_fieldInsert->redo();
 }
 
 // RDInsertSummaryGroupCommand
 
 RDInsertSummaryGroupCommand::RDInsertSummaryGroupCommand(RDReportDocument& document, const SummaryInsertion& summary,
-                                                         std::span<const RDGroupOptions* const> newGroups)
-    : ReportCommand(document, ObjectCommandText::insertSummary), m_summary(summary), m_newGroupCount(newGroups.size())
-{}
+                                                         std::span<const RDGroupOptions* const> newGroups,
+                                                         std::span<const GroupValues> newGroupValues)
+    : ReportCommand(document, ObjectCommandText::insertSummary), m_summary(summary)
+{
+    // The Insert Group commands keep the options in their stored form.
+    for (std::size_t index = 0; index < newGroups.size(); ++index) {
+        if (!newGroups[index])
+            continue;
+        const GroupValues values = index < newGroupValues.size() ? newGroupValues[index] : GroupValues{};
+        m_children.push_back(std::make_unique<RDInsertGroupCommand>(document, *newGroups[index], values, true));
+    }
+}
 
 RDInsertSummaryGroupCommand::~RDInsertSummaryGroupCommand() = default;
 
 Status RDInsertSummaryGroupCommand::prepare()
 {
-    if (m_newGroupCount > 0)
-        return notBuiltYet("the Insert Group command");
-    m_summaryInsert = std::make_unique<RDInsertSummaryCommand>(getReportDocument(), m_summary);
-    return m_summaryInsert->prepare();
+    for (const std::unique_ptr<CSCommand>& group : m_children)
+        RETURN_IF_ERROR(group->prepare());
+    m_children.push_back(std::make_unique<RDInsertSummaryCommand>(getReportDocument(), m_summary));
+    return m_children.back()->prepare();
 }
 
 Status RDInsertSummaryGroupCommand::execute()
 {
-    return m_summaryInsert ? m_summaryInsert->execute() : Status::notSupported;
+    if (m_children.empty())
+        return Status::notSupported;
+    for (std::size_t index = 0; index < m_children.size(); ++index) {
+        if (const Status status = m_children[index]->execute(); failed(status)) {
+            // Those done so far go back, so that a failure leaves the report as it was.
+            while (index-- > 0)
+                ignoreStatus(m_children[index]->undo());
+            return status;
+        }
+    }
+    return Status::ok;
 }
 
 Status RDInsertSummaryGroupCommand::undo()
 {
-    return m_summaryInsert ? m_summaryInsert->undo() : Status::notSupported;
+    for (auto child = m_children.rbegin(); child != m_children.rend(); ++child)
+        RETURN_IF_ERROR((*child)->undo());
+    return m_children.empty() ? Status::notSupported : Status::ok;
 }
 
 Status RDInsertSummaryGroupCommand::redo()
 {
-    return m_summaryInsert ? m_summaryInsert->redo() : Status::notSupported;
+    for (const std::unique_ptr<CSCommand>& child : m_children)
+        RETURN_IF_ERROR(child->redo());
+    return m_children.empty() ? Status::notSupported : Status::ok;
 }
 
 } // namespace zentyr

@@ -4,7 +4,8 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
-#include "fields/FieldRef.h"
+#include "designer/commands/GroupCommands.h"
+#include "designer/commands/KeptField.h"
 #include "fields/SummaryKey.h"
 #include "support/drawing/Geometry.h"
 
@@ -52,14 +53,18 @@ public:
 private:
     Status chooseFooterSection(RDAreaPair& pair, RDSection*& section);
     Status placeOnGuideline(RDSection& section);
+    Status insertField(RDSummaryFieldDefinition& summary, RDSection& section);
+    /// The default guidelines that the summary made its section, again or away.
+    void setMadeGuidelines(bool present);
 
     SummaryInsertion m_summary;
-    FieldRef<RDFieldDefinition> m_summarizedField{nullptr, FieldCount::hold};
-    FieldRef<RDFieldDefinition> m_secondField{nullptr, FieldCount::hold};
+    KeptField m_summarizedField;
+    KeptField m_secondField;
     LOGFONTW m_logFont{};
     TwipsRect m_rect{};
     std::unique_ptr<RDInsertFieldCommand> m_fieldInsert;
-    int m_shownSectionIndex = -1;
+    std::unique_ptr<CSCommand> m_sectionShow;
+    int m_guidelinesMadeIn = -1; ///< The section's index in the report's order.
 };
 
 /// The "Insert Summary" dialog's command: the groups it asks for, then the summary, undone as one.
@@ -68,8 +73,10 @@ class RDInsertSummaryGroupCommand final : public ReportCommand
     DECLARE_CLASS(RDInsertSummaryGroupCommand, ReportCommand)
 
 public:
+    /// Each new group has its values beside it in `newGroupValues`; a group without them has none set.
     RDInsertSummaryGroupCommand(RDReportDocument& document, const SummaryInsertion& summary,
-                                std::span<const RDGroupOptions* const> newGroups);
+                                std::span<const RDGroupOptions* const> newGroups,
+                                std::span<const GroupValues> newGroupValues = {});
     ~RDInsertSummaryGroupCommand() override;
 
     bool canUndo() const override { return true; }
@@ -80,8 +87,8 @@ public:
 
 private:
     SummaryInsertion m_summary;
-    std::size_t m_newGroupCount;
-    std::unique_ptr<RDInsertSummaryCommand> m_summaryInsert;
+    /// The groups first, then the summary, which may name one of them.
+    std::vector<std::unique_ptr<CSCommand>> m_children;
 };
 
 } // namespace zentyr

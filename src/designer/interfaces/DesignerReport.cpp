@@ -1,5 +1,6 @@
 #include "designer/interfaces/DesignerReport.h"
 
+#include "designer/interfaces/GetterAnswer.h"
 #include "database/DBDatabaseDefinition.h"
 #include "designer/commands/FontCommands.h"
 #include "designer/commands/RDAlignmentCommand.h"
@@ -53,6 +54,14 @@ constexpr VARIANT_BOOL automationTrue = VARIANT_TRUE;
 VARIANT_BOOL flag(bool value, VARIANT_BOOL whenTrue = yes)
 {
     return value ? whenTrue : no;
+}
+
+/// Whether one of the report's tables passes the test.
+template <class Test>
+bool anyTable(const RDReportDefinition& report, Test&& test)
+{
+    const DBDatabaseDefinition* database = report.getDatabaseDefinition();
+    return database && std::any_of(database->getTables().begin(), database->getTables().end(), test);
 }
 
 // View hints that ViewHint has no name for.
@@ -802,14 +811,13 @@ STDMETHODIMP DesignerReport::SaveAs()
 
 STDMETHODIMP DesignerReport::canFindTextInDesigner(VARIANT_BOOL* can)
 {
-    return call([&](RDReportDefinition& report) -> HRESULT {
-        if (!can)
-            return E_POINTER;
-        const auto& sections = report.sectionOrder();
-        const bool anyObject = std::any_of(sections.begin(), sections.end(),
-                                           [](const RDSection* section) { return section->getObjectCount() > 0; });
-        *can = flag(zentyr::getReportViewOptions().showFields && anyObject, automationTrue);
-        return S_OK;
+    return call([&](RDReportDefinition& report) {
+        return answerGetter(can, [&] {
+            const auto& sections = report.sectionOrder();
+            const bool anyObject = std::any_of(sections.begin(), sections.end(),
+                                               [](const RDSection* section) { return section->getObjectCount() > 0; });
+            return flag(zentyr::getReportViewOptions().showFields && anyObject, automationTrue);
+        });
     });
 }
 
@@ -1014,68 +1022,47 @@ STDMETHODIMP DesignerReport::EnumFontSizes(BSTR face, VARIANT* sizes)
 
 STDMETHODIMP DesignerReport::canEnableLogOffServer(VARIANT_BOOL* can)
 {
-    return call([&](RDReportDefinition&) -> HRESULT {
-        if (!can)
-            return E_POINTER;
-        *can = flag(DBDatabaseDefinition::canEnableLogOffServer());
-        return S_OK;
+    return call([&](RDReportDefinition&) {
+        return answerGetter(can, [] { return flag(DBDatabaseDefinition::canEnableLogOffServer()); });
     });
 }
 
 STDMETHODIMP DesignerReport::canDoDatabaseVisualLink(VARIANT_BOOL* can)
 {
-    return call([&](RDReportDefinition& report) -> HRESULT {
-        if (!can)
-            return E_POINTER;
-        *can = flag(report.getTableCount() > 1, automationTrue);
-        return S_OK;
+    return call([&](RDReportDefinition& report) {
+        return answerGetter(can, [&] { return flag(report.getTableCount() > 1, automationTrue); });
     });
 }
 
 STDMETHODIMP DesignerReport::canDoDatabaseSetAliasName(VARIANT_BOOL* can)
 {
-    return call([&](RDReportDefinition& report) -> HRESULT {
-        if (!can)
-            return E_POINTER;
-        *can = flag(report.getTableCount() >= 1, automationTrue);
-        return S_OK;
+    return call([&](RDReportDefinition& report) {
+        return answerGetter(can, [&] { return flag(report.getTableCount() >= 1, automationTrue); });
     });
 }
 
 STDMETHODIMP DesignerReport::canShowSQLQuery(VARIANT_BOOL* can)
 {
-    return call([&](RDReportDefinition& report) -> HRESULT {
-        if (!can)
-            return E_POINTER;
-        const DBDatabaseDefinition* database = report.getDatabaseDefinition();
-        *can = flag(database && std::any_of(database->getTables().begin(), database->getTables().end(),
-                                            [](const QEObjectRef& table) { return table.canShowSqlQuery(); }));
-        return S_OK;
+    return call([&](RDReportDefinition& report) {
+        return answerGetter(can, [&] {
+            return flag(anyTable(report, [](const QEObjectRef& table) { return table.canShowSqlQuery(); }));
+        });
     });
 }
 
 STDMETHODIMP DesignerReport::needSQLExpressions(VARIANT_BOOL* need)
 {
-    return call([&](RDReportDefinition& report) -> HRESULT {
-        if (!need)
-            return E_POINTER;
-        const DBDatabaseDefinition* database = report.getDatabaseDefinition();
-        *need = flag(database && std::any_of(database->getTables().begin(), database->getTables().end(),
-                                             [](const QEObjectRef& table) {
-                                                 return table.getPropertyBag().expressionsSupported();
-                                             }));
-        return S_OK;
+    return call([&](RDReportDefinition& report) {
+        return answerGetter(need, [&] {
+            return flag(anyTable(
+                report, [](const QEObjectRef& table) { return table.getPropertyBag().expressionsSupported(); }));
+        });
     });
 }
 
 STDMETHODIMP DesignerReport::canStoreProcParam(VARIANT_BOOL* can)
 {
-    return call([&](RDReportDefinition&) -> HRESULT {
-        if (!can)
-            return E_POINTER;
-        *can = no;
-        return S_OK;
-    });
+    return call([&](RDReportDefinition&) { return answerGetter(can, [] { return no; }); });
 }
 
 STDMETHODIMP DesignerReport::storeProcParam(UINT)

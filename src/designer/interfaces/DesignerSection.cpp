@@ -8,6 +8,7 @@
 #include "designer/commands/RDSubreportContentsCommand.h"
 #include "designer/interfaces/DefaultObjectSizes.h"
 #include "designer/interfaces/FieldHeadings.h"
+#include "designer/interfaces/GetterAnswer.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
@@ -162,21 +163,13 @@ STDMETHODIMP DesignerSection::getFullName(BSTR* name)
 
 STDMETHODIMP DesignerSection::getMinimumSectionHeight(LONG* height)
 {
-    return call([&](RDSection& section) -> HRESULT {
-        if (!height)
-            return E_POINTER;
-        *height = section.getMinimumHeight();
-        return S_OK;
-    });
+    return call([&](RDSection& section) { return answerGetter(height, [&] { return section.getMinimumHeight(); }); });
 }
 
 STDMETHODIMP DesignerSection::canInsertSummaryField(VARIANT_BOOL* can)
 {
-    return call([&](RDSection& section) -> HRESULT {
-        if (!can)
-            return E_POINTER;
-        *can = section.canHoldSummaries() ? 1 : 0;
-        return S_OK;
+    return call([&](RDSection& section) {
+        return answerGetter(can, [&] { return static_cast<VARIANT_BOOL>(section.canHoldSummaries() ? 1 : 0); });
     });
 }
 

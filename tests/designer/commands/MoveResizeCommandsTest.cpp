@@ -70,6 +70,24 @@ TEST_F(MoveResizeCommands, AnObjectTakenOffAGuidelineGoesBackToItsPlaceAmongTheG
     }
 }
 
+TEST_F(MoveResizeCommands, AFieldAndTheHeadingThatFollowsItGoBackToTheirPlacesOnAGuidelineThatTheyShare)
+{
+    // The heading, the field and a third object on one guideline, in that order: the heading follows the field off
+    // it, and the undo must bring both back before the third.
+    RDVerticalGuideline& guideline = report->addVerticalGuideline(1100);
+    RDFieldObject& field = placeAmount(detail, {100, 0, 1100, 200});
+    RDFieldHeadingObject& heading = placeHeading(pageHeader, field, {100, 0, 1100, 200});
+    RDTextObject& other = placeText(detail, L"Other", {600, 300, 1100, 500});
+    for (RDReportObject* object : std::initializer_list<RDReportObject*>{&heading, &field, &other})
+        ASSERT_TRUE(object->attachToGuideline(guideline));
+    performAndCheck(std::make_unique<RDResizeObjectCommand>(
+        document, field, ResizeRequest{.rect = {100, 0, 1500, 200}, .attachGuidelines = true}));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(guideline.connections().size(), 3u);
+    EXPECT_EQ(guideline.connections()[0]->getObject(), pageHeader.getObjectAt(0));
+    EXPECT_EQ(guideline.connections()[2]->getObject(), &other);
+}
+
 TEST_F(MoveResizeCommands, ResizingBelowTheSectionGrowsItAndUndoShrinksIt)
 {
     RDFieldObject& field = placeAmount(detail, {100, 0, 1100, 200});

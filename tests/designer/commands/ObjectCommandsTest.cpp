@@ -224,6 +224,25 @@ TEST_F(ObjectCommands, AFieldInsertedWithoutASizeTakesItsOwnAndComesBackToItsPla
     EXPECT_EQ(saved(), after);
 }
 
+TEST_F(ObjectCommands, AnUndoneInsertionOfAnUnusedColumnLeavesTheReportSavingAsBeforeTheCommandWasMade)
+{
+    // Orders.Customer, which no object uses, comes before Orders.Date in the report's list of columns: a column that
+    // the report saves shifts the stored index of every column after it.
+    placeAmount(detail, {0, 0, 1000, 200});
+    report.placeField(detail, report.column(L"Orders.Date"), {0, 300, 1000, 500});
+    RDFieldDefinition& customer = report.column(L"Orders.Customer");
+    LOGFONTW logFont{};
+    getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field)->getLogFont(logFont, false);
+    const std::vector<std::byte> before = saved();
+    ASSERT_OK(document.doCommand(std::make_unique<RDInsertFieldCommand>(document, customer, logFont, detail,
+                                                                        TwipsRect{2000, 0, 3000, 200}, false)));
+    const std::vector<std::byte> after = saved();
+    ASSERT_OK(history().undo());
+    EXPECT_TRUE(saved() == before) << difference(saved(), before);
+    ASSERT_OK(history().redo());
+    EXPECT_TRUE(saved() == after) << difference(saved(), after);
+}
+
 TEST_F(ObjectCommands, ANumberFieldWithAHeadingGetsItRightAlignedAtTheBottomOfThePageHeader)
 {
     LOGFONTW logFont{};

@@ -1,5 +1,6 @@
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
 #include "designer/commands/RDFormatSectionCommand.h"
+#include "designer/commands/RDSectionExpertCommand.h"
 #include "designer/commands/RDSectionHeightCommand.h"
 #include "designer/commands/SectionCommands.h"
 #include "model/areas/RDArea.h"
@@ -294,11 +295,79 @@ TEST_F(GroupAreaDeletion, UndoPutsTheGroupBackAtItsLevelWithItsSectionsAndObject
     EXPECT_EQ(report->getGroupCount(), 1u);
 }
 
-/// The saved records after undo still differ from those of before in a few bytes of the records that follow the
-/// fields: enabled once they are the same.
+/// The formula that orders the group's groups now keeps its place among the report's formulas; the saved records after
+/// undo still differ in two pairs of bytes whose values trade places, in records of the group's own sections: enabled
+/// once they are the same.
 TEST_F(GroupAreaDeletion, DISABLED_UndoesToTheSavedRecordsOfBefore)
 {
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
+TEST_F(GroupAreaDeletion, ALineEndingInALaterSectionOfTheGroupEndsThereAgainAfterUndo)
+{
+    RDSection& header = *outer.getArea(true)->getSection(0);
+    RDSection& lastFooter = *outer.getArea(false)->getSection(1);
+    const DrawingLayout layout{.section = &header, .start = {100, 50}, .endSection = &lastFooter, .end = {100, 80}};
+    report.place(std::make_unique<RDLineObject>(layout), header, {100, 50, 100, 80});
+    const std::wstring endName = lastFooter.getShortName();
+    ASSERT_OK(document.doCommand(std::make_unique<RDDeleteGroupAreaCommand>(document, outer)));
+    ASSERT_OK(history().undo());
+    const auto* restored =
+        dynamic_cast<const RDGroupAreaPair*>(report->areaPairs()[report->indexOfAreaPair(&inner) - 1].get());
+    ASSERT_NE(restored, nullptr);
+    const RDSection& restoredHeader = *restored->getArea(true)->getSection(0);
+    ASSERT_EQ(restoredHeader.getObjectCount(), 2u);
+    const auto* line = dynamic_cast<const RDDrawingObject*>(restoredHeader.getObjectAt(1));
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(line->getEndSection(), nullptr);
+    EXPECT_EQ(line->getEndSection(), restored->getArea(false)->getSection(1));
+    EXPECT_EQ(line->getEndSection()->getShortName(), endName);
+    EXPECT_EQ(line->getEndPoint(), (TwipsPoint{100, 80}));
+}
+
+TEST_F(SectionCommands, TheSectionExpertFoldsStepsOfOneSectionIntoOneMoveAndUndoesEverythingAsOne)
+{
+    std::vector<RDSection*> sections{&detail};
+    for (int index = 1; index < 6; ++index)
+        sections.push_back(&appendSection(detailArea(), 300 + index * 10));
+    placeText(*sections[5], L"Moved", {0, 0, 800, 200});
+    RDSectionOptions hidden(sections[1]->getSectionOptions());
+    hidden.visible = false;
+    const SectionExpertEdit edits[] = {
+        {SectionExpertEdit::Kind::moveUp, &detailArea(), 5},
+        {SectionExpertEdit::Kind::moveUp, &detailArea(), 4},
+        {SectionExpertEdit::Kind::moveUp, &detailArea(), 3},
+        {SectionExpertEdit::Kind::insertAfter, &detailArea(), 0},
+    };
+    const SectionExpertFormat formats[] = {
+        {.area = &detailArea(), .index = 2, .options = hidden, .changed = true},
+        // Not changed: no child.
+        {.area = &detailArea(), .index = 3, .options = hidden, .changed = false},
+    };
+    auto command =
+        std::make_unique<RDSectionExpertCommand>(document, edits, formats, false, report->settings().kindLayout);
+    RDSectionExpertCommand& expert = *command;
+    performAndCheck(std::move(command));
+    EXPECT_EQ(history().getUndoName(), L"Format Section");
+    // One move, one insertion and one format.
+    EXPECT_EQ(expert.childCount(), 3u);
+    // The section with the text went from index 5 to 2, and the new one after the first pushed it to 3.
+    EXPECT_EQ(detailArea().getSection(3), sections[5]);
+    EXPECT_EQ(detailArea().getSectionCount(), 7u);
+    ASSERT_OK(history().undo());
+    for (std::size_t index = 0; index < sections.size(); ++index)
+        EXPECT_EQ(detailArea().getSection(index), sections[index]);
+}
+
+TEST_F(SectionCommands, TheSectionExpertRefusesALayoutChangeItCannotMakeAndChangesNothing)
+{
+    appendSection(detailArea());
+    const SectionExpertEdit edits[] = {{SectionExpertEdit::Kind::remove, &detailArea(), 1}};
+    const std::vector<std::byte> before = saved();
+    EXPECT_FALSE(succeeded(document.doCommand(std::make_unique<RDSectionExpertCommand>(
+        document, edits, std::span<const SectionExpertFormat>{}, true, report->settings().kindLayout))));
+    EXPECT_TRUE(saved() == before);
+    EXPECT_FALSE(history().canUndo());
 }
 
 TEST_F(SectionCommands, FormattingASectionUndoesToItsOldOptions)

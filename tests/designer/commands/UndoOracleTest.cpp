@@ -5,16 +5,26 @@
 // ZENTYR_UNDO_ORACLE_SEED chooses the first round's seed (the suite's own round is a fixed one);
 // ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer.
 #include "designer/commands/FontCommands.h"
+#include "designer/commands/GroupCommands.h"
+#include "designer/commands/GuidelineCommands.h"
 #include "designer/commands/HighlightingCommands.h"
 #include "designer/commands/ObjectLookCommands.h"
 #include "designer/commands/ObjectPropertyCommands.h"
 #include "designer/commands/RDAlignmentCommand.h"
+#include "designer/commands/RDChangeSummaryCommand.h"
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDClearObjectsCommand.h"
 #include "designer/commands/RDInsertFieldCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
+#include "designer/commands/RDSectionExpertCommand.h"
+#include "designer/commands/SummaryInsertCommands.h"
 #include "formats/field/RDFieldFormat.h"
+#include "model/ReportSettings.h"
+#include "model/areas/RDArea.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDGroupOptions.h"
+#include "model/guidelines/RDGuideline.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "database/DBDatabaseDefinition.h"
@@ -164,6 +174,12 @@ private:
             }
             // As the designer leaves them: no object sticks out below its section.
             definition.setSectionHeight(*section, std::max(section->getHeight(), section->getLowestObjectBottom()));
+            // Some sections have a guideline on the top of one of their objects, which the objects there hang on.
+            if (pick(2) == 0 && !section->objects().empty()) {
+                const RDReportObject& object =
+                    *section->objects()[static_cast<std::size_t>(pick(static_cast<int>(section->objects().size())))];
+                section->addGuidelineAt(object.getRect().top).attachMatchingObjects();
+            }
         }
     }
 
@@ -239,9 +255,12 @@ const CommandKind commandKinds[] = {
          RDReportDocument& document = oracle.anyDocument();
          RDReportObject* object = oracle.anyObject(document);
          static int counter = 0;
-         return object ? std::make_unique<RDRenameObjectCommand>(document, *object,
-                                                                 L"Renamed" + std::to_wstring(++counter))
-                       : nullptr;
+         if (!object)
+             return nullptr;
+         const std::wstring oldName = object->getName();
+         lastTarget = describe(*object) + " named " + std::string(oldName.begin(), oldName.end()) + " to Renamed" +
+                      std::to_string(counter + 1);
+         return std::make_unique<RDRenameObjectCommand>(document, *object, L"Renamed" + std::to_wstring(++counter));
      }},
     {"object format",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
@@ -315,6 +334,7 @@ const CommandKind commandKinds[] = {
          const std::uint32_t colour = oracle.pick(2) ? RGB(oracle.pick(255), 0, 0) : noColourGiven;
          if (format.mask == 0 && colour == noColourGiven)
              format = {.mask = CSCharFormat::boldBit, .weight = FW_BOLD};
+         lastTarget = describe(*object) + (format.mask & CSCharFormat::sizeBit ? " to a new size" : "");
          return std::make_unique<RDChangeFontGroupCommand>(document, std::vector{object}, format, colour);
      }},
     {"alignment",
@@ -334,7 +354,111 @@ const CommandKind commandKinds[] = {
          return std::make_unique<RDHighlightingCommand>(document, *object,
                                                         std::vector<std::unique_ptr<HighlightingItem>>{});
      }},
+    {"add guideline",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         return std::make_unique<RDAddGuidelineCommand>(oracle.anyDocument(), oracle.anyTwips(7000));
+     }},
+    {"move guideline",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDSection& section = oracle.anySection(document);
+         if (section.guidelineCount() == 0)
+             return nullptr;
+         RDGuideline& guideline =
+             *section.guidelineAt(static_cast<std::size_t>(oracle.pick(static_cast<int>(section.guidelineCount()))));
+         const Twips to = oracle.anyTwips(section.getHeight());
+         const int mode = oracle.pick(3);
+         const bool normalise = oracle.pick(2) != 0;
+         lastTarget = "a guideline at " + std::to_string(guideline.getPosition()) + " with " +
+                      std::to_string(guideline.connections().size()) + " objects to " + std::to_string(to) + ", mode " +
+                      std::to_string(mode) + (normalise ? ", normalising" : "");
+         return std::make_unique<RDMoveGuidelineCommand>(document, section, guideline, to,
+                                                         static_cast<GuidelineMoveMode>(mode), normalise);
+     }},
+    {"insert group",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         const wchar_t* columns[] = {L"Orders.Amount", L"Orders.Customer", L"Orders.Date"};
+         RDDatabaseFieldDefinition* column = nullptr;
+         EXPECT_OK(
+             document.getReportDefinition()->getFieldManager()->findDatabaseField(columns[oracle.pick(3)], column));
+         return std::make_unique<RDInsertGroupCommand>(
+             document, RDGroupOptions(column), GroupValues{.repeatHeader = oracle.pick(2) == 0}, oracle.pick(2));
+     }},
+    {"reorder groups",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         const std::vector<RDGroupAreaPair*> groups = document.getReportDefinition()->getGroupAreaPairs();
+         if (groups.size() < 2)
+             return nullptr;
+         std::vector<const RDGroupAreaPair*> order(groups.begin(), groups.end());
+         std::ranges::reverse(order);
+         return std::make_unique<RDReorderGroupCommand>(document, std::move(order));
+     }},
+    {"group options",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         const std::vector<RDGroupAreaPair*> groups = document.getReportDefinition()->getGroupAreaPairs();
+         if (groups.empty())
+             return nullptr;
+         const RDGroupAreaPair& pair = *groups[static_cast<std::size_t>(oracle.pick(static_cast<int>(groups.size())))];
+         RDGroupOptions options(pair.getGroupOptions());
+         options.setSortDirection(oracle.pick(2) ? SortDirection::descending : SortDirection::ascending);
+         return std::make_unique<RDChangeGroupOptionsCommand>(
+             document, pair, options, GroupValues{.keepTogether = oracle.pick(2) == 0, .indent = oracle.anyTwips(300)});
+     }},
+    {"insert summary",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDDatabaseFieldDefinition* column = nullptr;
+         EXPECT_OK(document.getReportDefinition()->getFieldManager()->findDatabaseField(L"Orders.Amount", column));
+         const SummaryInsertion summary{.groupNumber = static_cast<std::uint32_t>(oracle.pick(4)),
+                                        .summarizedField = column,
+                                        .operation = oracle.pick(2) ? SummaryOperation::sum : SummaryOperation::count};
+         return std::make_unique<RDInsertSummaryGroupCommand>(document, summary,
+                                                              std::span<const RDGroupOptions* const>{});
+     }},
+    {"change summary",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         std::vector<RDReportObject*> summaries = document.getReportDefinition()->collectAllObjects();
+         std::erase_if(summaries, [](const RDReportObject* object) {
+             const auto* field = dynamic_cast<const RDFieldObject*>(object);
+             return !field || !dynamic_cast<const RDSummaryFieldDefinition*>(field->getFieldDefinition());
+         });
+         if (summaries.empty())
+             return nullptr;
+         RDReportObject& object = *summaries[static_cast<std::size_t>(oracle.pick(static_cast<int>(summaries.size())))];
+         const SummaryOperation operations[] = {SummaryOperation::sum, SummaryOperation::count,
+                                                SummaryOperation::maximum};
+         return std::make_unique<RDChangeSummaryCommand>(document, object,
+                                                         SummarySettings{.operation = operations[oracle.pick(3)]});
+     }},
+    {"section expert",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         const RDArea& area = *oracle.anySection(document).getArea();
+         const auto last = static_cast<std::uint16_t>(area.getSectionCount() - 1);
+         std::vector<SectionExpertEdit> edits{{SectionExpertEdit::Kind::insertAfter, &area, last}};
+         if (oracle.pick(2))
+             edits.push_back({SectionExpertEdit::Kind::moveUp, &area, static_cast<std::uint16_t>(last + 1)});
+         if (last > 0 && oracle.pick(2))
+             edits.push_back({SectionExpertEdit::Kind::mergeWithNext, &area, 0});
+         const RDReportDefinition& definition = *document.getReportDefinition();
+         return std::make_unique<RDSectionExpertCommand>(document, edits, std::span<const SectionExpertFormat>{},
+                                                         definition.settings().reportKind == ReportKind::multiColumn,
+                                                         definition.settings().kindLayout);
+     }},
 };
+
+/// "at byte 120 of 3000 (2998 before)"
+std::string whereTheyDiffer(const std::vector<std::byte>& now, const std::vector<std::byte>& before)
+{
+    const auto [mine, theirs] = std::ranges::mismatch(now, before);
+    std::ostringstream text;
+    text << "at byte " << (mine - now.begin()) << " of " << now.size() << " (" << before.size() << " before)";
+    return text.str();
+}
 
 struct Step
 {
@@ -387,9 +511,9 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
             problems << "undo of " << done[index].kind << " (command " << index << ") failed\n";
             return problems.str();
         }
-        if (oracle.saved() != done[index].before) {
+        if (const std::vector<std::byte> now = oracle.saved(); now != done[index].before) {
             problems << "undo of " << done[index].kind << " (command " << index << ") left a difference "
-                     << done[index].target << "\n";
+                     << done[index].target << " " << whereTheyDiffer(now, done[index].before) << "\n";
             return problems.str();
         }
     }

@@ -1,0 +1,194 @@
+#include "designer/commands/GuidelineCommands.h"
+
+#include "designer/commands/GuidelineSnapshotCommands.h"
+#include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/ObjectGeometry.h"
+#include "designer/commands/RDResizeObjectCommand.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
+#include "model/guidelines/RDGuideline.h"
+#include "model/objects/RDReportObject.h"
+
+namespace zentyr {
+
+// RDAddGuidelineCommand
+
+RDAddGuidelineCommand::RDAddGuidelineCommand(RDReportDocument& document, Twips position)
+    : RDGuidelineCommand(document, ObjectCommandText::addGuideline), m_position(position)
+{}
+
+int RDAddGuidelineCommand::indexOfGuideline(const RDGuideline& guideline) const
+{
+    const auto* vertical = dynamic_cast<const RDVerticalGuideline*>(&guideline);
+    return vertical ? getReport().indexOfVerticalGuideline(vertical) : -1;
+}
+
+RDGuideline* RDAddGuidelineCommand::getGuideline(std::size_t index) const
+{
+    return getReport().getVerticalGuideline(index);
+}
+
+Status RDAddGuidelineCommand::execute()
+{
+    // A redo puts the guideline back at the index that it had.
+    const std::size_t index = m_guidelineIndex == 0xFFFF ? RDReportDefinition::anyIndex : m_guidelineIndex;
+    RDVerticalGuideline& guideline = getReport().addVerticalGuideline(m_position, index);
+    const int made = indexOfGuideline(guideline);
+    if (made < 0)
+        return Status::notSupported;
+    m_guidelineIndex = static_cast<std::uint16_t>(made);
+    guideline.pullAttachedObjects();
+    return Status::ok;
+}
+
+Status RDAddGuidelineCommand::undo()
+{
+    auto* guideline = dynamic_cast<RDVerticalGuideline*>(getGuideline(m_guidelineIndex));
+    if (!guideline)
+        return Status::notSupported;
+    getReport().removeVerticalGuideline(*guideline);
+    return Status::ok;
+}
+
+// RDMoveGuidelineCommand
+
+RDMoveGuidelineCommand::RDMoveGuidelineCommand(RDReportDocument& document, const RDSection& section,
+                                               const RDGuideline& guideline, Twips newPosition, GuidelineMoveMode mode,
+                                               bool normalise)
+    : RDGuidelineCommand(document, ObjectCommandText::moveGuideline),
+      m_newPosition(newPosition),
+      m_mode(mode),
+      m_normalise(normalise)
+{
+    if (const int index = indexOfSection(&section); index >= 0)
+        m_sectionIndex = static_cast<std::uint16_t>(index);
+    if (const std::size_t index = section.indexOfGuideline(guideline); index != RDSection::noIndex)
+        m_guidelineIndex = static_cast<std::uint16_t>(index);
+}
+
+RDMoveGuidelineCommand::~RDMoveGuidelineCommand() = default;
+
+int RDMoveGuidelineCommand::indexOfGuideline(const RDGuideline& guideline) const
+{
+    const RDSection* section = getGuidelineSection();
+    const std::size_t index = section ? section->indexOfGuideline(guideline) : RDSection::noIndex;
+    return index == RDSection::noIndex ? -1 : static_cast<int>(index);
+}
+
+RDGuideline* RDMoveGuidelineCommand::getGuideline(std::size_t index) const
+{
+    const RDSection* section = getGuidelineSection();
+    return section ? section->guidelineAt(index) : nullptr;
+}
+
+Status RDMoveGuidelineCommand::failWith(Status status)
+{
+    m_children.clear();
+    return status;
+}
+
+Status RDMoveGuidelineCommand::prepare()
+{
+    RDSection* section = getGuidelineSection();
+    RDGuideline* guideline = getGuideline(m_guidelineIndex);
+    if (!section || !guideline)
+        return Status::notSupported;
+    if (m_normalise) {
+        m_normaliser = std::make_unique<RDGuidelineNormaliseCommand>(getReportDocument(), *section);
+        ignoreStatus(m_normaliser->prepare());
+    }
+    m_oldPosition = guideline->getPosition();
+    if (m_mode != GuidelineMoveMode::alone)
+        return prepareObjectMoves(*guideline);
+    for (const auto& connection : guideline->connections()) {
+        RDObjectLocator& locator = m_detached.emplace_back();
+        if (const RDReportObject* object = connection->getObject())
+            ignoreStatus(makeObjectLocator(*object, locator) ? Status::ok : Status::notSupported);
+    }
+    return Status::ok;
+}
+
+Status RDMoveGuidelineCommand::prepareObjectMoves(RDGuideline& guideline)
+{
+    const Twips delta = m_newPosition - m_oldPosition;
+    std::vector<RDReportObject*> objects;
+    for (const auto& connection : guideline.connections()) {
+        if (RDReportObject* object = connection->getObject())
+            objects.push_back(object);
+    }
+    for (RDReportObject* object : objects) {
+        // Lines and boxes keep their places.
+        if (object->isDrawing())
+            continue;
+        const RDEdgePositions attached = attachedGuidelines(*object);
+        TwipsRect rect = object->getRect();
+        if (m_mode == GuidelineMoveMode::withObjects && attached.top == m_oldPosition &&
+            attached.bottom != unsetTwips) {
+            rect.top = m_newPosition;
+        } else if (m_mode == GuidelineMoveMode::withObjects && attached.bottom == m_oldPosition &&
+                   attached.top != unsetTwips) {
+            rect.bottom = m_newPosition;
+        } else if (m_mode == GuidelineMoveMode::withObjects || m_mode == GuidelineMoveMode::shiftObjects) {
+            rect = rect.movedBy({0, delta});
+        }
+        auto resize = std::make_unique<RDResizeObjectCommand>(
+            getReportDocument(), *object, ResizeRequest{.rect = rect, .endSection = object->getSection()});
+        if (const Status status = resize->prepare(); failed(status))
+            return failWith(status);
+        m_children.push_back(std::move(resize));
+    }
+    return Status::ok;
+}
+
+Status RDMoveGuidelineCommand::execute()
+{
+    RDSection* section = getGuidelineSection();
+    RDGuideline* guideline = getGuideline(m_guidelineIndex);
+    if (!section || !guideline)
+        return Status::notSupported;
+    section->moveGuideline(*guideline, m_newPosition);
+    if (m_mode == GuidelineMoveMode::alone) {
+        for (const RDObjectLocator& locator : m_detached) {
+            if (RDReportObject* object = findObjectByLocator(locator))
+                object->detachFromGuideline(*guideline);
+        }
+    } else {
+        for (const std::unique_ptr<RDResizeObjectCommand>& child : m_children) {
+            if (const Status status = child->execute(); failed(status))
+                return failWith(status);
+            // The object was measured against the guideline where it stood, and lies on it again where it stands.
+            if (RDReportObject* object = child->getObject())
+                object->attachToGuideline(*guideline);
+        }
+    }
+    if (m_normaliser)
+        ignoreStatus(m_normaliser->execute());
+    guideline->pullAttachedObjects();
+    return Status::ok;
+}
+
+Status RDMoveGuidelineCommand::undo()
+{
+    if (m_normaliser)
+        ignoreStatus(m_normaliser->undo());
+    RDSection* section = getGuidelineSection();
+    RDGuideline* guideline = getGuideline(m_guidelineIndex);
+    if (!section || !guideline)
+        return Status::notSupported;
+    section->moveGuideline(*guideline, m_oldPosition);
+    if (m_mode == GuidelineMoveMode::alone) {
+        for (const RDObjectLocator& locator : m_detached) {
+            if (RDReportObject* object = findObjectByLocator(locator))
+                object->attachToGuideline(*guideline);
+        }
+        return Status::ok;
+    }
+    // Each object goes back the way it came, the last moved first.
+    for (auto child = m_children.rbegin(); child != m_children.rend(); ++child) {
+        if (const Status status = (*child)->undo(); failed(status))
+            return failWith(status);
+    }
+    return Status::ok;
+}
+
+} // namespace zentyr

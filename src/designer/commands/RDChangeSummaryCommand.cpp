@@ -1,0 +1,122 @@
+#include "designer/commands/RDChangeSummaryCommand.h"
+
+#include "designer/commands/ObjectCommandMessages.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "formats/field/PercentFormat.h"
+#include "formats/field/RDFieldFormat.h"
+#include "model/RDReportDefinition.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "support/NotBuiltYet.h"
+
+namespace zentyr {
+namespace {
+
+Status snapshotOf(const RDFieldDefinition* field, HeapSnapshot& snapshot)
+{
+    if (!field)
+        return Status::ok;
+    return saveFieldSnapshot(*field, snapshot) ? Status::ok : Status::memoryFull;
+}
+
+/// Null for an empty snapshot.
+Status fieldFrom(HeapSnapshot& snapshot, RDFieldManager& fields, RDFieldDefinition*& field)
+{
+    field = nullptr;
+    return snapshot.empty() ? Status::ok : loadFieldSnapshot(snapshot, fields, field);
+}
+
+} // namespace
+
+RDChangeSummaryCommand::RDChangeSummaryCommand(RDReportDocument& document, const RDReportObject& summaryObject,
+                                               const SummarySettings& settings, const RDFieldDefinition* newField)
+    : RDObjectCommand(document, ObjectCommandText::changeSummary, summaryObject)
+{
+    m_new.settings = settings;
+    // Percent of a group is a percentage.
+    if (settings.percentageLevel != 0)
+        m_new.settings.isPercentage = true;
+    m_status = snapshotOf(newField, m_new.firstField);
+    if (succeeded(m_status))
+        m_status = snapshotOf(settings.secondField, m_new.secondField);
+    m_new.settings.secondField = nullptr;
+}
+
+RDChangeSummaryCommand::~RDChangeSummaryCommand() = default;
+
+RDSummaryFieldDefinition* RDChangeSummaryCommand::currentSummary() const
+{
+    const auto* object = dynamic_cast<const RDFieldObject*>(getObject());
+    return object ? dynamic_cast<RDSummaryFieldDefinition*>(object->getFieldDefinition()) : nullptr;
+}
+
+Status RDChangeSummaryCommand::prepare()
+{
+    RETURN_IF_ERROR(m_status);
+    const RDSummaryFieldDefinition* summary = currentSummary();
+    if (!summary)
+        return Status::notSupported;
+    if (getObject()->isFieldInCrossTab())
+        return notBuiltYet("the summaries of a cross-tab's grid");
+    const SummaryKey key = summary->getKey();
+    RETURN_IF_ERROR(snapshotOf(key.field, m_old.firstField));
+    RETURN_IF_ERROR(snapshotOf(key.secondField, m_old.secondField));
+    if (const RDFieldFormat* format = dynamic_cast<const RDFieldObject*>(getObject())->getFieldFormatOptions())
+        m_oldFormat = std::make_unique<RDFieldFormat>(*format);
+    m_old.settings = {.operation = key.operation,
+                      .operationParameter = key.parameter,
+                      .hierarchicalType = key.hierarchicalType,
+                      .crossTabPercentage = key.crossTabPercentage,
+                      .percentageLevel = key.percentageLevel,
+                      .isPercentage = key.isPercentage};
+    return Status::ok;
+}
+
+Status RDChangeSummaryCommand::applySettings(bool useNew)
+{
+    auto* object = dynamic_cast<RDFieldObject*>(getObject());
+    RDSummaryFieldDefinition* current = currentSummary();
+    if (!object || !current)
+        return Status::notSupported;
+    RDReportDefinition& report = getReport();
+    RDFieldManager& fields = *report.getFieldManager();
+    Side& side = useNew ? m_new : m_old;
+
+    RDFieldDefinition* first = nullptr;
+    RDFieldDefinition* second = nullptr;
+    RETURN_IF_ERROR(fieldFrom(side.firstField, fields, first));
+    RETURN_IF_ERROR(fieldFrom(side.secondField, fields, second));
+    SummaryKey key = current->getKey();
+    key.field = first ? first : key.field;
+    key.operation = side.settings.operation;
+    key.secondField = second;
+    key.parameter = side.settings.operationParameter;
+    key.hierarchicalType = side.settings.hierarchicalType;
+    key.crossTabPercentage = side.settings.crossTabPercentage;
+    key.percentageLevel = side.settings.percentageLevel;
+    key.isPercentage = side.settings.isPercentage;
+
+    RDSummaryFieldDefinition* summary = nullptr;
+    RETURN_IF_ERROR(fields.getSummaryField(key, summary));
+    // The summary that the object leaves stays among the report's summaries, at its place, for the undo; once the
+    // undo has given it back, nothing holds it.
+    if (useNew)
+        m_leftSummary.set(current);
+    // Held while the object changes over, so that the summary it leaves cannot take the new one with it.
+    FieldRef<RDFieldDefinition> hold{nullptr, FieldCount::hold};
+    hold.set(summary);
+    RETURN_IF_ERROR(report.setFieldFormat(*object, [&] {
+        RETURN_IF_ERROR(object->setFieldDefinition(summary));
+        // The undo gives back the very format, which the percent switch would otherwise leave a copy of.
+        if (!useNew && m_oldFormat)
+            return object->setFieldFormat(*m_oldFormat);
+        return setFieldObjectPercentFormat(*object, key.isPercentage);
+    }));
+    if (!useNew)
+        m_leftSummary.set(nullptr);
+    report.announceChange(ViewHint::areas);
+    report.setModified();
+    return Status::ok;
+}
+
+} // namespace zentyr

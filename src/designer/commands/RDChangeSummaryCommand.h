@@ -1,0 +1,71 @@
+// "Change Summary": another operation, second field, percentage or summarized field for the summary that a field object
+// shows. A summary is shared and belongs to the report's field manager, so the command never edits one: do and undo
+// each ask the manager for the summary of a whole set of settings, found or made, and point the object at it.
+//
+//     SummarySettings count{.operation = SummaryOperation::count};
+//     RETURN_IF_ERROR(document.doCommand(std::make_unique<RDChangeSummaryCommand>(document, field, count)));
+#pragma once
+
+#include "designer/commands/MemorySnapshots.h"
+#include "designer/commands/RDObjectCommand.h"
+#include "fields/FieldRef.h"
+#include "fields/SummaryKey.h"
+
+#include <memory>
+
+namespace zentyr {
+
+class RDFieldFormat;
+class RDSummaryFieldDefinition;
+
+/// The settings of a summary beside its place and the field that it summarizes.
+struct SummarySettings
+{
+    SummaryOperation operation = SummaryOperation::sum;
+    /// Of a correlation, a covariance or a weighted average; null for none.
+    RDFieldDefinition* secondField = nullptr;
+    /// The P of a percentile, the N of an Nth value.
+    std::uint16_t operationParameter = 0;
+    HierarchicalSummaryType hierarchicalType = HierarchicalSummaryType::none;
+    CrossTabPercentage crossTabPercentage = CrossTabPercentage::none;
+    /// The group whose total is 100; any but the grand total makes the summary a percentage.
+    std::int16_t percentageLevel = 0;
+    bool isPercentage = false;
+};
+
+class RDChangeSummaryCommand final : public RDObjectCommand
+{
+    DECLARE_CLASS(RDChangeSummaryCommand, RDObjectCommand)
+
+public:
+    /// `newField` null keeps the field that the summary summarizes now.
+    RDChangeSummaryCommand(RDReportDocument& document, const RDReportObject& summaryObject,
+                           const SummarySettings& settings, const RDFieldDefinition* newField = nullptr);
+
+    ~RDChangeSummaryCommand() override;
+
+    bool canUndo() const override { return true; }
+    /// Takes the settings of the summary that the object shows now.
+    Status prepare() override;
+    Status execute() override { return applySettings(true); }
+    Status undo() override { return applySettings(false); }
+
+private:
+    struct Side
+    {
+        SummarySettings settings;
+        HeapSnapshot firstField;  ///< empty: the current summary's own
+        HeapSnapshot secondField; ///< empty: none
+    };
+
+    Status applySettings(bool useNew);
+    RDSummaryFieldDefinition* currentSummary() const;
+
+    Status m_status = Status::ok;
+    Side m_new;
+    Side m_old;
+    std::unique_ptr<RDFieldFormat> m_oldFormat;
+    FieldRef<RDFieldDefinition> m_leftSummary{nullptr, FieldCount::hold};
+};
+
+} // namespace zentyr

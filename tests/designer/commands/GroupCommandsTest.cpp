@@ -1,0 +1,208 @@
+// The group commands, judged by the report's saved form before, after, after undo and after redo, and by the groups
+// that the report then has.
+#include "designer/commands/GroupCommands.h"
+#include "designer/commands/RDChangeSummaryCommand.h"
+#include "designer/commands/SummaryInsertCommands.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
+#include "model/NewObjectOptions.h"
+#include "model/areas/RDArea.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDGroupOptions.h"
+#include "tests/designer/commands/CommandFixture.h"
+
+namespace zentyr::test {
+namespace {
+
+class GroupCommands : public CommandFixture
+{
+protected:
+    RDFieldDefinition* groupFieldOf(std::size_t groupNumber) const
+    {
+        const RDGroupAreaPair* pair = report->getGroupAreaPair(groupNumber);
+        return pair ? pair->getGroupOptions().getConditionField() : nullptr;
+    }
+};
+
+TEST_F(GroupCommands, InsertGroupAddsTheInnermostGroupWithItsNameFieldAndRedoesWithTheSameField)
+{
+    report.addGroup(report.column(L"Orders.Customer"));
+    ASSERT_TRUE(getNewObjectOptions().insertGroupName);
+    auto command = std::make_unique<RDInsertGroupCommand>(document, RDGroupOptions(&report.column(L"Orders.Date")),
+                                                          GroupValues{.repeatHeader = true, .indent = 120}, true);
+    RDInsertGroupCommand& insert = *command;
+    const std::vector<std::byte> after = performAndCheck(std::move(command));
+    EXPECT_EQ(history().getUndoName(), L"Insert Group");
+    ASSERT_EQ(report->getGroupCount(), 2u);
+    EXPECT_EQ(groupFieldOf(1), &report.column(L"Orders.Date"));
+    const RDGroupAreaPair& pair = *report->getGroupAreaPair(1);
+    EXPECT_TRUE(pair.getRepeatGroupHeader());
+    EXPECT_EQ(pair.getGroupIndent(), 120);
+    ASSERT_TRUE(insert.hasNameField());
+    const RDSection& header = *pair.getArea(true)->getSection(0);
+    ASSERT_EQ(header.getObjectCount(), 1u);
+    const auto* field = dynamic_cast<const RDFieldObject*>(header.getObjectAt(0));
+    ASSERT_NE(field, nullptr);
+    EXPECT_NE(dynamic_cast<const RDGroupNameFieldDefinition*>(field->getFieldDefinition()), nullptr);
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(report->getGroupCount(), 1u);
+    ASSERT_OK(history().redo());
+    EXPECT_TRUE(insert.hasNameField());
+    EXPECT_EQ(saved(), after);
+}
+
+TEST_F(GroupCommands, InsertGroupWithTheGroupNameOptionOffPlacesNoField)
+{
+    NewObjectOptions& options = getNewObjectOptions();
+    options.insertGroupName = false;
+    auto command = std::make_unique<RDInsertGroupCommand>(document, RDGroupOptions(&report.column(L"Orders.Date")),
+                                                          GroupValues{}, true);
+    RDInsertGroupCommand& insert = *command;
+    performAndCheck(std::move(command));
+    options.insertGroupName = true;
+    EXPECT_FALSE(insert.hasNameField());
+    ASSERT_EQ(report->getGroupCount(), 1u);
+    EXPECT_EQ(report->getGroupAreaPair(0)->getArea(true)->getSection(0)->getObjectCount(), 0u);
+}
+
+TEST_F(GroupCommands, SwappingTwoGroupsUndoesToTheOldOrder)
+{
+    RDGroupAreaPair& first = report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupAreaPair& second = report.addGroup(report.column(L"Orders.Date"));
+    placeText(*first.getArea(true)->getSection(0), L"Customer", {0, 0, 900, 200});
+    performAndCheck(
+        std::make_unique<RDReorderGroupCommand>(document, std::vector<const RDGroupAreaPair*>{&second, &first}));
+    EXPECT_EQ(history().getUndoName(), L"Reorder Group");
+    EXPECT_EQ(groupFieldOf(0), &report.column(L"Orders.Date"));
+    EXPECT_EQ(groupFieldOf(1), &report.column(L"Orders.Customer"));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(groupFieldOf(0), &report.column(L"Orders.Customer"));
+
+    // An order that leaves a group out, or names one twice, is refused.
+    EXPECT_FALSE(succeeded(document.doCommand(
+        std::make_unique<RDReorderGroupCommand>(document, std::vector<const RDGroupAreaPair*>{&first, &first}))));
+    EXPECT_FALSE(succeeded(document.doCommand(
+        std::make_unique<RDReorderGroupCommand>(document, std::vector<const RDGroupAreaPair*>{&first}))));
+}
+
+TEST_F(GroupCommands, ChangeGroupOptionsSetsTheOptionsAndValuesAndUndoesToTheOldOnes)
+{
+    RDGroupAreaPair& pair = report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupOptions options(pair.getGroupOptions());
+    options.setSortDirection(SortDirection::descending);
+    options.setConditionField(&report.column(L"Orders.Date"));
+    performAndCheck(std::make_unique<RDChangeGroupOptionsCommand>(
+        document, pair, options, GroupValues{.repeatHeader = true, .keepTogether = true}));
+    EXPECT_EQ(history().getUndoName(), L"Change Group Options");
+    EXPECT_EQ(pair.getGroupOptions().getSortDirection(), SortDirection::descending);
+    EXPECT_EQ(pair.getGroupOptions().getConditionField(), &report.column(L"Orders.Date"));
+    EXPECT_TRUE(pair.getKeepGroupTogether());
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(pair.getGroupOptions().getSortDirection(), SortDirection::ascending);
+    EXPECT_EQ(pair.getGroupOptions().getConditionField(), &report.column(L"Orders.Customer"));
+    EXPECT_FALSE(pair.getRepeatGroupHeader());
+    EXPECT_FALSE(pair.getKeepGroupTogether());
+}
+
+TEST_F(GroupCommands, ASummaryOfAGroupThatTheSameCommandInsertsGoesIntoThatGroupsFooter)
+{
+    const RDGroupOptions group(&report.column(L"Orders.Customer"));
+    const RDGroupOptions* groups[] = {&group};
+    const SummaryInsertion summary{.groupNumber = 1, .summarizedField = &report.column(L"Orders.Amount")};
+    performAndCheck(std::make_unique<RDInsertSummaryGroupCommand>(document, summary, groups));
+    ASSERT_EQ(report->getGroupCount(), 1u);
+    const RDSection& footer = *report->getGroupAreaPair(0)->getArea(false)->getSection(0);
+    ASSERT_EQ(footer.getObjectCount(), 1u);
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(report->getGroupCount(), 0u);
+}
+
+class ChangeGroups : public GroupCommands
+{
+protected:
+    RDGroupAreaPair& first = report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupAreaPair& second = report.addGroup(report.column(L"Orders.Date"));
+    RDGroupAreaPair& third = report.addGroup(report.column(L"Orders.Amount"));
+
+    static EditedGroup kept(const RDGroupAreaPair& pair)
+    {
+        return {&pair, &pair.getGroupOptions(), GroupValues::of(pair)};
+    }
+};
+
+TEST_F(ChangeGroups, TheSameGroupsMakeNoChildrenAndChangeNothing)
+{
+    const EditedGroup groups[] = {kept(first), kept(second), kept(third)};
+    auto command = std::make_unique<RDChangeGroupsCommand>(document, groups);
+    RDChangeGroupsCommand& change = *command;
+    const std::vector<std::byte> before = saved();
+    ASSERT_OK(document.doCommand(std::move(command)));
+    EXPECT_EQ(history().getUndoName(), L"Change groups");
+    EXPECT_EQ(change.deleteCount() + change.insertCount() + change.optionChangeCount(), 0u);
+    EXPECT_FALSE(change.reorders());
+    EXPECT_TRUE(saved() == before);
+}
+
+TEST_F(ChangeGroups, RemovingTheFirstOfThreeDeletesItAndUndoBringsItBack)
+{
+    const EditedGroup groups[] = {kept(second), kept(third)};
+    auto command = std::make_unique<RDChangeGroupsCommand>(document, groups);
+    RDChangeGroupsCommand& change = *command;
+    // Judged by its groups: the undo of Delete Group Area does not yet give back the very bytes (see its own test).
+    ASSERT_OK(document.doCommand(std::move(command)));
+    EXPECT_EQ(change.deleteCount(), 1u);
+    EXPECT_EQ(change.optionChangeCount(), 0u);
+    EXPECT_FALSE(change.reorders());
+    ASSERT_EQ(report->getGroupCount(), 2u);
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(report->getGroupCount(), 3u);
+    EXPECT_EQ(groupFieldOf(0), &report.column(L"Orders.Customer"));
+}
+
+TEST_F(ChangeGroups, SwappingTwoGroupsAndAddingOneReordersAndInserts)
+{
+    const RDGroupOptions added(&report.column(L"Orders.Customer"));
+    const EditedGroup groups[] = {kept(second), kept(first), kept(third), {nullptr, &added, {}}};
+    auto command = std::make_unique<RDChangeGroupsCommand>(document, groups);
+    RDChangeGroupsCommand& change = *command;
+    performAndCheck(std::move(command));
+    EXPECT_EQ(change.insertCount(), 1u);
+    EXPECT_TRUE(change.reorders());
+    ASSERT_EQ(report->getGroupCount(), 4u);
+    EXPECT_EQ(groupFieldOf(0), &report.column(L"Orders.Date"));
+    EXPECT_EQ(groupFieldOf(1), &report.column(L"Orders.Customer"));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(report->getGroupCount(), 3u);
+    EXPECT_EQ(groupFieldOf(0), &report.column(L"Orders.Customer"));
+    EXPECT_EQ(groupFieldOf(1), &report.column(L"Orders.Date"));
+}
+
+TEST_F(GroupCommands, ChangeSummaryShowsTheSummaryOfTheNewSettingsAndUndoesToTheOldOne)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    RDSummaryFieldDefinition* sum = nullptr;
+    ASSERT_OK(report->getFieldManager()->getSummaryField(
+        {.areaPair = &group, .field = &report.column(L"Orders.Amount"), .operation = SummaryOperation::sum}, sum));
+    RDSection& footer = *group.getArea(false)->getSection(0);
+    RDFieldObject& field = report.placeField(footer, *sum, {0, 0, 1000, 200});
+    performAndCheck(std::make_unique<RDChangeSummaryCommand>(document, field,
+                                                             SummarySettings{.operation = SummaryOperation::count}));
+    EXPECT_EQ(history().getUndoName(), L"Change Summary");
+    const auto* shown = dynamic_cast<const RDSummaryFieldDefinition*>(field.getFieldDefinition());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getOperation(), SummaryOperation::count);
+    EXPECT_EQ(shown->getSummarizedField(), &report.column(L"Orders.Amount"));
+    ASSERT_OK(history().undo());
+    shown = dynamic_cast<const RDSummaryFieldDefinition*>(field.getFieldDefinition());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getOperation(), SummaryOperation::sum);
+
+    // A percentage of a group is a percentage whatever the flag says.
+    ASSERT_OK(document.doCommand(std::make_unique<RDChangeSummaryCommand>(
+        document, field, SummarySettings{.operation = SummaryOperation::sum, .percentageLevel = 1})));
+    shown = dynamic_cast<const RDSummaryFieldDefinition*>(field.getFieldDefinition());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->getKey().isPercentage);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -1,0 +1,188 @@
+// The guideline commands, judged by the report's saved form before, after, after undo and after redo, and by where the
+// guidelines and the objects on them stand.
+#include "designer/commands/GuidelineCommands.h"
+#include "designer/commands/GuidelineSnapshotCommands.h"
+#include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/RDResizeObjectCommand.h"
+#include "model/guidelines/RDGuideline.h"
+#include "model/objects/RDLineObject.h"
+#include "tests/designer/commands/CommandFixture.h"
+
+namespace zentyr::test {
+namespace {
+
+class GuidelineCommands : public CommandFixture
+{
+protected:
+    void SetUp() override { report->setSectionHeight(detail, 2000); }
+
+    RDGuideline& guidelineAt(Twips position) { return detail.addGuidelineAt(position); }
+};
+
+TEST_F(GuidelineCommands, AnAddedGuidelineKeepsItsIndexThroughUndoAndRedo)
+{
+    report->addVerticalGuideline(500);
+    report->addVerticalGuideline(3000);
+    auto command = std::make_unique<RDAddGuidelineCommand>(document, 1500);
+    RDAddGuidelineCommand& added = *command;
+    performAndCheck(std::move(command));
+    EXPECT_EQ(history().getUndoName(), L"Add Guideline");
+    const std::uint16_t index = added.getGuidelineIndex();
+    ASSERT_NE(report->getVerticalGuideline(index), nullptr);
+    EXPECT_EQ(report->getVerticalGuideline(index)->getPosition(), 1500);
+    for (int again = 0; again < 2; ++again) {
+        ASSERT_OK(history().undo());
+        ASSERT_OK(history().redo());
+        EXPECT_EQ(added.getGuidelineIndex(), index);
+        EXPECT_EQ(report->getVerticalGuideline(index)->getPosition(), 1500);
+    }
+}
+
+TEST_F(GuidelineCommands, MovingAGuidelineStretchesAFieldHungBetweenTwoAndCarriesOneHungByItsTop)
+{
+    RDGuideline& upper = guidelineAt(200);
+    RDGuideline& lower = guidelineAt(800);
+    RDFieldObject& stretched = placeAmount(detail, {100, 200, 1100, 800});
+    RDFieldObject& carried = placeAmount(detail, {2000, 200, 3000, 400});
+    ASSERT_TRUE(stretched.attachToGuideline(upper));
+    ASSERT_TRUE(stretched.attachToGuideline(lower));
+    ASSERT_TRUE(carried.attachToGuideline(upper));
+
+    performAndCheck(
+        std::make_unique<RDMoveGuidelineCommand>(document, detail, upper, 500, GuidelineMoveMode::withObjects, false));
+    EXPECT_EQ(history().getUndoName(), L"Move Guideline");
+    EXPECT_EQ(upper.getPosition(), 500);
+    EXPECT_EQ(stretched.getRect(), (TwipsRect{100, 500, 1100, 800}));
+    EXPECT_EQ(carried.getRect(), (TwipsRect{2000, 500, 3000, 700}));
+    // Both still hang on it where it now stands.
+    EXPECT_EQ(upper.connections().size(), 2u);
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(stretched.getRect(), (TwipsRect{100, 200, 1100, 800}));
+    EXPECT_EQ(carried.getRect(), (TwipsRect{2000, 200, 3000, 400}));
+}
+
+TEST_F(GuidelineCommands, MovingAGuidelineAloneLetsItsObjectsGoAndUndoTakesThemBack)
+{
+    RDGuideline& guideline = guidelineAt(300);
+    RDFieldObject& first = placeAmount(detail, {100, 300, 1100, 500});
+    RDTextObject& second = placeText(detail, L"Label", {2000, 300, 3000, 500});
+    ASSERT_TRUE(first.attachToGuideline(guideline));
+    ASSERT_TRUE(second.attachToGuideline(guideline));
+
+    performAndCheck(
+        std::make_unique<RDMoveGuidelineCommand>(document, detail, guideline, 900, GuidelineMoveMode::alone, false));
+    EXPECT_TRUE(guideline.connections().empty());
+    EXPECT_EQ(first.getRect().top, 300);
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(guideline.connections().size(), 2u);
+    EXPECT_EQ(guideline.connections()[0]->getObject(), &first);
+    EXPECT_EQ(guideline.connections()[1]->getObject(), &second);
+}
+
+TEST_F(GuidelineCommands, AGuidelineWithoutObjectsMovesAloneAndComesBack)
+{
+    RDGuideline& guideline = guidelineAt(300);
+    RDFieldObject& field = placeAmount(detail, {100, 600, 1100, 800});
+    performAndCheck(std::make_unique<RDMoveGuidelineCommand>(document, detail, guideline, 400,
+                                                             GuidelineMoveMode::withObjects, false));
+    EXPECT_EQ(guideline.getPosition(), 400);
+    EXPECT_EQ(field.getRect().top, 600);
+}
+
+TEST_F(GuidelineCommands, NormalisingSpacedGuidelinesMovesNothingAndUndoRestoresAMessedUpSection)
+{
+    RDGuideline& first = guidelineAt(100);
+    RDGuideline& second = guidelineAt(1000);
+    first.realign();
+    second.realign();
+    const Twips firstAt = first.getPosition();
+    const Twips secondAt = second.getPosition();
+    ASSERT_GT(secondAt, firstAt);
+    auto normalise = std::make_unique<RDGuidelineNormaliseCommand>(document, detail);
+    ASSERT_OK(normalise->prepare());
+    ASSERT_OK(normalise->execute());
+    EXPECT_EQ(first.getPosition(), firstAt);
+    EXPECT_EQ(second.getPosition(), secondAt);
+
+    // Pushed apart by hand, with text on the second and a line that ends in the section: normalising pulls the
+    // second back up, and undo puts the guideline, the text, the line's end and the height back.
+    detail.moveGuideline(second, secondAt + 700);
+    RDTextObject& text = placeText(detail, L"Row", {100, secondAt + 500, 1100, secondAt + 700});
+    ASSERT_TRUE(text.attachToGuideline(second));
+    report.placeLine(detail, {100, 1000}, {100, 1200});
+    const std::vector<std::byte> before = saved();
+    normalise = std::make_unique<RDGuidelineNormaliseCommand>(document, detail);
+    ASSERT_OK(normalise->prepare());
+    ASSERT_OK(normalise->execute());
+    EXPECT_LT(second.getPosition(), secondAt + 700);
+    EXPECT_NE(saved(), before);
+    ASSERT_OK(normalise->undo());
+    EXPECT_TRUE(saved() == before) << difference(saved(), before);
+}
+
+TEST_F(GuidelineCommands, OnlyAFieldOrTextOnOneHorizontalGuidelineWhoseBaselineOrHeightChangesIsFollowed)
+{
+    RDGuideline& upper = guidelineAt(400);
+    RDGuideline& lower = guidelineAt(900);
+    RDFieldObject& field = placeAmount(detail, {100, 200, 1100, 400});
+    ASSERT_TRUE(field.attachToGuideline(upper));
+    const Twips baseline = field.getBaseline().value_or(0);
+    const TwipsRect outer = field.getOuterRect();
+    const GuidelineFollowRequest taller{.targetRect = {100, 100, 1100, 400},
+                                        .otherRect = {100, 100, 1100, 400},
+                                        .targetBaseline = baseline + 100,
+                                        .currentBaseline = baseline,
+                                        .otherHeight = outer.height()};
+    EXPECT_NE(makeGuidelineFollowCommand(document, StringId::none, detail, field, taller), nullptr);
+
+    // A change of width alone moves no guideline.
+    const GuidelineFollowRequest wider{.targetRect = {100, 200, 2100, 400},
+                                       .otherRect = {outer.left, outer.top, outer.right + 1000, outer.bottom},
+                                       .targetBaseline = baseline,
+                                       .currentBaseline = baseline,
+                                       .otherHeight = outer.height()};
+    EXPECT_EQ(makeGuidelineFollowCommand(document, StringId::none, detail, field, wider), nullptr);
+    // Nor is a section other than the object's one, nor an object on two horizontal guidelines.
+    EXPECT_EQ(makeGuidelineFollowCommand(document, StringId::none, pageHeader, field, taller), nullptr);
+    RDTextObject& spanning = placeText(detail, L"Tall", {2000, 400, 3000, 900});
+    ASSERT_TRUE(spanning.attachToGuideline(upper));
+    ASSERT_TRUE(spanning.attachToGuideline(lower));
+    EXPECT_EQ(makeGuidelineFollowCommand(document, StringId::none, detail, spanning, taller), nullptr);
+    // Nor a line.
+    RDLineObject& line = report.placeLine(detail, {100, 400}, {2000, 400});
+    line.attachToGuideline(upper);
+    EXPECT_EQ(makeGuidelineFollowCommand(document, StringId::none, detail, line, taller), nullptr);
+}
+
+TEST_F(GuidelineCommands, AFieldOnTheLastGuidelineThatGrowsTallerMovesItAndFitsTheSectionAndUndoesWhole)
+{
+    RDGuideline& guideline = guidelineAt(400);
+    RDFieldObject& field = placeAmount(detail, {100, 200, 1100, 400});
+    ASSERT_TRUE(field.attachToGuideline(guideline));
+    const Twips baseline = field.getBaseline().value_or(0);
+    const TwipsRect oldRect = field.getRect();
+    const Twips height = detail.getHeight();
+    const GuidelineFollowRequest taller{.targetRect = {100, 200, 1100, 900},
+                                        .otherRect = {100, 200, 1100, 900},
+                                        .targetBaseline = baseline + 300,
+                                        .currentBaseline = baseline,
+                                        .otherHeight = field.getOuterRect().height()};
+    std::unique_ptr<RDGuidelineFollowCommand> follow =
+        makeGuidelineFollowCommand(document, StringId::none, detail, field, taller);
+    ASSERT_NE(follow, nullptr);
+    EXPECT_FALSE(follow->movesPartner());
+    EXPECT_EQ(follow->getSpaceBelow(), 900 - 200 - (baseline + 300));
+    const std::vector<std::byte> before = saved();
+    ASSERT_OK(follow->prepare());
+    ASSERT_OK(follow->execute());
+    // The guideline makes room for the new baseline, and the section ends the space below the text under it.
+    EXPECT_EQ(guideline.getPosition(), baseline + 300);
+    EXPECT_EQ(detail.getHeight(), guideline.getPosition() + follow->getSpaceBelow());
+    ASSERT_OK(follow->undo());
+    EXPECT_EQ(field.getRect(), oldRect);
+    EXPECT_EQ(detail.getHeight(), height);
+    EXPECT_TRUE(saved() == before) << difference(saved(), before);
+}
+
+} // namespace
+} // namespace zentyr::test

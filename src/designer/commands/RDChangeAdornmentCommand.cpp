@@ -114,49 +114,36 @@ Status RDChangeAdornmentCommand::makeResize(const RDReportObject& object)
 
 Status RDChangeAdornmentCommand::execute()
 {
-    RDReportObject* object = nullptr;
-    TwipsRect outerBefore{};
-    RETURN_IF_ERROR(applyBorder(true, object, outerBefore));
-    RETURN_IF_ERROR(makeResize(*object));
-    (void)m_resize->execute();
-    object = getObject();
-    if (!object)
-        return Status::notSupported;
-    getReport().setModified();
-    sendOldRect(*object->getSection(), outerBefore);
-    refitContainer(*object, Step::doing);
-    return Status::ok;
+    return apply(Step::doing);
 }
 
 Status RDChangeAdornmentCommand::undo()
 {
-    RDReportObject* object = nullptr;
-    TwipsRect outerBefore{};
-    RETURN_IF_ERROR(applyBorder(false, object, outerBefore));
-    if (m_resize)
-        (void)m_resize->undo();
-    object = getObject();
-    if (!object)
-        return Status::notSupported;
-    getReport().setModified();
-    sendOldRect(*object->getSection(), outerBefore);
-    refitContainer(*object, Step::undoing);
-    return Status::ok;
+    return apply(Step::undoing);
 }
 
 Status RDChangeAdornmentCommand::redo()
 {
+    return apply(Step::redoing);
+}
+
+Status RDChangeAdornmentCommand::apply(Step step)
+{
     RDReportObject* object = nullptr;
     TwipsRect outerBefore{};
-    RETURN_IF_ERROR(applyBorder(true, object, outerBefore));
-    if (m_resize)
-        (void)m_resize->redo();
+    RETURN_IF_ERROR(applyBorder(step != Step::undoing, object, outerBefore));
+    if (step == Step::doing) {
+        RETURN_IF_ERROR(makeResize(*object));
+        (void)m_resize->execute();
+    } else if (m_resize) {
+        (void)(step == Step::undoing ? m_resize->undo() : m_resize->redo());
+    }
     object = getObject();
     if (!object)
         return Status::notSupported;
     getReport().setModified();
     sendOldRect(*object->getSection(), outerBefore);
-    refitContainer(*object, Step::redoing);
+    refitContainer(*object, step);
     return Status::ok;
 }
 

@@ -39,6 +39,7 @@ private:
     enum class Step { doing, undoing, redoing };
 
     void capture(const RDReportObject& object, const RDAdornmentType& newBorder);
+    Status apply(Step step);
     Status applyBorder(bool after, RDReportObject*& object, TwipsRect& outerBefore);
     Status makeResize(const RDReportObject& object);
     void refitContainer(const RDReportObject& object, Step step);

@@ -91,5 +91,24 @@ TEST_F(DrawingFormatCommand, ABoxEndingNearTheTopOfItsEndSectionGrowsThatSection
     EXPECT_FALSE(box.getObjectFormat().splitBorder);
 }
 
+TEST_F(DrawingFormatCommand, AnObjectThatIsGoneOrNoDrawingIsRefusedAndNothingChanges)
+{
+    RDLineObject& line = report.placeLine(detail);
+    auto command = std::make_unique<RDFormatDrawingObjectCommand>(
+        document, line, noFormatChange(), lines(LineStyle::singleLine, 40), DrawingOption::on, DrawingOption::on);
+    ASSERT_OK(report.definition().deleteObject(line, false));
+    const std::vector<std::byte> before = saved();
+    EXPECT_EQ(document.doCommand(std::move(command)), Status::notSupported);
+    EXPECT_TRUE(saved() == before);
+    RDTextObject& text = placeText(detail, L"Not a line");
+    const std::vector<std::byte> withText = saved();
+    EXPECT_EQ(document.doCommand(std::make_unique<RDFormatDrawingObjectCommand>(document, text, noFormatChange(),
+                                                                                lines(LineStyle::singleLine, 40),
+                                                                                DrawingOption::on, DrawingOption::on)),
+              Status::notSupported);
+    EXPECT_TRUE(saved() == withText);
+    EXPECT_FALSE(history().canUndo());
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -11,9 +11,11 @@
 #include "designer/commands/ObjectLookCommands.h"
 #include "designer/commands/ObjectPropertyCommands.h"
 #include "designer/commands/RDAlignmentCommand.h"
+#include "designer/commands/RDChangeAdornmentCommand.h"
 #include "designer/commands/RDChangeSummaryCommand.h"
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDClearObjectsCommand.h"
+#include "designer/commands/RDFormatDrawingObjectCommand.h"
 #include "designer/commands/RDInsertFieldCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
@@ -225,6 +227,37 @@ const CommandKind commandKinds[] = {
          lastTarget = describe(*object) + " to " + std::to_string(size.width) + "x" + std::to_string(size.height);
          return std::make_unique<RDResizeObjectCommand>(document, *object,
                                                         ResizeRequest{.rect = TwipsRect::at(at, size)});
+     }},
+    {"adornment",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDReportObject* object = oracle.anyObject(document);
+         if (!object)
+             return nullptr;
+         BorderValues values = object->getAdornment().getValues();
+         const auto style = static_cast<LineStyle>(oracle.pick(5));
+         values.leftLineStyle = values.topLineStyle = style;
+         values.rightLineStyle = values.bottomLineStyle = static_cast<LineStyle>(oracle.pick(5));
+         values.dropShadow = oracle.pick(2) != 0;
+         values.lineWidth = 20 * (1 + oracle.pick(4));
+         lastTarget = describe(*object) + " with line width " + std::to_string(values.lineWidth);
+         return std::make_unique<RDChangeAdornmentCommand>(document, *object, values);
+     }},
+    {"format drawing",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDReportObject* object = oracle.anyObject(document);
+         if (!object || !object->isDrawing())
+             return nullptr;
+         RDAdornmentType border;
+         border.setOptionMask(BorderOption::left | BorderOption::top | BorderOption::lineWidth);
+         border.leftLineStyle = border.topLineStyle = static_cast<LineStyle>(oracle.pick(5));
+         border.lineWidth = 20 * (1 + oracle.pick(6));
+         RDReportObjectFormat format;
+         format.setOptionMask(0);
+         const auto option = [&] { return static_cast<DrawingOption>(oracle.pick(3)); };
+         lastTarget = describe(*object) + " with line width " + std::to_string(border.lineWidth);
+         return std::make_unique<RDFormatDrawingObjectCommand>(document, *object, format, border, option(), option());
      }},
     {"clear",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {

@@ -1,0 +1,104 @@
+#include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/RDChangeAdornmentCommand.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridCell.h"
+#include "model/grid/RDGridObjectDefinition.h"
+#include "tests/designer/commands/CommandFixture.h"
+
+namespace zentyr::test {
+namespace {
+
+class AdornmentCommand : public CommandFixture
+{
+protected:
+    static BorderValues valuesOf(const RDReportObject& object) { return object.getAdornment().getValues(); }
+
+    static BorderValues boxed(BorderValues values, LineStyle style)
+    {
+        values.leftLineStyle = values.rightLineStyle = values.topLineStyle = values.bottomLineStyle = style;
+        return values;
+    }
+};
+
+TEST_F(AdornmentCommand, ADropShadowGrowsTheOuterRectangleRightAndDownAndTheObjectStays)
+{
+    RDTextObject& text = placeText(detail, L"Total", {4000, 40, 5440, 260});
+    BorderValues values = valuesOf(text);
+    values.dropShadow = true;
+    auto command = std::make_unique<RDChangeAdornmentCommand>(document, text, values);
+    EXPECT_EQ(command->getName(), L"Change Object Adornment");
+    // The gap before the shadow and the shadow itself, on the right and at the bottom only.
+    EXPECT_EQ(command->getNewOuterRect(), (TwipsRect{4000, 40, 5440 + 20 + 60, 260 + 20 + 60}));
+    performAndCheck(std::move(command));
+    EXPECT_EQ(text.getRect(), (TwipsRect{4000, 40, 5440, 260}));
+    EXPECT_TRUE(text.getAdornment().dropShadow);
+    EXPECT_EQ(history().getUndoName(), L"Change Object Adornment");
+}
+
+TEST_F(AdornmentCommand, LinesThatWouldStartOutsideTheSectionMoveTheObjectInAndUndoMovesItBack)
+{
+    RDFieldObject& field = placeAmount(detail, {0, 0, 1440, 220});
+    BorderValues values = boxed(valuesOf(field), LineStyle::singleLine);
+    values.lineWidth = 40;
+    // Each side takes the gap (as wide as the line) and the line: 80 twips.
+    performAndCheck(std::make_unique<RDChangeAdornmentCommand>(document, field, values));
+    EXPECT_EQ(field.getRect(), (TwipsRect{80, 80, 1520, 300}));
+    EXPECT_EQ(field.getOuterRect(), (TwipsRect{0, 0, 1600, 380}));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(field.getRect(), (TwipsRect{0, 0, 1440, 220}));
+    EXPECT_EQ(field.getAdornment().getValues(), valuesOf(field));
+    EXPECT_EQ(field.getAdornment().leftLineStyle, LineStyle::noLine);
+}
+
+TEST_F(AdornmentCommand, AChangedBorderGivesOnlyTheOptionsItMarksAndAnotherNameIsKept)
+{
+    RDTextObject& text = placeText(detail, L"Name", {600, 600, 2000, 820});
+    BorderValues before = valuesOf(text);
+    before.backColour = RGB(1, 2, 3);
+    before.borderColour = RGB(4, 5, 6);
+    ASSERT_OK(document.doCommand(std::make_unique<RDChangeAdornmentCommand>(document, text, before)));
+
+    RDAdornmentType changed;
+    changed.setOptionMask(0);
+    changed.borderColour = RGB(200, 0, 0);
+    changed.backColour = RGB(9, 9, 9); // not marked: stays
+    changed.markOption(BorderOption::borderColour);
+    auto command =
+        std::make_unique<RDChangeAdornmentCommand>(document, text, changed, ObjectCommandText::changeObjectFormat);
+    EXPECT_EQ(command->getName(), L"Change Object Format");
+    performAndCheck(std::move(command));
+    EXPECT_EQ(text.getAdornment().borderColour, RGB(200, 0, 0));
+    EXPECT_EQ(text.getAdornment().backColour, RGB(1, 2, 3));
+}
+
+TEST_F(AdornmentCommand, ABorderInACrossTabCellLaysTheGridOutAgainAndGrowsItsSection)
+{
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail, {0, 0, 100, 100});
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    crossTab.recalcLayout();
+    const Twips sectionHeight = crossTab.getOuterRect().bottom;
+    report.definition().setSectionHeight(detail, sectionHeight, false);
+    RDReportObject* cellField = crossTab.getDefinition()->cells().front()->getObject(0);
+    ASSERT_NE(cellField, nullptr);
+
+    BorderValues values = boxed(valuesOf(*cellField), LineStyle::doubleLine);
+    values.lineWidth = 200;
+    const std::vector<std::byte> before = saved();
+    ASSERT_OK(document.doCommand(std::make_unique<RDChangeAdornmentCommand>(document, *cellField, values)));
+    const Twips grown = detail.getHeight();
+    EXPECT_EQ(cellField->getAdornment().lineWidth, 200);
+    EXPECT_GT(grown, sectionHeight);
+    EXPECT_EQ(grown, crossTab.getOuterRect().bottom);
+    const std::vector<std::byte> after = saved();
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(detail.getHeight(), sectionHeight);
+    EXPECT_TRUE(saved() == before) << difference(saved(), before);
+    ASSERT_OK(history().redo());
+    EXPECT_EQ(detail.getHeight(), grown);
+    EXPECT_TRUE(saved() == after) << difference(saved(), after);
+}
+
+} // namespace
+} // namespace zentyr::test

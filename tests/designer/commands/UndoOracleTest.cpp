@@ -14,6 +14,8 @@
 #include "designer/commands/RDInsertFieldCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
+#include "designer/commands/ReportOptionCommands.h"
+#include "model/groups/RDSortField.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/subreport/RDSubreportObject.h"
@@ -333,6 +335,46 @@ const CommandKind commandKinds[] = {
              return nullptr;
          return std::make_unique<RDHighlightingCommand>(document, *object,
                                                         std::vector<std::unique_ptr<HighlightingItem>>{});
+     }},
+    {"sort records",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+         const wchar_t* columns[] = {L"Orders.Amount", L"Orders.Customer", L"Orders.Date"};
+         std::vector<std::unique_ptr<RDSortField>> sortFields;
+         for (int count = oracle.pick(3); count > 0; --count) {
+             RDDatabaseFieldDefinition* column = nullptr;
+             EXPECT_OK(fields.findDatabaseField(columns[oracle.pick(3)], column));
+             sortFields.push_back(std::make_unique<RDSortField>(column, static_cast<SortDirection>(oracle.pick(2))));
+         }
+         std::vector<const RDSortField*> list;
+         for (const auto& sortField : sortFields)
+             list.push_back(sortField.get());
+         lastTarget = std::to_string(list.size()) + " fields";
+         return std::make_unique<RDSortRecordsCommand>(document, list,
+                                                       oracle.pick(2) ? SortListKind::records : SortListKind::groups);
+     }},
+    {"page margins",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         const PageMargins margins{.left = oracle.anyTwips(1440),
+                                   .right = oracle.anyTwips(1440),
+                                   .top = oracle.pick(3) ? oracle.anyTwips(1440) : unsetTwips,
+                                   .bottom = oracle.anyTwips(1440)};
+         return std::make_unique<RDSetPageMarginsCommand>(oracle.anyDocument(), margins, oracle.pick(2) == 0);
+     }},
+    {"report kind",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         if (oracle.pick(2))
+             return std::make_unique<RDSetReportKindCommand>(document, static_cast<ReportKind>(oracle.pick(3)));
+         RDReportKindLayout layout;
+         layout.labelName = L"Label " + std::to_wstring(oracle.pick(100));
+         layout.detailWidth = 1000 + oracle.anyTwips(3000);
+         layout.detailHeight = 500 + oracle.anyTwips(1000);
+         layout.horizontalGap = oracle.anyTwips(300);
+         layout.direction = static_cast<PrintingDirection>(oracle.pick(2));
+         layout.formatsGroupsInColumns = oracle.pick(2) == 0;
+         return std::make_unique<RDSetReportSettingsCommand>(document, layout);
      }},
 };
 

@@ -4,7 +4,10 @@
 //
 // ZENTYR_UNDO_ORACLE_SEED chooses the first round's seed (the suite's own round is a fixed one);
 // ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer.
+#include "designer/commands/AlertCommands.h"
 #include "designer/commands/FontCommands.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "model/alerts/RDReportAlert.h"
 #include "designer/commands/HighlightingCommands.h"
 #include "designer/commands/ObjectLookCommands.h"
 #include "designer/commands/ObjectPropertyCommands.h"
@@ -361,6 +364,36 @@ const CommandKind commandKinds[] = {
                                    .top = oracle.pick(3) ? oracle.anyTwips(1440) : unsetTwips,
                                    .bottom = oracle.anyTwips(1440)};
          return std::make_unique<RDSetPageMarginsCommand>(oracle.anyDocument(), margins, oracle.pick(2) == 0);
+     }},
+    {"alert",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         const auto& alerts = document.getReportDefinition()->alerts();
+         static int counter = 0;
+         const auto draft = [&](std::wstring text) {
+             auto formula = std::make_unique<RDFormulaFieldDefinition>(nullptr, L"draft");
+             formula->setText(std::move(text), FormulaSyntax::zentyrScript);
+             return formula;
+         };
+         const auto condition = draft(L"{Orders.Amount} > " + std::to_wstring(oracle.pick(1000)));
+         const auto message = draft(oracle.pick(2) ? L"\"Look\"" : L"");
+         const int choice = alerts.empty() ? 0 : oracle.pick(3);
+         if (choice == 0) {
+             lastTarget = "add";
+             return std::make_unique<RDAddAlertCommand>(document, L"Alert" + std::to_wstring(++counter), L"Look",
+                                                        oracle.pick(2) == 0, condition.get(), message.get());
+         }
+         RDReportAlert& alert = *alerts[static_cast<std::size_t>(oracle.pick(static_cast<int>(alerts.size())))];
+         if (choice == 1) {
+             lastTarget = "modify";
+             const bool rename = oracle.pick(2) == 0;
+             return std::make_unique<RDModifyAlertCommand>(
+                 document, alert, rename ? L"Alert" + std::to_wstring(++counter) : alert.getName(), L"Changed",
+                 oracle.pick(2) == 0, oracle.pick(2) ? condition.get() : alert.getConditionFormula(),
+                 oracle.pick(2) ? message.get() : alert.getMessageFormula());
+         }
+         lastTarget = "delete";
+         return std::make_unique<RDDeleteAlertCommand>(document, alert);
      }},
     {"report kind",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {

@@ -14,6 +14,9 @@
 #include "support/files/CSMemFile.h"
 #include "support/streams/CSArchive.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace zentyr {
 namespace {
 
@@ -44,6 +47,34 @@ FormulaSyntax syntaxOf(const RDFormulaFieldDefinition* formula)
     return formula ? formula->getSyntax() : FormulaSyntax{};
 }
 
+/// The report's alerts by name, in the order in which it checks them.
+std::vector<std::wstring> alertOrder(const RDReportDefinition& report)
+{
+    std::vector<std::wstring> names;
+    for (const RefPtr<RDReportAlert>& alert : report.alerts())
+        names.push_back(alert->getName());
+    return names;
+}
+
+/// A change of a formula sorts the alerts by level anew, and sorting cannot be undone: the order is put back as it
+/// was.
+void restoreAlertOrder(RDReportDefinition& report, const std::vector<std::wstring>& names)
+{
+    std::vector<RefPtr<RDReportAlert>> ordered;
+    for (const std::wstring& name : names) {
+        if (RDReportAlert* alert = report.findAlert(name))
+            ordered.emplace_back(alert);
+    }
+    for (const RefPtr<RDReportAlert>& alert : report.alerts()) {
+        if (std::ranges::find(ordered, alert) == ordered.end())
+            ordered.push_back(alert);
+    }
+    for (const RefPtr<RDReportAlert>& alert : ordered)
+        report.removeAlert(*alert);
+    for (const RefPtr<RDReportAlert>& alert : ordered)
+        report.addAlert(*alert);
+}
+
 } // namespace
 
 // The shared steps
@@ -72,8 +103,14 @@ Status RDAlertCommand::removeAlert(const std::wstring& name)
 Status RDAlertCommand::makeFormula(const std::wstring& name, bool condition, RDFormulaFieldDefinition*& formula)
 {
     const FormulaKind kind = condition ? FormulaKind::alertCondition : FormulaKind::alertMessage;
-    formula = &getReport().getFieldManager()->addFormulaField(name + (condition ? conditionSuffix : messageSuffix),
-                                                              {.kind = kind});
+    const std::wstring formulaName = name + (condition ? conditionSuffix : messageSuffix);
+    RDFieldManager& fields = *getReport().getFieldManager();
+    // One that an undone change let go of is taken again, so that what refers to it (a message to its condition)
+    // finds it as before.
+    formula = fields.findFormulaField(formulaName);
+    if (formula && formula->getKind() == kind)
+        return Status::ok;
+    formula = &fields.addFormulaField(formulaName, {.kind = kind});
     return Status::ok;
 }
 
@@ -157,12 +194,22 @@ RDModifyAlertCommand::RDModifyAlertCommand(RDReportDocument& document, const RDR
 
 Status RDModifyAlertCommand::execute()
 {
-    return apply(m_old, m_new, true);
+    const bool first = m_orderAfter.empty();
+    if (first)
+        m_orderBefore = alertOrder(getReport());
+    RETURN_IF_ERROR(apply(m_old, m_new, true));
+    if (first)
+        m_orderAfter = alertOrder(getReport());
+    else
+        restoreAlertOrder(getReport(), m_orderAfter);
+    return Status::ok;
 }
 
 Status RDModifyAlertCommand::undo()
 {
-    return apply(m_new, m_old, false);
+    RETURN_IF_ERROR(apply(m_new, m_old, false));
+    restoreAlertOrder(getReport(), m_orderBefore);
+    return Status::ok;
 }
 
 Status RDModifyAlertCommand::apply(const Values& from, const Values& to, bool forward)

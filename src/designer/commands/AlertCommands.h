@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zentyr {
 
@@ -108,6 +109,8 @@ private:
     bool m_messageChanged = false;
     /// Of the condition and the message: made empty by a rename, and taken away again by undo.
     bool m_madeFormula[2] = {false, false};
+    std::vector<std::wstring> m_orderBefore;
+    std::vector<std::wstring> m_orderAfter;
 };
 
 class RDDeleteAlertCommand final : public RDAlertCommand

@@ -147,3 +147,31 @@ TEST_F(AlertCommands, DeletingAndUndoingBringsBackTheSameAlert)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+TEST_F(AlertCommands, EveryKindOfModifyUndoesByteForByte)
+{
+    // Each of: the alert with and without a message; renamed or not; each formula kept, given a text, or emptied.
+    int counter = 0;
+    for (const bool withMessage : {false, true})
+        for (const bool rename : {false, true})
+            for (int condition = 0; condition < 3; ++condition)
+                for (int message = 0; message < 3; ++message) {
+                    SCOPED_TRACE(testing::Message() << withMessage << rename << condition << message);
+                    const std::wstring name = L"A" + std::to_wstring(++counter);
+                    RDReportAlert& alert = addAlert(name, L"{Orders.Amount} > 100", withMessage ? L"\"Big\"" : L"");
+                    const auto text = draft(L"{Orders.Amount} > 7");
+                    const auto none = draft(L"");
+                    const auto pick = [&](int choice, RDFormulaFieldDefinition* kept) {
+                        return choice == 0 ? kept : choice == 1 ? text.get() : none.get();
+                    };
+                    performAndCheck(std::make_unique<RDModifyAlertCommand>(
+                        document, alert, rename ? name + L"x" : name, L"Changed", false,
+                        pick(condition, alert.getConditionFormula()), pick(message, alert.getMessageFormula())));
+                }
+}
+
+} // namespace
+} // namespace zentyr::test

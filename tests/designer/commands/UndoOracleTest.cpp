@@ -10,6 +10,8 @@
 #include "model/alerts/RDReportAlert.h"
 #include "designer/commands/HighlightingCommands.h"
 #include "designer/commands/ObjectLookCommands.h"
+#include "designer/commands/ParameterCommands.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "designer/commands/ObjectPropertyCommands.h"
 #include "designer/commands/RDAlignmentCommand.h"
 #include "designer/commands/RDClearObjectCommand.h"
@@ -153,6 +155,12 @@ private:
         RDReportDefinition& definition = *document.getReportDefinition();
         RDFieldManager& fields = *definition.getFieldManager();
         const wchar_t* columns[] = {L"Orders.Amount", L"Orders.Customer", L"Orders.Date"};
+        // Parameters for the parameter commands, which edit and rename them.
+        for (const wchar_t* name : {L"Flag1", L"Flag2", L"Region"}) {
+            RDPromptingVarFieldDefinition* parameter = nullptr;
+            EXPECT_OK(fields.addPromptingVarField(name, {.valueType = ValueType::boolean, .isPlacedInGroup = true},
+                                                  parameter));
+        }
         for (RDSection* section : definition.sectionOrder()) {
             const int count = 2 + pick(4);
             for (int index = 0; index < count; ++index) {
@@ -394,6 +402,26 @@ const CommandKind commandKinds[] = {
          }
          lastTarget = "delete";
          return std::make_unique<RDDeleteAlertCommand>(document, alert);
+     }},
+    {"parameter",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+         static int counter = 0;
+         const std::size_t count = fields.getNumberOfPromptingVarFields();
+         RDPromptingVarFieldDefinition& parameter =
+             *fields.getNthPromptingVarField(static_cast<std::size_t>(oracle.pick(static_cast<int>(count))));
+         if (oracle.pick(3) == 0) {
+             lastTarget = "rename";
+             return std::make_unique<RDRenameParameterCommand>(document, parameter.getStoredName(),
+                                                               L"P" + std::to_wstring(++counter));
+         }
+         ParameterOptions options = parameter.options();
+         options.prompt = L"Prompt " + std::to_wstring(oracle.pick(100));
+         options.groupNumber = static_cast<std::uint16_t>(oracle.pick(2));
+         options.isGroupExclusive = oracle.pick(2) == 0;
+         lastTarget = "edit";
+         return std::make_unique<RDEditParameterCommand>(document, parameter.getStoredName(), options, true);
      }},
     {"report kind",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {

@@ -11,7 +11,6 @@
 #include "model/changes/FieldChanges.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSourceBase.h"
-#include "support/files/CSMemFile.h"
 #include "support/streams/CSArchive.h"
 
 #include <algorithm>
@@ -293,14 +292,8 @@ Status RDDeleteAlertCommand::undo()
     RefPtr<RDReportAlert> alert = makeRef<RDReportAlert>(&report);
     if (!alert)
         return Status::memoryFull;
-    CSMemFile file;
-    file.attach(std::move(m_snapshot), false);
-    Status status = Status::ok;
-    {
-        CSArchive archive(file, ArchiveMode::load);
-        status = alert->loadFromArchive(archive, *report.getFieldManager());
-    }
-    m_snapshot = file.detach();
+    Status status = loadSnapshot(
+        m_snapshot, [&](CSArchive& archive) { return alert->loadFromArchive(archive, *report.getFieldManager()); });
     if (succeeded(status) && !report.addAlert(*alert))
         status = Status::memoryFull;
     getReportDocument().setModified();

@@ -5,7 +5,6 @@
 #include "model/ViewHint.h"
 #include "model/groups/RDSortField.h"
 #include "support/NotBuiltYet.h"
-#include "support/files/CSMemFile.h"
 #include "support/streams/CSArchive.h"
 #include "support/user/MessageBoxes.h"
 
@@ -141,21 +140,15 @@ Status RDSortRecordsCommand::apply(std::uint16_t count, HeapSnapshot& block)
     RDReportDefinition& report = getReport();
     std::vector<std::unique_ptr<RDSortField>> read;
     if (count) {
-        CSMemFile file;
-        file.attach(std::move(block), false);
-        Status status = Status::ok;
-        {
-            CSArchive archive(file, ArchiveMode::load);
-            for (std::uint16_t index = 0; index < count && succeeded(status); ++index) {
+        RETURN_IF_ERROR(loadSnapshot(block, [&](CSArchive& archive) {
+            for (std::uint16_t index = 0; index < count; ++index) {
                 std::unique_ptr<RDSortField> sortField;
-                status = RDSortField::readFromArchive(archive, *report.getFieldManager(), sortField);
-                if (succeeded(status) && sortField)
+                RETURN_IF_ERROR(RDSortField::readFromArchive(archive, *report.getFieldManager(), sortField));
+                if (sortField)
                     read.push_back(std::move(sortField));
             }
-        }
-        // Handed back whole, to be read again.
-        block = file.detach();
-        RETURN_IF_ERROR(status);
+            return Status::ok;
+        }));
     }
     std::vector<const RDSortField*> fields;
     for (const auto& sortField : read)

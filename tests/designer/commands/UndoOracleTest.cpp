@@ -393,12 +393,20 @@ const CommandKind commandKinds[] = {
          }
          RDReportAlert& alert = *alerts[static_cast<std::size_t>(oracle.pick(static_cast<int>(alerts.size())))];
          if (choice == 1) {
-             lastTarget = "modify";
              const bool rename = oracle.pick(2) == 0;
+             const bool enabled = oracle.pick(2) == 0;
+             RDFormulaFieldDefinition* newCondition = oracle.pick(2) ? condition.get() : alert.getConditionFormula();
+             RDFormulaFieldDefinition* newMessage = oracle.pick(2) ? message.get() : alert.getMessageFormula();
+             lastTarget = std::string("modify") + (rename ? ", renamed" : "") +
+                          (newCondition != alert.getConditionFormula() ? ", condition" : "") +
+                          (newMessage != alert.getMessageFormula()
+                               ? (message->getText().empty() ? ", message emptied" : ", message")
+                               : "") +
+                          (alert.getMessageFormula() ? " (had a message)" : "") +
+                          (&document == &oracle.sub ? " in the subreport" : "");
              return std::make_unique<RDModifyAlertCommand>(
-                 document, alert, rename ? L"Alert" + std::to_wstring(++counter) : alert.getName(), L"Changed",
-                 oracle.pick(2) == 0, oracle.pick(2) ? condition.get() : alert.getConditionFormula(),
-                 oracle.pick(2) ? message.get() : alert.getMessageFormula());
+                 document, alert, rename ? L"Alert" + std::to_wstring(++counter) : alert.getName(), L"Changed", enabled,
+                 newCondition, newMessage);
          }
          lastTarget = "delete";
          return std::make_unique<RDDeleteAlertCommand>(document, alert);

@@ -145,12 +145,6 @@ TEST_F(AlertCommands, DeletingAndUndoingBringsBackTheSameAlert)
     EXPECT_EQ(back->getDefaultMessage(), L"Look");
 }
 
-} // namespace
-} // namespace zentyr::test
-
-namespace zentyr::test {
-namespace {
-
 TEST_F(AlertCommands, EveryKindOfModifyUndoesByteForByte)
 {
     // Each of: the alert with and without a message; renamed or not; each formula kept, given a text, or emptied.
@@ -171,6 +165,35 @@ TEST_F(AlertCommands, EveryKindOfModifyUndoesByteForByte)
                         document, alert, rename ? name + L"x" : name, L"Changed", false,
                         pick(condition, alert.getConditionFormula()), pick(message, alert.getMessageFormula())));
                 }
+}
+
+TEST_F(AlertCommands, ARenameAfterADeleteOrAnotherModifyUndoesByteForByte)
+{
+    for (int before = 0; before < 3; ++before) {
+        SCOPED_TRACE(before);
+        const std::wstring name = L"P" + std::to_wstring(before);
+        RDReportAlert* alert = &addAlert(name, L"{Orders.Amount} > 100", L"\"Big\"");
+        std::wstring current = name;
+        if (before == 0) {
+            ASSERT_OK(document.doCommand(std::make_unique<RDDeleteAlertCommand>(document, *alert)));
+            ASSERT_OK(history().undo());
+        } else if (before == 1) {
+            ASSERT_OK(document.doCommand(
+                std::make_unique<RDModifyAlertCommand>(document, *alert, name + L"r", L"Changed", true,
+                                                       alert->getConditionFormula(), alert->getMessageFormula())));
+            current = name + L"r";
+        } else {
+            const auto none = draft(L"");
+            ASSERT_OK(document.doCommand(std::make_unique<RDModifyAlertCommand>(
+                document, *alert, name, L"Changed", true, alert->getConditionFormula(), none.get())));
+            ASSERT_OK(history().undo());
+        }
+        alert = this->alert(current);
+        ASSERT_NE(alert, nullptr);
+        const auto text = draft(L"\"Other\"");
+        performAndCheck(std::make_unique<RDModifyAlertCommand>(document, *alert, current + L"x", L"Changed", true,
+                                                               alert->getConditionFormula(), text.get()));
+    }
 }
 
 } // namespace

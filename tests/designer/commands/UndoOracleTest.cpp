@@ -6,6 +6,7 @@
 // ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer.
 #include "designer/commands/AlertCommands.h"
 #include "designer/commands/FontCommands.h"
+#include "designer/commands/FormulaCommands.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/alerts/RDReportAlert.h"
 #include "designer/commands/HighlightingCommands.h"
@@ -430,6 +431,21 @@ const CommandKind commandKinds[] = {
          options.isGroupExclusive = oracle.pick(2) == 0;
          lastTarget = "edit";
          return std::make_unique<RDEditParameterCommand>(document, parameter.getStoredName(), options, true);
+     }},
+    {"formula",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+         static int counter = 0;
+         const std::wstring earlier = L"F" + std::to_wstring(counter);
+         if (counter > 0 && fields.findFormulaField(earlier) && oracle.pick(2) == 0) {
+             lastTarget = "rename";
+             return std::make_unique<RDRenameFormulaCommand>(document, earlier, L"F" + std::to_wstring(++counter));
+         }
+         lastTarget = "new";
+         return std::make_unique<RDNamedFormulaCommand>(
+             document, RDNamedFormulaCommand::Kind::create, L"F" + std::to_wstring(++counter),
+             L"{Orders.Amount} * " + std::to_wstring(oracle.pick(9)), FormulaSyntax::zentyrScript);
      }},
     {"report kind",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {

@@ -54,20 +54,23 @@ std::unique_ptr<RDNamedFormulaCommand> makeDeleteFormulaCommand(RDReportDocument
                                                    formula->getText(), formula->getSyntax());
 }
 
-RDRenameFormulaCommand::RDRenameFormulaCommand(RDReportDocument& document, std::wstring oldName, std::wstring newName)
-    : ReportCommand(document, FormulaCommandText::renameFormula),
-      m_oldName(std::move(oldName)),
-      m_newName(std::move(newName))
-{}
-
-Status RDRenameFormulaCommand::rename(const std::wstring& from, const std::wstring& to)
+Status RDRenameFieldCommand::rename(const std::wstring& from, const std::wstring& to)
 {
-    RDReportDefinition& report = getReport();
-    RDFormulaFieldDefinition* formula = report.getFieldManager()->findFormulaField(from);
-    if (!formula)
+    RDFieldDefinition* field = find(from);
+    if (!field)
         return Status::notSupported;
-    report.renameFormula(*formula, to);
+    renameField(*field, to);
     return Status::ok;
+}
+
+RDFieldDefinition* RDRenameFormulaCommand::find(std::wstring_view name) const
+{
+    return getReport().getFieldManager()->findFormulaField(name);
+}
+
+void RDRenameFormulaCommand::renameField(RDFieldDefinition& field, std::wstring name)
+{
+    getReport().renameFormula(field, std::move(name));
 }
 
 } // namespace zentyr

@@ -6,10 +6,13 @@
 #include "model/ViewHint.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace zentyr {
 
+class RDFieldDefinition;
 enum class FormulaSyntax : std::int32_t;
 
 namespace FormulaCommandText {
@@ -50,22 +53,45 @@ private:
 /// Makes a "Delete Formula" of a formula of the report: its text and syntax are kept.
 std::unique_ptr<RDNamedFormulaCommand> makeDeleteFormulaCommand(RDReportDocument& document, std::wstring_view name);
 
-class RDRenameFormulaCommand final : public ReportCommand
+/// Gives a field that is found by name another name, and back on undo.
+class RDRenameFieldCommand : public ReportCommand
 {
-    DECLARE_CLASS(RDRenameFormulaCommand, ReportCommand)
+    DECLARE_CLASS(RDRenameFieldCommand, ReportCommand)
 
 public:
-    RDRenameFormulaCommand(RDReportDocument& document, std::wstring oldName, std::wstring newName);
-
     bool canUndo() const override { return true; }
     Status execute() override { return rename(m_oldName, m_newName); }
     Status undo() override { return rename(m_newName, m_oldName); }
+
+protected:
+    RDRenameFieldCommand(RDReportDocument& document, StringId nameId, std::wstring oldName, std::wstring newName)
+        : ReportCommand(document, nameId), m_oldName(std::move(oldName)), m_newName(std::move(newName))
+    {}
+
+    /// Null when the report has none of that name.
+    virtual RDFieldDefinition* find(std::wstring_view name) const = 0;
+    /// Through the report, which rewrites the formulas that name the field and tells the views.
+    virtual void renameField(RDFieldDefinition& field, std::wstring name) = 0;
 
 private:
     Status rename(const std::wstring& from, const std::wstring& to);
 
     std::wstring m_oldName;
     std::wstring m_newName;
+};
+
+class RDRenameFormulaCommand final : public RDRenameFieldCommand
+{
+    DECLARE_CLASS(RDRenameFormulaCommand, RDRenameFieldCommand)
+
+public:
+    RDRenameFormulaCommand(RDReportDocument& document, std::wstring oldName, std::wstring newName)
+        : RDRenameFieldCommand(document, FormulaCommandText::renameFormula, std::move(oldName), std::move(newName))
+    {}
+
+private:
+    RDFieldDefinition* find(std::wstring_view name) const override;
+    void renameField(RDFieldDefinition& field, std::wstring name) override;
 };
 
 } // namespace zentyr

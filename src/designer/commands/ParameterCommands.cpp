@@ -102,21 +102,14 @@ Status RDDeleteParameterCommand::undo()
 
 // Rename Parameter
 
-RDRenameParameterCommand::RDRenameParameterCommand(RDReportDocument& document, std::wstring oldName,
-                                                   std::wstring newName)
-    : ReportCommand(document, ParameterCommandText::renameParameter),
-      m_oldName(std::move(oldName)),
-      m_newName(std::move(newName))
-{}
-
-Status RDRenameParameterCommand::rename(const std::wstring& from, const std::wstring& to)
+RDFieldDefinition* RDRenameParameterCommand::find(std::wstring_view name) const
 {
-    RDReportDefinition& report = getReport();
-    RDPromptingVarFieldDefinition* field = report.getFieldManager()->findPromptingVarField(from);
-    if (!field)
-        return Status::notSupported;
-    report.renameParameter(*field, to);
-    return Status::ok;
+    return getReport().getFieldManager()->findPromptingVarField(name);
+}
+
+void RDRenameParameterCommand::renameField(RDFieldDefinition& field, std::wstring name)
+{
+    getReport().renameParameter(field, std::move(name));
 }
 
 // Edit Parameter

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
+#include "designer/commands/FormulaCommands.h"
 #include "designer/commands/MemorySnapshots.h"
 #include "fields/kinds/ParameterOptions.h"
 #include "model/ViewHint.h"
@@ -84,22 +85,18 @@ private:
     Status m_status = Status::ok;
 };
 
-class RDRenameParameterCommand final : public ReportCommand
+class RDRenameParameterCommand final : public RDRenameFieldCommand
 {
-    DECLARE_CLASS(RDRenameParameterCommand, ReportCommand)
+    DECLARE_CLASS(RDRenameParameterCommand, RDRenameFieldCommand)
 
 public:
-    RDRenameParameterCommand(RDReportDocument& document, std::wstring oldName, std::wstring newName);
-
-    bool canUndo() const override { return true; }
-    Status execute() override { return rename(m_oldName, m_newName); }
-    Status undo() override { return rename(m_newName, m_oldName); }
+    RDRenameParameterCommand(RDReportDocument& document, std::wstring oldName, std::wstring newName)
+        : RDRenameFieldCommand(document, ParameterCommandText::renameParameter, std::move(oldName), std::move(newName))
+    {}
 
 private:
-    Status rename(const std::wstring& from, const std::wstring& to);
-
-    std::wstring m_oldName;
-    std::wstring m_newName;
+    RDFieldDefinition* find(std::wstring_view name) const override;
+    void renameField(RDFieldDefinition& field, std::wstring name) override;
 };
 
 class RDEditParameterCommand final : public RDParameterCommand

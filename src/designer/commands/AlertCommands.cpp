@@ -286,6 +286,12 @@ RDDeleteAlertCommand::RDDeleteAlertCommand(RDReportDocument& document, const RDR
     m_status = failed(stored) ? stored : saved ? Status::ok : Status::memoryFull;
 }
 
+Status RDDeleteAlertCommand::execute()
+{
+    m_order = alertOrder(getReport());
+    return removeAlert(m_name);
+}
+
 Status RDDeleteAlertCommand::undo()
 {
     RDReportDefinition& report = getReport();
@@ -296,6 +302,8 @@ Status RDDeleteAlertCommand::undo()
         m_snapshot, [&](CSArchive& archive) { return alert->loadFromArchive(archive, *report.getFieldManager()); });
     if (succeeded(status) && !report.addAlert(*alert))
         status = Status::memoryFull;
+    if (succeeded(status))
+        restoreAlertOrder(report, m_order);
     getReportDocument().setModified();
     return status;
 }

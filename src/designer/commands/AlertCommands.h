@@ -123,13 +123,15 @@ public:
     bool canUndo() const override { return true; }
     bool cannotBeUndone() const override { return true; }
     Status prepare() override { return m_status; }
-    Status execute() override { return removeAlert(m_name); }
+    Status execute() override;
     Status undo() override;
 
 private:
     Status m_status = Status::ok;
     std::wstring m_name;
     HeapSnapshot m_snapshot;
+    /// The alerts by name before the removal: undo puts this one back in its place.
+    std::vector<std::wstring> m_order;
 };
 
 } // namespace zentyr

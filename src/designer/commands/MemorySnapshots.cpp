@@ -42,6 +42,19 @@ bool saveSnapshot(const std::function<Status(CSArchive&)>& store, HeapSnapshot& 
     return !snapshot.empty();
 }
 
+Status loadSnapshot(HeapSnapshot& snapshot, const std::function<Status(CSArchive&)>& load)
+{
+    CSMemFile file;
+    file.attach(std::move(snapshot), false);
+    Status status = Status::ok;
+    {
+        CSArchive archive(file, ArchiveMode::load);
+        status = load(archive);
+    }
+    snapshot = file.detach();
+    return status;
+}
+
 bool saveFieldSnapshot(const RDFieldDefinition& field, HeapSnapshot& snapshot)
 {
     return saveSnapshot([&](CSArchive& archive) { return field.store(archive); }, snapshot);

@@ -27,6 +27,8 @@ using HeapSnapshot = std::vector<std::byte>;
 
 /// Stores whatever `store` writes. False, and an empty snapshot, when the store fails or memory runs out.
 bool saveSnapshot(const std::function<Status(CSArchive&)>& store, HeapSnapshot& snapshot);
+/// Reads the snapshot through `load`, and leaves it whole, to be read again.
+Status loadSnapshot(HeapSnapshot& snapshot, const std::function<Status(CSArchive&)>& load);
 /// Through the field's archive form.
 bool saveFieldSnapshot(const RDFieldDefinition& field, HeapSnapshot& snapshot);
 

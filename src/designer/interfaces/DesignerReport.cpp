@@ -8,6 +8,7 @@
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
+#include "designer/commands/ReportOptionCommands.h"
 #include "designer/interfaces/DefaultObjectSizes.h"
 #include "designer/interfaces/FontLists.h"
 #include "designer/interfaces/NoChangeCommand.h"
@@ -770,10 +771,12 @@ STDMETHODIMP DesignerReport::PrinterSetupEx(UINT, LONG* cancelled)
     });
 }
 
-STDMETHODIMP DesignerReport::styleExpert(UINT)
+STDMETHODIMP DesignerReport::styleExpert(UINT window)
 {
     // The expert changes the report outside the history, so it asks first whether the history may go.
-    return call([&](RDReportDefinition&) { return runConfirmed(std::make_unique<NoChangeCommand>(&m_document)); });
+    return call([&](RDReportDefinition&) {
+        return runConfirmed(std::make_unique<RDHistoryBarrierCommand>(m_document, window));
+    });
 }
 
 STDMETHODIMP DesignerReport::setReportAlerts(UINT)

@@ -4,11 +4,17 @@
 //
 // ZENTYR_UNDO_ORACLE_SEED chooses the first round's seed (the suite's own round is a fixed one);
 // ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer.
+#include "designer/commands/AlertCommands.h"
 #include "designer/commands/FontCommands.h"
 #include "designer/commands/GroupCommands.h"
 #include "designer/commands/GuidelineCommands.h"
+#include "designer/commands/FormulaCommands.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "model/alerts/RDReportAlert.h"
 #include "designer/commands/HighlightingCommands.h"
 #include "designer/commands/ObjectLookCommands.h"
+#include "designer/commands/ParameterCommands.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "designer/commands/ObjectPropertyCommands.h"
 #include "designer/commands/RDAlignmentCommand.h"
 #include "designer/commands/RDChangeAdornmentCommand.h"
@@ -21,6 +27,8 @@
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "designer/commands/RDSectionExpertCommand.h"
 #include "designer/commands/SummaryInsertCommands.h"
+#include "designer/commands/ReportOptionCommands.h"
+#include "model/groups/RDSortField.h"
 #include "formats/field/RDFieldFormat.h"
 #include "model/ReportSettings.h"
 #include "model/areas/RDArea.h"
@@ -160,6 +168,12 @@ private:
         RDReportDefinition& definition = *document.getReportDefinition();
         RDFieldManager& fields = *definition.getFieldManager();
         const wchar_t* columns[] = {L"Orders.Amount", L"Orders.Customer", L"Orders.Date"};
+        // Parameters for the parameter commands, which edit and rename them.
+        for (const wchar_t* name : {L"Flag1", L"Flag2", L"Region"}) {
+            RDPromptingVarFieldDefinition* parameter = nullptr;
+            EXPECT_OK(fields.addPromptingVarField(name, {.valueType = ValueType::boolean, .isPlacedInGroup = true},
+                                                  parameter));
+        }
         for (RDSection* section : definition.sectionOrder()) {
             const int count = 2 + pick(4);
             for (int index = 0; index < count; ++index) {
@@ -481,6 +495,119 @@ const CommandKind commandKinds[] = {
          return std::make_unique<RDSectionExpertCommand>(document, edits, std::span<const SectionExpertFormat>{},
                                                          definition.settings().reportKind == ReportKind::multiColumn,
                                                          definition.settings().kindLayout);
+     }},
+    {"sort records",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+         const wchar_t* columns[] = {L"Orders.Amount", L"Orders.Customer", L"Orders.Date"};
+         std::vector<std::unique_ptr<RDSortField>> sortFields;
+         for (int count = oracle.pick(3); count > 0; --count) {
+             RDDatabaseFieldDefinition* column = nullptr;
+             EXPECT_OK(fields.findDatabaseField(columns[oracle.pick(3)], column));
+             sortFields.push_back(std::make_unique<RDSortField>(column, static_cast<SortDirection>(oracle.pick(2))));
+         }
+         std::vector<const RDSortField*> list;
+         for (const auto& sortField : sortFields)
+             list.push_back(sortField.get());
+         lastTarget = std::to_string(list.size()) + " fields";
+         return std::make_unique<RDSortRecordsCommand>(document, list,
+                                                       oracle.pick(2) ? SortListKind::records : SortListKind::groups);
+     }},
+    {"page margins",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         const PageMargins margins{.left = oracle.anyTwips(1440),
+                                   .right = oracle.anyTwips(1440),
+                                   .top = oracle.pick(3) ? oracle.anyTwips(1440) : unsetTwips,
+                                   .bottom = oracle.anyTwips(1440)};
+         return std::make_unique<RDSetPageMarginsCommand>(oracle.anyDocument(), margins, oracle.pick(2) == 0);
+     }},
+    {"alert",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         const auto& alerts = document.getReportDefinition()->alerts();
+         static int counter = 0;
+         const auto draft = [&](std::wstring text) {
+             auto formula = std::make_unique<RDFormulaFieldDefinition>(nullptr, L"draft");
+             formula->setText(std::move(text), FormulaSyntax::zentyrScript);
+             return formula;
+         };
+         const auto condition = draft(L"{Orders.Amount} > " + std::to_wstring(oracle.pick(1000)));
+         const auto message = draft(oracle.pick(2) ? L"\"Look\"" : L"");
+         const int choice = alerts.empty() ? 0 : oracle.pick(3);
+         if (choice == 0) {
+             lastTarget = "add";
+             return std::make_unique<RDAddAlertCommand>(document, L"Alert" + std::to_wstring(++counter), L"Look",
+                                                        oracle.pick(2) == 0, condition.get(), message.get());
+         }
+         RDReportAlert& alert = *alerts[static_cast<std::size_t>(oracle.pick(static_cast<int>(alerts.size())))];
+         if (choice == 1) {
+             const bool rename = oracle.pick(2) == 0;
+             const bool enabled = oracle.pick(2) == 0;
+             RDFormulaFieldDefinition* newCondition = oracle.pick(2) ? condition.get() : alert.getConditionFormula();
+             RDFormulaFieldDefinition* newMessage = oracle.pick(2) ? message.get() : alert.getMessageFormula();
+             lastTarget = std::string("modify") + (rename ? ", renamed" : "") +
+                          (newCondition != alert.getConditionFormula() ? ", condition" : "") +
+                          (newMessage != alert.getMessageFormula()
+                               ? (message->getText().empty() ? ", message emptied" : ", message")
+                               : "") +
+                          (alert.getMessageFormula() ? " (had a message)" : "") +
+                          (&document == &oracle.sub ? " in the subreport" : "");
+             return std::make_unique<RDModifyAlertCommand>(
+                 document, alert, rename ? L"Alert" + std::to_wstring(++counter) : alert.getName(), L"Changed", enabled,
+                 newCondition, newMessage);
+         }
+         lastTarget = "delete";
+         return std::make_unique<RDDeleteAlertCommand>(document, alert);
+     }},
+    {"parameter",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+         static int counter = 0;
+         const std::size_t count = fields.getNumberOfPromptingVarFields();
+         RDPromptingVarFieldDefinition& parameter =
+             *fields.getNthPromptingVarField(static_cast<std::size_t>(oracle.pick(static_cast<int>(count))));
+         if (oracle.pick(3) == 0) {
+             lastTarget = "rename";
+             return std::make_unique<RDRenameParameterCommand>(document, parameter.getStoredName(),
+                                                               L"P" + std::to_wstring(++counter));
+         }
+         ParameterOptions options = parameter.options();
+         options.prompt = L"Prompt " + std::to_wstring(oracle.pick(100));
+         options.groupNumber = static_cast<std::uint16_t>(oracle.pick(2));
+         options.isGroupExclusive = oracle.pick(2) == 0;
+         lastTarget = "edit";
+         return std::make_unique<RDEditParameterCommand>(document, parameter.getStoredName(), options, true);
+     }},
+    {"formula",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+         static int counter = 0;
+         const std::wstring earlier = L"F" + std::to_wstring(counter);
+         if (counter > 0 && fields.findFormulaField(earlier) && oracle.pick(2) == 0) {
+             lastTarget = "rename";
+             return std::make_unique<RDRenameFormulaCommand>(document, earlier, L"F" + std::to_wstring(++counter));
+         }
+         lastTarget = "new";
+         return std::make_unique<RDNamedFormulaCommand>(
+             document, RDNamedFormulaCommand::Kind::create, L"F" + std::to_wstring(++counter),
+             L"{Orders.Amount} * " + std::to_wstring(oracle.pick(9)), FormulaSyntax::zentyrScript);
+     }},
+    {"report kind",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         if (oracle.pick(2))
+             return std::make_unique<RDSetReportKindCommand>(document, static_cast<ReportKind>(oracle.pick(3)));
+         RDReportKindLayout layout;
+         layout.labelName = L"Label " + std::to_wstring(oracle.pick(100));
+         layout.detailWidth = 1000 + oracle.anyTwips(3000);
+         layout.detailHeight = 500 + oracle.anyTwips(1000);
+         layout.horizontalGap = oracle.anyTwips(300);
+         layout.direction = static_cast<PrintingDirection>(oracle.pick(2));
+         layout.formatsGroupsInColumns = oracle.pick(2) == 0;
+         return std::make_unique<RDSetReportSettingsCommand>(document, layout);
      }},
 };
 

@@ -1,0 +1,55 @@
+#include "designer/commands/FormulaCommands.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "formula/FormulaKind.h"
+#include "tests/designer/commands/CommandFixture.h"
+
+#include <algorithm>
+
+namespace zentyr::test {
+namespace {
+
+using FormulaCommands = CommandFixture;
+
+TEST_F(FormulaCommands, NewDeleteAndRenameUndoByteForByte)
+{
+    auto made = std::make_unique<RDNamedFormulaCommand>(document, RDNamedFormulaCommand::Kind::create, L"Tax",
+                                                        L"{Orders.Amount} * 0.2", FormulaSyntax::zentyrScript);
+    EXPECT_EQ(made->getName(), L"New Formula");
+    report.hints.clear();
+    performAndCheck(std::move(made));
+    EXPECT_EQ(std::ranges::count(report.hints, ViewHint::formulaAdded), 3);
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(report.fields().findFormulaField(L"Tax"), nullptr);
+    ASSERT_OK(history().redo());
+
+    RDFormulaFieldDefinition* tax = report.fields().findFormulaField(L"Tax");
+    ASSERT_NE(tax, nullptr);
+    EXPECT_EQ(tax->getText(), L"{Orders.Amount} * 0.2");
+    RDFormulaFieldDefinition& user = report.addFormula(L"User", L"{@Tax} + 1");
+    report.placeField(detail, user);
+
+    auto renamed = std::make_unique<RDRenameFormulaCommand>(document, L"Tax", L"Duty");
+    EXPECT_EQ(renamed->getName(), L"Rename Formula");
+    performAndCheck(std::move(renamed));
+    EXPECT_EQ(user.getText(), L"{@Duty} + 1");
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(user.getText(), L"{@Tax} + 1");
+
+    report.hints.clear();
+    auto deleted = makeDeleteFormulaCommand(document, L"Tax");
+    ASSERT_NE(deleted, nullptr);
+    EXPECT_EQ(deleted->getName(), L"Delete Formula");
+    ASSERT_OK(document.doCommand(std::move(deleted)));
+    EXPECT_EQ(report.fields().findFormulaField(L"Tax"), nullptr);
+    ASSERT_OK(history().undo());
+    tax = report.fields().findFormulaField(L"Tax");
+    ASSERT_NE(tax, nullptr);
+    EXPECT_EQ(tax->getText(), L"{Orders.Amount} * 0.2");
+    EXPECT_EQ(tax->getSyntax(), FormulaSyntax::zentyrScript);
+    EXPECT_EQ(std::ranges::count(report.hints, ViewHint::formulaRemoved), 2);
+    EXPECT_EQ(makeDeleteFormulaCommand(document, L"Missing"), nullptr);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "model/chart/ChartGraphs.h"
+#include "support/streams/CipherSettings.h"
 
 #include <atomic>
 #include <span>
@@ -30,6 +31,7 @@ public:
 
     bool saveChartToDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream& stream) override;
     bool loadChartFromDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream& stream) override;
+    bool loadOlderChartFromDocument(ChartGraph graph, std::uint32_t chartId, StreamDocument& document) override;
     Status saveGraphToCompressedCopy(ChartGraph graph, std::vector<std::byte>& copy) override;
     Status loadGraphFromCompressedCopy(ChartGraph graph, std::span<const std::byte> copy) override;
 
@@ -46,6 +48,7 @@ public:
     Status loadGraphFromMemory(ChartGraph graph, std::span<const std::byte> image);
 
 private:
+    bool loadChartStream(ChartGraph graph, std::uint32_t chartId, StreamDocument& document, const Encipherment& cipher);
     ChartLibrary& m_library;
     std::atomic<std::uint32_t> m_nextChartId{1};
 };

@@ -5,9 +5,13 @@
 #include "automation/chart/CMFieldDefinitions.h"
 #include "framework/Bstr.h"
 #include "framework/SafeArray.h"
-#include "model/chart/ChartConditions.h"
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
 #include "model/groups/RDValueRangeList.h"
 #include "tests/automation/ChartAutomation.h"
@@ -26,41 +30,8 @@ constexpr HRESULT errorOf(std::uint32_t stringId)
 constexpr HRESULT invalidGroupNumber = errorOf(30473);
 constexpr HRESULT notSpecifiedOrder = errorOf(31441);
 constexpr HRESULT invalidCrossTabField = errorOf(30450);
-
-/// A chart of the details as the value grid of that kind will hold it: its own conditions, summaries and options.
-class DetailConditions final : public RDValueGridDefinitionBase, public ChartConditions
-{
-public:
-    explicit DetailConditions(RDReportDefinition* report) : RDValueGridDefinitionBase(report) {}
-
-    std::vector<RDGroupOptions> conditions;
-    std::vector<std::int32_t> summaryFlags;
-    bool forEachRecord = false;
-
-    ValueGridKind getKind() const override { return ValueGridKind::detail; }
-    bool isSingleSeries() const override { return conditions.size() < 2; }
-    std::int16_t getConditionLevelCount() const override { return static_cast<std::int16_t>(conditions.size()); }
-    void collectFields(FieldCollector&) const override {}
-    Status storeToArchive(CSArchive&) const override { return Status::notSupported; }
-    Status loadFromArchive(CSArchive&) override { return Status::notSupported; }
-    Status readRecordBody(CSRecordStream&) override { return Status::notSupported; }
-    ChartConditions* getChartConditions() override { return this; }
-
-    std::size_t getConditionCount() const override { return conditions.size(); }
-    RDGroupOptions& getCondition(std::size_t index) override { return conditions.at(index); }
-    Status appendCondition(const RDGroupOptions& options) override
-    {
-        conditions.push_back(options);
-        return Status::ok;
-    }
-    void removeCondition(std::size_t index) override { conditions.erase(conditions.begin() + index); }
-    std::size_t getSummaryCount() const override { return summaryFlags.size(); }
-    bool getForEachRecord() const override { return forEachRecord; }
-    void setForEachRecord(bool value) override { forEachRecord = value; }
-    std::size_t getSummaryFlagCount() const override { return summaryFlags.size(); }
-    std::int32_t getSummaryFlag(std::size_t index) const override { return summaryFlags.at(index); }
-    void setSummaryFlag(std::size_t index, std::int32_t flag) override { summaryFlags.at(index) = flag; }
-};
+constexpr HRESULT invalidFieldName = errorOf(30411);
+constexpr HRESULT invalidGraphType = errorOf(30458);
 
 class ChartDataMembers : public ChartAutomation
 {
@@ -70,15 +41,42 @@ protected:
     {
         return static_cast<RDCrossTabValueGridDefinition&>(*model().getChartDefinition()->getValueGridDefinition());
     }
-    /// Makes the chart one of the details, on the customer, with two summaries.
-    DetailConditions& chartTheDetails()
+    /// Makes the chart one of the details, on the customer, with the sum and the largest of the amounts.
+    RDDetailValueGridDefinition& chartTheDetails()
     {
-        auto made = std::make_unique<DetailConditions>(&report.definition());
-        DetailConditions& detail = *made;
-        detail.conditions.emplace_back(&report.column(L"Orders.Customer"));
-        detail.summaryFlags = {0, 0};
+        auto made = std::make_unique<RDDetailValueGridDefinition>(&report.definition());
+        RDDetailValueGridDefinition& detail = *made;
+        EXPECT_EQ(detail.addCondition(RDGroupOptions(&report.column(L"Orders.Customer"))), Status::ok);
+        EXPECT_EQ(detail.addSummaryOf(report.column(L"Orders.Amount"), SummaryOperation::sum), Status::ok);
+        EXPECT_EQ(detail.addSummaryOf(report.column(L"Orders.Amount"), SummaryOperation::maximum), Status::ok);
         model().getChartDefinition()->setValueGridDefinition(std::move(made));
         return detail;
+    }
+    /// Makes the chart one of the report's groups, with none of its conditions or summaries yet.
+    RDGroupValueGridDefinition& chartTheGroups()
+    {
+        auto made = std::make_unique<RDGroupValueGridDefinition>(&report.definition());
+        RDGroupValueGridDefinition& grid = *made;
+        model().getChartDefinition()->setValueGridDefinition(std::move(made));
+        return grid;
+    }
+    ComPtr<IObjectSummaryFieldDefinitions> summaryFields()
+    {
+        ComPtr<IObjectSummaryFieldDefinitions> summaries;
+        EXPECT_EQ(chart->get_SummaryFields(summaries.put()), S_OK);
+        return summaries;
+    }
+    static LONG countOf(IObjectSummaryFieldDefinitions& summaries)
+    {
+        LONG count = -1;
+        EXPECT_EQ(summaries.get_Count(&count), S_OK);
+        return count;
+    }
+    static RDFieldDefinition* itemOf(IObjectSummaryFieldDefinitions& summaries, LONG index)
+    {
+        ComPtr<ISummaryFieldDefinition> summary;
+        EXPECT_EQ(summaries.get_Item(index, summary.put()), S_OK);
+        return getProxiedObject<RDFieldDefinition>(summary.get());
     }
     ComPtr<IFieldDefinitions> conditionFields()
     {
@@ -349,14 +347,18 @@ TEST_F(ChartDataMembers, TheDetailMembersRefuseAChartOfACrossTabWhichNamesItsCro
     ComPtr<ICrossTabObject> source;
     ASSERT_EQ(chart->get_CrossTabObject(source.put()), S_OK);
     EXPECT_EQ(getProxiedObject<RDCrossTabObject>(source.get()), getProxiedObject<RDCrossTabObject>(crossTab.get()));
-    ComPtr<IObjectSummaryFieldDefinitions> summaries;
-    EXPECT_EQ(chart->get_SummaryFields(summaries.put()), S_OK);
+    // It charts the cross-tab's one summary, which it neither adds to nor takes from.
+    const ComPtr<IObjectSummaryFieldDefinitions> summaries = summaryFields();
     ASSERT_NE(summaries.get(), nullptr);
+    EXPECT_EQ(countOf(*summaries), 1);
+    EXPECT_EQ(itemOf(*summaries, 1), getProxiedObject<RDCrossTabObject>(crossTab.get())->getSummaryField(0));
+    EXPECT_EQ(summaries->Add(Variant(L"{Orders.Amount}")), invalidGraphType);
+    EXPECT_EQ(summaries->Delete(1), E_NOTIMPL);
 }
 
 TEST_F(ChartDataMembers, AChartOfTheDetailsOrdersAndNamesItsGroups)
 {
-    DetailConditions& detail = chartTheDetails();
+    RDDetailValueGridDefinition& detail = chartTheDetails();
     ZTSortDirection direction = ztSpecifiedOrder;
     ASSERT_EQ(chart->get_ConditionFieldSortOrder(1, &direction), S_OK);
     EXPECT_EQ(direction, ztAscendingOrder);
@@ -373,7 +375,7 @@ TEST_F(ChartDataMembers, AChartOfTheDetailsOrdersAndNamesItsGroups)
     LONG columns = -1;
     ASSERT_EQ(SafeArrayGetUBound(groups.parray, 2, &columns), S_OK);
     EXPECT_EQ(columns, 1) << "two ranges, from 0";
-    const RDValueRangeList* ranges = detail.conditions[0].getSpecifiedGroups();
+    const RDValueRangeList* ranges = detail.getCondition(0).getSpecifiedGroups();
     ASSERT_NE(ranges, nullptr);
     ASSERT_EQ(ranges->ranges.size(), 2u);
     EXPECT_EQ(ranges->ranges[1].groupName, L"East");
@@ -385,44 +387,134 @@ TEST_F(ChartDataMembers, AChartOfTheDetailsOrdersAndNamesItsGroups)
     const SAFEARRAYBOUND numberBounds[] = {{2, 0}, {1, 0}};
     SafeArray numbers(VT_I4, numberBounds);
     EXPECT_EQ(chart->put_SpecifiedGroups(1, std::move(numbers).toVariant()), E_INVALIDARG);
-    EXPECT_EQ(detail.conditions[0].getSpecifiedGroups()->ranges.size(), 2u);
+    EXPECT_EQ(detail.getCondition(0).getSpecifiedGroups()->ranges.size(), 2u);
 
     // Another order drops them.
     ASSERT_EQ(chart->put_ConditionFieldSortOrder(1, ztOriginalOrder), S_OK);
-    EXPECT_EQ(detail.conditions[0].getSpecifiedGroups(), nullptr);
+    EXPECT_EQ(detail.getCondition(0).getSpecifiedGroups(), nullptr);
 }
 
 TEST_F(ChartDataMembers, AChartOfTheDetailsSummarizesOrShowsEachRecord)
 {
-    DetailConditions& detail = chartTheDetails();
+    RDDetailValueGridDefinition& detail = chartTheDetails();
     VARIANT_BOOL flag = VARIANT_FALSE;
     ASSERT_EQ(chart->get_EnableSummarizeValues(&flag), S_OK);
     EXPECT_EQ(flag, VARIANT_TRUE);
     ASSERT_EQ(chart->put_EnableSummarizeValues(VARIANT_FALSE), S_OK);
-    EXPECT_EQ(detail.summaryFlags, (std::vector<std::int32_t>{1, 1}));
+    EXPECT_EQ(detail.getSummaryOptions(), (std::vector<std::int32_t>{1, 1}));
     ASSERT_EQ(chart->get_EnableSummarizeValues(&flag), S_OK);
     EXPECT_EQ(flag, VARIANT_FALSE);
 
+    // One category for each record drops the conditions.
     ASSERT_EQ(chart->put_EnableForEachRecord(VARIANT_TRUE), S_OK);
-    EXPECT_TRUE(detail.forEachRecord);
+    EXPECT_TRUE(detail.getForEachRecord());
     ASSERT_EQ(chart->get_EnableForEachRecord(&flag), S_OK);
     EXPECT_EQ(flag, VARIANT_TRUE);
+    const ComPtr<IFieldDefinitions> fields = conditionFields();
+    EXPECT_EQ(countOf(*fields), 0);
+    ASSERT_EQ(chart->put_EnableForEachRecord(VARIANT_FALSE), S_OK);
+    EXPECT_FALSE(detail.getForEachRecord());
 
     // Without summaries the values count as summarized, and switching that off is still a change.
-    detail.summaryFlags.clear();
+    detail.clearSummaryFields();
     report.document->setModified(false);
     ASSERT_EQ(chart->put_EnableSummarizeValues(VARIANT_FALSE), S_OK);
     EXPECT_TRUE(report.document->isModified());
     ASSERT_EQ(chart->get_EnableSummarizeValues(&flag), S_OK);
     EXPECT_EQ(flag, VARIANT_TRUE);
 
-    // Its condition fields are its own, two at most.
-    const ComPtr<IFieldDefinitions> fields = conditionFields();
+    // Its condition fields are its own, two at most, and no group name or parameter.
+    ASSERT_EQ(fields->Add(Variant(L"{Orders.Customer}")), S_OK);
     ASSERT_EQ(fields->Add(Variant(L"{Orders.Date}")), S_OK);
     EXPECT_EQ(countOf(*fields), 2);
+    EXPECT_EQ(detail.getConditionField(1), &report.column(L"Orders.Date"));
     EXPECT_EQ(fields->Add(Variant(L"{Orders.Amount}")), E_INVALIDARG);
     ASSERT_EQ(fields->Delete(Variant(L"{Orders.Customer}")), S_OK);
     EXPECT_EQ(nameOf(*fields, 1), L"{Orders.Date}");
+    EXPECT_EQ(detail.getConditionCount(), 1u);
+}
+
+TEST_F(ChartDataMembers, AChartOfTheDetailsMakesItsOwnSummariesOfTheFieldsItIsGiven)
+{
+    RDDetailValueGridDefinition& detail = chartTheDetails();
+    const ComPtr<IObjectSummaryFieldDefinitions> summaries = summaryFields();
+    ASSERT_EQ(countOf(*summaries), 2);
+    EXPECT_EQ(itemOf(*summaries, 2), detail.getSummaryField(1));
+    ComPtr<ISummaryFieldDefinition> outside;
+    EXPECT_EQ(summaries->get_Item(3, outside.put()), DISP_E_BADINDEX);
+
+    // A number is summed, a text counted, both over the chart's own conditions; each gets a summary flag.
+    ASSERT_EQ(summaries->Add(Variant(L"{Orders.Amount}")), S_OK);
+    ASSERT_EQ(summaries->Add(Variant(L"{Orders.Customer}")), S_OK);
+    ASSERT_EQ(detail.getSummaryCount(), 4u);
+    const auto* summed = objectCast<RDSummaryFieldDefinitionBase>(detail.getSummaryField(2));
+    const auto* counted = objectCast<RDSummaryFieldDefinitionBase>(detail.getSummaryField(3));
+    ASSERT_NE(summed, nullptr);
+    ASSERT_NE(counted, nullptr);
+    EXPECT_EQ(summed->getSummarizedField(), &report.column(L"Orders.Amount"));
+    EXPECT_EQ(summed->getOperation(), SummaryOperation::sum);
+    EXPECT_EQ(counted->getOperation(), SummaryOperation::count);
+    EXPECT_EQ(detail.getSummaryOptions().size(), 4u);
+    EXPECT_EQ(itemOf(*summaries, 4), detail.getSummaryField(3));
+
+    // A summary that it is given keeps its operation over its own field.
+    RDSummaryFieldDefinition* largest = nullptr;
+    ASSERT_EQ(report->getFieldManager()->getSummaryField(
+                  {.field = &report.column(L"Orders.Amount"), .operation = SummaryOperation::maximum}, largest),
+              Status::ok);
+    ComPtr<IDispatch> given = largest->getProxyDispatch();
+    ASSERT_EQ(summaries->Add(Variant(given.get())), S_OK);
+    const auto* kept = objectCast<RDSummaryFieldDefinitionBase>(detail.getSummaryField(4));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept, largest) << "the chart's summary is its own";
+    EXPECT_EQ(kept->getOperation(), SummaryOperation::maximum);
+
+    // The second goes, and the third takes its place.
+    const RDFieldDefinition* third = detail.getSummaryField(2);
+    ASSERT_EQ(summaries->Delete(2), S_OK);
+    EXPECT_EQ(detail.getSummaryField(1), third);
+    EXPECT_EQ(countOf(*summaries), 4);
+    EXPECT_EQ(summaries->Delete(5), DISP_E_BADINDEX);
+    EXPECT_EQ(summaries->Add(Variant(L"no such field")), E_INVALIDARG);
+}
+
+TEST_F(ChartDataMembers, AChartOfTheGroupsTakesTheReportsGroupsAndSummaries)
+{
+    RDGroupAreaPair& customers = report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupValueGridDefinition& grid = chartTheGroups();
+    const ComPtr<IFieldDefinitions> fields = conditionFields();
+    EXPECT_EQ(countOf(*fields), 0);
+    // Only a field that the report groups on is a condition; it is a copy of that group's options.
+    EXPECT_EQ(fields->Add(Variant(L"{Orders.Date}")), invalidFieldName);
+    ASSERT_EQ(fields->Add(Variant(L"{Orders.Customer}")), S_OK);
+    ASSERT_EQ(countOf(*fields), 1);
+    EXPECT_EQ(nameOf(*fields, 1), L"{Orders.Customer}");
+    EXPECT_EQ(grid.getConditionField(0), customers.getGroupOptions().getConditionField());
+
+    // Only a summary field is taken as it is, and one use more is counted of it.
+    const ComPtr<IObjectSummaryFieldDefinitions> summaries = summaryFields();
+    EXPECT_EQ(summaries->Add(Variant(L"{Orders.Amount}")), invalidFieldName);
+    RDSummaryFieldDefinition* sum = nullptr;
+    ASSERT_EQ(report->getFieldManager()->getSummaryField(
+                  {.areaPair = &customers, .field = &report.column(L"Orders.Amount")}, sum),
+              Status::ok);
+    const auto usesBefore = sum->getUseCount();
+    ComPtr<IDispatch> given = sum->getProxyDispatch();
+    ASSERT_EQ(summaries->Add(Variant(given.get())), S_OK);
+    ASSERT_EQ(countOf(*summaries), 1);
+    EXPECT_EQ(grid.getSummaryField(0), sum);
+    EXPECT_EQ(itemOf(*summaries, 1), sum);
+    EXPECT_EQ(sum->getUseCount(), usesBefore + 1);
+    ASSERT_EQ(summaries->Delete(1), S_OK);
+    EXPECT_EQ(sum->getUseCount(), usesBefore);
+    EXPECT_EQ(countOf(*summaries), 0);
+
+    // The data options are of a chart of the details only.
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    EXPECT_EQ(chart->get_EnableForEachRecord(&flag), E_INVALIDARG);
+    EXPECT_EQ(chart->put_EnableSummarizeValues(VARIANT_FALSE), E_INVALIDARG);
+    ASSERT_EQ(fields->Delete(Variant(1)), S_OK);
+    EXPECT_EQ(grid.getConditionCount(), 0u);
 }
 
 TEST_F(ChartDataMembers, TheKindOfAChartOfTheDetailsMustFitItsOwnConditionsAndSummaries)

@@ -43,6 +43,9 @@ struct ChartCase
     const char* categories;
     const char* series;
     const char* groupBy;
+    /// A chart of the details that groups its records by conditions of its own on the fields of the report's groups
+    /// that it would take: the same groups, totalled apart from the report's.
+    bool ownConditions = false;
 };
 
 const ChartCase chartCases[] = {
@@ -68,6 +71,12 @@ const ChartCase chartCases[] = {
      "Product"},
     // A chart of each region's records, one category a record, as a scatter chart of the details is.
     {"records of each region", true, 0, false, false, -1, "coalesce(Name, '')", "'Sum of Orders.Cents'", nullptr},
+    // The same groups by a chart of the details' own conditions.
+    {"own sums by region", false, 0, false, false, 1, "coalesce(Region, '')", "'Sum of Orders.Cents'", "Region", true},
+    {"own sums by region and product", false, 0, false, false, 2, "coalesce(Region, '')", "coalesce(Product, '')",
+     "Region, Product", true},
+    {"own sums by product of each region", true, 0, false, false, 1, "coalesce(Product, '')", "'Sum of Orders.Cents'",
+     "Product", true},
 };
 
 class ChartGridRoad : public CrossTabReportFixture
@@ -91,6 +100,8 @@ protected:
                 details->setLabelField(&live.column(L"Orders.Name"));
                 EXPECT_OK(details->addSummaryOf(live.column(L"Orders.Cents"), SummaryOperation::sum));
                 valueGrid = std::move(details);
+            } else if (each.ownConditions) {
+                valueGrid = makeOwnConditionsDefinition(live, each);
             } else if (ofGroups) {
                 valueGrid = makeGroupDefinition(live, each);
             } else {
@@ -128,6 +139,20 @@ protected:
              .field = &live.column(L"Orders.Cents")},
             sum));
         definition->addSummaryField(sum);
+        return definition;
+    }
+
+    /// Conditions of its own on the fields of the groups that a chart of the groups would take, and its own sum of the
+    /// amounts over them.
+    static std::unique_ptr<RDValueGridDefinitionBase> makeOwnConditionsDefinition(TestReport& live,
+                                                                                  const ChartCase& each)
+    {
+        auto definition = std::make_unique<RDDetailValueGridDefinition>(&live.definition());
+        const std::size_t first = each.atGroup ? 1 : 0;
+        for (int i = 0; i < each.groupConditions; ++i)
+            EXPECT_OK(definition->addCondition(
+                RDGroupOptions(live->getGroupAreaPair(first + i)->getGroupOptions().getConditionField())));
+        EXPECT_OK(definition->addSummaryOf(live.column(L"Orders.Cents"), SummaryOperation::sum));
         return definition;
     }
 

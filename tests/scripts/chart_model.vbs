@@ -1,6 +1,7 @@
 ' A script puts a chart of a cross-tab into the report header: the sum of the amounts by customer, as a pie with a
 ' title of its own. The report is saved and opened again, and the same chart is found in it. Refused kinds and
-' sections reach Err.
+' sections reach Err. Charts of the details and of the groups take their own condition fields and summaries, and
+' keep them through a save.
 
 Const invalidArgument = 5 ' E_INVALIDARG
 Const summaryCountNotAppropriate = &H80047CBF
@@ -14,6 +15,9 @@ Const smallPie = 48
 Const largestSliceDetached = 2
 Const amountLegend = 1
 Const invalidCrossTabField = &H800478F2 ' 30450 + 512
+Const invalidFieldName = &H800478CB ' 30411 + 512
+Const groupGraph = 0
+Const detailGraph = 1
 
 Sub Main
     Dim report, header, crossTab, chart
@@ -77,6 +81,51 @@ Sub Main
     Set report = Nothing
     Set report = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport(path)
     CheckEqual report.Areas("RH").Sections(1).ReportObjects(2).Title, "Sales by customer", "the title after two saves"
+
+    ChartsOfTheirOwnData
+End Sub
+
+Sub ChartsOfTheirOwnData
+    Dim report, header, detail, groups, path
+    Set report = NewOrdersReport()
+    Set header = report.Areas("RH").Sections(1)
+    Set detail = header.AddGraphObject(detailGraph, 100, 100)
+    CheckEqual detail.DataType, detailGraph, "a chart of the details"
+    detail.ConditionFields.Add "{Orders.Customer}"
+    detail.SummaryFields.Add "{Orders.Amount}"
+    detail.SummaryFields.Add "{Orders.Region}"
+    CheckEqual detail.ConditionFields.Count, 1, "its own condition"
+    CheckEqual detail.ConditionFields(1).Name, "{Orders.Customer}", "the condition's field"
+    CheckEqual detail.SummaryFields.Count, 2, "its own summaries"
+    CheckEqual detail.EnableSummarizeValues, True, "values summarized at first"
+    detail.EnableSummarizeValues = False
+    CheckEqual detail.EnableSummarizeValues, False, "each value as it is"
+    detail.SummaryFields.Delete 2
+    CheckEqual detail.SummaryFields.Count, 1, "a summary gone"
+
+    Set groups = header.AddGraphObject(groupGraph, 100, 3200)
+    CheckEqual groups.DataType, groupGraph, "a chart of the groups"
+    CheckEqual groups.ConditionFields.Count, 0, "no group yet"
+    On Error Resume Next
+    groups.ConditionFields.Add "{Orders.Customer}"
+    CheckError invalidFieldName, "Invalid field name.", "a field that the report does not group on"
+    groups.SummaryFields.Add "{Orders.Amount}"
+    CheckError invalidFieldName, "Invalid field name.", "a field that is no summary"
+    groups.EnableForEachRecord = True
+    CheckError invalidArgument, "", "a detail chart's option on a chart of the groups"
+    On Error GoTo 0
+
+    path = CreateObject("Scripting.FileSystemObject").GetAbsolutePathName("chart-own-data.rpt")
+    report.Save path
+    Set report = Nothing
+    Set report = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport(path)
+    Set detail = report.Areas("RH").Sections(1).ReportObjects(1)
+    CheckEqual detail.DataType, detailGraph, "the reopened chart of the details"
+    CheckEqual detail.ConditionFields(1).Name, "{Orders.Customer}", "its condition"
+    CheckEqual detail.SummaryFields.Count, 1, "its summary"
+    CheckEqual detail.EnableSummarizeValues, False, "its values as they are"
+    detail.EnableForEachRecord = True
+    CheckEqual detail.ConditionFields.Count, 0, "one category for each record drops the condition"
 End Sub
 
 ' The members of fonts, titles made from the data and what the chart charts.

@@ -7,6 +7,14 @@
 #include "formats/field/RDFieldFormat.h"
 #include "formats/highlighting/HighlightingItemKinds.h"
 #include "formats/highlighting/HighlightingValueKinds.h"
+#include "model/chart/RDAnalysisObjectDefinition.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartObject.h"
+#include "model/chart/RDChartStyle.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
+#include "model/map/RDMapDefinition.h"
+#include "model/map/RDMapObject.h"
+#include "model/map/RDMapStyle.h"
 #include "model/objects/picture/RDBlobFieldObject.h"
 #include "model/objects/picture/RDOleItem.h"
 #include "model/objects/picture/RDOleObject.h"
@@ -68,6 +76,38 @@ bool placeEmptySubreport(test::TestReport& report, RDSection& section, const wch
     return true;
 }
 
+/// A value grid of the regions with the sum of the amounts of each.
+std::unique_ptr<RDGroupValueGridDefinition> regionSums(test::TestReport& report, RDGroupAreaPair& group,
+                                                       RDSummaryFieldDefinition& sum)
+{
+    auto grid = std::make_unique<RDGroupValueGridDefinition>(&report.definition());
+    if (failed(grid->addCondition(group.getGroupOptions())))
+        return nullptr;
+    grid->addSummaryField(&sum);
+    return grid;
+}
+
+/// A bar chart and a map of the sums by region in `section` of the report's header, filled from the records as a
+/// print fills them, so that their streams and grids are saved with them.
+bool placeChartAndMap(test::TestReport& report, RDSection& section, RDGroupAreaPair& group,
+                      RDSummaryFieldDefinition& sum)
+{
+    auto chartGrid = regionSums(report, group, sum);
+    auto mapGrid = regionSums(report, group, sum);
+    auto style = std::make_unique<RDChartStyle>(&report.definition());
+    if (!chartGrid || !mapGrid || failed(style->createGraph()))
+        return false;
+    auto* chartDefinition = new RDChartDefinition(&report.definition(), std::move(chartGrid), style.release());
+    auto& chart =
+        report.place(std::make_unique<RDChartObject>(section, chartDefinition), section, {0, 500, 5760, 3380});
+    chart.setAreaPair(section.getAreaPair());
+    auto* mapDefinition =
+        new RDMapDefinition(&report.definition(), std::move(mapGrid), &report.column(L"sales.region"), new RDMapStyle);
+    auto& map = report.place(std::make_unique<RDMapObject>(section, mapDefinition), section, {6000, 500, 9000, 3380});
+    map.setAreaPair(section.getAreaPair());
+    return true;
+}
+
 bool build(test::TestReport& report, const test::SqliteFixture& data)
 {
     test::addSqliteTable(report.definition(), data, L"sales");
@@ -84,10 +124,13 @@ bool build(test::TestReport& report, const test::SqliteFixture& data)
     RDSection& header = report.section(AreaPairKind::group, true, 0);
     report.placeField(header, region, {0, 0, 3000, 220});
     RDSection& footer = report.section(AreaPairKind::group, false, 0);
-    report.placeField(footer, report.addSum(amount, &group), {5300, 0, 6800, 220});
+    RDSummaryFieldDefinition& regionSum = report.addSum(amount, &group);
+    report.placeField(footer, regionSum, {5300, 0, 6800, 220});
     report.placeLine(footer, {0, 10}, {6800, 10});
     RDSection& title = report.section(AreaPairKind::report, true);
     report.place(RDTextObject::createTextObject(title, L"Sales by region"), title, {0, 0, 6000, 400});
+    if (!placeChartAndMap(report, title, group, regionSum))
+        return false;
     RDSection& summary = report.section(AreaPairKind::report, false);
     report.placeField(summary, report.addSum(amount), {5300, 0, 6800, 220});
     if (!placeEmptySubreport(report, summary, L"Remarks", {0, 300, 6800, 700}))
@@ -299,6 +342,9 @@ bool makeSalesDatabase(const std::wstring& path)
 
 bool makeGroupedSalesReport(const std::wstring& path)
 {
+    // The ids of its chart and map are the same whatever the process made before, and so are the file's bytes.
+    if (!RDAnalysisObjectDefinition::restartIds())
+        return false;
     bool made = false;
     {
         const test::SqliteFixture data(salesTable());

@@ -1,15 +1,17 @@
 // The sound reports that the damaged files are made from, beside the checked-in fixtures, made here by the project's
-// own writers and saved with their records: one with groups, totals, formulas, drawings and an empty subreport, which
-// runs without its database, and one with pictures, pictures from the database, a picture object, subreports in place
-// and on demand linked to it, HTML and rich text and highlighting, so that the readers of each are given damaged input
-// too. Imported as a subreport, the second holds subreports nested in one.
+// own writers and saved with their records: one with groups, totals, formulas, drawings, a chart and a map of the
+// totals by region and an empty subreport, which runs without its database, and one with pictures, pictures from the
+// database, a picture object, subreports in place and on demand linked to it, HTML and rich text and highlighting, so
+// that the readers of each are given damaged input too. Imported as a subreport, the second holds subreports nested in
+// one.
 #pragma once
 
 #include <string>
 
 namespace zentyr::stress {
 
-/// Writes the report to `path`; false if it could not.
+/// Writes the report to `path`; false if it could not, or if charts or maps are in memory, whose ids would change
+/// the ones that the file's chart and map take.
 bool makeGroupedSalesReport(const std::wstring& path);
 
 /// Writes the report to `path` and its database, which its linked subreports read again, beside it; false if it could

@@ -2,6 +2,7 @@
 // and which descriptions let groups spill.
 #include "tests/totals/TotallerFixture.h"
 
+#include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/objects/RDLineObject.h"
 
@@ -159,8 +160,39 @@ TEST_F(TotallerInfoTest, CrossTabsAreListedByTheLevelOfTheirSection)
     EXPECT_EQ(own->getReportInfo().getCrossTabs(), std::vector<RDCrossTabObject*>{&inInnerGroup});
     EXPECT_TRUE(own->getReportInfo().getSummaries()->empty());
 
-    EXPECT_EQ(DSTotallerInfo::buildForGrid(own, report.placeLine(report.detail()), layout), Status::notImplemented);
+    // An object that totals nothing of its own has no description.
+    EXPECT_EQ(DSTotallerInfo::buildForGrid(own, report.placeLine(report.detail()), layout), Status::notSupported);
     EXPECT_FALSE(own);
+}
+
+TEST_F(TotallerInfoTest, AChartsOwnConditionsAreItsLevelsWithItsSummariesAtTheInnermost)
+{
+    RDDetailValueGridDefinition details(&report.definition());
+    RDGroupOptions byCustomer(&customer);
+    byCustomer.setSortDirection(SortDirection::descending);
+    ASSERT_OK(details.addCondition(RDGroupOptions(&region)));
+    ASSERT_OK(details.addCondition(byCustomer));
+    ASSERT_OK(details.addSummaryOf(amount, sum));
+    ASSERT_OK(details.addSummaryOf(amount, maximum));
+    // The regions are ranked by the largest amount, which the first level then keeps as well.
+    details.addFirstConditionSortField(
+        std::make_unique<RDSortField>(details.getSummaryField(1), SortDirection::descending));
+
+    RefPtr<DSTotallerInfo> own;
+    ASSERT_OK(DSTotallerInfo::buildForOwnConditions(own, details, layout));
+    ASSERT_EQ(own->getGroupCount(), 2);
+    EXPECT_EQ(own->getGroupInfo(1)->getConditionField(), &region);
+    EXPECT_EQ(own->getGroupInfo(2)->getConditionField(), &customer);
+    EXPECT_EQ(own->getGroupInfo(2)->getSortDirection(), SortDirection::descending);
+    EXPECT_EQ(own->getGroupInfo(2)->getSummaries()->size(), 2u);
+    EXPECT_EQ(own->getSubtotalInfo(1)->getSummaries()->size(), 1u);
+    ASSERT_EQ(own->getGroupInfo(1)->getSortSummaries().size(), 1u);
+    EXPECT_EQ(own->getGroupInfo(1)->getSortSummaries()[0].summary, details.getSummaryField(1));
+    EXPECT_TRUE(own->getGroupInfo(1)->getSortSummaries()[0].descending);
+    EXPECT_FALSE(own->getGroupInfo(2)->hasSortSummaries());
+    EXPECT_TRUE(own->getReportInfo().getSummaries()->empty());
+    // None of the report's groups or summaries is taken.
+    EXPECT_EQ(own->getGroupInfo(1)->getAreaPair(), nullptr);
 }
 
 } // namespace

@@ -18,7 +18,6 @@
 #include "model/crosstab/RDCrossTabColumn.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
-#include "support/NotBuiltYet.h"
 #include "support/changes/CSSnapshotChangeData.h"
 #include "support/com/CSProxy.h"
 #include "support/com/ComErrors.h"
@@ -81,10 +80,7 @@ RDValueGridDefinitionBase* valueGridOf(const RDChartObject& chart)
 HRESULT ownConditions(RDValueGridDefinitionBase& valueGrid, ChartConditions*& conditions)
 {
     conditions = valueGrid.getChartConditions();
-    if (conditions)
-        return S_OK;
-    return AutomationResult(notBuiltYet("the conditions of charts of details and groups"))
-        .toHResult(__uuidof(IFieldDefinitions));
+    return conditions ? S_OK : E_UNEXPECTED;
 }
 
 HRESULT olapRefused()

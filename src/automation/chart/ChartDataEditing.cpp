@@ -5,7 +5,6 @@
 #include "model/chart/ChartConditions.h"
 #include "model/chart/RDAnalysisObjectDefinition.h"
 #include "model/chart/RDChartObject.h"
-#include "support/NotBuiltYet.h"
 #include "support/com/ComErrors.h"
 
 namespace zentyr::ChartDataEditing {
@@ -17,10 +16,7 @@ HRESULT detailConditions(RDChartObject& chart, ChartConditions*& conditions)
     if (!valueGrid || valueGrid->getKind() != ValueGridKind::detail)
         return E_INVALIDARG;
     conditions = valueGrid->getChartConditions();
-    if (!conditions)
-        return AutomationResult(notBuiltYet("the conditions of charts of details and groups"))
-            .toHResult(__uuidof(IGraphObject));
-    return S_OK;
+    return conditions ? S_OK : E_UNEXPECTED;
 }
 
 HRESULT detailCondition(RDChartObject& chart, int position, RDGroupOptions*& condition)

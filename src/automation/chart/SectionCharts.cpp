@@ -6,8 +6,9 @@
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
-#include "support/NotBuiltYet.h"
 #include "support/com/CSProxy.h"
 
 namespace zentyr {
@@ -40,8 +41,8 @@ AutomationResult SectionCharts::addChart(ZTGraphDataType dataType, LONG left, LO
 
     std::unique_ptr<RDValueGridDefinitionBase> valueGrid;
     switch (dataType) {
-    case ztGroupGraph:
-    case ztDetailGraph: return notBuiltYet("the value grids of charts and maps over details and groups");
+    case ztGroupGraph: valueGrid = std::make_unique<RDGroupValueGridDefinition>(report); break;
+    case ztDetailGraph: valueGrid = std::make_unique<RDDetailValueGridDefinition>(report); break;
     case ztCrossTabGraph:
         if (RDCrossTabObject* source = crossTabOf(crossTab)) {
             valueGrid = std::make_unique<RDCrossTabValueGridDefinition>(report, source, 0, 0, false);

@@ -1,13 +1,42 @@
 #include "automation/crosstab/CMObjectSummaryFieldDefinitions.h"
 
+#include "automation/chart/ChartAutomationMessages.h"
 #include "automation/crosstab/CrossTabAutomationMessages.h"
 #include "automation/crosstab/CrossTabEditing.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "model/chart/RDChartObject.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
+#include "model/chart/RDStandardValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "support/com/CSProxy.h"
 
 namespace zentyr {
+
+namespace {
+
+/// The summary list of a chart of the details or of the groups; null for the other kinds.
+RDStandardValueGridDefinition* ownSummaries(const RDChartObject& chart)
+{
+    const std::optional<ValueGridKind> kind = chart.getAnalysisValueGridKind();
+    if (kind != ValueGridKind::detail && kind != ValueGridKind::group)
+        return nullptr;
+    return static_cast<RDStandardValueGridDefinition*>(chart.getValueGridDefinition());
+}
+
+/// A chart of the details sums a number and counts anything else; a summary that it is given keeps its operation over
+/// the field that it summarizes.
+Status addDetailSummary(RDDetailValueGridDefinition& grid, RDFieldDefinition& field)
+{
+    if (const auto* summary = objectCast<RDSummaryFieldDefinitionBase>(&field);
+        summary && summary->getSummarizedField())
+        return grid.addSummaryOf(*summary->getSummarizedField(), summary->getOperation());
+    return grid.addSummaryOf(field, field.isNumericType() ? SummaryOperation::sum : SummaryOperation::count);
+}
+
+} // namespace
 
 CMObjectSummaryFieldDefinitions::CMObjectSummaryFieldDefinitions(ObjectDocument* document, IReportObject& owner)
     : Collection(document), m_owner(&owner)
@@ -23,30 +52,61 @@ RDCrossTabObject* CMObjectSummaryFieldDefinitions::crossTab() const
     return objectCast<RDCrossTabObject>(owner());
 }
 
+RDChartObject* CMObjectSummaryFieldDefinitions::chart() const
+{
+    return objectCast<RDChartObject>(owner());
+}
+
 std::int32_t CMObjectSummaryFieldDefinitions::getCount() const
 {
+    if (const RDCrossTabObject* summarizing = crossTab())
+        return static_cast<std::int32_t>(summarizing->getSummaryCount());
+    const RDChartObject* charting = chart();
+    if (!charting || !charting->getAnalysisValueGridKind())
+        return 0;
+    // A chart of a cross-tab or of a cube charts one summary.
+    const RDStandardValueGridDefinition* grid = ownSummaries(*charting);
+    return grid ? static_cast<std::int32_t>(grid->getSummaryCount()) : 1;
+}
+
+HRESULT CMObjectSummaryFieldDefinitions::summaryAt(LONG index, RDFieldDefinition*& summary) const
+{
+    summary = nullptr;
+    if (!owner())
+        return E_POINTER;
     const RDCrossTabObject* summarizing = crossTab();
-    return summarizing ? static_cast<std::int32_t>(summarizing->getSummaryCount()) : 0;
+    const RDChartObject* charting = chart();
+    if (!summarizing && !charting)
+        return E_NOTIMPL;
+    if (index < 1 || index > getCount())
+        return DISP_E_BADINDEX;
+    const auto at = static_cast<std::size_t>(index) - 1;
+    if (summarizing) {
+        summary = summarizing->getSummaryField(at);
+    } else if (const RDStandardValueGridDefinition* grid = ownSummaries(*charting)) {
+        summary = grid->getSummaryField(at);
+    } else if (charting->isCrossTabKind()) {
+        const auto* grid = static_cast<const RDCrossTabValueGridDefinition*>(charting->getValueGridDefinition());
+        const RDCrossTabObject* source = grid ? grid->getGridObject() : nullptr;
+        summary = source ? source->getSummaryField(at) : nullptr;
+    } else {
+        return E_NOTIMPL;
+    }
+    return summary ? S_OK : E_POINTER;
 }
 
 ComPtr<IDispatch> CMObjectSummaryFieldDefinitions::getItem(std::int32_t position) const
 {
-    RDFieldDefinition* summary = crossTab()->getSummaryField(static_cast<std::size_t>(position) - 1);
-    return summary ? summary->getProxyDispatch() : nullptr;
+    RDFieldDefinition* summary = nullptr;
+    return SUCCEEDED(summaryAt(position, summary)) ? summary->getProxyDispatch() : nullptr;
 }
 
 HRESULT CMObjectSummaryFieldDefinitions::get_Item(LONG index, ISummaryFieldDefinition** summary)
 {
     return call(summary, [&]() -> HRESULT {
-        if (!owner())
-            return E_POINTER;
-        RDCrossTabObject* summarizing = crossTab();
-        if (!summarizing)
-            return E_NOTIMPL;
-        if (index < 1 || index > getCount())
-            return DISP_E_BADINDEX;
-        RDFieldDefinition* field = summarizing->getSummaryField(static_cast<std::size_t>(index) - 1);
-        return field ? returnValue(*field, summary) : E_POINTER;
+        RDFieldDefinition* field = nullptr;
+        RETURN_IF_FAILED(summaryAt(index, field));
+        return returnValue(*field, summary);
     });
 }
 
@@ -57,17 +117,17 @@ HRESULT CMObjectSummaryFieldDefinitions::get_Parent(IReportObject** parent)
     });
 }
 
-HRESULT CMObjectSummaryFieldDefinitions::crossTabInDesign(RDCrossTabObject*& summarizing) const
+HRESULT CMObjectSummaryFieldDefinitions::ownerInDesign(RDReportObject*& summarizing) const
 {
-    if (!owner())
-        return E_POINTER;
-    summarizing = crossTab();
+    summarizing = owner();
     if (!summarizing)
+        return E_POINTER;
+    if (!crossTab() && !chart())
         return E_NOTIMPL;
     return CrossTabEditing::checkInDesign(summarizing);
 }
 
-void CMObjectSummaryFieldDefinitions::markModified(RDCrossTabObject& summarizing)
+void CMObjectSummaryFieldDefinitions::markModified(RDReportObject& summarizing)
 {
     if (auto* document = dynamic_cast<RDReportDocument*>(summarizing.getDocument()))
         document->setModified();
@@ -76,18 +136,33 @@ void CMObjectSummaryFieldDefinitions::markModified(RDCrossTabObject& summarizing
 HRESULT CMObjectSummaryFieldDefinitions::Add(VARIANT summaryField)
 {
     return call([&]() -> AutomationResult {
-        RDCrossTabObject* summarizing = nullptr;
-        RETURN_IF_FAILED(crossTabInDesign(summarizing));
+        RDReportObject* summarizing = nullptr;
+        RETURN_IF_FAILED(ownerInDesign(summarizing));
         // A use taken by a lookup by name is given back when the argument goes, on every way out.
         FieldArgument argument;
         if (!CrossTabEditing::resolveField(*summarizing, summaryField, argument))
             return E_INVALIDARG;
         RDFieldDefinition& field = *argument.field;
-        if (!field.isSortableField())
-            return CrossTabAutomationText::invalidFieldName;
-        const SummaryOperation operation = field.isNumericType() ? SummaryOperation::sum : SummaryOperation::count;
-        RETURN_IF_ERROR(summarizing->addSummarizedField({.field = &field, .operation = operation}));
-        CrossTabEditing::growSection(*summarizing);
+        if (RDCrossTabObject* crossTabbing = crossTab()) {
+            if (!field.isSortableField())
+                return CrossTabAutomationText::invalidFieldName;
+            const SummaryOperation operation = field.isNumericType() ? SummaryOperation::sum : SummaryOperation::count;
+            RETURN_IF_ERROR(crossTabbing->addSummarizedField({.field = &field, .operation = operation}));
+            CrossTabEditing::growSection(*crossTabbing);
+        } else {
+            RDChartObject& charting = *chart();
+            RDStandardValueGridDefinition* grid = ownSummaries(charting);
+            if (!grid)
+                return ChartAutomationText::invalidGraphType;
+            if (charting.isDetailKind()) {
+                RETURN_IF_ERROR(addDetailSummary(static_cast<RDDetailValueGridDefinition&>(*grid), field));
+            } else {
+                // A chart of the groups takes the report's summaries as they are.
+                if (!objectCast<RDSummaryFieldDefinition>(&field))
+                    return CrossTabAutomationText::invalidFieldName;
+                grid->addSummaryField(&field);
+            }
+        }
         CrossTabEditing::announceContent(*summarizing);
         markModified(*summarizing);
         return S_OK;
@@ -97,12 +172,19 @@ HRESULT CMObjectSummaryFieldDefinitions::Add(VARIANT summaryField)
 HRESULT CMObjectSummaryFieldDefinitions::Delete(LONG index)
 {
     return call([&]() -> AutomationResult {
-        RDCrossTabObject* summarizing = nullptr;
-        RETURN_IF_FAILED(crossTabInDesign(summarizing));
+        RDReportObject* summarizing = nullptr;
+        RETURN_IF_FAILED(ownerInDesign(summarizing));
         if (index < 1 || index > getCount())
             return DISP_E_BADINDEX;
+        RDCrossTabObject* crossTabbing = crossTab();
+        RDStandardValueGridDefinition* grid = crossTabbing ? nullptr : ownSummaries(*chart());
+        if (!crossTabbing && !grid)
+            return E_NOTIMPL;
         CrossTabEditing::announceContent(*summarizing);
-        summarizing->removeSummaryAt(static_cast<std::size_t>(index) - 1);
+        if (crossTabbing)
+            crossTabbing->removeSummaryAt(static_cast<std::size_t>(index) - 1);
+        else
+            grid->removeSummaryField(static_cast<std::int16_t>(index - 1));
         markModified(*summarizing);
         return S_OK;
     });

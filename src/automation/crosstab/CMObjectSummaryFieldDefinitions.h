@@ -1,7 +1,8 @@
 // The summaries that a report object computes, as automation shows them: for a cross-tab, the summarized fields that
-// every cell shows. The collection keeps the owner's automation object and finds the owner again on every call; once
-// it has gone, every member answers E_POINTER and the count is 0. An owner of a kind that has no summaries answers
-// E_NOTIMPL.
+// every cell shows; for a chart of the details or of the groups, its own summary list; a chart of a cross-tab or of a
+// cube counts its one summary. The collection keeps the owner's automation object and finds the owner again on every
+// call; once it has gone, every member answers E_POINTER and the count is 0. An owner of a kind that has no summaries
+// answers E_NOTIMPL.
 //
 // Adding summarizes a field (numbers are summed, other fields counted); neither adding nor deleting enters the
 // document's history.
@@ -12,7 +13,9 @@
 
 namespace zentyr {
 
+class RDChartObject;
 class RDCrossTabObject;
+class RDFieldDefinition;
 class RDReportObject;
 
 class CMObjectSummaryFieldDefinitions final
@@ -37,10 +40,14 @@ private:
     RDReportObject* owner() const;
     /// Null for an owner of another kind.
     RDCrossTabObject* crossTab() const;
-    /// Before an edit of the summaries: the owner is still there, is a cross-tab, and its section is in design.
-    HRESULT crossTabInDesign(RDCrossTabObject*& summarizing) const;
+    RDChartObject* chart() const;
+    /// The summary at a position counted from 1, or why there is none.
+    HRESULT summaryAt(LONG index, RDFieldDefinition*& summary) const;
+    /// Before an edit of the summaries: the owner is still there, is a cross-tab or a chart, and its section is in
+    /// design.
+    HRESULT ownerInDesign(RDReportObject*& summarizing) const;
     /// After one: the document has changed.
-    static void markModified(RDCrossTabObject& summarizing);
+    static void markModified(RDReportObject& summarizing);
 
     ComPtr<IReportObject> m_owner;
 };

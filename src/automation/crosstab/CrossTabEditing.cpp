@@ -10,17 +10,17 @@
 
 namespace zentyr::CrossTabEditing {
 
-HRESULT checkInDesign(const RDCrossTabObject* crossTab)
+HRESULT checkInDesign(const RDReportObject* object)
 {
-    if (!crossTab)
+    if (!object)
         return E_POINTER;
-    const RDSection* section = crossTab->getSection();
+    const RDSection* section = object->getSection();
     return section && RDSectionProxy::editStateOf(*section) == EditState::design ? S_OK : E_ACCESSDENIED;
 }
 
-bool resolveField(const RDCrossTabObject& crossTab, const VARIANT& given, FieldArgument& argument)
+bool resolveField(const RDReportObject& object, const VARIANT& given, FieldArgument& argument)
 {
-    const RDReportDefinition* report = crossTab.getReportDefinition();
+    const RDReportDefinition* report = object.getReportDefinition();
     FLFormulaInterface* formulas = report ? report->getFormulaInterface() : nullptr;
     return formulas && getFieldFromVariant(*formulas, given, argument) && argument.field &&
            argument.field->getReportDefinition() == report;
@@ -39,10 +39,10 @@ void growSection(RDCrossTabObject& crossTab)
     crossTab.getReportDefinition()->updateViews(ViewHint::sectionHeight, &grown);
 }
 
-void announceContent(RDCrossTabObject& crossTab)
+void announceContent(RDReportObject& object)
 {
-    CSSnapshotChangeData record(crossTab);
-    crossTab.getReportDefinition()->updateViews(ViewHint::objectContent, &record);
+    CSSnapshotChangeData record(object);
+    object.getReportDefinition()->updateViews(ViewHint::objectContent, &record);
 }
 
 } // namespace zentyr::CrossTabEditing

@@ -11,6 +11,8 @@ namespace zentyr {
 namespace {
 
 std::atomic<std::uint32_t> idCounter{1};
+/// The definitions in memory.
+std::atomic<std::uint32_t> liveCount{0};
 
 std::uint16_t takeId()
 {
@@ -31,15 +33,27 @@ RDAnalysisObjectDefinition::RDAnalysisObjectDefinition(RDReportDefinition* repor
                                                        std::unique_ptr<RDValueGridDefinitionBase> valueGrid)
     : m_report(report), m_id(takeId())
 {
+    ++liveCount;
     if (valueGrid)
         setValueGridDefinition(std::move(valueGrid));
 }
 
-RDAnalysisObjectDefinition::~RDAnalysisObjectDefinition() = default;
+RDAnalysisObjectDefinition::~RDAnalysisObjectDefinition()
+{
+    --liveCount;
+}
 
 std::uint32_t RDAnalysisObjectDefinition::nextId()
 {
     return idCounter.load();
+}
+
+bool RDAnalysisObjectDefinition::restartIds()
+{
+    if (liveCount.load() != 0)
+        return false;
+    idCounter.store(1);
+    return true;
 }
 
 void RDAnalysisObjectDefinition::release(RDAnalysisObjectDefinition* definition)

@@ -54,6 +54,9 @@ public:
 
     /// Where the counter of ids stands: the id that the next definition takes.
     static std::uint32_t nextId();
+    /// Starts the ids at 1 again, so that a writer gives the same file whatever the process made before; refused
+    /// (false) while any definition is in memory.
+    static bool restartIds();
 
 private:
     RDReportDefinition* m_report;

@@ -50,6 +50,9 @@ public:
     /// Makes a summary of the chart's own over its conditions and adds it.
     Status addSummaryOf(RDFieldDefinition& field, SummaryOperation operation);
     const std::vector<std::int32_t>& getSummaryOptions() const { return m_summaryOptions; }
+    std::size_t getSummaryFlagCount() const override { return m_summaryOptions.size(); }
+    std::int32_t getSummaryFlag(std::size_t index) const override { return m_summaryOptions[index]; }
+    void setSummaryFlag(std::size_t index, std::int32_t flag) override { m_summaryOptions[index] = flag; }
 
     // Conditions
 
@@ -61,8 +64,8 @@ public:
     std::uint16_t getSecondConditionNumber() const { return m_secondConditionNumber; }
 
     /// One category for each record, named by the label field; drops every condition.
-    bool getForEachRecord() const { return m_forEachRecord; }
-    void setForEachRecord(bool forEachRecord);
+    bool getForEachRecord() const override { return m_forEachRecord; }
+    void setForEachRecord(bool forEachRecord) override;
     RDFieldDefinition* getLabelField() const { return m_labelField.get(); }
     void setLabelField(RDFieldDefinition* field) { m_labelField.reset(field); }
 

@@ -3,10 +3,11 @@
 // conditions of its own.
 //
 // The summaries are used (their use counts say so) and watched as dependencies; the conditions are copies that the
-// definition owns.
+// definition owns. Both kinds answer their conditions and summaries to the chart's automation as ChartConditions.
 #pragma once
 
 #include "fields/FieldUse.h"
+#include "model/chart/ChartConditions.h"
 #include "model/chart/RDValueGridDefinitionBase.h"
 #include "model/groups/RDGroupOptions.h"
 
@@ -17,7 +18,7 @@ namespace zentyr {
 
 class RDFieldDefinition;
 
-class RDStandardValueGridDefinition : public RDValueGridDefinitionBase
+class RDStandardValueGridDefinition : public RDValueGridDefinitionBase, public ChartConditions
 {
     DECLARE_CLASS(RDStandardValueGridDefinition, RDValueGridDefinitionBase)
 
@@ -29,10 +30,11 @@ public:
     /// Every condition has a field and every summary slot is set.
     bool isComplete() const override;
     void collectFields(FieldCollector& collector) const override;
+    ChartConditions* getChartConditions() override { return this; }
 
     // Summaries
 
-    std::size_t getSummaryCount() const { return m_summaries.size(); }
+    std::size_t getSummaryCount() const override { return m_summaries.size(); }
     /// Null past the end.
     RDFieldDefinition* getSummaryField(std::size_t index) const;
     /// -1 for a field that is not among them.
@@ -44,14 +46,16 @@ public:
 
     // Conditions
 
-    std::size_t getConditionCount() const { return m_conditions.size(); }
+    std::size_t getConditionCount() const override { return m_conditions.size(); }
     /// The index is below the count.
     const RDGroupOptions& getCondition(std::size_t index) const { return *m_conditions[index]; }
+    RDGroupOptions& getCondition(std::size_t index) override { return *m_conditions[index]; }
+    Status appendCondition(const RDGroupOptions& options) override { return addCondition(options); }
     /// Null past the end.
     RDFieldDefinition* getConditionField(std::size_t index) const;
     virtual Status replaceCondition(std::size_t index, const RDGroupOptions& options) = 0;
     virtual Status addCondition(const RDGroupOptions& options) = 0;
-    virtual void removeCondition(std::size_t index) = 0;
+    void removeCondition(std::size_t index) override = 0;
     virtual void deleteAllConditions();
 
     /// The summaries themselves are the groups: one pie of several summaries, say.

@@ -3,9 +3,12 @@
 #include "fields/RDFieldDefinition.h"
 #include "fields/values/DSCachedDataValue.h"
 #include "grids/ValueGridFiller.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "support/errors/ErrorChain.h"
-#include "totals/totallers/DSTotallerBase.h"
+#include "totals/totallers/DSTotaller.h"
+#include "totals/totallers/DSTotallerInfo.h"
+#include "totals/totallers/TotallerDataSource.h"
 
 #include <algorithm>
 
@@ -16,11 +19,18 @@ namespace {
 /// No chart shows more groups than a heading index counts.
 constexpr std::uint32_t categoryLimit = 65535;
 
+std::uint16_t placementLevel(const RDValueGridDefinitionBase& definition)
+{
+    return static_cast<std::uint16_t>(std::max<std::int16_t>(definition.getLevel(), 0));
+}
+
 class GroupChartFill
 {
 public:
-    GroupChartFill(DSTotallerBase& totaller, const RDGroupValueGridDefinition& definition, DSGridValueBase& target)
-        : m_totaller(totaller), m_definition(definition), m_filler(target)
+    /// The groups are the children of the group of `level`.
+    GroupChartFill(DSTotallerBase& totaller, const RDStandardValueGridDefinition& definition, std::uint16_t level,
+                   DSGridValueBase& target)
+        : m_totaller(totaller), m_definition(definition), m_level(level), m_filler(target)
     {}
 
     Status fill(std::uint32_t recordNumber)
@@ -31,9 +41,7 @@ public:
         m_filler.grid().clearHeadingValues();
         m_filler.grid().clearColours();
         GroupAccessorPtr placement;
-        RETURN_IF_ERROR(
-            m_totaller.getGroupAccessor(static_cast<std::uint16_t>(std::max<std::int16_t>(m_definition.getLevel(), 0)),
-                                        recordNumber, placement, GroupLookup::plain));
+        RETURN_IF_ERROR(m_totaller.getGroupAccessor(m_level, recordNumber, placement, GroupLookup::plain));
         if (!placement)
             return Status::ok;
         if (m_definition.getSummariesAsGroups())
@@ -121,7 +129,8 @@ private:
     }
 
     DSTotallerBase& m_totaller;
-    const RDGroupValueGridDefinition& m_definition;
+    const RDStandardValueGridDefinition& m_definition;
+    std::uint16_t m_level;
     ValueGridFiller m_filler;
 };
 
@@ -130,7 +139,41 @@ private:
 Status fillFromGroups(DSTotallerBase& totaller, const RDGroupValueGridDefinition& definition,
                       std::uint32_t recordNumber, DSGridValueBase& target)
 {
-    return GroupChartFill(totaller, definition, target).fill(recordNumber);
+    return GroupChartFill(totaller, definition, placementLevel(definition), target).fill(recordNumber);
+}
+
+Status fillFromOwnConditions(DSTotallerBase& totaller, const RDDetailValueGridDefinition& definition,
+                             std::uint32_t recordNumber, DSGridValueBase& target)
+{
+    TotallerDataSource* source = totaller.getDataSource();
+    if (!source)
+        return reportError(Status::notSupported);
+    GroupAccessorPtr placement;
+    RETURN_IF_ERROR(totaller.getGroupAccessor(placementLevel(definition), recordNumber, placement, GroupLookup::plain));
+    if (!placement)
+        return Status::ok;
+    TotallerLayout layout;
+    layout.strings = totaller.getInfo().getStringComparison();
+    RefPtr<DSTotallerInfo> info;
+    RETURN_IF_ERROR(DSTotallerInfo::buildForOwnConditions(info, definition, layout));
+    // The placement's records, in report order, totalled by the chart's conditions alone.
+    DSTotaller own(info, {.dataSource = source});
+    RETURN_IF_ERROR(own.init());
+    const std::uint32_t first = placement->getFirstRecordNumber();
+    const std::uint32_t count = placement->getRecordCount();
+    for (std::uint32_t k = 0; k < count; ++k) {
+        RecordGroupInfo where;
+        RETURN_IF_ERROR(totaller.mapRecordNumber(first + k, where));
+        if (where.atEnd)
+            break;
+        TotallerRecord* record = nullptr;
+        RETURN_IF_ERROR(source->readRecordAt(where.position, record));
+        if (!record)
+            return reportError(Status::notSupported);
+        RETURN_IF_ERROR(own.addRecord(*record));
+    }
+    RETURN_IF_ERROR(own.finishTotalling(nullptr));
+    return GroupChartFill(own, definition, 0, target).fill(0);
 }
 
 } // namespace zentyr

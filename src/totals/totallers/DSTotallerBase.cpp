@@ -6,7 +6,6 @@
 #include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
-#include "support/NotBuiltYet.h"
 #include "totals/crosstab/CrossTabDefinitionTotalling.h"
 #include "totals/crosstab/CrossTabPassTotals.h"
 #include "totals/crosstab/DSCrossTabTotaller.h"
@@ -73,9 +72,9 @@ Status DSTotallerBase::buildValueGrid(std::uint32_t recordNumber, DSGridValueBas
     case ValueGridKind::detail: {
         const auto& details = static_cast<const RDDetailValueGridDefinition&>(*definition);
         // Records grouped by the chart's own conditions are totalled from a description of those.
-        if (!details.getForEachRecord())
-            return notBuiltYet("the totaller descriptions of charts and maps");
-        if (const Status status = fillFromRecords(*this, details, recordNumber, grid); failed(status))
+        const Status status = details.getForEachRecord() ? fillFromRecords(*this, details, recordNumber, grid)
+                                                         : fillFromOwnConditions(*this, details, recordNumber, grid);
+        if (failed(status))
             return reportError(TotallerError::valueGrid, status);
         return Status::ok;
     }

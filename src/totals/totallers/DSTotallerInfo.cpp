@@ -1,10 +1,12 @@
 #include "totals/totallers/DSTotallerInfo.h"
 
 #include "fields/kinds/RDSummaryFieldDefinitionBase.h"
+#include "model/chart/RDAnalysisObject.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
+#include "support/errors/ErrorChain.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "fields/RDFormulaFieldDefinition.h"
-#include "support/NotBuiltYet.h"
 
 #include <algorithm>
 
@@ -170,6 +172,8 @@ Status DSGroupSubtotalInfo::buildGroup(const TotallerLayout& layout, const Total
     m_areaPair = m_level < layout.groups.size() ? layout.groups[m_level] : nullptr;
     if (m_areaPair)
         takeGroupOptions(m_areaPair->getGroupOptions(), layout.strings);
+    else if (m_level < layout.conditions.size() && layout.conditions[m_level])
+        takeGroupOptions(*layout.conditions[m_level], layout.strings);
     return build(layout, options);
 }
 
@@ -232,14 +236,59 @@ Status DSTotallerInfo::buildForGrid(RefPtr<DSTotallerInfo>& info, RDReportObject
 {
     info = nullptr;
     auto* crossTab = dynamic_cast<RDCrossTabObject*>(&gridObject);
-    if (!crossTab)
-        return notBuiltYet("the totaller descriptions of charts and maps");
+    if (!crossTab) {
+        const auto* analysis = dynamic_cast<RDAnalysisObject*>(&gridObject);
+        const auto* details =
+            analysis ? dynamic_cast<const RDDetailValueGridDefinition*>(analysis->getValueGridDefinition()) : nullptr;
+        if (!details || details->getForEachRecord())
+            return reportError(Status::notSupported);
+        return buildForOwnConditions(info, *details, layout);
+    }
     // One instance of the cross-tab: its records are those of the instance, and it keeps no summaries of the report's.
     TotallerLayout own;
     own.strings = layout.strings;
     RETURN_IF_ERROR(build(info, own));
     info->m_report->m_crossTabs.push_back(crossTab);
     return Status::ok;
+}
+
+Status DSTotallerInfo::buildForOwnConditions(RefPtr<DSTotallerInfo>& info, const RDDetailValueGridDefinition& details,
+                                             const TotallerLayout& layout)
+{
+    // A level for each condition, the chart's summaries at the innermost, and each summary that orders the groups of
+    // a condition at that condition's level.
+    const std::uint16_t count =
+        static_cast<std::uint16_t>(std::min<std::size_t>(details.getConditionCount(), maxGroupLevel));
+    TotallerLayout own;
+    own.strings = layout.strings;
+    own.groups.assign(count + 1u, nullptr);
+    own.conditions.assign(count + 1u, nullptr);
+    own.levelSummaries.assign(count + 1u, {});
+    for (std::uint16_t level = 1; level <= count; ++level)
+        own.conditions[level] = &details.getCondition(level - 1u);
+    for (std::size_t i = 0; i < details.getSummaryCount(); ++i) {
+        auto* summary = dynamic_cast<RDSummaryFieldDefinitionBase*>(details.getSummaryField(i));
+        if (!summary)
+            return reportError(Status::notSupported);
+        own.levelSummaries[count].push_back(summary);
+        own.hasPercentageSummary = own.hasPercentageSummary || summary->isPercentage();
+    }
+    const auto addSorts = [&](std::uint16_t level, const auto& sorts) {
+        if (level > count)
+            return;
+        for (const auto& sort : sorts) {
+            auto* summary = dynamic_cast<RDSummaryFieldDefinitionBase*>(sort->getField());
+            if (!summary)
+                continue;
+            std::vector<RDSummaryFieldDefinitionBase*>& kept = own.levelSummaries[level];
+            if (std::ranges::find(kept, summary) == kept.end())
+                kept.push_back(summary);
+            own.groupSorts.push_back({summary, sort->getDirection()});
+        }
+    };
+    addSorts(1, details.getFirstConditionSortFields());
+    addSorts(2, details.getSecondConditionSortFields());
+    return build(info, own);
 }
 
 void DSTotallerInfo::fileCrossTabs(const TotallerLayout& layout)

@@ -25,6 +25,7 @@ namespace zentyr {
 
 class DSTotallerInfo;
 class RDCrossTabObject;
+class RDDetailValueGridDefinition;
 class RDReportObject;
 
 /// The deepest group level that totals know.
@@ -205,9 +206,14 @@ public:
     static Status build(RefPtr<DSTotallerInfo>& info, const TotallerLayout& layout,
                         const TotallerBuildOptions& options = {});
 
-    /// The description of one instance of a grid object's own totals: for a cross-tab, the report level alone,
-    /// holding the cross-tab, with the layout's string comparison. Charts' and maps' are not built yet.
+    /// The description of one instance of a grid object's own totals, with the layout's string comparison: for a
+    /// cross-tab, the report level alone, holding the cross-tab; for a chart or a map whose records are grouped by
+    /// its own conditions, a level for each condition with the chart's summaries at the innermost.
+    /// Status::notSupported for any other object.
     static Status buildForGrid(RefPtr<DSTotallerInfo>& info, RDReportObject& gridObject, const TotallerLayout& layout);
+    /// The description of a chart's or a map's records grouped by its own conditions.
+    static Status buildForOwnConditions(RefPtr<DSTotallerInfo>& info, const RDDetailValueGridDefinition& details,
+                                        const TotallerLayout& layout);
 
     const TotallerBuildOptions& getOptions() const { return m_options; }
     bool isServerSummarized() const { return m_options.serverSummarized; }

@@ -12,6 +12,7 @@ namespace zentyr {
 
 class CrossTabRole;
 class RDGroupAreaPair;
+class RDGroupOptions;
 class RDSummaryFieldDefinitionBase;
 
 struct TotallerLayout
@@ -25,6 +26,8 @@ struct TotallerLayout
 
     /// Entry 0 is the report's; entry L the group area pair of level L. Its size is the group count plus one.
     std::vector<RDGroupAreaPair*> groups{nullptr};
+    /// Entry L, where level L has no area pair: the options that group it (a chart's own conditions). May be shorter.
+    std::vector<const RDGroupOptions*> conditions;
     /// Entry L lists the summaries of level L that are in use, in the order of the record layout.
     std::vector<std::vector<RDSummaryFieldDefinitionBase*>> levelSummaries{{}};
     /// In order of priority; each ranks the groups of its summary's level.

@@ -1,6 +1,7 @@
 #include "framework/Bstr.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
+#include "model/chart/RDAnalysisObjectDefinition.h"
 #include "model/definition/GridObjects.h"
 #include "tests/model/chart/ChartFixture.h"
 
@@ -355,6 +356,23 @@ TEST_F(ChartObjectTest, TheStylesOfAnOlderChartExpertArePassedOver)
     EXPECT_FALSE(succeeded(loadRecords(withEntries(0x4000, 1), [&](CSRecordStream& stream) {
         return RDChartStyle::readStyleRecord(stream, &report.definition(), read);
     })));
+}
+
+TEST(AnalysisDefinitionIds, StartAgainOnlyWhileNoDefinitionIsInMemory)
+{
+    ASSERT_TRUE(RDAnalysisObjectDefinition::restartIds()) << "a definition of an earlier test is still in memory";
+    auto* first = new RDAnalysisObjectDefinition(nullptr);
+    auto* second = new RDAnalysisObjectDefinition(nullptr);
+    EXPECT_EQ(first->getId(), 1);
+    EXPECT_EQ(second->getId(), 2);
+    EXPECT_FALSE(RDAnalysisObjectDefinition::restartIds()) << "two definitions would share an id";
+    RDAnalysisObjectDefinition::release(first);
+    EXPECT_FALSE(RDAnalysisObjectDefinition::restartIds());
+    RDAnalysisObjectDefinition::release(second);
+    ASSERT_TRUE(RDAnalysisObjectDefinition::restartIds());
+    auto* again = new RDAnalysisObjectDefinition(nullptr);
+    EXPECT_EQ(again->getId(), 1);
+    RDAnalysisObjectDefinition::release(again);
 }
 
 } // namespace

@@ -4,9 +4,7 @@
 #include "framework/SafeArray.h"
 #include "framework/Variant.h"
 #include "tests/document/PlainContents.h"
-
-#include <chrono>
-#include <thread>
+#include "tests/harness/ImportRoutes.h"
 
 namespace zentyr::test {
 namespace {
@@ -119,11 +117,28 @@ SavedStreams DesignerHost::save() const
     return streams;
 }
 
-void waitForFreshSecond()
+namespace {
+
+constexpr wchar_t serverModule[] = L"ztdesrt.dll";
+SYSTEMTIME heldTime{};
+
+void WINAPI heldLocalTime(SYSTEMTIME* time)
 {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000 - now.wMilliseconds + 20));
+    *time = heldTime;
+}
+
+} // namespace
+
+HeldServerClock::HeldServerClock()
+{
+    GetLocalTime(&heldTime);
+    m_system = routeImport(GetModuleHandleW(serverModule), "GetLocalTime", reinterpret_cast<void*>(&heldLocalTime));
+}
+
+HeldServerClock::~HeldServerClock()
+{
+    if (m_system)
+        routeImport(GetModuleHandleW(serverModule), "GetLocalTime", m_system);
 }
 
 ObjectPlace placeOf(IReportObject& object)

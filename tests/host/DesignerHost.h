@@ -52,9 +52,23 @@ private:
     ComPtr<IReport> m_report;
 };
 
-/// A report saves the second of its last change: a test that compares saves makes its report and its edits after
-/// this, so that all of them fall in one second.
-void waitForFreshSecond();
+/// A report saves the date and the second of its last change, and an undo is a change too. While one of these lives,
+/// the loaded server reads its local clock as standing at the moment the holder was made, so that saves compare
+/// equal however long the edits between them take. Made after the server is loaded, and let go before it unloads.
+class HeldServerClock
+{
+public:
+    HeldServerClock();
+    ~HeldServerClock();
+    HeldServerClock(const HeldServerClock&) = delete;
+    HeldServerClock& operator=(const HeldServerClock&) = delete;
+
+    /// False where the server reads the clock through no import that this holds.
+    bool isHeld() const { return m_system != nullptr; }
+
+private:
+    void* m_system = nullptr;
+};
 
 /// The rectangle of an object as IReportObject gives it: left, top, width, height.
 struct ObjectPlace

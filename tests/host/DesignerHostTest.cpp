@@ -26,6 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(host.start());
+        ASSERT_TRUE(clock.isHeld()) << "the server reads the local clock through its import";
         designer = host.designer();
         ASSERT_TRUE(designer) << "the report answers its designer interface";
         details = host.section(L"D");
@@ -43,6 +44,8 @@ protected:
     }
 
     DesignerHost host;
+    /// Saves of one test compare equal whatever seconds its edits and undos fall in.
+    HeldServerClock clock;
     ComPtr<IDReport> designer;
     ComPtr<ISection> details;
     ComPtr<ISection> pageHeader;
@@ -84,7 +87,6 @@ TEST_F(Designer, ANewReportHasNothingToUndoOrRedo)
 
 TEST_F(Designer, AMovedSelectionIsOneCommandThatUndoesAndRedoesToTheSavedBytes)
 {
-    waitForFreshSecond();
     std::vector<ComPtr<IReportObject>> texts;
     for (LONG top : {0, 300, 600})
         texts.push_back(host.addText(*details, L"Line", 0, top));
@@ -180,7 +182,6 @@ TEST_F(Designer, AResizeTakesABoxToAnotherSectionAndResizesAText)
 
 TEST_F(Designer, AnObjectMovesAndResizesThroughItsOwnInterfaceUnderTheCommandsNames)
 {
-    waitForFreshSecond();
     const auto text = host.addText(*details, L"Own", 0, 0);
     const auto own = queryInterface<IDReportObject>(text.get());
     ASSERT_TRUE(own);
@@ -483,7 +484,6 @@ TEST_F(Designer, MembersWhoseDialogIsNotShownAnswerAsCancelled)
 
 TEST_F(Designer, AnAreaHiddenThroughItsDesignerInterfaceUndoesThroughTheReports)
 {
-    waitForFreshSecond();
     host.addText(*details, L"Stamp", 0, 0); // the report's last change falls in this second
     ComPtr<IAreas> areas;
     ComPtr<IArea> area;
@@ -713,14 +713,13 @@ struct Edit
     LONG objectsAfter;
 };
 
-/// Each edit starts in a fresh second with three texts in the details, so that its saves fall in one second.
+/// Each edit starts with three texts in the details.
 class DesignerEdits : public Designer, public testing::WithParamInterface<Edit>
 {
 public:
     void SetUp() override
     {
         Designer::SetUp();
-        waitForFreshSecond();
         for (LONG top : {0, 300, 600})
             texts.push_back(host.addText(*details, L"Edited", 0, top));
     }

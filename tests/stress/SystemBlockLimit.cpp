@@ -1,5 +1,7 @@
 #include "tests/stress/SystemBlockLimit.h"
 
+#include "tests/harness/ImportRoutes.h"
+
 #include <windows.h>
 #include <oleauto.h>
 #include <objbase.h>
@@ -106,41 +108,13 @@ Route route(const char* name, Function check, Function& system)
     return {name, reinterpret_cast<void*>(check), reinterpret_cast<void*>(&system)};
 }
 
-/// An entry of an import table, which the linker may leave on an address of four bytes.
-ULONG_PTR entryAt(const std::byte* at)
-{
-    ULONG_PTR entry = 0;
-    std::memcpy(&entry, at, sizeof entry);
-    return entry;
-}
-
 /// Points each of the program's import slots of a routed function at its check.
 void routeImports(const Route* routes, std::size_t count)
 {
-    auto* base = reinterpret_cast<std::byte*>(GetModuleHandleW(nullptr));
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* library = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-         imports.VirtualAddress && library->Name; ++library) {
-        const DWORD namesAt = library->OriginalFirstThunk ? library->OriginalFirstThunk : library->FirstThunk;
-        const std::byte* names = base + namesAt;
-        std::byte* slots = base + library->FirstThunk;
-        for (; entryAt(names); names += sizeof(ULONG_PTR), slots += sizeof(ULONG_PTR)) {
-            if (IMAGE_SNAP_BY_ORDINAL(entryAt(names)))
-                continue;
-            const auto* name =
-                reinterpret_cast<const char*>(base + entryAt(names) + offsetof(IMAGE_IMPORT_BY_NAME, Name));
-            for (std::size_t each = 0; each < count; ++each) {
-                if (std::strcmp(name, routes[each].name) != 0)
-                    continue;
-                std::memcpy(routes[each].system, slots, sizeof(void*));
-                DWORD previous = 0;
-                VirtualProtect(slots, sizeof(void*), PAGE_READWRITE, &previous);
-                std::memcpy(slots, &routes[each].check, sizeof(void*));
-                VirtualProtect(slots, sizeof(void*), previous, &previous);
-            }
-        }
+    for (std::size_t each = 0; each < count; ++each) {
+        void* system = test::routeImport(GetModuleHandleW(nullptr), routes[each].name, routes[each].check);
+        if (system)
+            std::memcpy(routes[each].system, &system, sizeof(void*));
     }
 }
 

@@ -64,6 +64,41 @@ private:
     DialogDriver& m_driver;
 };
 
+/// The window of the test's thread that last took the keyboard focus. The desktop's own focus is no record of that:
+/// the display is shared, and while another program's window is in front the sheet is inactive and GetFocus gives
+/// null, though the sheet puts its focus back where it was on its return. Only a focus that a window took counts, not
+/// one asked for: an activation that a request makes first can move the focus in between.
+class FocusRecord
+{
+public:
+    FocusRecord() : m_hook(SetWindowsHookExW(WH_CALLWNDPROC, &FocusRecord::onHook, nullptr, GetCurrentThreadId()))
+    {
+        last() = GetFocus();
+    }
+    ~FocusRecord() { UnhookWindowsHookEx(m_hook); }
+    FocusRecord(const FocusRecord&) = delete;
+    FocusRecord& operator=(const FocusRecord&) = delete;
+
+    bool isKept() const { return m_hook != nullptr; }
+    HWND focused() const { return last(); }
+
+private:
+    static HWND& last()
+    {
+        static HWND window = nullptr;
+        return window;
+    }
+    static LRESULT CALLBACK onHook(int code, WPARAM sender, LPARAM call)
+    {
+        if (const auto* message = reinterpret_cast<const CWPSTRUCT*>(call);
+            code == HC_ACTION && message->message == WM_SETFOCUS)
+            last() = message->hwnd;
+        return CallNextHookEx(nullptr, code, sender, call);
+    }
+
+    HHOOK m_hook;
+};
+
 struct SheetRun : testing::Test
 {
     SheetRun()
@@ -84,6 +119,8 @@ struct SheetRun : testing::Test
 TEST_F(SheetRun, OpensOnItsStartPageAndKeepsABadPageActive)
 {
     EXPECT_EQ(sheet.startPage(), 1u);
+    const FocusRecord focus;
+    ASSERT_TRUE(focus.isKept());
     int opened = -1, afterBadTurn = -1, focused = 0;
     driver.then([&](HWND window) {
         opened = sheet.activePageIndex();
@@ -96,7 +133,7 @@ TEST_F(SheetRun, OpensOnItsStartPageAndKeepsABadPageActive)
     });
     driver.then([&](HWND) {
         afterBadTurn = sheet.activePageIndex();
-        focused = GetDlgCtrlID(GetFocus());
+        focused = GetDlgCtrlID(focus.focused());
         SetDlgItemTextW(layout.handle(), columnsId, L"4");
         SetFocus(GetDlgItem(layout.handle(), columnsId));
     });

@@ -514,62 +514,27 @@ double WINAPI Make1900Date(int16_t year, int16_t month, int16_t day)
     return double(daysFromCivil(year, month, day)) + 25569.0;
 }
 
-int16_t WINAPI SetGraphTitle(TDGGraph g, const char* t)
-{
-    return setTitle(g, kTitleText, t);
-}
-int16_t WINAPI SetGraphSubTitle(TDGGraph g, const char* t)
-{
-    return setTitle(g, kSubtitleText, t);
-}
-int16_t WINAPI SetGraphFootNote(TDGGraph g, const char* t)
-{
-    return setTitle(g, kFootnoteText, t);
-}
-int16_t WINAPI SetGraphSeriesTitle(TDGGraph g, const char* t)
-{
-    return setTitle(g, kSeriesTitle, t);
-}
-int16_t WINAPI SetGraphGroupsTitle(TDGGraph g, const char* t)
-{
-    return setTitle(g, kGroupsTitle, t);
-}
-int16_t WINAPI SetGraphY1AxisTitle(TDGGraph g, const char* t)
-{
-    return setTitle(g, kY1Title, t);
-}
-int16_t WINAPI SetGraphY2AxisTitle(TDGGraph g, const char* t)
-{
-    return setTitle(g, kY2Title, t);
-}
-int16_t WINAPI GetGraphTitle(TDGGraph g, char* t)
-{
-    return getTitle(g, kTitleText, t);
-}
-int16_t WINAPI GetGraphSubTitle(TDGGraph g, char* t)
-{
-    return getTitle(g, kSubtitleText, t);
-}
-int16_t WINAPI GetGraphFootNote(TDGGraph g, char* t)
-{
-    return getTitle(g, kFootnoteText, t);
-}
-int16_t WINAPI GetGraphSeriesTitle(TDGGraph g, char* t)
-{
-    return getTitle(g, kSeriesTitle, t);
-}
-int16_t WINAPI GetGraphGroupsTitle(TDGGraph g, char* t)
-{
-    return getTitle(g, kGroupsTitle, t);
-}
-int16_t WINAPI GetGraphY1AxisTitle(TDGGraph g, char* t)
-{
-    return getTitle(g, kY1Title, t);
-}
-int16_t WINAPI GetGraphY2AxisTitle(TDGGraph g, char* t)
-{
-    return getTitle(g, kY2Title, t);
-}
+// The titles' entry points, a setter and a getter each, by the name that the library gives them and the slot of the
+// graph's titles that they reach.
+#define CHART_TITLE_ENTRIES(entry)                                                                                     \
+    entry(Title, kTitleText) entry(SubTitle, kSubtitleText) entry(FootNote, kFootnoteText)                             \
+        entry(SeriesTitle, kSeriesTitle) entry(GroupsTitle, kGroupsTitle) entry(Y1AxisTitle, kY1Title)                 \
+            entry(Y2AxisTitle, kY2Title)
+
+#define CHART_TITLE_ENTRY_POINTS(name, slot)                                                                           \
+    int16_t WINAPI SetGraph##name(TDGGraph g, const char* t)                                                           \
+    {                                                                                                                  \
+        return setTitle(g, slot, t);                                                                                   \
+    }                                                                                                                  \
+    int16_t WINAPI GetGraph##name(TDGGraph g, char* t)                                                                 \
+    {                                                                                                                  \
+        return getTitle(g, slot, t);                                                                                   \
+    }
+
+CHART_TITLE_ENTRIES(CHART_TITLE_ENTRY_POINTS)
+
+#undef CHART_TITLE_ENTRY_POINTS
+#undef CHART_TITLE_ENTRIES
 
 void WINAPI GetGraphDataInfo(TDGGraph graph, TDGDataInfo* info)
 {

@@ -9,7 +9,7 @@
 #include "model/chart/RDChartStyle.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "support/com/CSProxy.h"
-#include "tests/automation/InstalledProxies.h"
+#include "tests/automation/ChartAutomation.h"
 #include "tests/harness/EditSink.h"
 #include "tests/harness/TestReport.h"
 
@@ -20,66 +20,8 @@
 namespace zentyr::test {
 namespace {
 
-class ChartLookMembers : public testing::Test
-{
-protected:
-    InstalledProxies proxies;
-    TestReport report;
-    CMReport& automation = CMReport::attachTo(*report.document);
-    ComPtr<IGraphObject> chart = addChart();
-
-    ComPtr<IGraphObject> addChart()
-    {
-        ComPtr<ISections> sections;
-        EXPECT_EQ(static_cast<IReport*>(&automation)->get_Sections(sections.put()), S_OK);
-        ComPtr<ISection> header;
-        EXPECT_EQ(sections->get_Item(Variant(L"RH"), header.put()), S_OK);
-        ComPtr<ICrossTabObject> crossTab;
-        EXPECT_EQ(header->AddCrossTabObject(100, 50, crossTab.put()), S_OK);
-        RDCrossTabObject& grid = *getProxiedObject<RDCrossTabObject>(crossTab.get());
-        EXPECT_EQ(grid.addRow(report.column(L"Orders.Customer")), Status::ok);
-        EXPECT_EQ(grid.addSummarizedField({.field = &report.column(L"Orders.Amount")}), Status::ok);
-        ComPtr<IGraphObject> made;
-        const Variant source(static_cast<IDispatch*>(crossTab.get()));
-        EXPECT_EQ(header->AddGraphObject(ztCrossTabGraph, 200, 2000, source, made.put()), S_OK);
-        return made;
-    }
-    ChartLook& look() const { return getProxiedObject<RDChartObject>(chart.get())->getChartStyle()->look(); }
-    const RDChartStyle& style() const { return *getProxiedObject<RDChartObject>(chart.get())->getChartStyle(); }
-
-    /// Calls a member late-bound, as a script does.
-    HRESULT invoke(DISPID member, WORD flags, Variant* result, std::vector<Variant> arguments = {})
-    {
-        DISPID named = DISPID_PROPERTYPUT;
-        DISPPARAMS parameters{arguments.empty() ? nullptr : arguments.data(), nullptr,
-                              static_cast<UINT>(arguments.size()), 0};
-        if (flags == DISPATCH_PROPERTYPUT) {
-            parameters.rgdispidNamedArgs = &named;
-            parameters.cNamedArgs = 1;
-        }
-        EXCEPINFO exception{};
-        const HRESULT answer = chart->Invoke(member, IID_NULL, 0, flags, &parameters, result, &exception, nullptr);
-        SysFreeString(exception.bstrSource);
-        SysFreeString(exception.bstrDescription);
-        SysFreeString(exception.bstrHelpFile);
-        // A failing member reaches a script as an exception that carries its result.
-        return answer == DISP_E_EXCEPTION ? exception.scode : answer;
-    }
-    HRESULT put(DISPID member, Variant value) { return invoke(member, DISPATCH_PROPERTYPUT, nullptr, {value}); }
-    Variant get(DISPID member)
-    {
-        Variant result;
-        EXPECT_EQ(invoke(member, DISPATCH_PROPERTYGET, &result), S_OK) << member;
-        return result;
-    }
-    static std::int32_t asInt(const Variant& value)
-    {
-        VARIANT copy;
-        VariantInit(&copy);
-        EXPECT_EQ(VariantChangeType(&copy, const_cast<VARIANT*>(static_cast<const VARIANT*>(&value)), 0, VT_I4), S_OK);
-        return V_I4(&copy);
-    }
-};
+class ChartLookMembers : public ChartAutomation
+{};
 
 TEST_F(ChartLookMembers, EachMemberHasItsPlaceAndDispatchIdInTheInterface)
 {
@@ -128,31 +70,11 @@ TEST_F(ChartLookMembers, EachMemberHasItsPlaceAndDispatchIdInTheInterface)
         {L"ViewingAngle", 438, 117},
         {L"ZAxisTitle", 458, 119},
     };
-    ComPtr<ITypeInfo> info;
-    ASSERT_EQ(chart->GetTypeInfo(0, 0, info.put()), S_OK);
     for (const Row& row : rows) {
-        BSTR name = SysAllocString(row.name);
-        DISPID id = 0;
-        EXPECT_EQ(chart->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK) << row.name;
-        SysFreeString(name);
-        EXPECT_EQ(id, row.id) << row.name;
-
-        TYPEATTR* attributes = nullptr;
-        ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
-        const UINT functions = attributes->cFuncs;
-        info->ReleaseTypeAttr(attributes);
-        std::vector<std::pair<INVOKEKIND, int>> places;
-        for (UINT each = 0; each < functions; ++each) {
-            FUNCDESC* function = nullptr;
-            ASSERT_EQ(info->GetFuncDesc(each, &function), S_OK);
-            if (function->memid == row.id)
-                places.emplace_back(function->invkind,
-                                    static_cast<int>(function->oVft / static_cast<SHORT>(sizeof(void*))) - 7);
-            info->ReleaseFuncDesc(function);
-        }
-        ASSERT_EQ(places.size(), 2u) << row.name;
-        EXPECT_EQ(places[0], std::make_pair(INVOKE_PROPERTYGET, row.index)) << row.name;
-        EXPECT_EQ(places[1], std::make_pair(INVOKE_PROPERTYPUT, row.index + 1)) << row.name;
+        EXPECT_EQ(idOf(row.name), row.id) << row.name;
+        EXPECT_THAT(placesOf(row.id), testing::ElementsAre(std::make_pair(INVOKE_PROPERTYGET, row.index),
+                                                           std::make_pair(INVOKE_PROPERTYPUT, row.index + 1)))
+            << row.name;
     }
 }
 
@@ -323,13 +245,9 @@ TEST_F(ChartLookMembers, TheLegendTakesTheOlderPlacesAndNeverACustomOne)
 
 TEST_F(ChartLookMembers, TheZAxisTitleIsTheSeriesTitleAndAsksTheHostUnderThatName)
 {
-    const auto sink = makeComObject<EditSink>();
-    ComPtr<IConnectionPoint> point;
-    ASSERT_EQ(queryInterface<IConnectionPointContainer>(chart.get())
-                  ->FindConnectionPoint(IID_IPropertyNotifySink, point.put()),
-              S_OK);
-    DWORD cookie = 0;
-    ASSERT_EQ(point->Advise(sink->identity(), &cookie), S_OK);
+    ConnectedSink connected;
+    connect(connected);
+    EditSink* sink = connected.sink.get();
     ASSERT_EQ(chart->put_ZAxisTitle(Bstr(L"Years").get()), S_OK);
     EXPECT_THAT(sink->asked, testing::ElementsAre(361));
     Bstr title;
@@ -347,7 +265,6 @@ TEST_F(ChartLookMembers, TheZAxisTitleIsTheSeriesTitleAndAsksTheHostUnderThatNam
     EXPECT_EQ(look().viewingAngle, 1);
     EXPECT_EQ(look().legendPosition, 0);
     EXPECT_EQ(look().graphColor, 0);
-    ASSERT_EQ(point->Unadvise(cookie), S_OK);
 }
 
 TEST_F(ChartLookMembers, AnUnchangedValueRecordsNothingAndAGoneChartAnswersNothing)

@@ -12,6 +12,8 @@ Const placeBottom = 6
 Const majorAndMinorGridlines = 3
 Const smallPie = 48
 Const largestSliceDetached = 2
+Const amountLegend = 1
+Const invalidCrossTabField = &H800478F2 ' 30450 + 512
 
 Sub Main
     Dim report, header, crossTab, chart
@@ -43,6 +45,7 @@ Sub Main
     chart.LegendPosition = 7 ' a custom place is not set from a script
     CheckEqual chart.LegendPosition, placeLeft, "the legend's place"
     Refusals report, crossTab, chart
+    DataAndFonts crossTab, chart
 
     Dim path, reopened
     path = CreateObject("Scripting.FileSystemObject").GetAbsolutePathName("chart.rpt")
@@ -63,12 +66,61 @@ Sub Main
     CheckEqual reopened.PieSize, smallPie, "its pie's size"
     CheckEqual reopened.SliceDetachment, largestSliceDetached, "its detached slice"
     CheckEqual reopened.Y2AxisTitle, "Years", "its series title"
+    CheckEqual reopened.LegendLayout, amountLegend, "its pie's legend"
+    CheckEqual reopened.EnableAutoScaleDataAxis, True, "its data axis's scale"
+    CheckEqual reopened.IsSubTitleByDefault, False, "its subtitle is its own"
+    CheckEqual reopened.TitleFont.Name, "Courier New", "its title's font"
+    CheckEqual reopened.ConditionFormula("Suppress"), "false", "its formula of suppression"
 
     ' Saved again, the report opens once more with the same chart.
     report.Save path
     Set report = Nothing
     Set report = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport(path)
     CheckEqual report.Areas("RH").Sections(1).ReportObjects(2).Title, "Sales by customer", "the title after two saves"
+End Sub
+
+' The members of fonts, titles made from the data and what the chart charts.
+Sub DataAndFonts(crossTab, chart)
+    chart.LegendLayout = amountLegend
+    CheckEqual chart.LegendLayout, amountLegend, "the pie's legend shows amounts"
+    chart.EnableAutoScaleDataAxis = True
+    CheckEqual chart.EnableAutoScaleDataAxis, True, "the data axis's scale follows the data"
+    CheckEqual chart.DataTitle, "Amount", "the data title is the values' axis title"
+    CheckEqual chart.Data2Title, "Years", "the second data title is the series title"
+    CheckEqual chart.IsDataTitleByDefault, False, "a title set by the script is not made"
+    chart.IsSubTitleByDefault = False
+    CheckEqual chart.IsSubTitleByDefault, False, "the subtitle is no longer made"
+
+    Dim font
+    Set font = chart.TitleFont
+    font.Size = 18
+    font.Name = "Courier New"
+    CheckEqual chart.TitleFont.Size, 18, "a change to the font object reaches the chart"
+    CheckEqual chart.TitleFont Is font, True, "the same font object again"
+
+    CheckEqual chart.ConditionFields.Count, 1, "a cross-tab's chart groups on its row"
+    CheckEqual chart.ConditionFields(1).Name, "{Orders.Customer}", "the row's field"
+    CheckEqual chart.CrossTabObject.Name, crossTab.Name, "the cross-tab that it charts"
+    chart.ConditionFormula("Suppress") = "false"
+    CheckEqual chart.ConditionFormula(60), "false", "the formula of suppression by its number"
+    chart.HyperlinkText = "https://example.org/sales"
+    CheckEqual chart.HyperlinkText, "https://example.org/sales", "the hyperlink"
+
+    On Error Resume Next
+    chart.LegendLayout = 4
+    CheckError invalidArgument, "", "a pie's legend that is not offered"
+    chart.EnableForEachRecord = True
+    CheckError invalidArgument, "", "a detail chart's option on a cross-tab's chart"
+    Dim order
+    order = chart.ConditionFieldSortOrder(1)
+    CheckError invalidArgument, "", "a detail chart's order on a cross-tab's chart"
+    chart.ConditionFields.Add "{Orders.Amount}"
+    CheckError invalidCrossTabField, "Error in File :" & vbLf & "Invalid row or column field in cross-tab.", _
+        "a field that is none of the cross-tab's groups"
+    chart.ConditionFormula(66) = "true"
+    CheckError invalidArgument, "", "a formula that a chart does not have"
+    On Error GoTo 0
+    CheckEqual chart.LegendLayout, amountLegend, "the pie's legend after the refusal"
 End Sub
 
 Sub Refusals(report, crossTab, chart)

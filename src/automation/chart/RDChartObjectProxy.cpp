@@ -1,6 +1,22 @@
 #include "automation/chart/RDChartObjectProxy.h"
 
+#include "automation/AutomationMessages.h"
 #include "automation/chart/ChartAutomationMessages.h"
+#include "automation/chart/ChartDataEditing.h"
+#include "automation/chart/CMFieldDefinitions.h"
+#include "automation/crosstab/CMObjectSummaryFieldDefinitions.h"
+#include "automation/arguments/SpecifiedGroupsArgument.h"
+#include "automation/proxies/RDSectionProxy.h"
+#include "document/RDReportDocument.h"
+#include "model/chart/ChartConditions.h"
+#include "model/chart/ChartDefaultTitles.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/groups/RDGroupOptions.h"
+#include "pages/fonts/FontManager.h"
+#include "support/com/CSProxy.h"
+#include "support/com/ReturnValue.h"
 #include "model/RDReportDefinition.h"
 #include "model/chart/ChartGraphs.h"
 #include "model/chart/ChartStyleRules.h"
@@ -97,6 +113,24 @@ HRESULT RDChartObjectProxy::get_GraphType(ZTGraphType* type)
     });
 }
 
+namespace {
+
+/// What the chart shows, as the kind's rule counts it: a chart of the details or of the groups by its own conditions
+/// and summaries, a chart of a cross-tab or a cube as one field over one summary.
+ChartDataLayout dataLayoutOf(RDChartObject& chart)
+{
+    RDAnalysisObjectDefinition* definition = chart.getAnalysisDefinition();
+    RDValueGridDefinitionBase* valueGrid = definition ? definition->getValueGridDefinition() : nullptr;
+    ChartConditions* conditions = valueGrid ? valueGrid->getChartConditions() : nullptr;
+    if (!conditions)
+        return {.conditions = 1, .values = 1};
+    return {.conditions = static_cast<std::int32_t>(conditions->getConditionCount()),
+            .values = static_cast<std::int32_t>(conditions->getSummaryCount()),
+            .perRecord = valueGrid->getKind() == ValueGridKind::detail && conditions->getForEachRecord()};
+}
+
+} // namespace
+
 HRESULT RDChartObjectProxy::put_GraphType(ZTGraphType value)
 {
     const std::optional<std::int32_t> subtype = subtypeOfGraphType(value);
@@ -114,8 +148,7 @@ HRESULT RDChartObjectProxy::put_GraphType(ZTGraphType value)
             const std::int32_t oldSubtype = look.subtype;
             look.subtype = *subtype;
             look.kind = *subtype / 10;
-            // A cross-tab's chart shows one field over one summary.
-            ChartDataLayout layout{.conditions = 1, .values = 1};
+            const ChartDataLayout layout = dataLayoutOf(*target());
             ChartLayoutAdvice advice;
             if (!ChartStyleRules::checkDataLayout(look, layout, advice)) {
                 look.kind = oldKind;
@@ -310,41 +343,34 @@ HRESULT RDChartObjectProxy::put_LegendPosition(ZTLegendPosition value)
         valid);
 }
 
-HRESULT RDChartObjectProxy::put_PieSize(ZTPieSize value)
+HRESULT RDChartObjectProxy::putPairedSize(DISPID member, std::int32_t size, bool valid, std::int32_t ChartLook::* field,
+                                          void (RDChartStyle::*set)(std::int32_t)) const noexcept
 {
-    const std::int32_t size = value;
-    const bool valid = size == 64 || size == 48 || size == 32 || size == 16 || size == 0;
     return changeStyle(
-        pieSizeId, [&](const RDChartStyle& style) { return style.look().pieSize == size; },
+        member, [&](const RDChartStyle& style) { return style.look().*field == size; },
         [&](RDChartStyle& style) -> AutomationResult {
-            style.setPieSize(size);
+            (style.*set)(size);
             return S_OK;
         },
         valid);
 }
 
-HRESULT RDChartObjectProxy::put_BarSize(ZTBarSize value)
+HRESULT RDChartObjectProxy::put_PieSize(ZTPieSize value)
 {
     const std::int32_t size = value;
-    return changeStyle(
-        barSizeId, [&](const RDChartStyle& style) { return style.look().barSize == size; },
-        [&](RDChartStyle& style) -> AutomationResult {
-            style.setBarSize(size);
-            return S_OK;
-        },
-        size >= 0 && size <= 4);
+    const bool valid = size == 64 || size == 48 || size == 32 || size == 16 || size == 0;
+    return putPairedSize(pieSizeId, size, valid, &ChartLook::pieSize, &RDChartStyle::setPieSize);
+}
+
+HRESULT RDChartObjectProxy::put_BarSize(ZTBarSize value)
+{
+    return putPairedSize(barSizeId, value, value >= 0 && value <= 4, &ChartLook::barSize, &RDChartStyle::setBarSize);
 }
 
 HRESULT RDChartObjectProxy::put_MarkerSize(ZTMarkerSize value)
 {
-    const std::int32_t size = value;
-    return changeStyle(
-        markerSizeId, [&](const RDChartStyle& style) { return style.look().markerSize == size; },
-        [&](RDChartStyle& style) -> AutomationResult {
-            style.setMarkerSize(size);
-            return S_OK;
-        },
-        size >= 0 && size <= 4);
+    return putPairedSize(markerSizeId, value, value >= 0 && value <= 4, &ChartLook::markerSize,
+                         &RDChartStyle::setMarkerSize);
 }
 
 HRESULT RDChartObjectProxy::put_MarkerShape(ZTMarkerShape value)
@@ -368,6 +394,291 @@ HRESULT RDChartObjectProxy::put_GraphColor(ZTGraphColor value)
             return S_OK;
         },
         colour == 0 || colour == 1);
+}
+
+namespace {
+
+constexpr std::int32_t firstBorderConditionType = 40;
+constexpr std::int32_t lastBorderConditionType = 47;
+/// Those of the object format that a chart has: suppress, keep together, close at a page break, tool tip, hyperlink.
+constexpr std::int32_t objectFormatConditionTypes[] = {60, 61, 62, 65, 67};
+
+/// The font members' ids follow the elements' order from the title's.
+constexpr DISPID firstFontId = 508;
+
+} // namespace
+
+bool RDChartObjectProxy::acceptsConditionType(std::int32_t type) const
+{
+    if (type >= firstBorderConditionType && type <= lastBorderConditionType)
+        return true;
+    return std::ranges::find(objectFormatConditionTypes, type) != std::end(objectFormatConditionTypes);
+}
+
+void RDChartObjectProxy::announceContent() const
+{
+    RDChartObject& chart = *target();
+    CSSnapshotChangeData record(chart);
+    chart.getReportDefinition()->updateViews(ViewHint::objectContent, &record);
+}
+
+// Fonts
+
+HRESULT RDChartObjectProxy::getFont(ChartFont which, IFontDisp** font) const noexcept
+{
+    return call(font, [&]() -> HRESULT {
+        RDChartObject* chart = target();
+        if (!chart)
+            return E_POINTER;
+        const RDChartStyle* style = chart->getChartStyle();
+        FontManager* fonts = chart->getReportDefinition()->getFontManager();
+        if (!style || !fonts)
+            return E_POINTER;
+        return m_fonts.provide(which, style->look().font(which), *fonts, font);
+    });
+}
+
+HRESULT RDChartObjectProxy::putFont(ChartFont which, IUnknown* font) const noexcept
+{
+    LOGFONTW stored{};
+    ComPtr<IFontDisp> given;
+    const SetterRule rule{firstFontId + static_cast<DISPID>(which), EditPermission::design, EditGate::atEntry,
+                          HistoryEntry::afterChange};
+    // Every font given is a change: fonts are not compared.
+    return setProperty(rule, {
+                                 .validate = [&]() -> AutomationResult {
+                                     if (!font)
+                                         return E_POINTER;
+                                     FontManager* fonts = target()->getReportDefinition()->getFontManager();
+                                     if (!fonts)
+                                         return E_OUTOFMEMORY;
+                                     RETURN_IF_FAILED(ChartFonts::storedFontOf(*font, *fonts, stored));
+                                     return font->QueryInterface(IID_IFontDisp, given.putVoid());
+                                 },
+                                 .apply = [&]() -> AutomationResult {
+                                     RDChartStyle* style = target()->getChartStyle();
+                                     if (!style)
+                                         return E_POINTER;
+                                     style->look().font(which) = stored;
+                                     return m_fonts.attach(which, given.get());
+                                 },
+                                 .announce = [&] { announceContent(); },
+                             });
+}
+
+HRESULT RDChartObjectProxy::fontObjectChanged(ChartFont which) const
+{
+    RDChartObject* chart = target();
+    IFontDisp* held = m_fonts.held(which);
+    if (!chart || !held || !chart->getChartStyle())
+        return E_POINTER;
+    FontManager* fonts = chart->getReportDefinition()->getFontManager();
+    if (!fonts)
+        return E_OUTOFMEMORY;
+    LOGFONTW stored{};
+    RETURN_IF_FAILED(ChartFonts::storedFontOf(*held, *fonts, stored));
+    chart->getChartStyle()->look().font(which) = stored;
+    // A host's edit of a font object it holds asks nobody and enters nothing in the history.
+    announceContent();
+    if (auto* document = dynamic_cast<RDReportDocument*>(chart->getDocument()))
+        document->setModified();
+    return S_OK;
+}
+
+// Titles made from the data
+
+HRESULT RDChartObjectProxy::getByDefault(ChartTitle which, VARIANT_BOOL* value) const noexcept
+{
+    return getLook(value, [which](const ChartLook& look) {
+        return look.titleByDefault[static_cast<std::size_t>(which)] ? VARIANT_TRUE : VARIANT_FALSE;
+    });
+}
+
+HRESULT RDChartObjectProxy::putByDefault(DISPID member, ChartTitle which, VARIANT_BOOL value) const noexcept
+{
+    const bool byDefault = value != VARIANT_FALSE;
+    const auto index = static_cast<std::size_t>(which);
+    return changeStyle(
+        member, [&](const RDChartStyle& style) { return style.look().titleByDefault[index] == byDefault; },
+        [&](RDChartStyle& style) -> AutomationResult {
+            style.look().titleByDefault[index] = byDefault;
+            // Switched off, the title keeps the text that it has.
+            if (byDefault)
+                if (RDChartDefinition* definition = target()->getChartDefinition())
+                    makeDefaultTitle(*definition, which);
+            return S_OK;
+        });
+}
+
+// What the chart charts
+
+template <class Made, class Interface>
+HRESULT RDChartObjectProxy::answerCollection(Interface** collection, bool (*refuse)(RDChartObject&)) const noexcept
+{
+    return call(collection, [&]() -> AutomationResult {
+        RDChartObject* chart = target();
+        if (!chart)
+            return E_POINTER;
+        if (refuse && refuse(*chart))
+            return comErrorFromStringId(__uuidof(IGraphObject), ChartAutomationText::invalidGraphDataType);
+        // The collection keeps the chart's own automation object, and finds the chart again through it.
+        ComPtr<IReportObject> self;
+        RETURN_IF_FAILED(
+            const_cast<RDChartObjectProxy*>(this)->QueryInterface(__uuidof(IReportObject), self.putVoid()));
+        const auto made = makeComObject<Made>(getDocument(), *self);
+        return made->QueryInterface(__uuidof(Interface), reinterpret_cast<void**>(collection));
+    });
+}
+
+HRESULT RDChartObjectProxy::get_ConditionFields(IFieldDefinitions** fields)
+{
+    // A chart of a cube has no condition fields.
+    return answerCollection<CMFieldDefinitions>(
+        fields, [](RDChartObject& chart) { return chart.getAnalysisValueGridKind() == ValueGridKind::olap; });
+}
+
+HRESULT RDChartObjectProxy::get_SummaryFields(IObjectSummaryFieldDefinitions** summaries)
+{
+    return answerCollection<CMObjectSummaryFieldDefinitions>(summaries, nullptr);
+}
+
+HRESULT RDChartObjectProxy::changeData(DISPID member, const SetterSteps& steps) const noexcept
+{
+    const SetterRule rule{member, EditPermission::design, EditGate::none, HistoryEntry::afterChange};
+    SetterSteps withViews = steps;
+    withViews.announce = [this] { announceContent(); };
+    return setProperty(rule, withViews);
+}
+
+HRESULT RDChartObjectProxy::getDetailFlag(VARIANT_BOOL* value, bool (*flag)(const ChartConditions&)) const noexcept
+{
+    return withTarget([&](RDChartObject& chart) -> AutomationResult {
+        ChartConditions* conditions = nullptr;
+        RETURN_IF_FAILED(ChartDataEditing::detailConditions(chart, conditions));
+        return returnValue(flag(*conditions), value);
+    });
+}
+
+HRESULT RDChartObjectProxy::get_EnableForEachRecord(VARIANT_BOOL* value)
+{
+    return getDetailFlag(value, [](const ChartConditions& conditions) { return conditions.getForEachRecord(); });
+}
+
+HRESULT RDChartObjectProxy::put_EnableForEachRecord(VARIANT_BOOL value)
+{
+    const bool forEachRecord = value != VARIANT_FALSE;
+    ChartConditions* conditions = nullptr;
+    return changeData(enableForEachRecordId,
+                      {
+                          .validate = [&] { return ChartDataEditing::detailConditions(*target(), conditions); },
+                          .isUnchanged = [&] { return conditions->getForEachRecord() == forEachRecord; },
+                          .apply = [&]() -> AutomationResult {
+                              conditions->setForEachRecord(forEachRecord);
+                              return S_OK;
+                          },
+                      });
+}
+
+HRESULT RDChartObjectProxy::get_EnableSummarizeValues(VARIANT_BOOL* value)
+{
+    return getDetailFlag(value, &ChartDataEditing::summarizesValues);
+}
+
+HRESULT RDChartObjectProxy::put_EnableSummarizeValues(VARIANT_BOOL value)
+{
+    const bool summarize = value != VARIANT_FALSE;
+    ChartConditions* conditions = nullptr;
+    return changeData(enableSummarizeValuesId,
+                      {
+                          .validate = [&] { return ChartDataEditing::detailConditions(*target(), conditions); },
+                          .isUnchanged = [&] { return ChartDataEditing::summarizesValues(*conditions) == summarize; },
+                          .apply = [&]() -> AutomationResult {
+                              // Without summaries the change is still one, though no flag changes.
+                              for (std::size_t index = 0; index < conditions->getSummaryFlagCount(); ++index)
+                                  conditions->setSummaryFlag(index, summarize ? 0 : 1);
+                              return S_OK;
+                          },
+                      });
+}
+
+HRESULT RDChartObjectProxy::get_CrossTabObject(ICrossTabObject** crossTab)
+{
+    return call(crossTab, [&]() -> AutomationResult {
+        RDChartObject* chart = target();
+        if (!chart)
+            return E_POINTER;
+        const RDAnalysisObjectDefinition* definition = chart->getAnalysisDefinition();
+        const RDValueGridDefinitionBase* valueGrid = definition ? definition->getValueGridDefinition() : nullptr;
+        if (!valueGrid || valueGrid->getKind() != ValueGridKind::crossTab)
+            return E_INVALIDARG;
+        RDCrossTabObject* source = static_cast<const RDCrossTabValueGridDefinition&>(*valueGrid).getGridObject();
+        if (!source)
+            return E_INVALIDARG;
+        const ComPtr<IDispatch> proxy = source->getProxyDispatch();
+        if (!proxy)
+            return E_OUTOFMEMORY;
+        return proxy->QueryInterface(__uuidof(ICrossTabObject), reinterpret_cast<void**>(crossTab));
+    });
+}
+
+HRESULT RDChartObjectProxy::get_ConditionFieldSortOrder(INT index, ZTSortDirection* direction)
+{
+    return withTarget([&](RDChartObject& chart) -> AutomationResult {
+        RDGroupOptions* condition = nullptr;
+        RETURN_IF_FAILED(ChartDataEditing::detailCondition(chart, index, condition));
+        return returnValue(static_cast<ZTSortDirection>(condition->getSortDirection()), direction);
+    });
+}
+
+HRESULT RDChartObjectProxy::put_ConditionFieldSortOrder(INT index, ZTSortDirection direction)
+{
+    // Set even when it is the direction already there; neither the history nor the views hear of it.
+    const SetterRule rule{conditionSortOrderId, EditPermission::design, EditGate::none, HistoryEntry::none};
+    RDGroupOptions* condition = nullptr;
+    return setProperty(rule,
+                       {
+                           .validate = [&] { return ChartDataEditing::detailCondition(*target(), index, condition); },
+                           .apply = [&]() -> AutomationResult {
+                               condition->setSortDirection(static_cast<SortDirection>(direction));
+                               return S_OK;
+                           },
+                       });
+}
+
+namespace {
+
+/// A condition whose named groups a host reads or writes must be in specified order.
+HRESULT specifiedCondition(RDChartObject& chart, int index, RDGroupOptions*& condition)
+{
+    RETURN_IF_FAILED(ChartDataEditing::detailCondition(chart, index, condition));
+    if (condition->getSortDirection() != SortDirection::specified)
+        return comErrorFromStringId(__uuidof(IGraphObject), AutomationText::notSpecifiedOrder);
+    return S_OK;
+}
+
+} // namespace
+
+HRESULT RDChartObjectProxy::get_SpecifiedGroups(INT index, VARIANT* groups)
+{
+    return withTarget([&](RDChartObject& chart) -> AutomationResult {
+        if (!groups)
+            return E_POINTER;
+        RDGroupOptions* condition = nullptr;
+        RETURN_IF_FAILED(specifiedCondition(chart, index, condition));
+        return returnSpecifiedGroups(*condition, groups);
+    });
+}
+
+HRESULT RDChartObjectProxy::put_SpecifiedGroups(INT index, VARIANT groups)
+{
+    // The history hears of it, and the views do not.
+    const SetterRule rule{specifiedGroupsId, EditPermission::design, EditGate::none, HistoryEntry::afterChange};
+    RDGroupOptions* condition = nullptr;
+    return setProperty(rule,
+                       {
+                           .validate = [&] { return specifiedCondition(*target(), index, condition); },
+                           .apply = [&]() -> AutomationResult { return takeSpecifiedGroups(&groups, *condition); },
+                       });
 }
 
 } // namespace zentyr

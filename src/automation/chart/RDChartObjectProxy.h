@@ -7,17 +7,43 @@
 #pragma once
 
 #include "automation/objects/RDReportObjectMembers.h"
+#include "automation/chart/ChartFonts.h"
 #include "model/chart/ChartLook.h"
 #include "model/chart/RDChartObject.h"
 
 namespace zentyr {
 
-class RDChartObjectProxy final : public RDReportObjectMembers<Proxy<RDChartObject, IGraphObject, RDReportObjectProxy>>
+class ChartConditions;
+class RDChartStyle;
+
+/// A font member's getter and setter by reference, for one of the chart's text elements.
+#define CHART_FONT(Name, element)                                                                                      \
+    STDMETHODIMP get_##Name(IFontDisp** font) override                                                                 \
+    {                                                                                                                  \
+        return getFont(element, font);                                                                                 \
+    }                                                                                                                  \
+    STDMETHODIMP putref_##Name(IFontDisp* font) override                                                               \
+    {                                                                                                                  \
+        return putFont(element, font);                                                                                 \
+    }
+/// A title's flag that says it is made from the data, under its member's id.
+#define CHART_TITLE_BY_DEFAULT(Name, member, title)                                                                    \
+    STDMETHODIMP get_##Name(VARIANT_BOOL* value) override                                                              \
+    {                                                                                                                  \
+        return getByDefault(title, value);                                                                             \
+    }                                                                                                                  \
+    STDMETHODIMP put_##Name(VARIANT_BOOL value) override                                                               \
+    {                                                                                                                  \
+        return putByDefault(member, title, value);                                                                     \
+    }
+
+class RDChartObjectProxy final
+    : public RDHyperlinkMembers<RDReportObjectMembers<Proxy<RDChartObject, IGraphObject, RDReportObjectProxy>>>
 {
     DECLARE_CLASS(RDChartObjectProxy, RDReportObjectProxy)
 
 public:
-    explicit RDChartObjectProxy(RDChartObject& chart) : RDReportObjectMembers(chart) {}
+    explicit RDChartObjectProxy(RDChartObject& chart) : RDHyperlinkMembers(chart) {}
 
     STDMETHODIMP get_DataType(ZTGraphDataType* type) override;
     STDMETHODIMP get_GraphType(ZTGraphType* type) override;
@@ -246,6 +272,101 @@ public:
     STDMETHODIMP get_ZAxisTitle(BSTR* text) override { return get_Y2AxisTitle(text); }
     STDMETHODIMP put_ZAxisTitle(BSTR text) override { return put_Y2AxisTitle(text); }
 
+    // What the chart charts
+    STDMETHODIMP get_ConditionFields(IFieldDefinitions** fields) override;
+    STDMETHODIMP get_SummaryFields(IObjectSummaryFieldDefinitions** summaries) override;
+    STDMETHODIMP get_EnableForEachRecord(VARIANT_BOOL* value) override;
+    STDMETHODIMP put_EnableForEachRecord(VARIANT_BOOL value) override;
+    STDMETHODIMP get_EnableSummarizeValues(VARIANT_BOOL* value) override;
+    STDMETHODIMP put_EnableSummarizeValues(VARIANT_BOOL value) override;
+    STDMETHODIMP get_CrossTabObject(ICrossTabObject** crossTab) override;
+    STDMETHODIMP get_ConditionFieldSortOrder(INT index, ZTSortDirection* direction) override;
+    STDMETHODIMP put_ConditionFieldSortOrder(INT index, ZTSortDirection direction) override;
+    STDMETHODIMP get_SpecifiedGroups(INT index, VARIANT* groups) override;
+    STDMETHODIMP put_SpecifiedGroups(INT index, VARIANT groups) override;
+
+    // Fonts, as font objects that change the chart when a host changes them
+    CHART_FONT(TitleFont, ChartFont::title)
+    CHART_FONT(SubTitleFont, ChartFont::subtitle)
+    CHART_FONT(FootnoteFont, ChartFont::footnote)
+    CHART_FONT(GroupTitleFont, ChartFont::groupTitle)
+    CHART_FONT(DataTitleFont, ChartFont::dataTitle)
+    CHART_FONT(SeriesTitleFont, ChartFont::seriesTitle)
+    CHART_FONT(LegendFont, ChartFont::legend)
+    STDMETHODIMP get_GroupLabelFont(IFontDisp** font) override { return getFont(ChartFont::groupLabels, font); }
+    /// The type library names the argument an area; it is taken as a font object like the others.
+    STDMETHODIMP putref_GroupLabelFont(IArea* font) override { return putFont(ChartFont::groupLabels, font); }
+    CHART_FONT(DataLabelFont, ChartFont::dataLabels)
+    CHART_FONT(SeriesLabelFont, ChartFont::seriesLabels)
+    STDMETHODIMP get_Data2TitleFont(IFontDisp** font) override { return get_SeriesTitleFont(font); }
+    STDMETHODIMP putref_Data2TitleFont(IFontDisp* font) override { return putref_SeriesTitleFont(font); }
+    STDMETHODIMP get_Data2LabelFont(IFontDisp** font) override { return get_SeriesLabelFont(font); }
+    STDMETHODIMP putref_Data2LabelFont(IFontDisp* font) override { return putref_SeriesLabelFont(font); }
+
+    // Titles made from the data
+    CHART_TITLE_BY_DEFAULT(IsTitleByDefault, titleByDefaultId, ChartTitle::title)
+    CHART_TITLE_BY_DEFAULT(IsSubTitleByDefault, subtitleByDefaultId, ChartTitle::subtitle)
+    CHART_TITLE_BY_DEFAULT(IsFootnoteByDefault, footnoteByDefaultId, ChartTitle::footnote)
+    CHART_TITLE_BY_DEFAULT(IsXAxisTitleByDefault, xAxisByDefaultId, ChartTitle::group)
+    CHART_TITLE_BY_DEFAULT(IsYAxisTitleByDefault, yAxisByDefaultId, ChartTitle::data)
+    CHART_TITLE_BY_DEFAULT(IsZAxisTitleByDefault, zAxisByDefaultId, ChartTitle::series)
+    STDMETHODIMP get_IsGroupsTitleByDefault(VARIANT_BOOL* value) override { return get_IsXAxisTitleByDefault(value); }
+    STDMETHODIMP put_IsGroupsTitleByDefault(VARIANT_BOOL value) override { return put_IsXAxisTitleByDefault(value); }
+    STDMETHODIMP get_IsDataTitleByDefault(VARIANT_BOOL* value) override { return get_IsYAxisTitleByDefault(value); }
+    STDMETHODIMP put_IsDataTitleByDefault(VARIANT_BOOL value) override { return put_IsYAxisTitleByDefault(value); }
+    STDMETHODIMP get_IsSeriesTitleByDefault(VARIANT_BOOL* value) override { return get_IsZAxisTitleByDefault(value); }
+    STDMETHODIMP put_IsSeriesTitleByDefault(VARIANT_BOOL value) override { return put_IsZAxisTitleByDefault(value); }
+    STDMETHODIMP get_IsData2TitleByDefault(VARIANT_BOOL* value) override { return get_IsZAxisTitleByDefault(value); }
+    STDMETHODIMP put_IsData2TitleByDefault(VARIANT_BOOL value) override { return put_IsZAxisTitleByDefault(value); }
+    /// Second names of the data and the series axes' titles.
+    STDMETHODIMP get_DataTitle(BSTR* text) override { return get_YAxisTitle(text); }
+    STDMETHODIMP put_DataTitle(BSTR text) override { return put_YAxisTitle(text); }
+    STDMETHODIMP get_Data2Title(BSTR* text) override { return get_ZAxisTitle(text); }
+    STDMETHODIMP put_Data2Title(BSTR text) override { return put_ZAxisTitle(text); }
+
+    // Scales and the pie's legend
+    STDMETHODIMP get_EnableAutoScaleDataAxis(VARIANT_BOOL* value) override
+    {
+        return getAxisFlag(value, ValueAxis::data, &AxisRange::autoScale);
+    }
+    STDMETHODIMP put_EnableAutoScaleDataAxis(VARIANT_BOOL value) override
+    {
+        return putAxisFlag(autoScaleDataId, ValueAxis::data, &AxisRange::autoScale, value);
+    }
+    STDMETHODIMP get_EnableAutoScaleData2Axis(VARIANT_BOOL* value) override
+    {
+        return getAxisFlag(value, ValueAxis::data2, &AxisRange::autoScale);
+    }
+    STDMETHODIMP put_EnableAutoScaleData2Axis(VARIANT_BOOL value) override
+    {
+        return putAxisFlag(autoScaleData2Id, ValueAxis::data2, &AxisRange::autoScale, value);
+    }
+    STDMETHODIMP get_EnableAutoScaleSeriesAxis(VARIANT_BOOL* value) override
+    {
+        return getConstant(value, VARIANT_FALSE);
+    }
+    STDMETHODIMP put_EnableAutoScaleSeriesAxis(VARIANT_BOOL value) override
+    {
+        return switchOnSeriesFlag(autoScaleSeriesId, &AxisRange::autoScale, value);
+    }
+    STDMETHODIMP get_LegendLayout(ZTPieLegendLayout* value) override
+    {
+        return getField(value, &ChartLook::legendLayout);
+    }
+    STDMETHODIMP put_LegendLayout(ZTPieLegendLayout value) override
+    {
+        return putField(legendLayoutId, value, value >= 0 && value <= 3, &ChartLook::legendLayout);
+    }
+
+    STDMETHODIMP get_ConditionFormula(VARIANT formulaType, BSTR* text) override
+    {
+        return RDReportObjectProxy::get_ConditionFormula(formulaType, text);
+    }
+    STDMETHODIMP put_ConditionFormula(VARIANT formulaType, BSTR text) override
+    {
+        return RDReportObjectProxy::put_ConditionFormula(formulaType, text);
+    }
+
     /// The type library's value of a subtype, and the subtype of a value; null for a value of no subtype.
     static std::int32_t graphTypeOfSubtype(std::int32_t subtype);
     static std::optional<std::int32_t> subtypeOfGraphType(std::int32_t value);
@@ -295,7 +416,45 @@ private:
         graphColorId = 436,
         dataValueNumberFormatId = 437,
         viewingAngleId = 438,
+        enableForEachRecordId = 568,
+        enableSummarizeValuesId = 569,
+        titleFontId = 508,
+        titleByDefaultId = 520,
+        subtitleByDefaultId = 521,
+        footnoteByDefaultId = 522,
+        xAxisByDefaultId = 525,
+        yAxisByDefaultId = 526,
+        zAxisByDefaultId = 527,
+        autoScaleDataId = 528,
+        autoScaleData2Id = 529,
+        autoScaleSeriesId = 530,
+        legendLayoutId = 531,
+        specifiedGroupsId = 722,
+        conditionSortOrderId = 724,
     };
+
+protected:
+    /// The border's formulas, and those of the object format that a chart has.
+    bool acceptsConditionType(std::int32_t type) const override;
+
+private:
+    HRESULT getFont(ChartFont which, IFontDisp** font) const noexcept;
+    HRESULT putFont(ChartFont which, IUnknown* font) const noexcept;
+    /// A host changed the font object of that element: the chart takes its font.
+    HRESULT fontObjectChanged(ChartFont which) const;
+    HRESULT getByDefault(ChartTitle which, VARIANT_BOOL* value) const noexcept;
+    HRESULT putByDefault(DISPID member, ChartTitle which, VARIANT_BOOL value) const noexcept;
+    /// A new collection of the chart's, unless `refuse` says that the chart has none.
+    template <class Made, class Interface>
+    HRESULT answerCollection(Interface** collection, bool (*refuse)(RDChartObject&)) const noexcept;
+    /// A flag of a chart of the details.
+    HRESULT getDetailFlag(VARIANT_BOOL* value, bool (*flag)(const ChartConditions&)) const noexcept;
+    /// A setter of the chart's data definition: no sink is asked, and the views hear of the change.
+    HRESULT changeData(DISPID member, const SetterSteps& steps) const noexcept;
+    /// The views hear that the chart's content changed.
+    void announceContent() const;
+
+    mutable ChartFonts m_fonts{[this](ChartFont which) { return fontObjectChanged(which); }};
 
     HRESULT getTitle(ChartTitle which, BSTR* text) const noexcept;
     HRESULT putTitle(DISPID member, ChartTitle which, BSTR text) const noexcept;
@@ -332,6 +491,9 @@ private:
     HRESULT putAxis(DISPID member, ValueAxis axis, std::int32_t AxisRange::* field, std::int32_t value,
                     bool valid) const noexcept;
     HRESULT putLimit(DISPID member, ValueAxis axis, bool maximum, double value) const noexcept;
+    /// A size that the style keeps with its paired value, which its setter brings along.
+    HRESULT putPairedSize(DISPID member, std::int32_t size, bool valid, std::int32_t ChartLook::* field,
+                          void (RDChartStyle::*set)(std::int32_t)) const noexcept;
     HRESULT putAxisFlag(DISPID member, ValueAxis axis, bool AxisRange::* flag, VARIANT_BOOL value) const noexcept;
     /// The series axis keeps no range, format or steps: an accepted value that asks for a change is recorded as one,
     /// and the graph is told again, but nothing is stored.
@@ -341,3 +503,6 @@ private:
 };
 
 } // namespace zentyr
+
+#undef CHART_FONT
+#undef CHART_TITLE_BY_DEFAULT

@@ -11,6 +11,9 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "support/strings/StringTable.h"
 
+#include <array>
+#include <optional>
+
 namespace zentyr {
 namespace {
 
@@ -89,14 +92,19 @@ std::wstring subtitleFor(const RDReportDefinition* report, std::int16_t level)
 
 } // namespace
 
-void refreshDefaultTitles(RDChartDefinition& definition)
+namespace {
+
+using MadeTitles = std::array<std::wstring, chartTitleCount>;
+
+/// Every title as the data makes it; nothing while the value grid lacks a field.
+std::optional<MadeTitles> madeTitles(const RDChartDefinition& definition)
 {
-    RDChartStyle* style = definition.getStyle();
+    const RDChartStyle* style = definition.getStyle();
     const RDValueGridDefinitionBase* valueGrid = definition.getValueGridDefinition();
     if (!style || !valueGrid || !valueGrid->isComplete())
-        return;
-    ChartLook& look = style->look();
-    std::array<std::wstring, chartTitleCount> made;
+        return std::nullopt;
+    const ChartLook& look = style->look();
+    MadeTitles made;
     const auto at = [&](ChartTitle which) -> std::wstring& { return made[static_cast<std::size_t>(which)]; };
     at(ChartTitle::subtitle) = subtitleFor(definition.getReportDefinition(), valueGrid->getLevel());
     switch (valueGrid->getKind()) {
@@ -113,11 +121,28 @@ void refreshDefaultTitles(RDChartDefinition& definition)
     case ValueGridKind::detail:
     case ValueGridKind::group:
         // Their value grids are not built yet, and so no chart of theirs exists.
-        return;
+        return std::nullopt;
     }
+    return made;
+}
+
+} // namespace
+
+void refreshDefaultTitles(RDChartDefinition& definition)
+{
+    const std::optional<MadeTitles> made = madeTitles(definition);
+    if (!made)
+        return;
+    ChartLook& look = definition.getStyle()->look();
     for (std::size_t index = 0; index < chartTitleCount; ++index)
         if (look.titleByDefault[index])
-            look.titles[index] = made[index];
+            look.titles[index] = (*made)[index];
+}
+
+void makeDefaultTitle(RDChartDefinition& definition, ChartTitle which)
+{
+    if (const std::optional<MadeTitles> made = madeTitles(definition))
+        definition.getStyle()->look().title(which) = (*made)[static_cast<std::size_t>(which)];
 }
 
 } // namespace zentyr

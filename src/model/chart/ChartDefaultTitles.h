@@ -3,11 +3,15 @@
 // others are left as the user set them. Nothing changes while the value grid lacks a field.
 #pragma once
 
+#include "model/chart/ChartLook.h"
+
 namespace zentyr {
 
 class RDChartDefinition;
 
 /// For the definition's own style and value grid.
 void refreshDefaultTitles(RDChartDefinition& definition);
+/// Makes that one title from the data, whatever its by-default flag, and leaves the others alone.
+void makeDefaultTitle(RDChartDefinition& definition, ChartTitle which);
 
 } // namespace zentyr

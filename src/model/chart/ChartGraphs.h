@@ -17,6 +17,7 @@
 namespace zentyr {
 
 class CSRecordStream;
+class StreamDocument;
 class RDReportDefinition;
 
 /// A graph of the chart library, which its holder frees through the interface that made it.
@@ -41,6 +42,13 @@ public:
     virtual bool saveChartToDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream& stream) = 0;
     /// From it; false when there is no such stream or its graph does not load.
     virtual bool loadChartFromDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream& stream) = 0;
+    /// From the plain chart stream of that id, as reports of version 5 stored it; false when there is none, or its
+    /// graph does not load.
+    virtual bool loadOlderChartFromDocument(ChartGraph /*graph*/, std::uint32_t /*chartId*/,
+                                            StreamDocument& /*document*/)
+    {
+        return false;
+    }
     virtual Status saveGraphToCompressedCopy(ChartGraph graph, std::vector<std::byte>& copy) = 0;
     virtual Status loadGraphFromCompressedCopy(ChartGraph graph, std::span<const std::byte> copy) = 0;
 

@@ -5,7 +5,6 @@
 #include "model/chart/ChartMessages.h"
 #include "model/chart/ChartRecords.h"
 #include "model/chart/RDChartStyle.h"
-#include "support/NotBuiltYet.h"
 #include "support/streams/CSArchive.h"
 #include "support/streams/StreamMessages.h"
 
@@ -13,6 +12,40 @@
 
 namespace zentyr {
 namespace {
+
+/// The axes' steps as both stored forms keep them, in this order: the number formats, the automatic-range flags and
+/// the division methods, each in the form's small integer (`integer` wraps a field in it), then the division numbers
+/// whole. `transfer` writes or reads one value.
+template <class Transfer, class Integer, class Look>
+Status transferAxisSteps(Transfer&& transfer, Integer&& integer, Look& look)
+{
+    for (auto& axis : look.axes)
+        RETURN_IF_ERROR(transfer(integer(axis.numberFormat)));
+    for (auto& axis : look.axes)
+        RETURN_IF_ERROR(transfer(integer(axis.autoRange)));
+    for (auto& axis : look.axes)
+        RETURN_IF_ERROR(transfer(integer(axis.divisionMethod)));
+    for (auto& axis : look.axes)
+        RETURN_IF_ERROR(transfer(axis.divisionNumber));
+    return Status::ok;
+}
+
+/// The styles of an older chart expert, three words each. Today's charts take nothing from them, but they stand
+/// between the fields around them, and a count that reaches past the record is a damaged record.
+constexpr std::uint32_t oldStyleEntryBytes = 3 * sizeof(std::uint16_t);
+
+Status skipOldStyleEntries(CSRecordStream& stream)
+{
+    std::uint16_t entries = 0;
+    RETURN_IF_ERROR(stream.read(entries));
+    if (std::uint32_t{entries} * oldStyleEntryBytes > stream.moreInRecord())
+        return StreamError::badVersion;
+    for (std::uint16_t entry = 0; entry < entries; ++entry) {
+        std::uint16_t words[3] = {};
+        RETURN_IF_ERROR(stream.read(words[0], words[1], words[2]));
+    }
+    return Status::ok;
+}
 
 using Font = ChartFont;
 using Title = ChartTitle;
@@ -122,14 +155,8 @@ Status ChartStyleRecord::write(CSRecordStream& stream, const RDChartStyle& style
                                  asCompactLong(look.groupAxisGridline), asCompactLong(look.seriesAxisGridline),
                                  asCompactLong(look.dataAxisGridline), asCompactLong(look.data2AxisGridline)));
     RETURN_IF_ERROR(writeRangeValues(stream, look));
-    for (const AxisRange& axis : look.axes)
-        RETURN_IF_ERROR(stream.write(asCompactLong(axis.numberFormat)));
-    for (const AxisRange& axis : look.axes)
-        RETURN_IF_ERROR(stream.write(asCompactLong(axis.autoRange)));
-    for (const AxisRange& axis : look.axes)
-        RETURN_IF_ERROR(stream.write(asCompactLong(axis.divisionMethod)));
-    for (const AxisRange& axis : look.axes)
-        RETURN_IF_ERROR(stream.write(axis.divisionNumber));
+    RETURN_IF_ERROR(transferAxisSteps([&](auto&& value) { return stream.write(value); },
+                                      [](auto& value) { return asCompactLong(value); }, look));
     const std::int32_t dataPoint = look.dataPoint == labelAndValue ? storedLabelAndValue : look.dataPoint;
     RETURN_IF_ERROR(stream.write(asCompactLong(look.graphColor), asCompactLong(dataPoint),
                                  asCompactLong(look.dataValueNumberFormat)));
@@ -209,16 +236,10 @@ Status ChartStyleRecord::read(CSRecordStream& stream, RDChartStyle& style)
                                 asCompactLong(look.groupAxisGridline), asCompactLong(look.seriesAxisGridline),
                                 asCompactLong(look.dataAxisGridline), asCompactLong(look.data2AxisGridline)));
     RETURN_IF_ERROR(readRangeValues(stream, look));
+    RETURN_IF_ERROR(transferAxisSteps([&](auto&& value) { return stream.read(value); },
+                                      [](auto& value) { return asCompactLong(value); }, look));
     for (AxisRange& axis : look.axes)
-        RETURN_IF_ERROR(stream.read(asCompactLong(axis.numberFormat)));
-    for (AxisRange& axis : look.axes)
-        RETURN_IF_ERROR(stream.read(asCompactLong(axis.autoRange)));
-    for (AxisRange& axis : look.axes)
-        RETURN_IF_ERROR(stream.read(asCompactLong(axis.divisionMethod)));
-    for (AxisRange& axis : look.axes) {
-        RETURN_IF_ERROR(stream.read(axis.divisionNumber));
         axis.divisionNumber = std::max(axis.divisionNumber, std::int32_t{1});
-    }
     RETURN_IF_ERROR(stream.read(asCompactLong(look.graphColor), asCompactLong(look.dataPoint),
                                 asCompactLong(look.dataValueNumberFormat)));
     if (hasViewingAngle(look))
@@ -288,10 +309,7 @@ Status ChartStyleRecord::read(CSRecordStream& stream, RDChartStyle& style)
         }
         if (stream.moreInRecord() == 0)
             return Status::ok;
-        std::uint16_t oldEntries = 0;
-        RETURN_IF_ERROR(stream.read(oldEntries));
-        if (oldEntries > 0)
-            return notBuiltYet("the conversion of the style entries of older charts");
+        RETURN_IF_ERROR(skipOldStyleEntries(stream));
         if (stream.moreInRecord() == 0)
             return Status::ok;
         RETURN_IF_ERROR(stream.read(asCompactLong(look.legendLayout)));
@@ -374,14 +392,8 @@ Status ChartStyleRecord::store(CSArchive& archive, const RDChartStyle& style)
                                   asShort(look.seriesAxisGridline), asShort(look.dataAxisGridline),
                                   asShort(look.data2AxisGridline)));
     RETURN_IF_ERROR(writeRangeValues(archive, look));
-    for (const AxisRange& axis : look.axes)
-        RETURN_IF_ERROR(archive.write(asShort(axis.numberFormat)));
-    for (const AxisRange& axis : look.axes)
-        RETURN_IF_ERROR(archive.write(asShort(axis.autoRange)));
-    for (const AxisRange& axis : look.axes)
-        RETURN_IF_ERROR(archive.write(asShort(axis.divisionMethod)));
-    for (const AxisRange& axis : look.axes)
-        RETURN_IF_ERROR(archive.write(axis.divisionNumber));
+    RETURN_IF_ERROR(transferAxisSteps([&](auto&& value) { return archive.write(value); },
+                                      [](auto& value) { return asShort(value); }, look));
     RETURN_IF_ERROR(
         archive.write(asShort(look.graphColor), asShort(look.dataPoint), asShort(look.dataValueNumberFormat)));
     if (hasViewingAngle(look))
@@ -437,14 +449,8 @@ Status ChartStyleRecord::load(CSArchive& archive, RDChartStyle& style)
                                  asShort(look.seriesAxisGridline), asShort(look.dataAxisGridline),
                                  asShort(look.data2AxisGridline)));
     RETURN_IF_ERROR(readRangeValues(archive, look));
-    for (AxisRange& axis : look.axes)
-        RETURN_IF_ERROR(archive.read(asShort(axis.numberFormat)));
-    for (AxisRange& axis : look.axes)
-        RETURN_IF_ERROR(archive.read(asShort(axis.autoRange)));
-    for (AxisRange& axis : look.axes)
-        RETURN_IF_ERROR(archive.read(asShort(axis.divisionMethod)));
-    for (AxisRange& axis : look.axes)
-        RETURN_IF_ERROR(archive.read(axis.divisionNumber));
+    RETURN_IF_ERROR(transferAxisSteps([&](auto&& value) { return archive.read(value); },
+                                      [](auto& value) { return asShort(value); }, look));
     RETURN_IF_ERROR(
         archive.read(asShort(look.graphColor), asShort(look.dataPoint), asShort(look.dataValueNumberFormat)));
     if (hasViewingAngle(look))

@@ -215,15 +215,27 @@ bool DSChartInterface::saveChartToDocument(ChartGraph graph, std::uint32_t chart
 bool DSChartInterface::loadChartFromDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream& stream)
 {
     StreamDocument* document = stream.getDocument();
-    std::unique_ptr<CSOleStreamFile> file =
-        document ? document->openStream(chartId, readMode, chartStreamName, nullptr) : nullptr;
+    if (!document)
+        return false;
+    const StreamSettings& settings = document->streamSettings();
+    return loadChartStream(graph, chartId, *document, cipherIf(settings.encryptionOn, settings.key, stream.getIV()));
+}
+
+bool DSChartInterface::loadOlderChartFromDocument(ChartGraph graph, std::uint32_t chartId, StreamDocument& document)
+{
+    // The reports of version 5 stored their charts' streams plain.
+    return loadChartStream(graph, chartId, document, std::nullopt);
+}
+
+bool DSChartInterface::loadChartStream(ChartGraph graph, std::uint32_t chartId, StreamDocument& document,
+                                       const Encipherment& cipher)
+{
+    std::unique_ptr<CSOleStreamFile> file = document.openStream(chartId, readMode, chartStreamName, nullptr);
     if (!file)
         return false;
     CSMemFile expanded;
     CSCompressStream copy;
     std::uint32_t expandedSize = 0;
-    const StreamSettings& settings = document->streamSettings();
-    const Encipherment cipher = cipherIf(settings.encryptionOn, settings.key, stream.getIV());
     if (failed(copy.decompress(*file, 0, file->getLength(), expanded, expandedSize, cipher)))
         return false;
     const std::vector<std::byte> image = expanded.detach();

@@ -9,6 +9,7 @@
 
 #include "interfaces/ChartLibrary.h"
 #include "model/chart/ChartGraphs.h"
+#include "support/streams/CipherSettings.h"
 
 #include <windows.h>
 
@@ -34,6 +35,7 @@ public:
 
     bool saveChartToDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream& stream) override;
     bool loadChartFromDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream& stream) override;
+    bool loadOlderChartFromDocument(ChartGraph graph, std::uint32_t chartId, StreamDocument& document) override;
     Status saveGraphToCompressedCopy(ChartGraph graph, std::vector<std::byte>& copy) override;
     Status loadGraphFromCompressedCopy(ChartGraph graph, std::span<const std::byte> copy) override;
 
@@ -73,6 +75,7 @@ public:
 private:
     void setObjectColour(ChartGraph graph, const TDGItemAddress& item, std::uint32_t colour);
 
+    bool loadChartStream(ChartGraph graph, std::uint32_t chartId, StreamDocument& document, const Encipherment& cipher);
     ChartLibrary& m_library;
     std::atomic<std::uint32_t> m_nextChartId{1};
 };

@@ -1,6 +1,12 @@
 #include "model/chart/RDChartDefinition.h"
 
+#include "document/RDReportDocument.h"
 #include "model/chart/ChartRecords.h"
+#include "model/chart/ChartStyleRules.h"
+#include "support/NotBuiltYet.h"
+#include "support/streams/CSArchive.h"
+
+#include <cmath>
 #include "model/chart/RDChartStyle.h"
 
 namespace zentyr {
@@ -75,6 +81,79 @@ Status RDChartDefinition::load(CSArchive& archive)
     RETURN_IF_ERROR(style->load(archive));
     setStyle(style.release());
     return Status::ok;
+}
+
+// The form of reports of version 5
+
+namespace {
+
+constexpr std::uint16_t olderFormVersion = 0x500;
+/// Smaller axis limits are taken for none.
+constexpr double smallestAxisLimit = 1e-14;
+
+} // namespace
+
+Status RDChartDefinition::serialize(CSArchive& archive)
+{
+    if (archive.isStoring())
+        return Status::notSupported;
+    RETURN_IF_ERROR(archive.readLegacyVersion(olderFormVersion));
+    auto* document = dynamic_cast<RDReportDocument*>(archive.getDocument());
+    RDReportDefinition* report = document ? document->getReportDefinition() : nullptr;
+    setReportDefinition(report);
+    auto style = std::make_unique<RDChartStyle>(report);
+    std::uint32_t chartId = 0;
+    std::uint16_t unused = 0;
+    std::uint16_t option = 0;
+    int oldType = 0;
+    int firstOption = 0;
+    RETURN_IF_ERROR(archive.read(chartId, unused, option));
+    RETURN_IF_ERROR(archive.readInt(oldType));
+    RETURN_IF_ERROR(archive.readInt(firstOption));
+    ChartLook& look = style->look();
+    RETURN_IF_ERROR(ChartStyleRules::mapLegacyGraphType(oldType, look.kind, look.subtype));
+    style->setChartId(chartId);
+
+    // A graph that the older stream does not give is the kind's template.
+    if (ChartGraphs* graphs = ChartGraphs::of(report)) {
+        RETURN_IF_ERROR(style->createGraph());
+        if (!document || !graphs->loadOlderChartFromDocument(style->getGraph(), chartId, *document))
+            graphs->chooseTemplate(style->getGraph(), look.kind, look.subtype, look.graphColor != 0);
+    }
+    for (AxisRange& axis : look.axes)
+        axis.autoScale = true;
+    double minimum = 0.0;
+    double maximum = 0.0;
+    RETURN_IF_ERROR(archive.read(minimum, maximum));
+    AxisRange& data = look.axis(ValueAxis::data);
+    if (std::fabs(minimum) > smallestAxisLimit)
+        data.minimum = minimum;
+    if (std::fabs(maximum) > smallestAxisLimit)
+        data.maximum = maximum;
+
+    CSObject* read = nullptr;
+    RETURN_IF_ERROR(archive.readObject(read));
+    if (read)
+        RETURN_IF_ERROR(archive.adopt(*read));
+    std::unique_ptr<CSObject> stored(read);
+    std::unique_ptr<RDValueGridDefinitionBase> valueGrid;
+    RETURN_IF_ERROR(makeOlderValueGrid(option, std::move(stored), valueGrid));
+    valueGrid->setStoredLayout(firstOption);
+    setValueGridDefinition(std::move(valueGrid));
+
+    look.titleByDefault.fill(false);
+    std::wstring dropped;
+    RETURN_IF_ERROR(archive.read(look.title(ChartTitle::title), look.title(ChartTitle::subtitle),
+                                 look.title(ChartTitle::footnote), look.title(ChartTitle::series),
+                                 look.title(ChartTitle::group), dropped, look.title(ChartTitle::data), dropped));
+    setStyle(style.release());
+    return serializeOlderTail(archive);
+}
+
+Status RDChartDefinition::makeOlderValueGrid(std::uint16_t, std::unique_ptr<CSObject>,
+                                             std::unique_ptr<RDValueGridDefinitionBase>&)
+{
+    return notBuiltYet("the value grids of charts and maps over details and groups");
 }
 
 } // namespace zentyr

@@ -5,15 +5,20 @@
 
 #include "model/chart/RDAnalysisObjectDefinition.h"
 
+#include <cstdint>
+#include <memory>
+
 namespace zentyr {
 
 class RDChartStyle;
 
-class RDChartDefinition final : public RDAnalysisObjectDefinition
+class RDChartDefinition : public RDAnalysisObjectDefinition
 {
-    DECLARE_CLASS(RDChartDefinition, RDAnalysisObjectDefinition)
+    DECLARE_PERSISTENT_CLASS(RDChartDefinition, RDAnalysisObjectDefinition)
 
 public:
+    /// For a reader of the older form, which takes the report of its document.
+    RDChartDefinition() : RDChartDefinition(nullptr) {}
     explicit RDChartDefinition(RDReportDefinition* report,
                                std::unique_ptr<RDValueGridDefinitionBase> valueGrid = nullptr,
                                RDChartStyle* style = nullptr);
@@ -31,6 +36,17 @@ public:
     /// The analysis definition's form, then the style's.
     Status store(CSArchive& archive) const;
     Status load(CSArchive& archive);
+    /// The form of the reports of version 5, which is only ever loaded: the style, the old chart kind, the axis's
+    /// range, the titles and the value grid that the definition's class makes. Then the class's own part.
+    Status serialize(CSArchive& archive) override;
+
+protected:
+    /// The value grid of the older form, made by each class of definition in its own way: `option` is the old form's
+    /// second word, `stored` the object that it stored, or null. This class's charts are charts of the groups.
+    virtual Status makeOlderValueGrid(std::uint16_t option, std::unique_ptr<CSObject> stored,
+                                      std::unique_ptr<RDValueGridDefinitionBase>& valueGrid);
+    /// What the class stores after the common part.
+    virtual Status serializeOlderTail(CSArchive& /*archive*/) { return Status::ok; }
 
 private:
     Status readRecords(CSRecordStream& stream);

@@ -224,4 +224,23 @@ Status RDChartObject::createFormattedObject(std::unique_ptr<PFFormattedReportObj
     return Status::ok;
 }
 
+Status RDChartObject::serialize(CSArchive& archive)
+{
+    constexpr std::uint16_t olderFormVersion = 0x500;
+    if (archive.isStoring())
+        return Status::notSupported;
+    RETURN_IF_ERROR(RDAnalysisObject::serialize(archive));
+    RETURN_IF_ERROR(archive.readLegacyVersion(olderFormVersion));
+    CSObject* read = nullptr;
+    RETURN_IF_ERROR(archive.readObject(read, &RDChartDefinition::classRecord));
+    // A chart without a definition stands until one is set.
+    if (read) {
+        RETURN_IF_ERROR(archive.adopt(*read));
+        setDefinition(static_cast<RDChartDefinition*>(read));
+    }
+    RETURN_IF_ERROR(archive.read(asLong(m_extent)));
+    enterReport();
+    return Status::ok;
+}
+
 } // namespace zentyr

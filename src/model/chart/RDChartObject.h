@@ -57,6 +57,8 @@ public:
     bool hasObjectFormatText(std::wstring& text) const override;
 
     Status writeRecords(CSRecordStream& stream) const override;
+    /// The form of reports of version 5, which is only ever loaded.
+    Status serialize(CSArchive& archive) override;
     Status readObjectRecords(CSRecordStream& stream, RDSection& section) override;
     Status store(CSArchive& archive) const override;
     Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;

@@ -13,6 +13,7 @@
 #include "formats/highlighting/ChartHighlightingItem.h"
 #include "model/chart/ChartGraphs.h"
 #include "model/chart/ChartLook.h"
+#include "model/chart/ChartStyleInfo.h"
 #include "support/objects/CSObject.h"
 
 #include <memory>
@@ -63,9 +64,13 @@ public:
     const std::shared_ptr<ChartGraphHolder>& getGraphHolder() const { return m_graph; }
     void setGraphHolder(std::shared_ptr<ChartGraphHolder> holder) { m_graph = std::move(holder); }
     std::uint32_t getChartId() const { return m_chartId; }
+    /// The id under which an older report stored the graph.
+    void setChartId(std::uint32_t id) { m_chartId = id; }
     std::uint32_t getPendingLayout() const { return m_pendingLayout; }
     void clearPendingLayout() { m_pendingLayout = 0; }
     RDReportDefinition* getReportDefinition() const { return m_report; }
+    /// The style as the chart side reads it, without a reference added.
+    IChartStyleInfo* getStyleInfo() { return &m_info; }
     void setReportDefinition(RDReportDefinition* report) { m_report = report; }
 
     // Paired settings, which change together.
@@ -102,6 +107,7 @@ private:
     std::uint16_t m_uses = 0;
     ChartLook m_look;
     std::vector<std::unique_ptr<ChartHighlightingItem>> m_highlighting;
+    ChartStyleInfo m_info{*this};
 };
 
 } // namespace zentyr

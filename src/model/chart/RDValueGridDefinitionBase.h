@@ -18,6 +18,7 @@
 namespace zentyr {
 
 class CSArchive;
+class ChartConditions;
 class CSRecordStream;
 class FieldCollector;
 class RDAreaPair;
@@ -61,6 +62,8 @@ public:
     /// The detail kind numbers its conditions from the definition's id.
     virtual void setId(std::uint16_t /*id*/) {}
     virtual void collectFields(FieldCollector& collector) const = 0;
+    /// The conditions that a chart edits, for the kinds that hold their own; null for the others.
+    virtual ChartConditions* getChartConditions() { return nullptr; }
 
     virtual Status storeToArchive(CSArchive& archive) const = 0;
     virtual Status loadFromArchive(CSArchive& archive) = 0;

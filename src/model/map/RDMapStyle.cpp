@@ -153,4 +153,43 @@ Status RDMapStyle::loadFromArchive(CSArchive& archive)
     return readKindValues(archive, l);
 }
 
+// The interface
+
+HRESULT RDMapStyle::Interface::QueryInterface(REFIID iid, void** out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IMapStyle)) {
+        *out = static_cast<IMapStyle*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+HRESULT RDMapStyle::Interface::getText(std::wstring MapLook::* field, BSTR* text) const
+{
+    if (!text)
+        return E_POINTER;
+    *text = SysAllocStringLen((m_style.m_look.*field).data(), static_cast<UINT>((m_style.m_look.*field).size()));
+    return *text ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT RDMapStyle::Interface::putText(std::wstring MapLook::* field, BSTR text)
+{
+    m_style.m_look.*field = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+    return S_OK;
+}
+
+HRESULT RDMapStyle::Interface::DeleteStyle()
+{
+    // A style that a definition or an instance still uses is theirs to let go: deleting it under them would leave
+    // them pointing at nothing.
+    if (m_style.m_uses != 0)
+        return E_ACCESSDENIED;
+    delete &m_style;
+    return S_OK;
+}
+
 } // namespace zentyr

@@ -3,6 +3,7 @@
 // through a use count; the last release deletes it. It is stored as record 283 and the record of its kind.
 #pragma once
 
+#include "model/map/MapStyleInterface.h"
 #include "support/objects/CSObject.h"
 
 #include <windows.h>
@@ -97,6 +98,8 @@ public:
     MapLook& look() { return m_look; }
     const MapLook& look() const { return m_look; }
     void copyFrom(const RDMapStyle& other) { m_look = other.m_look; }
+    /// The style's IMapStyle, without a reference added.
+    IMapStyle* getStyleInterface() { return &m_interface; }
 
     Status writeRecords(CSRecordStream& stream) const override;
     /// Makes a style from record 283 and the record of its kind, which come next.
@@ -107,8 +110,83 @@ public:
 private:
     Status readRecords(CSRecordStream& stream);
 
+    /// The settings as the map's instance and drawer reach them.
+    class Interface final : public IMapStyle
+    {
+    public:
+        explicit Interface(RDMapStyle& style) : m_style(style) {}
+        Interface(const Interface&) = delete;
+        Interface& operator=(const Interface&) = delete;
+        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
+        ULONG STDMETHODCALLTYPE AddRef() override { return ++m_count; }
+        ULONG STDMETHODCALLTYPE Release() override { return m_count == 0 ? 0 : --m_count; }
+        HRESULT STDMETHODCALLTYPE GetTitle(BSTR* title) override { return getText(&MapLook::title, title); }
+        HRESULT STDMETHODCALLTYPE PutTitle(BSTR title) override { return putText(&MapLook::title, title); }
+        HRESULT STDMETHODCALLTYPE GetKind(long* kind) override { return get(&MapLook::kind, kind); }
+        HRESULT STDMETHODCALLTYPE PutKind(long kind) override { return put(&MapLook::kind, kind); }
+        HRESULT STDMETHODCALLTYPE GetRangeMethod(long* method) override { return get(&MapLook::rangeMethod, method); }
+        HRESULT STDMETHODCALLTYPE PutRangeMethod(long method) override { return put(&MapLook::rangeMethod, method); }
+        HRESULT STDMETHODCALLTYPE GetRangeCount(long* count) override { return get(&MapLook::rangeCount, count); }
+        HRESULT STDMETHODCALLTYPE PutRangeCount(long count) override { return put(&MapLook::rangeCount, count); }
+        HRESULT STDMETHODCALLTYPE GetRangeFlag(long* flag) override { return get(&MapLook::rangeFlag, flag); }
+        HRESULT STDMETHODCALLTYPE PutRangeFlag(long flag) override { return put(&MapLook::rangeFlag, flag); }
+        HRESULT STDMETHODCALLTYPE GetHighColour(long* colour) override { return get(&MapLook::highColour, colour); }
+        HRESULT STDMETHODCALLTYPE PutHighColour(long colour) override { return put(&MapLook::highColour, colour); }
+        HRESULT STDMETHODCALLTYPE GetLowColour(long* colour) override { return get(&MapLook::lowColour, colour); }
+        HRESULT STDMETHODCALLTYPE PutLowColour(long colour) override { return put(&MapLook::lowColour, colour); }
+        HRESULT STDMETHODCALLTYPE GetDotSize(long* size) override { return get(&MapLook::dotSize, size); }
+        HRESULT STDMETHODCALLTYPE PutDotSize(long size) override { return put(&MapLook::dotSize, size); }
+        HRESULT STDMETHODCALLTYPE GetPieSize(long* size) override { return get(&MapLook::pieSize, size); }
+        HRESULT STDMETHODCALLTYPE PutPieSize(long size) override { return put(&MapLook::pieSize, size); }
+        HRESULT STDMETHODCALLTYPE GetPieFlag(long* flag) override { return get(&MapLook::pieFlag, flag); }
+        HRESULT STDMETHODCALLTYPE PutPieFlag(long flag) override { return put(&MapLook::pieFlag, flag); }
+        HRESULT STDMETHODCALLTYPE GetBarSize(long* size) override { return get(&MapLook::barSize, size); }
+        HRESULT STDMETHODCALLTYPE PutBarSize(long size) override { return put(&MapLook::barSize, size); }
+        HRESULT STDMETHODCALLTYPE GetShowLegend(long* shown) override { return get(&MapLook::showLegend, shown); }
+        HRESULT STDMETHODCALLTYPE PutShowLegend(long shown) override { return put(&MapLook::showLegend, shown); }
+        HRESULT STDMETHODCALLTYPE GetLegendKind(long* kind) override { return get(&MapLook::legendKind, kind); }
+        HRESULT STDMETHODCALLTYPE PutLegendKind(long kind) override { return put(&MapLook::legendKind, kind); }
+        HRESULT STDMETHODCALLTYPE GetLegendTitle(BSTR* title) override { return getText(&MapLook::legendTitle, title); }
+        HRESULT STDMETHODCALLTYPE PutLegendTitle(BSTR title) override { return putText(&MapLook::legendTitle, title); }
+        HRESULT STDMETHODCALLTYPE GetLegendSubtitle(BSTR* subtitle) override
+        {
+            return getText(&MapLook::legendSubtitle, subtitle);
+        }
+        HRESULT STDMETHODCALLTYPE PutLegendSubtitle(BSTR subtitle) override
+        {
+            return putText(&MapLook::legendSubtitle, subtitle);
+        }
+        HRESULT STDMETHODCALLTYPE GetCustomTitles(long* custom) override { return get(&MapLook::customTitles, custom); }
+        HRESULT STDMETHODCALLTYPE PutCustomTitles(long custom) override { return put(&MapLook::customTitles, custom); }
+        HRESULT STDMETHODCALLTYPE DeleteStyle() override;
+
+    private:
+        /// Widened by the field's own type: signed fields with their sign, the others with zeros.
+        template <class Field>
+        HRESULT get(Field MapLook::* field, long* value) const
+        {
+            if (!value)
+                return E_POINTER;
+            *value = static_cast<long>(m_style.m_look.*field);
+            return S_OK;
+        }
+        /// The low bits that the field holds.
+        template <class Field>
+        HRESULT put(Field MapLook::* field, long value)
+        {
+            m_style.m_look.*field = static_cast<Field>(value);
+            return S_OK;
+        }
+        HRESULT getText(std::wstring MapLook::* field, BSTR* text) const;
+        HRESULT putText(std::wstring MapLook::* field, BSTR text);
+
+        RDMapStyle& m_style;
+        ULONG m_count = 0;
+    };
+
     std::uint16_t m_uses = 0;
     MapLook m_look;
+    Interface m_interface{*this};
 };
 
 } // namespace zentyr

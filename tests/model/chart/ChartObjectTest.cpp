@@ -1,7 +1,11 @@
+#include "framework/Bstr.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
 #include "model/definition/GridObjects.h"
 #include "tests/model/chart/ChartFixture.h"
+
+#include <array>
+#include <iterator>
 
 namespace zentyr::test {
 namespace {
@@ -267,6 +271,90 @@ TEST_F(ChartObjectTest, AStyleRecordThatEndsAfterTheChartIdReadsWithAutomaticSca
     EXPECT_EQ(read->look().graphOption, 0);
     EXPECT_EQ(read->getChartId(), id);
     EXPECT_EQ(FakeChartGraphs::graphOf(read->getGraph()).content, "bars of sums") << "the graph of that id";
+}
+
+/// The chart side reads the style's kind, subtype and graph through its interface, and finds a label's alias there.
+TEST_F(ChartObjectTest, TheStylesInterfaceGivesItsKindGraphAndLabelAliases)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDChartObject& chart = placeChart(reportHeader, makeDefinition(&crossTab));
+    RDChartStyle& style = *chart.getChartStyle();
+    IChartStyleInfo& info = *style.getStyleInfo();
+    ASSERT_EQ(info.SetChartSubtype(31), S_OK);
+    long subtype = 0;
+    ASSERT_EQ(info.GetChartSubtype(&subtype), S_OK);
+    EXPECT_EQ(style.look().subtype, 31);
+    void* graph = nullptr;
+    ASSERT_EQ(info.GetGraph(&graph), S_OK);
+    EXPECT_EQ(graph, style.getGraph());
+    EXPECT_EQ(info.AddRef(), 1u);
+    EXPECT_EQ(info.Release(), 0u);
+    EXPECT_EQ(info.Release(), 0u) << "a count of 0 stays and deletes nothing";
+    EXPECT_EQ(info.DeleteStyle(), E_ACCESSDENIED) << "its definition uses it";
+
+    style.look().labelAliases[L"BC"] = L"British Columbia";
+    IChartLabelAlias* none = reinterpret_cast<IChartLabelAlias*>(&info);
+    ASSERT_EQ(info.FindLabelAlias(Bstr(L"NY").get(), &none), S_OK);
+    EXPECT_EQ(none, nullptr);
+    ComPtr<IChartLabelAlias> alias;
+    ASSERT_EQ(info.FindLabelAlias(Bstr(L"BC").get(), alias.put()), S_OK);
+    ASSERT_NE(alias.get(), nullptr);
+    Bstr text;
+    ASSERT_EQ(alias->GetAliasLabel(text.put()), S_OK);
+    EXPECT_EQ(std::wstring(text.get()), L"British Columbia");
+    ASSERT_EQ(alias->SetSourceLabel(Bstr(L"B.C.").get()), S_OK);
+    EXPECT_FALSE(style.look().labelAliases.contains(L"BC"));
+    EXPECT_EQ(style.look().labelAliases.at(L"B.C."), L"British Columbia");
+    ASSERT_EQ(alias->DeleteAlias(), S_OK);
+    EXPECT_TRUE(style.look().labelAliases.empty());
+    EXPECT_EQ(alias->GetSourceLabel(text.put()), E_POINTER) << "the entry has gone";
+}
+
+/// Styles of an older chart expert stand between the by-default flags and the pie's legend, three words each: they
+/// are passed over, and what follows them is read in its place; a count that reaches past the record refuses it.
+TEST_F(ChartObjectTest, TheStylesOfAnOlderChartExpertArePassedOver)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDChartObject& chart = placeChart(reportHeader, makeDefinition(&crossTab));
+    RDChartStyle& style = *chart.getChartStyle();
+    style.look().titleByDefault = {true, false, true, false, true, true};
+    style.look().legendLayout = 2;
+    style.look().graphOption = 9;
+    const std::vector<std::byte> written =
+        storedRecords([&](CSRecordStream& stream) { return style.writeRecords(stream); });
+    // The eight by-default words (title, subtitle, footnote, two reserved, group, data, series), then the count 0.
+    const auto word = [](std::uint16_t value) { return std::array{std::byte(value >> 8), std::byte(value)}; };
+    std::vector<std::byte> flagsThenCount;
+    for (const std::uint16_t flag : {1, 0, 1, 0, 0, 0, 1, 1, 0})
+        std::ranges::copy(word(flag), std::back_inserter(flagsThenCount));
+    const auto found = std::ranges::search(written, flagsThenCount);
+    ASSERT_FALSE(found.empty());
+    const auto count = static_cast<std::size_t>(found.begin() - written.begin()) + flagsThenCount.size() - 2;
+
+    const auto withEntries = [&](std::uint16_t stated, std::uint16_t given) {
+        std::vector<std::byte> bytes(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(count));
+        std::ranges::copy(word(stated), std::back_inserter(bytes));
+        for (std::uint16_t value = 0; value < 3 * given; ++value)
+            std::ranges::copy(word(0x7000 + value), std::back_inserter(bytes));
+        bytes.insert(bytes.end(), written.begin() + static_cast<std::ptrdiff_t>(count) + 2, written.end());
+        // The record's header: two bytes of flags and tag, then four of length.
+        const auto length = static_cast<std::uint32_t>(bytes.size() - 6);
+        for (int i = 0; i < 4; ++i)
+            bytes[2 + i] = std::byte(length >> (8 * (3 - i)));
+        return bytes;
+    };
+    std::unique_ptr<RDChartStyle> read;
+    ASSERT_OK(loadRecords(withEntries(2, 2), [&](CSRecordStream& stream) {
+        return RDChartStyle::readStyleRecord(stream, &report.definition(), read);
+    }));
+    EXPECT_EQ(read->look().legendLayout, 2);
+    EXPECT_EQ(read->look().graphOption, 9);
+    EXPECT_FALSE(read->look().titleByDefault[1]);
+
+    read.reset();
+    EXPECT_FALSE(succeeded(loadRecords(withEntries(0x4000, 1), [&](CSRecordStream& stream) {
+        return RDChartStyle::readStyleRecord(stream, &report.definition(), read);
+    })));
 }
 
 } // namespace

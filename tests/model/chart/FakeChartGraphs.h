@@ -5,6 +5,7 @@
 #include "model/chart/ChartGraphs.h"
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,8 @@ public:
     }
     std::uint32_t takeChartId() override
     {
+        if (fixedId)
+            return *fixedId;
         constexpr std::uint32_t highestId = 99999;
         if (nextId > highestId) {
             nextId = 1;
@@ -92,6 +95,8 @@ public:
 
     std::map<std::uint32_t, std::string> streams;
     std::uint32_t nextId = 1;
+    /// Every id taken is this one, so that two saves of the same report give the same bytes.
+    std::optional<std::uint32_t> fixedId;
     bool wrapped = false;
     int allocated = 0;
     int freed = 0;

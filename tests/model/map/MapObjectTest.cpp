@@ -1,3 +1,4 @@
+#include "framework/Bstr.h"
 #include "model/map/RDMapDefinition.h"
 #include "model/map/RDMapObject.h"
 #include "model/map/RDMapStyle.h"
@@ -30,6 +31,45 @@ protected:
                            [&](CSRecordStream& stream) { return RDMapStyle::readStyleFromRecords(stream, style); });
     }
 };
+
+/// The map's instance and drawer read and set the style through its interface: 16-bit settings come out with the sign
+/// only where the setting has one, and a put keeps the low bits.
+TEST(MapStyleInterface, SettingsPassWithTheirWidthsAndTheCountNeverDeletesTheStyle)
+{
+    auto style = std::make_unique<RDMapStyle>();
+    IMapStyle& settings = *style->getStyleInterface();
+    ComPtr<IMapStyle> queried;
+    ASSERT_EQ(settings.QueryInterface(IID_IMapStyle, queried.putVoid()), S_OK);
+    EXPECT_EQ(settings.QueryInterface(IID_IMapStyle, nullptr), E_INVALIDARG);
+    ComPtr<IUnknown> other;
+    EXPECT_EQ(settings.QueryInterface(IID_IDispatch, other.putVoid()), E_NOINTERFACE);
+
+    style->look().rangeFlag = -2;
+    style->look().rangeMethod = 0xFFFE;
+    long value = 0;
+    ASSERT_EQ(settings.GetRangeFlag(&value), S_OK);
+    EXPECT_EQ(value, -2) << "with its sign";
+    ASSERT_EQ(settings.GetRangeMethod(&value), S_OK);
+    EXPECT_EQ(value, 0xFFFE) << "with zeros";
+    ASSERT_EQ(settings.PutRangeCount(0x12345), S_OK);
+    EXPECT_EQ(style->look().rangeCount, 0x2345);
+    ASSERT_EQ(settings.PutHighColour(0x00ABCDEF), S_OK);
+    EXPECT_EQ(style->look().highColour, 0x00ABCDEFu);
+    ASSERT_EQ(settings.PutKind(3), S_OK);
+    EXPECT_EQ(style->look().kind, MapThemeKind::pieCharts);
+    ASSERT_EQ(settings.PutLegendTitle(Bstr(L"Sales").get()), S_OK);
+    Bstr title;
+    ASSERT_EQ(settings.GetLegendTitle(title.put()), S_OK);
+    EXPECT_EQ(std::wstring(title.get()), L"Sales");
+    EXPECT_EQ(settings.GetCustomTitles(nullptr), E_POINTER);
+
+    // Its count reaching 0 leaves the style; deleting it waits until no holder uses it.
+    queried = nullptr;
+    EXPECT_EQ(style->look().legendTitle, L"Sales");
+    style->addUse();
+    EXPECT_EQ(settings.DeleteStyle(), E_ACCESSDENIED);
+    RDMapStyle::releaseUse(style.release());
+}
 
 TEST_F(MapObjectTest, AStyleWritesItsLegendAndTheRecordOfItsKind)
 {

@@ -1,0 +1,483 @@
+// The members of a chart's automation object that give its fonts, make its titles from its data, and say what it
+// charts: its condition fields, the data options and the orders of a chart of the details, its cross-tab, and the
+// formulas of its border and format.
+
+#include "automation/chart/CMFieldDefinitions.h"
+#include "framework/Bstr.h"
+#include "framework/SafeArray.h"
+#include "model/chart/ChartConditions.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/groups/RDGroupOptions.h"
+#include "model/groups/RDValueRangeList.h"
+#include "tests/automation/ChartAutomation.h"
+#include "tests/harness/EditSink.h"
+
+#include <olectl.h>
+
+namespace zentyr::test {
+namespace {
+
+/// The automation errors of the messages: the string id + 512, in the facility of interfaces.
+constexpr HRESULT errorOf(std::uint32_t stringId)
+{
+    return static_cast<HRESULT>(0x80040000u | (stringId + 512));
+}
+constexpr HRESULT invalidGroupNumber = errorOf(30473);
+constexpr HRESULT notSpecifiedOrder = errorOf(31441);
+constexpr HRESULT invalidCrossTabField = errorOf(30450);
+
+/// A chart of the details as the value grid of that kind will hold it: its own conditions, summaries and options.
+class DetailConditions final : public RDValueGridDefinitionBase, public ChartConditions
+{
+public:
+    explicit DetailConditions(RDReportDefinition* report) : RDValueGridDefinitionBase(report) {}
+
+    std::vector<RDGroupOptions> conditions;
+    std::vector<std::int32_t> summaryFlags;
+    bool forEachRecord = false;
+
+    ValueGridKind getKind() const override { return ValueGridKind::detail; }
+    bool isSingleSeries() const override { return conditions.size() < 2; }
+    std::int16_t getConditionLevelCount() const override { return static_cast<std::int16_t>(conditions.size()); }
+    void collectFields(FieldCollector&) const override {}
+    Status storeToArchive(CSArchive&) const override { return Status::notSupported; }
+    Status loadFromArchive(CSArchive&) override { return Status::notSupported; }
+    Status readRecordBody(CSRecordStream&) override { return Status::notSupported; }
+    ChartConditions* getChartConditions() override { return this; }
+
+    std::size_t getConditionCount() const override { return conditions.size(); }
+    RDGroupOptions& getCondition(std::size_t index) override { return conditions.at(index); }
+    Status appendCondition(const RDGroupOptions& options) override
+    {
+        conditions.push_back(options);
+        return Status::ok;
+    }
+    void removeCondition(std::size_t index) override { conditions.erase(conditions.begin() + index); }
+    std::size_t getSummaryCount() const override { return summaryFlags.size(); }
+    bool getForEachRecord() const override { return forEachRecord; }
+    void setForEachRecord(bool value) override { forEachRecord = value; }
+    std::size_t getSummaryFlagCount() const override { return summaryFlags.size(); }
+    std::int32_t getSummaryFlag(std::size_t index) const override { return summaryFlags.at(index); }
+    void setSummaryFlag(std::size_t index, std::int32_t flag) override { summaryFlags.at(index) = flag; }
+};
+
+class ChartDataMembers : public ChartAutomation
+{
+protected:
+    RDChartObject& model() const { return *getProxiedObject<RDChartObject>(chart.get()); }
+    RDCrossTabValueGridDefinition& crossTabGrid() const
+    {
+        return static_cast<RDCrossTabValueGridDefinition&>(*model().getChartDefinition()->getValueGridDefinition());
+    }
+    /// Makes the chart one of the details, on the customer, with two summaries.
+    DetailConditions& chartTheDetails()
+    {
+        auto made = std::make_unique<DetailConditions>(&report.definition());
+        DetailConditions& detail = *made;
+        detail.conditions.emplace_back(&report.column(L"Orders.Customer"));
+        detail.summaryFlags = {0, 0};
+        model().getChartDefinition()->setValueGridDefinition(std::move(made));
+        return detail;
+    }
+    ComPtr<IFieldDefinitions> conditionFields()
+    {
+        ComPtr<IFieldDefinitions> fields;
+        EXPECT_EQ(chart->get_ConditionFields(fields.put()), S_OK);
+        return fields;
+    }
+    static LONG countOf(IFieldDefinitions& fields)
+    {
+        LONG count = -1;
+        EXPECT_EQ(fields.get_Count(&count), S_OK);
+        return count;
+    }
+    static std::wstring nameOf(IFieldDefinitions& fields, LONG index)
+    {
+        ComPtr<IFieldDefinition> field;
+        EXPECT_EQ(fields.get_Item(index, field.put()), S_OK);
+        Bstr name;
+        EXPECT_EQ(field->get_Name(name.put()), S_OK);
+        return name.get() ? name.get() : L"";
+    }
+    static ComPtr<IFontDisp> makeFont(const wchar_t* face, std::int64_t points)
+    {
+        FONTDESC description{sizeof(FONTDESC),
+                             const_cast<LPOLESTR>(face),
+                             CY{.int64 = points * 10000},
+                             FW_NORMAL,
+                             ANSI_CHARSET,
+                             FALSE,
+                             FALSE,
+                             FALSE};
+        ComPtr<IFontDisp> font;
+        EXPECT_EQ(OleCreateFontIndirect(&description, IID_IFontDisp, font.putVoid()), S_OK);
+        return font;
+    }
+    static CY sizeOf(IFontDisp* font)
+    {
+        ComPtr<IFont> ole;
+        EXPECT_EQ(font->QueryInterface(IID_IFont, ole.putVoid()), S_OK);
+        CY size{};
+        EXPECT_EQ(ole->get_Size(&size), S_OK);
+        return size;
+    }
+    /// A 2 x n array of texts, a column for each pair.
+    static Variant textPairs(std::vector<std::pair<std::wstring, std::wstring>> pairs, LONG lowerBound = 0)
+    {
+        const SAFEARRAYBOUND bounds[] = {{2, lowerBound}, {static_cast<ULONG>(pairs.size()), lowerBound}};
+        SafeArray array(VT_BSTR, bounds);
+        const SafeArrayData<BSTR> elements = array.data<BSTR>();
+        for (std::size_t index = 0; index < pairs.size(); ++index) {
+            elements[2 * index] = SysAllocString(pairs[index].first.c_str());
+            elements[2 * index + 1] = SysAllocString(pairs[index].second.c_str());
+        }
+        return std::move(array).toVariant();
+    }
+};
+
+TEST_F(ChartDataMembers, EachMemberHasItsPlaceAndDispatchIdInTheInterface)
+{
+    struct Row
+    {
+        const wchar_t* name;
+        DISPID id;
+        int index;         ///< of the getter
+        INVOKEKIND setter; ///< which follows it; 0 for none
+    };
+    constexpr auto none = static_cast<INVOKEKIND>(0);
+    constexpr Row rows[] = {
+        {L"ConditionFields", 566, 121, none},
+        {L"SummaryFields", 567, 122, none},
+        {L"EnableForEachRecord", 568, 123, INVOKE_PROPERTYPUT},
+        {L"EnableSummarizeValues", 569, 125, INVOKE_PROPERTYPUT},
+        {L"CrossTabObject", 570, 127, none},
+        {L"TitleFont", 508, 128, INVOKE_PROPERTYPUTREF},
+        {L"GroupTitleFont", 511, 134, INVOKE_PROPERTYPUTREF},
+        {L"GroupLabelFont", 515, 142, INVOKE_PROPERTYPUTREF},
+        {L"SeriesLabelFont", 517, 146, INVOKE_PROPERTYPUTREF},
+        {L"IsTitleByDefault", 520, 148, INVOKE_PROPERTYPUT},
+        {L"IsZAxisTitleByDefault", 527, 158, INVOKE_PROPERTYPUT},
+        {L"EnableAutoScaleDataAxis", 528, 160, INVOKE_PROPERTYPUT},
+        {L"EnableAutoScaleSeriesAxis", 530, 164, INVOKE_PROPERTYPUT},
+        {L"LegendLayout", 531, 166, INVOKE_PROPERTYPUT},
+        {L"ConditionFieldSortOrder", 724, 168, INVOKE_PROPERTYPUT},
+        {L"SpecifiedGroups", 722, 170, INVOKE_PROPERTYPUT},
+        {L"DataTitle", 712, 172, INVOKE_PROPERTYPUT},
+        {L"Data2Title", 713, 174, INVOKE_PROPERTYPUT},
+        {L"IsGroupsTitleByDefault", 714, 176, INVOKE_PROPERTYPUT},
+        {L"IsSeriesTitleByDefault", 717, 178, INVOKE_PROPERTYPUT},
+        {L"IsDataTitleByDefault", 715, 180, INVOKE_PROPERTYPUT},
+        {L"IsData2TitleByDefault", 716, 182, INVOKE_PROPERTYPUT},
+        {L"Data2TitleFont", 718, 184, INVOKE_PROPERTYPUTREF},
+        {L"Data2LabelFont", 719, 186, INVOKE_PROPERTYPUTREF},
+        {L"ConditionFormula", 760, 188, INVOKE_PROPERTYPUT},
+        {L"CssClass", 549, 190, INVOKE_PROPERTYPUT},
+        {L"HyperlinkType", 901, 192, INVOKE_PROPERTYPUT},
+        {L"HyperlinkText", 902, 194, INVOKE_PROPERTYPUT},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(idOf(row.name), row.id) << row.name;
+        std::vector<std::pair<INVOKEKIND, int>> expected{{INVOKE_PROPERTYGET, row.index}};
+        if (row.setter != none)
+            expected.emplace_back(row.setter, row.index + 1);
+        EXPECT_EQ(placesOf(row.id), expected) << row.name;
+    }
+}
+
+TEST_F(ChartDataMembers, AFontObjectIsHandedOutOnceAndItsChangesReachTheChart)
+{
+    // The style keeps minus the height in pixels of a 96 pixels-per-inch screen: 16 pixels are 12 points.
+    look().font(ChartFont::title).lfHeight = -16;
+    ComPtr<IFontDisp> first;
+    ComPtr<IFontDisp> second;
+    ASSERT_EQ(chart->get_TitleFont(first.put()), S_OK);
+    ASSERT_EQ(chart->get_TitleFont(second.put()), S_OK);
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_EQ(sizeOf(first.get()).int64, 120000) << "12 points";
+
+    // A host's change to the font object it holds changes the chart, and enters nothing in the history.
+    ASSERT_EQ(chart->put_Title(Bstr(L"Sales").get()), S_OK);
+    report.document->setModified(false);
+    ComPtr<IFont> ole;
+    ASSERT_EQ(first->QueryInterface(IID_IFont, ole.putVoid()), S_OK);
+    ASSERT_EQ(ole->put_Size(CY{.int64 = 180000}), S_OK);
+    EXPECT_EQ(look().font(ChartFont::title).lfHeight, -24) << "18 points";
+    EXPECT_TRUE(report.document->isModified());
+
+    // A font given by reference is stored in pixels, and is the one handed out after.
+    const ComPtr<IFontDisp> given = makeFont(L"Courier New", 12);
+    ASSERT_EQ(chart->putref_LegendFont(given.get()), S_OK);
+    EXPECT_EQ(look().font(ChartFont::legend).lfHeight, -16);
+    EXPECT_EQ(std::wstring(look().font(ChartFont::legend).lfFaceName), L"Courier New");
+    ComPtr<IFontDisp> legend;
+    ASSERT_EQ(chart->get_LegendFont(legend.put()), S_OK);
+    EXPECT_EQ(legend.get(), given.get());
+
+    // The second names reach the series' fonts, and the group labels take a font through their area-typed argument.
+    ComPtr<IFontDisp> series;
+    ComPtr<IFontDisp> data2;
+    ASSERT_EQ(chart->get_SeriesTitleFont(series.put()), S_OK);
+    ASSERT_EQ(chart->get_Data2TitleFont(data2.put()), S_OK);
+    EXPECT_EQ(series.get(), data2.get());
+    ASSERT_EQ(chart->putref_GroupLabelFont(reinterpret_cast<IArea*>(makeFont(L"Arial", 18).get())), S_OK);
+    EXPECT_EQ(look().font(ChartFont::groupLabels).lfHeight, -24);
+    // Something that is no font is refused, and changes nothing.
+    ComPtr<IDispatch> notAFont;
+    ASSERT_EQ(crossTab->QueryInterface(IID_IDispatch, notAFont.putVoid()), S_OK);
+    EXPECT_EQ(chart->putref_DataLabelFont(reinterpret_cast<IFontDisp*>(notAFont.get())), E_NOINTERFACE);
+}
+
+TEST_F(ChartDataMembers, TitlesMadeFromTheDataComeBackWhenTheirFlagIsSetAgain)
+{
+    Bstr made;
+    ASSERT_EQ(chart->get_YAxisTitle(made.put()), S_OK);
+    ASSERT_FALSE(std::wstring(made.get()).empty()) << "the summary's name";
+    ASSERT_EQ(chart->put_DataTitle(Bstr(L"Money").get()), S_OK);
+    VARIANT_BOOL byDefault = VARIANT_TRUE;
+    ASSERT_EQ(chart->get_IsDataTitleByDefault(&byDefault), S_OK);
+    EXPECT_EQ(byDefault, VARIANT_FALSE) << "a title that a host sets is no longer made";
+
+    ASSERT_EQ(chart->put_IsYAxisTitleByDefault(VARIANT_FALSE), S_OK);
+    Bstr kept;
+    ASSERT_EQ(chart->get_YAxisTitle(kept.put()), S_OK);
+    EXPECT_EQ(std::wstring(kept.get()), L"Money");
+    ASSERT_EQ(chart->put_IsDataTitleByDefault(VARIANT_TRUE), S_OK);
+    Bstr again;
+    ASSERT_EQ(chart->get_DataTitle(again.put()), S_OK);
+    EXPECT_EQ(std::wstring(again.get()), std::wstring(made.get()));
+
+    // Data2Title is the series title, through its other names.
+    ASSERT_EQ(chart->put_Data2Title(Bstr(L"Years").get()), S_OK);
+    Bstr series;
+    ASSERT_EQ(chart->get_Y2AxisTitle(series.put()), S_OK);
+    EXPECT_EQ(std::wstring(series.get()), L"Years");
+    ASSERT_EQ(chart->get_IsData2TitleByDefault(&byDefault), S_OK);
+    EXPECT_EQ(byDefault, VARIANT_FALSE);
+}
+
+TEST_F(ChartDataMembers, ASecondNameAsksTheHostUnderTheNameItCalls)
+{
+    ConnectedSink connected;
+    connect(connected);
+    EditSink* sink = connected.sink.get();
+    sink->answer = S_FALSE;
+    EXPECT_EQ(chart->put_DataTitle(Bstr(L"Refused").get()), S_OK);
+    EXPECT_EQ(chart->put_IsSeriesTitleByDefault(VARIANT_FALSE), S_OK);
+    EXPECT_EQ(chart->putref_Data2LabelFont(makeFont(L"Arial", 20).get()), S_OK);
+    EXPECT_THAT(sink->asked, testing::ElementsAre(360, 527, 517));
+    EXPECT_NE(look().title(ChartTitle::data), L"Refused");
+    EXPECT_TRUE(look().titleByDefault[static_cast<std::size_t>(ChartTitle::series)]);
+}
+
+TEST_F(ChartDataMembers, TheLegendLayoutAndTheScalesTakeTheirValues)
+{
+    for (const std::int32_t taken : {3, 0, 2, 1}) {
+        EXPECT_EQ(put(531, Variant(taken)), S_OK) << taken;
+        EXPECT_EQ(asInt(get(531)), taken);
+    }
+    EXPECT_EQ(put(531, Variant(4)), E_INVALIDARG);
+    EXPECT_EQ(put(531, Variant(-1)), E_INVALIDARG);
+    EXPECT_EQ(look().legendLayout, 1);
+
+    ASSERT_EQ(chart->put_EnableAutoScaleData2Axis(VARIANT_TRUE), S_OK);
+    EXPECT_TRUE(look().axis(ValueAxis::data2).autoScale);
+    EXPECT_FALSE(look().axis(ValueAxis::data).autoScale);
+    // The series axis's scale can be switched on, never off, and always reads as off.
+    ASSERT_EQ(chart->put_EnableAutoScaleSeriesAxis(VARIANT_TRUE), S_OK);
+    ASSERT_EQ(chart->put_EnableAutoScaleSeriesAxis(VARIANT_FALSE), S_OK);
+    EXPECT_TRUE(look().axis(ValueAxis::series).autoScale);
+    VARIANT_BOOL scaled = VARIANT_TRUE;
+    ASSERT_EQ(chart->get_EnableAutoScaleSeriesAxis(&scaled), S_OK);
+    EXPECT_EQ(scaled, VARIANT_FALSE);
+}
+
+TEST_F(ChartDataMembers, AChartOfACrossTabTakesItsConditionsFromTheCrossTabsGroups)
+{
+    RDCrossTabObject& grid = *getProxiedObject<RDCrossTabObject>(crossTab.get());
+    ASSERT_EQ(grid.addRow(report.column(L"Orders.Date")), Status::ok);
+    ASSERT_EQ(grid.addColumn(report.column(L"Orders.Notes")), Status::ok);
+    const ComPtr<IFieldDefinitions> fields = conditionFields();
+    ASSERT_EQ(countOf(*fields), 1);
+    EXPECT_EQ(nameOf(*fields, 1), L"{Orders.Customer}");
+    ComPtr<IFieldDefinition> outside;
+    EXPECT_EQ(fields->get_Item(0, outside.put()), DISP_E_BADINDEX);
+    EXPECT_EQ(fields->get_Item(2, outside.put()), DISP_E_BADINDEX);
+
+    // The second row group makes two conditions; a third is refused before the field is looked at.
+    EXPECT_EQ(fields->Add(Variant(L"{Orders.Amount}")), invalidCrossTabField) << "no group of the cross-tab";
+    ASSERT_EQ(fields->Add(Variant(L"{Orders.Date}")), S_OK);
+    ASSERT_EQ(countOf(*fields), 2);
+    EXPECT_EQ(nameOf(*fields, 2), L"{Orders.Date}");
+    EXPECT_EQ(fields->Add(Variant(L"no such field")), E_INVALIDARG);
+
+    // At the rows' layout the first of two cannot go; the second can, by its name.
+    EXPECT_EQ(fields->Delete(Variant(1)), invalidCrossTabField);
+    EXPECT_EQ(fields->Delete(Variant(L"{orders.date}")), E_INVALIDARG) << "names are compared in their case";
+    ASSERT_EQ(fields->Delete(Variant(L"{Orders.Date}")), S_OK);
+    ASSERT_EQ(countOf(*fields), 1);
+
+    // The column group after a row makes rows by columns.
+    ASSERT_EQ(fields->Add(Variant(L"{Orders.Notes}")), S_OK);
+    EXPECT_EQ(crossTabGrid().getStoredLayout(), 2);
+    EXPECT_EQ(nameOf(*fields, 2), L"{Orders.Notes}");
+    ASSERT_EQ(fields->Delete(Variant(2)), S_OK);
+
+    // The only condition goes: the layout shows none, and the document is not marked.
+    report.document->setModified(false);
+    ASSERT_EQ(fields->Delete(Variant(1)), S_OK);
+    EXPECT_EQ(countOf(*fields), 0);
+    EXPECT_EQ(crossTabGrid().getStoredLayout(), 4);
+    EXPECT_FALSE(report.document->isModified());
+    ASSERT_EQ(fields->Add(Variant(L"{Orders.Customer}")), S_OK);
+    EXPECT_EQ(crossTabGrid().getStoredLayout(), 0);
+    EXPECT_TRUE(report.document->isModified());
+}
+
+TEST_F(ChartDataMembers, TheDetailMembersRefuseAChartOfACrossTabWhichNamesItsCrossTab)
+{
+    VARIANT_BOOL flag = VARIANT_TRUE;
+    EXPECT_EQ(chart->get_EnableForEachRecord(&flag), E_INVALIDARG);
+    EXPECT_EQ(chart->put_EnableForEachRecord(VARIANT_TRUE), E_INVALIDARG);
+    EXPECT_EQ(chart->get_EnableSummarizeValues(&flag), E_INVALIDARG);
+    EXPECT_EQ(chart->put_EnableSummarizeValues(VARIANT_FALSE), E_INVALIDARG);
+    ZTSortDirection direction = ztAscendingOrder;
+    EXPECT_EQ(chart->get_ConditionFieldSortOrder(1, &direction), E_INVALIDARG);
+    Variant groups;
+    EXPECT_EQ(chart->get_SpecifiedGroups(1, groups.put()), E_INVALIDARG);
+
+    ComPtr<ICrossTabObject> source;
+    ASSERT_EQ(chart->get_CrossTabObject(source.put()), S_OK);
+    EXPECT_EQ(getProxiedObject<RDCrossTabObject>(source.get()), getProxiedObject<RDCrossTabObject>(crossTab.get()));
+    ComPtr<IObjectSummaryFieldDefinitions> summaries;
+    EXPECT_EQ(chart->get_SummaryFields(summaries.put()), S_OK);
+    ASSERT_NE(summaries.get(), nullptr);
+}
+
+TEST_F(ChartDataMembers, AChartOfTheDetailsOrdersAndNamesItsGroups)
+{
+    DetailConditions& detail = chartTheDetails();
+    ZTSortDirection direction = ztSpecifiedOrder;
+    ASSERT_EQ(chart->get_ConditionFieldSortOrder(1, &direction), S_OK);
+    EXPECT_EQ(direction, ztAscendingOrder);
+    EXPECT_EQ(chart->get_ConditionFieldSortOrder(0, &direction), invalidGroupNumber);
+    EXPECT_EQ(chart->put_ConditionFieldSortOrder(2, ztDescendingOrder), invalidGroupNumber);
+    Variant groups;
+    EXPECT_EQ(chart->get_SpecifiedGroups(1, groups.put()), notSpecifiedOrder);
+
+    // Columns with an empty from text are skipped; the array is read from its own bounds.
+    ASSERT_EQ(chart->put_ConditionFieldSortOrder(1, ztSpecifiedOrder), S_OK);
+    ASSERT_EQ(chart->put_SpecifiedGroups(1, textPairs({{L"West", L"a"}, {L"", L"b"}, {L"East", L"c"}}, 1)), S_OK);
+    ASSERT_EQ(chart->get_SpecifiedGroups(1, groups.put()), S_OK);
+    ASSERT_EQ(groups.vt, VT_ARRAY | VT_BSTR);
+    LONG columns = -1;
+    ASSERT_EQ(SafeArrayGetUBound(groups.parray, 2, &columns), S_OK);
+    EXPECT_EQ(columns, 1) << "two ranges, from 0";
+    const RDValueRangeList* ranges = detail.conditions[0].getSpecifiedGroups();
+    ASSERT_NE(ranges, nullptr);
+    ASSERT_EQ(ranges->ranges.size(), 2u);
+    EXPECT_EQ(ranges->ranges[1].groupName, L"East");
+    EXPECT_EQ(ranges->ranges[1].conditionText, L"c");
+
+    // Shapes that are no pairs of texts are refused and leave the ranges.
+    SafeArray oneRow(VT_BSTR, 3);
+    EXPECT_EQ(chart->put_SpecifiedGroups(1, std::move(oneRow).toVariant()), E_INVALIDARG);
+    const SAFEARRAYBOUND numberBounds[] = {{2, 0}, {1, 0}};
+    SafeArray numbers(VT_I4, numberBounds);
+    EXPECT_EQ(chart->put_SpecifiedGroups(1, std::move(numbers).toVariant()), E_INVALIDARG);
+    EXPECT_EQ(detail.conditions[0].getSpecifiedGroups()->ranges.size(), 2u);
+
+    // Another order drops them.
+    ASSERT_EQ(chart->put_ConditionFieldSortOrder(1, ztOriginalOrder), S_OK);
+    EXPECT_EQ(detail.conditions[0].getSpecifiedGroups(), nullptr);
+}
+
+TEST_F(ChartDataMembers, AChartOfTheDetailsSummarizesOrShowsEachRecord)
+{
+    DetailConditions& detail = chartTheDetails();
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    ASSERT_EQ(chart->get_EnableSummarizeValues(&flag), S_OK);
+    EXPECT_EQ(flag, VARIANT_TRUE);
+    ASSERT_EQ(chart->put_EnableSummarizeValues(VARIANT_FALSE), S_OK);
+    EXPECT_EQ(detail.summaryFlags, (std::vector<std::int32_t>{1, 1}));
+    ASSERT_EQ(chart->get_EnableSummarizeValues(&flag), S_OK);
+    EXPECT_EQ(flag, VARIANT_FALSE);
+
+    ASSERT_EQ(chart->put_EnableForEachRecord(VARIANT_TRUE), S_OK);
+    EXPECT_TRUE(detail.forEachRecord);
+    ASSERT_EQ(chart->get_EnableForEachRecord(&flag), S_OK);
+    EXPECT_EQ(flag, VARIANT_TRUE);
+
+    // Without summaries the values count as summarized, and switching that off is still a change.
+    detail.summaryFlags.clear();
+    report.document->setModified(false);
+    ASSERT_EQ(chart->put_EnableSummarizeValues(VARIANT_FALSE), S_OK);
+    EXPECT_TRUE(report.document->isModified());
+    ASSERT_EQ(chart->get_EnableSummarizeValues(&flag), S_OK);
+    EXPECT_EQ(flag, VARIANT_TRUE);
+
+    // Its condition fields are its own, two at most.
+    const ComPtr<IFieldDefinitions> fields = conditionFields();
+    ASSERT_EQ(fields->Add(Variant(L"{Orders.Date}")), S_OK);
+    EXPECT_EQ(countOf(*fields), 2);
+    EXPECT_EQ(fields->Add(Variant(L"{Orders.Amount}")), E_INVALIDARG);
+    ASSERT_EQ(fields->Delete(Variant(L"{Orders.Customer}")), S_OK);
+    EXPECT_EQ(nameOf(*fields, 1), L"{Orders.Date}");
+}
+
+TEST_F(ChartDataMembers, TheKindOfAChartOfTheDetailsMustFitItsOwnConditionsAndSummaries)
+{
+    chartTheDetails();
+    // One condition and two summaries: a scatter chart fits, a bubble chart wants three.
+    EXPECT_EQ(chart->put_GraphType(ztScatter), S_OK);
+    EXPECT_EQ(look().subtype, 70);
+    EXPECT_EQ(chart->put_GraphType(ztBubble), errorOf(31423));
+    EXPECT_EQ(look().subtype, 70);
+}
+
+TEST_F(ChartDataMembers, AGoneChartAnswersNothingAndItsCollectionCountsNothing)
+{
+    const ComPtr<IFieldDefinitions> fields = conditionFields();
+    ComPtr<IFontDisp> font;
+    ASSERT_EQ(chart->get_TitleFont(font.put()), S_OK);
+    RDChartObject& placed = model();
+    placed.getSection()->deleteObject(placed);
+
+    LONG count = 7;
+    EXPECT_EQ(fields->get_Count(&count), E_POINTER);
+    EXPECT_EQ(fields->Add(Variant(L"{Orders.Customer}")), E_POINTER);
+    ComPtr<IReportObject> parent;
+    EXPECT_EQ(fields->get_Parent(parent.put()), E_POINTER);
+    ComPtr<IFontDisp> again;
+    EXPECT_EQ(chart->get_TitleFont(again.put()), E_POINTER);
+    EXPECT_EQ(again.get(), nullptr);
+    EXPECT_EQ(chart->put_LegendLayout(ztNoPieLegend), E_POINTER);
+    EXPECT_EQ(chart->put_IsTitleByDefault(VARIANT_FALSE), E_POINTER);
+    ZTSortDirection direction = ztDescendingOrder;
+    EXPECT_EQ(chart->get_ConditionFieldSortOrder(1, &direction), E_POINTER);
+    EXPECT_EQ(direction, ztDescendingOrder) << "a failing getter leaves its answer alone";
+    ComPtr<ICrossTabObject> source;
+    EXPECT_EQ(chart->get_CrossTabObject(source.put()), E_POINTER);
+    // A host's change to a font object it still holds reaches no chart, and breaks nothing.
+    ComPtr<IFont> ole;
+    ASSERT_EQ(font->QueryInterface(IID_IFont, ole.putVoid()), S_OK);
+    EXPECT_EQ(ole->put_Size(CY{.int64 = 100000}), S_OK);
+}
+
+TEST_F(ChartDataMembers, ConditionFormulasAreThoseOfTheBorderAndOfTheChartsFormat)
+{
+    ASSERT_EQ(chart->put_ConditionFormula(Variant(L"suppress"), Bstr(L"true").get()), S_OK);
+    Bstr text;
+    ASSERT_EQ(chart->get_ConditionFormula(Variant(60), text.put()), S_OK);
+    EXPECT_EQ(std::wstring(text.get()), L"true");
+    ASSERT_EQ(chart->put_ConditionFormula(Variant(45), Bstr(L"255").get()), S_OK);
+    for (const std::int32_t refused : {48, 63, 64, 66, 68, 39}) {
+        EXPECT_EQ(chart->put_ConditionFormula(Variant(refused), Bstr(L"true").get()), E_INVALIDARG) << refused;
+        Bstr none;
+        EXPECT_EQ(chart->get_ConditionFormula(Variant(refused), none.put()), E_INVALIDARG) << refused;
+    }
+    EXPECT_EQ(chart->put_ConditionFormula(Variant(2.0), Bstr(L"true").get()), DISP_E_TYPEMISMATCH);
+}
+
+} // namespace
+} // namespace zentyr::test

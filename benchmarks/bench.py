@@ -14,6 +14,8 @@ from pathlib import Path
 RUNS = 3
 REGIONS = 50
 MANY_REGIONS = 100_000
+# The groups of the report whose group headers each hold a cross-tab.
+CROSSTAB_GROUPS = 1_000
 STARTUP_ROWS = 1_000
 MEGABYTE = 1024 * 1024
 # How often the peak memory's watcher looks for its process and reads its mark.
@@ -133,7 +135,7 @@ class Bench:
         return statistics.median(self.run(program, *arguments)[1] for _ in range(RUNS))
 
     def report(self, work, rows, regions=REGIONS):
-        output = windows_path(self.work / f"out-{work}-{rows}-{regions}.{work}")
+        output = windows_path(self.work / f"out-{work}-{rows}-{regions}.{'pdf' if work == 'groupcrosstab' else work}")
         return self.timed(self.root / "benchmarks/sales_report.vbs", windows_path(self.database(rows, regions)),
                           work, output)
 
@@ -186,6 +188,10 @@ def main(root, rows):
     read_peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(rows)), "read",
                            windows_path(bench.work / "out-read-memory"))
 
+    say(f"Exporting {count(tenth)} rows in {count(CROSSTAB_GROUPS)} groups to PDF, with a cross-tab in each group header")
+    grouped_pdf = bench.report("pdf", tenth, CROSSTAB_GROUPS)
+    group_crosstab = bench.report("groupcrosstab", tenth, CROSSTAB_GROUPS)
+
     say(f"Exporting {count(rows)} rows to PDF, for the peak memory")
     peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(rows)), "pdf",
                       windows_path(bench.work / f"out-pdf-{rows}-memory.pdf"))
@@ -214,6 +220,8 @@ def main(root, rows):
         "at most 2 times")
     add(f"ReadRecords, {count(tenth)} rows, cross-tab of 10,000 x 100", "the same without the cross-tab",
         wide_tenth, read_tenth, "")
+    add(f"PDF, {count(tenth)} rows in {count(CROSSTAB_GROUPS)} groups, a cross-tab in each group header",
+        "the same without the cross-tabs", group_crosstab, grouped_pdf, "")
     add(f"peak memory, {count(rows)} rows, cross-tab of 10,000 x 100", "", wide_peak, None, "", unit="MB")
     add(f"peak memory, {count(tenth)} rows, cross-tab of 10,000 x 100", "", wide_tenth_peak, None, "", unit="MB")
     add(f"peak memory, {count(rows)} rows, cross-tab of {REGIONS} x 12", "", crosstab_peak, None, "", unit="MB")

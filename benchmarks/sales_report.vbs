@@ -3,7 +3,8 @@
 '   WORK is "read" (ReadRecords), "csv" or "pdf" (an export to OUTPUT, reading included), or "save" (saves the report
 '   to OUTPUT, for the start-up measure); "crosstab" reads the report with a cross-tab of the regions by month in its
 '   footer, and "widecrosstab" with one of 10,000 rows by 100 columns, each with the sum of the prices and the count
-'   of the customers in every cell.
+'   of the customers in every cell; "groupcrosstab" exports to PDF with a cross-tab in each region's header, of the
+'   tens of the quantities by the prices' tenths.
 ' The last line is "seconds=" and the time the work took, as the script host's clock gives it.
 
 Const groupOnAnyValue = 14   ' ztGCAnyValue
@@ -46,10 +47,11 @@ Function BuildReport(database)
     Set BuildReport = report
 End Function
 
-' The report footer's cross-tab: its rows and columns are grouped by the fields given, the dates by month.
-Sub AddCrossTab(report, rowField, columnField)
+' A cross-tab in the area's first section, below what the section holds: its rows and columns are grouped by the
+' fields given, the dates by month.
+Sub AddCrossTab(report, area, top, rowField, columnField)
     Dim crossTab
-    Set crossTab = report.Areas("RF").Sections(1).AddCrossTabObject(0, 0)
+    Set crossTab = report.Areas(area).Sections(1).AddCrossTabObject(0, top)
     crossTab.RowGroups.Add rowField
     crossTab.ColumnGroups.Add columnField
     If columnField = "{sales.sold}" Then crossTab.ColumnGroups(1).Condition = monthly
@@ -70,18 +72,23 @@ Sub Main(arguments)
     Dim report, work, started
     Set report = BuildReport(arguments(0))
     work = arguments(1)
-    If work = "crosstab" Then AddCrossTab report, "{sales.region}", "{sales.sold}"
+    If work = "crosstab" Then AddCrossTab report, "RF", 0, "{sales.region}", "{sales.sold}"
     If work = "widecrosstab" Then
         ' Ten thousand rows of ids, and a hundred columns of the prices' cents.
         report.FormulaFields.Add "Row", "{sales.id} mod 10000"
         report.FormulaFields.Add "Cents", "Truncate({sales.price} * 100) mod 100"
-        AddCrossTab report, "{@Row}", "{@Cents}"
+        AddCrossTab report, "RF", 0, "{@Row}", "{@Cents}"
+    End If
+    If work = "groupcrosstab" Then
+        report.FormulaFields.Add "Tens", "Truncate({sales.qty} / 10)"
+        report.FormulaFields.Add "Tenths", "Truncate({sales.price} * 10) mod 10"
+        AddCrossTab report, "GH1", 300, "{@Tens}", "{@Tenths}"
     End If
     started = Timer
     Select Case work
         Case "read" report.ReadRecords
         Case "csv" ExportTo report, separatedValues, arguments(2)
-        Case "pdf" ExportTo report, pdfFormat, arguments(2)
+        Case "pdf", "groupcrosstab" ExportTo report, pdfFormat, arguments(2)
         Case "save" report.Save arguments(2)
         Case "crosstab", "widecrosstab" report.ReadRecords
         Case Else Err.Raise 5, , "There is no work """ & work & """."

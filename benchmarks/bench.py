@@ -135,7 +135,7 @@ class Bench:
         return statistics.median(self.run(program, *arguments)[1] for _ in range(RUNS))
 
     def report(self, work, rows, regions=REGIONS):
-        output = windows_path(self.work / f"out-{work}-{rows}-{regions}.{'pdf' if work == 'groupcrosstab' else work}")
+        output = windows_path(self.work / f"out-{work}-{rows}-{regions}.{'pdf' if work in ('groupcrosstab', 'groupchart') else work}")
         return self.timed(self.root / "benchmarks/sales_report.vbs", windows_path(self.database(rows, regions)),
                           work, output)
 
@@ -191,6 +191,8 @@ def main(root, rows):
     say(f"Exporting {count(tenth)} rows in {count(CROSSTAB_GROUPS)} groups to PDF, with a cross-tab in each group header")
     grouped_pdf = bench.report("pdf", tenth, CROSSTAB_GROUPS)
     group_crosstab = bench.report("groupcrosstab", tenth, CROSSTAB_GROUPS)
+    say("The same with a chart of the cross-tab in its place, the cross-tab hidden")
+    group_chart = bench.report("groupchart", tenth, CROSSTAB_GROUPS)
 
     say(f"Exporting {count(rows)} rows to PDF, for the peak memory")
     peak = bench.peak(bench.root / "benchmarks/sales_report.vbs", windows_path(bench.database(rows)), "pdf",
@@ -222,6 +224,8 @@ def main(root, rows):
         wide_tenth, read_tenth, "")
     add(f"PDF, {count(tenth)} rows in {count(CROSSTAB_GROUPS)} groups, a cross-tab in each group header",
         "the same without the cross-tabs", group_crosstab, grouped_pdf, "")
+    add(f"PDF, {count(tenth)} rows in {count(CROSSTAB_GROUPS)} groups, a chart in each group header",
+        "the same with a cross-tab of its values in its place", group_chart, group_crosstab, "at most 2 times")
     add(f"peak memory, {count(rows)} rows, cross-tab of 10,000 x 100", "", wide_peak, None, "", unit="MB")
     add(f"peak memory, {count(tenth)} rows, cross-tab of 10,000 x 100", "", wide_tenth_peak, None, "", unit="MB")
     add(f"peak memory, {count(rows)} rows, cross-tab of {REGIONS} x 12", "", crosstab_peak, None, "", unit="MB")

@@ -4,7 +4,8 @@
 '   to OUTPUT, for the start-up measure); "crosstab" reads the report with a cross-tab of the regions by month in its
 '   footer, and "widecrosstab" with one of 10,000 rows by 100 columns, each with the sum of the prices and the count
 '   of the customers in every cell; "groupcrosstab" exports to PDF with a cross-tab in each region's header, of the
-'   tens of the quantities by the prices' tenths.
+'   tens of the quantities by the prices' tenths; "groupchart" the same with a chart of that cross-tab in its place,
+'   the cross-tab itself hidden.
 ' The last line is "seconds=" and the time the work took, as the script host's clock gives it.
 
 Const groupOnAnyValue = 14   ' ztGCAnyValue
@@ -59,6 +60,14 @@ Sub AddCrossTab(report, area, top, rowField, columnField)
     crossTab.SummaryFields.Add "{sales.customer}"
 End Sub
 
+' A chart of the section's last object, a cross-tab, where the cross-tab stood; the cross-tab is hidden.
+Sub AddChartInPlace(section)
+    Dim crossTab
+    Set crossTab = section.ReportObjects(section.ReportObjects.Count)
+    section.AddGraphObject 2, 0, crossTab.Top, crossTab ' 2: ztCrossTabGraph
+    crossTab.Suppress = True
+End Sub
+
 Sub ExportTo(report, format, path)
     Dim options
     Set options = report.ExportOptions
@@ -84,11 +93,17 @@ Sub Main(arguments)
         report.FormulaFields.Add "Tenths", "Truncate({sales.price} * 10) mod 10"
         AddCrossTab report, "GH1", 300, "{@Tens}", "{@Tenths}"
     End If
+    If work = "groupchart" Then
+        report.FormulaFields.Add "Tens", "Truncate({sales.qty} / 10)"
+        report.FormulaFields.Add "Tenths", "Truncate({sales.price} * 10) mod 10"
+        AddCrossTab report, "GH1", 300, "{@Tens}", "{@Tenths}"
+        AddChartInPlace report.Areas("GH1").Sections(1)
+    End If
     started = Timer
     Select Case work
         Case "read" report.ReadRecords
         Case "csv" ExportTo report, separatedValues, arguments(2)
-        Case "pdf", "groupcrosstab" ExportTo report, pdfFormat, arguments(2)
+        Case "pdf", "groupcrosstab", "groupchart" ExportTo report, pdfFormat, arguments(2)
         Case "save" report.Save arguments(2)
         Case "crosstab", "widecrosstab" report.ReadRecords
         Case Else Err.Raise 5, , "There is no work """ & work & """."

@@ -323,6 +323,198 @@ std::vector<RecordColumn> RecordFormatJob::columnsOf(const AreaPairRecord& area)
     return columns;
 }
 
+std::vector<const ObjectRecord*> RecordFormatJob::gridsOf(const SectionRecord& section)
+{
+    std::vector<const ObjectRecord*> grids;
+    if (isAlwaysSuppressed(section.sectionFormat))
+        return grids;
+    for (std::uint16_t each = 0; section.objects && each < section.objectCount; ++each)
+        if (const ObjectRecord* object = section.objects[each];
+            object && object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::grid) && object->kindRecord &&
+            !isAlwaysSuppressed(*object))
+            grids.push_back(object);
+    std::stable_sort(grids.begin(), grids.end(),
+                     [](const ObjectRecord* a, const ObjectRecord* b) { return a->left < b->left; });
+    return grids;
+}
+
+namespace {
+
+/// The shape of a cell table, from the grid's record: which rows are headings and which slots of a row are its
+/// row headings, its summary labels and its data.
+struct GridShapeOfTable
+{
+    std::uint16_t headingRows = 1;
+    std::uint16_t headingColumns = 1;
+    std::uint16_t stride = 1;
+    bool labelRow = false;
+    bool labelColumn = false;
+
+    explicit GridShapeOfTable(const GridObjectRecord& grid)
+    {
+        headingRows = std::max<std::uint16_t>(grid.columnHeadingCount > 0 ? grid.columnHeadingCount - 1 : 0, 1);
+        headingColumns = std::max<std::uint16_t>(grid.rowHeadingCount > 0 ? grid.rowHeadingCount - 1 : 0, 1);
+        stride = std::max<std::uint16_t>(grid.summaryCount, 1);
+        const bool labels = grid.showsSummaryLabels != 0 && grid.summaryCount > 0;
+        labelRow = labels && grid.summaryLayout == static_cast<std::uint16_t>(ExportSummaryLayout::horizontal);
+        labelColumn = labels && grid.summaryLayout == static_cast<std::uint16_t>(ExportSummaryLayout::vertical);
+    }
+    std::uint16_t firstDataRow() const { return static_cast<std::uint16_t>(headingRows + (labelRow ? 1 : 0)); }
+    std::uint16_t firstDataColumn() const { return static_cast<std::uint16_t>(headingColumns + (labelColumn ? 1 : 0)); }
+};
+
+const GridCellRecord* slotOf(const GridRowRecord* row, std::size_t slot)
+{
+    return row && row->cells && slot < row->slotCount ? row->cells[slot] : nullptr;
+}
+
+} // namespace
+
+ExportResult RecordFormatJob::gridLines(const GridObjectRecord& grid,
+                                        const std::function<bool(const FieldRecord&)>& formatted, GridLines& lines)
+{
+    lines.clear();
+    const GridTableRecord* table = nullptr;
+    const auto ask = m_callbacks->getLabelledGridTable ? m_callbacks->getLabelledGridTable : m_callbacks->getGridTable;
+    if (!ask || ask(m_callbacks->context, &grid, &table) != ok)
+        return fail(L"The server could not give the cells of a cross-tab.");
+    if (!table || !table->rows)
+        return ExportResult::ok;
+    const GridShapeOfTable shape(grid);
+    const std::uint16_t rows = table->rowCount;
+    const std::uint16_t columns = table->columnCount;
+    if (rows < shape.firstDataRow() || columns < shape.firstDataColumn())
+        return ExportResult::ok;
+
+    // The line of each data row and the field of each table column's summaries: a heading column has one field,
+    // a label or data column one a summarized field.
+    const auto width = [&](std::uint16_t column) -> std::uint16_t {
+        return column < shape.headingColumns ? 1 : shape.stride;
+    };
+    const auto dataRows = [&] {
+        std::vector<std::uint16_t> kept;
+        for (std::uint16_t row = shape.firstDataRow(); row < rows; ++row)
+            if (table->rows[row] && !table->rows[row]->suppressed)
+                kept.push_back(row);
+        return kept;
+    }();
+    // A data column goes when the grid suppresses every data cell of it.
+    std::vector<bool> columnKept(columns, true);
+    for (std::uint16_t column = shape.firstDataColumn(); column < columns; ++column) {
+        bool any = false;
+        bool allSuppressed = true;
+        for (std::uint16_t row = shape.firstDataRow(); row < rows; ++row)
+            for (std::uint16_t summary = 0; summary < shape.stride; ++summary)
+                if (const GridCellRecord* cell = slotOf(table->rows[row], column * shape.stride + summary)) {
+                    any = true;
+                    allSuppressed = allSuppressed && cell->suppressed;
+                }
+        columnKept[column] = !any || !allSuppressed;
+    }
+    std::vector<std::size_t> firstField(columns + 1, 0);
+    for (std::uint16_t column = 0; column < columns; ++column)
+        firstField[column + 1] = firstField[column] + (columnKept[column] ? width(column) : 0);
+    const std::size_t fieldCount = firstField[columns];
+
+    // A heading that spans stands at the end of its run of columns (rows), unless totals come first: the run begins
+    // after the nearest column (row) before it that is a total of the heading's level or of one around it.
+    const GridRowRecord* sample = dataRows.empty() ? nullptr : table->rows[dataRows.front()];
+    const auto columnLevel = [&](std::uint16_t column) -> int {
+        const GridCellRecord* data = slotOf(sample, column * shape.stride);
+        return data ? data->level : -1;
+    };
+    const auto firstColumnOfSpan = [&](std::uint16_t column, std::uint16_t level) {
+        if (grid.rowTotalsOnLeft || !sample)
+            return column;
+        std::uint16_t first = column;
+        while (first > shape.firstDataColumn() && columnLevel(first - 1) > level)
+            --first;
+        return first;
+    };
+    const auto firstRowOfSpan = [&](std::size_t line, std::uint16_t level) {
+        if (grid.columnTotalsOnTop)
+            return line;
+        std::size_t first = line;
+        while (first > 0 && table->rows[dataRows[first - 1]]->level > level)
+            --first;
+        return first;
+    };
+
+    const auto textOf = [&](const GridCellRecord& cell, bool isData, std::wstring& text) -> ExportResult {
+        text.clear();
+        if (cell.suppressed || !cell.value)
+            return ExportResult::ok;
+        if (!isData) {
+            text = static_cast<const wchar_t*>(cell.value);
+            return ExportResult::ok;
+        }
+        const ObjectRecord* object = cell.object;
+        const auto* field = object && object->objectKind == static_cast<std::uint16_t>(ExportObjectKind::field)
+                                ? static_cast<const FieldObjectRecord*>(object->kindRecord)
+                                : nullptr;
+        if (!field || !field->field)
+            return ExportResult::ok;
+        if (!formatted(*field->field)) {
+            plainValueText(*field->field, cell.value, text);
+            return ExportResult::ok;
+        }
+        const ValueTextRecord* shown = nullptr;
+        if (m_callbacks->formatFieldValue(m_callbacks->context, field, 0, 0, cell.value, &shown) != ok)
+            return fail(L"The server could not give the text of a cross-tab's cell.");
+        if (shown && shown->text)
+            text = shown->text;
+        return ExportResult::ok;
+    };
+
+    std::wstring text;
+    // The column headings, each over the first column that it spans.
+    for (std::uint16_t heading = 0; heading < shape.firstDataRow(); ++heading) {
+        const GridRowRecord* row = table->rows[heading];
+        if (!row || row->suppressed)
+            continue;
+        std::vector<std::wstring>& line = lines.emplace_back(fieldCount);
+        const bool isLabelRow = heading == shape.headingRows;
+        for (std::uint16_t column = shape.firstDataColumn(); column < columns; ++column)
+            for (std::uint16_t summary = 0; summary < (isLabelRow ? shape.stride : 1); ++summary) {
+                const GridCellRecord* cell = slotOf(row, isLabelRow ? column * shape.stride + summary : column);
+                if (!cell)
+                    continue;
+                const std::uint16_t first =
+                    isLabelRow ? column : firstColumnOfSpan(column, static_cast<std::uint16_t>(heading + 1));
+                if (!columnKept[first])
+                    continue;
+                if (const ExportResult result = textOf(*cell, false, text); result != ExportResult::ok)
+                    return result;
+                line[firstField[first] + summary] = text;
+            }
+    }
+    // One line a data row, its row headings in the first row that they span.
+    const std::size_t headingLines = lines.size();
+    for (std::size_t index = 0; index < dataRows.size(); ++index)
+        lines.emplace_back(fieldCount);
+    for (std::size_t index = 0; index < dataRows.size(); ++index) {
+        const GridRowRecord* row = table->rows[dataRows[index]];
+        for (std::uint16_t column = 0; column < columns; ++column) {
+            if (!columnKept[column])
+                continue;
+            const bool isHeading = column < shape.headingColumns;
+            const bool isData = column >= shape.firstDataColumn();
+            for (std::uint16_t summary = 0; summary < width(column); ++summary) {
+                const GridCellRecord* cell = slotOf(row, column * shape.stride + summary);
+                if (!cell)
+                    continue;
+                if (const ExportResult result = textOf(*cell, isData, text); result != ExportResult::ok)
+                    return result;
+                // A total's label stands in the column of its level; a group's value spans the rows of its run.
+                const bool spans = isHeading && row->level > column;
+                const std::size_t line = spans ? firstRowOfSpan(index, static_cast<std::uint16_t>(column + 1)) : index;
+                lines[headingLines + line][firstField[column] + summary] = text;
+            }
+        }
+    }
+    return ExportResult::ok;
+}
+
 std::vector<const ObjectRecord*> RecordFormatJob::objectsOf(const AreaPairRecord& area)
 {
     std::vector<const ObjectRecord*> objects;
@@ -510,10 +702,19 @@ ExportResult RecordFormatJob::plainText(const FieldObjectRecord& field, std::wst
         return fail(L"The server could not give the value of a field.");
     if (!value || !field.field)
         return ExportResult::ok;
+    plainValueText(*field.field, value, text);
+    return ExportResult::ok;
+}
+
+void RecordFormatJob::plainValueText(const FieldRecord& field, const void* value, std::wstring& text)
+{
+    text.clear();
+    if (!value)
+        return;
     // Each case writes into the text in place, so that a walk over the records keeps one text's room.
     double number = 0;
     std::int32_t whole = 0;
-    switch (static_cast<ExportValueType>(field.field->valueType)) {
+    switch (static_cast<ExportValueType>(field.valueType)) {
     case ExportValueType::int8: putInteger<std::int8_t>(value, text); break;
     case ExportValueType::uint8: putInteger<std::uint8_t>(value, text); break;
     case ExportValueType::int16: putInteger<std::int16_t>(value, text); break;
@@ -552,7 +753,6 @@ ExportResult RecordFormatJob::plainText(const FieldObjectRecord& field, std::wst
     case ExportValueType::string:
     case ExportValueType::memo: text = static_cast<const wchar_t*>(value); break;
     }
-    return ExportResult::ok;
 }
 
 ExportResult RecordFormatJob::write(std::wstring_view text)

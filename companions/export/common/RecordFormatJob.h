@@ -12,6 +12,7 @@
 
 #include "companions/export/common/FormatModule.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,6 +106,19 @@ protected:
     /// The value in a plain form: numbers in full with a point and no grouping, dates as year-month-day, times as
     /// hours:minutes:seconds; empty for no value.
     ExportResult plainText(const FieldObjectRecord& field, std::wstring& text);
+    /// A value of the field in that plain form.
+    static void plainValueText(const FieldRecord& field, const void* value, std::wstring& text);
+
+    /// How a cross-tab's cells are read: row by row, the column headings first, one text a column (a summarized
+    /// field of a column has a column of its own). What the grid suppresses is left out: its rows, and the columns
+    /// whose every data cell it suppresses. A heading that spans columns or rows stands in the first of them.
+    /// `formatted` says whether a value of a kind is written as the report formats it, else plain.
+    using GridLines = std::vector<std::vector<std::wstring>>;
+    ExportResult gridLines(const GridObjectRecord& grid, const std::function<bool(const FieldRecord&)>& formatted,
+                           GridLines& lines);
+    /// The cross-tabs and OLAP grids of a section, left to right; none in a section that the report always
+    /// suppresses.
+    static std::vector<const ObjectRecord*> gridsOf(const SectionRecord& section);
 
     /// Appends UTF-8 to the output, flushing now and then.
     ExportResult write(std::wstring_view text);

@@ -146,13 +146,65 @@ ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& colum
     return write(m_row);
 }
 
+bool SeparatedValuesJob::isFormatted(const FieldRecord& field) const
+{
+    return (isNumber(field) && m_options.useReportNumberFormat) ||
+           (isDateOrTime(field) && m_options.useReportDateFormat);
+}
+
+bool SeparatedValuesJob::holdsGrids(const AreaPairRecord& area)
+{
+    if (isAlwaysSuppressed(area.areaFormat))
+        return false;
+    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index)
+        if (area.sections[index] && !gridsOf(*area.sections[index]).empty())
+            return true;
+    return false;
+}
+
+ExportResult SeparatedValuesJob::writeGrids(const AreaPairRecord& area)
+{
+    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index) {
+        const SectionRecord* section = area.sections[index];
+        if (!section || !isSectionShown(*section))
+            continue;
+        for (const ObjectRecord* object : gridsOf(*section)) {
+            if (!isObjectShown(*object))
+                continue;
+            if (const ExportResult result = gridLines(
+                    *static_cast<const GridObjectRecord*>(object->kindRecord),
+                    [this](const FieldRecord& field) { return isFormatted(field); }, m_gridLines);
+                result != ExportResult::ok)
+                return result;
+            for (const std::vector<std::wstring>& line : m_gridLines) {
+                m_row.clear();
+                for (std::size_t field = 0; field < line.size(); ++field) {
+                    if (field > 0)
+                        m_row += m_separator;
+                    appendQuoted(line[field], false, m_row);
+                }
+                m_row += L"\r\n";
+                if (const ExportResult result = write(m_row); result != ExportResult::ok)
+                    return result;
+            }
+        }
+    }
+    return ExportResult::ok;
+}
+
 ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area)
 {
     if (!holdsSubreports(area)) {
-        // One row for the record, of the fields of every section of the area.
+        // One row for the record, of the fields of every section of the area, then the lines of its cross-tabs.
         if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
             return entered;
-        const ExportResult result = isAreaShown(area) ? writeRow(columnsOfArea(area)) : ExportResult::ok;
+        ExportResult result = ExportResult::ok;
+        if (isAreaShown(area)) {
+            if (!columnsOfArea(area).empty())
+                result = writeRow(columnsOfArea(area));
+            if (result == ExportResult::ok && holdsGrids(area))
+                result = writeGrids(area);
+        }
         leaveArea();
         return result;
     }
@@ -182,8 +234,12 @@ ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area)
 ExportResult SeparatedValuesJob::chooseRows()
 {
     m_rowsChosen = true;
+    for (std::uint16_t index = 0; report() && index < report()->areaPairCount; ++index)
+        if (const AreaPairRecord* area = report()->areaPairs[index];
+            area && area->bandKind != static_cast<std::uint16_t>(ExportBandKind::details) && holdsGrids(*area))
+            m_reportHoldsGrids = true;
     const auto showsFields = [this](const AreaPairRecord* area) {
-        return !columnsOf(*area).empty() || holdsSubreports(*area);
+        return !columnsOf(*area).empty() || holdsSubreports(*area) || holdsGrids(*area);
     };
     const std::vector<const AreaPairRecord*> details = areasOfKind(ExportBandKind::details);
     if (std::ranges::any_of(details, showsFields))
@@ -209,6 +265,9 @@ ExportResult SeparatedValuesJob::writeSummaries(const AreaPairRecord& area)
     if (m_rowsOfSummaries)
         if (const std::vector<RecordColumn>& columns = columnsOfArea(area); !columns.empty() && isAreaShown(area))
             result = writeRow(columns);
+    // A cross-tab is written where the report shows it, whichever areas give the rows.
+    if (result == ExportResult::ok && holdsGrids(area) && isAreaShown(area))
+        result = writeGrids(area);
     leaveArea();
     return result;
 }
@@ -222,11 +281,23 @@ ExportResult SeparatedValuesJob::processRecord(const ExportRecordPosition& posit
     const bool firstRecord = !m_started;
     m_started = true;
     if (!parent() && !m_rowsOfSummaries) {
-        if (!atRecord)
+        if (!atRecord && !m_reportHoldsGrids)
             return ExportResult::ok;
-        for (const AreaPairRecord* area : detailAreas())
-            if (const ExportResult result = writeDetails(*area); result != ExportResult::ok)
+        if (!m_reportHoldsGrids) {
+            for (const AreaPairRecord* area : detailAreas())
+                if (const ExportResult result = writeDetails(*area); result != ExportResult::ok)
+                    return result;
+            return ExportResult::ok;
+        }
+        // The cross-tabs of the group and report areas come as the records open and close those areas.
+        for (const AreaPairRecord* area : areasAtRecord(position, atRecord, firstRecord)) {
+            const bool isDetails = area->bandKind == static_cast<std::uint16_t>(ExportBandKind::details);
+            if (const ExportResult result = isDetails           ? writeDetails(*area)
+                                            : holdsGrids(*area) ? writeSummaries(*area)
+                                                                : ExportResult::ok;
+                result != ExportResult::ok)
                 return result;
+        }
         return ExportResult::ok;
     }
     // A subreport's other areas are entered all the same, for what their formulas assign to the variables that the

@@ -5,7 +5,9 @@
 // report's formats. A section of the details that holds a subreport gives a row of its own fields, followed by the
 // rows of the subreport's details for the record. What the report suppresses is not written. A report whose details
 // show no field gives the rows of its group and report areas instead, each as the records open or close it (the
-// summaries of a group after its last record); a report that shows no field anywhere fails, saying so.
+// summaries of a group after its last record); a report that shows no field anywhere fails, saying so. A cross-tab
+// is written where the report shows it, as a user reads it: its column headings first, then a line for each of its
+// rows.
 #pragma once
 
 #include "companions/export/common/RecordFormatJob.h"
@@ -50,6 +52,11 @@ private:
     /// A group or report area: a row of its fields when the details give none, else only its formulas' work.
     ExportResult writeSummaries(const AreaPairRecord& area);
     ExportResult writeRow(const std::vector<RecordColumn>& columns);
+    /// Whether a value of the field is written as the report formats it.
+    bool isFormatted(const FieldRecord& field) const;
+    /// Whether an area shows a cross-tab, and the lines of those that an entered area shows at this record.
+    static bool holdsGrids(const AreaPairRecord& area);
+    ExportResult writeGrids(const AreaPairRecord& area);
     /// The columns of an area, found at its first record: the report's records do not change during the job.
     const std::vector<RecordColumn>& columnsOfArea(const AreaPairRecord& area);
     const std::vector<const AreaPairRecord*>& detailAreas();
@@ -67,6 +74,9 @@ private:
     bool m_rowsChosen = false;
     /// The details show nothing: the group and report areas give the rows, each as the records open and close it.
     bool m_rowsOfSummaries = false;
+    /// A group or report area shows a cross-tab: those areas are entered as the records open and close them.
+    bool m_reportHoldsGrids = false;
+    GridLines m_gridLines;
 };
 
 } // namespace zentyr

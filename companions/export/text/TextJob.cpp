@@ -239,6 +239,51 @@ ExportResult TextJob::sectionLines(const SectionRecord& section, SectionLines& o
                 return result;
         line.text = joined(line.cells);
     }
+    for (const ObjectRecord* grid : gridsOf(section))
+        if (isObjectShown(*grid))
+            if (const ExportResult result = gridTextLines(*grid, out.lines); result != ExportResult::ok)
+                return result;
+    return ExportResult::ok;
+}
+
+ExportResult TextJob::gridTextLines(const ObjectRecord& object, std::vector<LaidOutLine>& lines)
+{
+    GridLines grid;
+    if (const ExportResult result = gridLines(
+            *static_cast<const GridObjectRecord*>(object.kindRecord), [](const FieldRecord&) { return true; }, grid);
+        result != ExportResult::ok)
+        return result;
+    // Each column as wide as its widest text, two blanks apart, from the column where the grid stands; the
+    // headings of the rows to the left, the rest to the right, as figures stand.
+    const std::size_t headings = static_cast<const GridObjectRecord*>(object.kindRecord)->rowHeadingCount > 1
+                                     ? static_cast<const GridObjectRecord*>(object.kindRecord)->rowHeadingCount - 1u
+                                     : 1u;
+    std::vector<std::size_t> widths;
+    for (const std::vector<std::wstring>& line : grid) {
+        widths.resize(std::max(widths.size(), line.size()), 0);
+        for (std::size_t field = 0; field < line.size(); ++field)
+            widths[field] = std::max(widths[field], line[field].size());
+    }
+    const std::wstring indent(m_twipsPerCharacter ? object.left / m_twipsPerCharacter : 0, L' ');
+    for (const std::vector<std::wstring>& fields : grid) {
+        LaidOutLine& line = lines.emplace_back();
+        std::wstring& text = line.text;
+        for (std::size_t field = 0; field < fields.size(); ++field) {
+            if (m_format == TextFormat::tabSeparated) {
+                text += (field == 0 ? L"" : L"\t") + fields[field];
+                continue;
+            }
+            if (widths[field] == 0)
+                continue;
+            const std::wstring pad(widths[field] - fields[field].size(), L' ');
+            text += field == 0 ? L"" : L"  ";
+            text += field < headings ? fields[field] + pad : pad + fields[field];
+        }
+        while (!text.empty() && text.back() == L' ')
+            text.pop_back();
+        if (m_format != TextFormat::tabSeparated && !text.empty())
+            text.insert(0, indent);
+    }
     return ExportResult::ok;
 }
 
@@ -442,7 +487,8 @@ bool TextJob::showsAnything() const
             return false;
         switch (static_cast<ExportObjectKind>(object->objectKind)) {
         case ExportObjectKind::field:
-        case ExportObjectKind::text: return true;
+        case ExportObjectKind::text:
+        case ExportObjectKind::grid: return true;
         case ExportObjectKind::subreport:
             return static_cast<const SubreportRecord*>(object->kindRecord)->report != nullptr;
         default: return false;

@@ -6,7 +6,8 @@
 // the page (TextLineLayout.h); tab-separated text puts a tab between the objects of a line; paginated text is plain
 // text cut into pages of a number of lines, each with the page header and footer, apart by a form feed; a section
 // that asks for a new page before or after it starts or ends one. A subreport's lines follow the line of its section,
-// in columns from the column where the subreport stands.
+// in columns from the column where the subreport stands. A cross-tab gives the lines of its cells after the other
+// lines of its section: its column headings first, then a line for each of its rows.
 #pragma once
 
 #include "companions/export/common/RecordFormatJob.h"
@@ -84,6 +85,9 @@ private:
     ExportResult writeArea(const AreaPairRecord& area);
     /// Whether the section shows at the current record and the pages it asks for; its lines are appended.
     ExportResult sectionLines(const SectionRecord& section, SectionLines& out);
+    /// A cross-tab's lines, as a user reads it: its column headings, then a line for each of its rows, the
+    /// columns as wide as their widest text.
+    ExportResult gridTextLines(const ObjectRecord& grid, std::vector<LaidOutLine>& lines);
     /// Ends a paginated page that has lines of its body.
     ExportResult breakPage();
     /// An object's columns and its text there at the current record, blank where the report suppresses it. An object
@@ -99,7 +103,8 @@ private:
     /// Gives the fields that show the number of pages their text and lays the line out again.
     ExportResult completeLine(LaidOutLine& line, std::uint32_t page, std::uint32_t pages);
     std::wstring joined(const std::vector<TextCell>& cells) const;
-    /// Whether an area of the report holds a field, a text or an in-place subreport that it does not always suppress.
+    /// Whether an area of the report holds a field, a text, a cross-tab or an in-place subreport that it does not
+    /// always suppress.
     bool showsAnything() const;
     ExportResult startPage();
     ExportResult finishPage();

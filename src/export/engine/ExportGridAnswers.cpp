@@ -2,10 +2,27 @@
 
 #include "document/RDReportDocument.h"
 #include "export/DSExportFormatLibrary.h"
+#include "export/engine/EngineMessages.h"
+#include "framework/ResourceStrings.h"
 #include "model/RDReportDefinition.h"
+#include "model/grid/RDGridObject.h"
+#include "pages/grid/PFGridValueGridSource.h"
 #include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
 
 namespace zentyr {
+
+ExportGridAnswers::~ExportGridAnswers()
+{
+    releaseTable();
+    m_context.fields.clear();
+}
+
+void ExportGridAnswers::releaseTable()
+{
+    freeGridTableRecord(std::exchange(m_table, nullptr));
+    m_layout.clear();
+}
 
 CallbackResult ExportGridAnswers::getGridTableLegacy(const GridTableRecord** table) const
 {
@@ -16,13 +33,30 @@ CallbackResult ExportGridAnswers::getGridTableLegacy(const GridTableRecord** tab
 }
 
 CallbackResult ExportGridAnswers::getGridTable(const GridObjectRecord* grid, const GridTableRecord** table,
-                                               bool /*labelled*/) const
+                                               bool labelled)
 {
-    if (!m_scope.window() || !grid || !table)
+    if (!m_scope.window() || !grid || !table || grid->size != sizeof(GridObjectRecord))
         return CallbackResult::badArgument;
     *table = nullptr;
-    (void)notBuiltYet("the cell tables of grids for export");
-    return CallbackResult::failed;
+    releaseTable();
+    const auto& record = static_cast<const GridObjectRecordData&>(*grid);
+    if (!record.object)
+        return CallbackResult::badArgument;
+    if (record.isOlapGrid) {
+        (void)notBuiltYet("the value grids of an OLAP grid at a record");
+        return CallbackResult::failed;
+    }
+    RefPtr<DSValueGrid> values;
+    if (failed(gridValueGridSource().getValueGrid(m_scope.window(), *record.object, values)))
+        return CallbackResult::failed;
+    if (!values)
+        return CallbackResult::ok;
+    const GridTableSource source{.engine = this, .window = m_scope.window(), .values = values, .context = &m_context};
+    switch (makeGridTableRecord(&m_table, record, m_layout, source, labelled)) {
+    case ExportBuildResult::ok: *table = m_table; return CallbackResult::ok;
+    case ExportBuildResult::badArgument: return CallbackResult::badArgument;
+    default: return CallbackResult::failed;
+    }
 }
 
 bool ExportGridAnswers::needPagesFirst() const
@@ -34,9 +68,18 @@ bool ExportGridAnswers::needPagesFirst() const
 Status ExportGridAnswers::handOutGridsAtRecord(bool groupsEnd) const
 {
     const RDReportDefinition* report = m_scope.document().getReportDefinition();
-    if (m_scope.sink().formatLibrary().getVersion() < areaPairModuleVersion && groupsEnd && report &&
-        (report->gridObjects().hasCrossTabs() || report->hasOlapGrids()))
-        return notBuiltYet("the value grids of a cross-tab or OLAP grid at a record");
+    if (m_scope.sink().formatLibrary().getVersion() >= areaPairModuleVersion || !groupsEnd || !report)
+        return Status::ok;
+    if (report->hasOlapGrids())
+        return notBuiltYet("the value grids of an OLAP grid at a record");
+    for (CrossTabRole* crossTab : report->gridObjects().crossTabs()) {
+        const auto* object = dynamic_cast<const RDGridObject*>(&crossTab->asReportObject());
+        RefPtr<DSValueGrid> values;
+        if (object)
+            RETURN_IF_ERROR(gridValueGridSource().getValueGrid(m_scope.window(), *object, values));
+        if (values)
+            return reportError(ExportEngineError::exportFailed, loadString(ExportEngineString::gridsNotSupported));
+    }
     return Status::ok;
 }
 

@@ -63,7 +63,7 @@ CallbackResult ExportValueAnswers::readValue(const RDReportObject* object, RDFie
     if (duplicate)
         *duplicate = 0;
     if (object && object->isText()) {
-        if (failed(textObjectPlainText(static_cast<const RDTextObject&>(*object), m_interpretedText)))
+        if (failed(textObjectPlainText(*window(), static_cast<const RDTextObject&>(*object), m_interpretedText)))
             return CallbackResult::failed;
         *value = m_interpretedText.c_str();
         return CallbackResult::ok;
@@ -93,7 +93,7 @@ CallbackResult ExportValueAnswers::readValue(const RDReportObject* object, RDFie
     return CallbackResult::ok;
 }
 
-Status ExportValueAnswers::textObjectPlainText(const RDTextObject& text, std::wstring& plain) const
+Status textObjectPlainText(DSRecordWindow& window, const RDTextObject& text, std::wstring& plain)
 {
     plain.clear();
     const RDParagraphList* content = text.getContent();
@@ -114,11 +114,11 @@ Status ExportValueAnswers::textObjectPlainText(const RDTextObject& text, std::ws
             if (!field)
                 continue;
             FieldValueRef value;
-            RETURN_IF_ERROR(window()->getCurrentValue(*field, value));
+            RETURN_IF_ERROR(window.getCurrentValue(*field, value));
             if (!value)
                 continue;
             RefPtr<const RDFieldFormatInstance> format;
-            RETURN_IF_ERROR(fieldElement.getFieldFormat().evaluateConditions(window(), field->getValueType(), format));
+            RETURN_IF_ERROR(fieldElement.getFieldFormat().evaluateConditions(&window, field->getValueType(), format));
             FormattedValueText formatted;
             RETURN_IF_ERROR(formatted.formatWithFieldFormat(field->getValueType(), *value, *format));
             plain += formatted.buildFullText();
@@ -136,7 +136,7 @@ CallbackResult ExportValueAnswers::formatValue(const RDReportObject* object, con
         return CallbackResult::badArgument;
     *text = nullptr;
     if (object && object->isText() && !element) {
-        if (failed(textObjectPlainText(static_cast<const RDTextObject&>(*object), m_plainText)))
+        if (failed(textObjectPlainText(*window(), static_cast<const RDTextObject&>(*object), m_plainText)))
             return CallbackResult::failed;
         fillValueTextRecord(m_textRecord, nullptr, &m_plainText);
         *text = &m_textRecord;

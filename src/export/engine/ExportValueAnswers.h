@@ -33,6 +33,9 @@ class RDParagraphList;
 class RDReportObject;
 class RDTextObject;
 
+/// A text object's text at the window's record, its fields formatted, paragraphs apart by a line break.
+Status textObjectPlainText(DSRecordWindow& window, const RDTextObject& text, std::wstring& plain);
+
 class ExportValueAnswers
 {
 public:
@@ -75,8 +78,6 @@ private:
     CallbackResult formatValue(const RDReportObject* object, const RDFieldElement* element, RDFieldDefinition* field,
                                bool applyOverrides, const LineItemRecord* item, const FieldFormatRecord* bundle,
                                const void* value, const ValueTextRecord** text);
-    /// A text object's text at the current record, its fields formatted, paragraphs apart by a line break.
-    Status textObjectPlainText(const RDTextObject& text, std::wstring& plain) const;
     /// The formatted-text record, made again from `laidOut` (of `object`, or of a value without one).
     CallbackResult handOutFormattedText(const RDParagraphList& laidOut, const RDTextObject* object,
                                         const TextRecord** text);

@@ -1,0 +1,467 @@
+// Cross-tabs exported as separated values: region and product down, month across, a sum, a count, an average and a
+// distinct count in every cell, in each region's group header and in the report footer. Every heading, cell,
+// subtotal and total of every line is judged by SQL's GROUP BY over the same random sales (nulls, ties, dates, a
+// printed seed), live and again from the report saved with its data and reopened with the table gone.
+#include "tests/export/engine/PdfPages.h"
+#include "tests/export/engine/RecordExportFixture.h"
+#include "tests/grids/CrossTabReportFixture.h"
+#include "database/engine/QueryEngineHolder.h"
+#include "export/html/DSHtmlPageTranslator.h"
+#include "export/job/PrintExportJob.h"
+#include "support/dates/Periods.h"
+#include "tests/harness/PrivateRegistry.h"
+#include "tests/harness/TempFolder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <regex>
+
+namespace zentyr::test {
+namespace {
+
+std::vector<std::string> fieldsOf(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(line.substr(start, comma - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+class CrossTabSeparatedValues : public CrossTabReportFixture
+{
+protected:
+    /// Groups by region; the cross-tab in each region's header and in the report footer, and nothing else shown.
+    void buildReport(TestReport& live)
+    {
+        addSqliteTable(live.definition(), sales, L"Orders");
+        live.addGroup(live.column(L"Orders.Region"));
+        reportCrossTab = &addCrossTab(live, live.section(AreaPairKind::report, false));
+        groupCrossTab = &addCrossTab(live, live.section(AreaPairKind::group, true));
+    }
+
+    /// The heading of each line in the grid's order, "level:value" as the fixture writes SQL's groups.
+    struct Heading
+    {
+        int level;
+        std::string value;
+    };
+    static std::vector<Heading> headingsOf(const TextRows& rows)
+    {
+        std::vector<Heading> headings;
+        for (const std::string& row : rows) {
+            const std::size_t colon = row.find(':');
+            headings.push_back(colon == std::string::npos
+                                   ? Heading{0, ""}
+                                   : Heading{std::stoi(row.substr(0, colon)), row.substr(colon + 1)});
+        }
+        return headings;
+    }
+    /// The SQL condition of heading `index`: its own group's value and those of the headings it belongs to, which
+    /// follow it.
+    static std::string pathOf(const std::vector<Group>& groups, const std::vector<Heading>& headings, std::size_t index)
+    {
+        std::string condition;
+        int level = headings[index].level;
+        for (std::size_t i = index; i < headings.size() && level > 0; ++i) {
+            if (headings[i].level != level)
+                continue;
+            condition += " AND " + groups[level - 1].sql + " IS " + sqlLiteral(headings[i].value);
+            --level;
+        }
+        return condition;
+    }
+    /// What a line shows of a group's value: nothing for the group of nulls.
+    static std::string shownValue(const std::string& value) { return value == "NULL" ? "" : value; }
+
+    static bool sameNumber(const std::string& shown, const std::string& expected)
+    {
+        if (expected == "NULL")
+            return shown.empty();
+        if (shown.empty())
+            return false;
+        const double a = std::stod(shown);
+        const double b = std::stod(expected);
+        return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
+    }
+
+    /// Judges the cross-tab that starts at line `at` against SQL over the sales that `excluded` keeps, and gives
+    /// the line after it.
+    std::size_t judgeBlock(const std::vector<std::string>& lines, std::size_t at, const std::string& where)
+    {
+        const std::vector<Heading> rows = headingsOf(expectedHeadings(crossTab.rows));
+        const std::vector<Heading> columns = headingsOf(expectedHeadings(crossTab.columns));
+        const std::size_t fieldCount = 2 + 4 * columns.size();
+        EXPECT_LT(at + rows.size(), lines.size() + 1) << where;
+        if (at + rows.size() >= lines.size() + 1)
+            return lines.size();
+        // The column headings: each month over the first of its four fields, the total last.
+        const std::vector<std::string> heading = fieldsOf(lines[at]);
+        EXPECT_EQ(heading.size(), fieldCount) << lines[at] << where;
+        for (std::size_t c = 0; c < columns.size() && 2 + 4 * c < heading.size(); ++c) {
+            if (columns[c].level == 0)
+                EXPECT_EQ(heading[2 + 4 * c], "Total") << where;
+            else
+                EXPECT_EQ(heading[2 + 4 * c].empty(), columns[c].value == "NULL") << lines[at] << where;
+            for (std::size_t k = 1; k < 4; ++k)
+                EXPECT_EQ(heading[2 + 4 * c + k], "") << where;
+        }
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const std::string& text = lines[at + 1 + r];
+            const std::vector<std::string> fields = fieldsOf(text);
+            EXPECT_EQ(fields.size(), fieldCount) << text << where;
+            if (fields.size() != fieldCount)
+                continue;
+            // The region stands in the first line of its run, the product in its own; the totals say so.
+            const bool firstOfRun = r == 0 || rows[r - 1].level <= 1;
+            std::string region;
+            for (std::size_t i = r; i < rows.size() && rows[r].level > 0; ++i)
+                if (rows[i].level == 1) {
+                    region = rows[i].value;
+                    break;
+                }
+            if (rows[r].level == 0) {
+                EXPECT_EQ(fields[0], "Total") << text << where;
+                EXPECT_EQ(fields[1], "") << text << where;
+            } else {
+                EXPECT_EQ(fields[0], firstOfRun ? shownValue(region) : "") << text << where;
+                EXPECT_EQ(fields[1], rows[r].level == 1 ? "Total" : shownValue(rows[r].value)) << text << where;
+            }
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const std::string path = pathOf(crossTab.rows, rows, r) + pathOf(crossTab.columns, columns, c);
+                const std::vector<std::string> expected = columnsOf(
+                    sales
+                        .rows("SELECT CASE WHEN count(*) = 0 THEN 'empty' ELSE coalesce(sum(Cents), 'NULL') || '|' || "
+                              "count(Cents) || '|' || coalesce(avg(Cents), 'NULL') || '|' || "
+                              "coalesce(nullif(count(DISTINCT Name), 0), 'NULL') END FROM Sales" +
+                              this->where(path))
+                        .at(0));
+                const std::string cell =
+                    fields[2 + 4 * c] + "|" + fields[3 + 4 * c] + "|" + fields[4 + 4 * c] + "|" + fields[5 + 4 * c];
+                if (expected.size() == 1) {
+                    EXPECT_EQ(cell, "|||") << "no sale at " << path << where;
+                    continue;
+                }
+                for (std::size_t k = 0; k < 4; ++k)
+                    EXPECT_TRUE(sameNumber(fields[2 + 4 * c + k], expected[k]))
+                        << "summary " << k << " at" << path << ": " << cell << " against " << expected[k] << where;
+            }
+        }
+        return at + 1 + rows.size();
+    }
+
+    /// Saves the report with its data and closes it.
+    static void saveWithDataAndClose(TestReport& live, const std::wstring& path)
+    {
+        live.document->setSaveDataWithReport(true);
+        ASSERT_OK(live.document->saveDocument(path));
+        ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
+        live.document->closeDocument();
+    }
+    /// The saved report opened again once the table that it read is gone.
+    RefPtr<RDReportDocument> reopenWithoutTable(const std::wstring& path)
+    {
+        sales.execute("DROP TABLE Orders");
+        releaseSharedQueryEngine();
+        const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+        EXPECT_OK(reopened->openDocument(path));
+        return reopened;
+    }
+
+    /// Every region's block in its header, in the groups' order, then the report's.
+    void judgeOutput(const std::string& output)
+    {
+        const std::vector<std::string> lines = linesOf(output);
+        std::size_t at = 0;
+        for (const std::string& region : sales.rows("SELECT DISTINCT Region FROM Sales ORDER BY 1")) {
+            excluded = " AND Region IS " + sqlLiteral(region);
+            at = judgeBlock(lines, at, " in the header of " + region);
+        }
+        excluded.clear();
+        at = judgeBlock(lines, at, " in the report footer");
+        EXPECT_EQ(at, lines.size()) << "nothing after the report's cross-tab";
+    }
+};
+
+TEST_F(CrossTabSeparatedValues, EveryLineOfTheGroupsAndTheReportsCrossTabsIsSqlsGroupByLiveAndReopened)
+{
+    makeOrders(400, printedSeed());
+    TempFolder folder;
+    const std::wstring path = folder.file(L"crosstabs.rpt");
+    {
+        TestReport live;
+        ASSERT_NO_FATAL_FAILURE(buildReport(live));
+        RecordExport run;
+        ASSERT_OK(run.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
+        judgeOutput(run.output);
+        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
+    }
+    const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
+    ASSERT_NE(reopened, nullptr);
+    DSDataSource* saved = dataSourceOf(*reopened, true);
+    ASSERT_NE(saved, nullptr);
+    RecordExport run;
+    ASSERT_OK(run.run(*reopened, L"ztxf_sepv", 0, nullptr, saved)) << errorChainText();
+    judgeOutput(run.output);
+}
+
+TEST_F(CrossTabSeparatedValues, TheTopProductsOfEachRegionTheirOthersAndPercentagesOfTheRowAndColumn)
+{
+    // The two products of each region with the largest sums, the rest gathered as the others; beside each sum, the
+    // sum as its share of the column's total and the count as its share of the row's.
+    makeOrders(500, printedSeed());
+    TestReport live;
+    addSqliteTable(live.definition(), sales, L"Orders");
+    RDSection& footer = live.section(AreaPairKind::report, false);
+    auto& object = live.place(std::make_unique<RDCrossTabObject>(footer), footer);
+    ASSERT_OK(object.addRow(live.column(L"Orders.Region")));
+    ASSERT_OK(object.addRow(live.column(L"Orders.Product")));
+    ASSERT_OK(
+        object.addColumnGroup(RDGroupOptions(&live.column(L"Orders.Day"), static_cast<GroupCondition>(Period::month))));
+    RDFieldDefinition& cents = live.column(L"Orders.Cents");
+    ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
+    ASSERT_OK(object.addSummarizedField(
+        {.field = &cents, .operation = SummaryOperation::sum, .crossTabPercentage = CrossTabPercentage::ofRow}));
+    ASSERT_OK(object.addSummarizedField(
+        {.field = &cents, .operation = SummaryOperation::count, .crossTabPercentage = CrossTabPercentage::ofColumn}));
+    RDGroupOptions& products = object.getRowGroup(1)->crossTabCondition().groupOptions();
+    products.setSummarySorts({{.direction = SortDirection::descending, .summaryPosition = 0}});
+    products.setGroupSortOptions(2, false, false);
+    RecordExport run;
+    ASSERT_OK(run.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
+
+    // Each region's products ranked by their sums, largest first, a sum of no amounts last, ties in the products'
+    // order; the first two are kept.
+    sales.execute("CREATE TABLE Ranked AS WITH Totals AS (SELECT Region, Product, sum(Cents) AS Total FROM Sales "
+                  "GROUP BY 1, 2) SELECT *, row_number() OVER (PARTITION BY Region ORDER BY Total IS NULL, "
+                  "Total DESC, Product) <= 2 AS Kept FROM Totals");
+    struct Expected
+    {
+        std::string region, product, where; ///< the product "Others" for the others, "Total" for a region's total
+    };
+    std::vector<Expected> rows;
+    for (const std::string& region : sales.rows("SELECT DISTINCT coalesce(Region, 'NULL') FROM Ranked ORDER BY "
+                                                "Region")) {
+        const std::string inRegion = " AND Region IS " + sqlLiteral(region);
+        for (const std::string& product : sales.rows("SELECT coalesce(Product, 'NULL') FROM Ranked WHERE Kept" +
+                                                     inRegion + " ORDER BY Total IS NULL, Total DESC, Product"))
+            rows.push_back({region, product, inRegion + " AND Product IS " + sqlLiteral(product)});
+        if (!sales.rows("SELECT 1 FROM Ranked WHERE NOT Kept" + inRegion).empty())
+            rows.push_back({region, "Others",
+                            inRegion + " AND EXISTS (SELECT 1 FROM Ranked WHERE NOT Kept AND Ranked.Region IS "
+                                       "Sales.Region AND Ranked.Product IS Sales.Product)"});
+        rows.push_back({region, "Total", inRegion});
+    }
+    rows.push_back({"", "", ""});
+    const std::vector<Heading> columns = headingsOf(expectedHeadings(crossTab.columns));
+
+    const std::vector<std::string> lines = linesOf(run.output);
+    ASSERT_EQ(lines.size(), 1 + rows.size()) << run.output;
+    const std::vector<std::string> heading = fieldsOf(lines[0]);
+    ASSERT_EQ(heading.size(), 2 + 3 * columns.size());
+    EXPECT_EQ(heading[2 + 3 * (columns.size() - 1)], "Total");
+    const auto measure = [&](const std::string& what, const std::string& where) {
+        return std::stod(sales.rows("SELECT coalesce(" + what + ", 0) FROM Sales WHERE 1" + where).at(0));
+    };
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<std::string> fields = fieldsOf(lines[1 + r]);
+        ASSERT_EQ(fields.size(), heading.size()) << lines[1 + r];
+        const Expected& row = rows[r];
+        const bool firstOfRegion = r == 0 || rows[r - 1].product == "Total";
+        if (row.where.empty()) {
+            EXPECT_EQ(fields[0], "Total");
+        } else {
+            EXPECT_EQ(fields[0], firstOfRegion ? shownValue(row.region) : "") << lines[1 + r];
+            EXPECT_EQ(fields[1], shownValue(row.product)) << lines[1 + r];
+        }
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const std::string column = pathOf(crossTab.columns, columns, c);
+            const std::string where = row.where + column;
+            const std::string at = " at row " + std::to_string(r) + row.where + column;
+            const std::string& sum = fields[2 + 3 * c];
+            const std::string& sumShare = fields[3 + 3 * c];
+            const std::string& countShare = fields[4 + 3 * c];
+            if (measure("count(*)", where) == 0) {
+                EXPECT_EQ(sum + sumShare + countShare, "") << "no sale" << at;
+                continue;
+            }
+            const auto share = [](double part, double whole) { return whole == 0.0 ? 0.0 : part / whole * 100.0; };
+            EXPECT_TRUE(
+                sameNumber(sum, sales.rows("SELECT coalesce(sum(Cents), 'NULL') FROM Sales WHERE 1" + where).at(0)))
+                << "sum " << sum << at;
+            ASSERT_FALSE(sumShare.empty()) << at;
+            const double ofColumn = share(measure("sum(Cents)", where), measure("sum(Cents)", column));
+            EXPECT_NEAR(std::stod(sumShare), ofColumn, 1e-9 * std::max(1.0, std::fabs(ofColumn)))
+                << "the sum's share of its column" << at;
+            ASSERT_FALSE(countShare.empty()) << at;
+            EXPECT_EQ(std::stod(countShare),
+                      std::trunc(share(measure("count(Cents)", where), measure("count(Cents)", row.where))))
+                << "the count's share of its row, in whole percent" << at;
+        }
+    }
+}
+
+/// The words of each line of a page, top to bottom, left to right.
+std::vector<std::vector<Word>> linesOfPage(const Page& page)
+{
+    std::vector<Word> words = page;
+    std::ranges::sort(words, [](const Word& a, const Word& b) {
+        return std::fabs(a.top - b.top) > 1.0 ? a.top < b.top : a.left < b.left;
+    });
+    std::vector<std::vector<Word>> lines;
+    for (const Word& word : words) {
+        if (lines.empty() || std::fabs(lines.back().front().top - word.top) > 1.0)
+            lines.emplace_back();
+        lines.back().push_back(word);
+    }
+    return lines;
+}
+
+/// A figure as the page prints it, "1,234.50", "-5" or "(5.00)"; none for another word.
+std::optional<double> figureOf(std::string word)
+{
+    bool negative = false;
+    if (word.size() > 2 && word.front() == '(' && word.back() == ')') {
+        negative = true;
+        word = word.substr(1, word.size() - 2);
+    }
+    std::string digits;
+    for (const char character : word)
+        if (character != ',')
+            digits += character;
+    if (digits.empty() || digits.find_first_not_of("-.0123456789") != std::string::npos ||
+        digits.find_first_of("0123456789") == std::string::npos)
+        return std::nullopt;
+    const double value = std::stod(digits);
+    return negative ? -value : value;
+}
+
+/// The pages that a web viewer gets of the report, `count` of them, as the page translator writes them: each object's
+/// text, in the box that it stands in, in points.
+std::vector<Page> htmlPagesOf(RDReportDocument& document, std::size_t count)
+{
+    const PrivateRegistry machine(HKEY_LOCAL_MACHINE);
+    DSHtmlPageTranslator translator;
+    EXPECT_HRESULT_SUCCEEDED(translator.load());
+    TempFolder folder;
+    std::vector<Page> pages;
+    const std::regex object(R"re(<div class="zt-object" style="left:([0-9.]+)pt;top:([0-9.]+)pt;width:([0-9.]+)pt;)re"
+                            R"re(height:([0-9.]+)pt;">(.*?)</div>\n)re");
+    const std::regex tag("<[^>]*>");
+    for (std::size_t number = 1; number <= count; ++number) {
+        std::wstring pageFile;
+        EXPECT_HRESULT_SUCCEEDED(PrintExportJob::of(document).writePageEpfFile(
+            nullptr, static_cast<std::uint32_t>(number), pageFile, IID_IUnknown));
+        const std::wstring pageHtml = folder.file(L"page" + std::to_wstring(number) + L".html");
+        EXPECT_HRESULT_SUCCEEDED(
+            translator.renderPage(pageFile, pageHtml, {}, static_cast<int>(HtmlPageStyle::plain), 0, false, L""));
+        DeleteFileW(pageFile.c_str());
+        const std::vector<std::uint8_t> bytes = readFileBytes(pageHtml);
+        const std::string html(bytes.begin(), bytes.end());
+        Page& page = pages.emplace_back();
+        for (auto found = std::sregex_iterator(html.begin(), html.end(), object); found != std::sregex_iterator();
+             ++found) {
+            const double left = std::stod((*found)[1].str());
+            const double top = std::stod((*found)[2].str());
+            const std::string text = std::regex_replace((*found)[5].str(), tag, "");
+            page.push_back({text, left, top, left + std::stod((*found)[3].str()), top + std::stod((*found)[4].str())});
+        }
+    }
+    return pages;
+}
+
+TEST_F(CrossTabSeparatedValues, ThePdfAndTheWebPagesShowEveryCellSubtotalAndTotalAsSqlLiveAndReopened)
+{
+    // Region and product down, the quarters across (orders without a day first): each row prints its sums in one
+    // line and its counts in the line below; the grid goes on over the pages, its headings again on each.
+    makeOrders(300, printedSeed());
+    crossTab.columns = {{&when, ValueType::date, false, "CAST((CAST(substr(Day, 6, 2) AS INTEGER) + 2) / 3 AS TEXT)"}};
+    TempFolder folder;
+    const std::wstring path = folder.file(L"crosstab.rpt");
+    const auto judge = [&](const std::vector<Page>& pages) {
+        const std::vector<Heading> rows = headingsOf(expectedHeadings(crossTab.rows));
+        const std::vector<Heading> columns = headingsOf(expectedHeadings(crossTab.columns));
+        const std::size_t count = columns.size();
+        // Figures stand right-aligned in their columns: each goes to the column whose right edge it ends at, as the
+        // line of counts, which has every column, sets them out on each page. A cell that prints nothing is NaN.
+        std::vector<std::vector<double>> shown;
+        std::string printed;
+        for (const Page& page : pages) {
+            std::vector<std::vector<std::pair<double, double>>> lines; // each figure's right edge and value
+            for (const std::vector<Word>& line : linesOfPage(page)) {
+                std::vector<std::pair<double, double>>& figures = lines.emplace_back();
+                for (const Word& word : line) {
+                    printed += word.text + " ";
+                    if (const std::optional<double> figure = figureOf(word.text))
+                        figures.emplace_back(word.right, *figure);
+                }
+                printed += "\n";
+            }
+            std::vector<double> edges;
+            for (const auto& figures : lines)
+                if (figures.size() == count && edges.empty())
+                    for (const auto& [right, value] : figures)
+                        edges.push_back(right);
+            for (const auto& figures : lines) {
+                if (figures.empty() || edges.empty())
+                    continue;
+                std::vector<double>& row = shown.emplace_back(count, std::nan(""));
+                for (const auto& [right, value] : figures)
+                    for (std::size_t c = 0; c < count; ++c)
+                        if (std::fabs(edges[c] - right) < 2.0)
+                            row[c] = value;
+            }
+        }
+        ASSERT_GE(count, 5u) << "the quarters, the orders without a day, and the total";
+        ASSERT_EQ(shown.size(), 2 * rows.size()) << "a line of sums and one of counts for each row:\n" << printed;
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const std::string where =
+                    " WHERE 1" + pathOf(crossTab.rows, rows, r) + pathOf(crossTab.columns, columns, c);
+                // A cell of no orders prints zeros; a sum of no amounts, nothing.
+                const std::vector<std::string> sql =
+                    columnsOf(sales
+                                  .rows("SELECT CASE WHEN count(*) = 0 THEN 0 ELSE coalesce(sum(Cents), 'NULL') END, "
+                                        "count(Cents) FROM Sales" +
+                                        where)
+                                  .at(0));
+                if (sql[0] == "NULL")
+                    EXPECT_TRUE(std::isnan(shown[2 * r][c])) << "no sum at" << where;
+                else
+                    EXPECT_DOUBLE_EQ(shown[2 * r][c], std::stod(sql[0])) << "the sum at" << where;
+                EXPECT_DOUBLE_EQ(shown[2 * r + 1][c], std::stod(sql[1])) << "the count at" << where;
+            }
+    };
+    {
+        TestReport live;
+        addSqliteTable(live.definition(), sales, L"Orders");
+        live.detail().setHeight(0);
+        RDSection& footer = live.section(AreaPairKind::report, false);
+        auto& object = live.place(std::make_unique<RDCrossTabObject>(footer), footer);
+        ASSERT_OK(object.addRow(live.column(L"Orders.Region")));
+        ASSERT_OK(object.addRow(live.column(L"Orders.Product")));
+        ASSERT_OK(object.addColumnGroup(
+            RDGroupOptions(&live.column(L"Orders.Day"), static_cast<GroupCondition>(Period::quarter))));
+        RDFieldDefinition& cents = live.column(L"Orders.Cents");
+        ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
+        ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::count}));
+        const std::vector<Page> pdf = exportPdfPages(*live.document);
+        {
+            SCOPED_TRACE("the PDF");
+            ASSERT_NO_FATAL_FAILURE(judge(pdf));
+        }
+        {
+            SCOPED_TRACE("the web pages");
+            ASSERT_NO_FATAL_FAILURE(judge(htmlPagesOf(*live.document, pdf.size())));
+        }
+        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
+    }
+    const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
+    ASSERT_NE(reopened, nullptr);
+    judge(exportPdfPages(*reopened));
+}
+
+} // namespace
+} // namespace zentyr::test

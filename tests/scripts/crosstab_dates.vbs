@@ -1,6 +1,7 @@
-' A cross-tab whose columns are the months of a date, in the report footer and in the header of each month's group:
-' its headings name each month as the group's own name field does in the group's header, never the date's bytes
-' read as text, and its cells are SQL's sums over the same sales.
+' Cross-tabs grouped on other values than texts. One whose columns are the months of a date, in the report footer and
+' in the header of each month's group: its headings name each month as the group's own name field does in the
+' group's header, never the date's bytes read as text. One in each region's header, grouped on whole numbers that
+' formulas give: its headings show the numbers. Every cell is SQL's sum over the same sales.
 
 Const monthly = 4 ' ztGCMonthly
 Const ascending = 0
@@ -22,12 +23,57 @@ Function Sqlite(statements)
 End Function
 
 Sub Main
-    Dim report, header, text, months, grid, i, first
-    ' 30 sales over six months of two years, in two regions; a month's sales fall on different days.
+    MonthsAcross
+    NumbersInGroupHeaders
+End Sub
+
+' 30 sales over six months of two years, in two regions; a month's sales fall on different days.
+Sub MakeSales
+    If fso.FileExists("sales.db") Then Exit Sub
     Sqlite "CREATE TABLE Sales(Id INTEGER, Region TEXT, Amount NUMERIC, Placed DATE); " & _
            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) " & _
            "INSERT INTO Sales SELECT i, CASE i % 2 WHEN 0 THEN 'East' ELSE 'West' END, i * 10 + 0.25, " & _
            "date('2024-11-03', '+' || (i * 5) || ' days') FROM n;"
+End Sub
+
+Sub NumbersInGroupHeaders
+    Dim report, header, crossTab, text, regions, i, grid
+    MakeSales
+    Set report = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
+    report.Database.Tables.Add fso.GetAbsolutePathName("sales.db"), "Sales"
+    report.FormulaFields.Add "Hundreds", "Truncate({Sales.Amount} / 100)"
+    report.FormulaFields.Add "Tens", "Truncate({Sales.Id} / 10)"
+    report.AddGroup 0, report.Database.Tables(1).Fields.GetItemByName("Region"), 14, ascending
+    Set header = report.Areas("GH1").Sections(1)
+    header.AddFieldObject "{Sales.Region}", 0, 0
+    Set crossTab = header.AddCrossTabObject(0, 300)
+    crossTab.RowGroups.Add "{@Hundreds}"
+    crossTab.ColumnGroups.Add "{@Tens}"
+    crossTab.SummaryFields.Add "{Sales.Amount}"
+    ExportPdf report, "numbers.pdf"
+    text = "|" & PdfText("numbers.pdf")
+    regions = Split(Sqlite("SELECT DISTINCT Region FROM Sales ORDER BY 1;"), "|")
+    For i = 0 To UBound(regions) - 1
+        ' The region's tens across, then a line a hundred: its sum in each ten (0.00 where none), then its total;
+        ' the tens' totals and the region's.
+        grid = Sqlite("CREATE TEMP VIEW s AS SELECT Id / 10 AS t, CAST(Amount / 100 AS INTEGER) AS h, Amount " & _
+                      "FROM Sales WHERE Region = '" & regions(i) & "';" & _
+                      "SELECT group_concat(printf('%.2f', t), ' ') || ' Total' FROM (SELECT DISTINCT t FROM s ORDER BY 1);" & _
+                      "SELECT printf('%.2f', h.h) || ' ' || group_concat(printf('%.2f', coalesce(v, 0)), ' ') || ' ' || " & _
+                      "(SELECT printf('%.2f', sum(Amount)) FROM s WHERE s.h = h.h) FROM (SELECT DISTINCT h FROM s) h " & _
+                      "CROSS JOIN (SELECT DISTINCT t FROM s ORDER BY 1) k LEFT JOIN (SELECT h, t, sum(Amount) v FROM s " & _
+                      "GROUP BY 1, 2) c ON c.h = h.h AND c.t = k.t GROUP BY h.h ORDER BY h.h;" & _
+                      "SELECT 'Total ' || group_concat(v, ' ') || ' ' || (SELECT printf('%.2f', sum(Amount)) FROM s) " & _
+                      "FROM (SELECT printf('%.2f', sum(Amount)) v FROM s GROUP BY t ORDER BY t);")
+        Check UBound(Split(grid, "|")) >= 4, "the lines of " & regions(i) & "'s grid from SQL: " & grid
+        Check InStr(text, "|" & regions(i) & "|" & Grouped(grid)) > 0, _
+              "the grid of " & regions(i) & ": " & grid & " in " & text
+    Next
+End Sub
+
+Sub MonthsAcross
+    Dim report, header, text, months, grid, i, first
+    MakeSales
     Set report = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
     report.Database.Tables.Add fso.GetAbsolutePathName("sales.db"), "Sales"
     report.AddGroup 0, report.Database.Tables(1).Fields.GetItemByName("Placed"), monthly, ascending

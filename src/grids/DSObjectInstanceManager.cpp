@@ -24,6 +24,18 @@ constexpr std::uint32_t instancesStreamNumber = 1;
 
 DSObjectInstanceManager::~DSObjectInstanceManager() = default;
 
+DSObjectInstanceManager::LookupKey DSObjectInstanceManager::lookupKeyOf(const DSObjectInstanceKey& key)
+{
+    return {key.getObject(), key.getGroupSortValues(), key.getGroupValueTexts()};
+}
+
+DSObjectInstance& DSObjectInstanceManager::Instances::add(std::unique_ptr<DSObjectInstance> instance)
+{
+    DSObjectInstance& added = *list.emplace_back(std::move(instance));
+    byKey.emplace(lookupKeyOf(added.getKey()), &added);
+    return added;
+}
+
 Status DSObjectInstanceManager::findInstance(const DSObjectInstanceKey& key, DSObjectInstance*& instance)
 {
     instance = nullptr;
@@ -31,18 +43,17 @@ Status DSObjectInstanceManager::findInstance(const DSObjectInstanceKey& key, DSO
     if (key.getDataSource() == nullptr)
         return Status::ok;
     Instances& instances = m_instancesByDataSource[key.getDataSource()];
-    for (const std::unique_ptr<DSObjectInstance>& each : instances)
-        if (each->getKey().equals(key)) {
-            instance = each.get();
-            return Status::ok;
-        }
+    if (const auto found = instances.byKey.find(lookupKeyOf(key)); found != instances.byKey.end()) {
+        instance = found->second;
+        return Status::ok;
+    }
     if (dynamic_cast<const CrossTabRole*>(key.getObject()) == nullptr) {
-        if (instances.empty())
+        if (instances.list.empty())
             m_instancesByDataSource.erase(key.getDataSource());
         return notBuiltYet("DSChartInstance, DSMapInstance and DSOlapGridInstance: the instances of charts, maps and "
                            "OLAP grids");
     }
-    instance = instances.emplace_back(std::make_unique<DSGridInstance>(key)).get();
+    instance = &instances.add(std::make_unique<DSGridInstance>(key));
     return Status::ok;
 }
 
@@ -50,15 +61,17 @@ std::size_t DSObjectInstanceManager::getInstanceCount() const
 {
     std::size_t count = 0;
     for (const auto& [dataSource, instances] : m_instancesByDataSource)
-        count += instances.size();
+        count += instances.list.size();
     return count;
 }
 
 void DSObjectInstanceManager::removeInstancesOfObject(const RDReportObject& object)
 {
     for (auto each = m_instancesByDataSource.begin(); each != m_instancesByDataSource.end();) {
-        std::erase_if(each->second, [&](const auto& instance) { return instance->getKey().getObject() == &object; });
-        each = each->second.empty() ? m_instancesByDataSource.erase(each) : std::next(each);
+        Instances& instances = each->second;
+        std::erase_if(instances.byKey, [&](const auto& entry) { return std::get<0>(entry.first) == &object; });
+        std::erase_if(instances.list, [&](const auto& instance) { return instance->getKey().getObject() == &object; });
+        each = instances.list.empty() ? m_instancesByDataSource.erase(each) : std::next(each);
     }
 }
 
@@ -77,9 +90,9 @@ void DSObjectInstanceManager::moveInstances(const DSDataSource* from, DSDataSour
     if (to == nullptr)
         return; // an instance without a data source is not kept
     Instances& target = m_instancesByDataSource[to];
-    for (std::unique_ptr<DSObjectInstance>& instance : moved) {
+    for (std::unique_ptr<DSObjectInstance>& instance : moved.list) {
         instance->key().setDataSource(to);
-        target.push_back(std::move(instance));
+        target.add(std::move(instance));
     }
 }
 

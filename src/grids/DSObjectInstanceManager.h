@@ -18,6 +18,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace zentyr {
@@ -48,7 +50,18 @@ public:
     Status readRecords(CSRecordStream& stream);
 
 private:
-    using Instances = std::vector<std::unique_ptr<DSObjectInstance>>;
+    /// What tells one instance of a data source from another.
+    using LookupKey = std::tuple<const RDReportObject*, std::vector<std::uint32_t>, std::vector<std::wstring>>;
+    static LookupKey lookupKeyOf(const DSObjectInstanceKey& key);
+
+    /// The instances of one data source in the order they were made, and the same by key.
+    struct Instances
+    {
+        std::vector<std::unique_ptr<DSObjectInstance>> list;
+        std::map<LookupKey, DSObjectInstance*> byKey;
+
+        DSObjectInstance& add(std::unique_ptr<DSObjectInstance> instance);
+    };
 
     RDReportDocument& m_document;
     std::map<const DSDataSource*, Instances> m_instancesByDataSource;

@@ -55,6 +55,38 @@ TEST_F(ObjectInstanceManagerTest, EachKeyHasOneInstanceFiledUnderItsDataSource)
     EXPECT_EQ(manager.getInstanceCount(), 0u);
 }
 
+TEST_F(ObjectInstanceManagerTest, AKeyIsFoundByItsObjectNumbersAndTextsAmongManyGroupsAndAfterAMove)
+{
+    const auto keyWith = [&](std::uint32_t group, std::wstring text, std::wstring name, DSDataSource* source) {
+        DSObjectInstanceKey key = keyOf(crossTab, source, group);
+        key.setGroupValueTexts({std::move(text)});
+        key.setGroupNames({std::move(name)});
+        return key;
+    };
+    std::vector<DSObjectInstance*> made;
+    for (std::uint32_t group = 0; group < 1000; ++group)
+        made.push_back(find(keyWith(group, L"t" + std::to_wstring(group % 7), L"", dataSource(2))));
+    EXPECT_EQ(manager.getInstanceCount(), 1000u);
+    // The group's name tells no instance apart; its texts and numbers do.
+    for (std::uint32_t group = 0; group < 1000; ++group)
+        ASSERT_EQ(find(keyWith(group, L"t" + std::to_wstring(group % 7), L"shown", dataSource(2))), made[group]);
+    EXPECT_NE(find(keyWith(5, L"other", L"", dataSource(2))), made[5]);
+    EXPECT_EQ(manager.getInstanceCount(), 1001u);
+
+    // Moved under another data source, each is found by its key naming that one; one there already stays found.
+    DSObjectInstance* there = find(keyWith(3, L"t3", L"", dataSource(1)));
+    manager.moveInstances(dataSource(2), dataSource(1));
+    EXPECT_EQ(find(keyWith(3, L"t3", L"", dataSource(1))), there);
+    EXPECT_EQ(find(keyWith(4, L"t4", L"", dataSource(1))), made[4]);
+    EXPECT_EQ(made[4]->getKey().getDataSource(), dataSource(1));
+    EXPECT_EQ(manager.getInstanceCount(), 1002u);
+    // Dropped with their object, an instance is made afresh for the same key.
+    manager.removeInstancesOfObject(crossTab);
+    EXPECT_EQ(manager.getInstanceCount(), 0u);
+    EXPECT_NE(find(keyWith(4, L"t4", L"", dataSource(1))), nullptr);
+    EXPECT_EQ(manager.getInstanceCount(), 1u);
+}
+
 TEST_F(ObjectInstanceManagerTest, TheInstancesOfOtherKindsAreNotMadeQuietly)
 {
     RDReportObject& line = report.placeField(report.detail(), report.column(L"Orders.Customer"));

@@ -7,16 +7,7 @@ Dim fso
 Set fso = CreateObject("Scripting.FileSystemObject")
 
 Function Sqlite(statements)
-    Dim script, text
-    Set script = fso.CreateTextFile("judge.sql", True)
-    script.WriteLine ".output " & UnixPath("judge.txt")
-    script.WriteLine statements
-    script.WriteLine "SELECT 'end';"
-    script.Close
-    text = RunUntil("/usr/bin/sqlite3 -batch -init " & UnixPath("judge.sql") & " " & UnixPath("orders.db") & " .quit", _
-                    "judge.txt", "end")
-    text = Replace(Replace(text, vbCr, ""), "end" & vbLf, "")
-    Sqlite = Replace(text, vbLf, "|")
+    Sqlite = SqliteLines("orders.db", statements)
 End Function
 
 Sub Main

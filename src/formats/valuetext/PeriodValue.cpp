@@ -2,6 +2,7 @@
 
 #include "fields/values/TypedValue.h"
 #include "formats/field/RDFieldFormat.h"
+#include "formats/valuetext/PlainValueText.h"
 
 namespace zentyr {
 namespace {
@@ -47,6 +48,25 @@ ValueBytes periodValue(const void* bytes, ValueType type, Period period, PeriodE
         result.set(DateTime{value.day, periodSecond(value.second, period, end, formatToAdjust)});
     }
     return result;
+}
+
+std::wstring groupValueText(const void* bytes, ValueType type, Period period)
+{
+    std::wstring text;
+    if (!bytes)
+        return text;
+    if (type == ValueType::string)
+        return std::wstring(valueAsText(bytes));
+    ValueBytes adjusted;
+    if (isDateOrTimeType(type)) {
+        adjusted = periodValue(bytes, type, period);
+        if (!adjusted.isNull())
+            bytes = adjusted.get();
+        if (type == ValueType::dateTime && valueAs<DateTime>(bytes).second == invalidTime)
+            type = ValueType::date;
+    }
+    formatValueAsText(type, bytes, text);
+    return text;
 }
 
 } // namespace zentyr

@@ -4,6 +4,8 @@
 #include "fields/values/ValueBytes.h"
 #include "support/dates/Periods.h"
 
+#include <string>
+
 namespace zentyr {
 
 class RDFieldFormat;
@@ -14,5 +16,9 @@ enum class PeriodEnd : bool { first, last };
 /// A format, if one is given, loses what the period makes meaningless: the day of a month, the second of an hour.
 ValueBytes periodValue(const void* bytes, ValueType type, Period period, PeriodEnd end = PeriodEnd::first,
                        RDFieldFormat* formatToAdjust = nullptr);
+
+/// The name, unformatted, that a group on a field of this type gives the value: a text as it is; a date or time
+/// grouped by a period, the period's first value (a date-time without its time as a date).
+std::wstring groupValueText(const void* bytes, ValueType type, Period period);
 
 } // namespace zentyr

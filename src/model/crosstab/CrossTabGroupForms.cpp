@@ -2,6 +2,7 @@
 
 #include "fields/RDFieldDefinition.h"
 #include "fields/values/TypedValue.h"
+#include "formats/valuetext/PeriodValue.h"
 #include "model/grid/RDGridObject.h"
 #include "model/grid/RDGridObjectDefinition.h"
 #include "model/objects/RDReportObject.h"
@@ -101,8 +102,21 @@ ValueBytes CrossTabGroupParts::makeGroupValue(const ValueBytes& value, bool othe
     const RDReportObject* label = m_group.getLabel();
     const RDFieldDefinition* shown = label ? label->getFieldDefinition() : nullptr;
     const bool specified = options.getSortDirection() == SortDirection::specified;
+    // A group's name field shows a text, whatever the type of the field that the group is on: the name that a
+    // report group gives the same value.
+    const auto nameOfValue = [&] {
+        if (!shown || !shown->isGroupNameField() || value.isNull())
+            return value;
+        const RDFieldDefinition* field = options.getConditionField();
+        if (!field || isTextType(field->getValueType()))
+            return value;
+        ValueBytes named;
+        named.setText(
+            groupValueText(value.get(), field->getValueType(), static_cast<Period>(options.getGroupCondition())));
+        return named;
+    };
     if ((!specified && !others) || !shown || !isTextType(shown->getValueType()))
-        return value;
+        return nameOfValue();
     int number = GroupOrderValue::topNOthers;
     if (!others) {
         if (value.isNull())

@@ -6,6 +6,7 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/field/RDFieldObject.h"
+#include "support/dates/Dates.h"
 #include "tests/harness/StreamFixtures.h"
 #include "tests/model/objects/ObjectFixture.h"
 
@@ -539,10 +540,21 @@ TEST_F(CrossTabObjectTest, AGroupInSpecifiedOrderShowsTheNameOfItsGroupAndTheOth
         EXPECT_EQ(shown(customers, each.value, each.others), each.name)
             << (each.value.isNull() ? -99 : valueAs<double>(each.value.get()));
 
-    // A group on its values shows them as they are; so does a plain grid group.
+    // A group on a text shows its values as they are; one on dates names each value as a report group does: by
+    // the day, or by the first day of the month that holds it, never the date's bytes.
     RDCrossTabColumn& dates = *crossTab.getColumnGroup(0);
-    const ValueBytes date = number(45000);
-    EXPECT_EQ(dates.makeGroupValue(date, false), date);
+    ValueBytes date;
+    date.set(dateToDayNumber(2025, 3, 17));
+    EXPECT_EQ(shown(dates, date, false), L"3/17/2025");
+    RDGroupOptions byMonth(dates.getGroupOptions());
+    byMonth.setGroupCondition(4);
+    dates.setGroupOptions(byMonth);
+    EXPECT_EQ(shown(dates, date, false), L"3/1/2025");
+    EXPECT_TRUE(dates.makeGroupValue(ValueBytes(), false).isNull());
+    customers.setGroupOptions(RDGroupOptions(&report.column(L"Orders.Customer")));
+    ValueBytes name;
+    name.setText(L"Abbott");
+    EXPECT_EQ(customers.makeGroupValue(name, false), name);
 }
 
 } // namespace

@@ -71,6 +71,21 @@ Function RunUntil(command, outputName, lastLine)
     Fail "no answer from " & command
 End Function
 
+'' What SQLite answers to the statements over a database file of this folder: its lines, each followed by "|".
+Function SqliteLines(database, statements)
+    Dim fso, script, text
+    Set fso = CreateObject("Scripting.FileSystemObject")
+    Set script = fso.CreateTextFile("judge.sql", True)
+    script.WriteLine ".output " & UnixPath("judge.txt")
+    script.WriteLine statements
+    script.WriteLine "SELECT 'end';"
+    script.Close
+    text = RunUntil("/usr/bin/sqlite3 -batch -init " & UnixPath("judge.sql") & " " & UnixPath(database) & " .quit", _
+                    "judge.txt", "end")
+    text = Replace(Replace(text, vbCr, ""), "end" & vbLf, "")
+    SqliteLines = Replace(text, vbLf, "|")
+End Function
+
 ' How many pages the last PDF that PdfText read has.
 Dim pdfPages
 

@@ -4,6 +4,8 @@
 
 #include "framework/ResourceStrings.h"
 #include "support/system/DialogTemplate.h"
+#include "tests/export/engine/RecordExportFixture.h"
+#include "tests/harness/TestReport.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/ui/DialogTemplates.h"
@@ -15,6 +17,8 @@
 #include "ui/dialogs/printing/CSNoPrinterSetupDialog.h"
 #include "ui/dialogs/printing/CSPrintDialog.h"
 #include "ui/dialogs/printing/CSPrintSetupDialog.h"
+#include "ui/export-dialogs/VExportDialog.h"
+#include "ui/export-dialogs/VExportingRecordsDialog.h"
 #include "ui/resources/UiResourceIds.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +120,37 @@ TEST_F(LookDialogs, PaperOnlySetup)
     driver.startOnNextDialog();
     look(driver, L"paper-only-setup");
     paper.doModal();
+}
+
+TEST_F(LookDialogs, Export)
+{
+    ASSERT_EQ(ExportModuleRegistry::instance().ensure(), Status::ok);
+    test::TestReport report;
+    FoundExportModules choice;
+    VExportDialog dialog(nullptr, *report.document, choice);
+    driver.startOnNextDialog();
+    look(driver, L"export");
+    dialog.doModal();
+}
+
+TEST_F(LookDialogs, ExportingRecords)
+{
+    test::TestExportSink sink;
+    VExportingRecordsDialog progress(nullptr, sink);
+    ASSERT_TRUE(progress.create());
+    SetWindowPos(progress.handle(), HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    progress.setMessage(L"Exporting records");
+    progress.setCurrent(L"1250");
+    progress.setTotal(L"5000");
+    progress.setPercent(L"25%");
+    for (int tick = 0; tick < 10; ++tick) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        Sleep(30);
+    }
+    capture(progress.handle(), L"exporting-records");
+    progress.destroy();
 }
 
 TEST_F(LookDialogs, Colour)

@@ -11,6 +11,7 @@
 #include "support/system/Platform.h"
 #include "support/system/SettingsKey.h"
 #include "ui/dialogs/printing/DesktopPrinterDialogs.h"
+#include "ui/export-dialogs/DesktopExportDialogs.h"
 
 #include <utility>
 
@@ -49,6 +50,7 @@ bool CDesignRunTimeApp::InitInstance()
     sweepAbandonedTempFiles();
     installUserInterface(&m_user);
     installPrinterDialogs(&ui::desktopPrinterDialogs());
+    ui::installExportDialogs(true);
     installAutomationProxies();
     return true;
 }
@@ -56,6 +58,7 @@ bool CDesignRunTimeApp::InitInstance()
 void CDesignRunTimeApp::ExitInstance()
 {
     uninstallAutomationProxies();
+    ui::installExportDialogs(false);
     installPrinterDialogs(nullptr);
     installUserInterface(nullptr);
     setLanguageModule(nullptr);

@@ -26,6 +26,12 @@
 
 namespace zentyr {
 
+/// Makes the progress window of an export, or null to leave it to the user interface.
+using ExportProgressOpener = std::unique_ptr<ProgressWindow> (*)(HWND parent, std::wstring_view title,
+                                                                 DSExportEngineSink& sink);
+/// The window layer installs its progress dialog at start-up; null takes it away. Gives the one installed before.
+ExportProgressOpener installExportProgressOpener(ExportProgressOpener opener);
+
 class ExportProgress
 {
 public:

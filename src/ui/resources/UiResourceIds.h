@@ -5,3 +5,6 @@
 #define printSetupTemplate 4099
 #define printOrientationPortraitIcon 4352
 #define printOrientationLandscapeIcon 4353
+#define exportTemplate 16402
+#define exportingRecordsTemplate 16496
+#define exportListPicture 16962

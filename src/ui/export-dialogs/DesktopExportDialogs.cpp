@@ -1,0 +1,24 @@
+#include "ui/export-dialogs/DesktopExportDialogs.h"
+
+#include "export/engine/ExportProgress.h"
+#include "support/user/DesktopUser.h"
+#include "ui/export-dialogs/VExportDialog.h"
+#include "ui/export-dialogs/VExportingRecordsDialog.h"
+
+namespace zentyr::ui {
+
+bool DesktopExportDialog::runExportDialog(HWND parent, RDReportDocument& document, FoundExportModules& choice)
+{
+    if (!dynamic_cast<DesktopUser*>(&userInterface()))
+        return false;
+    return ui::runExportDialog(parent, document, choice);
+}
+
+void installExportDialogs(bool on)
+{
+    static DesktopExportDialog dialog;
+    installExportDialog(on ? &dialog : nullptr);
+    installExportProgressOpener(on ? &openExportProgress : nullptr);
+}
+
+} // namespace zentyr::ui

@@ -1,0 +1,70 @@
+// The Export dialog: one export format and one export destination among the installed export modules.
+//
+// Both lists are extended combo boxes whose rows carry the format or destination index and the module's base name.
+// The rows chosen with OK, the report-file format's row and the disk destination's row are remembered for the life of
+// the process, so that the next dialog starts where the last one ended; a subreport is not offered the report-file
+// format, and the remembered format row moves with that row as it comes and goes.
+//
+//     FoundExportModules choice;          // the caller's first choice, or empty
+//     if (runExportDialog(parent, document, choice)) use(choice);
+#pragma once
+
+#include "export/ExportModuleRegistry.h"
+#include "ui/dialogs/CSDialog.h"
+
+#include <commctrl.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace zentyr {
+class RDReportDocument;
+}
+
+namespace zentyr::ui {
+
+/// What a row of either list stands for.
+struct ExportListItem
+{
+    std::uint32_t index = 0;
+    std::wstring moduleName; ///< the module file's base name, in lower case
+};
+
+/// Display names in ascending order of their code units, each with the first module that offers it.
+using ExportNameMap = std::map<std::wstring, ExportListItem>;
+
+class VExportDialog final : public CSDialog
+{
+public:
+    VExportDialog(HWND parent, RDReportDocument& document, FoundExportModules& choice);
+    ~VExportDialog() override;
+
+protected:
+    BOOL onInitDialog() override;
+    void onOK() override;
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    void buildNameMaps();
+    void fillDestinations();
+    void fillFormats();
+    void onCloseUp();
+    bool isSubreport() const;
+    const ExportListItem* selectedItem(int listId, int& row) const;
+
+    RDReportDocument& m_document;
+    FoundExportModules& m_choice;
+    HIMAGELIST m_images = nullptr;
+    ExportNameMap m_formatNames;
+    ExportNameMap m_destinationNames;
+};
+
+/// Runs the dialog modally; true when it closed with OK, the choice then holding the rows chosen (or nulls where a
+/// list had no selected row).
+bool runExportDialog(HWND parent, RDReportDocument& document, FoundExportModules& choice);
+
+/// Forgets the rows remembered between dialogs, as at the start of the process.
+void resetRememberedExportRows();
+
+} // namespace zentyr::ui

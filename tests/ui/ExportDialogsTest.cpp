@@ -1,0 +1,300 @@
+// The Export dialog over the modules that the build installs (the disk and application destinations, the PDF, text,
+// separated-values and report-file formats), driven by control id; and the Exporting Records window with its Cancel.
+
+#include "document/RDReportDocument.h"
+#include "export/engine/ExportProgress.h"
+#include "export/job/PrintExportJob.h"
+#include "support/user/DesktopUser.h"
+#include "tests/export/engine/RecordExportFixture.h"
+#include "tests/export/job/OrdersReport.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/ui/DialogDriver.h"
+#include "ui/export-dialogs/DesktopExportDialogs.h"
+#include "ui/export-dialogs/ExportDialogIds.h"
+#include "ui/export-dialogs/VExportDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+namespace zentyr::ui {
+namespace {
+
+using namespace export_ids;
+using test::DialogDriver;
+
+std::wstring rowText(HWND dialog, int id, int row)
+{
+    wchar_t buffer[256]{};
+    COMBOBOXEXITEMW item{};
+    item.mask = CBEIF_TEXT;
+    item.iItem = row;
+    item.pszText = buffer;
+    item.cchTextMax = 256;
+    SendDlgItemMessageW(dialog, id, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    return buffer;
+}
+
+struct ListState
+{
+    std::vector<std::wstring> rows;
+    int selected = -1;
+    bool enabled = false;
+};
+
+ListState listState(HWND dialog, int id)
+{
+    ListState state;
+    const int count = static_cast<int>(SendDlgItemMessageW(dialog, id, CB_GETCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row)
+        state.rows.push_back(rowText(dialog, id, row));
+    state.selected = static_cast<int>(SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0));
+    state.enabled = IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
+    return state;
+}
+
+int rowOf(const ListState& list, std::wstring_view name)
+{
+    for (std::size_t row = 0; row < list.rows.size(); ++row)
+        if (list.rows[row] == name)
+            return static_cast<int>(row);
+    return -1;
+}
+
+/// What a user's pick in a drop-down list tells the dialog once the list closes.
+void pick(HWND dialog, int id, int row)
+{
+    HWND list = GetDlgItem(dialog, id);
+    SendMessageW(list, CB_SETCURSEL, row, 0);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_CLOSEUP), reinterpret_cast<LPARAM>(list));
+}
+
+struct ExportDialogs : testing::Test
+{
+    void SetUp() override
+    {
+        resetRememberedExportRows();
+        scripted = installUserInterface(&desktop);
+        installExportDialogs(true);
+        ASSERT_EQ(ExportModuleRegistry::instance().ensure(), Status::ok);
+    }
+    void TearDown() override
+    {
+        installExportDialogs(false);
+        installUserInterface(scripted);
+    }
+
+    /// Opens the dialog, notes both lists as it opened, runs `then` and answers what it gave back.
+    INT_PTR run(RDReportDocument& document, FoundExportModules& choice, std::function<void(HWND)> then)
+    {
+        driver.startOnNextDialog();
+        driver.then([&, then](HWND dialog) {
+            formats = listState(dialog, formatList);
+            destinations = listState(dialog, destinationList);
+            then(dialog);
+        });
+        VExportDialog dialog(nullptr, document, choice);
+        return dialog.doModal();
+    }
+
+    DesktopUser desktop;
+    UserInterface* scripted = nullptr;
+    DialogDriver driver;
+    ListState formats, destinations;
+};
+
+TEST_F(ExportDialogs, ListsTheModulesInNameOrderAndStartsOnTheFirstFormatAndTheDisk)
+{
+    test::OrdersReport orders(3);
+    FoundExportModules choice;
+    ASSERT_EQ(run(*orders.report.document, choice, [](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); }),
+              IDCANCEL);
+    ASSERT_GE(formats.rows.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(formats.rows.begin(), formats.rows.end()));
+    EXPECT_TRUE(std::is_sorted(destinations.rows.begin(), destinations.rows.end()));
+    EXPECT_EQ(formats.selected, 0);
+    ASSERT_GE(destinations.selected, 0);
+    ASSERT_LT(destinations.selected, static_cast<int>(destinations.rows.size()));
+    // The disk destination is the row that the disk module offers as its index 0.
+    FoundExportModules disk;
+    ASSERT_EQ(ExportModuleRegistry::instance().findModules(L"ztxf_pdf.dll", 0, L"u2ddisk.dll", 0, disk), Status::ok);
+    ASSERT_NE(disk.destination, nullptr);
+    // The entries are packed: their members are read by value.
+    const wchar_t* diskName = disk.destinationEntry.displayName;
+    ASSERT_NE(diskName, nullptr);
+    EXPECT_EQ(destinations.rows[destinations.selected], diskName);
+    EXPECT_TRUE(destinations.enabled);
+    EXPECT_EQ(choice.format, nullptr) << "Cancel changes nothing";
+}
+
+TEST_F(ExportDialogs, OkGivesTheChosenModulesAndTheNextDialogStartsOnThem)
+{
+    test::OrdersReport orders(3);
+    FoundExportModules choice;
+    std::wstring pickedFormat, pickedDestination;
+    ASSERT_EQ(run(*orders.report.document, choice,
+                  [&](HWND dialog) {
+                      // The last rows of both lists, so that neither is where the dialog started.
+                      const int format = static_cast<int>(formats.rows.size()) - 1;
+                      const int destination = static_cast<int>(destinations.rows.size()) - 1;
+                      pickedFormat = formats.rows[format];
+                      pickedDestination = destinations.rows[destination];
+                      pick(dialog, formatList, format);
+                      pick(dialog, destinationList, destination);
+                      DialogDriver::click(dialog, IDOK);
+                  }),
+              IDOK);
+    ASSERT_NE(choice.format, nullptr);
+    ASSERT_NE(choice.destination, nullptr);
+    EXPECT_EQ(std::wstring(choice.formatEntry.displayName), pickedFormat);
+    EXPECT_EQ(std::wstring(choice.destinationEntry.displayName), pickedDestination);
+
+    FoundExportModules again;
+    ASSERT_EQ(run(*orders.report.document, again, [](HWND dialog) { DialogDriver::key(dialog, VK_ESCAPE); }), IDCANCEL);
+    EXPECT_EQ(formats.rows[formats.selected], pickedFormat);
+    EXPECT_EQ(destinations.rows[destinations.selected], pickedDestination);
+
+    // A caller's first choice wins over the remembered rows; Escape leaves the remembered destination.
+    FoundExportModules first;
+    ASSERT_EQ(ExportModuleRegistry::instance().findModules(L"ztxf_pdf.dll", 0, L"u2ddisk.dll", 0, first), Status::ok);
+    ASSERT_NE(first.destination, nullptr);
+    ASSERT_EQ(run(*orders.report.document, first, [](HWND dialog) { DialogDriver::key(dialog, VK_ESCAPE); }), IDCANCEL);
+    EXPECT_EQ(formats.rows[formats.selected], std::wstring(first.formatEntry.displayName));
+    EXPECT_EQ(destinations.rows[destinations.selected], std::wstring(first.destinationEntry.displayName));
+    FoundExportModules fourth;
+    ASSERT_EQ(run(*orders.report.document, fourth, [](HWND dialog) { DialogDriver::key(dialog, VK_ESCAPE); }),
+              IDCANCEL);
+    EXPECT_EQ(destinations.rows[destinations.selected], pickedDestination);
+}
+
+TEST_F(ExportDialogs, ASubreportIsNotOfferedTheReportFileFormatAndTheRememberedRowFollows)
+{
+    test::OrdersReport orders(3);
+    RDReportDocument& main = *orders.report.document;
+    FoundExportModules choice;
+    int reportFileRow = -1;
+    ASSERT_EQ(run(main, choice,
+                  [&](HWND dialog) {
+                      for (std::size_t row = 0; row < formats.rows.size(); ++row)
+                          if (const auto* item = reinterpret_cast<const ExportListItem*>(
+                                  SendDlgItemMessageW(dialog, formatList, CB_GETITEMDATA, row, 0));
+                              item && item->moduleName == L"u2fzt")
+                              reportFileRow = static_cast<int>(row);
+                      DialogDriver::click(dialog, IDCANCEL);
+                  }),
+              IDCANCEL);
+    const ListState mainFormats = formats;
+    ASSERT_GE(reportFileRow, 1) << "the report-file format is offered to a main report";
+    const std::wstring reportFile = mainFormats.rows[reportFileRow];
+    RDReportDocument* sub = main.addSubreportDocument();
+    ASSERT_NE(sub, nullptr);
+
+    // Each case: the format row chosen in the main report's dialog, and the format that the subreport's dialog and
+    // the main report's next one then select.
+    struct Case
+    {
+        int chosen;
+        std::wstring inSubreport, inMainAgain;
+    };
+    const int last = static_cast<int>(mainFormats.rows.size()) - 1;
+    std::vector<Case> cases = {
+        {reportFileRow - 1, mainFormats.rows[reportFileRow - 1], mainFormats.rows[reportFileRow - 1]},
+        {0, mainFormats.rows[0], mainFormats.rows[0]},
+    };
+    if (reportFileRow < last)
+        cases.push_back({reportFileRow + 1, mainFormats.rows[reportFileRow + 1], mainFormats.rows[reportFileRow + 1]});
+    else // the report file is the last row: the subreport falls back on the row before it, which then stays
+        cases.push_back({reportFileRow, mainFormats.rows[reportFileRow - 1], mainFormats.rows[reportFileRow - 1]});
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.chosen);
+        FoundExportModules chosen;
+        ASSERT_EQ(run(main, chosen,
+                      [&](HWND dialog) {
+                          pick(dialog, formatList, each.chosen);
+                          DialogDriver::click(dialog, IDOK);
+                      }),
+                  IDOK);
+        FoundExportModules subChoice;
+        ASSERT_EQ(run(*sub, subChoice, [](HWND dialog) { DialogDriver::key(dialog, VK_ESCAPE); }), IDCANCEL);
+        EXPECT_EQ(formats.rows.size(), mainFormats.rows.size() - 1);
+        EXPECT_EQ(rowOf(formats, reportFile), -1);
+        ASSERT_GE(formats.selected, 0);
+        EXPECT_EQ(formats.rows[formats.selected], each.inSubreport);
+        FoundExportModules none; // no first choice, which would win over the remembered row
+        ASSERT_EQ(run(main, none, [](HWND dialog) { DialogDriver::key(dialog, VK_ESCAPE); }), IDCANCEL);
+        ASSERT_GE(formats.selected, 0);
+        EXPECT_EQ(formats.rows[formats.selected], each.inMainAgain);
+    }
+}
+
+// Through the job: Export with prompting shows the dialog; Escape cancels and writes nothing.
+TEST_F(ExportDialogs, EscapeInAPromptedExportCancelsAndWritesNothing)
+{
+    test::OrdersReport orders(5);
+    PrintExportJob& job = orders.job();
+    test::TempFolder folder;
+    DSExportOptions& options = job.ensureExportOptions();
+    ASSERT_HRESULT_SUCCEEDED(options.putFormatType(31));
+    ASSERT_HRESULT_SUCCEEDED(options.putDestinationType(1));
+    options.diskFileName = folder.file(L"orders.pdf");
+    bool shown = false;
+    driver.startOnNextDialog();
+    driver.then([&](HWND dialog) {
+        shown = GetDlgItem(dialog, formatList) != nullptr;
+        DialogDriver::key(dialog, VK_ESCAPE);
+    });
+    VARIANT prompt;
+    VariantInit(&prompt);
+    prompt.vt = VT_BOOL;
+    prompt.boolVal = VARIANT_TRUE;
+    EXPECT_EQ(job.exportReport(prompt, IID_IUnknown), S_OK);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(job.progress(), PrintingProgress::cancelled);
+    EXPECT_TRUE(folder.contents().empty());
+}
+
+void pumpMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+TEST_F(ExportDialogs, TheProgressWindowShowsTheCountsAndItsCancelTellsTheSinkAndStaysOpen)
+{
+    test::TestExportSink sink;
+    {
+        ExportProgress progress(sink, true);
+        progress.open(nullptr, L"orders");
+        HWND window = FindWindowW(L"#32770", L"Exporting Records");
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(IsWindowVisible(window));
+        EXPECT_EQ(GetCapture(), GetDlgItem(window, IDCANCEL)) << "busy: the mouse goes to Cancel";
+        EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_APPSTARTING));
+        progress.setTotal(40);
+        EXPECT_EQ(DialogDriver::text(window, totalRecords), L"40");
+        EXPECT_EQ(DialogDriver::text(window, currentRecord), L"0");
+        EXPECT_EQ(DialogDriver::text(window, percentComplete), L"0%");
+        progress.showText(L"Reading records");
+        EXPECT_EQ(DialogDriver::text(window, progressMessage), L"Reading records");
+
+        DialogDriver::click(window, IDCANCEL);
+        pumpMessages();
+        EXPECT_TRUE(sink.cancelled);
+        EXPECT_TRUE(IsWindow(window)) << "Cancel leaves the window open";
+        progress.close(true);
+        EXPECT_FALSE(IsWindow(window));
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+    // A user who is not at the desktop gets no window of ours.
+    installUserInterface(scripted);
+    ExportProgress quiet(sink, true);
+    quiet.open(nullptr, L"orders");
+    EXPECT_EQ(FindWindowW(L"#32770", L"Exporting Records"), nullptr);
+    installUserInterface(&desktop);
+}
+
+} // namespace
+} // namespace zentyr::ui

@@ -358,7 +358,7 @@ TEST_F(ChartLibraryTest, AMetafileKeepsTheTextsAsCharactersAndTheShapesAsRecords
     } seen;
     EnumEnhMetaFile(
         nullptr, metafile,
-        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) -> int {
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) CALLBACK -> int {
             Seen& seen = *reinterpret_cast<Seen*>(data);
             switch (record->iType) {
             case EMR_EXTTEXTOUTW: {

@@ -493,7 +493,7 @@ MetafileContent printedIntoMetafile(IDispatch* object, DISPID method)
     MetafileContent content;
     EnumEnhMetaFile(
         nullptr, metafile,
-        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) -> int {
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) CALLBACK -> int {
             MetafileContent& content = *reinterpret_cast<MetafileContent*>(data);
             if (record->iType == EMR_EXTTEXTOUTW) {
                 const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);

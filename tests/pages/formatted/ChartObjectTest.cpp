@@ -140,7 +140,7 @@ DrawnMetafile drawIntoMetafile(const PFFormattedChartObject& chart)
     DrawnMetafile seen;
     EnumEnhMetaFile(
         nullptr, metafile,
-        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) -> int {
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) CALLBACK -> int {
             DrawnMetafile& seen = *reinterpret_cast<DrawnMetafile*>(data);
             if (record->iType == EMR_EXTTEXTOUTW) {
                 const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);

@@ -102,15 +102,8 @@ HRESULT RDChartObjectProxy::get_DataType(ZTGraphDataType* type)
 
 HRESULT RDChartObjectProxy::get_GraphType(ZTGraphType* type)
 {
-    return withTarget([&](RDChartObject& chart) -> AutomationResult {
-        if (!type)
-            return E_POINTER;
-        const RDChartStyle* style = chart.getChartStyle();
-        if (!style)
-            return E_POINTER;
-        *type = static_cast<ZTGraphType>(graphTypeOfSubtype(style->look().subtype));
-        return S_OK;
-    });
+    return getLook(type,
+                   [](const ChartLook& look) { return static_cast<ZTGraphType>(graphTypeOfSubtype(look.subtype)); });
 }
 
 namespace {
@@ -305,17 +298,10 @@ constexpr ZTLegendPosition legendPlaces[] = {ztPlaceRight, ztPlaceLeft, ztPlaceB
 
 HRESULT RDChartObjectProxy::get_LegendPosition(ZTLegendPosition* value)
 {
-    return withTarget([&](RDChartObject& chart) -> AutomationResult {
-        if (!value)
-            return E_POINTER;
-        const RDChartStyle* style = chart.getChartStyle();
-        if (!style)
-            return E_POINTER;
-        const std::int32_t stored = style->look().legendPosition;
+    return getLook(value, [value](const ChartLook& look) {
+        const std::int32_t stored = look.legendPosition;
         // A place that the style does not know leaves the out-parameter as it was.
-        if (stored >= 0 && stored < std::ssize(legendPlaces))
-            *value = legendPlaces[stored];
-        return S_OK;
+        return stored >= 0 && stored < std::ssize(legendPlaces) ? legendPlaces[stored] : *value;
     });
 }
 

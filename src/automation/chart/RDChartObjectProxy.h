@@ -37,6 +37,17 @@ class RDChartStyle;
         return putByDefault(member, title, value);                                                                     \
     }
 
+/// A gridline member of one axis (0 to 3), kept in the style's look under its member's id.
+#define CHART_GRIDLINE(Name, field, member)                                                                            \
+    STDMETHODIMP get_##Name(ZTGridlineType* value) override                                                            \
+    {                                                                                                                  \
+        return getField(value, &ChartLook::field);                                                                     \
+    }                                                                                                                  \
+    STDMETHODIMP put_##Name(ZTGridlineType value) override                                                             \
+    {                                                                                                                  \
+        return putGridline(member, value, &ChartLook::field);                                                          \
+    }
+
 class RDChartObjectProxy final
     : public RDHyperlinkMembers<RDReportObjectMembers<Proxy<RDChartObject, IGraphObject, RDReportObjectProxy>>>
 {
@@ -101,38 +112,10 @@ public:
     {
         return putField(dataPointId, value, value >= 0 && value <= 2, &ChartLook::dataPoint);
     }
-    STDMETHODIMP get_GroupAxisGridline(ZTGridlineType* value) override
-    {
-        return getField(value, &ChartLook::groupAxisGridline);
-    }
-    STDMETHODIMP put_GroupAxisGridline(ZTGridlineType value) override
-    {
-        return putGridline(groupGridlineId, value, &ChartLook::groupAxisGridline);
-    }
-    STDMETHODIMP get_SeriesAxisGridline(ZTGridlineType* value) override
-    {
-        return getField(value, &ChartLook::seriesAxisGridline);
-    }
-    STDMETHODIMP put_SeriesAxisGridline(ZTGridlineType value) override
-    {
-        return putGridline(seriesGridlineId, value, &ChartLook::seriesAxisGridline);
-    }
-    STDMETHODIMP get_DataAxisGridline(ZTGridlineType* value) override
-    {
-        return getField(value, &ChartLook::dataAxisGridline);
-    }
-    STDMETHODIMP put_DataAxisGridline(ZTGridlineType value) override
-    {
-        return putGridline(dataGridlineId, value, &ChartLook::dataAxisGridline);
-    }
-    STDMETHODIMP get_Data2AxisGridline(ZTGridlineType* value) override
-    {
-        return getField(value, &ChartLook::data2AxisGridline);
-    }
-    STDMETHODIMP put_Data2AxisGridline(ZTGridlineType value) override
-    {
-        return putGridline(data2GridlineId, value, &ChartLook::data2AxisGridline);
-    }
+    CHART_GRIDLINE(GroupAxisGridline, groupAxisGridline, groupGridlineId)
+    CHART_GRIDLINE(SeriesAxisGridline, seriesAxisGridline, seriesGridlineId)
+    CHART_GRIDLINE(DataAxisGridline, dataAxisGridline, dataGridlineId)
+    CHART_GRIDLINE(Data2AxisGridline, data2AxisGridline, data2GridlineId)
     STDMETHODIMP get_EnableShowLegend(VARIANT_BOOL* value) override;
     STDMETHODIMP put_EnableShowLegend(VARIANT_BOOL value) override;
     STDMETHODIMP get_LegendPosition(ZTLegendPosition* value) override;
@@ -506,3 +489,4 @@ private:
 
 #undef CHART_FONT
 #undef CHART_TITLE_BY_DEFAULT
+#undef CHART_GRIDLINE

@@ -141,17 +141,25 @@ Status ReportSavedData::load(CSRecordStream& contents, SavedDataLocation locatio
     }
     if (!managerLoaded || failed(m_document.loadReportParameters(location.format)))
         return Status::ok;
-    RETURN_IF_ERROR(loadGridManagers(contents));
+    bool complete = true;
+    RETURN_IF_ERROR(loadGridManagers(contents, complete));
+    if (!complete) {
+        // Saved data without all of its parts opens as none: the report reads the database again.
+        discard();
+        closeFiles();
+        m_document.reportStatus(getCurrentErrorCode());
+        return Status::ok;
+    }
     loaded = true;
     return Status::ok;
 }
 
-Status ReportSavedData::loadGridManagers(CSRecordStream& contents)
+Status ReportSavedData::loadGridManagers(CSRecordStream& contents, bool& complete)
 {
     const RDReportDefinition* report = m_document.getReportDefinition();
     if (report && report->hasOlapGrids())
         RETURN_IF_ERROR(m_olapGrids->readRecords(contents));
-    RETURN_IF_ERROR(m_manager->getObjectInstanceManager()->readRecords(contents));
+    RETURN_IF_ERROR(m_manager->getObjectInstanceManager()->readRecords(contents, complete));
     RETURN_IF_ERROR(m_manager->getGridManager()->readRecords(contents));
     if (report && report->gridObjects().hasCrossTabs())
         RETURN_IF_ERROR(m_manager->getCrossTabGridManager()->readRecords(contents));

@@ -72,7 +72,8 @@ public:
 
 private:
     Status storeGridManagers(CSRecordStream& contents);
-    Status loadGridManagers(CSRecordStream& contents);
+    /// `complete` is false when a part of the saved data could not be read.
+    Status loadGridManagers(CSRecordStream& contents, bool& complete);
 
     RDReportDocument& m_document;
     std::unique_ptr<DataSourceManager> m_manager;

@@ -30,6 +30,15 @@ enum class GridHeadingFlag : std::uint16_t {
     hidden = 2,
 };
 
+/// Why the last page layout showed a heading or left it out: the layout decides each heading once and keeps the
+/// decision on it, so that every piece of the page and the export's cell table see the same.
+enum class GridHeadingReason : std::uint16_t {
+    shown = 1,
+    grandTotal = 2, ///< a grand total that the grid suppresses
+    subtotal = 3,   ///< the total of a group that suppresses its subtotals
+    empty = 4,      ///< every cell is empty and the grid suppresses empty rows or columns
+};
+
 /// What a filler gives a heading.
 struct GridHeadingContent
 {
@@ -71,6 +80,19 @@ public:
     /// Makes the heading the others of its block: it stands for no single group any more.
     void makeOthers();
 
+    // The page layout's decision
+
+    /// Undecided until a layout decides; a new layout starts by forgetting.
+    void forgetLayoutDecision() { m_layoutHidden = undecided, m_layoutReason = GridHeadingReason::shown; }
+    void setLayoutDecision(bool hidden, GridHeadingReason reason)
+    {
+        m_layoutHidden = hidden ? 1 : 0;
+        m_layoutReason = reason;
+    }
+    bool isLayoutDecided() const { return m_layoutHidden != undecided; }
+    bool isLayoutHidden() const { return m_layoutHidden == 1; }
+    GridHeadingReason getLayoutReason() const { return m_layoutReason; }
+
     // Set when the grid links its headings
 
     DSGridHeading* getParent() const { return m_parent; }
@@ -83,8 +105,12 @@ public:
     void addChildAtFront(DSGridHeading& child, bool isSameKind);
 
 private:
+    static constexpr std::uint16_t undecided = 0xFFFF;
+
     std::uint16_t m_level;
     std::uint16_t m_index;
+    std::uint16_t m_layoutHidden = undecided;
+    GridHeadingReason m_layoutReason = GridHeadingReason::shown;
     std::array<ValueBytes, 3> m_values;
     std::array<std::wstring, 3> m_texts;
     std::uint16_t m_flags;

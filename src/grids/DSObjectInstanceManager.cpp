@@ -103,8 +103,9 @@ Status DSObjectInstanceManager::writeRecords(CSRecordStream& stream) const
     return stream.writeRecord(instancesEndRecord);
 }
 
-Status DSObjectInstanceManager::readRecords(CSRecordStream& stream)
+Status DSObjectInstanceManager::readRecords(CSRecordStream& stream, bool& complete)
 {
+    complete = true;
     std::uint16_t hasStream = 0;
     const Status opening = stream.openRecord(instancesRecord);
     if (opening == FileError::recordNotFound)
@@ -121,8 +122,12 @@ Status DSObjectInstanceManager::readRecords(CSRecordStream& stream)
                 RETURN_IF_ERROR(instances.readRecord(storedCountRecord, count));
                 return count == 0 ? Status::ok : notBuiltYet("the stored instances of charts, maps and OLAP grids");
             });
-        if (failed(status))
-            return reportError(GridError::readingInstances, status);
+        // The report's own records go on after the stream's: they are read all the same, and the caller drops the
+        // saved data that the stream belonged to.
+        if (failed(status)) {
+            ignoreStatus(reportError(GridError::readingInstances, status));
+            complete = false;
+        }
     }
     const Status ending = stream.readRecord(instancesEndRecord);
     return ending == FileError::recordNotFound ? Status::ok : ending;

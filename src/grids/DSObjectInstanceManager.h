@@ -4,7 +4,8 @@
 //
 // Cross-tab instances are kept in memory only. The instances of charts, maps and OLAP grids, which the report stores,
 // are not built yet: the manager writes the empty form of its saved data exactly, records 67 and 68 with no stored
-// instance, and a file that holds stored instances is refused.
+// instance, and the saved data of a file that holds stored instances is dropped, so that the report reads its
+// database again.
 //
 //     DSObjectInstance* instance = nullptr;
 //     RETURN_IF_ERROR(manager.findInstance(key, instance)); // null for a key without a data source
@@ -46,8 +47,9 @@ public:
     void moveInstances(const DSDataSource* from, DSDataSource* to);
 
     Status writeRecords(CSRecordStream& stream) const override;
-    /// "Not implemented." when the file holds stored instances; their stream is destroyed all the same.
-    Status readRecords(CSRecordStream& stream);
+    /// Reads the manager's records. `complete` is false when the file holds stored instances, which cannot be read
+    /// yet: the reason is reported, the stream is destroyed all the same, and the records after it are read.
+    Status readRecords(CSRecordStream& stream, bool& complete);
 
 private:
     /// What tells one instance of a data source from another.

@@ -28,6 +28,7 @@ TEST_F(CrossTabReading, CrossTabsBuiltThroughAutomationReadAsSqlGroupsTheirRecor
     CMReport& automation = CMReport::attachTo(*live.document);
     ComPtr<ISections> sections;
     ASSERT_EQ(static_cast<IReport*>(&automation)->get_Sections(sections.put()), S_OK);
+    std::vector<ComPtr<ICrossTabObject>> crossTabs;
     const auto addCrossTab = [&](const wchar_t* code) {
         ComPtr<ISection> section;
         EXPECT_EQ(sections->get_Item(Variant(code), section.put()), S_OK) << code;
@@ -46,6 +47,7 @@ TEST_F(CrossTabReading, CrossTabsBuiltThroughAutomationReadAsSqlGroupsTheirRecor
         EXPECT_EQ(crossTab->get_SummaryFields(summaries.put()), S_OK);
         EXPECT_EQ(summaries->Add(Variant(L"{Orders.Cents}")), S_OK);
         EXPECT_EQ(summaries->Add(Variant(L"{Orders.Name}")), S_OK);
+        crossTabs.push_back(crossTab);
         return getProxiedObject<RDCrossTabObject>(crossTab.get());
     };
     RDCrossTabObject* atReport = addCrossTab(L"RF");
@@ -54,6 +56,18 @@ TEST_F(CrossTabReading, CrossTabsBuiltThroughAutomationReadAsSqlGroupsTheirRecor
     ASSERT_EQ(static_cast<IReport*>(&automation)->ReadRecords(), S_OK);
 
     DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), 1 + groupCount());
+
+    // A summary added after the report was totalled is totalled when the report reads its records again.
+    for (const ComPtr<ICrossTabObject>& crossTab : crossTabs) {
+        ComPtr<IObjectSummaryFieldDefinitions> summaries;
+        ASSERT_EQ(crossTab->get_SummaryFields(summaries.put()), S_OK);
+        ASSERT_EQ(summaries->Add(Variant(L"{Orders.Product}")), S_OK);
+    }
+    cellSummaries.push_back({"count(Product)", true});
+    ASSERT_EQ(static_cast<IReport*>(&automation)->ReadRecords(), S_OK);
+    dataSource = dataSourceOf(*live.document, false);
     ASSERT_NE(dataSource, nullptr);
     EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), 1 + groupCount());
 }

@@ -312,7 +312,7 @@ protected:
     static std::string normalized(const std::string& cell)
     {
         std::vector<std::string> parts = columnsOf(cell);
-        if (parts.size() == 4 && parts[2] != "NULL") {
+        if (parts.size() >= 4 && parts[2] != "NULL") {
             char text[32];
             std::snprintf(text, sizeof text, "%.10g", std::stod(parts[2]));
             parts[2] = text;

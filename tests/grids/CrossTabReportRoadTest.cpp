@@ -3,6 +3,7 @@
 // record window shows is judged by SQL's GROUP BY over the same random sales, live, after saving with the data, and
 // again from the saved file with the table gone.
 #include "database/engine/QueryEngineHolder.h"
+#include "fields/kinds/RDSummaryFieldDefinitionBase.h"
 #include "grids/DSValueGridManager.h"
 #include "tests/grids/CrossTabReportFixture.h"
 #include "tests/harness/TempFolder.h"
@@ -118,6 +119,50 @@ TEST_F(CrossTabReportRoad, RefreshedDataAndAChangedGroupingTotalTheGridsAgain)
     ASSERT_NE(dataSource, nullptr);
     ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
     EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), 1 + groupCount());
+}
+
+/// A summary added after the grids were totalled asks for a new total at the next run: live, and in a report saved with
+/// its data and opened again, whose saved grids lack it so that the saved data no longer fit. Every figure of the new
+/// grids, the new summary's too, equals SQL's.
+TEST_F(CrossTabReportRoad, ASummaryAddedAfterTotallingIsTotalledAtTheNextRun)
+{
+    makeOrders(300, printedSeed());
+    TempFolder folder;
+    const std::wstring path = folder.file(L"crosstabs.rpt");
+    const int expected = 1 + groupCount();
+    const auto addMaximumAndRead = [&](RDReportDocument& document, RDCrossTabObject& atReport,
+                                       RDCrossTabObject& atGroup) {
+        for (RDCrossTabObject* each : {&atReport, &atGroup}) {
+            const auto* first = dynamic_cast<const RDSummaryFieldDefinitionBase*>(each->getSummaryField(0));
+            ASSERT_NE(first, nullptr);
+            ASSERT_OK(each->addSummarizedField(
+                {.field = first->getSummarizedField(), .operation = SummaryOperation::maximum}));
+        }
+        document.savedData().noteReportChange();
+        DSDataSource* dataSource = dataSourceOf(document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        EXPECT_EQ(judgeGrids(*dataSource, atReport, atGroup), expected);
+    };
+    {
+        TestReport live;
+        ASSERT_NO_FATAL_FAILURE(build(live));
+        DSDataSource* dataSource = dataSourceOf(*live.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        ASSERT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
+        live.document->setSaveDataWithReport(true);
+        ASSERT_OK(live.document->saveDocument(path));
+        cellSummaries.push_back({"max(Cents) * 100", false});
+        ASSERT_NO_FATAL_FAILURE(addMaximumAndRead(*live.document, *reportCrossTab, *groupCrossTab));
+        ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
+        live.document->closeDocument();
+    }
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    const auto [atReport, atGroup] = crossTabsOf(*reopened);
+    ASSERT_TRUE(atReport && atGroup);
+    addMaximumAndRead(*reopened, *atReport, *atGroup);
 }
 
 /// A report whose selection keeps no record still shows its cross-tab: the grand totals alone, of nothing.

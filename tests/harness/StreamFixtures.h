@@ -110,6 +110,23 @@ Status loadRecords(std::span<const std::byte> bytes, Read read, StreamDocument* 
     return read(stream);
 }
 
+/// The tags of the records in these bytes, in the order written; each record is skipped whole.
+inline std::vector<int> recordTags(std::span<const std::byte> bytes)
+{
+    std::vector<int> tags;
+    EXPECT_EQ(loadRecords(bytes,
+                          [&](CSRecordStream& stream) {
+                              for (RecordHeader header; stream.tell() < bytes.size();) {
+                                  RETURN_IF_ERROR(stream.readRecordHeader(header));
+                                  tags.push_back(header.tag);
+                                  RETURN_IF_ERROR(stream.closeRecord());
+                              }
+                              return Status::ok;
+                          }),
+              Status::ok);
+    return tags;
+}
+
 /// Writes records as a report file has them, and reads them back.
 template <class Write, class Read>
 Status roundTripRecords(Write write, Read read, StreamDocument* document = nullptr)

@@ -1,4 +1,7 @@
 #include "tests/queryengine/EngineTest.h"
+#include "support/system/Utf8.h"
+
+#include <algorithm>
 
 namespace zentyr::test {
 namespace {
@@ -134,6 +137,65 @@ TEST_F(SqliteDriverTest, ASortOfManyRowsGivesEachRowOnceInOrder)
     for (const auto& [name, id] : expected)
         wanted.push_back(name + "|" + std::to_string(id));
     EXPECT_EQ(rowsOf(select({L"t.name", L"t.id"}, {L"-t.name"})), wanted);
+}
+
+// Texts sort by keys that compare byte by byte; the keys must give the user's order whatever the database's encoding,
+// ties on the first sort field broken by the second, a descending one.
+TEST_F(SqliteDriverTest, TextsSortInTheUsersOrderInEveryEncoding)
+{
+    struct Row
+    {
+        int id;
+        const wchar_t* name; // null for NULL
+        const wchar_t* city;
+    };
+    const std::vector<Row> rows = {{1, L"b", L"e"},
+                                   {2, L"B", L"x"},
+                                   {3, L"a", L"X"},
+                                   {4, L"\u00e1", L"\u00e9"},
+                                   {5, L"Zeta", L"e"},
+                                   {6, L"\u00e4hm", L"x"},
+                                   {7, L"A", L"e"},
+                                   {8, nullptr, L"x"},
+                                   {9, L"b", L"X"},
+                                   {10, L"b", L"\u00e9"},
+                                   {11, nullptr, L"e"},
+                                   {12, L"a", L"x"},
+                                   {13, L"\u65e5\u672c", L"e"},
+                                   {14, L"\u4e2d\u6587", L"x"},
+                                   {15, L"\u6f22\u5b57", L"e"},
+                                   {16, L"\u0416", L"x"},
+                                   {17, L"\u00df", L"e"}};
+    // The platform's own comparison of the user's locale is the judge; nulls come first.
+    const auto order = [](const wchar_t* a, const wchar_t* b) {
+        if (!a || !b)
+            return (a ? 1 : 0) - (b ? 1 : 0);
+        return CompareStringW(LOCALE_USER_DEFAULT, 0, a, -1, b, -1) - CSTR_EQUAL;
+    };
+    std::vector<Row> sorted = rows;
+    std::ranges::sort(sorted, [&](const Row& a, const Row& b) {
+        const int byName = order(a.name, b.name);
+        return byName != 0 ? byName < 0 : order(a.city, b.city) > 0;
+    });
+    TextRows wanted;
+    for (const Row& row : sorted)
+        wanted.push_back(std::to_string(row.id));
+
+    std::string values;
+    for (const Row& row : rows) {
+        values += values.empty() ? "" : ", ";
+        values += "(" + std::to_string(row.id) + ", " + (row.name ? "'" + toUtf8(row.name) + "'" : "NULL") + ", '" +
+                  toUtf8(row.city) + "')";
+    }
+    for (const std::string encoding : {"UTF-8", "UTF-16le"}) {
+        SCOPED_TRACE(encoding);
+        const std::string table = encoding == "UTF-8" ? "narrow" : "wide";
+        SqliteFixture file("PRAGMA encoding = '" + encoding + "'; CREATE TABLE " + table +
+                           "(id INTEGER, name TEXT, city TEXT); INSERT INTO " + table + " VALUES " + values);
+        add(*open(file), fromUtf8(table));
+        const std::wstring prefix = fromUtf8(table) + L".";
+        EXPECT_EQ(rowsOf(select({prefix + L"id"}, {prefix + L"name", L"-" + prefix + L"city"})), wanted);
+    }
 }
 
 TEST_F(SqliteDriverTest, AnEndlessQueryCanBeCancelled)

@@ -124,17 +124,26 @@ void matches(sqlite3_context* context, sqlite3_value** arguments)
                                      widen(textOf(arguments[1]), buffers.right), letterCase));
 }
 
-/// The text's sort key in the user's locale, as a BLOB: ordering by it is ordering by the collation of the same case
-/// rule, for the price of one key a row rather than two texts compared a step of the sort.
+/// The text's sort key in the user's locale: ordering by it is ordering by the collation of the same case rule, for
+/// the price of one key a row rather than two texts compared a step of the sort.
+///
+/// The key compares byte by byte, as a BLOB and a text of the binary collation both do. In a database of UTF-8 it is
+/// given as a text, which SQLite's sorter compares by a quick path of its own, where a BLOB takes the general one
+/// that unpacks a record for every comparison. In a database of UTF-16 SQLite would convert such a text, which is
+/// no UTF-8, so it stays a BLOB there. The argument, a text that report_text gave, is in the database's encoding
+/// until it is read, and every row of the connection gives the same answer, so one sort never mixes the two.
 template <Utf8SortKeys Buffers::* keys>
 void sortKey(sqlite3_context* context, sqlite3_value** arguments)
 {
     if (sqlite3_value_type(arguments[0]) == SQLITE_NULL)
         return;
+    const bool asText = sqlite3_value_encoding(arguments[0]) == SQLITE_UTF8;
     Buffers& buffers = buffersOf(context);
     const std::string* key = (buffers.*keys).keyOf(textOf(arguments[0]), buffers.left);
     if (!key)
         return sqlite3_result_error(context, "A text cannot be put in order.", -1);
+    if (asText)
+        return sqlite3_result_text64(context, key->data(), key->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     sqlite3_result_blob64(context, key->data(), key->size(), SQLITE_TRANSIENT);
 }
 

@@ -209,13 +209,25 @@ private:
 
     // Suppression
 
-    Suppression ownDecision(const DSGridHeading& node) const
+    /// Whether the node decides for itself: the value grid hid it, or a page layout decided it.
+    static bool hasOwnDecision(const DSGridHeading& node) { return node.isHidden() || node.isLayoutDecided(); }
+    /// The node's own decision, passed on unchanged with the reason that the layout gave it.
+    static Suppression ownDecision(const DSGridHeading& node)
     {
-        return node.isHidden() ? Suppression{1, ExportSuppression::none} : Suppression{};
+        if (!node.isLayoutDecided())
+            return node.isHidden() ? Suppression{1, ExportSuppression::none} : Suppression{};
+        const std::uint32_t flag = node.isHidden() || node.isLayoutHidden() ? 1 : 0;
+        switch (node.getLayoutReason()) {
+        case GridHeadingReason::grandTotal: return {flag, ExportSuppression::grandTotal};
+        case GridHeadingReason::subtotal: return {flag, ExportSuppression::subtotal};
+        case GridHeadingReason::empty: return {flag, ExportSuppression::empty};
+        case GridHeadingReason::shown: break;
+        }
+        return {flag, ExportSuppression::none};
     }
     Suppression columnSuppression(const DSGridHeading& column) const
     {
-        if (column.isHidden())
+        if (hasOwnDecision(column))
             return ownDecision(column);
         const std::uint16_t level = column.getLevel();
         if (level == 0)
@@ -546,7 +558,7 @@ private:
         const DSGridHeading& node = *m_rowNodes[index];
         const std::uint16_t level = node.getLevel();
         Suppression suppression;
-        if (node.isHidden())
+        if (hasOwnDecision(node))
             suppression = ownDecision(node);
         else if (level == 0)
             suppression = because(m_suppressColumnGrandTotals, ExportSuppression::grandTotal);
@@ -799,7 +811,10 @@ ExportBuildResult makeGridTableRecord(GridTableRecordData** table, const GridObj
         return ExportBuildResult::badArgument;
     *table = nullptr;
     const auto* crossTab = dynamic_cast<const RDCrossTabObject*>(grid.object);
-    if (!crossTab || !source.values || grid.isOlapGrid)
+    // Only a cross-tab's value grid is had at a record; an OLAP grid's cannot be obtained.
+    if (grid.isOlapGrid)
+        return ExportBuildResult::gridUnavailable;
+    if (!crossTab || !source.values)
         return ExportBuildResult::badArgument;
     auto* made = exportHeap::make<GridTableRecordData>();
     if (!made)

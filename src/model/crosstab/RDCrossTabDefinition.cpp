@@ -4,6 +4,7 @@
 #include "fields/FieldCollector.h"
 #include "fields/FieldUse.h"
 #include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinitionBase.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/field/PercentFormat.h"
 #include "formats/field/RDFieldFormat.h"
@@ -41,6 +42,21 @@ bool dependsOnTotals(RDFieldDefinition& field)
             return true;
     }
     return false;
+}
+
+/// Whether records can be grouped on the field while they are read: a column, an expression the database computes,
+/// or a formula of the record's own values.
+bool isGroupable(const RDFieldDefinition& field)
+{
+    return field.isDatabaseField() || field.isSQLExpressionField() ||
+           (field.isFormulaFieldBase() && field.isEvaluatedWhileReadingRecords());
+}
+
+/// The second field that the group's options link to, after the condition field: a hierarchy's parent field.
+template <class Group>
+RDFieldDefinition* secondLinkedField(const Group* group)
+{
+    return group ? group->getGroupOptions().getParentIDField() : nullptr;
 }
 
 template <class Group>
@@ -149,6 +165,15 @@ void fitColumnLabels(RDCrossTabColumn& column)
 
 } // namespace
 
+const ObjectInGridFmtOptions* RDCrossTabDefinition::levelLabelFormat(const RDGridGroup& group, bool row) const
+{
+    // The grand total, the outermost group and all further ones each have an entry of the style's label formats.
+    const std::vector<const GridLevelFmtOptions*>& formats =
+        row ? m_style->rowLevelFormats() : m_style->columnLevelFormats();
+    const std::size_t level = gridLevelIndex(group.getPosition());
+    return level < formats.size() && formats[level] ? &formats[level]->label : nullptr;
+}
+
 Status RDCrossTabDefinition::buildLabelsOf(RDGridGroup& group)
 {
     RDCrossTabObject* grid = crossTab();
@@ -156,9 +181,9 @@ Status RDCrossTabDefinition::buildLabelsOf(RDGridGroup& group)
         return Status::ok;
     const std::vector<std::wstring> names = summaryNames();
     if (auto* row = objectCast<RDCrossTabRow>(&group); row && labelsInRows())
-        return row->labels().build(*grid, names, LabelAxis::rows);
+        return row->labels().build(*grid, names, LabelAxis::rows, levelLabelFormat(group, true));
     if (auto* column = objectCast<RDCrossTabColumn>(&group); column && labelsInColumns()) {
-        RETURN_IF_ERROR(column->labels().build(*grid, names, LabelAxis::columns));
+        RETURN_IF_ERROR(column->labels().build(*grid, names, LabelAxis::columns, levelLabelFormat(group, false)));
         fitColumnLabels(*column);
     }
     return Status::ok;
@@ -262,12 +287,13 @@ Status RDCrossTabDefinition::addSummary(std::size_t position, SummaryKey key)
     const std::wstring name = summary->getDisplayName();
     for (RDGridRow* row : rows()) {
         if (labelsInRows())
-            RETURN_IF_ERROR(static_cast<RDCrossTabRow&>(*row).labels().insert(*grid, position, name, LabelAxis::rows));
+            RETURN_IF_ERROR(static_cast<RDCrossTabRow&>(*row).labels().insert(*grid, position, name, LabelAxis::rows,
+                                                                              levelLabelFormat(*row, true)));
     }
     for (RDGridColumn* column : columns()) {
         if (labelsInColumns()) {
-            RETURN_IF_ERROR(
-                static_cast<RDCrossTabColumn&>(*column).labels().insert(*grid, position, name, LabelAxis::columns));
+            RETURN_IF_ERROR(static_cast<RDCrossTabColumn&>(*column).labels().insert(
+                *grid, position, name, LabelAxis::columns, levelLabelFormat(*column, false)));
             fitColumnLabels(static_cast<RDCrossTabColumn&>(*column));
         }
     }
@@ -427,11 +453,40 @@ Status RDCrossTabDefinition::relayout()
     return formats.restore(*this);
 }
 
+bool RDCrossTabDefinition::sharesLinkedField() const
+{
+    for (std::size_t r = 0; r < getRowGroupCount(); ++r) {
+        const RDFieldDefinition* field = secondLinkedField(getUserRow(r));
+        for (std::size_t c = 0; field && c < getColumnGroupCount(); ++c) {
+            if (secondLinkedField(getUserColumn(c)) == field)
+                return true;
+        }
+    }
+    return false;
+}
+
+void RDCrossTabDefinition::notifyGroupFields() const
+{
+    // The fields live on: their dependents hear that the grouping changed, not that the fields went away.
+    const auto notify = [](RDFieldDefinition* field) {
+        if (field)
+            field->notifyDependents(Notice::fieldNameChanged);
+    };
+    for (std::size_t i = 0; i < getRowGroupCount(); ++i)
+        notify(secondLinkedField(getUserRow(i)));
+    for (std::size_t i = 0; i < getColumnGroupCount(); ++i)
+        notify(secondLinkedField(getUserColumn(i)));
+}
+
 bool RDCrossTabDefinition::isTotalledInPass() const
 {
     const auto blocks = [](const RDGridGroup& group) {
         const RDFieldDefinition* field = group.getCondition() ? group.getCondition()->getConditionField() : nullptr;
-        return field && !field->isEvaluatedWhileReadingRecords() && !field->isEvaluatedBeforeReadingRecords();
+        if (!field)
+            return false;
+        // A formula knows when it is evaluated only once it is compiled; until then it keeps the pass open.
+        const auto* formula = objectCast<RDFormulaFieldDefinitionBase>(field);
+        return (!formula || formula->isCompiled()) && !isGroupable(*field);
     };
     for (const RDGridRow* row : rows()) {
         if (blocks(*row))
@@ -673,6 +728,13 @@ Status RDCrossTabDefinition::applyGroups(const CrossTabDescription::Groups& grou
     const auto entry = [&](std::size_t i) -> RDGridGroup* {
         return rows ? static_cast<RDGridGroup*>(getRow(i)) : getColumn(i);
     };
+    const auto lacksLabels = [&](RDGridGroup& group) {
+        return rows ? static_cast<RDCrossTabRow&>(group).labels().isEmpty()
+                    : static_cast<RDCrossTabColumn&>(group).labels().isEmpty();
+    };
+    // The grand total carries labels as the groups do, or its band has none to lay out and print.
+    if (lacksLabels(*entry(0)))
+        RETURN_IF_ERROR(buildLabelsOf(*entry(0)));
     for (std::size_t p = 0; p < groups.size(); ++p) {
         const CrossTabGroupDescription& described = *groups[p];
         RDGroupOptions options;
@@ -694,8 +756,7 @@ Status RDCrossTabDefinition::applyGroups(const CrossTabDescription::Groups& grou
         }
         RDGridGroup& group = *entry(p + 1);
         group.setBackgroundColour(static_cast<COLORREF>(described.colour));
-        if (rows ? static_cast<RDCrossTabRow&>(group).labels().isEmpty()
-                 : static_cast<RDCrossTabColumn&>(group).labels().isEmpty())
+        if (lacksLabels(group))
             RETURN_IF_ERROR(buildLabelsOf(group));
     }
     while (count() > groups.size() + 1)

@@ -21,6 +21,8 @@ namespace zentyr {
 
 class RDCrossTabObject;
 class CSArchive;
+class DataSourceManager;
+class DSDataSourceBase;
 class RDFieldFormat;
 class VCrossTabDescription;
 
@@ -57,6 +59,11 @@ public:
     /// The index in the rows, else in the columns, else 0.
     std::size_t findGroupIndex(const RDGridGroup& group) const;
     bool anyGroupUsesSpecifiedOrder() const { return hasSpecifiedOrderGroup(); }
+    /// Whether a row group and a column group link to the same second field: the parent field of a hierarchy, the
+    /// condition field being the first.
+    bool sharesLinkedField() const;
+    /// Tells the dependents of each group's second linked field that its grouping changed.
+    void notifyGroupFields() const;
 
     // Summaries
 
@@ -87,6 +94,9 @@ public:
     /// Whether the totaller can build the cross-tab's grid while the records are read: its groups are on fields known
     /// then, and its summaries refer to no total.
     bool isTotalledInPass() const;
+    /// Whether the saved data of the data source still fit: a cross-tab totalled while the records are read whose
+    /// grid at its first instance holds other summaries than these has the manager discard them, and `fits` false.
+    Status onTotallerCheck(DataSourceManager& manager, DSDataSourceBase& dataSource, bool& fits);
 
     // The copy form: each user group's field and each summary, then every group's and every cell's own copy, then
     // the style's. Loading builds the groups and summaries, reads the copies into them and takes the style read.
@@ -111,6 +121,8 @@ private:
     RDCrossTabObject* crossTab() const;
     FieldGridArrangement cellArrangement() const;
     std::vector<std::wstring> summaryNames() const;
+    /// The label format of the group's level in the style, or null where it has none.
+    const ObjectInGridFmtOptions* levelLabelFormat(const RDGridGroup& group, bool row) const;
     Status buildLabelsOf(RDGridGroup& group);
     Status applyLabels(SummaryOrientation before, const CrossTabDescriptionOptions& options);
     Status applyGroups(const CrossTabDescription::Groups& groups, bool rows);

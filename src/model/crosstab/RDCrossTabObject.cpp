@@ -268,12 +268,52 @@ void RDCrossTabObject::recalcLayout()
     for (const RDGridColumn* column : definition.columns())
         sizeColumnLabels(*column, static_cast<const RDCrossTabColumn&>(*column).labels());
     // Summary labels that run in the rows stand in a column of their own between the groups' labels and the cells,
-    // which the row-label area takes in as the grid's layout does not know them.
-    if (const Twips column = summaryLabelColumnWidth(); column > 0) {
+    // and those that run in the columns in a row of their own above the cells; the label area takes them in, as the
+    // grid's layout does not know them.
+    const Twips column = summaryLabelColumnWidth();
+    const Twips row = summaryLabelRowHeight();
+    if (column > 0 || row > 0) {
         const TwipsSize labels = getLabelAreaSize();
-        setLabelAreaSize({labels.width + column, labels.height});
+        setLabelAreaSize({labels.width + column, labels.height + row});
         setWidth(getWidth() + column);
+        setHeight(getHeight() + row);
         placeCells();
+    }
+    placeSummaryLabels(column, row);
+}
+
+void RDCrossTabObject::placeSummaryLabels(Twips column, Twips row)
+{
+    const RDCrossTabDefinition& definition = crossTabDefinition();
+    const TwipsPoint cells = getPosition() + getLabelAreaSize();
+    // Each label stands beside (above) its summary's object in the group's first cell, within its spacing.
+    if (column > 0) {
+        for (const RDGridRow* each : definition.rows()) {
+            const SummaryLabels& labels = static_cast<const RDCrossTabRow&>(*each).labels();
+            const RDGridCell* cell = each->cells().empty() ? nullptr : each->cells().front();
+            const Twips x =
+                cells.x - column + getLineWidth(GridLineKind::rowLabelVertical) + each->getHorizontalMargin();
+            for (std::size_t i = 0; i < labels.getCount(); ++i) {
+                const RDReportObject* shown = firstCellObject(*each, i);
+                const Twips y =
+                    cell && shown ? cell->getPosition().y + cell->getObjectOffset(*shown).height : each->getRect().top;
+                labels.get(i)->setPosition({x, y});
+            }
+        }
+    }
+    if (row > 0) {
+        for (const RDGridColumn* each : definition.columns()) {
+            const SummaryLabels& labels = static_cast<const RDCrossTabColumn&>(*each).labels();
+            const RDGridCell* cell = each->cells().empty() ? nullptr : each->cells().front();
+            const Twips y =
+                cells.y - row + getLineWidth(GridLineKind::columnLabelHorizontal) + each->getVerticalMargin();
+            for (std::size_t i = 0; i < labels.getCount(); ++i) {
+                const RDReportObject* shown = firstCellObject(*each, i);
+                const Twips x =
+                    cell && shown ? cell->getPosition().x + cell->getObjectOffset(*shown).width : each->getRect().left;
+                labels.get(i)->setPosition({x, y});
+            }
+        }
     }
 }
 
@@ -288,6 +328,20 @@ Twips RDCrossTabObject::summaryLabelColumnWidth() const
         return 0;
     // Every label of the column is as wide as the widest, and has the group's spacing on either side.
     return labels.get(0)->getWidth() + 2 * total.getHorizontalMargin() + getLineWidth(GridLineKind::rowLabelVertical);
+}
+
+Twips RDCrossTabObject::summaryLabelRowHeight() const
+{
+    const RDCrossTabDefinition& definition = crossTabDefinition();
+    if (!definition.labelsInColumns() || definition.getColumnCount() == 0)
+        return 0;
+    const auto& total = static_cast<const RDCrossTabColumn&>(*definition.getColumn(0));
+    const SummaryLabels& labels = total.labels();
+    if (labels.isEmpty())
+        return 0;
+    // Every label of the row is as high as the tallest, and has the group's spacing above and below.
+    return labels.get(0)->getHeight() + 2 * total.getVerticalMargin() +
+           getLineWidth(GridLineKind::columnLabelHorizontal);
 }
 
 bool RDCrossTabObject::resizeContainedObject(RDReportObject& object, const TwipsRect& rect)
@@ -506,11 +560,12 @@ namespace {
 /// Whether a second field follows a summary in the copy form.
 enum class SecondField : std::uint16_t { none = 0, present = 1 };
 
-Status storeGroups(CSArchive& archive, const std::vector<const RDCrossTabGroupCondition*>& conditions)
+/// The fields of the user groups: the paste makes each group on its field before the group's copy is read into it.
+Status storeGroupFields(CSArchive& archive, RDFieldManager& fields, const std::vector<const RDGridGroup*>& groups)
 {
-    RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(conditions.size())));
-    for (const RDCrossTabGroupCondition* condition : conditions)
-        RETURN_IF_ERROR(condition->store(archive));
+    RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(groups.size())));
+    for (const RDGridGroup* group : groups)
+        RETURN_IF_ERROR(fields.writeFieldRef(group->getCondition()->getConditionField(), archive));
     return Status::ok;
 }
 
@@ -524,6 +579,43 @@ Status storeSummary(CSArchive& archive, RDFieldManager& fields, const SummaryKey
     return archive.write(key.parameter, asShort(key.crossTabPercentage), asShort(key.percentageLevel));
 }
 
+/// A counted list of group copies, read into the groups that the paste made, which must be as many.
+template <class Groups>
+Status storeGroupCopies(CSArchive& archive, const Groups& groups)
+{
+    RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(groups.size())));
+    for (const auto* group : groups)
+        RETURN_IF_ERROR(group->store(archive));
+    return Status::ok;
+}
+
+template <class Groups>
+Status loadGroupCopies(CSArchive& archive, const Groups& groups)
+{
+    std::uint16_t count = 0;
+    RETURN_IF_ERROR(archive.read(count));
+    if (count != groups.size())
+        return reportError(StreamError::invalidData);
+    for (auto* group : groups)
+        RETURN_IF_ERROR(group->load(archive));
+    return Status::ok;
+}
+
+/// Every cell, row by row and each column within a row; a pair without its cell is a damaged copy.
+template <class Cell, class Each>
+Status forEachCell(const RDCrossTabDefinition& definition, const Each& each)
+{
+    for (std::size_t row = 0; row < definition.getRowCount(); ++row) {
+        for (std::size_t column = 0; column < definition.getColumnCount(); ++column) {
+            Cell* cell = definition.cellAt(row, column);
+            if (!cell)
+                return reportError(StreamError::invalidData);
+            RETURN_IF_ERROR(each(*cell));
+        }
+    }
+    return Status::ok;
+}
+
 } // namespace
 
 Status RDCrossTabObject::storeContent(CSArchive& archive) const
@@ -531,20 +623,26 @@ Status RDCrossTabObject::storeContent(CSArchive& archive) const
     RDFieldManager* fields = getFieldManager();
     if (!fields)
         return reportError(Status::notSupported);
-    std::vector<const RDCrossTabGroupCondition*> rows;
+    const RDCrossTabDefinition& definition = crossTabDefinition();
+    std::vector<const RDGridGroup*> rows;
     for (std::size_t i = 0; i < getRowGroupCount(); ++i)
-        rows.push_back(&getRowGroup(i)->crossTabCondition());
-    std::vector<const RDCrossTabGroupCondition*> columns;
+        rows.push_back(getRowGroup(i));
+    std::vector<const RDGridGroup*> columns;
     for (std::size_t i = 0; i < getColumnGroupCount(); ++i)
-        columns.push_back(&getColumnGroup(i)->crossTabCondition());
-    RETURN_IF_ERROR(storeGroups(archive, rows));
-    RETURN_IF_ERROR(storeGroups(archive, columns));
-    RETURN_IF_ERROR(archive.write(asShort(crossTabDefinition().getSummaryOrientation())));
+        columns.push_back(getColumnGroup(i));
+    RETURN_IF_ERROR(storeGroupFields(archive, *fields, rows));
+    RETURN_IF_ERROR(storeGroupFields(archive, *fields, columns));
+    RETURN_IF_ERROR(archive.write(asShort(definition.getSummaryOrientation())));
     RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(getSummaryCount())));
     for (std::size_t i = 0; i < getSummaryCount(); ++i) {
         const auto* summary = objectCast<RDSummaryFieldDefinition>(getSummaryField(i));
         RETURN_IF_ERROR(storeSummary(archive, *fields, summary ? summary->getKey() : SummaryKey{}));
     }
+    // The groups' and cells' own copies: options, headings, labels, sizes and the looks of the summaries' objects.
+    RETURN_IF_ERROR(storeGroupCopies(archive, definition.rows()));
+    RETURN_IF_ERROR(storeGroupCopies(archive, definition.columns()));
+    RETURN_IF_ERROR(
+        forEachCell<const RDGridCell>(definition, [&](const RDGridCell& cell) { return cell.store(archive); }));
     const CrossTabStyleValues& values = crossTabStyle().values();
     return archive.write(asShort(values.suppressColumnGrandTotals), asShort(values.suppressRowGrandTotals),
                          values.extraValueA, values.extraValueB, asShort(values.showLabels));
@@ -562,15 +660,14 @@ Status RDCrossTabObject::loadContent(CSArchive& archive)
     if (!fields)
         return reportError(Status::notSupported);
     RDCrossTabDefinition& definition = crossTabDefinition();
+    RETURN_IF_ERROR(definition.ensureGrandTotals());
     for (const bool rows : {true, false}) {
         std::uint16_t count = 0;
         RETURN_IF_ERROR(archive.read(count));
         for (std::size_t i = 0; i < count; ++i) {
-            // The condition reads its options once it knows its group, which the group then takes over.
-            auto row = std::make_unique<RDCrossTabRow>(&definition, 0);
-            row->crossTabCondition().attach(*row);
-            RETURN_IF_ERROR(row->crossTabCondition().load(archive));
-            const RDGroupOptions options = row->getGroupOptions();
+            RDFieldDefinition* field = nullptr;
+            RETURN_IF_ERROR(fields->readFieldRefByIndex(field, archive));
+            const RDGroupOptions options(field);
             RETURN_IF_ERROR(rows ? addRowGroup(options) : addColumnGroup(options));
         }
     }
@@ -590,6 +687,9 @@ Status RDCrossTabObject::loadContent(CSArchive& archive)
     }
     if (orientation == SummaryOrientation::horizontal)
         RETURN_IF_ERROR(definition.setSummaryOrientation(orientation, false));
+    RETURN_IF_ERROR(loadGroupCopies(archive, definition.rows()));
+    RETURN_IF_ERROR(loadGroupCopies(archive, definition.columns()));
+    RETURN_IF_ERROR(forEachCell<RDGridCell>(definition, [&](RDGridCell& cell) { return cell.load(archive); }));
     CrossTabStyleValues& values = crossTabStyle().values();
     return archive.read(asShort(values.suppressColumnGrandTotals), asShort(values.suppressRowGrandTotals),
                         values.extraValueA, values.extraValueB, asShort(values.showLabels));

@@ -71,6 +71,8 @@ public:
     /// A last summary: the key's field summarized by its operation in every cell.
     Status addSummarizedField(const SummaryKey& key);
     RDFieldDefinition* getSummaryField(std::size_t index) const { return crossTabDefinition().getSummaryField(index); }
+    bool sharesLinkedField() const { return crossTabDefinition().sharesLinkedField(); }
+    void notifyGroupFields() const { crossTabDefinition().notifyGroupFields(); }
 
     COLORREF getRowGrandTotalColor() const;
     void setRowGrandTotalColor(COLORREF colour);
@@ -100,6 +102,8 @@ public:
     void recalcLayout() override;
     /// The width of the column of summary labels in the row-label area, with its line; 0 without one.
     Twips summaryLabelColumnWidth() const;
+    /// The height of the row of summary labels in the column-label area, with its line; 0 without one.
+    Twips summaryLabelRowHeight() const;
     /// A summary label that the designer resized: its width goes to every label of its kind (rows) or to its summary's
     /// object in the group's first cell (columns), its height the other way round.
     bool resizeContainedObject(RDReportObject& object, const TwipsRect& rect) override;
@@ -126,6 +130,10 @@ public:
     bool isTotalledInPass() const override { return crossTabDefinition().isTotalledInPass(); }
     std::optional<ValueType> findGroupValueType(std::wstring_view name) const override;
     bool needsGroupOrderFormulas() const override { return hasSpecifiedOrderGroup(); }
+    Status onTotallerCheck(DataSourceManager& manager, DSDataSourceBase& dataSource, bool& fits) override
+    {
+        return crossTabDefinition().onTotallerCheck(manager, dataSource, fits);
+    }
 
     /// The formatted grid is the page engine's.
     Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
@@ -145,6 +153,8 @@ protected:
     void registerWithReport() override { enterReport(); }
 
 private:
+    /// Each summary label beside (above) its summary's object, in the label column (row) of that width (height).
+    void placeSummaryLabels(Twips column, Twips row);
     Status readStyleValues(CSRecordStream& stream);
     Status storeContent(CSArchive& archive) const;
     Status loadContent(CSArchive& archive);

@@ -2,7 +2,9 @@
 #include "support/errors/ErrorChain.h"
 #include "model/crosstab/SummaryLabels.h"
 
+#include "formats/object/RDAdornmentType.h"
 #include "model/NewObjectOptions.h"
+#include "model/grid/GridObjectFormats.h"
 #include "model/grid/RDGridObject.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
@@ -35,7 +37,7 @@ std::optional<std::size_t> SummaryLabels::indexOf(const RDReportObject& object) 
 }
 
 Status SummaryLabels::makeLabel(RDGridObject& grid, const std::wstring& name, LabelAxis axis,
-                                std::unique_ptr<Label>& label) const
+                                const ObjectInGridFmtOptions* levelFormat, std::unique_ptr<Label>& label) const
 {
     RDSection* section = grid.getSection();
     if (!section)
@@ -45,9 +47,11 @@ Status SummaryLabels::makeLabel(RDGridObject& grid, const std::wstring& name, La
     const LogicalFont* textFont = fonts ? getNewObjectDefaultFont(*fonts, NewObjectFontKind::text) : nullptr;
     if (!textFont)
         return reportError(Status::memoryFull);
-    const CellTextFormat format{.charFormat = textFont->getCharFormat(),
-                                .alignment =
-                                    axis == LabelAxis::rows ? HorizontalAlignment::left : HorizontalAlignment::right};
+    const HorizontalAlignment side = axis == LabelAxis::rows ? HorizontalAlignment::left : HorizontalAlignment::right;
+    RDAdornmentType border;
+    const CellTextFormat format = levelFormat
+                                      ? makeGridTextFormat(*levelFormat, textFont->getCharFormat(), side, border)
+                                      : CellTextFormat{.charFormat = textFont->getCharFormat(), .alignment = side};
     RETURN_IF_ERROR(Label::createTextObjectInCrossTab(label, *section, name, grid, &format));
     label->getObjectFormat().canGrow = false;
 
@@ -66,12 +70,13 @@ Status SummaryLabels::makeLabel(RDGridObject& grid, const std::wstring& name, La
     return Status::ok;
 }
 
-Status SummaryLabels::build(RDGridObject& grid, std::span<const std::wstring> names, LabelAxis axis)
+Status SummaryLabels::build(RDGridObject& grid, std::span<const std::wstring> names, LabelAxis axis,
+                            const ObjectInGridFmtOptions* format)
 {
     clear();
     for (const std::wstring& name : names) {
         std::unique_ptr<Label> label;
-        if (const Status status = makeLabel(grid, name, axis, label); failed(status)) {
+        if (const Status status = makeLabel(grid, name, axis, format, label); failed(status)) {
             clear();
             return status;
         }
@@ -80,12 +85,13 @@ Status SummaryLabels::build(RDGridObject& grid, std::span<const std::wstring> na
     return Status::ok;
 }
 
-Status SummaryLabels::insert(RDGridObject& grid, std::size_t index, const std::wstring& name, LabelAxis axis)
+Status SummaryLabels::insert(RDGridObject& grid, std::size_t index, const std::wstring& name, LabelAxis axis,
+                             const ObjectInGridFmtOptions* format)
 {
     if (index > m_labels.size())
         return reportError(Status::notSupported);
     std::unique_ptr<Label> label;
-    RETURN_IF_ERROR(makeLabel(grid, name, axis, label));
+    RETURN_IF_ERROR(makeLabel(grid, name, axis, format, label));
     m_labels.insert(m_labels.begin() + static_cast<std::ptrdiff_t>(index), std::move(label));
     return Status::ok;
 }

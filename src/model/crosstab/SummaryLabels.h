@@ -16,6 +16,7 @@ namespace zentyr {
 
 class CSArchive;
 class CSRecordStream;
+class ObjectInGridFmtOptions;
 class RDGridObject;
 
 /// Which kind of group carries the labels; each has its alignment and width rule.
@@ -37,10 +38,13 @@ public:
     bool contains(const RDReportObject& object) const;
     std::optional<std::size_t> indexOf(const RDReportObject& object) const;
 
-    /// One label a name, after removing all; a failure removes all again.
-    Status build(RDGridObject& grid, std::span<const std::wstring> names, LabelAxis axis);
+    /// One label a name, after removing all; a failure removes all again. The labels take the look of the level's
+    /// label format of the grid's style, where it has one.
+    Status build(RDGridObject& grid, std::span<const std::wstring> names, LabelAxis axis,
+                 const ObjectInGridFmtOptions* format = nullptr);
     /// Status::notSupported for an index past the end.
-    Status insert(RDGridObject& grid, std::size_t index, const std::wstring& name, LabelAxis axis);
+    Status insert(RDGridObject& grid, std::size_t index, const std::wstring& name, LabelAxis axis,
+                  const ObjectInGridFmtOptions* format = nullptr);
     Status remove(std::size_t index);
     void swap(std::size_t a, std::size_t b);
     void clear() { m_labels.clear(); }
@@ -54,7 +58,8 @@ public:
     Status load(CSArchive& archive, RDGridObject& grid);
 
 private:
-    Status makeLabel(RDGridObject& grid, const std::wstring& name, LabelAxis axis, std::unique_ptr<Label>& label) const;
+    Status makeLabel(RDGridObject& grid, const std::wstring& name, LabelAxis axis, const ObjectInGridFmtOptions* format,
+                     std::unique_ptr<Label>& label) const;
 
     std::vector<std::unique_ptr<Label>> m_labels;
 };

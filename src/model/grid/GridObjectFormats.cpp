@@ -29,6 +29,19 @@ void applyGridBorder(const GridBorderWords& words, RDAdornmentType& border)
     border.cornerEllipseHeight = words[GridBorderWord::fourthCarried];
 }
 
+CellTextFormat makeGridTextFormat(const ObjectInGridFmtOptions& format, const CSCharFormat& defaultFont,
+                                  HorizontalAlignment byDefault, RDAdornmentType& border)
+{
+    applyGridBorder(format.getBorder(), border);
+    CellTextFormat text{.charFormat = defaultFont, .colour = format.getTextColour(), .border = &border};
+    // A style that gives no font, or only some of its items, keeps the rest of the default font.
+    text.charFormat.mergeFrom(format.getFont());
+    text.alignment = format.getAlignment() == GridObjectAlignment::byDefault
+                         ? byDefault
+                         : toHorizontalAlignment(format.getAlignment());
+    return text;
+}
+
 Status applyGridFieldFormat(RDReportObject& object, const ObjectInGridFmtOptions* format)
 {
     RDReportObjectFormat objectFormat = object.getObjectFormat();

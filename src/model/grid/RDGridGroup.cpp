@@ -333,16 +333,9 @@ Status RDGridGroup::setTotalLabelFormat(const ObjectInGridFmtOptions* format)
     CellTextFormat textFormat;
     RDAdornmentType border;
     if (format) {
-        applyGridBorder(format->getBorder(), border);
-        textFormat.border = &border;
-        // A style that gives no font, or only some of its items, keeps the rest of the default font of texts.
-        if (const LogicalFont* base = grid->getNewObjectFont(NewObjectFontKind::text))
-            textFormat.charFormat = base->getCharFormat();
-        textFormat.charFormat.mergeFrom(format->getFont());
-        textFormat.colour = format->getTextColour();
-        textFormat.alignment = format->getAlignment() == GridObjectAlignment::byDefault
-                                   ? HorizontalAlignment::left
-                                   : static_cast<HorizontalAlignment>(format->getAlignment());
+        const LogicalFont* base = grid->getNewObjectFont(NewObjectFontKind::text);
+        textFormat = makeGridTextFormat(*format, base ? base->getCharFormat() : CSCharFormat{},
+                                        HorizontalAlignment::left, border);
     }
     std::unique_ptr<RDTextObjectInCrossTab> label;
     RETURN_IF_ERROR(RDTextObjectInCrossTab::createTextObjectInCrossTab(

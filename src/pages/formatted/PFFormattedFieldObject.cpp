@@ -152,8 +152,7 @@ Status PFFormattedFieldObject::evaluateFontColour(DSRecordWindow* window,
         fontColour.reset();
         return Status::ok;
     }
-    FLFormatContext context;
-    context.currentField = m_value.get();
+    const FLFormatContext context = formulaContext(m_value.get());
     if (const Status status = design->evaluateConditions(window, fontColour, context); failed(status))
         return reportError(PageError::formattingField, status);
     return Status::ok;
@@ -168,8 +167,7 @@ Status PFFormattedFieldObject::format(const PFFormatRequest& request, bool& drop
         m_y = getReportObject().getPosition().y;
     }
     m_width = getReportObject().getWidth();
-    FLFormatContext context;
-    context.currentField = m_value.get();
+    const FLFormatContext context = formulaContext(m_value.get());
     if (const Status status = evaluateFormats(request.window, &context); failed(status))
         return reportError(PageError::formattingField, status);
     RETURN_IF_ERROR(evaluateFontColour(request.window, m_fontColour));

@@ -52,6 +52,7 @@ public:
     /// the record; null for none, or for a value that the field format suppresses) and the evaluated field format.
     void setValue(const DSFieldDataValue* value, const RDFieldFormatInstance* fieldFormat);
     const DSFieldDataValue* getValue() const { return m_value.get(); }
+    const DSFieldDataValue* formulaCurrentField() const override { return m_value.get(); }
     const RDFieldFormatInstance* getFieldFormat() const { return m_fieldFormat.get(); }
     const RDFontColourInstance* getFontColour() const { return m_fontColour.get(); }
     /// 0 none, else 90 or 270 degrees; a rotated field is never split across pages.

@@ -3,7 +3,6 @@
 #include "fields/values/DSFieldDataValue.h"
 #include "formats/object/RDAdornmentType.h"
 #include "grids/DSGridCell.h"
-#include "model/grid/GridPainter.h"
 #include "model/grid/RDGridCell.h"
 #include "model/grid/RDGridObject.h"
 #include "model/grid/RDGridStyle.h"
@@ -14,8 +13,11 @@
 #include "pages/generator/PageMessages.h"
 #include "pages/grid/GridPageMessages.h"
 #include "pages/grid/PFFormattedGridObjectState.h"
+#include "pages/grid/PFGridCellContext.h"
 #include "pages/grid/PFGridHeadingBuilder.h"
 #include "pages/grid/PFGridPieceLayout.h"
+#include "pages/grid/PFGridPiecePainter.h"
+#include "records/window/DSRecordWindow.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSRecordStream.h"
 
@@ -35,11 +37,6 @@ constexpr Twips unboundedWidth = std::numeric_limits<Twips>::max() / 4;
 Status gridFailure(Status cause)
 {
     return reportError(GridPageError::formattingGrid, cause);
-}
-
-TwipsRect offsetRect(const TwipsRect& rect, TwipsPoint by)
-{
-    return {rect.left + by.x, rect.top + by.y, rect.right + by.x, rect.bottom + by.y};
 }
 
 bool containsHalfOpen(const TwipsRect& rect, TwipsPoint point)
@@ -116,8 +113,14 @@ void PFFormattedGridObject::resetLayout()
     m_cells.clear();
     m_continuation.reset();
     m_totalWidth = m_totalHeight = m_pieceWidth = 0;
-    m_rowHidden.assign(m_valueGrid ? m_valueGrid->getRowCount() : 0, std::nullopt);
-    m_columnHidden.assign(m_valueGrid ? m_valueGrid->getColumnCount() : 0, std::nullopt);
+    m_labelColumnLefts.clear();
+    // Every layout decides afresh which rows and columns it leaves out.
+    if (m_valueGrid) {
+        for (std::uint32_t row = 0; row < m_valueGrid->getRowCount(); ++row)
+            m_valueGrid->getRow(row, true).forgetLayoutDecision();
+        for (std::uint32_t column = 0; column < m_valueGrid->getColumnCount(); ++column)
+            m_valueGrid->getColumn(column, true).forgetLayoutDecision();
+    }
 }
 
 Status PFFormattedGridObject::formatEmptyGrid(Twips carried)
@@ -147,6 +150,7 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
         return Status::ok;
     }
     m_lines = gridLineSetOf(m_grid);
+    m_formulas = scanGridFormulas(m_grid);
     m_firstValueRow = m_grid.getHeadingRowCount(true);
     m_firstValueColumn = m_grid.getHeadingColumnCount(true);
     const Twips carried = continued ? carriedHeight(request.resumeState) : 0;
@@ -210,6 +214,8 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
     piece.cellHorizontal = lineWidth(cellHorizontal);
     piece.cellBottom = lineWidth(cellBottom);
     piece.cellRight = lineWidth(cellRight);
+    if (DSRecordWindow* window = request.window)
+        piece.cancelled = [window] { return window->pollForCancel(); };
     const PFGridPiece laid = layOutGridPiece(piece);
 
     switch (laid.outcome) {
@@ -244,6 +250,13 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
     for (const auto& column : m_columns)
         column->computeSize(lineWidth(cellHorizontal));
     positionStrips();
+    // A cancelled layout keeps the strips that it placed and builds no headings.
+    if (laid.cancelled) {
+        placeContents();
+        m_width = m_totalWidth + offset.x;
+        m_height = m_totalHeight + offset.y;
+        return Status::ok;
+    }
     PFGridHeadingBuilder headings(*this, request.window);
     if (m_drawRowLabels) {
         if (const Status status = headings.buildRowHeadings(); failed(status))
@@ -292,38 +305,38 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
 
 bool PFFormattedGridObject::isRowHidden(std::uint32_t row)
 {
-    if (!m_valueGrid || row >= m_rowHidden.size())
+    if (!m_valueGrid || row >= m_valueGrid->getRowCount())
         return false;
-    if (m_rowHidden[row])
-        return *m_rowHidden[row];
-    const DSGridHeading& heading = m_valueGrid->getRow(row, true);
-    bool hidden = false;
+    DSGridHeading& heading = m_valueGrid->getRow(row, true);
+    if (heading.isLayoutDecided())
+        return heading.isLayoutHidden();
+    GridHeadingReason reason = GridHeadingReason::shown;
     if (m_grid.getSuppressRowGrandTotals() && heading.getLevel() == 0)
-        hidden = true;
+        reason = GridHeadingReason::grandTotal;
     else if (isRowLevelSuppressed(heading.getLevel()))
-        hidden = true;
-    else
-        hidden = isRowEmptySuppressed(row);
-    m_rowHidden[row] = hidden;
-    return hidden;
+        reason = GridHeadingReason::subtotal;
+    else if (isRowEmptySuppressed(row))
+        reason = GridHeadingReason::empty;
+    heading.setLayoutDecision(reason != GridHeadingReason::shown, reason);
+    return heading.isLayoutHidden();
 }
 
 bool PFFormattedGridObject::isColumnHidden(std::uint32_t column)
 {
-    if (!m_valueGrid || column >= m_columnHidden.size())
+    if (!m_valueGrid || column >= m_valueGrid->getColumnCount())
         return false;
-    if (m_columnHidden[column])
-        return *m_columnHidden[column];
-    const DSGridHeading& heading = m_valueGrid->getColumn(column, true);
-    bool hidden = false;
+    DSGridHeading& heading = m_valueGrid->getColumn(column, true);
+    if (heading.isLayoutDecided())
+        return heading.isLayoutHidden();
+    GridHeadingReason reason = GridHeadingReason::shown;
     if (m_grid.getSuppressColumnGrandTotals() && heading.getLevel() == 0)
-        hidden = true;
+        reason = GridHeadingReason::grandTotal;
     else if (isColumnLevelSuppressed(heading.getLevel()))
-        hidden = true;
-    else
-        hidden = isColumnEmptySuppressed(column);
-    m_columnHidden[column] = hidden;
-    return hidden;
+        reason = GridHeadingReason::subtotal;
+    else if (isColumnEmptySuppressed(column))
+        reason = GridHeadingReason::empty;
+    heading.setLayoutDecision(reason != GridHeadingReason::shown, reason);
+    return heading.isLayoutHidden();
 }
 
 Status PFFormattedGridObject::layOutCells(DSRecordWindow* window, const std::vector<std::uint32_t>& rowsShown,
@@ -345,7 +358,10 @@ Status PFFormattedGridObject::layOutCells(DSRecordWindow* window, const std::vec
             if (definition) {
                 // The grid's cursor cell moves on the next call: it is read at once.
                 const DSGridCell& values = m_valueGrid->getCell(gridRow, gridColumn, true);
-                if (const Status status = cell->format(window, m_grid, *definition, values); failed(status))
+                PFGridCellContext context(m_grid, &rowHeading, &columnHeading);
+                if (const Status status =
+                        cell->format(window, m_formulas.cells ? &context : nullptr, *definition, values);
+                    failed(status))
                     return gridFailure(status);
             }
             RETURN_IF_ERROR(
@@ -425,7 +441,8 @@ Status PFFormattedGridObject::recordNextPage(const PFFormatRequest& request, std
 }
 
 Status PFFormattedGridObject::formatLabel(DSRecordWindow* window, const RDReportObject& label, const ValueBytes* value,
-                                          std::unique_ptr<PFFormattedReportObject>& formatted) const
+                                          std::unique_ptr<PFFormattedReportObject>& formatted,
+                                          const DSGridHeading* heading) const
 {
     formatted.reset();
     if (!window)
@@ -441,11 +458,20 @@ Status PFFormattedGridObject::formatLabel(DSRecordWindow* window, const RDReport
     }
     if (!formatted)
         return Status::ok;
-    if (const Status status = formatted->initFromReportObject(window); failed(status))
+    // A label's formulas see the heading that it names, when the scan found formulas that may look.
+    const bool row = heading && heading->isRow();
+    const bool looks = heading && (row ? m_formulas.rowLabels : m_formulas.columnLabels);
+    PFGridCellContext context(m_grid, row ? heading : nullptr, row ? nullptr : heading);
+    formatted->setFormulaGrid(looks ? &context : nullptr);
+    if (const Status status = formatted->initFromReportObject(window); failed(status)) {
+        formatted->setFormulaGrid(nullptr);
         return reportError(PageError::formattingObject, status);
+    }
     bool dropped = false;
     const PFFormatRequest request{.room = {formatted->getWidth(), formatted->getHeight()}, .window = window};
-    if (const Status status = formatted->format(request, dropped); failed(status))
+    const Status status = formatted->format(request, dropped);
+    formatted->setFormulaGrid(nullptr);
+    if (failed(status))
         return reportError(PageError::formattingObject, status);
     if (dropped)
         formatted.reset();
@@ -524,6 +550,7 @@ PFGridMesh PFFormattedGridObject::mesh() const
         mesh.columns.push_back(column->box());
     mesh.rowLabelsDrawn = m_drawRowLabels;
     mesh.indentedRowLabels = m_grid.getIndentRowLabels();
+    mesh.labelColumnLefts = m_labelColumnLefts;
     return mesh;
 }
 
@@ -538,64 +565,26 @@ void PFFormattedGridObject::forEachHeadingCell(const std::function<void(const PF
 
 std::vector<PFGridLineSegment> PFFormattedGridObject::collectLines() const
 {
-    std::vector<PFGridLineSegment> segments;
     if (m_rows.empty() || m_columns.empty())
-        return segments;
-    collectExtraLines(segments);
+        return {};
     std::vector<PFGridHeadingLines> headings;
     forEachHeadingCell([&](const PFGridHeadingCell& cell) {
         headings.push_back({cell.box(), cell.isRowHeading(), cell.hasObjects(), cell.getLineFlags()});
     });
-    const std::vector<PFGridLineSegment> own =
+    std::vector<PFGridLineSegment> segments =
         collectGridLines(mesh(), headings, m_lines, m_grid.getShowGrid(),
                          framesEmptyHeadings() ? PFEmptyHeadings::framed : PFEmptyHeadings::unframed);
-    segments.insert(segments.end(), own.begin(), own.end());
+    // The kind's own lines (a cross-tab's grand total separators) lie over the cell lines on their strokes.
+    collectExtraLines(segments);
     return segments;
 }
 
-Status PFFormattedGridObject::drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int extra)
+Status PFFormattedGridObject::drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int /*extra*/)
 {
-    const TwipsPoint origin{m_x + dx, m_y + dy};
-    // Backgrounds reach over the line after their strip, so that a fill meets the next one without a gap.
-    const auto fillStrips = [&](const std::vector<std::unique_ptr<PFGridStrip>>& strips) {
-        for (std::size_t index = 0; index < strips.size(); ++index) {
-            const PFGridStrip& strip = *strips[index];
-            const RDGridGroup* group = strip.getGroup();
-            if (!group || group->getBackgroundColour() == noGroupColour)
-                continue;
-            const bool last = index + 1 == strips.size();
-            const Twips right = strip.x + strip.width +
-                                (strip.isRow() ? lineWidth(cellRight) : lineWidth(last ? cellRight : cellVertical));
-            const Twips bottom =
-                strip.y + strip.height +
-                (strip.isRow() ? lineWidth(last ? cellBottom : cellHorizontal) : lineWidth(cellBottom));
-            fillSolid(context, offsetRect({strip.x, strip.y, right, bottom}, origin), group->getBackgroundColour());
-        }
-    };
-    fillStrips(m_rows);
-    fillStrips(m_columns);
-    for (const auto& cell : m_cells)
-        for (const auto& object : cell->objects())
-            if (object)
-                RETURN_IF_ERROR(object->draw(context, mode, origin.x, origin.y, flag));
-    Status status = Status::ok;
-    forEachHeadingCell([&](const PFGridHeadingCell& cell) {
-        if (cell.background != gridNoColour)
-            fillSolid(context, offsetRect({cell.x, cell.y, cell.right(), cell.bottom()}, origin),
-                      static_cast<COLORREF>(cell.background));
-        if (PFFormattedReportObject* object = cell.getObject(); object && succeeded(status))
-            status = object->draw(context, mode, origin.x, origin.y, flag);
-    });
-    RETURN_IF_ERROR(status);
-    const RDGridLines& lines = m_grid.lines();
-    for (const PFGridLineSegment& segment : collectLines()) {
-        const RDGridLineFormat& line = lines.getLine(gridLineKindAt(segment.kind));
-        drawGridLineBand(context, offsetRect({segment.x1, segment.y1, segment.x2, segment.y2}, origin), line.getStyle(),
-                         line.getColour());
-    }
+    PFGridPiecePainter painter(*this, context, {m_x + dx, m_y + dy});
+    RETURN_IF_ERROR(painter.draw(mode, flag));
     if (m_continuation)
         RETURN_IF_ERROR(m_continuation->draw(context, mode, dx, dy, flag));
-    (void)extra;
     return Status::ok;
 }
 
@@ -651,11 +640,20 @@ Status PFFormattedGridObject::writePiece(EpfPageWriter& writer, Twips dx, Twips 
     forEachHeadingCell([&](const PFGridHeadingCell& cell) {
         if (failed(status))
             return;
+        PFFormattedReportObject* object = cell.getObject();
+        const bool shown = object && object->isVisible();
+        // An indented label overlaps the cells beside it: it is written as its objects alone, and the empty cell
+        // beneath it carries the frame.
+        if (isIndentedLabel(cell)) {
+            if (shown)
+                status = object->writeToEpf(writer, left, top);
+            return;
+        }
         PFGridHeadingRecord record = cell.record();
         record.box.x += left;
         record.box.y += top;
         status = writeGridHeadingBegin(stream, record, empty);
-        if (PFFormattedReportObject* object = cell.getObject(); object && object->isVisible() && succeeded(status))
+        if (shown && succeeded(status))
             status = object->writeToEpf(writer, left, top);
         if (succeeded(status))
             status = writeGridHeadingEnd(stream);
@@ -674,6 +672,15 @@ Status PFFormattedGridObject::writePiece(EpfPageWriter& writer, Twips dx, Twips 
                                       static_cast<std::uint32_t>(line.getColour())));
     }
     return writeGridEnd(stream);
+}
+
+bool PFFormattedGridObject::isIndentedLabel(const PFGridHeadingCell& cell) const
+{
+    if (!m_grid.getIndentRowLabels() || !cell.isRowHeading() || !cell.hasObjects() ||
+        cell.getKind() == PFGridHeadingKind::summary)
+        return false;
+    // The label columns are numbered from 0 in the heading cells' spans.
+    return cell.firstColumn < std::max<std::size_t>(m_labelColumnLefts.size(), 1);
 }
 
 Status PFFormattedGridObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const
@@ -791,24 +798,39 @@ std::vector<PFFormattedReportObject*> PFFormattedGridObject::collectMatches(std:
     return matches;
 }
 
+std::vector<PFGridTextOccurrence> PFFormattedGridObject::collectOccurrences(std::wstring_view text) const
+{
+    std::vector<PFGridTextOccurrence> found;
+    for (PFFormattedReportObject* object : collectMatches(text)) {
+        // Each object is stepped through from its first character, just past each match, as a page steps.
+        for (std::int32_t position = 0; object->findText(text, position, true, 0, 0) && position >= 0; ++position) {
+            found.push_back({object, position});
+            if (position == std::numeric_limits<std::int32_t>::max())
+                break;
+        }
+    }
+    return found;
+}
+
 bool PFFormattedGridObject::findText(std::wstring_view text, std::int32_t& position, bool forward, int, int)
 {
-    // A grid's position counts its matching objects in reading order, so that stepping either way meets each once.
+    // A grid's position counts the matches of all its objects in reading order, each object's in its own order, so
+    // that stepping either way meets every match once.
+    m_searchObject = nullptr;
+    m_searchPosition = -1;
     if (position < 0)
         return false;
-    const auto matches = collectMatches(text);
-    const auto count = static_cast<std::int64_t>(matches.size());
-    if (forward) {
-        if (position >= count)
-            return false;
-        m_searchIndex = position;
-        return true;
-    }
-    const std::int64_t before = std::min<std::int64_t>(position, count);
-    if (before == 0)
+    const std::vector<PFGridTextOccurrence> occurrences = collectOccurrences(text);
+    const auto count = static_cast<std::int64_t>(occurrences.size());
+    std::int64_t at = position;
+    if (!forward)
+        at = std::min<std::int64_t>(position, count) - 1;
+    if (at < 0 || at >= count)
         return false;
-    position = static_cast<std::int32_t>(before - 1);
-    m_searchIndex = position;
+    position = static_cast<std::int32_t>(at);
+    const PFGridTextOccurrence& current = occurrences[static_cast<std::size_t>(at)];
+    m_searchObject = current.object;
+    m_searchPosition = current.position;
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "model/grid/GridLineKind.h"
 #include "pages/formatted/PFFormattedReportObject.h"
 #include "pages/grid/PFGridHeadingCell.h"
+#include "pages/grid/PFGridFormulaUses.h"
 #include "pages/grid/PFGridLines.h"
 #include "pages/grid/PFGridStrip.h"
 #include "pages/grid/PFGridValueCell.h"
@@ -37,6 +38,13 @@ namespace zentyr {
 class RDGridCell;
 class RDGridGroup;
 class RDGridObject;
+
+/// One match of a search inside a grid: the object, and where in the object's text.
+struct PFGridTextOccurrence
+{
+    PFFormattedReportObject* object = nullptr;
+    std::int32_t position = 0;
+};
 
 /// What a point of a grid hits.
 enum class PFGridHit { nothing = 0, heading = 1, valueCell = 2 };
@@ -99,7 +107,7 @@ public:
     std::uint16_t firstValueColumn() const { return m_firstValueColumn; }
 
     /// Whether the layout of this page leaves out row (column) i of the value grid, in display order; decided once a
-    /// layout.
+    /// layout and kept on the heading with its reason.
     bool isRowHidden(std::uint32_t row);
     bool isColumnHidden(std::uint32_t column);
 
@@ -124,7 +132,13 @@ public:
     void collectObjectsFor(const RDReportObject& object, std::vector<PFFormattedReportObject*>& list) const;
     /// The objects of this piece and its continuations whose text holds `text`, in reading order.
     std::vector<PFFormattedReportObject*> collectMatches(std::wstring_view text) const;
+    /// Every match of `text`, in reading order of the objects and each object's own order.
+    std::vector<PFGridTextOccurrence> collectOccurrences(std::wstring_view text) const;
+    /// `position` counts the matches of collectOccurrences; forward the one at it, back the last before it.
     bool findText(std::wstring_view text, std::int32_t& position, bool forward, int a, int b) override;
+    /// The object of the match that the last findText found, and where in its text; null and -1 without one.
+    PFFormattedReportObject* getSearchObject() const { return m_searchObject; }
+    std::int32_t getSearchPosition() const { return m_searchPosition; }
 
 protected:
     /// The run-time grid of the object at the current record; null when it has none.
@@ -150,11 +164,16 @@ protected:
     const RDGridGroup* columnGroupOf(const DSGridHeading& heading) const;
     /// A formatted label of `label` showing `value` (null for a text), laid out at its design size; null when it
     /// shows nothing.
+    /// `heading`: the heading that the label names, which its formatting formulas may read.
     Status formatLabel(DSRecordWindow* window, const RDReportObject& label, const ValueBytes* value,
-                       std::unique_ptr<PFFormattedReportObject>& formatted) const;
+                       std::unique_ptr<PFFormattedReportObject>& formatted,
+                       const DSGridHeading* heading = nullptr) const;
+    /// What the scan before this layout found: which labels and cells have formulas that read the grid.
+    const PFGridFormulaUses& formulaUses() const { return m_formulas; }
 
 private:
     friend class PFGridHeadingBuilder;
+    friend class PFGridPiecePainter;
 
     void resetLayout();
     Status formatEmptyGrid(Twips carried);
@@ -168,6 +187,9 @@ private:
     Twips carriedHeight(const PFPageStartState* state) const;
     void forEachHeadingCell(const std::function<void(const PFGridHeadingCell&)>& visit) const;
     Status writePiece(EpfPageWriter& writer, Twips dx, Twips dy) const;
+    /// An indented row label, which overlaps its neighbours: the page records carry it as its objects alone, and
+    /// the empty cell beneath it carries its fill and lines.
+    bool isIndentedLabel(const PFGridHeadingCell& cell) const;
     PFGridMesh mesh() const;
 
     const RDGridObject& m_grid;
@@ -178,6 +200,7 @@ private:
     std::vector<std::unique_ptr<PFGridHeadingCell>> m_headingCells;
     std::unique_ptr<PFFormattedGridObject> m_continuation;
     PFGridLineSet m_lines;
+    PFGridFormulaUses m_formulas;
     std::uint16_t m_firstValueRow = 0;
     std::uint16_t m_firstValueColumn = 0;
     bool m_drawRowLabels = true;
@@ -187,10 +210,11 @@ private:
     Twips m_totalHeight = 0;
     /// The piece's own width, without the room of its continuations.
     Twips m_pieceWidth = 0;
-    /// By display row (column) of the value grid: undecided, shown or left out, for the layout of this page.
-    std::vector<std::optional<bool>> m_rowHidden;
-    std::vector<std::optional<bool>> m_columnHidden;
-    std::int32_t m_searchIndex = -1;
+    /// The current match: its object and where in its text.
+    PFFormattedReportObject* m_searchObject = nullptr;
+    std::int32_t m_searchPosition = -1;
+    /// With indented row labels: the left edge of each label column, inside the grid.
+    std::vector<Twips> m_labelColumnLefts;
 };
 
 } // namespace zentyr

@@ -3,7 +3,6 @@
 #include "model/grid/RDGridGroup.h"
 #include "model/grid/RDGridObject.h"
 #include "pages/grid/PFFormattedGridObject.h"
-#include "support/NotBuiltYet.h"
 
 #include <algorithm>
 
@@ -51,9 +50,33 @@ PFGridLevelOffsets PFGridHeadingBuilder::levelOffsets(bool rows) const
 
 Status PFGridHeadingBuilder::buildRowHeadings()
 {
-    if (m_grid.getGridObject().getIndentRowLabels())
-        return notBuiltYet("the indented row labels of a formatted grid");
     return build(true);
+}
+
+PFGridIndentedPlace PFGridHeadingBuilder::indentedPlace(std::size_t level, Twips labelsRight) const
+{
+    // The groups of a label column stand one indent further in each, as the grid's design lays them out: a group's
+    // room reaches from its indented left edge to the column's right edge. Only the last column holds groups that
+    // are indented; a group of a column before it is as wide as its label.
+    const RDGridGroup* group = groupAt(true, level);
+    const RDGridObjectDefinition* definition = m_grid.getGridObject().getDefinition();
+    const Twips outer = group ? group->getOuterWidth() : 0;
+    const bool last = !definition || definition->isInLastRowDimension(level);
+    return {labelsRight - outer, last ? outer : (group ? group->getLabelOuterWidth() : 0)};
+}
+
+std::vector<Twips> PFGridHeadingBuilder::indentedColumnLefts(Twips labelsRight) const
+{
+    std::vector<Twips> lefts;
+    const RDGridObjectDefinition* definition = m_grid.getGridObject().getDefinition();
+    if (!definition)
+        return lefts;
+    for (std::size_t column = 0; column < definition->getRowDimensionCount(); ++column) {
+        const std::size_t first = definition->getFirstRowOfRowDimension(column);
+        if (first < m_grid.getGridObject().getRowCount())
+            lefts.push_back(indentedPlace(first, labelsRight).x);
+    }
+    return lefts;
 }
 
 Status PFGridHeadingBuilder::buildColumnHeadings()
@@ -71,14 +94,21 @@ Status PFGridHeadingBuilder::build(bool rows)
         return Status::ok;
     const std::size_t innermost = levelCount - 1;
     const PFGridLevelOffsets room = levelOffsets(rows);
+    const bool indented = rows && grid.getIndentRowLabels();
     const bool singleLevel = m_grid.isCrossTab() && levelCount == 2;
     const std::uint16_t firstValue = rows ? m_grid.firstValueRow() : m_grid.firstValueColumn();
     const std::uint16_t labelSlots = rows ? m_grid.firstValueColumn() : m_grid.firstValueRow();
     const auto lastSlot = static_cast<std::uint16_t>(labelSlots > 0 ? labelSlots - 1 : 0);
+    const RDGridObjectDefinition* definition = grid.getDefinition();
     const auto slotOf = [&](std::size_t level) {
+        // Indented, a label's column is the label column that holds its group.
+        if (indented && definition)
+            return static_cast<std::uint16_t>(std::min<std::size_t>(definition->getRowDimensionOfRow(level), lastSlot));
         return static_cast<std::uint16_t>(std::min<std::size_t>(level > 0 ? level - 1 : 0, lastSlot));
     };
     auto& cells = m_grid.headingCellList();
+    const std::size_t firstCell = cells.size();
+    std::vector<std::unique_ptr<PFGridHeadingCell>> frames;
 
     // By level: the label cell that the strips of the same group value share, while they follow each other.
     std::vector<PFGridHeadingCell*> lastValue(levelCount, nullptr);
@@ -114,6 +144,14 @@ Status PFGridHeadingBuilder::build(bool rows)
                 cell.lastColumn = std::max(cell.lastColumn, stripIndex);
             }
         };
+        // Indented labels: every level stands at its own indent in its label column; the level offsets do not apply.
+        const Twips labelsRight = edge - m_grid.lineWidth(rowLabelRight);
+        const auto placeLabel = [&](PFGridHeadingCell& cell, std::size_t level, Twips start, Twips size) {
+            if (!indented)
+                return place(cell, start, size);
+            const PFGridIndentedPlace at = indentedPlace(level, labelsRight);
+            place(cell, at.x, at.width);
+        };
         const auto span = [&](PFGridHeadingCell& cell, std::uint16_t slotFrom, std::uint16_t slotTo) {
             if (rows)
                 cell.setSpan(stripIndex, stripIndex, slotFrom, slotTo);
@@ -135,14 +173,17 @@ Status PFGridHeadingBuilder::build(bool rows)
             // A total label for a total strip: the levels inside it are summed up in it.
             if (heading == &own && level < innermost && group->getTotalLabel() && group->showsTotal()) {
                 std::unique_ptr<PFFormattedReportObject> text;
-                RETURN_IF_ERROR(m_grid.formatLabel(m_window, *group->getTotalLabel(), nullptr, text));
+                RETURN_IF_ERROR(m_grid.formatLabel(m_window, *group->getTotalLabel(), nullptr, text, heading));
                 auto cell =
                     text ? PFGridHeadingCell::withObject(std::move(text), heading, group, PFGridHeadingKind::total, 0)
                          : PFGridHeadingCell::withSize(group->getTotalLabel()->getSize(), heading, group,
                                                        PFGridHeadingKind::total, 0);
                 const Twips offset = singleLevel ? room.offsets[0] : room.offsets[level + 1];
-                place(*cell, edge - offset, room.totalWidths[level]);
-                span(*cell, slotOf(level + 1), lastSlot);
+                placeLabel(*cell, level, edge - offset, room.totalWidths[level]);
+                if (indented)
+                    span(*cell, slotOf(level), slotOf(level));
+                else
+                    span(*cell, slotOf(level + 1), lastSlot);
                 cells.push_back(std::move(cell));
             }
             const bool wantsValue =
@@ -155,12 +196,13 @@ Status PFGridHeadingBuilder::build(bool rows)
             }
             std::unique_ptr<PFFormattedReportObject> text;
             const ValueBytes shown = group->makeGroupValue(heading->getValue(), heading->isOthers());
-            RETURN_IF_ERROR(m_grid.formatLabel(m_window, *group->getLabel(), &shown, text));
+            RETURN_IF_ERROR(m_grid.formatLabel(m_window, *group->getLabel(), &shown, text, heading));
             auto cell =
                 text ? PFGridHeadingCell::withObject(std::move(text), heading, group, PFGridHeadingKind::value, 0)
                      : PFGridHeadingCell::withSize(group->getLabel()->getSize(), heading, group,
                                                    PFGridHeadingKind::value, 0);
-            place(*cell, edge - room.offsets[level], rows ? group->getLabelOuterWidth() : group->getLabelOuterHeight());
+            placeLabel(*cell, level, edge - room.offsets[level],
+                       rows ? group->getLabelOuterWidth() : group->getLabelOuterHeight());
             span(*cell, slotOf(level), slotOf(level));
             if (level != innermost)
                 lastValue[level] = cell.get();
@@ -170,8 +212,38 @@ Status PFGridHeadingBuilder::build(bool rows)
         for (std::size_t level = 0; level < levelCount; ++level)
             if (!onChain[level])
                 lastValue[level] = nullptr;
+        if (indented)
+            addIndentedFrames(frames, strip, own, stripIndex, labelsRight);
     }
+    // The frames go first, so that their fills lie under the labels that overlap them.
+    cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(firstCell), std::make_move_iterator(frames.begin()),
+                 std::make_move_iterator(frames.end()));
     return Status::ok;
+}
+
+void PFGridHeadingBuilder::addIndentedFrames(std::vector<std::unique_ptr<PFGridHeadingCell>>& frames,
+                                             const PFGridStrip& strip, const DSGridHeading& heading,
+                                             std::uint16_t stripIndex, Twips labelsRight) const
+{
+    // Indented labels overlap and are neither filled nor framed: each label column of each row gets an empty cell
+    // that carries the row's fill and the line above the row.
+    const std::vector<Twips> lefts = indentedColumnLefts(labelsRight);
+    m_grid.m_labelColumnLefts = lefts;
+    for (std::size_t column = 0; column < lefts.size(); ++column) {
+        const Twips right =
+            column + 1 < lefts.size() ? lefts[column + 1] - m_grid.lineWidth(rowLabelVertical) : labelsRight;
+        auto frame = std::make_unique<PFGridHeadingCell>(&heading, strip.getGroup(), PFGridHeadingKind::value, 0);
+        frame->setRowHeading(true);
+        frame->x = lefts[column];
+        frame->y = strip.y;
+        frame->width = std::max<Twips>(0, right - lefts[column]);
+        frame->height = strip.height;
+        if (const RDGridGroup* group = strip.getGroup(); group && group->getBackgroundColour() != noGroupColour)
+            frame->background = static_cast<std::int32_t>(group->getBackgroundColour());
+        const auto slot = static_cast<std::uint16_t>(column);
+        frame->setSpan(stripIndex, stripIndex, slot, slot);
+        frames.push_back(std::move(frame));
+    }
 }
 
 } // namespace zentyr

@@ -41,11 +41,18 @@ PFGridPiece layOutGridPiece(const PFGridPieceRequest& request)
     bool placedSomething = false;
     bool firstColumn = true;
     std::size_t endRow = request.rows.size();
+    const auto cancelled = [&] {
+        if (!piece.cancelled && request.cancelled && request.cancelled())
+            piece.cancelled = true;
+        return piece.cancelled;
+    };
 
     for (std::size_t column = firstShown(request.columns, request.startColumn); column < request.columns.size();
          ++column) {
         if (request.columns[column].hidden)
             continue;
+        if (cancelled())
+            break;
         const Twips width = request.columns[column].size;
         const Twips step = width + request.cellVertical;
         if (request.keepColumnsTogether && runningRight + widestVertical + width >= rightLimit) {
@@ -71,6 +78,9 @@ PFGridPiece layOutGridPiece(const PFGridPieceRequest& request)
         for (std::size_t row = firstShown(request.rows, request.startRow); row < endRow; ++row) {
             if (request.rows[row].hidden)
                 continue;
+            // The first column decides the rows; the later ones only walk them.
+            if (firstColumn && cancelled())
+                break;
             const Twips height = request.rows[row].size;
             const Twips needed = request.top + piece.totalHeight + (firstColumn ? widestHorizontal + height : 0);
             if (needed > request.bottomLimit - slack) {

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,9 @@ struct PFGridPieceRequest
     Twips cellHorizontal = 0;
     Twips cellBottom = 0;
     Twips cellRight = 0;
+    /// Asked before each column and each row that decides the rows: true when the user cancels, and the walk stops
+    /// with what it placed. None: the walk runs to its end.
+    std::function<bool()> cancelled;
 };
 
 enum class PFGridPieceOutcome {
@@ -85,6 +89,8 @@ struct PFGridPiece
     Twips reservedWidth = 0;
     /// Rows that did not fit: where the next page starts.
     std::optional<PFGridNextPage> nextPage;
+    /// The user cancelled during the walk: the rows and columns placed so far stand, and no headings are built.
+    bool cancelled = false;
 };
 
 /// One piece, from the request's start column on the request's horizontal page.

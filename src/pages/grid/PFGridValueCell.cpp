@@ -9,7 +9,7 @@
 
 namespace zentyr {
 
-Status PFCrossTabValueCell::format(DSRecordWindow* window, const RDGridObject& /*grid*/, const RDGridCell& definition,
+Status PFCrossTabValueCell::format(DSRecordWindow* window, CSObject* formulaGrid, const RDGridCell& definition,
                                    const DSGridCell& gridCell)
 {
     auto& list = objects();
@@ -34,12 +34,16 @@ Status PFCrossTabValueCell::format(DSRecordWindow* window, const RDGridObject& /
             list.emplace_back();
             continue;
         }
+        // Its formats are evaluated for the cell: its value and the groups' values at the cell, not the record.
+        formatted->setFormulaGrid(formulaGrid);
         if (const Status status = formatted->initFromReportObject(window); failed(status))
             return reportError(PageError::formattingObject, status);
         // Formatted once in its design room, then placed where the definition puts it inside the cell.
         bool dropped = false;
         const PFFormatRequest request{.room = {formatted->getWidth(), formatted->getHeight()}, .window = window};
-        if (const Status status = formatted->format(request, dropped); failed(status))
+        const Status status = formatted->format(request, dropped);
+        formatted->setFormulaGrid(nullptr);
+        if (failed(status))
             return reportError(PageError::formattingObject, status);
         if (dropped) {
             list.emplace_back();

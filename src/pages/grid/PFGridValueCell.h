@@ -19,7 +19,6 @@ namespace zentyr {
 class DSGridCell;
 class DSRecordWindow;
 class RDGridCell;
-class RDGridObject;
 
 class PFGridValueCell
 {
@@ -31,8 +30,9 @@ public:
     virtual ~PFGridValueCell() = default;
 
     /// Formats one object a report object of the cell definition, with the grid cell's values; then takes the
-    /// definition's size. A failure is 29785 on top of its cause.
-    virtual Status format(DSRecordWindow* window, const RDGridObject& grid, const RDGridCell& definition,
+    /// definition's size. `formulaGrid`, when given, is the cell as its objects' formatting formulas see it. A
+    /// failure is 29785 on top of its cause.
+    virtual Status format(DSRecordWindow* window, CSObject* formulaGrid, const RDGridCell& definition,
                           const DSGridCell& gridCell) = 0;
 
     std::uint32_t getGridRow() const { return m_gridRow; }
@@ -56,7 +56,7 @@ class PFCrossTabValueCell final : public PFGridValueCell
 {
 public:
     using PFGridValueCell::PFGridValueCell;
-    Status format(DSRecordWindow* window, const RDGridObject& grid, const RDGridCell& definition,
+    Status format(DSRecordWindow* window, CSObject* formulaGrid, const RDGridCell& definition,
                   const DSGridCell& gridCell) override;
 };
 

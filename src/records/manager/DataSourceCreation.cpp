@@ -215,6 +215,7 @@ Status DataSourceManager::checkForDataSourceChanges(DSDataSourceBase*& dataSourc
         ~Restore() { slot = value; }
     } restore{m_checkedDataSource, checkedBefore};
     RETURN_IF_ERROR(discardIfFirstCheckFinds());
+    RETURN_IF_ERROR(discardIfCrossTabsOutgrown(*dataSource));
     bool selectionChanged = false;
     RETURN_IF_ERROR(checkSavedDataUsable(selectionChanged, arguments.refresh, true));
     RETURN_IF_ERROR(getDataSet(dataSet, *dataSource));

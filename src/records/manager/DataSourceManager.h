@@ -197,6 +197,8 @@ public:
     Status checkSavedDataUsable(bool& changed, bool alwaysDiscard, bool keepWhenAnalysed);
     /// Drops the saved data when a data set's tables are no longer those that its saved records were read from.
     Status discardIfFirstCheckFinds();
+    /// Saved data whose cross-tab grids lack what the cross-tabs now summarize are discarded.
+    Status discardIfCrossTabsOutgrown(DSDataSourceBase& dataSource);
     /// Drops the saved data when a data set needs two passes.
     Status discardIfSecondCheckFinds();
     /// The record selection of some data set changed: each data source then selects its records itself, and each

@@ -203,6 +203,22 @@ Status DataSourceManager::discardIfFirstCheckFinds()
     return found ? discardSavedData(true) : Status::ok;
 }
 
+Status DataSourceManager::discardIfCrossTabsOutgrown(DSDataSourceBase& dataSource)
+{
+    const RDReportDefinition* report = getReportDefinition();
+    if (!report)
+        return Status::ok;
+    const std::vector<CrossTabRole*> crossTabs = report->gridObjects().crossTabs();
+    for (CrossTabRole* crossTab : crossTabs) {
+        bool fits = true;
+        RETURN_IF_ERROR(crossTab->onTotallerCheck(*this, dataSource, fits));
+        // Once discarded, nothing saved is left to check.
+        if (!fits)
+            break;
+    }
+    return Status::ok;
+}
+
 Status DataSourceManager::discardIfSecondCheckFinds()
 {
     bool found = false;

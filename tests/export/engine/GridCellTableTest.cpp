@@ -127,6 +127,15 @@ protected:
         ASSERT_NE(grid, nullptr);
     }
 
+    /// The table that the module is given at the first record.
+    void firstTable(TestReport& live, const GridTableRecord*& table)
+    {
+        ASSERT_NO_FATAL_FAILURE(build(live));
+        ASSERT_NO_FATAL_FAILURE(start(live));
+        ASSERT_EQ(engine->grids().getGridTable(grid, &table, false), CallbackResult::ok) << errorChainText();
+        ASSERT_NE(table, nullptr);
+    }
+
     void TearDown() override
     {
         if (engine) {
@@ -150,11 +159,8 @@ TEST_F(GridCellTable, ACrossTabsTableHoldsItsHeadingsAndFiguresWhereItsDesignPut
 {
     sales.execute(threeOrders);
     TestReport live;
-    ASSERT_NO_FATAL_FAILURE(build(live));
-    ASSERT_NO_FATAL_FAILURE(start(live));
     const GridTableRecord* table = nullptr;
-    ASSERT_EQ(engine->grids().getGridTable(grid, &table, false), CallbackResult::ok) << errorChainText();
-    ASSERT_NE(table, nullptr);
+    ASSERT_NO_FATAL_FAILURE(firstTable(live, table));
 
     // One heading row (one column group), one heading column (one row group); East, West and the total down, two
     // months and the total across, two summaries in every data column.
@@ -335,6 +341,44 @@ TEST_F(GridCellTable, SuppressedTotalsEmptyRowsAndColumnsAndLabelsAreFlaggedWith
         EXPECT_EQ(reasonOf(east.cells[3 * 2 + summary]), empty) << "March";
         EXPECT_EQ(reasonOf(east.cells[4 * 2 + summary]), grandTotal);
     }
+}
+
+TEST_F(GridCellTable, ThePageLayoutsDecisionsOnTheHeadingsReachTheTableWithTheirReasons)
+{
+    sales.execute(threeOrders);
+    TestReport live;
+    const GridTableRecord* table = nullptr;
+    ASSERT_NO_FATAL_FAILURE(firstTable(live, table));
+    const RefPtr<DSValueGrid> values = static_cast<const GridTableRecordData*>(table)->values;
+    ASSERT_EQ(values->getRowCount(), 3u) << "East, West and the total";
+    ASSERT_EQ(values->getColumnCount(), 3u) << "January, February and the total";
+
+    // As a page's layout leaves them: West out as empty, the total row shown, the total column out as a grand
+    // total, though the style itself suppresses none of them.
+    values->getRow(1, true).setLayoutDecision(true, GridHeadingReason::empty);
+    values->getRow(2, true).setLayoutDecision(false, GridHeadingReason::shown);
+    values->getColumn(2, true).setLayoutDecision(true, GridHeadingReason::grandTotal);
+    ASSERT_EQ(engine->grids().getGridTable(grid, &table, false), CallbackResult::ok) << errorChainText();
+    const auto* rows = at<const void* const*>(table, 10);
+    using Flag = std::pair<std::uint32_t, std::uint16_t>;
+    const auto flagOf = [](const Row& row) { return Flag(row.suppressed, row.reason); };
+    const auto cellFlag = [](const void* cell) { return Flag(readCell(cell).suppressed, readCell(cell).reason); };
+    EXPECT_EQ(flagOf(readRow(rows[1])), Flag(0, 0)) << "East, undecided";
+    EXPECT_EQ(flagOf(readRow(rows[2])), Flag(1, 2)) << "West";
+    EXPECT_EQ(flagOf(readRow(rows[3])), Flag(0, 0)) << "the total row";
+    EXPECT_EQ(at<std::uint16_t>(table, off(20, 28)), 1);
+    EXPECT_EQ(cellFlag(readRow(rows[0]).cells[3]), Flag(1, 3)) << "the total column's heading";
+    EXPECT_EQ(cellFlag(readRow(rows[1]).cells[3 * 2]), Flag(1, 3)) << "East's total";
+}
+
+TEST(GridCellTableOfAnOlapGrid, IsUnavailableWithoutItsValueGrid)
+{
+    GridObjectRecordData record{};
+    record.isOlapGrid = 1;
+    DSGridExportLayout layout;
+    GridTableRecordData* table = nullptr;
+    EXPECT_EQ(makeGridTableRecord(&table, record, layout, {}, false), ExportBuildResult::gridUnavailable);
+    EXPECT_EQ(table, nullptr);
 }
 
 } // namespace

@@ -159,6 +159,27 @@ TEST_F(CrossTabDescriptionTest, ADescriptionRebuildsACrossTabAndReordersOne)
     EXPECT_EQ(target.getSummaryField(0), count);
 }
 
+TEST_F(CrossTabDescriptionTest, LabelsSwitchedOnReachTheGrandTotalAsWellAsTheGroups)
+{
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    ASSERT_OK(crossTab.addSummarizedField(
+        {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+    const Twips plain = crossTab.getWidth();
+    CrossTabDescription described;
+    ASSERT_OK(crossTab.crossTabDefinition().fillDescription(described));
+    described.options().showLabels = true;
+
+    ASSERT_OK(crossTab.crossTabDefinition().applyDescription(described));
+    const RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+    for (std::size_t r = 0; r < definition.getRowCount(); ++r)
+        EXPECT_EQ(static_cast<const RDCrossTabRow&>(*definition.getRow(r)).labels().getCount(), 2u) << "row " << r;
+    EXPECT_GT(crossTab.summaryLabelColumnWidth(), 0);
+    EXPECT_EQ(crossTab.getWidth(), plain + crossTab.summaryLabelColumnWidth()) << "the labels' column is laid out";
+}
+
 TEST_F(CrossTabDescriptionTest, ASummaryThatBecomesAPercentageShowsItsSignInEveryCellAndLosesItAgain)
 {
     RDFieldDefinition& customer = report.column(L"Orders.Customer");

@@ -4,7 +4,9 @@
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "model/grid/ObjectInGridFmtOptions.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "support/dates/Dates.h"
 #include "tests/harness/StreamFixtures.h"
@@ -167,6 +169,49 @@ TEST_F(CrossTabObjectTest, GroupsOrSummariesThatNeedTotalsKeepTheGridOutOfTheRec
     EXPECT_FALSE(crossTab.isTotalledInPass());
 }
 
+TEST_F(CrossTabObjectTest, AGroupOnAFormulaKeepsThePassOpenUntilTheFormulaIsCompiled)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDFormulaFieldDefinition& doubled = report.addFormula(L"Doubled", L"{Orders.Amount} * 2");
+    ASSERT_OK(crossTab.addRow(doubled));
+    EXPECT_TRUE(crossTab.isTotalledInPass()) << "a formula of the record's values";
+
+    RDFormulaFieldDefinition& pages = report.addFormula(L"Pages", L"PageNumber");
+    ASSERT_OK(crossTab.addColumn(pages));
+    EXPECT_FALSE(crossTab.isTotalledInPass());
+    pages.invalidate();
+    EXPECT_TRUE(crossTab.isTotalledInPass()) << "known only once compiled";
+    ASSERT_OK(crossTab.removeColumnGroup(1));
+
+    ASSERT_OK(crossTab.addColumn(report.addFormula(L"One", L"1")));
+    EXPECT_FALSE(crossTab.isTotalledInPass()) << "records are not grouped on a constant as they are read";
+}
+
+TEST_F(CrossTabObjectTest, RowsAndColumnsOfOneHierarchyShareTheirParentField)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDFieldDefinition& parent = report.column(L"Orders.Customer");
+    EXPECT_FALSE(crossTab.sharesLinkedField());
+    crossTab.getRowGroup(0)->crossTabCondition().groupOptions().setParentIDField(&parent);
+    EXPECT_FALSE(crossTab.sharesLinkedField()) << "the rows alone";
+    crossTab.getColumnGroup(0)->crossTabCondition().groupOptions().setParentIDField(&report.column(L"Orders.Date"));
+    EXPECT_FALSE(crossTab.sharesLinkedField()) << "another field";
+    crossTab.getColumnGroup(0)->crossTabCondition().groupOptions().setParentIDField(&parent);
+    EXPECT_TRUE(crossTab.sharesLinkedField());
+
+    // Each group's parent field tells its dependents of the change, and they keep it.
+    struct Listener final : CSObject
+    {
+        std::vector<Notice> heard;
+        void onDependencyChanged(CSObject&, Notice notice, NoticeData) override { heard.push_back(notice); }
+    } listener;
+    parent.addDependent(listener);
+    crossTab.notifyGroupFields();
+    parent.removeDependent(listener);
+    EXPECT_EQ(listener.heard, (std::vector<Notice>{Notice::fieldNameChanged, Notice::fieldNameChanged}));
+    EXPECT_EQ(crossTab.getRowGroup(0)->getGroupOptions().getParentIDField(), &parent);
+}
+
 TEST_F(CrossTabObjectTest, EveryGroupHasItsValueLabelAndEverySummaryObjectIsSizedAsAFieldOfItsOwn)
 {
     RDCrossTabObject& crossTab = placeCrossTab();
@@ -212,6 +257,93 @@ TEST_F(CrossTabObjectTest, TheRowLabelAreaMakesRoomForTheSummaryLabelsBesideTheG
     EXPECT_GE(crossTab.getWidth(), crossTab.getLabelAreaSize().width + crossTab.getRow(0)->getSize().width);
 }
 
+TEST_F(CrossTabObjectTest, SummaryLabelsStandBesideTheirSummariesWhereTheDesignerFindsThem)
+{
+    RDCrossTabObject& crossTab = placeCrossTabWithCount(true);
+    RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+    const auto centre = [](const RDReportObject& object) {
+        const TwipsRect rect = object.getRect();
+        return TwipsPoint{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    };
+    const auto checkLabels = [&](const RDGridGroup& group, const SummaryLabels& labels, bool rows) {
+        const RDGridCell& cell = *group.cells().front();
+        const Twips cellsLeft = crossTab.getPosition().x + crossTab.getLabelAreaSize().width;
+        const Twips cellsTop = crossTab.getPosition().y + crossTab.getLabelAreaSize().height;
+        for (std::size_t i = 0; i < labels.getCount(); ++i) {
+            const RDReportObject& label = *labels.get(i);
+            const RDReportObject& shown = *cell.getObject(i);
+            if (rows) {
+                EXPECT_EQ(label.getPosition().y, cell.getPosition().y + cell.getObjectOffset(shown).height) << i;
+                EXPECT_LE(label.getRect().right, cellsLeft) << "in the labels' column, before the cells";
+                EXPECT_GE(label.getPosition().x, cellsLeft - crossTab.summaryLabelColumnWidth());
+            } else {
+                EXPECT_EQ(label.getPosition().x, cell.getPosition().x + cell.getObjectOffset(shown).width) << i;
+                EXPECT_LE(label.getRect().bottom, cellsTop) << "in the labels' row, above the cells";
+                EXPECT_GE(label.getPosition().y, cellsTop - crossTab.summaryLabelRowHeight());
+            }
+            EXPECT_EQ(crossTab.hitTestGroup(&group, centre(label)), &label) << i;
+        }
+    };
+    for (const RDGridRow* row : definition.rows())
+        checkLabels(*row, static_cast<const RDCrossTabRow&>(*row).labels(), true);
+    EXPECT_EQ(crossTab.summaryLabelRowHeight(), 0);
+
+    // Side by side, the labels take a row of their own above the cells, and the grid grows by it.
+    const TwipsSize stacked = crossTab.getLabelAreaSize();
+    ASSERT_OK(definition.setSummaryOrientation(SummaryOrientation::horizontal, false));
+    for (RDGridRow* row : definition.rows())
+        static_cast<RDCrossTabRow&>(*row).labels().clear();
+    ASSERT_OK(definition.relayout());
+    ASSERT_TRUE(definition.labelsInColumns());
+    const Twips labelRow = crossTab.summaryLabelRowHeight();
+    const auto& total = static_cast<const RDCrossTabColumn&>(*definition.getColumn(0));
+    ASSERT_EQ(total.labels().getCount(), 2u);
+    EXPECT_EQ(labelRow, total.labels().get(0)->getHeight() + 2 * total.getVerticalMargin() +
+                            crossTab.getLineWidth(GridLineKind::columnLabelHorizontal));
+    EXPECT_EQ(crossTab.getLabelAreaSize().height, stacked.height + labelRow);
+    EXPECT_EQ(crossTab.getHeight(), crossTab.getLabelAreaSize().height + definition.getColumn(0)->getSize().height +
+                                        crossTab.getLineWidth(GridLineKind::cellBottom));
+    for (const RDGridColumn* column : definition.columns())
+        checkLabels(*column, static_cast<const RDCrossTabColumn&>(*column).labels(), false);
+}
+
+TEST_F(CrossTabObjectTest, SummaryLabelsTakeTheLabelFormatOfTheirGroupsLevel)
+{
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    GridLevelFmtOptions levels[2];
+    setGridObjectBorder(levels[0].label, {.left = 1, .bottom = 3});
+    setGridObjectBorder(levels[1].label, {.top = 1});
+    for (const GridLevelFmtOptions& level : levels)
+        crossTab.crossTabStyle().rowLevelFormats().push_back(&level);
+    crossTab.crossTabStyle().setShowLabels(true);
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Date")));
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    for (RDGridRow* row : crossTab.crossTabDefinition().rows())
+        static_cast<RDCrossTabRow&>(*row).labels().clear();
+    ASSERT_OK(crossTab.crossTabDefinition().relayout()); // builds them again, as a level's format stands now
+
+    const auto labels = [&](std::size_t row) -> const SummaryLabels& {
+        return static_cast<const RDCrossTabRow&>(*crossTab.getRow(row)).labels();
+    };
+    const auto label = [&](std::size_t row) { return labels(row).get(0); };
+    ASSERT_NE(label(0), nullptr);
+    EXPECT_EQ(label(0)->getAdornment().leftLineStyle, LineStyle::singleLine) << "the grand total's level";
+    EXPECT_EQ(label(0)->getAdornment().bottomLineStyle, LineStyle::dashedLine);
+    EXPECT_EQ(label(1)->getAdornment().leftLineStyle, LineStyle::noLine) << "the outermost group's level is the next";
+    // The style gives no third level, and a further group takes none.
+    EXPECT_EQ(label(1)->getAdornment().topLineStyle, LineStyle::singleLine);
+    EXPECT_EQ(label(2)->getAdornment().topLineStyle, LineStyle::noLine);
+
+    // A summary added later takes the look of its group's level too.
+    ASSERT_OK(crossTab.addSummarizedField(
+        {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
+    ASSERT_EQ(labels(0).getCount(), 2u);
+    EXPECT_EQ(labels(0).get(1)->getAdornment().leftLineStyle, LineStyle::singleLine);
+    crossTab.crossTabStyle().rowLevelFormats().clear();
+}
+
 TEST_F(CrossTabObjectTest, SummariesOfACellStandOneUnderAnotherWithinIt)
 {
     RDCrossTabObject& crossTab = placeCrossTab();
@@ -237,6 +369,68 @@ TEST_F(CrossTabObjectTest, ACopyPastesWithItsGroupsAndSummaries)
     EXPECT_EQ(groupFieldName(pasted->getRowGroup(0)), L"Orders.Customer");
     EXPECT_EQ(pasted->getSummaryCount(), 1u);
     EXPECT_TRUE(pasted->getSuppressRowGrandTotals());
+}
+
+TEST_F(CrossTabObjectTest, APastedCrossTabHasTheOriginalsGroupsCellsAndLabels)
+{
+    RDCrossTabObject& crossTab = placeCrossTabWithCount(true);
+    RDGroupOptions byMonth(&report.column(L"Orders.Date"), 4, SortDirection::descending);
+    ASSERT_OK(crossTab.addColumnGroup(byMonth));
+    RDCrossTabRow& row = *crossTab.getRowGroup(0);
+    row.setBackgroundColour(RGB(0x12, 0x34, 0x56));
+    ASSERT_TRUE(crossTab.resizeContainedObject(*row.labels().get(1),
+                                               TwipsRect::at(row.labels().get(1)->getPosition(), {2500, 600})));
+    row.labels().get(0)->getObjectFormat().canGrow = true;
+    RDGridCell& cell = *crossTab.crossTabDefinition().cellAt(1, 1);
+    cell.getObject(0)->getObjectFormat().visible = false;
+
+    const std::unique_ptr<RDCrossTabObject> pasted = copyAndPaste(crossTab, detail);
+    ASSERT_NE(pasted, nullptr);
+    // The section places the copy, and the names of its groups and objects carry the id of a grid of its own: the
+    // groups and cells keep their places, sizes, colours and looks.
+    pasted->setPosition(crossTab.getPosition());
+    pasted->recalcLayout();
+    const RDCrossTabDefinition& from = crossTab.crossTabDefinition();
+    const RDCrossTabDefinition& to = pasted->crossTabDefinition();
+    ASSERT_EQ(to.getRowCount(), from.getRowCount());
+    for (std::size_t r = 0; r < from.getRowCount(); ++r) {
+        const auto& original = static_cast<const RDCrossTabRow&>(*from.getRow(r));
+        const auto& copy = static_cast<const RDCrossTabRow&>(*to.getRow(r));
+        EXPECT_EQ(copy.getRect(), original.getRect()) << "row " << r;
+        EXPECT_EQ(copy.getBackgroundColour(), original.getBackgroundColour()) << "row " << r;
+        ASSERT_EQ(copy.labels().getCount(), original.labels().getCount()) << "row " << r;
+        for (std::size_t i = 0; i < original.labels().getCount(); ++i) {
+            EXPECT_EQ(copy.labels().get(i)->getRect(), original.labels().get(i)->getRect());
+            EXPECT_EQ(copy.labels().get(i)->getText(), original.labels().get(i)->getText());
+            EXPECT_EQ(copy.labels().get(i)->getObjectFormat().canGrow,
+                      original.labels().get(i)->getObjectFormat().canGrow);
+        }
+    }
+    ASSERT_EQ(to.getColumnCount(), from.getColumnCount());
+    for (std::size_t c = 0; c < from.getColumnCount(); ++c) {
+        EXPECT_EQ(to.getColumn(c)->getRect(), from.getColumn(c)->getRect()) << "column " << c;
+        EXPECT_EQ(to.getColumn(c)->getCondition()->getConditionField(),
+                  from.getColumn(c)->getCondition()->getConditionField());
+    }
+    for (std::size_t r = 0; r < from.getRowCount(); ++r) {
+        for (std::size_t c = 0; c < from.getColumnCount(); ++c) {
+            const RDGridCell& original = *from.cellAt(r, c);
+            const RDGridCell& copy = *to.cellAt(r, c);
+            EXPECT_EQ(copy.getRect(), original.getRect());
+            ASSERT_EQ(copy.getObjectCount(), original.getObjectCount());
+            for (std::size_t i = 0; i < original.getObjectCount(); ++i) {
+                EXPECT_EQ(copy.getObject(i)->getRect(), original.getObject(i)->getRect());
+                EXPECT_EQ(copy.getObject(i)->getObjectFormat().visible,
+                          original.getObject(i)->getObjectFormat().visible)
+                    << "cell " << r << ", " << c << ", summary " << i;
+            }
+        }
+    }
+    EXPECT_EQ(pasted->getColumnGroup(1)->getGroupOptions().getSortDirection(), SortDirection::descending);
+    EXPECT_TRUE(pasted->crossTabStyle().getShowLabels());
+    ASSERT_EQ(pasted->getRowGroup(0)->labels().getCount(), 2u) << "the labels come with the paste";
+    EXPECT_EQ(pasted->getRowGroup(0)->labels().get(1)->getHeight(), 600);
+    EXPECT_EQ(pasted->getSize(), crossTab.getSize());
 }
 
 TEST_F(CrossTabObjectTest, AHiddenGrandTotalTakesItsLinesAwayUnlessTheCellLinesOnThatStrokeAreDrawn)

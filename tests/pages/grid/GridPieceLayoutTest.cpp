@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace zentyr::test {
 namespace {
 
@@ -201,6 +203,31 @@ TEST(GridPieceLayout, ThePageBottomKeepsTheRowsThatFitBelowTheColumnLabels)
     EXPECT_FALSE(splitGridAtPageBottom(request).fits);
     request.pageBottom = 700; // nor for the column labels
     EXPECT_FALSE(splitGridAtPageBottom(request).fits);
+}
+
+TEST(GridPieceLayout, ACancelStopsTheWalkWithWhatItPlaced)
+{
+    // Polled before each column and each row of the first column: column 0, its rows 0 and 1, then column 1.
+    const struct
+    {
+        std::optional<int> pollsAnswered; ///< none: never cancelled
+        std::vector<std::size_t> columns, rows;
+    } cases[] = {
+        {0, {}, {}},
+        {2, {0}, {0}},
+        {3, {0}, {0, 1}},
+        {std::nullopt, {0, 1, 2}, {0, 1}},
+    };
+    for (const auto& each : cases) {
+        PFGridPieceRequest request = wideGrid();
+        int polls = 0;
+        request.cancelled = [&] { return each.pollsAnswered && ++polls > *each.pollsAnswered; };
+        const PFGridPiece piece = layOutGridPiece(request);
+        const int answered = each.pollsAnswered.value_or(-1);
+        EXPECT_EQ(piece.columns, each.columns) << answered;
+        EXPECT_EQ(piece.rows, each.rows) << answered;
+        EXPECT_EQ(piece.cancelled, each.pollsAnswered.has_value()) << answered;
+    }
 }
 
 } // namespace

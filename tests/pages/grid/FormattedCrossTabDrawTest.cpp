@@ -1,0 +1,202 @@
+// The formatted cross-tab's indented row labels, what its formulas see of a cell, and how it is drawn: labels placed
+// by the indents that the design gives them, formats judged against the cell's own value, and pixels read back from
+// a drawn grid.
+#include "formats/GeneratedFormulaText.h"
+#include "formula/FormatPropertyId.h"
+#include "pages/formatted/PFFormattedFieldObject.h"
+#include "pages/grid/PFGridPiecePainter.h"
+#include "tests/pages/grid/FormattedCrossTabFixture.h"
+
+#include <set>
+
+namespace zentyr::test {
+namespace {
+
+class FormattedCrossTabDrawTest : public FormattedCrossTabTest
+{
+protected:
+    /// Regions, and products inside them, down the rows.
+    void addProducts()
+    {
+        ASSERT_OK(object.addRow(product));
+        crossTab.rows = {regionGroup(), productGroup()};
+        giveObjectsTheirSizes();
+    }
+
+    static std::size_t countRecords(const std::vector<std::byte>& bytes, EpfTag wanted)
+    {
+        EpfRecordReader records(bytes);
+        EpfRecord record;
+        std::size_t count = 0;
+        while (records.next(record))
+            count += static_cast<EpfTag>(record.tag) == wanted;
+        return count;
+    }
+};
+
+TEST_F(FormattedCrossTabDrawTest, IndentedLabelsStandOneIndentInPerLevelOverAFramePerRow)
+{
+    addProducts();
+    object.getStyle()->options().indentRowLabels = true;
+    object.recalcLayout();
+    makeSales(250, printedSeed());
+    total();
+    const auto formatted = format(plentyOfRoom);
+    ASSERT_FALSE(formatted->rows().empty());
+    const Twips labelsRight = formatted->rows().front()->x - object.getLineWidth(rowLabelRight);
+    const Twips indent = object.getIndentWidth();
+
+    std::size_t frames = 0;
+    std::set<std::wstring> regionsShown;
+    std::map<std::size_t, Twips> leftOfLevel;
+    for (const auto& cell : formatted->headingCells()) {
+        if (!cell->isRowHeading())
+            continue;
+        if (!cell->hasObjects()) {
+            // One frame a row, across the whole label column.
+            ++frames;
+            EXPECT_EQ(cell->right(), labelsRight);
+            continue;
+        }
+        // Every label reaches to the labels' right edge from its level's indent.
+        EXPECT_EQ(cell->right(), labelsRight);
+        const std::size_t level = cell->getHeading() ? cell->getHeading()->getLevel() : 0;
+        if (auto [at, added] = leftOfLevel.emplace(level, cell->x); !added)
+            EXPECT_EQ(cell->x, at->second) << "level " << level;
+        if (level == 1 && cell->getKind() == PFGridHeadingKind::value)
+            regionsShown.insert(std::wstring(valueAsText(cell->getHeading()->getValue().get())));
+    }
+    EXPECT_EQ(frames, formatted->rows().size());
+    ASSERT_TRUE(leftOfLevel.contains(1) && leftOfLevel.contains(2));
+    EXPECT_EQ(leftOfLevel[2] - leftOfLevel[1], indent) << "a product stands one indent inside its region";
+    // Each region's label once, over the rows of its products: as many as SQL finds regions, the null one too.
+    EXPECT_EQ(regionsShown.size(),
+              std::stoul(sales.rows("SELECT count(DISTINCT coalesce(Region, '~')) FROM Sales").at(0)));
+
+    // The labels overlap: the page records carry them as their objects alone, and the frames as heading cells.
+    std::size_t framedCells = 0;
+    for (const auto& cell : formatted->headingCells())
+        framedCells += !cell->isRowHeading() || !cell->hasObjects();
+    EXPECT_EQ(countRecords(pageRecords(*formatted), EpfTag::gridHeadingCell),
+              framedCells + formatted->summaryLabelCells().size());
+}
+
+TEST_F(FormattedCrossTabDrawTest, ACellsVisibilityFormulaSeesTheCellsOwnValue)
+{
+    // East's sums: 500 cents in January, 30 in February; the cell object is hidden where its value is below 100
+    // cents (a figure of 1, figures being held in hundredths).
+    for (const auto& [name, month, cents] : {std::tuple{"East", 1, 500}, {"East", 2, 30}, {"North", 1, 20}})
+        addSale(name, month, cents);
+    total();
+    RDReportObject& figure = *object.findCellFor(1, 1)->getObject(0);
+    constexpr FormatPropertyId suppress = FormatPropertyId::objectVisibility;
+    figure.setConditionFormula(&createFormattingFormula(*figure.getFieldManager(), L"CurrentFieldValue < 1",
+                                                        getFormatPropertyTemplate(suppress), suppress, &figure,
+                                                        figure.getFieldDefinition()),
+                               suppress);
+    const auto formatted = format(plentyOfRoom);
+    std::size_t judged = 0;
+    for (const auto& cell : formatted->valueCells()) {
+        const auto& objects = cell->objects();
+        if (objects.empty() || !objects.front() || &objects.front()->getReportObject() != &figure)
+            continue;
+        const std::string sum = sqlSum(cell->getGridRow(), cell->getGridColumn());
+        const bool low = sum != "NULL" && std::stod(sum) < 100;
+        EXPECT_EQ(objects.front()->isVisible(), !low) << "a sum of " << sum;
+        ++judged;
+    }
+    EXPECT_GE(judged, 4u);
+}
+
+TEST_F(FormattedCrossTabDrawTest, ColumnLabelFillsReachUnderASeparatorThatTheyDoNotDraw)
+{
+    makeSales(80, printedSeed());
+    total();
+    RDGridStyle& style = *object.getStyle();
+    style.setShowGridLines(true);
+    // The cells' vertical lines are 60 twips wide; the column labels' lines on the same strokes are off, and keep
+    // the width.
+    style.lines().setLineDrawn(cellVertical, true);
+    style.lines().setLineWidth(cellVertical, 60);
+    style.lines().setLineDrawn(columnLabelVertical, false);
+    object.recalcLayout();
+    ASSERT_EQ(object.getLineWidth(columnLabelVertical), 60);
+    object.getColumn(1)->setBackgroundColour(RGB(0, 0, 255));
+    const auto formatted = format(plentyOfRoom);
+    ASSERT_GE(formatted->columns().size(), 3u);
+    const DrawnGrid drawn(*formatted, 1600, 700);
+    const PFGridStrip& second = *formatted->columns()[1];
+    // Halfway into the line's room left of the second column, halfway down the month labels.
+    const Twips y = second.y - object.getLineWidth(columnLabelBottom) - 120;
+    EXPECT_EQ(drawn.pixel(second.x - 30, y), RGB(0, 0, 255));
+}
+
+TEST_F(FormattedCrossTabDrawTest, ADashedGrandTotalSeparatorLiesOverTheCellLineOnAWhiteUnderlay)
+{
+    makeSales(80, printedSeed());
+    total();
+    RDGridStyle& style = *object.getStyle();
+    style.setShowGridLines(true);
+    style.lines().setLineDrawn(cellVertical, true);
+    style.lines().setLineWidth(cellVertical, 0);
+    style.lines().setLineColour(cellVertical, RGB(0, 0, 0));
+    style.lines().setLineDrawn(grandTotalCellVertical, true);
+    style.lines().setLineStyle(grandTotalCellVertical, GridLineStyle::dashed);
+    style.lines().setLineColour(grandTotalCellVertical, RGB(255, 0, 0));
+    object.crossTabStyle().values().grandTotalLines[0] = true;
+    object.recalcLayout();
+    const auto formatted = format(plentyOfRoom);
+    ASSERT_GE(formatted->columns().size(), 2u);
+    const DrawnGrid drawn(*formatted, 1600, 900);
+
+    // Down the stroke left of the grand total column: the separator's dashes and the white between them, never the
+    // black cell line below.
+    const PFGridStrip& total = *formatted->columns().back();
+    const POINT top = drawn.map(total.x, total.y);
+    const POINT bottom = drawn.map(total.x, total.y + total.height);
+    std::size_t red = 0, black = 0;
+    for (LONG y = top.y + 1; y < bottom.y; ++y) {
+        const COLORREF pixel = drawn.canvas.at({top.x, y});
+        red += pixel == RGB(255, 0, 0);
+        black += pixel == RGB(0, 0, 0);
+    }
+    EXPECT_GT(red, 0u);
+    EXPECT_EQ(black, 0u);
+}
+
+TEST_F(FormattedCrossTabDrawTest, ASearchStepsThroughEveryMatchOfEachLabelBothWays)
+{
+    for (const auto& [name, month, cents] : {std::tuple{"East by East", 1, 500}, {"Eastwood", 2, 30}})
+        addSale(name, month, cents);
+    total();
+    const auto formatted = format(plentyOfRoom);
+    const auto textOf = [](const PFFormattedReportObject* object) {
+        const auto* field = dynamic_cast<const PFFormattedFieldObject*>(object);
+        return field ? field->getText() : std::wstring();
+    };
+    // Forward from the start, just past each match as the page's search goes on: both of the first label's, then
+    // the second's.
+    std::vector<std::pair<std::wstring, std::int32_t>> met;
+    for (std::int32_t position = 0; formatted->findText(L"East", position, true, 0, 0); ++position)
+        met.emplace_back(textOf(formatted->getSearchObject()), formatted->getSearchPosition());
+    const std::vector<std::pair<std::wstring, std::int32_t>> expected = {
+        {L"East by East", 0}, {L"East by East", 8}, {L"Eastwood", 0}};
+    EXPECT_EQ(met, expected);
+    // Back from the end, the same three the other way.
+    std::vector<std::pair<std::wstring, std::int32_t>> back;
+    for (std::int32_t position = PFFormattedReportObject::searchFromEnd;
+         formatted->findText(L"East", position, false, 0, 0);)
+        back.emplace_back(textOf(formatted->getSearchObject()), formatted->getSearchPosition());
+    EXPECT_EQ(back, (std::vector<std::pair<std::wstring, std::int32_t>>(expected.rbegin(), expected.rend())));
+}
+
+TEST(GridPieceClip, AClipBoxWidensByTheWidestLineAndSaturatesAtTheEnds)
+{
+    const TwipsRect box = widenedClip({100, 200, 300, 400}, widestGridLine);
+    EXPECT_EQ(box, (TwipsRect{100 - 360, 200 - 360, 300 + 360, 400 + 360}));
+    constexpr Twips most = std::numeric_limits<Twips>::max(), least = std::numeric_limits<Twips>::min();
+    EXPECT_EQ(widenedClip({least + 5, least, most - 5, most}, widestGridLine), (TwipsRect{least, least, most, most}));
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -1,16 +1,21 @@
 ' Builds a bar chart of the sales by region, over the database that scripts/example makes, through automation alone:
-' a cross-tab of the regions' sums, and a bar chart of it, asked to show each bar's value. Writes the report file and
-' a PDF; examples/check_charts.py then reads the chart's names, its axis and its bars back from the PDF and judges them
-' by SQL.
+' a cross-tab of the regions' sums, a bar chart of it, asked to show each bar's value and the data axis' major
+' gridlines, and a pie of the same sums whose slices and legend show each region's share. Writes the report file and
+' a PDF; examples/check_charts.py then reads the charts' names, the bars' axis and heights and the pie's shares back
+' from the PDF and judges them by SQL.
 ' usage: cscript charts.vbs FOLDER   (the folder holds sales.db; the outputs go there too)
 
 Const pdfFormat = 31         ' ztEFTPortableDocFormat
 Const toDisk = 1             ' ztEDTDiskFile
 Const crossTabGraph = 2      ' ztCrossTabGraph
 Const showValue = 2          ' the data points show their values
+Const majorGridlines = 2     ' ztGridlineMajor
+Const pieChart = 30          ' ztPie
+Const percentOneDecimal = 6  ' ztPercentOneDecimal
+Const percentLegend = 0      ' ztPercentLegend
 
 Sub Main(folder)
-    Dim application, report, title, crossTab, chart
+    Dim application, report, title, crossTab, chart, pie
     Set application = CreateObject("ZentyrDesignRunTime.Application.10")
     Set report = application.NewReport()
     report.Database.Tables.Add folder & "\sales.db", "Orders"
@@ -36,8 +41,20 @@ Sub Main(folder)
     chart.XAxisTitle = "Region"
     chart.YAxisTitle = "Amount"
     chart.DataPoint = showValue
+    chart.DataAxisGridline = majorGridlines
     chart.Width = 8640
     chart.Height = 4320
+
+    ' The pie of the same sums: each slice labelled with its share, the legend naming each region with it too.
+    report.Areas("RH").Sections.Add
+    Set pie = report.Areas("RH").Sections(4).AddGraphObject(crossTabGraph, 0, 200, crossTab)
+    pie.GraphType = pieChart
+    pie.Title = "Shares by region"
+    pie.DataPoint = showValue
+    pie.DataValueNumberFormat = percentOneDecimal
+    pie.LegendLayout = percentLegend
+    pie.Width = 8640
+    pie.Height = 4320
 
     report.Save folder & "\charts.rpt"
     ExportTo report, pdfFormat, folder & "\charts.pdf"

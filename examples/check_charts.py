@@ -3,8 +3,11 @@ usage: check_charts.py FOLDER
 The chart stands below its title, "Regional sales": a bar for each region, the regions named in its legend, and
 the value axis beside them, whose steps are evenly spaced and run from 0 to at least the largest sum. Each
 bar's height is read from the page drawn at 288 dots an inch and measured
-against the axis's steps: it must be the sum of its region's amounts that SQL's GROUP BY gives, within a dot and a
-half, the regions in SQL's order. qpdf must find nothing wrong with the PDF.
+against the axis's steps: it must be the sum of its region's amounts that SQL's GROUP BY gives, within three dots
+(the chart's picture keeps whole pixels of a screen, three dots each, at the bar's top and at its base), the regions
+in SQL's order. Below it, under "Shares by region", a pie whose slices and legend show each region's
+share of the whole to one decimal, as SQL's sums give it: every share twice, the legend's beside its region's name.
+qpdf must find nothing wrong with the PDF.
 """
 from decimal import ROUND_HALF_UP, Decimal, InvalidOperation
 import html
@@ -111,7 +114,9 @@ def main(folder):
     if len(titles) != 1:
         fail(f"the PDF shows the chart's title {len(titles)} times, not once")
     top = titles[0][3]
-    chart = [word for word in words if word[1] >= top]
+    # The bar chart ends where the pie's title begins.
+    bottom = min((word[1] for word in words if word[4] == "Shares" and word[1] > top), default=float("inf"))
+    chart = [word for word in words if top <= word[1] < bottom]
 
     # The legend names the regions, top to bottom, in SQL's order, to the right of the plot.
     names = sorted((word for word in chart if word[4] in dict(expected)), key=lambda word: word[1])
@@ -119,13 +124,17 @@ def main(folder):
         fail(f"the chart's legend reads {[word[4] for word in names]}, not {[region for region, _ in expected]}")
     legend = min(word[0] for word in names)
 
-    # The value axis: numbers that end in one column at the plot's left.
-    axis = [word for word in chart if number(word[4]) is not None and word[2] < legend]
+    # The value axis: numbers that end in one column at the plot's left; the others are the bars' values, each its
+    # region's sum to the unit, left to right in SQL's order.
+    numbers = [word for word in chart if number(word[4]) is not None and word[2] < legend]
+    right = min((word[2] for word in numbers), default=0)
+    axis = [word for word in numbers if abs(word[2] - right) <= 1.0]
     if len(axis) < 3:
         fail(f"the value axis shows {len(axis)} steps")
-    right = max(word[2] for word in axis)
-    if any(abs(word[2] - right) > 1.0 for word in axis):
-        fail("the value axis's steps do not end in one column")
+    labels = [number(word[4]) for word in sorted((word for word in numbers if word not in axis), key=lambda w: w[0])]
+    sums = [total.quantize(Decimal("1"), ROUND_HALF_UP) for _, total in expected]
+    if labels != sums:
+        fail(f"the bars' values read {labels}; SQL gives {sums}")
     steps = sorted(((word[1] + word[3]) / 2, number(word[4])) for word in axis)
     values = [value for _, value in steps]
     differences = {values[i] - values[i + 1] for i in range(len(values) - 1)}
@@ -149,9 +158,30 @@ def main(folder):
     units_per_dot = float(top - zero) / (zero_row - top_row)
     for (region, total), row in zip(expected, tops):
         shown = (zero_row - row) * units_per_dot
-        if abs(shown - float(total)) > 1.5 * units_per_dot:
+        if abs(shown - float(total)) > 3 * units_per_dot:
             fail(f"the bar of {region} stands for {shown:.0f}; SQL gives {total}")
-    print(f"The chart's {len(expected)} bars, their names, values and the value axis agree with the database.")
+    check_pie(words, expected)
+    print(f"The chart's {len(expected)} bars, their names, values and the value axis, and the pie's shares, agree "
+          "with the database.")
+
+
+def check_pie(words, expected):
+    titles = [word for word in words if word[4] == "Shares"]
+    if len(titles) != 1:
+        fail(f"the PDF shows the pie's title {len(titles)} times, not once")
+    below = [word for word in words if word[1] >= titles[0][3]]
+    whole = sum(total for _, total in expected)
+    shares = {region: (total * 100 / whole).quantize(Decimal("0.1"), ROUND_HALF_UP) for region, total in expected}
+    shown = sorted(word[4] for word in below if re.fullmatch(r"\d+\.\d%", word[4]))
+    wanted = sorted(f"{share}%" for share in shares.values() for _ in range(2))
+    if shown != wanted:
+        fail(f"the pie shows the shares {shown}; SQL gives {wanted}, each on a slice and in the legend")
+    # The legend: each region's name, its share just right of it on the same line.
+    for region, share in shares.items():
+        names = [word for word in below if word[4] == region]
+        if not any(other[4] == f"{share}%" and abs(other[1] - name[1]) < 1 and 0 < other[0] - name[2] < 12
+                   for name in names for other in below):
+            fail(f"the pie's legend does not show {region} with its share {share}%")
 
 
 if __name__ == "__main__":

@@ -15,6 +15,32 @@ struct TDGAttrValue
     };
 };
 
+// The record of attribute 576, a text's font: the face in UTF-16 to the first zero, then its pitch and family and its
+// character set.
+struct TDGFontFaceRecord
+{
+    wchar_t face[30];
+    unsigned char pitchAndFamily;
+    unsigned char charSet;
+    unsigned char reserved[2];
+};
+static_assert(sizeof(TDGFontFaceRecord) == sizeof(TDGAttrValue));
+
+// The style switches of attribute 584, a text's font style.
+enum TDGFontStyle : int16_t { TDGFontBold = 1, TDGFontItalic = 2, TDGFontUnderline = 4, TDGFontStrikeOut = 8 };
+
+// The record of attributes 93, 94 and 303, a value axis' range: whether the range is the user's, then its maximum
+// and minimum.
+struct TDGAxisRangeRecord
+{
+    int16_t manual;
+    int16_t reserved[3];
+    double maximum;
+    double minimum;
+    unsigned char rest[40];
+};
+static_assert(sizeof(TDGAxisRangeRecord) == sizeof(TDGAttrValue));
+
 // The address of an item of a graph: -3 in a field stands for any.
 struct TDGItemAddress
 {
@@ -42,7 +68,7 @@ struct IOPATH
     int16_t open;
 };
 
-// An advanced number format: category 0 general, 1 number, 2 currency, 3 percent, 4 percent of the whole, 7 date.
+// An advanced number format: category 0 and 1 general, 2 number, 4 percent, 6 currency, 7 date.
 struct TDGAdvFormat
 {
     int16_t category;

@@ -1,4 +1,5 @@
 #include "ChartDraw.h"
+#include "ChartSettings.h"
 #include "framework/CairoMetafileText.h"
 #include <algorithm>
 #include <cmath>
@@ -34,9 +35,11 @@ struct Text
     cairo_t* cr;
     double size;
     bool bold = false;
+    bool italic = false;
+    std::string face = "Arial";
     void font() const
     {
-        cairo_select_font_face(cr, "Arial", CAIRO_FONT_SLANT_NORMAL,
+        cairo_select_font_face(cr, face.c_str(), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                                bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(cr, size);
     }
@@ -72,6 +75,16 @@ std::string label(const std::map<int, std::string>& labels, int index, const cha
     if (it != labels.end())
         return it->second;
     return prefix + std::to_string(index + 1);
+}
+
+// A screen has this many device units to a point.
+constexpr double kScreenPixelsPerPoint = 96.0 / 72.0;
+
+Text textOf(cairo_t* cr, const Graph& g, int16_t objectId, double fallback, bool bold, double pixelsPerPoint)
+{
+    const FontSpec font = fontOf(g, objectId, fallback / kScreenPixelsPerPoint, bold);
+    Text t{cr, std::max(1.0, font.points * pixelsPerPoint), font.bold, font.italic, font.face};
+    return t;
 }
 
 // The scale of a point chart's axis: a point on the plot area's edge would be cut in half by it, so a scale that ends
@@ -172,7 +185,8 @@ TDGAdvFormat numberFormatOf(const Graph& graph, int16_t attribute)
 std::string formatNumber(double value, const TDGAdvFormat& format)
 {
     double v = value / (format.scale == 0 ? 1 : format.scale);
-    if (format.category == 3 || format.category == 4)
+    const bool percent = format.category == kPercentCategory;
+    if (percent)
         v *= 100;
     char digits[64];
     if (format.decimals < 0) {
@@ -203,11 +217,11 @@ std::string formatNumber(double value, const TDGAdvFormat& format)
             text.insert(i - 3, ",");
     }
     std::string out = format.prefix;
-    if (format.category == 2 && out.empty())
+    if (format.category == kCurrencyCategory && out.empty())
         out = "$";
     out += text;
     out += format.suffix;
-    if ((format.category == 3 || format.category == 4) && out.find('%') == std::string::npos)
+    if (percent && out.find('%') == std::string::npos)
         out += "%";
     return out;
 }
@@ -223,6 +237,7 @@ struct Plot
     double x0, y0, x1, y1; // the free area left for the plot
     int series, groups;
     bool swapped;
+    double pixelsPerPoint;
 
     std::optional<double> at(int s, int grp) const { return swapped ? g.value(grp, s) : g.value(s, grp); }
     uint32_t colour(int s, int grp) const { return seriesColour(g, int16_t(s), int16_t(grp)); }
@@ -234,15 +249,19 @@ struct Plot
     {
         return swapped ? label(g.seriesLabels, grp, "Series ") : label(g.groupLabels, grp, "Group ");
     }
-    bool dataLabels(int s) const { return (g.itemGet16(113, kRiser, int16_t(s), 0, 0) & 0xFF) != 0; }
+    // The text of an object in its font; `fallback` is its size in device units on a screen, where it has none.
+    Text text(int16_t objectId, double fallback, bool bold = false) const
+    {
+        return textOf(cr, g, objectId, fallback, bold, pixelsPerPoint);
+    }
 };
 
 void drawLegend(Plot& p, const std::vector<std::string>& names, const std::vector<uint32_t>& colours)
 {
     if (!p.g.get16(116, 0, 1) || names.empty())
         return;
-    Text t{p.cr, 11};
-    double sw = 10, gap = 6, line = 16;
+    Text t = p.text(kLegendArea, 11);
+    double sw = std::max(10.0, t.size * 0.9), gap = 6, line = std::max(16.0, t.size * 1.45);
     double widest = 0;
     for (auto& n : names)
         widest = std::max(widest, t.width(n));
@@ -310,6 +329,31 @@ Scale valueScale(const Plot& p)
     return niceScale(lo, hi, true);
 }
 
+// A major gridline grey, a minor one lighter and thinner.
+void drawGridline(cairo_t* cr, double xa, double ya, double xb, double yb, bool major)
+{
+    const double grey = major ? 0.85 : 0.92;
+    cairo_set_source_rgb(cr, grey, grey, grey);
+    cairo_set_line_width(cr, major ? 0.5 : 0.35);
+    cairo_move_to(cr, xa, ya);
+    cairo_line_to(cr, xb, yb);
+    cairo_stroke(cr);
+}
+
+// The scale that the data gives, or the user's range, in the user's number of divisions where given.
+Scale axisScale(Scale fromData, const AxisSetting& axis)
+{
+    Scale s = fromData;
+    if (axis.manualRange) {
+        s = niceScale(axis.minimum, axis.maximum, false);
+        s.minimum = axis.minimum;
+        s.maximum = axis.maximum;
+    }
+    if (axis.divisions > 0)
+        s.step = (s.maximum - s.minimum) / axis.divisions;
+    return s;
+}
+
 // Draws the value axis on the left with its gridlines; returns the y of each value.
 struct ValueAxis
 {
@@ -320,8 +364,9 @@ struct ValueAxis
 
 void drawGroupCategoryPlot(Plot& p)
 {
-    Text t{p.cr, 10};
-    Scale scale = valueScale(p);
+    Text t = p.text(kDataLabelsText, 10);
+    Text groupText = p.text(kGroupLabelsText, 10);
+    Scale scale = axisScale(valueScale(p), valueAxisOf(p.g, false, false));
     TDGAdvFormat format = numberFormatOf(p.g, 619);
     if (p.type.stacking == Stacking::Percent && format.category == 0)
         format.decimals = 0, std::strcpy(format.suffix, "%");
@@ -329,37 +374,35 @@ void drawGroupCategoryPlot(Plot& p)
     for (double v = scale.minimum; v <= scale.maximum + scale.step / 2; v += scale.step)
         labelWidth = std::max(labelWidth, t.width(formatNumber(v, format)));
     if (!p.g.titles[kY1Title].empty()) {
-        Text at{p.cr, 11};
+        Text at = p.text(kDataTitleText, 11, true);
         cairo_save(p.cr);
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         cairo_translate(p.cr, p.x0 + 2, (p.y0 + p.y1) / 2);
         cairo_rotate(p.cr, -kPi / 2);
         at.draw(p.g.titles[kY1Title], 0, 0, 0.5, 0);
         cairo_restore(p.cr);
-        addNode(p.nodes, kValueAxisTitle, -3, -3, p.x0, p.y0, p.x0 + 14, p.y1, true, true);
-        p.x0 += 16;
+        addNode(p.nodes, kValueAxisTitle, -3, -3, p.x0, p.y0, p.x0 + at.size * 1.3, p.y1, true, true);
+        p.x0 += at.size * 1.45;
     }
     if (!p.g.titles[kGroupsTitle].empty()) {
-        Text at{p.cr, 11};
+        Text at = p.text(kGroupTitleText, 11, true);
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         at.draw(p.g.titles[kGroupsTitle], (p.x0 + p.x1) / 2, p.y1, 0.5, 1);
-        addNode(p.nodes, kGroupAxisTitle, -3, -3, p.x0, p.y1 - 14, p.x1, p.y1, true, true);
-        p.y1 -= 16;
+        addNode(p.nodes, kGroupAxisTitle, -3, -3, p.x0, p.y1 - at.size * 1.3, p.x1, p.y1, true, true);
+        p.y1 -= at.size * 1.45;
     }
-    ValueAxis axis{scale, p.y0 + 6, p.y1 - 16};
+    ValueAxis axis{scale, p.y0 + 6, p.y1 - groupText.size * 1.6};
     double left = p.x0 + labelWidth + 6, right = p.x1;
     if (right - left < 10 || axis.bottom - axis.top < 10)
         return;
-    int gridMajor = p.g.get16(41, 0, 1);
+    const Gridlines valueGrid = gridlinesOf(p.g, kFirstValueAxisAttribute, true);
+    if (valueGrid.minor)
+        for (double v = scale.minimum + scale.step / 2; v < scale.maximum; v += scale.step)
+            drawGridline(p.cr, left, axis.y(v), right, axis.y(v), false);
     for (double v = scale.minimum; v <= scale.maximum + scale.step / 2; v += scale.step) {
         double y = axis.y(v);
-        if (gridMajor) {
-            cairo_set_source_rgb(p.cr, 0.85, 0.85, 0.85);
-            cairo_set_line_width(p.cr, 0.5);
-            cairo_move_to(p.cr, left, y);
-            cairo_line_to(p.cr, right, y);
-            cairo_stroke(p.cr);
-        }
+        if (valueGrid.major)
+            drawGridline(p.cr, left, y, right, y, true);
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         std::string s = formatNumber(std::fabs(v) < scale.step * 1e-9 ? 0 : v, format);
         t.draw(s, left - 4, y, 1, 0.5);
@@ -379,9 +422,9 @@ void drawGroupCategoryPlot(Plot& p)
     for (int grp = 0; grp < p.groups; ++grp) {
         std::string s = p.groupName(grp);
         cairo_set_source_rgb(p.cr, 0, 0, 0);
-        t.draw(s, left + slot * (grp + 0.5), axis.bottom + 3, 0.5, 0);
+        groupText.draw(s, left + slot * (grp + 0.5), axis.bottom + 3, 0.5, 0);
         addNode(p.nodes, kGroupAxisLabel, -3, int16_t(grp), left + slot * grp, axis.bottom, left + slot * (grp + 1),
-                axis.bottom + 14, false, false);
+                axis.bottom + groupText.size * 1.4, false, false);
     }
     auto total = [&](int grp) {
         double sum = 0;
@@ -396,16 +439,21 @@ void drawGroupCategoryPlot(Plot& p)
         double sum = total(grp);
         return sum == 0 ? 0 : *v / sum * 100;
     };
-    auto dataLabel = [&](int s, double value, double x, double y) {
-        if (!p.dataLabels(s))
+    auto dataLabel = [&](int s, int grp, double value, double x, double y) {
+        const LabelParts parts = dataLabelOf(p.g, s);
+        if (!parts.value && !parts.label)
             return;
         cairo_set_source_rgb(p.cr, 0, 0, 0);
-        std::string txt = formatNumber(value, numberFormatOf(p.g, 614));
+        std::string txt = parts.label ? p.groupName(grp) : std::string();
+        if (parts.value)
+            txt += (txt.empty() ? "" : " ") + formatNumber(value, numberFormatOf(p.g, 614));
         t.draw(txt, x, y - 2, 0.5, 1);
         addNode(p.nodes, kDataLabel, int16_t(s), -3, x - t.width(txt) / 2, y - 14, x + t.width(txt) / 2, y - 2, false,
                 false);
     };
 
+    // Values beyond a range that the user set stop at the plot's edges.
+    const auto within = [&](double y) { return std::clamp(y, axis.top, axis.bottom); };
     if (p.type.family == Family::Bars) {
         bool stacked = p.type.stacking != Stacking::None;
         double gap = p.g.get16(11, 0, 30) / 100.0;
@@ -421,12 +469,12 @@ void drawGroupCategoryPlot(Plot& p)
                 if (stacked)
                     base = *v >= 0 ? pos : neg, (*v >= 0 ? pos : neg) += *v;
                 double x = left + slot * grp + (slot - used) / 2 + (stacked ? 0 : barWidth * s);
-                double ya = axis.y(base), yb = axis.y(base + *v);
+                double ya = within(axis.y(base)), yb = within(axis.y(base + *v));
                 setColour(p.cr, p.colour(s, grp));
                 cairo_rectangle(p.cr, x, std::min(ya, yb), barWidth, std::fabs(ya - yb));
                 cairo_fill(p.cr);
                 addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), x, ya, x + barWidth, yb, false, false);
-                dataLabel(s, *p.at(s, grp), x + barWidth / 2, std::min(ya, yb));
+                dataLabel(s, grp, *p.at(s, grp), x + barWidth / 2, std::min(ya, yb));
             }
         }
         return;
@@ -443,7 +491,7 @@ void drawGroupCategoryPlot(Plot& p)
             double value = v.value_or(0) + (p.type.stacking != Stacking::None ? base[grp] : 0);
             if (p.type.stacking != Stacking::None)
                 base[grp] = value;
-            points.push_back({left + slot * (grp + 0.5), axis.y(value)});
+            points.push_back({left + slot * (grp + 0.5), within(axis.y(value))});
         }
         if (points.empty())
             continue;
@@ -473,16 +521,53 @@ void drawGroupCategoryPlot(Plot& p)
             auto& pt = points[i++];
             addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), pt.first - 4, pt.second - 4, pt.first + 4, pt.second + 4,
                     false, false);
-            dataLabel(s, p.at(s, grp).value_or(0), pt.first, pt.second - 3);
+            dataLabel(s, grp, p.at(s, grp).value_or(0), pt.first, pt.second - 3);
         }
     }
+}
+
+// A slice's share of its pie as its labels show it: the pie labels' own percentage format, else one decimal.
+TDGAdvFormat shareFormatOf(const Graph& g)
+{
+    TDGAdvFormat f = numberFormatOf(g, 623);
+    if (f.category != kPercentCategory) {
+        f = TDGAdvFormat{};
+        f.category = kPercentCategory;
+        f.decimals = 1;
+        f.scale = 1;
+    }
+    return f;
+}
+
+// The texts of a pie's legend: each group's name, with its share of the first pie or its amount as the graph asks.
+std::vector<std::string> pieLegendNames(const Plot& p)
+{
+    const PieLegend mode = pieLegendOf(p.g);
+    double sum = 0;
+    for (int grp = 0; grp < p.groups; ++grp)
+        sum += std::fabs(p.at(0, grp).value_or(0));
+    std::vector<std::string> names;
+    for (int grp = 0; grp < p.groups; ++grp) {
+        std::string name = p.groupName(grp);
+        const double v = p.at(0, grp).value_or(0);
+        const std::string share = sum > 0 ? formatNumber(std::fabs(v) / sum, shareFormatOf(p.g)) : std::string();
+        const std::string amount = formatNumber(v, numberFormatOf(p.g, 623));
+        if (p.series <= 1 && (mode == PieLegend::Share || mode == PieLegend::Both) && !share.empty())
+            name += " " + share;
+        if (p.series <= 1 && (mode == PieLegend::Amount || mode == PieLegend::Both))
+            name += " " + amount;
+        names.push_back(name);
+    }
+    return names;
 }
 
 void drawPies(Plot& p)
 {
     bool ring = p.type.family == Family::Doughnut;
-    Text t{p.cr, 10};
-    int labels = p.g.itemGet16(205, 338, -3, 1, 0);
+    Text t = p.text(kPieGroupLabelsText, 10);
+    const LabelParts labels = pieLabelOf(p.g);
+    // Attribute 200 holds half the pie's size setting: 0 fills the room, 32 (the smallest) leaves half of it.
+    const double shrink = 1 - std::clamp(p.g.get16(kPieSizeAttribute, 0, 0) * 2, 0, 64) / 128.0;
     // One pie per series; the slices are the groups.
     int pies = std::max(1, p.series);
     double w = (p.x1 - p.x0) / pies, h = p.y1 - p.y0;
@@ -491,7 +576,7 @@ void drawPies(Plot& p)
         for (int grp = 0; grp < p.groups; ++grp)
             sum += std::fabs(p.at(s, grp).value_or(0));
         double cx = p.x0 + w * (s + 0.5), cy = p.y0 + h / 2 + (p.series > 1 ? 8 : 0);
-        double r = std::max(1.0, std::min(w, h - (p.series > 1 ? 16 : 0)) / 2 - 34);
+        double r = std::max(1.0, (std::min(w, h - (p.series > 1 ? 16 : 0)) / 2 - 34) * shrink);
         if (p.series > 1) {
             cairo_set_source_rgb(p.cr, 0, 0, 0);
             t.draw(p.seriesName(s), cx, p.y0, 0.5, 0);
@@ -512,18 +597,13 @@ void drawPies(Plot& p)
             addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), cx + std::cos(mid) * r / 2 - 3,
                     cy + std::sin(mid) * r / 2 - 3, cx + std::cos(mid) * r / 2 + 3, cy + std::sin(mid) * r / 2 + 3,
                     false, false);
-            if (labels) {
-                TDGAdvFormat f = numberFormatOf(p.g, 623);
-                std::string txt;
-                if (labels & 32) {
-                    TDGAdvFormat pf{};
-                    pf.category = 3;
-                    pf.decimals = 1;
-                    pf.scale = 1;
-                    txt = formatNumber(v / sum, pf);
-                } else {
-                    txt = formatNumber(*p.at(s, grp), f);
-                }
+            if (labels.value || labels.label || labels.share) {
+                std::string txt = labels.label ? p.groupName(grp) : std::string();
+                const std::string number = labels.share   ? formatNumber(v / sum, shareFormatOf(p.g))
+                                           : labels.value ? formatNumber(*p.at(s, grp), numberFormatOf(p.g, 623))
+                                                          : std::string();
+                if (!number.empty())
+                    txt += (txt.empty() ? "" : " ") + number;
                 double lx = cx + std::cos(mid) * (r + 4), ly = cy + std::sin(mid) * (r + 4);
                 cairo_set_source_rgb(p.cr, 0, 0, 0);
                 t.draw(txt, lx, ly, std::cos(mid) < 0 ? 1 : 0, 0.5);
@@ -560,7 +640,7 @@ void drawNumericPlot(Plot& p)
                 most = std::max(most, std::fabs(p.at(k * per + 2, grp).value_or(0)));
         }
     Scale xs = pointScale(xlo, xhi), ys = pointScale(ylo, yhi);
-    Text t{p.cr, 10};
+    Text t = p.text(kDataLabelsText, 10);
     TDGAdvFormat xf = numberFormatOf(p.g, 620), yf = numberFormatOf(p.g, 619);
     double labelWidth = 0;
     for (double v = ys.minimum; v <= ys.maximum + ys.step / 2; v += ys.step)
@@ -618,7 +698,7 @@ void drawRadar(Plot& p)
         for (int grp = 0; grp < p.groups; ++grp)
             hi = std::max(hi, p.at(s, grp).value_or(0)), lo = std::min(lo, p.at(s, grp).value_or(0));
     Scale sc = niceScale(lo, hi, true);
-    Text t{p.cr, 10};
+    Text t = p.text(kDataLabelsText, 10);
     double cx = (p.x0 + p.x1) / 2, cy = (p.y0 + p.y1) / 2,
            r = std::max(1.0, std::min(p.x1 - p.x0, p.y1 - p.y0) / 2 - 24);
     int n = std::max(3, p.groups);
@@ -678,7 +758,7 @@ void draw3D(Plot& p)
     for (int s = 0; s < p.series; ++s)
         for (int grp = 0; grp < p.groups; ++grp)
             hi = std::max(hi, p.at(s, grp).value_or(0)), lo = std::min(lo, p.at(s, grp).value_or(0));
-    Scale sc = niceScale(lo, hi, true);
+    Scale sc = axisScale(niceScale(lo, hi, true), valueAxisOf(p.g, false, true));
     const double turn = (p.g.get16(336, 0, 0) ? 20 + 2 * p.g.get16(336, 0, 0) : 30) * kPi / 180, tilt = 25 * kPi / 180;
     const int cols = std::max(1, p.groups), rows = std::max(1, p.series);
     struct P3
@@ -735,17 +815,19 @@ void draw3D(Plot& p)
          0xF6F6F6, 1);
     poly({{double(cols), 0, 0}, {double(cols), 0, double(rows)}, {double(cols), 1, double(rows)}, {double(cols), 1, 0}},
          0xF0F0F0, 1);
-    Text t{p.cr, 10};
+    Text t = p.text(kThreeDDataLabelsText, 10);
     // Each value step runs along the back wall and the right one; its label stands at the back wall's left edge.
     for (double v = sc.minimum; v <= sc.maximum + sc.step / 2; v += sc.step) {
         auto b = screen({0, frac(v), double(rows)});
         auto c = screen({double(cols), frac(v), double(rows)});
         auto a = screen({double(cols), frac(v), 0});
-        cairo_set_source_rgb(p.cr, 0.75, 0.75, 0.75);
-        cairo_move_to(p.cr, b.first, b.second);
-        cairo_line_to(p.cr, c.first, c.second);
-        cairo_line_to(p.cr, a.first, a.second);
-        cairo_stroke(p.cr);
+        if (threeDGridlinesOf(p.g, 1).major) {
+            cairo_set_source_rgb(p.cr, 0.75, 0.75, 0.75);
+            cairo_move_to(p.cr, b.first, b.second);
+            cairo_line_to(p.cr, c.first, c.second);
+            cairo_line_to(p.cr, a.first, a.second);
+            cairo_stroke(p.cr);
+        }
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         t.draw(formatNumber(v, numberFormatOf(p.g, 619)), b.first - 4, b.second, 1, 0.5);
     }
@@ -811,7 +893,7 @@ void drawStock(Plot& p)
                 lo = std::min(lo, *v), hi = std::max(hi, *v);
             }
     Scale sc = niceScale(lo, hi, false);
-    Text t{p.cr, 10};
+    Text t = p.text(kDataLabelsText, 10);
     TDGAdvFormat f = numberFormatOf(p.g, 619);
     double labelWidth = 0;
     for (double v = sc.minimum; v <= sc.maximum + sc.step / 2; v += sc.step)
@@ -853,7 +935,8 @@ void drawStock(Plot& p)
 
 } // namespace
 
-void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector<TDGDetNode>& nodes)
+void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector<TDGDetNode>& nodes,
+               double pixelsPerInch)
 {
     cairo_surface_t* scratch = nullptr;
     cairo_t* cr = target;
@@ -883,25 +966,37 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
         const std::string& s = graph.titles[line.index];
         if (s.empty())
             continue;
-        Text t{cr, line.size, line.bold};
+        Text t = textOf(cr, graph, line.id, line.size, line.bold, pixelsPerInch / 72.0);
         cairo_set_source_rgb(cr, line.index == kTitleText ? 0 : 0.5, line.index == kTitleText ? 0 : 0.5,
                              line.index == kTitleText ? 0 : 0.5);
         t.draw(s, (x0 + x1) / 2, y0, 0.5, 0);
         double w = t.width(s);
-        addNode(nodes, line.id, -3, -3, (x0 + x1 - w) / 2, y0, (x0 + x1 + w) / 2, y0 + line.size * 1.2, true, true);
-        y0 += line.size * 1.3;
+        addNode(nodes, line.id, -3, -3, (x0 + x1 - w) / 2, y0, (x0 + x1 + w) / 2, y0 + t.size * 1.2, true, true);
+        y0 += t.size * 1.3;
     }
     if (!graph.titles[kFootnoteText].empty()) {
-        Text t{cr, 10};
+        Text t = textOf(cr, graph, kFootnote, 10, false, pixelsPerInch / 72.0);
         cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
         t.draw(graph.titles[kFootnoteText], x0, y1, 0, 1);
-        addNode(nodes, kFootnote, -3, -3, x0, y1 - 12, x0 + t.width(graph.titles[kFootnoteText]), y1, true, true);
-        y1 -= 14;
+        addNode(nodes, kFootnote, -3, -3, x0, y1 - t.size * 1.2, x0 + t.width(graph.titles[kFootnoteText]), y1, true,
+                true);
+        y1 -= t.size * 1.4;
     }
     y0 += 4;
 
     ChartType type = chartTypeOf(graph);
-    Plot p{cr, graph, type, nodes, x0, y0, x1, y1, graph.seriesCount(), graph.groupCount(), graph.get16(560) != 0};
+    Plot p{cr,
+           graph,
+           type,
+           nodes,
+           x0,
+           y0,
+           x1,
+           y1,
+           graph.seriesCount(),
+           graph.groupCount(),
+           graph.get16(560) != 0,
+           pixelsPerInch / 72.0};
     if (p.swapped)
         std::swap(p.series, p.groups);
     bool pie = type.family == Family::Pie || type.family == Family::Doughnut;
@@ -910,8 +1005,9 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
     // Scatter and bubble charts have an entry for each pair or triple of series, named by its y series.
     const int per = type.family == Family::Scatter ? 2 : type.family == Family::Bubble ? 3 : 1;
     int entries = pie ? p.groups : per > 1 ? std::max(1, p.series / per) : p.series;
+    const std::vector<std::string> pieNames = pie ? pieLegendNames(p) : std::vector<std::string>();
     for (int i = 0; i < entries; ++i) {
-        names.push_back(pie       ? p.groupName(i)
+        names.push_back(pie       ? pieNames[size_t(i)]
                         : per > 1 ? p.seriesName(std::min(i * per + 1, p.series - 1))
                                   : p.seriesName(i));
         colours.push_back(pie ? seriesColour(graph, int16_t(i), int16_t(i)) : p.colour(i, -3));

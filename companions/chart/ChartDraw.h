@@ -27,6 +27,8 @@ struct Scale
 };
 Scale niceScale(double low, double high, bool fromZero);
 
+// The categories of an advanced number format; 0 and 1 are general numbers.
+enum FormatCategory : int16_t { kNumberCategory = 2, kPercentCategory = 4, kCurrencyCategory = 6, kDateCategory = 7 };
 std::string formatNumber(double value, const TDGAdvFormat& format);
 TDGAdvFormat numberFormatOf(const Graph& graph, int16_t attribute);
 
@@ -35,7 +37,8 @@ TDGAdvFormat numberFormatOf(const Graph& graph, int16_t attribute);
 void collectTextsInto(cairo_t* cr, std::vector<zentyr::MetafileText>* texts);
 
 // Draws `graph` into `box` (device units) on `cr`, or only lays it out when `cr` is null. `nodes` receives an entry
-// for each item, topmost last.
-void drawGraph(cairo_t* cr, const Graph& graph, const RECT& box, std::vector<TDGDetNode>& nodes);
+// for each item, topmost last. Texts take their sizes in points at the device's `pixelsPerInch`.
+void drawGraph(cairo_t* cr, const Graph& graph, const RECT& box, std::vector<TDGDetNode>& nodes,
+               double pixelsPerInch = 96);
 
 } // namespace chart

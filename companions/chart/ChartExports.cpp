@@ -101,9 +101,20 @@ int16_t getTitle(void* graph, int index, char* text)
     return 0;
 }
 
+// A metafile's units, and those of a context mapped otherwise, are taken as a screen's.
+constexpr double kScreenPixelsPerInch = 96;
+
+double pixelsPerInchOf(HDC dc)
+{
+    if (!dc || zentyr::isMetafileContext(dc) || GetMapMode(dc) != MM_TEXT)
+        return kScreenPixelsPerInch;
+    const int pixels = GetDeviceCaps(dc, LOGPIXELSY);
+    return pixels > 0 ? pixels : kScreenPixelsPerInch;
+}
+
 void layOut(DrawEnv* env, Graph* g, cairo_t* cr)
 {
-    drawGraph(cr, *g, env->dest, env->nodes);
+    drawGraph(cr, *g, env->dest, env->nodes, pixelsPerInchOf(env->dc));
 }
 
 const TDGDetNode* nodeAt(DrawEnv* env, POINT device)

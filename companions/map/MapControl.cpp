@@ -444,6 +444,8 @@ protected:
             }
             return answer(call, theme.legendShown);
         }
+        case 1:
+        case 17: return property(call, theme.legendFlags[call.member]); // kept, drawn by no legend
         case 9: return property(call, theme.legendTitle);
         case 10: return property(call, theme.legendSubtitle);
         case 3:

@@ -23,8 +23,9 @@ struct MapTheme
     int field = 2; // the data-set field that the theme shows
     int rangeCount = 5;
     int rangeMethod = 1;
-    std::map<int, int> flags;    // settings that hosts pass and no drawing reads, by property
-    std::map<int, double> sizes; // size factors of charts (11 and, for bars, 12) and symbols (11)
+    std::map<int, int> flags;       // settings that hosts pass and no drawing reads, by property
+    std::map<int, int> legendFlags; // the same of the theme's legend
+    std::map<int, double> sizes;    // size factors of charts (11 and, for bars, 12) and symbols (11)
 
     double size(int property) const
     {

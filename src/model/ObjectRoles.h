@@ -13,6 +13,8 @@
 
 namespace zentyr {
 
+class DataSourceManager;
+class DSDataSourceBase;
 class GroupAxis;
 class RDFieldDefinition;
 class RDOlapCubeInfo;
@@ -85,6 +87,9 @@ public:
     virtual std::optional<ValueType> findGroupValueType(std::wstring_view name) const = 0;
     /// Whether the report's groups must compute their order formulas for this cross-tab's sake.
     virtual bool needsGroupOrderFormulas() const = 0;
+    /// Before a run over the data source's saved data: whether the grid that those data hold still has the
+    /// cross-tab's summaries. When it does not, the manager discards the saved data and `fits` is false.
+    virtual Status onTotallerCheck(DataSourceManager& manager, DSDataSourceBase& dataSource, bool& fits) = 0;
 
 protected:
     ~CrossTabRole() = default;

@@ -3,6 +3,7 @@
 #include "companions/chart/ChartDraw.h"
 #include "companions/chart/ChartTemplates.h"
 #include "interfaces/ChartLibrary.h"
+#include "tests/chart/GraphData.h"
 #include "tests/harness/UnixShell.h"
 
 #include <cairo/cairo-pdf.h>
@@ -41,21 +42,9 @@ struct ChartLibraryTest : ::testing::Test
     void fill(const std::vector<std::vector<double>>& values, const std::vector<const char*>& seriesLabels,
               const std::vector<const char*>& groupLabels)
     {
-        TDGDataInfo info{};
-        GetGraphDataInfo(graph, &info);
-        info.layout = 1;
-        info.series = int16_t(values.size());
-        info.groups = int16_t(values[0].size());
-        info.flag = 1;
-        ASSERT_EQ(SetGraphDataInfo(graph, &info), 0);
-        ASSERT_EQ(CreateRisers(graph, std::max(info.series, info.groups)), 0);
-        for (int s = 0; s < info.series; ++s) {
-            SetGraphSeriesLabel(graph, int16_t(s), seriesLabels[s]);
-            for (int g = 0; g < info.groups; ++g)
-                ASSERT_EQ(_SetGraphRowColData(graph, int16_t(s), int16_t(g), &values[s][g]), 0);
-        }
-        for (int g = 0; g < info.groups; ++g)
-            SetGraphGroupsLabel(graph, int16_t(g), groupLabels[g]);
+        setGraphSize(graph, values);
+        ASSERT_EQ(CreateRisers(graph, int16_t(std::max(values.size(), values[0].size()))), 0);
+        setGraphValues(graph, values, seriesLabels, groupLabels);
     }
 
     void setType(int16_t major, int16_t minor)
@@ -295,13 +284,13 @@ TEST(ChartFormat, NumbersAsTheAdvancedFormatSays)
     char text[64];
     EXPECT_EQ(StdFormat(2.5, &f, text, sizeof text), 3);
     EXPECT_STREQ(text, "2.5");
-    f.category = 2;
+    f.category = 6;
     f.decimals = 2;
     f.thousands = 1;
     StdFormat(-1234567.891, &f, text, sizeof text);
     EXPECT_STREQ(text, "$-1,234,567.89");
     InitAdvFormat(&f);
-    f.category = 3;
+    f.category = 4;
     f.decimals = 1;
     StdFormat(0.256, &f, text, sizeof text);
     EXPECT_STREQ(text, "25.6%");

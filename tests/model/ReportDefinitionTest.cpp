@@ -304,6 +304,11 @@ TEST_F(ReportDefinitionTest, GridIdsRunOut)
         bool isTotalledInPass() const override { return false; }
         std::optional<ValueType> findGroupValueType(std::wstring_view) const override { return {}; }
         bool needsGroupOrderFormulas() const override { return false; }
+        Status onTotallerCheck(DataSourceManager&, DSDataSourceBase&, bool& fits) override
+        {
+            fits = true;
+            return Status::ok;
+        }
     };
     RDReportDefinition definition;
     std::vector<Grid> grids(256);

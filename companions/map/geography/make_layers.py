@@ -14,6 +14,8 @@ import numpy
 # The grids, in degrees, to which outlines are snapped: true at a page's scale, and the files stay small.
 WORLD_STEP = 0.1
 STATE_STEP = 0.02
+# The states lie wholly in the west: the islands of Alaska past the date line are drawn beside the rest of it.
+STATES_EAST_LIMIT = 0
 
 
 def read_names(path, has_parent):
@@ -26,7 +28,7 @@ def read_names(path, has_parent):
     return names
 
 
-def outline(data, code, step):
+def outline(data, code, step, east_limit=180):
     """The parts of a region's outline, its points snapped to a grid of `step` degrees and repeats dropped."""
     lon, lat = data.variables[code + "_lon"], data.variables[code + "_lat"]
     lon.set_auto_maskandscale(False)
@@ -51,8 +53,9 @@ def outline(data, code, step):
             continue
         keep = numpy.concatenate(([True], (px[1:] != px[:-1]) | (py[1:] != py[:-1])))
         px, py = px[keep], py[keep]
-        # Some outlines run from 0° to 360° east: a part wholly past 180° goes to the west, where users look for it.
-        if len(px) and px.min() > 180:
+        # Some outlines run from 0° to 360° east: a part wholly past `east_limit` goes to the west, where users look
+        # for it.
+        if len(px) and px.min() > east_limit:
             px = px - 360
         # Islets smaller than a few grid cells vanish at any scale the map is drawn at.
         if len(px) >= 4 and (px.max() - px.min()) + (py.max() - py.min()) >= 3 * step:
@@ -85,7 +88,7 @@ def main():
     data = netCDF4.Dataset(source / "dcw-gmt.nc")
     countries = [(name, outline(data, code, WORLD_STEP)) for code, name in read_names(source / "dcw-countries.txt", False)
                  if code + "_lon" in data.variables]
-    states = [(name, outline(data, code, STATE_STEP)) for code, name in read_names(source / "dcw-states.txt", True)
+    states = [(name, outline(data, code, STATE_STEP, STATES_EAST_LIMIT)) for code, name in read_names(source / "dcw-states.txt", True)
               if code.startswith("US") and code + "_lon" in data.variables]
     write_layer(output / "World Countries.zml", "World Countries", countries)
     write_layer(output / "US States.zml", "US States", states)

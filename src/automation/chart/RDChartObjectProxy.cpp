@@ -75,7 +75,15 @@ HRESULT RDChartObjectProxy::changeStyle(DISPID member, IsUnchanged&& isUnchanged
                            // An out-of-range value is refused without error information.
                            .validate = [valid]() -> AutomationResult { return valid ? S_OK : E_INVALIDARG; },
                            .isUnchanged = [&] { return isUnchanged(*target()->getChartStyle()); },
-                           .apply = [&]() -> AutomationResult { return apply(*target()->getChartStyle()); },
+                           .apply = [&]() -> AutomationResult {
+                               RDChartStyle& style = *target()->getChartStyle();
+                               const AutomationResult result = apply(style);
+                               // The graph draws what the style now says, which a refused change left as it was.
+                               style.refreshGraph();
+                               if (const RDValueGridDefinitionBase* valueGrid = target()->getValueGridDefinition())
+                                   style.applyValueGridShape(*valueGrid);
+                               return result;
+                           },
                            .announce =
                                [&] {
                                    RDChartObject& chart = *target();
@@ -446,6 +454,7 @@ HRESULT RDChartObjectProxy::putFont(ChartFont which, IUnknown* font) const noexc
                                      if (!style)
                                          return E_POINTER;
                                      style->look().font(which) = stored;
+                                     style->refreshGraph();
                                      return m_fonts.attach(which, given.get());
                                  },
                                  .announce = [&] { announceContent(); },
@@ -464,6 +473,7 @@ HRESULT RDChartObjectProxy::fontObjectChanged(ChartFont which) const
     LOGFONTW stored{};
     RETURN_IF_FAILED(ChartFonts::storedFontOf(*held, *fonts, stored));
     chart->getChartStyle()->look().font(which) = stored;
+    chart->getChartStyle()->refreshGraph();
     // A host's edit of a font object it holds asks nobody and enters nothing in the history.
     announceContent();
     if (auto* document = dynamic_cast<RDReportDocument*>(chart->getDocument()))

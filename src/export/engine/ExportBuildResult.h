@@ -9,6 +9,8 @@
 namespace zentyr {
 
 enum class ExportBuildResult : std::int32_t {
+    /// A grid's value grid cannot be obtained or filled, or its cube cannot be opened.
+    gridUnavailable = -1,
     ok = 0,
     notImplemented = 1,
     memoryFull = 2,

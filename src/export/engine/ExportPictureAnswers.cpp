@@ -8,11 +8,10 @@
 #include "model/objects/RDReportObject.h"
 #include "model/objects/picture/RDGraphicObject.h"
 #include "model/objects/picture/RDOleObject.h"
-#include "pages/formatted/PFFormattedChartObject.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/pictures/DrawnBitmap.h"
 #include "records/window/DSRecordWindow.h"
-#include "support/NotBuiltYet.h"
+#include "pages/formatted/PFFormattedGraphicObject.h"
 #include "support/errors/ErrorChain.h"
 
 #include <memory>
@@ -121,19 +120,29 @@ Status ExportPictureAnswers::ownPicture(const RDGraphicObject& object, HANDLE& b
 
 Status ExportPictureAnswers::chartPicture(const RDReportObject& object, HANDLE& bitmap)
 {
-    // The chart is formatted for the current record, then drawn on white at the screen's resolution.
+    return analysisPicture(object, bitmap);
+}
+
+Status ExportPictureAnswers::mapPicture(const RDReportObject& object, HANDLE& bitmap)
+{
+    return analysisPicture(object, bitmap);
+}
+
+Status ExportPictureAnswers::analysisPicture(const RDReportObject& object, HANDLE& bitmap)
+{
+    // The chart or map is formatted for the current record, then drawn on white at the screen's resolution.
     std::unique_ptr<PFFormattedReportObject> formatted;
     RETURN_IF_ERROR(const_cast<RDReportObject&>(object).createFormattedObject(formatted, *m_scope.window()));
     bool dropped = false;
     RETURN_IF_ERROR(formatted->format(PFFormatRequest{.window = m_scope.window()}, dropped));
-    const auto& chart = static_cast<const PFFormattedChartObject&>(*formatted);
+    const auto& picture = static_cast<const PFFormattedGraphicObject&>(*formatted);
     constexpr int dotsPerInch = 96, twipsPerInch = 1440;
-    const SIZE pixels{MulDiv(chart.getWidth(), dotsPerInch, twipsPerInch),
-                      MulDiv(chart.getHeight(), dotsPerInch, twipsPerInch)};
+    const SIZE pixels{MulDiv(picture.getWidth(), dotsPerInch, twipsPerInch),
+                      MulDiv(picture.getHeight(), dotsPerInch, twipsPerInch)};
     Status drawn = Status::ok;
     GlobalMemory packed = drawPackedBitmap(pixels, dotsPerInch, [&](HDC dc, const RECT& rect) {
         CSDrawContext context{DeviceContext(dc)};
-        drawn = chart.drawShownPart(context, rect);
+        drawn = picture.drawShownPart(context, rect);
         return succeeded(drawn);
     });
     RETURN_IF_ERROR(drawn);
@@ -141,11 +150,6 @@ Status ExportPictureAnswers::chartPicture(const RDReportObject& object, HANDLE& 
         return reportError(Status::memoryFull);
     bitmap = packed.detach();
     return Status::ok;
-}
-
-Status ExportPictureAnswers::mapPicture(const RDReportObject&, HANDLE&)
-{
-    return notBuiltYet("the pictures of map objects for export");
 }
 
 } // namespace zentyr

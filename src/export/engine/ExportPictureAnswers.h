@@ -53,6 +53,8 @@ private:
     Status embeddedPicture(const RDReportObject& object, HANDLE& bitmap);
     Status chartPicture(const RDReportObject& object, HANDLE& bitmap);
     Status mapPicture(const RDReportObject& object, HANDLE& bitmap);
+    /// A chart or map formatted for the current record and drawn as a bitmap.
+    Status analysisPicture(const RDReportObject& object, HANDLE& bitmap);
     Status ownPicture(const RDGraphicObject& object, HANDLE& bitmap);
 
     static const Row rows[];

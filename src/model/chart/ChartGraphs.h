@@ -59,6 +59,12 @@ public:
     // Settings that pass between the style and its graph.
 
     virtual void showLegend(ChartGraph graph, std::int32_t shown) = 0;
+    /// The look's kind, settings and fonts into the graph, so that it draws as the look says.
+    virtual void applyStyle(ChartGraph graph, const ChartLook& look) = 0;
+    /// The fonts that the graph holds, their sizes among them, into the look.
+    virtual void readFonts(ChartGraph graph, ChartLook& look) = 0;
+    /// Which of the grid's two ways the graph draws as its series: a single-series grid's groups are a pie's slices.
+    virtual void setSeriesLayout(ChartGraph graph, bool byGroups) = 0;
 
 protected:
     ~ChartGraphs() = default;

@@ -73,6 +73,10 @@ ChartLibrary::ChartLibrary(HMODULE module) : m_module(module)
     ZENTYR_CHART_ENTRY(SetGraphSeriesTitle);
     ZENTYR_CHART_ENTRY(TrimSeries);
     ZENTYR_CHART_ENTRY(SetGraphAttr);
+    ZENTYR_CHART_ENTRY(GetGraphAttr);
+    ZENTYR_CHART_ENTRY(InitAdvFormat);
+    ZENTYR_CHART_ENTRY(GetGraphDocSize);
+    ZENTYR_CHART_ENTRY(DEGetVirtRect);
 #undef ZENTYR_CHART_ENTRY
 }
 
@@ -106,6 +110,13 @@ bool ChartLibrary::hasDrawing() const
            e.DESetDestRect && e.DrawBegin && e.DrawEnd && e.RecalcLegend && e.DrawTheGraph && e.SetGraphTitle &&
            e.SetGraphSubTitle && e.SetGraphFootNote && e.SetGraphGroupsTitle && e.SetGraphY1AxisTitle &&
            e.SetGraphSeriesTitle;
+}
+
+bool ChartLibrary::hasSettings() const
+{
+    const ChartLibraryEntries& e = m_entries;
+    return e.GetGraphAttr && e.SetGraphAttr && e.GetGraphAttrSI && e.SetGraphAttrSI && e.InitAdvFormat &&
+           e.GetGraphDocSize && e.DEGetVirtRect && e.AllocDrawEnvPtr && e.FreeDrawEnvPtr;
 }
 
 } // namespace zentyr

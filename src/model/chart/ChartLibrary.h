@@ -52,6 +52,10 @@ struct ChartLibraryEntries
     decltype(&::SetGraphSeriesTitle) SetGraphSeriesTitle = nullptr;
     decltype(&::TrimSeries) TrimSeries = nullptr;
     decltype(&::SetGraphAttr) SetGraphAttr = nullptr;
+    decltype(&::GetGraphAttr) GetGraphAttr = nullptr;
+    decltype(&::InitAdvFormat) InitAdvFormat = nullptr;
+    decltype(&::GetGraphDocSize) GetGraphDocSize = nullptr;
+    decltype(&::DEGetVirtRect) DEGetVirtRect = nullptr;
 };
 
 class ChartLibrary
@@ -67,6 +71,8 @@ public:
     bool hasMemoryFiles() const;
     /// Every entry that filling a graph with data and drawing it needs.
     bool hasDrawing() const;
+    /// Every entry that moving a style's settings into a graph and back needs.
+    bool hasSettings() const;
 
 private:
     explicit ChartLibrary(HMODULE module);

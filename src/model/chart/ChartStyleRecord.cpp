@@ -257,6 +257,8 @@ Status ChartStyleRecord::read(CSRecordStream& stream, RDChartStyle& style)
         look.kind = graphKind;
         look.subtype = graphSubtype;
     }
+    // The fonts' sizes travel in the graph, not in the record.
+    graphs->readFonts(graph, look);
     graphs->showLegend(graph, look.legendShown);
     style.m_pendingLayout = RDChartStyle::layoutAfterReading;
 
@@ -464,6 +466,7 @@ Status ChartStyleRecord::load(CSArchive& archive, RDChartStyle& style)
     RETURN_IF_ERROR(archive.readBytes(graph, static_cast<std::size_t>(graphLength)));
     if (failed(graphs->loadGraphFromCompressedCopy(style.getGraph(), graph)))
         graphs->chooseTemplate(style.getGraph(), look.kind, look.subtype, look.graphColor != 0);
+    graphs->readFonts(style.getGraph(), look);
 
     for (Font each : laterFaces) {
         std::wstring face;

@@ -3,6 +3,7 @@
 #include "framework/ResourceStrings.h"
 #include "model/chart/ChartLibrary.h"
 #include "model/chart/ChartMessages.h"
+#include "model/chart/ChartStyleAttributes.h"
 #include "model/chart/ChartTypes.h"
 #include "grids/DSChartValueGrid.h"
 #include "support/system/Utf8.h"
@@ -16,6 +17,7 @@
 #include "support/user/MessageBoxes.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace zentyr {
 namespace {
@@ -270,16 +272,111 @@ Status DSChartInterface::loadGraphFromCompressedCopy(ChartGraph graph, std::span
 
 // Types and settings
 
-bool DSChartInterface::setChartType(ChartGraph graph, std::int32_t /*kind*/, std::int32_t subtype)
+namespace {
+
+/// How a kind pairs its series: attribute 16 the series that one point takes, 17 whether they are paired at all.
+constexpr std::int16_t seriesPerPointAttribute = 16, pairedSeriesAttribute = 17;
+/// The record of the numeric axes: the first flag for a date axis, the last for a numeric one.
+constexpr std::int16_t numericAxisAttribute = 684;
+constexpr std::int32_t firstDateAxisSubtype = 113;
+
+struct SeriesPairing
 {
-    const ChartTypeRow* row = findChartType(subtype);
+    std::int16_t perPoint;
+    std::int16_t paired;
+};
+
+/// The pairing of a kind's series; none for a stock subtype that has no row.
+std::optional<SeriesPairing> pairingOf(std::int32_t kind, std::int32_t subtype)
+{
+    constexpr std::int32_t highLow = 100, highLowOpenClose = 101;
+    switch (kind) {
+    case ChartKind::scatter:
+    case ChartKind::gantt: return SeriesPairing{1, 1};
+    case ChartKind::bubble: return SeriesPairing{2, 1};
+    case ChartKind::stock:
+        if (subtype == highLow)
+            return SeriesPairing{1, 1};
+        if (subtype == highLowOpenClose)
+            return SeriesPairing{3, 1};
+        return std::nullopt;
+    default: return SeriesPairing{0, 0};
+    }
+}
+
+} // namespace
+
+bool DSChartInterface::setChartType(ChartGraph graph, std::int32_t kind, std::int32_t subtype)
+{
     const ChartLibraryEntries& e = m_library.entries();
-    if (!graph || !row || !e.SetGraphAttrSI)
+    if (kind == ChartKind::custom)
+        return true;
+    const ChartTypeRow* row = findChartType(subtype);
+    const std::optional<SeriesPairing> pairing = pairingOf(kind, subtype);
+    if (!graph || !row || row->kind != kind || !pairing || !e.SetGraphAttrSI || !e.GetGraphAttrSI)
         return false;
+    TDGAttrValue type{};
+    e.GetGraphAttrSI(graph, wholeGraphLayer, graphTypeAttribute, &type);
+    if (type.s[0] != row->major || type.s[1] != row->minor) {
+        type = TDGAttrValue{};
+        type.s[0] = row->major;
+        type.s[1] = row->minor;
+        if (e.SetGraphAttrSI(graph, wholeGraphLayer, graphTypeAttribute, &type) != libraryOk)
+            return false;
+    }
+    TDGAttrValue axes{};
+    constexpr int switches = 5;
+    axes.s[0] = static_cast<std::int16_t>((kind == ChartKind::numericAxis && subtype >= firstDateAxisSubtype) ||
+                                          kind == ChartKind::gantt);
+    std::fill_n(axes.s + 1, switches, std::int16_t{1});
+    axes.s[1 + switches] = static_cast<std::int16_t>(kind == ChartKind::numericAxis);
+    e.SetGraphAttrSI(graph, wholeGraphLayer, numericAxisAttribute, &axes);
     TDGAttrValue value{};
-    value.s[0] = row->major;
-    value.s[1] = row->minor;
-    return e.SetGraphAttrSI(graph, wholeGraphLayer, graphTypeAttribute, &value) == libraryOk;
+    value.s[0] = pairing->perPoint;
+    e.SetGraphAttrSI(graph, wholeGraphLayer, seriesPerPointAttribute, &value);
+    value.s[0] = pairing->paired;
+    e.SetGraphAttrSI(graph, wholeGraphLayer, pairedSeriesAttribute, &value);
+    return true;
+}
+
+void DSChartInterface::applyStyle(ChartGraph graph, const ChartLook& look)
+{
+    if (!graph || !m_library.hasSettings())
+        return;
+    setChartType(graph, look.kind, look.subtype);
+    ChartStyleAttributes(m_library.entries(), graph).apply(look);
+}
+
+void DSChartInterface::setSeriesLayout(ChartGraph graph, bool byGroups)
+{
+    const ChartLibraryEntries& e = m_library.entries();
+    std::int32_t kind = ChartKind::custom;
+    std::int32_t subtype = noChartSubtype;
+    getChartType(graph, kind, subtype);
+    if (!graph || !e.SetGraphAttrSI || kind == ChartKind::custom || kind == ChartKind::none)
+        return;
+    if (kind == ChartKind::gantt)
+        byGroups = true;
+    constexpr std::int16_t swappedAttribute = 560, byGroupsAttribute = 549, groupsFirstAttribute = 12;
+    const bool pie = kind == ChartKind::pie || kind == ChartKind::doughnut;
+    const bool points = kind == ChartKind::bubble || kind == ChartKind::scatter;
+    const auto set = [&](std::int16_t attribute, std::int16_t word) {
+        TDGAttrValue value{};
+        value.s[0] = word;
+        e.SetGraphAttrSI(graph, wholeGraphLayer, attribute, &value);
+    };
+    set(swappedAttribute, static_cast<std::int16_t>((points && !byGroups) || (pie && byGroups)));
+    set(602, 0);
+    const bool groupsAsSeries =
+        byGroups && !pie && kind != ChartKind::line && kind != ChartKind::area && kind != ChartKind::radar;
+    set(byGroupsAttribute, groupsAsSeries ? 2 : 1);
+    set(groupsFirstAttribute, groupsAsSeries ? 0 : 1);
+}
+
+void DSChartInterface::readFonts(ChartGraph graph, ChartLook& look)
+{
+    if (graph && m_library.hasSettings())
+        ChartStyleAttributes(m_library.entries(), graph).readFonts(look);
 }
 
 Status DSChartInterface::loadGraphFromLegacyRecord(ChartGraph graph, std::uint32_t expandedLength,
@@ -431,12 +528,24 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, cons
     if (e.SetGraphDataInfo(graph, &info) != libraryOk)
         return false;
     e.CreateRisers(graph, std::max(groups, series));
-    const auto label = [](const std::wstring& text) { return text.empty() ? std::string(" ") : toUtf8(text); };
-    for (std::int16_t s = 0; s < series; ++s)
+    const auto label = [&look](const std::wstring& text) {
+        const auto alias = look.labelAliases.find(text);
+        const std::wstring& shown = alias == look.labelAliases.end() ? text : alias->second;
+        return shown.empty() ? std::string(" ") : toUtf8(shown);
+    };
+    for (std::int16_t s = 0; s < series; ++s) {
         e.SetGraphSeriesLabel(graph, s, label(grid.getColumnLabel(s)).c_str());
+        // The style's colours, where it keeps some, colour the series in turn.
+        const std::size_t colour = static_cast<std::size_t>(s) % std::size(riserPalette);
+        if (colour < look.seriesColours.size())
+            setObjectColour(graph, {riserObject, s, s}, look.seriesColours[colour]);
+    }
+    // A Gantt chart's bars run from its first series to its second.
+    constexpr std::int16_t ganttSeries = 2;
+    const std::int16_t valued = look.kind != ChartKind::gantt ? series : series < ganttSeries ? 0 : ganttSeries;
     for (std::int16_t g = 0; g < groups; ++g) {
         e.SetGraphGroupsLabel(graph, g, label(grid.getRowLabel(g)).c_str());
-        for (std::int16_t s = 0; s < series; ++s) {
+        for (std::int16_t s = 0; s < valued; ++s) {
             const double* number = grid.getNumberPointer(g, s, 0);
             const double value = number ? *number : 0.0;
             e._SetGraphRowColData(graph, s, g, &value);

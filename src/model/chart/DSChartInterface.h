@@ -49,6 +49,9 @@ public:
     /// The library's graph type for the kind and subtype; false for a pair that has none.
     bool setChartType(ChartGraph graph, std::int32_t kind, std::int32_t subtype);
     void showLegend(ChartGraph graph, std::int32_t shown) override;
+    void applyStyle(ChartGraph graph, const ChartLook& look) override;
+    void readFonts(ChartGraph graph, ChartLook& look) override;
+    void setSeriesLayout(ChartGraph graph, bool byGroups) override;
 
     /// The tag of the record of the oldest report files that holds a chart's graph file, imploded.
     static constexpr std::uint16_t legacyChartRecordTag = 4156;
@@ -63,9 +66,10 @@ public:
     Status loadGraphFromMemory(ChartGraph graph, std::span<const std::byte> image);
 
     /// Gives the graph the style's six titles, then fills it with the grid's labels and numbers: its rows are the
-    /// chart's groups, its columns its series, and each cell's first value the number drawn. An empty label becomes
-    /// one space, as the library shows none for an empty one. False without the library's entries, which leaves the
-    /// graph as it was.
+    /// chart's groups, its columns its series, and each cell's first value the number drawn. A label that the look
+    /// replaces shows its replacement, and an empty label becomes one space, as the library shows none for an
+    /// empty one; the look's series colours colour the series in turn. A Gantt chart takes only its first two
+    /// series, and none without two. False without the library's entries, which leaves the graph as it was.
     bool refreshData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid);
     /// Lays the graph out for the rectangle, in the context's device units, and draws it there. Nothing for an empty
     /// rectangle. `forExport` draws with an environment of its own in the library's printing mode, as a picture that

@@ -2,6 +2,7 @@
 
 #include "model/NewObjectOptions.h"
 #include "model/RDReportDefinition.h"
+#include "model/chart/RDValueGridDefinitionBase.h"
 #include "support/NotBuiltYet.h"
 
 #include <algorithm>
@@ -125,6 +126,18 @@ void RDChartStyle::setHighlightingItems(const std::vector<std::unique_ptr<ChartH
     m_highlighting.clear();
     for (const auto& item : items)
         m_highlighting.push_back(std::make_unique<ChartHighlightingItem>(*item));
+}
+
+void RDChartStyle::refreshGraph() const
+{
+    if (ChartGraphs* charts = graphs(); charts && getGraph())
+        charts->applyStyle(getGraph(), m_look);
+}
+
+void RDChartStyle::applyValueGridShape(const RDValueGridDefinitionBase& valueGrid) const
+{
+    if (ChartGraphs* charts = graphs(); charts && getGraph())
+        charts->setSeriesLayout(getGraph(), valueGrid.isSingleSeries());
 }
 
 } // namespace zentyr

@@ -72,6 +72,10 @@ public:
     /// The style as the chart side reads it, without a reference added.
     IChartStyleInfo* getStyleInfo() { return &m_info; }
     void setReportDefinition(RDReportDefinition* report) { m_report = report; }
+    /// The look into the style's graph through the document's chart interface; nothing without one.
+    void refreshGraph() const;
+    /// The graph's series layout for the chart's value grid: a single-series grid's groups become a pie's slices.
+    void applyValueGridShape(const RDValueGridDefinitionBase& valueGrid) const;
 
     // Paired settings, which change together.
 

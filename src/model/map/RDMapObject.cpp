@@ -10,6 +10,7 @@
 #include "model/map/RDMapDefinition.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectRecords.h"
+#include "pages/formatted/PFFormattedMapObject.h"
 #include "support/streams/CSArchive.h"
 #include "support/streams/StreamMessages.h"
 #include "support/user/MessageBoxes.h"
@@ -40,6 +41,17 @@ Status RDMapObject::validate()
 {
     RDMapDefinition* definition = getMapDefinition();
     return definition ? definition->resolveAfterLoad() : Status::ok;
+}
+
+Status RDMapObject::createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow&)
+{
+    formatted.reset();
+    try {
+        formatted = std::make_unique<PFFormattedMapObject>(*this, nullptr);
+    } catch (const std::bad_alloc&) {
+        return Status::memoryFull;
+    }
+    return Status::ok;
 }
 
 // Report files

@@ -32,6 +32,7 @@ public:
     /// "Map", or the object's tool tip.
     bool hasObjectFormatText(std::wstring& text) const override;
     Status validate() override;
+    Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
 
     Status writeRecords(CSRecordStream& stream) const override;
     Status readObjectRecords(CSRecordStream& stream, RDSection& section) override;

@@ -1,13 +1,10 @@
 #include "pages/formatted/PFFormattedChartObject.h"
 
 #include "grids/DSChartValueGrid.h"
-#include "model/AreaPairKind.h"
 #include "model/RDReportDefinition.h"
-#include "model/areas/RDSection.h"
 #include "model/chart/DSChartInterface.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
-#include "pages/generator/PageMessages.h"
 #include "pages/pagefile/EpfPageWriter.h"
 #include "records/manager/DSTimingStatistics.h"
 #include "records/source/DSDataSource.h"
@@ -47,7 +44,7 @@ RefPtr<DSGridValueBase> gridOfSample(const RDChartObject& chart)
 } // namespace
 
 PFFormattedChartObject::PFFormattedChartObject(const RDChartObject& object, PFFormattedSection* section)
-    : PFFormattedGraphicObject(object, section)
+    : PFFormattedAnalysisObject(object, section, chartPictureRecord)
 {}
 
 PFFormattedChartObject::PFFormattedChartObject(const PFFormattedChartObject& other) = default;
@@ -68,25 +65,14 @@ Status PFFormattedChartObject::format(const PFFormatRequest& request, bool& drop
         if (DSDataSourceOwner* manager = source->getManager())
             if (DSTimingStatistics* statistics = manager->getTimingStatistics())
                 timing.emplace(*statistics, TimingCategory::formattingCharts, false, !isContinuedFromPreviousPage());
-    setFormattedMark(true);
-    if (const Status status = evaluateFormats(request.window); failed(status))
-        return reportError(PageError::placingObject, status);
-    placeFromReportObject();
-    updateOuterRect();
-    const bool placeholder = request.formatOption && isWrittenAsPlaceholder();
-    setLinkPlaceholder(placeholder);
-    if (!placeholder && isVisible())
-        if (const Status status = findGrid(request.window); failed(status))
-            return reportError(PageError::placingObject, status);
-    return Status::ok;
+    return formatWithGrid(request);
 }
 
-Status PFFormattedChartObject::findGrid(DSRecordWindow* window)
+Status PFFormattedChartObject::takeGrid(DSRecordWindow* window)
 {
     m_grid = nullptr;
     // Only a report or group area has the totals that a chart shows.
-    const RDSection* section = getReportObject().getSection();
-    if (section && section->getAreaPairKind() == AreaPairKind::detail)
+    if (isInDetailArea())
         return Status::ok;
     // While the report runs, the grid of the chart's instance at the record; without records, its sample values.
     if (auto* source = window ? dynamic_cast<DSDataSource*>(window->getDataSource()) : nullptr) {
@@ -111,20 +97,6 @@ Status PFFormattedChartObject::split(const PFSplitRequest& request, bool& done)
 
 // Drawing
 
-TwipsRect PFFormattedChartObject::pictureRect(TwipsPoint corner, int /*flag*/) const
-{
-    return TwipsRect::at(corner, {m_width, m_height});
-}
-
-Status PFFormattedChartObject::drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag,
-                                           int /*extra*/)
-{
-    if (!isVisible() || !m_grid)
-        return Status::ok;
-    const TwipsRect frame = targetRect(dx, dy);
-    return drawClipped(context, frame, pictureRect(frame.topLeft(), flag), mode == drawsThroughBitmap);
-}
-
 Status PFFormattedChartObject::drawPicture(CSDrawContext& context, const RECT& deviceRect) const
 {
     if (!m_grid)
@@ -138,24 +110,6 @@ Status PFFormattedChartObject::drawPicture(CSDrawContext& context, const RECT& d
         !charts->draw(style->getGraph(), context.outputDc(), deviceRect, false))
         return reportError(Status::notSupported);
     return Status::ok;
-}
-
-// Page records
-
-Status PFFormattedChartObject::prepareForEpf(EpfPageWriter& writer) const
-{
-    RETURN_IF_ERROR(PFFormattedGraphicObject::prepareForEpf(writer));
-    if (m_grid && isVisible())
-        writer.registerPicture(*this);
-    return Status::ok;
-}
-
-Status PFFormattedChartObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const
-{
-    // Only a chart that the writer keeps a picture of has a record.
-    if (writer.pictureIndex(*this) == PageTables::absent)
-        return Status::ok;
-    return writePictureRecord(writer, chartPictureRecord, dx, dy, std::nullopt);
 }
 
 std::unique_ptr<PFFormattedReportObject> PFFormattedChartObject::clone() const

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "support/objects/RefPtr.h"
-#include "pages/formatted/PFFormattedGraphicObject.h"
+#include "pages/formatted/PFFormattedAnalysisObject.h"
 
 #include <string>
 
@@ -22,9 +22,9 @@ class DSGridValueBase;
 class DSRecordWindow;
 class RDChartObject;
 
-class PFFormattedChartObject final : public PFFormattedGraphicObject
+class PFFormattedChartObject final : public PFFormattedAnalysisObject
 {
-    DECLARE_CLASS(PFFormattedChartObject, PFFormattedGraphicObject)
+    DECLARE_CLASS(PFFormattedChartObject, PFFormattedAnalysisObject)
 
 public:
     PFFormattedChartObject(const RDChartObject& object, PFFormattedSection* section);
@@ -34,23 +34,20 @@ public:
     /// The grid drawn; null before formatting and for a chart in the details area.
     const DSGridValueBase* getGrid() const { return m_grid.get(); }
 
-    /// A chart is drawn as shapes and text, and kept as a metafile wherever the page writer keeps metafiles.
-    bool isMetafile() const override { return true; }
     std::uint16_t encapsulationOptionId() const override { return 4; }
     Status drawPicture(CSDrawContext& context, const RECT& deviceRect) const override;
-    TwipsRect pictureRect(TwipsPoint corner, int flag) const override;
 
     Status format(const PFFormatRequest& request, bool& dropped) override;
     /// With the page's top as its limit the chart takes the room left; elsewhere it does not fit.
     Status split(const PFSplitRequest& request, bool& done) override;
-    Status drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int extra) override;
-    Status prepareForEpf(EpfPageWriter& writer) const override;
-    Status writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const override;
     std::unique_ptr<PFFormattedReportObject> clone() const override;
+
+protected:
+    Status takeGrid(DSRecordWindow* window) override;
+    bool hasPicture() const override { return m_grid.get() != nullptr; }
 
 private:
     const RDChartObject& chartObject() const;
-    Status findGrid(DSRecordWindow* window);
 
     RefPtr<DSGridValueBase> m_grid;
 };

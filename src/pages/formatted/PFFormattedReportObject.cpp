@@ -52,10 +52,18 @@ Status PFFormattedReportObject::initFromReportObject(DSRecordWindow* window)
     return Status::ok;
 }
 
+FLFormatContext PFFormattedReportObject::formulaContext(const DSFieldDataValue* current) const
+{
+    FLFormatContext context;
+    context.currentField = current;
+    context.grid = m_formulaGrid;
+    return context;
+}
+
 Status PFFormattedReportObject::evaluateFormats(DSRecordWindow* window, const FLFormatContext* context)
 {
-    const FLFormatContext none;
-    const FLFormatContext& given = context ? *context : none;
+    const FLFormatContext own = formulaContext(formulaCurrentField());
+    const FLFormatContext& given = context ? *context : own;
     if (!m_format) {
         RefPtr<const RDReportObjectFormatInstance> format;
         if (const Status status = m_object->getObjectFormat().evaluateConditions(window, format, given); failed(status))

@@ -35,6 +35,7 @@ class RDAdornmentTypeInstance;
 class RDReportObject;
 class RDReportObjectFormatInstance;
 class RDReportParametersEntry;
+class DSFieldDataValue;
 struct FLFormatContext;
 class RDFormulaFieldDefinition;
 
@@ -103,7 +104,16 @@ public:
     Status initFromReportObject(DSRecordWindow* window);
     /// Evaluates the format's conditions when no format is held yet, then the border's. A field object gives the
     /// value that it shows, which its formulas and its highlighting compare.
+    /// Without a context, the formulas see the object's current value and the grid cell that it is formatted for.
     Status evaluateFormats(DSRecordWindow* window, const FLFormatContext* context = nullptr);
+    /// While an object of a grid's cell or label is formatted: the cell, which its formatting formulas read the
+    /// grid's group values through. The grid sets it for one format and clears it again.
+    void setFormulaGrid(CSObject* grid) { m_formulaGrid = grid; }
+    CSObject* getFormulaGrid() const { return m_formulaGrid; }
+    /// What the object's formatting formulas are given: `current` as the current field value, and the grid cell.
+    FLFormatContext formulaContext(const DSFieldDataValue* current) const;
+    /// The value that the object shows, for its formatting formulas; null for a kind that shows none.
+    virtual const DSFieldDataValue* formulaCurrentField() const { return nullptr; }
     void setFormat(const RDReportObjectFormatInstance* format);
     void setBorder(const RDAdornmentTypeInstance* border);
     const RDReportObjectFormatInstance* getFormat() const { return m_format.get(); }
@@ -250,6 +260,7 @@ protected:
 private:
     const RDReportObject* m_object;
     RefPtr<const RDReportObjectFormatInstance> m_format;
+    CSObject* m_formulaGrid = nullptr; // not owned; set for one format
     RefPtr<const RDAdornmentTypeInstance> m_border;
     PFFormattedSection* m_section;
     bool m_continuedFromPrevious = false;

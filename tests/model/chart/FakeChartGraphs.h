@@ -20,6 +20,7 @@ public:
         std::int32_t kind = ChartKind::bar;
         std::int32_t subtype = 0;
         std::int32_t legendShown = 1;
+        bool byGroups = false;
     };
 
     FakeChartGraphs()
@@ -92,6 +93,16 @@ public:
         subtype = graphOf(graph).subtype;
     }
     void showLegend(ChartGraph graph, std::int32_t shown) override { graphOf(graph).legendShown = shown; }
+    void applyStyle(ChartGraph graph, const ChartLook& look) override
+    {
+        graphOf(graph).kind = look.kind;
+        graphOf(graph).subtype = look.subtype;
+        graphOf(graph).legendShown = look.legendShown;
+        ++applied;
+    }
+    /// A fake graph keeps no fonts: the look keeps its own.
+    void readFonts(ChartGraph, ChartLook&) override {}
+    void setSeriesLayout(ChartGraph graph, bool byGroups) override { graphOf(graph).byGroups = byGroups; }
 
     std::map<std::uint32_t, std::string> streams;
     std::uint32_t nextId = 1;
@@ -100,6 +111,7 @@ public:
     bool wrapped = false;
     int allocated = 0;
     int freed = 0;
+    int applied = 0;
 
 private:
     static inline FakeChartGraphs* current = nullptr;

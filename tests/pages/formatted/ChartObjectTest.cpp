@@ -195,17 +195,7 @@ TEST(ChartPictures, AChartsPageRecordNamesItsPictureEntry)
     EXPECT_TRUE(formatted.wantsMetafile(*writer));
     ASSERT_EQ(formatted.writeToEpf(*writer, 0, 0), Status::ok);
     ASSERT_EQ(writer->stream().flushBuffer(), Status::ok);
-    const std::vector<std::byte> bytes = file.detach();
-    std::vector<int> tags;
-    ASSERT_EQ(loadRecords(bytes,
-                          [&](CSRecordStream& stream) {
-                              RecordHeader header;
-                              RETURN_IF_ERROR(stream.readRecordHeader(header));
-                              tags.push_back(header.tag);
-                              return stream.closeRecord();
-                          }),
-              Status::ok);
-    EXPECT_EQ(tags, (std::vector<int>{63}));
+    EXPECT_EQ(recordTags(file.detach()), (std::vector<int>{63}));
 
     // One that the writer keeps no picture of writes no record.
     CSMemFile none;

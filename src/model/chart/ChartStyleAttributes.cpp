@@ -1,0 +1,391 @@
+#include "model/chart/ChartStyleAttributes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace zentyr {
+namespace {
+
+constexpr std::int16_t wholeGraphLayer = 0, itemLayer = 1;
+constexpr std::int16_t anyIndex = -3;
+/// A pair whose first value is this applies to every series.
+constexpr std::int16_t everySeries = -11;
+constexpr std::int16_t libraryOk = 0;
+
+// The attributes that a style sets.
+constexpr std::int16_t barGapAttribute = 11, threeDLookAttribute = 21, firstAxisScaleAttribute = 26,
+                       secondAxisScaleAttribute = 27, firstValueAxisAttribute = 40, secondValueAxisAttribute = 41,
+                       directionAttribute = 62, firstRangeAttribute = 93, secondRangeAttribute = 94,
+                       dataLabelAttribute = 113, legendShownAttribute = 116, pieSizeAttribute = 200,
+                       pieLabelAttribute = 205, dataLabelShownAttribute = 247, threeDDivisionAttribute = 263,
+                       threeDRangeAttribute = 303, viewingAngleAttribute = 336, pieLegendAttribute = 555,
+                       graphOptionAttribute = 563, fontFaceAttribute = 576, fontSizeAttribute = 583,
+                       fontStyleAttribute = 584, dataLabelFormatAttribute = 614, valueAxisFormatAttribute = 619,
+                       secondAxisFormatAttribute = 620, pieLabelFormatAttribute = 623, legendPlaceAttribute = 644;
+constexpr std::int16_t threeDGridAttributes[] = {277, 278, 280};
+constexpr std::int16_t chartObject = 1, pieLabelsObject = 338;
+
+/// The advanced format's categories.
+constexpr std::int16_t numberCategory = 2, percentCategory = 4, currencyCategory = 6;
+constexpr std::int32_t keepFormatCode = 8;
+
+struct NumberFormatRow
+{
+    std::int16_t category;
+    std::int16_t decimals;
+    double scale;
+    const char* suffix;
+};
+/// The type library's number formats 0 to 12; 8 keeps the graph's own.
+constexpr NumberFormatRow numberFormats[] = {
+    {numberCategory, 0, 1.0, ""},    {numberCategory, 1, 1.0, ""},   {numberCategory, 2, 1.0, ""},
+    {currencyCategory, 0, 1.0, ""},  {currencyCategory, 2, 1.0, ""}, {percentCategory, 0, 1.0, ""},
+    {percentCategory, 1, 1.0, ""},   {percentCategory, 2, 1.0, ""},  {0, 0, 0.0, nullptr},
+    {numberCategory, 0, 1e3, "K"},   {numberCategory, 0, 1e6, "M"},  {currencyCategory, 0, 1e3, "K"},
+    {currencyCategory, 0, 1e6, "M"},
+};
+
+/// Which objects each of the style's ten fonts goes to, by the chart's family.
+struct FontTargets
+{
+    std::int16_t everyChart;
+    std::int16_t twoAxis[2];
+    std::int16_t threeD[2];
+    std::int16_t pie;
+};
+constexpr std::int16_t none = 0;
+constexpr FontTargets fontTargets[chartFontCount] = {
+    {5, {none, none}, {none, none}, none}, {4, {none, none}, {none, none}, none},
+    {3, {none, none}, {none, none}, none}, {none, {276, 293}, {515, none}, 339},
+    {none, {299, 305}, {534, 561}, none},  {none, {none, none}, {555, none}, none},
+    {9, {none, none}, {none, none}, none}, {none, {272, 290}, {512, none}, 338},
+    {none, {296, 302}, {531, 558}, none},  {none, {none, none}, {552, none}, none},
+};
+
+constexpr LONG boldWeight = 700, normalWeight = 400;
+
+constexpr double tenthsPerInch = 720.0;
+constexpr double hundredthsOfMillimetrePerInch = 2540.0;
+
+int screenPixelsPerInch()
+{
+    const HDC screen = GetDC(nullptr);
+    const int pixels = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    constexpr int usualScreen = 96;
+    return pixels > 0 ? pixels : usualScreen;
+}
+
+TDGAttrValue words(std::initializer_list<std::int16_t> values)
+{
+    TDGAttrValue value{};
+    std::ranges::copy(values, value.s);
+    return value;
+}
+
+/// A gridline code 0 to 3 as the library's two switches: major, minor.
+std::pair<std::int16_t, std::int16_t> switchesOf(std::int32_t code)
+{
+    return {static_cast<std::int16_t>(code == 2 || code == 3), static_cast<std::int16_t>(code == 1 || code == 3)};
+}
+
+bool isBarLike(const ChartLook& look)
+{
+    return look.kind == ChartKind::bar || (look.kind == ChartKind::threeDRiser && look.subtype != noChartSubtype);
+}
+
+} // namespace
+
+void ChartStyleAttributes::setWhole(std::int16_t attribute, const TDGAttrValue& value) const
+{
+    m_e.SetGraphAttrSI(m_graph, wholeGraphLayer, attribute, &value);
+}
+
+void ChartStyleAttributes::setItem(std::int16_t attribute, std::int16_t objectId, const TDGAttrValue& value) const
+{
+    m_e.SetGraphAttr(m_graph, itemLayer, attribute, objectId, anyIndex, anyIndex, &value);
+}
+
+TDGAttrValue ChartStyleAttributes::whole(std::int16_t attribute) const
+{
+    TDGAttrValue value{};
+    if (m_e.GetGraphAttrSI(m_graph, wholeGraphLayer, attribute, &value) != libraryOk)
+        value = TDGAttrValue{};
+    return value;
+}
+
+void ChartStyleAttributes::setFormat(std::int16_t attribute, const TDGAdvFormat& format) const
+{
+    TDGAttrValue value{};
+    std::memcpy(value.bytes, &format, sizeof format);
+    setWhole(attribute, value);
+}
+
+bool ChartStyleAttributes::numberFormatOf(std::int32_t code, TDGAdvFormat& format) const
+{
+    if (code < 0 || code >= static_cast<std::int32_t>(std::size(numberFormats)) || code == keepFormatCode)
+        return false;
+    const NumberFormatRow& row = numberFormats[code];
+    m_e.InitAdvFormat(&format);
+    format.category = row.category;
+    format.decimals = row.decimals;
+    format.scale = row.scale;
+    std::memset(format.suffix, 0, sizeof format.suffix);
+    std::strncpy(format.suffix, row.suffix, sizeof format.suffix - 1);
+    return true;
+}
+
+void ChartStyleAttributes::apply(const ChartLook& look) const
+{
+    if (look.hasAxes() && look.kind != ChartKind::custom && look.subtype != noChartSubtype) {
+        constexpr std::int32_t threeDLookSubtypes[] = {3, 4, 5, 22, 23, 31};
+        const bool threeDLook = std::ranges::find(threeDLookSubtypes, look.subtype) != std::end(threeDLookSubtypes);
+        setWhole(threeDLookAttribute, words({static_cast<std::int16_t>(threeDLook)}));
+    }
+    TDGAttrValue option{};
+    m_e.GetGraphAttr(m_graph, itemLayer, graphOptionAttribute, chartObject, anyIndex, anyIndex, &option);
+    if (static_cast<std::uint16_t>(option.s[0]) != look.graphOption)
+        m_e.SetGraphAttr(m_graph, itemLayer, graphOptionAttribute, chartObject, anyIndex, anyIndex,
+                         &(option = words({static_cast<std::int16_t>(look.graphOption)})));
+    applyFonts(look);
+    setWhole(legendShownAttribute, words({static_cast<std::int16_t>(look.legendShown != 0 && !look.isThreeD())}));
+    if (look.legendPosition >= 0 && look.legendPosition <= 2)
+        setWhole(legendPlaceAttribute, words({static_cast<std::int16_t>(look.legendPosition + 1)}));
+    if (look.hasAxes()) {
+        setWhole(directionAttribute, words({static_cast<std::int16_t>(look.graphDirection)}));
+        if (isBarLike(look))
+            setWhole(barGapAttribute, words({static_cast<std::int16_t>(100 - look.barSizeValue)}));
+    }
+    if (look.isPie()) {
+        const auto half = static_cast<std::int16_t>(look.pieSize / 2);
+        setWhole(pieSizeAttribute, words({half, half, half, half}));
+        // The legend's texts: the share, the amount, both or the name alone.
+        if (look.legendLayout >= 0 && look.legendLayout <= 3)
+            setWhole(pieLegendAttribute, words({static_cast<std::int16_t>(5 - look.legendLayout)}));
+    }
+    if (look.isThreeD() && look.viewingAngle != 0)
+        setWhole(viewingAngleAttribute, words({static_cast<std::int16_t>(look.viewingAngle)}));
+    setDataLabels(look, look.dataPoint, look.dataValueNumberFormat);
+    if (look.isPie())
+        return;
+    setGridlines(look);
+    setAxisRanges(look);
+    setDivisions(look);
+}
+
+void ChartStyleAttributes::setDataLabels(const ChartLook& look, std::int32_t mode, std::int32_t code) const
+{
+    constexpr std::int32_t unchanged = 3, labelMode = 1, valueMode = 2, bothMode = 4;
+    if (mode == unchanged)
+        return;
+    const bool pie = look.isPie();
+    const bool bubble = look.kind == ChartKind::bubble;
+    std::int16_t label = 0;
+    if (mode == labelMode)
+        label = look.kind == ChartKind::scatter || bubble ? 1 : 2;
+    if (mode == valueMode || mode == bothMode) {
+        TDGAdvFormat format{};
+        if (!numberFormatOf(code, format))
+            std::memcpy(&format, whole(dataLabelFormatAttribute).bytes, sizeof format);
+        setFormat(dataLabelFormatAttribute, format);
+        if (pie)
+            setFormat(pieLabelFormatAttribute, format);
+        const bool share = format.category == percentCategory;
+        if (mode == valueMode)
+            label = bubble ? 17 : pie && share ? 33 : 1;
+        else
+            label = bubble ? 17 : pie && share ? 35 : 3;
+    }
+    if (pie) {
+        setItem(pieLabelAttribute, pieLabelsObject, words({everySeries, label}));
+        return;
+    }
+    constexpr std::int16_t everyRiser = 0x100;
+    setWhole(dataLabelAttribute, words({static_cast<std::int16_t>(label | everyRiser)}));
+    setWhole(dataLabelShownAttribute, words({everySeries, static_cast<std::int16_t>(mode != 0)}));
+}
+
+void ChartStyleAttributes::setGridlines(const ChartLook& look) const
+{
+    if (look.isThreeD()) {
+        // Each of the three attributes holds a switch for the group, value and series axes.
+        constexpr std::int16_t all = -1;
+        const auto on = [](std::int32_t code) { return static_cast<std::int16_t>(code != 0 ? all : 0); };
+        for (const std::int16_t attribute : threeDGridAttributes)
+            setWhole(attribute,
+                     words({on(look.groupAxisGridline), on(look.dataAxisGridline), on(look.seriesAxisGridline)}));
+        return;
+    }
+    if (!look.hasAxes())
+        return;
+    // The switches lead the records of the two value axes, whose divisions follow them.
+    for (const auto& [attribute, code] : {std::pair{firstValueAxisAttribute, look.dataAxisGridline},
+                                          std::pair{secondValueAxisAttribute, look.data2AxisGridline}}) {
+        TDGAttrValue value = whole(attribute);
+        std::tie(value.s[0], value.s[1]) = switchesOf(code);
+        setWhole(attribute, value);
+    }
+}
+
+void ChartStyleAttributes::setAxisRanges(const ChartLook& look) const
+{
+    if (!look.hasAxes() && !look.isThreeD())
+        return;
+    const auto rangeOf = [](const AxisRange& axis) {
+        TDGAxisRangeRecord record{};
+        record.manual = static_cast<std::int16_t>(!axis.autoRange);
+        record.maximum = axis.maximum;
+        record.minimum = axis.minimum;
+        TDGAttrValue value{};
+        std::memcpy(value.bytes, &record, sizeof record);
+        return value;
+    };
+    const AxisRange& first = look.axis(ValueAxis::data);
+    const AxisRange& second = look.axis(ValueAxis::data2);
+    setWhole(firstAxisScaleAttribute, words({static_cast<std::int16_t>(first.autoScale)}));
+    TDGAdvFormat format{};
+    if (look.isThreeD()) {
+        setWhole(threeDRangeAttribute, rangeOf(first));
+        if (numberFormatOf(first.numberFormat, format)) {
+            setFormat(valueAxisFormatAttribute, format);
+            setFormat(secondAxisFormatAttribute, format);
+        }
+        return;
+    }
+    setWhole(firstRangeAttribute, rangeOf(first));
+    setWhole(secondAxisScaleAttribute, words({static_cast<std::int16_t>(second.autoScale)}));
+    setWhole(secondRangeAttribute, rangeOf(second));
+    // A number format shows whether the range is the user's or the data's.
+    if (numberFormatOf(first.numberFormat, format))
+        setFormat(valueAxisFormatAttribute, format);
+    if (numberFormatOf(second.numberFormat, format))
+        setFormat(secondAxisFormatAttribute, format);
+}
+
+void ChartStyleAttributes::setDivisions(const ChartLook& look) const
+{
+    const AxisRange& first = look.axis(ValueAxis::data);
+    const AxisRange& second = look.axis(ValueAxis::data2);
+    const auto word = [](std::int32_t value) { return static_cast<std::int16_t>(std::clamp(value, 0, 0x7FFF)); };
+    if (look.isThreeD()) {
+        setWhole(threeDDivisionAttribute, words({word(first.divisionMethod), word(first.divisionNumber)}));
+        return;
+    }
+    if (!look.hasAxes())
+        return;
+    for (const auto& [attribute, axis] :
+         {std::pair{firstValueAxisAttribute, &first}, std::pair{secondValueAxisAttribute, &second}}) {
+        TDGAttrValue value = whole(attribute);
+        value.s[2] = word(axis->divisionMethod);
+        value.s[3] = word(axis->divisionNumber);
+        setWhole(attribute, value);
+    }
+}
+
+// Fonts
+
+double ChartStyleAttributes::sizeUnitsPerTenthPoint() const
+{
+    std::int32_t documentWidth = 0, documentHeight = 0;
+    m_e.GetGraphDocSize(m_graph, &documentWidth, &documentHeight);
+    RECT virtualRect{};
+    if (const TDGDrawEnv env = m_e.AllocDrawEnvPtr(0, 0)) {
+        m_e.DEGetVirtRect(env, &virtualRect);
+        m_e.FreeDrawEnvPtr(env);
+    }
+    const LONG virtualHeight = virtualRect.bottom - virtualRect.top;
+    if (documentHeight <= 0 || virtualHeight <= 0)
+        return hundredthsOfMillimetrePerInch / tenthsPerInch;
+    return static_cast<double>(virtualHeight) * hundredthsOfMillimetrePerInch /
+           (static_cast<double>(documentHeight) * tenthsPerInch);
+}
+
+void ChartStyleAttributes::applyFonts(const ChartLook& look) const
+{
+    const bool twoAxis = look.hasAxes();
+    const double unitsPerTenth = sizeUnitsPerTenthPoint();
+    const int screen = screenPixelsPerInch();
+    for (std::size_t slot = 0; slot < chartFontCount; ++slot) {
+        const LOGFONTW& font = look.fonts[slot];
+        TDGFontFaceRecord face{};
+        std::wcsncpy(face.face, font.lfFaceName, std::size(face.face) - 1);
+        face.pitchAndFamily = font.lfPitchAndFamily;
+        face.charSet = font.lfCharSet == 0 ? 1 : font.lfCharSet;
+        TDGAttrValue faceValue{};
+        std::memcpy(faceValue.bytes, &face, sizeof face);
+        const double tenths = font.lfHeight < 0 ? tenthsPerInch * -font.lfHeight / screen : font.lfHeight * 10.0 / 20;
+        const TDGAttrValue sizeValue = [&] {
+            TDGAttrValue value{};
+            value.l[0] = static_cast<std::int32_t>(std::fabs(tenths * unitsPerTenth));
+            return value;
+        }();
+        const auto styleValue = words({static_cast<std::int16_t>(
+            (font.lfWeight == boldWeight ? TDGFontBold : 0) | (font.lfItalic ? TDGFontItalic : 0) |
+            (font.lfUnderline ? TDGFontUnderline : 0) | (font.lfStrikeOut ? TDGFontStrikeOut : 0))});
+        const FontTargets& targets = fontTargets[slot];
+        std::vector<std::int16_t> objects;
+        if (targets.everyChart != none)
+            objects.push_back(targets.everyChart);
+        const auto add = [&](const std::int16_t(&ids)[2]) {
+            for (const std::int16_t id : ids)
+                if (id != none)
+                    objects.push_back(id);
+        };
+        if (twoAxis)
+            add(targets.twoAxis);
+        else if (look.isThreeD())
+            add(targets.threeD);
+        else if (look.isPie() && targets.pie != none)
+            objects.push_back(targets.pie);
+        for (const std::int16_t object : objects) {
+            setItem(fontFaceAttribute, object, faceValue);
+            setItem(fontSizeAttribute, object, sizeValue);
+            setItem(fontStyleAttribute, object, styleValue);
+        }
+    }
+}
+
+void ChartStyleAttributes::readFonts(ChartLook& look) const
+{
+    const double unitsPerTenth = sizeUnitsPerTenthPoint();
+    const int screen = screenPixelsPerInch();
+    for (std::size_t slot = 0; slot < chartFontCount; ++slot) {
+        const FontTargets& targets = fontTargets[slot];
+        const std::int16_t object = targets.everyChart != none ? targets.everyChart
+                                    : look.hasAxes()           ? targets.twoAxis[0]
+                                    : look.isThreeD()          ? targets.threeD[0]
+                                    : look.isPie()             ? targets.pie
+                                                               : none;
+        if (object == none)
+            continue;
+        LOGFONTW& font = look.fonts[slot];
+        TDGAttrValue value{};
+        if (m_e.GetGraphAttr(m_graph, itemLayer, fontFaceAttribute, object, anyIndex, anyIndex, &value) == libraryOk) {
+            TDGFontFaceRecord face{};
+            std::memcpy(&face, value.bytes, sizeof face);
+            face.face[std::size(face.face) - 1] = L'\0';
+            if (face.face[0] != L'\0') {
+                std::wcsncpy(font.lfFaceName, face.face, LF_FACESIZE - 1);
+                font.lfPitchAndFamily = face.pitchAndFamily;
+                font.lfCharSet = face.charSet;
+            }
+        }
+        if (m_e.GetGraphAttr(m_graph, itemLayer, fontSizeAttribute, object, anyIndex, anyIndex, &value) == libraryOk &&
+            value.l[0] != 0) {
+            const double units = std::trunc(std::fabs(static_cast<double>(value.l[0])));
+            const auto tenths = static_cast<LONG>((units * 10.0 / unitsPerTenth + 5) / 10);
+            font.lfHeight = -MulDiv(tenths, screen, static_cast<int>(tenthsPerInch));
+            font.lfWidth = 0;
+        }
+        if (m_e.GetGraphAttr(m_graph, itemLayer, fontStyleAttribute, object, anyIndex, anyIndex, &value) == libraryOk) {
+            font.lfWeight = (value.s[0] & TDGFontBold) ? boldWeight : normalWeight;
+            font.lfItalic = (value.s[0] & TDGFontItalic) ? TRUE : FALSE;
+            font.lfUnderline = (value.s[0] & TDGFontUnderline) ? TRUE : FALSE;
+            font.lfStrikeOut = (value.s[0] & TDGFontStrikeOut) ? TRUE : FALSE;
+        }
+    }
+}
+
+} // namespace zentyr

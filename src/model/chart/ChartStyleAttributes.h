@@ -1,0 +1,49 @@
+// A chart style's settings as the chart library's attributes of one graph: the kind's switches, the fonts, the
+// legend, bar, pie and 3D settings, the data labels, the gridlines, the value ranges, their number formats and
+// divisions. DSChartInterface writes them when a style is applied and reads the fonts back after a graph was loaded,
+// since the fonts' sizes travel in the graph and not in the style's record.
+//
+//     ChartStyleAttributes(entries, graph).apply(look);
+#pragma once
+
+#include "model/chart/ChartLibrary.h"
+#include "model/chart/ChartLook.h"
+
+namespace zentyr {
+
+class ChartStyleAttributes
+{
+public:
+    ChartStyleAttributes(const ChartLibraryEntries& library, TDGGraph graph) : m_e(library), m_graph(graph) {}
+
+    /// Everything of the look but the kind's type and titles, which the chart interface sets itself; a pie stops
+    /// after its data labels, as it has no axes.
+    void apply(const ChartLook& look) const;
+    /// The ten fonts of the look into the graph.
+    void applyFonts(const ChartLook& look) const;
+    /// The fonts that the graph holds into the look: face, size and style where the graph has them.
+    void readFonts(ChartLook& look) const;
+    /// The data labels: mode 0 none, 1 label, 2 value, 4 label and value (3 changes nothing), in the number format
+    /// of `code`.
+    void setDataLabels(const ChartLook& look, std::int32_t mode, std::int32_t code) const;
+    void setGridlines(const ChartLook& look) const;
+    void setAxisRanges(const ChartLook& look) const;
+    void setDivisions(const ChartLook& look) const;
+
+    /// The library's record of a number format code of the type library (0 to 12); false for 8, which keeps the
+    /// graph's own, and for a code outside the table.
+    bool numberFormatOf(std::int32_t code, TDGAdvFormat& format) const;
+
+private:
+    void setWhole(std::int16_t attribute, const TDGAttrValue& value) const;
+    void setItem(std::int16_t attribute, std::int16_t objectId, const TDGAttrValue& value) const;
+    TDGAttrValue whole(std::int16_t attribute) const;
+    void setFormat(std::int16_t attribute, const TDGAdvFormat& format) const;
+    /// The graph's font size of a point, in the library's units relative to its document.
+    double sizeUnitsPerTenthPoint() const;
+
+    const ChartLibraryEntries& m_e;
+    TDGGraph m_graph;
+};
+
+} // namespace zentyr

@@ -1,0 +1,489 @@
+#include "model/map/DSMapXControl.h"
+
+#include "grids/DSChartValueGrid.h"
+#include "model/chart/RDAnalysisObject.h"
+#include "model/chart/RDStandardValueGridDefinition.h"
+#include "model/map/MapControlIds.h"
+#include "model/map/RDMapStyle.h"
+#include "support/errors/ErrorChain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace zentyr {
+namespace {
+
+constexpr const wchar_t* sampleGeoset = L"Sample.gst";
+constexpr const wchar_t* geosetPattern = L"*.gst";
+constexpr const wchar_t* datasetName = L"Zentyr Reports Dataset";
+/// The data set's key field, and the name of a value column that has none.
+constexpr const wchar_t* keyFieldName = L"Region";
+constexpr const wchar_t* unnamedColumn = L" ";
+constexpr long keyField = 1;
+constexpr long firstValueField = 2;
+/// The sample picture's size, in hundredths of a millimetre.
+constexpr long sampleWidth = 7000, sampleHeight = 6000;
+/// Settings of the control that a host passes at creation and before each data set, as the contract gives them.
+constexpr long creationSetting20 = 1001;
+constexpr long datasetSetting57 = 10;
+/// Layers marked so are drawn light grey under the data.
+constexpr COLORREF greyedLayerColour = RGB(0xC0, 0xC0, 0xC0);
+constexpr COLORREF mapBackground = RGB(0xFF, 0xFF, 0xFF);
+/// Twips to hundredths of a millimetre.
+constexpr int hundredthsPerCentimetre = 1000, twipsPerCentimetre = 567;
+/// The map is rendered at twice its size, so that it stays sharp when drawn larger.
+constexpr long mapRenderScale = 2;
+/// The size factors of pie and bar charts from the style's sizes 0, 1 and 2.
+constexpr double sizeFactors[] = {0.5, 1.0, 2.0};
+/// What pie and bar themes print their legends' samples at.
+constexpr double legendSampleFactor = 0.25;
+
+/// The control's theme type for each of the style's kinds, in the kinds' order.
+constexpr MapThemeType themeTypes[] = {MapThemeType::ranged, MapThemeType::dotDensity, MapThemeType::graduated,
+                                       MapThemeType::pieChart, MapThemeType::barChart};
+/// The control's range method for each of the style's, in their order; any other is 0.
+constexpr long rangeMethods[] = {1, 2, 3, 4, 0};
+
+/// The symbol style's fields and the symbol properties that they set.
+struct SymbolSetting
+{
+    DISPID property;
+    long (*value)(const MapSymbolStyle&);
+};
+constexpr SymbolSetting symbolSettings[] = {
+    {35, [](const MapSymbolStyle& s) { return static_cast<long>(s.symbolKind); }},
+    {34, [](const MapSymbolStyle& s) { return static_cast<long>(s.bitmapFlag); }},
+    {38, [](const MapSymbolStyle& s) { return static_cast<long>(s.symbolSize); }},
+    {33, [](const MapSymbolStyle& s) { return static_cast<long>(s.bitmapFlag2); }},
+    {1, [](const MapSymbolStyle& s) { return static_cast<long>(s.symbolChar); }},
+    {16, [](const MapSymbolStyle& s) { return static_cast<long>(s.foreColour); }},
+    {15, [](const MapSymbolStyle& s) { return static_cast<long>(s.backColour); }},
+    {19, [](const MapSymbolStyle& s) { return static_cast<long>(s.flagA); }},
+    {17, [](const MapSymbolStyle& s) { return static_cast<long>(s.flagB); }},
+    {40, [](const MapSymbolStyle& s) { return static_cast<long>(s.rotation); }},
+    {20, [](const MapSymbolStyle& s) { return static_cast<long>(s.flagC); }},
+};
+constexpr DISPID symbolBitmapProperty = 36, symbolFontProperty = 12;
+
+/// The standard ids of an OLE font's properties.
+namespace FontId {
+constexpr DISPID name = 0, size = 2, bold = 3, italic = 4, underline = 5, strikethrough = 6, weight = 7, charset = 8;
+} // namespace FontId
+
+void applySymbolFont(const MapDispatch& font, const MapSymbolFont& settings)
+{
+    font.put(FontId::name, Variant(std::wstring_view(settings.faceName)));
+    CY size{};
+    size.int64 = settings.size;
+    font.put(FontId::size, Variant(size));
+    font.put(FontId::bold, Variant(settings.bold != 0));
+    font.put(FontId::italic, Variant(settings.italic != 0));
+    font.put(FontId::underline, Variant(settings.underline != 0));
+    font.put(FontId::strikethrough, Variant(settings.strikethrough != 0));
+    font.put(FontId::weight, Variant(static_cast<short>(settings.weight)));
+    font.put(FontId::charset, Variant(static_cast<short>(settings.charset)));
+}
+
+long toHundredths(long twips)
+{
+    return MulDiv(twips, hundredthsPerCentimetre, twipsPerCentimetre);
+}
+
+double sizeFactorOf(std::uint16_t size)
+{
+    return size < std::size(sizeFactors) ? sizeFactors[size] : 1.0;
+}
+
+Variant deviceArgument(HDC dc)
+{
+    // The control takes the device context as a number.
+    return Variant(static_cast<double>(reinterpret_cast<std::intptr_t>(dc)));
+}
+
+/// Prints through one of the control's print methods into a new metafile.
+EnhancedMetafileHandle printToMetafile(const MapDispatch& printer, DISPID method, long width, long height)
+{
+    const HDC recording = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    if (!recording)
+        throw MapControlFailure{E_OUTOFMEMORY};
+    try {
+        printer.call(method, {deviceArgument(recording), Variant(0L), Variant(0L), Variant(width), Variant(height)});
+    } catch (...) {
+        DeleteEnhMetaFile(CloseEnhMetaFile(recording));
+        throw;
+    }
+    return EnhancedMetafileHandle(CloseEnhMetaFile(recording));
+}
+
+/// The style's kind as it is drawn: a map of pies or bars needs more than one value for each region.
+MapThemeKind drawnKind(const DSMapValueGrid& grid, RDMapStyle& style)
+{
+    MapLook& look = style.look();
+    const auto* definition =
+        grid.getAnalysisObject()
+            ? dynamic_cast<const RDStandardValueGridDefinition*>(grid.getAnalysisObject()->getValueGridDefinition())
+            : nullptr;
+    const bool charted = look.kind == MapThemeKind::pieCharts || look.kind == MapThemeKind::barCharts;
+    if (charted && definition && definition->getKind() == ValueGridKind::group && definition->getSummaryCount() == 1)
+        look.kind = MapThemeKind::ranged;
+    return look.kind;
+}
+
+} // namespace
+
+DSMapXControl::DSMapXControl() : m_sink(makeComObject<MapDataSink>()) {}
+
+DSMapXControl::~DSMapXControl()
+{
+    if (m_events)
+        m_events->Unadvise(m_eventsCookie);
+}
+
+Status DSMapXControl::reportFailure(const MapControlFailure& failure)
+{
+    return reportOleError(failure.code);
+}
+
+bool DSMapXControl::isMapControlInstalled()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, mapControlKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    DWORD type = 0;
+    const bool found =
+        RegQueryValueExW(key, mapControlFolderValue, nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
+        type == REG_SZ;
+    return RegCloseKey(key) == ERROR_SUCCESS && found;
+}
+
+Status DSMapXControl::create()
+{
+    if (!isMapControlInstalled())
+        return Status::memoryFull;
+    {
+        wchar_t folder[MAX_PATH] = {};
+        DWORD size = sizeof(folder) - sizeof(wchar_t);
+        if (RegGetValueW(HKEY_LOCAL_MACHINE, mapControlKey, mapControlFolderValue, RRF_RT_REG_SZ, nullptr, folder,
+                         &size) == ERROR_SUCCESS)
+            m_folder = folder;
+        if (!m_folder.empty() && m_folder.back() != L'\\')
+            m_folder += L'\\';
+    }
+    try {
+        makeCoordSys();
+    } catch (const MapControlFailure& failure) {
+        ignoreStatus(reportFailure(failure)); // the map is drawn all the same, in the control's own system
+    }
+    try {
+        m_control = MapDispatch::create(MapClassId::control);
+        const auto container = ComPtr<IDispatch>(m_control.get()).as<IConnectionPointContainer>();
+        ComPtr<IEnumConnectionPoints> points;
+        if (!container || FAILED(container->EnumConnectionPoints(points.put())) ||
+            points->Next(1, m_events.put(), nullptr) != S_OK ||
+            FAILED(m_events->Advise(m_sink.get(), &m_eventsCookie))) {
+            m_events.reset();
+            return Status::memoryFull;
+        }
+        m_control.object(MapControlId::layers).call(MapLayersId::removeAll);
+        m_control.put(MapControlId::setting58, Variant(false));
+        m_control.put(MapControlId::setting20, Variant(creationSetting20));
+        makeSamplePicture();
+    } catch (const MapControlFailure& failure) {
+        return reportFailure(failure);
+    }
+    return Status::ok;
+}
+
+void DSMapXControl::makeCoordSys()
+{
+    m_coordSys = MapDispatch::create(MapClassId::coordSys);
+    const MapDispatch bounds = MapDispatch::create(MapClassId::rectangle);
+    const MapDispatch affine = MapDispatch::create(MapClassId::affine);
+    const MapDispatch datum = MapDispatch::create(MapClassId::datum);
+    constexpr double boundsExtent = 10;
+    bounds.call(MapRectangleId::set,
+                {Variant(-boundsExtent), Variant(-boundsExtent), Variant(boundsExtent), Variant(boundsExtent)});
+    constexpr DISPID affineSet = 8, datumSet = 14, coordSysSet = 15;
+    constexpr long affineUnits = 7;
+    affine.call(affineSet, {Variant(affineUnits), Variant(1.0), Variant(0.0), Variant(0.0), Variant(0.0), Variant(1.0),
+                            Variant(0.0)});
+    datum.call(datumSet, {Variant(0L), Variant(0.0), Variant(0.0), Variant(0.0), Variant(0.0), Variant(0.0),
+                          Variant(0.0), Variant(0.0), Variant(0.0)});
+    constexpr short coordSysUnits = 7;
+    const Variant missing = Variant::missing();
+    m_coordSys.call(coordSysSet,
+                    {Variant(0L), missing, Variant(coordSysUnits), missing, missing, missing, missing, missing, missing,
+                     missing, missing, missing, Variant(bounds.get()), Variant(affine.get())});
+}
+
+void DSMapXControl::makeSamplePicture()
+{
+    m_control.put(MapControlId::geoset, Variant(sampleGeoset));
+    m_control.put(MapControlId::titleText, Variant(L""));
+    m_samplePicture = printToMetafile(m_control, MapControlId::print, sampleWidth, sampleHeight);
+}
+
+void DSMapXControl::drawSample(HDC dc, const RECT& rect) const
+{
+    playFitted(dc, m_samplePicture.get(), rect, static_cast<double>(sampleWidth) / sampleHeight, true);
+}
+
+// Building
+
+Status DSMapXControl::buildMap(const DSMapValueGrid& grid, RDMapStyle& style)
+{
+    m_dataset = {};
+    m_theme = {};
+    m_themeLayer = {};
+    try {
+        m_sink->setGrid(&grid);
+        bindToBestLayer(grid);
+        if (m_coordSys) {
+            m_control.put(MapControlId::displayCoordSys, Variant(m_coordSys.get()));
+            m_control.put(MapControlId::numericCoordSys, Variant(m_coordSys.get()));
+        }
+        showThemeLayerWhole();
+        m_control.put(MapControlId::titleText, Variant(std::wstring_view(style.look().title)));
+        m_control.put(MapControlId::backColour, Variant(static_cast<long>(mapBackground)));
+        applyTheme(grid, style);
+    } catch (const MapControlFailure& failure) {
+        m_sink->setGrid(nullptr);
+        return reportFailure(failure);
+    }
+    m_sink->setGrid(nullptr);
+    return Status::ok;
+}
+
+std::vector<std::wstring> DSMapXControl::candidateGeosets() const
+{
+    std::vector<std::wstring> found;
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = FindFirstFileW((m_folder + geosetPattern).c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return found;
+    do {
+        // The sample is one of the others under a name of its own.
+        if (_wcsicmp(entry.cFileName, sampleGeoset) != 0)
+            found.emplace_back(entry.cFileName);
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    std::ranges::sort(found);
+    return found;
+}
+
+void DSMapXControl::bindToBestLayer(const DSMapValueGrid& grid)
+{
+    // Every layer of every geoset is a candidate; the one that names the most regions wins, the first of a tie.
+    long best = -1;
+    std::wstring bestGeoset;
+    std::wstring bestLayer;
+    for (const std::wstring& geoset : candidateGeosets()) {
+        m_control.put(MapControlId::geoset, Variant(std::wstring_view(geoset)));
+        const MapDispatch layers = m_control.object(MapControlId::layers);
+        const long count = layers.whole(MapLayersId::count);
+        for (long layer = 1; layer <= count; ++layer) {
+            const std::wstring name = layers.object(MapLayersId::item, {Variant(layer)}).text(MapLayerId::name);
+            const long matched = buildDataset(grid, name);
+            if (matched > best) {
+                best = matched;
+                bestGeoset = geoset;
+                bestLayer = name;
+            }
+        }
+    }
+    if (best < 0)
+        throw MapControlFailure{E_FAIL};
+    m_control.put(MapControlId::geoset, Variant(std::wstring_view(bestGeoset)));
+    m_boundGeoset = bestGeoset;
+    m_boundLayer = bestLayer;
+    buildDataset(grid, bestLayer);
+}
+
+long DSMapXControl::buildDataset(const DSMapValueGrid& grid, const std::wstring& layerName)
+{
+    m_control.put(MapControlId::setting57, Variant(datasetSetting57));
+    const MapDispatch fields = MapDispatch::create(MapClassId::fieldList);
+    fields.call(MapFieldListId::add, {Variant(keyFieldName)});
+    const long columns = MapDataSink::valueColumnCount(grid);
+    for (long column = 0; column < columns; ++column) {
+        const std::wstring name = grid.getRowLabel(static_cast<std::int32_t>(column));
+        fields.call(MapFieldListId::add, {Variant(std::wstring_view(name.empty() ? unnamedColumn : name))});
+    }
+    const MapDispatch datasets = m_control.object(MapControlId::dataSets);
+    datasets.call(MapDataSetsId::removeAll);
+    m_sink->clearMismatches();
+    const Variant missing = Variant::missing();
+    const Variant added = datasets.call(
+        MapDataSetsId::add, {Variant(mapDataSetPulled), missing, Variant(datasetName), Variant(keyField), missing,
+                             Variant(std::wstring_view(layerName)), Variant(fields.get()), missing});
+    if (added.vt != VT_DISPATCH || !added.pdispVal)
+        throw MapControlFailure{DISP_E_TYPEMISMATCH};
+    m_dataset = MapDispatch(ComPtr<IDispatch>(added.pdispVal));
+    m_themeLayer = m_dataset.object(MapDataSetId::layer);
+    // Layers marked so are drawn light grey under the data.
+    const MapDispatch layers = m_control.object(MapControlId::layers);
+    const long count = layers.whole(MapLayersId::count);
+    for (long layer = 1; layer <= count; ++layer) {
+        const MapDispatch each = layers.object(MapLayersId::item, {Variant(layer)});
+        Variant greyed = each.value(MapLayerId::greyedWithData);
+        if (SUCCEEDED(greyed.changeType(VT_BOOL)) && greyed.boolVal != VARIANT_FALSE)
+            each.object(MapLayerId::style).put(MapLayerId::styleColour, Variant(static_cast<long>(greyedLayerColour)));
+    }
+    return m_dataset.whole(MapDataSetId::rowCount);
+}
+
+void DSMapXControl::showThemeLayerWhole()
+{
+    const MapDispatch bounds = m_themeLayer.object(MapLayerId::bounds);
+    const double width = std::abs(bounds.number(MapRectangleId::x2) - bounds.number(MapRectangleId::x1));
+    const double height = std::abs(bounds.number(MapRectangleId::y2) - bounds.number(MapRectangleId::y1));
+    m_mapAspectRatio = width > 0 && height > 0 ? width / height : 1.0;
+    m_control.put(MapControlId::bounds, Variant(bounds.get()));
+}
+
+void DSMapXControl::applyTheme(const DSMapValueGrid& grid, RDMapStyle& style)
+{
+    const auto kind = static_cast<std::size_t>(drawnKind(grid, style));
+    MapThemeType type = kind < std::size(themeTypes) ? themeTypes[kind] : MapThemeType::ranged;
+    constexpr long pointLayer = 2;
+    if (m_themeLayer.whole(MapLayerId::kind) == pointLayer)
+        type = MapThemeType::graduated;
+    const MapDispatch themes = m_dataset.object(MapDataSetId::themes);
+    themes.call(MapThemesId::removeAll);
+    const Variant added = themes.call(MapThemesId::add, {Variant(static_cast<long>(type)), Variant(firstValueField)});
+    if (added.vt != VT_DISPATCH || !added.pdispVal)
+        throw MapControlFailure{DISP_E_TYPEMISMATCH};
+    m_theme = MapDispatch(ComPtr<IDispatch>(added.pdispVal));
+    applyStyle(style, static_cast<MapThemeType>(m_theme.whole(MapThemeId::type)));
+}
+
+void DSMapXControl::applyStyle(const RDMapStyle& style, MapThemeType type)
+{
+    const MapLook& look = style.look();
+    const MapDispatch properties = m_theme.object(MapThemeId::properties);
+    using namespace MapThemePropertyId;
+    switch (type) {
+    case MapThemeType::ranged: {
+        properties.put(rangeCount, Variant(static_cast<long>(look.rangeCount)));
+        properties.put(rangeFlag, Variant(static_cast<long>(look.rangeFlag)));
+        m_theme.object(MapThemeId::legend).put(MapLegendId::rangeFlag, Variant(static_cast<long>(look.rangeFlag)));
+        properties.put(rangesShown, Variant(1L));
+        const MapDispatch ranges = properties.object(MapThemePropertyId::ranges);
+        const auto colourRange = [&](long index, COLORREF colour) {
+            ranges.object(rangeItem, {Variant(index)})
+                .object(rangeStyle)
+                .put(rangeColour, Variant(static_cast<long>(colour)));
+        };
+        colourRange(1, look.lowColour);
+        colourRange(properties.whole(MapThemePropertyId::rangeCount), look.highColour);
+        properties.put(rangeMethod,
+                       Variant(look.rangeMethod < std::size(rangeMethods) ? rangeMethods[look.rangeMethod] : 0L));
+        break;
+    }
+    case MapThemeType::barChart:
+        properties.put(sizeFactor, Variant(properties.number(sizeFactor) * sizeFactorOf(look.barSize)));
+        properties.put(barHeightFactor, Variant(properties.number(barHeightFactor)));
+        break;
+    case MapThemeType::pieChart:
+        properties.put(sizeFactor, Variant(properties.number(sizeFactor) * sizeFactorOf(look.pieSize)));
+        properties.put(pieFlag, Variant(static_cast<long>(look.pieFlag)));
+        break;
+    case MapThemeType::graduated: {
+        const MapDispatch symbol = properties.object(MapThemePropertyId::symbol);
+        for (const SymbolSetting& setting : symbolSettings)
+            symbol.put(setting.property, Variant(setting.value(look.symbol)));
+        symbol.put(symbolBitmapProperty, Variant(std::wstring_view(look.symbol.symbolBitmap)));
+        applySymbolFont(symbol.object(symbolFontProperty), look.symbol.font);
+        break;
+    }
+    case MapThemeType::dotDensity: properties.put(dotSize, Variant(look.dotSize == 1 ? 1L : 0L)); break;
+    }
+}
+
+// Rendering
+
+Status DSMapXControl::renderAtSize(long width, long height, const RDMapStyle& style, MapPictures& pictures)
+{
+    if (!m_theme || width <= 0 || height <= 0)
+        return Status::notSupported;
+    if (pictures.holds(width, height))
+        return Status::ok;
+    try {
+        pictures.showsLegend = style.look().showLegend != 0;
+        pictures.mapAspectRatio = m_mapAspectRatio;
+        renderMap(width, height, pictures);
+        renderLegend(height, style, pictures);
+    } catch (const MapControlFailure& failure) {
+        return reportFailure(failure);
+    }
+    pictures.renderedSize = {std::max(width, pictures.renderedSize.cx), std::max(height, pictures.renderedSize.cy)};
+    pictures.stale = false;
+    return Status::ok;
+}
+
+void DSMapXControl::renderMap(long width, long height, MapPictures& pictures)
+{
+    if (pictures.showsLegend)
+        width -= static_cast<long>(width * pictures.legendShare);
+    // The theme's own legend is drawn apart, beside the map.
+    m_theme.object(MapThemeId::legend).put(MapLegendId::shown, Variant(false));
+    width = toHundredths(width);
+    height = toHundredths(height);
+    // One side grows to the map's own proportions; none shrinks.
+    const double aspect = pictures.mapAspectRatio;
+    if (height > 0 && aspect <= static_cast<double>(width / height))
+        height = static_cast<long>(width / aspect);
+    else
+        width = static_cast<long>(height * aspect);
+    pictures.map = printToMetafile(m_control, MapControlId::print, width * mapRenderScale, height * mapRenderScale);
+}
+
+void DSMapXControl::renderLegend(long height, const RDMapStyle& style, MapPictures& pictures)
+{
+    pictures.legend.reset();
+    const MapLook& look = style.look();
+    if (!pictures.showsLegend)
+        return;
+    const MapDispatch legend = m_theme.object(MapThemeId::legend);
+    if (look.customTitles) {
+        legend.put(MapLegendId::title, Variant(std::wstring_view(look.legendTitle)));
+        legend.put(MapLegendId::subtitle, Variant(std::wstring_view(look.legendSubtitle)));
+    }
+    switch (look.legendKind) {
+    case 0:
+        legend.put(MapLegendId::shown, Variant(true));
+        legend.put(MapLegendId::compact, Variant(false));
+        break;
+    case 1:
+        legend.put(MapLegendId::shown, Variant(true));
+        legend.put(MapLegendId::compact, Variant(true));
+        break;
+    case 2: legend.put(MapLegendId::shown, Variant(false)); break;
+    default: return; // a legend of a kind the control does not know is left out
+    }
+    const double legendWidth = legend.number(MapLegendId::width);
+    const double legendHeight = legend.number(MapLegendId::height);
+    pictures.legendAspectRatio = legendWidth > 0 && legendHeight > 0 ? legendWidth / legendHeight : 1.0;
+    const long printedHeight = toHundredths(height);
+    const auto printedWidth = static_cast<long>(printedHeight * pictures.legendAspectRatio);
+
+    // Pie and bar themes print their legends' samples small, and put their sizes back afterwards.
+    const auto type = static_cast<MapThemeType>(m_theme.whole(MapThemeId::type));
+    const bool charted = type == MapThemeType::pieChart || type == MapThemeType::barChart;
+    const MapDispatch properties = m_theme.object(MapThemeId::properties);
+    const double savedSize = charted ? properties.number(MapThemePropertyId::sizeFactor) : 0;
+    const double savedHeight =
+        type == MapThemeType::barChart ? properties.number(MapThemePropertyId::barHeightFactor) : 0;
+    if (charted)
+        properties.put(MapThemePropertyId::sizeFactor, Variant(legendSampleFactor));
+    if (type == MapThemeType::barChart)
+        properties.put(MapThemePropertyId::barHeightFactor, Variant(legendSampleFactor));
+    pictures.legend = printToMetafile(legend, MapLegendId::print, printedWidth, printedHeight);
+    if (charted)
+        properties.put(MapThemePropertyId::sizeFactor, Variant(savedSize));
+    if (type == MapThemeType::barChart)
+        properties.put(MapThemePropertyId::barHeightFactor, Variant(savedHeight));
+}
+
+} // namespace zentyr

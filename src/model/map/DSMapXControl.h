@@ -1,0 +1,89 @@
+// The host of the map control: one hidden control that builds and draws every map of the process in turn. For a map's
+// value grid it makes a data set that the control pulls row by row (MapDataSink), binds it to the layer of the
+// geography that names the most of the grid's regions, puts the style's theme on it, renders the map and its legend
+// into enhanced metafiles (MapPictures) and plays those into any device context.
+//
+// The control is an outside module found through the registry: without it no host is made, and maps are left blank.
+// Its calls fail as MapControlFailure; each operation here catches them, reports the failure and ends.
+//
+// How the geography is chosen: the control's folder holds its geosets. A map whose geography is not yet known tries
+// each geoset's layers, binding the data to each, and keeps the layer that the most regions matched (the first of
+// those that tie), as the control's own resolution of a data bind does.
+//
+// MapDrawingLock owns the one host; everything runs on the thread that formats and draws the pages.
+#pragma once
+
+#include "framework/Handles.h"
+#include "model/map/MapControlIds.h"
+#include "model/map/MapDataSink.h"
+#include "model/map/MapDispatch.h"
+#include "model/map/MapPictures.h"
+#include "support/Status.h"
+
+#include <string>
+#include <vector>
+
+namespace zentyr {
+
+class DSMapValueGrid;
+class RDMapStyle;
+
+class DSMapXControl
+{
+public:
+    DSMapXControl();
+    ~DSMapXControl();
+    DSMapXControl(const DSMapXControl&) = delete;
+    DSMapXControl& operator=(const DSMapXControl&) = delete;
+
+    /// Whether the control names its folder in the registry, as an installed control does.
+    static bool isMapControlInstalled();
+
+    /// Makes the control and its sample picture; "Memory full." when the control is missing or cannot be made.
+    Status create();
+    /// Builds the map of a grid in its style, unless it is the grid built last: the data set, its layer and theme.
+    /// A style of pie or bar charts over a group grid of one summary becomes a ranged one, in the style too.
+    Status buildMap(const DSMapValueGrid& grid, RDMapStyle& style);
+    /// Renders the map built last into the pictures, at a size in twips, unless they already hold it.
+    Status renderAtSize(long width, long height, const RDMapStyle& style, MapPictures& pictures);
+    /// The control's sample map, fitted into the device rectangle.
+    void drawSample(HDC dc, const RECT& rect) const;
+
+    /// The layer that the last map was bound to, and the geoset it came from.
+    const std::wstring& boundLayerName() const { return m_boundLayer; }
+    const std::wstring& boundGeoset() const { return m_boundGeoset; }
+    /// The regions of the last map that no region of its layer named.
+    const std::vector<std::wstring>& mismatchNames() const { return m_sink->mismatchNames(); }
+
+private:
+    void makeCoordSys();
+    void makeSamplePicture();
+    std::vector<std::wstring> candidateGeosets() const;
+    void bindToBestLayer(const DSMapValueGrid& grid);
+    /// The data set bound to a layer of the open geoset; returns the number of regions that it matched.
+    long buildDataset(const DSMapValueGrid& grid, const std::wstring& layerName);
+    void showThemeLayerWhole();
+    void applyTheme(const DSMapValueGrid& grid, RDMapStyle& style);
+    void applyStyle(const RDMapStyle& style, MapThemeType type);
+    void renderMap(long width, long height, MapPictures& pictures);
+    void renderLegend(long height, const RDMapStyle& style, MapPictures& pictures);
+    /// Reports a failed call of the control as the thread's error.
+    static Status reportFailure(const MapControlFailure& failure);
+
+    MapDispatch m_control;
+    MapDispatch m_coordSys;
+    MapDispatch m_dataset;
+    MapDispatch m_themeLayer;
+    MapDispatch m_theme;
+    ComPtr<MapDataSink> m_sink;
+    ComPtr<IConnectionPoint> m_events;
+    DWORD m_eventsCookie = 0;
+    EnhancedMetafileHandle m_samplePicture;
+    std::wstring m_folder;
+    const DSMapValueGrid* m_grid = nullptr;
+    std::wstring m_boundGeoset;
+    std::wstring m_boundLayer;
+    double m_mapAspectRatio = 1.0;
+};
+
+} // namespace zentyr

@@ -1,0 +1,85 @@
+// The map control's class ids and the dispatch ids of the members that the control host uses, object by object.
+// The control is bound by these numbers alone; docs/map-control.md lists what each member does.
+#pragma once
+
+#include <windows.h>
+
+namespace zentyr {
+
+namespace MapClassId {
+// {BB5C2B23-F30E-11D0-9DB6-00AA00A478BC} and the objects made beside it.
+inline constexpr CLSID control{0xBB5C2B23, 0xF30E, 0x11D0, {0x9D, 0xB6, 0x00, 0xAA, 0x00, 0xA4, 0x78, 0xBC}};
+inline constexpr CLSID fieldList{0xBB5C2B25, 0xF30E, 0x11D0, {0x9D, 0xB6, 0x00, 0xAA, 0x00, 0xA4, 0x78, 0xBC}};
+inline constexpr CLSID rectangle{0xBB5C2B27, 0xF30E, 0x11D0, {0x9D, 0xB6, 0x00, 0xAA, 0x00, 0xA4, 0x78, 0xBC}};
+inline constexpr CLSID point{0xBB5C2B2A, 0xF30E, 0x11D0, {0x9D, 0xB6, 0x00, 0xAA, 0x00, 0xA4, 0x78, 0xBC}};
+inline constexpr CLSID coordSys{0x49EB5383, 0xBFFB, 0x11D0, {0x93, 0x4C, 0x00, 0xAA, 0x00, 0x46, 0x03, 0xB3}};
+inline constexpr CLSID datum{0x49EB5385, 0xBFFB, 0x11D0, {0x93, 0x4C, 0x00, 0xAA, 0x00, 0x46, 0x03, 0xB3}};
+inline constexpr CLSID affine{0xDE279C63, 0xDCDF, 0x11D0, {0x93, 0x4C, 0x00, 0xAA, 0x00, 0x46, 0x03, 0xB3}};
+} // namespace MapClassId
+
+/// Where an installed control names its folder.
+inline constexpr const wchar_t* mapControlKey = L"SOFTWARE\\MapInfo\\MapX\\3.0";
+inline constexpr const wchar_t* mapControlFolderValue = L"ProgramDir";
+
+namespace MapControlId {
+inline constexpr DISPID layers = 5, zoom = 7, centreX = 8, centreY = 9, geoset = 10, dataSets = 22, titleText = 24,
+                        bounds = 29, displayCoordSys = 30, numericCoordSys = 31, setting20 = 20, setting57 = 57,
+                        setting58 = 58, backColour = -501, convert = 34, zoomTo = 35, print = 38;
+} // namespace MapControlId
+
+namespace MapLayersId {
+inline constexpr DISPID count = 1, add = 4, item = 6, removeAll = 14;
+} // namespace MapLayersId
+
+namespace MapLayerId {
+inline constexpr DISPID name = 1, file = 4, labels = 5, style = 9, greyedWithData = 8, kind = 13, bounds = 32;
+inline constexpr DISPID styleColour = 5;
+} // namespace MapLayerId
+
+namespace MapDataSetsId {
+inline constexpr DISPID add = 2, removeAll = 6;
+} // namespace MapDataSetsId
+
+namespace MapDataSetId {
+inline constexpr DISPID rowCount = 2, themes = 4, layer = 7;
+} // namespace MapDataSetId
+
+namespace MapThemesId {
+inline constexpr DISPID add = 2, item = 3, removeAll = 5;
+} // namespace MapThemesId
+
+namespace MapThemeId {
+inline constexpr DISPID type = 2, legend = 4, properties = 7;
+} // namespace MapThemeId
+
+namespace MapThemePropertyId {
+inline constexpr DISPID rangeMethod = 1, rangeCount = 2, ranges = 3, dotSize = 5, pieFlag = 6, sizeFactor = 11,
+                        barHeightFactor = 12, symbol = 13, rangesShown = 14, rangeFlag = 15;
+inline constexpr DISPID rangeItem = 2, rangeStyle = 4, rangeColour = 5;
+} // namespace MapThemePropertyId
+
+namespace MapLegendId {
+inline constexpr DISPID compact = 1, shown = 2, title = 9, subtitle = 10, width = 14, height = 15, rangeFlag = 17,
+                        print = 20;
+} // namespace MapLegendId
+
+namespace MapFieldListId {
+inline constexpr DISPID add = 2;
+} // namespace MapFieldListId
+
+namespace MapRectangleId {
+inline constexpr DISPID x1 = 1, y1 = 2, x2 = 3, y2 = 4, set = 7;
+} // namespace MapRectangleId
+
+/// The events of the control that the host answers.
+namespace MapEventId {
+inline constexpr DISPID requestData = 4, dataMismatch = 5;
+} // namespace MapEventId
+
+/// The control's theme types, which differ from the order of the style's kinds.
+enum class MapThemeType : long { ranged = 0, barChart = 1, pieChart = 2, graduated = 3, dotDensity = 4 };
+
+/// Data sets that the host fills row by row, on the control's request.
+inline constexpr long mapDataSetPulled = 3;
+
+} // namespace zentyr

@@ -1,0 +1,91 @@
+#include "model/map/MapDataSink.h"
+
+#include "framework/Variant.h"
+#include "grids/DSChartValueGrid.h"
+#include "model/map/MapControlIds.h"
+
+#include <algorithm>
+
+namespace zentyr {
+namespace {
+
+// The events' arguments, as they arrive: last first.
+constexpr UINT requestDataArguments = 5;
+constexpr UINT requestRowPlace = 3, requestFieldPlace = 2, requestValuePlace = 1, requestDonePlace = 0;
+constexpr UINT mismatchArguments = 3;
+constexpr UINT mismatchRowPlace = 1;
+
+std::optional<long> wholeArgument(const VARIANT& argument)
+{
+    Variant value(dereference(argument));
+    if (FAILED(value.changeType(VT_I4)))
+        return std::nullopt;
+    return value.lVal;
+}
+
+} // namespace
+
+long MapDataSink::valueColumnCount(const DSMapValueGrid& grid)
+{
+    return std::max<long>(grid.getColumnCount(), 1);
+}
+
+HRESULT MapDataSink::GetTypeInfoCount(UINT* count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+HRESULT MapDataSink::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* arguments, VARIANT*, EXCEPINFO*, UINT*)
+{
+    if (!arguments)
+        return E_INVALIDARG;
+    try {
+        if (member == MapEventId::requestData)
+            return requestData(*arguments);
+        if (member == MapEventId::dataMismatch)
+            return dataMismatch(*arguments);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return S_OK; // events that the host does not answer
+}
+
+HRESULT MapDataSink::requestData(const DISPPARAMS& arguments)
+{
+    if (arguments.cArgs != requestDataArguments)
+        return DISP_E_BADPARAMCOUNT;
+    const VARIANT& valueArgument = arguments.rgvarg[requestValuePlace];
+    const VARIANT& doneArgument = arguments.rgvarg[requestDonePlace];
+    if (valueArgument.vt != (VT_BYREF | VT_VARIANT) || doneArgument.vt != (VT_BYREF | VT_BOOL))
+        return DISP_E_TYPEMISMATCH;
+    const std::optional<long> row = wholeArgument(arguments.rgvarg[requestRowPlace]);
+    const std::optional<long> field = wholeArgument(arguments.rgvarg[requestFieldPlace]);
+    if (!row || !field)
+        return DISP_E_TYPEMISMATCH;
+    const bool inside =
+        m_grid && *row >= 1 && *row <= m_grid->getRowCount() && *field >= 1 && *field <= 1 + valueColumnCount(*m_grid);
+    *doneArgument.pboolVal = toVariantBool(!inside);
+    if (!inside)
+        return S_OK;
+    const auto region = static_cast<std::int32_t>(*row - 1);
+    Variant value = *field == 1 ? Variant(std::wstring_view(m_grid->getColumnLabel(region)))
+                                : Variant(m_grid->getCellNumber(region, static_cast<std::int32_t>(*field - 2)));
+    VariantClear(valueArgument.pvarVal);
+    *valueArgument.pvarVal = value.detach();
+    return S_OK;
+}
+
+HRESULT MapDataSink::dataMismatch(const DISPPARAMS& arguments)
+{
+    if (arguments.cArgs != mismatchArguments)
+        return DISP_E_BADPARAMCOUNT;
+    const std::optional<long> row = wholeArgument(arguments.rgvarg[mismatchRowPlace]);
+    if (m_grid && row && *row >= 1 && *row <= m_grid->getRowCount())
+        m_mismatchNames.push_back(m_grid->getColumnLabel(static_cast<std::int32_t>(*row - 1)));
+    return S_OK;
+}
+
+} // namespace zentyr

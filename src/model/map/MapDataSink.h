@@ -1,0 +1,41 @@
+// The host's side of the map control's data events: the control pulls the rows of a data set one by one, and this
+// sink answers them from a map's value grid. Row r (from 1) is the grid's region r - 1: field 1 its name, field f its
+// number in value column f - 2; a row past the last region answers "done". Keys that no region of the bound layer
+// names come back through the mismatch event and are collected.
+//
+// The control host owns it and connects it to the control's one connection point; the grid must outlive the pulls.
+#pragma once
+
+#include "framework/ComObject.h"
+
+#include <string>
+#include <vector>
+
+namespace zentyr {
+
+class DSMapValueGrid;
+
+class MapDataSink final : public ComObject<IDispatch>
+{
+public:
+    void setGrid(const DSMapValueGrid* grid) { m_grid = grid; }
+    /// The number of value columns handed out, at least 1.
+    static long valueColumnCount(const DSMapValueGrid& grid);
+    const std::vector<std::wstring>& mismatchNames() const { return m_mismatchNames; }
+    void clearMismatches() { m_mismatchNames.clear(); }
+
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* arguments, VARIANT* result,
+                                     EXCEPINFO* exception, UINT* badArgument) override;
+
+private:
+    HRESULT requestData(const DISPPARAMS& arguments);
+    HRESULT dataMismatch(const DISPPARAMS& arguments);
+
+    const DSMapValueGrid* m_grid = nullptr;
+    std::vector<std::wstring> m_mismatchNames;
+};
+
+} // namespace zentyr

@@ -1,0 +1,47 @@
+// The process's one map drawer: it owns the host of the map control (DSMapXControl) and is made on the first request
+// for it. When the control is not installed or cannot be made, no drawer is made, the request answers null and the
+// next one tries again; a caller treats null as "draw no map" and reports nothing.
+//
+//     if (MapDrawingLock* drawer = getMapDrawingLock()) {
+//         RETURN_IF_ERROR(drawer->buildMap(grid, style));
+//         RETURN_IF_ERROR(drawer->renderAtSize(width, height, style, pictures));
+//     }
+//
+// The server's module ends it (releaseMapDrawingLock) when it stops; at the process's exit, when the control may
+// already be gone, it is left to the system. Everything runs on the thread that formats and draws the pages.
+#pragma once
+
+#include "model/map/DSMapXControl.h"
+
+#include <memory>
+
+namespace zentyr {
+
+class DSMapValueGrid;
+class RDMapStyle;
+
+class MapDrawingLock
+{
+public:
+    /// Makes the host and its control.
+    Status initialise();
+
+    Status buildMap(const DSMapValueGrid& grid, RDMapStyle& style) { return m_host->buildMap(grid, style); }
+    Status renderAtSize(long width, long height, const RDMapStyle& style, MapPictures& pictures)
+    {
+        return m_host->renderAtSize(width, height, style, pictures);
+    }
+    /// The pictures laid out in a device rectangle; the control's sample map without them.
+    void draw(HDC dc, const RECT& rect, const MapPictures* pictures) const;
+    DSMapXControl& host() { return *m_host; }
+
+private:
+    std::unique_ptr<DSMapXControl> m_host;
+};
+
+/// The drawer, made on first use; null when the map control is missing.
+MapDrawingLock* getMapDrawingLock();
+/// Ends the drawer and its control.
+void releaseMapDrawingLock();
+
+} // namespace zentyr

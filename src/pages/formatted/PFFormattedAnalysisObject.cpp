@@ -1,0 +1,74 @@
+#include "pages/formatted/PFFormattedAnalysisObject.h"
+
+#include "model/AreaPairKind.h"
+#include "model/areas/RDSection.h"
+#include "pages/generator/PageMessages.h"
+#include "pages/pagefile/EpfPageWriter.h"
+#include "support/errors/ErrorChain.h"
+
+#include <optional>
+
+namespace zentyr {
+
+PFFormattedAnalysisObject::PFFormattedAnalysisObject(const RDReportObject& object, PFFormattedSection* section,
+                                                     const RecordType& pictureRecord)
+    : PFFormattedGraphicObject(object, section), m_pictureRecord(pictureRecord)
+{}
+
+// Formatting
+
+Status PFFormattedAnalysisObject::formatWithGrid(const PFFormatRequest& request)
+{
+    setFormattedMark(true);
+    if (const Status status = evaluateFormats(request.window); failed(status))
+        return reportError(PageError::placingObject, status);
+    placeFromReportObject();
+    updateOuterRect();
+    const bool placeholder = request.formatOption && isWrittenAsPlaceholder();
+    setLinkPlaceholder(placeholder);
+    if (!placeholder && isVisible())
+        if (const Status status = takeGrid(request.window); failed(status))
+            return reportError(PageError::placingObject, status);
+    return Status::ok;
+}
+
+bool PFFormattedAnalysisObject::isInDetailArea() const
+{
+    const RDSection* section = getReportObject().getSection();
+    return section && section->getAreaPairKind() == AreaPairKind::detail;
+}
+
+// Drawing
+
+TwipsRect PFFormattedAnalysisObject::pictureRect(TwipsPoint corner, int /*flag*/) const
+{
+    return TwipsRect::at(corner, {m_width, m_height});
+}
+
+Status PFFormattedAnalysisObject::drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag,
+                                              int /*extra*/)
+{
+    if (!isVisible() || !hasPicture())
+        return Status::ok;
+    const TwipsRect frame = targetRect(dx, dy);
+    return drawClipped(context, frame, pictureRect(frame.topLeft(), flag), mode == drawsThroughBitmap);
+}
+
+// Page records
+
+Status PFFormattedAnalysisObject::prepareForEpf(EpfPageWriter& writer) const
+{
+    RETURN_IF_ERROR(PFFormattedGraphicObject::prepareForEpf(writer));
+    if (hasKeptPicture() && isVisible())
+        writer.registerPicture(*this);
+    return Status::ok;
+}
+
+Status PFFormattedAnalysisObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const
+{
+    if (writer.pictureIndex(*this) == PageTables::absent)
+        return Status::ok;
+    return writePictureRecord(writer, m_pictureRecord, dx, dy, std::nullopt);
+}
+
+} // namespace zentyr

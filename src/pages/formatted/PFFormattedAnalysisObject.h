@@ -1,0 +1,49 @@
+// The base of the pictures on a page that show the value grid of their instance: charts and maps. Such an object
+// takes the grid when it is formatted, is drawn whole at its own size into its frame, and writes a page record that
+// points at the picture that the page writer keeps of it; one of which the writer keeps no picture has no record.
+#pragma once
+
+#include "pages/formatted/PFFormattedGraphicObject.h"
+#include "support/streams/CSRecordStream.h"
+
+namespace zentyr {
+
+class DSRecordWindow;
+
+class PFFormattedAnalysisObject : public PFFormattedGraphicObject
+{
+    DECLARE_CLASS(PFFormattedAnalysisObject, PFFormattedGraphicObject)
+
+public:
+    /// `pictureRecord` is the page record that the object writes.
+    PFFormattedAnalysisObject(const RDReportObject& object, PFFormattedSection* section,
+                              const RecordType& pictureRecord);
+    PFFormattedAnalysisObject(const PFFormattedAnalysisObject& other) = default;
+
+    /// Drawn as shapes and text, and kept as a metafile wherever the page writer keeps metafiles.
+    bool isMetafile() const override { return true; }
+    /// The picture fills the object's frame.
+    TwipsRect pictureRect(TwipsPoint corner, int flag) const override;
+
+    Status drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int extra) override;
+    Status prepareForEpf(EpfPageWriter& writer) const override;
+    Status writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const override;
+
+protected:
+    /// Evaluates the formats, places the object as designed and, unless it is written as a placeholder or hidden,
+    /// takes its grid; a failure is reported as one of placing the object.
+    Status formatWithGrid(const PFFormatRequest& request);
+    /// Looks up the grid of the object's instance at the window's record, or its stand-in without records.
+    virtual Status takeGrid(DSRecordWindow* window) = 0;
+    /// Whether the object lies in a details area, which has no totals to show.
+    bool isInDetailArea() const;
+    /// Whether there is anything to draw.
+    virtual bool hasPicture() const = 0;
+    /// Whether the page writer is to keep a picture of the object; by default, whenever it has one to draw.
+    virtual bool hasKeptPicture() const { return hasPicture(); }
+
+private:
+    RecordType m_pictureRecord;
+};
+
+} // namespace zentyr

@@ -1,0 +1,110 @@
+#include "pages/formatted/PFFormattedMapObject.h"
+
+#include "grids/DSChartValueGrid.h"
+#include "model/map/MapDrawingLock.h"
+#include "model/map/RDMapDefinition.h"
+#include "model/map/RDMapObject.h"
+#include "pages/pagefile/EpfPageWriter.h"
+#include "records/source/DSDataSource.h"
+#include "records/window/DSRecordWindow.h"
+#include "support/drawing/CSDrawContext.h"
+#include "support/errors/ErrorChain.h"
+
+namespace zentyr {
+namespace {
+
+constexpr RecordType mapPictureRecord{79, EpfPageWriter::recordVersion, LengthWidth::word};
+
+} // namespace
+
+PFFormattedMapObject::PFFormattedMapObject(const RDMapObject& object, PFFormattedSection* section)
+    : PFFormattedAnalysisObject(object, section, mapPictureRecord)
+{}
+
+PFFormattedMapObject::PFFormattedMapObject(const PFFormattedMapObject& other) = default;
+PFFormattedMapObject::~PFFormattedMapObject() = default;
+
+const RDMapObject& PFFormattedMapObject::mapObject() const
+{
+    return static_cast<const RDMapObject&>(getReportObject());
+}
+
+bool PFFormattedMapObject::isVisible() const
+{
+    return PFFormattedAnalysisObject::isVisible() && m_mapAvailable;
+}
+
+// Formatting
+
+Status PFFormattedMapObject::format(const PFFormatRequest& request, bool& dropped)
+{
+    dropped = false;
+    return formatWithGrid(request);
+}
+
+Status PFFormattedMapObject::takeGrid(DSRecordWindow* window)
+{
+    RETURN_IF_ERROR(findGrid(window));
+    render();
+    return Status::ok;
+}
+
+Status PFFormattedMapObject::findGrid(DSRecordWindow* window)
+{
+    m_grid = nullptr;
+    m_pictures.reset();
+    m_showsSample = false;
+    // Only a report or group area has the totals that a map shows.
+    if (isInDetailArea()) {
+        m_mapAvailable = false;
+        return Status::ok;
+    }
+    auto* source = window ? dynamic_cast<DSDataSource*>(window->getDataSource()) : nullptr;
+    if (!source) {
+        m_showsSample = true;
+        return Status::ok;
+    }
+    RefPtr<DSValueGrid> grid;
+    RETURN_IF_ERROR(source->getValueGrid(*window, const_cast<RDReportObject&>(getReportObject()), grid));
+    m_grid = RefPtr<DSMapValueGrid>(dynamic_cast<DSMapValueGrid*>(grid.get()));
+    return Status::ok;
+}
+
+void PFFormattedMapObject::render()
+{
+    if (m_showsSample)
+        return;
+    MapDrawingLock* drawer = getMapDrawingLock();
+    RDMapStyle* style = mapObject().getMapDefinition() ? mapObject().getMapDefinition()->getStyle() : nullptr;
+    // An instance without values, or one that the drawer cannot take, shows no map; that is no error of the page.
+    m_mapAvailable = false;
+    if (!drawer || !m_grid || !style)
+        return;
+    auto pictures = std::make_shared<MapPictures>();
+    if (failed(drawer->buildMap(*m_grid, *style)) || failed(drawer->renderAtSize(m_width, m_height, *style, *pictures)))
+        return;
+    m_pictures = std::move(pictures);
+    m_mapAvailable = true;
+}
+
+// Drawing
+
+Status PFFormattedMapObject::drawPicture(CSDrawContext& context, const RECT& deviceRect) const
+{
+    if (!m_pictures && !m_showsSample)
+        return Status::ok;
+    if (MapDrawingLock* drawer = getMapDrawingLock())
+        drawer->draw(context.outputDc(), deviceRect, m_pictures.get());
+    return Status::ok;
+}
+
+std::unique_ptr<PFFormattedReportObject> PFFormattedMapObject::clone() const
+{
+    try {
+        return std::make_unique<PFFormattedMapObject>(*this);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+} // namespace zentyr

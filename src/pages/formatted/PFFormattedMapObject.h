@@ -1,0 +1,70 @@
+// A map on a page. It holds the value grid that its map shows for the record being formatted, has the process's map
+// drawer build and render it once, at the object's size, into the pictures of the map and its legend, and plays
+// those into whatever context the page is drawn on (screen, printer, or the metafile of a kept picture). It writes a
+// page record that points at the picture that the page writer keeps of it.
+//
+// A map without a drawer (the map control is missing), or whose grid the drawer refuses, is not shown, and nothing
+// is reported. A map in the details area, or whose instance has no values, has no grid and is not shown either;
+// formatted without records, it shows the control's sample map, as the designer does.
+//
+// Page record 79 { the common part; compact short the writer's picture entry; string tool tip; string hyperlink
+// target; the hyperlink record }.
+#pragma once
+
+#include "model/map/MapPictures.h"
+#include "pages/formatted/PFFormattedAnalysisObject.h"
+#include "support/objects/RefPtr.h"
+
+#include <memory>
+
+namespace zentyr {
+
+class DSMapValueGrid;
+class DSRecordWindow;
+class RDMapObject;
+
+class PFFormattedMapObject final : public PFFormattedAnalysisObject
+{
+    DECLARE_CLASS(PFFormattedMapObject, PFFormattedAnalysisObject)
+
+public:
+    PFFormattedMapObject(const RDMapObject& object, PFFormattedSection* section);
+    PFFormattedMapObject(const PFFormattedMapObject& other);
+    ~PFFormattedMapObject() override;
+
+    /// The grid shown; null before formatting, without records and for a map that has no values here.
+    const DSMapValueGrid* getGrid() const { return m_grid.get(); }
+    /// The pictures rendered for this object, shared by its copies; null until rendered.
+    const MapPictures* getPictures() const { return m_pictures.get(); }
+
+    /// Shown when its format says so and the drawer took its map.
+    bool isVisible() const override;
+    std::uint16_t encapsulationOptionId() const override { return 5; }
+    Status drawPicture(CSDrawContext& context, const RECT& deviceRect) const override;
+
+    Status format(const PFFormatRequest& request, bool& dropped) override;
+    std::unique_ptr<PFFormattedReportObject> clone() const override;
+
+protected:
+    /// Finds the grid and renders its map.
+    Status takeGrid(DSRecordWindow* window) override;
+    /// The rendered pictures, or the sample map.
+    bool hasPicture() const override { return m_pictures || m_showsSample; }
+    /// The page writer keeps only a rendered map.
+    bool hasKeptPicture() const override { return m_pictures != nullptr; }
+
+private:
+    const RDMapObject& mapObject() const;
+    Status findGrid(DSRecordWindow* window);
+    /// Builds and renders the grid's map; a refusal leaves the map unavailable.
+    void render();
+
+    RefPtr<DSMapValueGrid> m_grid;
+    std::shared_ptr<MapPictures> m_pictures;
+    /// Whether a map is shown at all: with records, only one that the drawer rendered.
+    bool m_mapAvailable = true;
+    /// Formatted without records: the sample map stands in.
+    bool m_showsSample = false;
+};
+
+} // namespace zentyr

@@ -1,0 +1,204 @@
+// The settings that a style writes into a graph, as the drawing shows them: fonts, gridlines, value ranges and their
+// divisions, data labels and a pie's legend texts. Each graph is drawn with cairo while its texts are gathered, so
+// that a test reads what was written where and how large.
+#include "companions/chart/ChartDraw.h"
+#include "companions/chart/ChartSettings.h"
+#include "interfaces/ChartLibrary.h"
+#include "tests/chart/GraphData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zentyr::test;
+
+constexpr int width = 500, height = 360;
+
+TDGAttrValue words(std::initializer_list<int16_t> values)
+{
+    TDGAttrValue v{};
+    std::copy(values.begin(), values.end(), v.s);
+    return v;
+}
+
+struct ChartSettingsTest : ::testing::Test
+{
+    TDGGraph graph = AllocGraphPtr();
+
+    ~ChartSettingsTest() override { FreeGraphPtr(graph); }
+
+    void fill(const std::vector<std::vector<double>>& values, const std::vector<const char*>& seriesLabels,
+              const std::vector<const char*>& groupLabels, int16_t major, int16_t minor)
+    {
+        setGraphSize(graph, values);
+        setGraphValues(graph, values, seriesLabels, groupLabels);
+        TDGAttrValue type = words({major, minor});
+        SetGraphAttrSI(graph, 0, 585, &type);
+    }
+    void setWhole(int16_t attribute, const TDGAttrValue& value) { SetGraphAttrSI(graph, 0, attribute, &value); }
+    void setItem(int16_t attribute, int16_t object, const TDGAttrValue& value)
+    {
+        SetGraphAttr(graph, 1, attribute, object, -3, -3, &value);
+    }
+
+    struct Drawn
+    {
+        std::vector<zentyr::MetafileText> texts;
+        std::vector<uint32_t> pixels;
+
+        const zentyr::MetafileText* find(const std::string& text) const
+        {
+            for (const auto& each : texts)
+                if (each.text == text)
+                    return &each;
+            return nullptr;
+        }
+        bool has(const std::string& text) const { return find(text) != nullptr; }
+        // Pixels of the light greys of gridlines, as they are blended at their edges.
+        int lightGreys() const
+        {
+            return int(std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) {
+                const uint32_t red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+                return red == green && green == blue && red >= 0xD0 && red < 0xFF;
+            }));
+        }
+    };
+
+    // The graph drawn at 96 pixels to the inch: its texts, gathered, and its pixels without them.
+    Drawn draw()
+    {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_t* cr = cairo_create(surface);
+        Drawn drawn;
+        chart::collectTextsInto(cr, &drawn.texts);
+        std::vector<TDGDetNode> nodes;
+        chart::drawGraph(cr, *static_cast<chart::Graph*>(graph), RECT{0, 0, width, height}, nodes, 96);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+        const int stride = cairo_image_surface_get_stride(surface) / 4;
+        for (int y = 0; y < height; ++y)
+            drawn.pixels.insert(drawn.pixels.end(), data + y * stride, data + y * stride + width);
+        cairo_surface_destroy(surface);
+        return drawn;
+    }
+};
+
+TEST_F(ChartSettingsTest, TextsTakeTheSizeAndWeightOfTheirObjectsFonts)
+{
+    fill({{120, 45, 300}}, {"Retail"}, {"East", "West", "North"}, 2, 8);
+    SetGraphTitle(graph, "Sales");
+    SetGraphGroupsTitle(graph, "Region");
+    const Drawn before = draw();
+    ASSERT_TRUE(before.has("Sales"));
+    EXPECT_NEAR(before.find("Sales")->size, 16, 0.01) << "without a font, the title's own size";
+
+    // 24 points and 12 points, in hundredths of a millimetre; at 96 pixels to the inch 32 and 16 pixels.
+    TDGAttrValue size{};
+    size.l[0] = int32_t(24 * chart::kSizeUnitsPerPoint);
+    setItem(chart::kFontSizeAttribute, chart::kTitle, size);
+    setItem(chart::kFontStyleAttribute, chart::kTitle, words({0}));
+    size.l[0] = int32_t(12 * chart::kSizeUnitsPerPoint);
+    setItem(chart::kFontSizeAttribute, chart::kGroupLabelsText, size);
+    setItem(chart::kFontStyleAttribute, chart::kGroupTitleText, words({TDGFontBold | TDGFontItalic}));
+    const Drawn after = draw();
+    ASSERT_TRUE(after.has("Sales") && after.has("East") && after.has("Region"));
+    EXPECT_NEAR(after.find("Sales")->size, 32, 0.1);
+    EXPECT_FALSE(after.find("Sales")->bold);
+    EXPECT_NEAR(after.find("East")->size, 16, 0.1);
+    EXPECT_TRUE(after.find("Region")->bold);
+    EXPECT_NEAR(after.find("300")->size, before.find("300")->size, 0.01) << "the value labels keep theirs";
+}
+
+TEST_F(ChartSettingsTest, GridlinesAreDrawnOnlyWhereTheirSwitchesAreOn)
+{
+    fill({{120, 45, 300}}, {"Retail"}, {"East", "West", "North"}, 2, 8);
+    const int unset = draw().lightGreys();
+    setWhole(chart::kFirstValueAxisAttribute, words({0, 0}));
+    const int none = draw().lightGreys();
+    setWhole(chart::kFirstValueAxisAttribute, words({1, 0}));
+    const int major = draw().lightGreys();
+    setWhole(chart::kFirstValueAxisAttribute, words({1, 1}));
+    const int both = draw().lightGreys();
+    // Six lines across some 400 pixels each; the thinner minor lines are lighter, and their edges partly white.
+    EXPECT_EQ(unset, major) << "a graph without the setting has the major lines";
+    EXPECT_LT(none, 100);
+    EXPECT_GT(major, 6 * 350);
+    EXPECT_GT(both, major + 5 * 200) << "the minor lines between them";
+}
+
+TEST_F(ChartSettingsTest, AUsersRangeAndDivisionsReplaceTheScaleOfTheData)
+{
+    fill({{120, 45, 300}}, {"Retail"}, {"East", "West", "North"}, 2, 8);
+    const Drawn automatic = draw();
+    EXPECT_TRUE(automatic.has("300") && automatic.has("250") && !automatic.has("1000"));
+
+    TDGAxisRangeRecord range{};
+    range.manual = 1;
+    range.minimum = 0;
+    range.maximum = 1000;
+    TDGAttrValue value{};
+    std::memcpy(value.bytes, &range, sizeof range);
+    setWhole(chart::kFirstRangeAttribute, value);
+    setWhole(chart::kFirstValueAxisAttribute, words({1, 0, 1, 4}));
+    const Drawn manual = draw();
+    for (const char* step : {"0", "250", "500", "750", "1000"})
+        EXPECT_TRUE(manual.has(step)) << step;
+    EXPECT_FALSE(manual.has("300"));
+
+    // A range whose ends are not apart cannot be drawn: the data's scale stays.
+    range.maximum = range.minimum;
+    std::memcpy(value.bytes, &range, sizeof range);
+    setWhole(chart::kFirstRangeAttribute, value);
+    setWhole(chart::kFirstValueAxisAttribute, words({1, 0, 0, 4}));
+    EXPECT_TRUE(draw().has("300"));
+}
+
+TEST_F(ChartSettingsTest, DataLabelsShowTheValueTheLabelOrBothInTheirFormat)
+{
+    fill({{120, 45}}, {"Retail"}, {"East", "West"}, 2, 8);
+    TDGAdvFormat currency{};
+    InitAdvFormat(&currency);
+    currency.category = chart::kCurrencyCategory;
+    currency.decimals = 0;
+    TDGAttrValue format{};
+    std::memcpy(format.bytes, &currency, sizeof currency);
+    setWhole(614, format);
+    struct Case
+    {
+        int16_t bits;
+        const char* shown;
+        const char* notShown;
+    };
+    for (const Case& c : {Case{0x100, nullptr, "$120"}, Case{0x101, "$120", "East $120"}, Case{0x102, "East", "$120"},
+                          Case{0x103, "East $120", nullptr}}) {
+        setWhole(chart::kDataLabelAttribute, words({c.bits}));
+        const Drawn drawn = draw();
+        if (c.shown)
+            EXPECT_TRUE(drawn.has(c.shown)) << c.bits;
+        if (c.notShown)
+            EXPECT_FALSE(drawn.has(c.notShown)) << c.bits;
+    }
+}
+
+TEST_F(ChartSettingsTest, APiesLegendNamesEachSliceWithItsShareOrAmount)
+{
+    fill({{50, 30, 20}}, {"Sales"}, {"Tea", "Coffee", "Cocoa"}, 4, 0);
+    EXPECT_TRUE(draw().has("Tea")) << "without the setting, the names alone";
+    struct Case
+    {
+        int16_t legend;
+        const char* entry;
+    };
+    for (const Case& c : {Case{5, "Tea 50.0%"}, Case{4, "Tea 50"}, Case{3, "Tea 50.0% 50"}, Case{2, "Tea"}}) {
+        setWhole(chart::kPieLegendAttribute, words({c.legend}));
+        EXPECT_TRUE(draw().has(c.entry)) << c.legend;
+    }
+}
+
+} // namespace

@@ -1,0 +1,499 @@
+// Maps of sales as pages draw them, judged by SQL: a world map of the sums by country and one of the United States by
+// state. Each region is sampled at a point inside its outline, read from the control's own layer file, and must have
+// the colour of the range that its SQL total falls in; the legend lists the ranges, each with its count, as text of
+// the PDF. Saved with its data and opened again with the table gone, the map is drawn the same.
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/manager/DataSourceManager.h"
+#include "grids/DSChartValueGrid.h"
+#include "model/areas/RDSection.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/map/MapControlIds.h"
+#include "model/map/MapDrawingLock.h"
+#include "model/map/RDMapDefinition.h"
+#include "model/map/RDMapObject.h"
+#include "model/map/RDMapStyle.h"
+#include "pages/formatted/PFFormattedMapObject.h"
+#include "pages/pagefile/EpfPageWriter.h"
+#include "records/source/DSDataSource.h"
+#include "records/window/DSRecordWindow.h"
+#include "support/drawing/CSDrawContext.h"
+#include "support/files/CSMemFile.h"
+#include "support/system/Utf8.h"
+#include "tests/export/engine/PdfPages.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/StreamFixtures.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/harness/TestReport.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <ranges>
+
+namespace zentyr::test {
+namespace {
+
+// --- The control's geography, read from its layer files as they are written down -----------------------------------
+
+struct Outline
+{
+    std::vector<std::pair<float, float>> points;
+};
+
+struct Layer
+{
+    std::map<std::wstring, std::vector<Outline>> regions;
+    double west = 1e9, south = 1e9, east = -1e9, north = -1e9;
+};
+
+std::wstring mapControlFolder()
+{
+    wchar_t folder[MAX_PATH] = {};
+    DWORD size = sizeof(folder) - sizeof(wchar_t);
+    RegGetValueW(HKEY_LOCAL_MACHINE, mapControlKey, mapControlFolderValue, RRF_RT_REG_SZ, nullptr, folder, &size);
+    std::wstring found = folder;
+    if (!found.empty() && found.back() != L'\\')
+        found += L'\\';
+    return found;
+}
+
+Layer readLayer(const std::wstring& file)
+{
+    std::ifstream in((mapControlFolder() + file).c_str(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::size_t at = 0;
+    const auto take = [&](auto& value) {
+        if (at + sizeof(value) > bytes.size())
+            throw std::runtime_error("short layer file");
+        std::memcpy(&value, bytes.data() + at, sizeof(value));
+        at += sizeof(value);
+    };
+    const auto text = [&] {
+        std::uint16_t length = 0;
+        take(length);
+        const std::string utf8 = bytes.substr(at, length);
+        at += length;
+        return fromUtf8(utf8);
+    };
+    Layer layer;
+    at = 8 + 4; // "ZMAPLAYR", version
+    text();
+    std::uint32_t count = 0;
+    take(count);
+    for (std::uint32_t region = 0; region < count; ++region) {
+        std::vector<Outline>& parts = layer.regions[text()];
+        std::uint32_t partCount = 0;
+        take(partCount);
+        for (std::uint32_t part = 0; part < partCount; ++part) {
+            std::uint32_t pointCount = 0;
+            take(pointCount);
+            Outline& outline = parts.emplace_back();
+            for (std::uint32_t point = 0; point < pointCount; ++point) {
+                float x = 0, y = 0;
+                take(x);
+                take(y);
+                outline.points.emplace_back(x, y);
+                layer.west = std::min<double>(layer.west, x);
+                layer.east = std::max<double>(layer.east, x);
+                layer.south = std::min<double>(layer.south, y);
+                layer.north = std::max<double>(layer.north, y);
+            }
+        }
+    }
+    return layer;
+}
+
+/// A point well inside a region: the middle of the widest span that a parallel cuts through its outlines, of the
+/// parallels away from its northern and southern edges, which may be straight borders.
+std::pair<double, double> pointInside(const std::vector<Outline>& parts)
+{
+    double south = 1e9, north = -1e9;
+    for (const Outline& part : parts)
+        for (const auto& [x, y] : part.points) {
+            south = std::min<double>(south, y);
+            north = std::max<double>(north, y);
+        }
+    constexpr int parallels = 40;
+    double bestWidth = -1;
+    std::pair<double, double> best{};
+    for (int step = parallels / 5; step <= parallels * 4 / 5; ++step) {
+        const double latitude = south + (north - south) * step / parallels;
+        std::vector<double> crossings;
+        for (const Outline& part : parts)
+            for (std::size_t i = 0, n = part.points.size(); i < n; ++i) {
+                const auto [x1, y1] = part.points[i];
+                const auto [x2, y2] = part.points[(i + 1) % n];
+                if ((y1 <= latitude) != (y2 <= latitude))
+                    crossings.push_back(x1 + (latitude - y1) * (x2 - x1) / (y2 - y1));
+            }
+        std::ranges::sort(crossings);
+        for (std::size_t i = 0; i + 1 < crossings.size(); i += 2)
+            if (crossings[i + 1] - crossings[i] > bestWidth) {
+                bestWidth = crossings[i + 1] - crossings[i];
+                best = {(crossings[i] + crossings[i + 1]) / 2, latitude};
+            }
+    }
+    return best;
+}
+
+// --- The judge's ranges ---------------------------------------------------------------------------------------------
+
+constexpr int rangeCount = 5;
+constexpr COLORREF lowColour = RGB(255, 240, 160), highColour = RGB(120, 0, 40);
+
+COLORREF colourOfRange(int range)
+{
+    const double share = static_cast<double>(range) / (rangeCount - 1);
+    const auto mix = [&](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * share)); };
+    return RGB(mix(GetRValue(lowColour), GetRValue(highColour)), mix(GetGValue(lowColour), GetGValue(highColour)),
+               mix(GetBValue(lowColour), GetBValue(highColour)));
+}
+
+/// Equal ranges from the least sum to the greatest, each from its lower bound up to the next one, the last closed
+/// above.
+int rangeOf(double value, double least, double greatest)
+{
+    const double width = (greatest - least) / rangeCount;
+    for (int range = rangeCount - 1; range > 0; --range)
+        if (value >= least + width * range)
+            return range;
+    return 0;
+}
+
+std::string numberText(double value)
+{
+    char digits[64];
+    std::snprintf(digits, sizeof(digits), "%.2f", value);
+    std::string text = digits;
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    for (std::size_t at = std::min(text.find('.'), text.size()); at > 3; at -= 3)
+        text.insert(at - 3, 1, ',');
+    return text;
+}
+
+// --- The report -----------------------------------------------------------------------------------------------------
+
+struct MapReport
+{
+    /// Sales of `regions`, several rows each, and a map of their sums in the report header.
+    explicit MapReport(std::vector<std::string> regions) : names(std::move(regions)), data(salesTable(names))
+    {
+        addSqliteTable(report.definition(), data, L"sales");
+        for (RDSection* section : report->sectionOrder())
+            section->setHeight(0);
+        header().setHeight(5200);
+        RDGroupAreaPair& group = report.addGroup(report.column(L"sales.region"));
+        RDSummaryFieldDefinition& sum = report.addSum(report.column(L"sales.amount"), &group);
+        auto grid = std::make_unique<RDGroupValueGridDefinition>(&report.definition());
+        EXPECT_EQ(grid->addCondition(group.getGroupOptions()), Status::ok);
+        grid->addSummaryField(&sum);
+        auto* style = new RDMapStyle;
+        style->look().rangeCount = rangeCount;
+        style->look().lowColour = lowColour;
+        style->look().highColour = highColour;
+        auto* definition =
+            new RDMapDefinition(&report.definition(), std::move(grid), &report.column(L"sales.region"), style);
+        map = &report.place(std::make_unique<RDMapObject>(header(), definition), header(), {0, 0, 10000, 5000});
+        map->setAreaPair(header().getAreaPair());
+    }
+
+    static std::string salesTable(const std::vector<std::string>& names)
+    {
+        std::string sql = "CREATE TABLE sales(region TEXT, amount REAL); INSERT INTO sales VALUES ";
+        // Amounts that spread the regions over every range.
+        for (std::size_t i = 0; i < names.size(); ++i)
+            for (std::size_t row = 0; row <= i % 3; ++row)
+                sql += (i + row == 0 ? "" : ", ") + std::string("('") + names[i] + "', " +
+                       std::to_string(100 + 37 * ((i * 7919) % 101) + 11 * row) + ")";
+        return sql + ";";
+    }
+
+    RDSection& header() const { return report.section(AreaPairKind::report, true); }
+
+    /// SQL's sum of each region.
+    std::map<std::wstring, double> sums() const
+    {
+        std::map<std::wstring, double> found;
+        sqlite3_exec(
+            data.handle(), "SELECT region, sum(amount) FROM sales GROUP BY region;",
+            [](void* out, int, char** values, char**) {
+                (*static_cast<std::map<std::wstring, double>*>(out))[fromUtf8(values[0])] = std::stod(values[1]);
+                return 0;
+            },
+            &found, nullptr);
+        return found;
+    }
+
+    std::vector<std::string> names;
+    SqliteFixture data;
+    TestReport report;
+    RDMapObject* map = nullptr;
+};
+
+DSDataSource* dataSourceOf(RDReportDocument& document, bool fromSaved)
+{
+    DataSourceManager& manager = document.savedData().manager();
+    DSDataSourceBase* dataSource = nullptr;
+    if (fromSaved)
+        EXPECT_EQ(manager.getDataSourceAt(dataSource, 0), Status::ok);
+    else
+        EXPECT_EQ(manager.getDataSource(DSDataSourceParameters(&document), dataSource), Status::ok);
+    if (dataSource)
+        EXPECT_EQ(manager.checkForDataSourceChanges(dataSource, {}), Status::ok);
+    DSDataSource* source = dataSource ? objectCast<DSDataSource>(dataSource) : nullptr;
+    if (source)
+        EXPECT_EQ(source->startBackgroundProcessing(nullptr, 0, false), Status::ok);
+    return source;
+}
+
+/// The map formatted at the report's first record.
+std::unique_ptr<PFFormattedMapObject> formattedMap(RDMapObject& map, DSDataSource& source)
+{
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&source);
+    EXPECT_EQ(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true), Status::ok);
+    auto formatted = std::make_unique<PFFormattedMapObject>(map, nullptr);
+    bool dropped = false;
+    EXPECT_EQ(formatted->format(PFFormatRequest{.window = window.get()}, dropped), Status::ok);
+    return formatted;
+}
+
+/// The map drawn on white into a bitmap of `width` pixels, its frame's proportions kept.
+struct DrawnMap
+{
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    COLORREF at(int x, int y) const
+    {
+        const std::uint32_t bgra = pixels[static_cast<std::size_t>(y) * width + x];
+        return RGB((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF);
+    }
+};
+
+DrawnMap draw(const PFFormattedMapObject& map, int width)
+{
+    DrawnMap drawn;
+    drawn.width = width;
+    drawn.height = MulDiv(width, map.getHeight(), map.getWidth());
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), drawn.width, -drawn.height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    const DcHandle dc(CreateCompatibleDC(nullptr));
+    const BitmapHandle bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const DcSelection selected(dc.get(), bitmap.get());
+    PatBlt(dc.get(), 0, 0, drawn.width, drawn.height, WHITENESS);
+    {
+        CSDrawContext context{DeviceContext(dc.get())};
+        EXPECT_EQ(map.drawShownPart(context, RECT{0, 0, drawn.width, drawn.height}), Status::ok);
+    }
+    GdiFlush();
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    drawn.pixels.assign(first, first + static_cast<std::size_t>(drawn.width) * drawn.height);
+    return drawn;
+}
+
+/// Where a point of the map's geography lands in the drawing: the map takes the frame less the legend's share, and
+/// its picture is fitted into that part with the layer's proportions, centred.
+std::pair<int, int> placeOf(const DrawnMap& drawn, const MapPictures& pictures, const Layer& layer, double x, double y)
+{
+    const double part = drawn.width - std::floor(drawn.width * pictures.legendShare);
+    const double aspect = (layer.east - layer.west) / (layer.north - layer.south);
+    double shownWidth = part, shownHeight = part / aspect;
+    if (shownHeight > drawn.height) {
+        shownHeight = drawn.height;
+        shownWidth = drawn.height * aspect;
+    }
+    const double left = (part - shownWidth) / 2, top = (drawn.height - shownHeight) / 2;
+    return {static_cast<int>(left + (x - layer.west) / (layer.east - layer.west) * shownWidth),
+            static_cast<int>(top + (layer.north - y) / (layer.north - layer.south) * shownHeight)};
+}
+
+bool closeTo(COLORREF seen, COLORREF expected)
+{
+    constexpr int tolerance = 6;
+    return std::abs(GetRValue(seen) - GetRValue(expected)) <= tolerance &&
+           std::abs(GetGValue(seen) - GetGValue(expected)) <= tolerance &&
+           std::abs(GetBValue(seen) - GetBValue(expected)) <= tolerance;
+}
+
+std::string hex(COLORREF colour)
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), "#%02X%02X%02X", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    return text;
+}
+
+/// Every region of the layer that SQL totals has the colour of its range at a point inside it; returns the colours.
+std::map<std::wstring, COLORREF> judgeColours(const MapReport& fixture, const PFFormattedMapObject& map,
+                                              const std::wstring& layerFile)
+{
+    const Layer layer = readLayer(layerFile);
+    const std::map<std::wstring, double> sums = fixture.sums();
+    const auto [least, greatest] = std::ranges::minmax(sums | std::views::values);
+    EXPECT_NE(map.getPictures(), nullptr);
+    if (!map.getPictures())
+        return {};
+    const DrawnMap drawn = draw(map, 1600);
+    std::map<std::wstring, COLORREF> seen;
+    for (const auto& [region, sum] : sums) {
+        const auto found = layer.regions.find(region);
+        EXPECT_NE(found, layer.regions.end()) << toUtf8(region);
+        if (found == layer.regions.end())
+            continue;
+        const auto [x, y] = pointInside(found->second);
+        const auto [px, py] = placeOf(drawn, *map.getPictures(), layer, x, y);
+        const COLORREF colour = drawn.at(px, py);
+        const COLORREF expected = colourOfRange(rangeOf(sum, least, greatest));
+        EXPECT_TRUE(closeTo(colour, expected)) << toUtf8(region) << " at (" << px << ", " << py << "): " << hex(colour)
+                                               << ", its range's " << hex(expected);
+        seen[region] = colour;
+    }
+    return seen;
+}
+
+/// The legend's entries as the judge makes them: "least to greatest (count)", highest range first.
+std::vector<std::string> legendEntries(const std::map<std::wstring, double>& sums)
+{
+    const auto [least, greatest] = std::ranges::minmax(sums | std::views::values);
+    const double width = (greatest - least) / rangeCount;
+    std::vector<int> counts(rangeCount);
+    for (const auto& [region, sum] : sums)
+        ++counts[static_cast<std::size_t>(rangeOf(sum, least, greatest))];
+    std::vector<std::string> entries;
+    for (int range = rangeCount - 1; range >= 0; --range)
+        entries.push_back(numberText(least + width * range) + " to " +
+                          numberText(range == rangeCount - 1 ? greatest : least + width * (range + 1)) + " (" +
+                          std::to_string(counts[static_cast<std::size_t>(range)]) + ")");
+    return entries;
+}
+
+const std::vector<std::string> countries = {
+    "United States", "Brazil",     "Australia", "Canada", "Russian Federation", "China", "India", "Argentina",
+    "Algeria",       "Kazakhstan", "Mexico",    "Sudan",  "Mongolia",           "Peru",
+};
+const std::vector<std::string> states = {
+    "Texas", "California", "Montana", "Nevada", "Colorado", "Wyoming", "Oregon", "Utah", "Kansas", "Nebraska",
+};
+
+class MapPicturesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!DSMapXControl::isMapControlInstalled())
+            GTEST_SKIP() << "the map control is not registered";
+    }
+};
+
+// A world map of sales by country, and one of states that binds itself to the states' layer, not the world's.
+TEST_F(MapPicturesTest, EachRegionHasTheColourOfItsSqlTotalsRange)
+{
+    const struct
+    {
+        const std::vector<std::string>* regions;
+        const wchar_t* layer;
+    } cases[] = {{&countries, L"World Countries.zml"}, {&states, L"US States.zml"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(toUtf8(each.layer));
+        MapReport fixture(*each.regions);
+        DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+        ASSERT_NE(source, nullptr);
+        const std::unique_ptr<PFFormattedMapObject> map = formattedMap(*fixture.map, *source);
+        ASSERT_NE(map->getGrid(), nullptr);
+        EXPECT_TRUE(map->isVisible());
+        const std::map<std::wstring, COLORREF> seen = judgeColours(fixture, *map, each.layer);
+        EXPECT_EQ(seen.size(), each.regions->size());
+        EXPECT_TRUE(getMapDrawingLock()->host().mismatchNames().empty());
+    }
+}
+
+// Printed to a PDF, the legend's entries are text, each range with its count as SQL's sums put them; saved with its
+// data and opened with the table gone, the map shows the same colours.
+TEST_F(MapPicturesTest, TheLegendIsTextOfThePdfAndSavedDataDrawsTheSameMap)
+{
+    TempFolder folder;
+    const std::wstring path = folder.file(L"map.rpt");
+    std::map<std::wstring, COLORREF> live;
+    std::map<std::wstring, double> sums;
+    {
+        MapReport fixture(countries);
+        sums = fixture.sums();
+        const std::vector<Page> pages = exportPdfPages(*fixture.report.document);
+        ASSERT_EQ(pages.size(), 1u);
+        const std::string text = textOf(pages[0]);
+        for (const std::string& entry : legendEntries(sums))
+            EXPECT_NE(text.find(entry), std::string::npos) << entry << " in: " << text;
+
+        DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+        ASSERT_NE(source, nullptr);
+        live = judgeColours(fixture, *formattedMap(*fixture.map, *source), L"World Countries.zml");
+        fixture.report.document->setSaveDataWithReport(true);
+        ASSERT_EQ(fixture.report.document->saveDocument(path), Status::ok);
+        ASSERT_EQ(fixture.report->getDatabaseDefinition()->closeConnections(false), Status::ok);
+        fixture.report.document->closeDocument();
+    }
+    // The table's file went with the fixture.
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_EQ(reopened->openDocument(path), Status::ok);
+    DSDataSource* source = dataSourceOf(*reopened, true);
+    ASSERT_NE(source, nullptr);
+    RDMapObject* map = nullptr;
+    for (RDReportObject* object : reopened->getReportDefinition()->collectAllObjects())
+        if (auto* found = dynamic_cast<RDMapObject*>(object))
+            map = found;
+    ASSERT_NE(map, nullptr);
+    const std::unique_ptr<PFFormattedMapObject> formatted = formattedMap(*map, *source);
+    ASSERT_NE(formatted->getPictures(), nullptr);
+    const Layer layer = readLayer(L"World Countries.zml");
+    const DrawnMap drawn = draw(*formatted, 1600);
+    for (const auto& [region, colour] : live) {
+        const auto [x, y] = pointInside(layer.regions.at(region));
+        const auto [px, py] = placeOf(drawn, *formatted->getPictures(), layer, x, y);
+        EXPECT_EQ(hex(drawn.at(px, py)), hex(colour)) << toUtf8(region);
+    }
+}
+
+// A map in the details has no grid and is not shown; its page keeps no picture of it. One shown is kept as a picture
+// entry and writes record 79, which names it.
+TEST_F(MapPicturesTest, AMapsPageRecordNamesItsPictureAndOneInTheDetailsIsNotShown)
+{
+    MapReport fixture(countries);
+    DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+    ASSERT_NE(source, nullptr);
+    const std::unique_ptr<PFFormattedMapObject> shown = formattedMap(*fixture.map, *source);
+    CSMemFile file;
+    const auto writer = EpfPageWriter::create(file);
+    ASSERT_EQ(shown->prepareForEpf(*writer), Status::ok);
+    EXPECT_EQ(writer->pictureIndex(*shown), 0);
+    EXPECT_EQ(shown->encapsulationOptionId(), 5);
+    ASSERT_EQ(shown->writeToEpf(*writer, 0, 0), Status::ok);
+    ASSERT_EQ(writer->stream().flushBuffer(), Status::ok);
+    EXPECT_EQ(recordTags(file.detach()), (std::vector<int>{79}));
+
+    auto* definition = new RDMapDefinition(&fixture.report.definition(),
+                                           std::make_unique<RDGroupValueGridDefinition>(&fixture.report.definition()),
+                                           nullptr, new RDMapStyle);
+    RDMapObject& inDetails = fixture.report.place(std::make_unique<RDMapObject>(fixture.report.detail(), definition),
+                                                  fixture.report.detail(), {0, 0, 4000, 2000});
+    const std::unique_ptr<PFFormattedMapObject> hidden = formattedMap(inDetails, *source);
+    EXPECT_EQ(hidden->getGrid(), nullptr);
+    EXPECT_FALSE(hidden->isVisible());
+    CSMemFile none;
+    const auto other = EpfPageWriter::create(none);
+    ASSERT_EQ(hidden->prepareForEpf(*other), Status::ok);
+    EXPECT_EQ(other->pictureIndex(*hidden), PageTables::absent);
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -98,6 +98,9 @@ public:
     void removeField(RDFieldDefinition& field);
     /// Takes the field out of its list, and leaves it to the caller.
     std::unique_ptr<RDFieldDefinition> takeField(RDFieldDefinition& field);
+    /// Puts a field at a place among those of its kind, which saved references count: where undo makes a removed
+    /// field again, it goes back where it was. A place past the end is the end.
+    void moveFieldInKind(RDFieldDefinition& field, std::uint16_t index);
     /// Removes the summaries that have lost their place or their field and the formatting formulas that nothing wants,
     /// and lets unused SQL expressions give back their database fields.
     void purgeUnusedFields();

@@ -15,6 +15,8 @@
 #include "interfaces/ZentyrReports.h"
 #include "tests/automation/LoadedServer.h"
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <map>
 #include <string>
@@ -93,5 +95,30 @@ std::vector<std::wstring> redoNames(IDReport& designer);
 
 /// A variant that holds the objects' automation objects as the designer hands a selection over.
 VARIANT selectionOf(const std::vector<IReportObject*>& objects);
+
+/// A test of a started host's report through its designer interface, with the report's details section at hand.
+class DesignerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.start());
+        designer = host.designer();
+        ASSERT_TRUE(designer) << "the report answers its designer interface";
+        details = host.section(L"D");
+        ASSERT_TRUE(details);
+    }
+
+    void TearDown() override
+    {
+        designer = nullptr;
+        details = nullptr;
+        host.stop();
+    }
+
+    DesignerHost host;
+    ComPtr<IDReport> designer;
+    ComPtr<ISection> details;
+};
 
 } // namespace zentyr::test

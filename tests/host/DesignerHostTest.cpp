@@ -20,34 +20,28 @@ using testing::ElementsAre;
 /// "User cancelled." as a host receives it.
 constexpr HRESULT userCancelled = static_cast<HRESULT>(0x80043B05);
 
-class Designer : public testing::Test
+class Designer : public DesignerTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(host.start());
+        DesignerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(clock.isHeld()) << "the server reads the local clock through its import";
-        designer = host.designer();
-        ASSERT_TRUE(designer) << "the report answers its designer interface";
-        details = host.section(L"D");
         pageHeader = host.section(L"PH");
-        ASSERT_TRUE(details && pageHeader);
+        ASSERT_TRUE(pageHeader);
     }
 
     void TearDown() override
     {
-        designer = nullptr;
-        details = nullptr;
         pageHeader = nullptr;
-        host.stop();
+        DesignerTest::TearDown();
         EXPECT_TRUE(host.canUnload()) << "the host has let everything go";
     }
 
-    DesignerHost host;
     /// Saves of one test compare equal whatever seconds its edits and undos fall in.
     HeldServerClock clock;
-    ComPtr<IDReport> designer;
-    ComPtr<ISection> details;
     ComPtr<ISection> pageHeader;
 };
 

@@ -5,13 +5,16 @@
 #include "automation/proxies/ProxyTable.h"
 #include "framework/ResourceStrings.h"
 #include "database/engine/QueryEngineHolder.h"
+#include "model/map/MapDrawingLock.h"
 #include "support/files/TempFileOwners.h"
 #include "support/errors/ErrorChain.h"
 #include "support/ApplicationName.h"
 #include "support/system/Platform.h"
 #include "support/system/SettingsKey.h"
 #include "ui/dialogs/printing/DesktopPrinterDialogs.h"
+#include "ui/dialogs/printing/VPrintingRecordsDialog.h"
 #include "ui/export-dialogs/DesktopExportDialogs.h"
+#include "ui/parameter-dialogs/VEnterParameterValuesDialog.h"
 
 #include <utility>
 
@@ -51,13 +54,18 @@ bool CDesignRunTimeApp::InitInstance()
     installUserInterface(&m_user);
     installPrinterDialogs(&ui::desktopPrinterDialogs());
     ui::installExportDialogs(true);
+    ui::installPrintingProgress(true);
+    ui::installParameterDialogs(true);
     installAutomationProxies();
     return true;
 }
 
 void CDesignRunTimeApp::ExitInstance()
 {
+    releaseMapDrawingLock();
     uninstallAutomationProxies();
+    ui::installParameterDialogs(false);
+    ui::installPrintingProgress(false);
     ui::installExportDialogs(false);
     installPrinterDialogs(nullptr);
     installUserInterface(nullptr);

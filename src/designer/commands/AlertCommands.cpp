@@ -196,6 +196,8 @@ Status RDModifyAlertCommand::execute()
     const bool first = m_orderAfter.empty();
     if (first)
         m_orderBefore = alertOrder(getReport());
+    if (const RDReportAlert* alert = getReport().findAlert(m_old.name))
+        m_levelBefore = alert->getEvaluationLevel();
     RETURN_IF_ERROR(apply(m_old, m_new, true));
     if (first)
         m_orderAfter = alertOrder(getReport());
@@ -207,6 +209,8 @@ Status RDModifyAlertCommand::execute()
 Status RDModifyAlertCommand::undo()
 {
     RETURN_IF_ERROR(apply(m_new, m_old, false));
+    if (RDReportAlert* alert = getReport().findAlert(m_old.name))
+        alert->setEvaluationLevel(m_levelBefore);
     restoreAlertOrder(getReport(), m_orderBefore);
     return Status::ok;
 }
@@ -289,7 +293,17 @@ RDDeleteAlertCommand::RDDeleteAlertCommand(RDReportDocument& document, const RDR
 Status RDDeleteAlertCommand::execute()
 {
     m_order = alertOrder(getReport());
-    return removeAlert(m_name);
+    if (const RDReportAlert* alert = getReport().findAlert(m_name)) {
+        m_level = alert->getEvaluationLevel();
+        m_condition.set(alert->getConditionFormula());
+        m_message.set(alert->getMessageFormula());
+    }
+    const Status status = removeAlert(m_name);
+    if (failed(status)) {
+        m_condition.set(nullptr);
+        m_message.set(nullptr);
+    }
+    return status;
 }
 
 Status RDDeleteAlertCommand::undo()
@@ -300,10 +314,19 @@ Status RDDeleteAlertCommand::undo()
         return Status::memoryFull;
     Status status = loadSnapshot(
         m_snapshot, [&](CSArchive& archive) { return alert->loadFromArchive(archive, *report.getFieldManager()); });
-    if (succeeded(status) && !report.addAlert(*alert))
-        status = Status::memoryFull;
+    if (succeeded(status)) {
+        if (m_condition)
+            alert->setConditionFormula(m_condition.get());
+        if (m_message)
+            alert->setMessageFormula(m_message.get());
+        alert->setEvaluationLevel(m_level);
+        if (!report.addAlert(*alert))
+            status = Status::memoryFull;
+    }
     if (succeeded(status))
         restoreAlertOrder(report, m_order);
+    m_condition.set(nullptr);
+    m_message.set(nullptr);
     getReportDocument().setModified();
     return status;
 }

@@ -5,6 +5,7 @@
 
 #include "designer/ReportCommand.h"
 #include "designer/commands/MemorySnapshots.h"
+#include "fields/FieldRef.h"
 #include "support/changes/CSChangeData.h"
 
 #include <cstdint>
@@ -111,6 +112,9 @@ private:
     bool m_madeFormula[2] = {false, false};
     std::vector<std::wstring> m_orderBefore;
     std::vector<std::wstring> m_orderAfter;
+    /// The level at which the alert was checked, which undo gives back as it was: a level that the group structure
+    /// has left behind is not worked out anew.
+    std::uint16_t m_levelBefore = 0;
 };
 
 class RDDeleteAlertCommand final : public RDAlertCommand
@@ -132,6 +136,12 @@ private:
     HeapSnapshot m_snapshot;
     /// The alerts by name before the removal: undo puts this one back in its place.
     std::vector<std::wstring> m_order;
+    /// The alert's formulas stay in their places among the report's formulas while the removal can be undone; the
+    /// alert, made again, takes them in place of the ones that its stored form makes, after all the others.
+    FieldRef<RDFormulaFieldDefinition> m_condition{nullptr, FieldCount::hold};
+    FieldRef<RDFormulaFieldDefinition> m_message{nullptr, FieldCount::hold};
+    /// As for Modify Alert.
+    std::uint16_t m_level = 0;
 };
 
 } // namespace zentyr

@@ -1,7 +1,9 @@
 #include "designer/commands/ObjectGeometry.h"
 
 #include "model/RDReportDefinition.h"
+#include "model/ViewHint.h"
 #include "model/areas/RDSection.h"
+#include "model/changes/ObjectChanges.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDLineObject.h"
 
@@ -104,6 +106,17 @@ bool isHorizontalLine(const RDReportObject& object)
 {
     const auto* line = dynamic_cast<const RDLineObject*>(&object);
     return line && line->isHorizontal();
+}
+
+void restoreExactRect(RDReportDefinition& report, RDReportObject& object, const TwipsRect& rect, bool redraw)
+{
+    RDSection* section = object.getSection();
+    if (object.getRect() == rect || !section)
+        return;
+    RDObjectRectChange change(object, *section, object.getRect(), redraw, object.isLayoutVariable());
+    object.setRect(rect);
+    section->objectMoved(object);
+    report.updateViews(ViewHint::objectRect, &change);
 }
 
 } // namespace zentyr

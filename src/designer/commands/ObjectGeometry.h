@@ -62,6 +62,11 @@ struct KeptGuidelines
     void joinBefore(RDReportObject& object) const;
 };
 
+/// Undo's last step of a move or a resize: the object, already moved back into its section, gets the rectangle that it
+/// had exactly. A change of the report's kind may since have made the section narrower than the object, which a move
+/// fits into it; undo gives back what was.
+void restoreExactRect(RDReportDefinition& report, RDReportObject& object, const TwipsRect& rect, bool redraw);
+
 /// A line drawn level, which stays in its section.
 bool isHorizontalLine(const RDReportObject& object);
 

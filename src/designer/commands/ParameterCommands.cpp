@@ -1,10 +1,12 @@
 #include "designer/commands/ParameterCommands.h"
 
+#include "designer/commands/RDClearObjectCommand.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/ViewHint.h"
+#include "model/objects/field/RDFieldObject.h"
 
 namespace zentyr {
 
@@ -32,6 +34,8 @@ Status RDParameterCommand::remove(ViewHint hint)
         return Status::notSupported;
     if (!saveFieldSnapshot(*field, m_removed))
         return Status::memoryFull;
+    m_removedNumber = field->getNumber();
+    m_removedPlace = getReport().getFieldManager()->getFieldIndexInKind(*field);
     // Its dependents are told of the removal as it goes.
     getReport().getFieldManager()->removeField(*field);
     RDReportDocument& document = getReportDocument();
@@ -44,6 +48,10 @@ Status RDParameterCommand::restore(ViewHint hint)
 {
     RDFieldDefinition* field = nullptr;
     RETURN_IF_ERROR(loadFieldSnapshot(m_removed, *getReport().getFieldManager(), field));
+    if (auto* parameter = dynamic_cast<RDPromptingVarFieldDefinition*>(field)) {
+        parameter->takeBackNumber(m_removedNumber);
+        getReport().getFieldManager()->moveFieldInKind(*parameter, m_removedPlace);
+    }
     RDReportDocument& document = getReportDocument();
     document.updateViews(hint);
     document.setModified();
@@ -90,14 +98,58 @@ RDDeleteParameterCommand::RDDeleteParameterCommand(RDReportDocument& document, s
         m_status = Status::notSupported;
 }
 
+RDDeleteParameterCommand::~RDDeleteParameterCommand() = default;
+
+Status RDDeleteParameterCommand::clearShowingObjects()
+{
+    const RDPromptingVarFieldDefinition* parameter = find();
+    if (!parameter)
+        return Status::notSupported;
+    for (const RDReportObject* object : getReport().collectAllObjects()) {
+        const auto* field = dynamic_cast<const RDFieldObject*>(object);
+        if (!field || field->getFieldDefinition() != parameter)
+            continue;
+        auto clear = std::make_unique<RDClearObjectCommand>(getReportDocument(), *object);
+        Status status = clear->prepare();
+        if (succeeded(status))
+            status = clear->execute();
+        if (failed(status)) {
+            // The objects already cleared come back, so that a failure leaves the report as it was.
+            for (auto done = m_clears.rbegin(); done != m_clears.rend(); ++done)
+                ignoreStatus((*done)->undo());
+            m_clears.clear();
+            return status;
+        }
+        m_clears.push_back(std::move(clear));
+    }
+    return Status::ok;
+}
+
 Status RDDeleteParameterCommand::execute()
 {
-    return remove(ViewHint::databaseParameterRemoved);
+    RETURN_IF_ERROR(clearShowingObjects());
+    const Status status = remove(ViewHint::databaseParameterRemoved);
+    if (failed(status)) {
+        for (auto clear = m_clears.rbegin(); clear != m_clears.rend(); ++clear)
+            ignoreStatus((*clear)->undo());
+        m_clears.clear();
+    }
+    return status;
 }
 
 Status RDDeleteParameterCommand::undo()
 {
-    return restore(ViewHint::databaseParameterRemoved);
+    RETURN_IF_ERROR(restore(ViewHint::databaseParameterRemoved));
+    for (auto clear = m_clears.rbegin(); clear != m_clears.rend(); ++clear)
+        RETURN_IF_ERROR((*clear)->undo());
+    return Status::ok;
+}
+
+Status RDDeleteParameterCommand::redo()
+{
+    for (const std::unique_ptr<RDClearObjectCommand>& clear : m_clears)
+        RETURN_IF_ERROR(clear->redo());
+    return remove(ViewHint::databaseParameterRemoved);
 }
 
 // Rename Parameter

@@ -8,6 +8,7 @@
 #include "fields/kinds/ParameterOptions.h"
 #include "model/ViewHint.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 
 namespace zentyr {
 
+class RDClearObjectCommand;
 class RDPromptingVarFieldDefinition;
 
 namespace ParameterCommandText {
@@ -39,13 +41,15 @@ protected:
     RDPromptingVarFieldDefinition* find() const;
     /// Updates the parameter of that name, or makes it when there is none.
     Status add(const ParameterOptions& options, ViewHint hint);
-    /// Keeps the parameter's archive form first, which holds its number too: the values entered for a parameter are
-    /// kept under its number, so that one made again must have the same.
+    /// Keeps the parameter's archive form and its number first: the values entered for a parameter are kept under its
+    /// number, so that one made again must have the same.
     Status remove(ViewHint hint);
     /// Makes the parameter again from what `remove` kept.
     Status restore(ViewHint hint);
 
     HeapSnapshot m_removed;
+    std::uint16_t m_removedNumber = 0;
+    std::uint16_t m_removedPlace = 0; ///< Among the report's parameters.
 
     std::wstring m_name;
 };
@@ -76,13 +80,20 @@ class RDDeleteParameterCommand final : public RDParameterCommand
 public:
     RDDeleteParameterCommand(RDReportDocument& document, std::wstring name);
 
+    ~RDDeleteParameterCommand() override;
+
     bool canUndo() const override { return true; }
     Status prepare() override { return m_status; }
     Status execute() override;
     Status undo() override;
+    Status redo() override;
 
 private:
+    /// The field objects that show the parameter go first, each by its own "Clear", so that undo puts them back.
+    Status clearShowingObjects();
+
     Status m_status = Status::ok;
+    std::vector<std::unique_ptr<RDClearObjectCommand>> m_clears;
 };
 
 class RDRenameParameterCommand final : public RDRenameFieldCommand

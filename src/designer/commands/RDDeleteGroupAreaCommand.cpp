@@ -6,6 +6,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
 #include "model/groups/RDSortField.h"
@@ -135,6 +136,7 @@ Status RDDeleteGroupAreaCommand::execute()
         return failWith(Status::notSupported);
     m_groupField.set(pair->getGroupOptions().getConditionField());
     m_orderFormula.set(pair->getGroupOptions().getOrderFormula());
+    m_groupNameField.set(pair->getGroupOptions().getGroupNameField());
     getReport().deleteGroupAreaPair(*pair);
     m_done = true;
     return Status::ok;
@@ -165,6 +167,8 @@ Status RDDeleteGroupAreaCommand::undo()
     // sorting, from where it goes back to the place that it had.
     if (auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(m_orderFormula.get()))
         options.setOrderFormula(formula);
+    if (auto* names = dynamic_cast<RDGroupNameFieldDefinition*>(m_groupNameField.get()))
+        options.setGroupNameField(names);
     restored.setGroupOptions(options);
     restoreSortPlace(report, restored);
 
@@ -176,6 +180,7 @@ Status RDDeleteGroupAreaCommand::undo()
     }
     m_groupField.set(nullptr);
     m_orderFormula.set(nullptr);
+    m_groupNameField.set(nullptr);
     return Status::ok;
 }
 

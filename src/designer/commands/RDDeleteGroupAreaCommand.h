@@ -43,6 +43,8 @@ private:
     FieldRef<> m_groupField;
     /// So does the formula that orders its groups, which a stored form would make anew, after the others.
     FieldRef<> m_orderFormula{nullptr, FieldCount::hold};
+    /// And the field of its group names, which the report's other group name fields are saved after.
+    FieldRef<> m_groupNameField{nullptr, FieldCount::hold};
     int m_sortIndex = -1; ///< Of the group's entry in the record sorting.
     bool m_done = false;  ///< The deletions clear some objects already in prepare, and only redo them later.
 };

@@ -202,6 +202,7 @@ Status RDMoveObjectCommand::undo()
     m_guidelines.leaveAfter(*object);
     // The whole old rectangle: a section narrower than the object's new place may have narrowed it.
     RETURN_IF_ERROR(report.moveObject(*object, *home, TwipsRect::at(m_oldPoint, m_oldSize), m_placeFlag));
+    restoreExactRect(report, *object, TwipsRect::at(m_oldPoint, m_oldSize), m_placeFlag);
     if (home->indexOfObject(object) != getLocator().object)
         RETURN_IF_ERROR(report.setObjectOrder(*object, getLocator().object));
     if (m_analysisMove)

@@ -273,6 +273,8 @@ Status RDResizeObjectCommand::undoObject()
     RDReportDefinition& report = getReport();
     if (succeeded(status))
         status = report.setObjectRect(*object, m_oldRect, m_request.placeFlag);
+    if (succeeded(status))
+        restoreExactRect(report, *object, m_oldRect, m_request.placeFlag);
     // The section shrinks only once the object no longer needs the room.
     if (succeeded(status) && m_endSectionHeight)
         status = m_endSectionHeight->shrink(report);

@@ -14,6 +14,7 @@
 #include "designer/interfaces/NoChangeCommand.h"
 #include "designer/interfaces/PartialFontCommand.h"
 #include "designer/interfaces/ObjectSelection.h"
+#include "designer/search/RDTextSearch.h"
 #include "document/FileVersion.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
@@ -824,22 +825,31 @@ STDMETHODIMP DesignerReport::canFindTextInDesigner(VARIANT_BOOL* can)
     });
 }
 
-STDMETHODIMP DesignerReport::findTextInDesignerInVS(IReportObject*, IReportObject*, VARIANT_BOOL, BSTR, LONG,
+STDMETHODIMP DesignerReport::findTextInDesignerInVS(IReportObject* start, IReportObject* current,
+                                                    VARIANT_BOOL skipEndOfDocument, BSTR text, LONG options,
                                                     LONG* results)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
         if (!results)
             return E_POINTER;
-        return fromStatus(notBuiltYet("the designer's text finder"));
+        RDReportObject* startObject = getProxiedObject<RDReportObject>(start);
+        RDReportObject* currentObject = getProxiedObject<RDReportObject>(current);
+        RDTextSearch search(m_document, currentObject);
+        *results =
+            static_cast<LONG>(search.findNextWithOptions(startObject, currentObject, skipEndOfDocument != VARIANT_FALSE,
+                                                         bstrView(text), static_cast<std::uint32_t>(options)));
+        return S_OK;
     });
 }
 
-STDMETHODIMP DesignerReport::MarkAll(BSTR, LONG, LONG* results)
+STDMETHODIMP DesignerReport::MarkAll(BSTR text, LONG options, LONG* results)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
         if (!results)
             return E_POINTER;
-        return fromStatus(notBuiltYet("the designer's text finder"));
+        RDTextSearch search(m_document, nullptr);
+        *results = search.markAll(bstrView(text), static_cast<std::uint32_t>(options));
+        return S_OK;
     });
 }
 

@@ -88,6 +88,14 @@ void RDPromptingVarFieldDefinition::assignNumber(std::uint16_t number)
     }
 }
 
+void RDPromptingVarFieldDefinition::takeBackNumber(std::uint16_t number)
+{
+    const RDFieldManager* owner = getOwner();
+    const RDPromptingVarFieldDefinition* holder = owner ? owner->findPromptingVarFieldById(number) : nullptr;
+    if (!holder || holder == this)
+        assignNumber(number);
+}
+
 bool RDPromptingVarFieldDefinition::isPassword() const
 {
     return isPasswordMask(m_options.editMask);

@@ -29,6 +29,9 @@ public:
 
     /// No other parameter of the report has it.
     std::uint16_t getNumber() const { return m_number; }
+    /// Gives a parameter that was made again from a copy the number that it had before, under which the values
+    /// entered for it are kept. Nothing changes where another parameter of the report has that number.
+    void takeBackNumber(std::uint16_t number);
     /// The name that the database knows the parameter by, whatever the user renames it to.
     const std::wstring& getCreationName() const { return m_creationName; }
     void setCreationName(std::wstring name) { m_creationName = std::move(name); }

@@ -71,6 +71,14 @@ void RDSQLExpressionFieldDefinition::setLength(std::int32_t length)
     notifyOfTypeAndLength(getValueType(), oldLength);
 }
 
+void RDSQLExpressionFieldDefinition::setTypeAndLength(ValueType type, std::int32_t length)
+{
+    const ValueType oldType = getValueType();
+    const std::int32_t oldLength = getLength();
+    assignValueType(type, length);
+    notifyOfTypeAndLength(oldType, oldLength);
+}
+
 Status RDSQLExpressionFieldDefinition::verify()
 {
     if (isInStructureChange())

@@ -29,6 +29,8 @@ public:
     /// the statement before its own end would run SQL of its own. FieldError::badSqlExpression names where it ends.
     static Status checkText(std::wstring_view text);
     void setLength(std::int32_t length);
+    /// What an earlier check gave, for an expression that is made again as it was.
+    void setTypeAndLength(ValueType type, std::int32_t length);
 
     /// Whether the type, the length and the referenced fields are those of the text.
     bool isVerified() const { return m_isVerified; }

@@ -14,6 +14,8 @@
 #include "support/errors/ErrorChain.h"
 #include "support/tracing/CSTraceScope.h"
 
+#include <algorithm>
+
 namespace zentyr {
 namespace {
 
@@ -137,6 +139,16 @@ std::unique_ptr<RDFieldDefinition> RDFieldManager::takeField(RDFieldDefinition& 
     std::erase(listOfKind(field.getFieldKind()), &field);
     removeFromLookups(field);
     return std::move(entry.mapped());
+}
+
+void RDFieldManager::moveFieldInKind(RDFieldDefinition& field, std::uint16_t index)
+{
+    std::vector<RDFieldDefinition*>& list = listOfKind(field.getFieldKind());
+    const auto found = std::ranges::find(list, &field);
+    if (found == list.end())
+        return;
+    list.erase(found);
+    list.insert(list.begin() + std::min<std::ptrdiff_t>(index, std::ssize(list)), &field);
 }
 
 void RDFieldManager::removeField(RDFieldDefinition& field)

@@ -145,6 +145,18 @@ TEST_F(AlertCommands, DeletingAndUndoingBringsBackTheSameAlert)
     EXPECT_EQ(back->getDefaultMessage(), L"Look");
 }
 
+TEST_F(AlertCommands, DeletingAnyOfSeveralAlertsUndoesByteForByte)
+{
+    for (int which = 0; which < 3; ++which) {
+        SCOPED_TRACE(which);
+        std::vector<RDReportAlert*> alerts;
+        for (int index = 0; index < 3; ++index)
+            alerts.push_back(&addAlert(L"D" + std::to_wstring(which) + std::to_wstring(index),
+                                       L"{Orders.Amount} > " + std::to_wstring(index), index == 1 ? L"" : L"\"Big\""));
+        performAndCheck(std::make_unique<RDDeleteAlertCommand>(document, *alerts[which]));
+    }
+}
+
 TEST_F(AlertCommands, EveryKindOfModifyUndoesByteForByte)
 {
     // Each of: the alert with and without a message; renamed or not; each formula kept, given a text, or emptied.

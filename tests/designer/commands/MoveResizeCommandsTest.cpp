@@ -2,6 +2,8 @@
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
+#include "designer/commands/ReportOptionCommands.h"
+#include "model/ReportSettings.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
 #include "model/guidelines/RDGuideline.h"
@@ -178,6 +180,27 @@ TEST_F(MoveResizeCommands, APercentageSummaryMovedToAnOuterGroupTakesThatGroupsS
 
 namespace zentyr::test {
 namespace {
+
+TEST_F(MoveResizeCommands, AnObjectWiderThanItsSectionHasSinceBecomeGetsItsOwnRectangleBackOnUndo)
+{
+    // Laid out in columns narrower than where the field stands, which a move or a resize fits into the column.
+    const TwipsRect wide{4000, 0, 5200, 200};
+    RDFieldObject& field = placeAmount(detail, wide);
+    ASSERT_OK(document.doCommand(std::make_unique<RDSetReportKindCommand>(document, ReportKind::multiColumn)));
+    RDReportKindLayout layout = report->settings().kindLayout;
+    layout.detailWidth = 1500;
+    ASSERT_OK(document.doCommand(std::make_unique<RDSetReportSettingsCommand>(document, layout)));
+    ASSERT_LT(detail.getWidth(), wide.right);
+
+    performAndCheck(
+        std::make_unique<RDResizeObjectCommand>(document, field, ResizeRequest{.rect = {4000, 20, 5200, 220}}));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(field.getRect(), wide);
+    performAndCheck(
+        std::make_unique<RDMoveObjectCommand>(document, field, MoveRequest{.section = &detail, .to = {3000, 40}}));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(field.getRect(), wide);
+}
 
 TEST_F(MoveResizeCommands, EveryKindMovedAnywhereComesBackWhole)
 {

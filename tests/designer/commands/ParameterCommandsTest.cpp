@@ -50,25 +50,43 @@ TEST_F(ParameterCommands, NewAndDeleteUndoByteForByteAndKeepTheDefaultValuesInOr
     const std::vector<std::byte> before = saved();
     ASSERT_OK(document.doCommand(std::move(made)));
     EXPECT_EQ(parameter(L"Region")->options(), regions());
+    const std::vector<std::byte> after = saved();
+    const std::uint16_t number = parameter(L"Region")->getNumber();
     ASSERT_OK(history().undo());
     EXPECT_EQ(parameter(L"Region"), nullptr);
     EXPECT_TRUE(saved() == before);
     ASSERT_OK(history().redo());
-    // Made again, a parameter takes the next free number, which the saved form holds: the options are compared.
-    EXPECT_EQ(parameter(L"Region")->options(), regions());
+    // Made again, a parameter has its number back, under which the values entered for it are kept.
+    EXPECT_EQ(parameter(L"Region")->getNumber(), number);
+    EXPECT_TRUE(saved() == after);
 
-    // The dialogs delete only a parameter that the report does not show.
     history().clear();
-    const std::vector<std::byte> shown = saved();
     auto deleted = std::make_unique<RDDeleteParameterCommand>(document, L"Region");
     EXPECT_EQ(deleted->getName(), L"Delete Parameter");
-    ASSERT_OK(document.doCommand(std::move(deleted)));
+    performAndCheck(std::move(deleted));
     EXPECT_EQ(parameter(L"Region"), nullptr);
     ASSERT_OK(history().undo());
     ASSERT_NE(parameter(L"Region"), nullptr);
     EXPECT_EQ(parameter(L"Region")->options().defaultValues, regions().defaultValues);
-    EXPECT_EQ(saved().size(), shown.size());
-    EXPECT_EQ(countHints(ViewHint::databaseParameterRemoved), 2);
+    EXPECT_EQ(countHints(ViewHint::databaseParameterRemoved), 4);
+}
+
+TEST_F(ParameterCommands, DeletingAShownParameterTakesItsFieldsAndUndoBringsThemBackByteForByte)
+{
+    // The first of two, shown twice in the details and once in the report header.
+    const std::uint16_t number = addParameter(L"Region", regions()).getNumber();
+    addParameter(L"Other", {.prompt = L"Other"});
+    report.placeField(detail, *parameter(L"Region"), {2000, 0, 1000, 200});
+    report.placeField(report.section(AreaPairKind::report), *parameter(L"Region"));
+    const std::size_t shown = detail.getObjectCount();
+    performAndCheck(std::make_unique<RDDeleteParameterCommand>(document, L"Region"));
+    ASSERT_OK(history().undo());
+    ASSERT_NE(parameter(L"Region"), nullptr);
+    EXPECT_EQ(parameter(L"Region")->getNumber(), number);
+    EXPECT_EQ(detail.getObjectCount(), shown);
+    ASSERT_OK(history().redo());
+    EXPECT_EQ(parameter(L"Region"), nullptr);
+    EXPECT_EQ(detail.getObjectCount(), shown - 2);
 }
 
 TEST_F(ParameterCommands, NewOverAnExistingNameUpdatesItAndUndoGivesItsOptionsBack)

@@ -256,8 +256,6 @@ TEST_F(SectionCommands, AGrowCommandIsMadeOnlyForAGreaterHeight)
     EXPECT_EQ(detail.getHeight(), wanted);
 }
 
-/// Undo gives back the group at its level with its sections and objects, but its saved records still differ from those
-/// of before in one place (the first group's field is written after the second's): enabled once they are the same.
 /// Two groups; the outer has a text in its header and two footer sections.
 class GroupAreaDeletion : public SectionCommands
 {
@@ -295,10 +293,9 @@ TEST_F(GroupAreaDeletion, UndoPutsTheGroupBackAtItsLevelWithItsSectionsAndObject
     EXPECT_EQ(report->getGroupCount(), 1u);
 }
 
-/// The formula that orders the group's groups now keeps its place among the report's formulas; the saved records after
-/// undo still differ in two pairs of bytes whose values trade places, in records of the group's own sections: enabled
-/// once they are the same.
-TEST_F(GroupAreaDeletion, DISABLED_UndoesToTheSavedRecordsOfBefore)
+/// The group's field, the formula that orders its groups and the field of its group names keep their places among the
+/// report's fields, which the saved references to them count.
+TEST_F(GroupAreaDeletion, UndoesToTheSavedRecordsOfBefore)
 {
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
 }

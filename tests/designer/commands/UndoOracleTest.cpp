@@ -9,6 +9,8 @@
 #include "designer/commands/GroupCommands.h"
 #include "designer/commands/GuidelineCommands.h"
 #include "designer/commands/FormulaCommands.h"
+#include "designer/commands/SQLExpressionCommands.h"
+#include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/alerts/RDReportAlert.h"
 #include "designer/commands/HighlightingCommands.h"
@@ -21,6 +23,8 @@
 #include "designer/commands/RDChangeSummaryCommand.h"
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDClearObjectsCommand.h"
+#include "designer/commands/RDEditTextCommand.h"
+#include "model/objects/text/RDParagraphList.h"
 #include "designer/commands/RDFormatDrawingObjectCommand.h"
 #include "designer/commands/RDInsertFieldCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
@@ -207,10 +211,6 @@ struct CommandKind
 {
     const char* name;
     std::function<std::unique_ptr<CSCommand>(OracleReport&)> make;
-    /// Off for a kind whose undo is known not to give the saved form back yet: the suite's fixed round makes its
-    /// commands (so that the round's draws stay the same) but does not do them; a round of a seed that is asked for
-    /// does them, to find where the undo goes wrong.
-    bool inSuiteRound = true;
 };
 
 const CommandKind commandKinds[] = {
@@ -561,10 +561,10 @@ const CommandKind commandKinds[] = {
                  document, alert, rename ? L"Alert" + std::to_wstring(++counter) : alert.getName(), L"Changed", enabled,
                  newCondition, newMessage);
          }
-         lastTarget = "delete";
+         lastTarget = std::string("delete") + (alert.getMessageFormula() ? " (had a message)" : "") +
+                      (&document == &oracle.sub ? " in the subreport" : "");
          return std::make_unique<RDDeleteAlertCommand>(document, alert);
-     },
-     false},
+     }},
     {"parameter",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
@@ -614,6 +614,57 @@ const CommandKind commandKinds[] = {
          layout.formatsGroupsInColumns = oracle.pick(2) == 0;
          return std::make_unique<RDSetReportSettingsCommand>(document, layout);
      }},
+    {"delete parameter",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+         const int count = static_cast<int>(fields.getNumberOfPromptingVarFields());
+         // One stays, for the parameter kind above.
+         if (count < 2)
+             return nullptr;
+         const std::wstring name =
+             fields.getNthPromptingVarField(static_cast<std::size_t>(oracle.pick(count)))->getStoredName();
+         lastTarget = std::string(name.begin(), name.end());
+         return std::make_unique<RDDeleteParameterCommand>(document, name);
+     }},
+    {"edit text",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDReportObject* object = oracle.anyObject(document, true);
+         if (!object || !object->isText() || !object->getSection())
+             return nullptr;
+         lastTarget = describe(*object);
+         const std::wstring lines[] = {L"Edited", L"Two\r\nlines", L"Three\r\nlines\r\nhere"};
+         const auto model = RDTextObject::createTextObject(*object->getSection(), lines[oracle.pick(3)]);
+         return std::make_unique<RDEditTextCommand>(document, *object, RefPtr<RDParagraphList>(model->getContent()));
+     }},
+    {"sql expression",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+         static int counter = 0;
+         const std::wstring text = L"Orders.Amount * " + std::to_wstring(oracle.pick(9));
+         const std::size_t count = fields.fieldsOfKind(FieldKind::sqlExpression).size();
+         if (count == 0 || oracle.pick(4) == 0) {
+             lastTarget = "new";
+             return std::make_unique<RDNewSQLExpressionCommand>(document, L"S" + std::to_wstring(++counter), text);
+         }
+         auto* expression = fields.fieldAt<RDSQLExpressionFieldDefinition>(
+             static_cast<std::size_t>(oracle.pick(static_cast<int>(count))));
+         const std::wstring name = expression->getStoredName();
+         lastTarget = std::string(name.begin(), name.end());
+         switch (oracle.pick(3)) {
+         case 0:
+             lastTarget += " edit";
+             return std::make_unique<RDEditSQLExpressionCommand>(document, *expression, text);
+         case 1:
+             lastTarget += " rename";
+             return std::make_unique<RDRenameSQLExpressionCommand>(document, name, L"S" + std::to_wstring(++counter));
+         default:
+             lastTarget += " delete";
+             return std::make_unique<RDDeleteSQLExpressionCommand>(document, name, expression->getExpressionText());
+         }
+     }},
 };
 
 /// "at byte 120 of 3000 (2998 before)"
@@ -634,7 +685,7 @@ struct Step
 };
 
 /// Runs one round and gives what went wrong, empty when nothing did.
-std::string runRound(unsigned long seed, unsigned long steps, bool suiteRound, std::size_t& commandsDone)
+std::string runRound(unsigned long seed, unsigned long steps, std::size_t& commandsDone)
 {
     std::mt19937 random(seed);
     OracleReport oracle(random);
@@ -647,7 +698,7 @@ std::string runRound(unsigned long seed, unsigned long steps, bool suiteRound, s
         const CommandKind& kind = commandKinds[oracle.pick(static_cast<int>(std::size(commandKinds)))];
         lastTarget.clear();
         std::unique_ptr<CSCommand> command = kind.make(oracle);
-        if (!command || (suiteRound && !kind.inSuiteRound))
+        if (!command)
             continue;
         const bool undoable = command->canUndo();
         std::vector<std::byte> before = oracle.saved();
@@ -711,7 +762,7 @@ TEST(UndoOracle, EveryUndoRestoresTheSavedFormAndRedoingAllGivesTheEnd)
     std::size_t failedRounds = 0;
     for (unsigned long round = 0; round < rounds; ++round) {
         const unsigned long roundSeed = seed + round;
-        const std::string problems = runRound(roundSeed, steps, seed == ciSeed, commandsDone);
+        const std::string problems = runRound(roundSeed, steps, commandsDone);
         if (problems.empty())
             continue;
         ++failedRounds;

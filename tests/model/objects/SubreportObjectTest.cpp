@@ -118,6 +118,23 @@ TEST_F(SubreportObjectTest, LinksThatNoLongerFitGoWithTheirConditionsAndMadePara
     EXPECT_EQ(subFields().findPromptingVarField(L"Pm-Orders.Amount??01"), nullptr);
 }
 
+TEST_F(SubreportObjectTest, SettingTheLinkOfALinkedParameterReplacesBothItsFieldsAndNoFieldTakesItAway)
+{
+    RDSubreportObject& object = placeSubreport();
+    RDPromptingVarFieldDefinition& parameter = addParameter(L"Pm-Orders.Amount", ValueType::number);
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    ASSERT_OK(report->setSubreportLink(object, {&parameter, &report.column(L"Orders.Customer"), nullptr}));
+
+    RDDatabaseFieldDefinition& select = subColumn(L"Orders.Amount");
+    ASSERT_OK(report->setSubreportLink(object, {&parameter, &amount, &select}));
+    ASSERT_EQ(object.getLinkCount(), 1u);
+    EXPECT_EQ(object.getLinks()->getItem(0)->getMainField(), &amount);
+    EXPECT_EQ(object.getLinks()->getItem(0)->getSelectField(), &select);
+
+    ASSERT_OK(report->setSubreportLink(object, {&parameter, nullptr, nullptr}));
+    EXPECT_EQ(object.getLinkCount(), 0u);
+}
+
 TEST_F(SubreportObjectTest, ALinkWhoseMainFieldIsDeletedIsNotWritten)
 {
     RDSubreportObject& object = placeSubreport();

@@ -241,9 +241,10 @@ Status RDSubreportObject::setLink(const SubreportLinkRequest& request)
     if (!m_links)
         m_links = std::make_unique<RDSubreportPromptingVarLinkObject>();
     if (RDPromptingVarLinkItem* item = m_links->findByParameter(*request.parameter)) {
-        if (request.mainReportField)
+        if (request.mainReportField) {
+            item->setMainField(request.mainReportField);
             item->setSelectField(request.subreportField);
-        else
+        } else
             m_links->removeLink(*item);
         return Status::ok;
     }

@@ -70,8 +70,14 @@ public:
         HWND target = GetFocus();
         if (!target || (target != dialog && !IsChild(dialog, target)))
             target = dialog;
-        PostMessageW(target, WM_KEYDOWN, virtualKey, 1);
-        PostMessageW(target, WM_KEYUP, virtualKey, 0xC0000001);
+        keyIn(target, virtualKey);
+    }
+    /// A key pressed in a given control, whichever window the desktop has in front: the focus is null while another
+    /// program is.
+    static void keyIn(HWND control, WPARAM virtualKey)
+    {
+        PostMessageW(control, WM_KEYDOWN, virtualKey, 1);
+        PostMessageW(control, WM_KEYUP, virtualKey, 0xC0000001);
     }
 
 private:

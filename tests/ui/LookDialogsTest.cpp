@@ -19,6 +19,13 @@
 #include "ui/dialogs/printing/CSPrintSetupDialog.h"
 #include "ui/export-dialogs/VExportDialog.h"
 #include "ui/export-dialogs/VExportingRecordsDialog.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "parameters/DSPromptingVarValue.h"
+#include "ui/dialogs/printing/VPrintingRecordsDialog.h"
+#include "ui/parameter-dialogs/ParameterDialogIds.h"
+#include "ui/parameter-dialogs/VEnterParameterValuesDialog.h"
+#include "export/sinks/DSPrintSink.h"
 #include "ui/resources/UiResourceIds.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +228,85 @@ TEST_F(LookDialogs, SharedControls)
         dialog.tree.selectItem(dialog.tree.findItem(L"Orders", false, false), true);
     });
     dialog.doModal();
+}
+
+/// A range of amounts, a list of regions picked from defaults, and a date, each shown in turn.
+struct ParameterSamples
+{
+    ParameterSamples()
+    {
+        add(L"Amount", {.valueType = ValueType::number,
+                        .prompt = L"Orders with amounts in this range",
+                        .kind = DiscreteOrRangeKind::range});
+        RDPromptingVarFieldDefinition& region = add(
+            L"Region",
+            {.valueType = ValueType::string, .prompt = L"Choose the regions to show", .allowsMultipleValues = true});
+        for (const auto& [code, name] : {std::pair{L"CA", L"California"}, {L"OR", L"Oregon"}, {L"WA", L"Washington"}})
+            region.addDefaultValue(code, name);
+        add(L"Since", {.valueType = ValueType::dateTime, .prompt = L"Orders placed since"});
+        const double low = 2000, high = 50000;
+        static_cast<void>(sets[0]->addRange(&low, &high, RangeFlag::includesBothBounds));
+        sets[1]->addDiscreteValue(L"CA");
+        sets[1]->addDiscreteValue(L"WA");
+        for (auto& set : sets)
+            pointers.push_back(set.get());
+    }
+    RDPromptingVarFieldDefinition& add(std::wstring_view name, const ParameterOptions& options)
+    {
+        RDPromptingVarFieldDefinition* parameter = nullptr;
+        static_cast<void>(report.fields().addPromptingVarField(name, options, parameter));
+        sets.push_back(std::make_unique<DSPromptingVarValue>(parameter));
+        return *parameter;
+    }
+
+    test::TestReport report;
+    std::vector<std::unique_ptr<DSPromptingVarValue>> sets;
+    std::vector<DSPromptingVarValue*> pointers;
+};
+
+TEST_F(LookDialogs, EnterParameterValues)
+{
+    ParameterSamples samples;
+    ParameterValuesPrompt prompt(samples.report.document.get(), samples.pointers);
+    for (int line = 0; line < 3; ++line) {
+        const std::wstring name = L"enter-parameter-values-" + std::to_wstring(line + 1);
+        driver.then([line](HWND window) {
+            if (line == 0)
+                return;
+            SendDlgItemMessageW(window, parameter_ids::parameterList, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
+            SendMessageW(window, WM_COMMAND, MAKEWPARAM(parameter_ids::parameterList, LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(GetDlgItem(window, parameter_ids::parameterList)));
+        });
+        if (line == 0) {
+            driver.then([](HWND window) { SetWindowPos(window, HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE); });
+        }
+        for (int tick = 0; tick < 10; ++tick)
+            driver.then([](HWND) {});
+        driver.then([name](HWND window) { capture(window, name); });
+    }
+    driver.then([](HWND window) { DialogDriver::click(window, IDCANCEL); });
+    driver.startOnNextDialog();
+    VEnterParameterValuesDialog dialog(nullptr, prompt);
+    dialog.doModal();
+}
+
+TEST_F(LookDialogs, PrintingRecords)
+{
+    test::TestReport report;
+    DSPrintSink sink(nullptr, nullptr, *report.document);
+    VPrintingRecordsDialog progress(nullptr, sink);
+    ASSERT_TRUE(progress.create());
+    SetWindowPos(progress.handle(), HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    progress.setPageText(L"Printing Page 12");
+    progress.setCopyText(L"Copy:  2");
+    for (int tick = 0; tick < 10; ++tick) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        Sleep(30);
+    }
+    capture(progress.handle(), L"printing-records");
+    progress.destroy();
 }
 
 } // namespace

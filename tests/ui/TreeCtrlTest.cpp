@@ -200,7 +200,7 @@ TEST_F(TreeRun, TellsOfExpandingSelectingAndForbidsWhatTheParentRefuses)
         dialog.tree.selectItem(item(L"Tables"), true);
         SetFocus(dialog.tree.handle());
     });
-    driver.then([](HWND window) { DialogDriver::key(window, VK_LEFT); });
+    driver.then([&](HWND) { DialogDriver::keyIn(dialog.tree.handle(), VK_LEFT); });
     run();
     EXPECT_TRUE(tablesOpen);
     EXPECT_FALSE(queriesOpen);

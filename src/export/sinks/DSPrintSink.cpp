@@ -3,6 +3,7 @@
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
 #include "export/ExportMessages.h"
+#include "export/sinks/PrintProgressOpener.h"
 #include "export/sinks/PrintProgressSink.h"
 #include "export/sinks/PrinterDevice.h"
 #include "framework/Handles.h"
@@ -129,7 +130,7 @@ Status DSPrintSink::print(const PrintOptions& options, HWND parent, PrintDevice&
     RefPtr<PrintProgressSink> progress;
     if (m_showProgress) {
         try {
-            window = userInterface().openProgress(loadString(ExportString::printingRecords), parent);
+            window = openPrintProgress(parent, loadString(ExportString::printingRecords), *this);
             progress = makeRef<PrintProgressSink>(window.get());
         } catch (const std::bad_alloc&) {
             return reportError(Status::memoryFull);

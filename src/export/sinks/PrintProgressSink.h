@@ -3,6 +3,7 @@
 // for the time of the print; the window stays the print sink's.
 #pragma once
 
+#include "export/sinks/PrintProgressOpener.h"
 #include "records/source/DSStatusSink.h"
 #include "records/source/SourceMessages.h"
 #include "support/strings/StringTable.h"
@@ -17,7 +18,9 @@ namespace zentyr {
 class PrintProgressSink final : public DSStatusSink
 {
 public:
-    explicit PrintProgressSink(ProgressWindow* window) : m_window(window) {}
+    explicit PrintProgressSink(ProgressWindow* window)
+        : m_window(window), m_copyLine(dynamic_cast<PrintProgressWindow*>(window))
+    {}
 
     bool showGeneratingPage(std::uint32_t page) override
     {
@@ -28,7 +31,14 @@ public:
         return show(formatMessageText(DataSourceText::formattingPage, page));
     }
     void showPrintingPage(std::uint32_t page) { show(formatMessageText(DataSourceText::printingPage, page)); }
-    void showCopy(std::uint32_t copy) { show(formatMessageText(DataSourceText::copy, copy)); }
+    /// On the window's copy line where it has one.
+    void showCopy(std::uint32_t copy)
+    {
+        if (m_copyLine)
+            m_copyLine->setCopyText(formatMessageText(DataSourceText::copy, copy));
+        else
+            show(formatMessageText(DataSourceText::copy, copy));
+    }
     bool isCancelled() const { return m_window && m_window->isCancelled(); }
 
 private:
@@ -41,6 +51,7 @@ private:
     }
 
     ProgressWindow* m_window;
+    PrintProgressWindow* m_copyLine;
 };
 
 } // namespace zentyr

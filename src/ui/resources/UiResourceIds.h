@@ -7,4 +7,6 @@
 #define printOrientationLandscapeIcon 4353
 #define exportTemplate 16402
 #define exportingRecordsTemplate 16496
+#define printingRecordsTemplate 16497
+#define enterParameterValuesTemplate 22744
 #define exportListPicture 16962

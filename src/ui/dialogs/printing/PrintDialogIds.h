@@ -4,6 +4,10 @@
 
 namespace zentyr::ui::print_ids {
 
+// The Printing Records progress dialog.
+inline constexpr int printingPageLine = 17057;
+inline constexpr int printingCopyLine = 17154;
+
 inline constexpr int collate = 4096; ///< our collate box; the system's (1041) stays hidden
 inline constexpr int noPrinterBox = 4145;
 inline constexpr int resetButton = 4146;

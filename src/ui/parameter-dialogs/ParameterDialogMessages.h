@@ -1,0 +1,30 @@
+// The strings of the parameter dialogs.
+#pragma once
+
+#include "support/Status.h"
+
+namespace zentyr::ui::ParameterDialogText {
+
+DEFINE_STRING(insertParameterFieldCaption, 17046, "Insert Parameter Field");
+DEFINE_STRING(enterValuesCaption, 17157, "Enter Parameter Values");
+DEFINE_STRING(minimumAboveMaximum, 17240, "The minimum cannot be larger than the maximum.");
+DEFINE_STRING(enterBoolean, 17162, "Please enter a boolean value, \"%1s\" or \"%2s\".");
+DEFINE_STRING(enterCurrency, 17163, "Please enter a currency value.");
+DEFINE_STRING(enterNumber, 17164, "Please enter a number.");
+DEFINE_STRING(exclusiveGroupPrompt, 17284, "Select a group parameter field which has a True value.");
+DEFINE_STRING(groupPrompt, 17285, "Select and add group parameter fields which have True values.");
+DEFINE_STRING(groupInSubreportLine, 18068, "Group #%1d (%2s)");
+DEFINE_STRING(groupLine, 18069, "Group #%1d");
+DEFINE_STRING(parameterInSubreportLine, 18070, "%1s (%2s)");
+DEFINE_STRING(discreteValueLabel, 18071, "Discrete Va&lue");
+DEFINE_STRING(booleanLabel, 18072, "Boo&lean Parameter");
+DEFINE_STRING(booleanHeader, 18074, "Boolean parameters with True value");
+DEFINE_STRING(valueHeader, 18084, "Value");
+DEFINE_STRING(rangeHeader, 18085, "Start\t\t\t\tEnd");
+DEFINE_STRING(valueOrRangeHeader, 18086, "Value/Start\t\t\tEnd");
+DEFINE_STRING(noParameters, 26201, "<No parameters have any values>");
+
+/// "You must enter a value for this field.", defined with the parameters' statuses.
+inline constexpr unsigned valueRequired = 18050;
+
+} // namespace zentyr::ui::ParameterDialogText

@@ -1,0 +1,343 @@
+// The edit mask: its positions and the texts laid into it, typing, clearing and pasting in a masked edit and in a
+// masked combo box, and the check of a finished text with the parameter dialogs' messages.
+#include "support/dates/Dates.h"
+#include "ui/controls/masked/CSMaskedComboBox.h"
+#include "ui/controls/masked/CSMaskedEdit.h"
+#include "ui/controls/masked/MaskMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zentyr::ui {
+namespace {
+
+TEST(EditMaskPattern, LaysRawTextInAndTakesItOut)
+{
+    struct Case
+    {
+        const wchar_t* mask;
+        const wchar_t* raw;
+        const wchar_t* laid;     // with prompt fill
+        const wchar_t* stripped; // of the laid-out text
+    };
+    const Case cases[] = {
+        {L"##/##/####", L"12", L"12/__/____", L"12"},
+        {L"##-###", L"12345", L"12-345", L"12345"},
+        {L"(000) 000", L"5551", L"(555) 1__", L"5551"},
+        {L"\\0\\L-0", L"7", L"0L-7", L"7"},
+        {L">L<??", L"abc", L"abc", L"abc"},
+        {L"##", L"12345", L"12", L"12"},
+        {L"", L"free", L"", L""},
+    };
+    for (const Case& each : cases) {
+        const EditMaskPattern mask(each.mask);
+        EXPECT_EQ(mask.formatWithMask(each.raw, L'_'), each.laid) << each.mask;
+        EXPECT_EQ(mask.stripMask(each.laid, L'_'), each.stripped) << each.mask;
+    }
+    const EditMaskPattern date(L"##/##");
+    EXPECT_EQ(date.displayLength(), 5u);
+    EXPECT_EQ(date.formatWithMask(date.stripMask(date.formatWithMask(L"", L'_'), L'_'), L' '), L"  /  ");
+    EXPECT_EQ(date.nextEditable(2), 3u);
+    EXPECT_EQ(date.previousEditable(3), 1u);
+    EXPECT_EQ(EditMaskPattern(L">L<??").displayLength(), 3u) << "case switches take no position";
+}
+
+/// A masked control in a window of its own, driven by messages as the keyboard and the clipboard would.
+template <class Control>
+struct MaskedWindow
+{
+    explicit MaskedWindow(const wchar_t* className, DWORD style)
+    {
+        frame = CreateWindowExW(0, L"#32770", L"masked", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+        child = CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 10, 10, 200, 120, frame,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(childId)), nullptr, nullptr);
+        EXPECT_EQ(control.subclass(child), Status::ok);
+        SetForegroundWindow(frame);
+        SetFocus(control.editWindow());
+    }
+    ~MaskedWindow() { DestroyWindow(frame); }
+
+    HWND edit() { return control.editWindow(); }
+    std::wstring text()
+    {
+        wchar_t buffer[256]{};
+        GetWindowTextW(edit(), buffer, 256);
+        return buffer;
+    }
+    std::pair<int, int> selection()
+    {
+        DWORD start = 0, end = 0;
+        SendMessageW(edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return {static_cast<int>(start), static_cast<int>(end)};
+    }
+    void select(int start, int end) { SendMessageW(edit(), EM_SETSEL, static_cast<WPARAM>(start), end); }
+    void type(std::wstring_view characters)
+    {
+        for (wchar_t c : characters)
+            SendMessageW(edit(), WM_CHAR, c, 1);
+    }
+    void key(UINT virtualKey) { SendMessageW(edit(), WM_KEYDOWN, virtualKey, 1); }
+    void paste(const wchar_t* clipboard)
+    {
+        ASSERT_TRUE(OpenClipboard(frame));
+        EmptyClipboard();
+        const std::size_t bytes = (wcslen(clipboard) + 1) * sizeof(wchar_t);
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        memcpy(GlobalLock(memory), clipboard, bytes);
+        GlobalUnlock(memory);
+        SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+        // Shift+Insert, as the engine reads it.
+        BYTE keys[256]{};
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = 0x80;
+        SetKeyboardState(keys);
+        key(VK_INSERT);
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+    }
+
+    static constexpr int childId = 100;
+    HWND frame = nullptr;
+    HWND child = nullptr;
+    Control control;
+};
+
+struct MaskedEdit : MaskedWindow<CSMaskedEdit>
+{
+    explicit MaskedEdit(const wchar_t* mask) : MaskedWindow(L"Edit", ES_AUTOHSCROLL) { control.setMask(mask); }
+};
+
+TEST(MaskedEdit, ASeparatorJumpsToItsFieldAndEachPositionTakesOnlyItsCharacters)
+{
+    MaskedEdit window(L"##/##/####");
+    EXPECT_EQ(window.text(), L"__/__/____");
+    EXPECT_EQ(window.control.getText(), L"  /  /    ");
+    window.select(0, 1);
+    window.type(L"/");
+    EXPECT_EQ(window.text(), L"__/__/____") << "the slash enters nothing";
+    EXPECT_EQ(window.selection(), std::make_pair(3, 4)) << "the caret goes past the first slash";
+    window.type(L"x");
+    EXPECT_EQ(window.text(), L"__/__/____") << "a letter is refused";
+    window.type(L"-+7");
+    EXPECT_EQ(window.text(), L"__/-+/7___");
+    EXPECT_EQ(window.control.getText(), L"  /-+/7   ");
+    EXPECT_EQ(window.selection(), std::make_pair(7, 8));
+}
+
+TEST(MaskedEdit, CaseSwitchesConvertTypedLettersAndAFullTextIsOverwrittenUpToItsEnd)
+{
+    MaskedEdit window(L">L<??");
+    window.select(0, 1);
+    window.type(L"aBC");
+    EXPECT_EQ(window.text(), L"Abc");
+    EXPECT_EQ(window.selection(), std::make_pair(3, 3)) << "after the last position the caret is at the end";
+    window.type(L"d");
+    EXPECT_EQ(window.text(), L"Abc") << "nothing is typed past the display";
+    window.select(1, 2);
+    window.type(L"Q");
+    EXPECT_EQ(window.text(), L"Aqc") << "the caret cell is overwritten";
+}
+
+TEST(MaskedEdit, ClearingResetsPositionsInPlaceAndTheFollowingCharactersStay)
+{
+    MaskedEdit window(L"##-##-##");
+    window.select(0, 1);
+    window.type(L"123456");
+    ASSERT_EQ(window.text(), L"12-34-56");
+    window.select(3, 4);
+    window.key(VK_DELETE);
+    EXPECT_EQ(window.text(), L"12-_4-56");
+    EXPECT_EQ(window.selection(), std::make_pair(3, 4)) << "the caret stays on the cleared cell";
+    window.select(1, 7);
+    window.key(VK_DELETE);
+    EXPECT_EQ(window.text(), L"1_-__-_6") << "literals come back, placeholders show the prompt";
+    EXPECT_EQ(window.selection(), std::make_pair(1, 2));
+    window.select(7, 8);
+    window.key(VK_BACK);
+    EXPECT_EQ(window.text(), L"1_-__-_6") << "Backspace clears the cell before the caret";
+    EXPECT_EQ(window.selection(), std::make_pair(6, 7));
+}
+
+TEST(MaskedEdit, PastingLaysTheClipboardOverTheCells)
+{
+    struct Case
+    {
+        const wchar_t* clipboard;
+        const wchar_t* text;
+        int caret;
+    };
+    for (const Case& each : {Case{L"12345", L"12-345", 6}, Case{L"12-345", L"12-345", 6}, Case{L"abc", L"__-___", 4}}) {
+        MaskedEdit window(L"##-###");
+        window.select(0, 1);
+        window.paste(each.clipboard);
+        EXPECT_EQ(window.text(), each.text) << each.clipboard;
+        EXPECT_EQ(window.selection().first, each.caret) << each.clipboard;
+    }
+}
+
+TEST(MaskedEdit, SettingTextLaysItOutAndMasksComeAndGo)
+{
+    MaskedEdit window(L"##/##");
+    window.control.setText(L"1 /2");
+    EXPECT_EQ(window.text(), L"1_/2_");
+    window.control.setText(L"");
+    EXPECT_EQ(window.text(), L"__/__");
+
+    window.control.setMask(L"");
+    window.type(L"anything");
+    EXPECT_EQ(window.control.getText(), window.text()) << "without a mask the text is the control's";
+
+    window.control.setMask(L"password");
+    EXPECT_TRUE(window.control.passwordMode());
+    EXPECT_EQ(SendMessageW(window.edit(), EM_GETPASSWORDCHAR, 0, 0), L'*');
+    EXPECT_EQ(window.text(), L"");
+}
+
+TEST(MaskedComboBox, TypingInItsEditFollowsTheMaskAndAReformatCanBeVetoed)
+{
+    MaskedWindow<CSMaskedComboBox> window(L"ComboBox", CBS_DROPDOWN);
+    ASSERT_NE(window.edit(), nullptr);
+    SendMessageW(window.child, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"12-34"));
+    window.control.setMask(L"##-##");
+    window.select(0, 1);
+    window.type(L"5x6");
+    EXPECT_EQ(window.text(), L"56-__");
+
+    static bool allow = false;
+    window.control.setReformatVeto([](void*, void*) -> LRESULT { return allow; }, nullptr, nullptr);
+    SetWindowTextW(window.edit(), L"7");
+    EXPECT_EQ(SendMessageW(window.child, reformatMessage, 0, 0), -1);
+    EXPECT_EQ(window.text(), L"7");
+    allow = true;
+    EXPECT_EQ(SendMessageW(window.child, reformatMessage, 0, 0), 0);
+    EXPECT_EQ(window.text(), L"7_-__");
+
+    window.control.setReadOnly(true);
+    window.select(0, 1);
+    window.type(L"9");
+    EXPECT_EQ(window.text(), L"7_-__") << "a read-only combo box takes no typing";
+}
+
+/// A validator as the parameter dialogs make one: no window, the parameter dialogs' messages.
+struct Validator : testing::Test
+{
+    void SetUp() override { CSEditMask::setMessageTable(MaskText::parameterMaskMessages); }
+    void TearDown() override
+    {
+        MaskMessageTable none{};
+        CSEditMask::clearMessageTable(none);
+        CSEditMask::setMessageTable(none);
+    }
+
+    struct Answer
+    {
+        bool valid;
+        std::size_t position;
+        std::wstring message;
+    };
+    Answer check(std::wstring_view text)
+    {
+        Answer answer{};
+        answer.valid = engine.validate(text, answer.position, answer.message);
+        return answer;
+    }
+
+    CSEditMask engine;
+};
+
+TEST_F(Validator, NumbersMustParseAndKeepWithinTheLimits)
+{
+    engine.setValueKind(ValueType::int32);
+    EXPECT_EQ(check(L"").message, L"You must enter a value for this field.");
+    const Answer bad = check(L"12x4");
+    EXPECT_FALSE(bad.valid);
+    EXPECT_EQ(bad.message, L"This character should be a digit.");
+    EXPECT_EQ(bad.position, 2u);
+    EXPECT_TRUE(check(L"1,000").valid) << "no limits";
+    engine.limitsOn = true;
+    engine.minimum = 1;
+    engine.maximum = 10;
+    EXPECT_TRUE(check(L"10").valid);
+    EXPECT_EQ(check(L"10.5").message, L"The value must be between 1.00 and 10.00.");
+    EXPECT_FALSE(check(L"0").valid);
+}
+
+TEST_F(Validator, TextsFollowTheMaskAndTheLengthLimits)
+{
+    engine.setValueKind(ValueType::string);
+    EXPECT_TRUE(check(L"").valid);
+    engine.limitsOn = true;
+    engine.minimum = 0;
+    engine.maximum = 0;
+    EXPECT_TRUE(check(L"as long as it likes").valid) << "minimum and maximum 0 are no limit";
+    engine.minimum = 2;
+    engine.maximum = 4;
+    EXPECT_EQ(check(L"a").message, L"The minimum length for this field is 2.");
+    EXPECT_EQ(check(L"abcde").message, L"The maximum length for this field is 4.");
+
+    engine.minimum = 0;
+    engine.maximum = 0;
+    engine.setMask(L">L<?\?-00");
+    struct Case
+    {
+        const wchar_t* text;
+        bool strict;
+        const wchar_t* message;
+        std::size_t position;
+    };
+    const Case cases[] = {
+        {L"Abc-12", true, L"", 0},
+        {L"abc-12", true, L"This character should be a letter.", 0},
+        {L"AbC-12", true, L"This character should be a letter.", 2},
+        {L"Abc-1", true, L"This character should be a digit.", 5},
+        {L"Abc-1", false, L"", 0},
+        {L"Abc+12", true, L"This character should match the mask.", 3},
+        {L"Abc-123", true, L"The maximum length for this field is 6.", 6},
+    };
+    for (const Case& each : cases) {
+        engine.limitsOn = each.strict;
+        const Answer answer = check(each.text);
+        EXPECT_EQ(answer.valid, *each.message == 0) << each.text;
+        EXPECT_EQ(answer.message, each.message) << each.text;
+        EXPECT_EQ(answer.position, each.position) << each.text;
+    }
+}
+
+TEST_F(Validator, DatesMustBeDatesWithinTheirBounds)
+{
+    engine.setValueKind(ValueType::date);
+    EXPECT_EQ(check(L"not a date").message, L"Please enter a date value.\nFor example: \"M/D/YYYY\".");
+    EXPECT_TRUE(check(L"2026/12/30").valid);
+    engine.limitsOn = true;
+    engine.minimumDate = dateToDayNumber(2026, 1, 1);
+    engine.maximumDate = dateToDayNumber(2026, 12, 31);
+    EXPECT_TRUE(check(L"2026/12/31").valid);
+    EXPECT_EQ(check(L"2027/1/1").message, L"The date must be between 1/1/2026 and 12/31/2026.");
+
+    engine.setValueKind(ValueType::time);
+    engine.minimumTime = timeToSecondOfDay(9, 0, 0);
+    engine.maximumTime = timeToSecondOfDay(17, 0, 0);
+    EXPECT_FALSE(check(L"25:99").valid);
+    EXPECT_TRUE(check(L"12:00:00").valid);
+    EXPECT_FALSE(check(L"18:00:00").valid);
+
+    engine.setValueKind(ValueType::boolean);
+    EXPECT_TRUE(check(L"anything").valid) << "no value check for other kinds";
+}
+
+TEST_F(Validator, LettersOfEitherCaseStandWhereNoCaseIsSwitchedOn)
+{
+    engine.setValueKind(ValueType::string);
+    engine.limitsOn = true;
+    engine.setMask(L"LL>L");
+    EXPECT_TRUE(check(L"aBC").valid);
+    const Answer lower = check(L"aBc");
+    EXPECT_EQ(lower.message, L"This character should be a letter.");
+    EXPECT_EQ(lower.position, 2u);
+}
+
+} // namespace
+} // namespace zentyr::ui

@@ -137,6 +137,9 @@ TEST_F(ListsRun, AnItemTooWideShowsItsTipOverItselfUntilAKey)
     };
     std::vector<Look> looks;
     RECT wideItem{};
+    // The real pointer, wherever an earlier test left it, would send the list moves of its own: park it in the
+    // screen's far corner, away from the dialog.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     auto look = [&](HWND) {
         RECT tip{};
         HWND window = dialog.list.tipWindow();

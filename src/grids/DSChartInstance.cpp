@@ -4,6 +4,7 @@
 #include "grids/ReportKeyPlaces.h"
 #include "model/chart/RDChartStyle.h"
 #include "support/errors/ErrorChain.h"
+#include "support/streams/CSArchive.h"
 
 namespace zentyr {
 
@@ -90,6 +91,40 @@ Status DSChartInstance::readRecords(CSRecordStream& stream, const ReportKeyPlace
         RETURN_IF_ERROR(RDChartStyle::readStyleRecord(stream, places.getReportDefinition(), style));
     RETURN_IF_ERROR(readObjectInstanceKey(stream, places, key()));
     RETURN_IF_ERROR(stream.readRecord(InstanceRecord::chartEnd));
+    m_chartStyle = std::move(style);
+    setViewWindow(window, hasWindow != 0);
+    setStored(true);
+    return Status::ok;
+}
+
+Status DSChartInstance::writeArchive(CSArchive& archive) const
+{
+    RETURN_IF_ERROR(writeObjectInstanceKey(archive, getKey()));
+    RETURN_IF_ERROR(archive.writeShort(m_hasViewWindow ? 1 : 0));
+    if (m_hasViewWindow)
+        for (const std::int16_t word :
+             {m_viewWindow.firstRow, m_viewWindow.firstColumn, m_viewWindow.lastRow, m_viewWindow.lastColumn})
+            RETURN_IF_ERROR(archive.writeShort(word));
+    RETURN_IF_ERROR(archive.writeShort(m_chartStyle ? 1 : 0));
+    return m_chartStyle ? m_chartStyle->store(archive) : Status::ok;
+}
+
+Status DSChartInstance::readArchive(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places)
+{
+    RETURN_IF_ERROR(readObjectInstanceKey(archive, object, places, key()));
+    std::int16_t hasWindow = 0;
+    ChartViewWindow window;
+    RETURN_IF_ERROR(archive.readShort(hasWindow));
+    if (hasWindow != 0)
+        for (std::int16_t* word : {&window.firstRow, &window.firstColumn, &window.lastRow, &window.lastColumn})
+            RETURN_IF_ERROR(archive.readShort(*word));
+    std::int16_t hasStyle = 0;
+    RETURN_IF_ERROR(archive.readShort(hasStyle));
+    std::unique_ptr<RDChartStyle> style;
+    if (hasStyle != 0) {
+        style = std::make_unique<RDChartStyle>(places.getReportDefinition());
+        RETURN_IF_ERROR(style->load(archive));
+    }
     m_chartStyle = std::move(style);
     setViewWindow(window, hasWindow != 0);
     setStored(true);

@@ -51,6 +51,10 @@ public:
 
     Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const override;
     Status readRecords(CSRecordStream& stream, const ReportKeyPlaces& places) override;
+    /// The key's archive form; whether it has a view window (16) and the window (16 each); 1 when it has its own
+    /// style (16), and the style's archive form.
+    Status writeArchive(CSArchive& archive) const override;
+    Status readArchive(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places) override;
 
 private:
     RefPtr<DSGridValueBase> m_valueGrid;

@@ -4,6 +4,7 @@
 #include "grids/ReportKeyPlaces.h"
 #include "model/map/RDMapStyle.h"
 #include "support/errors/ErrorChain.h"
+#include "support/streams/CSArchive.h"
 
 namespace zentyr {
 
@@ -40,6 +41,24 @@ Status readTexts(CSRecordStream& stream, std::vector<std::wstring>& texts)
     // The count comes from the file: each text is read before the next is made.
     for (std::uint16_t i = 0; i < count; ++i)
         RETURN_IF_ERROR(stream.readString(texts.emplace_back()));
+    return Status::ok;
+}
+
+Status writeTexts(CSArchive& archive, const std::vector<std::wstring>& texts)
+{
+    RETURN_IF_ERROR(archive.writeWord(static_cast<std::uint16_t>(texts.size())));
+    for (const std::wstring& text : texts)
+        RETURN_IF_ERROR(archive.writeString(text));
+    return Status::ok;
+}
+
+Status readTexts(CSArchive& archive, std::vector<std::wstring>& texts)
+{
+    std::uint16_t count = 0;
+    RETURN_IF_ERROR(archive.readWord(count));
+    texts.clear();
+    for (std::uint16_t i = 0; i < count; ++i)
+        RETURN_IF_ERROR(archive.readString(texts.emplace_back()));
     return Status::ok;
 }
 
@@ -150,6 +169,55 @@ Status DSMapInstance::readRecords(CSRecordStream& stream, const ReportKeyPlaces&
         RETURN_IF_ERROR(RDMapStyle::readStyleFromRecords(stream, style));
     RETURN_IF_ERROR(readObjectInstanceKey(stream, places, key()));
     RETURN_IF_ERROR(stream.readRecord(InstanceRecord::mapEnd));
+    m_geoset = std::move(geoset);
+    m_mapStyle = std::move(style);
+    setView(legendShare, POINT{originX, originY}, ratioX, ratioY);
+    setNameReplacements(std::move(sources), std::move(replacements));
+    setStored(true);
+    return Status::ok;
+}
+
+Status DSMapInstance::writeArchive(CSArchive& archive) const
+{
+    RETURN_IF_ERROR(writeObjectInstanceKey(archive, getKey()));
+    RETURN_IF_ERROR(archive.writeDouble(m_legendShare));
+    RETURN_IF_ERROR(archive.writeLong(m_viewOrigin.x));
+    RETURN_IF_ERROR(archive.writeLong(m_viewOrigin.y));
+    RETURN_IF_ERROR(archive.writeShort(m_mapStyle ? 1 : 0));
+    RETURN_IF_ERROR(writeTexts(archive, m_sourceNames));
+    RETURN_IF_ERROR(writeTexts(archive, m_replacementNames));
+    RETURN_IF_ERROR(archive.writeDouble(m_viewRatioX));
+    RETURN_IF_ERROR(archive.writeDouble(m_viewRatioY));
+    RETURN_IF_ERROR(m_geoset.storeToArchive(archive));
+    return m_mapStyle ? m_mapStyle->storeToArchive(archive) : Status::ok;
+}
+
+Status DSMapInstance::readArchive(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places)
+{
+    RETURN_IF_ERROR(readObjectInstanceKey(archive, object, places, key()));
+    double legendShare = 0.25;
+    std::int32_t originX = 0;
+    std::int32_t originY = 0;
+    std::int16_t hasStyle = 0;
+    std::vector<std::wstring> sources;
+    std::vector<std::wstring> replacements;
+    double ratioX = 1.0;
+    double ratioY = 1.0;
+    RETURN_IF_ERROR(archive.readDouble(legendShare));
+    RETURN_IF_ERROR(archive.readLong(originX));
+    RETURN_IF_ERROR(archive.readLong(originY));
+    RETURN_IF_ERROR(archive.readShort(hasStyle));
+    RETURN_IF_ERROR(readTexts(archive, sources));
+    RETURN_IF_ERROR(readTexts(archive, replacements));
+    RETURN_IF_ERROR(archive.readDouble(ratioX));
+    RETURN_IF_ERROR(archive.readDouble(ratioY));
+    DSGeoset geoset;
+    RETURN_IF_ERROR(geoset.loadFromArchive(archive));
+    std::unique_ptr<RDMapStyle> style;
+    if (hasStyle != 0) {
+        style = std::make_unique<RDMapStyle>();
+        RETURN_IF_ERROR(style->loadFromArchive(archive));
+    }
     m_geoset = std::move(geoset);
     m_mapStyle = std::move(style);
     setView(legendShare, POINT{originX, originY}, ratioX, ratioY);

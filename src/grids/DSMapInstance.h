@@ -64,6 +64,10 @@ public:
 
     Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const override;
     Status readRecords(CSRecordStream& stream, const ReportKeyPlaces& places) override;
+    /// The key's archive form; the legend's share; the view's origin; 1 when it has its own style (16); the two name
+    /// lists; the view ratios; the geoset's archive form; the own style's.
+    Status writeArchive(CSArchive& archive) const override;
+    Status readArchive(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places) override;
 
 private:
     RefPtr<DSGridValueBase> m_valueGrid;

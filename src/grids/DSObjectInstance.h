@@ -15,6 +15,7 @@
 
 namespace zentyr {
 
+class CSArchive;
 class CSRecordStream;
 class ReportKeyPlaces;
 
@@ -47,6 +48,10 @@ public:
     virtual Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const;
     /// Reads the group of records whose first record comes next; the instance is then stored.
     virtual Status readRecords(CSRecordStream& stream, const ReportKeyPlaces& places);
+    /// The archive form, for copies of the object and undo: the key's archive form, then the kind's own.
+    virtual Status writeArchive(CSArchive& archive) const;
+    /// Reads the archive form for `object`, whose instance this becomes; the instance is then stored.
+    virtual Status readArchive(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places);
 
 private:
     DSObjectInstanceKey m_key;

@@ -12,6 +12,7 @@
 #include "grids/ReportKeyPlaces.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
+#include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
 
 namespace zentyr {
@@ -83,6 +84,48 @@ std::size_t DSObjectInstanceManager::getInstanceCount() const
     for (const auto& [dataSource, instances] : m_instancesByDataSource)
         count += instances.list.size();
     return count;
+}
+
+Status DSObjectInstanceManager::storeInstancesOf(CSArchive& archive, const RDReportObject& object) const
+{
+    std::vector<const DSObjectInstance*> stored;
+    for (const auto& [dataSource, instances] : m_instancesByDataSource)
+        for (const auto& instance : instances.list)
+            if (instance->isStored() && instance->getKey().getObject() == &object)
+                stored.push_back(instance.get());
+    RETURN_IF_ERROR(archive.writeWord(static_cast<std::uint16_t>(stored.size())));
+    if (stored.empty())
+        return Status::ok;
+    const ObjectInstanceKind kind =
+        dynamic_cast<const RDMapObject*>(&object) ? ObjectInstanceKind::map : ObjectInstanceKind::chart;
+    RETURN_IF_ERROR(archive.writeInt(static_cast<int>(kind)));
+    for (const DSObjectInstance* instance : stored)
+        RETURN_IF_ERROR(instance->writeArchive(archive));
+    return Status::ok;
+}
+
+Status DSObjectInstanceManager::loadInstancesOf(CSArchive& archive, RDReportObject& object)
+{
+    removeInstancesOfObject(object);
+    std::uint16_t count = 0;
+    RETURN_IF_ERROR(archive.readWord(count));
+    if (count == 0)
+        return Status::ok;
+    int kind = 0;
+    RETURN_IF_ERROR(archive.readInt(kind));
+    const ReportKeyPlaces places(m_document);
+    for (std::uint16_t i = 0; i < count; ++i) {
+        std::unique_ptr<DSObjectInstance> instance;
+        switch (static_cast<ObjectInstanceKind>(kind)) {
+        case ObjectInstanceKind::chart: instance = std::make_unique<DSChartInstance>(); break;
+        case ObjectInstanceKind::map: instance = std::make_unique<DSMapInstance>(); break;
+        case ObjectInstanceKind::olapGrid: return notBuiltYet("DSOlapGridInstance: the instances of OLAP grids");
+        default: return reportError(Status::memoryFull);
+        }
+        RETURN_IF_ERROR(instance->readArchive(archive, object, places));
+        RETURN_IF_ERROR(addStoredInstance(std::move(instance)));
+    }
+    return Status::ok;
 }
 
 void DSObjectInstanceManager::removeInstancesOfObject(const RDReportObject& object)

@@ -30,6 +30,7 @@
 
 namespace zentyr {
 
+class CSArchive;
 class CSRecordStream;
 class DSDataSource;
 class RDReportDocument;
@@ -50,6 +51,12 @@ public:
     /// Files the instance under its key's data source, in place of one of the same key; an instance without a data
     /// source is not kept. The pictures of all instances are then brought under the bound.
     Status addStoredInstance(std::unique_ptr<DSObjectInstance> instance);
+
+    /// The archive form of the object's stored instances, for copies of the object and undo: their count (16), and
+    /// when there are any their kind (16: 4 for a chart's, 5 for a map's) and each one's archive form.
+    Status storeInstancesOf(CSArchive& archive, const RDReportObject& object) const;
+    /// Takes the instances of the archive in place of the object's.
+    Status loadInstancesOf(CSArchive& archive, RDReportObject& object);
 
     void removeInstancesOfObject(const RDReportObject& object);
     void removeInstancesOfDataSource(const DSDataSource* dataSource);

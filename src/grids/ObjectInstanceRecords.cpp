@@ -6,6 +6,7 @@
 #include "records/source/DSDataSource.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
+#include "support/streams/CSArchive.h"
 
 namespace zentyr {
 
@@ -25,6 +26,48 @@ Status DSObjectInstance::writeRecords(CSRecordStream& /*stream*/, const ReportKe
 Status DSObjectInstance::readRecords(CSRecordStream& /*stream*/, const ReportKeyPlaces& /*places*/)
 {
     return reportError(Status::notSupported);
+}
+
+Status DSObjectInstance::writeArchive(CSArchive& /*archive*/) const
+{
+    return reportError(Status::notSupported);
+}
+
+Status DSObjectInstance::readArchive(CSArchive& /*archive*/, RDReportObject& /*object*/,
+                                     const ReportKeyPlaces& /*places*/)
+{
+    return reportError(Status::notSupported);
+}
+
+Status writeObjectInstanceKey(CSArchive& archive, const DSObjectInstanceKey& key)
+{
+    RETURN_IF_ERROR(archive.writeWord(static_cast<std::uint16_t>(key.getGroupSortValues().size())));
+    for (const std::uint32_t value : key.getGroupSortValues())
+        RETURN_IF_ERROR(archive.writeDWord(value));
+    RETURN_IF_ERROR(archive.writeWord(static_cast<std::uint16_t>(key.getGroupValueTexts().size())));
+    for (const std::wstring& text : key.getGroupValueTexts())
+        RETURN_IF_ERROR(archive.writeString(text));
+    return Status::ok;
+}
+
+Status readObjectInstanceKey(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places,
+                             DSObjectInstanceKey& key)
+{
+    std::vector<std::uint32_t> values;
+    std::vector<std::wstring> texts;
+    std::uint16_t count = 0;
+    RETURN_IF_ERROR(archive.readWord(count));
+    // The counts come from the archive: each entry is read before the next is made.
+    for (std::uint16_t i = 0; i < count; ++i)
+        RETURN_IF_ERROR(archive.readDWord(values.emplace_back()));
+    RETURN_IF_ERROR(archive.readWord(count));
+    for (std::uint16_t i = 0; i < count; ++i)
+        RETURN_IF_ERROR(archive.readString(texts.emplace_back()));
+    // The archive keeps no data source: the copy belongs to the report's first.
+    key = DSObjectInstanceKey(&object, places.findDataSource(0));
+    key.setGroupSortValues(std::move(values));
+    key.setGroupValueTexts(std::move(texts));
+    return Status::ok;
 }
 
 Status writeObjectInstanceKey(CSRecordStream& stream, const DSObjectInstanceKey& key, const ReportKeyPlaces& places)

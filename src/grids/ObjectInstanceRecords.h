@@ -32,6 +32,12 @@ inline constexpr std::uint16_t olapGridTag = 120;
 namespace zentyr {
 
 Status writeObjectInstanceKey(CSRecordStream& stream, const DSObjectInstanceKey& key, const ReportKeyPlaces& places);
+
+/// The key's archive form: the number of group sort values (16) and each (32), the number of group value texts (16)
+/// and each. Read back, the key names `object` and the report's first data source.
+Status writeObjectInstanceKey(CSArchive& archive, const DSObjectInstanceKey& key);
+Status readObjectInstanceKey(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places,
+                             DSObjectInstanceKey& key);
 /// A key whose data source index lies outside the report's list names no data source; one whose object is not found
 /// is Status::notSupported.
 Status readObjectInstanceKey(CSRecordStream& stream, const ReportKeyPlaces& places, DSObjectInstanceKey& key);

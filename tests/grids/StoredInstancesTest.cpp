@@ -17,6 +17,7 @@
 #include "records/source/DSDataSource.h"
 #include "support/commands/RDObjectLocator.h"
 #include "support/files/CSOleStreamFile.h"
+#include "support/streams/CSArchive.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
@@ -368,6 +369,63 @@ TEST_F(StoredInstances, ChartAndMapInstancesAreReadBackWithWhatTheyKeepAndWritte
     const auto again = recordsOf(streamBytes(), recordCount);
     EXPECT_EQ(again, recordsOf(expected, recordCount));
     EXPECT_NE(recordsOf(written, recordCount), again);
+}
+
+TEST_F(StoredInstances, TheArchiveFormOfAnObjectsInstancesCopiesThemWhole)
+{
+    ASSERT_NE(dataSource, nullptr);
+    makeStream([&](CSRecordStream& stream) {
+        RETURN_IF_ERROR(stream.writeRecord(recordOf(78, LengthWidth::byte), std::uint16_t{2}));
+        RETURN_IF_ERROR(writeChart(stream));
+        RETURN_IF_ERROR(writeMap(stream, false));
+        return stream.writeRecord(recordOf(79, LengthWidth::none));
+    });
+    DSObjectInstanceManager manager(*report.document);
+    bool complete = false;
+    std::uint32_t after = 0;
+    ASSERT_OK(readManager(manager, complete, after));
+    ASSERT_EQ(manager.getStoredCount(), 2u);
+
+    const auto mapBytes = storedArchive([&](CSArchive& archive) { return manager.storeInstancesOf(archive, *map); });
+    // One instance of the kind 5, its key's one sort value 200 and one text, then the map's own fields.
+    ASSERT_GE(mapBytes.size(), 12u);
+    EXPECT_TRUE(hasBytes(std::span(mapBytes).first(12), "0100 0500 0100 C8000000 0100"));
+    const auto chartBytes =
+        storedArchive([&](CSArchive& archive) { return manager.storeInstancesOf(archive, *chart); });
+    const DSObjectInstanceManager none(*report.document);
+    EXPECT_TRUE(
+        hasBytes(storedArchive([&](CSArchive& archive) { return none.storeInstancesOf(archive, *chart); }), "0000"))
+        << "an object without stored instances";
+
+    DSObjectInstanceManager copy(*report.document);
+    ASSERT_OK(loadArchive(mapBytes, [&](CSArchive& archive) { return copy.loadInstancesOf(archive, *map); }));
+    ASSERT_OK(loadArchive(chartBytes, [&](CSArchive& archive) { return copy.loadInstancesOf(archive, *chart); }));
+    EXPECT_EQ(copy.getStoredCount(), 2u);
+    DSObjectInstanceKey mapKey;
+    mapKey.setGroupSortValues({200});
+    mapKey.setGroupValueTexts({L"Region 2"});
+    const auto* mapInstance = instanceOf<DSMapInstance>(copy, *map, mapKey);
+    ASSERT_NE(mapInstance, nullptr) << "a copy belongs to the report's first data source";
+    EXPECT_EQ(mapInstance->getReplacementNames(), std::vector<std::wstring>{L"Ruritania"});
+    EXPECT_DOUBLE_EQ(mapInstance->getViewRatioX(), 2.0);
+    ASSERT_EQ(mapInstance->geoset().layers().size(), 1u);
+    const auto* original = instanceOf<DSMapInstance>(manager, *map, mapKey);
+    ASSERT_NE(original, nullptr);
+    EXPECT_TRUE(mapInstance->geoset().layers()[0]->sameStoredForm(*original->geoset().layers()[0]));
+    EXPECT_EQ(mapInstance->geoset().view, original->geoset().view);
+    DSObjectInstanceKey chartKey;
+    chartKey.setGroupSortValues({200, 7});
+    chartKey.setGroupValueTexts({L"Region 1"});
+    const auto* chartInstance = instanceOf<DSChartInstance>(copy, *chart, chartKey);
+    ASSERT_NE(chartInstance, nullptr);
+    EXPECT_EQ(chartInstance->getViewWindow(), (ChartViewWindow{0, 1, 3, 2}));
+
+    // Loading again takes the archive's instances in place of those the object had.
+    ASSERT_OK(loadArchive(mapBytes, [&](CSArchive& archive) { return copy.loadInstancesOf(archive, *map); }));
+    EXPECT_EQ(copy.getStoredCount(), 2u);
+    const std::vector<std::byte> unknownKind = fromHex("0100 0900");
+    EXPECT_EQ(loadArchive(unknownKind, [&](CSArchive& archive) { return copy.loadInstancesOf(archive, *map); }),
+              Status::memoryFull);
 }
 
 TEST_F(StoredInstances, AStreamThatLacksWhatItPromisesMakesThePartIncompleteAndTheRecordsAfterItAreRead)

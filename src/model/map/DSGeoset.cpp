@@ -2,6 +2,7 @@
 
 #include "model/map/MapRecords.h"
 #include "support/errors/ErrorChain.h"
+#include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
 
 namespace zentyr {
@@ -108,6 +109,67 @@ Status DSGeoset::readRecords(CSRecordStream& stream)
     RETURN_IF_ERROR(stream.closeRecord());
     RETURN_IF_ERROR(stream.openRecord(MapRecord::geosetEnd));
     RETURN_IF_ERROR(stream.closeRecord());
+    *this = std::move(read);
+    return Status::ok;
+}
+
+Status DSGeoset::storeToArchive(CSArchive& archive) const
+{
+    RETURN_IF_ERROR(archive.writeDouble(zoom));
+    RETURN_IF_ERROR(archive.writeLong(centreX));
+    RETURN_IF_ERROR(archive.writeLong(centreY));
+    RETURN_IF_ERROR(archive.writeString(nameText));
+    RETURN_IF_ERROR(archive.writeString(extraText));
+    GeosetView stored = view;
+    for (const double value : stored.affine)
+        RETURN_IF_ERROR(archive.writeDouble(value));
+    RETURN_IF_ERROR(archive.writeWord(stored.affineUnits));
+    RETURN_IF_ERROR(archive.writeDouble(stored.csValue(9)));
+    for (const std::int32_t bound : {stored.boundsX1, stored.boundsY1, stored.boundsX2, stored.boundsY2})
+        RETURN_IF_ERROR(archive.writeLong(bound));
+    RETURN_IF_ERROR(archive.writeWord(stored.datumKind));
+    for (const int property : storedDatumOrder)
+        RETURN_IF_ERROR(archive.writeDouble(stored.datumValue(property)));
+    for (const int property : storedCsOrder)
+        RETURN_IF_ERROR(archive.writeDouble(stored.csValue(property)));
+    RETURN_IF_ERROR(archive.writeWord(stored.csKind));
+    RETURN_IF_ERROR(archive.writeWord(stored.csUnits));
+    RETURN_IF_ERROR(archive.writeWord(static_cast<std::uint16_t>(m_layers.size())));
+    for (const auto& layer : m_layers)
+        RETURN_IF_ERROR(layer->storeToArchive(archive));
+    return archive.writeWord(mainLayer);
+}
+
+Status DSGeoset::loadFromArchive(CSArchive& archive)
+{
+    DSGeoset read;
+    RETURN_IF_ERROR(archive.readDouble(read.zoom));
+    RETURN_IF_ERROR(archive.readLong(read.centreX));
+    RETURN_IF_ERROR(archive.readLong(read.centreY));
+    RETURN_IF_ERROR(archive.readString(read.nameText));
+    RETURN_IF_ERROR(archive.readString(read.extraText));
+    GeosetView& view = read.view;
+    for (double& value : view.affine)
+        RETURN_IF_ERROR(archive.readDouble(value));
+    RETURN_IF_ERROR(archive.readWord(view.affineUnits));
+    RETURN_IF_ERROR(archive.readDouble(view.csValue(9)));
+    for (std::int32_t* bound : {&view.boundsX1, &view.boundsY1, &view.boundsX2, &view.boundsY2})
+        RETURN_IF_ERROR(archive.readLong(*bound));
+    RETURN_IF_ERROR(archive.readWord(view.datumKind));
+    for (const int property : storedDatumOrder)
+        RETURN_IF_ERROR(archive.readDouble(view.datumValue(property)));
+    for (const int property : storedCsOrder)
+        RETURN_IF_ERROR(archive.readDouble(view.csValue(property)));
+    RETURN_IF_ERROR(archive.readWord(view.csKind));
+    RETURN_IF_ERROR(archive.readWord(view.csUnits));
+    std::uint16_t layerCount = 0;
+    RETURN_IF_ERROR(archive.readWord(layerCount));
+    for (std::uint16_t i = 0; i < layerCount; ++i) {
+        auto layer = std::make_unique<DSMapLayer>();
+        RETURN_IF_ERROR(layer->loadFromArchive(archive));
+        read.addOrReplaceLayer(std::move(layer));
+    }
+    RETURN_IF_ERROR(archive.readWord(read.mainLayer));
     *this = std::move(read);
     return Status::ok;
 }

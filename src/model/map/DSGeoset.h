@@ -68,6 +68,10 @@ public:
     Status writeRecords(CSRecordStream& stream) const;
     /// Reads records 72 to 73 in place of what the geoset held. A layer's failure ends the read.
     Status readRecords(CSRecordStream& stream);
+    /// The archive form: zoom, centre, the two texts, the view (its bounds as X1, Y1, X2, Y2), the layers with their
+    /// count before them, and the theme's layer.
+    Status storeToArchive(CSArchive& archive) const;
+    Status loadFromArchive(CSArchive& archive);
 
 private:
     std::vector<std::unique_ptr<DSMapLayer>> m_layers;

@@ -14,6 +14,7 @@
 
 namespace zentyr {
 
+class CSArchive;
 class CSRecordStream;
 
 struct DSMapLayerLabels
@@ -57,6 +58,9 @@ struct DSMapLayer
     Status writeRecords(CSRecordStream& stream) const;
     /// The next record 74.
     Status readRecords(CSRecordStream& stream);
+    /// The archive form: the record's fields in its order, but the bounds as X1, Y1, X2, Y2 and the kinds as 16 bits.
+    Status storeToArchive(CSArchive& archive) const;
+    Status loadFromArchive(CSArchive& archive);
 };
 
 } // namespace zentyr

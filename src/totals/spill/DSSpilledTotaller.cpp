@@ -196,18 +196,25 @@ Status DSSpilledTotaller::writeCrossTabGrids(CSFileBase& file)
         const std::vector<RDCrossTabObject*>& crossTabs = crossTabsAt(level);
         if (crossTabs.empty())
             continue;
+        // A cross-tab that cannot be totalled here keeps none of its grids: each is totalled when it is asked for,
+        // and fails there with its reason.
+        std::vector<bool> totalled(crossTabs.size(), true);
         const DSSpilledGroupArray& groups = m_levels[level]->groups();
         for (std::uint32_t index = 0; index < groups.size(); ++index) {
             const SpilledGroupRecord group = groups.at(index);
-            for (RDCrossTabObject* crossTab : crossTabs) {
+            for (std::size_t each = 0; each < crossTabs.size(); ++each) {
+                RDCrossTabObject& crossTab = *crossTabs[each];
                 RefPtr<DSCrossTabGrid> grid;
                 // A cross-tab of the report was totalled while the records were read.
                 if (level == 0 && m_passCrossTabs)
-                    RETURN_IF_ERROR(m_passCrossTabs->getGrid(*crossTab, grid));
-                if (!grid)
-                    RETURN_IF_ERROR(totalCrossTab(*crossTab, group.firstRecordNumber, group.recordCount, grid));
+                    RETURN_IF_ERROR(m_passCrossTabs->getGrid(crossTab, grid));
+                if (!grid && totalled[each] &&
+                    failed(totalCrossTab(crossTab, group.firstRecordNumber, group.recordCount, grid))) {
+                    totalled[each] = false;
+                    grid = nullptr;
+                }
                 RETURN_IF_ERROR(m_gridStore->putGrid(file, level, group.firstRecordNumber, group.recordCount,
-                                                     crossTab->getGridId(), std::move(grid)));
+                                                     crossTab.getGridId(), std::move(grid)));
             }
         }
     }

@@ -25,43 +25,6 @@ void replacePicture(HENHMETAFILE& slot, HENHMETAFILE picture)
     slot = picture;
 }
 
-Status writeTexts(CSRecordStream& stream, const std::vector<std::wstring>& texts)
-{
-    RETURN_IF_ERROR(stream.writeWord(static_cast<std::uint16_t>(texts.size())));
-    for (const std::wstring& text : texts)
-        RETURN_IF_ERROR(stream.writeString(text));
-    return Status::ok;
-}
-
-Status readTexts(CSRecordStream& stream, std::vector<std::wstring>& texts)
-{
-    std::uint16_t count = 0;
-    RETURN_IF_ERROR(stream.readWord(count));
-    texts.clear();
-    // The count comes from the file: each text is read before the next is made.
-    for (std::uint16_t i = 0; i < count; ++i)
-        RETURN_IF_ERROR(stream.readString(texts.emplace_back()));
-    return Status::ok;
-}
-
-Status writeTexts(CSArchive& archive, const std::vector<std::wstring>& texts)
-{
-    RETURN_IF_ERROR(archive.writeWord(static_cast<std::uint16_t>(texts.size())));
-    for (const std::wstring& text : texts)
-        RETURN_IF_ERROR(archive.writeString(text));
-    return Status::ok;
-}
-
-Status readTexts(CSArchive& archive, std::vector<std::wstring>& texts)
-{
-    std::uint16_t count = 0;
-    RETURN_IF_ERROR(archive.readWord(count));
-    texts.clear();
-    for (std::uint16_t i = 0; i < count; ++i)
-        RETURN_IF_ERROR(archive.readString(texts.emplace_back()));
-    return Status::ok;
-}
-
 } // namespace
 
 DSMapInstance::DSMapInstance(DSObjectInstanceKey key) : DSObjectInstance(std::move(key)) {}
@@ -124,8 +87,8 @@ Status DSMapInstance::writeRecords(CSRecordStream& stream, const ReportKeyPlaces
     RETURN_IF_ERROR(stream.writeLong(static_cast<std::uint32_t>(m_viewOrigin.x)));
     RETURN_IF_ERROR(stream.writeLong(static_cast<std::uint32_t>(m_viewOrigin.y)));
     RETURN_IF_ERROR(stream.writeWord(m_mapStyle ? 1 : 0));
-    RETURN_IF_ERROR(writeTexts(stream, m_sourceNames));
-    RETURN_IF_ERROR(writeTexts(stream, m_replacementNames));
+    RETURN_IF_ERROR(writeTextList(stream, m_sourceNames));
+    RETURN_IF_ERROR(writeTextList(stream, m_replacementNames));
     RETURN_IF_ERROR(stream.writeDouble(m_viewRatioX));
     RETURN_IF_ERROR(stream.writeDouble(m_viewRatioY));
     RETURN_IF_ERROR(stream.endRecord());
@@ -153,8 +116,8 @@ Status DSMapInstance::readRecords(CSRecordStream& stream, const ReportKeyPlaces&
     RETURN_IF_ERROR(stream.readLong(originY));
     RETURN_IF_ERROR(stream.readWord(hasStyle));
     if (stream.moreInRecord() > 0) {
-        RETURN_IF_ERROR(readTexts(stream, sources));
-        RETURN_IF_ERROR(readTexts(stream, replacements));
+        RETURN_IF_ERROR(readTextList(stream, sources));
+        RETURN_IF_ERROR(readTextList(stream, replacements));
     }
     if (stream.moreInRecord() > 0) {
         RETURN_IF_ERROR(stream.readDouble(ratioX));
@@ -184,8 +147,8 @@ Status DSMapInstance::writeArchive(CSArchive& archive) const
     RETURN_IF_ERROR(archive.writeLong(m_viewOrigin.x));
     RETURN_IF_ERROR(archive.writeLong(m_viewOrigin.y));
     RETURN_IF_ERROR(archive.writeShort(m_mapStyle ? 1 : 0));
-    RETURN_IF_ERROR(writeTexts(archive, m_sourceNames));
-    RETURN_IF_ERROR(writeTexts(archive, m_replacementNames));
+    RETURN_IF_ERROR(writeTextList(archive, m_sourceNames));
+    RETURN_IF_ERROR(writeTextList(archive, m_replacementNames));
     RETURN_IF_ERROR(archive.writeDouble(m_viewRatioX));
     RETURN_IF_ERROR(archive.writeDouble(m_viewRatioY));
     RETURN_IF_ERROR(m_geoset.storeToArchive(archive));
@@ -207,8 +170,8 @@ Status DSMapInstance::readArchive(CSArchive& archive, RDReportObject& object, co
     RETURN_IF_ERROR(archive.readLong(originX));
     RETURN_IF_ERROR(archive.readLong(originY));
     RETURN_IF_ERROR(archive.readShort(hasStyle));
-    RETURN_IF_ERROR(readTexts(archive, sources));
-    RETURN_IF_ERROR(readTexts(archive, replacements));
+    RETURN_IF_ERROR(readTextList(archive, sources));
+    RETURN_IF_ERROR(readTextList(archive, replacements));
     RETURN_IF_ERROR(archive.readDouble(ratioX));
     RETURN_IF_ERROR(archive.readDouble(ratioY));
     DSGeoset geoset;

@@ -44,10 +44,7 @@ Status writeObjectInstanceKey(CSArchive& archive, const DSObjectInstanceKey& key
     RETURN_IF_ERROR(archive.writeWord(static_cast<std::uint16_t>(key.getGroupSortValues().size())));
     for (const std::uint32_t value : key.getGroupSortValues())
         RETURN_IF_ERROR(archive.writeDWord(value));
-    RETURN_IF_ERROR(archive.writeWord(static_cast<std::uint16_t>(key.getGroupValueTexts().size())));
-    for (const std::wstring& text : key.getGroupValueTexts())
-        RETURN_IF_ERROR(archive.writeString(text));
-    return Status::ok;
+    return writeTextList(archive, key.getGroupValueTexts());
 }
 
 Status readObjectInstanceKey(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places,
@@ -60,9 +57,7 @@ Status readObjectInstanceKey(CSArchive& archive, RDReportObject& object, const R
     // The counts come from the archive: each entry is read before the next is made.
     for (std::uint16_t i = 0; i < count; ++i)
         RETURN_IF_ERROR(archive.readDWord(values.emplace_back()));
-    RETURN_IF_ERROR(archive.readWord(count));
-    for (std::uint16_t i = 0; i < count; ++i)
-        RETURN_IF_ERROR(archive.readString(texts.emplace_back()));
+    RETURN_IF_ERROR(readTextList(archive, texts));
     // The archive keeps no data source: the copy belongs to the report's first.
     key = DSObjectInstanceKey(&object, places.findDataSource(0));
     key.setGroupSortValues(std::move(values));
@@ -84,9 +79,7 @@ Status writeObjectInstanceKey(CSRecordStream& stream, const DSObjectInstanceKey&
     RETURN_IF_ERROR(stream.writeWord(static_cast<std::uint16_t>(key.getGroupSortValues().size())));
     for (const std::uint32_t value : key.getGroupSortValues())
         RETURN_IF_ERROR(stream.writeLong(value));
-    RETURN_IF_ERROR(stream.writeWord(static_cast<std::uint16_t>(key.getGroupValueTexts().size())));
-    for (const std::wstring& text : key.getGroupValueTexts())
-        RETURN_IF_ERROR(stream.writeString(text));
+    RETURN_IF_ERROR(writeTextList(stream, key.getGroupValueTexts()));
     RETURN_IF_ERROR(stream.writeWord(source));
     for (std::size_t i = leadingLocatorWords; i < locatorWords; ++i)
         RETURN_IF_ERROR(stream.writeWord(locator[i]));
@@ -107,9 +100,7 @@ Status readObjectInstanceKey(CSRecordStream& stream, const ReportKeyPlaces& plac
     // The counts come from the file: each entry is read before the next is made.
     for (std::uint16_t i = 0; i < count; ++i)
         RETURN_IF_ERROR(stream.readLong(values.emplace_back()));
-    RETURN_IF_ERROR(stream.readWord(count));
-    for (std::uint16_t i = 0; i < count; ++i)
-        RETURN_IF_ERROR(stream.readString(texts.emplace_back()));
+    RETURN_IF_ERROR(readTextList(stream, texts));
     RETURN_IF_ERROR(stream.readWord(source));
     if (stream.moreInRecord() > 0)
         for (std::size_t i = leadingLocatorWords; i < locatorWords; ++i)

@@ -13,6 +13,8 @@
 #include "support/streams/CSRecordStream.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace zentyr::InstanceRecord {
 
@@ -30,6 +32,28 @@ inline constexpr std::uint16_t olapGridTag = 120;
 } // namespace zentyr::InstanceRecord
 
 namespace zentyr {
+
+/// A count (16) and the texts, in a record stream or an archive.
+template <class Stream>
+Status writeTextList(Stream& stream, const std::vector<std::wstring>& texts)
+{
+    RETURN_IF_ERROR(stream.writeWord(static_cast<std::uint16_t>(texts.size())));
+    for (const std::wstring& text : texts)
+        RETURN_IF_ERROR(stream.writeString(text));
+    return Status::ok;
+}
+
+template <class Stream>
+Status readTextList(Stream& stream, std::vector<std::wstring>& texts)
+{
+    std::uint16_t count = 0;
+    RETURN_IF_ERROR(stream.readWord(count));
+    texts.clear();
+    // The count comes from the file: each text is read before the next is made.
+    for (std::uint16_t i = 0; i < count; ++i)
+        RETURN_IF_ERROR(stream.readString(texts.emplace_back()));
+    return Status::ok;
+}
 
 Status writeObjectInstanceKey(CSRecordStream& stream, const DSObjectInstanceKey& key, const ReportKeyPlaces& places);
 

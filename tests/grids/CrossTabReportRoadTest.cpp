@@ -11,13 +11,33 @@
 #include "tests/harness/SavedStreams.h"
 #include "tests/harness/TempFolder.h"
 
-#include <functional>
-
 namespace zentyr::test {
 namespace {
 
 class CrossTabReportRoad : public CrossTabReportFixture
-{};
+{
+protected:
+    /// Totals the report from the database and judges its grids, saves it with its data at `path`, judges the grids
+    /// that the manager keeps after the save, and lets the table go.
+    void saveJudgedAndDropTable(const std::wstring& path, int expected)
+    {
+        {
+            TestReport live;
+            ASSERT_NO_FATAL_FAILURE(build(live));
+            DSDataSource* dataSource = dataSourceOf(*live.document, false);
+            ASSERT_NE(dataSource, nullptr);
+            ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+            EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
+            live.document->setSaveDataWithReport(true);
+            ASSERT_OK(live.document->saveDocument(path));
+            EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
+            ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
+            live.document->closeDocument();
+        }
+        sales.execute("DROP TABLE Orders");
+        releaseSharedQueryEngine();
+    }
+};
 
 /// The cross-tabs of a report opened from a file.
 std::pair<RDCrossTabObject*, RDCrossTabObject*> crossTabsOf(RDReportDocument& document)
@@ -36,23 +56,7 @@ TEST_F(CrossTabReportRoad, TheGridsAtEachRecordAreTheGroupByOfTheirRecordsLiveSa
     TempFolder folder;
     const std::wstring path = folder.file(L"crosstabs.rpt");
     const int expected = 1 + groupCount();
-    {
-        TestReport live;
-        ASSERT_NO_FATAL_FAILURE(build(live));
-        DSDataSource* dataSource = dataSourceOf(*live.document, false);
-        ASSERT_NE(dataSource, nullptr);
-        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-        EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
-
-        live.document->setSaveDataWithReport(true);
-        ASSERT_OK(live.document->saveDocument(path));
-        // The grids that the manager keeps are the ones shown after the save.
-        EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
-        ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
-        live.document->closeDocument();
-    }
-    sales.execute("DROP TABLE Orders");
-    releaseSharedQueryEngine();
+    ASSERT_NO_FATAL_FAILURE(saveJudgedAndDropTable(path, expected));
 
     const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
     ASSERT_OK(reopened->openDocument(path));
@@ -120,41 +124,17 @@ TEST_F(CrossTabReportRoad, SpilledTotalsKeepTheGridOfEveryInstanceAsSqlGivesIt)
 
 // A damaged grid stream is refused as damaged saved totals are: the reason stays on the document, no grid of the
 // stream is taken, and the grids come again from the saved totals, with the table gone.
-TEST_F(CrossTabReportRoad, ADamagedGridStreamIsRefusedAndItsGridsAreTotalledAgainFromTheSavedRecords)
+TEST_F(CrossTabReportRoad, ADamagedGridStreamIsRefusedAndItsGridsComeAgainFromTheSavedTotals)
 {
-    struct Damage
-    {
-        const char* what;
-        std::function<void(std::vector<std::uint8_t>&)> change;
-    };
-    const Damage damages[] = {
-        {"a byte changed", [](std::vector<std::uint8_t>& bytes) { bytes.at(bytes.size() / 2) ^= 0x5A; }},
-        {"the first bytes changed", [](std::vector<std::uint8_t>& bytes) { bytes.at(0) ^= 0xFF; }},
-        {"cut short", [](std::vector<std::uint8_t>& bytes) { bytes.resize(bytes.size() / 2); }},
-        {"emptied", [](std::vector<std::uint8_t>& bytes) { bytes.clear(); }},
-    };
     makeOrders(300, printedSeed());
     TempFolder folder;
     const std::wstring path = folder.file(L"crosstabs.rpt");
     const int expected = 1 + groupCount();
-    {
-        TestReport live;
-        ASSERT_NO_FATAL_FAILURE(build(live));
-        DSDataSource* dataSource = dataSourceOf(*live.document, false);
-        ASSERT_NE(dataSource, nullptr);
-        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-        ASSERT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
-        live.document->setSaveDataWithReport(true);
-        ASSERT_OK(live.document->saveDocument(path));
-        ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
-        live.document->closeDocument();
-    }
-    sales.execute("DROP TABLE Orders");
-    releaseSharedQueryEngine();
+    ASSERT_NO_FATAL_FAILURE(saveJudgedAndDropTable(path, expected));
     const std::wstring undamaged = folder.file(L"undamaged.rpt");
     ASSERT_TRUE(CopyFileW(path.c_str(), undamaged.c_str(), FALSE));
 
-    for (const Damage& damage : damages) {
+    for (const StreamDamage& damage : streamDamages()) {
         SCOPED_TRACE(damage.what);
         ASSERT_TRUE(CopyFileW(undamaged.c_str(), path.c_str(), FALSE));
         ASSERT_NO_FATAL_FAILURE(changeSavedStream(path, L"CrossTabGridStream ", damage.change));

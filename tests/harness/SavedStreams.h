@@ -18,6 +18,25 @@
 
 namespace zentyr::test {
 
+/// A way that a disk damages a stream, named for the trace of a test.
+struct StreamDamage
+{
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> change;
+};
+
+/// A byte changed within, the first bytes changed, the stream cut short and emptied.
+inline const std::vector<StreamDamage>& streamDamages()
+{
+    static const std::vector<StreamDamage> damages = {
+        {"a byte changed", [](std::vector<std::uint8_t>& bytes) { bytes.at(bytes.size() / 2) ^= 0x5A; }},
+        {"the first bytes changed", [](std::vector<std::uint8_t>& bytes) { bytes.at(0) ^= 0xFF; }},
+        {"cut short", [](std::vector<std::uint8_t>& bytes) { bytes.resize(bytes.size() / 2); }},
+        {"emptied", [](std::vector<std::uint8_t>& bytes) { bytes.clear(); }},
+    };
+    return damages;
+}
+
 /// Changes the bytes of the first stream at the file's root whose name begins with `prefix`.
 inline void changeSavedStream(const std::wstring& path, std::wstring_view prefix,
                               const std::function<void(std::vector<std::uint8_t>&)>& change)

@@ -658,18 +658,7 @@ TEST(TotalsRoad, ConstantValuesOutliveTheChecksOfTheReportAndGoIntoTheSavedData)
 
 TEST(TotalsRoad, DamagedSavedTotalsAreMadeAgainFromTheSavedRecords)
 {
-    struct Damage
-    {
-        const char* what;
-        std::function<void(std::vector<std::uint8_t>&)> change;
-    };
-    const Damage damages[] = {
-        {"a byte changed", [](std::vector<std::uint8_t>& bytes) { bytes.at(bytes.size() / 2) ^= 0x5A; }},
-        {"the first bytes changed", [](std::vector<std::uint8_t>& bytes) { bytes.at(0) ^= 0xFF; }},
-        {"cut short", [](std::vector<std::uint8_t>& bytes) { bytes.resize(bytes.size() / 2); }},
-        {"emptied", [](std::vector<std::uint8_t>& bytes) { bytes.clear(); }},
-    };
-    for (const Damage& damage : damages) {
+    for (const StreamDamage& damage : streamDamages()) {
         SCOPED_TRACE(damage.what);
         SavedOrders saved;
         saved.changeSavedTotals(damage.change);

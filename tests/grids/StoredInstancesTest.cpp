@@ -428,6 +428,61 @@ TEST_F(StoredInstances, TheArchiveFormOfAnObjectsInstancesCopiesThemWhole)
               Status::memoryFull);
 }
 
+/// A memory metafile of about `bytes` bytes or a little more: polylines of many points.
+HENHMETAFILE pictureOfAbout(std::uint64_t bytes)
+{
+    std::vector<POINT> points(10000);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points[i] = {static_cast<LONG>(i % 5000) * 100, static_cast<LONG>(i % 7) * 40000};
+    const auto record = [&](std::uint64_t lines) {
+        HDC dc = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+        for (std::uint64_t i = 0; i < lines; ++i)
+            Polyline(dc, points.data(), static_cast<int>(points.size()));
+        return CloseEnhMetaFile(dc);
+    };
+    HENHMETAFILE one = record(1);
+    ENHMETAHEADER header{};
+    GetEnhMetaFileHeader(one, sizeof(header), &header);
+    DeleteEnhMetaFile(one);
+    return record(bytes / header.nBytes + 1);
+}
+
+TEST_F(StoredInstances, MapPicturesAreReleasedInFilingOrderOnceTheyPassAMebibyte)
+{
+    ASSERT_NE(dataSource, nullptr);
+    DSObjectInstanceManager manager(*report.document);
+    const auto mapInstance = [&](std::uint32_t group, std::uint64_t bytes) {
+        DSObjectInstanceKey key(map, dataSource);
+        key.setGroupSortValues({group});
+        auto instance = std::make_unique<DSMapInstance>(key);
+        instance->setMapPicture(pictureOfAbout(bytes / 2));
+        instance->setLegendPicture(pictureOfAbout(bytes / 2));
+        return instance;
+    };
+    auto first = mapInstance(1, 600000);
+    auto second = mapInstance(2, 500000);
+    const DSMapInstance* kept[] = {first.get(), second.get()};
+    const std::uint64_t firstBytes = first->getMemorySize();
+    const std::uint64_t secondBytes = second->getMemorySize();
+    ASSERT_LT(firstBytes, DSObjectInstanceManager::picturesBound);
+    ASSERT_LT(secondBytes, DSObjectInstanceManager::picturesBound);
+    ASSERT_GT(firstBytes + secondBytes,
+              DSObjectInstanceManager::picturesBound + DSObjectInstanceManager::pictureGranule);
+
+    ASSERT_OK(manager.addStoredInstance(std::move(first)));
+    EXPECT_EQ(kept[0]->getMemorySize(), firstBytes) << "below the bound nothing goes";
+    ASSERT_OK(manager.addStoredInstance(std::move(second)));
+    EXPECT_EQ(kept[0]->getMemorySize(), 0u) << "the first filed lets go of its pictures";
+    EXPECT_EQ(kept[0]->getMapPicture(), nullptr);
+    EXPECT_EQ(kept[1]->getMemorySize(), secondBytes) << "and that brings the rest below the bound";
+
+    // A new grid makes the pictures go, since they showed the old one.
+    auto third = mapInstance(3, 2000);
+    EXPECT_GT(third->getMemorySize(), 0u);
+    third->setValueGrid(nullptr);
+    EXPECT_EQ(third->getMemorySize(), 0u);
+}
+
 TEST_F(StoredInstances, AStreamThatLacksWhatItPromisesMakesThePartIncompleteAndTheRecordsAfterItAreRead)
 {
     ASSERT_NE(dataSource, nullptr);

@@ -6,6 +6,8 @@
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
 
+#include <algorithm>
+
 namespace zentyr {
 
 namespace {
@@ -31,6 +33,28 @@ void DSChartInstance::setViewWindow(const ChartViewWindow& window, bool shown)
 {
     m_viewWindow = window;
     m_hasViewWindow = shown;
+}
+
+void DSChartInstance::clampViewWindow(ChartViewWindow window)
+{
+    const std::int32_t lastRow = m_valueGrid ? m_valueGrid->getRowCount() - 1 : 0;
+    const std::int32_t lastColumn = m_valueGrid ? m_valueGrid->getColumnCount() - 1 : 0;
+    std::int32_t firstRow = window.firstRow;
+    std::int32_t firstColumn = window.firstColumn;
+    std::int32_t endRow = window.lastRow;
+    std::int32_t endColumn = window.lastColumn;
+    firstRow = std::max(firstRow, 0);
+    if (firstColumn < 0) {
+        endColumn -= firstColumn;
+        firstColumn = 0;
+    }
+    endRow = std::min(endRow, lastRow);
+    if (endColumn > lastColumn) {
+        firstColumn = std::max(firstColumn - (endColumn - lastColumn), 0);
+        endColumn = lastColumn;
+    }
+    m_viewWindow = {static_cast<std::int16_t>(firstRow), static_cast<std::int16_t>(firstColumn),
+                    static_cast<std::int16_t>(endRow), static_cast<std::int16_t>(endColumn)};
 }
 
 Status DSChartInstance::writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const

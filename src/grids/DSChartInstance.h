@@ -48,6 +48,10 @@ public:
     bool hasViewWindow() const { return m_hasViewWindow; }
     const ChartViewWindow& getViewWindow() const { return m_viewWindow; }
     void setViewWindow(const ChartViewWindow& window, bool shown);
+    /// Stores the window brought inside the value grid, leaving whether it is shown as it was: a first row before the
+    /// grid's becomes 0 and a last row past it the last; a window that starts before the first column or ends past
+    /// the last moves right or left, keeping its width where the grid leaves room.
+    void clampViewWindow(ChartViewWindow window);
 
     Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const override;
     Status readRecords(CSRecordStream& stream, const ReportKeyPlaces& places) override;

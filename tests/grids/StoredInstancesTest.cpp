@@ -428,6 +428,32 @@ TEST_F(StoredInstances, TheArchiveFormOfAnObjectsInstancesCopiesThemWhole)
               Status::memoryFull);
 }
 
+TEST_F(StoredInstances, AChartsViewWindowIsBroughtInsideItsGrid)
+{
+    // A grid of 5 rows and 8 columns.
+    const RefPtr<DSChartValueGrid> grid = DSChartValueGrid::create(nullptr);
+    for (int row = 0; row < 5; ++row)
+        ASSERT_OK(grid->setRowLabel(row, L"row " + std::to_wstring(row)));
+    for (int column = 0; column < 8; ++column)
+        ASSERT_OK(grid->setColumnLabel(column, L"column " + std::to_wstring(column)));
+    ASSERT_EQ(grid->getRowCount(), 5);
+    ASSERT_EQ(grid->getColumnCount(), 8);
+    DSChartInstance instance;
+    instance.setValueGrid(grid);
+    struct Case
+    {
+        ChartViewWindow asked;
+        ChartViewWindow kept;
+    };
+    for (const Case& each : {Case{{0, -2, 10, 3}, {0, 0, 4, 5}}, Case{{-1, 2, 3, 9}, {0, 0, 3, 7}},
+                             Case{{1, 5, 2, 10}, {1, 2, 2, 7}}, Case{{2, 1, 3, 4}, {2, 1, 3, 4}}}) {
+        instance.clampViewWindow(each.asked);
+        EXPECT_EQ(instance.getViewWindow(), each.kept) << each.asked.firstRow << " " << each.asked.firstColumn << " "
+                                                       << each.asked.lastRow << " " << each.asked.lastColumn;
+    }
+    EXPECT_FALSE(instance.hasViewWindow()) << "storing a window does not show it";
+}
+
 /// A memory metafile of about `bytes` bytes or a little more: polylines of many points.
 HENHMETAFILE pictureOfAbout(std::uint64_t bytes)
 {

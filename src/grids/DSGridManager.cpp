@@ -4,6 +4,7 @@
 #include "document/ReportSavedData.h"
 #include "grids/GridMessages.h"
 #include "grids/GridStreams.h"
+#include "grids/ReportKeyPlaces.h"
 #include "model/RDReportDefinition.h"
 #include "model/chart/RDAnalysisObject.h"
 #include "records/buffers/DSRecordBuffer.h"
@@ -29,50 +30,6 @@ constexpr RecordType gridCountEndRecord = gridManagerRecord(107, LengthWidth::no
 constexpr const wchar_t* gridsStreamName = L"AnalysisGridsStream";
 /// Written before the stream's number; readers take it and pass over it.
 constexpr std::uint32_t leadingWord = 2;
-
-/// The report's places of a key: its objects by their locators and its data sources by their index in the manager.
-class ReportKeyPlaces final : public GridKeyPlaces
-{
-public:
-    explicit ReportKeyPlaces(RDReportDocument& document) : m_document(document) {}
-
-    Status locate(const RDAnalysisObject& object, std::uint16_t (&words)[6]) const override
-    {
-        RDObjectLocator locator;
-        const RDReportDefinition* report = m_document.getReportDefinition();
-        if (!report || !report->makeObjectLocator(object, locator))
-            return reportError(Status::notSupported);
-        const std::uint16_t made[6] = {locator.section, locator.object,         locator.row,
-                                       locator.column,  locator.positionInCell, locator.positionInHeading};
-        std::ranges::copy(made, words);
-        return Status::ok;
-    }
-    Status indexOf(const DSDataSource* source, std::uint16_t& index) const override
-    {
-        index = manager().indexOfDataSource(source);
-        return Status::ok;
-    }
-    Status findObject(const std::uint16_t (&words)[6], const RDAnalysisObject*& object) const override
-    {
-        object = nullptr;
-        const RDObjectLocator locator{words[0], words[1], words[2], words[3], words[4], words[5]};
-        const RDReportDefinition* report = m_document.getReportDefinition();
-        object = report ? dynamic_cast<const RDAnalysisObject*>(report->findObjectByLocator(locator)) : nullptr;
-        return object ? Status::ok : reportError(Status::notSupported);
-    }
-    Status dataSourceAt(std::uint16_t index, DSDataSource*& source) const override
-    {
-        DSDataSourceBase* found = nullptr;
-        RETURN_IF_ERROR(manager().getDataSourceAt(found, index));
-        source = found ? objectCast<DSDataSource>(found) : nullptr;
-        return source ? Status::ok : reportError(Status::notSupported);
-    }
-
-private:
-    DataSourceManager& manager() const { return m_document.savedData().manager(); }
-
-    RDReportDocument& m_document;
-};
 
 } // namespace
 

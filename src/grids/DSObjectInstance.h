@@ -1,7 +1,9 @@
-// What a chart, map, cross-tab or OLAP grid keeps for one of its printed instances: the instance's key and, for a grid,
-// the run-time grid that the grid managers attach to it. The object instance manager owns the instances.
+// What a chart, map, cross-tab or OLAP grid keeps for one of its printed instances: the instance's key and what the
+// instance shows. The object instance manager owns the instances.
 //
-// A cross-tab's instance (DSGridInstance) only points at its grid, and is never stored with the report.
+// A cross-tab's instance (DSGridInstance) only points at its grid, and is never stored with the report. The instances
+// of charts (DSChartInstance.h) and maps (DSMapInstance.h) are stored when they hold state of their own, each as a
+// group of records in the report's "ObjectInstancesStream" (ObjectInstanceRecords.h).
 //
 //     DSObjectInstance* instance = nullptr;
 //     RETURN_IF_ERROR(manager.findInstance(key, instance));
@@ -12,6 +14,13 @@
 #include "grids/DSObjectInstanceKey.h"
 
 namespace zentyr {
+
+class CSArchive;
+class CSRecordStream;
+class ReportKeyPlaces;
+
+/// The kinds of stored instances, as their stored forms number them.
+enum class ObjectInstanceKind : std::int32_t { olapGrid = 3, chart = 4, map = 5 };
 
 class DSObjectInstance
 {
@@ -25,13 +34,24 @@ public:
     DSObjectInstanceKey& key() { return m_key; }
     /// Only stored instances are written with the report; reading an instance makes it stored.
     bool isStored() const { return m_isStored; }
+    void setStored(bool isStored) { m_isStored = isStored; }
 
     virtual bool hasValueGrid() const = 0;
     /// Whether the user changed this instance apart from the others.
     virtual bool hasOwnState() const = 0;
+    /// The bytes of the pictures that the instance keeps; the manager keeps their sum within a bound.
+    virtual std::uint64_t getMemorySize() const { return 0; }
+    /// Lets go of the pictures, which are drawn again when next needed.
+    virtual void releaseDrawing() {}
 
-protected:
-    void setStored(bool isStored) { m_isStored = isStored; }
+    /// The instance's group of records; Status::notSupported for a kind that is never stored.
+    virtual Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const;
+    /// Reads the group of records whose first record comes next; the instance is then stored.
+    virtual Status readRecords(CSRecordStream& stream, const ReportKeyPlaces& places);
+    /// The archive form, for copies of the object and undo: the key's archive form, then the kind's own.
+    virtual Status writeArchive(CSArchive& archive) const;
+    /// Reads the archive form for `object`, whose instance this becomes; the instance is then stored.
+    virtual Status readArchive(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places);
 
 private:
     DSObjectInstanceKey m_key;

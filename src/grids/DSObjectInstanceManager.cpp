@@ -1,11 +1,18 @@
 #include "grids/DSObjectInstanceManager.h"
 
+#include "grids/DSChartInstance.h"
+#include "grids/DSMapInstance.h"
 #include "grids/GridMessages.h"
 #include "model/ObjectRoles.h"
+#include "model/chart/RDChartObject.h"
+#include "model/map/RDMapObject.h"
 #include "model/objects/RDReportObject.h"
 #include "grids/GridStreams.h"
+#include "grids/ObjectInstanceRecords.h"
+#include "grids/ReportKeyPlaces.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
+#include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
 
 namespace zentyr {
@@ -15,6 +22,7 @@ namespace {
 constexpr RecordType instancesRecord = gridManagerRecord(67, LengthWidth::byte);
 constexpr RecordType instancesEndRecord = gridManagerRecord(68, LengthWidth::none);
 constexpr RecordType storedCountRecord = gridManagerRecord(78, LengthWidth::byte);
+constexpr RecordType storedCountEndRecord = gridManagerRecord(79, LengthWidth::none);
 
 constexpr const wchar_t* instancesStreamName = L"ObjectInstancesStream";
 /// The instances' stream always has this number.
@@ -47,14 +55,27 @@ Status DSObjectInstanceManager::findInstance(const DSObjectInstanceKey& key, DSO
         instance = found->second;
         return Status::ok;
     }
-    if (dynamic_cast<const CrossTabRole*>(key.getObject()) == nullptr) {
+    std::unique_ptr<DSObjectInstance> made = createInstance(key);
+    if (!made) {
         if (instances.list.empty())
             m_instancesByDataSource.erase(key.getDataSource());
-        return notBuiltYet("DSChartInstance, DSMapInstance and DSOlapGridInstance: the instances of charts, maps and "
-                           "OLAP grids");
+        return notBuiltYet("DSOlapGridInstance: the instances of OLAP grids");
     }
-    instance = &instances.add(std::make_unique<DSGridInstance>(key));
+    instance = &instances.add(std::move(made));
+    keepPicturesBounded();
     return Status::ok;
+}
+
+std::unique_ptr<DSObjectInstance> DSObjectInstanceManager::createInstance(const DSObjectInstanceKey& key)
+{
+    const RDReportObject* object = key.getObject();
+    if (dynamic_cast<const RDMapObject*>(object))
+        return std::make_unique<DSMapInstance>(key);
+    if (dynamic_cast<const RDChartObject*>(object))
+        return std::make_unique<DSChartInstance>(key);
+    if (dynamic_cast<const CrossTabRole*>(object))
+        return std::make_unique<DSGridInstance>(key);
+    return nullptr;
 }
 
 std::size_t DSObjectInstanceManager::getInstanceCount() const
@@ -63,6 +84,48 @@ std::size_t DSObjectInstanceManager::getInstanceCount() const
     for (const auto& [dataSource, instances] : m_instancesByDataSource)
         count += instances.list.size();
     return count;
+}
+
+Status DSObjectInstanceManager::storeInstancesOf(CSArchive& archive, const RDReportObject& object) const
+{
+    std::vector<const DSObjectInstance*> stored;
+    for (const auto& [dataSource, instances] : m_instancesByDataSource)
+        for (const auto& instance : instances.list)
+            if (instance->isStored() && instance->getKey().getObject() == &object)
+                stored.push_back(instance.get());
+    RETURN_IF_ERROR(archive.writeWord(static_cast<std::uint16_t>(stored.size())));
+    if (stored.empty())
+        return Status::ok;
+    const ObjectInstanceKind kind =
+        dynamic_cast<const RDMapObject*>(&object) ? ObjectInstanceKind::map : ObjectInstanceKind::chart;
+    RETURN_IF_ERROR(archive.writeInt(static_cast<int>(kind)));
+    for (const DSObjectInstance* instance : stored)
+        RETURN_IF_ERROR(instance->writeArchive(archive));
+    return Status::ok;
+}
+
+Status DSObjectInstanceManager::loadInstancesOf(CSArchive& archive, RDReportObject& object)
+{
+    removeInstancesOfObject(object);
+    std::uint16_t count = 0;
+    RETURN_IF_ERROR(archive.readWord(count));
+    if (count == 0)
+        return Status::ok;
+    int kind = 0;
+    RETURN_IF_ERROR(archive.readInt(kind));
+    const ReportKeyPlaces places(m_document);
+    for (std::uint16_t i = 0; i < count; ++i) {
+        std::unique_ptr<DSObjectInstance> instance;
+        switch (static_cast<ObjectInstanceKind>(kind)) {
+        case ObjectInstanceKind::chart: instance = std::make_unique<DSChartInstance>(); break;
+        case ObjectInstanceKind::map: instance = std::make_unique<DSMapInstance>(); break;
+        case ObjectInstanceKind::olapGrid: return notBuiltYet("DSOlapGridInstance: the instances of OLAP grids");
+        default: return reportError(Status::memoryFull);
+        }
+        RETURN_IF_ERROR(instance->readArchive(archive, object, places));
+        RETURN_IF_ERROR(addStoredInstance(std::move(instance)));
+    }
+    return Status::ok;
 }
 
 void DSObjectInstanceManager::removeInstancesOfObject(const RDReportObject& object)
@@ -96,10 +159,70 @@ void DSObjectInstanceManager::moveInstances(const DSDataSource* from, DSDataSour
     }
 }
 
+std::size_t DSObjectInstanceManager::getStoredCount() const
+{
+    std::size_t count = 0;
+    for (const auto& [dataSource, instances] : m_instancesByDataSource)
+        for (const auto& instance : instances.list)
+            count += instance->isStored() ? 1 : 0;
+    return count;
+}
+
+Status DSObjectInstanceManager::addStoredInstance(std::unique_ptr<DSObjectInstance> instance)
+{
+    // An instance is kept only for the records of a data source.
+    DSDataSource* dataSource = instance->getKey().getDataSource();
+    if (dataSource == nullptr)
+        return Status::ok;
+    Instances& instances = m_instancesByDataSource[dataSource];
+    const LookupKey lookup = lookupKeyOf(instance->getKey());
+    if (const auto found = instances.byKey.find(lookup); found != instances.byKey.end()) {
+        // A later instance of the same key takes the place of the earlier one.
+        std::erase_if(instances.list, [&](const auto& each) { return each.get() == found->second; });
+        instances.byKey.erase(found);
+    }
+    instances.add(std::move(instance));
+    keepPicturesBounded();
+    return Status::ok;
+}
+
+void DSObjectInstanceManager::keepPicturesBounded()
+{
+    const auto keptBytes = [this] {
+        std::uint64_t bytes = 0;
+        for (const auto& [dataSource, instances] : m_instancesByDataSource)
+            for (const auto& instance : instances.list)
+                bytes += instance->getMemorySize();
+        return bytes & ~std::uint64_t{pictureGranule - 1};
+    };
+    if (keptBytes() <= picturesBound)
+        return;
+    for (auto& [dataSource, instances] : m_instancesByDataSource)
+        for (const auto& instance : instances.list) {
+            if (keptBytes() < picturesBound)
+                return;
+            instance->releaseDrawing();
+        }
+}
+
 Status DSObjectInstanceManager::writeRecords(CSRecordStream& stream) const
 {
-    // Only the instances of charts, maps and OLAP grids are stored, and those are not built: none is.
-    RETURN_IF_ERROR(stream.writeRecord(instancesRecord, std::uint16_t{0}));
+    const std::size_t stored = getStoredCount();
+    RETURN_IF_ERROR(stream.writeRecord(instancesRecord, std::uint16_t{stored != 0}));
+    if (stored != 0) {
+        const ReportKeyPlaces places(m_document);
+        const Status status =
+            writeGridStream(m_document, instancesStreamName, instancesStreamNumber, [&](CSRecordStream& instances) {
+                RETURN_IF_ERROR(instances.writeRecord(storedCountRecord, static_cast<std::uint16_t>(stored)));
+                for (const auto& [dataSource, filed] : m_instancesByDataSource)
+                    for (const auto& instance : filed.list)
+                        if (instance->isStored())
+                            RETURN_IF_ERROR(instance->writeRecords(instances, places));
+                return instances.writeRecord(storedCountEndRecord);
+            });
+        if (failed(status))
+            return reportError(GridError::writingInstances, status, L"");
+    }
     return stream.writeRecord(instancesEndRecord);
 }
 
@@ -116,17 +239,27 @@ Status DSObjectInstanceManager::readRecords(CSRecordStream& stream, bool& comple
 
     if (hasStream == 1) {
         bool found = false;
-        const Status status = readGridStream(
-            m_document, instancesStreamName, instancesStreamNumber, found, [](CSRecordStream& instances) {
-                std::uint16_t count = 0;
-                RETURN_IF_ERROR(instances.readRecord(storedCountRecord, count));
-                return count == 0 ? Status::ok : notBuiltYet("the stored instances of charts, maps and OLAP grids");
-            });
+        const ReportKeyPlaces places(m_document);
+        std::vector<std::unique_ptr<DSObjectInstance>> read;
+        const Status status = readGridStream(m_document, instancesStreamName, instancesStreamNumber, found,
+                                             [&](CSRecordStream& instances) {
+                                                 std::uint16_t count = 0;
+                                                 RETURN_IF_ERROR(instances.readRecord(storedCountRecord, count));
+                                                 for (std::uint16_t i = 0; i < count; ++i) {
+                                                     std::unique_ptr<DSObjectInstance> instance;
+                                                     RETURN_IF_ERROR(readObjectInstance(instances, places, instance));
+                                                     read.push_back(std::move(instance));
+                                                 }
+                                                 return instances.readRecord(storedCountEndRecord);
+                                             });
         // The report's own records go on after the stream's: they are read all the same, and the caller drops the
         // saved data that the stream belonged to.
         if (failed(status)) {
-            ignoreStatus(reportError(GridError::readingInstances, status));
+            ignoreStatus(reportError(GridError::readingInstances, status, L""));
             complete = false;
+        } else {
+            for (std::unique_ptr<DSObjectInstance>& instance : read)
+                RETURN_IF_ERROR(addStoredInstance(std::move(instance)));
         }
     }
     const Status ending = stream.readRecord(instancesEndRecord);

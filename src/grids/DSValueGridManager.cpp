@@ -174,7 +174,7 @@ Status DSValueGridManager::loadGridStream()
     std::unique_ptr<CSOleStreamFile> file = m_document.openStream(m_streamNumber, StorageMode::read, name.c_str());
     if (!file) {
         clearGrids();
-        ignoreStatus(reportError(GridError::gridStream)); // Recorded; the grids are built again.
+        m_document.reportStatus(reportError(GridError::gridStream)); // the grids are built again
         return Status::ok;
     }
     Status status = file->seekToEnd(m_streamLength);
@@ -188,8 +188,10 @@ Status DSValueGridManager::loadGridStream()
     if (status == Status::notImplemented)
         return status; // grids of a kind that is not built must not be lost quietly
     if (failed(status)) {
+        // A damaged stream is refused as damaged saved totals are: nothing of it is taken, the grids are built again
+        // from the saved records, and the reason stays on the document.
         clearGrids();
-        ignoreStatus(reportError(GridError::gridStream, status, L"")); // Recorded; the grids are built again.
+        m_document.reportStatus(reportError(GridError::gridStream, status, L""));
     }
     return Status::ok;
 }

@@ -6,8 +6,9 @@
 // stream of a format above 0x900 is destroyed on reading, and its grids are built again when asked for.
 //
 // Saving does not rewrite a stream that nothing changed: with the same storage, number and format it writes nothing,
-// and when only the storage or the number changed it copies the old stream as it stands. A stream that cannot be read
-// costs only its grids: they are cleared and built again.
+// and when only the storage or the number changed it copies the old stream as it stands. A stream that is missing or
+// cannot be read is refused as a whole: its grids are cleared and built again from the saved records, and the reason
+// (GridError::gridStream over the cause) stays on the document.
 //
 // The data source manager owns the cross-tab grid manager; the report's saved data owns the OLAP grid manager.
 #pragma once

@@ -1,6 +1,5 @@
 #include "document/RDReportDocument.h"
 #include "grids/DSGridManager.h"
-#include "grids/DSObjectInstanceManager.h"
 #include "grids/DSValueGridManager.h"
 #include "grids/GridMessages.h"
 #include "support/files/CSOleStreamFile.h"
@@ -12,8 +11,8 @@
 namespace zentyr::test {
 namespace {
 
-// The managers of grids and object instances are written with every report that keeps its data. Their kinds are not
-// built yet, so their forms are the empty ones, and a file that holds more must not be taken as complete.
+// The managers of grids and object instances are written with every report that keeps its data: their empty forms, and
+// what reading makes of their streams.
 class GridManagerForms : public testing::Test
 {
 protected:
@@ -54,39 +53,6 @@ TEST_F(GridManagerForms, AnEmptyGridManagerWritesAStreamThatReadingTakesAway)
     EXPECT_FALSE(hasStream(number, L"AnalysisGridsStream"));
     // Read again, the stream is gone: no grids, and no error.
     EXPECT_OK(loadRecords(bytes, [&](CSRecordStream& stream) { return read.readRecords(stream); }, &document));
-}
-
-// Stored instances cannot be read yet: the manager says its part is incomplete, so that the saved data is dropped and
-// the report reads its database again, and it reads the records after the stream's, which the report goes on with.
-TEST_F(GridManagerForms, StoredInstancesMakeThePartIncompleteAndTheRecordsAfterThemAreRead)
-{
-    for (const std::uint16_t count : {0, 3}) {
-        SCOPED_TRACE(count);
-        makeStream(1, L"ObjectInstancesStream", 78, count);
-        constexpr RecordType next{.tag = 97, .version = 0x701, .width = LengthWidth::byte};
-        const auto bytes = storedRecords(
-            [&](CSRecordStream& stream) {
-                RETURN_IF_ERROR(
-                    stream.writeRecord({.tag = 67, .version = 0x701, .width = LengthWidth::byte}, std::uint16_t{1}));
-                RETURN_IF_ERROR(stream.writeRecord({.tag = 68, .version = 0x701, .width = LengthWidth::none}));
-                return stream.writeRecord(next, std::uint32_t{2});
-            },
-            contentsRecordOptions, &document);
-        DSObjectInstanceManager manager(document);
-        bool complete = true;
-        std::uint32_t after = 0;
-        const Status status = loadRecords(
-            bytes,
-            [&](CSRecordStream& stream) {
-                RETURN_IF_ERROR(manager.readRecords(stream, complete));
-                return stream.readRecord(next, after);
-            },
-            &document);
-        EXPECT_OK(status);
-        EXPECT_EQ(complete, count == 0);
-        EXPECT_EQ(after, 2u);
-        EXPECT_FALSE(hasStream(1, L"ObjectInstancesStream"));
-    }
 }
 
 TEST_F(GridManagerForms, AGridStreamOfALaterFormatOrADamagedOneIsDropped)

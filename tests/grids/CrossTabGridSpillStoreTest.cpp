@@ -3,6 +3,7 @@
 #include "support/streams/LittleEndian.h"
 #include "tests/grids/CrossTabFixture.h"
 #include "totals/spill/DSCrossTabGridSpillStore.h"
+#include "totals/spill/DSTotallerGridSpillStore.h"
 #include "totals/spill/SpillStoreMessages.h"
 #include "totals/totallers/TotallerMessages.h"
 
@@ -201,6 +202,98 @@ TEST_F(CrossTabGridSpillStoreTest, TheIndexNamesEachEntrysObjectOffsetKeyAndData
     EXPECT_EQ(littleEndian::get32(&image[4]), 1u);
     EXPECT_EQ(littleEndian::get32(&image[10]), image.size() - index.size());
     EXPECT_EQ(littleEndian::get32(&image[14]), index.size());
+}
+
+// The grids of a spilled totaller: found by level, cross-tab and any record number of their group, through an index
+// whose entries are written out here by hand.
+TEST_F(CrossTabGridSpillStoreTest, TotallerGridsAreFoundByTheirGroupsRecordsThroughTheirIndex)
+{
+    crossTab.rows = {regionGroup()};
+    makeSales(120, printedSeed());
+    const RefPtr<DSCrossTabGrid> first = total();
+    crossTab.rows = {productGroup()};
+    const RefPtr<DSCrossTabGrid> second = total();
+
+    CSMemFile file;
+    const std::vector<std::byte> lead(10, std::byte{0xEE});
+    ASSERT_OK(file.write(lead.data(), lead.size()));
+    DSTotallerGridSpillStore store(crossTabs);
+    store.beginData(file.getPosition());
+    ASSERT_OK(store.putGrid(file, 1, 0, 40, 1, first));
+    const std::uint32_t secondOffset = file.getPosition() - 10;
+    ASSERT_OK(store.putGrid(file, 2, 40, 25, 1, second));
+    ASSERT_OK(store.putGrid(file, 2, 65, 5, 1, nullptr)) << "a null grid is not filed";
+    store.endData(file.getPosition());
+    const std::uint32_t dataEnd = file.getPosition();
+    ASSERT_OK(store.writeRecordIndex(file));
+    EXPECT_EQ(store.getRecordCount(), 2u);
+    EXPECT_EQ(store.getRecordSize(), 16u);
+    EXPECT_EQ(store.getDataPosition(), 10u);
+    EXPECT_EQ(store.getDataSize(), dataEnd - 10);
+    EXPECT_EQ(store.getIndexPosition(), dataEnd);
+    const auto& bytes = file.bytes();
+    ASSERT_EQ(bytes.size(), dataEnd + 32u);
+    // Level, cross-tab, first record number, offset from the data's start, record count.
+    std::vector<std::byte> index = bytesOf({0x01, 0x00, 0x01, 0x00, 0,  0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0,
+                                            0x02, 0x00, 0x01, 0x00, 40, 0, 0, 0, 0, 0, 0, 0, 25, 0, 0, 0});
+    littleEndian::put32(&index[24], secondOffset);
+    EXPECT_EQ(std::vector<std::byte>(bytes.begin() + dataEnd, bytes.end()), index);
+
+    DSTotallerGridSpillStore loaded(crossTabs);
+    ASSERT_OK(loaded.setLoaded(16, 2, dataEnd, 10, dataEnd - 10, DSCrossTabGridSpillStore::currentFormat));
+    ASSERT_OK(loaded.readRecordIndex(file));
+    struct Lookup
+    {
+        std::uint16_t level;
+        std::uint32_t recordNumber;
+        const DSCrossTabGrid* grid;
+    };
+    for (const Lookup& lookup :
+         {Lookup{1, 0, first.get()}, Lookup{1, 39, first.get()}, Lookup{1, 40, nullptr}, Lookup{2, 40, second.get()},
+          Lookup{2, 64, second.get()}, Lookup{2, 65, nullptr}, Lookup{3, 41, nullptr}}) {
+        SCOPED_TRACE(std::to_string(lookup.level) + " at " + std::to_string(lookup.recordNumber));
+        RefPtr<DSCrossTabGrid> grid;
+        ASSERT_OK(loaded.getGrid(file, lookup.level, lookup.recordNumber, 1, true, grid));
+        ASSERT_EQ(grid != nullptr, lookup.grid != nullptr);
+        if (grid)
+            EXPECT_EQ(shown(*grid), shown(*lookup.grid));
+    }
+    RefPtr<DSCrossTabGrid> once;
+    RefPtr<DSCrossTabGrid> twice;
+    ASSERT_OK(loaded.getGrid(file, 2, 50, 1, true, once));
+    ASSERT_OK(loaded.getGrid(file, 2, 41, 1, true, twice));
+    EXPECT_EQ(once.get(), twice.get()) << "a grid is read once";
+    RefPtr<DSCrossTabGrid> otherObject;
+    ASSERT_OK(loaded.getGrid(file, 2, 41, 2, true, otherObject));
+    EXPECT_FALSE(otherObject);
+
+    // The earlier entries hold no count: each names the one record number that it was made for.
+    CSMemFile earlier;
+    ASSERT_OK(earlier.write(bytes.data(), dataEnd));
+    ASSERT_OK(earlier.write(index.data() + 16, 12));
+    DSTotallerGridSpillStore older(crossTabs);
+    ASSERT_OK(older.setLoaded(12, 1, dataEnd, 10, dataEnd - 10, DSCrossTabGridSpillStore::currentFormat));
+    ASSERT_OK(older.readRecordIndex(earlier));
+    RefPtr<DSCrossTabGrid> exact;
+    RefPtr<DSCrossTabGrid> next;
+    ASSERT_OK(older.getGrid(earlier, 2, 40, 1, true, exact));
+    ASSERT_OK(older.getGrid(earlier, 2, 41, 1, true, next));
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(shown(*exact), shown(*second));
+    EXPECT_FALSE(next);
+
+    // What a header says is checked before it is used.
+    DSTotallerGridSpillStore damaged(crossTabs);
+    EXPECT_EQ(damaged.setLoaded(9, 2, dataEnd, 10, dataEnd - 10, DSCrossTabGridSpillStore::currentFormat),
+              SpillStoreError::indexRead);
+    ASSERT_OK(damaged.setLoaded(16, 3, dataEnd, 10, dataEnd - 10, DSCrossTabGridSpillStore::currentFormat));
+    EXPECT_EQ(damaged.readRecordIndex(file), SpillStoreError::indexRead) << "more entries than the file holds";
+    ASSERT_OK(damaged.setLoaded(16, 2, dataEnd, 10, secondOffset, DSCrossTabGridSpillStore::currentFormat));
+    ASSERT_OK(damaged.readRecordIndex(file));
+    RefPtr<DSCrossTabGrid> beyond;
+    EXPECT_EQ(damaged.getGrid(file, 2, 40, 1, true, beyond), SpillStoreError::gridFetch)
+        << "an offset past the grid data";
+    EXPECT_FALSE(beyond);
 }
 
 TEST_F(CrossTabGridSpillStoreTest, DamagedImagesAreRefusedAndLeaveTheStoreAsItWas)

@@ -5,14 +5,39 @@
 #include "database/engine/QueryEngineHolder.h"
 #include "fields/kinds/RDSummaryFieldDefinitionBase.h"
 #include "grids/DSValueGridManager.h"
+#include "grids/GridMessages.h"
+#include "totals/spill/DSSpilledTotaller.h"
 #include "tests/grids/CrossTabReportFixture.h"
+#include "tests/harness/SavedStreams.h"
 #include "tests/harness/TempFolder.h"
 
 namespace zentyr::test {
 namespace {
 
 class CrossTabReportRoad : public CrossTabReportFixture
-{};
+{
+protected:
+    /// Totals the report from the database and judges its grids, saves it with its data at `path`, judges the grids
+    /// that the manager keeps after the save, and lets the table go.
+    void saveJudgedAndDropTable(const std::wstring& path, int expected)
+    {
+        {
+            TestReport live;
+            ASSERT_NO_FATAL_FAILURE(build(live));
+            DSDataSource* dataSource = dataSourceOf(*live.document, false);
+            ASSERT_NE(dataSource, nullptr);
+            ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+            EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
+            live.document->setSaveDataWithReport(true);
+            ASSERT_OK(live.document->saveDocument(path));
+            EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
+            ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
+            live.document->closeDocument();
+        }
+        sales.execute("DROP TABLE Orders");
+        releaseSharedQueryEngine();
+    }
+};
 
 /// The cross-tabs of a report opened from a file.
 std::pair<RDCrossTabObject*, RDCrossTabObject*> crossTabsOf(RDReportDocument& document)
@@ -31,23 +56,7 @@ TEST_F(CrossTabReportRoad, TheGridsAtEachRecordAreTheGroupByOfTheirRecordsLiveSa
     TempFolder folder;
     const std::wstring path = folder.file(L"crosstabs.rpt");
     const int expected = 1 + groupCount();
-    {
-        TestReport live;
-        ASSERT_NO_FATAL_FAILURE(build(live));
-        DSDataSource* dataSource = dataSourceOf(*live.document, false);
-        ASSERT_NE(dataSource, nullptr);
-        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-        EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
-
-        live.document->setSaveDataWithReport(true);
-        ASSERT_OK(live.document->saveDocument(path));
-        // The grids that the manager keeps are the ones shown after the save.
-        EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), expected);
-        ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
-        live.document->closeDocument();
-    }
-    sales.execute("DROP TABLE Orders");
-    releaseSharedQueryEngine();
+    ASSERT_NO_FATAL_FAILURE(saveJudgedAndDropTable(path, expected));
 
     const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
     ASSERT_OK(reopened->openDocument(path));
@@ -64,6 +73,92 @@ TEST_F(CrossTabReportRoad, TheGridsAtEachRecordAreTheGroupByOfTheirRecordsLiveSa
     EXPECT_TRUE(dataSource->passState().totallerComplete);
     ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
     EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), expected);
+}
+
+// The spilled form of the totals, which saved data keeps, holds the grid of every instance of every cross-tab: the
+// report's and each region's, each what SQL gives, and each handed out again as it was kept.
+TEST_F(CrossTabReportRoad, SpilledTotalsKeepTheGridOfEveryInstanceAsSqlGivesIt)
+{
+    makeOrders(600, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    DSTotallerBase* totals = dataSource->getTotaller();
+    ASSERT_NE(totals, nullptr);
+    std::unique_ptr<DSTotallerBase> copy;
+    if (!totals->isSpilled()) {
+        ASSERT_OK(totals->createSpilledCopy(copy, nullptr));
+        totals = copy.get();
+    }
+    const auto* spilled = dynamic_cast<const DSSpilledTotaller*>(totals);
+    ASSERT_NE(spilled, nullptr);
+    ASSERT_NE(spilled->getGridStore(), nullptr);
+    EXPECT_EQ(spilled->getGridStore()->getRecordCount(), static_cast<std::uint32_t>(1 + groupCount()));
+
+    int judged = 0;
+    RDFieldDefinition* regionField = reportCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
+    walkRegions(*dataSource, *regionField,
+                [&](DSRecordWindow& window, const std::string& region, bool isFirst, bool startsRegion) {
+                    const std::uint32_t record = window.current()->getRecordNumber();
+                    const auto judge = [&](std::uint16_t level, RDCrossTabObject& object, const std::string& where) {
+                        RefPtr<DSCrossTabGrid> grid;
+                        EXPECT_OK(totals->getCrossTabGrid(level, record, object, grid));
+                        ASSERT_TRUE(grid) << where;
+                        excluded = where;
+                        checkGrid(*grid);
+                        RefPtr<DSCrossTabGrid> again;
+                        EXPECT_OK(totals->getCrossTabGrid(level, record, object, again));
+                        EXPECT_EQ(again.get(), grid.get()) << "the kept grid, not one totalled again" << where;
+                        ++judged;
+                    };
+                    if (isFirst)
+                        judge(0, *reportCrossTab, "");
+                    if (startsRegion)
+                        judge(1, *groupCrossTab, " AND Region IS " + sqlLiteral(region));
+                });
+    excluded.clear();
+    EXPECT_EQ(judged, 1 + groupCount());
+}
+
+// A damaged grid stream is refused as damaged saved totals are: the reason stays on the document, no grid of the
+// stream is taken, and the grids come again from the saved totals, with the table gone.
+TEST_F(CrossTabReportRoad, ADamagedGridStreamIsRefusedAndItsGridsComeAgainFromTheSavedTotals)
+{
+    makeOrders(300, printedSeed());
+    TempFolder folder;
+    const std::wstring path = folder.file(L"crosstabs.rpt");
+    const int expected = 1 + groupCount();
+    ASSERT_NO_FATAL_FAILURE(saveJudgedAndDropTable(path, expected));
+    const std::wstring undamaged = folder.file(L"undamaged.rpt");
+    ASSERT_TRUE(CopyFileW(path.c_str(), undamaged.c_str(), FALSE));
+
+    for (const StreamDamage& damage : streamDamages()) {
+        SCOPED_TRACE(damage.what);
+        ASSERT_TRUE(CopyFileW(undamaged.c_str(), path.c_str(), FALSE));
+        ASSERT_NO_FATAL_FAILURE(changeSavedStream(path, L"CrossTabGridStream ", damage.change));
+        const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+        ASSERT_OK(reopened->openDocument(path));
+        EXPECT_EQ(reopened->getLastErrorStatus(), GridError::gridStream);
+        DataSourceManager& manager = reopened->savedData().manager();
+        const DSCrossTabGridSpillStore* store = manager.getCrossTabGridManager()->getStore();
+        EXPECT_TRUE(store == nullptr || store->getEntryCount() == 0) << "nothing of the damaged stream is taken";
+
+        const auto [atReport, atGroup] = crossTabsOf(*reopened);
+        ASSERT_NE(atReport, nullptr);
+        ASSERT_NE(atGroup, nullptr);
+        DSDataSource* dataSource = dataSourceOf(*reopened, true);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        // The saved totals hold every grid: none is totalled from the records again.
+        const auto* totals = dynamic_cast<const DSSpilledTotaller*>(dataSource->getTotaller());
+        ASSERT_NE(totals, nullptr);
+        ASSERT_NE(totals->getGridStore(), nullptr);
+        EXPECT_EQ(totals->getGridStore()->getRecordCount(), static_cast<std::uint32_t>(expected));
+        EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), expected);
+        reopened->closeDocument();
+    }
 }
 
 TEST_F(CrossTabReportRoad, DeletingACrossTabDropsItsGridsAndLeavesTheOthers)

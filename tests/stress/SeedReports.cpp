@@ -12,6 +12,7 @@
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
 #include "model/map/RDMapDefinition.h"
 #include "model/map/RDMapObject.h"
 #include "model/map/RDMapStyle.h"
@@ -28,6 +29,7 @@
 #include "parameters/links/RDPromptingVarLinkObject.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSourceBase.h"
+#include "support/dates/Periods.h"
 #include "support/pictures/CSGlobalMemory.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
@@ -108,6 +110,35 @@ bool placeChartAndMap(test::TestReport& report, RDSection& section, RDGroupAreaP
     return true;
 }
 
+/// A cross-tab of the customers by month of sale, with the sum of the prices and the number of sales, in `section`:
+/// in a group's section, one grid for each group.
+bool placeCrossTab(test::TestReport& report, RDSection& section, const TwipsRect& rect)
+{
+    auto& crossTab = report.place(std::make_unique<RDCrossTabObject>(section), section, rect);
+    return succeeded(crossTab.addRow(report.column(L"sales.customer"))) &&
+           succeeded(crossTab.addColumnGroup(
+               RDGroupOptions(&report.column(L"sales.sold"), static_cast<GroupCondition>(Period::month)))) &&
+           succeeded(crossTab.addSummarizedField(
+               {.field = &report.column(L"sales.price"), .operation = SummaryOperation::sum})) &&
+           succeeded(crossTab.addSummarizedField(
+               {.field = &report.column(L"sales.qty"), .operation = SummaryOperation::count}));
+}
+
+/// Lays out every page as a print would, so that what the pages show (the records of the report and of its
+/// subreports, the grids of its cross-tabs) is there to be saved.
+bool formatEveryPage(test::TestReport& report)
+{
+    DSDataSourceBase* source = nullptr;
+    if (!readRecords(report, source))
+        return false;
+    PFFormattingContext context(report.document.get(), source, nullptr);
+    std::unique_ptr<PFPageGenerator> generator;
+    std::uint32_t lastPage = std::numeric_limits<std::uint32_t>::max();
+    return succeeded(context.initialise()) &&
+           succeeded(PFPageGenerator::create(*source, nullptr, nullptr, context, {}, nullptr, generator)) &&
+           succeeded(generator->getPage(lastPage, {12240, 15840}));
+}
+
 bool build(test::TestReport& report, const test::SqliteFixture& data)
 {
     test::addSqliteTable(report.definition(), data, L"sales");
@@ -127,6 +158,8 @@ bool build(test::TestReport& report, const test::SqliteFixture& data)
     RDSummaryFieldDefinition& regionSum = report.addSum(amount, &group);
     report.placeField(footer, regionSum, {5300, 0, 6800, 220});
     report.placeLine(footer, {0, 10}, {6800, 10});
+    if (!placeCrossTab(report, footer, {0, 300, 6800, 1500}))
+        return false;
     RDSection& title = report.section(AreaPairKind::report, true);
     report.place(RDTextObject::createTextObject(title, L"Sales by region"), title, {0, 0, 6000, 400});
     if (!placeChartAndMap(report, title, group, regionSum))
@@ -135,9 +168,7 @@ bool build(test::TestReport& report, const test::SqliteFixture& data)
     report.placeField(summary, report.addSum(amount), {5300, 0, 6800, 220});
     if (!placeEmptySubreport(report, summary, L"Remarks", {0, 300, 6800, 700}))
         return false;
-
-    DSDataSourceBase* source = nullptr;
-    return readRecords(report, source);
+    return formatEveryPage(report);
 }
 
 // Orders with a picture, an HTML note and a rich-text memo each, and the lines of each order; one picture is damaged
@@ -297,16 +328,7 @@ bool buildObjects(test::TestReport& report, const std::wstring& path)
     report.placeField(report.section(AreaPairKind::page, false), *pageNumber);
     report.placeField(report.section(AreaPairKind::report, false), report.addSum(amount), {0, 0, 1400, 220});
 
-    // Formatted as a print would, so that the records of the report and of its subreports are there to be saved.
-    DSDataSourceBase* source = nullptr;
-    if (!readRecords(report, source))
-        return false;
-    PFFormattingContext context(report.document.get(), source, nullptr);
-    std::unique_ptr<PFPageGenerator> generator;
-    std::uint32_t lastPage = std::numeric_limits<std::uint32_t>::max();
-    return succeeded(context.initialise()) &&
-           succeeded(PFPageGenerator::create(*source, nullptr, nullptr, context, {}, nullptr, generator)) &&
-           succeeded(generator->getPage(lastPage, {12240, 15840}));
+    return formatEveryPage(report);
 }
 
 /// Runs `sql` in a new database file at `path`.

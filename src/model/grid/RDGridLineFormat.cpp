@@ -24,15 +24,6 @@ bool RDGridLineFormat::setStyle(GridLineStyle style)
     return false;
 }
 
-void RDGridLineFormat::normalise()
-{
-    // A stored format obeys the rules of the setters; where width and style disagree, the style wins, as it does
-    // when it is set.
-    m_width = std::clamp(m_width, narrowestWidth, widestWidth);
-    if (m_style != GridLineStyle::single)
-        m_width = 0;
-}
-
 Status RDGridLineFormat::writeRecords(CSRecordStream& stream) const
 {
     return stream.writeRecord(GridRecord::lineFormat, m_width, asCompact(m_style), asDWord(m_colour), asWord(m_drawn));
@@ -45,7 +36,6 @@ Status RDGridLineFormat::readRecords(CSRecordStream& stream, std::uint16_t stopT
     type.stopTag = stopTag;
     RETURN_IF_ERROR(
         stream.readRecord(type, read.m_width, asCompact(read.m_style), asDWord(read.m_colour), asWord(read.m_drawn)));
-    read.normalise();
     *this = read;
     return Status::ok;
 }
@@ -65,7 +55,6 @@ Status RDGridLineFormat::load(CSArchive& archive)
     RDGridLineFormat read;
     RETURN_IF_ERROR(
         archive.read(asDWord(read.m_width), asShort(read.m_style), asLong(read.m_colour), asWord(read.m_drawn)));
-    read.normalise();
     *this = read;
     return Status::ok;
 }

@@ -1,7 +1,8 @@
 // How one line kind of a grid is drawn: its width, style, colour and whether it is drawn at all. A grid style holds
 // twenty of them in its RDGridLines; the set keeps the widths of lines that lie on one stroke alike.
 //
-// A width above 0 exists only with the single style: each setter keeps that true.
+// A width above 0 exists only with the single style: each setter keeps that true. A stored format is read back as it
+// was stored, so that a report that is opened and saved again keeps its line formats byte for byte.
 //
 //     RDGridLineFormat format;             // hairline, single, black, drawn
 //     format.setWidth(40);                 // a 2 pt line
@@ -53,17 +54,15 @@ public:
 
     /// Record 325 of report files.
     Status writeRecords(CSRecordStream& stream) const;
-    /// The next record 325; what the record holds beyond the four values is skipped.
+    /// The next record 325, its values as they stand; what the record holds beyond the four values is skipped.
     Status readRecords(CSRecordStream& stream, std::uint16_t stopTag);
     /// Record 87 of page files: only the style and the colour.
     Status writePageRecord(CSRecordStream& stream) const;
-    /// The copies of the clipboard and of undo.
+    /// The copies of the clipboard and of undo; `load` takes the values as they stand.
     Status store(CSArchive& archive) const;
     Status load(CSArchive& archive);
 
 private:
-    void normalise();
-
     std::int32_t m_width = 0;
     GridLineStyle m_style = GridLineStyle::single;
     COLORREF m_colour = RGB(0, 0, 0);

@@ -25,4 +25,13 @@ inline constexpr RecordType graduatedSymbols{300, version, LengthWidth::dword, m
 inline constexpr RecordType pieCharts{301, version, LengthWidth::dword, mapEnd.tag};
 inline constexpr RecordType barCharts{302, version, LengthWidth::dword, mapEnd.tag};
 
+/// A map instance's geoset (DSGeoset.h): its own records, met among those of the instances, where a search gives up at
+/// record 2.
+inline constexpr std::uint16_t geosetVersion = 0x0701;
+inline constexpr std::uint16_t instancesEnd = 2;
+inline constexpr RecordType geoset{72, geosetVersion, LengthWidth::dword, instancesEnd};
+inline constexpr RecordType geosetEnd{73, geosetVersion, LengthWidth::dword, instancesEnd};
+inline constexpr RecordType geosetLayer{74, geosetVersion, LengthWidth::dword, instancesEnd};
+inline constexpr RecordType geosetView{75, geosetVersion, LengthWidth::dword, instancesEnd};
+
 } // namespace zentyr::MapRecord

@@ -1,6 +1,9 @@
 #include "totals/spill/DSSpilledTotaller.h"
 
+#include "grids/ReportCrossTabGrids.h"
+#include "model/crosstab/RDCrossTabObject.h"
 #include "support/errors/ErrorChain.h"
+#include "totals/crosstab/CrossTabPassTotals.h"
 #include "support/streams/CSCompressStream.h"
 #include "support/streams/CSImplodeStream.h"
 #include "totals/spill/DSSpilledGroupAccessor.h"
@@ -48,6 +51,12 @@ const std::byte* field(const std::byte* header, SpillHeaderField which)
     return header + static_cast<std::uint16_t>(which);
 }
 
+/// The spill header's fields that a header of `size` bytes holds.
+bool holds(std::uint16_t size, SpillHeaderField which, std::size_t width)
+{
+    return size >= static_cast<std::uint16_t>(which) + width;
+}
+
 Status lookupFailed(Status cause)
 {
     return reportError(TotallerError::groupLookup, reportError(cause));
@@ -88,7 +97,20 @@ Status DSSpilledTotaller::init()
     m_levels.clear();
     for (std::uint16_t level = 0; level < m_info->getLevelCount(); ++level)
         m_levels.push_back(std::make_unique<DSSpilledLevel>(*this, level));
+    for (std::uint16_t level = 0; level < getLevelCount() && !m_gridStore; ++level)
+        for (const RDCrossTabObject* crossTab : crossTabsAt(level))
+            if (const RDReportDefinition* report = crossTab->getReportDefinition(); report && !m_gridStore) {
+                m_crossTabs = std::make_unique<ReportCrossTabGrids>(*report);
+                m_gridStore = std::make_unique<DSTotallerGridSpillStore>(*m_crossTabs);
+            }
     return Status::ok;
+}
+
+const std::vector<RDCrossTabObject*>& DSSpilledTotaller::crossTabsAt(std::uint16_t level) const
+{
+    if (level == 0)
+        return m_info->getReportInfo().getCrossTabs();
+    return m_info->getGroupInfo(level)->getCrossTabs();
 }
 
 void DSSpilledTotaller::wrap(std::unique_ptr<DSTotaller> partner)
@@ -136,6 +158,8 @@ Status DSSpilledTotaller::spill(DSTotaller* inMemory)
         m_fileBuffer = std::make_unique<CSFileBuffer>(m_stream, CSFileBuffer::defaultCapacity);
         status = writeHeaders(*m_fileBuffer);
     }
+    if (succeeded(status) && m_gridStore)
+        status = writeCrossTabGrids(*m_fileBuffer);
     for (std::size_t i = m_levels.size(); succeeded(status) && i-- > 0;)
         status = m_levels[i]->relocate(*m_fileBuffer, m_regionBase);
     if (failed(status)) {
@@ -145,6 +169,8 @@ Status DSSpilledTotaller::spill(DSTotaller* inMemory)
     for (const auto& level : m_levels)
         if (status = level->writePages(*m_fileBuffer, m_regionBase); failed(status))
             break;
+    if (succeeded(status) && m_gridStore)
+        status = m_gridStore->writeRecordIndex(*m_fileBuffer);
     std::uint32_t end = 0;
     if (succeeded(status))
         end = m_fileBuffer->getPosition();
@@ -163,6 +189,51 @@ Status DSSpilledTotaller::spill(DSTotaller* inMemory)
     return Status::ok;
 }
 
+Status DSSpilledTotaller::writeCrossTabGrids(CSFileBase& file)
+{
+    m_gridStore->beginData(file.getPosition());
+    for (std::uint16_t level = 0; level < getLevelCount(); ++level) {
+        const std::vector<RDCrossTabObject*>& crossTabs = crossTabsAt(level);
+        if (crossTabs.empty())
+            continue;
+        // A cross-tab that cannot be totalled here keeps none of its grids: each is totalled when it is asked for,
+        // and fails there with its reason.
+        std::vector<bool> totalled(crossTabs.size(), true);
+        const DSSpilledGroupArray& groups = m_levels[level]->groups();
+        for (std::uint32_t index = 0; index < groups.size(); ++index) {
+            const SpilledGroupRecord group = groups.at(index);
+            for (std::size_t each = 0; each < crossTabs.size(); ++each) {
+                RDCrossTabObject& crossTab = *crossTabs[each];
+                RefPtr<DSCrossTabGrid> grid;
+                // A cross-tab of the report was totalled while the records were read.
+                if (level == 0 && m_passCrossTabs)
+                    RETURN_IF_ERROR(m_passCrossTabs->getGrid(crossTab, grid));
+                if (!grid && totalled[each] &&
+                    failed(totalCrossTab(crossTab, group.firstRecordNumber, group.recordCount, grid))) {
+                    totalled[each] = false;
+                    grid = nullptr;
+                }
+                RETURN_IF_ERROR(m_gridStore->putGrid(file, level, group.firstRecordNumber, group.recordCount,
+                                                     crossTab.getGridId(), std::move(grid)));
+            }
+        }
+    }
+    m_gridStore->endData(file.getPosition());
+    return Status::ok;
+}
+
+Status DSSpilledTotaller::findKeptCrossTabGrid(std::uint16_t level, std::uint32_t recordNumber,
+                                               const RDCrossTabObject& crossTab, RefPtr<DSCrossTabGrid>& grid)
+{
+    grid = nullptr;
+    if (!m_gridStore || !m_spilled)
+        return Status::ok;
+    if (!m_gridBuffer)
+        m_gridBuffer = std::make_unique<CSFileBuffer>(m_stream, gridBufferSize);
+    return m_gridStore->getGrid(*m_gridBuffer, level, recordNumber, crossTab.getGridId(),
+                                m_dataSource->hasWideStrings(), grid);
+}
+
 Status DSSpilledTotaller::writeHeaders(CSFileBase& file)
 {
     std::array<std::byte, spillHeaderSize> header{};
@@ -172,18 +243,22 @@ Status DSSpilledTotaller::writeHeaders(CSFileBase& file)
     const auto put32 = [&](SpillHeaderField which, std::uint32_t value) {
         littleEndian::put32(field(header.data(), which), value);
     };
+    const DSTotallerGridSpillStore* grids = m_gridStore.get();
+    const auto relative = [&](std::uint32_t position) {
+        return position == DSTotallerGridSpillStore::none ? DSSpilledLevel::none : position - m_regionBase;
+    };
     using enum SpillHeaderField;
     put16(SpillHeaderField::layoutVersion, DSSpilledTotaller::layoutVersion);
     put16(headerSize, spillHeaderSize);
     put16(levelCount, getLevelCount());
-    put16(gridRecordSize, 0);
-    put32(gridRecordCount, 0);
+    put16(gridRecordSize, grids ? grids->getRecordSize() : 0);
+    put32(gridRecordCount, grids ? grids->getRecordCount() : 0);
     put32(firstEarlierGridPosition, m_regionBase);
     put32(secondEarlierGridPosition, m_regionBase);
-    put32(gridDataSize, 0);
-    put32(gridRecordIndexOffset, DSSpilledLevel::none);
-    put32(gridDataOffset, DSSpilledLevel::none);
-    put16(SpillHeaderField::gridFormatVersion, DSSpilledTotaller::gridFormatVersion);
+    put32(gridDataSize, grids ? grids->getDataSize() : 0);
+    put32(gridRecordIndexOffset, grids ? relative(grids->getIndexPosition()) : DSSpilledLevel::none);
+    put32(gridDataOffset, grids ? relative(grids->getDataPosition()) : DSSpilledLevel::none);
+    put16(SpillHeaderField::gridFormatVersion, grids ? grids->getFormat() : DSSpilledTotaller::gridFormatVersion);
     put32(reserved, 0);
     if (const Status status = file.write(header.data(), header.size()); failed(status))
         return reportError(TotallerError::spillHeaderWrite, status);
@@ -213,13 +288,43 @@ Status DSSpilledTotaller::readHeaders(CSFileBase& file)
     if (size >= spillHeaderSize && littleEndian::get32(field(read, SpillHeaderField::reserved)) != 0)
         return reportError(TotallerError::spillHeaderRead, Status::notSupported);
     const std::uint16_t levels = littleEndian::get16(field(read, SpillHeaderField::levelCount));
+    const std::uint16_t gridRecordSize = littleEndian::get16(field(read, SpillHeaderField::gridRecordSize));
     const std::uint32_t gridRecords = littleEndian::get32(field(read, SpillHeaderField::gridRecordCount));
-    // Grids are kept only with a grid store, and cross-tabs are not totalled with groups yet.
-    if (levels != getLevelCount() || gridRecords != 0)
+    // Grids are kept only where the report has cross-tabs to show them.
+    if (levels != getLevelCount() || (gridRecords != 0 && (!m_gridStore || gridRecordSize == 0)))
         return reportError(TotallerError::spillHeaderRead, Status::notSupported);
     m_loadedVersion = version;
     for (const auto& level : m_levels)
         RETURN_IF_ERROR(level->readHeader(file));
+    if (!m_gridStore)
+        return Status::ok;
+
+    // Where the grids lie. Headers with relative offsets give them from the region's base; the earlier ones gave
+    // two positions of their own, absolute when the level headers end just where the second one points.
+    const auto get32 = [&](SpillHeaderField which) { return littleEndian::get32(field(read, which)); };
+    std::uint32_t indexPosition = DSTotallerGridSpillStore::none;
+    std::uint32_t dataPosition = DSTotallerGridSpillStore::none;
+    const auto absolute = [&](std::uint32_t offset) {
+        return offset == DSSpilledLevel::none ? DSTotallerGridSpillStore::none : m_regionBase + offset;
+    };
+    if (holds(size, SpillHeaderField::gridDataOffset, sizeof(std::uint32_t))) {
+        indexPosition = absolute(get32(SpillHeaderField::gridRecordIndexOffset));
+        dataPosition = absolute(get32(SpillHeaderField::gridDataOffset));
+    } else {
+        indexPosition = get32(SpillHeaderField::firstEarlierGridPosition);
+        dataPosition = get32(SpillHeaderField::secondEarlierGridPosition);
+        if (file.getPosition() != dataPosition) {
+            indexPosition = absolute(indexPosition);
+            dataPosition = absolute(dataPosition);
+        }
+    }
+    const std::uint16_t gridFormat = holds(size, SpillHeaderField::gridFormatVersion, sizeof(std::uint16_t))
+                                         ? littleEndian::get16(field(read, SpillHeaderField::gridFormatVersion))
+                                         : static_cast<std::uint16_t>(GridRecordFormat::first);
+    if (const Status status = m_gridStore->setLoaded(gridRecordSize, gridRecords, indexPosition, dataPosition,
+                                                     get32(SpillHeaderField::gridDataSize), gridFormat);
+        failed(status))
+        return reportError(TotallerError::spillHeaderRead, status);
     return Status::ok;
 }
 
@@ -264,6 +369,8 @@ Status DSSpilledTotaller::load(CSFileBase& stream, std::uint32_t position, std::
     for (const auto& level : m_levels)
         if (succeeded(status))
             status = level->readPages(*m_fileBuffer, m_regionBase);
+    if (succeeded(status) && m_gridStore)
+        status = m_gridStore->readRecordIndex(*m_fileBuffer);
     m_fileBuffer.reset();
     if (failed(status))
         return reportError(TotallerError::loading, status);
@@ -486,6 +593,7 @@ void DSSpilledTotaller::releaseMemory()
 {
     for (const auto& level : m_levels)
         level->releaseBuffers();
+    m_gridBuffer.reset();
 }
 
 std::uint64_t DSSpilledTotaller::getSpilledSize() const

@@ -12,17 +12,24 @@
 // or 0 without grid records), grid record count, two earlier grid positions (written as the region's base), grid data
 // size, grid record index offset, grid data offset, grid format version 0x0B00, and a reserved 0.
 //
+// A report with cross-tabs keeps their grids in the region too (DSTotallerGridSpillStore): when the totaller spills, it
+// totals the grid of each instance (each group of the level whose sections show the cross-tab, and the report for
+// those of the report), so that saved totals give every cross-tab's grids without reading the records again.
+//
 // Saved totals are the region, compressed (zlib level 3) and enciphered under the document's stream key and the
 // installation's spill-file vector.
 #pragma once
 
 #include "totals/spill/DSSpilledLevel.h"
+#include "totals/spill/DSTotallerGridSpillStore.h"
 #include "totals/totallers/DSTotaller.h"
 
 #include <memory>
 #include <vector>
 
 namespace zentyr {
+
+class ReportCrossTabGrids;
 
 class DSSpilledTotaller final : public DSTotallerBase
 {
@@ -37,6 +44,8 @@ public:
     static constexpr std::uint16_t gridFormatVersion = 0x0B00;
     /// Spilling more groups than this is a long step for the status sink.
     static constexpr std::uint32_t longSpillGroups = 500;
+    /// The buffer through which grids are read back.
+    static constexpr std::uint32_t gridBufferSize = 16384;
 
     DSSpilledTotaller(RefPtr<DSTotallerInfo> info, TotallerDataSource& dataSource, bool recordsInGroupOrder = false);
     ~DSSpilledTotaller() override;
@@ -63,6 +72,8 @@ public:
     bool isSpilled() const override { return true; }
     /// The number of groups of level 1.
     std::uint32_t getTopGroupCount() const;
+    /// Null for a report without cross-tabs.
+    const DSTotallerGridSpillStore* getGridStore() const { return m_gridStore.get(); }
 
     /// Takes the in-memory totaller as its partner, which feeds it while records are read.
     void wrap(std::unique_ptr<DSTotaller> partner);
@@ -99,10 +110,24 @@ public:
     Status findGroup(std::uint16_t level, std::uint32_t recordNumber, std::uint32_t& groupIndex, GroupPath* path);
     Status findGroupByPath(const GroupPath& path, std::uint32_t& groupIndex, bool& inPartner);
 
+protected:
+    Status findKeptCrossTabGrid(std::uint16_t level, std::uint32_t recordNumber, const RDCrossTabObject& crossTab,
+                                RefPtr<DSCrossTabGrid>& grid) override;
+
 private:
     Status writeHeaders(CSFileBase& file);
     Status readHeaders(CSFileBase& file);
+    /// Totals the grid of every instance of every cross-tab into the grid store, at the file's position.
+    Status writeCrossTabGrids(CSFileBase& file);
+    /// The cross-tabs whose instances are the groups of the level, or the report for level 0.
+    const std::vector<RDCrossTabObject*>& crossTabsAt(std::uint16_t level) const;
     std::unique_ptr<CSFileBuffer> m_fileBuffer;
+
+    /// The descriptions of the report's cross-tabs that the grid store reads and writes by.
+    std::unique_ptr<ReportCrossTabGrids> m_crossTabs;
+    std::unique_ptr<DSTotallerGridSpillStore> m_gridStore;
+    /// Over the shared stream, for the grids that are read back; made on first use.
+    std::unique_ptr<CSFileBuffer> m_gridBuffer;
 
     std::vector<std::unique_ptr<DSSpilledLevel>> m_levels;
     std::unique_ptr<DSTotaller> m_ownedPartner;

@@ -11,6 +11,7 @@ DEFINE_STATUS(saving, 30380, "");
 DEFINE_STATUS(loading, 30381, "");
 DEFINE_STATUS(gridWrite, 30382, "");
 DEFINE_STATUS(gridRead, 30383, "");
+DEFINE_STATUS(indexWrite, 30384, "");
 DEFINE_STATUS(indexRead, 30385, "");
 DEFINE_STATUS(cellWrite, 30386, "");
 DEFINE_STATUS(cellRead, 30387, "");

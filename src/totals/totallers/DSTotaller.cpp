@@ -263,6 +263,8 @@ Status DSTotaller::createSpilledCopy(std::unique_ptr<DSTotallerBase>& copy, CSSt
     if (!m_dataSource)
         return reportError(TotallerError::spilledCopy, Status::notSupported);
     auto spilled = std::make_unique<DSSpilledTotaller>(m_info, *m_dataSource);
+    // The spilled totals keep the grids of the report's cross-tabs that the pass totalled.
+    sharePassCrossTabs(*spilled);
     m_statusSink = sink;
     Status status = spilled->init();
     if (succeeded(status))
@@ -270,7 +272,6 @@ Status DSTotaller::createSpilledCopy(std::unique_ptr<DSTotallerBase>& copy, CSSt
     m_statusSink = nullptr;
     if (failed(status))
         return reportError(TotallerError::spilledCopy, status);
-    sharePassCrossTabs(*spilled);
     copy = std::move(spilled);
     return Status::ok;
 }

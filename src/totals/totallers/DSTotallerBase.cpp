@@ -90,18 +90,26 @@ Status DSTotallerBase::getCrossTabGrid(std::uint16_t level, std::uint32_t record
     auto* crossTab = dynamic_cast<RDCrossTabObject*>(&object);
     if (!crossTab)
         return reportError(Status::notSupported);
-    if (level == 0) {
-        if (m_passCrossTabs)
-            RETURN_IF_ERROR(m_passCrossTabs->getGrid(*crossTab, grid));
-        if (grid)
-            return Status::ok;
+    if (level == 0 && m_passCrossTabs)
+        RETURN_IF_ERROR(m_passCrossTabs->getGrid(*crossTab, grid));
+    if (!grid)
+        RETURN_IF_ERROR(findKeptCrossTabGrid(level, recordNumber, *crossTab, grid));
+    if (grid)
+        return Status::ok;
+    if (level == 0)
         return totalCrossTab(*crossTab, 0, getRecordCount(), grid);
-    }
     GroupAccessorPtr group;
     RETURN_IF_ERROR(getGroupAccessor(level, recordNumber, group, GroupLookup::plain));
     if (!group)
         return Status::ok;
     return totalCrossTab(*crossTab, group->getFirstRecordNumber(), group->getRecordCount(), grid);
+}
+
+Status DSTotallerBase::findKeptCrossTabGrid(std::uint16_t /*level*/, std::uint32_t /*recordNumber*/,
+                                            const RDCrossTabObject& /*crossTab*/, RefPtr<DSCrossTabGrid>& grid)
+{
+    grid = nullptr;
+    return Status::ok;
 }
 
 Status DSTotallerBase::totalCrossTab(RDCrossTabObject& crossTab, std::uint32_t first, std::uint32_t count,

@@ -114,6 +114,10 @@ protected:
     /// Forgets the partner without destroying it.
     void unlinkPartner();
 
+    /// The grid of the cross-tab's instance that this form of the totals keeps; null for none, when it is totalled.
+    virtual Status findKeptCrossTabGrid(std::uint16_t level, std::uint32_t recordNumber,
+                                        const RDCrossTabObject& crossTab, RefPtr<DSCrossTabGrid>& grid);
+
     /// Totals the cross-tab from the records of report order `first` to `first + count - 1`.
     Status totalCrossTab(RDCrossTabObject& crossTab, std::uint32_t first, std::uint32_t count,
                          RefPtr<DSCrossTabGrid>& grid);

@@ -53,8 +53,21 @@ TEST(GridLineFormatTest, StoredFormsAreTheLayoutsWrittenOut)
     RDGridLineFormat read;
     ASSERT_OK(loadRecords(fromHex("4145 0C 00000014 03 000000FF 0000 99"),
                           [&](CSRecordStream& stream) { return read.readRecords(stream, 101); }));
-    EXPECT_EQ(read, RDGridLineFormat(0, GridLineStyle::dashed, RGB(0xFF, 0, 0), false))
-        << "a stored width beside a dashed style obeys the rules; the extra byte is skipped";
+    EXPECT_EQ(read, RDGridLineFormat(20, GridLineStyle::dashed, RGB(0xFF, 0, 0), false))
+        << "a stored width beside a dashed style is kept as it was stored; the extra byte is skipped";
+    const std::vector<std::byte> again =
+        storedRecords([&](CSRecordStream& stream) { return read.writeRecords(stream); });
+    EXPECT_TRUE(hasBytes(again, "4145 0B 00000014 03 000000FF 0000")) << "saved again as it was read";
+
+    RDGridLineFormat loaded;
+    ASSERT_OK(
+        loadArchive(fromHex("90010000 0400 FF000000 0000"), [&](CSArchive& archive) { return loaded.load(archive); }));
+    EXPECT_EQ(loaded, RDGridLineFormat(400, GridLineStyle::dotted, RGB(0xFF, 0, 0), false))
+        << "an archived format is taken as it stands too";
+    bool changed = loaded.setStyle(GridLineStyle::single);
+    EXPECT_FALSE(changed);
+    loaded.setWidth(loaded.getWidth());
+    EXPECT_EQ(loaded.getWidth(), RDGridLineFormat::widestWidth) << "only the setters keep the rules";
     expectTruncationsFail(fromHex("4145 0B 00000028 01 00332211 0001"), [](std::span<const std::byte> bytes) {
         RDGridLineFormat line;
         return loadRecords(bytes, [&](CSRecordStream& stream) { return line.readRecords(stream, 101); });

@@ -20,6 +20,7 @@
 #include "support/streams/CSCompressStream.h"
 #include "support/files/CSMemFile.h"
 #include "support/files/Storage.h"
+#include "tests/harness/SavedStreams.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TempFolder.h"
@@ -327,26 +328,7 @@ struct SavedOrders
     void changeSavedStream(std::wstring_view prefix,
                            const std::function<void(std::vector<std::uint8_t>&)>& change) const
     {
-        ComPtr<IStorage> storage;
-        ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
-        ComPtr<IEnumSTATSTG> elements;
-        ASSERT_EQ(storage->EnumElements(0, nullptr, 0, elements.put()), S_OK);
-        std::wstring name;
-        for (STATSTG element{}; elements->Next(1, &element, nullptr) == S_OK;) {
-            if (name.empty() && std::wstring_view(element.pwcsName).starts_with(prefix))
-                name = element.pwcsName;
-            CoTaskMemFree(element.pwcsName);
-        }
-        ASSERT_FALSE(name.empty()) << "no saved stream of that name";
-        CSOleStreamFile file;
-        ASSERT_OK(file.openStream(*storage, name));
-        std::vector<std::uint8_t> bytes(file.getLength());
-        ASSERT_OK(file.readExactly(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
-        ASSERT_OK(file.close());
-        change(bytes);
-        ASSERT_OK(file.createStream(*storage, name));
-        ASSERT_OK(file.write(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
-        ASSERT_OK(file.close());
+        test::changeSavedStream(path, prefix, change);
     }
 
     TempFolder folder;
@@ -676,18 +658,7 @@ TEST(TotalsRoad, ConstantValuesOutliveTheChecksOfTheReportAndGoIntoTheSavedData)
 
 TEST(TotalsRoad, DamagedSavedTotalsAreMadeAgainFromTheSavedRecords)
 {
-    struct Damage
-    {
-        const char* what;
-        std::function<void(std::vector<std::uint8_t>&)> change;
-    };
-    const Damage damages[] = {
-        {"a byte changed", [](std::vector<std::uint8_t>& bytes) { bytes.at(bytes.size() / 2) ^= 0x5A; }},
-        {"the first bytes changed", [](std::vector<std::uint8_t>& bytes) { bytes.at(0) ^= 0xFF; }},
-        {"cut short", [](std::vector<std::uint8_t>& bytes) { bytes.resize(bytes.size() / 2); }},
-        {"emptied", [](std::vector<std::uint8_t>& bytes) { bytes.clear(); }},
-    };
-    for (const Damage& damage : damages) {
+    for (const StreamDamage& damage : streamDamages()) {
         SCOPED_TRACE(damage.what);
         SavedOrders saved;
         saved.changeSavedTotals(damage.change);

@@ -1,0 +1,158 @@
+#include "grids/DSChartInstance.h"
+
+#include "grids/ObjectInstanceRecords.h"
+#include "grids/ReportKeyPlaces.h"
+#include "model/chart/RDChartStyle.h"
+#include "support/errors/ErrorChain.h"
+#include "support/streams/CSArchive.h"
+
+#include <algorithm>
+
+namespace zentyr {
+
+namespace {
+
+/// The words of record 76 before the style's flag: eight that are always 0, then the counts of two lists that older
+/// files carried.
+constexpr int leadingZeroWords = 8;
+/// Each entry of those lists: three words and a long.
+constexpr std::uint32_t droppedEntryBytes = 3 * sizeof(std::uint16_t) + sizeof(std::uint32_t);
+
+} // namespace
+
+DSChartInstance::DSChartInstance(DSObjectInstanceKey key) : DSObjectInstance(std::move(key)) {}
+
+DSChartInstance::~DSChartInstance() = default;
+
+void DSChartInstance::setOwnStyle(std::unique_ptr<RDChartStyle> style)
+{
+    m_chartStyle = std::move(style);
+}
+
+void DSChartInstance::setViewWindow(const ChartViewWindow& window, bool shown)
+{
+    m_viewWindow = window;
+    m_hasViewWindow = shown;
+}
+
+void DSChartInstance::clampViewWindow(ChartViewWindow window)
+{
+    const std::int32_t lastRow = m_valueGrid ? m_valueGrid->getRowCount() - 1 : 0;
+    const std::int32_t lastColumn = m_valueGrid ? m_valueGrid->getColumnCount() - 1 : 0;
+    std::int32_t firstRow = window.firstRow;
+    std::int32_t firstColumn = window.firstColumn;
+    std::int32_t endRow = window.lastRow;
+    std::int32_t endColumn = window.lastColumn;
+    firstRow = std::max(firstRow, 0);
+    if (firstColumn < 0) {
+        endColumn -= firstColumn;
+        firstColumn = 0;
+    }
+    endRow = std::min(endRow, lastRow);
+    if (endColumn > lastColumn) {
+        firstColumn = std::max(firstColumn - (endColumn - lastColumn), 0);
+        endColumn = lastColumn;
+    }
+    m_viewWindow = {static_cast<std::int16_t>(firstRow), static_cast<std::int16_t>(firstColumn),
+                    static_cast<std::int16_t>(endRow), static_cast<std::int16_t>(endColumn)};
+}
+
+Status DSChartInstance::writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const
+{
+    RETURN_IF_ERROR(stream.beginRecord(InstanceRecord::chart));
+    for (int i = 0; i < leadingZeroWords + 2; ++i)
+        RETURN_IF_ERROR(stream.writeWord(0));
+    RETURN_IF_ERROR(stream.writeWord(m_chartStyle ? 1 : 0));
+    RETURN_IF_ERROR(stream.writeWord(0));
+    RETURN_IF_ERROR(stream.writeWord(m_hasViewWindow ? 1 : 0));
+    if (m_hasViewWindow)
+        for (const std::int16_t word :
+             {m_viewWindow.firstRow, m_viewWindow.firstColumn, m_viewWindow.lastRow, m_viewWindow.lastColumn})
+            RETURN_IF_ERROR(stream.writeWord(static_cast<std::uint16_t>(word)));
+    RETURN_IF_ERROR(stream.endRecord());
+    if (m_chartStyle)
+        RETURN_IF_ERROR(m_chartStyle->writeRecords(stream));
+    RETURN_IF_ERROR(writeObjectInstanceKey(stream, getKey(), places));
+    RETURN_IF_ERROR(stream.beginRecord(InstanceRecord::chartEnd));
+    return stream.endRecord();
+}
+
+Status DSChartInstance::readRecords(CSRecordStream& stream, const ReportKeyPlaces& places)
+{
+    RETURN_IF_ERROR(stream.openRecord(InstanceRecord::chart));
+    for (int i = 0; i < leadingZeroWords; ++i) {
+        std::uint16_t ignored = 0;
+        RETURN_IF_ERROR(stream.readWord(ignored));
+    }
+    for (int list = 0; list < 2; ++list) {
+        std::uint16_t entries = 0;
+        RETURN_IF_ERROR(stream.readWord(entries));
+        // The count comes from the file: its entries must lie inside the record.
+        if (entries * droppedEntryBytes > stream.moreInRecord())
+            return reportError(Status::notSupported);
+        RETURN_IF_ERROR(stream.skip(entries * droppedEntryBytes));
+    }
+    std::uint16_t hasStyle = 0;
+    std::uint16_t hasWindow = 0;
+    ChartViewWindow window;
+    RETURN_IF_ERROR(stream.readWord(hasStyle));
+    if (stream.moreInRecord() > 0) {
+        std::uint16_t ignored = 0;
+        RETURN_IF_ERROR(stream.readWord(ignored));
+    }
+    if (stream.moreInRecord() > 0)
+        RETURN_IF_ERROR(stream.readWord(hasWindow));
+    if (hasWindow != 0)
+        for (std::int16_t* word : {&window.firstRow, &window.firstColumn, &window.lastRow, &window.lastColumn}) {
+            std::uint16_t read = 0;
+            RETURN_IF_ERROR(stream.readWord(read));
+            *word = static_cast<std::int16_t>(read);
+        }
+    RETURN_IF_ERROR(stream.closeRecord());
+
+    std::unique_ptr<RDChartStyle> style;
+    if (hasStyle != 0)
+        RETURN_IF_ERROR(RDChartStyle::readStyleRecord(stream, places.getReportDefinition(), style));
+    RETURN_IF_ERROR(readObjectInstanceKey(stream, places, key()));
+    RETURN_IF_ERROR(stream.readRecord(InstanceRecord::chartEnd));
+    m_chartStyle = std::move(style);
+    setViewWindow(window, hasWindow != 0);
+    setStored(true);
+    return Status::ok;
+}
+
+Status DSChartInstance::writeArchive(CSArchive& archive) const
+{
+    RETURN_IF_ERROR(writeObjectInstanceKey(archive, getKey()));
+    RETURN_IF_ERROR(archive.writeShort(m_hasViewWindow ? 1 : 0));
+    if (m_hasViewWindow)
+        for (const std::int16_t word :
+             {m_viewWindow.firstRow, m_viewWindow.firstColumn, m_viewWindow.lastRow, m_viewWindow.lastColumn})
+            RETURN_IF_ERROR(archive.writeShort(word));
+    RETURN_IF_ERROR(archive.writeShort(m_chartStyle ? 1 : 0));
+    return m_chartStyle ? m_chartStyle->store(archive) : Status::ok;
+}
+
+Status DSChartInstance::readArchive(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places)
+{
+    RETURN_IF_ERROR(readObjectInstanceKey(archive, object, places, key()));
+    std::int16_t hasWindow = 0;
+    ChartViewWindow window;
+    RETURN_IF_ERROR(archive.readShort(hasWindow));
+    if (hasWindow != 0)
+        for (std::int16_t* word : {&window.firstRow, &window.firstColumn, &window.lastRow, &window.lastColumn})
+            RETURN_IF_ERROR(archive.readShort(*word));
+    std::int16_t hasStyle = 0;
+    RETURN_IF_ERROR(archive.readShort(hasStyle));
+    std::unique_ptr<RDChartStyle> style;
+    if (hasStyle != 0) {
+        style = std::make_unique<RDChartStyle>(places.getReportDefinition());
+        RETURN_IF_ERROR(style->load(archive));
+    }
+    m_chartStyle = std::move(style);
+    setViewWindow(window, hasWindow != 0);
+    setStored(true);
+    return Status::ok;
+}
+
+} // namespace zentyr

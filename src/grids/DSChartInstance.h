@@ -1,0 +1,70 @@
+// The instance of a chart for one group (or the whole report): the value grid it draws from, a chart style of its own
+// when the user changed this instance apart from the others, and the part of the grid that it shows.
+//
+// Records: 76 (version 0x701): ten words 0 (once the places of two lists that older files carried, which are read and
+// dropped); 1 when the instance has its own style, else 0 (16); a 0 (16); whether it has a view window (16) and, when
+// it has, the window's first row, first column, last row and last column (16 each). Then the own style's records, the
+// key (69) and record 77.
+//
+//     auto instance = std::make_unique<DSChartInstance>(key);
+//     instance->setValueGrid(grid);
+#pragma once
+
+#include "grids/DSChartValueGrid.h"
+#include "grids/DSObjectInstance.h"
+
+#include <memory>
+
+namespace zentyr {
+
+class RDChartStyle;
+
+/// The part of a chart's grid that one instance shows.
+struct ChartViewWindow
+{
+    std::int16_t firstRow = 0;
+    std::int16_t firstColumn = 0;
+    std::int16_t lastRow = 0;
+    std::int16_t lastColumn = 0;
+
+    bool operator==(const ChartViewWindow&) const = default;
+};
+
+class DSChartInstance final : public DSObjectInstance
+{
+public:
+    explicit DSChartInstance(DSObjectInstanceKey key = {});
+    ~DSChartInstance() override;
+
+    bool hasValueGrid() const override { return m_valueGrid != nullptr; }
+    bool hasOwnState() const override { return m_chartStyle != nullptr; }
+    const RefPtr<DSGridValueBase>& getValueGrid() const { return m_valueGrid; }
+    void setValueGrid(RefPtr<DSGridValueBase> grid) { m_valueGrid = std::move(grid); }
+
+    /// Null when the instance draws with its object's style.
+    RDChartStyle* getOwnStyle() const { return m_chartStyle.get(); }
+    void setOwnStyle(std::unique_ptr<RDChartStyle> style);
+
+    bool hasViewWindow() const { return m_hasViewWindow; }
+    const ChartViewWindow& getViewWindow() const { return m_viewWindow; }
+    void setViewWindow(const ChartViewWindow& window, bool shown);
+    /// Stores the window brought inside the value grid, leaving whether it is shown as it was: a first row before the
+    /// grid's becomes 0 and a last row past it the last; a window that starts before the first column or ends past
+    /// the last moves right or left, keeping its width where the grid leaves room.
+    void clampViewWindow(ChartViewWindow window);
+
+    Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const override;
+    Status readRecords(CSRecordStream& stream, const ReportKeyPlaces& places) override;
+    /// The key's archive form; whether it has a view window (16) and the window (16 each); 1 when it has its own
+    /// style (16), and the style's archive form.
+    Status writeArchive(CSArchive& archive) const override;
+    Status readArchive(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places) override;
+
+private:
+    RefPtr<DSGridValueBase> m_valueGrid;
+    std::unique_ptr<RDChartStyle> m_chartStyle;
+    bool m_hasViewWindow = false;
+    ChartViewWindow m_viewWindow;
+};
+
+} // namespace zentyr

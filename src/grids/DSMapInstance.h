@@ -1,0 +1,86 @@
+// The instance of a map for one group (or the whole report): the value grid it shows, the pictures of the map and of
+// its legend as the map control last drew them (enhanced metafiles, so that pages are drawn again without the
+// control), the view the user left it in, its geography (DSGeoset) and, when the user changed this instance apart
+// from the others, a map style of its own.
+//
+// Records: 70 (version 0x701): the legend's share of the width (double); the view's origin x and y (32 each); 1 when
+// the instance has its own style, else 0 (16); the source names and the replacement names (a count (16) and the texts
+// each; older instances end before them); the view ratios x and y (doubles; older instances end before them, and keep
+// 1.0). Then the geoset's records, the own style's records, the key (69) and record 71.
+//
+// The instance owns its pictures: the manager keeps the bytes of all pictures under a bound by releasing them.
+#pragma once
+
+#include "grids/DSChartValueGrid.h"
+#include "grids/DSObjectInstance.h"
+#include "model/map/DSGeoset.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zentyr {
+
+class RDMapStyle;
+
+class DSMapInstance final : public DSObjectInstance
+{
+public:
+    explicit DSMapInstance(DSObjectInstanceKey key = {});
+    ~DSMapInstance() override;
+
+    bool hasValueGrid() const override { return m_valueGrid != nullptr; }
+    bool hasOwnState() const override { return m_mapStyle != nullptr; }
+    const RefPtr<DSGridValueBase>& getValueGrid() const { return m_valueGrid; }
+    /// Another grid (or none) makes both pictures go.
+    void setValueGrid(RefPtr<DSGridValueBase> grid);
+
+    HENHMETAFILE getMapPicture() const { return m_mapPicture; }
+    HENHMETAFILE getLegendPicture() const { return m_legendPicture; }
+    /// Takes the picture, deleting the one before.
+    void setMapPicture(HENHMETAFILE picture);
+    void setLegendPicture(HENHMETAFILE picture);
+    /// What the headers of both pictures give as their sizes.
+    std::uint64_t getMemorySize() const override;
+    void releaseDrawing() override;
+
+    DSGeoset& geoset() { return m_geoset; }
+    const DSGeoset& geoset() const { return m_geoset; }
+    /// Null when the instance draws with its object's style.
+    RDMapStyle* getOwnStyle() const { return m_mapStyle.get(); }
+    void setOwnStyle(std::unique_ptr<RDMapStyle> style);
+
+    double getLegendShare() const { return m_legendShare; }
+    POINT getViewOrigin() const { return m_viewOrigin; }
+    double getViewRatioX() const { return m_viewRatioX; }
+    double getViewRatioY() const { return m_viewRatioY; }
+    /// The names of the regions that the user's data gave, and what the map shows for each.
+    const std::vector<std::wstring>& getSourceNames() const { return m_sourceNames; }
+    const std::vector<std::wstring>& getReplacementNames() const { return m_replacementNames; }
+    void setView(double legendShare, POINT origin, double ratioX, double ratioY);
+    void setNameReplacements(std::vector<std::wstring> sources, std::vector<std::wstring> replacements);
+
+    Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const override;
+    Status readRecords(CSRecordStream& stream, const ReportKeyPlaces& places) override;
+    /// The key's archive form; the legend's share; the view's origin; 1 when it has its own style (16); the two name
+    /// lists; the view ratios; the geoset's archive form; the own style's.
+    Status writeArchive(CSArchive& archive) const override;
+    Status readArchive(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places) override;
+
+private:
+    RefPtr<DSGridValueBase> m_valueGrid;
+    HENHMETAFILE m_mapPicture = nullptr;
+    HENHMETAFILE m_legendPicture = nullptr;
+    DSGeoset m_geoset;
+    std::unique_ptr<RDMapStyle> m_mapStyle;
+    POINT m_viewOrigin{0, 0};
+    std::vector<std::wstring> m_sourceNames;
+    std::vector<std::wstring> m_replacementNames;
+    double m_legendShare = 0.25;
+    double m_viewRatioX = 1.0;
+    double m_viewRatioY = 1.0;
+};
+
+} // namespace zentyr

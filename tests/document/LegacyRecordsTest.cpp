@@ -1,4 +1,5 @@
 #include "document/legacy/LegacyFieldRecords.h"
+#include "document/legacy/LegacyObjectFormat.h"
 #include "document/legacy/LegacySectionRecords.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/streams/TLVFileKinds.h"
@@ -156,6 +157,90 @@ TEST(LegacyRecords, LinesBordersAndFontsAreReadByTheirOnlyEditions)
     EXPECT_THAT(face.styleFlags, testing::ElementsAre(true, false, true));
     EXPECT_EQ(face.lastAttribute, 7);
     EXPECT_EQ(readOne(0x100A, Bytes(font).resize(42), face, readLegacyFontRecord), FileError::invalidTlvRecord);
+}
+
+} // namespace
+} // namespace zentyr
+
+namespace zentyr {
+namespace {
+
+using namespace test;
+
+Status readFormat(const Bytes& data, FileVersion version, LegacyObjectFormat& format)
+{
+    const TLVRecordBuffer buffer(TaggedRecords().add(legacyObjectFormatTag, data).bytes());
+    MemoryTLVFile file(buffer);
+    return readLegacyObjectFormat(file, version, format);
+}
+
+std::uint16_t wordOf(const LegacyObjectFormat& format, std::size_t offset)
+{
+    return static_cast<std::uint16_t>(format[offset] | (format[offset + 1] << 8));
+}
+
+TEST(LegacyObjectFormats, TheOlderEditionIsWidenedFieldByField)
+{
+    // The 64-byte edition: 0-20 as in the newer one (style byte 3 at 20), no style code at 21, 23-24 two bytes,
+    // 25-32 four words, 33-35 three bytes, 36 and 38 words, 40 a long, 44 a word, 46 and 47 bytes, 48, 52, 56 longs.
+    Bytes older;
+    older.word(100).word(2000).word(1).word(0).word(4).word(0).word(1).word(2).word(3).word(4).byte(3);
+    older.word(0).byte(0x12).byte(0x34).word(5).word(6).word(7).word(8).byte(',').byte('.').byte('$');
+    older.word(0x0A0B).word(0x0C0D).dword(0x01020304).word(0x0E0F).byte('/').byte('-');
+    older.dword(0x11121314).dword(0x21222324).dword(0x31323334).resize(64);
+    ASSERT_EQ(older.size(), 64u);
+
+    LegacyObjectFormat format{};
+    ASSERT_OK(readFormat(older, {4, 0, 0}, format));
+    EXPECT_EQ(wordOf(format, 0), 100);
+    EXPECT_EQ(wordOf(format, 2), 2000);
+    EXPECT_EQ(format[20], 3);
+    EXPECT_EQ(wordOf(format, 21), 10) << "style byte 3 through the first table";
+    EXPECT_EQ(wordOf(format, 23), 0x3412 | 0x8000);
+    EXPECT_EQ(wordOf(format, 31), 8);
+    EXPECT_EQ(format[35], '$');
+    EXPECT_EQ(format[36], 0);
+    EXPECT_EQ(wordOf(format, 40), 0x0A0B);
+    EXPECT_EQ(wordOf(format, 42), 0x0C0D);
+    EXPECT_EQ(wordOf(format, 44), 0x0304);
+    EXPECT_EQ(wordOf(format, 46), 0x0102);
+    EXPECT_EQ(wordOf(format, 48), 0x0E0F);
+    EXPECT_EQ(format[50], '/');
+    EXPECT_EQ(format[51], 0);
+    EXPECT_EQ(format[56], '-');
+    EXPECT_EQ(format[57], 0);
+    EXPECT_EQ(wordOf(format, 64), 0x1314);
+    EXPECT_EQ(wordOf(format, 70), 0x2122);
+    EXPECT_EQ(wordOf(format, 72), 0x3334);
+    EXPECT_EQ(wordOf(format, 76) + wordOf(format, 78), 0);
+}
+
+TEST(LegacyObjectFormats, StringLinesOutsideTheirRangeAreClearedAndOtherLengthsRefused)
+{
+    Bytes newer;
+    newer.resize(80).putWord(21, 4).putWord(76, 5).putWord(78, 9);
+    LegacyObjectFormat format{};
+    ASSERT_OK(readFormat(newer, {4, 0, 0}, format));
+    EXPECT_EQ(wordOf(format, 21), 4);
+    EXPECT_EQ(wordOf(format, 76), 0);
+    EXPECT_EQ(wordOf(format, 78), 0);
+
+    // Before 2.0 a missing code comes from the byte before it, in either edition.
+    Bytes withByte = Bytes().zeros(20).byte(12).resize(80);
+    ASSERT_OK(readFormat(withByte, {1, 0, 0}, format));
+    EXPECT_EQ(wordOf(format, 21), 2) << "12 is none of the first table's codes";
+    ASSERT_OK(readFormat(withByte, {2, 0, 0}, format));
+    EXPECT_EQ(wordOf(format, 21), 0);
+
+    EXPECT_EQ(readFormat(Bytes().resize(72), {4, 0, 0}, format), FileError::invalidTlvRecord);
+}
+
+TEST(LegacyObjectFormats, StyleCodesConvertByTheirTable)
+{
+    const std::pair<std::uint16_t, std::uint16_t> codes[] = {{0, 1},  {1, 10}, {8, 17}, {9, 9},
+                                                             {10, 8}, {16, 2}, {17, 1}};
+    for (const auto& [code, style] : codes)
+        EXPECT_EQ(convertLegacyNumberStyle(code), style) << code;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "document/legacy/LegacyFieldRecords.h"
 #include "document/legacy/LegacyObjectFormat.h"
+#include "document/legacy/LegacySectionNumbers.h"
 #include "document/legacy/LegacySectionRecords.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/streams/TLVFileKinds.h"
@@ -241,6 +242,55 @@ TEST(LegacyObjectFormats, StyleCodesConvertByTheirTable)
                                                              {10, 8}, {16, 2}, {17, 1}};
     for (const auto& [code, style] : codes)
         EXPECT_EQ(convertLegacyNumberStyle(code), style) << code;
+}
+
+} // namespace
+} // namespace zentyr
+
+namespace zentyr {
+namespace {
+
+TEST(LegacySectionNumbers, CountFromTheTopOfTheReportWithOrWithoutAReportHeader)
+{
+    using Kind = LegacySectionPlace::Kind;
+    LegacyReportHeader header;
+    header.version = {4, 1, 0};
+    header.groupCount = 2;
+    header.sectionCount = 6;
+    const LegacySectionPlace withHeader[] = {
+        {Kind::reportHeader},
+        {Kind::pageHeader},
+        {Kind::groupHeader, 0},
+        {Kind::groupHeader, 1},
+        {Kind::details},
+        {Kind::groupFooter, 1},
+        {Kind::groupFooter, 0},
+        {Kind::grandTotals},
+        {Kind::pageFooter},
+        {Kind::summary},
+        {},
+    };
+    for (std::uint16_t number = 0; number < std::size(withHeader); ++number)
+        EXPECT_EQ(placeOfLegacySection(header, number), withHeader[number]) << number;
+
+    // A file of version 3 has neither report header nor summary; with four section records the page footer comes
+    // right after the grand totals.
+    header.version = {3, 0, 0};
+    header.sectionCount = 4;
+    const LegacySectionPlace withoutHeader[] = {
+        {Kind::pageHeader},  {Kind::groupHeader, 0}, {Kind::groupHeader, 1},
+        {Kind::details},     {Kind::groupFooter, 1}, {Kind::groupFooter, 0},
+        {Kind::grandTotals}, {Kind::pageFooter},     {},
+    };
+    for (std::uint16_t number = 0; number < std::size(withoutHeader); ++number)
+        EXPECT_EQ(placeOfLegacySection(header, number), withoutHeader[number]) << number;
+
+    // Where the grand totals would fall on the page footer, there are none.
+    header.version = {4, 0, 0};
+    header.groupCount = 0;
+    header.sectionCount = 5;
+    EXPECT_EQ(placeOfLegacySection(header, 3), LegacySectionPlace{Kind::pageFooter});
+    EXPECT_EQ(placeOfLegacySection(header, 4), LegacySectionPlace{Kind::summary});
 }
 
 } // namespace

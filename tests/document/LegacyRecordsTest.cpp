@@ -1,5 +1,6 @@
 #include "document/legacy/LegacyFieldRecords.h"
 #include "document/legacy/LegacyObjectFormat.h"
+#include "document/legacy/LegacyReportKindLayout.h"
 #include "document/legacy/LegacySectionNumbers.h"
 #include "document/legacy/LegacySectionRecords.h"
 #include "support/errors/ErrorMessages.h"
@@ -291,6 +292,71 @@ TEST(LegacySectionNumbers, CountFromTheTopOfTheReportWithOrWithoutAReportHeader)
     header.sectionCount = 5;
     EXPECT_EQ(placeOfLegacySection(header, 3), LegacySectionPlace{Kind::pageFooter});
     EXPECT_EQ(placeOfLegacySection(header, 4), LegacySectionPlace{Kind::summary});
+}
+
+} // namespace
+} // namespace zentyr
+
+namespace zentyr {
+namespace {
+
+using namespace test;
+
+TEST(LegacyRecords, SummariesParametersAndSpecifiedGroupsKeepWhatTheirRecordsHold)
+{
+    LegacySummaryRecord summary;
+    ASSERT_OK(parseLegacySummary(Bytes().word(4).zeros(6).word(7).bytes(), summary));
+    EXPECT_EQ(summary.operation, 4);
+    EXPECT_TRUE(summary.hasSection);
+    EXPECT_EQ(summary.section, 7);
+    ASSERT_OK(parseLegacySummary(Bytes().word(4).zeros(6).bytes(), summary));
+    EXPECT_FALSE(summary.hasSection);
+    EXPECT_EQ(parseLegacySummary(Bytes().word(4).zeros(5).bytes(), summary), FileError::invalidTlvRecord);
+
+    Bytes parameter;
+    parameter.word(0).word(7).word(0).fixedText("Region", 256).fixedText("Which region?", 256).dword(42);
+    const LegacyParameterRecord read = parseLegacyParameter(parameter.bytes());
+    EXPECT_EQ(read.valueType, 7);
+    EXPECT_EQ(read.name, L"Region");
+    EXPECT_EQ(read.promptText, L"Which region?");
+    EXPECT_THAT(read.defaultValue, testing::ElementsAre(42, 0, 0, 0));
+
+    const TLVRecordBuffer buffer(TaggedRecords().add(0x103D, Bytes().text("East").text("A to M")).bytes());
+    MemoryTLVFile file(buffer);
+    LegacySpecifiedGroup group;
+    ASSERT_OK(readLegacySpecifiedGroup(file, group));
+    EXPECT_EQ(group.first, L"East");
+    EXPECT_EQ(group.second, L"A to M");
+}
+
+TEST(LegacyRecords, TheReportKindLayoutIsPlainWithoutAMeasureOrTexts)
+{
+    using Kind = LegacyReportKindLayout::ReportKind;
+    const auto read = [](const TaggedRecords& records, LegacyReportKindLayout& layout) {
+        const TLVRecordBuffer buffer(records.bytes());
+        MemoryTLVFile file(buffer);
+        return readLegacyReportKindLayout(file, layout);
+    };
+    LegacyReportKindLayout layout;
+    ASSERT_OK(read(TaggedRecords().add(0x1023, Bytes().word(1).word(14).word(3).word(4).word(5)), layout));
+    EXPECT_THAT(layout.numbers, testing::ElementsAre(1, 0, 3, 4, 5)) << "14 is below the least measure";
+    EXPECT_EQ(layout.kind, Kind::plain);
+
+    ASSERT_OK(read(TaggedRecords()
+                       .add(0x1023, Bytes().word(1).word(15).word(3).word(4).word(5))
+                       .add(0x1027, Bytes().text("").text("")),
+                   layout));
+    EXPECT_EQ(layout.numbers[1], 15);
+    EXPECT_EQ(layout.kind, Kind::withLayout);
+
+    ASSERT_OK(read(TaggedRecords()
+                       .add(0x1023, Bytes().word(1).word(0).word(3).word(4).word(5))
+                       .add(0x1027, Bytes().text("").text("Labels")),
+                   layout));
+    EXPECT_EQ(layout.secondText, L"Labels");
+    EXPECT_EQ(layout.kind, Kind::withLayout);
+
+    EXPECT_EQ(read(TaggedRecords().add(0x1023, Bytes().word(1).word(0)), layout), FileError::invalidTlvRecord);
 }
 
 } // namespace

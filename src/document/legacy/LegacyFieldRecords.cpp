@@ -101,4 +101,47 @@ Status readLegacyGroupOptions(CSTLVFile& file, LegacyGroupOptions& options)
     return Status::ok;
 }
 
+Status readLegacySpecifiedGroup(CSTLVFile& file, LegacySpecifiedGroup& group)
+{
+    std::uint16_t tag = 0;
+    std::uint16_t length = 0;
+    RETURN_IF_ERROR(file.peekRecord(tag, length));
+    if (tag != tagOf(LegacyFieldTag::specifiedGroup))
+        return reportError(FileError::invalidTlvRecord);
+    std::vector<std::uint8_t> data;
+    RETURN_IF_ERROR(file.readRecord(tag, length, data));
+    const LegacyBytes texts(data);
+    group.first = texts.text(0);
+    group.second = texts.text(texts.textEnd(0));
+    return Status::ok;
+}
+
+Status parseLegacySummary(std::span<const std::uint8_t> data, LegacySummaryRecord& summary)
+{
+    constexpr std::size_t leastSize = 8;
+    if (data.size() < leastSize)
+        return reportError(FileError::invalidTlvRecord);
+    const LegacyBytes fields(data);
+    summary = {};
+    fields.read(0, summary.operation);
+    summary.hasSection = fields.read(8, summary.section);
+    return Status::ok;
+}
+
+LegacyParameterRecord parseLegacyParameter(std::span<const std::uint8_t> data)
+{
+    constexpr std::size_t textSize = 256;
+    constexpr std::size_t nameOffset = 6;
+    constexpr std::size_t promptOffset = nameOffset + textSize;
+    constexpr std::size_t valueOffset = promptOffset + textSize;
+    const LegacyBytes fields(data);
+    LegacyParameterRecord parameter;
+    fields.read(2, parameter.valueType);
+    parameter.name = fields.text(nameOffset, textSize);
+    parameter.promptText = fields.text(promptOffset, textSize);
+    if (data.size() > valueOffset)
+        parameter.defaultValue.assign(data.begin() + valueOffset, data.end());
+    return parameter;
+}
+
 } // namespace zentyr

@@ -8,11 +8,17 @@
 //                             10 field references that follow  12 formula kind        editions: 10, 12, 14 or more
 //     4114 group options      0 (2 words not used)  4 condition  6 sort direction  8 specified groups
 //                             10 (not used)  12 first group-sorting setting  14 second  editions: 8 or 16
+//     4112 summary            0 operation  4 (not used)  8 legacy section number of the group   at least 8 bytes
+//     4157 specified group    two 8-bit texts, one after the other
+//     4161 parameter field    2 value type  6 name (256 bytes)  262 prompting text (256 bytes)  518 default value
 #pragma once
 
 #include "support/Status.h"
 
 #include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace zentyr {
 
@@ -74,10 +80,38 @@ struct LegacyGroupOptions
     std::uint16_t secondGroupSorting = 0;
 };
 
+struct LegacySummaryRecord
+{
+    std::uint16_t operation = 0;
+    bool hasSection = false;
+    std::uint16_t section = 0;
+};
+
+struct LegacyParameterRecord
+{
+    std::uint16_t valueType = 0;
+    std::wstring name;
+    std::wstring promptText;
+    /// In the raw form of the value type.
+    std::vector<std::uint8_t> defaultValue;
+};
+
+/// The two names of a specified group: its own, and that of the range it stands for.
+struct LegacySpecifiedGroup
+{
+    std::wstring first;
+    std::wstring second;
+};
+
 Status readLegacyReferenceHeader(CSTLVFile& file, LegacyReferenceHeader& header);
 Status readLegacyFormulaCounts(CSTLVFile& file, LegacyFormulaCounts& counts);
 Status readLegacyFormulaHeader(CSTLVFile& file, LegacyFormulaHeader& header);
 Status readLegacyGroupOptions(CSTLVFile& file, LegacyGroupOptions& options);
+Status readLegacySpecifiedGroup(CSTLVFile& file, LegacySpecifiedGroup& group);
+
+/// The data of a second record of a field reference, which the caller has read.
+Status parseLegacySummary(std::span<const std::uint8_t> data, LegacySummaryRecord& summary);
+LegacyParameterRecord parseLegacyParameter(std::span<const std::uint8_t> data);
 
 /// A special field's kind as the field manager numbers it: the kinds above 3 moved up by two.
 constexpr std::uint16_t convertLegacySpecialFieldKind(std::uint16_t kind)

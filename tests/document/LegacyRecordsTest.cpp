@@ -1,3 +1,4 @@
+#include "document/legacy/LegacyDrawingRecords.h"
 #include "document/legacy/LegacyFieldRecords.h"
 #include "document/legacy/LegacyObjectFormat.h"
 #include "document/legacy/LegacyReportKindLayout.h"
@@ -9,6 +10,8 @@
 #include "tests/harness/TaggedRecords.h"
 
 #include <gmock/gmock.h>
+
+#include <cstring>
 
 namespace zentyr {
 namespace {
@@ -357,6 +360,103 @@ TEST(LegacyRecords, TheReportKindLayoutIsPlainWithoutAMeasureOrTexts)
     EXPECT_EQ(layout.kind, Kind::withLayout);
 
     EXPECT_EQ(read(TaggedRecords().add(0x1023, Bytes().word(1).word(0)), layout), FileError::invalidTlvRecord);
+}
+
+} // namespace
+} // namespace zentyr
+
+namespace zentyr {
+namespace {
+
+using namespace test;
+
+/// A legacy point: section number, line, x, offset below the line's top.
+Bytes& point(Bytes& bytes, std::uint16_t section, std::uint16_t line, std::int16_t x, std::int16_t offset)
+{
+    return bytes.word(section).word(line).word(static_cast<std::uint16_t>(x)).word(static_cast<std::uint16_t>(offset));
+}
+
+TEST(LegacyDrawingRecords, LinesAndBoxesReadTheirPointsAndDropTheRecordAfterThem)
+{
+    Bytes line;
+    line.word(0).word(0).word(1).word(20).dword(0xFF0000);
+    point(point(line, 2, 0, 100, 0), 4, 1, 900, 32767);
+    const TLVRecordBuffer lines(
+        TaggedRecords().add(0x1028, line).add(0x7777, Bytes().word(1)).add(0x1019, Bytes().text("next")).bytes());
+    MemoryTLVFile lineFile(lines);
+    LegacyLineObjectRecord readLine;
+    ASSERT_OK(readLegacyLine(lineFile, readLine));
+    EXPECT_EQ(readLine.width, 20);
+    EXPECT_EQ(readLine.colour, 0xFF0000u);
+    EXPECT_EQ(readLine.start.section, 2);
+    EXPECT_EQ(readLine.end.line, 1);
+    EXPECT_EQ(readLine.end.x, 900);
+    EXPECT_EQ(readLine.end.offset, LegacyPoint::lineBottom);
+    std::uint16_t tag = 0;
+    std::uint16_t length = 0;
+    ASSERT_OK(lineFile.peekRecord(tag, length));
+    EXPECT_EQ(tag, 0x1019);
+
+    // The older box lacks the setting at 42, and its points come two bytes earlier.
+    Bytes older;
+    older.word(1).word(1).word(2).word(-1 & 0xFFFF).dword(0x00FF00).zeros(24).word(1).dword(0x0000FF);
+    point(point(older, 1, 0, 10, 20), 5, 2, 3000, 40);
+    ASSERT_EQ(older.size(), 58u);
+    Bytes newer;
+    newer.raw(std::span(older.bytes()).first(42)).word(9);
+    point(point(newer, 1, 0, 10, 20), 5, 2, 3000, 40);
+    for (const auto& [data, setting] : {std::pair{older, 0}, std::pair{newer, 9}}) {
+        SCOPED_TRACE(data.size());
+        const TLVRecordBuffer boxes(TaggedRecords().add(0x1029, data).add(0x7777).bytes());
+        MemoryTLVFile file(boxes);
+        LegacyBoxRecord box;
+        ASSERT_OK(readLegacyBox(file, box));
+        EXPECT_EQ(box.width, -1);
+        EXPECT_EQ(box.filled, 1);
+        EXPECT_EQ(box.fillColour, 0xFFu);
+        EXPECT_EQ(box.setting, setting);
+        EXPECT_EQ(box.topLeft.offset, 20);
+        EXPECT_EQ(box.bottomRight.section, 5);
+        EXPECT_EQ(box.bottomRight.x, 3000);
+    }
+    const TLVRecordBuffer odd(TaggedRecords().add(0x1029, Bytes(newer).resize(59)).add(0x7777).bytes());
+    MemoryTLVFile oddFile(odd);
+    LegacyBoxRecord box;
+    EXPECT_EQ(readLegacyBox(oddFile, box), FileError::invalidTlvRecord);
+}
+
+TEST(LegacyDrawingRecords, PlacementsAndChartsReadTheirFields)
+{
+    Bytes placement;
+    placement.word(0).word(1).word(0).word(1).word(500).zeros(4).word(10).word(20).word(30).word(40);
+    placement.word(100).word(200).word(1300).word(1200).zeros(6);
+    const TLVRecordBuffer placements(TaggedRecords().add(0x101B, placement).bytes());
+    MemoryTLVFile file(placements);
+    LegacyPlacementRecord read;
+    ASSERT_OK(readLegacyPlacement(file, read));
+    EXPECT_EQ(read.suppress, 1);
+    EXPECT_EQ(read.referenceWidth, 1) << "raised from below 2";
+    EXPECT_EQ(read.referenceHeight, 500);
+    EXPECT_THAT(read.cropping, testing::ElementsAre(10, 20, 30, 40));
+    EXPECT_THAT(read.placement, testing::ElementsAre(100, 200, 1300, 1200));
+
+    const double scale = 2.5;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &scale, sizeof bits);
+    Bytes chart;
+    chart.dword(1234).word(0).word(65535).word(3).word(1).dword(static_cast<std::uint32_t>(bits)).dword(bits >> 32);
+    const TLVRecordBuffer charts(
+        TaggedRecords().add(0x103A, chart).add(0x103A, Bytes().dword(1).word(0).word(2)).bytes());
+    MemoryTLVFile chartFile(charts);
+    LegacyChartRecord readChart;
+    ASSERT_OK(readLegacyChartRecord(chartFile, readChart));
+    EXPECT_EQ(readChart.packedSize, 1234u);
+    EXPECT_TRUE(readChart.oneGroupDimension);
+    EXPECT_EQ(readChart.chartType, 3);
+    EXPECT_EQ(readChart.firstScale, 2.5);
+    EXPECT_EQ(readChart.secondScale, 0.0) << "a shorter record";
+    ASSERT_OK(readLegacyChartRecord(chartFile, readChart));
+    EXPECT_FALSE(readChart.oneGroupDimension);
 }
 
 } // namespace

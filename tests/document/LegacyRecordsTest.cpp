@@ -461,3 +461,61 @@ TEST(LegacyDrawingRecords, PlacementsAndChartsReadTheirFields)
 
 } // namespace
 } // namespace zentyr
+
+namespace zentyr {
+namespace {
+
+using namespace test;
+
+TEST(LegacyDrawingRecords, CrossTabsReadTheirEditions)
+{
+    const TLVRecordBuffer buffer(
+        TaggedRecords()
+            .add(0x102D, Bytes().word(2).word(3).word(static_cast<std::uint16_t>(-360)))
+            .add(0x102D, Bytes().word(1).word(1).word(1).word(0).word(0).word(1).word(0).word(0).word(1))
+            .add(0x102D, Bytes().word(1).word(1).word(1).word(0))
+            .bytes());
+    MemoryTLVFile file(buffer);
+    LegacyCrossTabRecord crossTab;
+    ASSERT_OK(readLegacyCrossTabRecord(file, crossTab));
+    EXPECT_EQ(crossTab.columnCount, 2);
+    EXPECT_EQ(crossTab.rowCount, 3);
+    EXPECT_EQ(crossTab.left, -360);
+    EXPECT_FALSE(crossTab.hasSectionOptions);
+    ASSERT_OK(readLegacyCrossTabRecord(file, crossTab));
+    EXPECT_EQ(crossTab.left, 0);
+    EXPECT_THAT(crossTab.sectionOptions, testing::ElementsAre(1, 0, 0, 1, 0, 0, 1));
+    EXPECT_EQ(readLegacyCrossTabRecord(file, crossTab), FileError::invalidTlvRecord);
+}
+
+TEST(LegacyDrawingRecords, APictureIsJoinedFromItsChunksWhichMustAddUpToItsSize)
+{
+    constexpr std::uint32_t chunk = 32767;
+    std::vector<std::uint8_t> bitmap(chunk + 10);
+    for (std::size_t index = 0; index < bitmap.size(); ++index)
+        bitmap[index] = static_cast<std::uint8_t>(index * 7);
+    const auto picture = [&](std::uint32_t total, std::uint16_t chunks, std::size_t lastChunk) {
+        TaggedRecords records;
+        records.add(0x101C, Bytes().dword(total).dword(0).word(chunks)).add(0x101D, Bytes().text("logo.bmp"));
+        records.add(0x101E, Bytes().raw(std::span(bitmap).first(chunk)));
+        records.add(0x101E, Bytes().raw(std::span(bitmap).subspan(chunk, lastChunk)));
+        return records;
+    };
+    const auto read = [](const TaggedRecords& records, std::vector<std::uint8_t>& data) {
+        const TLVRecordBuffer buffer(records.bytes());
+        MemoryTLVFile file(buffer);
+        return readLegacyPicture(file, data);
+    };
+    std::vector<std::uint8_t> data;
+    ASSERT_OK(read(picture(chunk + 10, 2, 10), data));
+    EXPECT_EQ(data, bitmap);
+
+    // A total that the chunks cannot hold, or chunks that do not match it, are damage: nothing that size is made.
+    EXPECT_EQ(read(picture(0xFFFFFFF0, 2, 10), data), FileError::invalidTlvRecord);
+    EXPECT_EQ(read(picture(chunk + 11, 2, 10), data), FileError::invalidTlvRecord);
+    EXPECT_EQ(read(picture(chunk, 2, 10), data), FileError::invalidTlvRecord);
+    EXPECT_EQ(read(picture(chunk + 10, 0, 10), data), FileError::invalidTlvRecord);
+}
+
+} // namespace
+} // namespace zentyr

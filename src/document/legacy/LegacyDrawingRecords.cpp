@@ -138,4 +138,62 @@ Status readLegacyChartRecord(CSTLVFile& file, LegacyChartRecord& chart)
     return Status::ok;
 }
 
+Status readLegacyCrossTabRecord(CSTLVFile& file, LegacyCrossTabRecord& crossTab)
+{
+    constexpr std::uint16_t plainSize = 6;
+    constexpr std::uint16_t withOptionsSize = 18;
+    constexpr std::uint16_t sizes[] = {plainSize, withOptionsSize};
+    std::vector<std::uint8_t> bytes;
+    RETURN_IF_ERROR(readSized(file, LegacyDrawingTag::crossTab, sizes, bytes));
+    const LegacyBytes fields(bytes);
+    crossTab = {};
+    fields.read(0, crossTab.columnCount);
+    fields.read(2, crossTab.rowCount);
+    crossTab.hasSectionOptions = bytes.size() == withOptionsSize;
+    if (!crossTab.hasSectionOptions) {
+        fields.read(4, crossTab.left);
+        return Status::ok;
+    }
+    for (std::size_t option = 0; option < crossTab.sectionOptions.size(); ++option)
+        fields.read(4 + 2 * option, crossTab.sectionOptions[option]);
+    return Status::ok;
+}
+
+Status readLegacyPicture(CSTLVFile& file, std::vector<std::uint8_t>& bitmap)
+{
+    constexpr std::uint16_t headerSize = 10;
+    constexpr std::uint32_t chunkSize = 32767;
+    std::uint8_t header[headerSize] = {};
+    RETURN_IF_ERROR(file.readExpectedRecord(tagOf(LegacyDrawingTag::picture), header, headerSize));
+    const LegacyBytes fields(header);
+    std::uint32_t total = 0;
+    std::uint16_t chunks = 0;
+    fields.read(0, total);
+    fields.read(8, chunks);
+    // The total is checked against the chunks before anything is made of that size.
+    const std::uint64_t room = std::uint64_t{chunks} * chunkSize;
+    if (chunks == 0 || total > room || total <= room - chunkSize)
+        return reportError(FileError::invalidTlvRecord);
+
+    std::uint16_t tag = 0;
+    std::uint16_t length = 0;
+    std::vector<std::uint8_t> data;
+    RETURN_IF_ERROR(file.peekRecord(tag, length));
+    if (tag != tagOf(LegacyDrawingTag::pictureName))
+        return reportError(FileError::invalidTlvRecord);
+    RETURN_IF_ERROR(file.readRecord(tag, length, data));
+
+    bitmap.clear();
+    bitmap.reserve(total);
+    for (std::uint16_t chunk = 0; chunk < chunks; ++chunk) {
+        const std::uint32_t expected = chunk + 1 < chunks ? chunkSize : total - bitmap.size();
+        RETURN_IF_ERROR(file.peekRecord(tag, length));
+        if (tag != tagOf(LegacyDrawingTag::pictureChunk) || length != expected)
+            return reportError(FileError::invalidTlvRecord);
+        RETURN_IF_ERROR(file.readRecord(tag, length, data));
+        bitmap.insert(bitmap.end(), data.begin(), data.end());
+    }
+    return Status::ok;
+}
+
 } // namespace zentyr

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace zentyr {
 
@@ -96,10 +97,27 @@ struct LegacyChartRecord
     double secondScale = 0;
 };
 
+/// A cross-tab's record: 6 bytes with the grid's left edge, or 18 with the options of its section (in the order of
+/// the section record's offsets 4 to 16, LegacySectionRecords.h).
+struct LegacyCrossTabRecord
+{
+    std::uint16_t columnCount = 0;
+    std::uint16_t rowCount = 0;
+    std::int16_t left = 0;
+    bool hasSectionOptions = false;
+    std::array<std::uint16_t, 7> sectionOptions{};
+};
+
 /// Each of the line and box readers also drops the one record of any tag that follows its record.
 Status readLegacyLine(CSTLVFile& file, LegacyLineObjectRecord& line);
 Status readLegacyBox(CSTLVFile& file, LegacyBoxRecord& box);
 Status readLegacyPlacement(CSTLVFile& file, LegacyPlacementRecord& placement);
 Status readLegacyChartRecord(CSTLVFile& file, LegacyChartRecord& chart);
+Status readLegacyCrossTabRecord(CSTLVFile& file, LegacyCrossTabRecord& crossTab);
+
+/// The device-independent bitmap of a picture record (4124: 32-bit total size, 32 bits not used, 16-bit chunk
+/// count), its name record (4125) and its chunks (4126), each of 32,767 bytes but the last. Chunks that do not add up
+/// to the total are "Invalid TLV record.".
+Status readLegacyPicture(CSTLVFile& file, std::vector<std::uint8_t>& bitmap);
 
 } // namespace zentyr

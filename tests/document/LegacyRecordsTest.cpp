@@ -1,3 +1,4 @@
+#include "document/legacy/LegacyBytes.h"
 #include "document/legacy/LegacyDrawingRecords.h"
 #include "document/legacy/LegacyFieldRecords.h"
 #include "document/legacy/LegacyObjectFormat.h"
@@ -515,6 +516,21 @@ TEST(LegacyDrawingRecords, APictureIsJoinedFromItsChunksWhichMustAddUpToItsSize)
     EXPECT_EQ(read(picture(chunk + 11, 2, 10), data), FileError::invalidTlvRecord);
     EXPECT_EQ(read(picture(chunk, 2, 10), data), FileError::invalidTlvRecord);
     EXPECT_EQ(read(picture(chunk + 10, 0, 10), data), FileError::invalidTlvRecord);
+}
+
+} // namespace
+} // namespace zentyr
+
+namespace zentyr {
+namespace {
+
+TEST(LegacyTexts, TextFieldsLoseTheirLineBreaksAndTabs)
+{
+    const std::pair<const wchar_t*, const wchar_t*> texts[] = {
+        {L"a\r\nb", L"a b"}, {L"a\n\rb", L"a b"}, {L"a\n\nb", L"a  b"}, {L"a\tb\r", L"a b "}, {L"plain", L"plain"},
+    };
+    for (const auto& [text, flat] : texts)
+        EXPECT_EQ(flattenLegacyText(text), flat);
 }
 
 } // namespace

@@ -25,4 +25,23 @@ std::size_t LegacyBytes::textEnd(std::size_t offset) const
     return static_cast<std::size_t>(end - m_bytes.begin()) + (end == m_bytes.end() ? 0 : 1);
 }
 
+std::wstring flattenLegacyText(std::wstring_view text)
+{
+    const auto isBreak = [](wchar_t character) { return character == L'\r' || character == L'\n'; };
+    std::wstring flat;
+    flat.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const wchar_t character = text[at];
+        if (isBreak(character)) {
+            // The other of the pair belongs to the same break.
+            if (at + 1 < text.size() && isBreak(text[at + 1]) && text[at + 1] != character)
+                ++at;
+            flat += L' ';
+        } else {
+            flat += character == L'\t' ? L' ' : character;
+        }
+    }
+    return flat;
+}
+
 } // namespace zentyr

@@ -39,4 +39,8 @@ private:
     std::span<const std::uint8_t> m_bytes;
 };
 
+/// The text of a text field of an older report on one line: each carriage return, line feed and tab becomes a space,
+/// a carriage return and a line feed in either order counting as one.
+std::wstring flattenLegacyText(std::wstring_view text);
+
 } // namespace zentyr

@@ -126,6 +126,8 @@ TEST_P(TaggedRecordFileTest, ReadsRecordsOfAnExpectedTagByEdition)
     // Shorter than wanted is refused and leaves the record.
     EXPECT_EQ(file->readExpectedRecord(7, buffer, 2), FileError::invalidTlvRecord);
     EXPECT_FALSE(file->tryReadRecord(7, buffer, 0, length));
+    std::vector<std::uint8_t> data;
+    EXPECT_EQ(file->readRecordOfTag(9, data), FileError::invalidTlvRecord);
     ASSERT_OK(file->readExpectedRecord(7, buffer, 1));
     EXPECT_EQ(buffer[0], 0x55);
 }

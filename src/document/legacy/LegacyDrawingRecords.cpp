@@ -175,13 +175,11 @@ Status readLegacyPicture(CSTLVFile& file, std::vector<std::uint8_t>& bitmap)
     if (chunks == 0 || total > room || total <= room - chunkSize)
         return reportError(FileError::invalidTlvRecord);
 
+    std::vector<std::uint8_t> data;
+    RETURN_IF_ERROR(file.readRecordOfTag(tagOf(LegacyDrawingTag::pictureName), data));
+
     std::uint16_t tag = 0;
     std::uint16_t length = 0;
-    std::vector<std::uint8_t> data;
-    RETURN_IF_ERROR(file.peekRecord(tag, length));
-    if (tag != tagOf(LegacyDrawingTag::pictureName))
-        return reportError(FileError::invalidTlvRecord);
-    RETURN_IF_ERROR(file.readRecord(tag, length, data));
 
     bitmap.clear();
     bitmap.reserve(total);

@@ -103,13 +103,8 @@ Status readLegacyGroupOptions(CSTLVFile& file, LegacyGroupOptions& options)
 
 Status readLegacySpecifiedGroup(CSTLVFile& file, LegacySpecifiedGroup& group)
 {
-    std::uint16_t tag = 0;
-    std::uint16_t length = 0;
-    RETURN_IF_ERROR(file.peekRecord(tag, length));
-    if (tag != tagOf(LegacyFieldTag::specifiedGroup))
-        return reportError(FileError::invalidTlvRecord);
     std::vector<std::uint8_t> data;
-    RETURN_IF_ERROR(file.readRecord(tag, length, data));
+    RETURN_IF_ERROR(file.readRecordOfTag(tagOf(LegacyFieldTag::specifiedGroup), data));
     const LegacyBytes texts(data);
     group.first = texts.text(0);
     group.second = texts.text(texts.textEnd(0));

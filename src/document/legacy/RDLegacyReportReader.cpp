@@ -81,13 +81,8 @@ Status RDLegacyReportReader::readSelectionFormulas(CSTLVFile& file)
 
 Status RDLegacyReportReader::readDatabase(CSTLVFile& file)
 {
-    std::uint16_t tag = 0;
-    std::uint16_t length = 0;
-    RETURN_IF_ERROR(file.peekRecord(tag, length));
-    if (tag != tagOf(LegacyReportTag::database))
-        return reportError(FileError::invalidTlvRecord);
     std::vector<std::uint8_t> data;
-    RETURN_IF_ERROR(file.readRecord(tag, length, data));
+    RETURN_IF_ERROR(file.readRecordOfTag(tagOf(LegacyReportTag::database), data));
     // The block is a record sequence of its own.
     const TLVRecordBuffer block(std::move(data));
     MemoryTLVFile blockFile(block);

@@ -165,6 +165,16 @@ Status CSTLVFile::readRecordUpTo(std::uint16_t wanted, void* buffer, std::uint16
     return Status::ok;
 }
 
+Status CSTLVFile::readRecordOfTag(std::uint16_t wanted, std::vector<std::uint8_t>& data)
+{
+    std::uint16_t tag = 0;
+    std::uint16_t length = 0;
+    RETURN_IF_ERROR(peekRecord(tag, length));
+    if (tag != wanted)
+        return reportError(FileError::invalidTlvRecord);
+    return readRecord(tag, length, data);
+}
+
 bool CSTLVFile::tryReadRecord(std::uint16_t wanted, void* buffer, std::uint16_t maximum, std::uint16_t& length)
 {
     std::uint16_t tag = 0;

@@ -61,6 +61,8 @@ public:
     /// The next record must have the tag; the smaller of its length and `length` bytes are copied, and `length`
     /// becomes the record's own, by which the caller tells which edition of the record it has.
     Status readRecordUpTo(std::uint16_t tag, void* buffer, std::uint16_t& length);
+    /// The next record, whole, which must have the tag: "Invalid TLV record." otherwise, with nothing consumed.
+    Status readRecordOfTag(std::uint16_t tag, std::vector<std::uint8_t>& data);
     /// Reads the next record only when it has the tag and fits `maximum`.
     bool tryReadRecord(std::uint16_t tag, void* buffer, std::uint16_t maximum, std::uint16_t& length);
 

@@ -8,6 +8,7 @@ namespace zentyr {
 namespace DocumentError {
 
 DEFINE_STATUS(invalidSchema, 29831, "Invalid report schema.");
+DEFINE_STATUS(invalidVersion, 29832, "Invalid report version.");
 DEFINE_STATUS(makingViewFormat, 29834, "Error in making view format info.");
 DEFINE_STATUS(serializingViewInfo, 29837, "Error in serializing view info.");
 DEFINE_STATUS(oleObjectInRepository, 31941, "Linked and Embedded OLE object can not be added to the Repository.");

@@ -1,6 +1,12 @@
 #include "document/OlderFileForms.h"
 
+#include "document/RDReportDocument.h"
+#include "document/legacy/LegacyReportFiles.h"
 #include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+#include "support/errors/ErrorMessages.h"
+#include "support/files/CSFileBase.h"
+#include "support/streams/TLVFileKinds.h"
 
 #include <algorithm>
 #include <iterator>
@@ -22,9 +28,15 @@ bool isArchive(std::uint16_t firstWord)
     return firstWord >= firstArchiveSchema && firstWord <= lastArchiveSchema;
 }
 
-Status readTaggedFile(RDReportDocument&, CSFileBase&)
+Status readTaggedFile(RDReportDocument& document, CSFileBase& file)
 {
-    return notBuiltYet("reading reports of version 4 and earlier");
+    RETURN_IF_ERROR(file.seekToBegin());
+    DiskTLVFile records(file);
+    IStorage* storage = document.getRootStorage();
+    const Status status = loadLegacyReport(document, records, storage, file.getLength(),
+                                           document.getOpenMode() == OpenMode::discardSavedData);
+    // A flat file can only be a legacy file: one that is not is damaged.
+    return status == FileError::notAnOldReport && !storage ? reportError(FileError::invalidTlvRecord) : status;
 }
 
 Status readArchive(RDReportDocument&, CSFileBase&)

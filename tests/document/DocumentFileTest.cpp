@@ -246,10 +246,11 @@ TEST_F(DocumentFile, OlderFormsAreToldApartByTheirFirstWord)
         std::wstring_view details; ///< of "Not implemented."
     };
     const OlderForm forms[] = {
-        {true, {0x00, 0x10, 0x07, 0x00}, Status::notImplemented, L"version 4 and earlier"},
+        // A tagged file's header record that promises seven bytes and holds none.
+        {true, {0x00, 0x10, 0x07, 0x00}, FileError::invalidTlvRecord, {}},
         {true, {0x00, 0x05, 0x07, 0x00}, FileError::notAnOldReport, {}},
         {true, {0x00}, FileError::notAnOldReport, {}},
-        {false, {0x00, 0x10, 0x07, 0x00}, Status::notImplemented, L"version 4 and earlier"},
+        {false, {0x00, 0x10, 0x07, 0x00}, FileError::invalidTlvRecord, {}},
         {false, {0x00, 0x05, 0x07, 0x00}, Status::notImplemented, L"version 5"},
         {false, {0x02, 0x05, 0x07, 0x00}, Status::notImplemented, L"version 5"},
         {false, {0x03, 0x05, 0x07, 0x00}, DocumentError::invalidSchema, {}},

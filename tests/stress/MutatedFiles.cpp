@@ -5,6 +5,7 @@
 #include "tests/stress/Mutator.h"
 #include "tests/stress/ReportRun.h"
 #include "tests/stress/Rounds.h"
+#include "tests/stress/LegacySeeds.h"
 #include "tests/stress/SeedReports.h"
 #include "tests/stress/Watchdog.h"
 
@@ -72,7 +73,10 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
     std::vector<std::wstring> files = seedFiles;
     files.push_back(folder.file(L"grouped_sales.rpt"));
     files.push_back(folder.file(L"objects.rpt"));
-    if (!makeGroupedSalesReport(files[files.size() - 2]) || !makeObjectsReport(files.back())) {
+    const std::wstring olderFormSeed = folder.file(L"version4.rpt");
+    files.push_back(olderFormSeed);
+    if (!makeGroupedSalesReport(files[files.size() - 3]) || !makeObjectsReport(files[files.size() - 2]) ||
+        !makeVersion4Report(files.back())) {
         std::printf("The seed reports could not be made.\n");
         return 1;
     }
@@ -90,6 +94,10 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
     // asks for parameter values, say) still shows how damage is met while a report is read.
     for (const Seed& each : seeds) {
         const std::wstring& file = files[&each - seeds.data()];
+        // The older forms' seeds stop at their database block until its conversion is built; their damage still
+        // reaches the records before it.
+        if (file == olderFormSeed)
+            continue;
         if (!host.open(file)) {
             std::printf("The seed report %ls does not open: %ls\n", each.name.c_str(), host.lastError().c_str());
             return 1;

@@ -2,6 +2,7 @@
 #include "database/DBDatabaseDefinition.h"
 
 #include "database/Aliases.h"
+#include "database/legacy/LegacyDatabaseConversion.h"
 #include "database/DatabaseMessages.h"
 #include "database/engine/EngineErrors.h"
 #include "database/engine/EngineValues.h"
@@ -9,7 +10,7 @@
 #include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
 #include "parameters/DSPromptingVarValue.h"
-#include "support/NotBuiltYet.h"
+#include "support/streams/TLVFileKinds.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/Storage.h"
 #include "support/streams/CSArchive.h"
@@ -229,7 +230,8 @@ Status DBDatabaseDefinition::readLegacyDatabaseStream()
     if (!storage || failed(openStream(*storage, legacyStreamName, stream)))
         return reportError(DatabaseError::loadingSession);
     // The stream is a file of tag-length-value records, whose tables, links and options become the engine's.
-    return notBuiltYet("converting the tag-length-value database block of older reports");
+    StreamTLVFile file(stream);
+    return convertLegacyDatabase(*this, file);
 }
 
 /// How older reports name a column. One that its table lacks is added, as `column` describes it.

@@ -1,0 +1,123 @@
+// The records of a report of version 4 and earlier for what does not sit on a line: lines and boxes drawn across the
+// line grid, the placement of a graphic object, and a chart. A legacy point names a line of a legacy section (see
+// LegacySectionNumbers.h) and an offset below that line's top; the reader turns it into a place in a section.
+//
+//     point   0 legacy section number  2 line in that section  4 x  6 offset below the line's top (32767: bottom)
+//     4136 line       0 suppress  2 (not used)  4 line style  6 line width  8 colour  12 start point  20 end point
+//     4137 box        0 suppress  2 drop shadow  4 line style  6 line width  8 colour  12 (24 bytes not used)
+//                     36 filled  38 fill colour  42 the box's own setting  44 top-left point  52 bottom-right point
+//                     (the 58-byte edition lacks the setting at 42; its points lie at 42 and 50)
+//     4123 placement  2 suppress  6 reference width  8 reference height  14-20 cropping left, top, right, bottom
+//                     22-28 placement left, top, right, bottom                       at least 30 bytes
+//     4154 chart      0 size of the packed chart data  6 65535: one group dimension  8 chart type  10 data kind
+//                     12 first scale value (64-bit real)  20 second scale value      up to 28 bytes
+#pragma once
+
+#include "support/Status.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace zentyr {
+
+class CSTLVFile;
+
+enum class LegacyDrawingTag : std::uint16_t {
+    placement = 0x101B,
+    picture = 0x101C,
+    pictureName = 0x101D,
+    pictureChunk = 0x101E,
+    oleObject = 0x1020,
+    blobChunk = 0x1021,
+    line = 0x1028,
+    box = 0x1029,
+    oleSettings = 0x102B,
+    crossTab = 0x102D,
+    blobPicture = 0x1038,
+    chart = 0x103A,
+    chartTitles = 0x103B,
+    chartData = 0x103C,
+};
+
+struct LegacyPoint
+{
+    /// Stands for the bottom of the line.
+    static constexpr std::int16_t lineBottom = 32767;
+
+    std::uint16_t section = 0;
+    std::uint16_t line = 0;
+    std::int16_t x = 0;
+    std::int16_t offset = 0;
+};
+
+struct LegacyLineObjectRecord
+{
+    std::uint16_t suppress = 0;
+    std::uint16_t style = 0;
+    std::int16_t width = 0;
+    std::uint32_t colour = 0;
+    LegacyPoint start;
+    LegacyPoint end;
+};
+
+struct LegacyBoxRecord
+{
+    std::uint16_t suppress = 0;
+    std::uint16_t dropShadow = 0;
+    std::uint16_t style = 0;
+    std::int16_t width = 0;
+    std::uint32_t colour = 0;
+    std::uint16_t filled = 0;
+    std::uint32_t fillColour = 0;
+    /// Handed to the box as it stands; 0 in the older edition.
+    std::uint16_t setting = 0;
+    LegacyPoint topLeft;
+    LegacyPoint bottomRight;
+};
+
+struct LegacyPlacementRecord
+{
+    std::uint16_t suppress = 0;
+    /// Raised to 1 when below 2.
+    std::int16_t referenceWidth = 1;
+    std::int16_t referenceHeight = 1;
+    /// Left, top, right, bottom.
+    std::array<std::int16_t, 4> cropping{};
+    std::array<std::int16_t, 4> placement{};
+};
+
+struct LegacyChartRecord
+{
+    std::uint32_t packedSize = 0;
+    bool oneGroupDimension = false;
+    std::uint16_t chartType = 0;
+    std::uint16_t dataKind = 0;
+    double firstScale = 0;
+    double secondScale = 0;
+};
+
+/// A cross-tab's record: 6 bytes with the grid's left edge, or 18 with the options of its section (in the order of
+/// the section record's offsets 4 to 16, LegacySectionRecords.h).
+struct LegacyCrossTabRecord
+{
+    std::uint16_t columnCount = 0;
+    std::uint16_t rowCount = 0;
+    std::int16_t left = 0;
+    bool hasSectionOptions = false;
+    std::array<std::uint16_t, 7> sectionOptions{};
+};
+
+/// Each of the line and box readers also drops the one record of any tag that follows its record.
+Status readLegacyLine(CSTLVFile& file, LegacyLineObjectRecord& line);
+Status readLegacyBox(CSTLVFile& file, LegacyBoxRecord& box);
+Status readLegacyPlacement(CSTLVFile& file, LegacyPlacementRecord& placement);
+Status readLegacyChartRecord(CSTLVFile& file, LegacyChartRecord& chart);
+Status readLegacyCrossTabRecord(CSTLVFile& file, LegacyCrossTabRecord& crossTab);
+
+/// The device-independent bitmap of a picture record (4124: 32-bit total size, 32 bits not used, 16-bit chunk
+/// count), its name record (4125) and its chunks (4126), each of 32,767 bytes but the last. Chunks that do not add up
+/// to the total are "Invalid TLV record.".
+Status readLegacyPicture(CSTLVFile& file, std::vector<std::uint8_t>& bitmap);
+
+} // namespace zentyr

@@ -1,0 +1,96 @@
+#include "document/legacy/LegacyReportFiles.h"
+
+#include "document/RDReportDocument.h"
+#include "document/ReportFiles.h"
+#include "document/legacy/LegacyReportHeader.h"
+#include "document/legacy/RDLegacyReportReader.h"
+#include "model/RDReportDefinition.h"
+#include "support/errors/ErrorChain.h"
+#include "support/errors/ErrorMessages.h"
+#include "support/files/CSFile.h"
+#include "support/files/Storage.h"
+#include "support/streams/TLVFileKinds.h"
+
+namespace zentyr {
+namespace {
+
+/// The records of a compound file; a missing stream is a file of no handle.
+Status openContentsStream(IStorage& storage, std::unique_ptr<CSTLVFile>& file)
+{
+    ComPtr<IStream> stream;
+    const HRESULT result =
+        storage.OpenStream(legacyContentsStreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.put());
+    if (result == STG_E_FILENOTFOUND)
+        return reportError(FileError::invalidFile);
+    RETURN_IF_ERROR(checkStorageResult(result));
+    file = std::make_unique<StreamTLVFile>(std::move(stream));
+    return Status::ok;
+}
+
+std::uint32_t fileLength(const std::wstring& path)
+{
+    CSFile file;
+    std::uint32_t length = 0;
+    if (failed(file.openFile(path, OpenFlags::read | OpenFlags::shareDenyNone)) || failed(file.seekToEnd(length)))
+        clearCurrentError(); // The length only scales the progress shown.
+    ignoreStatus(file.close());
+    return length;
+}
+
+} // namespace
+
+Status loadLegacyReportFile(RDReportDocument& document, const std::wstring& path, bool discardSavedData)
+{
+    const HRESULT kind = StgIsStorageFile(path.c_str());
+    std::unique_ptr<CSTLVFile> file;
+    ComPtr<IStorage> storage;
+    const bool isFlatFile = kind == S_FALSE;
+    if (isFlatFile) {
+        RETURN_IF_ERROR(createTLVFile(path, OpenFlags::read | OpenFlags::shareDenyWrite, file));
+    } else if (kind == S_OK) {
+        RETURN_IF_ERROR(checkStorageResult(
+            openStorageWithRetry(path, STGM_TRANSACTED | STGM_READ | STGM_SHARE_DENY_NONE, storage)));
+        RETURN_IF_ERROR(openContentsStream(*storage, file));
+    } else {
+        return checkStorageResult(kind);
+    }
+    Status status = loadLegacyReport(document, *file, storage.get(), fileLength(path), discardSavedData);
+    if (const Status closing = tlvFileClose(file); succeeded(status))
+        status = closing;
+    // A flat file can only be a legacy file: one that is not is damaged.
+    if (status == FileError::notAnOldReport && isFlatFile)
+        status = reportError(FileError::invalidTlvRecord);
+    return status;
+}
+
+Status loadLegacyReportFromStorage(RDReportDocument& document, IStorage& storage, bool discardSavedData)
+{
+    std::unique_ptr<CSTLVFile> file;
+    RETURN_IF_ERROR(openContentsStream(storage, file));
+    const Status status = loadLegacyReport(document, *file, &storage, 0, discardSavedData);
+    ignoreStatus(tlvFileClose(file)); // A stream's closing only lets it go.
+    return status;
+}
+
+Status loadLegacyReport(RDReportDocument& document, CSTLVFile& file, IStorage* storage, std::uint32_t totalLength,
+                        bool discardSavedData)
+{
+    std::uint16_t tag = 0;
+    std::uint16_t length = 0;
+    if (failed(file.peekRecord(tag, length)) || tag != tagOf(LegacyReportTag::header)) {
+        clearCurrentError();
+        return reportError(FileError::notAnOldReport);
+    }
+    document.startOver();
+    Status status = Status::ok;
+    {
+        RDLegacyReportReader reader(document, storage);
+        status = reader.read(file, totalLength, discardSavedData);
+        if (succeeded(status))
+            status = document.getReportDefinition()->endStructureChange(false);
+    }
+    document.setModified(false);
+    return status;
+}
+
+} // namespace zentyr

@@ -1,0 +1,56 @@
+// RDLegacyReportReader builds a current report definition from the records of a report of version 4 and earlier,
+// which it reads once, in their fixed order: the header, the title and comments, the selection formulas, the database
+// block, the page setup, and then the fields, sections and objects. One reader serves one load; the definition and
+// all that is built into it belong to the document from the moment they are made, so a failed load leaves a partly
+// built definition that the document discards as for any failed open. Nothing is written in this form: the next save
+// writes the current one.
+//
+//     RDLegacyReportReader reader(document, storage);
+//     RETURN_IF_ERROR(reader.read(file, totalLength, discardSavedData));
+#pragma once
+
+#include "document/legacy/LegacyReportHeader.h"
+#include "framework/ComPtr.h"
+#include "pages/printers/PageMargins.h"
+#include "pages/printers/Printer.h"
+#include "support/Status.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <objidl.h>
+
+namespace zentyr {
+
+class CSTLVFile;
+class RDReportDocument;
+
+class RDLegacyReportReader
+{
+public:
+    /// The storage, when the records fill a stream of a compound file, holds the sub-storages of the OLE objects.
+    RDLegacyReportReader(RDReportDocument& document, IStorage* storage);
+
+    Status read(CSTLVFile& file, std::uint32_t totalLength, bool discardSavedData);
+
+    const LegacyReportHeader& header() const { return m_header; }
+    bool hasSavedData() const { return m_hasSavedData; }
+
+private:
+    Status readSummary(CSTLVFile& file);
+    Status readSelectionFormulas(CSTLVFile& file);
+    Status readDatabase(CSTLVFile& file);
+    Status readPageSetup(CSTLVFile& file);
+
+    RDReportDocument& m_document;
+    ComPtr<IStorage> m_storage;
+    LegacyReportHeader m_header;
+    bool m_hasSavedData = false;
+    std::unique_ptr<Printer> m_printer;
+    PageMargins m_margins;
+    std::wstring m_recordSelection;
+    std::wstring m_groupSelection;
+};
+
+} // namespace zentyr

@@ -47,6 +47,25 @@ SeparatedValuesJob::SeparatedValuesJob(SeparatedValuesFormat format, const Expor
     }
     if (delimited)
         m_options.fieldDelimiter = m_separator.c_str();
+    markSpecialCharacters();
+}
+
+void SeparatedValuesJob::markSpecialCharacters()
+{
+    m_specials = {};
+    m_specialsBeyondAscii = false;
+    for (const wchar_t character : {m_quote, L'\r', L'\n'})
+        if (character >= asciiLimit)
+            m_specialsBeyondAscii = true;
+        else
+            m_specials[character / 64] |= std::uint64_t{1} << (character % 64);
+    if (!m_separator.empty()) {
+        const wchar_t first = m_separator.front();
+        if (first >= asciiLimit)
+            m_specialsBeyondAscii = true;
+        else
+            m_specials[first / 64] |= std::uint64_t{1} << (first % 64);
+    }
 }
 
 std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> SeparatedValuesJob::encodeOptions() const
@@ -65,6 +84,8 @@ void SeparatedValuesJob::appendQuoted(std::wstring_view value, bool isString, st
     const std::wstring_view separator = m_separator;
     for (std::size_t at = 0; !needs && at < value.size(); ++at) {
         const wchar_t character = value[at];
+        if (!mayNeedQuotes(character))
+            continue;
         needs = character == m_quote || character == L'\r' || character == L'\n' ||
                 (!separator.empty() && character == separator.front() && value.substr(at).starts_with(separator));
     }
@@ -105,6 +126,7 @@ SeparatedValuesJob::SeparatedValuesJob(const SeparatedValuesJob& outer, const Re
 {
     if (m_options.fieldDelimiter)
         m_options.fieldDelimiter = m_separator.c_str();
+    markSpecialCharacters();
 }
 
 std::unique_ptr<RecordFormatJob> SeparatedValuesJob::subreportJob(const SubreportRecord& subreport, const ObjectRecord&)

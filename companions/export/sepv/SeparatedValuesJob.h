@@ -13,6 +13,8 @@
 #include "companions/export/common/RecordFormatJob.h"
 #include "interfaces/ExportOptionBlocks.h"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -61,10 +63,25 @@ private:
     const std::vector<RecordColumn>& columnsOfArea(const AreaPairRecord& area);
     const std::vector<const AreaPairRecord*>& detailAreas();
 
+    /// Marks the characters that appendQuoted must look at closely, once the separator and quote are known.
+    void markSpecialCharacters();
+    /// Whether the character is the quote, a line's end or the separator's first.
+    bool mayNeedQuotes(wchar_t character) const
+    {
+        if (character >= asciiLimit)
+            return m_specialsBeyondAscii;
+        return (m_specials[character / 64] >> (character % 64) & 1) != 0;
+    }
+
+    static constexpr wchar_t asciiLimit = 128;
+
     ExportSeparatedValuesOptions m_options;
     std::wstring m_separator;
     wchar_t m_quote = L'"';
     bool m_quoteEveryString = false;
+    /// A bit a character below asciiLimit; a special character beyond it makes every such character one to look at.
+    std::array<std::uint64_t, asciiLimit / 64> m_specials{};
+    bool m_specialsBeyondAscii = false;
     std::wstring m_row;
     /// The value of the column being written; kept, with the row, so that a row allocates nothing.
     std::wstring m_value;

@@ -29,6 +29,40 @@ bool isPresentIn(std::span<const std::byte> record, std::uint16_t bit)
     return bit / 8u < record.size() && (std::to_integer<unsigned>(record[bit / 8u]) & (1u << (bit % 8u))) != 0;
 }
 
+/// The key's slot in the record, or an empty span when the record holds no value there.
+std::span<const std::byte> presentSlot(const SRSortKey& key, const StoredRecordPair& side)
+{
+    const std::span<const std::byte> record = key.isInFormulaRecord() ? side.formula : side.database;
+    if (record.empty() || !isPresentIn(record, key.slotIndex) ||
+        std::uint64_t{key.byteOffset} + std::max<std::uint32_t>(key.length, 1) > record.size())
+        return {};
+    return record.subspan(key.byteOffset, key.length);
+}
+
+/// Whether both records hold the same text for the key, byte for byte. Such texts are equal under any order of texts,
+/// and records that arrive in order mostly repeat the text of their first keys, so that most comparisons of those
+/// keys end here, with neither text copied nor its order asked for. A text kept outside the record is left to the
+/// whole comparison.
+bool holdSameText(const SRSortKey& key, const StoredRecordPair& a, const StoredRecordPair& b)
+{
+    if (key.valueType != ValueType::string || key.marked)
+        return false;
+    const std::span<const std::byte> first = presentSlot(key, a);
+    const std::span<const std::byte> second = presentSlot(key, b);
+    if (first.size() != second.size() || first.empty() || SRRecordStreamFile::holdsLongValueReference(first) ||
+        SRRecordStreamFile::holdsLongValueReference(second))
+        return false;
+    // One walk over both, a character at a time, to the first difference or the shared terminator.
+    for (std::size_t at = 0; at + 1 < first.size(); at += 2) {
+        if (first[at] != second[at] || first[at + 1] != second[at + 1])
+            return false;
+        if (first[at] == std::byte{0} && first[at + 1] == std::byte{0})
+            return true;
+    }
+    // A slot that the text fills to its end has no terminator.
+    return std::ranges::equal(first, second);
+}
+
 } // namespace
 
 std::uint32_t readRecordTrailer(std::span<const std::byte> record)
@@ -176,6 +210,8 @@ Status SortKeyComparison::compare(const StoredRecordPair& a, const StoredRecordP
         int order = 0;
         if (ranks && index < ranks->size() && (*ranks)[index]) {
             order = (*ranks)[index](a, b);
+        } else if (holdSameText(key, a, b)) {
+            order = 0;
         } else {
             RETURN_IF_ERROR(valueOf(key, a, first));
             RETURN_IF_ERROR(valueOf(key, b, second));

@@ -108,6 +108,22 @@ TEST(SeparatedValuesExport, QuotesOnlyWhatNeedsItAndEndsEveryRowWithCrLf)
     EXPECT_EQ(run.output, "1,\"a,b\",2\r\n2,\"say \"\"x\"\"\",\r\n3,plain,1.5\r\n");
 }
 
+TEST(SeparatedValuesExport, ASeparatorBeyondAsciiIsFoundInTheValues)
+{
+    SqliteFixture data(
+        "CREATE TABLE items(id INTEGER, name TEXT, amount NUMERIC);"
+        "INSERT INTO items VALUES (1, 'a\u00a6b', 2), (2, 'say \"\u00a6\"', NULL), (3, 'plain\u00bb', 1.5);");
+    ItemsReport items(data);
+    ExportSeparatedValuesOptions brokenBars;
+    brokenBars.fieldDelimiter = L"\u00a6";
+    RecordExport run;
+    ASSERT_OK(
+        run.run(*items.report.document, L"ztxf_sepv", 2, reinterpret_cast<const ExportOptionBlock*>(&brokenBars)));
+    EXPECT_EQ(run.output, "1\u00a6\"a\u00a6b\"\u00a62\r\n"
+                          "2\u00a6\"say \"\"\u00a6\"\"\"\u00a6\r\n"
+                          "3\u00a6plain\u00bb\u00a61.5\r\n");
+}
+
 TEST(SeparatedValuesExport, NumbersAreWrittenInFullAsSqlWritesThem)
 {
     // Shortest forms would give "1e+06" and "8e+07"; a reader of the file wants the digits, and the number as it

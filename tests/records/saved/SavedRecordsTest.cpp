@@ -225,6 +225,61 @@ int countingCaseless(const wchar_t* a, const wchar_t* b, const void* context)
     return _wcsicmp(a, b);
 }
 
+/// A record of the test layout whose name slot holds exactly these characters, its terminator included where given,
+/// and then the filler: what lies past a terminator is no part of the text.
+TestRecord recordWithNameBytes(std::uint32_t ordinal, std::int32_t key, std::wstring_view characters, wchar_t filler)
+{
+    TestRecord record(ordinal, key, L"x");
+    std::vector<wchar_t> slot(TestRecord::nameBytes / 2, filler);
+    std::ranges::copy(characters, slot.begin());
+    std::memcpy(record.bytes.data() + TestRecord::nameOffset, slot.data(), TestRecord::nameBytes);
+    return record;
+}
+
+TEST(SavedRecords, RecordsCompareByTheirTextsAsTheReportOrdersThem)
+{
+    int calls = 0;
+    SRSortKeyList keys;
+    keys.setStrings({countingCaseless, &calls});
+    keys.addUnique(keyOnName());
+    keys.addUnique(keyOnKey());
+    const std::wstring full(TestRecord::nameBytes / 2, L'q');
+    struct Case
+    {
+        const char* what;
+        TestRecord a;
+        TestRecord b;
+        /// Of a against b, by the texts and then the numbers; the ordinals never decide here.
+        int order;
+        /// Whether the report's order of texts is asked.
+        bool asked;
+    };
+    const Case cases[] = {
+        {"the same text, the numbers decide", TestRecord(0, 2, L"Region 7"), TestRecord(1, 1, L"Region 7"), 1, false},
+        {"the same text, other bytes past its end", recordWithNameBytes(0, 1, {L"abc\0", 4}, L'x'),
+         recordWithNameBytes(1, 2, {L"abc\0", 4}, L'y'), -1, false},
+        {"a text that fills its slot", recordWithNameBytes(0, 5, full, L'q'), recordWithNameBytes(1, 4, full, L'q'), 1,
+         false},
+        {"equal only as the report orders them", TestRecord(0, 1, L"ALPHA"), TestRecord(1, 2, L"alpha"), -1, true},
+        {"one the start of the other", TestRecord(0, 9, L"ab"), TestRecord(1, 1, L"abc"), -1, true},
+        {"the same start, a later difference", TestRecord(0, 1, L"Customer 0457"), TestRecord(1, 9, L"Customer 0456"),
+         1, true},
+        {"no text before a text", TestRecord(0, 9), TestRecord(1, 1, L"a"), -1, true},
+    };
+    for (const Case& each : cases) {
+        calls = 0;
+        RecordComparison result;
+        ASSERT_OK(
+            compareStoredRecords(keys, {.database = each.a.bytes}, {.database = each.b.bytes}, 0, nullptr, result));
+        EXPECT_EQ(result.order, each.order) << each.what;
+        EXPECT_FALSE(result.allKeysEqual) << each.what;
+        EXPECT_EQ(calls != 0, each.asked) << each.what;
+        ASSERT_OK(
+            compareStoredRecords(keys, {.database = each.b.bytes}, {.database = each.a.bytes}, 0, nullptr, result));
+        EXPECT_EQ(result.order, -each.order) << each.what << ", the other way round";
+    }
+}
+
 TEST(SavedRecords, SortingABatchRanksItsTextsInsteadOfComparingEveryPair)
 {
     SavedDataHost host;

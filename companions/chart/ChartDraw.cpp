@@ -99,6 +99,29 @@ Scale pointScale(double low, double high)
     return s;
 }
 
+// A marker centred on (x, y), `radius` from its centre to its edge, in the current colour.
+void drawMarker(cairo_t* cr, MarkerShape shape, double x, double y, double radius)
+{
+    switch (shape) {
+    case MarkerShape::Rectangle: cairo_rectangle(cr, x - radius, y - radius, 2 * radius, 2 * radius); break;
+    case MarkerShape::Diamond:
+        cairo_move_to(cr, x, y - radius);
+        cairo_line_to(cr, x + radius, y);
+        cairo_line_to(cr, x, y + radius);
+        cairo_line_to(cr, x - radius, y);
+        cairo_close_path(cr);
+        break;
+    case MarkerShape::Triangle:
+        cairo_move_to(cr, x, y - radius);
+        cairo_line_to(cr, x + radius, y + radius);
+        cairo_line_to(cr, x - radius, y + radius);
+        cairo_close_path(cr);
+        break;
+    case MarkerShape::Circle: cairo_arc(cr, x, y, radius, 0, 2 * kPi); break;
+    }
+    cairo_fill(cr);
+}
+
 } // namespace
 
 void collectTextsInto(cairo_t* cr, std::vector<zentyr::MetafileText>* runs)
@@ -120,6 +143,7 @@ ChartType chartTypeOf(const Graph& graph)
     case 2:
         t.family = Family::Bars;
         t.stacking = stacking();
+        t.horizontal = graph.get16(kDirectionAttribute, 0, 1) == 0;
         break;
     case 3:
         t.family = Family::Lines;
@@ -362,8 +386,116 @@ struct ValueAxis
     double y(double v) const { return bottom - (v - scale.minimum) / (scale.maximum - scale.minimum) * (bottom - top); }
 };
 
+// Bars turned on their side: the groups down the left, from the top, and the values along the bottom.
+void drawHorizontalBars(Plot& p)
+{
+    Text t = p.text(kDataLabelsText, 10);
+    Text groupText = p.text(kGroupLabelsText, 10);
+    Scale scale = axisScale(valueScale(p), valueAxisOf(p.g, false, false));
+    TDGAdvFormat format = numberFormatOf(p.g, 619);
+    if (p.type.stacking == Stacking::Percent && format.category == 0)
+        format.decimals = 0, std::strcpy(format.suffix, "%");
+    if (!p.g.titles[kGroupsTitle].empty()) {
+        Text at = p.text(kGroupTitleText, 11, true);
+        cairo_save(p.cr);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        cairo_translate(p.cr, p.x0 + 2, (p.y0 + p.y1) / 2);
+        cairo_rotate(p.cr, -kPi / 2);
+        at.draw(p.g.titles[kGroupsTitle], 0, 0, 0.5, 0);
+        cairo_restore(p.cr);
+        addNode(p.nodes, kGroupAxisTitle, -3, -3, p.x0, p.y0, p.x0 + at.size * 1.3, p.y1, true, true);
+        p.x0 += at.size * 1.45;
+    }
+    if (!p.g.titles[kY1Title].empty()) {
+        Text at = p.text(kDataTitleText, 11, true);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        at.draw(p.g.titles[kY1Title], (p.x0 + p.x1) / 2, p.y1, 0.5, 1);
+        addNode(p.nodes, kValueAxisTitle, -3, -3, p.x0, p.y1 - at.size * 1.3, p.x1, p.y1, true, true);
+        p.y1 -= at.size * 1.45;
+    }
+    double labelWidth = 0;
+    for (int grp = 0; grp < p.groups; ++grp)
+        labelWidth = std::max(labelWidth, groupText.width(p.groupName(grp)));
+    const double lastLabel = t.width(formatNumber(scale.maximum, format));
+    const double left = p.x0 + labelWidth + 6, right = p.x1 - lastLabel / 2, top = p.y0 + 4,
+                 bottom = p.y1 - t.size * 1.6;
+    if (right - left < 10 || bottom - top < 10)
+        return;
+    const auto x = [&](double v) { return left + (v - scale.minimum) / (scale.maximum - scale.minimum) * (right - left); };
+    const Gridlines valueGrid = gridlinesOf(p.g, kFirstValueAxisAttribute, true);
+    if (valueGrid.minor)
+        for (double v = scale.minimum + scale.step / 2; v < scale.maximum; v += scale.step)
+            drawGridline(p.cr, x(v), top, x(v), bottom, false);
+    for (double v = scale.minimum; v <= scale.maximum + scale.step / 2; v += scale.step) {
+        if (valueGrid.major)
+            drawGridline(p.cr, x(v), top, x(v), bottom, true);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        std::string text = formatNumber(std::fabs(v) < scale.step * 1e-9 ? 0 : v, format);
+        t.draw(text, x(v), bottom + 3, 0.5, 0);
+        addNode(p.nodes, kValueAxisLabel, -3, -3, x(v) - t.width(text) / 2, bottom + 3, x(v) + t.width(text) / 2,
+                bottom + 3 + t.size, false, false);
+    }
+    const double zero = x(std::clamp(0.0, scale.minimum, scale.maximum));
+    cairo_set_source_rgb(p.cr, 0, 0, 0);
+    cairo_set_line_width(p.cr, 1);
+    cairo_move_to(p.cr, left, bottom);
+    cairo_line_to(p.cr, right, bottom);
+    cairo_move_to(p.cr, zero, top);
+    cairo_line_to(p.cr, zero, bottom);
+    cairo_stroke(p.cr);
+    addNode(p.nodes, kPlotArea, -3, -3, left, top, right, bottom, false, false);
+
+    const double slot = (bottom - top) / std::max(1, p.groups);
+    const bool stacked = p.type.stacking != Stacking::None;
+    const double gap = p.g.get16(kBarGapAttribute, 0, 30) / 100.0;
+    const double used = slot * (1 - std::clamp(gap, 0.0, 0.9));
+    const double barHeight = stacked ? used : used / std::max(1, p.series);
+    const auto within = [&](double at) { return std::clamp(at, left, right); };
+    for (int grp = 0; grp < p.groups; ++grp) {
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        groupText.draw(p.groupName(grp), left - 4, top + slot * (grp + 0.5), 1, 0.5);
+        addNode(p.nodes, kGroupAxisLabel, -3, int16_t(grp), p.x0, top + slot * grp, left, top + slot * (grp + 1),
+                false, false);
+        double total = 0;
+        for (int s = 0; s < p.series; ++s)
+            total += std::fabs(p.at(s, grp).value_or(0));
+        double pos = 0, neg = 0;
+        for (int s = 0; s < p.series; ++s) {
+            auto v = p.at(s, grp);
+            if (!v)
+                continue;
+            double value = *v;
+            if (p.type.stacking == Stacking::Percent)
+                value = total == 0 ? 0 : value / total * 100;
+            double base = 0;
+            if (stacked)
+                base = value >= 0 ? pos : neg, (value >= 0 ? pos : neg) += value;
+            const double y = top + slot * grp + (slot - used) / 2 + (stacked ? 0 : barHeight * s);
+            const double xa = within(x(base)), xb = within(x(base + value));
+            setColour(p.cr, p.colour(s, grp));
+            cairo_rectangle(p.cr, std::min(xa, xb), y, std::fabs(xb - xa), barHeight);
+            cairo_fill(p.cr);
+            addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), xa, y, xb, y + barHeight, false, false);
+            const LabelParts parts = dataLabelOf(p.g, s);
+            if (!parts.value && !parts.label)
+                continue;
+            std::string text = parts.label ? p.groupName(grp) : std::string();
+            if (parts.value)
+                text += (text.empty() ? "" : " ") + formatNumber(*v, numberFormatOf(p.g, 614));
+            cairo_set_source_rgb(p.cr, 0, 0, 0);
+            t.draw(text, std::max(xa, xb) + 3, y + barHeight / 2, 0, 0.5);
+            addNode(p.nodes, kDataLabel, int16_t(s), -3, std::max(xa, xb) + 3, y, std::max(xa, xb) + 3 + t.width(text),
+                    y + barHeight, false, false);
+        }
+    }
+}
+
 void drawGroupCategoryPlot(Plot& p)
 {
+    if (p.type.family == Family::Bars && p.type.horizontal) {
+        drawHorizontalBars(p);
+        return;
+    }
     Text t = p.text(kDataLabelsText, 10);
     Text groupText = p.text(kGroupLabelsText, 10);
     Scale scale = axisScale(valueScale(p), valueAxisOf(p.g, false, false));
@@ -510,10 +642,9 @@ void drawGroupCategoryPlot(Plot& p)
             for (size_t i = 0; i < points.size(); ++i)
                 (i ? cairo_line_to : cairo_move_to)(p.cr, points[i].first, points[i].second);
             cairo_stroke(p.cr);
-            for (auto& pt : points) {
-                cairo_arc(p.cr, pt.first, pt.second, 3, 0, 2 * kPi);
-                cairo_fill(p.cr);
-            }
+            if (const Marker marker = markerOf(p.g, s, true); marker.shown)
+                for (auto& pt : points)
+                    drawMarker(p.cr, marker.shape, pt.first, pt.second, marker.points * p.pixelsPerPoint);
         }
         for (int grp = 0, i = 0; grp < p.groups; ++grp) {
             if (!p.at(s, grp) && p.type.family == Family::Lines)
@@ -561,6 +692,24 @@ std::vector<std::string> pieLegendNames(const Plot& p)
     return names;
 }
 
+// The slice of pie `s` that the graph detaches, or -1: the first of the smallest or of the largest that has a share.
+int detachedSlice(const Plot& p, int s)
+{
+    const SliceDetachment which = sliceDetachmentOf(p.g);
+    if (which == SliceDetachment::None)
+        return -1;
+    int found = -1;
+    double best = 0;
+    for (int grp = 0; grp < p.groups; ++grp) {
+        const double v = std::fabs(p.at(s, grp).value_or(0));
+        if (v == 0)
+            continue;
+        if (found < 0 || (which == SliceDetachment::Smallest ? v < best : v > best))
+            found = grp, best = v;
+    }
+    return found;
+}
+
 void drawPies(Plot& p)
 {
     bool ring = p.type.family == Family::Doughnut;
@@ -577,6 +726,10 @@ void drawPies(Plot& p)
             sum += std::fabs(p.at(s, grp).value_or(0));
         double cx = p.x0 + w * (s + 0.5), cy = p.y0 + h / 2 + (p.series > 1 ? 8 : 0);
         double r = std::max(1.0, (std::min(w, h - (p.series > 1 ? 16 : 0)) / 2 - 34) * shrink);
+        // A detached slice stands out from the centre by a tenth of the radius, which the pie gives up to make room.
+        const int detached = detachedSlice(p, s);
+        const double offset = detached >= 0 ? r * 0.1 : 0;
+        r -= offset;
         if (p.series > 1) {
             cairo_set_source_rgb(p.cr, 0, 0, 0);
             t.draw(p.seriesName(s), cx, p.y0, 0.5, 0);
@@ -585,17 +738,19 @@ void drawPies(Plot& p)
         for (int grp = 0; grp < p.groups && sum > 0; ++grp) {
             double v = std::fabs(p.at(s, grp).value_or(0));
             double sweep = v / sum * 2 * kPi;
+            double mid = angle + sweep / 2;
+            const double sx = cx + (grp == detached ? std::cos(mid) * offset : 0);
+            const double sy = cy + (grp == detached ? std::sin(mid) * offset : 0);
             setColour(p.cr, seriesColour(p.g, int16_t(grp), int16_t(grp)));
-            cairo_move_to(p.cr, cx, cy);
-            cairo_arc(p.cr, cx, cy, r, angle, angle + sweep);
+            cairo_move_to(p.cr, sx, sy);
+            cairo_arc(p.cr, sx, sy, r, angle, angle + sweep);
             cairo_close_path(p.cr);
             cairo_fill_preserve(p.cr);
             cairo_set_source_rgb(p.cr, 1, 1, 1);
             cairo_set_line_width(p.cr, 1);
             cairo_stroke(p.cr);
-            double mid = angle + sweep / 2;
-            addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), cx + std::cos(mid) * r / 2 - 3,
-                    cy + std::sin(mid) * r / 2 - 3, cx + std::cos(mid) * r / 2 + 3, cy + std::sin(mid) * r / 2 + 3,
+            addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), sx + std::cos(mid) * r / 2 - 3,
+                    sy + std::sin(mid) * r / 2 - 3, sx + std::cos(mid) * r / 2 + 3, sy + std::sin(mid) * r / 2 + 3,
                     false, false);
             if (labels.value || labels.label || labels.share) {
                 std::string txt = labels.label ? p.groupName(grp) : std::string();
@@ -604,7 +759,7 @@ void drawPies(Plot& p)
                                                           : std::string();
                 if (!number.empty())
                     txt += (txt.empty() ? "" : " ") + number;
-                double lx = cx + std::cos(mid) * (r + 4), ly = cy + std::sin(mid) * (r + 4);
+                double lx = sx + std::cos(mid) * (r + 4), ly = sy + std::sin(mid) * (r + 4);
                 cairo_set_source_rgb(p.cr, 0, 0, 0);
                 t.draw(txt, lx, ly, std::cos(mid) < 0 ? 1 : 0, 0.5);
                 addNode(p.nodes, kDataLabel, int16_t(s), int16_t(grp), lx - 2, ly - 6, lx + 2, ly + 6, false, false);
@@ -677,14 +832,15 @@ void drawNumericPlot(Plot& p)
             auto x = p.at(k * per, grp), y = p.at(k * per + 1, grp);
             if (!x || !y)
                 continue;
-            double radius = 4;
+            // A scatter point is its series' marker; a bubble a circle as large as its third value says.
+            const Marker marker = markerOf(p.g, k, false);
+            double radius = marker.points * p.pixelsPerPoint;
             if (per == 3 && most > 0)
                 radius = std::max(2.0, std::sqrt(std::fabs(p.at(k * per + 2, grp).value_or(0)) / most) * biggest);
             uint32_t c = p.colour(k, -3);
             cairo_set_source_rgba(p.cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0,
                                   per == 3 ? 0.75 : 1);
-            cairo_arc(p.cr, X(*x), Y(*y), radius, 0, 2 * kPi);
-            cairo_fill(p.cr);
+            drawMarker(p.cr, per == 3 ? MarkerShape::Circle : marker.shape, X(*x), Y(*y), radius);
             addNode(p.nodes, kRiser, int16_t(k), int16_t(grp), X(*x) - radius, Y(*y) - radius, X(*x) + radius,
                     Y(*y) + radius, false, false);
         }

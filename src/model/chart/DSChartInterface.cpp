@@ -373,6 +373,23 @@ void DSChartInterface::setSeriesLayout(ChartGraph graph, bool byGroups)
     set(groupsFirstAttribute, groupsAsSeries ? 0 : 1);
 }
 
+void DSChartInterface::setLegendLayout(ChartGraph graph)
+{
+    const ChartLibraryEntries& e = m_library.entries();
+    if (!graph || !e.GetGraphAttrSI || !e.SetGraphAttrSI)
+        return;
+    constexpr std::int16_t legendTextsAttribute = 555, legendLayoutAttribute = 554;
+    TDGAttrValue texts{};
+    TDGAttrValue layout{};
+    e.GetGraphAttrSI(graph, wholeGraphLayer, legendTextsAttribute, &texts);
+    e.GetGraphAttrSI(graph, wholeGraphLayer, legendLayoutAttribute, &layout);
+    if (texts.s[0] == 1 || (texts.s[0] == 2 && layout.s[0] == 0)) {
+        layout = TDGAttrValue{};
+        layout.s[0] = 1;
+        e.SetGraphAttrSI(graph, wholeGraphLayer, legendLayoutAttribute, &layout);
+    }
+}
+
 void DSChartInterface::readFonts(ChartGraph graph, ChartLook& look)
 {
     if (graph && m_library.hasSettings())

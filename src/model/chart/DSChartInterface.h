@@ -52,6 +52,8 @@ public:
     void applyStyle(ChartGraph graph, const ChartLook& look) override;
     void readFonts(ChartGraph graph, ChartLook& look) override;
     void setSeriesLayout(ChartGraph graph, bool byGroups) override;
+    /// A pie's legend that shows the slices' values is laid out for them, once after its style was read.
+    void setLegendLayout(ChartGraph graph);
 
     /// The tag of the record of the oldest report files that holds a chart's graph file, imploded.
     static constexpr std::uint16_t legacyChartRecordTag = 4156;

@@ -78,6 +78,12 @@ TEST_F(ChartStyleAttributesTest, EachSettingLandsInItsAttribute)
         {"pie legend of amounts", with(3, 30, [](ChartLook& l) { l.legendLayout = 1; }), 555, {4}},
         {"pie legend of shares", with(3, 30, [](ChartLook& l) { l.legendLayout = 0; }), 555, {5}},
         {"viewing angle", with(5, 50, [](ChartLook& l) { l.viewingAngle = 7; }), 336, {7}},
+        {"largest slice apart", with(3, 30, [](ChartLook& l) { l.sliceDetachment = 2; }), 207, {2}},
+        {"no slice apart", with(3, 30, [](ChartLook&) {}), 207, {0}},
+        {"large markers", with(1, 13, [](ChartLook& l) { l.markerSizeValue = 1250; }), 61, {1250}},
+        {"every series' marker size", with(1, 13, [](ChartLook& l) { l.markerSizeValue = 250; }), 671, {-11, 250}},
+        {"3D markers", with(5, 50, [](ChartLook& l) { l.markerSizeValue = 500; }), 292, {500, 500}},
+        {"every series' marker shape", with(1, 13, [](ChartLook& l) { l.markerShape = 5; }), 683, {-11, 5}},
         {"major and minor lines", with(0, 0, [](ChartLook& l) { l.dataAxisGridline = 3; }), 40, {1, 1}},
         {"minor lines", with(1, 10, [](ChartLook& l) { l.dataAxisGridline = 1; }), 40, {0, 1}},
         {"second axis lines", with(0, 0, [](ChartLook& l) { l.data2AxisGridline = 2; }), 41, {1, 0}},
@@ -118,6 +124,27 @@ TEST_F(ChartStyleAttributesTest, EachSettingLandsInItsAttribute)
         for (std::size_t at = 0; at < c.words.size(); ++at)
             EXPECT_EQ(value.s[at], c.words[at]) << c.name << ", word " << at;
     }
+}
+
+TEST_F(ChartStyleAttributesTest, MarkerShapesGoToEachSeriesOfTheirObjectAndNineLeavesThem)
+{
+    ChartLook look = lookOf(1, 13);
+    look.markerShape = 8;
+    chart->chooseTemplate(graph, look.kind, look.subtype, false);
+    chart->applyStyle(graph, look);
+    EXPECT_EQ(item(60, 259).s[0], 8);
+    TDGAttrValue first{};
+    ASSERT_EQ(entries->GetGraphAttr(graph, 1, 60, 259, 0, -3, &first), 0);
+    EXPECT_EQ(first.s[0], 8) << "the template's first series";
+    look.markerShape = 9;
+    chart->applyStyle(graph, look);
+    EXPECT_EQ(item(60, 259).s[0], 8);
+
+    ChartLook threeD = lookOf(5, 50);
+    threeD.markerShape = 4;
+    chart->chooseTemplate(graph, threeD.kind, threeD.subtype, false);
+    chart->applyStyle(graph, threeD);
+    EXPECT_EQ(item(290, 520).s[0], 4);
 }
 
 TEST_F(ChartStyleAttributesTest, PieLabelsAndNumberFormatsGoWhereThePieDrawsThem)

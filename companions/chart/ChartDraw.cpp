@@ -421,7 +421,9 @@ void drawHorizontalBars(Plot& p)
                  bottom = p.y1 - t.size * 1.6;
     if (right - left < 10 || bottom - top < 10)
         return;
-    const auto x = [&](double v) { return left + (v - scale.minimum) / (scale.maximum - scale.minimum) * (right - left); };
+    const auto x = [&](double v) {
+        return left + (v - scale.minimum) / (scale.maximum - scale.minimum) * (right - left);
+    };
     const Gridlines valueGrid = gridlinesOf(p.g, kFirstValueAxisAttribute, true);
     if (valueGrid.minor)
         for (double v = scale.minimum + scale.step / 2; v < scale.maximum; v += scale.step)
@@ -454,8 +456,8 @@ void drawHorizontalBars(Plot& p)
     for (int grp = 0; grp < p.groups; ++grp) {
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         groupText.draw(p.groupName(grp), left - 4, top + slot * (grp + 0.5), 1, 0.5);
-        addNode(p.nodes, kGroupAxisLabel, -3, int16_t(grp), p.x0, top + slot * grp, left, top + slot * (grp + 1),
-                false, false);
+        addNode(p.nodes, kGroupAxisLabel, -3, int16_t(grp), p.x0, top + slot * grp, left, top + slot * (grp + 1), false,
+                false);
         double total = 0;
         for (int s = 0; s < p.series; ++s)
             total += std::fabs(p.at(s, grp).value_or(0));
@@ -482,10 +484,11 @@ void drawHorizontalBars(Plot& p)
             std::string text = parts.label ? p.groupName(grp) : std::string();
             if (parts.value)
                 text += (text.empty() ? "" : " ") + formatNumber(*v, numberFormatOf(p.g, 614));
+            // Beyond the bar's end; a stacked part's in its middle, where the next part cannot cover it.
+            const double at = stacked ? (xa + xb) / 2 - t.width(text) / 2 : std::max(xa, xb) + 3;
             cairo_set_source_rgb(p.cr, 0, 0, 0);
-            t.draw(text, std::max(xa, xb) + 3, y + barHeight / 2, 0, 0.5);
-            addNode(p.nodes, kDataLabel, int16_t(s), -3, std::max(xa, xb) + 3, y, std::max(xa, xb) + 3 + t.width(text),
-                    y + barHeight, false, false);
+            t.draw(text, at, y + barHeight / 2, 0, 0.5);
+            addNode(p.nodes, kDataLabel, int16_t(s), -3, at, y, at + t.width(text), y + barHeight, false, false);
         }
     }
 }
@@ -571,7 +574,9 @@ void drawGroupCategoryPlot(Plot& p)
         double sum = total(grp);
         return sum == 0 ? 0 : *v / sum * 100;
     };
-    auto dataLabel = [&](int s, int grp, double value, double x, double y) {
+    // A label above its point or bar; `middle` puts it in the middle of a stacked part instead, between `y` and
+    // `below`, where the next part above cannot cover it.
+    auto dataLabel = [&](int s, int grp, double value, double x, double y, std::optional<double> below = {}) {
         const LabelParts parts = dataLabelOf(p.g, s);
         if (!parts.value && !parts.label)
             return;
@@ -579,9 +584,10 @@ void drawGroupCategoryPlot(Plot& p)
         std::string txt = parts.label ? p.groupName(grp) : std::string();
         if (parts.value)
             txt += (txt.empty() ? "" : " ") + formatNumber(value, numberFormatOf(p.g, 614));
-        t.draw(txt, x, y - 2, 0.5, 1);
-        addNode(p.nodes, kDataLabel, int16_t(s), -3, x - t.width(txt) / 2, y - 14, x + t.width(txt) / 2, y - 2, false,
-                false);
+        const double bottom = below ? (y + *below) / 2 + t.size / 2 : y - 2;
+        t.draw(txt, x, bottom, 0.5, 1);
+        addNode(p.nodes, kDataLabel, int16_t(s), -3, x - t.width(txt) / 2, bottom - t.size, x + t.width(txt) / 2,
+                bottom, false, false);
     };
 
     // Values beyond a range that the user set stop at the plot's edges.
@@ -606,7 +612,8 @@ void drawGroupCategoryPlot(Plot& p)
                 cairo_rectangle(p.cr, x, std::min(ya, yb), barWidth, std::fabs(ya - yb));
                 cairo_fill(p.cr);
                 addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), x, ya, x + barWidth, yb, false, false);
-                dataLabel(s, grp, *p.at(s, grp), x + barWidth / 2, std::min(ya, yb));
+                dataLabel(s, grp, *p.at(s, grp), x + barWidth / 2, std::min(ya, yb),
+                          stacked ? std::optional<double>(std::max(ya, yb)) : std::nullopt);
             }
         }
         return;
@@ -940,7 +947,12 @@ void draw3D(Plot& p)
                 minx = std::min(minx, sx), maxx = std::max(maxx, sx), miny = std::min(miny, sy),
                 maxy = std::max(maxy, sy);
             }
-    double scale = std::min((p.x1 - p.x0 - 60) / (maxx - minx), (p.y1 - p.y0 - 30) / (maxy - miny));
+    // The series are named along the floor's right edge, which leaves them room beside the box.
+    Text t = p.text(kThreeDDataLabelsText, 10);
+    double seriesRoom = 0;
+    for (int s = 0; s < p.series; ++s)
+        seriesRoom = std::max(seriesRoom, t.width(p.seriesName(s)) + 6);
+    double scale = std::min((p.x1 - p.x0 - 60 - seriesRoom) / (maxx - minx), (p.y1 - p.y0 - 30) / (maxy - miny));
     double ox = p.x0 + 50 - minx * scale, oy = p.y0 + 10 - miny * scale;
     auto screen = [&](P3 q) {
         double sx, sy;
@@ -971,7 +983,6 @@ void draw3D(Plot& p)
          0xF6F6F6, 1);
     poly({{double(cols), 0, 0}, {double(cols), 0, double(rows)}, {double(cols), 1, double(rows)}, {double(cols), 1, 0}},
          0xF0F0F0, 1);
-    Text t = p.text(kThreeDDataLabelsText, 10);
     // Each value step runs along the back wall and the right one; its label stands at the back wall's left edge.
     for (double v = sc.minimum; v <= sc.maximum + sc.step / 2; v += sc.step) {
         auto b = screen({0, frac(v), double(rows)});
@@ -991,6 +1002,11 @@ void draw3D(Plot& p)
         auto at = screen({grp + 0.5, 0, 0});
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         t.draw(p.groupName(grp), at.first, at.second + 4, 0.5, 0);
+    }
+    for (int s = 0; s < p.series; ++s) {
+        auto at = screen({double(cols), 0, s + 0.5});
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(p.seriesName(s), at.first + 4, at.second, 0, 0.5);
     }
     if (surface) {
         // One quad between each four neighbouring values, back to front, coloured by height.

@@ -125,8 +125,8 @@ Marker markerOf(const Graph& graph, int series, bool line)
     constexpr int16_t kMiddleSize = 750, kWithoutMarkers = 2;
     Marker marker;
     marker.shown = !line || graph.get16(kLineLookAttribute, 1, 0) != kWithoutMarkers;
-    const int16_t shape = graph.itemGet16(kMarkerShapeAttribute, kMarkerObject, int16_t(series), 0,
-                                          int16_t(MarkerShape::Circle));
+    const int16_t shape =
+        graph.itemGet16(kMarkerShapeAttribute, kMarkerObject, int16_t(series), 0, int16_t(MarkerShape::Circle));
     switch (MarkerShape(shape)) {
     case MarkerShape::Rectangle:
     case MarkerShape::Circle:

@@ -170,8 +170,9 @@ void ChartStyleAttributes::apply(const ChartLook& look) const
     if (look.isPie()) {
         const auto half = static_cast<std::int16_t>(look.pieSize / 2);
         setWhole(pieSizeAttribute, words({half, half, half, half}));
-        setWhole(sliceDetachmentAttribute,
-                 words({static_cast<std::int16_t>(std::clamp(look.sliceDetachment, std::int32_t{0}, std::int32_t{2}))}));
+        setWhole(
+            sliceDetachmentAttribute,
+            words({static_cast<std::int16_t>(std::clamp(look.sliceDetachment, std::int32_t{0}, std::int32_t{2}))}));
         // The legend's texts: the share, the amount, both or the name alone.
         if (look.legendLayout >= 0 && look.legendLayout <= 3)
             setWhole(pieLegendAttribute, words({static_cast<std::int16_t>(5 - look.legendLayout)}));

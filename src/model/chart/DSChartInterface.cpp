@@ -365,7 +365,11 @@ void DSChartInterface::setSeriesLayout(ChartGraph graph, bool byGroups)
         value.s[0] = word;
         e.SetGraphAttrSI(graph, wholeGraphLayer, attribute, &value);
     };
-    set(swappedAttribute, static_cast<std::int16_t>((points && !byGroups) || (pie && byGroups)));
+    // A line, an area or a radar runs through a single series' values across its groups; without the swap its grid's
+    // groups would each be a series of one point, which draws no line.
+    const bool throughGroups = kind == ChartKind::line || kind == ChartKind::area || kind == ChartKind::radar;
+    set(swappedAttribute,
+        static_cast<std::int16_t>((points && !byGroups) || (pie && byGroups) || (throughGroups && byGroups)));
     set(602, 0);
     const bool groupsAsSeries =
         byGroups && !pie && kind != ChartKind::line && kind != ChartKind::area && kind != ChartKind::radar;

@@ -147,6 +147,30 @@ TEST_F(ChartStyleAttributesTest, MarkerShapesGoToEachSeriesOfTheirObjectAndNineL
     EXPECT_EQ(item(290, 520).s[0], 4);
 }
 
+TEST_F(ChartStyleAttributesTest, TheSeriesLayoutSwapsWhereTheKindDrawsAcrossTheOtherWay)
+{
+    struct Case
+    {
+        std::int32_t kind, subtype;
+        bool byGroups;
+        std::int16_t swapped, byGroupsWord, groupsFirst;
+    };
+    // A single series of a line, an area or a radar runs across the groups; a pie's is the slices of one pie; bars
+    // keep the grid's way and colour each group; points pair the series unless the grid is by its groups.
+    constexpr Case cases[] = {
+        {1, 10, true, 1, 1, 1},  {1, 10, false, 0, 1, 1}, {2, 20, true, 1, 1, 1}, {8, 80, true, 1, 1, 1},
+        {3, 30, true, 1, 1, 1},  {3, 30, false, 0, 1, 1}, {0, 0, true, 0, 2, 0},  {0, 0, false, 0, 1, 1},
+        {7, 70, false, 1, 1, 1}, {7, 70, true, 0, 2, 0},
+    };
+    for (const Case& c : cases) {
+        chart->chooseTemplate(graph, c.kind, c.subtype, false);
+        chart->setSeriesLayout(graph, c.byGroups);
+        EXPECT_EQ(whole(560).s[0], c.swapped) << c.kind << (c.byGroups ? " by groups" : "");
+        EXPECT_EQ(whole(549).s[0], c.byGroupsWord) << c.kind;
+        EXPECT_EQ(whole(12).s[0], c.groupsFirst) << c.kind;
+    }
+}
+
 TEST_F(ChartStyleAttributesTest, PieLabelsAndNumberFormatsGoWhereThePieDrawsThem)
 {
     ChartLook pie = lookOf(3, 30);

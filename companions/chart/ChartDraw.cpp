@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <tuple>
 
 namespace chart {
 
@@ -164,6 +166,12 @@ ChartType chartTypeOf(const Graph& graph)
         break;
     default: break;
     }
+    if (major >= 1 && major <= 3) {
+        // The record of the axes: its first switch a date axis, its last a numeric one.
+        constexpr int16_t kAxesAttribute = 684;
+        t.dateAxis = graph.get16(kAxesAttribute, 0, 0) != 0;
+        t.numericAxis = t.dateAxis || graph.get16(kAxesAttribute, 6, 0) != 0;
+    }
     return t;
 }
 
@@ -206,8 +214,56 @@ TDGAdvFormat numberFormatOf(const Graph& graph, int16_t attribute)
     return f;
 }
 
+namespace {
+
+struct tm civilDate(int64_t z)
+{
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    const int64_t m = mp + (mp < 10 ? 3 : -9);
+    struct tm out{};
+    out.tm_year = int(yoe + era * 400 + (m <= 2) - 1900);
+    out.tm_mon = int(m - 1);
+    out.tm_mday = int(d);
+    return out;
+}
+
+// A day number of the library, days since 30 December 1899, as the pattern's yyyy, MM and dd put it.
+std::string dateText(double value, const TDGAdvFormat& format)
+{
+    constexpr int64_t kDaysFrom1899To1970 = 25569;
+    const struct tm d = civilDate(int64_t(std::floor(value)) - kDaysFrom1899To1970);
+    const std::string pattern = format.pattern[0] ? format.pattern : "MM/dd/yyyy";
+    std::string s;
+    for (size_t i = 0; i < pattern.size();) {
+        char buf[8];
+        if (pattern.compare(i, 4, "yyyy") == 0)
+            std::snprintf(buf, sizeof buf, "%04d", d.tm_year + 1900), i += 4;
+        else if (pattern.compare(i, 2, "MM") == 0)
+            std::snprintf(buf, sizeof buf, "%02d", d.tm_mon + 1), i += 2;
+        else if (pattern.compare(i, 2, "dd") == 0)
+            std::snprintf(buf, sizeof buf, "%02d", d.tm_mday), i += 2;
+        else if (pattern[i] == '\'') {
+            ++i;
+            continue;
+        } else
+            buf[0] = pattern[i], buf[1] = 0, ++i;
+        s += buf;
+    }
+    return s;
+}
+
+} // namespace
+
 std::string formatNumber(double value, const TDGAdvFormat& format)
 {
+    if (format.category == kDateCategory)
+        return dateText(value, format);
     double v = value / (format.scale == 0 ? 1 : format.scale);
     const bool percent = format.category == kPercentCategory;
     if (percent)
@@ -493,8 +549,130 @@ void drawHorizontalBars(Plot& p)
     }
 }
 
+// Bars, lines and areas over a numeric or date axis: the groups come in pairs, the first of each the point's place
+// along the axis and the second its value.
+void drawNumericAxisPlot(Plot& p)
+{
+    Text t = p.text(kDataLabelsText, 10);
+    const int points = p.groups / 2;
+    double xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+    bool any = false;
+    for (int s = 0; s < p.series; ++s)
+        for (int k = 0; k < points; ++k) {
+            const auto x = p.at(s, 2 * k), y = p.at(s, 2 * k + 1);
+            if (!x || !y)
+                continue;
+            if (!any)
+                xlo = xhi = *x;
+            any = true;
+            xlo = std::min(xlo, *x), xhi = std::max(xhi, *x);
+            ylo = std::min(ylo, *y), yhi = std::max(yhi, *y);
+        }
+    const Scale ys = axisScale(niceScale(ylo, yhi, true), valueAxisOf(p.g, false, false));
+    const Scale xs = pointScale(xlo, xhi);
+    const TDGAdvFormat yf = numberFormatOf(p.g, 619);
+    TDGAdvFormat xf = numberFormatOf(p.g, 620);
+    if (p.type.dateAxis && xf.category < kNumberCategory)
+        xf.category = kDateCategory;
+    double labelWidth = 0;
+    for (double v = ys.minimum; v <= ys.maximum + ys.step / 2; v += ys.step)
+        labelWidth = std::max(labelWidth, t.width(formatNumber(v, yf)));
+    const double lastLabel = t.width(formatNumber(xs.maximum, xf));
+    // The steps along the bottom stand below the value axis' lowest figure, which would cover the first of them.
+    const double below = t.size * 0.55 + 2;
+    const double firstLabel = t.width(formatNumber(xs.minimum, xf));
+    const double left = p.x0 + std::max(labelWidth + 6, firstLabel / 2 + 2), right = p.x1 - lastLabel / 2 - 2,
+                 top = p.y0 + 6, bottom = p.y1 - t.size * 1.6 - below;
+    if (right - left < 10 || bottom - top < 10)
+        return;
+    const auto X = [&](double v) { return left + (v - xs.minimum) / (xs.maximum - xs.minimum) * (right - left); };
+    const auto Y = [&](double v) { return bottom - (v - ys.minimum) / (ys.maximum - ys.minimum) * (bottom - top); };
+    const Gridlines valueGrid = gridlinesOf(p.g, kFirstValueAxisAttribute, true);
+    for (double v = ys.minimum; v <= ys.maximum + ys.step / 2; v += ys.step) {
+        if (valueGrid.major)
+            drawGridline(p.cr, left, Y(v), right, Y(v), true);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(formatNumber(std::fabs(v) < ys.step * 1e-9 ? 0 : v, yf), left - 4, Y(v), 1, 0.5);
+    }
+    // The axis' steps, as many as fit side by side.
+    double step = xs.step;
+    const double widest = std::max(firstLabel, lastLabel) + 8;
+    while ((xs.maximum - xs.minimum) / step * widest > right - left && step < (xs.maximum - xs.minimum))
+        step *= 2;
+    for (double v = xs.minimum; v <= xs.maximum + step / 2; v += step) {
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(formatNumber(std::fabs(v) < step * 1e-9 ? 0 : v, xf), X(v), bottom + below, 0.5, 0);
+    }
+    cairo_set_source_rgb(p.cr, 0, 0, 0);
+    cairo_set_line_width(p.cr, 1);
+    cairo_move_to(p.cr, left, top);
+    cairo_line_to(p.cr, left, bottom);
+    cairo_line_to(p.cr, right, bottom);
+    cairo_stroke(p.cr);
+    addNode(p.nodes, kPlotArea, -3, -3, left, top, right, bottom, false, false);
+
+    // Bars as wide as the closest two places leave room for, shared by the series.
+    std::vector<double> places;
+    for (int k = 0; k < points; ++k)
+        if (auto x = p.at(0, 2 * k))
+            places.push_back(X(*x));
+    std::sort(places.begin(), places.end());
+    double room = right - left;
+    for (size_t i = 1; i < places.size(); ++i)
+        if (places[i] - places[i - 1] > 0.5)
+            room = std::min(room, places[i] - places[i - 1]);
+    const double barWidth = std::min(room * 0.7, (right - left) / 4) / std::max(1, p.series);
+    const double zero = Y(std::clamp(0.0, ys.minimum, ys.maximum));
+    for (int s = 0; s < p.series; ++s) {
+        std::vector<std::tuple<double, double, int>> line;
+        for (int k = 0; k < points; ++k) {
+            const auto x = p.at(s, 2 * k), y = p.at(s, 2 * k + 1);
+            if (x && y)
+                line.emplace_back(X(*x), std::clamp(Y(*y), top, bottom), k);
+        }
+        std::sort(line.begin(), line.end());
+        setColour(p.cr, p.colour(s, -3));
+        if (p.type.family == Family::Bars) {
+            for (const auto& [x, y, k] : line) {
+                const double bx = x - barWidth * p.series / 2 + barWidth * s;
+                cairo_rectangle(p.cr, bx, std::min(y, zero), barWidth, std::fabs(zero - y));
+                cairo_fill(p.cr);
+                addNode(p.nodes, kRiser, int16_t(s), int16_t(2 * k + 1), bx, y, bx + barWidth, zero, false, false);
+            }
+            continue;
+        }
+        if (line.empty())
+            continue;
+        if (p.type.family == Family::Areas) {
+            cairo_move_to(p.cr, std::get<0>(line.front()), zero);
+            for (const auto& [x, y, k] : line)
+                cairo_line_to(p.cr, x, y);
+            cairo_line_to(p.cr, std::get<0>(line.back()), zero);
+            cairo_close_path(p.cr);
+            cairo_fill(p.cr);
+        } else {
+            cairo_set_line_width(p.cr, 2);
+            bool first = true;
+            for (const auto& [x, y, k] : line) {
+                (first ? cairo_move_to : cairo_line_to)(p.cr, x, y);
+                first = false;
+            }
+            cairo_stroke(p.cr);
+            if (const Marker marker = markerOf(p.g, s, true); marker.shown)
+                for (const auto& [x, y, k] : line)
+                    drawMarker(p.cr, marker.shape, x, y, marker.points * p.pixelsPerPoint);
+        }
+        for (const auto& [x, y, k] : line)
+            addNode(p.nodes, kRiser, int16_t(s), int16_t(2 * k + 1), x - 4, y - 4, x + 4, y + 4, false, false);
+    }
+}
+
 void drawGroupCategoryPlot(Plot& p)
 {
+    if (p.type.numericAxis) {
+        drawNumericAxisPlot(p);
+        return;
+    }
     if (p.type.family == Family::Bars && p.type.horizontal) {
         drawHorizontalBars(p);
         return;
@@ -807,7 +985,9 @@ void drawNumericPlot(Plot& p)
     double labelWidth = 0;
     for (double v = ys.minimum; v <= ys.maximum + ys.step / 2; v += ys.step)
         labelWidth = std::max(labelWidth, t.width(formatNumber(v, yf)));
-    double left = p.x0 + labelWidth + 6, right = p.x1 - 10, top = p.y0 + 6, bottom = p.y1 - 16;
+    // The steps along the bottom stand below the value axis' lowest figure, which would cover the first of them.
+    const double below = t.size * 0.55 + 2;
+    double left = p.x0 + labelWidth + 6, right = p.x1 - 10, top = p.y0 + 6, bottom = p.y1 - 16 - below;
     if (right - left < 10 || bottom - top < 10)
         return;
     auto X = [&](double v) { return left + (v - xs.minimum) / (xs.maximum - xs.minimum) * (right - left); };
@@ -827,7 +1007,7 @@ void drawNumericPlot(Plot& p)
         cairo_line_to(p.cr, X(v), bottom);
         cairo_stroke(p.cr);
         cairo_set_source_rgb(p.cr, 0, 0, 0);
-        t.draw(formatNumber(std::fabs(v) < xs.step * 1e-9 ? 0 : v, xf), X(v), bottom + 3, 0.5, 0);
+        t.draw(formatNumber(std::fabs(v) < xs.step * 1e-9 ? 0 : v, xf), X(v), bottom + below, 0.5, 0);
     }
     cairo_set_line_width(p.cr, 1);
     cairo_rectangle(p.cr, left, top, right - left, bottom - top);

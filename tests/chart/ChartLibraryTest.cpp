@@ -659,4 +659,28 @@ TEST_F(ChartLibraryTest, ADetachedSliceStandsOutFromTheCentreOfItsPie)
     EXPECT_NEAR(smallest[0], smallest[1], 1.5);
 }
 
+TEST_F(ChartLibraryTest, ANumericAxisPlacesEachPointByTheFirstValueOfItsPair)
+{
+    // Each point is a pair of groups: its place along the axis, then its value.
+    fill({{1, 100, 2, 300, 10, 200}}, {"Sales"}, {"1", "1", "2", "2", "10", "10"});
+    setType(3, 0);
+    TDGAttrValue axes{};
+    axes.s[6] = 1;
+    SetGraphAttrSI(graph, 0, 684, &axes);
+    drawToBitmap(480, 320);
+    const auto centre = [&](int16_t group) { return (riser(0, group).left + riser(0, group).right) / 2.0; };
+    EXPECT_NEAR((centre(5) - centre(1)) / (centre(3) - centre(1)), 9.0, 0.3) << "10 is nine times as far as 2 from 1";
+    const auto height = [&](int16_t group) { return (riser(0, group).top + riser(0, group).bottom) / 2.0; };
+    EXPECT_LT(height(3), height(5)) << "300 above 200";
+    EXPECT_LT(height(5), height(1)) << "200 above 100";
+
+    // On a date axis the places are days, and their steps dates.
+    axes.s[0] = 1;
+    SetGraphAttrSI(graph, 0, 684, &axes);
+    fill({{Make1900Date(2024, 3, 1), 5, Make1900Date(2024, 3, 9), 7}}, {"Sales"}, {"a", "a", "b", "b"});
+    const std::string text = pdfText();
+    for (const char* day : {"02/28/2024", "03/01/2024", "03/09/2024"})
+        EXPECT_NE(text.find(day), std::string::npos) << day << "\n" << text;
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 #include "model/chart/ChartStyleAttributes.h"
 #include "model/chart/ChartTypes.h"
 #include "grids/DSChartValueGrid.h"
+#include "fields/values/DSFieldDataValue.h"
+#include "support/dates/Dates.h"
 #include "support/system/Utf8.h"
 #include "support/files/CSMemFile.h"
 #include "support/errors/ErrorChain.h"
@@ -17,6 +19,7 @@
 #include "support/user/MessageBoxes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace zentyr {
@@ -525,6 +528,96 @@ void DSChartInterface::showLegend(ChartGraph graph, std::int32_t shown)
     e.SetGraphAttrSI(graph, wholeGraphLayer, legendShownAttribute, &value);
 }
 
+namespace {
+
+/// A category's value as a numeric axis places it; none for a type that has no number.
+std::optional<double> axisNumberOf(ValueType type, const void* bytes)
+{
+    const auto* at = static_cast<const std::byte*>(bytes);
+    const auto read = [at]<class T>(T) {
+        T value{};
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+    switch (type) {
+    case ValueType::int8: return read(std::int8_t{});
+    case ValueType::uint8: return read(std::uint8_t{});
+    case ValueType::int16: return read(std::int16_t{});
+    case ValueType::uint16: return read(std::uint16_t{});
+    case ValueType::int32: return read(std::int32_t{});
+    case ValueType::uint32: return static_cast<double>(static_cast<std::int64_t>(read(std::uint32_t{})));
+    case ValueType::number:
+    case ValueType::currency: return read(double{}) / numberScale;
+    case ValueType::date: return dayNumberToSerial(read(DayNumber{}));
+    case ValueType::time: return secondsToDayFraction(read(SecondOfDay{}));
+    case ValueType::dateTime: {
+        DayNumber day{};
+        SecondOfDay second{};
+        std::memcpy(&day, at, sizeof day);
+        std::memcpy(&second, at + sizeof day, sizeof second);
+        return dateTimeToSerial(day, second);
+    }
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool DSChartInterface::refreshNumericAxisData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid)
+{
+    const ChartLibraryEntries& e = m_library.entries();
+    // The grid's categories stand where their values put them: each takes two groups of the graph, its value and
+    // then its cell's, in every series. A category without a value has no place and is left out.
+    const std::int32_t limit = 0x7FFF / 2;
+    struct Place
+    {
+        std::int32_t column;
+        double at;
+    };
+    std::vector<Place> places;
+    for (std::int32_t column = 0; column < grid.getColumnCount() && std::ssize(places) < limit; ++column) {
+        const DSFieldDataValue* value = grid.getColumnValue(column);
+        const void* bytes = nullptr;
+        if (!value || failed(value->getValue(bytes)) || !bytes)
+            continue;
+        places.push_back({column, axisNumberOf(value->getValueType(), bytes).value_or(column)});
+    }
+    const auto series = static_cast<std::int16_t>(std::clamp(grid.getRowCount(), 0, 0x7FFF));
+    const auto groups = static_cast<std::int16_t>(2 * places.size());
+    TDGDataInfo info{};
+    e.GetGraphDataInfo(graph, &info);
+    info.layout = 1;
+    info.groups = groups;
+    info.series = series;
+    info.flag = 1;
+    if (e.SetGraphDataInfo(graph, &info) != libraryOk)
+        return false;
+    e.CreateRisers(graph, std::max(groups, series));
+    for (std::int16_t s = 0; s < series; ++s) {
+        e.SetGraphSeriesLabel(graph, s, chartLabel(look, grid.getRowLabel(s)).c_str());
+        for (std::size_t k = 0; k < places.size(); ++k) {
+            const auto at = static_cast<std::int16_t>(2 * k);
+            const double* number = grid.getNumberPointer(s, places[k].column, 0);
+            const double cell = number ? *number : 0.0;
+            e._SetGraphRowColData(graph, s, at, &places[k].at);
+            e._SetGraphRowColData(graph, s, static_cast<std::int16_t>(at + 1), &cell);
+        }
+    }
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const std::string label = chartLabel(look, grid.getColumnLabel(places[k].column));
+        e.SetGraphGroupsLabel(graph, static_cast<std::int16_t>(2 * k), label.c_str());
+        e.SetGraphGroupsLabel(graph, static_cast<std::int16_t>(2 * k + 1), label.c_str());
+    }
+    return true;
+}
+
+std::string DSChartInterface::chartLabel(const ChartLook& look, const std::wstring& text)
+{
+    const auto alias = look.labelAliases.find(text);
+    const std::wstring& shown = alias == look.labelAliases.end() ? text : alias->second;
+    return shown.empty() ? std::string(" ") : toUtf8(shown);
+}
+
 bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid)
 {
     const ChartLibraryEntries& e = m_library.entries();
@@ -536,6 +629,8 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, cons
     e.SetGraphGroupsTitle(graph, toUtf8(look.title(ChartTitle::group)).c_str());
     e.SetGraphY1AxisTitle(graph, toUtf8(look.title(ChartTitle::data)).c_str());
     e.SetGraphSeriesTitle(graph, toUtf8(look.title(ChartTitle::series)).c_str());
+    if (look.kind == ChartKind::numericAxis)
+        return refreshNumericAxisData(graph, look, grid);
     // The library counts both ways in 16 bits.
     const std::int32_t limit = 0x7FFF;
     const auto groups = static_cast<std::int16_t>(std::clamp(grid.getRowCount(), 0, limit));
@@ -549,11 +644,7 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, cons
     if (e.SetGraphDataInfo(graph, &info) != libraryOk)
         return false;
     e.CreateRisers(graph, std::max(groups, series));
-    const auto label = [&look](const std::wstring& text) {
-        const auto alias = look.labelAliases.find(text);
-        const std::wstring& shown = alias == look.labelAliases.end() ? text : alias->second;
-        return shown.empty() ? std::string(" ") : toUtf8(shown);
-    };
+    const auto label = [&look](const std::wstring& text) { return chartLabel(look, text); };
     for (std::int16_t s = 0; s < series; ++s) {
         e.SetGraphSeriesLabel(graph, s, label(grid.getColumnLabel(s)).c_str());
         // The style's colours, where it keeps some, colour the series in turn.

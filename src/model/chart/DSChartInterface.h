@@ -73,12 +73,18 @@ public:
     /// empty one; the look's series colours colour the series in turn. A Gantt chart takes only its first two
     /// series, and none without two. False without the library's entries, which leaves the graph as it was.
     bool refreshData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid);
+    /// The data of a numeric-axis chart: a series for each row of the grid and, for each column whose category has a
+    /// value, two groups: the value as a number (a date as a serial day, a time as a fraction of one; a text its
+    /// column's number) and the cell's. A column whose category has no value is left out.
+    bool refreshNumericAxisData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid);
     /// Lays the graph out for the rectangle, in the context's device units, and draws it there. Nothing for an empty
     /// rectangle. `forExport` draws with an environment of its own in the library's printing mode, as a picture that
     /// is kept is drawn; without it the context is drawn on as a screen or printer. False when the library cannot.
     bool draw(ChartGraph graph, HDC dc, const RECT& rect, bool forExport);
 
 private:
+    /// A label as the chart shows it: the look's replacement where it has one, one space for an empty label.
+    static std::string chartLabel(const ChartLook& look, const std::wstring& text);
     void setObjectColour(ChartGraph graph, const TDGItemAddress& item, std::uint32_t colour);
 
     bool loadChartStream(ChartGraph graph, std::uint32_t chartId, StreamDocument& document, const Encipherment& cipher);

@@ -161,6 +161,8 @@ ChartType chartTypeOf(const Graph& graph)
             t.family = Family::Radar;
         else if (minor == 5 || minor == 6)
             t.family = Family::Stock;
+        else if (minor == 19)
+            t.family = Family::Gantt;
         else
             t.family = Family::Bars, t.horizontal = minor == 32;
         break;
@@ -1230,6 +1232,66 @@ void draw3D(Plot& p)
         }
 }
 
+// A bar for each series, from the top down, from its first value to its second along a date (or numeric) axis.
+void drawGantt(Plot& p)
+{
+    Text t = p.text(kDataLabelsText, 10);
+    Text names = p.text(kGroupLabelsText, 10);
+    double lo = 0, hi = 0;
+    bool any = false;
+    for (int s = 0; s < p.series; ++s)
+        for (int grp = 0; grp < 2 && grp < p.groups; ++grp)
+            if (auto v = p.at(s, grp)) {
+                if (!any)
+                    lo = hi = *v;
+                any = true;
+                lo = std::min(lo, *v), hi = std::max(hi, *v);
+            }
+    const Scale xs = pointScale(lo, hi);
+    TDGAdvFormat xf = numberFormatOf(p.g, 619);
+    if (p.g.get16(684, 0, 0) != 0 && xf.category < kNumberCategory)
+        xf.category = kDateCategory;
+    double nameWidth = 0;
+    for (int s = 0; s < p.series; ++s)
+        nameWidth = std::max(nameWidth, names.width(p.seriesName(s)));
+    const double firstLabel = t.width(formatNumber(xs.minimum, xf)), lastLabel = t.width(formatNumber(xs.maximum, xf));
+    const double left = p.x0 + std::max(nameWidth + 6, firstLabel / 2 + 2), right = p.x1 - lastLabel / 2 - 2,
+                 top = p.y0 + 4, bottom = p.y1 - t.size * 1.6;
+    if (right - left < 10 || bottom - top < 10 || xs.maximum <= xs.minimum)
+        return;
+    const auto X = [&](double v) { return left + (v - xs.minimum) / (xs.maximum - xs.minimum) * (right - left); };
+    double step = xs.step;
+    while ((xs.maximum - xs.minimum) / step * (std::max(firstLabel, lastLabel) + 8) > right - left &&
+           step < xs.maximum - xs.minimum)
+        step *= 2;
+    for (double v = xs.minimum; v <= xs.maximum + step / 2; v += step) {
+        drawGridline(p.cr, X(v), top, X(v), bottom, true);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(formatNumber(v, xf), X(v), bottom + 3, 0.5, 0);
+    }
+    cairo_set_source_rgb(p.cr, 0, 0, 0);
+    cairo_set_line_width(p.cr, 1);
+    cairo_move_to(p.cr, left, top);
+    cairo_line_to(p.cr, left, bottom);
+    cairo_line_to(p.cr, right, bottom);
+    cairo_stroke(p.cr);
+    addNode(p.nodes, kPlotArea, -3, -3, left, top, right, bottom, false, false);
+    const double slot = (bottom - top) / std::max(1, p.series);
+    for (int s = 0; s < p.series; ++s) {
+        const double y = top + slot * s;
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        names.draw(p.seriesName(s), left - 4, y + slot / 2, 1, 0.5);
+        const auto start = p.at(s, 0), end = p.at(s, 1);
+        if (!start || !end)
+            continue;
+        const double xa = X(std::min(*start, *end)), xb = X(std::max(*start, *end));
+        setColour(p.cr, p.colour(s, -3));
+        cairo_rectangle(p.cr, xa, y + slot * 0.2, std::max(1.0, xb - xa), slot * 0.6);
+        cairo_fill(p.cr);
+        addNode(p.nodes, kRiser, int16_t(s), 0, xa, y + slot * 0.2, xb, y + slot * 0.8, false, false);
+    }
+}
+
 // High-low lines for each group, with open and close ticks when there are four series (high, low, open, close).
 void drawStock(Plot& p)
 {
@@ -1364,7 +1426,9 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
                                   : p.seriesName(i));
         colours.push_back(pie ? seriesColour(graph, int16_t(i), int16_t(i)) : p.colour(i, -3));
     }
-    drawLegend(p, names, colours);
+    // A Gantt chart names its bars beside them.
+    if (type.family != Family::Gantt)
+        drawLegend(p, names, colours);
     switch (type.family) {
     case Family::Pie:
     case Family::Doughnut: drawPies(p); break;
@@ -1372,6 +1436,7 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
     case Family::Bubble: drawNumericPlot(p); break;
     case Family::Radar: drawRadar(p); break;
     case Family::Stock: drawStock(p); break;
+    case Family::Gantt: drawGantt(p); break;
     case Family::Riser3D:
     case Family::Surface3D: draw3D(p); break;
     default: drawGroupCategoryPlot(p); break;

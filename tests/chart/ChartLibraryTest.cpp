@@ -684,3 +684,27 @@ TEST_F(ChartLibraryTest, ANumericAxisPlacesEachPointByTheFirstValueOfItsPair)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChartLibraryTest, AGanttBarRunsFromItsSeriesFirstValueToItsSecond)
+{
+    // Two tasks, each a series: its start and its end.
+    fill({{Make1900Date(2024, 3, 1), Make1900Date(2024, 3, 5)}, {Make1900Date(2024, 3, 4), Make1900Date(2024, 3, 13)}},
+         {"Design", "Build"}, {"Start", "End"});
+    setType(5, 19);
+    TDGAttrValue axes{};
+    axes.s[0] = 1;
+    SetGraphAttrSI(graph, 0, 684, &axes);
+    drawToBitmap(480, 320);
+    const RECT design = riser(0, 0), build = riser(1, 0);
+    const double perDay = (design.right - design.left) / 4.0;
+    EXPECT_NEAR(build.right - build.left, 9 * perDay, 2) << "nine days";
+    EXPECT_NEAR(build.left - design.left, 3 * perDay, 2) << "three days later";
+    EXPECT_GT(build.top, design.top) << "the second task below the first";
+    const std::string text = pdfText();
+    for (const char* shown : {"Design", "Build", "02/28/2024", "03/15/2024"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+}
+
+} // namespace

@@ -652,12 +652,15 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, cons
         if (colour < look.seriesColours.size())
             setObjectColour(graph, {riserObject, s, s}, look.seriesColours[colour]);
     }
-    // A Gantt chart's bars run from its first series to its second.
-    constexpr std::int16_t ganttSeries = 2;
-    const std::int16_t valued = look.kind != ChartKind::gantt ? series : series < ganttSeries ? 0 : ganttSeries;
+    // A Gantt chart's bars run from the first of its grid's values to the second: its first two rows, which are the
+    // graph's groups, and none without two.
+    constexpr std::int16_t ganttValues = 2;
+    const std::int16_t valued = look.kind != ChartKind::gantt ? groups : groups < ganttValues ? 0 : ganttValues;
     for (std::int16_t g = 0; g < groups; ++g) {
         e.SetGraphGroupsLabel(graph, g, label(grid.getRowLabel(g)).c_str());
-        for (std::int16_t s = 0; s < valued; ++s) {
+        if (g >= valued)
+            continue;
+        for (std::int16_t s = 0; s < series; ++s) {
             const double* number = grid.getNumberPointer(g, s, 0);
             const double value = number ? *number : 0.0;
             e._SetGraphRowColData(graph, s, g, &value);

@@ -70,8 +70,9 @@ public:
     /// Gives the graph the style's six titles, then fills it with the grid's labels and numbers: its rows are the
     /// chart's groups, its columns its series, and each cell's first value the number drawn. A label that the look
     /// replaces shows its replacement, and an empty label becomes one space, as the library shows none for an
-    /// empty one; the look's series colours colour the series in turn. A Gantt chart takes only its first two
-    /// series, and none without two. False without the library's entries, which leaves the graph as it was.
+    /// empty one; the look's series colours colour the series in turn. A Gantt chart takes only the first two
+    /// rows, its start and its end, and none without two. False without the library's entries, which leaves the graph
+    /// as it was.
     bool refreshData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid);
     /// The data of a numeric-axis chart: a series for each row of the grid and, for each column whose category has a
     /// value, two groups: the value as a number (a date as a serial day, a time as a fraction of one; a text its

@@ -444,6 +444,36 @@ struct ValueAxis
     double y(double v) const { return bottom - (v - scale.minimum) / (scale.maximum - scale.minimum) * (bottom - top); }
 };
 
+// An axis' title: the title's slot, the object whose font it takes and the item it is.
+struct AxisTitle
+{
+    int title;
+    int16_t font, item;
+};
+
+// The title of the axis at the left, turned, and that of the axis at the bottom; each takes its room from the plot.
+void axisTitles(Plot& p, AxisTitle left, AxisTitle bottom)
+{
+    if (!p.g.titles[left.title].empty()) {
+        Text at = p.text(left.font, 11, true);
+        cairo_save(p.cr);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        cairo_translate(p.cr, p.x0 + 2, (p.y0 + p.y1) / 2);
+        cairo_rotate(p.cr, -kPi / 2);
+        at.draw(p.g.titles[left.title], 0, 0, 0.5, 0);
+        cairo_restore(p.cr);
+        addNode(p.nodes, left.item, -3, -3, p.x0, p.y0, p.x0 + at.size * 1.3, p.y1, true, true);
+        p.x0 += at.size * 1.45;
+    }
+    if (!p.g.titles[bottom.title].empty()) {
+        Text at = p.text(bottom.font, 11, true);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        at.draw(p.g.titles[bottom.title], (p.x0 + p.x1) / 2, p.y1, 0.5, 1);
+        addNode(p.nodes, bottom.item, -3, -3, p.x0, p.y1 - at.size * 1.3, p.x1, p.y1, true, true);
+        p.y1 -= at.size * 1.45;
+    }
+}
+
 // Bars turned on their side: the groups down the left, from the top, and the values along the bottom.
 void drawHorizontalBars(Plot& p)
 {
@@ -453,24 +483,8 @@ void drawHorizontalBars(Plot& p)
     TDGAdvFormat format = numberFormatOf(p.g, 619);
     if (p.type.stacking == Stacking::Percent && format.category == 0)
         format.decimals = 0, std::strcpy(format.suffix, "%");
-    if (!p.g.titles[kGroupsTitle].empty()) {
-        Text at = p.text(kGroupTitleText, 11, true);
-        cairo_save(p.cr);
-        cairo_set_source_rgb(p.cr, 0, 0, 0);
-        cairo_translate(p.cr, p.x0 + 2, (p.y0 + p.y1) / 2);
-        cairo_rotate(p.cr, -kPi / 2);
-        at.draw(p.g.titles[kGroupsTitle], 0, 0, 0.5, 0);
-        cairo_restore(p.cr);
-        addNode(p.nodes, kGroupAxisTitle, -3, -3, p.x0, p.y0, p.x0 + at.size * 1.3, p.y1, true, true);
-        p.x0 += at.size * 1.45;
-    }
-    if (!p.g.titles[kY1Title].empty()) {
-        Text at = p.text(kDataTitleText, 11, true);
-        cairo_set_source_rgb(p.cr, 0, 0, 0);
-        at.draw(p.g.titles[kY1Title], (p.x0 + p.x1) / 2, p.y1, 0.5, 1);
-        addNode(p.nodes, kValueAxisTitle, -3, -3, p.x0, p.y1 - at.size * 1.3, p.x1, p.y1, true, true);
-        p.y1 -= at.size * 1.45;
-    }
+    // On their side, the groups' title stands at the left and the values' below.
+    axisTitles(p, {kGroupsTitle, kGroupTitleText, kGroupAxisTitle}, {kY1Title, kDataTitleText, kValueAxisTitle});
     double labelWidth = 0;
     for (int grp = 0; grp < p.groups; ++grp)
         labelWidth = std::max(labelWidth, groupText.width(p.groupName(grp)));
@@ -688,24 +702,7 @@ void drawGroupCategoryPlot(Plot& p)
     double labelWidth = 0;
     for (double v = scale.minimum; v <= scale.maximum + scale.step / 2; v += scale.step)
         labelWidth = std::max(labelWidth, t.width(formatNumber(v, format)));
-    if (!p.g.titles[kY1Title].empty()) {
-        Text at = p.text(kDataTitleText, 11, true);
-        cairo_save(p.cr);
-        cairo_set_source_rgb(p.cr, 0, 0, 0);
-        cairo_translate(p.cr, p.x0 + 2, (p.y0 + p.y1) / 2);
-        cairo_rotate(p.cr, -kPi / 2);
-        at.draw(p.g.titles[kY1Title], 0, 0, 0.5, 0);
-        cairo_restore(p.cr);
-        addNode(p.nodes, kValueAxisTitle, -3, -3, p.x0, p.y0, p.x0 + at.size * 1.3, p.y1, true, true);
-        p.x0 += at.size * 1.45;
-    }
-    if (!p.g.titles[kGroupsTitle].empty()) {
-        Text at = p.text(kGroupTitleText, 11, true);
-        cairo_set_source_rgb(p.cr, 0, 0, 0);
-        at.draw(p.g.titles[kGroupsTitle], (p.x0 + p.x1) / 2, p.y1, 0.5, 1);
-        addNode(p.nodes, kGroupAxisTitle, -3, -3, p.x0, p.y1 - at.size * 1.3, p.x1, p.y1, true, true);
-        p.y1 -= at.size * 1.45;
-    }
+    axisTitles(p, {kY1Title, kDataTitleText, kValueAxisTitle}, {kGroupsTitle, kGroupTitleText, kGroupAxisTitle});
     ValueAxis axis{scale, p.y0 + 6, p.y1 - groupText.size * 1.6};
     double left = p.x0 + labelWidth + 6, right = p.x1;
     if (right - left < 10 || axis.bottom - axis.top < 10)

@@ -7,6 +7,7 @@
 #include "model/chart/ChartTypes.h"
 #include "grids/DSChartValueGrid.h"
 #include "fields/values/DSFieldDataValue.h"
+#include "fields/values/TypedValue.h"
 #include "support/dates/Dates.h"
 #include "support/system/Utf8.h"
 #include "support/files/CSMemFile.h"
@@ -533,30 +534,14 @@ namespace {
 /// A category's value as a numeric axis places it; none for a type that has no number.
 std::optional<double> axisNumberOf(ValueType type, const void* bytes)
 {
-    const auto* at = static_cast<const std::byte*>(bytes);
-    const auto read = [at]<class T>(T) {
-        T value{};
-        std::memcpy(&value, at, sizeof value);
-        return value;
-    };
+    if (isNumericType(type))
+        return valueToNumber(type, bytes) / numberScale;
     switch (type) {
-    case ValueType::int8: return read(std::int8_t{});
-    case ValueType::uint8: return read(std::uint8_t{});
-    case ValueType::int16: return read(std::int16_t{});
-    case ValueType::uint16: return read(std::uint16_t{});
-    case ValueType::int32: return read(std::int32_t{});
-    case ValueType::uint32: return static_cast<double>(static_cast<std::int64_t>(read(std::uint32_t{})));
-    case ValueType::number:
-    case ValueType::currency: return read(double{}) / numberScale;
-    case ValueType::date: return dayNumberToSerial(read(DayNumber{}));
-    case ValueType::time: return secondsToDayFraction(read(SecondOfDay{}));
-    case ValueType::dateTime: {
-        DayNumber day{};
-        SecondOfDay second{};
-        std::memcpy(&day, at, sizeof day);
-        std::memcpy(&second, at + sizeof day, sizeof second);
-        return dateTimeToSerial(day, second);
-    }
+    case ValueType::date: return dayNumberToSerial(valueAs<DayNumber>(bytes));
+    case ValueType::time: return secondsToDayFraction(valueAs<SecondOfDay>(bytes));
+    case ValueType::dateTime:
+        return dateTimeToSerial(valueAs<DayNumber>(bytes),
+                                valueAs<SecondOfDay>(static_cast<const std::byte*>(bytes) + sizeof(DayNumber)));
     default: return std::nullopt;
     }
 }
@@ -584,15 +569,8 @@ bool DSChartInterface::refreshNumericAxisData(ChartGraph graph, const ChartLook&
     }
     const auto series = static_cast<std::int16_t>(std::clamp(grid.getRowCount(), 0, 0x7FFF));
     const auto groups = static_cast<std::int16_t>(2 * places.size());
-    TDGDataInfo info{};
-    e.GetGraphDataInfo(graph, &info);
-    info.layout = 1;
-    info.groups = groups;
-    info.series = series;
-    info.flag = 1;
-    if (e.SetGraphDataInfo(graph, &info) != libraryOk)
+    if (!sizeData(graph, groups, series))
         return false;
-    e.CreateRisers(graph, std::max(groups, series));
     for (std::int16_t s = 0; s < series; ++s) {
         e.SetGraphSeriesLabel(graph, s, chartLabel(look, grid.getRowLabel(s)).c_str());
         for (std::size_t k = 0; k < places.size(); ++k) {
@@ -608,6 +586,22 @@ bool DSChartInterface::refreshNumericAxisData(ChartGraph graph, const ChartLook&
         e.SetGraphGroupsLabel(graph, static_cast<std::int16_t>(2 * k), label.c_str());
         e.SetGraphGroupsLabel(graph, static_cast<std::int16_t>(2 * k + 1), label.c_str());
     }
+    return true;
+}
+
+bool DSChartInterface::sizeData(ChartGraph graph, std::int16_t groups, std::int16_t series)
+{
+    const ChartLibraryEntries& e = m_library.entries();
+    TDGDataInfo info{};
+    e.GetGraphDataInfo(graph, &info);
+    info.layout = 1;
+    info.groups = groups;
+    info.series = series;
+    info.flag = 1;
+    if (e.SetGraphDataInfo(graph, &info) != libraryOk)
+        return false;
+    // Even a graph without data has risers, as many as the larger count.
+    e.CreateRisers(graph, std::max(groups, series));
     return true;
 }
 
@@ -635,15 +629,8 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, cons
     const std::int32_t limit = 0x7FFF;
     const auto groups = static_cast<std::int16_t>(std::clamp(grid.getRowCount(), 0, limit));
     const auto series = static_cast<std::int16_t>(std::clamp(grid.getColumnCount(), 0, limit));
-    TDGDataInfo info{};
-    e.GetGraphDataInfo(graph, &info);
-    info.layout = 1;
-    info.groups = groups;
-    info.series = series;
-    info.flag = 1;
-    if (e.SetGraphDataInfo(graph, &info) != libraryOk)
+    if (!sizeData(graph, groups, series))
         return false;
-    e.CreateRisers(graph, std::max(groups, series));
     const auto label = [&look](const std::wstring& text) { return chartLabel(look, text); };
     for (std::int16_t s = 0; s < series; ++s) {
         e.SetGraphSeriesLabel(graph, s, label(grid.getColumnLabel(s)).c_str());

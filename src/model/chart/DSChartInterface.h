@@ -86,6 +86,8 @@ public:
 private:
     /// A label as the chart shows it: the look's replacement where it has one, one space for an empty label.
     static std::string chartLabel(const ChartLook& look, const std::wstring& text);
+    /// Gives the graph room for the data; false when the library refuses it.
+    bool sizeData(ChartGraph graph, std::int16_t groups, std::int16_t series);
     void setObjectColour(ChartGraph graph, const TDGItemAddress& item, std::uint32_t colour);
 
     bool loadChartStream(ChartGraph graph, std::uint32_t chartId, StreamDocument& document, const Encipherment& cipher);

@@ -171,6 +171,24 @@ TEST_F(ChartStyleAttributesTest, TheSeriesLayoutSwapsWhereTheKindDrawsAcrossTheO
     }
 }
 
+TEST_F(ChartStyleAttributesTest, APiesLegendOfValuesIsLaidOutForThemOnce)
+{
+    struct Case
+    {
+        std::int16_t texts, layoutBefore, layoutAfter;
+    };
+    constexpr Case cases[] = {{1, 0, 1}, {2, 0, 1}, {2, 3, 3}, {5, 0, 0}, {4, 2, 2}};
+    for (const Case& c : cases) {
+        TDGAttrValue value{};
+        value.s[0] = c.texts;
+        entries->SetGraphAttrSI(graph, 0, 555, &value);
+        value.s[0] = c.layoutBefore;
+        entries->SetGraphAttrSI(graph, 0, 554, &value);
+        chart->setLegendLayout(graph);
+        EXPECT_EQ(whole(554).s[0], c.layoutAfter) << c.texts << ", " << c.layoutBefore;
+    }
+}
+
 TEST_F(ChartStyleAttributesTest, PieLabelsAndNumberFormatsGoWhereThePieDrawsThem)
 {
     ChartLook pie = lookOf(3, 30);

@@ -521,6 +521,9 @@ int16_t WINAPI SetGraphDataInfo(TDGGraph graph, const TDGDataInfo* info)
     if (!g || !info || info->groups < 0 || info->series < 0)
         return 2;
     g->dataInfo = *info;
+    // A trim keeps a template's series to its styles; data sized afresh is drawn with every series that it names, as
+    // a chart of a record each has one for each record.
+    g->seriesLimit = 0;
     // Values outside the new size are gone.
     for (auto it = g->values.begin(); it != g->values.end();)
         it =

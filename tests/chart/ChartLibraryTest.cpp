@@ -707,4 +707,26 @@ TEST_F(ChartLibraryTest, AGanttBarRunsFromItsSeriesFirstValueToItsSecond)
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
 }
 
+TEST_F(ChartLibraryTest, DataSizedAfterATrimDrawsEverySeriesThatItNames)
+{
+    // A template's graph keeps seventeen series; a chart of forty records gives it forty.
+    ASSERT_EQ(TrimSeries(graph, 17), 0);
+    std::vector<std::vector<double>> values;
+    std::vector<const char*> names;
+    for (int s = 0; s < 40; ++s) {
+        values.push_back({double(s + 1), double(2 * s + 1)});
+        names.push_back("record");
+    }
+    fill(values, names, {"x", "y"});
+    setType(5, 3);
+    TDGAttrValue swapped = pair16(1, 0);
+    SetGraphAttrSI(graph, 0, 560, &swapped);
+    drawToBitmap(480, 320);
+    for (int16_t point : {0, 16, 17, 39}) {
+        void* node = GetDetNode(env, graph, chart::kRiser, 0, point, 0);
+        EXPECT_NE(LockDetNodeRef(node), nullptr) << "the point of record " << point;
+        UnlockDetNodeRef(node);
+    }
+}
+
 } // namespace

@@ -444,6 +444,18 @@ struct ValueAxis
     double y(double v) const { return bottom - (v - scale.minimum) / (scale.maximum - scale.minimum) * (bottom - top); }
 };
 
+// The axes along the plot's left and bottom edges, and the plot's item.
+void drawAxesCorner(Plot& p, double left, double top, double right, double bottom)
+{
+    cairo_set_source_rgb(p.cr, 0, 0, 0);
+    cairo_set_line_width(p.cr, 1);
+    cairo_move_to(p.cr, left, top);
+    cairo_line_to(p.cr, left, bottom);
+    cairo_line_to(p.cr, right, bottom);
+    cairo_stroke(p.cr);
+    addNode(p.nodes, kPlotArea, -3, -3, left, top, right, bottom, false, false);
+}
+
 // An axis' title: the title's slot, the object whose font it takes and the item it is.
 struct AxisTitle
 {
@@ -474,15 +486,28 @@ void axisTitles(Plot& p, AxisTitle left, AxisTitle bottom)
     }
 }
 
+// What a chart of groups shows its values in: the texts of its figures and of its groups, the value axis' scale and
+// its numbers' format, percentages for bars stacked to 100%.
+struct GroupsValueAxis
+{
+    Text figures, groups;
+    Scale scale;
+    TDGAdvFormat format;
+};
+
+GroupsValueAxis valueAxisOfGroups(const Plot& p)
+{
+    GroupsValueAxis axis{p.text(kDataLabelsText, 10), p.text(kGroupLabelsText, 10),
+                         axisScale(valueScale(p), valueAxisOf(p.g, false, false)), numberFormatOf(p.g, 619)};
+    if (p.type.stacking == Stacking::Percent && axis.format.category == 0)
+        axis.format.decimals = 0, std::strcpy(axis.format.suffix, "%");
+    return axis;
+}
+
 // Bars turned on their side: the groups down the left, from the top, and the values along the bottom.
 void drawHorizontalBars(Plot& p)
 {
-    Text t = p.text(kDataLabelsText, 10);
-    Text groupText = p.text(kGroupLabelsText, 10);
-    Scale scale = axisScale(valueScale(p), valueAxisOf(p.g, false, false));
-    TDGAdvFormat format = numberFormatOf(p.g, 619);
-    if (p.type.stacking == Stacking::Percent && format.category == 0)
-        format.decimals = 0, std::strcpy(format.suffix, "%");
+    auto [t, groupText, scale, format] = valueAxisOfGroups(p);
     // On their side, the groups' title stands at the left and the values' below.
     axisTitles(p, {kGroupsTitle, kGroupTitleText, kGroupAxisTitle}, {kY1Title, kDataTitleText, kValueAxisTitle});
     double labelWidth = 0;
@@ -619,13 +644,7 @@ void drawNumericAxisPlot(Plot& p)
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         t.draw(formatNumber(std::fabs(v) < step * 1e-9 ? 0 : v, xf), X(v), bottom + below, 0.5, 0);
     }
-    cairo_set_source_rgb(p.cr, 0, 0, 0);
-    cairo_set_line_width(p.cr, 1);
-    cairo_move_to(p.cr, left, top);
-    cairo_line_to(p.cr, left, bottom);
-    cairo_line_to(p.cr, right, bottom);
-    cairo_stroke(p.cr);
-    addNode(p.nodes, kPlotArea, -3, -3, left, top, right, bottom, false, false);
+    drawAxesCorner(p, left, top, right, bottom);
 
     // Bars as wide as the closest two places leave room for, shared by the series.
     std::vector<double> places;
@@ -693,12 +712,7 @@ void drawGroupCategoryPlot(Plot& p)
         drawHorizontalBars(p);
         return;
     }
-    Text t = p.text(kDataLabelsText, 10);
-    Text groupText = p.text(kGroupLabelsText, 10);
-    Scale scale = axisScale(valueScale(p), valueAxisOf(p.g, false, false));
-    TDGAdvFormat format = numberFormatOf(p.g, 619);
-    if (p.type.stacking == Stacking::Percent && format.category == 0)
-        format.decimals = 0, std::strcpy(format.suffix, "%");
+    auto [t, groupText, scale, format] = valueAxisOfGroups(p);
     double labelWidth = 0;
     for (double v = scale.minimum; v <= scale.maximum + scale.step / 2; v += scale.step)
         labelWidth = std::max(labelWidth, t.width(formatNumber(v, format)));
@@ -1266,13 +1280,7 @@ void drawGantt(Plot& p)
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         t.draw(formatNumber(v, xf), X(v), bottom + 3, 0.5, 0);
     }
-    cairo_set_source_rgb(p.cr, 0, 0, 0);
-    cairo_set_line_width(p.cr, 1);
-    cairo_move_to(p.cr, left, top);
-    cairo_line_to(p.cr, left, bottom);
-    cairo_line_to(p.cr, right, bottom);
-    cairo_stroke(p.cr);
-    addNode(p.nodes, kPlotArea, -3, -3, left, top, right, bottom, false, false);
+    drawAxesCorner(p, left, top, right, bottom);
     const double slot = (bottom - top) / std::max(1, p.series);
     for (int s = 0; s < p.series; ++s) {
         const double y = top + slot * s;

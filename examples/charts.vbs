@@ -1,63 +1,158 @@
-' Builds a bar chart of the sales by region, over the database that scripts/example makes, through automation alone:
-' a cross-tab of the regions' sums, a bar chart of it, asked to show each bar's value and the data axis' major
-' gridlines, and a pie of the same sums whose slices and legend show each region's share. Writes the report file and
-' a PDF; examples/check_charts.py then reads the charts' names, the bars' axis and heights and the pie's shares back
-' from the PDF and judges them by SQL.
-' usage: cscript charts.vbs FOLDER   (the folder holds sales.db; the outputs go there too)
+' Builds charts of every common kind through automation alone, over the database that scripts/example makes and over
+' a made-up table of yearly sales, and writes each report's file and PDF; examples/check_charts.py then reads each
+' chart's labels, values and shapes back from the PDFs and judges them by SQL.
+'   charts.pdf: a cross-tab of the regions' sums with a bar chart of it, which shows each bar's value and the data
+'   axis' major gridlines, and a pie of the same sums whose slices and legend show each region's share; a scatter of
+'   every order's amount by its quantity; and, in each region's header, a chart of that region's customers.
+'   charts_by_year.pdf: a cross-tab of the regions by year with a stacked bar chart of it, a line through the months'
+'   sums, and the regions by year as 3D risers.
+' usage: cscript charts.vbs FOLDER   (the folder holds sales.db and yearly.db; the outputs go there too)
 
 Const pdfFormat = 31         ' ztEFTPortableDocFormat
 Const toDisk = 1             ' ztEDTDiskFile
+Const groupGraph = 0         ' ztGroupGraph
+Const detailGraph = 1        ' ztDetailGraph
 Const crossTabGraph = 2      ' ztCrossTabGraph
 Const showValue = 2          ' the data points show their values
 Const majorGridlines = 2     ' ztGridlineMajor
+Const stackedBars = 1        ' ztBarStacked
+Const lineWithMarkers = 13   ' ztLineSideBySideWithMarkers
 Const pieChart = 30          ' ztPie
+Const threeDRisers = 50      ' zt3DRiser
+Const scatter = 70           ' ztXYScatter
 Const percentOneDecimal = 6  ' ztPercentOneDecimal
 Const percentLegend = 0      ' ztPercentLegend
+Const groupOnAnyValue = 14   ' ztGCAnyValue
+Const ascending = 0
+Const diamonds = 5           ' ztDiamondMarker
+Const smallMarkers = 1       ' ztSmallMarkers
 
 Sub Main(folder)
-    Dim application, report, title, crossTab, chart, pie
+    Dim application
     Set application = CreateObject("ZentyrDesignRunTime.Application.10")
-    Set report = application.NewReport()
-    report.Database.Tables.Add folder & "\sales.db", "Orders"
-    report.ReportTitle = "Sales by region"
+    SalesCharts application, folder
+    YearlyCharts application, folder
+End Sub
 
-    Set title = report.Areas("RH").Sections(1).AddTextObject("Sales by region, 2024", 0, 60)
+' A chart in a new section of the report header, with its title, 6 by 3 inches; its kind is set once it has its
+' data, as a kind must fit the fields that it shows.
+Function AddChart(report, dataType, source, title)
+    Dim sections, chart
+    Set sections = report.Areas("RH").Sections
+    sections.Add
+    If IsObject(source) Then
+        Set chart = sections(sections.Count).AddGraphObject(dataType, 0, 200, source)
+    Else
+        Set chart = sections(sections.Count).AddGraphObject(dataType, 0, 200)
+    End If
+    chart.Title = title
+    chart.Width = 8640
+    chart.Height = 4320
+    Set AddChart = chart
+End Function
+
+Sub AddTitle(report, text)
+    Dim title
+    Set title = report.Areas("RH").Sections(1).AddTextObject(text, 0, 60)
     title.Font.Size = 16
     title.Font.Bold = True
     title.Width = 7000
     title.Height = 400
+End Sub
 
-    ' The orders show only in the chart and its cross-tab.
+Sub SalesCharts(application, folder)
+    Dim report, crossTab, chart, pie, orders, perCustomer, region
+    Set report = application.NewReport()
+    report.Database.Tables.Add folder & "\sales.db", "Orders"
+    report.ReportTitle = "Sales by region"
+    AddTitle report, "Sales by region, 2024"
+
+    ' The orders show only in the charts and the cross-tab.
     report.Areas("D").Sections(1).Suppress = True
 
-    ' The cross-tab of the regions' sums stands in a section of its own, and the chart of it in one below.
+    ' The cross-tab of the regions' sums stands in a section of its own, and the charts of it in the ones below.
     report.Areas("RH").Sections.Add
     Set crossTab = report.Areas("RH").Sections(2).AddCrossTabObject(0, 0)
     crossTab.RowGroups.Add "{Orders.Region}"
     crossTab.SummaryFields.Add "{Orders.Amount}"
-    report.Areas("RH").Sections.Add
-    Set chart = report.Areas("RH").Sections(3).AddGraphObject(crossTabGraph, 0, 200, crossTab)
-    chart.Title = "Regional sales"
+    Set chart = AddChart(report, crossTabGraph, crossTab, "Regional sales")
     chart.XAxisTitle = "Region"
     chart.YAxisTitle = "Amount"
     chart.DataPoint = showValue
     chart.DataAxisGridline = majorGridlines
-    chart.Width = 8640
-    chart.Height = 4320
 
     ' The pie of the same sums: each slice labelled with its share, the legend naming each region with it too.
-    report.Areas("RH").Sections.Add
-    Set pie = report.Areas("RH").Sections(4).AddGraphObject(crossTabGraph, 0, 200, crossTab)
+    Set pie = AddChart(report, crossTabGraph, crossTab, "Shares by region")
     pie.GraphType = pieChart
-    pie.Title = "Shares by region"
     pie.DataPoint = showValue
     pie.DataValueNumberFormat = percentOneDecimal
     pie.LegendLayout = percentLegend
-    pie.Width = 8640
-    pie.Height = 4320
+
+    ' A point for each order: its quantity across, its amount up.
+    Set orders = AddChart(report, detailGraph, Empty, "Order sizes")
+    orders.EnableForEachRecord = True
+    orders.SummaryFields.Add "{Orders.Quantity}"
+    orders.SummaryFields.Add "{Orders.Amount}"
+    orders.GraphType = scatter
+    orders.MarkerSize = smallMarkers
+
+    ' In each region's header its name, and a chart of its customers' sums.
+    report.AddGroup 0, report.Database.Tables(1).Fields.GetItemByName("Region"), groupOnAnyValue, ascending
+    Set region = report.Areas("GH1").Sections(1).AddFieldObject("{Orders.Region}", 0, 60)
+    region.Font.Bold = True
+    Set perCustomer = report.Areas("GH1").Sections(1).AddGraphObject(detailGraph, 0, 400)
+    perCustomer.ConditionFields.Add "{Orders.Customer}"
+    perCustomer.SummaryFields.Add "{Orders.Amount}"
+    perCustomer.Title = "Customers"
+    perCustomer.DataPoint = showValue
+    perCustomer.Width = 8640
+    perCustomer.Height = 3600
 
     report.Save folder & "\charts.rpt"
     ExportTo report, pdfFormat, folder & "\charts.pdf"
+End Sub
+
+Sub YearlyCharts(application, folder)
+    Dim report, crossTab, stacked, months, risers
+    Set report = application.NewReport()
+    report.Database.Tables.Add folder & "\yearly.db", "YearlySales"
+    report.ReportTitle = "Sales by region and year"
+    AddTitle report, "Sales by region and year"
+    report.Areas("D").Sections(1).Suppress = True
+
+    report.Areas("RH").Sections.Add
+    Set crossTab = report.Areas("RH").Sections(2).AddCrossTabObject(0, 0)
+    crossTab.RowGroups.Add "{YearlySales.Region}"
+    crossTab.ColumnGroups.Add "{YearlySales.Year}"
+    crossTab.SummaryFields.Add "{YearlySales.Amount}"
+
+    ' A stack for each year, a part of it for each region, each part with its figure.
+    Set stacked = AddChart(report, crossTabGraph, crossTab, "Stacked by region")
+    stacked.ConditionFields.Add "{YearlySales.Year}"
+    stacked.GraphType = stackedBars
+    stacked.XAxisTitle = "Year"
+    stacked.YAxisTitle = "Amount"
+    stacked.DataPoint = showValue
+
+    ' A line through each month's sum of the three years.
+    Set months = AddChart(report, detailGraph, Empty, "Monthly sales")
+    months.ConditionFields.Add "{YearlySales.Month}"
+    months.SummaryFields.Add "{YearlySales.Amount}"
+    months.GraphType = lineWithMarkers
+    months.XAxisTitle = "Month"
+    months.DataPoint = showValue
+    months.MarkerShape = diamonds
+
+    ' The same as risers in three dimensions, the regions along the floor and the years into the depth: a chart of
+    ' the details by both, as the kind's check counts a cross-tab's chart as one group over one summary.
+    Set risers = AddChart(report, detailGraph, Empty, "Risers by year")
+    risers.ConditionFields.Add "{YearlySales.Region}"
+    risers.ConditionFields.Add "{YearlySales.Year}"
+    risers.SummaryFields.Add "{YearlySales.Amount}"
+    risers.GraphType = threeDRisers
+
+    report.Save folder & "\charts_by_year.rpt"
+    ExportTo report, pdfFormat, folder & "\charts_by_year.pdf"
 End Sub
 
 Sub ExportTo(report, format, path)
@@ -76,4 +171,4 @@ If Err.Number <> 0 Then
     WScript.Echo "FAILED: error " & Hex(Err.Number) & ": " & Err.Description
     WScript.Quit 1
 End If
-WScript.Echo "Wrote charts.rpt and .pdf"
+WScript.Echo "Wrote charts.rpt, charts_by_year.rpt and their PDFs"

@@ -1,13 +1,25 @@
-"""Checks the chart that scripts/charts-example wrote against the database it was made from.
+"""Checks the charts that scripts/charts-example wrote against the databases they were made from.
 usage: check_charts.py FOLDER
-The chart stands below its title, "Regional sales": a bar for each region, the regions named in its legend, and
-the value axis beside them, whose steps are evenly spaced and run from 0 to at least the largest sum. Each
-bar's height is read from the page drawn at 288 dots an inch and measured
-against the axis's steps: it must be the sum of its region's amounts that SQL's GROUP BY gives, within three dots
-(the chart's picture keeps whole pixels of a screen, three dots each, at the bar's top and at its base), the regions
-in SQL's order. Below it, under "Shares by region", a pie whose slices and legend show each region's
-share of the whole to one decimal, as SQL's sums give it: every share twice, the legend's beside its region's name.
-qpdf must find nothing wrong with the PDF.
+charts.pdf, over the sales data:
+- "Regional sales": a bar for each region, the regions named in its legend, and the value axis beside them, whose
+  steps are evenly spaced and run from 0 to at least the largest sum. Each bar's height is read from the page drawn
+  at 288 dots an inch and measured against the axis's steps: it must be the sum of its region's amounts that SQL's
+  GROUP BY gives, within three dots (the chart's picture keeps whole pixels of a screen, three dots each, at the
+  bar's top and at its base), the regions in SQL's order; each bar's figure is its sum.
+- "Shares by region": a pie whose slices and legend show each region's share of the whole to one decimal, as SQL's
+  sums give it: every share twice, the legend's beside its region's name.
+- "Order sizes": a scatter of the orders, its axes running over SQL's least and greatest quantity and amount in
+  evenly spaced steps.
+- "Customers", once in each region's header, below the region's name: a bar a customer with its sum as its figure,
+  the customers in SQL's order and named in its legend.
+charts_by_year.pdf, over the made-up table of yearly sales:
+- "Stacked by region": a stack for each year, a part for each region, bottom to top in SQL's order, each part's
+  figure its sum and standing in its part's middle, as far up as the sums below it and half its own put it on the
+  value axis.
+- "Monthly sales": a point for each month with its sum as its figure, each figure as high above the others as the
+  value axis says its sum is.
+- "Risers by year": the years along its floor, the regions into its depth, its value axis reaching the largest sum.
+qpdf must find nothing wrong with either PDF.
 """
 from decimal import ROUND_HALF_UP, Decimal, InvalidOperation
 import html
@@ -37,10 +49,16 @@ def number(text):
         return None
 
 
-def words_of(pdf):
+def pages_of(pdf):
+    """The words of each page, each as (left, top, right, bottom, text)."""
     boxes = subprocess.run(["pdftotext", "-bbox", str(pdf), "-"], capture_output=True, text=True, check=True).stdout
-    return [(float(x0), float(y0), float(x1), float(y1), html.unescape(word)) for x0, y0, x1, y1, word in re.findall(
-        r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>', boxes)]
+    return [[(float(x0), float(y0), float(x1), float(y1), html.unescape(word)) for x0, y0, x1, y1, word in re.findall(
+        r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>', page)]
+        for page in boxes.split("<page ")[1:]]
+
+
+def words_of(pdf):
+    return pages_of(pdf)[0]
 
 
 DOTS_PER_INCH = 288
@@ -161,8 +179,189 @@ def main(folder):
         if abs(shown - float(total)) > 3 * units_per_dot:
             fail(f"the bar of {region} stands for {shown:.0f}; SQL gives {total}")
     check_pie(words, expected)
-    print(f"The chart's {len(expected)} bars, their names, values and the value axis, and the pie's shares, agree "
-          "with the database.")
+    pages = pages_of(pdf)
+    check_scatter(pages, connection)
+    check_group_charts(pages, connection)
+    yearly = folder / "charts_by_year.pdf"
+    qpdf = subprocess.run(["qpdf", "--check", str(yearly)], capture_output=True, text=True)
+    if qpdf.returncode != 0:
+        fail(f"qpdf finds {yearly.name} damaged:\n{qpdf.stdout}{qpdf.stderr}")
+    made_up = sqlite3.connect(folder / "yearly.db")
+    pages = pages_of(yearly)
+    check_stacked(pages, made_up)
+    check_months(pages, made_up)
+    check_risers(pages, made_up)
+    print(f"The bar chart's {len(expected)} bars, their names, values and value axis, the pie's shares, the scatter's "
+          "axes, each region's chart of its customers, the stacked bars, the months' line and the 3D risers agree "
+          "with the databases.")
+
+
+def chart_words(pages, title, end_titles=()):
+    """The words of the chart whose title holds the word `title` (once in the PDF): from its title down to the next
+    of `end_titles` on its page, or the page's end."""
+    found = [(index, word) for index, page in enumerate(pages) for word in page if word[4] == title]
+    if len(found) != 1:
+        fail(f"the chart \"{title}\" is shown {len(found)} times, not once")
+    index, word = found[0]
+    return words_between(pages[index], word[1], end_titles)
+
+
+def words_between(page, top, end_titles):
+    bottom = min((word[1] for word in page if word[4] in end_titles and word[1] > top + 1), default=float("inf"))
+    return [word for word in page if top <= word[1] < bottom]
+
+
+def middle(word):
+    return (word[0] + word[2]) / 2, (word[1] + word[3]) / 2
+
+
+def value_axis(words):
+    """The value axis: the numbers that end in one column at the chart's left, top to bottom, as (y, value); fails
+    unless there are three or more, evenly spaced in value and on the page."""
+    numbers = [word for word in words if number(word[4]) is not None]
+    if not numbers:
+        fail("a chart has no value axis")
+    right = min(word[2] for word in numbers)
+    axis = sorted((middle(word)[1], number(word[4])) for word in numbers if abs(word[2] - right) <= 1.0)
+    values = [value for _, value in axis]
+    if len(axis) < 3 or len({values[i] - values[i + 1] for i in range(len(values) - 1)}) != 1 or values[0] <= values[1]:
+        fail(f"a value axis's steps, top to bottom, are not evenly spaced downward: {values}")
+    gaps = [axis[i + 1][0] - axis[i][0] for i in range(len(axis) - 1)]
+    if max(gaps) - min(gaps) > 1.0:
+        fail(f"a value axis's steps lie {gaps} points apart, not evenly")
+    return axis
+
+
+def points_per_unit(axis):
+    (top_y, top), (bottom_y, bottom) = axis[0], axis[-1]
+    return (bottom_y - top_y) / float(top - bottom)
+
+
+def check_scatter(pages, connection):
+    words = chart_words(pages, "sizes", ("Customers",))
+    quantities, amounts = zip(*connection.execute("SELECT Quantity, Amount FROM Orders"))
+    axis = value_axis(words)
+    if axis[-1][1] > min(amounts) or axis[0][1] < max(amounts):
+        fail(f"the scatter's amounts run from {axis[-1][1]} to {axis[0][1]}, which does not hold SQL's "
+             f"{min(amounts)} to {max(amounts)}")
+    # The quantities: the numbers in one row below the plot, left to right, evenly spaced.
+    numbers = [word for word in words if number(word[4]) is not None]
+    lowest = max(word[1] for word in numbers)
+    across = sorted((middle(word)[0], number(word[4])) for word in numbers if abs(word[1] - lowest) <= 1.0)
+    values = [value for _, value in across]
+    if len(values) < 3 or len({values[i + 1] - values[i] for i in range(len(values) - 1)}) != 1:
+        fail(f"the scatter's quantities read {values}, not evenly spaced steps")
+    if values[0] > min(quantities) or values[-1] < max(quantities):
+        fail(f"the scatter's quantities run from {values[0]} to {values[-1]}, which does not hold SQL's "
+             f"{min(quantities)} to {max(quantities)}")
+
+
+def figures(words, axis, below=float("inf")):
+    """The numbers of a chart that are neither on its value axis nor below `below`: its bars' and points' figures."""
+    on_axis = {round(y, 1) for y, _ in axis}
+    right = min(word[2] for word in words if number(word[4]) is not None)
+    return [word for word in words if number(word[4]) is not None and abs(word[2] - right) > 1.0
+            and word[1] < below and round(middle(word)[1], 1) not in on_axis]
+
+
+def check_group_charts(pages, connection):
+    regions = [region for (region,) in connection.execute("SELECT DISTINCT Region FROM Orders ORDER BY Region")]
+    charts = sorted(((index, word) for index, page in enumerate(pages) for word in page if word[4] == "Customers"),
+                    key=lambda found: (found[0], found[1][1]))
+    if len(charts) != len(regions):
+        fail(f"the report draws {len(charts)} charts of customers for {len(regions)} regions")
+    for region, (index, title) in zip(regions, charts):
+        page = pages[index]
+        # The region's name stands just above its chart.
+        above = [word for word in page if word[3] <= title[1] and title[1] - word[3] < 40]
+        if region not in [word[4] for word in above]:
+            fail(f"the chart of {region}'s customers is not below the region's name: {[w[4] for w in above]}")
+        words = words_between(page, title[1], ("Customers",) + tuple(regions))
+        axis = value_axis(words)
+        customers = list(connection.execute(
+            "SELECT Customer, sum(Amount) FROM Orders WHERE Region = ? GROUP BY Customer ORDER BY Customer", (region,)))
+        shown = [number(word[4]) for word in sorted(figures(words, axis), key=lambda w: w[0])]
+        sums = [cents(total).quantize(Decimal("1"), ROUND_HALF_UP) for _, total in customers]
+        if shown != sums:
+            fail(f"the bars of {region}'s customers read {shown}; SQL gives {sums}")
+        # The legend names each customer by the first word of its name, top to bottom in SQL's order.
+        legend = [word[4] for word in sorted((w for w in words if w[0] > max(x[2] for x in figures(words, axis))),
+                                             key=lambda w: w[1]) if number(word[4]) is None]
+        firsts = [customer.split()[0] for customer, _ in customers]
+        if [word for word in legend if word in firsts] != firsts:
+            fail(f"the legend of {region}'s customers reads {legend}, not {firsts} in that order")
+
+
+def check_stacked(pages, connection):
+    words = chart_words(pages, "Stacked", ("Monthly",))
+    years = [year for (year,) in connection.execute("SELECT DISTINCT Year FROM YearlySales ORDER BY Year")]
+    regions = [region for (region,) in connection.execute("SELECT DISTINCT Region FROM YearlySales ORDER BY Region")]
+    axis = value_axis(words)
+    zero_y = axis[-1][0]
+    scale = points_per_unit(axis)
+    # The years stand below the plot, left to right.
+    labels = sorted((word for word in words if word[4] in years and word[1] > zero_y), key=lambda w: w[0])
+    if [word[4] for word in labels] != years:
+        fail(f"the stacked bars' years read {[word[4] for word in labels]}, not {years}")
+    parts = figures(words, axis, below=zero_y)
+    for year, label in zip(years, labels):
+        x = middle(label)[0]
+        stack = sorted((word for word in parts if abs(middle(word)[0] - x) < 8), key=lambda w: -w[1])
+        sums = [Decimal(total).quantize(Decimal("1"), ROUND_HALF_UP) for _, total in connection.execute(
+            "SELECT Region, sum(Amount) FROM YearlySales WHERE Year = ? GROUP BY Region ORDER BY Region", (year,))]
+        if [number(word[4]) for word in stack] != sums:
+            fail(f"the stack of {year} reads {[word[4] for word in stack]} from the bottom; SQL gives {sums} for "
+                 f"{regions}")
+        below = Decimal(0)
+        for word, total in zip(stack, sums):
+            wanted = zero_y - float(below + total / 2) * scale
+            if abs(middle(word)[1] - wanted) > 2.5:
+                fail(f"the part of {year} whose figure is {total} stands at {middle(word)[1]:.1f}, not in its "
+                     f"middle at {wanted:.1f}")
+            below += total
+
+
+def check_months(pages, connection):
+    words = chart_words(pages, "Monthly")
+    axis = value_axis(words)
+    zero_y = axis[-1][0]
+    scale = points_per_unit(axis)
+    months = list(connection.execute("SELECT Month, sum(Amount) FROM YearlySales GROUP BY Month ORDER BY Month"))
+    labels = sorted((word for word in words if re.fullmatch(r"\d\d", word[4]) and word[1] > zero_y),
+                    key=lambda w: w[0])
+    if [word[4] for word in labels] != [month for month, _ in months]:
+        fail(f"the line's months read {[word[4] for word in labels]}")
+    points = figures(words, axis, below=zero_y)
+    heights = []
+    for label, (month, total) in zip(labels, months):
+        x = middle(label)[0]
+        nearest = min(points, key=lambda word: abs(middle(word)[0] - x))
+        if abs(middle(nearest)[0] - x) > 4 or number(nearest[4]) != Decimal(total).quantize(Decimal("1")):
+            fail(f"the point of month {month} reads {nearest[4]}; SQL gives {total}")
+        heights.append((middle(nearest)[1], total))
+    # A figure stands a fixed way above its point: their differences in height are those of the sums.
+    first_y, first = heights[0]
+    for y, total in heights[1:]:
+        if abs((first_y - y) - float(total - first) * scale) > 1.5:
+            fail(f"the point of {total} stands {first_y - y:.1f} points above that of {first}, not "
+                 f"{float(total - first) * scale:.1f}")
+
+
+def check_risers(pages, connection):
+    words = chart_words(pages, "Risers")
+    texts = [word[4] for word in words]
+    years = [year for (year,) in connection.execute("SELECT DISTINCT Year FROM YearlySales")]
+    for (name,) in connection.execute("SELECT DISTINCT Region FROM YearlySales"):
+        if name not in texts:
+            fail(f"the 3D risers do not name {name}")
+    for year in years:
+        if year not in texts:
+            fail(f"the 3D risers do not name {year}")
+    numbers = [number(text) for text in texts if number(text) is not None and text not in years]
+    (largest,) = connection.execute("SELECT max(total) FROM (SELECT sum(Amount) AS total FROM YearlySales "
+                                    "GROUP BY Region, Year)").fetchone()
+    if max(numbers) < largest:
+        fail(f"the 3D value axis ends at {max(numbers)}, below the largest sum {largest}")
 
 
 def check_pie(words, expected):

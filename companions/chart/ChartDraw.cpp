@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <tuple>
 
 namespace chart {
 
@@ -99,6 +101,29 @@ Scale pointScale(double low, double high)
     return s;
 }
 
+// A marker centred on (x, y), `radius` from its centre to its edge, in the current colour.
+void drawMarker(cairo_t* cr, MarkerShape shape, double x, double y, double radius)
+{
+    switch (shape) {
+    case MarkerShape::Rectangle: cairo_rectangle(cr, x - radius, y - radius, 2 * radius, 2 * radius); break;
+    case MarkerShape::Diamond:
+        cairo_move_to(cr, x, y - radius);
+        cairo_line_to(cr, x + radius, y);
+        cairo_line_to(cr, x, y + radius);
+        cairo_line_to(cr, x - radius, y);
+        cairo_close_path(cr);
+        break;
+    case MarkerShape::Triangle:
+        cairo_move_to(cr, x, y - radius);
+        cairo_line_to(cr, x + radius, y + radius);
+        cairo_line_to(cr, x - radius, y + radius);
+        cairo_close_path(cr);
+        break;
+    case MarkerShape::Circle: cairo_arc(cr, x, y, radius, 0, 2 * kPi); break;
+    }
+    cairo_fill(cr);
+}
+
 } // namespace
 
 void collectTextsInto(cairo_t* cr, std::vector<zentyr::MetafileText>* runs)
@@ -120,6 +145,7 @@ ChartType chartTypeOf(const Graph& graph)
     case 2:
         t.family = Family::Bars;
         t.stacking = stacking();
+        t.horizontal = graph.get16(kDirectionAttribute, 0, 1) == 0;
         break;
     case 3:
         t.family = Family::Lines;
@@ -135,10 +161,18 @@ ChartType chartTypeOf(const Graph& graph)
             t.family = Family::Radar;
         else if (minor == 5 || minor == 6)
             t.family = Family::Stock;
+        else if (minor == 19)
+            t.family = Family::Gantt;
         else
             t.family = Family::Bars, t.horizontal = minor == 32;
         break;
     default: break;
+    }
+    if (major >= 1 && major <= 3) {
+        // The record of the axes: its first switch a date axis, its last a numeric one.
+        constexpr int16_t kAxesAttribute = 684;
+        t.dateAxis = graph.get16(kAxesAttribute, 0, 0) != 0;
+        t.numericAxis = t.dateAxis || graph.get16(kAxesAttribute, 6, 0) != 0;
     }
     return t;
 }
@@ -182,8 +216,56 @@ TDGAdvFormat numberFormatOf(const Graph& graph, int16_t attribute)
     return f;
 }
 
+namespace {
+
+struct tm civilDate(int64_t z)
+{
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    const int64_t m = mp + (mp < 10 ? 3 : -9);
+    struct tm out{};
+    out.tm_year = int(yoe + era * 400 + (m <= 2) - 1900);
+    out.tm_mon = int(m - 1);
+    out.tm_mday = int(d);
+    return out;
+}
+
+// A day number of the library, days since 30 December 1899, as the pattern's yyyy, MM and dd put it.
+std::string dateText(double value, const TDGAdvFormat& format)
+{
+    constexpr int64_t kDaysFrom1899To1970 = 25569;
+    const struct tm d = civilDate(int64_t(std::floor(value)) - kDaysFrom1899To1970);
+    const std::string pattern = format.pattern[0] ? format.pattern : "MM/dd/yyyy";
+    std::string s;
+    for (size_t i = 0; i < pattern.size();) {
+        char buf[8];
+        if (pattern.compare(i, 4, "yyyy") == 0)
+            std::snprintf(buf, sizeof buf, "%04d", d.tm_year + 1900), i += 4;
+        else if (pattern.compare(i, 2, "MM") == 0)
+            std::snprintf(buf, sizeof buf, "%02d", d.tm_mon + 1), i += 2;
+        else if (pattern.compare(i, 2, "dd") == 0)
+            std::snprintf(buf, sizeof buf, "%02d", d.tm_mday), i += 2;
+        else if (pattern[i] == '\'') {
+            ++i;
+            continue;
+        } else
+            buf[0] = pattern[i], buf[1] = 0, ++i;
+        s += buf;
+    }
+    return s;
+}
+
+} // namespace
+
 std::string formatNumber(double value, const TDGAdvFormat& format)
 {
+    if (format.category == kDateCategory)
+        return dateText(value, format);
     double v = value / (format.scale == 0 ? 1 : format.scale);
     const bool percent = format.category == kPercentCategory;
     if (percent)
@@ -362,35 +444,279 @@ struct ValueAxis
     double y(double v) const { return bottom - (v - scale.minimum) / (scale.maximum - scale.minimum) * (bottom - top); }
 };
 
-void drawGroupCategoryPlot(Plot& p)
+// The axes along the plot's left and bottom edges, and the plot's item.
+void drawAxesCorner(Plot& p, double left, double top, double right, double bottom)
 {
-    Text t = p.text(kDataLabelsText, 10);
-    Text groupText = p.text(kGroupLabelsText, 10);
-    Scale scale = axisScale(valueScale(p), valueAxisOf(p.g, false, false));
-    TDGAdvFormat format = numberFormatOf(p.g, 619);
-    if (p.type.stacking == Stacking::Percent && format.category == 0)
-        format.decimals = 0, std::strcpy(format.suffix, "%");
-    double labelWidth = 0;
-    for (double v = scale.minimum; v <= scale.maximum + scale.step / 2; v += scale.step)
-        labelWidth = std::max(labelWidth, t.width(formatNumber(v, format)));
-    if (!p.g.titles[kY1Title].empty()) {
-        Text at = p.text(kDataTitleText, 11, true);
+    cairo_set_source_rgb(p.cr, 0, 0, 0);
+    cairo_set_line_width(p.cr, 1);
+    cairo_move_to(p.cr, left, top);
+    cairo_line_to(p.cr, left, bottom);
+    cairo_line_to(p.cr, right, bottom);
+    cairo_stroke(p.cr);
+    addNode(p.nodes, kPlotArea, -3, -3, left, top, right, bottom, false, false);
+}
+
+// An axis' title: the title's slot, the object whose font it takes and the item it is.
+struct AxisTitle
+{
+    int title;
+    int16_t font, item;
+};
+
+// The title of the axis at the left, turned, and that of the axis at the bottom; each takes its room from the plot.
+void axisTitles(Plot& p, AxisTitle left, AxisTitle bottom)
+{
+    if (!p.g.titles[left.title].empty()) {
+        Text at = p.text(left.font, 11, true);
         cairo_save(p.cr);
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         cairo_translate(p.cr, p.x0 + 2, (p.y0 + p.y1) / 2);
         cairo_rotate(p.cr, -kPi / 2);
-        at.draw(p.g.titles[kY1Title], 0, 0, 0.5, 0);
+        at.draw(p.g.titles[left.title], 0, 0, 0.5, 0);
         cairo_restore(p.cr);
-        addNode(p.nodes, kValueAxisTitle, -3, -3, p.x0, p.y0, p.x0 + at.size * 1.3, p.y1, true, true);
+        addNode(p.nodes, left.item, -3, -3, p.x0, p.y0, p.x0 + at.size * 1.3, p.y1, true, true);
         p.x0 += at.size * 1.45;
     }
-    if (!p.g.titles[kGroupsTitle].empty()) {
-        Text at = p.text(kGroupTitleText, 11, true);
+    if (!p.g.titles[bottom.title].empty()) {
+        Text at = p.text(bottom.font, 11, true);
         cairo_set_source_rgb(p.cr, 0, 0, 0);
-        at.draw(p.g.titles[kGroupsTitle], (p.x0 + p.x1) / 2, p.y1, 0.5, 1);
-        addNode(p.nodes, kGroupAxisTitle, -3, -3, p.x0, p.y1 - at.size * 1.3, p.x1, p.y1, true, true);
+        at.draw(p.g.titles[bottom.title], (p.x0 + p.x1) / 2, p.y1, 0.5, 1);
+        addNode(p.nodes, bottom.item, -3, -3, p.x0, p.y1 - at.size * 1.3, p.x1, p.y1, true, true);
         p.y1 -= at.size * 1.45;
     }
+}
+
+// What a chart of groups shows its values in: the texts of its figures and of its groups, the value axis' scale and
+// its numbers' format, percentages for bars stacked to 100%.
+struct GroupsValueAxis
+{
+    Text figures, groups;
+    Scale scale;
+    TDGAdvFormat format;
+};
+
+GroupsValueAxis valueAxisOfGroups(const Plot& p)
+{
+    GroupsValueAxis axis{p.text(kDataLabelsText, 10), p.text(kGroupLabelsText, 10),
+                         axisScale(valueScale(p), valueAxisOf(p.g, false, false)), numberFormatOf(p.g, 619)};
+    if (p.type.stacking == Stacking::Percent && axis.format.category == 0)
+        axis.format.decimals = 0, std::strcpy(axis.format.suffix, "%");
+    return axis;
+}
+
+// Bars turned on their side: the groups down the left, from the top, and the values along the bottom.
+void drawHorizontalBars(Plot& p)
+{
+    auto [t, groupText, scale, format] = valueAxisOfGroups(p);
+    // On their side, the groups' title stands at the left and the values' below.
+    axisTitles(p, {kGroupsTitle, kGroupTitleText, kGroupAxisTitle}, {kY1Title, kDataTitleText, kValueAxisTitle});
+    double labelWidth = 0;
+    for (int grp = 0; grp < p.groups; ++grp)
+        labelWidth = std::max(labelWidth, groupText.width(p.groupName(grp)));
+    const double lastLabel = t.width(formatNumber(scale.maximum, format));
+    const double left = p.x0 + labelWidth + 6, right = p.x1 - lastLabel / 2, top = p.y0 + 4,
+                 bottom = p.y1 - t.size * 1.6;
+    if (right - left < 10 || bottom - top < 10)
+        return;
+    const auto x = [&](double v) {
+        return left + (v - scale.minimum) / (scale.maximum - scale.minimum) * (right - left);
+    };
+    const Gridlines valueGrid = gridlinesOf(p.g, kFirstValueAxisAttribute, true);
+    if (valueGrid.minor)
+        for (double v = scale.minimum + scale.step / 2; v < scale.maximum; v += scale.step)
+            drawGridline(p.cr, x(v), top, x(v), bottom, false);
+    for (double v = scale.minimum; v <= scale.maximum + scale.step / 2; v += scale.step) {
+        if (valueGrid.major)
+            drawGridline(p.cr, x(v), top, x(v), bottom, true);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        std::string text = formatNumber(std::fabs(v) < scale.step * 1e-9 ? 0 : v, format);
+        t.draw(text, x(v), bottom + 3, 0.5, 0);
+        addNode(p.nodes, kValueAxisLabel, -3, -3, x(v) - t.width(text) / 2, bottom + 3, x(v) + t.width(text) / 2,
+                bottom + 3 + t.size, false, false);
+    }
+    const double zero = x(std::clamp(0.0, scale.minimum, scale.maximum));
+    cairo_set_source_rgb(p.cr, 0, 0, 0);
+    cairo_set_line_width(p.cr, 1);
+    cairo_move_to(p.cr, left, bottom);
+    cairo_line_to(p.cr, right, bottom);
+    cairo_move_to(p.cr, zero, top);
+    cairo_line_to(p.cr, zero, bottom);
+    cairo_stroke(p.cr);
+    addNode(p.nodes, kPlotArea, -3, -3, left, top, right, bottom, false, false);
+
+    const double slot = (bottom - top) / std::max(1, p.groups);
+    const bool stacked = p.type.stacking != Stacking::None;
+    const double gap = p.g.get16(kBarGapAttribute, 0, 30) / 100.0;
+    const double used = slot * (1 - std::clamp(gap, 0.0, 0.9));
+    const double barHeight = stacked ? used : used / std::max(1, p.series);
+    const auto within = [&](double at) { return std::clamp(at, left, right); };
+    for (int grp = 0; grp < p.groups; ++grp) {
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        groupText.draw(p.groupName(grp), left - 4, top + slot * (grp + 0.5), 1, 0.5);
+        addNode(p.nodes, kGroupAxisLabel, -3, int16_t(grp), p.x0, top + slot * grp, left, top + slot * (grp + 1), false,
+                false);
+        double total = 0;
+        for (int s = 0; s < p.series; ++s)
+            total += std::fabs(p.at(s, grp).value_or(0));
+        double pos = 0, neg = 0;
+        for (int s = 0; s < p.series; ++s) {
+            auto v = p.at(s, grp);
+            if (!v)
+                continue;
+            double value = *v;
+            if (p.type.stacking == Stacking::Percent)
+                value = total == 0 ? 0 : value / total * 100;
+            double base = 0;
+            if (stacked)
+                base = value >= 0 ? pos : neg, (value >= 0 ? pos : neg) += value;
+            const double y = top + slot * grp + (slot - used) / 2 + (stacked ? 0 : barHeight * s);
+            const double xa = within(x(base)), xb = within(x(base + value));
+            setColour(p.cr, p.colour(s, grp));
+            cairo_rectangle(p.cr, std::min(xa, xb), y, std::fabs(xb - xa), barHeight);
+            cairo_fill(p.cr);
+            addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), xa, y, xb, y + barHeight, false, false);
+            const LabelParts parts = dataLabelOf(p.g, s);
+            if (!parts.value && !parts.label)
+                continue;
+            std::string text = parts.label ? p.groupName(grp) : std::string();
+            if (parts.value)
+                text += (text.empty() ? "" : " ") + formatNumber(*v, numberFormatOf(p.g, 614));
+            // Beyond the bar's end; a stacked part's in its middle, where the next part cannot cover it.
+            const double at = stacked ? (xa + xb) / 2 - t.width(text) / 2 : std::max(xa, xb) + 3;
+            cairo_set_source_rgb(p.cr, 0, 0, 0);
+            t.draw(text, at, y + barHeight / 2, 0, 0.5);
+            addNode(p.nodes, kDataLabel, int16_t(s), -3, at, y, at + t.width(text), y + barHeight, false, false);
+        }
+    }
+}
+
+// Bars, lines and areas over a numeric or date axis: the groups come in pairs, the first of each the point's place
+// along the axis and the second its value.
+void drawNumericAxisPlot(Plot& p)
+{
+    Text t = p.text(kDataLabelsText, 10);
+    const int points = p.groups / 2;
+    double xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+    bool any = false;
+    for (int s = 0; s < p.series; ++s)
+        for (int k = 0; k < points; ++k) {
+            const auto x = p.at(s, 2 * k), y = p.at(s, 2 * k + 1);
+            if (!x || !y)
+                continue;
+            if (!any)
+                xlo = xhi = *x;
+            any = true;
+            xlo = std::min(xlo, *x), xhi = std::max(xhi, *x);
+            ylo = std::min(ylo, *y), yhi = std::max(yhi, *y);
+        }
+    const Scale ys = axisScale(niceScale(ylo, yhi, true), valueAxisOf(p.g, false, false));
+    const Scale xs = pointScale(xlo, xhi);
+    const TDGAdvFormat yf = numberFormatOf(p.g, 619);
+    TDGAdvFormat xf = numberFormatOf(p.g, 620);
+    if (p.type.dateAxis && xf.category < kNumberCategory)
+        xf.category = kDateCategory;
+    double labelWidth = 0;
+    for (double v = ys.minimum; v <= ys.maximum + ys.step / 2; v += ys.step)
+        labelWidth = std::max(labelWidth, t.width(formatNumber(v, yf)));
+    const double lastLabel = t.width(formatNumber(xs.maximum, xf));
+    // The steps along the bottom stand below the value axis' lowest figure, which would cover the first of them.
+    const double below = t.size * 0.55 + 2;
+    const double firstLabel = t.width(formatNumber(xs.minimum, xf));
+    const double left = p.x0 + std::max(labelWidth + 6, firstLabel / 2 + 2), right = p.x1 - lastLabel / 2 - 2,
+                 top = p.y0 + 6, bottom = p.y1 - t.size * 1.6 - below;
+    if (right - left < 10 || bottom - top < 10)
+        return;
+    const auto X = [&](double v) { return left + (v - xs.minimum) / (xs.maximum - xs.minimum) * (right - left); };
+    const auto Y = [&](double v) { return bottom - (v - ys.minimum) / (ys.maximum - ys.minimum) * (bottom - top); };
+    const Gridlines valueGrid = gridlinesOf(p.g, kFirstValueAxisAttribute, true);
+    for (double v = ys.minimum; v <= ys.maximum + ys.step / 2; v += ys.step) {
+        if (valueGrid.major)
+            drawGridline(p.cr, left, Y(v), right, Y(v), true);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(formatNumber(std::fabs(v) < ys.step * 1e-9 ? 0 : v, yf), left - 4, Y(v), 1, 0.5);
+    }
+    // The axis' steps, as many as fit side by side.
+    double step = xs.step;
+    const double widest = std::max(firstLabel, lastLabel) + 8;
+    while ((xs.maximum - xs.minimum) / step * widest > right - left && step < (xs.maximum - xs.minimum))
+        step *= 2;
+    for (double v = xs.minimum; v <= xs.maximum + step / 2; v += step) {
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(formatNumber(std::fabs(v) < step * 1e-9 ? 0 : v, xf), X(v), bottom + below, 0.5, 0);
+    }
+    drawAxesCorner(p, left, top, right, bottom);
+
+    // Bars as wide as the closest two places leave room for, shared by the series.
+    std::vector<double> places;
+    for (int k = 0; k < points; ++k)
+        if (auto x = p.at(0, 2 * k))
+            places.push_back(X(*x));
+    std::sort(places.begin(), places.end());
+    double room = right - left;
+    for (size_t i = 1; i < places.size(); ++i)
+        if (places[i] - places[i - 1] > 0.5)
+            room = std::min(room, places[i] - places[i - 1]);
+    const double barWidth = std::min(room * 0.7, (right - left) / 4) / std::max(1, p.series);
+    const double zero = Y(std::clamp(0.0, ys.minimum, ys.maximum));
+    for (int s = 0; s < p.series; ++s) {
+        std::vector<std::tuple<double, double, int>> line;
+        for (int k = 0; k < points; ++k) {
+            const auto x = p.at(s, 2 * k), y = p.at(s, 2 * k + 1);
+            if (x && y)
+                line.emplace_back(X(*x), std::clamp(Y(*y), top, bottom), k);
+        }
+        std::sort(line.begin(), line.end());
+        setColour(p.cr, p.colour(s, -3));
+        if (p.type.family == Family::Bars) {
+            for (const auto& [x, y, k] : line) {
+                const double bx = x - barWidth * p.series / 2 + barWidth * s;
+                cairo_rectangle(p.cr, bx, std::min(y, zero), barWidth, std::fabs(zero - y));
+                cairo_fill(p.cr);
+                addNode(p.nodes, kRiser, int16_t(s), int16_t(2 * k + 1), bx, y, bx + barWidth, zero, false, false);
+            }
+            continue;
+        }
+        if (line.empty())
+            continue;
+        if (p.type.family == Family::Areas) {
+            cairo_move_to(p.cr, std::get<0>(line.front()), zero);
+            for (const auto& [x, y, k] : line)
+                cairo_line_to(p.cr, x, y);
+            cairo_line_to(p.cr, std::get<0>(line.back()), zero);
+            cairo_close_path(p.cr);
+            cairo_fill(p.cr);
+        } else {
+            cairo_set_line_width(p.cr, 2);
+            bool first = true;
+            for (const auto& [x, y, k] : line) {
+                (first ? cairo_move_to : cairo_line_to)(p.cr, x, y);
+                first = false;
+            }
+            cairo_stroke(p.cr);
+            if (const Marker marker = markerOf(p.g, s, true); marker.shown)
+                for (const auto& [x, y, k] : line)
+                    drawMarker(p.cr, marker.shape, x, y, marker.points * p.pixelsPerPoint);
+        }
+        for (const auto& [x, y, k] : line)
+            addNode(p.nodes, kRiser, int16_t(s), int16_t(2 * k + 1), x - 4, y - 4, x + 4, y + 4, false, false);
+    }
+}
+
+void drawGroupCategoryPlot(Plot& p)
+{
+    if (p.type.numericAxis) {
+        drawNumericAxisPlot(p);
+        return;
+    }
+    if (p.type.family == Family::Bars && p.type.horizontal) {
+        drawHorizontalBars(p);
+        return;
+    }
+    auto [t, groupText, scale, format] = valueAxisOfGroups(p);
+    double labelWidth = 0;
+    for (double v = scale.minimum; v <= scale.maximum + scale.step / 2; v += scale.step)
+        labelWidth = std::max(labelWidth, t.width(formatNumber(v, format)));
+    axisTitles(p, {kY1Title, kDataTitleText, kValueAxisTitle}, {kGroupsTitle, kGroupTitleText, kGroupAxisTitle});
     ValueAxis axis{scale, p.y0 + 6, p.y1 - groupText.size * 1.6};
     double left = p.x0 + labelWidth + 6, right = p.x1;
     if (right - left < 10 || axis.bottom - axis.top < 10)
@@ -439,7 +765,9 @@ void drawGroupCategoryPlot(Plot& p)
         double sum = total(grp);
         return sum == 0 ? 0 : *v / sum * 100;
     };
-    auto dataLabel = [&](int s, int grp, double value, double x, double y) {
+    // A label above its point or bar; `middle` puts it in the middle of a stacked part instead, between `y` and
+    // `below`, where the next part above cannot cover it.
+    auto dataLabel = [&](int s, int grp, double value, double x, double y, std::optional<double> below = {}) {
         const LabelParts parts = dataLabelOf(p.g, s);
         if (!parts.value && !parts.label)
             return;
@@ -447,9 +775,10 @@ void drawGroupCategoryPlot(Plot& p)
         std::string txt = parts.label ? p.groupName(grp) : std::string();
         if (parts.value)
             txt += (txt.empty() ? "" : " ") + formatNumber(value, numberFormatOf(p.g, 614));
-        t.draw(txt, x, y - 2, 0.5, 1);
-        addNode(p.nodes, kDataLabel, int16_t(s), -3, x - t.width(txt) / 2, y - 14, x + t.width(txt) / 2, y - 2, false,
-                false);
+        const double bottom = below ? (y + *below) / 2 + t.size / 2 : y - 2;
+        t.draw(txt, x, bottom, 0.5, 1);
+        addNode(p.nodes, kDataLabel, int16_t(s), -3, x - t.width(txt) / 2, bottom - t.size, x + t.width(txt) / 2,
+                bottom, false, false);
     };
 
     // Values beyond a range that the user set stop at the plot's edges.
@@ -474,7 +803,8 @@ void drawGroupCategoryPlot(Plot& p)
                 cairo_rectangle(p.cr, x, std::min(ya, yb), barWidth, std::fabs(ya - yb));
                 cairo_fill(p.cr);
                 addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), x, ya, x + barWidth, yb, false, false);
-                dataLabel(s, grp, *p.at(s, grp), x + barWidth / 2, std::min(ya, yb));
+                dataLabel(s, grp, *p.at(s, grp), x + barWidth / 2, std::min(ya, yb),
+                          stacked ? std::optional<double>(std::max(ya, yb)) : std::nullopt);
             }
         }
         return;
@@ -510,10 +840,9 @@ void drawGroupCategoryPlot(Plot& p)
             for (size_t i = 0; i < points.size(); ++i)
                 (i ? cairo_line_to : cairo_move_to)(p.cr, points[i].first, points[i].second);
             cairo_stroke(p.cr);
-            for (auto& pt : points) {
-                cairo_arc(p.cr, pt.first, pt.second, 3, 0, 2 * kPi);
-                cairo_fill(p.cr);
-            }
+            if (const Marker marker = markerOf(p.g, s, true); marker.shown)
+                for (auto& pt : points)
+                    drawMarker(p.cr, marker.shape, pt.first, pt.second, marker.points * p.pixelsPerPoint);
         }
         for (int grp = 0, i = 0; grp < p.groups; ++grp) {
             if (!p.at(s, grp) && p.type.family == Family::Lines)
@@ -561,6 +890,24 @@ std::vector<std::string> pieLegendNames(const Plot& p)
     return names;
 }
 
+// The slice of pie `s` that the graph detaches, or -1: the first of the smallest or of the largest that has a share.
+int detachedSlice(const Plot& p, int s)
+{
+    const SliceDetachment which = sliceDetachmentOf(p.g);
+    if (which == SliceDetachment::None)
+        return -1;
+    int found = -1;
+    double best = 0;
+    for (int grp = 0; grp < p.groups; ++grp) {
+        const double v = std::fabs(p.at(s, grp).value_or(0));
+        if (v == 0)
+            continue;
+        if (found < 0 || (which == SliceDetachment::Smallest ? v < best : v > best))
+            found = grp, best = v;
+    }
+    return found;
+}
+
 void drawPies(Plot& p)
 {
     bool ring = p.type.family == Family::Doughnut;
@@ -577,6 +924,10 @@ void drawPies(Plot& p)
             sum += std::fabs(p.at(s, grp).value_or(0));
         double cx = p.x0 + w * (s + 0.5), cy = p.y0 + h / 2 + (p.series > 1 ? 8 : 0);
         double r = std::max(1.0, (std::min(w, h - (p.series > 1 ? 16 : 0)) / 2 - 34) * shrink);
+        // A detached slice stands out from the centre by a tenth of the radius, which the pie gives up to make room.
+        const int detached = detachedSlice(p, s);
+        const double offset = detached >= 0 ? r * 0.1 : 0;
+        r -= offset;
         if (p.series > 1) {
             cairo_set_source_rgb(p.cr, 0, 0, 0);
             t.draw(p.seriesName(s), cx, p.y0, 0.5, 0);
@@ -585,17 +936,19 @@ void drawPies(Plot& p)
         for (int grp = 0; grp < p.groups && sum > 0; ++grp) {
             double v = std::fabs(p.at(s, grp).value_or(0));
             double sweep = v / sum * 2 * kPi;
+            double mid = angle + sweep / 2;
+            const double sx = cx + (grp == detached ? std::cos(mid) * offset : 0);
+            const double sy = cy + (grp == detached ? std::sin(mid) * offset : 0);
             setColour(p.cr, seriesColour(p.g, int16_t(grp), int16_t(grp)));
-            cairo_move_to(p.cr, cx, cy);
-            cairo_arc(p.cr, cx, cy, r, angle, angle + sweep);
+            cairo_move_to(p.cr, sx, sy);
+            cairo_arc(p.cr, sx, sy, r, angle, angle + sweep);
             cairo_close_path(p.cr);
             cairo_fill_preserve(p.cr);
             cairo_set_source_rgb(p.cr, 1, 1, 1);
             cairo_set_line_width(p.cr, 1);
             cairo_stroke(p.cr);
-            double mid = angle + sweep / 2;
-            addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), cx + std::cos(mid) * r / 2 - 3,
-                    cy + std::sin(mid) * r / 2 - 3, cx + std::cos(mid) * r / 2 + 3, cy + std::sin(mid) * r / 2 + 3,
+            addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), sx + std::cos(mid) * r / 2 - 3,
+                    sy + std::sin(mid) * r / 2 - 3, sx + std::cos(mid) * r / 2 + 3, sy + std::sin(mid) * r / 2 + 3,
                     false, false);
             if (labels.value || labels.label || labels.share) {
                 std::string txt = labels.label ? p.groupName(grp) : std::string();
@@ -604,7 +957,7 @@ void drawPies(Plot& p)
                                                           : std::string();
                 if (!number.empty())
                     txt += (txt.empty() ? "" : " ") + number;
-                double lx = cx + std::cos(mid) * (r + 4), ly = cy + std::sin(mid) * (r + 4);
+                double lx = sx + std::cos(mid) * (r + 4), ly = sy + std::sin(mid) * (r + 4);
                 cairo_set_source_rgb(p.cr, 0, 0, 0);
                 t.draw(txt, lx, ly, std::cos(mid) < 0 ? 1 : 0, 0.5);
                 addNode(p.nodes, kDataLabel, int16_t(s), int16_t(grp), lx - 2, ly - 6, lx + 2, ly + 6, false, false);
@@ -645,7 +998,9 @@ void drawNumericPlot(Plot& p)
     double labelWidth = 0;
     for (double v = ys.minimum; v <= ys.maximum + ys.step / 2; v += ys.step)
         labelWidth = std::max(labelWidth, t.width(formatNumber(v, yf)));
-    double left = p.x0 + labelWidth + 6, right = p.x1 - 10, top = p.y0 + 6, bottom = p.y1 - 16;
+    // The steps along the bottom stand below the value axis' lowest figure, which would cover the first of them.
+    const double below = t.size * 0.55 + 2;
+    double left = p.x0 + labelWidth + 6, right = p.x1 - 10, top = p.y0 + 6, bottom = p.y1 - 16 - below;
     if (right - left < 10 || bottom - top < 10)
         return;
     auto X = [&](double v) { return left + (v - xs.minimum) / (xs.maximum - xs.minimum) * (right - left); };
@@ -665,7 +1020,7 @@ void drawNumericPlot(Plot& p)
         cairo_line_to(p.cr, X(v), bottom);
         cairo_stroke(p.cr);
         cairo_set_source_rgb(p.cr, 0, 0, 0);
-        t.draw(formatNumber(std::fabs(v) < xs.step * 1e-9 ? 0 : v, xf), X(v), bottom + 3, 0.5, 0);
+        t.draw(formatNumber(std::fabs(v) < xs.step * 1e-9 ? 0 : v, xf), X(v), bottom + below, 0.5, 0);
     }
     cairo_set_line_width(p.cr, 1);
     cairo_rectangle(p.cr, left, top, right - left, bottom - top);
@@ -677,14 +1032,15 @@ void drawNumericPlot(Plot& p)
             auto x = p.at(k * per, grp), y = p.at(k * per + 1, grp);
             if (!x || !y)
                 continue;
-            double radius = 4;
+            // A scatter point is its series' marker; a bubble a circle as large as its third value says.
+            const Marker marker = markerOf(p.g, k, false);
+            double radius = marker.points * p.pixelsPerPoint;
             if (per == 3 && most > 0)
                 radius = std::max(2.0, std::sqrt(std::fabs(p.at(k * per + 2, grp).value_or(0)) / most) * biggest);
             uint32_t c = p.colour(k, -3);
             cairo_set_source_rgba(p.cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0,
                                   per == 3 ? 0.75 : 1);
-            cairo_arc(p.cr, X(*x), Y(*y), radius, 0, 2 * kPi);
-            cairo_fill(p.cr);
+            drawMarker(p.cr, per == 3 ? MarkerShape::Circle : marker.shape, X(*x), Y(*y), radius);
             addNode(p.nodes, kRiser, int16_t(k), int16_t(grp), X(*x) - radius, Y(*y) - radius, X(*x) + radius,
                     Y(*y) + radius, false, false);
         }
@@ -784,7 +1140,12 @@ void draw3D(Plot& p)
                 minx = std::min(minx, sx), maxx = std::max(maxx, sx), miny = std::min(miny, sy),
                 maxy = std::max(maxy, sy);
             }
-    double scale = std::min((p.x1 - p.x0 - 60) / (maxx - minx), (p.y1 - p.y0 - 30) / (maxy - miny));
+    // The series are named along the floor's right edge, which leaves them room beside the box.
+    Text t = p.text(kThreeDDataLabelsText, 10);
+    double seriesRoom = 0;
+    for (int s = 0; s < p.series; ++s)
+        seriesRoom = std::max(seriesRoom, t.width(p.seriesName(s)) + 6);
+    double scale = std::min((p.x1 - p.x0 - 60 - seriesRoom) / (maxx - minx), (p.y1 - p.y0 - 30) / (maxy - miny));
     double ox = p.x0 + 50 - minx * scale, oy = p.y0 + 10 - miny * scale;
     auto screen = [&](P3 q) {
         double sx, sy;
@@ -815,7 +1176,6 @@ void draw3D(Plot& p)
          0xF6F6F6, 1);
     poly({{double(cols), 0, 0}, {double(cols), 0, double(rows)}, {double(cols), 1, double(rows)}, {double(cols), 1, 0}},
          0xF0F0F0, 1);
-    Text t = p.text(kThreeDDataLabelsText, 10);
     // Each value step runs along the back wall and the right one; its label stands at the back wall's left edge.
     for (double v = sc.minimum; v <= sc.maximum + sc.step / 2; v += sc.step) {
         auto b = screen({0, frac(v), double(rows)});
@@ -835,6 +1195,11 @@ void draw3D(Plot& p)
         auto at = screen({grp + 0.5, 0, 0});
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         t.draw(p.groupName(grp), at.first, at.second + 4, 0.5, 0);
+    }
+    for (int s = 0; s < p.series; ++s) {
+        auto at = screen({double(cols), 0, s + 0.5});
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(p.seriesName(s), at.first + 4, at.second, 0, 0.5);
     }
     if (surface) {
         // One quad between each four neighbouring values, back to front, coloured by height.
@@ -876,6 +1241,60 @@ void draw3D(Plot& p)
                     }
             addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), left, top, right, bottom, false, false);
         }
+}
+
+// A bar for each series, from the top down, from its first value to its second along a date (or numeric) axis.
+void drawGantt(Plot& p)
+{
+    Text t = p.text(kDataLabelsText, 10);
+    Text names = p.text(kGroupLabelsText, 10);
+    double lo = 0, hi = 0;
+    bool any = false;
+    for (int s = 0; s < p.series; ++s)
+        for (int grp = 0; grp < 2 && grp < p.groups; ++grp)
+            if (auto v = p.at(s, grp)) {
+                if (!any)
+                    lo = hi = *v;
+                any = true;
+                lo = std::min(lo, *v), hi = std::max(hi, *v);
+            }
+    const Scale xs = pointScale(lo, hi);
+    TDGAdvFormat xf = numberFormatOf(p.g, 619);
+    if (p.g.get16(684, 0, 0) != 0 && xf.category < kNumberCategory)
+        xf.category = kDateCategory;
+    double nameWidth = 0;
+    for (int s = 0; s < p.series; ++s)
+        nameWidth = std::max(nameWidth, names.width(p.seriesName(s)));
+    const double firstLabel = t.width(formatNumber(xs.minimum, xf)), lastLabel = t.width(formatNumber(xs.maximum, xf));
+    const double left = p.x0 + std::max(nameWidth + 6, firstLabel / 2 + 2), right = p.x1 - lastLabel / 2 - 2,
+                 top = p.y0 + 4, bottom = p.y1 - t.size * 1.6;
+    if (right - left < 10 || bottom - top < 10 || xs.maximum <= xs.minimum)
+        return;
+    const auto X = [&](double v) { return left + (v - xs.minimum) / (xs.maximum - xs.minimum) * (right - left); };
+    double step = xs.step;
+    while ((xs.maximum - xs.minimum) / step * (std::max(firstLabel, lastLabel) + 8) > right - left &&
+           step < xs.maximum - xs.minimum)
+        step *= 2;
+    for (double v = xs.minimum; v <= xs.maximum + step / 2; v += step) {
+        drawGridline(p.cr, X(v), top, X(v), bottom, true);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(formatNumber(v, xf), X(v), bottom + 3, 0.5, 0);
+    }
+    drawAxesCorner(p, left, top, right, bottom);
+    const double slot = (bottom - top) / std::max(1, p.series);
+    for (int s = 0; s < p.series; ++s) {
+        const double y = top + slot * s;
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        names.draw(p.seriesName(s), left - 4, y + slot / 2, 1, 0.5);
+        const auto start = p.at(s, 0), end = p.at(s, 1);
+        if (!start || !end)
+            continue;
+        const double xa = X(std::min(*start, *end)), xb = X(std::max(*start, *end));
+        setColour(p.cr, p.colour(s, -3));
+        cairo_rectangle(p.cr, xa, y + slot * 0.2, std::max(1.0, xb - xa), slot * 0.6);
+        cairo_fill(p.cr);
+        addNode(p.nodes, kRiser, int16_t(s), 0, xa, y + slot * 0.2, xb, y + slot * 0.8, false, false);
+    }
 }
 
 // High-low lines for each group, with open and close ticks when there are four series (high, low, open, close).
@@ -1012,7 +1431,9 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
                                   : p.seriesName(i));
         colours.push_back(pie ? seriesColour(graph, int16_t(i), int16_t(i)) : p.colour(i, -3));
     }
-    drawLegend(p, names, colours);
+    // A Gantt chart names its bars beside them.
+    if (type.family != Family::Gantt)
+        drawLegend(p, names, colours);
     switch (type.family) {
     case Family::Pie:
     case Family::Doughnut: drawPies(p); break;
@@ -1020,6 +1441,7 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
     case Family::Bubble: drawNumericPlot(p); break;
     case Family::Radar: drawRadar(p); break;
     case Family::Stock: drawStock(p); break;
+    case Family::Gantt: drawGantt(p); break;
     case Family::Riser3D:
     case Family::Surface3D: draw3D(p); break;
     default: drawGroupCategoryPlot(p); break;

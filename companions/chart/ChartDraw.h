@@ -9,7 +9,7 @@
 namespace chart {
 
 // What the chart draws: the family, from the graph type (major, minor) of attribute 585.
-enum class Family { Bars, Lines, Areas, Pie, Doughnut, Scatter, Bubble, Radar, Stock, Riser3D, Surface3D };
+enum class Family { Bars, Lines, Areas, Pie, Doughnut, Scatter, Bubble, Radar, Stock, Riser3D, Surface3D, Gantt };
 enum class Stacking { None, Stacked, Percent };
 
 struct ChartType
@@ -17,6 +17,9 @@ struct ChartType
     Family family = Family::Bars;
     Stacking stacking = Stacking::None;
     bool horizontal = false;
+    // Bars, lines and areas whose groups come in pairs, a place on a numeric (or a date) axis and a value.
+    bool numericAxis = false;
+    bool dateAxis = false;
 };
 ChartType chartTypeOf(const Graph& graph);
 
@@ -29,6 +32,7 @@ Scale niceScale(double low, double high, bool fromZero);
 
 // The categories of an advanced number format; 0 and 1 are general numbers.
 enum FormatCategory : int16_t { kNumberCategory = 2, kPercentCategory = 4, kCurrencyCategory = 6, kDateCategory = 7 };
+// A date category shows a day number, days since 30 December 1899, in its pattern (MM/dd/yyyy when it has none).
 std::string formatNumber(double value, const TDGAdvFormat& format);
 TDGAdvFormat numberFormatOf(const Graph& graph, int16_t attribute);
 

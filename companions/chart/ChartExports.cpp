@@ -158,23 +158,6 @@ int64_t daysFromCivil(int64_t y, int64_t m, int64_t d)
     return era * 146097 + doe - 719468;
 }
 
-struct tm civilDate(int64_t z)
-{
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    const int64_t m = mp + (mp < 10 ? 3 : -9);
-    struct tm out{};
-    out.tm_year = int(yoe + era * 400 + (m <= 2) - 1900);
-    out.tm_mon = int(m - 1);
-    out.tm_mday = int(d);
-    return out;
-}
-
 } // namespace
 
 extern "C" {
@@ -490,28 +473,7 @@ int16_t WINAPI StdFormat(double value, const TDGAdvFormat* format, char* text, i
     if (!format || !text || capacity <= 0 || !std::isfinite(value))
         return 0;
     std::string s;
-    if (format->category == 7) {
-        // Days since 30 December 1899, as the pattern's yyyy, MM and dd put them.
-        struct tm d = civilDate(int64_t(std::floor(value)) - 25569);
-        std::string pattern = format->pattern[0] ? format->pattern : "MM/dd/yyyy";
-        for (size_t i = 0; i < pattern.size();) {
-            char buf[8];
-            if (pattern.compare(i, 4, "yyyy") == 0)
-                std::snprintf(buf, sizeof buf, "%04d", d.tm_year + 1900), i += 4;
-            else if (pattern.compare(i, 2, "MM") == 0)
-                std::snprintf(buf, sizeof buf, "%02d", d.tm_mon + 1), i += 2;
-            else if (pattern.compare(i, 2, "dd") == 0)
-                std::snprintf(buf, sizeof buf, "%02d", d.tm_mday), i += 2;
-            else if (pattern[i] == '\'') {
-                ++i;
-                continue;
-            } else
-                buf[0] = pattern[i], buf[1] = 0, ++i;
-            s += buf;
-        }
-    } else {
-        s = formatNumber(value, *format);
-    }
+    s = formatNumber(value, *format);
     if (int(s.size()) >= capacity)
         return 0;
     std::memcpy(text, s.c_str(), s.size() + 1);
@@ -559,6 +521,9 @@ int16_t WINAPI SetGraphDataInfo(TDGGraph graph, const TDGDataInfo* info)
     if (!g || !info || info->groups < 0 || info->series < 0)
         return 2;
     g->dataInfo = *info;
+    // A trim keeps a template's series to its styles; data sized afresh is drawn with every series that it names, as
+    // a chart of a record each has one for each record.
+    g->seriesLimit = 0;
     // Values outside the new size are gone.
     for (auto it = g->values.begin(); it != g->values.end();)
         it =

@@ -1,5 +1,6 @@
 #include "ChartSettings.h"
 #include <windows.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -114,6 +115,36 @@ PieLegend pieLegendOf(const Graph& graph)
     case 4: return PieLegend::Amount;
     case 3: return PieLegend::Both;
     default: return PieLegend::NameOnly;
+    }
+}
+
+Marker markerOf(const Graph& graph, int series, bool line)
+{
+    // Sizes run from 250 to 1250 in steps of 250: one point from the centre to the edge for each step.
+    constexpr double kSizeUnitsPerPoint = 250;
+    constexpr int16_t kMiddleSize = 750, kWithoutMarkers = 2;
+    Marker marker;
+    marker.shown = !line || graph.get16(kLineLookAttribute, 1, 0) != kWithoutMarkers;
+    const int16_t shape =
+        graph.itemGet16(kMarkerShapeAttribute, kMarkerObject, int16_t(series), 0, int16_t(MarkerShape::Circle));
+    switch (MarkerShape(shape)) {
+    case MarkerShape::Rectangle:
+    case MarkerShape::Circle:
+    case MarkerShape::Diamond:
+    case MarkerShape::Triangle: marker.shape = MarkerShape(shape); break;
+    default: break;
+    }
+    const int16_t size = graph.get16(kMarkerSizeAttribute, 0, kMiddleSize);
+    marker.points = std::clamp<int16_t>(size, 250, 1250) / kSizeUnitsPerPoint;
+    return marker;
+}
+
+SliceDetachment sliceDetachmentOf(const Graph& graph)
+{
+    switch (graph.get16(kSliceDetachmentAttribute, 0, 0)) {
+    case 1: return SliceDetachment::Smallest;
+    case 2: return SliceDetachment::Largest;
+    default: return SliceDetachment::None;
     }
 }
 

@@ -10,17 +10,25 @@ namespace chart {
 // Attribute numbers of the settings, as the server writes them.
 enum SettingAttribute : int16_t {
     kBarGapAttribute = 11,
+    // The shape of a series' markers, on object kMarkerObject.
+    kMarkerShapeAttribute = 60,
+    // The size of the markers, 250 (small) to 1250 (large).
+    kMarkerSizeAttribute = 61,
     // The lines across the plot at the first value axis' steps (major, minor), then its division method and number.
     kFirstValueAxisAttribute = 40,
     // The same for the second value axis.
     kSecondValueAxisAttribute = 41,
     kDirectionAttribute = 62, // 0 horizontal, 1 vertical
     kFirstRangeAttribute = 93,
+    // A line's look: the second value 2 draws it without markers.
+    kLineLookAttribute = 96,
     kSecondRangeAttribute = 94,
     kDataLabelAttribute = 113,
     kLegendShownAttribute = 116,
     kPieSizeAttribute = 200,
     kPieLabelAttribute = 205,
+    // Which slice of a pie stands out from the others: 0 none, 1 the smallest, 2 the largest.
+    kSliceDetachmentAttribute = 207,
     kThreeDGridAttributes = 277, // 277, 278 and 280 hold the gridlines of the three axes of a 3D chart
     kThreeDRangeAttribute = 303,
     kViewingAngleAttribute = 336,
@@ -44,6 +52,22 @@ enum TextObject : int16_t {
     kPieGroupLabelsText = 338,
     kPieGroupTitleText = 339,
 };
+
+// The markers of lines and points are attributes of this object, one series each.
+constexpr int16_t kMarkerObject = 259;
+
+enum class MarkerShape : int16_t { Rectangle = 1, Circle = 4, Diamond = 5, Triangle = 8 };
+struct Marker
+{
+    bool shown = true;
+    MarkerShape shape = MarkerShape::Circle;
+    double points = 3; // from the centre to the edge
+};
+// The markers of a series: a line chart's only where its look has them, a scatter chart's always.
+Marker markerOf(const Graph& graph, int series, bool line);
+
+enum class SliceDetachment { None, Smallest, Largest };
+SliceDetachment sliceDetachmentOf(const Graph& graph);
 
 // Attribute 583 holds a text's height in hundredths of a millimetre: this many make a point.
 constexpr double kSizeUnitsPerPoint = 2540.0 / 72.0;

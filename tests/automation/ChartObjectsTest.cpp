@@ -7,6 +7,8 @@
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "model/areas/RDSection.h"
+#include "model/chart/ChartLibrary.h"
+#include "model/chart/DSChartInterface.h"
 #include "model/chart/RDChartStyle.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
@@ -91,6 +93,24 @@ TEST_F(ChartObjects, AChartOfACrossTabIsABarChartOfItsSummary)
     EXPECT_EQ(look.title(ChartTitle::group), customer);
     EXPECT_EQ(look.title(ChartTitle::data), summary);
     EXPECT_EQ(look.title(ChartTitle::subtitle), L"");
+}
+
+TEST_F(ChartObjects, ANewChartsGraphHoldsItsLookBeforeAnythingIsChanged)
+{
+    const ComPtr<IGraphObject> chart = addChart(addCrossTab().get());
+    const RDChartStyle& style = *model(chart.get()).getChartStyle();
+    auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(model(chart.get()).getReportDefinition()));
+    ASSERT_NE(charts, nullptr);
+    // The template holds no fonts: these are the look's, a title of 14 points in bold.
+    ChartLook read;
+    charts->readFonts(style.getGraph(), read);
+    const LOGFONTW& title = read.font(ChartFont::title);
+    EXPECT_NEAR(-title.lfHeight, 14 * 96 / 72.0, 1);
+    EXPECT_EQ(title.lfWeight, FW_BOLD);
+    const ChartLibraryEntries& e = ChartLibrary::load()->entries();
+    TDGAttrValue direction{};
+    ASSERT_EQ(e.GetGraphAttrSI(style.getGraph(), 0, 62, &direction), 0) << "the bars' direction";
+    EXPECT_EQ(direction.s[0], 1);
 }
 
 TEST_F(ChartObjects, TitlesAreSetAndStopBeingMadeFromTheData)

@@ -1,6 +1,7 @@
 // The chart library driven through its entries as the server drives it: graphs filled, laid out, drawn into memory
 // bitmaps and PDF pages, stored in memory files and read back.
 #include "companions/chart/ChartDraw.h"
+#include "companions/chart/ChartSettings.h"
 #include "companions/chart/ChartTemplates.h"
 #include "interfaces/ChartLibrary.h"
 #include "tests/chart/GraphData.h"
@@ -571,6 +572,161 @@ TEST_F(ChartLibraryTest, ThreeDRisersStandBeforeTheFarWallsOnly)
     constexpr uint32_t sideWall = 0xF0F0F0;
     EXPECT_NE(colour, sideWall) << std::hex << colour;
     EXPECT_EQ(colour, backWall) << std::hex << colour;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartLibraryTest, HorizontalBarsRunFromTheGroupsDownTheLeftAsLongAsTheirValues)
+{
+    const std::vector<std::vector<double>> values{{120, 45, 300}, {80, 210, 15}};
+    fill(values, {"2019", "2020"}, {"East", "West", "North"});
+    setType(2, 8);
+    TDGAttrValue horizontal = pair16(0, 0);
+    SetGraphAttrSI(graph, 0, chart::kDirectionAttribute, &horizontal);
+    drawToBitmap(480, 320);
+    const double perUnit = (riser(0, 0).right - riser(0, 0).left) / values[0][0];
+    for (int s = 0; s < 2; ++s)
+        for (int g = 0; g < 3; ++g) {
+            const RECT r = riser(int16_t(s), int16_t(g));
+            EXPECT_NEAR(r.right - r.left, values[s][g] * perUnit, 1.5) << s << "," << g;
+            EXPECT_EQ(r.left, riser(0, 0).left) << "from one base line";
+        }
+    EXPECT_GT(riser(0, 1).top, riser(1, 0).top) << "the second group below the first";
+    EXPECT_GT(riser(1, 0).top, riser(0, 0).top) << "a group's series one under the other";
+
+    // Stacked, the second series starts where the first ends.
+    setType(2, 4);
+    drawToBitmap(480, 320);
+    EXPECT_NEAR(riser(1, 0).left, riser(0, 0).right, 1);
+    EXPECT_EQ(riser(1, 0).top, riser(0, 0).top);
+}
+
+TEST_F(ChartLibraryTest, LineMarkersTakeTheirSeriesShapeAndSizeOrAreLeftOut)
+{
+    fill({{100, 300, 200}}, {"Sales"}, {"Jan", "Feb", "Mar"});
+    setType(3, 8);
+    const auto colourAt = [&](const std::vector<uint32_t>& pixels, LONG x, LONG y) { return pixels[y * 480 + x]; };
+    const auto markerCorner = [&](int16_t shape, int16_t size) {
+        TDGAttrValue value = pair16(shape, 0);
+        SetGraphAttr(graph, 1, chart::kMarkerShapeAttribute, chart::kMarkerObject, 0, -3, &value);
+        value = pair16(size, 0);
+        SetGraphAttrSI(graph, 0, chart::kMarkerSizeAttribute, &value);
+        const std::vector<uint32_t> pixels = drawToBitmap(480, 320);
+        // The point of the first group, off its line, by a corner of the square that the largest marker fills.
+        const RECT point = riser(0, 0);
+        const LONG x = (point.left + point.right) / 2, y = (point.top + point.bottom) / 2;
+        return colourAt(pixels, x - 5, y + 5) & 0xFFFFFF;
+    };
+    const uint32_t ref = chart::defaultSeriesColour(0);
+    const uint32_t seriesPixel = ((ref & 0xFF) << 16) | (ref & 0xFF00) | ((ref >> 16) & 0xFF);
+    EXPECT_EQ(markerCorner(int16_t(chart::MarkerShape::Rectangle), 1250), seriesPixel) << "a large square";
+    EXPECT_NE(markerCorner(int16_t(chart::MarkerShape::Circle), 1250), seriesPixel) << "a circle leaves the corner";
+    EXPECT_NE(markerCorner(int16_t(chart::MarkerShape::Rectangle), 250), seriesPixel) << "a small square";
+    TDGAttrValue plain = pair16(-11, 2);
+    SetGraphAttrSI(graph, 0, chart::kLineLookAttribute, &plain);
+    EXPECT_NE(markerCorner(int16_t(chart::MarkerShape::Rectangle), 1250), seriesPixel) << "a line without markers";
+}
+
+TEST_F(ChartLibraryTest, ADetachedSliceStandsOutFromTheCentreOfItsPie)
+{
+    fill({{50, 30, 20}}, {"Sales"}, {"Tea", "Coffee", "Cocoa"});
+    setType(4, 0);
+    TDGAttrValue hidden = pair16(0, 0);
+    SetGraphAttrSI(graph, 0, 116, &hidden);
+    // Without a legend or titles the pie stands in the middle of the plot: the box less its margins.
+    const double cx = 250, cy = (10 + 354) / 2.0;
+    const auto distances = [&](int16_t detachment) {
+        TDGAttrValue value = pair16(detachment, 0);
+        SetGraphAttrSI(graph, 0, chart::kSliceDetachmentAttribute, &value);
+        drawToBitmap(500, 360);
+        std::vector<double> result;
+        for (int16_t g = 0; g < 3; ++g) {
+            const RECT r = riser(0, g);
+            result.push_back(std::hypot((r.left + r.right) / 2.0 - cx, (r.top + r.bottom) / 2.0 - cy));
+        }
+        return result;
+    };
+    const std::vector<double> none = distances(0);
+    EXPECT_NEAR(none[0], none[1], 1.5);
+    EXPECT_NEAR(none[0], none[2], 1.5);
+    const std::vector<double> largest = distances(2);
+    EXPECT_GT(largest[0], 1.15 * largest[1]) << "Tea, the largest";
+    EXPECT_NEAR(largest[1], largest[2], 1.5);
+    const std::vector<double> smallest = distances(1);
+    EXPECT_GT(smallest[2], 1.15 * smallest[0]) << "Cocoa, the smallest";
+    EXPECT_NEAR(smallest[0], smallest[1], 1.5);
+}
+
+TEST_F(ChartLibraryTest, ANumericAxisPlacesEachPointByTheFirstValueOfItsPair)
+{
+    // Each point is a pair of groups: its place along the axis, then its value.
+    fill({{1, 100, 2, 300, 10, 200}}, {"Sales"}, {"1", "1", "2", "2", "10", "10"});
+    setType(3, 0);
+    TDGAttrValue axes{};
+    axes.s[6] = 1;
+    SetGraphAttrSI(graph, 0, 684, &axes);
+    drawToBitmap(480, 320);
+    const auto centre = [&](int16_t group) { return (riser(0, group).left + riser(0, group).right) / 2.0; };
+    EXPECT_NEAR((centre(5) - centre(1)) / (centre(3) - centre(1)), 9.0, 0.3) << "10 is nine times as far as 2 from 1";
+    const auto height = [&](int16_t group) { return (riser(0, group).top + riser(0, group).bottom) / 2.0; };
+    EXPECT_LT(height(3), height(5)) << "300 above 200";
+    EXPECT_LT(height(5), height(1)) << "200 above 100";
+
+    // On a date axis the places are days, and their steps dates.
+    axes.s[0] = 1;
+    SetGraphAttrSI(graph, 0, 684, &axes);
+    fill({{Make1900Date(2024, 3, 1), 5, Make1900Date(2024, 3, 9), 7}}, {"Sales"}, {"a", "a", "b", "b"});
+    const std::string text = pdfText();
+    for (const char* day : {"02/28/2024", "03/01/2024", "03/09/2024"})
+        EXPECT_NE(text.find(day), std::string::npos) << day << "\n" << text;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartLibraryTest, AGanttBarRunsFromItsSeriesFirstValueToItsSecond)
+{
+    // Two tasks, each a series: its start and its end.
+    fill({{Make1900Date(2024, 3, 1), Make1900Date(2024, 3, 5)}, {Make1900Date(2024, 3, 4), Make1900Date(2024, 3, 13)}},
+         {"Design", "Build"}, {"Start", "End"});
+    setType(5, 19);
+    TDGAttrValue axes{};
+    axes.s[0] = 1;
+    SetGraphAttrSI(graph, 0, 684, &axes);
+    drawToBitmap(480, 320);
+    const RECT design = riser(0, 0), build = riser(1, 0);
+    const double perDay = (design.right - design.left) / 4.0;
+    EXPECT_NEAR(build.right - build.left, 9 * perDay, 2) << "nine days";
+    EXPECT_NEAR(build.left - design.left, 3 * perDay, 2) << "three days later";
+    EXPECT_GT(build.top, design.top) << "the second task below the first";
+    const std::string text = pdfText();
+    for (const char* shown : {"Design", "Build", "02/28/2024", "03/15/2024"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+}
+
+TEST_F(ChartLibraryTest, DataSizedAfterATrimDrawsEverySeriesThatItNames)
+{
+    // A template's graph keeps seventeen series; a chart of forty records gives it forty.
+    ASSERT_EQ(TrimSeries(graph, 17), 0);
+    std::vector<std::vector<double>> values;
+    std::vector<const char*> names;
+    for (int s = 0; s < 40; ++s) {
+        values.push_back({double(s + 1), double(2 * s + 1)});
+        names.push_back("record");
+    }
+    fill(values, names, {"x", "y"});
+    setType(5, 3);
+    TDGAttrValue swapped = pair16(1, 0);
+    SetGraphAttrSI(graph, 0, 560, &swapped);
+    drawToBitmap(480, 320);
+    for (int16_t point : {0, 16, 17, 39}) {
+        void* node = GetDetNode(env, graph, chart::kRiser, 0, point, 0);
+        EXPECT_NE(LockDetNodeRef(node), nullptr) << "the point of record " << point;
+        UnlockDetNodeRef(node);
+    }
 }
 
 } // namespace

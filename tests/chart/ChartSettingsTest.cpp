@@ -202,3 +202,42 @@ TEST_F(ChartSettingsTest, APiesLegendNamesEachSliceWithItsShareOrAmount)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChartSettingsTest, AStackedPartsFigureStandsInItsMiddleAndAThreeDChartNamesItsSeries)
+{
+    fill({{100, 300}, {200, 100}}, {"Retail", "Online"}, {"2023", "2024"}, 2, 4);
+    setWhole(chart::kDataLabelAttribute, words({0x101}));
+    const Drawn stacked = draw();
+    std::vector<TDGDetNode> nodes;
+    chart::drawGraph(nullptr, *static_cast<chart::Graph*>(graph), RECT{0, 0, width, height}, nodes, 96);
+    const auto riser = [&](int16_t series, int16_t group) {
+        for (const TDGDetNode& node : nodes)
+            if (node.address.objectId == chart::kRiser && node.address.series == series && node.address.group == group)
+                return node.bounds;
+        ADD_FAILURE() << series << "," << group;
+        return RECT{};
+    };
+    // Both parts of the first stack: Retail's 100 below Online's 200.
+    for (const auto& [text, series] : {std::pair{"100", int16_t(0)}, std::pair{"200", int16_t(1)}}) {
+        const RECT part = riser(series, 0);
+        const zentyr::MetafileText* figure = nullptr;
+        for (const auto& each : stacked.texts)
+            if (each.text == text && each.x > part.left && each.x < part.right)
+                figure = &each;
+        ASSERT_NE(figure, nullptr) << text << " over its part";
+        // The figure's middle, a third of its size above its baseline, lies inside its own part.
+        const double centre = figure->y - figure->size * 0.3;
+        EXPECT_GT(centre, part.top) << text;
+        EXPECT_LT(centre, part.bottom) << text;
+    }
+
+    fill({{100, 300}, {200, 100}}, {"Retail", "Online"}, {"2023", "2024"}, 0, 0);
+    setWhole(chart::kLegendShownAttribute, words({0}));
+    const Drawn threeD = draw();
+    EXPECT_TRUE(threeD.has("Retail") && threeD.has("Online")) << "the series into the depth";
+    EXPECT_TRUE(threeD.has("2023") && threeD.has("2024")) << "the groups along the floor";
+}
+
+} // namespace

@@ -46,6 +46,8 @@ struct ChartCase
     /// A chart of the details that groups its records by conditions of its own on the fields of the report's groups
     /// that it would take: the same groups, totalled apart from the report's.
     bool ownConditions = false;
+    /// Its conditions are formulas that give those fields, which nothing else of the report uses.
+    bool byFormulas = false;
 };
 
 const ChartCase chartCases[] = {
@@ -77,6 +79,9 @@ const ChartCase chartCases[] = {
      "Region, Product", true},
     {"own sums by product of each region", true, 0, false, false, 1, "coalesce(Product, '')", "'Sum of Orders.Cents'",
      "Product", true},
+    // The same by formulas of the fields, which only the chart needs while the records are read.
+    {"own sums by a formula of the region", false, 0, false, false, 1, "coalesce(Region, '')", "'Sum of Orders.Cents'",
+     "Region", true, true},
 };
 
 class ChartGridRoad : public CrossTabReportFixture
@@ -149,9 +154,12 @@ protected:
     {
         auto definition = std::make_unique<RDDetailValueGridDefinition>(&live.definition());
         const std::size_t first = each.atGroup ? 1 : 0;
-        for (int i = 0; i < each.groupConditions; ++i)
-            EXPECT_OK(definition->addCondition(
-                RDGroupOptions(live->getGroupAreaPair(first + i)->getGroupOptions().getConditionField())));
+        for (int i = 0; i < each.groupConditions; ++i) {
+            RDFieldDefinition* field = live->getGroupAreaPair(first + i)->getGroupOptions().getConditionField();
+            if (each.byFormulas)
+                field = &live.addFormula(L"Of" + std::to_wstring(i), field->getFormulaForm());
+            EXPECT_OK(definition->addCondition(RDGroupOptions(field)));
+        }
         EXPECT_OK(definition->addSummaryOf(live.column(L"Orders.Cents"), SummaryOperation::sum));
         return definition;
     }

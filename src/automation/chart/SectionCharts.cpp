@@ -69,6 +69,11 @@ AutomationResult SectionCharts::addChart(ZTGraphDataType dataType, LONG left, LO
     // Its titles are made from the cross-tab's fields and the group of the section.
     chart->setAreaPair(section.getAreaPair());
     refreshDefaultTitles(*definition);
+    // The look that a new style starts with, its fonts and legend among them, reaches the template's graph.
+    RDChartStyle& look = *definition->getStyle();
+    look.refreshGraph();
+    if (const RDValueGridDefinitionBase* shape = chart->getValueGridDefinition())
+        look.applyValueGridShape(*shape);
     return m_placement.placeAndAnswer(std::move(chart), *rect, object);
 }
 

@@ -77,6 +77,7 @@ ChartLibrary::ChartLibrary(HMODULE module) : m_module(module)
     ZENTYR_CHART_ENTRY(InitAdvFormat);
     ZENTYR_CHART_ENTRY(GetGraphDocSize);
     ZENTYR_CHART_ENTRY(DEGetVirtRect);
+    ZENTYR_CHART_ENTRY(GetSGCount);
 #undef ZENTYR_CHART_ENTRY
 }
 
@@ -116,7 +117,7 @@ bool ChartLibrary::hasSettings() const
 {
     const ChartLibraryEntries& e = m_entries;
     return e.GetGraphAttr && e.SetGraphAttr && e.GetGraphAttrSI && e.SetGraphAttrSI && e.InitAdvFormat &&
-           e.GetGraphDocSize && e.DEGetVirtRect && e.AllocDrawEnvPtr && e.FreeDrawEnvPtr;
+           e.GetGraphDocSize && e.DEGetVirtRect && e.AllocDrawEnvPtr && e.FreeDrawEnvPtr && e.GetSGCount;
 }
 
 } // namespace zentyr

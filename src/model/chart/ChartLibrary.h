@@ -56,6 +56,7 @@ struct ChartLibraryEntries
     decltype(&::InitAdvFormat) InitAdvFormat = nullptr;
     decltype(&::GetGraphDocSize) GetGraphDocSize = nullptr;
     decltype(&::DEGetVirtRect) DEGetVirtRect = nullptr;
+    decltype(&::GetSGCount) GetSGCount = nullptr;
 };
 
 class ChartLibrary

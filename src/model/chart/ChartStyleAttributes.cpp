@@ -24,6 +24,14 @@ constexpr std::int16_t barGapAttribute = 11, threeDLookAttribute = 21, firstAxis
                        fontStyleAttribute = 584, dataLabelFormatAttribute = 614, valueAxisFormatAttribute = 619,
                        secondAxisFormatAttribute = 620, pieLabelFormatAttribute = 623, legendPlaceAttribute = 644;
 constexpr std::int16_t threeDGridAttributes[] = {277, 278, 280};
+// The markers: their shape on the markers' object (two-axis charts and pies) or the 3D one, and their size.
+constexpr std::int16_t markerShapeAttribute = 60, markerSizeAttribute = 61, threeDMarkerSizeAttribute = 292,
+                       threeDMarkerShapeAttribute = 290, markerSizePairAttribute = 671, markerShapePairAttribute = 683;
+constexpr std::int16_t markerObject = 259, threeDMarkerObject = 520;
+/// A shape that leaves the markers as they are.
+constexpr std::int32_t unchangedMarkerShape = 9;
+/// Which slice of a pie the library draws apart from the others: 0 none, 1 the smallest, 2 the largest.
+constexpr std::int16_t sliceDetachmentAttribute = 207;
 constexpr std::int16_t chartObject = 1, pieLabelsObject = 338;
 
 /// The advanced format's categories.
@@ -158,9 +166,13 @@ void ChartStyleAttributes::apply(const ChartLook& look) const
         if (isBarLike(look))
             setWhole(barGapAttribute, words({static_cast<std::int16_t>(100 - look.barSizeValue)}));
     }
+    setMarkers(look);
     if (look.isPie()) {
         const auto half = static_cast<std::int16_t>(look.pieSize / 2);
         setWhole(pieSizeAttribute, words({half, half, half, half}));
+        setWhole(
+            sliceDetachmentAttribute,
+            words({static_cast<std::int16_t>(std::clamp(look.sliceDetachment, std::int32_t{0}, std::int32_t{2}))}));
         // The legend's texts: the share, the amount, both or the name alone.
         if (look.legendLayout >= 0 && look.legendLayout <= 3)
             setWhole(pieLegendAttribute, words({static_cast<std::int16_t>(5 - look.legendLayout)}));
@@ -173,6 +185,32 @@ void ChartStyleAttributes::apply(const ChartLook& look) const
     setGridlines(look);
     setAxisRanges(look);
     setDivisions(look);
+}
+
+void ChartStyleAttributes::setMarkers(const ChartLook& look) const
+{
+    const bool threeD = look.isThreeD();
+    const auto size = look.markerSizeValue;
+    if (threeD)
+        setWhole(threeDMarkerSizeAttribute, words({size, size}));
+    else {
+        setWhole(markerSizePairAttribute, words({everySeries, size}));
+        setWhole(markerSizeAttribute, words({size}));
+    }
+    if (look.markerShape == unchangedMarkerShape)
+        return;
+    const auto shape = static_cast<std::int16_t>(look.markerShape);
+    const std::int16_t attribute = threeD ? threeDMarkerShapeAttribute : markerShapeAttribute;
+    const std::int16_t object = threeD ? threeDMarkerObject : markerObject;
+    // Each series that the graph has, and any that its data adds later.
+    std::int16_t series = 0, groups = 0;
+    m_e.GetSGCount(m_graph, &series, &groups, 0);
+    const TDGAttrValue value = words({shape});
+    for (std::int16_t each = 0; each < series; ++each)
+        m_e.SetGraphAttr(m_graph, itemLayer, attribute, object, each, anyIndex, &value);
+    setItem(attribute, object, value);
+    if (!threeD)
+        setWhole(markerShapePairAttribute, words({everySeries, shape}));
 }
 
 void ChartStyleAttributes::setDataLabels(const ChartLook& look, std::int32_t mode, std::int32_t code) const

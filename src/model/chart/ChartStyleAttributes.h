@@ -1,5 +1,5 @@
 // A chart style's settings as the chart library's attributes of one graph: the kind's switches, the fonts, the
-// legend, bar, pie and 3D settings, the data labels, the gridlines, the value ranges, their number formats and
+// legend, bar, marker, pie and 3D settings, the data labels, the gridlines, the value ranges, their number formats and
 // divisions. DSChartInterface writes them when a style is applied and reads the fonts back after a graph was loaded,
 // since the fonts' sizes travel in the graph and not in the style's record.
 //
@@ -26,6 +26,8 @@ public:
     /// The data labels: mode 0 none, 1 label, 2 value, 4 label and value (3 changes nothing), in the number format
     /// of `code`.
     void setDataLabels(const ChartLook& look, std::int32_t mode, std::int32_t code) const;
+    /// The markers' size and, unless it is 9, their shape, for every series.
+    void setMarkers(const ChartLook& look) const;
     void setGridlines(const ChartLook& look) const;
     void setAxisRanges(const ChartLook& look) const;
     void setDivisions(const ChartLook& look) const;

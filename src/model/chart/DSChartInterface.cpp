@@ -6,6 +6,9 @@
 #include "model/chart/ChartStyleAttributes.h"
 #include "model/chart/ChartTypes.h"
 #include "grids/DSChartValueGrid.h"
+#include "fields/values/DSFieldDataValue.h"
+#include "fields/values/TypedValue.h"
+#include "support/dates/Dates.h"
 #include "support/system/Utf8.h"
 #include "support/files/CSMemFile.h"
 #include "support/errors/ErrorChain.h"
@@ -17,6 +20,7 @@
 #include "support/user/MessageBoxes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace zentyr {
@@ -365,12 +369,33 @@ void DSChartInterface::setSeriesLayout(ChartGraph graph, bool byGroups)
         value.s[0] = word;
         e.SetGraphAttrSI(graph, wholeGraphLayer, attribute, &value);
     };
-    set(swappedAttribute, static_cast<std::int16_t>((points && !byGroups) || (pie && byGroups)));
+    // A line, an area or a radar runs through a single series' values across its groups; without the swap its grid's
+    // groups would each be a series of one point, which draws no line.
+    const bool throughGroups = kind == ChartKind::line || kind == ChartKind::area || kind == ChartKind::radar;
+    set(swappedAttribute,
+        static_cast<std::int16_t>((points && !byGroups) || (pie && byGroups) || (throughGroups && byGroups)));
     set(602, 0);
     const bool groupsAsSeries =
         byGroups && !pie && kind != ChartKind::line && kind != ChartKind::area && kind != ChartKind::radar;
     set(byGroupsAttribute, groupsAsSeries ? 2 : 1);
     set(groupsFirstAttribute, groupsAsSeries ? 0 : 1);
+}
+
+void DSChartInterface::setLegendLayout(ChartGraph graph)
+{
+    const ChartLibraryEntries& e = m_library.entries();
+    if (!graph || !e.GetGraphAttrSI || !e.SetGraphAttrSI)
+        return;
+    constexpr std::int16_t legendTextsAttribute = 555, legendLayoutAttribute = 554;
+    TDGAttrValue texts{};
+    TDGAttrValue layout{};
+    e.GetGraphAttrSI(graph, wholeGraphLayer, legendTextsAttribute, &texts);
+    e.GetGraphAttrSI(graph, wholeGraphLayer, legendLayoutAttribute, &layout);
+    if (texts.s[0] == 1 || (texts.s[0] == 2 && layout.s[0] == 0)) {
+        layout = TDGAttrValue{};
+        layout.s[0] = 1;
+        e.SetGraphAttrSI(graph, wholeGraphLayer, legendLayoutAttribute, &layout);
+    }
 }
 
 void DSChartInterface::readFonts(ChartGraph graph, ChartLook& look)
@@ -504,6 +529,89 @@ void DSChartInterface::showLegend(ChartGraph graph, std::int32_t shown)
     e.SetGraphAttrSI(graph, wholeGraphLayer, legendShownAttribute, &value);
 }
 
+namespace {
+
+/// A category's value as a numeric axis places it; none for a type that has no number.
+std::optional<double> axisNumberOf(ValueType type, const void* bytes)
+{
+    if (isNumericType(type))
+        return valueToNumber(type, bytes) / numberScale;
+    switch (type) {
+    case ValueType::date: return dayNumberToSerial(valueAs<DayNumber>(bytes));
+    case ValueType::time: return secondsToDayFraction(valueAs<SecondOfDay>(bytes));
+    case ValueType::dateTime:
+        return dateTimeToSerial(valueAs<DayNumber>(bytes),
+                                valueAs<SecondOfDay>(static_cast<const std::byte*>(bytes) + sizeof(DayNumber)));
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool DSChartInterface::refreshNumericAxisData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid)
+{
+    const ChartLibraryEntries& e = m_library.entries();
+    // The grid's categories stand where their values put them: each takes two groups of the graph, its value and
+    // then its cell's, in every series. A category without a value has no place and is left out.
+    const std::int32_t limit = 0x7FFF / 2;
+    struct Place
+    {
+        std::int32_t column;
+        double at;
+    };
+    std::vector<Place> places;
+    for (std::int32_t column = 0; column < grid.getColumnCount() && std::ssize(places) < limit; ++column) {
+        const DSFieldDataValue* value = grid.getColumnValue(column);
+        const void* bytes = nullptr;
+        if (!value || failed(value->getValue(bytes)) || !bytes)
+            continue;
+        places.push_back({column, axisNumberOf(value->getValueType(), bytes).value_or(column)});
+    }
+    const auto series = static_cast<std::int16_t>(std::clamp(grid.getRowCount(), 0, 0x7FFF));
+    const auto groups = static_cast<std::int16_t>(2 * places.size());
+    if (!sizeData(graph, groups, series))
+        return false;
+    for (std::int16_t s = 0; s < series; ++s) {
+        e.SetGraphSeriesLabel(graph, s, chartLabel(look, grid.getRowLabel(s)).c_str());
+        for (std::size_t k = 0; k < places.size(); ++k) {
+            const auto at = static_cast<std::int16_t>(2 * k);
+            const double* number = grid.getNumberPointer(s, places[k].column, 0);
+            const double cell = number ? *number : 0.0;
+            e._SetGraphRowColData(graph, s, at, &places[k].at);
+            e._SetGraphRowColData(graph, s, static_cast<std::int16_t>(at + 1), &cell);
+        }
+    }
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const std::string label = chartLabel(look, grid.getColumnLabel(places[k].column));
+        e.SetGraphGroupsLabel(graph, static_cast<std::int16_t>(2 * k), label.c_str());
+        e.SetGraphGroupsLabel(graph, static_cast<std::int16_t>(2 * k + 1), label.c_str());
+    }
+    return true;
+}
+
+bool DSChartInterface::sizeData(ChartGraph graph, std::int16_t groups, std::int16_t series)
+{
+    const ChartLibraryEntries& e = m_library.entries();
+    TDGDataInfo info{};
+    e.GetGraphDataInfo(graph, &info);
+    info.layout = 1;
+    info.groups = groups;
+    info.series = series;
+    info.flag = 1;
+    if (e.SetGraphDataInfo(graph, &info) != libraryOk)
+        return false;
+    // Even a graph without data has risers, as many as the larger count.
+    e.CreateRisers(graph, std::max(groups, series));
+    return true;
+}
+
+std::string DSChartInterface::chartLabel(const ChartLook& look, const std::wstring& text)
+{
+    const auto alias = look.labelAliases.find(text);
+    const std::wstring& shown = alias == look.labelAliases.end() ? text : alias->second;
+    return shown.empty() ? std::string(" ") : toUtf8(shown);
+}
+
 bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid)
 {
     const ChartLibraryEntries& e = m_library.entries();
@@ -515,24 +623,15 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, cons
     e.SetGraphGroupsTitle(graph, toUtf8(look.title(ChartTitle::group)).c_str());
     e.SetGraphY1AxisTitle(graph, toUtf8(look.title(ChartTitle::data)).c_str());
     e.SetGraphSeriesTitle(graph, toUtf8(look.title(ChartTitle::series)).c_str());
+    if (look.kind == ChartKind::numericAxis)
+        return refreshNumericAxisData(graph, look, grid);
     // The library counts both ways in 16 bits.
     const std::int32_t limit = 0x7FFF;
     const auto groups = static_cast<std::int16_t>(std::clamp(grid.getRowCount(), 0, limit));
     const auto series = static_cast<std::int16_t>(std::clamp(grid.getColumnCount(), 0, limit));
-    TDGDataInfo info{};
-    e.GetGraphDataInfo(graph, &info);
-    info.layout = 1;
-    info.groups = groups;
-    info.series = series;
-    info.flag = 1;
-    if (e.SetGraphDataInfo(graph, &info) != libraryOk)
+    if (!sizeData(graph, groups, series))
         return false;
-    e.CreateRisers(graph, std::max(groups, series));
-    const auto label = [&look](const std::wstring& text) {
-        const auto alias = look.labelAliases.find(text);
-        const std::wstring& shown = alias == look.labelAliases.end() ? text : alias->second;
-        return shown.empty() ? std::string(" ") : toUtf8(shown);
-    };
+    const auto label = [&look](const std::wstring& text) { return chartLabel(look, text); };
     for (std::int16_t s = 0; s < series; ++s) {
         e.SetGraphSeriesLabel(graph, s, label(grid.getColumnLabel(s)).c_str());
         // The style's colours, where it keeps some, colour the series in turn.
@@ -540,12 +639,15 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, cons
         if (colour < look.seriesColours.size())
             setObjectColour(graph, {riserObject, s, s}, look.seriesColours[colour]);
     }
-    // A Gantt chart's bars run from its first series to its second.
-    constexpr std::int16_t ganttSeries = 2;
-    const std::int16_t valued = look.kind != ChartKind::gantt ? series : series < ganttSeries ? 0 : ganttSeries;
+    // A Gantt chart's bars run from the first of its grid's values to the second: its first two rows, which are the
+    // graph's groups, and none without two.
+    constexpr std::int16_t ganttValues = 2;
+    const std::int16_t valued = look.kind != ChartKind::gantt ? groups : groups < ganttValues ? 0 : ganttValues;
     for (std::int16_t g = 0; g < groups; ++g) {
         e.SetGraphGroupsLabel(graph, g, label(grid.getRowLabel(g)).c_str());
-        for (std::int16_t s = 0; s < valued; ++s) {
+        if (g >= valued)
+            continue;
+        for (std::int16_t s = 0; s < series; ++s) {
             const double* number = grid.getNumberPointer(g, s, 0);
             const double value = number ? *number : 0.0;
             e._SetGraphRowColData(graph, s, g, &value);

@@ -52,6 +52,8 @@ public:
     void applyStyle(ChartGraph graph, const ChartLook& look) override;
     void readFonts(ChartGraph graph, ChartLook& look) override;
     void setSeriesLayout(ChartGraph graph, bool byGroups) override;
+    /// A pie's legend that shows the slices' values is laid out for them, once after its style was read.
+    void setLegendLayout(ChartGraph graph);
 
     /// The tag of the record of the oldest report files that holds a chart's graph file, imploded.
     static constexpr std::uint16_t legacyChartRecordTag = 4156;
@@ -68,15 +70,24 @@ public:
     /// Gives the graph the style's six titles, then fills it with the grid's labels and numbers: its rows are the
     /// chart's groups, its columns its series, and each cell's first value the number drawn. A label that the look
     /// replaces shows its replacement, and an empty label becomes one space, as the library shows none for an
-    /// empty one; the look's series colours colour the series in turn. A Gantt chart takes only its first two
-    /// series, and none without two. False without the library's entries, which leaves the graph as it was.
+    /// empty one; the look's series colours colour the series in turn. A Gantt chart takes only the first two
+    /// rows, its start and its end, and none without two. False without the library's entries, which leaves the graph
+    /// as it was.
     bool refreshData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid);
+    /// The data of a numeric-axis chart: a series for each row of the grid and, for each column whose category has a
+    /// value, two groups: the value as a number (a date as a serial day, a time as a fraction of one; a text its
+    /// column's number) and the cell's. A column whose category has no value is left out.
+    bool refreshNumericAxisData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid);
     /// Lays the graph out for the rectangle, in the context's device units, and draws it there. Nothing for an empty
     /// rectangle. `forExport` draws with an environment of its own in the library's printing mode, as a picture that
     /// is kept is drawn; without it the context is drawn on as a screen or printer. False when the library cannot.
     bool draw(ChartGraph graph, HDC dc, const RECT& rect, bool forExport);
 
 private:
+    /// A label as the chart shows it: the look's replacement where it has one, one space for an empty label.
+    static std::string chartLabel(const ChartLook& look, const std::wstring& text);
+    /// Gives the graph room for the data; false when the library refuses it.
+    bool sizeData(ChartGraph graph, std::int16_t groups, std::int16_t series);
     void setObjectColour(ChartGraph graph, const TDGItemAddress& item, std::uint32_t colour);
 
     bool loadChartStream(ChartGraph graph, std::uint32_t chartId, StreamDocument& document, const Encipherment& cipher);

@@ -45,8 +45,10 @@ class RDChartStyle final : public CSObject
     DECLARE_CLASS(RDChartStyle, CSObject)
 
 public:
-    /// The chart interface asks for the layout again after a style was read.
-    static constexpr std::uint32_t layoutAfterReading = 3;
+    /// What the next drawing lays out again: the legend of a pie's values, and the series as the chart's data puts
+    /// them. A style read from a file asks for both.
+    static constexpr std::uint32_t legendLayoutPending = 1, seriesLayoutPending = 2;
+    static constexpr std::uint32_t layoutAfterReading = legendLayoutPending | seriesLayoutPending;
 
     explicit RDChartStyle(RDReportDefinition* report);
     ~RDChartStyle() override;
@@ -67,7 +69,7 @@ public:
     /// The id under which an older report stored the graph.
     void setChartId(std::uint32_t id) { m_chartId = id; }
     std::uint32_t getPendingLayout() const { return m_pendingLayout; }
-    void clearPendingLayout() { m_pendingLayout = 0; }
+    void clearPendingLayout() const { m_pendingLayout = 0; }
     RDReportDefinition* getReportDefinition() const { return m_report; }
     /// The style as the chart side reads it, without a reference added.
     IChartStyleInfo* getStyleInfo() { return &m_info; }

@@ -5,6 +5,7 @@
 #include "model/chart/DSChartInterface.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
+#include "model/chart/RDValueGridDefinitionBase.h"
 #include "pages/pagefile/EpfPageWriter.h"
 #include "records/manager/DSTimingStatistics.h"
 #include "records/source/DSDataSource.h"
@@ -105,6 +106,13 @@ Status PFFormattedChartObject::drawPicture(CSDrawContext& context, const RECT& d
     const RDChartStyle* style = chartObject().getChartStyle();
     if (!charts || !style || !style->getGraph())
         return reportError(Status::notSupported);
+    // A style read from a file lays its pie's legend out once. The series follow the chart's data as it is now: a
+    // script may have changed the data since it chose the kind.
+    if (style->getPendingLayout() & RDChartStyle::legendLayoutPending)
+        charts->setLegendLayout(style->getGraph());
+    style->clearPendingLayout();
+    if (const RDValueGridDefinitionBase* valueGrid = chartObject().getValueGridDefinition())
+        style->applyValueGridShape(*valueGrid);
     // The style's graph is shared by every chart of the style: it takes this chart's values just before drawing.
     if (!charts->refreshData(style->getGraph(), style->look(), *m_grid) ||
         !charts->draw(style->getGraph(), context.outputDc(), deviceRect, false))

@@ -2,6 +2,9 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formula/variables/FLFormulaVariable.h"
+#include "model/areas/RDSection.h"
+#include "model/chart/RDAnalysisObject.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabColumn.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/crosstab/RDCrossTabRow.h"
@@ -77,6 +80,23 @@ std::vector<RDFieldDefinition*> collectDeferredFormulas(const DSRecordLayout& la
         for (std::size_t i = 0; i < crossTab->getColumnGroupCount(); ++i)
             crossTab->getColumnGroup(i)->getGroupOptions().collectFieldReferences(needed);
     }
+    // A chart or map of the details totals its records by its own conditions from the saved records: what it groups
+    // by, sums and names each record by is stored with them.
+    for (const RDSection* section : layout.sections())
+        for (const auto& object : section->objects()) {
+            const auto* analysis = dynamic_cast<const RDAnalysisObject*>(object.get());
+            const auto* details =
+                analysis ? dynamic_cast<const RDDetailValueGridDefinition*>(analysis->getValueGridDefinition())
+                         : nullptr;
+            if (!details)
+                continue;
+            details->collectFields(needed);
+            for (std::size_t i = 0; i < details->getSummaryCount(); ++i)
+                if (const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(details->getSummaryField(i))) {
+                    needed.add(summary->getSummarizedField());
+                    needed.add(summary->getSecondSummarizedField());
+                }
+        }
     for (const RDSortField* sortField : layout.recordSortFields())
         needed.add(sortField->getField());
     for (RDFieldDefinition* summary : fields->fieldsOfKind(FieldKind::summary)) {

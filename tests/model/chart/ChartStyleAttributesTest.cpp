@@ -78,6 +78,12 @@ TEST_F(ChartStyleAttributesTest, EachSettingLandsInItsAttribute)
         {"pie legend of amounts", with(3, 30, [](ChartLook& l) { l.legendLayout = 1; }), 555, {4}},
         {"pie legend of shares", with(3, 30, [](ChartLook& l) { l.legendLayout = 0; }), 555, {5}},
         {"viewing angle", with(5, 50, [](ChartLook& l) { l.viewingAngle = 7; }), 336, {7}},
+        {"largest slice apart", with(3, 30, [](ChartLook& l) { l.sliceDetachment = 2; }), 207, {2}},
+        {"no slice apart", with(3, 30, [](ChartLook&) {}), 207, {0}},
+        {"large markers", with(1, 13, [](ChartLook& l) { l.markerSizeValue = 1250; }), 61, {1250}},
+        {"every series' marker size", with(1, 13, [](ChartLook& l) { l.markerSizeValue = 250; }), 671, {-11, 250}},
+        {"3D markers", with(5, 50, [](ChartLook& l) { l.markerSizeValue = 500; }), 292, {500, 500}},
+        {"every series' marker shape", with(1, 13, [](ChartLook& l) { l.markerShape = 5; }), 683, {-11, 5}},
         {"major and minor lines", with(0, 0, [](ChartLook& l) { l.dataAxisGridline = 3; }), 40, {1, 1}},
         {"minor lines", with(1, 10, [](ChartLook& l) { l.dataAxisGridline = 1; }), 40, {0, 1}},
         {"second axis lines", with(0, 0, [](ChartLook& l) { l.data2AxisGridline = 2; }), 41, {1, 0}},
@@ -117,6 +123,69 @@ TEST_F(ChartStyleAttributesTest, EachSettingLandsInItsAttribute)
         const TDGAttrValue value = whole(c.attribute);
         for (std::size_t at = 0; at < c.words.size(); ++at)
             EXPECT_EQ(value.s[at], c.words[at]) << c.name << ", word " << at;
+    }
+}
+
+TEST_F(ChartStyleAttributesTest, MarkerShapesGoToEachSeriesOfTheirObjectAndNineLeavesThem)
+{
+    ChartLook look = lookOf(1, 13);
+    look.markerShape = 8;
+    chart->chooseTemplate(graph, look.kind, look.subtype, false);
+    chart->applyStyle(graph, look);
+    EXPECT_EQ(item(60, 259).s[0], 8);
+    TDGAttrValue first{};
+    ASSERT_EQ(entries->GetGraphAttr(graph, 1, 60, 259, 0, -3, &first), 0);
+    EXPECT_EQ(first.s[0], 8) << "the template's first series";
+    look.markerShape = 9;
+    chart->applyStyle(graph, look);
+    EXPECT_EQ(item(60, 259).s[0], 8);
+
+    ChartLook threeD = lookOf(5, 50);
+    threeD.markerShape = 4;
+    chart->chooseTemplate(graph, threeD.kind, threeD.subtype, false);
+    chart->applyStyle(graph, threeD);
+    EXPECT_EQ(item(290, 520).s[0], 4);
+}
+
+TEST_F(ChartStyleAttributesTest, TheSeriesLayoutSwapsWhereTheKindDrawsAcrossTheOtherWay)
+{
+    struct Case
+    {
+        std::int32_t kind, subtype;
+        bool byGroups;
+        std::int16_t swapped, byGroupsWord, groupsFirst;
+    };
+    // A single series of a line, an area or a radar runs across the groups; a pie's is the slices of one pie; bars
+    // keep the grid's way and colour each group; points pair the series unless the grid is by its groups.
+    constexpr Case cases[] = {
+        {1, 10, true, 1, 1, 1},  {1, 10, false, 0, 1, 1}, {2, 20, true, 1, 1, 1}, {8, 80, true, 1, 1, 1},
+        {3, 30, true, 1, 1, 1},  {3, 30, false, 0, 1, 1}, {0, 0, true, 0, 2, 0},  {0, 0, false, 0, 1, 1},
+        {7, 70, false, 1, 1, 1}, {7, 70, true, 0, 2, 0},
+    };
+    for (const Case& c : cases) {
+        chart->chooseTemplate(graph, c.kind, c.subtype, false);
+        chart->setSeriesLayout(graph, c.byGroups);
+        EXPECT_EQ(whole(560).s[0], c.swapped) << c.kind << (c.byGroups ? " by groups" : "");
+        EXPECT_EQ(whole(549).s[0], c.byGroupsWord) << c.kind;
+        EXPECT_EQ(whole(12).s[0], c.groupsFirst) << c.kind;
+    }
+}
+
+TEST_F(ChartStyleAttributesTest, APiesLegendOfValuesIsLaidOutForThemOnce)
+{
+    struct Case
+    {
+        std::int16_t texts, layoutBefore, layoutAfter;
+    };
+    constexpr Case cases[] = {{1, 0, 1}, {2, 0, 1}, {2, 3, 3}, {5, 0, 0}, {4, 2, 2}};
+    for (const Case& c : cases) {
+        TDGAttrValue value{};
+        value.s[0] = c.texts;
+        entries->SetGraphAttrSI(graph, 0, 555, &value);
+        value.s[0] = c.layoutBefore;
+        entries->SetGraphAttrSI(graph, 0, 554, &value);
+        chart->setLegendLayout(graph);
+        EXPECT_EQ(whole(554).s[0], c.layoutAfter) << c.texts << ", " << c.layoutBefore;
     }
 }
 

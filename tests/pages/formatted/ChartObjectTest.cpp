@@ -31,9 +31,10 @@ namespace {
 
 struct ChartReport
 {
-    ChartReport()
-        : data("CREATE TABLE orders(id INTEGER, customer TEXT, amount REAL);"
-               "INSERT INTO orders VALUES (1, 'Avalon', 120), (2, 'Brook', 45.5), (3, 'Avalon', 30);")
+    /// A cross-tab of the amounts by the `row` column.
+    explicit ChartReport(const wchar_t* row = L"orders.customer")
+        : data("CREATE TABLE orders(id INTEGER, customer TEXT, amount REAL, week INTEGER);"
+               "INSERT INTO orders VALUES (1, 'Avalon', 120, 1), (2, 'Brook', 45.5, 2), (3, 'Avalon', 30, 10);")
     {
         addSqliteTable(report.definition(), data, L"orders");
         for (RDSection* section : report->sectionOrder())
@@ -42,7 +43,7 @@ struct ChartReport
         auto made = std::make_unique<RDCrossTabObject>(header());
         made->recalcLayout();
         crossTab = &report.place(std::move(made), header(), {0, 0, 3000, 600});
-        EXPECT_EQ(crossTab->addRow(report.column(L"orders.customer")), Status::ok);
+        EXPECT_EQ(crossTab->addRow(report.column(row)), Status::ok);
         EXPECT_EQ(crossTab->addSummarizedField({.field = &report.column(L"orders.amount")}), Status::ok);
     }
 
@@ -263,6 +264,27 @@ TEST(ChartPictures, AReadReportsChartShowsWhatSqlTotals)
         greatest = std::max(greatest, sum);
     }
     EXPECT_TRUE(hasWord(std::to_string(std::lround(greatest)))) << greatest << ": " << text;
+}
+
+// A numeric-axis chart stands each week where its number puts it: the axis runs over the weeks 1, 2 and 10 in round
+// steps, which a chart of categories, labelled "1", "2" and "10", would not show.
+TEST(ChartPictures, ANumericAxisChartPlacesItsCategoriesByTheirValues)
+{
+    ChartReport fixture(L"orders.week");
+    RDChartObject& chart = fixture.addChart(fixture.header(), 800, {5760, 2880}, L"Weeks");
+    ChartLook& look = chart.getChartStyle()->look();
+    look.kind = ChartKind::numericAxis;
+    look.subtype = 110;
+    ChartGraphs::of(&fixture.report.definition())
+        ->chooseTemplate(chart.getChartStyle()->getGraph(), look.kind, look.subtype, false);
+    const std::vector<Page> pages = exportPdfPages(*fixture.report.document);
+    ASSERT_EQ(pages.size(), 1u);
+    const auto count = [&](const std::string& word) {
+        return std::ranges::count_if(pages[0], [&](const Word& each) { return each.text == word; });
+    };
+    for (const char* step : {"4", "6", "8"})
+        EXPECT_EQ(count(step), 1) << step << ": " << textOf(pages[0]);
+    EXPECT_GE(count("120"), 1) << "the greatest amount at the value axis' top";
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "pages/grid/PFGridHeadingBuilder.h"
 #include "pages/grid/PFGridPieceLayout.h"
 #include "pages/grid/PFGridPiecePainter.h"
+#include "pages/grid/PFGridPieceWriter.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSRecordStream.h"
@@ -37,11 +38,6 @@ constexpr Twips unboundedWidth = std::numeric_limits<Twips>::max() / 4;
 Status gridFailure(Status cause)
 {
     return reportError(GridPageError::formattingGrid, cause);
-}
-
-bool containsHalfOpen(const TwipsRect& rect, TwipsPoint point)
-{
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
 
 } // namespace
@@ -135,6 +131,28 @@ Status PFFormattedGridObject::formatEmptyGrid(Twips carried)
     return Status::ok;
 }
 
+void PFFormattedGridObject::setPiecePosition(const PFFormatRequest& request, std::uint16_t horizontalPage,
+                                             Twips printable)
+{
+    const TwipsRect design = getReportObject().getRect();
+    PFGridPiecePlaceRequest place{
+        .horizontalPage = horizontalPage, .printableWidth = printable, .designX = design.left, .designY = design.top};
+    // Only the first piece keeps its distance from a grid before it; the next pieces follow their own first piece.
+    const auto* previous = m_firstPiece ? dynamic_cast<const PFFormattedGridObject*>(request.previousGrid) : nullptr;
+    if (previous) {
+        const TwipsRect previousDesign = previous->getReportObject().getRect();
+        place.previous = PFGridPiecePlaceRequest::PreviousGrid{.x = previous->getX(),
+                                                               .totalWidth = previous->getTotalWidth(),
+                                                               .designX = previousDesign.left,
+                                                               .designWidth = previousDesign.width()};
+    }
+    m_x = gridPiecePosition(place).x;
+    if (horizontalPage == 1 && isContinuedFromPreviousPage())
+        m_y = 0;
+    if (previous)
+        adjustAfterPreviousGrid(*previous);
+}
+
 Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& done, std::uint32_t startColumn,
                                           std::uint16_t horizontalPage)
 {
@@ -176,13 +194,7 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
         if (const auto* state =
                 dynamic_cast<const PFFormattedGridObjectState*>(request.resumeState->getObjectState(getReportObject())))
             startRow = state->getStartRow();
-    if (horizontalPage == 1) {
-        const TwipsPoint design = getReportObject().getPosition();
-        m_x = design.x;
-        m_y = continued ? 0 : m_y;
-    } else {
-        m_x = static_cast<Twips>((horizontalPage - 1) * std::int64_t{printable} + gridPieceGap);
-    }
+    setPiecePosition(request, horizontalPage, printable);
 
     // Which rows and columns this page leaves out, decided once for the layout of the page.
     PFGridPieceRequest piece;
@@ -230,6 +242,7 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
         m_width = m_height = 0;
         RETURN_IF_ERROR(recordNextPage(request, static_cast<std::uint32_t>(laid.nextPage->startRow),
                                        static_cast<std::uint32_t>(laid.nextPage->startColumn)));
+        lowerContinuedBottom(request, 0, piece.top);
         done = true;
         return Status::ok;
     case PFGridPieceOutcome::laidOut: break;
@@ -238,9 +251,12 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
     std::vector<std::uint32_t> rowsShown(laid.rows.begin(), laid.rows.end());
     std::vector<std::uint32_t> columnsShown(laid.columns.begin(), laid.columns.end());
     RETURN_IF_ERROR(layOutCells(request.window, rowsShown, columnsShown));
-    if (laid.nextPage)
+    if (laid.nextPage) {
         RETURN_IF_ERROR(recordNextPage(request, static_cast<std::uint32_t>(laid.nextPage->startRow),
                                        static_cast<std::uint32_t>(laid.nextPage->startColumn)));
+        // The height reached when the row walk stopped, before the last separator became the border.
+        lowerContinuedBottom(request, laid.totalHeight - (piece.cellBottom - piece.cellHorizontal), piece.top);
+    }
     m_totalWidth = laid.totalWidth;
     m_totalHeight = laid.totalHeight;
     m_pieceWidth = laid.totalWidth + offset.x;
@@ -440,6 +456,17 @@ Status PFFormattedGridObject::recordNextPage(const PFFormatRequest& request, std
     return Status::ok;
 }
 
+void PFFormattedGridObject::lowerContinuedBottom(const PFFormatRequest& request, Twips heightReached,
+                                                 Twips topEdge) const
+{
+    PFPageStartState* next = request.nextState;
+    if (!next || next->getLowestContinuedBottom() == 0)
+        return;
+    const Twips bottom = heightReached + getReportObject().getPosition().y + topEdge;
+    if (next->getLowestContinuedBottom() < bottom)
+        next->setLowestContinuedBottom(bottom);
+}
+
 Status PFFormattedGridObject::formatLabel(DSRecordWindow* window, const RDReportObject& label, const ValueBytes* value,
                                           std::unique_ptr<PFFormattedReportObject>& formatted,
                                           const DSGridHeading* heading) const
@@ -593,85 +620,8 @@ Status PFFormattedGridObject::drawContent(CSDrawContext& context, int mode, Twip
 Status PFFormattedGridObject::prepareForEpf(EpfPageWriter& writer) const
 {
     RETURN_IF_ERROR(PFFormattedReportObject::prepareForEpf(writer));
-    // The objects of the cells are written as the objects of a section are: a text's record names its design
-    // object, whose lines the page file carries once among its definition objects.
-    const auto prepare = [&writer](const PFFormattedReportObject& object) {
-        writer.addDefinitionObject(const_cast<RDReportObject*>(&object.getReportObject()));
-        return object.prepareForEpf(writer);
-    };
-    for (const auto& cell : m_cells)
-        for (const auto& object : cell->objects())
-            if (object && object->isVisible())
-                RETURN_IF_ERROR(prepare(*object));
-    Status status = Status::ok;
-    forEachHeadingCell([&](const PFGridHeadingCell& cell) {
-        if (PFFormattedReportObject* object = cell.getObject(); object && object->isVisible() && succeeded(status))
-            status = prepare(*object);
-    });
-    RETURN_IF_ERROR(status);
-    registerGridLineStyles(writer, m_grid);
+    RETURN_IF_ERROR(PFGridPieceWriter(*this, writer).prepare());
     return m_continuation ? m_continuation->prepareForEpf(writer) : Status::ok;
-}
-
-Status PFFormattedGridObject::writePiece(EpfPageWriter& writer, Twips dx, Twips dy) const
-{
-    const Twips left = m_x + dx, top = m_y + dy;
-    const Twips ownWidth = m_continuation ? m_pieceWidth : m_width;
-    RETURN_IF_ERROR(writeGridBegin(writer, *this, {left, top, ownWidth, m_height}));
-    CSRecordStream& stream = writer.stream();
-    const auto writeStrips = [&](const std::vector<std::unique_ptr<PFGridStrip>>& strips, PFGridAxis axis,
-                                 std::uint16_t first) -> Status {
-        for (std::size_t index = 0; index < strips.size(); ++index) {
-            const PFGridStrip& strip = *strips[index];
-            const RDGridGroup* group = strip.getGroup();
-            PFGridStripRecord record{.box = {strip.x + left, strip.y + top, strip.width, strip.height},
-                                     .gridIndex = static_cast<std::uint16_t>(index + first),
-                                     .totalsOnly = group && !group->hasCondition()};
-            if (group && group->getBackgroundColour() != noGroupColour)
-                record.background = static_cast<std::int32_t>(group->getBackgroundColour());
-            RETURN_IF_ERROR(writeGridStrip(stream, axis, record));
-        }
-        return Status::ok;
-    };
-    RETURN_IF_ERROR(writeStrips(m_rows, PFGridAxis::row, m_firstValueRow));
-    RETURN_IF_ERROR(writeStrips(m_columns, PFGridAxis::column, m_firstValueColumn));
-    const PFEmptyHeadings empty = framesEmptyHeadings() ? PFEmptyHeadings::framed : PFEmptyHeadings::unframed;
-    Status status = Status::ok;
-    forEachHeadingCell([&](const PFGridHeadingCell& cell) {
-        if (failed(status))
-            return;
-        PFFormattedReportObject* object = cell.getObject();
-        const bool shown = object && object->isVisible();
-        // An indented label overlaps the cells beside it: it is written as its objects alone, and the empty cell
-        // beneath it carries the frame.
-        if (isIndentedLabel(cell)) {
-            if (shown)
-                status = object->writeToEpf(writer, left, top);
-            return;
-        }
-        PFGridHeadingRecord record = cell.record();
-        record.box.x += left;
-        record.box.y += top;
-        status = writeGridHeadingBegin(stream, record, empty);
-        if (shown && succeeded(status))
-            status = object->writeToEpf(writer, left, top);
-        if (succeeded(status))
-            status = writeGridHeadingEnd(stream);
-    });
-    RETURN_IF_ERROR(status);
-    for (const auto& cell : m_cells)
-        for (const auto& object : cell->objects())
-            if (object && object->isVisible())
-                RETURN_IF_ERROR(object->writeToEpf(writer, left, top));
-    const RDGridLines& lines = m_grid.lines();
-    for (const PFGridLineSegment& segment : collectLines()) {
-        const RDGridLineFormat& line = lines.getLine(gridLineKindAt(segment.kind));
-        const PFGridLineSegment placed{segment.x1 + left, segment.y1 + top, segment.x2 + left, segment.y2 + top,
-                                       segment.kind};
-        RETURN_IF_ERROR(writeGridLine(writer, placed, static_cast<std::int16_t>(line.getStyle()),
-                                      static_cast<std::uint32_t>(line.getColour())));
-    }
-    return writeGridEnd(stream);
 }
 
 bool PFFormattedGridObject::isIndentedLabel(const PFGridHeadingCell& cell) const
@@ -685,153 +635,47 @@ bool PFFormattedGridObject::isIndentedLabel(const PFGridHeadingCell& cell) const
 
 Status PFFormattedGridObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const
 {
-    RETURN_IF_ERROR(writePiece(writer, dx, dy));
+    RETURN_IF_ERROR(PFGridPieceWriter(*this, writer).write(dx, dy));
     return m_continuation ? m_continuation->writeToEpf(writer, dx, dy) : Status::ok;
 }
 
-// Points and search
+// Points and search, over this piece and the pieces after it
 
 PFGridHitResult PFFormattedGridObject::hitTest(TwipsPoint point) const
 {
-    PFGridHitResult result;
-    const TwipsRect piece{m_x, m_y, m_x + (m_continuation ? m_pieceWidth : m_width), m_y + m_height};
-    if (containsHalfOpen(piece, point)) {
-        const TwipsPoint origin{m_x, m_y};
-        const TwipsPoint inside{point.x - origin.x, point.y - origin.y};
-        bool found = false;
-        forEachHeadingCell([&](const PFGridHeadingCell& cell) {
-            PFFormattedReportObject* object = cell.getObject();
-            if (found || !object || !containsHalfOpen(object->getRect(), inside))
-                return;
-            found = true;
-            result.hit = PFGridHit::heading;
-            result.object = object;
-            if (const DSGridHeading* heading = cell.getHeading())
-                (heading->isRow() ? result.rowGroup : result.columnGroup) = heading->getLevel();
-            else if (const RDGridGroup* group = cell.getGroup())
-                (group->isRow() ? result.rowGroup : result.columnGroup) = group->getPosition();
-        });
-        if (found)
-            return result;
-        for (const auto& cell : m_cells)
-            for (const auto& object : cell->objects())
-                if (object && containsHalfOpen(object->getRect(), inside)) {
-                    result.hit = PFGridHit::valueCell;
-                    result.object = object.get();
-                    return result;
-                }
-    }
-    return m_continuation ? m_continuation->hitTest(point) : result;
+    return PFGridSearch::hitTest(*this, point);
 }
 
 const PFGridHeadingCell* PFFormattedGridObject::findHeadingCellAt(TwipsPoint point) const
 {
-    const TwipsPoint inside{point.x - m_x, point.y - m_y};
-    const PFGridHeadingCell* found = nullptr;
-    forEachHeadingCell([&](const PFGridHeadingCell& cell) {
-        if (!found && cell.getObject() && containsHalfOpen(cell.getObject()->getRect(), inside))
-            found = &cell;
-    });
-    if (found || !m_continuation)
-        return found;
-    return m_continuation->findHeadingCellAt(point);
+    return PFGridSearch::findHeadingCellAt(*this, point);
 }
 
 PFFormattedReportObject* PFFormattedGridObject::findNextObjectFor(const RDReportObject& object,
                                                                   std::size_t& counter) const
 {
-    std::size_t seen = 0;
-    PFFormattedReportObject* found = nullptr;
-    const auto consider = [&](PFFormattedReportObject* formatted) {
-        if (found || !formatted || &formatted->getReportObject() != &object)
-            return;
-        if (seen++ == counter)
-            found = formatted;
-    };
-    forEachHeadingCell([&](const PFGridHeadingCell& cell) { consider(cell.getObject()); });
-    for (const auto& cell : m_cells)
-        for (const auto& formatted : cell->objects())
-            consider(formatted.get());
-    if (found)
-        ++counter;
-    return found;
+    return PFGridSearch::findNextObjectFor(*this, object, counter);
 }
 
 void PFFormattedGridObject::collectObjectsFor(const RDReportObject& object,
                                               std::vector<PFFormattedReportObject*>& list) const
 {
-    const std::size_t before = list.size();
-    forEachHeadingCell([&](const PFGridHeadingCell& cell) {
-        if (cell.getObject() && &cell.getObject()->getReportObject() == &object)
-            list.push_back(cell.getObject());
-    });
-    if (list.size() != before)
-        return;
-    for (const auto& cell : m_cells)
-        for (const auto& formatted : cell->objects())
-            if (formatted && &formatted->getReportObject() == &object)
-                list.push_back(formatted.get());
+    PFGridSearch::collectObjectsFor(*this, object, list);
 }
 
 std::vector<PFFormattedReportObject*> PFFormattedGridObject::collectMatches(std::wstring_view text) const
 {
-    std::vector<PFFormattedReportObject*> matches;
-    const auto consider = [&](PFFormattedReportObject* object) {
-        std::int32_t position = 0;
-        if (!object || !object->isVisible() || !object->findText(text, position, true, 0, 0))
-            return;
-        // Reading order: before the first match that lies below it, or on its line and to its right.
-        const auto after = std::ranges::find_if(matches, [&](const PFFormattedReportObject* other) {
-            return other->getY() > object->getY() ||
-                   (other->getY() == object->getY() && other->getX() > object->getX());
-        });
-        matches.insert(after, object);
-    };
-    forEachHeadingCell([&](const PFGridHeadingCell& cell) { consider(cell.getObject()); });
-    for (const auto& cell : m_cells)
-        for (const auto& object : cell->objects())
-            consider(object.get());
-    if (m_continuation) {
-        const auto more = m_continuation->collectMatches(text);
-        matches.insert(matches.end(), more.begin(), more.end());
-    }
-    return matches;
+    return PFGridSearch::collectMatches(*this, text);
 }
 
 std::vector<PFGridTextOccurrence> PFFormattedGridObject::collectOccurrences(std::wstring_view text) const
 {
-    std::vector<PFGridTextOccurrence> found;
-    for (PFFormattedReportObject* object : collectMatches(text)) {
-        // Each object is stepped through from its first character, just past each match, as a page steps.
-        for (std::int32_t position = 0; object->findText(text, position, true, 0, 0) && position >= 0; ++position) {
-            found.push_back({object, position});
-            if (position == std::numeric_limits<std::int32_t>::max())
-                break;
-        }
-    }
-    return found;
+    return PFGridSearch::collectOccurrences(*this, text);
 }
 
 bool PFFormattedGridObject::findText(std::wstring_view text, std::int32_t& position, bool forward, int, int)
 {
-    // A grid's position counts the matches of all its objects in reading order, each object's in its own order, so
-    // that stepping either way meets every match once.
-    m_searchObject = nullptr;
-    m_searchPosition = -1;
-    if (position < 0)
-        return false;
-    const std::vector<PFGridTextOccurrence> occurrences = collectOccurrences(text);
-    const auto count = static_cast<std::int64_t>(occurrences.size());
-    std::int64_t at = position;
-    if (!forward)
-        at = std::min<std::int64_t>(position, count) - 1;
-    if (at < 0 || at >= count)
-        return false;
-    position = static_cast<std::int32_t>(at);
-    const PFGridTextOccurrence& current = occurrences[static_cast<std::size_t>(at)];
-    m_searchObject = current.object;
-    m_searchPosition = current.position;
-    return true;
+    return m_search.find(*this, text, position, forward);
 }
 
 } // namespace zentyr

@@ -1,9 +1,9 @@
 ' A cross-tab of regions and their customers down and the quarters across, with five summaries in every cell (the sum
 ' of the amounts, the average quantity, the number of orders, the number of distinct customers and each cell's share
 ' of its column's total), over the examples' sales and over orders made up from a printed seed with empty amounts and
-' quantities, equal amounts and dates of two years. Its separated values are judged by SQL's GROUP BY over the same
-' table (lib/crosstab_figures.py): every cell, subtotal and grand total; and again from the report saved with its data
-' and opened with the database moved away.
+' quantities, equal amounts and dates of two years. Its separated values and the text of its PDF are judged by SQL's
+' GROUP BY over the same table (lib/crosstab_figures.py): every cell, subtotal and grand total; and again from the
+' report saved with its data and opened with the database moved away.
 
 Const separatedValues = 5 ' ztEFTCommaSeparatedValues
 Const average = 1         ' ztSTAverage
@@ -55,15 +55,13 @@ Sub ExportValues(report, name)
 End Sub
 
 Sub CheckTable(name, making)
-    Dim made, report, answer
+    Dim made, report
     made = Judge(making & " " & UnixPath(name & ".db"))
     Check Left(made, 4) = "made", "the table " & name & ": " & made
     WScript.Echo name & ": " & made
     Set report = NewReport(fso.GetAbsolutePathName(name & ".db"))
     report.ReadRecords
-    ExportValues report, name & ".csv"
-    answer = Judge("judge " & UnixPath(name & ".db") & " " & UnixPath(name & ".csv"))
-    Check Left(answer, 5) = "agree", name & "'s cross-tab: " & answer
+    CheckOutputs report, name, name & ".db", ""
 
     ' Saved with its data and opened with the database moved away, it shows the same figures.
     report.Save name & ".rpt"
@@ -71,9 +69,18 @@ Sub CheckTable(name, making)
     fso.MoveFile name & ".db", name & "-moved.db"
     Set report = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport(name & ".rpt")
     CheckEqual report.HasSavedData, True, name & " saved with its data"
-    ExportValues report, name & "-reopened.csv"
-    answer = Judge("judge " & UnixPath(name & "-moved.db") & " " & UnixPath(name & "-reopened.csv"))
-    Check Left(answer, 5) = "agree", name & "'s cross-tab from the saved data: " & answer
+    CheckOutputs report, name, name & "-moved.db", "-reopened"
+End Sub
+
+' The separated values and the PDF of the report, judged over the database.
+Sub CheckOutputs(report, name, database, suffix)
+    Dim answer
+    ExportValues report, name & suffix & ".csv"
+    answer = Judge("judge " & UnixPath(database) & " " & UnixPath(name & suffix & ".csv"))
+    Check Left(answer, 5) = "agree", name & suffix & "'s separated values: " & answer
+    ExportPdf report, name & suffix & ".pdf"
+    answer = Judge("judge-pdf " & UnixPath(database) & " " & UnixPath(name & suffix & ".pdf"))
+    Check Left(answer, 5) = "agree", name & suffix & "'s PDF: " & answer
 End Sub
 
 Sub Main

@@ -2,6 +2,7 @@
 usage: crosstab_figures.py sales FILE ANSWER          the sales of the examples
        crosstab_figures.py made-up SEED FILE ANSWER   orders with empty amounts and quantities, equal amounts, two years
        crosstab_figures.py judge DATABASE CSV ANSWER
+       crosstab_figures.py judge-pdf DATABASE PDF ANSWER
 Each writes its answer (for a judge what differs, after "FAILED: ") to the file ANSWER, then a line "end".
 
 The cross-tab shows regions and their customers down, the quarters of the order dates across, and in each cell the
@@ -11,7 +12,9 @@ column's total of the order numbers, in percent; a subtotal a region, the quarte
 import csv
 import random
 import sqlite3
+import subprocess
 import sys
+from decimal import ROUND_HALF_UP, Decimal
 from datetime import date, timedelta
 from pathlib import Path
 
@@ -116,6 +119,54 @@ def judge(database, separated):
     return f"agree: {len(rows)} rows"
 
 
+def shown_figure(value, places):
+    """A figure as the page prints it: to its places, half away from zero, an empty one as 0."""
+    return Decimal(format(value or 0, ".15g")).quantize(Decimal(1).scaleb(-places), ROUND_HALF_UP)
+
+
+# The places that the page gives each figure of a cell.
+PLACES = [2, 2, 0, 0, 2]
+
+
+def trailing_figures(line):
+    shown = []
+    for word in reversed(line.split()):
+        try:
+            shown.insert(0, Decimal(word.replace(",", "").removesuffix("%")))
+        except ArithmeticError:
+            break
+    return shown
+
+
+def judge_pdf(database, pdf):
+    """Each row of the grid prints as five lines, one a figure of the cells, each ending with the row's figure in
+    every column; the first holds the row's label (a label too long for its column goes on below)."""
+    connection = sqlite3.connect(database)
+    quarters, rows = expected_rows(connection)
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True, check=True).stdout
+    headings = [f"Q{quarter}" for quarter in quarters] + ["Total"]
+    if not any(line.split() == headings for line in text.splitlines()):
+        return f"FAILED: the PDF has no line of the columns {headings}"
+    lines = [line for line in text.splitlines() if line.strip()]
+    at = 0
+    for region, customer, cells in rows:
+        word = (customer or "Total").split()[0]
+        while at < len(lines) and not (word in lines[at].split() and trailing_figures(lines[at])):
+            at += 1
+        if at + len(PLACES) > len(lines):
+            return f"FAILED: the PDF has no row for {region} {customer}"
+        for figure, places in enumerate(PLACES):
+            # A cell without orders prints its figures as 0; an empty sum or average of a cell with orders, nothing.
+            expected = [shown_figure(cell[figure] if cell else 0, places) for cell in cells
+                        if not cell or cell[figure] is not None]
+            shown = trailing_figures(lines[at + figure])[-len(expected):]
+            if shown != expected:
+                return (f"FAILED: the PDF's row of {region} {customer} shows {shown} as figure {figure + 1}; "
+                        f"SQL gives {expected}: {lines[at + figure]!r}")
+        at += len(PLACES)
+    return f"agree: {len(rows)} rows"
+
+
 def main(arguments):
     *inputs, out = arguments
     if inputs[0] == "sales":
@@ -125,6 +176,8 @@ def main(arguments):
     elif inputs[0] == "made-up":
         made_up(int(inputs[1]), inputs[2])
         answer = f"made from seed {inputs[1]}"
+    elif inputs[0] == "judge-pdf":
+        answer = judge_pdf(inputs[1], inputs[2])
     else:
         answer = judge(inputs[1], inputs[2])
     Path(out).write_text(answer + "\nend\n")

@@ -1,9 +1,9 @@
 ' A cross-tab of regions and their customers down and the quarters across, with five summaries in every cell (the sum
 ' of the amounts, the average quantity, the number of orders, the number of distinct customers and each cell's share
 ' of its column's total), over the examples' sales and over orders made up from a printed seed with empty amounts and
-' quantities, equal amounts and dates of two years. Its separated values and the text of its PDF are judged by SQL's
-' GROUP BY over the same table (lib/crosstab_figures.py): every cell, subtotal and grand total; and again from the
-' report saved with its data and opened with the database moved away.
+' quantities, equal amounts and dates of two years. Its separated values, the text of its PDF and the viewer's pages of
+' the report saved with its data are judged by SQL's GROUP BY over the same table (lib/crosstab_figures.py): every
+' cell, subtotal and grand total; and again with the database moved away, from the saved data.
 
 Const separatedValues = 5 ' ztEFTCommaSeparatedValues
 Const average = 1         ' ztSTAverage
@@ -66,10 +66,29 @@ Sub CheckTable(name, making)
     ' Saved with its data and opened with the database moved away, it shows the same figures.
     report.Save name & ".rpt"
     Set report = Nothing
+    CheckViewerPages name, name & ".db"
     fso.MoveFile name & ".db", name & "-moved.db"
+    CheckViewerPages name, name & "-moved.db"
     Set report = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport(name & ".rpt")
     CheckEqual report.HasSavedData, True, name & " saved with its data"
     CheckOutputs report, name, name & "-moved.db", "-reopened"
+End Sub
+
+' The pages that a viewer gets of the saved report, as HTML, judged over the database.
+Sub CheckViewerPages(name, database)
+    Dim shell, build, folder, code, answer
+    Set shell = CreateObject("WScript.Shell")
+    ' The build of the server that runs this script, by its word size.
+    build = "checked"
+    If shell.Environment("Process")("PROCESSOR_ARCHITECTURE") = "x86" Then build = "checked32"
+    folder = fso.GetAbsolutePathName(name & "-pages")
+    If fso.FolderExists(folder) Then fso.DeleteFolder folder
+    fso.CreateFolder folder
+    code = shell.Run("""" & SourceFolder() & "\build\" & build & "\bin\html_pages.exe"" """ & _
+                     fso.GetAbsolutePathName(name & ".rpt") & """ """ & folder & """", 0, True)
+    CheckEqual code, 0, "the viewer's pages of " & name
+    answer = Judge("judge-html " & UnixPath(database) & " " & UnixPath(name & "-pages"))
+    Check Left(answer, 5) = "agree", name & "'s pages from " & database & ": " & answer
 End Sub
 
 ' The separated values and the PDF of the report, judged over the database.

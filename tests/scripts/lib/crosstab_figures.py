@@ -3,6 +3,7 @@ usage: crosstab_figures.py sales FILE ANSWER          the sales of the examples
        crosstab_figures.py made-up SEED FILE ANSWER   orders with empty amounts and quantities, equal amounts, two years
        crosstab_figures.py judge DATABASE CSV ANSWER
        crosstab_figures.py judge-pdf DATABASE PDF ANSWER
+       crosstab_figures.py judge-html DATABASE FOLDER ANSWER   the viewer's pages, FOLDER/page-1.html and on
 Each writes its answer (for a judge what differs, after "FAILED: ") to the file ANSWER, then a line "end".
 
 The cross-tab shows regions and their customers down, the quarters of the order dates across, and in each cell the
@@ -10,7 +11,9 @@ sum of the amounts, the average quantity, the number of orders, the number of di
 column's total of the order numbers, in percent; a subtotal a region, the quarters' totals and the grand total.
 """
 import csv
+import html.parser
 import random
+import re
 import sqlite3
 import subprocess
 import sys
@@ -167,6 +170,68 @@ def judge_pdf(database, pdf):
     return f"agree: {len(rows)} rows"
 
 
+class PageFigures(html.parser.HTMLParser):
+    """The figures of a viewer's page: the text of each object that reads as a number, with the object's place."""
+
+    PLACE = re.compile(r"left:(-?[0-9.]+)pt;top:(-?[0-9.]+)pt")
+
+    def __init__(self):
+        super().__init__()
+        self.objects = []  # [top, left, text]
+        self.depth = 0
+
+    def handle_starttag(self, tag, attributes):
+        if self.depth:
+            self.depth += 1 if tag in ("div", "span") else 0
+            return
+        attributes = dict(attributes)
+        place = self.PLACE.search(attributes.get("style") or "")
+        if tag == "div" and attributes.get("class") == "zt-object" and place:
+            self.objects.append([float(place[2]), float(place[1]), ""])
+            self.depth = 1
+
+    def handle_endtag(self, tag):
+        if self.depth and tag in ("div", "span"):
+            self.depth -= 1
+
+    def handle_data(self, data):
+        if self.depth:
+            self.objects[-1][2] += data
+
+    def lines(self):
+        """The figures of the page's lines, top to bottom, each line's left to right."""
+        rows = {}
+        for top, left, text in self.objects:
+            figures = trailing_figures(text)
+            if len(figures) == 1 and len(text.split()) == 1:
+                rows.setdefault(round(top, 1), []).append((left, figures[0]))
+        return [[figure for _, figure in sorted(rows[top])] for top in sorted(rows)]
+
+
+def judge_html(database, folder):
+    """Every line of figures of the viewer's pages, in order: five a row of the grid, as the PDF prints them."""
+    connection = sqlite3.connect(database)
+    quarters, rows = expected_rows(connection)
+    pages = sorted(Path(folder).glob("page-*.html"), key=lambda page: int(page.stem.split("-")[1]))
+    if not pages:
+        return f"FAILED: no pages in {folder}"
+    lines = []
+    for page in pages:
+        reader = PageFigures()
+        reader.feed(page.read_text(encoding="utf-8"))
+        lines += reader.lines()
+    expected = [[shown_figure(cell[figure] if cell else 0, places) for cell in cells
+                 if not cell or cell[figure] is not None]
+                for _, _, cells in rows for figure, places in enumerate(PLACES)]
+    if len(lines) != len(expected):
+        return f"FAILED: the pages have {len(lines)} lines of figures, SQL gives {len(expected)}"
+    for at, (shown, wanted) in enumerate(zip(lines, expected)):
+        if shown != wanted:
+            region, customer, _ = rows[at // len(PLACES)]
+            return f"FAILED: the pages' row of {region} {customer} shows {shown}; SQL gives {wanted}"
+    return f"agree: {len(rows)} rows on {len(pages)} pages"
+
+
 def main(arguments):
     *inputs, out = arguments
     if inputs[0] == "sales":
@@ -176,6 +241,8 @@ def main(arguments):
     elif inputs[0] == "made-up":
         made_up(int(inputs[1]), inputs[2])
         answer = f"made from seed {inputs[1]}"
+    elif inputs[0] == "judge-html":
+        answer = judge_html(inputs[1], inputs[2])
     elif inputs[0] == "judge-pdf":
         answer = judge_pdf(inputs[1], inputs[2])
     else:

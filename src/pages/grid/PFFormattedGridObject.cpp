@@ -1,6 +1,5 @@
 #include "pages/grid/PFFormattedGridObject.h"
 
-#include "fields/values/DSFieldDataValue.h"
 #include "formats/object/RDAdornmentType.h"
 #include "grids/DSGridCell.h"
 #include "model/grid/RDGridCell.h"
@@ -9,18 +8,16 @@
 #include "pages/formatted/PFFormattedPage.h"
 #include "pages/formatted/PFFormattedSection.h"
 #include "pages/generator/PFPageStartState.h"
-#include "pages/pagefile/EpfPageWriter.h"
-#include "pages/generator/PageMessages.h"
 #include "pages/grid/GridPageMessages.h"
 #include "pages/grid/PFFormattedGridObjectState.h"
 #include "pages/grid/PFGridCellContext.h"
 #include "pages/grid/PFGridHeadingBuilder.h"
+#include "pages/grid/PFGridLabelFormatter.h"
 #include "pages/grid/PFGridPieceLayout.h"
 #include "pages/grid/PFGridPiecePainter.h"
 #include "pages/grid/PFGridPieceWriter.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/errors/ErrorChain.h"
-#include "support/streams/CSRecordStream.h"
 
 #include <algorithm>
 #include <limits>
@@ -38,6 +35,24 @@ constexpr Twips unboundedWidth = std::numeric_limits<Twips>::max() / 4;
 Status gridFailure(Status cause)
 {
     return reportError(GridPageError::formattingGrid, cause);
+}
+
+/// Whether the layout leaves a heading out, decided once a layout and kept on the heading with its reason: a grand
+/// total that the grid suppresses, a level that the kind suppresses, or a row (column) that the kind finds empty.
+template <typename LevelTest, typename EmptyTest>
+bool decideHidden(DSGridHeading& heading, bool suppressGrandTotal, LevelTest levelSuppressed, EmptyTest empty)
+{
+    if (heading.isLayoutDecided())
+        return heading.isLayoutHidden();
+    GridHeadingReason reason = GridHeadingReason::shown;
+    if (suppressGrandTotal && heading.getLevel() == 0)
+        reason = GridHeadingReason::grandTotal;
+    else if (levelSuppressed(heading.getLevel()))
+        reason = GridHeadingReason::subtotal;
+    else if (empty())
+        reason = GridHeadingReason::empty;
+    heading.setLayoutDecision(reason != GridHeadingReason::shown, reason);
+    return heading.isLayoutHidden();
 }
 
 } // namespace
@@ -104,9 +119,7 @@ Twips PFFormattedGridObject::carriedHeight(const PFPageStartState* state) const
 void PFFormattedGridObject::resetLayout()
 {
     m_headingCells.clear();
-    m_rows.clear();
-    m_columns.clear();
-    m_cells.clear();
+    m_mesh.clear();
     m_continuation.reset();
     m_totalWidth = m_totalHeight = m_pieceWidth = 0;
     m_labelColumnLefts.clear();
@@ -261,10 +274,7 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
     m_totalHeight = laid.totalHeight;
     m_pieceWidth = laid.totalWidth + offset.x;
 
-    for (const auto& row : m_rows)
-        row->computeSize(lineWidth(cellVertical));
-    for (const auto& column : m_columns)
-        column->computeSize(lineWidth(cellHorizontal));
+    m_mesh.sizeStrips(lineWidth(cellVertical), lineWidth(cellHorizontal));
     positionStrips();
     // A cancelled layout keeps the strips that it placed and builds no headings.
     if (laid.cancelled) {
@@ -323,36 +333,19 @@ bool PFFormattedGridObject::isRowHidden(std::uint32_t row)
 {
     if (!m_valueGrid || row >= m_valueGrid->getRowCount())
         return false;
-    DSGridHeading& heading = m_valueGrid->getRow(row, true);
-    if (heading.isLayoutDecided())
-        return heading.isLayoutHidden();
-    GridHeadingReason reason = GridHeadingReason::shown;
-    if (m_grid.getSuppressRowGrandTotals() && heading.getLevel() == 0)
-        reason = GridHeadingReason::grandTotal;
-    else if (isRowLevelSuppressed(heading.getLevel()))
-        reason = GridHeadingReason::subtotal;
-    else if (isRowEmptySuppressed(row))
-        reason = GridHeadingReason::empty;
-    heading.setLayoutDecision(reason != GridHeadingReason::shown, reason);
-    return heading.isLayoutHidden();
+    return decideHidden(
+        m_valueGrid->getRow(row, true), m_grid.getSuppressRowGrandTotals(),
+        [&](std::uint16_t level) { return isRowLevelSuppressed(level); }, [&] { return isRowEmptySuppressed(row); });
 }
 
 bool PFFormattedGridObject::isColumnHidden(std::uint32_t column)
 {
     if (!m_valueGrid || column >= m_valueGrid->getColumnCount())
         return false;
-    DSGridHeading& heading = m_valueGrid->getColumn(column, true);
-    if (heading.isLayoutDecided())
-        return heading.isLayoutHidden();
-    GridHeadingReason reason = GridHeadingReason::shown;
-    if (m_grid.getSuppressColumnGrandTotals() && heading.getLevel() == 0)
-        reason = GridHeadingReason::grandTotal;
-    else if (isColumnLevelSuppressed(heading.getLevel()))
-        reason = GridHeadingReason::subtotal;
-    else if (isColumnEmptySuppressed(column))
-        reason = GridHeadingReason::empty;
-    heading.setLayoutDecision(reason != GridHeadingReason::shown, reason);
-    return heading.isLayoutHidden();
+    return decideHidden(
+        m_valueGrid->getColumn(column, true), m_grid.getSuppressColumnGrandTotals(),
+        [&](std::uint16_t level) { return isColumnLevelSuppressed(level); },
+        [&] { return isColumnEmptySuppressed(column); });
 }
 
 Status PFFormattedGridObject::layOutCells(DSRecordWindow* window, const std::vector<std::uint32_t>& rowsShown,
@@ -390,19 +383,9 @@ Status PFFormattedGridObject::layOutCells(DSRecordWindow* window, const std::vec
 Status PFFormattedGridObject::addValueCell(std::unique_ptr<PFGridValueCell> cell, std::uint16_t row,
                                            std::uint16_t column)
 {
-    if (row >= m_rows.size()) {
-        const DSGridHeading& heading = m_valueGrid->getRow(cell->getGridRow(), true);
-        m_rows.push_back(std::make_unique<PFGridRow>(rowGroupOf(heading), cell->getGridRow()));
-    }
-    if (column >= m_columns.size()) {
-        const DSGridHeading& heading = m_valueGrid->getColumn(cell->getGridColumn(), true);
-        m_columns.push_back(std::make_unique<PFGridColumn>(columnGroupOf(heading), cell->getGridColumn()));
-    }
-    cell->row = row;
-    cell->column = column;
-    m_rows[row]->addCell(*cell);
-    m_columns[column]->addCell(*cell);
-    m_cells.push_back(std::move(cell));
+    const DSGridHeading& rowHeading = m_valueGrid->getRow(cell->getGridRow(), true);
+    const DSGridHeading& columnHeading = m_valueGrid->getColumn(cell->getGridColumn(), true);
+    m_mesh.add(std::move(cell), row, column, rowGroupOf(rowHeading), columnGroupOf(columnHeading));
     return Status::ok;
 }
 
@@ -410,33 +393,15 @@ void PFFormattedGridObject::positionStrips()
 {
     const TwipsPoint offset = getGridOffset();
     const TwipsSize labels = m_grid.getLabelAreaSize();
-    const Twips top = offset.y + labels.height;
-    const Twips left = offset.x + (m_drawRowLabels ? labels.width : 0);
-    std::erase_if(m_rows, [](const auto& row) { return row->cells().empty(); });
-    Twips y = top;
-    for (const auto& row : m_rows) {
-        row->setPlace(y);
-        row->setStart(left);
-        y += lineWidth(cellHorizontal) + row->height;
-    }
-    Twips x = left;
-    for (const auto& column : m_columns) {
-        column->setPlace(x);
-        column->setStart(top);
-        x += lineWidth(cellVertical) + column->width;
-    }
+    const TwipsPoint corner{offset.x + (m_drawRowLabels ? labels.width : 0), offset.y + labels.height};
+    m_mesh.positionStrips(corner, lineWidth(cellVertical), lineWidth(cellHorizontal));
 }
 
 void PFFormattedGridObject::placeContents()
 {
     for (const auto& cell : m_headingCells)
         cell->placeObject({0, 0});
-    for (const auto& cell : m_cells)
-        for (const auto& object : cell->objects())
-            if (object) {
-                object->setOrigin({cell->x + object->getX(), cell->y + object->getY()});
-                object->updateOuterRect();
-            }
+    m_mesh.placeObjects();
     if (const auto* extra = extraHeadingCells())
         for (const auto& cell : *extra)
             cell->placeObject({0, 0});
@@ -471,38 +436,7 @@ Status PFFormattedGridObject::formatLabel(DSRecordWindow* window, const RDReport
                                           std::unique_ptr<PFFormattedReportObject>& formatted,
                                           const DSGridHeading* heading) const
 {
-    formatted.reset();
-    if (!window)
-        return Status::ok;
-    auto& object = const_cast<RDReportObject&>(label);
-    if (RDFieldDefinition* field = object.getFieldDefinition()) {
-        RefPtr<DSFieldDataValue> data;
-        if (value && !value->isNull())
-            data = makeRef<DSFieldDataValue>(field, value->get());
-        RETURN_IF_ERROR(object.createCellFormattedObject(formatted, *window, data.get()));
-    } else {
-        RETURN_IF_ERROR(object.createFormattedObject(formatted, *window));
-    }
-    if (!formatted)
-        return Status::ok;
-    // A label's formulas see the heading that it names, when the scan found formulas that may look.
-    const bool row = heading && heading->isRow();
-    const bool looks = heading && (row ? m_formulas.rowLabels : m_formulas.columnLabels);
-    PFGridCellContext context(m_grid, row ? heading : nullptr, row ? nullptr : heading);
-    formatted->setFormulaGrid(looks ? &context : nullptr);
-    if (const Status status = formatted->initFromReportObject(window); failed(status)) {
-        formatted->setFormulaGrid(nullptr);
-        return reportError(PageError::formattingObject, status);
-    }
-    bool dropped = false;
-    const PFFormatRequest request{.room = {formatted->getWidth(), formatted->getHeight()}, .window = window};
-    const Status status = formatted->format(request, dropped);
-    formatted->setFormulaGrid(nullptr);
-    if (failed(status))
-        return reportError(PageError::formattingObject, status);
-    if (dropped)
-        formatted.reset();
-    return Status::ok;
+    return PFGridLabelFormatter(m_grid, m_formulas, window).format(label, value, formatted, heading);
 }
 
 // Splitting at the page bottom
@@ -510,7 +444,8 @@ Status PFFormattedGridObject::formatLabel(DSRecordWindow* window, const RDReport
 Status PFFormattedGridObject::split(const PFSplitRequest& request, bool& done)
 {
     done = true;
-    if (!isVisible() || m_rows.empty())
+    const auto& rows = m_mesh.rows();
+    if (!isVisible() || rows.empty())
         return PFFormattedReportObject::split(request, done);
     const TwipsPoint offset = getGridOffset();
     PFGridSplitRequest cut{.pageBottom = request.limit.y,
@@ -519,7 +454,7 @@ Status PFFormattedGridObject::split(const PFSplitRequest& request, bool& done)
                            .totalHeight = m_totalHeight,
                            .columnLabelsHeight = m_grid.getLabelAreaSize().height,
                            .carriedHeight = 0,
-                           .firstCellHeight = m_cells.empty() ? 0 : m_cells.front()->height};
+                           .firstCellHeight = m_mesh.cells().empty() ? 0 : m_mesh.cells().front()->height};
     if (m_y + offset.y + m_totalHeight <= request.limit.y)
         return Status::ok;
     const PFGridSplit split = splitGridAtPageBottom(cut);
@@ -527,18 +462,13 @@ Status PFFormattedGridObject::split(const PFSplitRequest& request, bool& done)
         done = false;
         return Status::ok;
     }
-    if (!split.rowsKept || *split.rowsKept >= m_rows.size())
+    if (!split.rowsKept || *split.rowsKept >= rows.size())
         return Status::ok;
     const std::size_t kept = *split.rowsKept;
     // The next page starts with the first row cut off, as the value grid numbers it.
-    const std::uint32_t nextRow = m_rows[kept]->getHeadingIndex();
-    const Twips keptBottom = m_rows[kept - 1]->y + m_rows[kept - 1]->height;
-    for (std::size_t row = kept; row < m_rows.size(); ++row)
-        for (PFGridValueCell* cell : m_rows[row]->cells()) {
-            m_columns[cell->column]->removeCell(*cell);
-            std::erase_if(m_cells, [cell](const auto& owned) { return owned.get() == cell; });
-        }
-    m_rows.resize(kept);
+    const std::uint32_t nextRow = rows[kept]->getHeadingIndex();
+    const Twips keptBottom = rows[kept - 1]->y + rows[kept - 1]->height;
+    m_mesh.keepRows(kept, lineWidth(cellHorizontal));
     // The labels of the rows cut off go with them; a label over kept rows ends with them.
     std::erase_if(m_headingCells, [&](const auto& cell) { return cell->isRowHeading() && cell->y >= keptBottom; });
     for (const auto& cell : m_headingCells)
@@ -546,8 +476,6 @@ Status PFFormattedGridObject::split(const PFSplitRequest& request, bool& done)
             cell->setBottom(keptBottom);
             cell->placeObject({0, 0});
         }
-    for (const auto& column : m_columns)
-        column->computeSize(lineWidth(cellHorizontal));
     m_totalHeight = keptBottom + lineWidth(cellBottom) - offset.y;
     m_height = m_totalHeight + offset.y + (lineWidth(cellBottom) == 0 ? missingBorderRoom : 0);
     if (request.nextState) {
@@ -571,9 +499,9 @@ PFGridMesh PFFormattedGridObject::mesh() const
     const TwipsPoint offset = getGridOffset();
     mesh.offsetX = offset.x;
     mesh.offsetY = offset.y;
-    for (const auto& row : m_rows)
+    for (const auto& row : m_mesh.rows())
         mesh.rows.push_back(row->box());
-    for (const auto& column : m_columns)
+    for (const auto& column : m_mesh.columns())
         mesh.columns.push_back(column->box());
     mesh.rowLabelsDrawn = m_drawRowLabels;
     mesh.indentedRowLabels = m_grid.getIndentRowLabels();
@@ -592,7 +520,7 @@ void PFFormattedGridObject::forEachHeadingCell(const std::function<void(const PF
 
 std::vector<PFGridLineSegment> PFFormattedGridObject::collectLines() const
 {
-    if (m_rows.empty() || m_columns.empty())
+    if (m_mesh.rows().empty() || m_mesh.columns().empty())
         return {};
     std::vector<PFGridHeadingLines> headings;
     forEachHeadingCell([&](const PFGridHeadingCell& cell) {

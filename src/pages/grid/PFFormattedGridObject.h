@@ -21,6 +21,7 @@
 #include "grids/DSValueGrid.h"
 #include "model/grid/GridLineKind.h"
 #include "pages/formatted/PFFormattedReportObject.h"
+#include "pages/grid/PFGridCellMesh.h"
 #include "pages/grid/PFGridHeadingCell.h"
 #include "pages/grid/PFGridFormulaUses.h"
 #include "pages/grid/PFGridLines.h"
@@ -78,9 +79,9 @@ public:
     // The layout, for drawing, records and the kinds
 
     const DSValueGrid* getValueGrid() const { return m_valueGrid.get(); }
-    const std::vector<std::unique_ptr<PFGridStrip>>& rows() const { return m_rows; }
-    const std::vector<std::unique_ptr<PFGridStrip>>& columns() const { return m_columns; }
-    const std::vector<std::unique_ptr<PFGridValueCell>>& valueCells() const { return m_cells; }
+    const std::vector<std::unique_ptr<PFGridStrip>>& rows() const { return m_mesh.rows(); }
+    const std::vector<std::unique_ptr<PFGridStrip>>& columns() const { return m_mesh.columns(); }
+    const std::vector<std::unique_ptr<PFGridValueCell>>& valueCells() const { return m_mesh.cells(); }
     const std::vector<std::unique_ptr<PFGridHeadingCell>>& headingCells() const { return m_headingCells; }
     /// The width that the layout gives a line kind: 0 unless it is drawn.
     Twips lineWidth(GridLineKind kind) const { return m_lines.width(kind); }
@@ -188,9 +189,7 @@ private:
 
     const RDGridObject& m_grid;
     RefPtr<DSValueGrid> m_valueGrid;
-    std::vector<std::unique_ptr<PFGridValueCell>> m_cells;
-    std::vector<std::unique_ptr<PFGridStrip>> m_rows;
-    std::vector<std::unique_ptr<PFGridStrip>> m_columns;
+    PFGridCellMesh m_mesh;
     std::vector<std::unique_ptr<PFGridHeadingCell>> m_headingCells;
     std::unique_ptr<PFFormattedGridObject> m_continuation;
     PFGridLineSet m_lines;

@@ -5,7 +5,6 @@
 #include "grids/DSGridHeading.h"
 #include "model/objects/RDReportObject.h"
 #include "pages/formatted/PFFormattedReportObject.h"
-#include "pages/generator/PageMessages.h"
 #include "pages/grid/PFGridCellContext.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/errors/ErrorChain.h"
@@ -35,17 +34,8 @@ Status PFGridLabelFormatter::format(const RDReportObject& label, const ValueByte
     const bool row = heading && heading->isRow();
     const bool looks = heading && (row ? m_formulas.rowLabels : m_formulas.columnLabels);
     PFGridCellContext context(m_grid, row ? heading : nullptr, row ? nullptr : heading);
-    formatted->setFormulaGrid(looks ? &context : nullptr);
-    if (const Status status = formatted->initFromReportObject(window); failed(status)) {
-        formatted->setFormulaGrid(nullptr);
-        return reportError(PageError::formattingObject, status);
-    }
     bool dropped = false;
-    const PFFormatRequest request{.room = {formatted->getWidth(), formatted->getHeight()}, .window = window};
-    const Status status = formatted->format(request, dropped);
-    formatted->setFormulaGrid(nullptr);
-    if (failed(status))
-        return reportError(PageError::formattingObject, status);
+    RETURN_IF_ERROR(formatInDesignRoom(*formatted, window, looks ? &context : nullptr, dropped));
     if (dropped)
         formatted.reset();
     return Status::ok;

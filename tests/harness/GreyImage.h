@@ -34,10 +34,16 @@ struct GreyImage
     /// Page `page` (from 1) of a PDF file of this machine's own, at `pixelsPerPoint`; empty when it cannot be drawn.
     static GreyImage ofPdfPage(const std::wstring& unixPdf, int page, int pixelsPerPoint)
     {
+        return ofPdfPageAt(unixPdf, page, 72 * pixelsPerPoint);
+    }
+
+    /// The same at `dotsPerInch`, such as a printer's 300.
+    static GreyImage ofPdfPageAt(const std::wstring& unixPdf, int page, int dotsPerInch)
+    {
         const std::wstring root = unixPdf + L"-" + std::to_wstring(page);
         const std::wstring number = std::to_wstring(page);
         if (!runShell(L"pdftoppm -gray -singlefile -f " + number + L" -l " + number + L" -r " +
-                          std::to_wstring(72 * pixelsPerPoint) + L" " + unixPdf + L" " + root,
+                          std::to_wstring(dotsPerInch) + L" " + unixPdf + L" " + root,
                       root + L".done"))
             return {};
         GreyImage image = read(fileText(L"Z:" + root + L".pgm"));

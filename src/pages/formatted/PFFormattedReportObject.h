@@ -29,6 +29,7 @@ class CSDrawContext;
 class DSRecordWindow;
 class DSReportParameters;
 class EpfPageWriter;
+class PFFormattedReportObject;
 class PFFormattedSection;
 class PFPageStartState;
 class RDAdornmentTypeInstance;
@@ -75,6 +76,9 @@ struct PFFormatRequest
     /// The object may take its design size instead of being laid out: a grid does once it did, or while it is shown
     /// and not continued from the page before.
     bool designSize = false;
+    /// For a grid in a section that keeps objects at their design distance from a grid that grows: the grid formatted
+    /// before it on the same line, to its left, whose right edge it keeps its distance from. Null otherwise.
+    const PFFormattedReportObject* previousGrid = nullptr;
 };
 
 /// What `split` is given: the point below which the page ends (section coordinates), the states as in PFFormatRequest.

@@ -129,6 +129,10 @@ public:
     void setDetailCopy(std::uint16_t copy) { m_detailCopy = copy; }
     Twips getHorizontalOffset() const { return m_horizontalOffset; }
     void setHorizontalOffset(Twips offset) { m_horizontalOffset = offset; }
+    /// The lowest bottom, in the section, that the objects going on to this page reached on the page before; 0 while
+    /// no object has set it. A grid that goes on lowers a value that is set to its own bottom.
+    Twips getLowestContinuedBottom() const { return m_lowestContinuedBottom; }
+    void setLowestContinuedBottom(Twips bottom) { m_lowestContinuedBottom = bottom; }
 
     // Objects that continue
 
@@ -182,6 +186,7 @@ private:
     bool m_resetAfter = false;
     RefPtr<PFVariableSnapshotHolder> m_holder;
     Twips m_horizontalOffset = 0;
+    Twips m_lowestContinuedBottom = 0;
 };
 
 /// The states of a formatting context in page order.

@@ -32,6 +32,8 @@ struct PFSectionFormatter::Work
     bool continuedHere = false;
     bool splitAtStart = false;
     bool allBlank = true;
+    /// The grids formatted so far, when the section keeps objects at their design distance from a grid that grows.
+    std::vector<const PFFormattedReportObject*> grids;
 
     PFPageStartState* next() const { return request.nextState; }
     PFPageStartState* resume() const { return request.resumeState; }
@@ -49,6 +51,22 @@ Status sectionFailure(Status status)
 bool isGridOrCrossTab(const RDReportObject& object)
 {
     return object.kind().traits.sizedByValues;
+}
+
+/// Of the grids formatted so far, the one nearest to the left of `object` on the same line of the section (their design
+/// rectangles share some height): `object` keeps its design distance from that grid's right edge as the grid grows.
+const PFFormattedReportObject* previousGridOnLine(const std::vector<const PFFormattedReportObject*>& grids,
+                                                  const RDReportObject& object)
+{
+    const TwipsRect own = object.getRect();
+    const PFFormattedReportObject* nearest = nullptr;
+    for (const PFFormattedReportObject* grid : grids) {
+        const TwipsRect design = grid->getReportObject().getRect();
+        const bool sameLine = design.top < own.bottom && own.top < design.bottom;
+        if (sameLine && design.left < own.left && (!nearest || design.left > nearest->getReportObject().getRect().left))
+            nearest = grid;
+    }
+    return nearest;
 }
 
 } // namespace
@@ -347,6 +365,9 @@ Status PFSectionFormatter::formatObject(Work& work, PFReportObjectAndFormat& pai
                                   .atTop = request.atTop,
                                   .formatOption = m_formatOption && !suppressIfBlank && !request.counting,
                                   .printableWidth = request.printableWidth};
+    const bool keepsRelative = request.options && request.options->relativePositions;
+    if (keepsRelative && isGridOrCrossTab(pair.getReportObject()))
+        formatRequest.previousGrid = previousGridOnLine(work.grids, pair.getReportObject());
     bool dropped = false;
     const Status status = object->format(formatRequest, dropped);
     if (succeeded(status) && object->asksForPageBreakAfter())
@@ -366,6 +387,8 @@ void PFSectionFormatter::placeObject(Work& work, std::unique_ptr<PFFormattedRepo
     if (work.continuedHere && !object->isContinuedFromPreviousPage() && !object->isContainer())
         object->setY(object->getY() - work.printed);
     PFFormattedReportObject* placed = object.get();
+    if (work.request.options && work.request.options->relativePositions && isGridOrCrossTab(object->getReportObject()))
+        work.grids.push_back(placed);
     const bool split = object->continuesOnNextPage();
     work.instance->addObject(std::move(object));
     if (split && work.next()) {

@@ -1,6 +1,5 @@
 #include "pages/grid/PFFormattedGridObject.h"
 
-#include "fields/values/DSFieldDataValue.h"
 #include "formats/object/RDAdornmentType.h"
 #include "grids/DSGridCell.h"
 #include "model/grid/RDGridCell.h"
@@ -9,17 +8,16 @@
 #include "pages/formatted/PFFormattedPage.h"
 #include "pages/formatted/PFFormattedSection.h"
 #include "pages/generator/PFPageStartState.h"
-#include "pages/pagefile/EpfPageWriter.h"
-#include "pages/generator/PageMessages.h"
 #include "pages/grid/GridPageMessages.h"
 #include "pages/grid/PFFormattedGridObjectState.h"
 #include "pages/grid/PFGridCellContext.h"
 #include "pages/grid/PFGridHeadingBuilder.h"
+#include "pages/grid/PFGridLabelFormatter.h"
 #include "pages/grid/PFGridPieceLayout.h"
 #include "pages/grid/PFGridPiecePainter.h"
+#include "pages/grid/PFGridPieceWriter.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/errors/ErrorChain.h"
-#include "support/streams/CSRecordStream.h"
 
 #include <algorithm>
 #include <limits>
@@ -39,9 +37,22 @@ Status gridFailure(Status cause)
     return reportError(GridPageError::formattingGrid, cause);
 }
 
-bool containsHalfOpen(const TwipsRect& rect, TwipsPoint point)
+/// Whether the layout leaves a heading out, decided once a layout and kept on the heading with its reason: a grand
+/// total that the grid suppresses, a level that the kind suppresses, or a row (column) that the kind finds empty.
+template <typename LevelTest, typename EmptyTest>
+bool decideHidden(DSGridHeading& heading, bool suppressGrandTotal, LevelTest levelSuppressed, EmptyTest empty)
 {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+    if (heading.isLayoutDecided())
+        return heading.isLayoutHidden();
+    GridHeadingReason reason = GridHeadingReason::shown;
+    if (suppressGrandTotal && heading.getLevel() == 0)
+        reason = GridHeadingReason::grandTotal;
+    else if (levelSuppressed(heading.getLevel()))
+        reason = GridHeadingReason::subtotal;
+    else if (empty())
+        reason = GridHeadingReason::empty;
+    heading.setLayoutDecision(reason != GridHeadingReason::shown, reason);
+    return heading.isLayoutHidden();
 }
 
 } // namespace
@@ -108,9 +119,7 @@ Twips PFFormattedGridObject::carriedHeight(const PFPageStartState* state) const
 void PFFormattedGridObject::resetLayout()
 {
     m_headingCells.clear();
-    m_rows.clear();
-    m_columns.clear();
-    m_cells.clear();
+    m_mesh.clear();
     m_continuation.reset();
     m_totalWidth = m_totalHeight = m_pieceWidth = 0;
     m_labelColumnLefts.clear();
@@ -133,6 +142,28 @@ Status PFFormattedGridObject::formatEmptyGrid(Twips carried)
     m_width = m_totalWidth;
     m_height = m_totalHeight;
     return Status::ok;
+}
+
+void PFFormattedGridObject::setPiecePosition(const PFFormatRequest& request, std::uint16_t horizontalPage,
+                                             Twips printable)
+{
+    const TwipsRect design = getReportObject().getRect();
+    PFGridPiecePlaceRequest place{
+        .horizontalPage = horizontalPage, .printableWidth = printable, .designX = design.left, .designY = design.top};
+    // Only the first piece keeps its distance from a grid before it; the next pieces follow their own first piece.
+    const auto* previous = m_firstPiece ? dynamic_cast<const PFFormattedGridObject*>(request.previousGrid) : nullptr;
+    if (previous) {
+        const TwipsRect previousDesign = previous->getReportObject().getRect();
+        place.previous = PFGridPiecePlaceRequest::PreviousGrid{.x = previous->getX(),
+                                                               .totalWidth = previous->getTotalWidth(),
+                                                               .designX = previousDesign.left,
+                                                               .designWidth = previousDesign.width()};
+    }
+    m_x = gridPiecePosition(place).x;
+    if (horizontalPage == 1 && isContinuedFromPreviousPage())
+        m_y = 0;
+    if (previous)
+        adjustAfterPreviousGrid(*previous);
 }
 
 Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& done, std::uint32_t startColumn,
@@ -176,13 +207,7 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
         if (const auto* state =
                 dynamic_cast<const PFFormattedGridObjectState*>(request.resumeState->getObjectState(getReportObject())))
             startRow = state->getStartRow();
-    if (horizontalPage == 1) {
-        const TwipsPoint design = getReportObject().getPosition();
-        m_x = design.x;
-        m_y = continued ? 0 : m_y;
-    } else {
-        m_x = static_cast<Twips>((horizontalPage - 1) * std::int64_t{printable} + gridPieceGap);
-    }
+    setPiecePosition(request, horizontalPage, printable);
 
     // Which rows and columns this page leaves out, decided once for the layout of the page.
     PFGridPieceRequest piece;
@@ -230,6 +255,7 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
         m_width = m_height = 0;
         RETURN_IF_ERROR(recordNextPage(request, static_cast<std::uint32_t>(laid.nextPage->startRow),
                                        static_cast<std::uint32_t>(laid.nextPage->startColumn)));
+        lowerContinuedBottom(request, 0, piece.top);
         done = true;
         return Status::ok;
     case PFGridPieceOutcome::laidOut: break;
@@ -238,17 +264,17 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
     std::vector<std::uint32_t> rowsShown(laid.rows.begin(), laid.rows.end());
     std::vector<std::uint32_t> columnsShown(laid.columns.begin(), laid.columns.end());
     RETURN_IF_ERROR(layOutCells(request.window, rowsShown, columnsShown));
-    if (laid.nextPage)
+    if (laid.nextPage) {
         RETURN_IF_ERROR(recordNextPage(request, static_cast<std::uint32_t>(laid.nextPage->startRow),
                                        static_cast<std::uint32_t>(laid.nextPage->startColumn)));
+        // The height reached when the row walk stopped, before the last separator became the border.
+        lowerContinuedBottom(request, laid.totalHeight - (piece.cellBottom - piece.cellHorizontal), piece.top);
+    }
     m_totalWidth = laid.totalWidth;
     m_totalHeight = laid.totalHeight;
     m_pieceWidth = laid.totalWidth + offset.x;
 
-    for (const auto& row : m_rows)
-        row->computeSize(lineWidth(cellVertical));
-    for (const auto& column : m_columns)
-        column->computeSize(lineWidth(cellHorizontal));
+    m_mesh.sizeStrips(lineWidth(cellVertical), lineWidth(cellHorizontal));
     positionStrips();
     // A cancelled layout keeps the strips that it placed and builds no headings.
     if (laid.cancelled) {
@@ -307,36 +333,19 @@ bool PFFormattedGridObject::isRowHidden(std::uint32_t row)
 {
     if (!m_valueGrid || row >= m_valueGrid->getRowCount())
         return false;
-    DSGridHeading& heading = m_valueGrid->getRow(row, true);
-    if (heading.isLayoutDecided())
-        return heading.isLayoutHidden();
-    GridHeadingReason reason = GridHeadingReason::shown;
-    if (m_grid.getSuppressRowGrandTotals() && heading.getLevel() == 0)
-        reason = GridHeadingReason::grandTotal;
-    else if (isRowLevelSuppressed(heading.getLevel()))
-        reason = GridHeadingReason::subtotal;
-    else if (isRowEmptySuppressed(row))
-        reason = GridHeadingReason::empty;
-    heading.setLayoutDecision(reason != GridHeadingReason::shown, reason);
-    return heading.isLayoutHidden();
+    return decideHidden(
+        m_valueGrid->getRow(row, true), m_grid.getSuppressRowGrandTotals(),
+        [&](std::uint16_t level) { return isRowLevelSuppressed(level); }, [&] { return isRowEmptySuppressed(row); });
 }
 
 bool PFFormattedGridObject::isColumnHidden(std::uint32_t column)
 {
     if (!m_valueGrid || column >= m_valueGrid->getColumnCount())
         return false;
-    DSGridHeading& heading = m_valueGrid->getColumn(column, true);
-    if (heading.isLayoutDecided())
-        return heading.isLayoutHidden();
-    GridHeadingReason reason = GridHeadingReason::shown;
-    if (m_grid.getSuppressColumnGrandTotals() && heading.getLevel() == 0)
-        reason = GridHeadingReason::grandTotal;
-    else if (isColumnLevelSuppressed(heading.getLevel()))
-        reason = GridHeadingReason::subtotal;
-    else if (isColumnEmptySuppressed(column))
-        reason = GridHeadingReason::empty;
-    heading.setLayoutDecision(reason != GridHeadingReason::shown, reason);
-    return heading.isLayoutHidden();
+    return decideHidden(
+        m_valueGrid->getColumn(column, true), m_grid.getSuppressColumnGrandTotals(),
+        [&](std::uint16_t level) { return isColumnLevelSuppressed(level); },
+        [&] { return isColumnEmptySuppressed(column); });
 }
 
 Status PFFormattedGridObject::layOutCells(DSRecordWindow* window, const std::vector<std::uint32_t>& rowsShown,
@@ -374,19 +383,9 @@ Status PFFormattedGridObject::layOutCells(DSRecordWindow* window, const std::vec
 Status PFFormattedGridObject::addValueCell(std::unique_ptr<PFGridValueCell> cell, std::uint16_t row,
                                            std::uint16_t column)
 {
-    if (row >= m_rows.size()) {
-        const DSGridHeading& heading = m_valueGrid->getRow(cell->getGridRow(), true);
-        m_rows.push_back(std::make_unique<PFGridRow>(rowGroupOf(heading), cell->getGridRow()));
-    }
-    if (column >= m_columns.size()) {
-        const DSGridHeading& heading = m_valueGrid->getColumn(cell->getGridColumn(), true);
-        m_columns.push_back(std::make_unique<PFGridColumn>(columnGroupOf(heading), cell->getGridColumn()));
-    }
-    cell->row = row;
-    cell->column = column;
-    m_rows[row]->addCell(*cell);
-    m_columns[column]->addCell(*cell);
-    m_cells.push_back(std::move(cell));
+    const DSGridHeading& rowHeading = m_valueGrid->getRow(cell->getGridRow(), true);
+    const DSGridHeading& columnHeading = m_valueGrid->getColumn(cell->getGridColumn(), true);
+    m_mesh.add(std::move(cell), row, column, rowGroupOf(rowHeading), columnGroupOf(columnHeading));
     return Status::ok;
 }
 
@@ -394,33 +393,15 @@ void PFFormattedGridObject::positionStrips()
 {
     const TwipsPoint offset = getGridOffset();
     const TwipsSize labels = m_grid.getLabelAreaSize();
-    const Twips top = offset.y + labels.height;
-    const Twips left = offset.x + (m_drawRowLabels ? labels.width : 0);
-    std::erase_if(m_rows, [](const auto& row) { return row->cells().empty(); });
-    Twips y = top;
-    for (const auto& row : m_rows) {
-        row->setPlace(y);
-        row->setStart(left);
-        y += lineWidth(cellHorizontal) + row->height;
-    }
-    Twips x = left;
-    for (const auto& column : m_columns) {
-        column->setPlace(x);
-        column->setStart(top);
-        x += lineWidth(cellVertical) + column->width;
-    }
+    const TwipsPoint corner{offset.x + (m_drawRowLabels ? labels.width : 0), offset.y + labels.height};
+    m_mesh.positionStrips(corner, lineWidth(cellVertical), lineWidth(cellHorizontal));
 }
 
 void PFFormattedGridObject::placeContents()
 {
     for (const auto& cell : m_headingCells)
         cell->placeObject({0, 0});
-    for (const auto& cell : m_cells)
-        for (const auto& object : cell->objects())
-            if (object) {
-                object->setOrigin({cell->x + object->getX(), cell->y + object->getY()});
-                object->updateOuterRect();
-            }
+    m_mesh.placeObjects();
     if (const auto* extra = extraHeadingCells())
         for (const auto& cell : *extra)
             cell->placeObject({0, 0});
@@ -440,42 +421,22 @@ Status PFFormattedGridObject::recordNextPage(const PFFormatRequest& request, std
     return Status::ok;
 }
 
+void PFFormattedGridObject::lowerContinuedBottom(const PFFormatRequest& request, Twips heightReached,
+                                                 Twips topEdge) const
+{
+    PFPageStartState* next = request.nextState;
+    if (!next || next->getLowestContinuedBottom() == 0)
+        return;
+    const Twips bottom = heightReached + getReportObject().getPosition().y + topEdge;
+    if (next->getLowestContinuedBottom() < bottom)
+        next->setLowestContinuedBottom(bottom);
+}
+
 Status PFFormattedGridObject::formatLabel(DSRecordWindow* window, const RDReportObject& label, const ValueBytes* value,
                                           std::unique_ptr<PFFormattedReportObject>& formatted,
                                           const DSGridHeading* heading) const
 {
-    formatted.reset();
-    if (!window)
-        return Status::ok;
-    auto& object = const_cast<RDReportObject&>(label);
-    if (RDFieldDefinition* field = object.getFieldDefinition()) {
-        RefPtr<DSFieldDataValue> data;
-        if (value && !value->isNull())
-            data = makeRef<DSFieldDataValue>(field, value->get());
-        RETURN_IF_ERROR(object.createCellFormattedObject(formatted, *window, data.get()));
-    } else {
-        RETURN_IF_ERROR(object.createFormattedObject(formatted, *window));
-    }
-    if (!formatted)
-        return Status::ok;
-    // A label's formulas see the heading that it names, when the scan found formulas that may look.
-    const bool row = heading && heading->isRow();
-    const bool looks = heading && (row ? m_formulas.rowLabels : m_formulas.columnLabels);
-    PFGridCellContext context(m_grid, row ? heading : nullptr, row ? nullptr : heading);
-    formatted->setFormulaGrid(looks ? &context : nullptr);
-    if (const Status status = formatted->initFromReportObject(window); failed(status)) {
-        formatted->setFormulaGrid(nullptr);
-        return reportError(PageError::formattingObject, status);
-    }
-    bool dropped = false;
-    const PFFormatRequest request{.room = {formatted->getWidth(), formatted->getHeight()}, .window = window};
-    const Status status = formatted->format(request, dropped);
-    formatted->setFormulaGrid(nullptr);
-    if (failed(status))
-        return reportError(PageError::formattingObject, status);
-    if (dropped)
-        formatted.reset();
-    return Status::ok;
+    return PFGridLabelFormatter(m_grid, m_formulas, window).format(label, value, formatted, heading);
 }
 
 // Splitting at the page bottom
@@ -483,7 +444,8 @@ Status PFFormattedGridObject::formatLabel(DSRecordWindow* window, const RDReport
 Status PFFormattedGridObject::split(const PFSplitRequest& request, bool& done)
 {
     done = true;
-    if (!isVisible() || m_rows.empty())
+    const auto& rows = m_mesh.rows();
+    if (!isVisible() || rows.empty())
         return PFFormattedReportObject::split(request, done);
     const TwipsPoint offset = getGridOffset();
     PFGridSplitRequest cut{.pageBottom = request.limit.y,
@@ -492,7 +454,7 @@ Status PFFormattedGridObject::split(const PFSplitRequest& request, bool& done)
                            .totalHeight = m_totalHeight,
                            .columnLabelsHeight = m_grid.getLabelAreaSize().height,
                            .carriedHeight = 0,
-                           .firstCellHeight = m_cells.empty() ? 0 : m_cells.front()->height};
+                           .firstCellHeight = m_mesh.cells().empty() ? 0 : m_mesh.cells().front()->height};
     if (m_y + offset.y + m_totalHeight <= request.limit.y)
         return Status::ok;
     const PFGridSplit split = splitGridAtPageBottom(cut);
@@ -500,18 +462,13 @@ Status PFFormattedGridObject::split(const PFSplitRequest& request, bool& done)
         done = false;
         return Status::ok;
     }
-    if (!split.rowsKept || *split.rowsKept >= m_rows.size())
+    if (!split.rowsKept || *split.rowsKept >= rows.size())
         return Status::ok;
     const std::size_t kept = *split.rowsKept;
     // The next page starts with the first row cut off, as the value grid numbers it.
-    const std::uint32_t nextRow = m_rows[kept]->getHeadingIndex();
-    const Twips keptBottom = m_rows[kept - 1]->y + m_rows[kept - 1]->height;
-    for (std::size_t row = kept; row < m_rows.size(); ++row)
-        for (PFGridValueCell* cell : m_rows[row]->cells()) {
-            m_columns[cell->column]->removeCell(*cell);
-            std::erase_if(m_cells, [cell](const auto& owned) { return owned.get() == cell; });
-        }
-    m_rows.resize(kept);
+    const std::uint32_t nextRow = rows[kept]->getHeadingIndex();
+    const Twips keptBottom = rows[kept - 1]->y + rows[kept - 1]->height;
+    m_mesh.keepRows(kept, lineWidth(cellHorizontal));
     // The labels of the rows cut off go with them; a label over kept rows ends with them.
     std::erase_if(m_headingCells, [&](const auto& cell) { return cell->isRowHeading() && cell->y >= keptBottom; });
     for (const auto& cell : m_headingCells)
@@ -519,8 +476,6 @@ Status PFFormattedGridObject::split(const PFSplitRequest& request, bool& done)
             cell->setBottom(keptBottom);
             cell->placeObject({0, 0});
         }
-    for (const auto& column : m_columns)
-        column->computeSize(lineWidth(cellHorizontal));
     m_totalHeight = keptBottom + lineWidth(cellBottom) - offset.y;
     m_height = m_totalHeight + offset.y + (lineWidth(cellBottom) == 0 ? missingBorderRoom : 0);
     if (request.nextState) {
@@ -544,9 +499,9 @@ PFGridMesh PFFormattedGridObject::mesh() const
     const TwipsPoint offset = getGridOffset();
     mesh.offsetX = offset.x;
     mesh.offsetY = offset.y;
-    for (const auto& row : m_rows)
+    for (const auto& row : m_mesh.rows())
         mesh.rows.push_back(row->box());
-    for (const auto& column : m_columns)
+    for (const auto& column : m_mesh.columns())
         mesh.columns.push_back(column->box());
     mesh.rowLabelsDrawn = m_drawRowLabels;
     mesh.indentedRowLabels = m_grid.getIndentRowLabels();
@@ -565,7 +520,7 @@ void PFFormattedGridObject::forEachHeadingCell(const std::function<void(const PF
 
 std::vector<PFGridLineSegment> PFFormattedGridObject::collectLines() const
 {
-    if (m_rows.empty() || m_columns.empty())
+    if (m_mesh.rows().empty() || m_mesh.columns().empty())
         return {};
     std::vector<PFGridHeadingLines> headings;
     forEachHeadingCell([&](const PFGridHeadingCell& cell) {
@@ -593,85 +548,8 @@ Status PFFormattedGridObject::drawContent(CSDrawContext& context, int mode, Twip
 Status PFFormattedGridObject::prepareForEpf(EpfPageWriter& writer) const
 {
     RETURN_IF_ERROR(PFFormattedReportObject::prepareForEpf(writer));
-    // The objects of the cells are written as the objects of a section are: a text's record names its design
-    // object, whose lines the page file carries once among its definition objects.
-    const auto prepare = [&writer](const PFFormattedReportObject& object) {
-        writer.addDefinitionObject(const_cast<RDReportObject*>(&object.getReportObject()));
-        return object.prepareForEpf(writer);
-    };
-    for (const auto& cell : m_cells)
-        for (const auto& object : cell->objects())
-            if (object && object->isVisible())
-                RETURN_IF_ERROR(prepare(*object));
-    Status status = Status::ok;
-    forEachHeadingCell([&](const PFGridHeadingCell& cell) {
-        if (PFFormattedReportObject* object = cell.getObject(); object && object->isVisible() && succeeded(status))
-            status = prepare(*object);
-    });
-    RETURN_IF_ERROR(status);
-    registerGridLineStyles(writer, m_grid);
+    RETURN_IF_ERROR(PFGridPieceWriter(*this, writer).prepare());
     return m_continuation ? m_continuation->prepareForEpf(writer) : Status::ok;
-}
-
-Status PFFormattedGridObject::writePiece(EpfPageWriter& writer, Twips dx, Twips dy) const
-{
-    const Twips left = m_x + dx, top = m_y + dy;
-    const Twips ownWidth = m_continuation ? m_pieceWidth : m_width;
-    RETURN_IF_ERROR(writeGridBegin(writer, *this, {left, top, ownWidth, m_height}));
-    CSRecordStream& stream = writer.stream();
-    const auto writeStrips = [&](const std::vector<std::unique_ptr<PFGridStrip>>& strips, PFGridAxis axis,
-                                 std::uint16_t first) -> Status {
-        for (std::size_t index = 0; index < strips.size(); ++index) {
-            const PFGridStrip& strip = *strips[index];
-            const RDGridGroup* group = strip.getGroup();
-            PFGridStripRecord record{.box = {strip.x + left, strip.y + top, strip.width, strip.height},
-                                     .gridIndex = static_cast<std::uint16_t>(index + first),
-                                     .totalsOnly = group && !group->hasCondition()};
-            if (group && group->getBackgroundColour() != noGroupColour)
-                record.background = static_cast<std::int32_t>(group->getBackgroundColour());
-            RETURN_IF_ERROR(writeGridStrip(stream, axis, record));
-        }
-        return Status::ok;
-    };
-    RETURN_IF_ERROR(writeStrips(m_rows, PFGridAxis::row, m_firstValueRow));
-    RETURN_IF_ERROR(writeStrips(m_columns, PFGridAxis::column, m_firstValueColumn));
-    const PFEmptyHeadings empty = framesEmptyHeadings() ? PFEmptyHeadings::framed : PFEmptyHeadings::unframed;
-    Status status = Status::ok;
-    forEachHeadingCell([&](const PFGridHeadingCell& cell) {
-        if (failed(status))
-            return;
-        PFFormattedReportObject* object = cell.getObject();
-        const bool shown = object && object->isVisible();
-        // An indented label overlaps the cells beside it: it is written as its objects alone, and the empty cell
-        // beneath it carries the frame.
-        if (isIndentedLabel(cell)) {
-            if (shown)
-                status = object->writeToEpf(writer, left, top);
-            return;
-        }
-        PFGridHeadingRecord record = cell.record();
-        record.box.x += left;
-        record.box.y += top;
-        status = writeGridHeadingBegin(stream, record, empty);
-        if (shown && succeeded(status))
-            status = object->writeToEpf(writer, left, top);
-        if (succeeded(status))
-            status = writeGridHeadingEnd(stream);
-    });
-    RETURN_IF_ERROR(status);
-    for (const auto& cell : m_cells)
-        for (const auto& object : cell->objects())
-            if (object && object->isVisible())
-                RETURN_IF_ERROR(object->writeToEpf(writer, left, top));
-    const RDGridLines& lines = m_grid.lines();
-    for (const PFGridLineSegment& segment : collectLines()) {
-        const RDGridLineFormat& line = lines.getLine(gridLineKindAt(segment.kind));
-        const PFGridLineSegment placed{segment.x1 + left, segment.y1 + top, segment.x2 + left, segment.y2 + top,
-                                       segment.kind};
-        RETURN_IF_ERROR(writeGridLine(writer, placed, static_cast<std::int16_t>(line.getStyle()),
-                                      static_cast<std::uint32_t>(line.getColour())));
-    }
-    return writeGridEnd(stream);
 }
 
 bool PFFormattedGridObject::isIndentedLabel(const PFGridHeadingCell& cell) const
@@ -685,153 +563,47 @@ bool PFFormattedGridObject::isIndentedLabel(const PFGridHeadingCell& cell) const
 
 Status PFFormattedGridObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const
 {
-    RETURN_IF_ERROR(writePiece(writer, dx, dy));
+    RETURN_IF_ERROR(PFGridPieceWriter(*this, writer).write(dx, dy));
     return m_continuation ? m_continuation->writeToEpf(writer, dx, dy) : Status::ok;
 }
 
-// Points and search
+// Points and search, over this piece and the pieces after it
 
 PFGridHitResult PFFormattedGridObject::hitTest(TwipsPoint point) const
 {
-    PFGridHitResult result;
-    const TwipsRect piece{m_x, m_y, m_x + (m_continuation ? m_pieceWidth : m_width), m_y + m_height};
-    if (containsHalfOpen(piece, point)) {
-        const TwipsPoint origin{m_x, m_y};
-        const TwipsPoint inside{point.x - origin.x, point.y - origin.y};
-        bool found = false;
-        forEachHeadingCell([&](const PFGridHeadingCell& cell) {
-            PFFormattedReportObject* object = cell.getObject();
-            if (found || !object || !containsHalfOpen(object->getRect(), inside))
-                return;
-            found = true;
-            result.hit = PFGridHit::heading;
-            result.object = object;
-            if (const DSGridHeading* heading = cell.getHeading())
-                (heading->isRow() ? result.rowGroup : result.columnGroup) = heading->getLevel();
-            else if (const RDGridGroup* group = cell.getGroup())
-                (group->isRow() ? result.rowGroup : result.columnGroup) = group->getPosition();
-        });
-        if (found)
-            return result;
-        for (const auto& cell : m_cells)
-            for (const auto& object : cell->objects())
-                if (object && containsHalfOpen(object->getRect(), inside)) {
-                    result.hit = PFGridHit::valueCell;
-                    result.object = object.get();
-                    return result;
-                }
-    }
-    return m_continuation ? m_continuation->hitTest(point) : result;
+    return PFGridSearch::hitTest(*this, point);
 }
 
 const PFGridHeadingCell* PFFormattedGridObject::findHeadingCellAt(TwipsPoint point) const
 {
-    const TwipsPoint inside{point.x - m_x, point.y - m_y};
-    const PFGridHeadingCell* found = nullptr;
-    forEachHeadingCell([&](const PFGridHeadingCell& cell) {
-        if (!found && cell.getObject() && containsHalfOpen(cell.getObject()->getRect(), inside))
-            found = &cell;
-    });
-    if (found || !m_continuation)
-        return found;
-    return m_continuation->findHeadingCellAt(point);
+    return PFGridSearch::findHeadingCellAt(*this, point);
 }
 
 PFFormattedReportObject* PFFormattedGridObject::findNextObjectFor(const RDReportObject& object,
                                                                   std::size_t& counter) const
 {
-    std::size_t seen = 0;
-    PFFormattedReportObject* found = nullptr;
-    const auto consider = [&](PFFormattedReportObject* formatted) {
-        if (found || !formatted || &formatted->getReportObject() != &object)
-            return;
-        if (seen++ == counter)
-            found = formatted;
-    };
-    forEachHeadingCell([&](const PFGridHeadingCell& cell) { consider(cell.getObject()); });
-    for (const auto& cell : m_cells)
-        for (const auto& formatted : cell->objects())
-            consider(formatted.get());
-    if (found)
-        ++counter;
-    return found;
+    return PFGridSearch::findNextObjectFor(*this, object, counter);
 }
 
 void PFFormattedGridObject::collectObjectsFor(const RDReportObject& object,
                                               std::vector<PFFormattedReportObject*>& list) const
 {
-    const std::size_t before = list.size();
-    forEachHeadingCell([&](const PFGridHeadingCell& cell) {
-        if (cell.getObject() && &cell.getObject()->getReportObject() == &object)
-            list.push_back(cell.getObject());
-    });
-    if (list.size() != before)
-        return;
-    for (const auto& cell : m_cells)
-        for (const auto& formatted : cell->objects())
-            if (formatted && &formatted->getReportObject() == &object)
-                list.push_back(formatted.get());
+    PFGridSearch::collectObjectsFor(*this, object, list);
 }
 
 std::vector<PFFormattedReportObject*> PFFormattedGridObject::collectMatches(std::wstring_view text) const
 {
-    std::vector<PFFormattedReportObject*> matches;
-    const auto consider = [&](PFFormattedReportObject* object) {
-        std::int32_t position = 0;
-        if (!object || !object->isVisible() || !object->findText(text, position, true, 0, 0))
-            return;
-        // Reading order: before the first match that lies below it, or on its line and to its right.
-        const auto after = std::ranges::find_if(matches, [&](const PFFormattedReportObject* other) {
-            return other->getY() > object->getY() ||
-                   (other->getY() == object->getY() && other->getX() > object->getX());
-        });
-        matches.insert(after, object);
-    };
-    forEachHeadingCell([&](const PFGridHeadingCell& cell) { consider(cell.getObject()); });
-    for (const auto& cell : m_cells)
-        for (const auto& object : cell->objects())
-            consider(object.get());
-    if (m_continuation) {
-        const auto more = m_continuation->collectMatches(text);
-        matches.insert(matches.end(), more.begin(), more.end());
-    }
-    return matches;
+    return PFGridSearch::collectMatches(*this, text);
 }
 
 std::vector<PFGridTextOccurrence> PFFormattedGridObject::collectOccurrences(std::wstring_view text) const
 {
-    std::vector<PFGridTextOccurrence> found;
-    for (PFFormattedReportObject* object : collectMatches(text)) {
-        // Each object is stepped through from its first character, just past each match, as a page steps.
-        for (std::int32_t position = 0; object->findText(text, position, true, 0, 0) && position >= 0; ++position) {
-            found.push_back({object, position});
-            if (position == std::numeric_limits<std::int32_t>::max())
-                break;
-        }
-    }
-    return found;
+    return PFGridSearch::collectOccurrences(*this, text);
 }
 
 bool PFFormattedGridObject::findText(std::wstring_view text, std::int32_t& position, bool forward, int, int)
 {
-    // A grid's position counts the matches of all its objects in reading order, each object's in its own order, so
-    // that stepping either way meets every match once.
-    m_searchObject = nullptr;
-    m_searchPosition = -1;
-    if (position < 0)
-        return false;
-    const std::vector<PFGridTextOccurrence> occurrences = collectOccurrences(text);
-    const auto count = static_cast<std::int64_t>(occurrences.size());
-    std::int64_t at = position;
-    if (!forward)
-        at = std::min<std::int64_t>(position, count) - 1;
-    if (at < 0 || at >= count)
-        return false;
-    position = static_cast<std::int32_t>(at);
-    const PFGridTextOccurrence& current = occurrences[static_cast<std::size_t>(at)];
-    m_searchObject = current.object;
-    m_searchPosition = current.position;
-    return true;
+    return m_search.find(*this, text, position, forward);
 }
 
 } // namespace zentyr

@@ -21,9 +21,11 @@
 #include "grids/DSValueGrid.h"
 #include "model/grid/GridLineKind.h"
 #include "pages/formatted/PFFormattedReportObject.h"
+#include "pages/grid/PFGridCellMesh.h"
 #include "pages/grid/PFGridHeadingCell.h"
 #include "pages/grid/PFGridFormulaUses.h"
 #include "pages/grid/PFGridLines.h"
+#include "pages/grid/PFGridSearch.h"
 #include "pages/grid/PFGridStrip.h"
 #include "pages/grid/PFGridValueCell.h"
 
@@ -38,24 +40,6 @@ namespace zentyr {
 class RDGridCell;
 class RDGridGroup;
 class RDGridObject;
-
-/// One match of a search inside a grid: the object, and where in the object's text.
-struct PFGridTextOccurrence
-{
-    PFFormattedReportObject* object = nullptr;
-    std::int32_t position = 0;
-};
-
-/// What a point of a grid hits.
-enum class PFGridHit { nothing = 0, heading = 1, valueCell = 2 };
-
-struct PFGridHitResult
-{
-    PFGridHit hit = PFGridHit::nothing;
-    std::int32_t rowGroup = -1;    ///< the row group whose label or total label was hit
-    std::int32_t columnGroup = -1; ///< the same of the column groups
-    PFFormattedReportObject* object = nullptr;
-};
 
 class PFFormattedGridObject : public PFFormattedReportObject
 {
@@ -95,9 +79,9 @@ public:
     // The layout, for drawing, records and the kinds
 
     const DSValueGrid* getValueGrid() const { return m_valueGrid.get(); }
-    const std::vector<std::unique_ptr<PFGridStrip>>& rows() const { return m_rows; }
-    const std::vector<std::unique_ptr<PFGridStrip>>& columns() const { return m_columns; }
-    const std::vector<std::unique_ptr<PFGridValueCell>>& valueCells() const { return m_cells; }
+    const std::vector<std::unique_ptr<PFGridStrip>>& rows() const { return m_mesh.rows(); }
+    const std::vector<std::unique_ptr<PFGridStrip>>& columns() const { return m_mesh.columns(); }
+    const std::vector<std::unique_ptr<PFGridValueCell>>& valueCells() const { return m_mesh.cells(); }
     const std::vector<std::unique_ptr<PFGridHeadingCell>>& headingCells() const { return m_headingCells; }
     /// The width that the layout gives a line kind: 0 unless it is drawn.
     Twips lineWidth(GridLineKind kind) const { return m_lines.width(kind); }
@@ -137,8 +121,8 @@ public:
     /// `position` counts the matches of collectOccurrences; forward the one at it, back the last before it.
     bool findText(std::wstring_view text, std::int32_t& position, bool forward, int a, int b) override;
     /// The object of the match that the last findText found, and where in its text; null and -1 without one.
-    PFFormattedReportObject* getSearchObject() const { return m_searchObject; }
-    std::int32_t getSearchPosition() const { return m_searchPosition; }
+    PFFormattedReportObject* getSearchObject() const { return m_search.object(); }
+    std::int32_t getSearchPosition() const { return m_search.position(); }
 
 protected:
     /// The run-time grid of the object at the current record; null when it has none.
@@ -149,6 +133,10 @@ protected:
     virtual bool isRowEmptySuppressed(std::uint32_t /*row*/) const { return false; }
     virtual bool isColumnEmptySuppressed(std::uint32_t /*column*/) const { return false; }
     virtual bool isRowLevelSuppressed(std::uint16_t /*level*/) const { return false; }
+    /// After the piece took its place beside the grid formatted before it on its line (the section keeps objects at
+    /// their design distance from a grid that grows): a kind whose own objects lie outside the cells moves them
+    /// by the same rule.
+    virtual void adjustAfterPreviousGrid(const PFFormattedGridObject& /*previous*/) {}
     virtual bool isColumnLevelSuppressed(std::uint16_t /*level*/) const { return false; }
     /// After the builders of the row (column) headings; the cross-tab adds its summary labels.
     virtual Status afterRowHeadings(DSRecordWindow* /*window*/) { return Status::ok; }
@@ -174,8 +162,13 @@ protected:
 private:
     friend class PFGridHeadingBuilder;
     friend class PFGridPiecePainter;
+    friend class PFGridPieceWriter;
+    friend class PFGridSearch;
 
     void resetLayout();
+    /// Where the piece stands in its section: beside the grid before it on its line, past the horizontal pages before
+    /// it, at the top of the section when it goes on from the previous page.
+    void setPiecePosition(const PFFormatRequest& request, std::uint16_t horizontalPage, Twips printable);
     Status formatEmptyGrid(Twips carried);
     Status layOutCells(DSRecordWindow* window, const std::vector<std::uint32_t>& rowsShown,
                        const std::vector<std::uint32_t>& columnsShown);
@@ -183,10 +176,12 @@ private:
     void positionStrips();
     void placeContents();
     Status recordNextPage(const PFFormatRequest& request, std::uint32_t row, std::uint32_t column);
+    /// When the next page's state keeps the lowest bottom of the objects that go on, makes it reach the grid's bottom
+    /// where the rows stopped: `heightReached` below the grid's design top and `topEdge`.
+    void lowerContinuedBottom(const PFFormatRequest& request, Twips heightReached, Twips topEdge) const;
     Twips printableWidth(const PFFormatRequest& request) const;
     Twips carriedHeight(const PFPageStartState* state) const;
     void forEachHeadingCell(const std::function<void(const PFGridHeadingCell&)>& visit) const;
-    Status writePiece(EpfPageWriter& writer, Twips dx, Twips dy) const;
     /// An indented row label, which overlaps its neighbours: the page records carry it as its objects alone, and
     /// the empty cell beneath it carries its fill and lines.
     bool isIndentedLabel(const PFGridHeadingCell& cell) const;
@@ -194,9 +189,7 @@ private:
 
     const RDGridObject& m_grid;
     RefPtr<DSValueGrid> m_valueGrid;
-    std::vector<std::unique_ptr<PFGridValueCell>> m_cells;
-    std::vector<std::unique_ptr<PFGridStrip>> m_rows;
-    std::vector<std::unique_ptr<PFGridStrip>> m_columns;
+    PFGridCellMesh m_mesh;
     std::vector<std::unique_ptr<PFGridHeadingCell>> m_headingCells;
     std::unique_ptr<PFFormattedGridObject> m_continuation;
     PFGridLineSet m_lines;
@@ -210,9 +203,8 @@ private:
     Twips m_totalHeight = 0;
     /// The piece's own width, without the room of its continuations.
     Twips m_pieceWidth = 0;
-    /// The current match: its object and where in its text.
-    PFFormattedReportObject* m_searchObject = nullptr;
-    std::int32_t m_searchPosition = -1;
+    /// The current match of a search.
+    PFGridSearch m_search;
     /// With indented row labels: the left edge of each label column, inside the grid.
     std::vector<Twips> m_labelColumnLefts;
 };

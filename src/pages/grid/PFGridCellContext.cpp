@@ -6,6 +6,9 @@
 #include "model/grid/RDGridGroup.h"
 #include "model/grid/RDGridGroupCondition.h"
 #include "model/grid/RDGridObject.h"
+#include "pages/formatted/PFFormattedReportObject.h"
+#include "pages/generator/PageMessages.h"
+#include "support/errors/ErrorChain.h"
 #include "support/strings/Strings.h"
 
 namespace zentyr {
@@ -65,6 +68,20 @@ FieldValueRef PFGridCellContext::getHeadingValue(RDFieldDefinition& heading) con
     if (!name || name->getGridId() != m_grid.getGridId())
         return nullptr;
     return valueAt(name->isRowGroupName(), name->getPositionInGrid(), name->getGroupConditionField());
+}
+
+Status formatInDesignRoom(PFFormattedReportObject& formatted, DSRecordWindow* window, CSObject* formulaGrid,
+                          bool& dropped)
+{
+    dropped = false;
+    formatted.setFormulaGrid(formulaGrid);
+    Status status = formatted.initFromReportObject(window);
+    if (succeeded(status)) {
+        const PFFormatRequest request{.room = {formatted.getWidth(), formatted.getHeight()}, .window = window};
+        status = formatted.format(request, dropped);
+    }
+    formatted.setFormulaGrid(nullptr);
+    return failed(status) ? reportError(PageError::formattingObject, status) : Status::ok;
 }
 
 } // namespace zentyr

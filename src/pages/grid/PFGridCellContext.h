@@ -10,6 +10,7 @@
 
 #include "fields/values/ValueBytes.h"
 #include "model/FormulaContext.h"
+#include "support/Status.h"
 #include "support/objects/CSObject.h"
 
 #include <memory>
@@ -18,6 +19,8 @@
 namespace zentyr {
 
 class DSGridHeading;
+class DSRecordWindow;
+class PFFormattedReportObject;
 class RDGridGroup;
 class RDGridObject;
 
@@ -42,5 +45,11 @@ private:
     /// handed out point at it.
     mutable std::vector<std::unique_ptr<ValueBytes>> m_made;
 };
+
+/// Formats an object of a grid's cell or label once, in the room of its design size, its formulas seeing
+/// `formulaGrid` (null: the record alone) for that one format. `dropped`: the object shows nothing. A failure is
+/// "Error formatting object." on top of its cause.
+Status formatInDesignRoom(PFFormattedReportObject& formatted, DSRecordWindow* window, CSObject* formulaGrid,
+                          bool& dropped);
 
 } // namespace zentyr

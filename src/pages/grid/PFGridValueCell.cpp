@@ -4,6 +4,7 @@
 #include "grids/DSGridCell.h"
 #include "model/grid/RDGridCell.h"
 #include "model/objects/RDReportObject.h"
+#include "pages/grid/PFGridCellContext.h"
 #include "pages/generator/PageMessages.h"
 #include "support/errors/ErrorChain.h"
 
@@ -35,16 +36,9 @@ Status PFCrossTabValueCell::format(DSRecordWindow* window, CSObject* formulaGrid
             continue;
         }
         // Its formats are evaluated for the cell: its value and the groups' values at the cell, not the record.
-        formatted->setFormulaGrid(formulaGrid);
-        if (const Status status = formatted->initFromReportObject(window); failed(status))
-            return reportError(PageError::formattingObject, status);
         // Formatted once in its design room, then placed where the definition puts it inside the cell.
         bool dropped = false;
-        const PFFormatRequest request{.room = {formatted->getWidth(), formatted->getHeight()}, .window = window};
-        const Status status = formatted->format(request, dropped);
-        formatted->setFormulaGrid(nullptr);
-        if (failed(status))
-            return reportError(PageError::formattingObject, status);
+        RETURN_IF_ERROR(formatInDesignRoom(*formatted, window, formulaGrid, dropped));
         if (dropped) {
             list.emplace_back();
             continue;

@@ -67,9 +67,8 @@ inline void exportReportToFile(RDReportDocument& document, std::int32_t formatTy
 }
 
 /// Exports the report of `document` to a PDF and reads its pages back; the PDF must pass qpdf's check. With `images`,
-/// each page is drawn too, at `pixelsPerPoint`.
-inline std::vector<Page> exportPdfPages(RDReportDocument& document, std::vector<GreyImage>* images = nullptr,
-                                        int pixelsPerPoint = 2)
+/// each page is drawn too, at `dotsPerInch`.
+inline std::vector<Page> exportPdfPagesAt(RDReportDocument& document, std::vector<GreyImage>* images, int dotsPerInch)
 {
     constexpr std::int32_t pdf = 31;
     TempFolder folder;
@@ -87,10 +86,17 @@ inline std::vector<Page> exportPdfPages(RDReportDocument& document, std::vector<
     const std::string boxes = fileText(L"Z:" + unix + L".html");
     const std::vector<Page> pages = pagesOf(boxes);
     for (int page = 1; images && page <= static_cast<int>(pages.size()); ++page)
-        images->push_back(GreyImage::ofPdfPage(unix + L".pdf", page, pixelsPerPoint));
+        images->push_back(GreyImage::ofPdfPageAt(unix + L".pdf", page, dotsPerInch));
     for (const wchar_t* extension : {L".pdf", L".html", L".check", L".done"})
         DeleteFileW((L"Z:" + unix + extension).c_str());
     return pages;
+}
+
+/// The same, each page drawn at `pixelsPerPoint`.
+inline std::vector<Page> exportPdfPages(RDReportDocument& document, std::vector<GreyImage>* images = nullptr,
+                                        int pixelsPerPoint = 2)
+{
+    return exportPdfPagesAt(document, images, 72 * pixelsPerPoint);
 }
 
 } // namespace zentyr::test

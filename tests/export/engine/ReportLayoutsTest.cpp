@@ -6,6 +6,8 @@
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/areas/RDSectionOptions.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridRow.h"
 #include "model/objects/RDBoxObject.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/harness/SqliteTables.h"
@@ -512,6 +514,79 @@ TEST(ReportLayouts, AnHtmlValueWithoutTextExportsAnEmptyField)
     const std::vector<Page> pages = report.exportPages();
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(textOf(pages[0]), "Order-2");
+}
+
+/// Where the runs of ink begin along a line of pixels, in pixels from its start.
+std::vector<int> runStarts(const GreyImage& image, int x, int y, int dx, int dy, int steps)
+{
+    std::vector<int> starts;
+    for (const auto& [start, end] : image.spans(x, y, dx, dy, steps))
+        starts.push_back(start);
+    return starts;
+}
+
+TEST(ReportLayouts, AGridsLinesLieInThePdfWhereThePrintedPagesRecordsPutThemToAPixelAt300Dpi)
+{
+    // Regions down and across: four rows and four columns of cells, each line a row's or column's pitch from the one
+    // before. Over the whole grid the lines may drift from the records by no more than one device pixel.
+    constexpr int dotsPerInch = 300;
+    constexpr double pixelsPerTwip = dotsPerInch / 1440.0;
+    LayoutReport report(12, 4);
+    report.report.detail().setHeight(0);
+    RDSection& header = report.reportHeader();
+    header.setHeight(4000);
+    auto& crossTab = report.report.place(std::make_unique<RDCrossTabObject>(header), header, {0, 0, 2000, 1000});
+    ASSERT_OK(crossTab.addRow(*report.region));
+    ASSERT_OK(crossTab.addColumnGroup(RDGroupOptions(report.region)));
+    ASSERT_OK(crossTab.addSummarizedField({.field = report.name, .operation = SummaryOperation::count}));
+    std::vector<GreyImage> images;
+    (void)exportPdfPagesAt(*report.report.document, &images, dotsPerInch);
+    ASSERT_FALSE(images.empty());
+    const GreyImage& image = images[0];
+
+    // The records' pitches: the labels, then each row (column) and the line after it.
+    using enum GridLineKind;
+    const TwipsSize labels = crossTab.getLabelAreaSize();
+    const Twips regionHeight = crossTab.getRow(1)->getSize().height, totalHeight = crossTab.getRow(0)->getSize().height;
+    const Twips regionWidth = crossTab.getColumn(1)->getSize().width;
+    const Twips across = crossTab.getLineWidth(cellHorizontal), down = crossTab.getLineWidth(cellVertical);
+    ASSERT_GT(regionHeight, 0);
+
+    // The grid's corner: the first ink from the page's top is the column labels' top line, from its left the row
+    // labels' left line.
+    int top = -1, left = -1;
+    for (int y = 0; y < image.height && top < 0; ++y)
+        for (int x = 0; x < image.width && top < 0; ++x)
+            if (image.inked(x, y))
+                top = y;
+    const int firstRow = top + static_cast<int>(std::lround(labels.height * pixelsPerTwip));
+    for (int x = 0; x < image.width && left < 0; ++x)
+        if (image.inked(x, firstRow + 4))
+            left = x;
+    ASSERT_GE(top, 0);
+    ASSERT_GE(left, 0);
+
+    // Down the row labels, near their right edge where no label text reaches: the lines across, from the first row's
+    // top line to the grid's bottom border.
+    const int labelsRight = left + static_cast<int>(labels.width * pixelsPerTwip);
+    const Twips gridHeight = labels.height + 3 * (regionHeight + across) + totalHeight;
+    const auto rows =
+        runStarts(image, labelsRight - 3, firstRow - 3, 0, 1, static_cast<int>(gridHeight * pixelsPerTwip));
+    ASSERT_EQ(rows.size(), 5u) << "the first row's top line, the three lines between rows and the bottom border";
+    // Across below the first row's top line, above its text: the lines down, from the row labels' left border.
+    const Twips gridWidth = labels.width + 3 * (regionWidth + down) + crossTab.getColumn(0)->getSize().width;
+    const auto columns =
+        runStarts(image, left - 3, rows[0] + firstRow - 3 + 3, 1, 0, static_cast<int>(gridWidth * pixelsPerTwip) + 8);
+    ASSERT_EQ(columns.size(), 6u)
+        << "the left border, the labels' right line, three lines between columns, the right border";
+    for (std::size_t row = 1; row < 4; ++row) {
+        const double expected = row * (regionHeight + across) * pixelsPerTwip;
+        EXPECT_NEAR(rows[row] - rows[0], expected, 1.0) << "the line below row " << row;
+    }
+    for (std::size_t column = 2; column < 5; ++column) {
+        const double expected = (column - 1) * (regionWidth + down) * pixelsPerTwip;
+        EXPECT_NEAR(columns[column] - columns[1], expected, 1.0) << "the line right of column " << column - 1;
+    }
 }
 
 } // namespace

@@ -208,5 +208,37 @@ TEST_F(CrossTabOnPages, ACrossTabInAGroupHeaderShowsTheSumsOfItsOwnGroupOnly)
     EXPECT_EQ(shown, expected);
 }
 
+TEST_F(CrossTabOnPages, BesideAGridThatGrowsTheNextGridKeepsItsDesignDistanceWhenTheSectionAsksForIt)
+{
+    // Regions across and down make the first grid wider than its design; the second stands 300 twips to its right.
+    constexpr Twips designGap = 300;
+    for (const bool keepsDistance : {false, true}) {
+        PagedReport paged(12, 4);
+        build(paged);
+        RDCrossTabObject& first = *crossTab;
+        ASSERT_OK(first.addColumnGroup(RDGroupOptions(&paged.report.column(L"orders.region"))));
+        RDSection& footer = paged.reportFooter();
+        RDCrossTabObject& second = paged.report.place(std::make_unique<RDCrossTabObject>(footer), footer);
+        ASSERT_OK(second.addRow(paged.report.column(L"orders.region")));
+        ASSERT_OK(second.addSummarizedField(
+            {.field = &paged.report.column(L"orders.amount"), .operation = SummaryOperation::sum}));
+        second.setPosition({first.getRect().right + designGap, first.getPosition().y});
+        footer.getSectionOptions().relativePositions = keepsDistance;
+        paged.runThroughDocument();
+
+        const PFFormattedCrossTabObject* shownFirst = nullptr;
+        const PFFormattedCrossTabObject* shownSecond = nullptr;
+        forEachGrid(paged, [&](const PFFormattedSection&, const PFFormattedCrossTabObject& grid) {
+            (&grid.getReportObject() == &first ? shownFirst : shownSecond) = &grid;
+        });
+        ASSERT_NE(shownFirst, nullptr);
+        ASSERT_NE(shownSecond, nullptr);
+        ASSERT_GT(shownFirst->getTotalWidth(), first.getSize().width) << "the first grid grows past its design";
+        const Twips expected =
+            keepsDistance ? shownFirst->getX() + shownFirst->getTotalWidth() + designGap : second.getPosition().x;
+        EXPECT_EQ(shownSecond->getX(), expected) << keepsDistance;
+    }
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -264,8 +264,11 @@ TEST_F(FormattedCrossTabTest, RowsThatDoNotFitGoToTheNextPageWhichStartsWithTheF
     // Exactly three rows fit: the third ends at the limit less the room kept free below it.
     const Twips room = top + labels.height + 2 * (height + line) + std::max(line, bottom) + height + slack;
     RefPtr<PFPageStartState> next(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+    // The next page's state keeps the lowest bottom of what goes on: set, it reaches down to where the rows stopped.
+    next->setLowestContinuedBottom(1);
     const auto first = format(room, 0, next.get());
     ASSERT_EQ(first->rows().size(), 3u);
+    EXPECT_EQ(next->getLowestContinuedBottom(), labels.height + 3 * (height + line) + top + top);
     EXPECT_TRUE(first->continuesOnNextPage());
     const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(next->getObjectState(object));
     ASSERT_NE(state, nullptr);
@@ -282,6 +285,12 @@ TEST_F(FormattedCrossTabTest, RowsThatDoNotFitGoToTheNextPageWhichStartsWithTheF
 
     // A page whose room ends within the column labels shows nothing and leaves the grid whole to the next page.
     RefPtr<PFPageStartState> after(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+    // A lowest bottom that is not set stays unset, and one already lower stays where it is.
+    (void)format(room, 0, after.get());
+    EXPECT_EQ(after->getLowestContinuedBottom(), 0);
+    after->setLowestContinuedBottom(plentyOfRoom);
+    (void)format(room, 0, after.get());
+    EXPECT_EQ(after->getLowestContinuedBottom(), plentyOfRoom);
     const auto none = format(top + labels.height - 1, 0, after.get());
     EXPECT_EQ(none->getHeight(), 0);
     EXPECT_TRUE(none->rows().empty());

@@ -1,0 +1,112 @@
+' A cross-tab of regions and their customers down and the quarters across, with five summaries in every cell (the sum
+' of the amounts, the average quantity, the number of orders, the number of distinct customers and each cell's share
+' of its column's total), over the examples' sales and over orders made up from a printed seed with empty amounts and
+' quantities, equal amounts and dates of two years. Its separated values, the text of its PDF and the viewer's pages of
+' the report saved with its data are judged by SQL's GROUP BY over the same table (lib/crosstab_figures.py): every
+' cell, subtotal and grand total; and again with the database moved away, from the saved data.
+
+Const separatedValues = 5 ' ztEFTCommaSeparatedValues
+Const average = 1         ' ztSTAverage
+Const count = 6           ' ztSTCount
+Const distinctCount = 9   ' ztSTDistinctCount
+Const percentage = 19     ' ztSTDPercentage
+
+Dim fso
+Set fso = CreateObject("Scripting.FileSystemObject")
+
+' The judge's answer to its arguments, which name files of this folder by their Unix paths.
+Function Judge(arguments)
+    Dim text, lines
+    text = RunUntil("/usr/bin/python3 " & Replace(Mid(SourceFolder(), 3), "\", "/") & _
+                    "/tests/scripts/lib/crosstab_figures.py " & arguments & " " & UnixPath("answer.txt"), _
+                    "answer.txt", "end")
+    lines = Split(Replace(text, vbCr, ""), vbLf)
+    Judge = lines(0)
+End Function
+
+Function NewReport(database)
+    Dim report, crossTab
+    Set report = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
+    report.Database.Tables.Add database, "Orders"
+    report.Areas("D").Sections(1).Suppress = True
+    report.FormulaFields.Add "Quarter", """Q"" & ToText(DatePart(""q"", {Orders.OrderDate}), 0)"
+    Set crossTab = report.Areas("RH").Sections(1).AddCrossTabObject(0, 0)
+    crossTab.RowGroups.Add "{Orders.Region}"
+    crossTab.RowGroups.Add "{Orders.Customer}"
+    crossTab.ColumnGroups.Add "{@Quarter}"
+    crossTab.SummaryFields.Add "{Orders.Amount}"
+    crossTab.SummaryFields.Add "{Orders.Quantity}"
+    crossTab.SummaryFields(2).SummaryType = average
+    crossTab.SummaryFields.Add "{Orders.OrderId}"
+    crossTab.SummaryFields(3).SummaryType = count
+    crossTab.SummaryFields.Add "{Orders.Customer}"
+    crossTab.SummaryFields(4).SummaryType = distinctCount
+    ' A share needs a summary of its own: the sum of the order numbers, which no other cell figure sums.
+    crossTab.SummaryFields.Add "{Orders.OrderId}"
+    crossTab.SummaryFields(5).SummaryType = percentage
+    Set NewReport = report
+End Function
+
+Sub ExportValues(report, name)
+    report.ExportOptions.FormatType = separatedValues
+    report.ExportOptions.DestinationType = 1
+    report.ExportOptions.DiskFileName = name
+    report.Export False
+End Sub
+
+Sub CheckTable(name, making)
+    Dim made, report
+    made = Judge(making & " " & UnixPath(name & ".db"))
+    Check Left(made, 4) = "made", "the table " & name & ": " & made
+    WScript.Echo name & ": " & made
+    Set report = NewReport(fso.GetAbsolutePathName(name & ".db"))
+    report.ReadRecords
+    CheckOutputs report, name, name & ".db", ""
+
+    ' Saved with its data and opened with the database moved away, it shows the same figures.
+    report.Save name & ".rpt"
+    Set report = Nothing
+    CheckViewerPages name, name & ".db"
+    fso.MoveFile name & ".db", name & "-moved.db"
+    CheckViewerPages name, name & "-moved.db"
+    Set report = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport(name & ".rpt")
+    CheckEqual report.HasSavedData, True, name & " saved with its data"
+    CheckOutputs report, name, name & "-moved.db", "-reopened"
+End Sub
+
+' The pages that a viewer gets of the saved report, as HTML, judged over the database.
+Sub CheckViewerPages(name, database)
+    Dim shell, build, folder, code, answer
+    Set shell = CreateObject("WScript.Shell")
+    ' The build of the server that runs this script, by its word size.
+    build = "checked"
+    If shell.Environment("Process")("PROCESSOR_ARCHITECTURE") = "x86" Then build = "checked32"
+    folder = fso.GetAbsolutePathName(name & "-pages")
+    If fso.FolderExists(folder) Then fso.DeleteFolder folder
+    fso.CreateFolder folder
+    code = shell.Run("""" & SourceFolder() & "\build\" & build & "\bin\html_pages.exe"" """ & _
+                     fso.GetAbsolutePathName(name & ".rpt") & """ """ & folder & """", 0, True)
+    CheckEqual code, 0, "the viewer's pages of " & name
+    answer = Judge("judge-html " & UnixPath(database) & " " & UnixPath(name & "-pages"))
+    Check Left(answer, 5) = "agree", name & "'s pages from " & database & ": " & answer
+End Sub
+
+' The separated values and the PDF of the report, judged over the database.
+Sub CheckOutputs(report, name, database, suffix)
+    Dim answer
+    ExportValues report, name & suffix & ".csv"
+    answer = Judge("judge " & UnixPath(database) & " " & UnixPath(name & suffix & ".csv"))
+    Check Left(answer, 5) = "agree", name & suffix & "'s separated values: " & answer
+    ExportPdf report, name & suffix & ".pdf"
+    answer = Judge("judge-pdf " & UnixPath(database) & " " & UnixPath(name & suffix & ".pdf"))
+    Check Left(answer, 5) = "agree", name & suffix & "'s PDF: " & answer
+End Sub
+
+Sub Main
+    Dim seed
+    Randomize
+    seed = Int(Rnd * 1000000)
+    WScript.Echo "seed " & seed
+    CheckTable "sales", "sales"
+    CheckTable "madeup", "made-up " & seed
+End Sub

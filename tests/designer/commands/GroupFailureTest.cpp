@@ -40,8 +40,8 @@ protected:
         BorderValues values = framed.getAdornment().getValues();
         values.dropShadow = true;
         group->add(std::make_unique<RDChangeAdornmentCommand>(document, framed, values));
-        group->add(std::make_unique<RDMoveObjectCommand>(
-            document, moved, MoveRequest{.section = &reportFooter, .to = {2000, 40}}));
+        group->add(std::make_unique<RDMoveObjectCommand>(document, moved,
+                                                         MoveRequest{.section = &reportFooter, .to = {2000, 40}}));
         group->add(std::make_unique<FailingCommand>(failing));
         return group;
     }

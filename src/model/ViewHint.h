@@ -42,7 +42,6 @@ enum class ViewHint : std::int32_t {
     dataSource = 1038,
     sectionsLaidOut = 1040,
     objectsWithHeadings = 1041, ///< RDObjectListChange
-    gridPartSelected = 1045,    ///< CSOwnedChangeData of the field object of the row or column group to select
     subreportClosed = 1042,
     aboutToSave = 1044,
     tableData = 1043, ///< the data behind a table

@@ -25,6 +25,9 @@ namespace zentyr {
 
 namespace {
 
+/// Tells the designer to select the row or column group whose field object the record names.
+constexpr auto gridPartSelectedHint = static_cast<ViewHint>(1045);
+
 /// What stands at one place of the grid's state: the record says which, so that reading meets the same kinds.
 enum class StateKind : std::uint8_t { none = 0, field = 1, text = 2 };
 
@@ -237,7 +240,7 @@ void RDFormatCrossTabCommand::announcePart(RDCrossTabObject& crossTab, GridPartK
         report.updateViews(ViewHint::objectDeleted, &change);
     } else {
         CSOwnedChangeData change(*label);
-        report.updateViews(ViewHint::gridPartSelected, &change);
+        report.updateViews(gridPartSelectedHint, &change);
     }
 }
 

@@ -31,14 +31,6 @@ Format changedCopy(const Format& current, const Format& delta)
     return copy;
 }
 
-/// The children that a selection's group made for its objects, or none when one could not be made.
-Status adoptAll(CSCommandGroup& group, std::vector<std::unique_ptr<CSCommand>> children)
-{
-    for (auto& child : children)
-        group.add(std::move(child));
-    return Status::ok;
-}
-
 } // namespace
 
 // RDFormatObjectCommand
@@ -59,32 +51,53 @@ Status RDFormatObjectCommand::prepare()
     return children().size() < 2 ? Status::memoryFull : Status::ok;
 }
 
+// RDFormatSelectionGroup
+
+RDFormatSelectionGroup::RDFormatSelectionGroup(RDReportDocument& document, std::vector<RDReportObject*> objects,
+                                               const RDReportObjectFormat& formatDelta,
+                                               const RDAdornmentType& borderDelta)
+    : CSDeferredPrepareGroup(&document, ObjectCommandText::formatObject),
+      m_objects(std::move(objects)),
+      m_formatDelta(std::make_unique<RDReportObjectFormat>(formatDelta)),
+      m_borderDelta(std::make_unique<RDAdornmentType>(borderDelta))
+{}
+
+RDFormatSelectionGroup::~RDFormatSelectionGroup() = default;
+
+RDReportDocument& RDFormatSelectionGroup::getReportDocument() const
+{
+    return *static_cast<RDReportDocument*>(getDocument());
+}
+
+void RDFormatSelectionGroup::takeChildren(std::vector<std::unique_ptr<CSCommand>> children)
+{
+    // The children own their copies of the deltas from now on.
+    for (auto& child : children)
+        add(std::move(child));
+    m_formatDelta.reset();
+    m_borderDelta.reset();
+}
+
 // RDFormatObjectsCommand
 
 RDFormatObjectsCommand::RDFormatObjectsCommand(RDReportDocument& document, std::vector<RDReportObject*> objects,
                                                const RDReportObjectFormat& formatDelta,
                                                const RDAdornmentType& borderDelta, const RDReportPartLink* link)
-    : CSDeferredPrepareGroup(&document, ObjectCommandText::formatObject),
-      m_objects(std::move(objects)),
-      m_formatDelta(std::make_unique<RDReportObjectFormat>(formatDelta)),
-      m_borderDelta(std::make_unique<RDAdornmentType>(borderDelta)),
-      m_link(copyOf(link))
+    : RDFormatSelectionGroup(document, std::move(objects), formatDelta, borderDelta), m_link(copyOf(link))
 {}
 
 RDFormatObjectsCommand::~RDFormatObjectsCommand() = default;
 
 Status RDFormatObjectsCommand::prepare()
 {
-    if (!m_formatDelta || !m_borderDelta)
+    if (!hasDeltas())
         return Status::notSupported;
-    auto& document = *static_cast<RDReportDocument*>(getDocument());
     std::vector<std::unique_ptr<CSCommand>> children;
     for (const RDReportObject* object : m_objects)
-        children.push_back(
-            std::make_unique<RDFormatObjectCommand>(document, *object, *m_formatDelta, *m_borderDelta, m_link.get()));
-    m_formatDelta.reset();
-    m_borderDelta.reset();
-    return adoptAll(*this, std::move(children));
+        children.push_back(std::make_unique<RDFormatObjectCommand>(getReportDocument(), *object, *m_formatDelta,
+                                                                   *m_borderDelta, m_link.get()));
+    takeChildren(std::move(children));
+    return Status::ok;
 }
 
 // RDFormatFieldObjectCommand
@@ -112,21 +125,15 @@ FieldValueClass valueClassOf(const RDReportObject& object)
     const RDFieldDefinition* definition = field->getFieldDefinition();
     if (!definition)
         return FieldValueClass::unsupported;
-    switch (definition->getValueType()) {
-    case ValueType::int8:
-    case ValueType::uint8:
-    case ValueType::int16:
-    case ValueType::uint16:
-    case ValueType::int32:
-    case ValueType::uint32:
-    case ValueType::number:
-    case ValueType::currency: return FieldValueClass::number;
+    const ValueType type = definition->getValueType();
+    if (isNumericType(type))
+        return FieldValueClass::number;
+    if (isTextType(type))
+        return FieldValueClass::string;
+    switch (type) {
     case ValueType::boolean: return FieldValueClass::boolean;
     case ValueType::date: return FieldValueClass::date;
     case ValueType::time: return FieldValueClass::time;
-    case ValueType::string:
-    case ValueType::transientMemo:
-    case ValueType::persistentMemo: return FieldValueClass::string;
     case ValueType::dateTime: return FieldValueClass::dateTime;
     default: return FieldValueClass::unsupported;
     }
@@ -174,10 +181,7 @@ RDFormatFieldObjectsCommand::RDFormatFieldObjectsCommand(
     RDReportDocument& document, std::vector<RDReportObject*> objects, const RDReportObjectFormat& formatDelta,
     const RDAdornmentType& borderDelta, const RDFieldFormat& fieldFormatDelta, const CSCharFormat& charFormat,
     std::uint32_t colour, const RDReportPartLink* link)
-    : CSDeferredPrepareGroup(&document, ObjectCommandText::formatObject),
-      m_objects(std::move(objects)),
-      m_formatDelta(std::make_unique<RDReportObjectFormat>(formatDelta)),
-      m_borderDelta(std::make_unique<RDAdornmentType>(borderDelta)),
+    : RDFormatSelectionGroup(document, std::move(objects), formatDelta, borderDelta),
       m_fieldFormatDelta(std::make_unique<RDFieldFormat>(fieldFormatDelta)),
       m_charFormat(charFormat),
       m_colour(colour),
@@ -188,7 +192,7 @@ RDFormatFieldObjectsCommand::~RDFormatFieldObjectsCommand() = default;
 
 Status RDFormatFieldObjectsCommand::prepare()
 {
-    if (!m_formatDelta || !m_borderDelta || !m_fieldFormatDelta)
+    if (!hasDeltas() || !m_fieldFormatDelta)
         return Status::memoryFull;
     const FieldValueClass valueClass = valueClassOf(m_objects);
     if (valueClass == FieldValueClass::unsupported || valueClass == FieldValueClass::notAField)
@@ -197,7 +201,7 @@ Status RDFormatFieldObjectsCommand::prepare()
     m_fieldFormatKinds = fieldFormatKindsOf(valueClass);
     m_fieldFormatDelta->setOptionMask(m_fieldFormatKinds);
 
-    auto& document = *static_cast<RDReportDocument*>(getDocument());
+    RDReportDocument& document = getReportDocument();
     FontManager* fonts = document.getReportDefinition()->getFontManager();
     std::vector<std::unique_ptr<CSCommand>> children;
     for (const RDReportObject* object : m_objects) {
@@ -216,10 +220,9 @@ Status RDFormatFieldObjectsCommand::prepare()
         children.push_back(std::make_unique<RDFormatFieldObjectCommand>(
             document, *object, *m_formatDelta, *m_borderDelta, *m_fieldFormatDelta, fontColour, m_link.get()));
     }
-    m_formatDelta.reset();
-    m_borderDelta.reset();
     m_fieldFormatDelta.reset();
-    return adoptAll(*this, std::move(children));
+    takeChildren(std::move(children));
+    return Status::ok;
 }
 
 // RDFormatDrawingObjectsCommand
@@ -229,10 +232,7 @@ RDFormatDrawingObjectsCommand::RDFormatDrawingObjectsCommand(RDReportDocument& d
                                                              const RDReportObjectFormat& formatDelta,
                                                              const RDAdornmentType& borderDelta,
                                                              DrawingOption extendToBottom, DrawingOption closeBorder)
-    : CSDeferredPrepareGroup(&document, ObjectCommandText::formatObject),
-      m_objects(std::move(objects)),
-      m_formatDelta(std::make_unique<RDReportObjectFormat>(formatDelta)),
-      m_borderDelta(std::make_unique<RDAdornmentType>(borderDelta)),
+    : RDFormatSelectionGroup(document, std::move(objects), formatDelta, borderDelta),
       m_extendToBottom(extendToBottom),
       m_closeBorder(closeBorder)
 {}
@@ -241,18 +241,16 @@ RDFormatDrawingObjectsCommand::~RDFormatDrawingObjectsCommand() = default;
 
 Status RDFormatDrawingObjectsCommand::prepare()
 {
-    if (!m_formatDelta || !m_borderDelta)
+    if (!hasDeltas())
         return Status::notSupported;
-    auto& document = *static_cast<RDReportDocument*>(getDocument());
     std::vector<std::unique_ptr<CSCommand>> children;
     for (const RDReportObject* object : m_objects) {
         if (object->isLine() || object->isBox())
             children.push_back(std::make_unique<RDFormatDrawingObjectCommand>(
-                document, *object, *m_formatDelta, *m_borderDelta, m_extendToBottom, m_closeBorder));
+                getReportDocument(), *object, *m_formatDelta, *m_borderDelta, m_extendToBottom, m_closeBorder));
     }
-    m_formatDelta.reset();
-    m_borderDelta.reset();
-    return adoptAll(*this, std::move(children));
+    takeChildren(std::move(children));
+    return Status::ok;
 }
 
 } // namespace zentyr

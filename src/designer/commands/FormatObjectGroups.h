@@ -43,10 +43,35 @@ public:
     Status prepare() override;
 };
 
-/// The same for each object of a selection.
-class RDFormatObjectsCommand final : public CSDeferredPrepareGroup
+/// The base of the groups for a selection: the objects, and the common format's and border's deltas, which prepare
+/// hands to the children it makes and then drops.
+class RDFormatSelectionGroup : public CSDeferredPrepareGroup
 {
-    DECLARE_CLASS(RDFormatObjectsCommand, CSDeferredPrepareGroup)
+    DECLARE_CLASS(RDFormatSelectionGroup, CSDeferredPrepareGroup)
+
+public:
+    ~RDFormatSelectionGroup() override;
+
+    bool canUndo() const override { return true; }
+
+protected:
+    RDFormatSelectionGroup(RDReportDocument& document, std::vector<RDReportObject*> objects,
+                           const RDReportObjectFormat& formatDelta, const RDAdornmentType& borderDelta);
+
+    RDReportDocument& getReportDocument() const;
+    bool hasDeltas() const { return m_formatDelta && m_borderDelta; }
+    /// Adopts the children and drops the deltas.
+    void takeChildren(std::vector<std::unique_ptr<CSCommand>> children);
+
+    std::vector<RDReportObject*> m_objects;
+    std::unique_ptr<RDReportObjectFormat> m_formatDelta;
+    std::unique_ptr<RDAdornmentType> m_borderDelta;
+};
+
+/// The same for each object of a selection.
+class RDFormatObjectsCommand final : public RDFormatSelectionGroup
+{
+    DECLARE_CLASS(RDFormatObjectsCommand, RDFormatSelectionGroup)
 
 public:
     RDFormatObjectsCommand(RDReportDocument& document, std::vector<RDReportObject*> objects,
@@ -54,14 +79,10 @@ public:
                            const RDReportPartLink* link);
     ~RDFormatObjectsCommand() override;
 
-    bool canUndo() const override { return true; }
     /// Makes the children and drops the deltas: a second prepare is Status::notSupported.
     Status prepare() override;
 
 private:
-    std::vector<RDReportObject*> m_objects;
-    std::unique_ptr<RDReportObjectFormat> m_formatDelta;
-    std::unique_ptr<RDAdornmentType> m_borderDelta;
     std::unique_ptr<RDReportPartLink> m_link;
 };
 
@@ -90,9 +111,9 @@ FieldValueClass valueClassOf(const std::vector<RDReportObject*>& objects);
 OptionBits fieldFormatKindsOf(FieldValueClass valueClass);
 
 /// Several field objects from the field sheet.
-class RDFormatFieldObjectsCommand final : public CSDeferredPrepareGroup
+class RDFormatFieldObjectsCommand final : public RDFormatSelectionGroup
 {
-    DECLARE_CLASS(RDFormatFieldObjectsCommand, CSDeferredPrepareGroup)
+    DECLARE_CLASS(RDFormatFieldObjectsCommand, RDFormatSelectionGroup)
 
 public:
     RDFormatFieldObjectsCommand(RDReportDocument& document, std::vector<RDReportObject*> objects,
@@ -101,7 +122,6 @@ public:
                                 std::uint32_t colour, const RDReportPartLink* link);
     ~RDFormatFieldObjectsCommand() override;
 
-    bool canUndo() const override { return true; }
     /// Status::notSupported for a selection with other objects, or with fields of no value class.
     Status prepare() override;
 
@@ -109,9 +129,6 @@ public:
     OptionBits getFieldFormatKinds() const { return m_fieldFormatKinds; }
 
 private:
-    std::vector<RDReportObject*> m_objects;
-    std::unique_ptr<RDReportObjectFormat> m_formatDelta;
-    std::unique_ptr<RDAdornmentType> m_borderDelta;
     std::unique_ptr<RDFieldFormat> m_fieldFormatDelta;
     CSCharFormat m_charFormat;
     std::uint32_t m_colour;
@@ -120,9 +137,9 @@ private:
 };
 
 /// Several lines and boxes; other objects are passed over.
-class RDFormatDrawingObjectsCommand final : public CSDeferredPrepareGroup
+class RDFormatDrawingObjectsCommand final : public RDFormatSelectionGroup
 {
-    DECLARE_CLASS(RDFormatDrawingObjectsCommand, CSDeferredPrepareGroup)
+    DECLARE_CLASS(RDFormatDrawingObjectsCommand, RDFormatSelectionGroup)
 
 public:
     RDFormatDrawingObjectsCommand(RDReportDocument& document, std::vector<RDReportObject*> objects,
@@ -130,13 +147,9 @@ public:
                                   DrawingOption extendToBottom, DrawingOption closeBorder);
     ~RDFormatDrawingObjectsCommand() override;
 
-    bool canUndo() const override { return true; }
     Status prepare() override;
 
 private:
-    std::vector<RDReportObject*> m_objects;
-    std::unique_ptr<RDReportObjectFormat> m_formatDelta;
-    std::unique_ptr<RDAdornmentType> m_borderDelta;
     DrawingOption m_extendToBottom;
     DrawingOption m_closeBorder;
 };

@@ -75,13 +75,36 @@ TEST_F(Commands, GroupsDifferInTheOrderOfTheirSteps)
     EXPECT_EQ(RDObjectBatchCommand(nullptr, ObjectBatchKind::resize).getName(), L"Resize Objects");
 }
 
-TEST_F(Commands, AFailedOneStopsItsGroupAndStaysOutOfTheHistory)
+TEST_F(Commands, AFailedOneStopsItsGroupUndoesWhatItDidAndStaysOutOfTheHistory)
 {
-    EXPECT_EQ(history.doCommand(group<CSDeferredPrepareGroup>(command('A'), command('B', 'e'), command('C'))),
+    EXPECT_EQ(history.doCommand(group<CSDeferredPrepareGroup>(command('A'), command('B'), command('C', 'e'))),
               FileError::diskFull);
     EXPECT_OK(history.undo());
     EXPECT_OK(history.redo());
-    EXPECT_EQ(log, "pAeApBeB");
+    EXPECT_EQ(log, "pAeApBeBpCeCuBuA");
+}
+
+TEST_F(Commands, AGroupTakesBackWhatItsChildrenDidInTheStepThatFailed)
+{
+    // A child that fails to prepare in a deferred group has changed nothing, and is not undone.
+    EXPECT_EQ(history.doCommand(group<CSDeferredPrepareGroup>(command('A'), command('B', 'p'))), FileError::diskFull);
+    EXPECT_EQ(std::exchange(log, ""), "pAeApBuA");
+
+    ASSERT_OK(history.doCommand(group<CSCommandGroup>(command('A'), command('B', 'u'), command('C', 'r'))));
+    log.clear();
+    EXPECT_EQ(history.undo(), FileError::diskFull);
+    EXPECT_EQ(std::exchange(log, ""), "uAuBrA");
+
+    ASSERT_OK(history.doCommand(group<CSReverseUndoGroup>(command('A', 'u'), command('B'), command('C', 'r'))));
+    log.clear();
+    EXPECT_EQ(history.undo(), FileError::diskFull);
+    EXPECT_EQ(std::exchange(log, ""), "uCuBuArBrC");
+
+    ASSERT_OK(history.doCommand(group<CSReverseUndoGroup>(command('A'), command('B'), command('C', 'r'))));
+    ASSERT_OK(history.undo());
+    log.clear();
+    EXPECT_EQ(history.redo(), FileError::diskFull);
+    EXPECT_EQ(log, "rArBrCuBuA");
 }
 
 TEST_F(Commands, ANewOneDiscardsWhatCouldBeRedone)

@@ -240,8 +240,10 @@ Status RDModifyAlertCommand::apply(const Values& from, const Values& to, bool fo
         const std::wstring& text;
         FormulaSyntax syntax;
         bool& made;
-    } formulas[] = {{m_conditionChanged, true, to.conditionText, to.conditionSyntax, m_madeFormula[0]},
-                    {m_messageChanged, false, to.messageText, to.messageSyntax, m_madeFormula[1]}};
+        std::optional<std::uint16_t>& droppedAt;
+    } formulas[] = {{m_conditionChanged, true, to.conditionText, to.conditionSyntax, m_madeFormula[0], m_droppedAt[0]},
+                    {m_messageChanged, false, to.messageText, to.messageSyntax, m_madeFormula[1], m_droppedAt[1]}};
+    RDFieldManager& fields = *report.getFieldManager();
     for (const auto& each : formulas) {
         if (!each.changed && !renamed)
             continue;
@@ -255,13 +257,20 @@ Status RDModifyAlertCommand::apply(const Values& from, const Values& to, bool fo
         }
         if (forward)
             each.made = false;
+        RDFormulaFieldDefinition* formula = each.condition ? alert->getConditionFormula() : alert->getMessageFormula();
         if (each.changed && each.text.empty()) {
+            // The formula goes with its last use; the one that an undo makes again takes its place among the others.
+            if (formula) {
+                const auto& list = fields.fieldsOfKind(FieldKind::formula);
+                each.droppedAt = static_cast<std::uint16_t>(std::ranges::find(list, formula) - list.begin());
+            }
             set(nullptr);
             continue;
         }
-        RDFormulaFieldDefinition* formula = each.condition ? alert->getConditionFormula() : alert->getMessageFormula();
         if (!formula) {
             RETURN_IF_ERROR(makeFormula(to.name, each.condition, formula));
+            if (!forward && each.droppedAt)
+                fields.moveFieldInKind(*formula, *each.droppedAt);
             set(formula);
             each.made = forward && !(each.changed && !each.text.empty());
         } else if (renamed) {

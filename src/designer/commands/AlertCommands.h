@@ -9,6 +9,7 @@
 #include "support/changes/CSChangeData.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,8 @@ private:
     bool m_messageChanged = false;
     /// Of the condition and the message: made empty by a rename, and taken away again by undo.
     bool m_madeFormula[2] = {false, false};
+    /// Where among the report's formulas each formula that the change emptied stood.
+    std::optional<std::uint16_t> m_droppedAt[2];
     std::vector<std::wstring> m_orderBefore;
     std::vector<std::wstring> m_orderAfter;
     /// The level at which the alert was checked, which undo gives back as it was: a level that the group structure

@@ -2,7 +2,7 @@
 
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/RDResizeObjectCommand.h"
-#include "designer/commands/TextObjectChangeCommand.h"
+#include "designer/commands/TextFormatCommands.h"
 #include "document/RDReportDocument.h"
 #include "formats/object/RDFontColour.h"
 #include "model/RDReportDefinition.h"
@@ -180,21 +180,7 @@ Status RDChangeFontGroupCommand::prepare()
         if (object->isField()) {
             children.push_back(std::make_unique<RDChangeFontCommand>(document, *object, m_charFormat, m_colour));
         } else if (object->isText() && !object->isFieldInCrossTab()) {
-            children.push_back(std::make_unique<TextObjectChangeCommand>(
-                document, ObjectCommandText::changeFont, *object,
-                [format = m_charFormat, colour = m_colour](RDTextObject& text) {
-                    if (format.mask != 0) {
-                        FontManager* fonts = text.getFontManager();
-                        LogicalFont* base = text.getFont();
-                        LogicalFont* font = fonts && base ? fonts->mergeCharFormat(format, *base) : nullptr;
-                        if (!font)
-                            return Status::memoryFull;
-                        RETURN_IF_ERROR(text.setFont(*font));
-                    }
-                    if (colour != noColourGiven)
-                        text.setTextColour(colour);
-                    return Status::ok;
-                }));
+            children.push_back(std::make_unique<RDTextFontCommand>(document, *object, m_charFormat, m_colour));
         } else {
             return Status::notSupported;
         }

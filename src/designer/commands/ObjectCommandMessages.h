@@ -17,6 +17,8 @@ DEFINE_STRING(insertSubreport, 16874, "Insert Subreport");
 DEFINE_STRING(insertCrossTab, 16889, "Insert Cross-Tab");
 DEFINE_STRING(insertLine, 16903, "Insert Line");
 DEFINE_STRING(insertBox, 16904, "Insert Box");
+DEFINE_STRING(formatCrossTab, 16947, "Format Cross-Tab");
+DEFINE_STRING(formatObject, 16953, "Format Object");
 DEFINE_STRING(changeSummary, 16963, "Change Summary");
 DEFINE_STRING(clearObjects, 16965, "Clear Objects");
 DEFINE_STRING(changeFont, 16969, "Change Font");

@@ -2,7 +2,7 @@
 
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/ObjectLookCommands.h"
-#include "designer/commands/TextObjectChangeCommand.h"
+#include "designer/commands/TextFormatCommands.h"
 #include "document/RDReportDocument.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/text/RDTextObject.h"
@@ -27,9 +27,7 @@ Status RDAlignmentCommand::prepare()
             format.horizontalAlignment = m_alignment;
             children.push_back(std::make_unique<RDChangeObjectFormatCommand>(document, *object, format));
         } else if (object->isText()) {
-            children.push_back(std::make_unique<TextObjectChangeCommand>(
-                document, ObjectCommandText::alignment, *object,
-                [alignment = m_alignment](RDTextObject& text) { return text.setHorAlignment(alignment); }));
+            children.push_back(std::make_unique<RDTextAlignmentCommand>(document, *object, m_alignment));
         } else {
             return Status::notSupported;
         }

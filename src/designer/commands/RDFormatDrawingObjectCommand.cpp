@@ -1,5 +1,6 @@
 #include "designer/commands/RDFormatDrawingObjectCommand.h"
 
+#include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "designer/commands/RDSectionHeightCommand.h"
 #include "formats/object/RDAdornmentType.h"
@@ -12,8 +13,6 @@
 namespace zentyr {
 
 namespace {
-
-DEFINE_STRING(formatObject, 16953, "Format Object");
 
 bool chosen(DrawingOption option, bool current)
 {
@@ -43,7 +42,7 @@ RDFormatDrawingObjectCommand::RDFormatDrawingObjectCommand(RDReportDocument& doc
                                                            const RDReportObjectFormat& formatDelta,
                                                            const RDAdornmentType& borderDelta,
                                                            DrawingOption extendToBottom, DrawingOption closeBorder)
-    : RDObjectCommand(document, formatObject, object),
+    : RDObjectCommand(document, ObjectCommandText::formatObject, object),
       m_newFormat(std::make_unique<RDReportObjectFormat>(object.getObjectFormat())),
       m_oldFormat(std::make_unique<RDReportObjectFormat>(object.getObjectFormat())),
       m_newBorder(std::make_unique<RDAdornmentType>(object.getAdornment())),

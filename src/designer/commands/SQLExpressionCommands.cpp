@@ -6,14 +6,20 @@
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 
+#include <algorithm>
+
 namespace zentyr {
 
 Status RDSQLExpressionPresenceCommand::make(const ValueType* type, std::int32_t length)
 {
     // A text that would be refused is refused before anything is made, so that a failure leaves the report as it was.
     RETURN_IF_ERROR(RDSQLExpressionFieldDefinition::checkText(m_text));
-    RDSQLExpressionFieldDefinition& expression = getReport().getFieldManager()->addSQLExpressionField(m_name);
+    RDFieldManager& fields = *getReport().getFieldManager();
+    RDSQLExpressionFieldDefinition& expression = fields.addSQLExpressionField(m_name);
     RETURN_IF_ERROR(expression.setExpressionText(m_text));
+    // An expression made again takes its place among the others back: the report lists them in that order.
+    if (m_position)
+        fields.moveFieldInKind(expression, *m_position);
     if (type) {
         expression.setTypeAndLength(*type, length);
         findAgainInFormulas();
@@ -27,8 +33,11 @@ Status RDSQLExpressionPresenceCommand::remove()
     RDSQLExpressionFieldDefinition* expression = getReport().getFieldManager()->findSQLExpressionField(m_name);
     if (!expression)
         return Status::notSupported;
+    RDFieldManager& fields = *getReport().getFieldManager();
+    const auto& expressions = fields.fieldsOfKind(FieldKind::sqlExpression);
+    m_position = static_cast<std::uint16_t>(std::ranges::find(expressions, expression) - expressions.begin());
     // Its dependents are told of the removal as it goes.
-    getReport().getFieldManager()->removeField(*expression);
+    fields.removeField(*expression);
     announce();
     return Status::ok;
 }

@@ -9,6 +9,7 @@
 #include "model/ViewHint.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zentyr {
@@ -56,6 +57,8 @@ private:
     ViewHint m_hint;
     std::wstring m_name;
     std::wstring m_text;
+    /// Where among the report's expressions the one removed stood.
+    std::optional<std::uint16_t> m_position;
 };
 
 class RDNewSQLExpressionCommand final : public RDSQLExpressionPresenceCommand

@@ -3,7 +3,7 @@
 #include "designer/commands/FontCommands.h"
 #include "designer/commands/ObjectLookCommands.h"
 #include "designer/commands/ObjectPropertyCommands.h"
-#include "designer/commands/RDAlignmentCommand.h"
+#include "designer/commands/TextFormatCommands.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "document/DesignHelpers.h"
@@ -278,8 +278,7 @@ STDMETHODIMP DesignerReportObject::setAlignment(ZTAlignment alignment)
             return performConfirmed(*document,
                                     std::make_unique<RDChangeObjectFormatCommand>(*document, object, format));
         }
-        return performConfirmed(*document, std::make_unique<RDAlignmentCommand>(
-                                               *document, std::vector<RDReportObject*>{&object}, horizontal));
+        return performConfirmed(*document, std::make_unique<RDTextAlignmentCommand>(*document, object, horizontal));
     });
 }
 

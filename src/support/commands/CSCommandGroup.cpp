@@ -22,27 +22,60 @@ bool CSCommandGroup::cannotBeUndone() const
     return std::ranges::any_of(m_children, &CSCommand::cannotBeUndone);
 }
 
-Status CSCommandGroup::runEach(Status (CSCommand::*step)())
+namespace {
+
+/// Runs `step` of each child in `order`. When one fails, the children already done take `back`, latest first; the
+/// failure that stopped the group is what it answers, whatever taking back gives.
+template <typename Children>
+Status runAllOrNone(Children&& order, const auto& step, CSCommandGroup::Step back)
 {
-    for (const auto& child : m_children)
-        RETURN_IF_ERROR((*child.*step)());
+    std::size_t done = 0;
+    for (const auto& child : order) {
+        if (const Status status = step(*child); failed(status)) {
+            for (const auto& earlier : order | std::views::take(done) | std::views::reverse)
+                (void)(*earlier.*back)();
+            return status;
+        }
+        ++done;
+    }
     return Status::ok;
+}
+
+} // namespace
+
+Status CSCommandGroup::prepare()
+{
+    // Preparing captures state and changes nothing, so there is nothing to take back.
+    for (const auto& child : m_children)
+        RETURN_IF_ERROR(child->prepare());
+    return Status::ok;
+}
+
+Status CSCommandGroup::runForwards(Step step, Step back)
+{
+    return runAllOrNone(m_children, [step](CSCommand& child) { return (child.*step)(); }, back);
+}
+
+Status CSCommandGroup::runBackwards(Step step, Step back)
+{
+    return runAllOrNone(m_children | std::views::reverse, [step](CSCommand& child) { return (child.*step)(); }, back);
 }
 
 Status CSReverseUndoGroup::undo()
 {
-    for (const auto& child : children() | std::views::reverse)
-        RETURN_IF_ERROR(child->undo());
-    return Status::ok;
+    return runBackwards(&CSCommand::undo, &CSCommand::redo);
 }
 
 Status CSDeferredPrepareGroup::execute()
 {
-    for (const auto& child : children()) {
-        RETURN_IF_ERROR(child->prepare());
-        RETURN_IF_ERROR(child->execute());
-    }
-    return Status::ok;
+    // A child that fails to prepare has changed nothing; those before it are undone.
+    return runAllOrNone(
+        children(),
+        [](CSCommand& child) {
+            RETURN_IF_ERROR(child.prepare());
+            return child.execute();
+        },
+        &CSCommand::undo);
 }
 
 } // namespace zentyr

@@ -1,5 +1,5 @@
-// Groups that run several commands, which they own, as one. Every step stops at the first child that fails, and leaves
-// in place what the children before it did.
+// Groups that run several commands, which they own, as one. Every step stops at the first child that fails and takes
+// back what the children before it did, latest first, so that a group that fails leaves the report as it found it.
 #pragma once
 
 #include "support/commands/CSCommand.h"
@@ -16,6 +16,8 @@ class CSCommandGroup : public CSCommand
     DECLARE_CLASS(CSCommandGroup, CSCommand)
 
 public:
+    using Step = Status (CSCommand::*)();
+
     explicit CSCommandGroup(CSDoc* document, StringId nameId = StringId::none) : CSCommand(document, nameId) {}
     ~CSCommandGroup() override;
 
@@ -25,13 +27,16 @@ public:
     bool canUndo() const override;
     bool cannotBeUndone() const override;
 
-    Status prepare() override { return runEach(&CSCommand::prepare); }
-    Status execute() override { return runEach(&CSCommand::execute); }
-    Status undo() override { return runEach(&CSCommand::undo); }
-    Status redo() override { return runEach(&CSCommand::redo); }
+    Status prepare() override;
+    Status execute() override { return runForwards(&CSCommand::execute, &CSCommand::undo); }
+    Status undo() override { return runForwards(&CSCommand::undo, &CSCommand::redo); }
+    Status redo() override { return runForwards(&CSCommand::redo, &CSCommand::undo); }
 
-private:
-    Status runEach(Status (CSCommand::*step)());
+protected:
+    /// `step` of each child from first to last; when one fails, `back` of those it had done, latest first.
+    Status runForwards(Step step, Step back);
+    /// The same from last to first.
+    Status runBackwards(Step step, Step back);
 
     std::vector<std::unique_ptr<CSCommand>> m_children;
 };
@@ -57,6 +62,7 @@ public:
 
     Status prepare() override { return Status::ok; }
     Status execute() override;
+    Status redo() override { return runForwards(&CSCommand::redo, &CSCommand::undo); }
 };
 
 } // namespace zentyr

@@ -179,6 +179,21 @@ TEST_F(AlertCommands, EveryKindOfModifyUndoesByteForByte)
                 }
 }
 
+TEST_F(AlertCommands, EmptyingAFormulaOfAnAlertBeforeOthersUndoesByteForByte)
+{
+    // The report lists its formulas in order: the one made again by the undo takes the place of the one dropped.
+    for (const bool condition : {false, true}) {
+        SCOPED_TRACE(condition);
+        const std::wstring name = condition ? L"C" : L"M";
+        RDReportAlert& first = addAlert(name + L"1", L"{Orders.Amount} > 100", L"\"Big\"");
+        addAlert(name + L"2", L"{Orders.Amount} > 200", L"\"Bigger\"");
+        const auto none = draft(L"");
+        performAndCheck(std::make_unique<RDModifyAlertCommand>(document, first, first.getName(), L"Changed", true,
+                                                               condition ? none.get() : first.getConditionFormula(),
+                                                               condition ? first.getMessageFormula() : none.get()));
+    }
+}
+
 TEST_F(AlertCommands, ARenameAfterADeleteOrAnotherModifyUndoesByteForByte)
 {
     for (int before = 0; before < 3; ++before) {

@@ -99,6 +99,16 @@ TEST_F(SQLExpressionCommands, DeleteOfAnUnusedExpressionUndoesByteForByte)
     }
 }
 
+TEST_F(SQLExpressionCommands, DeleteOfOneBeforeOthersComesBackInItsPlace)
+{
+    // The report lists its expressions in order, so one made again at the end would save differently.
+    for (const wchar_t* name : {L"First", L"Second", L"Third"})
+        ASSERT_OK(document.doCommand(std::make_unique<RDNewSQLExpressionCommand>(document, name, L"Orders.Amount")));
+    performAndCheck(std::make_unique<RDDeleteSQLExpressionCommand>(document, L"First", L"Orders.Amount"));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(report.fields().fieldAt<RDSQLExpressionFieldDefinition>(0), find(L"First"));
+}
+
 TEST_F(SQLExpressionCommands, RenameTakesTheFormulasThatNameItBothWays)
 {
     RDFormulaFieldDefinition& user = addUsedExpression();

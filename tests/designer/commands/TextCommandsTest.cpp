@@ -1,4 +1,6 @@
 #include "designer/commands/RDEditTextCommand.h"
+#include "designer/commands/TextFormatCommands.h"
+#include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "tests/designer/commands/CommandFixture.h"
@@ -79,6 +81,82 @@ TEST_F(TextCommands, InsertingAContentMakesAGrowingTextThatCannotBeUndone)
     EXPECT_TRUE(text->getObjectFormat().canGrow);
     EXPECT_EQ(text->getText(false), L"Givencontent");
     EXPECT_FALSE(history().canUndo());
+}
+
+constexpr COLORREF red = RGB(255, 0, 0);
+
+TEST_F(TextCommands, ChangeFontKeepsWhatTheElementsDoNotShareAndUndoGivesEachItsOwnBack)
+{
+    RDTextObject& text = placeText(detail, L"plain ");
+    ASSERT_OK(text.getContent()->appendTextWithFont(L"spaced", text.getFont(), red, 40, TrailingBreak::keep));
+    ASSERT_OK(text.updateParagraphs());
+    document.setModified(false);
+    CSCharFormat bold;
+    bold.mask = CSCharFormat::boldBit;
+    bold.weight = FW_BOLD;
+    auto command = std::make_unique<RDTextFontCommand>(document, text, bold);
+    EXPECT_EQ(command->getName(), L"Change Font");
+    performAndCheck(std::move(command));
+
+    const CharacterStyle style = text.getCommonCharFormat();
+    EXPECT_EQ(style.format.weight, FW_BOLD);
+    EXPECT_EQ(style.spacing, std::nullopt) << "the spacings still differ";
+    EXPECT_EQ(style.colour, std::nullopt) << "no colour was given";
+    ASSERT_OK(history().undo());
+    EXPECT_NE(text.getCommonCharFormat().format.weight, FW_BOLD);
+}
+
+TEST_F(TextCommands, AlignmentAndItsUndoByTheSavedForm)
+{
+    RDTextObject& text = placeText(detail, L"one\r\ntwo");
+    auto command = std::make_unique<RDTextAlignmentCommand>(document, text, HorizontalAlignment::centred);
+    EXPECT_EQ(command->getName(), L"Alignment");
+    performAndCheck(std::move(command));
+    EXPECT_EQ(text.getHorAlignment(), HorizontalAlignment::centred);
+    EXPECT_TRUE(std::ranges::count(report.hints, ViewHint::textAlignment) > 0);
+}
+
+TEST_F(TextCommands, FormatObjectChangesFormatBorderCharactersParagraphsAndOptionsAndUndoesThemAll)
+{
+    RDTextObject& text = placeText(detail, L"Heading\r\nsecond");
+    const RDTextObjectOptions oldOptions = text.getOptions();
+
+    RDReportObjectFormat format;
+    format.setOptionMask(ObjectOption::canGrow);
+    format.canGrow = true;
+    RDAdornmentType border;
+    border.setOptionMask(BorderOption::left | BorderOption::lineWidth);
+    border.leftLineStyle = LineStyle::singleLine;
+    border.lineWidth = 40;
+    RDTextObjectOptions options;
+    options.mask = RDTextObjectOptions::maxNumberOfLinesBit;
+    options.maxNumberOfLines = 3;
+    TextFormatChange change{.objectFormat = format, .options = options, .border = border};
+    change.charFormat.mask = CSCharFormat::italicBit;
+    change.charFormat.effects = CSCharFormat::italicBit;
+    change.colour = red;
+    change.paragraphFormat = {.mask = RDParagraphFormat::alignmentBit, .alignment = HorizontalAlignment::right};
+
+    auto command = std::make_unique<RDTextFormatCommand>(document, text, change);
+    EXPECT_EQ(command->getName(), L"Format Object");
+    performAndCheck(std::move(command));
+    EXPECT_TRUE(text.getObjectFormat().canGrow);
+    EXPECT_EQ(text.getAdornment().lineWidth, 40);
+    EXPECT_EQ(text.getCommonCharFormat().colour, red);
+    EXPECT_EQ(text.getHorAlignment(), HorizontalAlignment::right);
+    EXPECT_EQ(text.getMaxNumberOfLines(), 3);
+
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(text.getOptions(), oldOptions);
+    EXPECT_FALSE(text.getObjectFormat().canGrow);
+    EXPECT_NE(text.getCommonCharFormat().colour, red);
+}
+
+TEST_F(TextCommands, ATextCommandThatNeverPreparedHasNothingToUndo)
+{
+    RDTextObject& text = placeText(detail, L"x");
+    RDTextAlignmentCommand command(document, text, HorizontalAlignment::right);
+    EXPECT_EQ(command.undo(), Status::notSupported);
 }
 
 } // namespace

@@ -24,6 +24,9 @@
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDClearObjectsCommand.h"
 #include "designer/commands/RDEditTextCommand.h"
+#include "designer/commands/TextFormatCommands.h"
+#include "designer/commands/FormatObjectGroups.h"
+#include "formats/object/RDAdornmentType.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "designer/commands/RDFormatDrawingObjectCommand.h"
 #include "designer/commands/RDInsertFieldCommand.h"
@@ -637,6 +640,80 @@ const CommandKind commandKinds[] = {
          const std::wstring lines[] = {L"Edited", L"Two\r\nlines", L"Three\r\nlines\r\nhere"};
          const auto model = RDTextObject::createTextObject(*object->getSection(), lines[oracle.pick(3)]);
          return std::make_unique<RDEditTextCommand>(document, *object, RefPtr<RDParagraphList>(model->getContent()));
+     }},
+    {"format text",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDReportObject* object = oracle.anyObject(document, true);
+         if (!object || !object->isText())
+             return nullptr;
+         lastTarget = describe(*object);
+         RDReportObjectFormat format;
+         format.setOptionMask(ObjectOption::canGrow);
+         format.canGrow = oracle.pick(2) == 0;
+         RDAdornmentType border;
+         border.setOptionMask(BorderOption::left | BorderOption::lineWidth);
+         border.leftLineStyle = static_cast<LineStyle>(oracle.pick(5));
+         border.lineWidth = 20 * (1 + oracle.pick(4));
+         RDTextObjectOptions options;
+         options.mask = RDTextObjectOptions::maxNumberOfLinesBit;
+         options.maxNumberOfLines = static_cast<std::uint16_t>(oracle.pick(4));
+         TextFormatChange change{.objectFormat = format, .options = options, .border = border};
+         if (oracle.pick(2))
+             change.charFormat = {.mask = CSCharFormat::italicBit, .effects = CSCharFormat::italicBit};
+         change.colour = oracle.pick(2) ? RGB(0, oracle.pick(255), 0) : noColourGiven;
+         if (oracle.pick(2))
+             change.spacing = oracle.anyTwips(60);
+         change.paragraphFormat = {.mask = RDParagraphFormat::alignmentBit,
+                                   .alignment = static_cast<HorizontalAlignment>(1 + oracle.pick(4))};
+         return std::make_unique<RDTextFormatCommand>(document, *object, change);
+     }},
+    {"format objects",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         std::vector<RDReportObject*> objects;
+         for (int index = 0; index < 3; ++index) {
+             RDReportObject* object = oracle.anyObject(document);
+             if (object && std::ranges::find(objects, object) == objects.end())
+                 objects.push_back(object);
+         }
+         if (objects.empty())
+             return nullptr;
+         lastTarget = std::to_string(objects.size()) + " objects";
+         RDReportObjectFormat format;
+         format.setOptionMask(ObjectOption::canGrow | ObjectOption::horizontalAlignment);
+         format.canGrow = oracle.pick(2) == 0;
+         format.horizontalAlignment = static_cast<HorizontalAlignment>(oracle.pick(5));
+         RDAdornmentType border;
+         border.setOptionMask(BorderOption::right | BorderOption::dropShadow);
+         border.rightLineStyle = static_cast<LineStyle>(oracle.pick(5));
+         border.dropShadow = oracle.pick(2) == 0;
+         return std::make_unique<RDFormatObjectsCommand>(document, std::move(objects), format, border, nullptr);
+     }},
+    {"format fields",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         std::vector<RDReportObject*> objects;
+         for (int index = 0; index < 2; ++index) {
+             RDReportObject* object = oracle.anyObject(document, true);
+             if (object && object->isField() && std::ranges::find(objects, object) == objects.end())
+                 objects.push_back(object);
+         }
+         if (objects.empty())
+             return nullptr;
+         lastTarget = std::to_string(objects.size()) + " fields";
+         RDFieldFormat fieldFormat(*objects.front()->getFieldFormatOptions());
+         fieldFormat.string().leftIndent = oracle.anyTwips(300);
+         RDReportObjectFormat format;
+         format.setOptionMask(ObjectOption::canGrow);
+         format.canGrow = oracle.pick(2) == 0;
+         RDAdornmentType border;
+         border.setOptionMask(BorderOption::left);
+         border.leftLineStyle = static_cast<LineStyle>(oracle.pick(5));
+         const CSCharFormat bold{.mask = CSCharFormat::boldBit, .weight = oracle.pick(2) ? FW_BOLD : FW_NORMAL};
+         return std::make_unique<RDFormatFieldObjectsCommand>(
+             document, std::move(objects), format, border, fieldFormat, bold,
+             oracle.pick(2) ? RGB(0, 0, oracle.pick(255)) : noColourGiven, nullptr);
      }},
     {"sql expression",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {

@@ -1,0 +1,171 @@
+#include "designer/commands/RDChangeAdornmentCommand.h"
+#include "designer/commands/GridFormatGroups.h"
+#include "fields/RDFieldManager.h"
+#include "model/crosstab/RDCrossTabDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridCell.h"
+#include "model/groups/RDGroupOptions.h"
+#include "tests/designer/commands/CommandFixture.h"
+
+namespace zentyr::test {
+namespace {
+
+class FormatCrossTabCommand : public CommandFixture
+{
+protected:
+    RDCrossTabObject& placeCrossTab()
+    {
+        RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail, {0, 0, 100, 100});
+        EXPECT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+        EXPECT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+        EXPECT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+        crossTab.recalcLayout();
+        report.definition().setSectionHeight(detail, crossTab.getOuterRect().bottom, false);
+        document.setModified(false);
+        return crossTab;
+    }
+
+    CrossTabDescription describe(const RDCrossTabObject& crossTab)
+    {
+        CrossTabDescription description;
+        EXPECT_OK(crossTab.crossTabDefinition().fillDescription(description));
+        return description;
+    }
+
+    /// The row group's options as the description holds them.
+    RDGroupOptions rowOptions(const CrossTabDescription& description, std::size_t index)
+    {
+        RDGroupOptions options;
+        EXPECT_OK(description.getRowGroups()[index]->restoreGroupOptions(report.fields(), options));
+        return options;
+    }
+
+    void rankRowBySummary(CrossTabDescription& description, std::int32_t summary)
+    {
+        RDGroupOptions options = rowOptions(description, 0);
+        options.setSummarySorts({{.direction = SortDirection::descending, .summaryPosition = summary}});
+        options.setGroupSortOptions(3, true, false);
+        ASSERT_OK(description.getRowGroups()[0]->storeGroupOptions(options));
+    }
+};
+
+TEST_F(FormatCrossTabCommand, ASecondRowGroupGrowsTheGridAndTheSectionAndUndoGivesBothBack)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    const Twips height = detail.getHeight();
+    CrossTabDescription description = describe(crossTab);
+    ASSERT_OK(description.addRowGroup(RDGroupOptions(&report.column(L"Orders.Amount")), noDescriptionColour, L"", 0));
+
+    auto command = std::make_unique<RDFormatCrossTabCommand>(document, crossTab, description);
+    EXPECT_EQ(command->getName(), L"Format Cross-Tab");
+    performAndCheck(std::move(command));
+    EXPECT_EQ(crossTab.getRowGroupCount(), 2);
+    EXPECT_GT(detail.getHeight(), height);
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(crossTab.getRowGroupCount(), 1);
+    EXPECT_EQ(detail.getHeight(), height);
+}
+
+TEST_F(FormatCrossTabCommand, TheLookGivenToTheGridsObjectsComesBackOnUndoAndRedo)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDReportObject& cellField = *crossTab.getDefinition()->cells().front()->getObject(0);
+    BorderValues values = cellField.getAdornment().getValues();
+    values.leftLineStyle = values.rightLineStyle = LineStyle::doubleLine;
+    ASSERT_OK(document.doCommand(std::make_unique<RDChangeAdornmentCommand>(document, cellField, values)));
+
+    CrossTabDescription description = describe(crossTab);
+    ASSERT_OK(
+        description.addColumnGroup(RDGroupOptions(&report.column(L"Orders.Amount")), noDescriptionColour, L"", 0));
+    performAndCheck(std::make_unique<RDFormatCrossTabCommand>(document, crossTab, description));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(crossTab.getDefinition()->cells().front()->getObject(0)->getAdornment().leftLineStyle,
+              LineStyle::doubleLine);
+}
+
+TEST_F(FormatCrossTabCommand, RankingsFollowSummariesThatMoveAndGoWithSummariesThatGoOrChange)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    ASSERT_OK(
+        crossTab.addSummarizedField({.field = &report.column(L"Orders.Date"), .operation = SummaryOperation::count}));
+    const CrossTabDescription old = describe(crossTab);
+    const auto& summaries = old.getSummarizedFields();
+    ASSERT_EQ(summaries.size(), 2u);
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::size_t> newOrder; // the old summaries that the new description keeps, in its order
+        bool changeFirst;
+        std::optional<std::int32_t> position; // where the ranking by the old second summary ends, none for reset
+    };
+    const Case cases[] = {
+        {"swapped", {1, 0}, false, 0},
+        {"second removed", {0}, false, std::nullopt},
+        {"kept", {0, 1}, false, 1},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        CrossTabDescription description = old;
+        CrossTabDescription::Summaries kept;
+        for (const std::size_t index : each.newOrder)
+            kept.push_back(std::make_unique<CrossTabSummarizedField>(*summaries[index]));
+        description.setSummarizedFields(std::move(kept));
+        rankRowBySummary(description, 1);
+
+        RDFormatCrossTabCommand command(document, crossTab, description);
+        ASSERT_OK(command.prepare());
+        const RDGroupOptions ranked = rowOptions(command.getNewDescription(), 0);
+        if (each.position) {
+            ASSERT_EQ(ranked.summarySorts().size(), 1u);
+            EXPECT_EQ(ranked.summarySorts()[0].summaryPosition, *each.position);
+            EXPECT_EQ(ranked.getTopN(), 3);
+        } else {
+            EXPECT_TRUE(ranked.summarySorts().empty());
+            EXPECT_EQ(ranked.getTopN(), 0);
+        }
+    }
+}
+
+TEST_F(FormatCrossTabCommand, ASummaryOfTheSameFieldWithAnotherOperationLosesItsRanking)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    CrossTabDescription description = describe(crossTab);
+    CrossTabDescription::Summaries changed;
+    changed.push_back(std::make_unique<CrossTabSummarizedField>());
+    ASSERT_OK(
+        changed.back()->store({.field = &report.column(L"Orders.Amount"), .operation = SummaryOperation::average}));
+    description.setSummarizedFields(std::move(changed));
+    rankRowBySummary(description, 0);
+
+    RDFormatCrossTabCommand command(document, crossTab, description);
+    ASSERT_OK(command.prepare());
+    EXPECT_EQ(rowOptions(command.getNewDescription(), 0).getTopN(), 0);
+}
+
+TEST_F(FormatCrossTabCommand, TheGroupChangesOnlyTheObjectsThatDifferFromTheFormats)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    CrossTabDescription description = describe(crossTab);
+    description.options().cellFormats.clear();
+    description.options().rowGroupFormats.clear();
+    description.options().columnGroupFormats.clear();
+    auto same = std::make_unique<RDFormatCrossTabGroup>(document, crossTab, description);
+    const RDFormatCrossTabGroup& unchanged = *same;
+    ASSERT_OK(document.doCommand(std::move(same)));
+    EXPECT_EQ(unchanged.children().size(), 1u) << "nothing differs from formats that are not given";
+    EXPECT_EQ(history().getUndoName(), L"Format Cross-Tab");
+
+    ObjectInGridFmtOptions boxed;
+    setGridObjectBorder(boxed, {.left = 1, .right = 1, .top = 1, .bottom = 1});
+    description.options().cellFormats.assign(1, boxed);
+    auto group = std::make_unique<RDFormatCrossTabGroup>(document, crossTab, description);
+    const RDFormatCrossTabGroup& formatted = *group;
+    performAndCheck(std::move(group));
+    EXPECT_GT(formatted.children().size(), 1u);
+    EXPECT_EQ(crossTab.getDefinition()->cells().front()->getObject(0)->getAdornment().leftLineStyle,
+              LineStyle::singleLine);
+}
+
+} // namespace
+} // namespace zentyr::test

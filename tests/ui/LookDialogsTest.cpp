@@ -13,6 +13,8 @@
 #include "support/options/ReportViewOptions.h"
 #include "ui/controls/buttons/CSDropDownButton.h"
 #include "ui/controls/buttons/CSImageButton.h"
+#include "ui/controls/filedialog/CSFileDialog.h"
+#include "tests/harness/TempFolder.h"
 #include "ui/controls/lists/CSAutoCompleteComboBox.h"
 #include "ui/controls/lists/CSExtentListBox.h"
 #include "ui/option-pages/VLayoutOptionsPage.h"
@@ -388,6 +390,21 @@ TEST_F(LookDialogs, ImageButtons)
     ButtonsDialog dialog(form.get(), driver);
     look(driver, L"image-buttons");
     dialog.doModal();
+}
+
+TEST_F(LookDialogs, FileDialog)
+{
+    test::TempFolder folder;
+    for (const wchar_t* name : {L"Orders.rpt", L"Sales by region.rpt"})
+        KernelHandle(CreateFileW(folder.file(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    CSFileDialog open(true, L"rpt", L"", OFN_HIDEREADONLY, L"Reports (*.rpt)|*.rpt|All Files (*.*)|*.*||", nullptr,
+                      FilePlace::withoutWebFolders);
+    open.structure().lpstrInitialDir = folder.path().c_str();
+    open.m_checkBoxCaption = L"&Refresh the data";
+    open.m_showCheckBox = true;
+    driver.startOnNextDialog();
+    look(driver, L"file-open", [](HWND frame) { PostMessageW(frame, WM_COMMAND, 10000, 0); });
+    open.doModal();
 }
 
 } // namespace

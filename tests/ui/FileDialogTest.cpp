@@ -5,6 +5,7 @@
 #include "tests/harness/TempFolder.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/controls/filedialog/CSFileDialog.h"
+#include "ui/controls/filedialog/CSShellFolderList.h"
 #include "ui/resources/FileDialogIds.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,66 @@ TEST_F(FileDialogRun, AnUpCommandTakenOverLeavesTheFolder)
     EXPECT_EQ(open.upAsked, 1);
     EXPECT_EQ(after, before);
     EXPECT_EQ(open.listViews, 1);
+}
+
+TEST(WebFolderFilter, ListsFilesByThePatternsOfTheChosenType)
+{
+    const wchar_t filters[] = L"Reports\0*.rpt;*.rpx\0All Files\0*.*\0";
+    const std::vector<std::wstring> patterns = parseFilterPatterns(filters);
+    ASSERT_EQ(patterns, (std::vector<std::wstring>{L"*.rpt;*.rpx", L"*.*"}));
+    EXPECT_TRUE(matchesFilterPatterns(L"http://reports.example/sales/YEAR.RPX", patterns[0]));
+    EXPECT_TRUE(matchesFilterPatterns(L"http://reports.example/orders.rpt", patterns[0]));
+    EXPECT_FALSE(matchesFilterPatterns(L"http://reports.example/notes.txt", patterns[0]));
+    EXPECT_TRUE(matchesFilterPatterns(L"http://reports.example/notes.txt", patterns[1]));
+    EXPECT_TRUE(parseFilterPatterns(nullptr).empty());
+}
+
+TEST(WebFolderTree, FindsAChildByItsNameInAnyCase)
+{
+    ShellFolderItem root;
+    for (const wchar_t* name : {L"Archive", L"Reports"}) {
+        auto child = std::make_unique<ShellFolderItem>();
+        child->displayName = name;
+        child->parent = &root;
+        root.children.push_back(std::move(child));
+    }
+    EXPECT_EQ(root.findChild(L"reports"), root.children[1].get());
+    EXPECT_EQ(root.findChild(L"REPORTS"), root.children[1].get());
+    EXPECT_EQ(root.findChild(L"Sales"), nullptr);
+    EXPECT_EQ(root.expand(), E_FAIL); // no folder behind it
+}
+
+TEST_F(FileDialogRun, TheWebFoldersPlaceShowsTheNetworkViewAndTakesOverOk)
+{
+    RecordingFileDialog& open = make(FilePlace::all);
+    bool offered = false, lookInHidden = false, listShown = false;
+    driver.then([&](HWND frame) {
+        const std::vector<int> places = open.placeButtons();
+        offered = std::count(places.begin(), places.end(), 10006) == 1;
+        if (offered)
+            PostMessageW(frame, WM_COMMAND, 10006, reinterpret_cast<LPARAM>(open.placesBar()));
+    });
+    driver.then([&](HWND frame) {
+        lookInHidden = !IsWindowVisible(GetDlgItem(frame, FileDialogControl::lookIn));
+        listShown = open.networkView() && IsWindowVisible(open.networkView()->list().handle());
+        SetWindowTextW(open.fileNameField(), L"sales");
+        DialogDriver::click(frame, IDOK);
+    });
+    // A name with a drive goes back to the system's dialog, which opens it.
+    driver.then([&](HWND frame) {
+        SetWindowTextW(open.fileNameField(), folder.file(L"Sales.rpt").c_str());
+        DialogDriver::click(frame, IDOK);
+    });
+    driver.then([](HWND frame) { DialogDriver::click(frame, IDCANCEL); }); // only when OK left it open
+    ASSERT_EQ(open.doModal(), IDOK);
+    ASSERT_TRUE(offered);
+    EXPECT_TRUE(lookInHidden);
+    EXPECT_TRUE(listShown);
+    ASSERT_EQ(user.messages.size(), 1u); // the root has no folder of its own
+    EXPECT_EQ(user.messages[0].text, L"sales.rpt\nPath does not exist.\nPlease verify the correct path was given.");
+    EXPECT_EQ(user.messages[0].caption, L"Open");
+    EXPECT_FALSE(open.isNetworkMode());
+    EXPECT_EQ(open.getPathName(), folder.file(L"Sales.rpt"));
 }
 
 } // namespace

@@ -1,15 +1,18 @@
 #include "ui/controls/filedialog/CSFileDialog.h"
 
 #include "framework/ResourceStrings.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
+#include "support/strings/StringTable.h"
 #include "support/system/Folders.h"
+#include "support/user/MessageBoxes.h"
 #include "ui/controls/filedialog/FileDialogMessages.h"
 #include "ui/resources/FileDialogIds.h"
 
 #include <shlobj.h>
 
 #include <algorithm>
+#include <array>
+#include <cwctype>
 
 namespace zentyr::ui {
 namespace {
@@ -109,11 +112,18 @@ INT_PTR CSFileDialog::doModal()
 {
     const BOOL chosen = m_open ? GetOpenFileNameW(&m_structure) : GetSaveFileNameW(&m_structure);
     m_frame.unsubclass();
+    // A file chosen in the network view ends the system's dialog with Cancel.
+    if (!chosen && m_network && m_network->m_fileChosen) {
+        m_network->m_fileChosen = false;
+        return IDOK;
+    }
     return chosen ? IDOK : IDCANCEL;
 }
 
 std::wstring CSFileDialog::getPathName() const
 {
+    if (m_networkMode && m_network)
+        return m_network->list().currentFolderText() + m_typedName;
     return m_fileBuffer.data();
 }
 
@@ -382,20 +392,24 @@ void CSFileDialog::onPreviewPane()
 
 void CSFileDialog::onListView()
 {
+    if (m_network)
+        m_network->setStyle(NetworkViewStyle::list);
     m_paneShown = false;
     layoutPane();
 }
 
 void CSFileDialog::onDetailsView()
 {
+    if (m_network)
+        m_network->setStyle(NetworkViewStyle::details);
     m_paneShown = false;
     layoutPane();
 }
 
 bool CSFileDialog::onOk()
 {
-    // The system handles the name: only the network view, which the Web Folders place would show, takes it over.
-    return false;
+    // The system handles the name, but for the network view of the Web Folders place.
+    return m_networkMode && m_network && onNetworkOk();
 }
 
 void CSFileDialog::onCheckBox()
@@ -442,11 +456,12 @@ void CSFileDialog::goToPlace(int command)
     if (found == m_placeButtons.end())
         return;
     if (command == webFoldersPlace) {
-        static_cast<void>(showError(notBuiltYet("the network places view of Web Folders"), m_frame.handle()));
-        pressPlaceOfFolder();
+        startNetworkMode();
         return;
     }
-    if (command != m_pressedPlace) {
+    const bool wasNetwork = m_networkMode;
+    m_networkMode = false;
+    if (command != m_pressedPlace || wasNetwork) {
         if (command == desktopPlace) {
             SendDlgItemMessageW(m_frame.handle(), FileDialogControl::lookIn, CB_SETCURSEL, 0, 0);
             SendMessageW(m_frame.handle(), WM_COMMAND, MAKEWPARAM(FileDialogControl::lookIn, CBN_CLOSEUP),
@@ -464,8 +479,148 @@ void CSFileDialog::goToPlace(int command)
                          reinterpret_cast<LPARAM>(GetDlgItem(m_frame.handle(), IDOK)));
             SetWindowTextW(name, typed.c_str());
         }
+        afterNavigate();
     }
     pressPlace(command);
+}
+
+void CSFileDialog::startNetworkMode()
+{
+    m_networkMode = true;
+    pressPlace(webFoldersPlace);
+    HWND toolbar = dialogToolbar();
+    if (m_network)
+        m_network->refresh();
+    else {
+        m_network = std::make_unique<CSNetworkPlacesView>();
+        const RECT combo = windowRectIn(frameItem(FileDialogControl::lookIn), m_frame.handle());
+        const RECT list = windowRectIn(frameItem(FileDialogControl::fileList), m_frame.handle());
+        const bool details = toolbar && SendMessageW(toolbar, TB_ISBUTTONCHECKED, FileDialogCommand::detailsView, 0);
+        m_network->setStyle(details ? NetworkViewStyle::details : NetworkViewStyle::list);
+        const auto filterIndex = static_cast<int>(m_structure.nFilterIndex) - 1;
+        if (failed(m_network->create(m_frame.handle(), toolbar, combo, list, m_structure.lpstrFilter, filterIndex))) {
+            m_network.reset();
+            m_networkMode = false;
+            return;
+        }
+    }
+    if (m_paneShown && toolbar) {
+        SendMessageW(toolbar, TB_CHECKBUTTON, FileDialogCommand::listView, TRUE);
+        onListView();
+    }
+    afterNavigate();
+}
+
+void CSFileDialog::endNetworkMode()
+{
+    m_networkMode = false;
+    afterNavigate();
+}
+
+void CSFileDialog::afterNavigate()
+{
+    if (HWND toolbar = dialogToolbar()) {
+        for (int command = FileDialogCommand::firstToolbarCommand; command <= FileDialogCommand::lastToolbarCommand;
+             ++command)
+            SendMessageW(toolbar, TB_ENABLEBUTTON, static_cast<WPARAM>(command), TRUE);
+        for (int command : {FileDialogCommand::propertiesPane, FileDialogCommand::previewPane})
+            SendMessageW(toolbar, TB_ENABLEBUTTON, static_cast<WPARAM>(command), TRUE);
+    }
+    EnableWindow(frameItem(FileDialogControl::fileTypes), TRUE);
+    if (!m_network)
+        return;
+    m_network->show(m_networkMode);
+    if (!m_networkMode)
+        return;
+    m_network->refresh();
+    m_network->resize(m_listSize.cx, m_listSize.cy);
+    m_network->disableFolderButtons();
+}
+
+bool CSFileDialog::onUpOneLevel()
+{
+    // The network view has folders of its own; elsewhere the system goes up.
+    if (!m_networkMode || !m_network)
+        return false;
+    m_network->list().upOneLevel();
+    return true;
+}
+
+bool CSFileDialog::openNetworkFolder(const std::wstring& name)
+{
+    return m_network && m_network->list().openFolderByName(name);
+}
+
+void CSFileDialog::clickOk() const
+{
+    PostMessageW(m_frame.handle(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(m_frame.handle(), IDOK)));
+}
+
+void CSFileDialog::warn(StringId message, const std::wstring& name) const
+{
+    const std::wstring text = fillTemplate(message, std::array<MessageInsert, 1>{name}).value_or(std::wstring());
+    showMessageBox(m_frame.handle(), text, m_open ? L"Open" : L"Save As", MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool CSFileDialog::onNetworkOk()
+{
+    HWND field = fileNameField();
+    std::wstring name = textOf(field);
+    const std::size_t lastSeparator = name.find_last_of(L"\\/");
+    const std::wstring_view base = lastSeparator == std::wstring::npos
+                                       ? std::wstring_view(name)
+                                       : std::wstring_view(name).substr(lastSeparator + 1);
+    if (!name.empty() && base.find(L'.') == std::wstring_view::npos && !m_defaultExtension.empty())
+        name += L"." + m_defaultExtension;
+    m_typedName = name;
+    const bool hasDrive = name.size() >= 2 && std::iswalpha(name[0]) && name[1] == L':';
+    if (hasDrive || name.starts_with(L"\\\\")) {
+        endNetworkMode();
+        SetWindowTextW(field, name.c_str());
+        clickOk();
+        return true;
+    }
+    CSShellFolderList& list = m_network->list();
+    if (list.currentFolderText().empty()) {
+        warn(FileDialogText::pathNotFound, name);
+        return true;
+    }
+    if (const std::size_t separator = name.find_last_of(L"\\/"); separator != std::wstring::npos) {
+        if (openNetworkFolder(name.substr(0, separator))) {
+            const std::wstring rest = name.substr(separator + 1);
+            SetWindowTextW(field, rest.c_str());
+            if (!rest.empty())
+                clickOk();
+            return true;
+        }
+        name = name.substr(separator + 1);
+        m_typedName = name;
+    }
+    if (name == L".") {
+        SetWindowTextW(field, L"");
+        return true;
+    }
+    if (name == L".." && list.upOneLevel())
+        return true;
+    if (openNetworkFolder(name)) {
+        SetWindowTextW(field, L"");
+        return true;
+    }
+    if (m_open && !list.hasName(name)) {
+        warn(FileDialogText::fileNotFound, name);
+        return true;
+    }
+    m_network->m_fileChosen = true;
+    PostMessageW(m_frame.handle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(m_frame.handle(), IDCANCEL)));
+    return true;
+}
+
+void CSFileDialog::onTypeChange(const OPENFILENAMEW& structure)
+{
+    if (m_networkMode && m_network)
+        m_network->list().setFilterIndex(static_cast<int>(structure.nFilterIndex) - 1);
 }
 
 bool CSFileDialog::placesBarMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -509,7 +664,7 @@ bool CSFileDialog::handleMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& r
         case CDN_INITDONE: onInitDone(); break;
         case CDN_FOLDERCHANGE: onFolderChange(); break;
         case CDN_SELCHANGE: onFileNameChange(); break;
-        case CDN_TYPECHANGE: onTypeChange(); break;
+        case CDN_TYPECHANGE: onTypeChange(*reinterpret_cast<OFNOTIFYW*>(lParam)->lpOFN); break;
         default: break;
         }
         return false;

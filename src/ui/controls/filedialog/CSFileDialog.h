@@ -15,6 +15,7 @@
 #include "framework/Handles.h"
 #include "ui/controls/filedialog/CSFileDialogFrame.h"
 #include "ui/controls/filedialog/CSFilePreviewPane.h"
+#include "ui/controls/filedialog/CSNetworkPlacesView.h"
 #include "ui/dialogs/CommonDialogWindow.h"
 #include "ui/window/ImageListHandle.h"
 
@@ -65,9 +66,13 @@ public:
     virtual void onPreviewPane();
     /// The system makes the folder.
     virtual bool onNewFolder() { return false; }
-    virtual bool onUpOneLevel() { return false; }
+    virtual bool onUpOneLevel();
     virtual bool onOk();
     virtual void onCheckBox();
+    /// Opens a folder of the network view by its name; false when it has none of that name.
+    virtual bool openNetworkFolder(const std::wstring& name);
+    bool isNetworkMode() const { return m_networkMode; }
+    CSNetworkPlacesView* networkView() const { return m_network.get(); }
 
     HWND frameWindow() const { return m_frame.handle(); }
     /// The field of the file name: an edit box, or in some forms of the system's dialog a combo box.
@@ -91,7 +96,10 @@ protected:
     virtual void onInitDone();
     virtual void onFolderChange();
     virtual void onFileNameChange();
-    virtual void onTypeChange() {}
+    virtual void onTypeChange(const OPENFILENAMEW& structure);
+    /// After going to a place: the toolbar and the file types work again, and the network view shows in network
+    /// mode alone.
+    virtual void afterNavigate();
 
 private:
     struct PlaceButton
@@ -117,6 +125,11 @@ private:
     std::wstring currentFolder() const;
     std::wstring currentFile() const;
     int scaled(int pixels) const;
+    void startNetworkMode();
+    void endNetworkMode();
+    bool onNetworkOk();
+    void clickOk() const;
+    void warn(StringId message, const std::wstring& name) const;
 
     bool m_open;
     std::wstring m_defaultExtension;
@@ -137,6 +150,9 @@ private:
     ImageListHandle m_placeImages;
     std::vector<PlaceButton> m_placeButtons;
     int m_pressedPlace = 0;
+    bool m_networkMode = false;
+    std::wstring m_typedName;
+    std::unique_ptr<CSNetworkPlacesView> m_network;
     int m_dpi = 96;
 };
 

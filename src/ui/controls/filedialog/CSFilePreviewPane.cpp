@@ -100,17 +100,7 @@ Status CSBitmapWindow::create(DWORD style, const RECT& rect, HWND parent, int id
         0,       DefWindowProcW,   0, 0, thisModule(), nullptr, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
         nullptr, bitmapWindowClass};
     RegisterClassW(&windowClass); // once for the process; a second registration fails harmlessly
-    HWND window = CreateWindowExW(0, bitmapWindowClass, L"", style, rect.left, rect.top, rect.right - rect.left,
-                                  rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                  thisModule(), nullptr);
-    if (!window)
-        return windowNotCreated;
-    if (const Status status = subclass(window); failed(status)) {
-        DestroyWindow(window);
-        return status;
-    }
-    m_ownsWindow = true;
-    return Status::ok;
+    return createBound(0, bitmapWindowClass, style, rect, parent, id);
 }
 
 void CSBitmapWindow::setBitmap(BitmapHandle bitmap)
@@ -142,16 +132,7 @@ bool CSBitmapWindow::handleMessage(UINT message, WPARAM, LPARAM, LRESULT& result
 
 Status CSFilePreviewPane::create(DWORD style, const RECT& rect, HWND parent, int id)
 {
-    HWND window = CreateWindowExW(0, L"Static", L"", style | paneStyles, rect.left, rect.top, rect.right - rect.left,
-                                  rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                  thisModule(), nullptr);
-    if (!window)
-        return windowNotCreated;
-    if (const Status status = subclass(window); failed(status)) {
-        DestroyWindow(window);
-        return status;
-    }
-    m_ownsWindow = true;
+    RETURN_IF_ERROR(createBound(0, L"Static", style | paneStyles, rect, parent, id));
     if (!createChildren()) {
         destroyWindow();
         return windowNotCreated;

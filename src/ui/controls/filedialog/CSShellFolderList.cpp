@@ -140,16 +140,8 @@ void CSShellFolderList::setRoot(std::unique_ptr<ShellFolderItem> root)
 Status CSShellFolderList::create(const RECT& rect, HWND owner, DWORD style)
 {
     m_owner = owner;
-    HWND window = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", style | listStyles, rect.left, rect.top,
-                                  rect.right - rect.left, rect.bottom - rect.top, owner,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), thisModule(), nullptr);
-    if (!window)
-        return windowNotCreated;
-    if (const Status status = subclass(window); failed(status)) {
-        DestroyWindow(window);
-        return status;
-    }
-    m_ownsWindow = true;
+    RETURN_IF_ERROR(createBound(WS_EX_CLIENTEDGE, WC_LISTVIEWW, style | listStyles, rect, owner, -1));
+    HWND window = handle();
     ListView_SetExtendedListViewStyle(window, extendedListStyles);
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ListView_SetImageList(window, m_images.get(), LVSIL_SMALL);

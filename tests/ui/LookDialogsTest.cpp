@@ -9,7 +9,16 @@
 #include "tests/harness/ScriptedUser.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/ui/DialogTemplates.h"
+#include "model/NewObjectOptions.h"
+#include "support/options/ReportViewOptions.h"
+#include "ui/controls/buttons/CSDropDownButton.h"
+#include "ui/controls/buttons/CSImageButton.h"
+#include "ui/controls/filedialog/CSFileDialog.h"
+#include "tests/harness/TempFolder.h"
 #include "ui/controls/lists/CSAutoCompleteComboBox.h"
+#include "ui/controls/lists/CSExtentListBox.h"
+#include "ui/option-pages/VLayoutOptionsPage.h"
+#include "ui/tracking/CSRectTracker.h"
 #include "ui/controls/lists/CSListBox.h"
 #include "ui/controls/tree/CSTreeCtrl.h"
 #include "ui/dialogs/CSColourDialog.h"
@@ -307,6 +316,95 @@ TEST_F(LookDialogs, PrintingRecords)
     }
     capture(progress.handle(), L"printing-records");
     progress.destroy();
+}
+
+TEST_F(LookDialogs, LayoutOptions)
+{
+    VLayoutOptionsPage page(HostMode::developmentDesigner);
+    page.loadFromOptions(ReportViewOptions(), NewObjectOptions());
+    CSPropertySheet sheet(L"Options", nullptr);
+    sheet.addPage(page);
+    driver.startOnNextDialog();
+    look(driver, L"layout-options");
+    sheet.doModal();
+}
+
+/// Image buttons of three layouts, a drop-down button, a list that scrolls to its widest field and a tracker.
+class ButtonsDialog : public Dialog
+{
+public:
+    ButtonsDialog(const DLGTEMPLATE* form, DialogDriver& driver) : Dialog(form, nullptr), m_driver(driver) {}
+    CSImageButton left, above, alone;
+    CSDropDownButton dropDown{0, L"DROPDOWNARROW"};
+    CSExtentListBox list;
+
+protected:
+    BOOL onInitDialog() override
+    {
+        EXPECT_TRUE(left.attach(611, handle()));
+        EXPECT_TRUE(above.attach(612, handle()));
+        EXPECT_TRUE(alone.attach(613, handle()));
+        EXPECT_TRUE(dropDown.attach(614, handle()));
+        alone.setToggle(true);
+        alone.setChecked(true);
+        EXPECT_EQ(list.subclassItem(handle(), 615), Status::ok);
+        for (const wchar_t* item : {L"Orders.Amount", L"Customers.Customer name and the whole of the address"})
+            SendDlgItemMessageW(handle(), 615, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        m_driver.start(handle());
+        return TRUE;
+    }
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override
+    {
+        if (message == WM_PAINT) {
+            result = defaultProcessing();
+            const WindowDc dc(handle());
+            RECT place{130, 100, 240, 130};
+            MapDialogRect(handle(), &place);
+            CSRectTracker(place, TrackerStyle::dottedLine | TrackerStyle::resizeOutside | TrackerStyle::hatchInside,
+                          defaultTrackerColour, defaultTrackerColour)
+                .draw(dc.get());
+            return true;
+        }
+        return Dialog::handleMessage(message, wParam, lParam, result);
+    }
+
+private:
+    DialogDriver& m_driver;
+};
+
+TEST_F(LookDialogs, ImageButtons)
+{
+    const std::wstring picture = L"#" + std::to_wstring(exportListPicture);
+    DialogTemplate form(L"Image Buttons", 254, 150);
+    const auto button = [&](int id, const std::wstring& text, short x, short y, short cx, short cy) {
+        form.add({ControlClass::button, id, text, x, y, cx, cy, static_cast<DWORD>(WS_TABSTOP | BS_PUSHBUTTON)});
+    };
+    button(611, L"LZI;" + picture + L";&Print", 7, 7, 80, 20);
+    button(612, L"TI;" + picture + L";Pre&view", 7, 32, 80, 30);
+    button(613, L"ZI;" + picture + L";", 7, 67, 40, 20);
+    button(614, L"ZI;" + picture + L";", 7, 92, 40, 20);
+    form.label(0, L"&Fields:", 130, 7, 60);
+    form.add({ControlClass::listBox, 615, L"", 130, 18, 117, 70,
+              static_cast<DWORD>(WS_BORDER | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY)});
+    form.button(IDOK, L"OK", 143, 129, true).button(IDCANCEL, L"Cancel", 197, 129);
+    ButtonsDialog dialog(form.get(), driver);
+    look(driver, L"image-buttons");
+    dialog.doModal();
+}
+
+TEST_F(LookDialogs, FileDialog)
+{
+    test::TempFolder folder;
+    for (const wchar_t* name : {L"Orders.rpt", L"Sales by region.rpt"})
+        KernelHandle(CreateFileW(folder.file(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    CSFileDialog open(true, L"rpt", L"", OFN_HIDEREADONLY, L"Reports (*.rpt)|*.rpt|All Files (*.*)|*.*||", nullptr,
+                      FilePlace::withoutWebFolders);
+    open.structure().lpstrInitialDir = folder.path().c_str();
+    open.m_checkBoxCaption = L"&Refresh the data";
+    open.m_showCheckBox = true;
+    driver.startOnNextDialog();
+    look(driver, L"file-open", [](HWND frame) { PostMessageW(frame, WM_COMMAND, 10000, 0); });
+    open.doModal();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/window/Window.h"
 
+#include "framework/ResourceStrings.h"
 #include "ui/UiMessages.h"
 #include "ui/window/WindowMap.h"
 
@@ -99,6 +100,22 @@ void Window::destroyWindow()
     // WM_NCDESTROY unbinds, and may delete the object: nothing of it is touched after this.
     if (HWND window = m_handle)
         DestroyWindow(window);
+}
+
+Status Window::createBound(DWORD extendedStyle, const wchar_t* className, DWORD style, const RECT& rect, HWND parent,
+                           int id)
+{
+    HWND window = CreateWindowExW(extendedStyle, className, L"", style, rect.left, rect.top, rect.right - rect.left,
+                                  rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                  thisModule(), nullptr);
+    if (!window)
+        return windowNotCreated;
+    if (const Status status = subclass(window); failed(status)) {
+        DestroyWindow(window);
+        return status;
+    }
+    m_ownsWindow = true;
+    return Status::ok;
 }
 
 void Window::bind(HWND window)

@@ -54,6 +54,10 @@ public:
     /// Destroys the window, whether this object created it or not.
     void destroyWindow();
 
+    /// Makes a window of a class and binds it; the window then goes with the object.
+    Status createBound(DWORD extendedStyle, const wchar_t* className, DWORD style, const RECT& rect, HWND parent,
+                       int id);
+
     /// The message being handled on this thread.
     static const CurrentMessage& currentMessage();
 

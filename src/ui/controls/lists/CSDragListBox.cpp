@@ -212,7 +212,7 @@ bool CSDragListBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
             return false;
         result = 0;
         return true;
-    default: return false;
+    default: return CSExtentListBox::handleMessage(message, wParam, lParam, result);
     }
 }
 

@@ -4,11 +4,11 @@
 // change is told to the parent as LBN_SELCHANGE. A derived class supplies the drag.
 #pragma once
 
-#include "ui/controls/lists/CSListBox.h"
+#include "ui/controls/lists/CSExtentListBox.h"
 
 namespace zentyr::ui {
 
-class CSDragListBox : public CSListBox
+class CSDragListBox : public CSExtentListBox
 {
 public:
     /// The pointer moves this far from the press, across or down, before a drag begins.

@@ -133,6 +133,60 @@ Status RDCrossTabDefinition::ensureGrandTotals()
     return Status::ok;
 }
 
+namespace {
+
+/// The cross-tab group that takes `group`'s place, or null when the group cannot become one.
+template <class CrossTabKind, class Group>
+std::unique_ptr<CrossTabKind> promoted(RDGridObjectDefinition& definition, Group& group)
+{
+    const RDGridGroupCondition* condition = group.getCondition();
+    if (condition && !dynamic_cast<const RDCrossTabGroupCondition*>(condition))
+        return nullptr;
+    auto replacement = std::make_unique<CrossTabKind>(&definition, group.getPosition());
+    replacement->takeOver(group);
+    return replacement;
+}
+
+} // namespace
+
+Status RDCrossTabDefinition::promoteRow(RDGridRow& group)
+{
+    if (dynamic_cast<RDCrossTabRow*>(&group))
+        return Status::ok;
+    const auto found = std::ranges::find(rows(), &group);
+    if (found == rows().end())
+        return reportError(Status::notSupported);
+    std::unique_ptr<RDCrossTabRow> row = promoted<RDCrossTabRow>(*this, group);
+    if (!row)
+        return reportError(Status::notSupported);
+    RDCrossTabRow& added = *row;
+    replaceRow(static_cast<std::size_t>(found - rows().begin()), std::move(row));
+    added.crossTabCondition().attach(added);
+    return Status::ok;
+}
+
+Status RDCrossTabDefinition::promoteColumn(RDGridColumn& group)
+{
+    if (dynamic_cast<RDCrossTabColumn*>(&group))
+        return Status::ok;
+    const auto found = std::ranges::find(columns(), &group);
+    if (found == columns().end())
+        return reportError(Status::notSupported);
+    std::unique_ptr<RDCrossTabColumn> column = promoted<RDCrossTabColumn>(*this, group);
+    if (!column)
+        return reportError(Status::notSupported);
+    RDCrossTabColumn& added = *column;
+    replaceColumn(static_cast<std::size_t>(found - columns().begin()), std::move(column));
+    added.crossTabCondition().attach(added);
+    return Status::ok;
+}
+
+Twips RDCrossTabDefinition::getRowHeaderExtent() const
+{
+    const RDCrossTabObject* object = crossTab();
+    return getRowLabelWidth() + (object ? object->summaryLabelColumnWidth() : 0);
+}
+
 std::vector<std::wstring> RDCrossTabDefinition::summaryNames() const
 {
     std::vector<std::wstring> names;

@@ -509,6 +509,43 @@ TEST_F(StoredInstances, MapPicturesAreReleasedInFilingOrderOnceTheyPassAMebibyte
     EXPECT_EQ(third->getMemorySize(), 0u);
 }
 
+TEST_F(StoredInstances, AnObjectsOrADataSourcesInstancesLetGoOfTheirPicturesAndChangedOnesKeepThemWhenAsked)
+{
+    ASSERT_NE(dataSource, nullptr);
+    DSObjectInstanceManager manager(*report.document);
+    // Told apart from the report's data source only, never used.
+    const auto* elsewhere = reinterpret_cast<DSDataSource*>(std::uintptr_t{0x100});
+    const auto file = [&](const DSDataSource* source, std::uint32_t group, bool ownStyle) {
+        DSObjectInstanceKey key(map, const_cast<DSDataSource*>(source));
+        key.setGroupSortValues({group});
+        auto instance = std::make_unique<DSMapInstance>(key);
+        instance->setMapPicture(pictureOfAbout(2000));
+        if (ownStyle)
+            instance->setOwnStyle(std::make_unique<RDMapStyle>());
+        const DSMapInstance* kept = instance.get();
+        EXPECT_OK(manager.addStoredInstance(std::move(instance)));
+        EXPECT_GT(kept->getMemorySize(), 0u);
+        return kept;
+    };
+    const DSMapInstance* plain = file(dataSource, 1, false);
+    const DSMapInstance* changed = file(dataSource, 2, true);
+    const DSMapInstance* other = file(elsewhere, 1, false);
+
+    manager.releaseInstancesOfObject(*map, true);
+    EXPECT_EQ(plain->getMapPicture(), nullptr);
+    EXPECT_NE(changed->getMapPicture(), nullptr) << "an instance of its own keeps its picture when asked";
+    EXPECT_EQ(other->getMapPicture(), nullptr);
+    manager.releaseInstancesOfObject(*map, false);
+    EXPECT_EQ(changed->getMapPicture(), nullptr);
+
+    plain = file(dataSource, 3, false);
+    other = file(elsewhere, 2, false);
+    manager.invalidateDrawings(dataSource);
+    EXPECT_EQ(plain->getMemorySize(), 0u);
+    EXPECT_GT(other->getMemorySize(), 0u) << "another data source's instances keep theirs";
+    EXPECT_EQ(manager.getInstanceCount(), 5u) << "letting go of pictures keeps the instances";
+}
+
 TEST_F(StoredInstances, AStreamThatLacksWhatItPromisesMakesThePartIncompleteAndTheRecordsAfterItAreRead)
 {
     ASSERT_NE(dataSource, nullptr);

@@ -19,6 +19,21 @@ namespace {
 class CrossTabReportRoad : public CrossTabReportFixture
 {
 protected:
+    /// Builds the report over 200 orders, totals it from the database and judges its grids, which the cross-tab grid
+    /// manager then keeps, one a grid shown.
+    void totalJudgedLive(TestReport& live, const DSCrossTabGridManager*& grids)
+    {
+        makeOrders(200, printedSeed());
+        ASSERT_NO_FATAL_FAILURE(build(live));
+        DSDataSource* dataSource = dataSourceOf(*live.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        ASSERT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), 1 + groupCount());
+        grids = live.document->savedData().manager().getCrossTabGridManager();
+        ASSERT_NE(grids->getStore(), nullptr);
+        ASSERT_EQ(grids->getStore()->getEntryCount(), static_cast<std::size_t>(1 + groupCount()));
+    }
+
     /// Totals the report from the database and judges its grids, saves it with its data at `path`, judges the grids
     /// that the manager keeps after the save, and lets the table go.
     void saveJudgedAndDropTable(const std::wstring& path, int expected)
@@ -165,16 +180,10 @@ TEST_F(CrossTabReportRoad, ADamagedGridStreamIsRefusedAndItsGridsComeAgainFromTh
 
 TEST_F(CrossTabReportRoad, DeletingACrossTabDropsItsGridsAndLeavesTheOthers)
 {
-    makeOrders(200, printedSeed());
     TestReport live;
-    ASSERT_NO_FATAL_FAILURE(build(live));
-    DSDataSource* dataSource = dataSourceOf(*live.document, false);
-    ASSERT_NE(dataSource, nullptr);
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-    ASSERT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), 1 + groupCount());
-    const DSCrossTabGridManager& grids = *live.document->savedData().manager().getCrossTabGridManager();
-    ASSERT_NE(grids.getStore(), nullptr);
-    ASSERT_EQ(grids.getStore()->getEntryCount(), static_cast<std::size_t>(1 + groupCount()));
+    const DSCrossTabGridManager* manager = nullptr;
+    ASSERT_NO_FATAL_FAILURE(totalJudgedLive(live, manager));
+    const DSCrossTabGridManager& grids = *manager;
 
     // Its number may go to a cross-tab made later, which must not find these grids.
     ASSERT_OK(live->deleteObject(*groupCrossTab, true));
@@ -187,17 +196,11 @@ TEST_F(CrossTabReportRoad, DeletingACrossTabDropsItsGridsAndLeavesTheOthers)
 /// request totals it as it now is.
 TEST_F(CrossTabReportRoad, AnInvalidatedGridIsDroppedOnlyWhereTheTotallerDoesNotBuildIt)
 {
-    makeOrders(200, printedSeed());
     TestReport live;
-    ASSERT_NO_FATAL_FAILURE(build(live));
-    DSDataSource* dataSource = dataSourceOf(*live.document, false);
-    ASSERT_NE(dataSource, nullptr);
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-    ASSERT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), 1 + groupCount());
-    const DSCrossTabGridManager& grids = *live.document->savedData().manager().getCrossTabGridManager();
-    ASSERT_NE(grids.getStore(), nullptr);
+    const DSCrossTabGridManager* manager = nullptr;
+    ASSERT_NO_FATAL_FAILURE(totalJudgedLive(live, manager));
+    const DSCrossTabGridManager& grids = *manager;
     const auto entries = static_cast<std::size_t>(1 + groupCount());
-    ASSERT_EQ(grids.getStore()->getEntryCount(), entries);
 
     ASSERT_TRUE(reportCrossTab->isTotalledInPass());
     ASSERT_OK(reportCrossTab->invalidateGrid());

@@ -135,50 +135,39 @@ Status RDCrossTabDefinition::ensureGrandTotals()
 
 namespace {
 
-/// The cross-tab group that takes `group`'s place, or null when the group cannot become one.
-template <class CrossTabKind, class Group>
-std::unique_ptr<CrossTabKind> promoted(RDGridObjectDefinition& definition, Group& group)
+/// Puts a cross-tab group in the place of `group` in `list`, through `replace`, taking over all that it was; a group
+/// already of the kind stays.
+template <class CrossTabKind, class Group, class Replace>
+Status promoteGroup(RDGridObjectDefinition& definition, const std::vector<Group*>& list, Group& group, Replace replace)
 {
+    if (dynamic_cast<CrossTabKind*>(&group))
+        return Status::ok;
+    const auto found = std::ranges::find(list, &group);
     const RDGridGroupCondition* condition = group.getCondition();
-    if (condition && !dynamic_cast<const RDCrossTabGroupCondition*>(condition))
-        return nullptr;
+    if (found == list.end() || (condition && !dynamic_cast<const RDCrossTabGroupCondition*>(condition)))
+        return reportError(Status::notSupported);
     auto replacement = std::make_unique<CrossTabKind>(&definition, group.getPosition());
     replacement->takeOver(group);
-    return replacement;
+    CrossTabKind& added = *replacement;
+    replace(static_cast<std::size_t>(found - list.begin()), std::move(replacement));
+    added.crossTabCondition().attach(added);
+    return Status::ok;
 }
 
 } // namespace
 
 Status RDCrossTabDefinition::promoteRow(RDGridRow& group)
 {
-    if (dynamic_cast<RDCrossTabRow*>(&group))
-        return Status::ok;
-    const auto found = std::ranges::find(rows(), &group);
-    if (found == rows().end())
-        return reportError(Status::notSupported);
-    std::unique_ptr<RDCrossTabRow> row = promoted<RDCrossTabRow>(*this, group);
-    if (!row)
-        return reportError(Status::notSupported);
-    RDCrossTabRow& added = *row;
-    replaceRow(static_cast<std::size_t>(found - rows().begin()), std::move(row));
-    added.crossTabCondition().attach(added);
-    return Status::ok;
+    return promoteGroup<RDCrossTabRow>(*this, rows(), group, [this](std::size_t index, std::unique_ptr<RDGridRow> row) {
+        replaceRow(index, std::move(row));
+    });
 }
 
 Status RDCrossTabDefinition::promoteColumn(RDGridColumn& group)
 {
-    if (dynamic_cast<RDCrossTabColumn*>(&group))
-        return Status::ok;
-    const auto found = std::ranges::find(columns(), &group);
-    if (found == columns().end())
-        return reportError(Status::notSupported);
-    std::unique_ptr<RDCrossTabColumn> column = promoted<RDCrossTabColumn>(*this, group);
-    if (!column)
-        return reportError(Status::notSupported);
-    RDCrossTabColumn& added = *column;
-    replaceColumn(static_cast<std::size_t>(found - columns().begin()), std::move(column));
-    added.crossTabCondition().attach(added);
-    return Status::ok;
+    return promoteGroup<RDCrossTabColumn>(
+        *this, columns(), group,
+        [this](std::size_t index, std::unique_ptr<RDGridColumn> column) { replaceColumn(index, std::move(column)); });
 }
 
 Twips RDCrossTabDefinition::getRowHeaderExtent() const

@@ -2,7 +2,9 @@
 
 #include "grids/ObjectInstanceRecords.h"
 #include "grids/ReportKeyPlaces.h"
+#include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
+#include "model/chart/RDValueGridDefinitionBase.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
 
@@ -33,6 +35,59 @@ void DSChartInstance::setViewWindow(const ChartViewWindow& window, bool shown)
 {
     m_viewWindow = window;
     m_hasViewWindow = shown;
+}
+
+namespace {
+
+/// The pie subtypes that draw one pie a column.
+constexpr std::int32_t multiplePieSubtypes[] = {32, 33, 41, 42};
+/// What a 3D chart draws at most along either axis, and along both where the cells would still be too many.
+constexpr std::int32_t threeDMaximum = 700;
+constexpr std::int32_t threeDMaximumCells = 5000;
+constexpr std::int32_t threeDCrowdedMaximum = 100;
+
+bool isPie(std::int32_t kind)
+{
+    return kind == ChartKind::pie || kind == ChartKind::doughnut;
+}
+
+bool isThreeD(std::int32_t kind)
+{
+    return kind == ChartKind::threeDRiser || kind == ChartKind::threeDSurface;
+}
+
+} // namespace
+
+const RDChartStyle* DSChartInstance::getChartStyle() const
+{
+    if (m_chartStyle)
+        return m_chartStyle.get();
+    const auto* chart = dynamic_cast<const RDChartObject*>(getKey().getObject());
+    return chart ? chart->getChartStyle() : nullptr;
+}
+
+void DSChartInstance::getChartDimensions(std::int32_t& rows, std::int32_t& columns) const
+{
+    rows = m_valueGrid ? m_valueGrid->getRowCount() : 0;
+    columns = m_valueGrid ? m_valueGrid->getColumnCount() : 0;
+    const RDChartStyle* style = getChartStyle();
+    if (!style)
+        return;
+    const ChartLook& look = style->look();
+    if (isPie(look.kind) && std::ranges::find(multiplePieSubtypes, look.subtype) == std::end(multiplePieSubtypes)) {
+        const auto* chart = dynamic_cast<const RDChartObject*>(getKey().getObject());
+        const RDValueGridDefinitionBase* definition = chart ? chart->getValueGridDefinition() : nullptr;
+        if (definition && !definition->isSingleSeries())
+            columns = std::min(columns, 1);
+    }
+    if (isThreeD(look.kind)) {
+        rows = std::min(rows, threeDMaximum);
+        columns = std::min(columns, threeDMaximum);
+        if (rows * columns > threeDMaximumCells) {
+            rows = std::min(rows, threeDCrowdedMaximum);
+            columns = std::min(columns, threeDCrowdedMaximum);
+        }
+    }
 }
 
 void DSChartInstance::clampViewWindow(ChartViewWindow window)

@@ -45,6 +45,13 @@ public:
     RDChartStyle* getOwnStyle() const { return m_chartStyle.get(); }
     void setOwnStyle(std::unique_ptr<RDChartStyle> style);
 
+    /// The instance's own style, else its chart object's; null for a key that names no chart.
+    const RDChartStyle* getChartStyle() const;
+    /// The rows and columns of the value grid that the chart draws, 0 and 0 without a grid. A pie over several series
+    /// that is not one of the multiple pies draws one column; a 3D chart draws at most 700 rows and 700 columns, and
+    /// at most 100 of each where that would still be more than 5000 cells.
+    void getChartDimensions(std::int32_t& rows, std::int32_t& columns) const;
+
     bool hasViewWindow() const { return m_hasViewWindow; }
     const ChartViewWindow& getViewWindow() const { return m_viewWindow; }
     void setViewWindow(const ChartViewWindow& window, bool shown);

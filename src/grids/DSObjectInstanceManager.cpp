@@ -138,6 +138,21 @@ void DSObjectInstanceManager::removeInstancesOfObject(const RDReportObject& obje
     }
 }
 
+void DSObjectInstanceManager::releaseInstancesOfObject(const RDReportObject& object, bool keepOwnState)
+{
+    for (auto& [dataSource, instances] : m_instancesByDataSource)
+        for (const auto& instance : instances.list)
+            if (instance->getKey().getObject() == &object && !(keepOwnState && instance->hasOwnState()))
+                instance->releaseDrawing();
+}
+
+void DSObjectInstanceManager::invalidateDrawings(const DSDataSource* dataSource)
+{
+    if (const auto found = m_instancesByDataSource.find(dataSource); found != m_instancesByDataSource.end())
+        for (const auto& instance : found->second.list)
+            instance->releaseDrawing();
+}
+
 void DSObjectInstanceManager::removeInstancesOfDataSource(const DSDataSource* dataSource)
 {
     m_instancesByDataSource.erase(dataSource);

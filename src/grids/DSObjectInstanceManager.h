@@ -59,6 +59,11 @@ public:
     Status loadInstancesOf(CSArchive& archive, RDReportObject& object);
 
     void removeInstancesOfObject(const RDReportObject& object);
+    /// The object's instances let go of their pictures, to draw them again when next shown; with `keepOwnState`, those
+    /// that the user changed apart from the others keep theirs.
+    void releaseInstancesOfObject(const RDReportObject& object, bool keepOwnState);
+    /// The instances filed under the data source let go of their pictures.
+    void invalidateDrawings(const DSDataSource* dataSource);
     void removeInstancesOfDataSource(const DSDataSource* dataSource);
     /// Files the instances of one data source under another, whose keys then name it.
     void moveInstances(const DSDataSource* from, DSDataSource* to);

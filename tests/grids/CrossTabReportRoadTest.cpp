@@ -3,6 +3,8 @@
 // record window shows is judged by SQL's GROUP BY over the same random sales, live, after saving with the data, and
 // again from the saved file with the table gone.
 #include "database/engine/QueryEngineHolder.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinitionBase.h"
 #include "grids/DSValueGridManager.h"
 #include "grids/GridMessages.h"
@@ -17,6 +19,21 @@ namespace {
 class CrossTabReportRoad : public CrossTabReportFixture
 {
 protected:
+    /// Builds the report over 200 orders, totals it from the database and judges its grids, which the cross-tab grid
+    /// manager then keeps, one a grid shown.
+    void totalJudgedLive(TestReport& live, const DSCrossTabGridManager*& grids)
+    {
+        makeOrders(200, printedSeed());
+        ASSERT_NO_FATAL_FAILURE(build(live));
+        DSDataSource* dataSource = dataSourceOf(*live.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        ASSERT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), 1 + groupCount());
+        grids = live.document->savedData().manager().getCrossTabGridManager();
+        ASSERT_NE(grids->getStore(), nullptr);
+        ASSERT_EQ(grids->getStore()->getEntryCount(), static_cast<std::size_t>(1 + groupCount()));
+    }
+
     /// Totals the report from the database and judges its grids, saves it with its data at `path`, judges the grids
     /// that the manager keeps after the save, and lets the table go.
     void saveJudgedAndDropTable(const std::wstring& path, int expected)
@@ -163,22 +180,39 @@ TEST_F(CrossTabReportRoad, ADamagedGridStreamIsRefusedAndItsGridsComeAgainFromTh
 
 TEST_F(CrossTabReportRoad, DeletingACrossTabDropsItsGridsAndLeavesTheOthers)
 {
-    makeOrders(200, printedSeed());
     TestReport live;
-    ASSERT_NO_FATAL_FAILURE(build(live));
-    DSDataSource* dataSource = dataSourceOf(*live.document, false);
-    ASSERT_NE(dataSource, nullptr);
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-    ASSERT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), 1 + groupCount());
-    const DSCrossTabGridManager& grids = *live.document->savedData().manager().getCrossTabGridManager();
-    ASSERT_NE(grids.getStore(), nullptr);
-    ASSERT_EQ(grids.getStore()->getEntryCount(), static_cast<std::size_t>(1 + groupCount()));
+    const DSCrossTabGridManager* manager = nullptr;
+    ASSERT_NO_FATAL_FAILURE(totalJudgedLive(live, manager));
+    const DSCrossTabGridManager& grids = *manager;
 
     // Its number may go to a cross-tab made later, which must not find these grids.
     ASSERT_OK(live->deleteObject(*groupCrossTab, true));
     EXPECT_EQ(grids.getStore()->getEntryCount(), 1u) << "the report's own cross-tab keeps its grid";
     ASSERT_OK(live->deleteObject(*reportCrossTab, true));
     EXPECT_EQ(grids.getStore()->getEntryCount(), 0u);
+}
+
+/// A cross-tab that the totaller builds keeps its grids; one totalled only when asked for loses them, so that the next
+/// request totals it as it now is.
+TEST_F(CrossTabReportRoad, AnInvalidatedGridIsDroppedOnlyWhereTheTotallerDoesNotBuildIt)
+{
+    TestReport live;
+    const DSCrossTabGridManager* manager = nullptr;
+    ASSERT_NO_FATAL_FAILURE(totalJudgedLive(live, manager));
+    const DSCrossTabGridManager& grids = *manager;
+    const auto entries = static_cast<std::size_t>(1 + groupCount());
+
+    ASSERT_TRUE(reportCrossTab->isTotalledInPass());
+    ASSERT_OK(reportCrossTab->invalidateGrid());
+    EXPECT_EQ(grids.getStore()->getEntryCount(), entries);
+
+    // A share of the report's total can be summarized only once the records are all read.
+    RDSummaryFieldDefinition& total = live.addSum(live.column(L"Orders.Cents"));
+    RDFormulaFieldDefinition& share = live.addFormula(L"Share", L"{Orders.Cents} / " + total.getFormulaForm());
+    ASSERT_OK(reportCrossTab->addSummarizedField({.field = &share}));
+    ASSERT_FALSE(reportCrossTab->isTotalledInPass());
+    ASSERT_OK(reportCrossTab->invalidateGrid());
+    EXPECT_EQ(grids.getStore()->getEntryCount(), entries - 1) << "the group's cross-tab keeps its grids";
 }
 
 /// New records, once the saved data are discarded, total the grids again; so does a changed grouping, which the report

@@ -454,6 +454,52 @@ TEST_F(StoredInstances, AChartsViewWindowIsBroughtInsideItsGrid)
     EXPECT_FALSE(instance.hasViewWindow()) << "storing a window does not show it";
 }
 
+TEST_F(StoredInstances, APieOfSeveralSeriesDrawsOneColumnAndA3DChartAtMostSevenHundredOrAHundred)
+{
+    const auto gridOf = [](int rows, int columns) {
+        const RefPtr<DSChartValueGrid> grid = DSChartValueGrid::create(nullptr);
+        for (int row = 0; row < rows; ++row)
+            EXPECT_OK(grid->setRowLabel(row, std::to_wstring(row)));
+        for (int column = 0; column < columns; ++column)
+            EXPECT_OK(grid->setColumnLabel(column, std::to_wstring(column)));
+        return grid;
+    };
+    struct Case
+    {
+        std::int32_t kind;
+        std::int32_t subtype;
+        int rows, columns;
+        std::int32_t drawnRows, drawnColumns;
+    };
+    const Case cases[] = {
+        {ChartKind::bar, noChartSubtype, 5, 8, 5, 8},
+        {ChartKind::pie, noChartSubtype, 5, 8, 5, 1},
+        {ChartKind::doughnut, noChartSubtype, 5, 8, 5, 1},
+        {ChartKind::pie, 32, 5, 8, 5, 8},
+        {ChartKind::doughnut, 42, 5, 8, 5, 8},
+        {ChartKind::threeDRiser, noChartSubtype, 30, 200, 30, 100},
+        {ChartKind::threeDSurface, noChartSubtype, 800, 5, 700, 5},
+        {ChartKind::threeDRiser, noChartSubtype, 70, 70, 70, 70},
+        {ChartKind::bar, noChartSubtype, 800, 5, 800, 5},
+    };
+    auto& chartObject = static_cast<RDChartObject&>(*chart);
+    // The chart's grid is not a single series, so that a pie draws one column of it.
+    ASSERT_NE(chartObject.getValueGridDefinition(), nullptr);
+    ASSERT_FALSE(chartObject.getValueGridDefinition()->isSingleSeries());
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.kind << " " << each.subtype << " " << each.rows << "x" << each.columns);
+        chartObject.getChartStyle()->look().kind = each.kind;
+        chartObject.getChartStyle()->look().subtype = each.subtype;
+        DSChartInstance instance(DSObjectInstanceKey(chart, dataSource));
+        instance.setValueGrid(gridOf(each.rows, each.columns));
+        std::int32_t rows = -1;
+        std::int32_t columns = -1;
+        instance.getChartDimensions(rows, columns);
+        EXPECT_EQ(rows, each.drawnRows);
+        EXPECT_EQ(columns, each.drawnColumns);
+    }
+}
+
 /// A memory metafile of about `bytes` bytes or a little more: polylines of many points.
 HENHMETAFILE pictureOfAbout(std::uint64_t bytes)
 {
@@ -507,6 +553,43 @@ TEST_F(StoredInstances, MapPicturesAreReleasedInFilingOrderOnceTheyPassAMebibyte
     EXPECT_GT(third->getMemorySize(), 0u);
     third->setValueGrid(nullptr);
     EXPECT_EQ(third->getMemorySize(), 0u);
+}
+
+TEST_F(StoredInstances, AnObjectsOrADataSourcesInstancesLetGoOfTheirPicturesAndChangedOnesKeepThemWhenAsked)
+{
+    ASSERT_NE(dataSource, nullptr);
+    DSObjectInstanceManager manager(*report.document);
+    // Told apart from the report's data source only, never used.
+    const auto* elsewhere = reinterpret_cast<DSDataSource*>(std::uintptr_t{0x100});
+    const auto file = [&](const DSDataSource* source, std::uint32_t group, bool ownStyle) {
+        DSObjectInstanceKey key(map, const_cast<DSDataSource*>(source));
+        key.setGroupSortValues({group});
+        auto instance = std::make_unique<DSMapInstance>(key);
+        instance->setMapPicture(pictureOfAbout(2000));
+        if (ownStyle)
+            instance->setOwnStyle(std::make_unique<RDMapStyle>());
+        const DSMapInstance* kept = instance.get();
+        EXPECT_OK(manager.addStoredInstance(std::move(instance)));
+        EXPECT_GT(kept->getMemorySize(), 0u);
+        return kept;
+    };
+    const DSMapInstance* plain = file(dataSource, 1, false);
+    const DSMapInstance* changed = file(dataSource, 2, true);
+    const DSMapInstance* other = file(elsewhere, 1, false);
+
+    manager.releaseInstancesOfObject(*map, true);
+    EXPECT_EQ(plain->getMapPicture(), nullptr);
+    EXPECT_NE(changed->getMapPicture(), nullptr) << "an instance of its own keeps its picture when asked";
+    EXPECT_EQ(other->getMapPicture(), nullptr);
+    manager.releaseInstancesOfObject(*map, false);
+    EXPECT_EQ(changed->getMapPicture(), nullptr);
+
+    plain = file(dataSource, 3, false);
+    other = file(elsewhere, 2, false);
+    manager.invalidateDrawings(dataSource);
+    EXPECT_EQ(plain->getMemorySize(), 0u);
+    EXPECT_GT(other->getMemorySize(), 0u) << "another data source's instances keep theirs";
+    EXPECT_EQ(manager.getInstanceCount(), 5u) << "letting go of pictures keeps the instances";
 }
 
 TEST_F(StoredInstances, AStreamThatLacksWhatItPromisesMakesThePartIncompleteAndTheRecordsAfterItAreRead)

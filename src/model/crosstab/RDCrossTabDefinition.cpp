@@ -133,6 +133,49 @@ Status RDCrossTabDefinition::ensureGrandTotals()
     return Status::ok;
 }
 
+namespace {
+
+/// Puts a cross-tab group in the place of `group` in `list`, through `replace`, taking over all that it was; a group
+/// already of the kind stays.
+template <class CrossTabKind, class Group, class Replace>
+Status promoteGroup(RDGridObjectDefinition& definition, const std::vector<Group*>& list, Group& group, Replace replace)
+{
+    if (dynamic_cast<CrossTabKind*>(&group))
+        return Status::ok;
+    const auto found = std::ranges::find(list, &group);
+    const RDGridGroupCondition* condition = group.getCondition();
+    if (found == list.end() || (condition && !dynamic_cast<const RDCrossTabGroupCondition*>(condition)))
+        return reportError(Status::notSupported);
+    auto replacement = std::make_unique<CrossTabKind>(&definition, group.getPosition());
+    replacement->takeOver(group);
+    CrossTabKind& added = *replacement;
+    replace(static_cast<std::size_t>(found - list.begin()), std::move(replacement));
+    added.crossTabCondition().attach(added);
+    return Status::ok;
+}
+
+} // namespace
+
+Status RDCrossTabDefinition::promoteRow(RDGridRow& group)
+{
+    return promoteGroup<RDCrossTabRow>(*this, rows(), group, [this](std::size_t index, std::unique_ptr<RDGridRow> row) {
+        replaceRow(index, std::move(row));
+    });
+}
+
+Status RDCrossTabDefinition::promoteColumn(RDGridColumn& group)
+{
+    return promoteGroup<RDCrossTabColumn>(
+        *this, columns(), group,
+        [this](std::size_t index, std::unique_ptr<RDGridColumn> column) { replaceColumn(index, std::move(column)); });
+}
+
+Twips RDCrossTabDefinition::getRowHeaderExtent() const
+{
+    const RDCrossTabObject* object = crossTab();
+    return getRowLabelWidth() + (object ? object->summaryLabelColumnWidth() : 0);
+}
+
 std::vector<std::wstring> RDCrossTabDefinition::summaryNames() const
 {
     std::vector<std::wstring> names;

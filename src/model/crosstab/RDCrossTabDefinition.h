@@ -53,6 +53,15 @@ public:
     Status addColumnGroup(std::size_t position, const RDGroupOptions& options, std::wstring_view name);
     /// Makes the grand-total row and column where there are none yet.
     Status ensureGrandTotals();
+    /// Turns a grid group of this definition that is not yet a cross-tab group into one, in the same place: the new
+    /// group takes over its condition, cells, geometry, heading objects, name, colour and number, and the old one goes.
+    /// A cross-tab group stays as it is; a group whose condition is not a cross-tab's, or one that is not in the
+    /// definition, is Status::notSupported.
+    Status promoteRow(RDGridRow& group);
+    Status promoteColumn(RDGridColumn& group);
+    /// The width of the row headings: that of the grand-total row, which stands for the cross-tab's one row
+    /// dimension, and, when it carries summary labels, their column with its line.
+    Twips getRowHeaderExtent() const override;
     /// User group i, from 0. The grand total stays.
     Status removeRowGroup(std::size_t index);
     Status removeColumnGroup(std::size_t index);

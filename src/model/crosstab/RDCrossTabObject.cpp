@@ -1,6 +1,10 @@
 #include "model/crosstab/RDCrossTabObject.h"
 
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
 #include "fields/FieldCollector.h"
+#include "grids/DSValueGridManager.h"
+#include "records/manager/DataSourceManager.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "fields/RDFieldDefinition.h"
@@ -458,7 +462,19 @@ void RDCrossTabObject::renameField(std::wstring_view oldName, std::wstring_view 
 void RDCrossTabObject::refreshGrid()
 {
     // A label that cannot be remade leaves the cross-tab as it was laid out; the error is on the chain.
-    ignoreStatus(reportError(crossTabDefinition().relayout()));
+    ignoreStatus(reportError(invalidateGrid()));
+}
+
+Status RDCrossTabObject::invalidateGrid()
+{
+    RETURN_IF_ERROR(crossTabDefinition().relayout());
+    if (isTotalledInPass())
+        return Status::ok;
+    RDReportDefinition* report = getReportDefinition();
+    if (RDReportDocument* document = report ? report->getReportDocument() : nullptr)
+        if (DSCrossTabGridManager* grids = document->savedData().manager().getCrossTabGridManager())
+            grids->removeGridsOfObject(getGridId());
+    return Status::ok;
 }
 
 std::optional<ValueType> RDCrossTabObject::findGroupValueType(std::wstring_view name) const
@@ -710,10 +726,17 @@ Status RDCrossTabObject::serialize(CSArchive& archive)
         return reportError(Status::notSupported);
     RETURN_IF_ERROR(createDefinition());
     RETURN_IF_ERROR(RDGridObject::serialize(archive));
-    for (RDGridRow* row : crossTabDefinition().rows())
-        static_cast<RDCrossTabRow&>(*row).crossTabCondition().attach(*row);
-    for (RDGridColumn* column : crossTabDefinition().columns())
-        static_cast<RDCrossTabColumn&>(*column).crossTabCondition().attach(*column);
+    // The older form names each group's class: a group that is a grid's but not a cross-tab's becomes one, or the
+    // file is refused.
+    RDCrossTabDefinition& definition = crossTabDefinition();
+    for (std::size_t i = 0; i < definition.getRowCount(); ++i) {
+        RETURN_IF_ERROR(definition.promoteRow(*definition.getRow(i)));
+        static_cast<RDCrossTabRow&>(*definition.getRow(i)).crossTabCondition().attach(*definition.getRow(i));
+    }
+    for (std::size_t i = 0; i < definition.getColumnCount(); ++i) {
+        RETURN_IF_ERROR(definition.promoteColumn(*definition.getColumn(i)));
+        static_cast<RDCrossTabColumn&>(*definition.getColumn(i)).crossTabCondition().attach(*definition.getColumn(i));
+    }
     recalcLayout();
     return Status::ok;
 }

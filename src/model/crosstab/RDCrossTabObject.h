@@ -123,6 +123,10 @@ public:
     GridId getGridId() const override { return RDGridObject::getGridId(); }
     void renameField(std::wstring_view oldName, std::wstring_view newName, FieldKind kind) override;
     void refreshGrid() override;
+    /// After a change of what the cross-tab groups or summarizes: lays it out again and, when that succeeds and its
+    /// grid is not built while the records are read, drops the grids that the saved data keep of it, so that they are
+    /// totalled again when next asked for.
+    Status invalidateGrid();
     const GroupAxis& getRowAxis() const override { return m_rowAxis; }
     const GroupAxis& getColumnAxis() const override { return m_columnAxis; }
     CrossTabAxis& rowAxis() { return m_rowAxis; }

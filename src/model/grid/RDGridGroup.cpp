@@ -22,6 +22,8 @@
 
 #include <algorithm>
 
+#include <utility>
+
 namespace zentyr {
 namespace {
 
@@ -41,6 +43,25 @@ RDGridGroup::~RDGridGroup()
     m_label.reset();
     m_totalLabel.reset();
     m_condition.reset();
+}
+
+void RDGridGroup::takeOver(RDGridGroup& source)
+{
+    if (source.m_condition)
+        m_condition = std::move(source.m_condition);
+    m_cells = std::exchange(source.m_cells, {});
+    m_origin = source.m_origin;
+    m_size = source.m_size;
+    m_headingSize = source.m_headingSize;
+    m_label = std::move(source.m_label);
+    m_totalLabel = std::move(source.m_totalLabel);
+    m_showsTotal = source.m_showsTotal;
+    m_alias = std::move(source.m_alias);
+    m_backgroundColour = source.m_backgroundColour;
+    m_position = source.m_position;
+    m_drawingPosition = source.m_drawingPosition;
+    m_hasStoredLabel = source.m_hasStoredLabel;
+    m_hasStoredTotalLabel = source.m_hasStoredTotalLabel;
 }
 
 RDGridObject* RDGridGroup::getGridObject() const

@@ -163,6 +163,10 @@ public:
     virtual Status setTotalLabelFormat(const ObjectInGridFmtOptions* format);
     /// Makes the label field for the condition's field; without a field the label stays as it is.
     virtual Status setLabelFormat(const ObjectInGridFmtOptions* format);
+    /// Becomes the group that `source` was: its condition (when it has one), cells, geometry, heading objects, alias,
+    /// colour and numbers move here, and `source` is left owning nothing. The cells still name `source` as their
+    /// group: the definition that swaps the two points them here.
+    void takeOver(RDGridGroup& source);
     void bindLabel();
     virtual Status setSection(RDSection* section);
     void updateTotalLabel();

@@ -80,6 +80,23 @@ void RDGridObjectDefinition::notifyOwner() const
         m_owner->recalcLayout();
 }
 
+std::unique_ptr<RDGridRow> RDGridObjectDefinition::replaceRow(std::size_t index, std::unique_ptr<RDGridRow> row)
+{
+    row->setDefinition(this);
+    for (RDGridCell* cell : row->cells())
+        cell->setRow(row.get());
+    return std::unique_ptr<RDGridRow>(std::exchange(m_rows[index], row.release()));
+}
+
+std::unique_ptr<RDGridColumn> RDGridObjectDefinition::replaceColumn(std::size_t index,
+                                                                    std::unique_ptr<RDGridColumn> column)
+{
+    column->setDefinition(this);
+    for (RDGridCell* cell : column->cells())
+        cell->setColumn(column.get());
+    return std::unique_ptr<RDGridColumn>(std::exchange(m_columns[index], column.release()));
+}
+
 Twips RDGridObjectDefinition::getRowLabelWidth() const
 {
     const std::size_t dimensions = getRowDimensionCount();

@@ -98,6 +98,8 @@ public:
     virtual std::size_t getColumnDimensionOfColumn(std::size_t /*column*/) const { return 0; }
     /// The outer width of the first row of the last row dimension.
     virtual Twips getRowLabelWidth() const;
+    /// The width of the row headings before the cells: in the base, the row label width.
+    virtual Twips getRowHeaderExtent() const { return getRowLabelWidth(); }
 
     // Groups
 
@@ -194,6 +196,10 @@ protected:
 
     /// Tells the owner to lay out again.
     void notifyOwner() const;
+    /// Puts `row` in the place of the row at `index`, pointing that row's cells at it, and hands back the one that
+    /// stood there. Unchecked: the index is within the rows.
+    std::unique_ptr<RDGridRow> replaceRow(std::size_t index, std::unique_ptr<RDGridRow> row);
+    std::unique_ptr<RDGridColumn> replaceColumn(std::size_t index, std::unique_ptr<RDGridColumn> column);
 
 private:
     const ObjectInGridFmtOptions* defaultSummaryFormat(const RDGridCell& cell) const;

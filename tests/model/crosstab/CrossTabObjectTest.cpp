@@ -7,9 +7,12 @@
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/grid/ObjectInGridFmtOptions.h"
+#include "model/crosstab/RDCrossTabGroupCondition.h"
 #include "model/objects/field/RDFieldObject.h"
+#include "model/objects/text/RDTextObject.h"
 #include "support/dates/Dates.h"
 #include "tests/harness/StreamFixtures.h"
+#include "tests/model/grid/TestGrid.h"
 #include "tests/model/objects/ObjectFixture.h"
 
 namespace zentyr::test {
@@ -749,6 +752,93 @@ TEST_F(CrossTabObjectTest, AGroupInSpecifiedOrderShowsTheNameOfItsGroupAndTheOth
     ValueBytes name;
     name.setText(L"Abbott");
     EXPECT_EQ(customers.makeGroupValue(name, false), name);
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+/// A grid's row that is not yet a cross-tab's, with the condition that it was given.
+class PlainRow final : public RDGridRow
+{
+public:
+    PlainRow(std::unique_ptr<RDGridGroupCondition> condition, std::uint8_t position) : RDGridRow(nullptr, position)
+    {
+        setCondition(std::move(condition));
+    }
+};
+
+TEST_F(CrossTabObjectTest, APromotedGroupIsACrossTabGroupWithTheConditionNameColourAndPlaceItHad)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+    auto condition = std::make_unique<RDCrossTabGroupCondition>();
+    condition->setGroupOptions(RDGroupOptions(&report.column(L"Orders.Amount")));
+    const RDGridGroupCondition* kept = condition.get();
+    auto plain = std::make_unique<PlainRow>(std::move(condition), 2);
+    plain->setAlias(L"Amounts");
+    plain->setBackgroundColour(RGB(10, 20, 30));
+    plain->setSize({1234, 567});
+    plain->setY(890);
+    plain->setLabel(std::make_unique<RDTextObject>());
+    const RDReportObject* label = plain->getLabel();
+    RDGridRow& added = *plain;
+    definition.adoptRow(std::move(plain));
+
+    ASSERT_OK(definition.promoteRow(added));
+    ASSERT_EQ(definition.getRowCount(), 3u);
+    const auto* promoted = dynamic_cast<const RDCrossTabRow*>(definition.getRow(2));
+    ASSERT_NE(promoted, nullptr);
+    EXPECT_EQ(promoted->getCondition(), kept);
+    EXPECT_EQ(promoted->getGroupOptions().getConditionField(), &report.column(L"Orders.Amount"));
+    EXPECT_EQ(promoted->getLabel(), label);
+    EXPECT_EQ(promoted->getAlias(), L"Amounts");
+    EXPECT_EQ(promoted->getBackgroundColour(), RGB(10, 20, 30));
+    EXPECT_EQ(promoted->getPosition(), 2);
+    EXPECT_EQ(promoted->getRect(), (TwipsRect{0, 890, 1234, 890 + 567}));
+    EXPECT_EQ(promoted->getDefinition(), &definition);
+    // A cross-tab group stays itself.
+    RDGridRow* customer = definition.getRow(1);
+    ASSERT_OK(definition.promoteRow(*customer));
+    EXPECT_EQ(definition.getRow(1), customer);
+    // It is one of the cross-tab's groups: the cross-tab lays it out with the others.
+    ASSERT_OK(crossTab.invalidateGrid());
+    EXPECT_EQ(crossTab.getRowGroupCount(), 2);
+}
+
+TEST_F(CrossTabObjectTest, OnlyAGroupOfTheDefinitionWithACrossTabConditionIsPromoted)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+    PlainRow outside(std::make_unique<RDCrossTabGroupCondition>(), 1);
+    EXPECT_EQ(definition.promoteRow(outside), Status::notSupported);
+
+    auto other = std::make_unique<PlainRow>(std::make_unique<TestCondition>(&report.column(L"Orders.Amount")), 2);
+    RDGridRow& added = *other;
+    definition.adoptRow(std::move(other));
+    EXPECT_EQ(definition.promoteRow(added), Status::notSupported);
+    EXPECT_EQ(definition.getRow(2), &added) << "a refused group stays where it was";
+    definition.removeRowAt(2);
+}
+
+TEST_F(CrossTabObjectTest, TheRowHeaderExtentIsTheGrandTotalRowsWidthAndTheSummaryLabelColumn)
+{
+    for (const bool labels : {false, true}) {
+        SCOPED_TRACE(labels);
+        RDCrossTabObject& crossTab = placeCrossTabWithCount(labels);
+        const RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+        const auto& total = static_cast<const RDCrossTabRow&>(*definition.getRow(0));
+        Twips expected = total.getOuterWidth();
+        if (labels) {
+            ASSERT_EQ(total.labels().getCount(), 2u);
+            expected += total.labels().get(0)->getWidth() + 2 * total.getHorizontalMargin() +
+                        crossTab.getLineWidth(GridLineKind::rowLabelVertical);
+        }
+        EXPECT_EQ(definition.getRowHeaderExtent(), expected);
+        EXPECT_GT(expected, 0);
+    }
 }
 
 } // namespace

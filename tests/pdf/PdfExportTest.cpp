@@ -89,13 +89,8 @@ std::vector<std::uint8_t> samplePage(std::uint32_t pageNumber, std::string_view 
         .record(EpfTag::textRun, {P::cW(1), P::text(" 1 234"), P::cL(0), P::byte(0), P::cW(0)}, 4)
         .marker(static_cast<EpfTag>(33))
         .marker(static_cast<EpfTag>(31))
-        .marker(EpfTag::endOfObjectText)
-        .marker(EpfTag::endOfSection)
-        .marker(EpfTag::endOfObjects)
-        .marker(EpfTag::endOfPageBody)
-        .record(EpfTag::startOfPictures, {P::cW(0)}, 1)
-        .marker(EpfTag::endOfPictures)
-        .marker(EpfTag::endOfPage);
+        .marker(EpfTag::endOfObjectText);
+    endWithoutPictures(page);
     return page.bytes;
 }
 
@@ -1175,13 +1170,8 @@ std::vector<std::uint8_t> twoSheetPage()
                 {P::cL(0), P::cL(1000), P::cL(2 * printable), P::cL(1000), P::cW(0), P::cW(0), P::cW(0)})
         .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(2 * printable), P::cL(2000), P::dword(none), P::byte(4)})
         .record(EpfTag::field, field(0, "Northern"))
-        .record(EpfTag::field, field(1, "Southern"))
-        .marker(EpfTag::endOfSection)
-        .marker(EpfTag::endOfObjects)
-        .marker(EpfTag::endOfPageBody)
-        .record(EpfTag::startOfPictures, {P::cW(0)}, 1)
-        .marker(EpfTag::endOfPictures)
-        .marker(EpfTag::endOfPage);
+        .record(EpfTag::field, field(1, "Southern"));
+    endWithoutPictures(page);
     return page.bytes;
 }
 

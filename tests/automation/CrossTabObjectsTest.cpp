@@ -265,7 +265,7 @@ std::vector<bool> percentSignsOf(const RDCrossTabObject& crossTab, std::size_t i
     return signs;
 }
 
-TEST_F(CrossTabObjects, ASummaryBecomesAPercentageOfItsRowTotalAndBackAgain)
+TEST_F(CrossTabObjects, ASummaryBecomesAShareOfItsColumnsTotalAndBackAgain)
 {
     const ComPtr<ICrossTabObject> crossTab = addCrossTab();
     add(rows(crossTab.get()).get(), L"{Orders.Customer}");
@@ -310,7 +310,7 @@ TEST_F(CrossTabObjects, ASummaryBecomesAPercentageOfItsRowTotalAndBackAgain)
     ASSERT_EQ(amount->get_SecondarySummarizedField(part.put()), S_OK);
     EXPECT_FALSE(part);
 
-    // Saved and read again, it is still a percentage of the row's total.
+    // Saved and read again, it is still a share of the column's total.
     {
         const auto reopened = report.roundTrip();
         const auto& copy = static_cast<const RDCrossTabObject&>(*reopened->detail().getObjectAt(0));

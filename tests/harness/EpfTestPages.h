@@ -360,6 +360,17 @@ inline std::vector<std::uint8_t> subreportPicturePage()
     return page.bytes;
 }
 
+// Ends a page's one section and its body, and the page without pictures.
+inline void endWithoutPictures(PageBytes& page)
+{
+    page.marker(EpfTag::endOfSection)
+        .marker(EpfTag::endOfObjects)
+        .marker(EpfTag::endOfPageBody)
+        .record(EpfTag::startOfPictures, {P::cW(0)}, 1)
+        .marker(EpfTag::endOfPictures)
+        .marker(EpfTag::endOfPage);
+}
+
 // Ends a page's one section and its body, and gives the page's picture 0 of group 0 as a bitmap whose left half is
 // black.
 inline void endWithHalfBlackPicture(PageBytes& page)

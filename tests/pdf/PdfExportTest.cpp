@@ -89,13 +89,8 @@ std::vector<std::uint8_t> samplePage(std::uint32_t pageNumber, std::string_view 
         .record(EpfTag::textRun, {P::cW(1), P::text(" 1 234"), P::cL(0), P::byte(0), P::cW(0)}, 4)
         .marker(static_cast<EpfTag>(33))
         .marker(static_cast<EpfTag>(31))
-        .marker(EpfTag::endOfObjectText)
-        .marker(EpfTag::endOfSection)
-        .marker(EpfTag::endOfObjects)
-        .marker(EpfTag::endOfPageBody)
-        .record(EpfTag::startOfPictures, {P::cW(0)}, 1)
-        .marker(EpfTag::endOfPictures)
-        .marker(EpfTag::endOfPage);
+        .marker(EpfTag::endOfObjectText);
+    endWithoutPictures(page);
     return page.bytes;
 }
 
@@ -493,16 +488,17 @@ protected:
         return output;
     }
 
-    // Draws the first page of the PDF made so far as poppler does, at `pixelsPerPoint`.
-    GreyImage renderFirstPage(int pixelsPerPoint)
+    // Draws a page of the PDF made so far as poppler does, at `pixelsPerPoint`.
+    GreyImage renderPage(int page, int pixelsPerPoint)
     {
         const std::wstring unixFile = L"/tmp/zentyr-pdf-image-" + std::to_wstring(GetCurrentProcessId()) + L".pdf";
         std::ofstream((L"Z:" + unixFile).c_str(), std::ios::binary)
             .write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
-        GreyImage image = GreyImage::ofPdfPage(unixFile, 1, pixelsPerPoint);
+        GreyImage image = GreyImage::ofPdfPage(unixFile, page, pixelsPerPoint);
         DeleteFileW((L"Z:" + unixFile).c_str());
         return image;
     }
+    GreyImage renderFirstPage(int pixelsPerPoint) { return renderPage(1, pixelsPerPoint); }
 
     // A PDF of one page, drawn as poppler draws it.
     GreyImage renderedPage(const std::vector<std::uint8_t>& page, int pixelsPerPoint)
@@ -1139,6 +1135,74 @@ TEST_F(PdfModule, DrawsAGridsFillsItsCellsAndItsLinesWhereTheirRecordsPutThem)
     // Along the column line, below the row line: dashes.
     const int lineX = pixel(gridColumnLine, 720), from = pixel(gridRowLine + 10, 360);
     EXPECT_GT(image.runs(lineX, from, 0, 1, pixel(gridBorderTop, 360) - from).size(), 2u);
+}
+
+// A page of two horizontal pages, as a grid wider than the paper lays it out: its section spans twice the printable
+// width of letter paper, with a word near the start of each horizontal page and a rule across the whole width.
+std::vector<std::uint8_t> twoSheetPage()
+{
+    constexpr std::int32_t printable = 10800;
+    const auto definition = [](std::int32_t x) {
+        return Fields{P::cL(x), P::cL(400), P::cL(3000), P::cL(300), P::cL(0), P::cL(0), P::cL(0), P::cL(0)};
+    };
+    const auto field = [](std::uint16_t definitionIndex, std::string_view line) {
+        return Fields{P::byte(0x08), P::cW(0),    P::cW(1),   P::cW(definitionIndex),
+                      P::cW(0),      P::cW(0),    P::word(1), P::byte(0),
+                      P::text(line), P::text(""), P::text("")};
+    };
+    PageBytes page;
+    page.marker(EpfTag::startOfPage)
+        .record(EpfTag::documentFlags, {P::byte(0), P::word(100)}, 1)
+        .record(EpfTag::objectFormat, objectFormat(1, 0))
+        .record(EpfTag::fontColour, font("Arial", 200, 400, black))
+        .record(EpfTag::border, border(1, black, none))
+        .record(EpfTag::border, border(0, black, none))
+        .marker(EpfTag::endOfPageHead)
+        .record(EpfTag::pageCounts, {P::cW(0), P::cW(0), P::cW(0)}, 1)
+        .marker(EpfTag::startOfDefinitionObjects)
+        .record(EpfTag::fieldDefinitionObject, definition(1000))
+        .record(EpfTag::fieldDefinitionObject, definition(printable + 2000))
+        .marker(EpfTag::endOfDefinitionObjects)
+        .record(EpfTag::pageGeometry,
+                {P::cL(2 * printable), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360), P::cL(1), P::cL(1),
+                 P::byte(0), P::cW(0), P::cL(printable), P::cL(15120)})
+        .record(EpfTag::pageLines,
+                {P::cL(0), P::cL(1000), P::cL(2 * printable), P::cL(1000), P::cW(0), P::cW(0), P::cW(0)})
+        .record(EpfTag::section, {P::cL(0), P::cL(0), P::cL(2 * printable), P::cL(2000), P::dword(none), P::byte(4)})
+        .record(EpfTag::field, field(0, "Northern"))
+        .record(EpfTag::field, field(1, "Southern"));
+    endWithoutPictures(page);
+    return page.bytes;
+}
+
+// A page wider than its paper comes out as the printer prints it: one letter sheet for each horizontal page, the
+// second showing the second printable width within the same margins, and the rule across both cut at the margins.
+TEST_F(PdfModule, APageOfTwoHorizontalPagesTakesTwoSheetsOfItsPaper)
+{
+    ASSERT_NO_FATAL_FAILURE(exportOnePage(twoSheetPage()));
+    const std::regex pageObject(R"(/Type\s*/Page[^s])");
+    EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), pageObject), std::sregex_iterator()), 2);
+    const std::regex letter(R"(/MediaBox \[ 0 0 612 792 \])");
+    EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), letter), std::sregex_iterator()), 2) << pdf;
+
+    const std::string first = runOnPdf(L"pdftotext -f 1 -l 1 -bbox", L"-");
+    const std::string second = runOnPdf(L"pdftotext -f 2 -l 2 -bbox", L"-");
+    EXPECT_NEAR(wordSpan(first, "Northern").first, (1000 + 720) / 20.0, 0.25) << first;
+    EXPECT_EQ(first.find("Southern"), std::string::npos) << first;
+    EXPECT_NEAR(wordSpan(second, "Southern").first, (2000 + 720) / 20.0, 0.25) << second;
+    EXPECT_EQ(second.find("Northern"), std::string::npos) << second;
+
+    // The rule runs from margin to margin of each sheet, and not into them.
+    constexpr int scale = 2;
+    for (const int sheet : {1, 2}) {
+        const GreyImage image = renderPage(sheet, scale);
+        ASSERT_EQ(image.width, 612 * scale);
+        const int y = (1000 + 360) * scale / 20;
+        const std::vector<std::pair<int, int>> across = image.spans(0, y, 1, 0, image.width);
+        ASSERT_EQ(across.size(), 1u) << "sheet " << sheet;
+        EXPECT_NEAR(across[0].first, 720 * scale / 20, 1) << "sheet " << sheet;
+        EXPECT_NEAR(across[0].second, (720 + 10800) * scale / 20, 1) << "sheet " << sheet;
+    }
 }
 
 // A metafile picture of 400 × 200 pixels of its reference device, drawn in logical units ten times as fine: a red

@@ -261,6 +261,14 @@ EpfPageGeometry EpfPageLayout::readGeometry(EpfFieldReader& fields)
     geometry.rightMargin = fields.compactLong();
     geometry.bottomMargin = fields.compactLong();
     geometry.pageNumber = fields.compactDWord();
+    // The page's counts and its printable size follow in the page files that carry them.
+    if (fields.remaining() == 0)
+        return geometry;
+    geometry.lastPageSoFar = fields.compactDWord();
+    geometry.flags = fields.byte();
+    geometry.inPlaceSubreports = fields.compactWord();
+    geometry.printableWidth = fields.compactLong();
+    geometry.printableHeightAgain = fields.compactLong();
     return geometry;
 }
 

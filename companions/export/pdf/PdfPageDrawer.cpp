@@ -27,6 +27,9 @@ constexpr double dashSteps = 3;
 // The shortest step of a dash or dot pattern, in points.
 constexpr double smallestPatternStep = 1;
 
+// The most sheets that one page is cut into.
+constexpr std::uint32_t mostSheets = 65535;
+
 constexpr std::uint16_t quarterTurn = 90;
 constexpr std::uint16_t threeQuarterTurn = 270;
 
@@ -72,17 +75,31 @@ bool PdfPageDrawer::drawPage(std::span<const std::byte> records)
         return page.read(*this, choice) || fail(page.errorText());
     };
     constexpr Layer layers[] = {Layer::backgrounds, Layer::boxes, Layer::lines, Layer::objects};
+    m_sheets = 1;
     if (good)
         good = pass(Layer::pictures, std::nullopt);
-    for (const Layer layer : layers)
-        good = good && pass(layer, std::nullopt);
-    for (std::size_t subPage = 0; good && subPage < page.subPageCount(); ++subPage)
-        for (const Layer layer : layers)
-            good = good && pass(layer, subPage);
     if (good && !page.isSized())
         good = fail(L"The page file has no page geometry.");
-    if (good)
-        cairo_show_page(m_cairo);
+    // A page wider than its paper comes out as the printer prints it: one sheet for each horizontal page, each
+    // showing the printable width that follows the one before, within the margins.
+    const std::map<EpfPictureKey, int> placings = m_placings;
+    for (std::uint32_t sheet = 0; good && sheet < m_sheets; ++sheet) {
+        m_placings = placings;
+        cairo_save(m_cairo);
+        if (m_sheets > 1) {
+            cairo_rectangle(m_cairo, toPoints(m_sheetLeft), 0, toPoints(m_sheetWidth), toPoints(m_sheetHeight));
+            cairo_clip(m_cairo);
+            cairo_translate(m_cairo, -toPoints(static_cast<double>(m_sheetWidth) * sheet), 0);
+        }
+        for (const Layer layer : layers)
+            good = good && pass(layer, std::nullopt);
+        for (std::size_t subPage = 0; good && subPage < page.subPageCount(); ++subPage)
+            for (const Layer layer : layers)
+                good = good && pass(layer, subPage);
+        cairo_restore(m_cairo);
+        if (good)
+            cairo_show_page(m_cairo);
+    }
     if (good && cairo_status(m_cairo) != CAIRO_STATUS_SUCCESS)
         good = fail(L"The page could not be drawn: " + wideFromUtf8(cairo_status_to_string(cairo_status(m_cairo))));
     cairo_destroy(m_cairo);
@@ -96,10 +113,22 @@ bool PdfPageDrawer::draws(Layer layer) const
     return m_layer == layer && m_page->inSubPage() == m_inSubPage;
 }
 
-void PdfPageDrawer::pageSize(const EpfPageGeometry&, const EpfRect& paper)
+void PdfPageDrawer::pageSize(const EpfPageGeometry& geometry, const EpfRect& paper)
 {
-    if (m_layer == Layer::pictures)
-        cairo_pdf_surface_set_size(m_surface, toPoints(paper.width), toPoints(paper.height));
+    if (m_layer != Layer::pictures)
+        return;
+    const std::int32_t printable = geometry.printableWidth;
+    m_sheets = 1;
+    if (printable > 0 && geometry.contentWidth > printable)
+        m_sheets = static_cast<std::uint32_t>((std::int64_t{geometry.contentWidth} + printable - 1) / printable);
+    // A damaged page asks for no more sheets than a page could hold horizontal pages.
+    m_sheets = std::min(m_sheets, mostSheets);
+    m_sheetLeft = geometry.leftMargin;
+    m_sheetWidth = printable;
+    m_sheetHeight = paper.height;
+    const double width =
+        m_sheets > 1 ? static_cast<double>(printable) + geometry.leftMargin + geometry.rightMargin : paper.width;
+    cairo_pdf_surface_set_size(m_surface, toPoints(width), toPoints(paper.height));
 }
 
 void PdfPageDrawer::sectionBackground(const EpfRect& rect, std::uint32_t colour)

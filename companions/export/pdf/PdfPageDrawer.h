@@ -58,6 +58,11 @@ private:
     bool draws(Layer layer) const;
     Layer m_layer = Layer::pictures;
     bool m_inSubPage = false;
+    /// The sheets of a page wider than its printable width: one a horizontal page, each as wide as the paper.
+    std::uint32_t m_sheets = 1;
+    double m_sheetLeft = 0;
+    double m_sheetWidth = 0;
+    double m_sheetHeight = 0;
     /// How many times the page places each picture; a picture is drawn in its last place.
     std::map<EpfPictureKey, int> m_placings;
 

@@ -42,7 +42,7 @@ RDCrossTabObject* crossTabOf(const RDSummaryFieldDefinition& summary)
     return objectCast<RDCrossTabObject>(summary.getCrossTab());
 }
 
-/// The groups of a cross-tab that a percentage of its totals runs along: its rows for a percentage of the row.
+/// The groups of a cross-tab that a percentage of its totals runs along: its rows for a share of the column.
 const GroupAxis& percentageAxis(const RDCrossTabObject& crossTab, CrossTabPercentage percentage)
 {
     return percentage == CrossTabPercentage::ofColumn ? crossTab.getColumnAxis() : crossTab.getRowAxis();

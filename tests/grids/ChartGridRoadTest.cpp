@@ -17,11 +17,14 @@
 #include "model/map/RDMapDefinition.h"
 #include "model/map/RDMapObject.h"
 #include "model/map/RDMapStyle.h"
+#include "pages/formatted/PFFormattedChartObject.h"
+#include "records/source/DSDrillDownDataSource.h"
 #include "tests/grids/CrossTabReportFixture.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/model/chart/FakeChartGraphs.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -491,6 +494,90 @@ TEST_F(ChartGridRoad, HighlightingColoursTheHeadingsThatSqlSaysMeetTheItems)
             EXPECT_EQ(seen, expected) << region;
         });
     EXPECT_EQ(regionsSeen, groupCount());
+}
+
+/// The page of a drill-down view into one region shows that region's chart: the view's records, numbered from the
+/// group's first, are taken to the records read, so that its chart of the region's products, of the details by the
+/// region's own conditions and of its records show what SQL gives for that region, and the same grid as the report's
+/// own page of that region.
+TEST_F(ChartGridRoad, ADrillDownPagesChartsShowTheirGroupsFigures)
+{
+    makeOrders(300, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    live.addGroup(live.column(L"Orders.Product"));
+    RDSection& header = live.section(AreaPairKind::group, true);
+    const ChartCase* shownCases[] = {&chartCases[7], &chartCases[11], &chartCases[8]};
+    std::vector<RDChartObject*> placed;
+    for (const ChartCase* each : shownCases) {
+        std::unique_ptr<RDValueGridDefinitionBase> valueGrid;
+        if (each->groupConditions < 0) {
+            auto details = std::make_unique<RDDetailValueGridDefinition>(&live.definition());
+            details->setForEachRecord(true);
+            details->setLabelField(&live.column(L"Orders.Name"));
+            EXPECT_OK(details->addSummaryOf(live.column(L"Orders.Cents"), SummaryOperation::sum));
+            valueGrid = std::move(details);
+        } else {
+            valueGrid =
+                each->ownConditions ? makeOwnConditionsDefinition(live, *each) : makeGroupDefinition(live, *each);
+        }
+        placed.push_back(&placeChart(live, header, std::move(valueGrid)));
+    }
+    DSDataSource* main = dataSourceOf(*live.document, false);
+    ASSERT_NE(main, nullptr);
+    ASSERT_OK(main->startBackgroundProcessing(nullptr, 0, false));
+    RDFieldDefinition* regionField = reportCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
+
+    // Each view holds a use of the data source that it reads through while it lives; this one outlives them.
+    main->addRef();
+    std::vector<std::string> regionsShown;
+    for (std::int32_t group = 0; group < groupCount(); ++group) {
+        DSDataSourceParameters parameters(live.document.get());
+        parameters.setGroupPath(GroupPath(std::array<std::int32_t, 1>{group}));
+        DSDrillDownDataSource drillDown(*main, parameters);
+        ASSERT_NE(drillDown.getDrillDownParameters(), nullptr);
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&drillDown);
+        ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+        FieldValueRef value;
+        ASSERT_OK(window->getCurrentValue(*regionField, value));
+        const void* bytes = nullptr;
+        if (value)
+            ASSERT_OK(value->getValue(bytes));
+        const std::string region = bytes ? toUtf8(valueAsText(bytes)) : "NULL";
+        regionsShown.push_back(region);
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            PFFormattedChartObject formatted(*placed[i], nullptr);
+            PFFormatRequest request;
+            request.window = window.get();
+            bool dropped = false;
+            ASSERT_OK(formatted.format(request, dropped));
+            ASSERT_NE(formatted.getGrid(), nullptr) << shownCases[i]->name << " at " << region;
+            auto seen = shown(*formatted.getGrid());
+            if (shownCases[i]->groupConditions < 0)
+                std::ranges::sort(seen.second);
+            EXPECT_EQ(seen, expected(*shownCases[i], " AND Region IS " + sqlLiteral(region)))
+                << shownCases[i]->name << " at " << region;
+            ASSERT_NE(formatted.getGrid()->getKey(), nullptr);
+            EXPECT_EQ(formatted.getGrid()->getKey()->dataSource, main);
+        }
+    }
+    // Each view showed a region of its own.
+    std::ranges::sort(regionsShown);
+    EXPECT_EQ(std::ranges::adjacent_find(regionsShown), regionsShown.end());
+    // The report's own pages find the grids that the views built.
+    const std::size_t built = live.document->savedData().manager().getGridManager()->grids().size();
+    EXPECT_EQ(built, placed.size() * static_cast<std::size_t>(groupCount()));
+    walkRegions(*main, *regionField, [&](DSRecordWindow& window, const std::string&, bool, bool startsRegion) {
+        if (!startsRegion)
+            return;
+        for (RDChartObject* chart : placed) {
+            RefPtr<DSValueGrid> grid;
+            EXPECT_OK(main->getValueGrid(window, *chart, grid));
+            EXPECT_NE(grid, nullptr);
+        }
+    });
+    EXPECT_EQ(live.document->savedData().manager().getGridManager()->grids().size(), built);
+    main->release();
 }
 
 } // namespace

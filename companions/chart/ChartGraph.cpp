@@ -88,9 +88,22 @@ uint32_t defaultSeriesColour(int series)
 
 uint32_t seriesColour(const Graph& graph, int series, int group)
 {
+    // A colour of a series' own (series, -1) or a group's own (-1, group) counts while its flag 587 is set; a
+    // group's comes first.
+    const auto own = [&graph](int s, int g, TDGAttrValue& v) {
+        const auto flag = graph.attributes.find({587, kRiser, int16_t(s), int16_t(g)});
+        if (flag == graph.attributes.end() || flag->second.s[0] == 0)
+            return false;
+        const auto colour = graph.attributes.find({564, kRiser, int16_t(s), int16_t(g)});
+        if (colour == graph.attributes.end())
+            return false;
+        v = colour->second;
+        return true;
+    };
     TDGAttrValue v;
     int index = graph.get16(560) ? group : series;
-    if (graph.get(564, kRiser, int16_t(index), int16_t(index), v) || graph.get(564, kRiser, int16_t(index), -3, v))
+    if ((group >= 0 && own(-1, group, v)) || (series >= 0 && own(series, -1, v)) ||
+        graph.get(564, kRiser, int16_t(index), int16_t(index), v) || graph.get(564, kRiser, int16_t(index), -3, v))
         return (uint16_t(v.s[0]) >> 8) | ((uint16_t(v.s[1]) >> 8) << 8) | ((uint16_t(v.s[2]) >> 8) << 16);
     return defaultSeriesColour(index);
 }

@@ -37,7 +37,11 @@ Status DSGridManager::buildKey(DSRecordWindow& window, const RDAnalysisObject& o
 {
     key = DSGridKey{};
     key.object = &object;
-    key.dataSource = dynamic_cast<DSDataSource*>(window.getDataSource());
+    // A drill-down view shows the grids of the groups of the data source that it reads through.
+    const DSRecordBuffer* record = window.current();
+    std::uint32_t recordNumber = record ? record->getRecordNumber() : 0;
+    DSDataSourceBase* viewed = window.getDataSource();
+    key.dataSource = viewed ? viewed->findRecordReader(recordNumber) : nullptr;
     if (!key.dataSource)
         return reportError(Status::notSupported);
     const RDValueGridDefinitionBase* definition = object.getValueGridDefinition();
@@ -46,12 +50,11 @@ Status DSGridManager::buildKey(DSRecordWindow& window, const RDAnalysisObject& o
     if (key.groupLevel == 0)
         return Status::ok;
     // A group's instance is named by the group's first record in report order, as a cross-tab's is.
-    const DSRecordBuffer* record = window.current();
     if (!record)
         return reportError(Status::notSupported);
     RETURN_IF_ERROR(key.dataSource->loadTotaller(nullptr));
     GroupAccessorPtr group;
-    RETURN_IF_ERROR(key.dataSource->getGroupNodeAt(key.groupLevel, record->getRecordNumber(), group));
+    RETURN_IF_ERROR(key.dataSource->getGroupNodeAt(key.groupLevel, recordNumber, group));
     if (!group)
         return reportError(Status::notSupported);
     key.groupNumber = static_cast<std::int32_t>(group->getFirstRecordNumber());

@@ -9,6 +9,7 @@
 #include "model/chart/RDChartStyle.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "formats/highlighting/HighlightingValue.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
@@ -16,11 +17,14 @@
 #include "model/map/RDMapDefinition.h"
 #include "model/map/RDMapObject.h"
 #include "model/map/RDMapStyle.h"
+#include "pages/formatted/PFFormattedChartObject.h"
+#include "records/source/DSDrillDownDataSource.h"
 #include "tests/grids/CrossTabReportFixture.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/model/chart/FakeChartGraphs.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -119,15 +123,23 @@ protected:
                 auto* definition = new RDMapDefinition(&live.definition(), std::move(valueGrid),
                                                        &live.column(L"Orders.Region"), new RDMapStyle);
                 object = &live.place(std::make_unique<RDMapObject>(section, definition), section);
+                object->setAreaPair(section.getAreaPair());
             } else {
-                auto style = std::make_unique<RDChartStyle>(&live.definition());
-                EXPECT_OK(style->createGraph());
-                auto* definition = new RDChartDefinition(&live.definition(), std::move(valueGrid), style.release());
-                object = &live.place(std::make_unique<RDChartObject>(section, definition), section);
+                object = &placeChart(live, section, std::move(valueGrid));
             }
-            object->setAreaPair(section.getAreaPair());
             charts.emplace_back(&each, object);
         }
+    }
+
+    static RDChartObject& placeChart(TestReport& live, RDSection& section,
+                                     std::unique_ptr<RDValueGridDefinitionBase> valueGrid)
+    {
+        auto style = std::make_unique<RDChartStyle>(&live.definition());
+        EXPECT_OK(style->createGraph());
+        auto* definition = new RDChartDefinition(&live.definition(), std::move(valueGrid), style.release());
+        RDChartObject& chart = live.place(std::make_unique<RDChartObject>(section, definition), section);
+        chart.setAreaPair(section.getAreaPair());
+        return chart;
     }
 
     /// The report's first groups inside the section's, and the sum of the amounts at the innermost of them.
@@ -347,6 +359,225 @@ TEST_F(ChartGridRoad, AChangedChartDropsTheGridsBuiltBefore)
     EXPECT_EQ(grid, nullptr);
     charts.erase(charts.begin());
     EXPECT_EQ(judgeCharts(*dataSource), expectedCount() - 1);
+}
+
+/// An item of the chart that colours what `comparison` holds for against `value` of `type`.
+std::unique_ptr<ChartHighlightingItem> itemOf(RDFieldDefinition& field, HighlightOperator comparison, ValueType type,
+                                              const void* value, COLORREF colour)
+{
+    auto item = std::make_unique<ChartHighlightingItem>(&field, colour);
+    item->setOperator(comparison);
+    item->setLowerValue(HighlightingValue::createValue(type, value, true, true));
+    return item;
+}
+
+/// The colour that SQL's CASE gives each category or series, keyed by its heading, against the grid's.
+std::map<std::string, std::int64_t> coloursOf(const DSGridValueBase& grid, bool categories)
+{
+    std::map<std::string, std::int64_t> colours;
+    const std::int32_t count = categories ? grid.getColumnCount() : grid.getRowCount();
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::uint32_t colour = grid.getColour(static_cast<std::uint16_t>(i), categories);
+        const std::string heading = toUtf8(categories ? grid.getColumnLabel(i) : grid.getRowLabel(i));
+        colours[heading] = colour == DSGridValueBase::defaultColour ? -1 : static_cast<std::int64_t>(colour);
+    }
+    return colours;
+}
+
+std::map<std::string, std::int64_t> coloursOf(const TextRows& rows)
+{
+    std::map<std::string, std::int64_t> colours;
+    for (const std::string& row : rows) {
+        const std::size_t bar = row.rfind('|');
+        colours[row.substr(0, bar)] = std::stoll(row.substr(bar + 1));
+    }
+    return colours;
+}
+
+/// The items of a chart colour its headings as SQL says they meet them: a chart of the regions by a region's name,
+/// else by its sum; a chart of the regions' products only its series, by product; a chart of each region's records
+/// each record by its product. The first item that a group meets gives the colour.
+TEST_F(ChartGridRoad, HighlightingColoursTheHeadingsThatSqlSaysMeetTheItems)
+{
+    makeOrders(300, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    live.addGroup(live.column(L"Orders.Product"));
+    constexpr COLORREF red = 0x0000FF, green = 0x00FF00, blue = 0xFF0000;
+    // The region of the largest sum meets both the name and the sum: the name's item comes first.
+    const std::string top =
+        sales.rows("SELECT Region FROM Sales WHERE Region IS NOT NULL GROUP BY Region ORDER BY sum(Cents) DESC").at(0);
+    const std::string threshold =
+        sales.rows("SELECT coalesce(sum(Cents), 0) FROM Sales GROUP BY Region ORDER BY 1 LIMIT 1 OFFSET 1").at(0);
+    const std::string product = sales.rows("SELECT Product FROM Sales WHERE Product IS NOT NULL LIMIT 1").at(0);
+    const std::wstring topName = fromUtf8(top), productName = fromUtf8(product);
+
+    std::vector<std::unique_ptr<ChartHighlightingItem>> byRegion;
+    byRegion.push_back(
+        itemOf(live.column(L"Orders.Region"), HighlightOperator::equal, ValueType::string, topName.c_str(), red));
+    // Summary results are numbers in hundredths.
+    auto regions = makeGroupDefinition(live, chartCases[5]);
+    RDFieldDefinition* sum = static_cast<RDGroupValueGridDefinition&>(*regions).getSummaryField(0);
+    ASSERT_EQ(sum->getValueType(), ValueType::number);
+    const double hundredths = std::stod(threshold) * 100;
+    byRegion.push_back(itemOf(*sum, HighlightOperator::greater, ValueType::number, &hundredths, green));
+    RDSection& header = live.section(AreaPairKind::report, true);
+    RDChartObject& regionChart = placeChart(live, header, std::move(regions));
+    regionChart.getChartStyle()->setHighlightingItems(byRegion);
+
+    std::vector<std::unique_ptr<ChartHighlightingItem>> byProduct;
+    byProduct.push_back(
+        itemOf(live.column(L"Orders.Product"), HighlightOperator::equal, ValueType::string, productName.c_str(), blue));
+    // Categories of a chart of two conditions are not highlighted.
+    byProduct.push_back(
+        itemOf(live.column(L"Orders.Region"), HighlightOperator::notEqual, ValueType::string, L"", red));
+    RDChartObject& productChart = placeChart(live, header, makeGroupDefinition(live, chartCases[6]));
+    productChart.getChartStyle()->setHighlightingItems(byProduct);
+
+    auto details = std::make_unique<RDDetailValueGridDefinition>(&live.definition());
+    details->setForEachRecord(true);
+    details->setLabelField(&live.column(L"Orders.Name"));
+    EXPECT_OK(details->addSummaryOf(live.column(L"Orders.Cents"), SummaryOperation::sum));
+    RDChartObject& recordChart = placeChart(live, live.section(AreaPairKind::group, true), std::move(details));
+    byProduct.pop_back();
+    recordChart.getChartStyle()->setHighlightingItems(byProduct);
+
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const auto gridOf = [&](DSRecordWindow& window, RDAnalysisObject& chart) -> RefPtr<DSGridValueBase> {
+        RefPtr<DSValueGrid> grid;
+        EXPECT_OK(dataSource->getValueGrid(window, chart, grid));
+        return RefPtr<DSGridValueBase>(dynamic_cast<DSGridValueBase*>(grid.get()));
+    };
+    const std::string colourOfProduct =
+        "CASE WHEN Product IS '" + product + "' THEN " + std::to_string(blue) + " ELSE -1 END";
+    RDFieldDefinition* regionField = reportCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
+    int regionsSeen = 0;
+    walkRegions(
+        *dataSource, *regionField,
+        [&](DSRecordWindow& window, const std::string& region, bool isFirst, bool startsRegion) {
+            if (isFirst) {
+                const RefPtr<DSGridValueBase> ofRegions = gridOf(window, regionChart);
+                ASSERT_NE(ofRegions, nullptr);
+                EXPECT_EQ(coloursOf(*ofRegions, true),
+                          coloursOf(sales.rows("SELECT coalesce(Region, '') || '|' || CASE WHEN Region IS '" + top +
+                                               "' THEN " + std::to_string(red) + " WHEN coalesce(sum(Cents), 0) > " +
+                                               threshold + " THEN " + std::to_string(green) +
+                                               " ELSE -1 END FROM Sales GROUP BY Region")));
+                EXPECT_EQ(coloursOf(*ofRegions, false),
+                          (std::map<std::string, std::int64_t>{{toUtf8(sum->getDisplayName()), -1}}));
+                const RefPtr<DSGridValueBase> ofProducts = gridOf(window, productChart);
+                ASSERT_NE(ofProducts, nullptr);
+                EXPECT_EQ(coloursOf(*ofProducts, false),
+                          coloursOf(sales.rows("SELECT DISTINCT coalesce(Product, '') || '|' || " + colourOfProduct +
+                                               " FROM Sales")));
+                for (const auto& [heading, colour] : coloursOf(*ofProducts, true))
+                    EXPECT_EQ(colour, -1) << heading;
+            }
+            if (!startsRegion)
+                return;
+            ++regionsSeen;
+            const RefPtr<DSGridValueBase> ofRecords = gridOf(window, recordChart);
+            ASSERT_NE(ofRecords, nullptr);
+            std::vector<std::string> seen;
+            for (std::int32_t c = 0; c < ofRecords->getColumnCount(); ++c) {
+                const std::uint32_t colour = ofRecords->getColour(static_cast<std::uint16_t>(c), true);
+                seen.push_back(
+                    toUtf8(ofRecords->getColumnLabel(c)) + "|" +
+                    std::to_string(colour == DSGridValueBase::defaultColour ? -1 : static_cast<std::int64_t>(colour)));
+            }
+            std::ranges::sort(seen);
+            TextRows expected = sales.rows("SELECT coalesce(Name, '') || '|' || " + colourOfProduct +
+                                           " FROM Sales WHERE Region IS " + sqlLiteral(region));
+            std::ranges::sort(expected);
+            EXPECT_EQ(seen, expected) << region;
+        });
+    EXPECT_EQ(regionsSeen, groupCount());
+}
+
+/// The page of a drill-down view into one region shows that region's chart: the view's records, numbered from the
+/// group's first, are taken to the records read, so that its chart of the region's products, of the details by the
+/// region's own conditions and of its records show what SQL gives for that region, and the same grid as the report's
+/// own page of that region.
+TEST_F(ChartGridRoad, ADrillDownPagesChartsShowTheirGroupsFigures)
+{
+    makeOrders(300, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    live.addGroup(live.column(L"Orders.Product"));
+    RDSection& header = live.section(AreaPairKind::group, true);
+    const ChartCase* shownCases[] = {&chartCases[7], &chartCases[11], &chartCases[8]};
+    std::vector<RDChartObject*> placed;
+    for (const ChartCase* each : shownCases) {
+        std::unique_ptr<RDValueGridDefinitionBase> valueGrid;
+        if (each->groupConditions < 0) {
+            auto details = std::make_unique<RDDetailValueGridDefinition>(&live.definition());
+            details->setForEachRecord(true);
+            details->setLabelField(&live.column(L"Orders.Name"));
+            EXPECT_OK(details->addSummaryOf(live.column(L"Orders.Cents"), SummaryOperation::sum));
+            valueGrid = std::move(details);
+        } else {
+            valueGrid =
+                each->ownConditions ? makeOwnConditionsDefinition(live, *each) : makeGroupDefinition(live, *each);
+        }
+        placed.push_back(&placeChart(live, header, std::move(valueGrid)));
+    }
+    DSDataSource* main = dataSourceOf(*live.document, false);
+    ASSERT_NE(main, nullptr);
+    ASSERT_OK(main->startBackgroundProcessing(nullptr, 0, false));
+    RDFieldDefinition* regionField = reportCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
+
+    // Each view holds a use of the data source that it reads through while it lives; this one outlives them.
+    main->addRef();
+    std::vector<std::string> regionsShown;
+    for (std::int32_t group = 0; group < groupCount(); ++group) {
+        DSDataSourceParameters parameters(live.document.get());
+        parameters.setGroupPath(GroupPath(std::array<std::int32_t, 1>{group}));
+        DSDrillDownDataSource drillDown(*main, parameters);
+        ASSERT_NE(drillDown.getDrillDownParameters(), nullptr);
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&drillDown);
+        ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+        FieldValueRef value;
+        ASSERT_OK(window->getCurrentValue(*regionField, value));
+        const void* bytes = nullptr;
+        if (value)
+            ASSERT_OK(value->getValue(bytes));
+        const std::string region = bytes ? toUtf8(valueAsText(bytes)) : "NULL";
+        regionsShown.push_back(region);
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            PFFormattedChartObject formatted(*placed[i], nullptr);
+            PFFormatRequest request;
+            request.window = window.get();
+            bool dropped = false;
+            ASSERT_OK(formatted.format(request, dropped));
+            ASSERT_NE(formatted.getGrid(), nullptr) << shownCases[i]->name << " at " << region;
+            auto seen = shown(*formatted.getGrid());
+            if (shownCases[i]->groupConditions < 0)
+                std::ranges::sort(seen.second);
+            EXPECT_EQ(seen, expected(*shownCases[i], " AND Region IS " + sqlLiteral(region)))
+                << shownCases[i]->name << " at " << region;
+            ASSERT_NE(formatted.getGrid()->getKey(), nullptr);
+            EXPECT_EQ(formatted.getGrid()->getKey()->dataSource, main);
+        }
+    }
+    // Each view showed a region of its own.
+    std::ranges::sort(regionsShown);
+    EXPECT_EQ(std::ranges::adjacent_find(regionsShown), regionsShown.end());
+    // The report's own pages find the grids that the views built.
+    const std::size_t built = live.document->savedData().manager().getGridManager()->grids().size();
+    EXPECT_EQ(built, placed.size() * static_cast<std::size_t>(groupCount()));
+    walkRegions(*main, *regionField, [&](DSRecordWindow& window, const std::string&, bool, bool startsRegion) {
+        if (!startsRegion)
+            return;
+        for (RDChartObject* chart : placed) {
+            RefPtr<DSValueGrid> grid;
+            EXPECT_OK(main->getValueGrid(window, *chart, grid));
+            EXPECT_NE(grid, nullptr);
+        }
+    });
+    EXPECT_EQ(live.document->savedData().manager().getGridManager()->grids().size(), built);
+    main->release();
 }
 
 } // namespace

@@ -492,6 +492,20 @@ void DSChartInterface::chooseTemplate(ChartGraph graph, std::int32_t kind, std::
     }
 }
 
+void DSChartInterface::setRiserColour(ChartGraph graph, std::int16_t series, std::int16_t group, std::uint32_t colour)
+{
+    // The colour counts while its flag is set: a heading that is no longer highlighted loses the colour it had.
+    const ChartLibraryEntries& e = m_library.entries();
+    if (!graph || !e.SetGraphAttr)
+        return;
+    const bool own = colour != DSGridValueBase::defaultColour;
+    if (own)
+        setObjectColour(graph, {riserObject, series, group}, colour);
+    TDGAttrValue flag{};
+    flag.s[0] = own ? 1 : 0;
+    e.SetGraphAttr(graph, itemLayer, riserColourOwnAttribute, riserObject, series, group, &flag);
+}
+
 void DSChartInterface::setObjectColour(ChartGraph graph, const TDGItemAddress& item, std::uint32_t colour)
 {
     // The library keeps a colour as three 16-bit channels, each the 8-bit value in the high byte.
@@ -634,10 +648,11 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, cons
     const auto label = [&look](const std::wstring& text) { return chartLabel(look, text); };
     for (std::int16_t s = 0; s < series; ++s) {
         e.SetGraphSeriesLabel(graph, s, label(grid.getColumnLabel(s)).c_str());
-        // The style's colours, where it keeps some, colour the series in turn.
+        // The style's colours, where it keeps some, colour the series in turn; a highlighted one takes its item's.
         const std::size_t colour = static_cast<std::size_t>(s) % std::size(riserPalette);
         if (colour < look.seriesColours.size())
             setObjectColour(graph, {riserObject, s, s}, look.seriesColours[colour]);
+        setRiserColour(graph, s, -1, grid.getColour(static_cast<std::uint16_t>(s), true));
     }
     // A Gantt chart's bars run from the first of its grid's values to the second: its first two rows, which are the
     // graph's groups, and none without two.
@@ -645,6 +660,8 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, cons
     const std::int16_t valued = look.kind != ChartKind::gantt ? groups : groups < ganttValues ? 0 : ganttValues;
     for (std::int16_t g = 0; g < groups; ++g) {
         e.SetGraphGroupsLabel(graph, g, label(grid.getRowLabel(g)).c_str());
+        // Only a highlighted group has a colour of its own: the style's list colours the series.
+        setRiserColour(graph, -1, g, grid.getColour(static_cast<std::uint16_t>(g), false));
         if (g >= valued)
             continue;
         for (std::int16_t s = 0; s < series; ++s) {

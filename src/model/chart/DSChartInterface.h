@@ -89,6 +89,8 @@ private:
     /// Gives the graph room for the data; false when the library refuses it.
     bool sizeData(ChartGraph graph, std::int16_t groups, std::int16_t series);
     void setObjectColour(ChartGraph graph, const TDGItemAddress& item, std::uint32_t colour);
+    /// A series' (group -1) or a group's (series -1) own colour; DSGridValueBase::defaultColour for none.
+    void setRiserColour(ChartGraph graph, std::int16_t series, std::int16_t group, std::uint32_t colour);
 
     bool loadChartStream(ChartGraph graph, std::uint32_t chartId, StreamDocument& document, const Encipherment& cipher);
     ChartLibrary& m_library;

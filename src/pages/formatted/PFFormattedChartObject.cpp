@@ -76,7 +76,9 @@ Status PFFormattedChartObject::takeGrid(DSRecordWindow* window)
     if (isInDetailArea())
         return Status::ok;
     // While the report runs, the grid of the chart's instance at the record; without records, its sample values.
-    if (auto* source = window ? dynamic_cast<DSDataSource*>(window->getDataSource()) : nullptr) {
+    std::uint32_t ignored = 0;
+    if (DSDataSource* source =
+            window && window->getDataSource() ? window->getDataSource()->findRecordReader(ignored) : nullptr) {
         RefPtr<DSValueGrid> grid;
         RETURN_IF_ERROR(source->getValueGrid(*window, const_cast<RDReportObject&>(getReportObject()), grid));
         m_grid = RefPtr<DSGridValueBase>(dynamic_cast<DSGridValueBase*>(grid.get()));

@@ -14,7 +14,10 @@ public:
     Status getValueGrid(DSRecordWindow* window, const RDGridObject& object, RefPtr<DSValueGrid>& grid) override
     {
         grid = nullptr;
-        auto* source = window ? dynamic_cast<DSDataSource*>(window->getDataSource()) : nullptr;
+        // A drill-down view's window is answered by the data source that it reads through.
+        std::uint32_t ignored = 0;
+        DSDataSource* source =
+            window && window->getDataSource() ? window->getDataSource()->findRecordReader(ignored) : nullptr;
         if (!source)
             return reportError(Status::notSupported);
         return source->getValueGrid(*window, const_cast<RDGridObject&>(object), grid);

@@ -7,6 +7,7 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
 #include "records/layout/DSRecordLayout.h"
+#include "records/source/DSDataSource.h"
 #include "records/source/SourceMessages.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSRecordStream.h"
@@ -460,6 +461,16 @@ Status DSDataSourceBase::readBaseRecords(CSRecordStream& stream)
             listed->count = static_cast<std::uint32_t>(std::max(count, 0));
     }
     return stream.closeRecord();
+}
+
+DSDataSource* DSDataSourceBase::findRecordReader(std::uint32_t& number)
+{
+    DSDataSourceBase* source = this;
+    while (source && source->getKind() == DSDataSourceKind::drillDown) {
+        number = source->toParentRecordNumber(number);
+        source = source->getSharedDataSource();
+    }
+    return dynamic_cast<DSDataSource*>(source);
 }
 
 } // namespace zentyr

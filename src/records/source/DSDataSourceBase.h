@@ -29,6 +29,7 @@ namespace zentyr {
 class CSArchive;
 class CSRecordStream;
 class DBDatabaseDefinition;
+class DSDataSource;
 class DSDataSourceParameters;
 class DSDrillDownParameters;
 class DSGroupAccessor;
@@ -84,6 +85,10 @@ public:
     /// The number in the records that this data source reads from.
     virtual std::uint32_t toParentRecordNumber(std::uint32_t number) const { return number; }
     virtual std::uint32_t getFirstRecordNumber() const { return 0; }
+    /// The data source that reads this one's records: this one, or the one that a drill-down view (and each view
+    /// that it shows a group of) reads through, with `number`, one of this one's record numbers, turned into that
+    /// one's. Null when none reads.
+    DSDataSource* findRecordReader(std::uint32_t& number);
     /// Non-zero when the document's record limit is reached.
     bool checkProcessingLimits(std::uint32_t /*count*/, bool /*atEnd*/, bool /*subreport*/) override { return false; }
     virtual SRSavedRecords* getSavedRecords(bool create) = 0;

@@ -206,7 +206,11 @@ Status DSDataSource::fillValueGrid(DSRecordWindow& window, DSGridValueBase& grid
     RETURN_IF_ERROR(loadTotaller(nullptr));
     if (!m_totaller)
         return reportError(Status::notSupported);
-    const std::uint32_t record = window.current() ? window.current()->getRecordNumber() : 0;
+    std::uint32_t record = window.current() ? window.current()->getRecordNumber() : 0;
+    // A drill-down view's record numbers count from its group's first.
+    if (DSDataSourceBase* viewed = window.getDataSource();
+        viewed && viewed != this && viewed->findRecordReader(record) != this)
+        return reportError(Status::notSupported);
     // A chart of a cross-tab shows the cross-tab's grid of the same record: the one that the report keeps.
     const auto crossTabs = [&](RDCrossTabObject& crossTab, RefPtr<DSCrossTabGrid>& values) {
         return manager->getCrossTabGridManager()->getGrid(window, crossTab, values);

@@ -6,6 +6,7 @@
 #include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "support/errors/ErrorChain.h"
+#include "totals/charts/ChartHighlighting.h"
 #include "totals/totallers/DSTotaller.h"
 #include "totals/totallers/DSTotallerInfo.h"
 #include "totals/totallers/TotallerDataSource.h"
@@ -30,7 +31,7 @@ public:
     /// The groups are the children of the group of `level`.
     GroupChartFill(DSTotallerBase& totaller, const RDStandardValueGridDefinition& definition, std::uint16_t level,
                    DSGridValueBase& target)
-        : m_totaller(totaller), m_definition(definition), m_level(level), m_filler(target)
+        : m_totaller(totaller), m_definition(definition), m_level(level), m_filler(target), m_highlighting(target)
     {}
 
     Status fill(std::uint32_t recordNumber)
@@ -53,7 +54,7 @@ public:
             if (!child)
                 continue;
             std::int32_t category = 0;
-            RETURN_IF_ERROR(addGroup(*child, 0, true, category));
+            RETURN_IF_ERROR(addGroup(*child, 0, true, category, conditions == 1));
             if (conditions < 2 || !child->hasChildren()) {
                 RETURN_IF_ERROR(m_filler.ensureSeries(0));
                 for (std::size_t s = 0; s < m_definition.getSummaryCount(); ++s) {
@@ -94,15 +95,16 @@ private:
             if (!child)
                 continue;
             std::int32_t series = 0;
-            RETURN_IF_ERROR(addGroup(*child, 1, false, series));
+            RETURN_IF_ERROR(addGroup(*child, 1, false, series, true));
             for (std::size_t s = 0; s < m_definition.getSummaryCount(); ++s)
                 RETURN_IF_ERROR(putResult(*child, s, series, category, static_cast<std::int32_t>(s)));
         }
         return Status::ok;
     }
 
-    /// The group's name and value, as a new category or as the series of an equal value.
-    Status addGroup(DSGroupAccessor& group, std::size_t condition, bool asCategory, std::int32_t& index)
+    /// The group's name and value, as a new category or as the series of an equal value; `highlight` colours it as
+    /// the chart's items say (a series only the first time it is met).
+    Status addGroup(DSGroupAccessor& group, std::size_t condition, bool asCategory, std::int32_t& index, bool highlight)
     {
         std::wstring text;
         ValueBytes value;
@@ -111,10 +113,33 @@ private:
         RefPtr<DSFieldDataValue> key;
         if (field && !value.isNull())
             key = makeRef<DSCachedDataValue>(field, value.get());
-        if (asCategory)
-            return m_filler.appendCategory(key, text, index);
+        if (asCategory) {
+            RETURN_IF_ERROR(m_filler.appendCategory(key, text, index));
+            if (highlight && m_highlighting.enabled())
+                RETURN_IF_ERROR(highlightCategory(group, field, value.get(), index));
+            return Status::ok;
+        }
         bool added = false;
-        return m_filler.findOrAddSeries(key, text, index, added);
+        RETURN_IF_ERROR(m_filler.findOrAddSeries(key, text, index, added));
+        if (highlight && m_highlighting.enabled() && index > m_lastHighlightedSeries) {
+            m_highlighting.colour(m_filler.grid(), index, false, {{field, value.get()}});
+            m_lastHighlightedSeries = index;
+        }
+        return Status::ok;
+    }
+
+    /// By the group's value, else, for a chart of one summary, by the group's result of it.
+    Status highlightCategory(DSGroupAccessor& group, const RDFieldDefinition* field, const void* value,
+                             std::int32_t category)
+    {
+        ChartHighlighting::Candidate result;
+        if (m_definition.getSummaryCount() == 1 && summary(0)) {
+            const void* bytes = nullptr;
+            RETURN_IF_ERROR(group.getSummaryResult(*summary(0), bytes));
+            result = {summary(0), bytes};
+        }
+        m_highlighting.colour(m_filler.grid(), category, true, {{field, value}, result});
+        return Status::ok;
     }
 
     Status putResult(DSGroupAccessor& group, std::size_t summaryIndex, std::int32_t series, std::int32_t category,
@@ -132,6 +157,8 @@ private:
     const RDStandardValueGridDefinition& m_definition;
     std::uint16_t m_level;
     ValueGridFiller m_filler;
+    ChartHighlighting m_highlighting;
+    std::int32_t m_lastHighlightedSeries = -1;
 };
 
 } // namespace

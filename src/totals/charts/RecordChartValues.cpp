@@ -2,10 +2,12 @@
 
 #include "fields/kinds/RDSummaryFieldDefinitionBase.h"
 #include "fields/values/DSCachedDataValue.h"
+#include "formats/highlighting/ChartHighlightingItem.h"
 #include "formats/valuetext/PlainValueText.h"
 #include "grids/ValueGridFiller.h"
 #include "model/chart/RDDetailValueGridDefinition.h"
 #include "support/errors/ErrorChain.h"
+#include "totals/charts/ChartHighlighting.h"
 #include "totals/totallers/DSTotallerBase.h"
 
 #include <algorithm>
@@ -15,6 +17,23 @@ namespace zentyr {
 namespace {
 
 constexpr std::uint32_t categoryLimit = 65535;
+
+/// Each item is asked about its own field's value in the record.
+Status highlightRecord(const ChartHighlighting& highlighting, TotallerRecord& record, DSGridValueBase& grid,
+                       std::int32_t category)
+{
+    for (const auto& item : highlighting.items()) {
+        RDFieldDefinition* field = item->getField();
+        // A record holds no results of summaries.
+        if (!field || field->isSummaryField())
+            continue;
+        const void* bytes = nullptr;
+        RETURN_IF_ERROR(record.getValueBytes(*field, bytes));
+        if (highlighting.colourBy(*item, grid, category, true, {field, bytes}))
+            break;
+    }
+    return Status::ok;
+}
 
 } // namespace
 
@@ -38,6 +57,7 @@ Status fillFromRecords(DSTotallerBase& totaller, const RDDetailValueGridDefiniti
     if (!group)
         return Status::ok;
     ValueGridFiller filler(target);
+    const ChartHighlighting highlighting(target);
     target.clearHeadingValues();
     target.clearColours();
     RDFieldDefinition* label = definition.getLabelField();
@@ -76,6 +96,8 @@ Status fillFromRecords(DSTotallerBase& totaller, const RDDetailValueGridDefiniti
             RETURN_IF_ERROR(
                 filler.setValue(static_cast<std::int32_t>(i), category, 0, bytes, summarized[i]->getValueType()));
         }
+        if (highlighting.enabled())
+            RETURN_IF_ERROR(highlightRecord(highlighting, *record, target, category));
     }
     return Status::ok;
 }

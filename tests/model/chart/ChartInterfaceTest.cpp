@@ -38,6 +38,32 @@ protected:
         return {kind, subtype};
     }
 
+    /// The graph drawn on white, as the pixels of a bitmap.
+    std::vector<std::uint32_t> pixelsOf(ChartGraph graph) const
+    {
+        constexpr int width = 300, height = 200;
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        const HDC dc = CreateCompatibleDC(nullptr);
+        const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        const HGDIOBJ old = SelectObject(dc, bitmap);
+        PatBlt(dc, 0, 0, width, height, WHITENESS);
+        EXPECT_TRUE(chart->draw(graph, dc, RECT{0, 0, width, height}, false));
+        GdiFlush();
+        const std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
+                                                static_cast<const std::uint32_t*>(bits) + width * height);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return pixels;
+    }
+
+    static std::ptrdiff_t countOf(const std::vector<std::uint32_t>& pixels, std::uint32_t colour)
+    {
+        return std::ranges::count_if(pixels, [&](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == colour; });
+    }
+
     DSChartInterface* chart = nullptr;
 };
 
@@ -152,22 +178,7 @@ TEST_F(ChartInterfaceTest, AChosenTemplateGivesTheKindAndTheRisersTheirColours)
         chart->chooseTemplate(graph.graph, 0, 0, blackAndWhite);
         EXPECT_EQ(typeOf(graph.graph), std::make_pair(0, 0));
         EXPECT_TRUE(chart->refreshData(graph.graph, ChartLook{}, *grid));
-        constexpr int width = 300, height = 200;
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        const HDC dc = CreateCompatibleDC(nullptr);
-        const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        const HGDIOBJ old = SelectObject(dc, bitmap);
-        PatBlt(dc, 0, 0, width, height, WHITENESS);
-        EXPECT_TRUE(chart->draw(graph.graph, dc, RECT{0, 0, width, height}, false));
-        GdiFlush();
-        const std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
-                                                static_cast<const std::uint32_t*>(bits) + width * height);
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        return pixels;
+        return pixelsOf(graph.graph);
     };
     // The palette's first colour, 0xA57D63 as a colour reference, as a pixel of the bitmap.
     constexpr std::uint32_t firstColour = 0x637DA5;
@@ -184,6 +195,50 @@ TEST_F(ChartInterfaceTest, AChosenTemplateGivesTheKindAndTheRisersTheirColours)
                         return red == green && green == blue && red > 20 && red < 230;
                     }),
               500);
+}
+
+// The colours that highlighting records in a grid draw the risers: a column's colour fills its series, a row's its
+// group, ahead of the style's list; once the grid has them no more, the template's colours come back.
+TEST_F(ChartInterfaceTest, AGridsHighlightedColumnsAndRowsDrawInTheirColours)
+{
+    const OwnedGraph graph{*chart};
+    chart->chooseTemplate(graph.graph, 0, 0, false);
+    const RefPtr<DSChartValueGrid> grid = DSChartValueGrid::create(nullptr);
+    for (std::int32_t column = 0; column < 3; ++column) {
+        ASSERT_OK(grid->insertColumn(column));
+        ASSERT_OK(grid->setColumnLabel(column, L"Series " + std::to_wstring(column)));
+    }
+    for (std::int32_t row = 0; row < 2; ++row) {
+        ASSERT_OK(grid->insertRow(row));
+        ASSERT_OK(grid->setRowLabel(row, L"Group " + std::to_wstring(row)));
+        for (std::int32_t column = 0; column < 3; ++column)
+            ASSERT_OK(grid->setNumber(row, column, 0, 10.0 + row * 3 + column));
+    }
+    // As colour references, and as the bitmap's pixels.
+    constexpr COLORREF red = 0x0000FF, green = 0x00FF00, blue = 0xFF0000;
+    constexpr std::uint32_t redPixel = 0xFF0000, greenPixel = 0x00FF00, bluePixel = 0x0000FF;
+    ChartLook look;
+    look.seriesColours = {blue};
+    grid->setColour(1, true, red);
+    ASSERT_TRUE(chart->refreshData(graph.graph, look, *grid));
+    std::vector<std::uint32_t> pixels = pixelsOf(graph.graph);
+    EXPECT_GT(countOf(pixels, redPixel), 200);
+    // The style's first colour takes series 0, and only it.
+    EXPECT_GT(countOf(pixels, bluePixel), 200);
+    EXPECT_EQ(countOf(pixels, greenPixel), 0);
+
+    grid->setColour(1, false, green);
+    ASSERT_TRUE(chart->refreshData(graph.graph, look, *grid));
+    pixels = pixelsOf(graph.graph);
+    EXPECT_GT(countOf(pixels, greenPixel), 200);
+
+    grid->clearColours();
+    ASSERT_TRUE(chart->refreshData(graph.graph, ChartLook{}, *grid));
+    pixels = pixelsOf(graph.graph);
+    EXPECT_EQ(countOf(pixels, redPixel), 0);
+    EXPECT_EQ(countOf(pixels, greenPixel), 0);
+    // Series 1 in the template's second colour, 0x7379DE.
+    EXPECT_GT(countOf(pixels, 0xDE7973), 200);
 }
 
 // The oldest report files keep a chart's graph file imploded in a record 4156, its unpacked length beside it: the

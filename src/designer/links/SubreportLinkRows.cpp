@@ -1,0 +1,244 @@
+#include "designer/links/SubreportLinkRows.h"
+
+#include "designer/commands/ParameterCommands.h"
+#include "designer/links/LinkFormulaEdits.h"
+#include "document/RDReportDocument.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "model/objects/subreport/RDSubreportObject.h"
+#include "parameters/links/LinkParameters.h"
+#include "parameters/links/RDPromptingVarLinkObject.h"
+
+#include <algorithm>
+
+namespace zentyr {
+namespace {
+
+RDReportDocument* documentOf(const RDReportDefinition& report)
+{
+    return dynamic_cast<RDReportDocument*>(report.getDocument());
+}
+
+bool rowUses(std::span<const std::unique_ptr<VLinkListItem>> rows, const RDSubreportObject& object,
+             const RDPromptingVarFieldDefinition& parameter)
+{
+    return std::any_of(rows.begin(), rows.end(), [&](const auto& row) {
+        return row->getSubreportObject() == &object && row->getLinkParameter() == &parameter;
+    });
+}
+
+/// A selection formula's text and syntax, to be put back after the removals have been worked out on it.
+struct KeptFormula
+{
+    explicit KeptFormula(RDFormulaFieldDefinition* formula)
+        : formula(formula),
+          text(formula ? formula->getText() : std::wstring()),
+          syntax(formula ? formula->getSyntax() : FormulaSyntax::zentyrScript)
+    {}
+    void restore(RDReportDefinition& report) const
+    {
+        if (formula && formula->getText() != text)
+            report.setFormulaText(*formula, text, syntax);
+    }
+    RDFormulaFieldDefinition* formula;
+    std::wstring text;
+    FormulaSyntax syntax;
+};
+
+} // namespace
+
+VLinkListItem::VLinkListItem(RDReportDefinition& mainReport, RDSubreportObject* object, RDReportDocument* subreport,
+                             RDFieldDefinition& mainField)
+    : m_mainReport(&mainReport), m_object(object), m_subreport(subreport), m_displayText(mainField.getName())
+{
+    m_mainField.set(&mainField);
+}
+
+RDReportDefinition* VLinkListItem::getSubreportDefinition() const
+{
+    if (m_subreport)
+        return m_subreport->getReportDefinition();
+    return m_object ? m_object->getSubreportDefinition() : nullptr;
+}
+
+RDReportDocument* VLinkListItem::getLinkedDocument() const
+{
+    if (m_subreport)
+        return m_subreport;
+    return m_object ? m_object->getSubreportDocument() : nullptr;
+}
+
+bool findLinkField(const RDReportDefinition& report, const std::wstring& name, RDFieldDefinition*& field)
+{
+    field = nullptr;
+    if (name.empty())
+        return true;
+    const RDFieldManager* fields = report.getFieldManager();
+    if (!fields)
+        return false;
+    for (FieldKind kind :
+         {FieldKind::database, FieldKind::summary, FieldKind::parameter, FieldKind::groupName, FieldKind::formula}) {
+        for (RDFieldDefinition* each : fields->fieldsOfKind(kind))
+            if (each->getName() == name) {
+                field = each;
+                return true;
+            }
+    }
+    return false;
+}
+
+VLinkSpec toLinkSpec(const VLinkListItem& row)
+{
+    const RDPromptingVarFieldDefinition* parameter = row.getLinkParameter();
+    return {row.getMainField().getName(), row.getSelectField() ? row.getSelectField()->getName() : std::wstring(),
+            parameter && !parameter->isMadeForLink() ? parameter->getName() : std::wstring()};
+}
+
+void rowsFromLinkSpecs(RDReportDefinition& mainReport, RDReportDocument& subreport, std::span<const VLinkSpec> specs,
+                       LinkRows& rows)
+{
+    const RDReportDefinition& definition = *subreport.getReportDefinition();
+    for (const VLinkSpec& spec : specs) {
+        RDFieldDefinition* main = nullptr;
+        RDFieldDefinition* select = nullptr;
+        RDFieldDefinition* parameter = nullptr;
+        if (spec.mainField.empty() || !findLinkField(mainReport, spec.mainField, main) ||
+            !findLinkField(definition, spec.selectField, select) ||
+            !findLinkField(definition, spec.parameter, parameter))
+            continue;
+        auto* linkParameter = dynamic_cast<RDPromptingVarFieldDefinition*>(parameter);
+        if (parameter && !linkParameter)
+            continue;
+        auto row = std::make_unique<VLinkListItem>(mainReport, nullptr, &subreport, *main);
+        row->setSelectField(select);
+        row->setLinkParameter(linkParameter);
+        rows.push_back(std::move(row));
+    }
+}
+
+Status makeLinkCommand(VLinkListItem& row, RDReportDocument& subreport,
+                       std::unique_ptr<RDSubreportLinkCommand>& command)
+{
+    command.reset();
+    RDReportDocument* main = documentOf(row.getMainReport());
+    RDReportDefinition* definition = subreport.getReportDefinition();
+    if (!main || !definition || !definition->getFieldManager())
+        return Status::notSupported;
+    const RDPromptingVarLinkObject* links = row.getSubreportObject() ? row.getSubreportObject()->getLinks() : nullptr;
+    if (!row.getLinkParameter()) {
+        RDPromptingVarFieldDefinition* made = nullptr;
+        if (failed(createLinkParameter(*definition->getFieldManager(), row.getMainField(), row.getSelectField(), links,
+                                       made)) ||
+            !made)
+            return Status::ok;
+        row.setLinkParameter(made);
+    }
+    RDPromptingVarFieldDefinition& parameter = *row.getLinkParameter();
+    std::vector<std::unique_ptr<RDEditFormulaCommand>> edits;
+    if (parameter.isMadeForLink())
+        RETURN_IF_ERROR(
+            buildLinkFormulaEdits(subreport, links, row.getMainField(), parameter, row.getSelectField(), edits));
+    edits.resize(2);
+    command = std::make_unique<RDSubreportLinkCommand>(*main, parameter, row.getMainField(), row.getSelectField(),
+                                                       subreport, std::move(edits[0]), std::move(edits[1]));
+    return Status::ok;
+}
+
+Status makeLinkCommandIfChanged(VLinkListItem& row, std::unique_ptr<RDSubreportLinkCommand>& command)
+{
+    command.reset();
+    RDSubreportObject* object = row.getSubreportObject();
+    RDReportDocument* subreport = object ? object->getSubreportDocument() : nullptr;
+    if (!subreport)
+        return Status::ok;
+    if (const RDPromptingVarFieldDefinition* parameter = row.getLinkParameter()) {
+        const RDPromptingVarLinkObject* links = object->getLinks();
+        const RDPromptingVarLinkItem* link = links ? links->findByParameter(*parameter) : nullptr;
+        if (link && link->getMainField() == &row.getMainField() && link->getSelectField() == row.getSelectField())
+            return Status::ok;
+    }
+    return makeLinkCommand(row, *subreport, command);
+}
+
+Status addRemovalCommands(RDSubreportObject& object, std::span<const std::unique_ptr<VLinkListItem>> rows,
+                          CSCommandGroup& group)
+{
+    RDReportDocument* subreport = object.getSubreportDocument();
+    RDReportDefinition* definition = object.getSubreportDefinition();
+    RDReportDocument* main = documentOf(*object.getReportDefinition());
+    if (!subreport || !definition || !definition->getFieldManager() || !main)
+        return Status::ok;
+    const KeptFormula record(definition->getRecordSelection());
+    const KeptFormula groupSelection(definition->getGroupSelection());
+    const RDPromptingVarLinkObject* links = object.getLinks();
+
+    // Deleting a parameter changes the list; take them all first.
+    std::vector<RDPromptingVarFieldDefinition*> parameters;
+    for (auto* parameter : definition->getFieldManager()->fields<RDPromptingVarFieldDefinition>())
+        parameters.push_back(parameter);
+    Status status = Status::ok;
+    for (RDPromptingVarFieldDefinition* parameter : parameters) {
+        if (rowUses(rows, object, *parameter))
+            continue;
+        const RDPromptingVarLinkItem* link = links ? links->findByParameter(*parameter) : nullptr;
+        if (link)
+            group.add(std::make_unique<RDSubreportLinkCommand>(*main, object, *parameter));
+        if (!parameter->isMadeForLink())
+            continue;
+        RDFieldDefinition* select = link ? link->getSelectField() : nullptr;
+        bool recordRemoved = true;
+        bool groupRemoved = true;
+        auto recordEdits = std::make_unique<CSDeferredPrepareGroup>(subreport);
+        auto groupEdits = std::make_unique<CSDeferredPrepareGroup>(subreport);
+        status = removeLinkConditions(*subreport, record.formula, *parameter, select, *recordEdits, recordRemoved);
+        if (succeeded(status))
+            status =
+                removeLinkConditions(*subreport, groupSelection.formula, *parameter, select, *groupEdits, groupRemoved);
+        if (failed(status))
+            break;
+        for (auto* edits : {&recordEdits, &groupEdits})
+            if (!(*edits)->children().empty())
+                group.add(std::move(*edits));
+        if (recordRemoved && groupRemoved)
+            group.add(std::make_unique<RDDeleteParameterCommand>(*subreport, parameter->getStoredName()));
+    }
+    record.restore(*definition);
+    groupSelection.restore(*definition);
+    return status;
+}
+
+Status buildLinksGroup(RDReportDocument& mainDocument, std::span<const std::unique_ptr<VLinkListItem>> rows,
+                       std::span<RDSubreportObject* const> objects, std::unique_ptr<CSCommandGroup>& group)
+{
+    group = std::make_unique<CSDeferredPrepareGroup>(&mainDocument, SubreportLinkCommandText::changeSubreportLinks);
+    for (const auto& row : rows) {
+        std::unique_ptr<RDSubreportLinkCommand> command;
+        // A row whose parameter or formula edits fail gets no command; the others still do.
+        if (succeeded(makeLinkCommandIfChanged(*row, command)) && command)
+            group->add(std::move(command));
+    }
+    for (RDSubreportObject* object : objects)
+        RETURN_IF_ERROR(addRemovalCommands(*object, rows, *group));
+    if (group->children().empty())
+        group.reset();
+    return Status::ok;
+}
+
+Status buildInsertLinksGroup(RDReportDocument& mainDocument, std::span<const std::unique_ptr<VLinkListItem>> rows,
+                             std::unique_ptr<CSCommandGroup>& group)
+{
+    group = std::make_unique<CSDeferredPrepareGroup>(&mainDocument, SubreportLinkCommandText::changeSubreportLinks);
+    for (const auto& row : rows) {
+        RDReportDocument* subreport = row->getLinkedDocument();
+        std::unique_ptr<RDSubreportLinkCommand> command;
+        if (subreport && succeeded(makeLinkCommand(*row, *subreport, command)) && command)
+            group->add(std::move(command));
+    }
+    if (group->children().empty())
+        group.reset();
+    return Status::ok;
+}
+
+} // namespace zentyr

@@ -10,6 +10,7 @@
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "parameters/links/LinkParameters.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
+#include "support/strings/Strings.h"
 
 #include <algorithm>
 
@@ -116,6 +117,45 @@ void rowsFromLinkSpecs(RDReportDefinition& mainReport, RDReportDocument& subrepo
         row->setLinkParameter(linkParameter);
         rows.push_back(std::move(row));
     }
+}
+
+std::vector<LinkChoice> linkParameterChoices(VLinkListItem* row, const RDReportDefinition& subreport,
+                                             const RDPromptingVarLinkObject* links, std::size_t& selected)
+{
+    std::vector<LinkChoice> choices;
+    selected = 0;
+    if (const RDFieldManager* fields = subreport.getFieldManager())
+        for (auto* parameter : fields->fields<RDPromptingVarFieldDefinition>()) {
+            if (row) {
+                if (!areLinkTypesCompatible(row->getMainField().getValueType(), parameter->getValueType()))
+                    continue;
+                const RDPromptingVarLinkItem* link = links ? links->findByParameter(*parameter) : nullptr;
+                if (link && link->getMainField() && link->getMainField() != &row->getMainField())
+                    continue;
+            }
+            choices.push_back({parameter->getName(), parameter});
+        }
+    if (!row)
+        return choices;
+    const std::wstring proposal = L"?Pm-" + row->getDisplayText();
+    const auto beginsWithProposal = [&](const LinkChoice& choice) {
+        return startsWith(choice.text, proposal, Case::ignore);
+    };
+    if (std::none_of(choices.begin(), choices.end(), beginsWithProposal))
+        choices.insert(choices.begin(), {proposal, nullptr});
+    if (row->getLinkParameter()) {
+        const auto found = std::find_if(choices.begin(), choices.end(), [&](const LinkChoice& choice) {
+            return choice.field == row->getLinkParameter();
+        });
+        selected = found == choices.end() ? 0 : static_cast<std::size_t>(found - choices.begin());
+        return choices;
+    }
+    const auto taken = std::find_if(choices.begin(), choices.end(), beginsWithProposal);
+    if (taken != choices.end()) {
+        selected = static_cast<std::size_t>(taken - choices.begin());
+        row->setLinkParameter(static_cast<RDPromptingVarFieldDefinition*>(taken->field));
+    }
+    return choices;
 }
 
 Status makeLinkCommand(VLinkListItem& row, RDReportDocument& subreport,

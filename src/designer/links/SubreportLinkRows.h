@@ -18,6 +18,7 @@
 namespace zentyr {
 
 class RDPromptingVarFieldDefinition;
+class RDPromptingVarLinkObject;
 class RDReportDefinition;
 class RDSubreportObject;
 
@@ -88,6 +89,23 @@ VLinkSpec toLinkSpec(const VLinkListItem& row);
 /// Rows of the subreport being inserted; a spec of which a name is not found gives no row.
 void rowsFromLinkSpecs(RDReportDefinition& mainReport, RDReportDocument& subreport, std::span<const VLinkSpec> specs,
                        LinkRows& rows);
+
+/// An entry of a combo of the rows' fields: its text, and its field or none.
+struct LinkChoice
+{
+    std::wstring text;
+    RDFieldDefinition* field = nullptr;
+
+    bool operator==(const LinkChoice&) const = default;
+};
+
+/// The entries of the parameter combo for the row (or for no row), in the field manager's order: the subreport's
+/// parameters that suit the row's main field and that `links` does not give to another main field, behind the proposal
+/// "?Pm-" + the row's text of the parameter that would be made, unless an entry already begins with it. `selected`
+/// is the row's parameter, or else the first entry; a row without a parameter takes that of the first entry that
+/// begins with the proposal, so that an unlinked "Pm-" parameter with a counter is taken over.
+std::vector<LinkChoice> linkParameterChoices(VLinkListItem* row, const RDReportDefinition& subreport,
+                                             const RDPromptingVarLinkObject* links, std::size_t& selected);
 
 /// The Change Subreport Link command of the row for `subreport`, with the parameter made for it when the row has none
 /// and the selection formula edits of a parameter made for a link. Null when no parameter can be made.

@@ -172,5 +172,50 @@ TEST_F(SubreportLinkRowsTest, LinkSpecsNameTheRowsAndRebuildThemForTheNewSubrepo
     EXPECT_EQ(rebuilt[1]->getDisplayText(), L"Orders.Notes");
 }
 
+TEST_F(SubreportLinkRowsTest, TheParameterChoicesSuitTheMainFieldAndProposeTheParameterToMake)
+{
+    RDPromptingVarFieldDefinition& price = addParameter(L"Price", ValueType::currency, false);
+    RDPromptingVarFieldDefinition& count = addParameter(L"Count", ValueType::int16, false);
+    RDPromptingVarFieldDefinition& amount = addParameter(L"Pm-Orders.Amount", ValueType::number);
+    RDPromptingVarFieldDefinition& name = addParameter(L"Name", ValueType::string, false);
+    RDPromptingVarFieldDefinition& other = addParameter(L"Other", ValueType::string, false);
+    ASSERT_OK(report->setSubreportLink(object, {&other, &report.column(L"Orders.Notes"), nullptr}));
+    const RDPromptingVarLinkObject* links = object.getLinks();
+    std::size_t selected = 99;
+
+    // Without a row: every parameter.
+    EXPECT_EQ(linkParameterChoices(nullptr, subreport, links, selected).size(), 5u);
+    EXPECT_EQ(selected, 0u);
+
+    // A number takes the integer and the number but not the currency; the number made for it stands ready.
+    VLinkListItem& byAmount = addRow(report.column(L"Orders.Amount"), nullptr);
+    EXPECT_EQ(linkParameterChoices(&byAmount, subreport, links, selected),
+              (std::vector<LinkChoice>{{L"?Count", &count}, {L"?Pm-Orders.Amount", &amount}}));
+    EXPECT_EQ(selected, 1u);
+    EXPECT_EQ(byAmount.getLinkParameter(), &amount);
+
+    // A string: a parameter linked to another main field is left out, and the proposal comes first.
+    VLinkListItem& byCustomer = addRow(main, nullptr);
+    EXPECT_EQ(linkParameterChoices(&byCustomer, subreport, links, selected),
+              (std::vector<LinkChoice>{{L"?Pm-Orders.Customer", nullptr}, {L"?Name", &name}}));
+    EXPECT_EQ(selected, 0u);
+    EXPECT_FALSE(byCustomer.getLinkParameter());
+    byCustomer.setLinkParameter(&name);
+    linkParameterChoices(&byCustomer, subreport, links, selected);
+    EXPECT_EQ(selected, 1u);
+    (void)price;
+}
+
+TEST_F(SubreportLinkRowsTest, AnUnlinkedParameterWithACounterIsTakenOverInsteadOfProposingANewOne)
+{
+    RDPromptingVarFieldDefinition& numbered = addParameter(L"Pm-Orders.Customer??01", ValueType::string);
+    VLinkListItem& row = addRow(main, nullptr);
+    std::size_t selected = 99;
+    EXPECT_EQ(linkParameterChoices(&row, subreport, object.getLinks(), selected),
+              (std::vector<LinkChoice>{{L"?Pm-Orders.Customer??01", &numbered}}));
+    EXPECT_EQ(selected, 0u);
+    EXPECT_EQ(row.getLinkParameter(), &numbered);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -3,6 +3,8 @@
 #include "designer/commands/ParameterCommands.h"
 #include "designer/links/LinkFormulaEdits.h"
 #include "document/RDReportDocument.h"
+#include "fields/FieldList.h"
+#include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
@@ -156,6 +158,59 @@ std::vector<LinkChoice> linkParameterChoices(VLinkListItem* row, const RDReportD
         row->setLinkParameter(static_cast<RDPromptingVarFieldDefinition*>(taken->field));
     }
     return choices;
+}
+
+Status selectFieldChoices(const VLinkListItem* row, RDReportDefinition& subreport, std::vector<LinkChoice>& choices)
+{
+    choices.clear();
+    RDFieldManager* fields = subreport.getFieldManager();
+    if (!fields)
+        return Status::notSupported;
+    FieldList list;
+    RETURN_IF_ERROR(getFieldsUsedList(*fields, list, {}));
+    for (const FieldListItem& item : list) {
+        LinkChoice choice{item.text, item.field};
+        if (item.kind == FieldListItem::Kind::heading) {
+            choices.push_back({L"-----" + item.text + L"-----", nullptr});
+            continue;
+        }
+        if (!item.field && item.column) {
+            choice.column = item.column->tableName + L"." + item.column->name;
+            choice.columnType = item.column->valueType;
+            choice.field = fields->findDatabaseFieldByName(choice.column);
+        }
+        if (choice.carriesField() &&
+            (!row || areLinkTypesCompatible(row->getMainField().getValueType(), choice.valueType())))
+            choices.push_back(std::move(choice));
+    }
+    return Status::ok;
+}
+
+ValueType LinkChoice::valueType() const
+{
+    return field ? field->getValueType() : columnType;
+}
+
+const LinkChoice* proposeSelectField(const RDFieldDefinition& mainField, std::span<const LinkChoice> choices)
+{
+    for (const LinkChoice& choice : choices)
+        if (choice.carriesField() && areLinkTypesCompatible(mainField.getValueType(), choice.valueType()))
+            return &choice;
+    return nullptr;
+}
+
+Status fieldOfChoice(RDReportDefinition& subreport, const LinkChoice& choice, RDFieldDefinition*& field)
+{
+    field = choice.field;
+    if (field || choice.column.empty())
+        return Status::ok;
+    RDFieldManager* fields = subreport.getFieldManager();
+    if (!fields)
+        return Status::notSupported;
+    RDDatabaseFieldDefinition* column = nullptr;
+    RETURN_IF_ERROR(fields->findDatabaseField(choice.column, column));
+    field = column;
+    return Status::ok;
 }
 
 Status makeLinkCommand(VLinkListItem& row, RDReportDocument& subreport,

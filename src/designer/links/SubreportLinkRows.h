@@ -90,11 +90,17 @@ VLinkSpec toLinkSpec(const VLinkListItem& row);
 void rowsFromLinkSpecs(RDReportDefinition& mainReport, RDReportDocument& subreport, std::span<const VLinkSpec> specs,
                        LinkRows& rows);
 
-/// An entry of a combo of the rows' fields: its text, and its field or none.
+/// An entry of a combo of the rows' fields: its text, and its field or none. A database column that the report does
+/// not use yet has no field but its name (table alias, full stop, column), and its field is made when it is chosen.
 struct LinkChoice
 {
     std::wstring text;
     RDFieldDefinition* field = nullptr;
+    std::wstring column = {};
+    ValueType columnType = ValueType::string;
+
+    bool carriesField() const { return field || !column.empty(); }
+    ValueType valueType() const;
 
     bool operator==(const LinkChoice&) const = default;
 };
@@ -106,6 +112,14 @@ struct LinkChoice
 /// begins with the proposal, so that an unlinked "Pm-" parameter with a counter is taken over.
 std::vector<LinkChoice> linkParameterChoices(VLinkListItem* row, const RDReportDefinition& subreport,
                                              const RDPromptingVarLinkObject* links, std::size_t& selected);
+
+/// The entries of the select-field combo: the subreport's fields as the designer's pickers list them, each heading as
+/// "-----" + heading + "-----" without a field; with a row only the fields that suit its main field.
+Status selectFieldChoices(const VLinkListItem* row, RDReportDefinition& subreport, std::vector<LinkChoice>& choices);
+/// The first entry of the choices with a field that suits the main field, or null.
+const LinkChoice* proposeSelectField(const RDFieldDefinition& mainField, std::span<const LinkChoice> choices);
+/// The field of an entry, made when it is a column not in use yet; null for a heading.
+Status fieldOfChoice(RDReportDefinition& subreport, const LinkChoice& choice, RDFieldDefinition*& field);
 
 /// The Change Subreport Link command of the row for `subreport`, with the parameter made for it when the row has none
 /// and the selection formula edits of a parameter made for a link. Null when no parameter can be made.

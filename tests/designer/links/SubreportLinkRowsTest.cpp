@@ -217,5 +217,44 @@ TEST_F(SubreportLinkRowsTest, AnUnlinkedParameterWithACounterIsTakenOverInsteadO
     EXPECT_EQ(row.getLinkParameter(), &numbered);
 }
 
+TEST_F(SubreportLinkRowsTest, TheSelectFieldChoicesKeepTheirHeadingsAndOnlyFieldsOfASuitingType)
+{
+    RDFieldDefinition& amount = subColumn(L"Orders.Amount");
+    std::vector<LinkChoice> all;
+    ASSERT_OK(selectFieldChoices(nullptr, subreport, all));
+    const auto has = [](const std::vector<LinkChoice>& choices, const RDFieldDefinition* field) {
+        return std::any_of(choices.begin(), choices.end(),
+                           [&](const LinkChoice& choice) { return choice.field == field; });
+    };
+    EXPECT_TRUE(has(all, &amount) && has(all, &customer));
+    ASSERT_FALSE(all.empty());
+    EXPECT_FALSE(all.front().field) << "the first entry is a heading";
+    EXPECT_TRUE(all.front().text.starts_with(L"-----") && all.front().text.ends_with(L"-----")) << all.front().text;
+
+    std::vector<LinkChoice> forAmount;
+    VLinkListItem& row = addRow(report.column(L"Orders.Amount"), nullptr);
+    ASSERT_OK(selectFieldChoices(&row, subreport, forAmount));
+    EXPECT_TRUE(has(forAmount, &amount));
+    EXPECT_FALSE(has(forAmount, &customer));
+    EXPECT_TRUE(std::none_of(forAmount.begin(), forAmount.end(),
+                             [](const LinkChoice& choice) { return choice.column == L"Orders.Date"; }));
+    const LinkChoice* proposed = proposeSelectField(row.getMainField(), all);
+    ASSERT_TRUE(proposed);
+    RDFieldDefinition* field = nullptr;
+    ASSERT_OK(fieldOfChoice(subreport, *proposed, field));
+    EXPECT_EQ(field, &amount);
+    EXPECT_EQ(proposeSelectField(main, forAmount), nullptr) << "no string among the choices of a number";
+
+    // A column that the subreport does not use yet is offered, and becomes a field once chosen.
+    const auto date =
+        std::find_if(all.begin(), all.end(), [](const LinkChoice& choice) { return choice.column == L"Orders.Date"; });
+    ASSERT_NE(date, all.end());
+    EXPECT_FALSE(date->field);
+    EXPECT_FALSE(subFields().findDatabaseFieldByName(L"Orders.Date")) << "listing makes no field";
+    ASSERT_OK(fieldOfChoice(subreport, *date, field));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field, subFields().findDatabaseFieldByName(L"Orders.Date"));
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -92,6 +92,52 @@ bool findLinkField(const RDReportDefinition& report, const std::wstring& name, R
     return false;
 }
 
+void rowsFromLinks(RDReportDefinition& mainReport, std::span<RDSubreportObject* const> objects, LinkRows& rows)
+{
+    for (RDSubreportObject* object : objects) {
+        const RDPromptingVarLinkObject* links = object->getLinks();
+        const RDReportDefinition* subreport = object->getSubreportDefinition();
+        if (!links || !subreport || !subreport->getFieldManager())
+            continue;
+        for (std::size_t index = 0; index < links->getCount(); ++index) {
+            const RDPromptingVarLinkItem& link = *links->getItem(index);
+            if (!link.isComplete())
+                continue;
+            auto row = std::make_unique<VLinkListItem>(mainReport, object, nullptr, *link.getMainField());
+            row->setLinkParameter(subreport->getFieldManager()->findPromptingVarFieldById(link.getKey()));
+            row->setSelectField(link.getSelectField());
+            rows.push_back(std::move(row));
+        }
+    }
+}
+
+Status addLinkRow(RDReportDefinition& mainReport, RDSubreportObject* object, RDReportDocument* subreport,
+                  RDFieldDefinition& mainField, LinkRows& rows, VLinkListItem*& added)
+{
+    added = nullptr;
+    const std::wstring name = mainField.getName();
+    for (const auto& row : rows)
+        if (row->getSubreportObject() == object && row->getSubreportDocument() == subreport &&
+            row->getDisplayText() == name)
+            return Status::ok;
+    auto row = std::make_unique<VLinkListItem>(mainReport, object, subreport, mainField);
+    if (RDReportDefinition* definition = row->getSubreportDefinition()) {
+        std::vector<LinkChoice> choices;
+        RETURN_IF_ERROR(selectFieldChoices(row.get(), *definition, choices));
+        const auto named = std::find_if(choices.begin(), choices.end(), [&](const LinkChoice& choice) {
+            return choice.carriesField() && startsWith(choice.text, name, Case::ignore);
+        });
+        const LinkChoice* chosen = named != choices.end() ? &*named : proposeSelectField(mainField, choices);
+        RDFieldDefinition* select = nullptr;
+        if (chosen)
+            RETURN_IF_ERROR(fieldOfChoice(*definition, *chosen, select));
+        row->setSelectField(select);
+    }
+    added = row.get();
+    rows.push_back(std::move(row));
+    return Status::ok;
+}
+
 VLinkSpec toLinkSpec(const VLinkListItem& row)
 {
     const RDPromptingVarFieldDefinition* parameter = row.getLinkParameter();

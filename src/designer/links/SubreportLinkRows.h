@@ -85,6 +85,15 @@ using LinkRows = std::vector<std::unique_ptr<VLinkListItem>>;
 /// and a formula, in that order. An empty name is found as no field.
 bool findLinkField(const RDReportDefinition& report, const std::wstring& name, RDFieldDefinition*& field);
 
+/// A row for every complete link of the objects, in their order, with the parameter found again by the link's key.
+void rowsFromLinks(RDReportDefinition& mainReport, std::span<RDSubreportObject* const> objects, LinkRows& rows);
+
+/// Adds a row for the main field to the rows of the object (or of the subreport being inserted), with the select
+/// field that the user would be offered first: the first entry that begins with the main field's name, else the first
+/// of a suiting type. Null, and no row, when the subreport already has a row of that name.
+Status addLinkRow(RDReportDefinition& mainReport, RDSubreportObject* object, RDReportDocument* subreport,
+                  RDFieldDefinition& mainField, LinkRows& rows, VLinkListItem*& added);
+
 VLinkSpec toLinkSpec(const VLinkListItem& row);
 /// Rows of the subreport being inserted; a spec of which a name is not found gives no row.
 void rowsFromLinkSpecs(RDReportDefinition& mainReport, RDReportDocument& subreport, std::span<const VLinkSpec> specs,

@@ -256,5 +256,38 @@ TEST_F(SubreportLinkRowsTest, TheSelectFieldChoicesKeepTheirHeadingsAndOnlyField
     EXPECT_EQ(field, subFields().findDatabaseFieldByName(L"Orders.Date"));
 }
 
+TEST_F(SubreportLinkRowsTest, AMainFieldIsAddedOncePerSubreportWithTheFirstSuitingSelectField)
+{
+    RDReportDocument& second = *report.document->addSubreportDocument();
+    second.getReportDefinition()->setFieldDatabase(&report.database);
+    ASSERT_OK(second.getReportDefinition()->initialise());
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+
+    VLinkListItem* added = nullptr;
+    ASSERT_OK(addLinkRow(*report.document->getReportDefinition(), &object, nullptr, amount, rows, added));
+    ASSERT_TRUE(added);
+    ASSERT_TRUE(added->getSelectField());
+    EXPECT_EQ(added->getSelectField()->getName(), L"Orders.Amount");
+    EXPECT_FALSE(added->getLinkParameter());
+    ASSERT_OK(addLinkRow(*report.document->getReportDefinition(), &object, nullptr, amount, rows, added));
+    EXPECT_FALSE(added) << "the same main field twice";
+    ASSERT_OK(addLinkRow(*report.document->getReportDefinition(), nullptr, &second, amount, rows, added));
+    EXPECT_TRUE(added) << "the same main field for another subreport";
+    EXPECT_EQ(rows.size(), 2u);
+}
+
+TEST_F(SubreportLinkRowsTest, TheRowsOfTheCompleteLinksFindTheirParametersAgain)
+{
+    RDPromptingVarFieldDefinition& parameter = addParameter(L"Pm-Orders.Customer", ValueType::string);
+    ASSERT_OK(report->setSubreportLink(object, {&parameter, &main, &customer}));
+    RDSubreportObject* objects[] = {&object};
+    rowsFromLinks(*report.document->getReportDefinition(), objects, rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->getLinkParameter(), &parameter);
+    EXPECT_EQ(rows[0]->getSelectField(), &customer);
+    EXPECT_EQ(&rows[0]->getMainField(), &main);
+    EXPECT_FALSE(apply()) << "the links as they are change nothing";
+}
+
 } // namespace
 } // namespace zentyr::test

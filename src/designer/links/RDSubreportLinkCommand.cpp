@@ -1,0 +1,128 @@
+#include "designer/links/RDSubreportLinkCommand.h"
+
+#include "document/RDReportDocument.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "model/objects/subreport/RDSubreportObject.h"
+#include "parameters/links/RDPromptingVarLinkObject.h"
+
+namespace zentyr {
+namespace {
+
+/// A field of `fields` by the name that getName gives; null for an empty name or one that is not there.
+RDFieldDefinition* fieldNamed(RDFieldManager& fields, const std::wstring& name)
+{
+    RDFieldDefinition* field = nullptr;
+    if (name.empty() || failed(fields.findFieldByName(name, field)))
+        return nullptr;
+    return field;
+}
+
+} // namespace
+
+RDSubreportLinkCommand::RDSubreportLinkCommand(RDReportDocument& document,
+                                               const RDPromptingVarFieldDefinition& parameter,
+                                               const RDFieldDefinition& mainField, const RDFieldDefinition* selectField,
+                                               RDReportDocument& subreport, std::unique_ptr<RDEditFormulaCommand> edit1,
+                                               std::unique_ptr<RDEditFormulaCommand> edit2)
+    : ReportCommand(document, SubreportLinkCommandText::changeSubreportLink),
+      m_subreport(&subreport),
+      m_parameter(parameter.getStoredName()),
+      m_main(mainField.getName()),
+      m_select(selectField ? selectField->getName() : std::wstring()),
+      m_edits{std::move(edit1), std::move(edit2)}
+{}
+
+RDSubreportLinkCommand::RDSubreportLinkCommand(RDReportDocument& document, RDSubreportObject& object,
+                                               const RDPromptingVarFieldDefinition& parameter)
+    : ReportCommand(document, SubreportLinkCommandText::changeSubreportLink),
+      m_subreport(object.getSubreportDocument()),
+      m_parameter(parameter.getStoredName())
+{}
+
+SubreportRole* RDSubreportLinkCommand::findObject() const
+{
+    return m_subreport ? getReport().findSubreportObject(*m_subreport) : nullptr;
+}
+
+Status RDSubreportLinkCommand::resolve(SubreportRole*& object, RDPromptingVarFieldDefinition*& parameter) const
+{
+    object = findObject();
+    RDReportDefinition* subreport = m_subreport ? m_subreport->getReportDefinition() : nullptr;
+    RDFieldManager* fields = subreport ? subreport->getFieldManager() : nullptr;
+    parameter = fields ? fields->findPromptingVarField(m_parameter) : nullptr;
+    return object && parameter ? Status::ok : Status::notSupported;
+}
+
+Status RDSubreportLinkCommand::prepare()
+{
+    SubreportRole* object = nullptr;
+    RDPromptingVarFieldDefinition* parameter = nullptr;
+    RETURN_IF_ERROR(resolve(object, parameter));
+    if (m_main && !fieldNamed(*getReport().getFieldManager(), *m_main))
+        return Status::notSupported;
+    if (!m_select.empty() && !fieldNamed(*m_subreport->getReportDefinition()->getFieldManager(), m_select))
+        return Status::notSupported;
+    return Status::ok;
+}
+
+Status RDSubreportLinkCommand::setLink(const Link& link)
+{
+    SubreportRole* object = nullptr;
+    RDPromptingVarFieldDefinition* parameter = nullptr;
+    RETURN_IF_ERROR(resolve(object, parameter));
+    SubreportLinkRequest request{parameter, nullptr, nullptr};
+    if (link.main) {
+        request.mainReportField = fieldNamed(*getReport().getFieldManager(), *link.main);
+        request.subreportField = fieldNamed(*m_subreport->getReportDefinition()->getFieldManager(), link.select);
+        if (!request.mainReportField || (!link.select.empty() && !request.subreportField))
+            return Status::notSupported;
+    }
+    RETURN_IF_ERROR(getReport().setSubreportLink(*object, request));
+    getReport().setModified();
+    return Status::ok;
+}
+
+Status RDSubreportLinkCommand::execute()
+{
+    SubreportRole* object = nullptr;
+    RDPromptingVarFieldDefinition* parameter = nullptr;
+    RETURN_IF_ERROR(resolve(object, parameter));
+    // What the object had for the parameter, for undo.
+    m_previous = {};
+    const RDPromptingVarLinkObject* links = object->getLinks();
+    if (const RDPromptingVarLinkItem* item = links ? links->findByParameter(*parameter) : nullptr;
+        item && item->getMainField()) {
+        m_previous.main = item->getMainField()->getName();
+        if (item->getSelectField())
+            m_previous.select = item->getSelectField()->getName();
+    }
+    RETURN_IF_ERROR(setLink({m_main, m_select}));
+    for (std::size_t done = 0; done < std::size(m_edits); ++done) {
+        if (!m_edits[done])
+            continue;
+        Status status = m_edits[done]->prepare();
+        if (succeeded(status))
+            status = m_edits[done]->execute();
+        if (failed(status)) {
+            // The command runs whole or not at all.
+            while (done-- > 0)
+                if (m_edits[done])
+                    (void)m_edits[done]->undo();
+            (void)setLink(m_previous);
+            return status;
+        }
+    }
+    return Status::ok;
+}
+
+Status RDSubreportLinkCommand::undo()
+{
+    for (std::size_t index = std::size(m_edits); index-- > 0;)
+        if (m_edits[index])
+            RETURN_IF_ERROR(m_edits[index]->undo());
+    return setLink(m_previous);
+}
+
+} // namespace zentyr

@@ -1,0 +1,91 @@
+#include "designer/links/LinkFormulaEdits.h"
+#include "designer/links/RDSubreportLinkCommand.h"
+#include "fields/RDFieldManager.h"
+#include "parameters/links/RDPromptingVarLinkObject.h"
+#include "support/commands/CommandHistory.h"
+#include "tests/model/objects/SubreportFixture.h"
+
+namespace zentyr::test {
+namespace {
+
+class SubreportLinkCommandTest : public SubreportFixture
+{
+protected:
+    RDSubreportObject& object = placeSubreport();
+    RDPromptingVarFieldDefinition& parameter = addParameter(L"Pm-Orders.Customer", ValueType::string);
+    RDFieldDefinition& main = report.column(L"Orders.Customer");
+    RDFieldDefinition& customer = subColumn(L"Orders.Customer");
+
+    /// "main -> select" for each link of the object, in order.
+    std::vector<std::wstring> links() const
+    {
+        std::vector<std::wstring> texts;
+        if (const RDPromptingVarLinkObject* list = object.getLinks())
+            for (std::size_t index = 0; index < list->getCount(); ++index) {
+                const RDPromptingVarLinkItem& item = *list->getItem(index);
+                texts.push_back((item.getMainField() ? item.getMainField()->getName() : L"") + L" -> " +
+                                (item.getSelectField() ? item.getSelectField()->getName() : L"") + L" by " +
+                                item.getLinkParameter()->getStoredName());
+            }
+        return texts;
+    }
+
+    std::unique_ptr<RDSubreportLinkCommand> linkCommand(RDFieldDefinition& mainField, RDFieldDefinition* select)
+    {
+        std::vector<std::unique_ptr<RDEditFormulaCommand>> edits;
+        EXPECT_OK(buildLinkFormulaEdits(sub, object.getLinks(), mainField, parameter, select, edits));
+        edits.resize(2);
+        return std::make_unique<RDSubreportLinkCommand>(*report.document, parameter, mainField, select, sub,
+                                                        std::move(edits[0]), std::move(edits[1]));
+    }
+};
+
+TEST_F(SubreportLinkCommandTest, ALinkAndItsConditionComeAndGoTogether)
+{
+    setSubreportSelection(L"{Orders.Amount} > 5");
+    const std::vector<std::byte> before = recordsOf(object);
+
+    ASSERT_OK(report.document->doCommand(linkCommand(main, &customer)));
+    EXPECT_EQ(links(), std::vector<std::wstring>{L"Orders.Customer -> Orders.Customer by Pm-Orders.Customer"});
+    EXPECT_EQ(subreportSelection(), L"{Orders.Amount} > 5\r\nand\r\n{Orders.Customer} = {?Pm-Orders.Customer}");
+    const std::vector<std::byte> after = recordsOf(object);
+
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_TRUE(links().empty());
+    EXPECT_EQ(subreportSelection(), L"{Orders.Amount} > 5");
+    EXPECT_TRUE(recordsOf(object) == before);
+    ASSERT_OK(report.document->history().redo());
+    EXPECT_TRUE(recordsOf(object) == after);
+}
+
+TEST_F(SubreportLinkCommandTest, AChangedLinkAndATakenAwayOneGetTheirOldLinkBackOnUndo)
+{
+    ASSERT_OK(report->setSubreportLink(object, {&parameter, &main, &customer}));
+    RDFieldDefinition& other = report.column(L"Orders.Notes");
+
+    // Passing only the value of another main field.
+    ASSERT_OK(report.document->doCommand(
+        std::make_unique<RDSubreportLinkCommand>(*report.document, parameter, other, nullptr, sub, nullptr, nullptr)));
+    EXPECT_EQ(links(), std::vector<std::wstring>{L"Orders.Notes ->  by Pm-Orders.Customer"});
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(links(), std::vector<std::wstring>{L"Orders.Customer -> Orders.Customer by Pm-Orders.Customer"});
+
+    auto removal = std::make_unique<RDSubreportLinkCommand>(*report.document, object, parameter);
+    EXPECT_TRUE(removal->isRemoval());
+    EXPECT_EQ(removal->getName(), L"Change Subreport Link");
+    ASSERT_OK(report.document->doCommand(std::move(removal)));
+    EXPECT_TRUE(links().empty());
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(links(), std::vector<std::wstring>{L"Orders.Customer -> Orders.Customer by Pm-Orders.Customer"});
+}
+
+TEST_F(SubreportLinkCommandTest, ACommandWhoseParameterHasGoneChangesNothing)
+{
+    auto command = linkCommand(main, nullptr);
+    subFields().removeField(parameter);
+    EXPECT_EQ(report.document->doCommand(std::move(command)), Status::notSupported);
+    EXPECT_TRUE(links().empty());
+}
+
+} // namespace
+} // namespace zentyr::test

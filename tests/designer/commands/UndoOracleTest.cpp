@@ -170,6 +170,19 @@ public:
         return objects.empty() ? nullptr : objects[static_cast<std::size_t>(pick(static_cast<int>(objects.size())))];
     }
 
+    /// The different objects of `tries` picks, of those that `keep` accepts.
+    std::vector<RDReportObject*> anyObjects(RDReportDocument& document, int tries, bool fieldsAndTextsOnly,
+                                            bool (*keep)(const RDReportObject&) = nullptr)
+    {
+        std::vector<RDReportObject*> objects;
+        for (int index = 0; index < tries; ++index) {
+            RDReportObject* object = anyObject(document, fieldsAndTextsOnly);
+            if (object && (!keep || keep(*object)) && std::ranges::find(objects, object) == objects.end())
+                objects.push_back(object);
+        }
+        return objects;
+    }
+
 private:
     void fill(RDReportDocument& document)
     {
@@ -672,12 +685,7 @@ const CommandKind commandKinds[] = {
     {"format objects",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
-         std::vector<RDReportObject*> objects;
-         for (int index = 0; index < 3; ++index) {
-             RDReportObject* object = oracle.anyObject(document);
-             if (object && std::ranges::find(objects, object) == objects.end())
-                 objects.push_back(object);
-         }
+         std::vector<RDReportObject*> objects = oracle.anyObjects(document, 3, false);
          if (objects.empty())
              return nullptr;
          lastTarget = std::to_string(objects.size()) + " objects";
@@ -694,12 +702,8 @@ const CommandKind commandKinds[] = {
     {"format fields",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
-         std::vector<RDReportObject*> objects;
-         for (int index = 0; index < 2; ++index) {
-             RDReportObject* object = oracle.anyObject(document, true);
-             if (object && object->isField() && std::ranges::find(objects, object) == objects.end())
-                 objects.push_back(object);
-         }
+         std::vector<RDReportObject*> objects =
+             oracle.anyObjects(document, 2, true, [](const RDReportObject& object) { return object.isField(); });
          if (objects.empty())
              return nullptr;
          lastTarget = std::to_string(objects.size()) + " fields";
@@ -721,12 +725,7 @@ const CommandKind commandKinds[] = {
     {"format text sheet",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
-         std::vector<RDReportObject*> objects;
-         for (int index = 0; index < 2; ++index) {
-             RDReportObject* object = oracle.anyObject(document, true);
-             if (object && std::ranges::find(objects, object) == objects.end())
-                 objects.push_back(object);
-         }
+         std::vector<RDReportObject*> objects = oracle.anyObjects(document, 2, true);
          if (objects.empty())
              return nullptr;
          lastTarget = std::to_string(objects.size()) + " texts and fields";

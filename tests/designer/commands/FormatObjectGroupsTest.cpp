@@ -9,6 +9,12 @@
 #include "model/objects/text/RDTextObject.h"
 #include "formats/field/RDStringFieldFormat.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "designer/commands/RDFormatSubreportObjectCommand.h"
+#include "formats/GeneratedFormulaText.h"
+#include "model/objects/subreport/RDSubreportObject.h"
+#include "parameters/links/RDPromptingVarLinkObject.h"
+#include "model/NewObjectOptions.h"
+#include "pages/fonts/FontManager.h"
 #include "tests/designer/commands/CommandFixture.h"
 
 namespace zentyr::test {
@@ -244,6 +250,59 @@ TEST_F(FormatObjectGroups, ObjectsWithAFontTakeTheFontChangeAfterTheirFormatAndK
     EXPECT_EQ(amount.getFontColour()->colour, amountColour);
     EXPECT_TRUE(text.getObjectFormat().canGrow);
     EXPECT_TRUE(amount.getObjectFormat().canGrow);
+}
+
+TEST_F(FormatObjectGroups, ASubreportTakesItsNameOptionsCaptionsAndFontAndGivesThemBack)
+{
+    RDReportDocument& sub = *document.addSubreportDocument();
+    sub.getReportDefinition()->setFieldDatabase(&report.database);
+    ASSERT_OK(sub.getReportDefinition()->initialise());
+    ASSERT_OK(sub.createFormulaInterface());
+    sub.setReportName(L"Lines");
+    LogicalFont* font = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field);
+    RDSubreportObject& subreport =
+        report.place(std::make_unique<RDSubreportObject>(&detail, font, RGB(0, 0, 0), sub.getSubdocumentNumber()),
+                     detail, TwipsRect{0, 0, 3000, 400});
+    subreport.setLinks(std::make_unique<RDSubreportPromptingVarLinkObject>());
+    RDFormulaFieldDefinition& tab =
+        createFormattingFormula(*report->getFieldManager(), L"\"Tab\"", FormulaResultKind::string,
+                                FormatPropertyId::subreportTabText, &subreport);
+    subreport.setPreviewTabCaptionFormula(&tab);
+
+    const SubreportFormatChange change{.onDemand = true,
+                                       .noReimport = true,
+                                       .onDemandCaption = nullptr,
+                                       .previewTabCaption = nullptr,
+                                       .suppressBlank = true,
+                                       .name = L"lines"};
+    const COLORREF colour = subreport.getFontColour()->colour;
+    const LineStyle leftBefore = subreport.getAdornment().leftLineStyle;
+    // The saved bytes of a report with a subreport are the undo oracle's to compare.
+    ASSERT_OK(document.doCommand(std::make_unique<RDFormatSubreportObjectCommand>(
+        document, subreport, growing(), leftLine(), change,
+        CSCharFormat{.mask = CSCharFormat::boldBit, .weight = FW_BOLD}, noColourGiven, noFormulas())));
+    EXPECT_EQ(history().getUndoName(), L"Format Object");
+    EXPECT_EQ(sub.getReportName(), L"lines");
+    EXPECT_TRUE(subreport.isOnDemand());
+    EXPECT_TRUE(subreport.isSuppressBlankSubreport());
+    EXPECT_FALSE(sub.sourceRef().reimportsOnOpening());
+    EXPECT_EQ(subreport.getPreviewTabCaptionFormula(), nullptr);
+    EXPECT_EQ(subreport.getFontColour()->getCharFormat().weight, FW_BOLD);
+    EXPECT_EQ(subreport.getFontColour()->colour, colour);
+    EXPECT_EQ(subreport.getAdornment().leftLineStyle, LineStyle::doubleLine);
+
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(sub.getReportName(), L"Lines");
+    EXPECT_FALSE(subreport.isOnDemand());
+    ASSERT_NE(subreport.getPreviewTabCaptionFormula(), nullptr) << "the cleared caption comes back";
+    EXPECT_EQ(subreport.getPreviewTabCaptionFormula()->getText(), L"\"Tab\"");
+    EXPECT_NE(subreport.getFontColour()->getCharFormat().weight, FW_BOLD);
+    EXPECT_EQ(subreport.getAdornment().leftLineStyle, leftBefore);
+
+    ASSERT_OK(history().redo());
+    EXPECT_EQ(sub.getReportName(), L"lines");
+    EXPECT_EQ(subreport.getPreviewTabCaptionFormula(), nullptr);
+    EXPECT_EQ(subreport.getFontColour()->getCharFormat().weight, FW_BOLD);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "designer/commands/RDEditTextCommand.h"
 #include "designer/commands/TextFormatCommands.h"
 #include "designer/commands/FormatObjectGroups.h"
+#include "designer/commands/RDFormatSubreportObjectCommand.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
 #include "model/objects/text/RDParagraphList.h"
@@ -767,6 +768,35 @@ const CommandKind commandKinds[] = {
          const CSCharFormat bold{.mask = CSCharFormat::boldBit, .weight = oracle.pick(2) ? FW_BOLD : FW_NORMAL};
          return std::make_unique<RDFormatObjectsWithFontCommand>(document, std::vector<RDReportObject*>{object}, format,
                                                                  border, bold, noColourGiven, fontDelta);
+     }},
+    {"format subreport",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = *oracle.report.document;
+         RDSubreportObject* subreport = nullptr;
+         for (RDSection* section : oracle.report->sectionOrder())
+             for (const auto& object : section->objects())
+                 if (auto* each = dynamic_cast<RDSubreportObject*>(object.get()))
+                     subreport = each;
+         if (!subreport)
+             return nullptr;
+         lastTarget = "subreport";
+         RDReportObjectFormat format;
+         format.setOptionMask(ObjectOption::keepTogether);
+         format.keepTogether = oracle.pick(2) == 0;
+         RDAdornmentType border;
+         border.setOptionMask(BorderOption::left);
+         border.leftLineStyle = static_cast<LineStyle>(oracle.pick(5));
+         RDFontColour fontDelta;
+         fontDelta.setOptionMask(0);
+         SubreportFormatChange change{.onDemand = oracle.pick(2) == 0,
+                                      .noReimport = oracle.pick(2) == 0,
+                                      .suppressBlank = oracle.pick(2) == 0,
+                                      .name = oracle.pick(2) ? L"Lines" : L"Lines" + std::to_wstring(++oracle.renames)};
+         const CSCharFormat italic{.mask = CSCharFormat::italicBit,
+                                   .effects = oracle.pick(2) ? CSCharFormat::italicBit : 0u};
+         return std::make_unique<RDFormatSubreportObjectCommand>(document, *subreport, format, border, change, italic,
+                                                                 oracle.pick(2) ? RGB(0, 90, 0) : noColourGiven,
+                                                                 fontDelta);
      }},
     {"sql expression",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {

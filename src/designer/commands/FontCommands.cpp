@@ -146,7 +146,8 @@ Status RDChangeFontFormatCommand::apply(bool after)
 
 std::unique_ptr<RDChangeFontFormatCommand> makeChangeFontCommand(RDReportDocument& document,
                                                                  const RDReportObject& object,
-                                                                 const CSCharFormat& charFormat, std::uint32_t colour)
+                                                                 const CSCharFormat& charFormat, std::uint32_t colour,
+                                                                 const RDFontColour* formulas)
 {
     if (!object.isField() && !object.isSubreport())
         return nullptr;
@@ -155,10 +156,22 @@ std::unique_ptr<RDChangeFontFormatCommand> makeChangeFontCommand(RDReportDocumen
     if (!font)
         return nullptr;
     RDFontColour copy(*options);
+    if (formulas)
+        copyChangedFormulas(copy, *formulas);
     copy.setFont(font);
     if (colour != noColourGiven)
         copy.colour = colour;
     return std::make_unique<RDChangeFontFormatCommand>(document, object, copy);
+}
+
+void copyChangedFormulas(RDFontColour& target, const RDFontColour& delta)
+{
+    for (const ConditionRow& row : target.getTable().conditions) {
+        if (row.property != FormatPropertyId::none && delta.hasOption(row.bit)) {
+            target.markOption(row.bit);
+            target.conditions().copyFrom(&delta.conditions(), row.property);
+        }
+    }
 }
 
 // RDChangeFontGroupCommand

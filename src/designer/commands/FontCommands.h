@@ -62,11 +62,14 @@ private:
     RDObjectSnapshotPair m_fontColours;
 };
 
-/// For field and subreport objects only; null for other kinds, or when no font results.
-std::unique_ptr<RDChangeFontFormatCommand> makeChangeFontCommand(RDReportDocument& document,
-                                                                 const RDReportObject& object,
-                                                                 const CSCharFormat& charFormat,
-                                                                 std::uint32_t colour = noColourGiven);
+/// Takes each condition formula of the font and colour whose bit the delta's mask has; the font and the colour stay.
+void copyChangedFormulas(RDFontColour& target, const RDFontColour& delta);
+
+/// For field and subreport objects only; null for other kinds, or when no font results. `formulas` gives the
+/// condition formulas that its mask marks.
+std::unique_ptr<RDChangeFontFormatCommand>
+makeChangeFontCommand(RDReportDocument& document, const RDReportObject& object, const CSCharFormat& charFormat,
+                      std::uint32_t colour = noColourGiven, const RDFontColour* formulas = nullptr);
 
 /// "Change Font" of a selection of field and text objects. Any other kind refuses the whole with Status::notSupported.
 class RDChangeFontGroupCommand final : public CSDeferredPrepareGroup

@@ -12,6 +12,8 @@
 
 #include "designer/commands/FontCommands.h"
 #include "designer/commands/RDFormatDrawingObjectCommand.h"
+#include "designer/commands/ObjectLookCommands.h"
+#include "designer/commands/TextFormatCommands.h"
 #include "formats/FormatTable.h"
 #include "support/commands/CSCommandGroup.h"
 
@@ -28,6 +30,12 @@ class RDReportObject;
 class RDReportObjectFormat;
 class RDReportPartLink;
 
+/// An object format that is to be taken whole, in place of a delta over the object's own.
+struct WholeObjectFormat
+{
+    const RDReportObjectFormat& format;
+};
+
 /// The common format and the border of one object: "Change Object Adornment", then "Change Object Format".
 class RDFormatObjectCommand : public CSDeferredPrepareGroup
 {
@@ -37,6 +45,8 @@ public:
     RDFormatObjectCommand(RDReportDocument& document, const RDReportObject& object,
                           const RDReportObjectFormat& formatDelta, const RDAdornmentType& borderDelta,
                           const RDReportPartLink* link);
+    RDFormatObjectCommand(RDReportDocument& document, const RDReportObject& object, WholeObjectFormat newFormat,
+                          const RDAdornmentType& borderDelta, const RDReportPartLink* link);
 
     bool canUndo() const override { return true; }
     /// Status::memoryFull when a child could not be made.
@@ -92,14 +102,18 @@ class RDFormatFieldObjectCommand final : public CSDeferredPrepareGroup
     DECLARE_CLASS(RDFormatFieldObjectCommand, CSDeferredPrepareGroup)
 
 public:
-    /// `fontColour` is the whole new font and colour.
+    /// The font delta gives its font and colour whatever its mask says, and its marked condition formulas.
     RDFormatFieldObjectCommand(RDReportDocument& document, const RDReportObject& field,
                                const RDReportObjectFormat& formatDelta, const RDAdornmentType& borderDelta,
-                               const RDFieldFormat& fieldFormatDelta, const RDFontColour& fontColour,
+                               const RDFieldFormat& fieldFormatDelta, const RDFontColour& fontDelta,
                                const RDReportPartLink* link);
 
     bool canUndo() const override { return true; }
 };
+
+/// For a hyperlink to the website or the e-mail address that the field shows: the formula that gives the address
+/// from the field's value, made or brought up to date in `format`. Other kinds of hyperlink leave it alone.
+void buildHyperlinkFormula(RDReportObjectFormat& format, const RDReportObject& field);
 
 /// What the field sheet may change of a selection, by the kinds of value that its fields show.
 enum class FieldValueClass { number, string, date, time, dateTime, boolean, mixed, unsupported, notAField };
@@ -118,8 +132,8 @@ class RDFormatFieldObjectsCommand final : public RDFormatSelectionGroup
 public:
     RDFormatFieldObjectsCommand(RDReportDocument& document, std::vector<RDReportObject*> objects,
                                 const RDReportObjectFormat& formatDelta, const RDAdornmentType& borderDelta,
-                                const RDFieldFormat& fieldFormatDelta, const CSCharFormat& charFormat,
-                                std::uint32_t colour, const RDReportPartLink* link);
+                                const RDFieldFormat& fieldFormatDelta, const RDFontColour& fontDelta,
+                                const CSCharFormat& charFormat, std::uint32_t colour, const RDReportPartLink* link);
     ~RDFormatFieldObjectsCommand() override;
 
     /// Status::notSupported for a selection with other objects, or with fields of no value class.
@@ -130,6 +144,7 @@ public:
 
 private:
     std::unique_ptr<RDFieldFormat> m_fieldFormatDelta;
+    std::unique_ptr<RDFontColour> m_fontDelta;
     CSCharFormat m_charFormat;
     std::uint32_t m_colour;
     std::unique_ptr<RDReportPartLink> m_link;
@@ -152,6 +167,89 @@ public:
 private:
     DrawingOption m_extendToBottom;
     DrawingOption m_closeBorder;
+};
+
+/// Several text and field objects from the text sheet. The masks of the options and the paragraph format say what
+/// changes; a colour of noColourGiven and a spacing of nothing change nothing.
+class RDFormatTextObjectsCommand final : public RDFormatSelectionGroup
+{
+    DECLARE_CLASS(RDFormatTextObjectsCommand, RDFormatSelectionGroup)
+
+public:
+    RDFormatTextObjectsCommand(RDReportDocument& document, std::vector<RDReportObject*> objects,
+                               const RDReportObjectFormat& formatDelta, const RDTextObjectOptions& textOptions,
+                               const RDAdornmentType& borderDelta, const RDParagraphFormat& paragraph,
+                               const CSCharFormat& charFormat, std::uint32_t colour, std::optional<Twips> spacing,
+                               const RDReportPartLink* link);
+    ~RDFormatTextObjectsCommand() override;
+
+    /// Status::memoryFull for an object that is neither a text nor a field.
+    Status prepare() override;
+
+private:
+    std::unique_ptr<CSCommand> makeFieldChild(const RDReportObject& field);
+
+    CSCharFormat m_charFormat;
+    std::uint32_t m_colour;
+    std::optional<Twips> m_spacing;
+    RDParagraphFormat m_paragraph;
+    RDTextObjectOptions m_textOptions;
+    std::unique_ptr<RDReportPartLink> m_link;
+};
+
+/// One picture object: its common format and border, then its cropping and scale.
+class RDFormatPictureObjectCommand final : public CSDeferredPrepareGroup
+{
+    DECLARE_CLASS(RDFormatPictureObjectCommand, CSDeferredPrepareGroup)
+
+public:
+    RDFormatPictureObjectCommand(RDReportDocument& document, const RDReportObject& picture,
+                                 const RDReportObjectFormat& formatDelta, const RDAdornmentType& borderDelta,
+                                 const PictureFormat& pictureFormat, const RDReportPartLink* link);
+
+    bool canUndo() const override { return true; }
+    Status prepare() override;
+};
+
+/// One object's common format and border, then its font: a text's through its content, any other's as a whole new
+/// font and colour.
+class RDFormatObjectWithFontCommand final : public RDFormatObjectCommand
+{
+    DECLARE_CLASS(RDFormatObjectWithFontCommand, RDFormatObjectCommand)
+
+public:
+    RDFormatObjectWithFontCommand(RDReportDocument& document, const RDReportObject& object,
+                                  const RDReportObjectFormat& formatDelta, const RDAdornmentType& borderDelta,
+                                  const CSCharFormat& charFormat, std::uint32_t colour, const RDFontColour& fontDelta);
+    ~RDFormatObjectWithFontCommand() override;
+
+    /// Makes the font's command: Status::memoryFull when the object has no font to change.
+    Status prepare() override;
+
+private:
+    std::unique_ptr<RDFontColour> m_fontCopy;
+    CSCharFormat m_charFormat;
+    std::uint32_t m_colour;
+    const RDReportObject* m_object;
+};
+
+/// The same for each object of a selection, from the subreport sheet.
+class RDFormatObjectsWithFontCommand final : public RDFormatSelectionGroup
+{
+    DECLARE_CLASS(RDFormatObjectsWithFontCommand, RDFormatSelectionGroup)
+
+public:
+    RDFormatObjectsWithFontCommand(RDReportDocument& document, std::vector<RDReportObject*> objects,
+                                   const RDReportObjectFormat& formatDelta, const RDAdornmentType& borderDelta,
+                                   const CSCharFormat& charFormat, std::uint32_t colour, const RDFontColour& fontDelta);
+    ~RDFormatObjectsWithFontCommand() override;
+
+    Status prepare() override;
+
+private:
+    CSCharFormat m_charFormat;
+    std::uint32_t m_colour;
+    std::unique_ptr<RDFontColour> m_fontDelta;
 };
 
 } // namespace zentyr

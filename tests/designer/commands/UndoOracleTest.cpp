@@ -26,7 +26,9 @@
 #include "designer/commands/RDEditTextCommand.h"
 #include "designer/commands/TextFormatCommands.h"
 #include "designer/commands/FormatObjectGroups.h"
+#include "designer/commands/RDFormatSubreportObjectCommand.h"
 #include "formats/object/RDAdornmentType.h"
+#include "formats/object/RDFontColour.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "designer/commands/RDFormatDrawingObjectCommand.h"
 #include "designer/commands/RDInsertFieldCommand.h"
@@ -167,6 +169,19 @@ public:
             return object->isSubreport() || (fieldsAndTextsOnly && !object->isField() && !object->isText());
         });
         return objects.empty() ? nullptr : objects[static_cast<std::size_t>(pick(static_cast<int>(objects.size())))];
+    }
+
+    /// The different objects of `tries` picks, of those that `keep` accepts.
+    std::vector<RDReportObject*> anyObjects(RDReportDocument& document, int tries, bool fieldsAndTextsOnly,
+                                            bool (*keep)(const RDReportObject&) = nullptr)
+    {
+        std::vector<RDReportObject*> objects;
+        for (int index = 0; index < tries; ++index) {
+            RDReportObject* object = anyObject(document, fieldsAndTextsOnly);
+            if (object && (!keep || keep(*object)) && std::ranges::find(objects, object) == objects.end())
+                objects.push_back(object);
+        }
+        return objects;
     }
 
 private:
@@ -671,12 +686,7 @@ const CommandKind commandKinds[] = {
     {"format objects",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
-         std::vector<RDReportObject*> objects;
-         for (int index = 0; index < 3; ++index) {
-             RDReportObject* object = oracle.anyObject(document);
-             if (object && std::ranges::find(objects, object) == objects.end())
-                 objects.push_back(object);
-         }
+         std::vector<RDReportObject*> objects = oracle.anyObjects(document, 3, false);
          if (objects.empty())
              return nullptr;
          lastTarget = std::to_string(objects.size()) + " objects";
@@ -693,12 +703,8 @@ const CommandKind commandKinds[] = {
     {"format fields",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
-         std::vector<RDReportObject*> objects;
-         for (int index = 0; index < 2; ++index) {
-             RDReportObject* object = oracle.anyObject(document, true);
-             if (object && object->isField() && std::ranges::find(objects, object) == objects.end())
-                 objects.push_back(object);
-         }
+         std::vector<RDReportObject*> objects =
+             oracle.anyObjects(document, 2, true, [](const RDReportObject& object) { return object.isField(); });
          if (objects.empty())
              return nullptr;
          lastTarget = std::to_string(objects.size()) + " fields";
@@ -711,9 +717,86 @@ const CommandKind commandKinds[] = {
          border.setOptionMask(BorderOption::left);
          border.leftLineStyle = static_cast<LineStyle>(oracle.pick(5));
          const CSCharFormat bold{.mask = CSCharFormat::boldBit, .weight = oracle.pick(2) ? FW_BOLD : FW_NORMAL};
+         RDFontColour fontDelta;
+         fontDelta.setOptionMask(0);
          return std::make_unique<RDFormatFieldObjectsCommand>(
-             document, std::move(objects), format, border, fieldFormat, bold,
+             document, std::move(objects), format, border, fieldFormat, fontDelta, bold,
              oracle.pick(2) ? RGB(0, 0, oracle.pick(255)) : noColourGiven, nullptr);
+     }},
+    {"format text sheet",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         std::vector<RDReportObject*> objects = oracle.anyObjects(document, 2, true);
+         if (objects.empty())
+             return nullptr;
+         lastTarget = std::to_string(objects.size()) + " texts and fields";
+         RDReportObjectFormat format;
+         format.setOptionMask(ObjectOption::canGrow);
+         format.canGrow = oracle.pick(2) == 0;
+         RDAdornmentType border;
+         border.setOptionMask(BorderOption::bottom);
+         border.bottomLineStyle = static_cast<LineStyle>(oracle.pick(5));
+         RDTextObjectOptions options;
+         options.mask = RDTextObjectOptions::maxNumberOfLinesBit;
+         options.maxNumberOfLines = static_cast<std::uint16_t>(oracle.pick(4));
+         RDParagraphFormat paragraph;
+         paragraph.mask = RDParagraphFormat::alignmentBit | RDParagraphFormat::indentsBit;
+         paragraph.alignment = oracle.pick(2) ? HorizontalAlignment::right : HorizontalAlignment::centred;
+         paragraph.leftIndent = oracle.anyTwips(200);
+         const CSCharFormat italic{.mask = CSCharFormat::italicBit,
+                                   .effects = oracle.pick(2) ? CSCharFormat::italicBit : 0u};
+         return std::make_unique<RDFormatTextObjectsCommand>(
+             document, std::move(objects), format, options, border, paragraph, italic,
+             oracle.pick(2) ? RGB(oracle.pick(255), 0, 0) : noColourGiven,
+             oracle.pick(2) ? std::optional<Twips>(oracle.anyTwips(40)) : std::nullopt, nullptr);
+     }},
+    {"format with font",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDReportObject* object = oracle.anyObject(document, true);
+         if (!object)
+             return nullptr;
+         lastTarget = "1 object";
+         RDReportObjectFormat format;
+         format.setOptionMask(ObjectOption::keepTogether);
+         format.keepTogether = oracle.pick(2) == 0;
+         RDAdornmentType border;
+         border.setOptionMask(BorderOption::top);
+         border.topLineStyle = static_cast<LineStyle>(oracle.pick(5));
+         RDFontColour fontDelta;
+         fontDelta.setOptionMask(0);
+         const CSCharFormat bold{.mask = CSCharFormat::boldBit, .weight = oracle.pick(2) ? FW_BOLD : FW_NORMAL};
+         return std::make_unique<RDFormatObjectsWithFontCommand>(document, std::vector<RDReportObject*>{object}, format,
+                                                                 border, bold, noColourGiven, fontDelta);
+     }},
+    {"format subreport",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = *oracle.report.document;
+         RDSubreportObject* subreport = nullptr;
+         for (RDSection* section : oracle.report->sectionOrder())
+             for (const auto& object : section->objects())
+                 if (auto* each = dynamic_cast<RDSubreportObject*>(object.get()))
+                     subreport = each;
+         if (!subreport)
+             return nullptr;
+         lastTarget = "subreport";
+         RDReportObjectFormat format;
+         format.setOptionMask(ObjectOption::keepTogether);
+         format.keepTogether = oracle.pick(2) == 0;
+         RDAdornmentType border;
+         border.setOptionMask(BorderOption::left);
+         border.leftLineStyle = static_cast<LineStyle>(oracle.pick(5));
+         RDFontColour fontDelta;
+         fontDelta.setOptionMask(0);
+         SubreportFormatChange change{.onDemand = oracle.pick(2) == 0,
+                                      .noReimport = oracle.pick(2) == 0,
+                                      .suppressBlank = oracle.pick(2) == 0,
+                                      .name = oracle.pick(2) ? L"Lines" : L"Lines" + std::to_wstring(++oracle.renames)};
+         const CSCharFormat italic{.mask = CSCharFormat::italicBit,
+                                   .effects = oracle.pick(2) ? CSCharFormat::italicBit : 0u};
+         return std::make_unique<RDFormatSubreportObjectCommand>(document, *subreport, format, border, change, italic,
+                                                                 oracle.pick(2) ? RGB(0, 90, 0) : noColourGiven,
+                                                                 fontDelta);
      }},
     {"sql expression",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {

@@ -1,4 +1,3 @@
-#include "database/DatabaseMessages.h"
 #include "document/DocumentMessages.h"
 #include "document/RDReportDocument.h"
 #include "document/legacy/LegacyPrinterRecords.h"
@@ -24,8 +23,8 @@ namespace {
 using namespace test;
 using testing::HasSubstr;
 
-/// The part of the loading that the database block ends, until its conversion is built.
-constexpr std::wstring_view databaseConversion = L"tag-length-value database block";
+/// The part of the loading that ends a read past the database block and the page setup, until it is built.
+constexpr std::wstring_view objectsConversion = L"converting the fields, sections and objects";
 
 class LegacyReportFile : public testing::Test
 {
@@ -57,12 +56,11 @@ protected:
         return storage;
     }
 
-    static void expectDatabaseReached(Status status)
+    static void expectPageSetupRead(Status status)
     {
-        EXPECT_EQ(status, DatabaseError::loadingInformation);
+        EXPECT_EQ(status, Status::notImplemented);
         ASSERT_TRUE(getCurrentError());
-        EXPECT_TRUE(getCurrentError()->hasCode(Status::notImplemented));
-        EXPECT_THAT(getCurrentError()->getDeepestMessage(), HasSubstr(std::wstring(databaseConversion)));
+        EXPECT_THAT(getCurrentError()->getDeepestMessage(), HasSubstr(std::wstring(objectsConversion)));
     }
 
     ScriptedUser user;
@@ -123,9 +121,9 @@ TEST_F(LegacyReportFile, VersionsFrom0Point8To10Point2AreRead)
         report.letter = letter;
         LegacyReportHeader header;
         EXPECT_EQ(readHeader(report.records(), header), expected);
-        // The whole file gives the same answer; a version that is read goes on to the database block.
+        // The whole file gives the same answer; a version that is read goes on past the database block.
         if (expected == Status::ok)
-            expectDatabaseReached(openFlatFile(report.records()));
+            expectPageSetupRead(openFlatFile(report.records()));
         else
             EXPECT_EQ(openFlatFile(report.records()), expected);
     }
@@ -137,7 +135,7 @@ TEST_F(LegacyReportFile, TheTitleCommentsAndSelectionFormulasPrecedeTheDatabaseB
     report.title = "Sales";
     report.comments = "By region";
     report.recordSelection = "{Orders.Amount} > 100";
-    expectDatabaseReached(openFlatFile(report.records()));
+    expectPageSetupRead(openFlatFile(report.records()));
 
     // Without its group selection formula the database block stands where a formula must.
     TaggedRecords noGroupSelection;
@@ -157,7 +155,7 @@ TEST_F(LegacyReportFile, FlatAndCompoundFilesAreToldApart)
 
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     writeFileBytes(path, records.bytes());
-    expectDatabaseReached(loadLegacyReportFile(*document, path, false));
+    expectPageSetupRead(loadLegacyReportFile(*document, path, false));
     // A flat file can be nothing else, so its damage is that of its records.
     writeFileBytes(path, damagedHeader.bytes());
     EXPECT_EQ(loadLegacyReportFile(*document, path, false), FileError::invalidTlvRecord);
@@ -170,12 +168,12 @@ TEST_F(LegacyReportFile, FlatAndCompoundFilesAreToldApart)
     };
     EXPECT_EQ(loadCompoundFile(&otherFirst), FileError::notAnOldReport);
     EXPECT_EQ(loadCompoundFile(nullptr), FileError::invalidFile);
-    expectDatabaseReached(loadCompoundFile(&records));
+    expectPageSetupRead(loadCompoundFile(&records));
 
     const ComPtr<IStorage> storage = compoundFile(nullptr, L"empty.rpt");
     EXPECT_EQ(loadLegacyReportFromStorage(*document, *storage, false), FileError::invalidFile);
     const ComPtr<IStorage> withRecords = compoundFile(&records, L"records.rpt");
-    expectDatabaseReached(loadLegacyReportFromStorage(*document, *withRecords, false));
+    expectPageSetupRead(loadLegacyReportFromStorage(*document, *withRecords, false));
 }
 
 TEST_F(LegacyReportFile, PrinterSettingsCarryTheFieldsOfTheirMaskAndNoDriverBytes)

@@ -3,7 +3,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/legacy/LegacyDatabaseConversion.h"
 #include "document/RDReportDocument.h"
-#include "document/legacy/LegacyBytes.h"
+#include "support/streams/LegacyBytes.h"
 #include "document/legacy/LegacyPrinterRecords.h"
 #include "model/RDReportDefinition.h"
 #include "support/NotBuiltYet.h"

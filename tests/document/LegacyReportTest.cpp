@@ -1,5 +1,8 @@
 #include "document/DocumentMessages.h"
+#include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "model/RDReportDefinition.h"
 #include "document/legacy/LegacyPrinterRecords.h"
 #include "document/legacy/LegacyReportFiles.h"
 #include "document/legacy/LegacyReportHeader.h"
@@ -143,6 +146,30 @@ TEST_F(LegacyReportFile, TheTitleCommentsAndSelectionFormulasPrecedeTheDatabaseB
         .add(legacyTag::selectionFormula, Bytes().text(""))
         .nest(legacyTag::database, TaggedRecords());
     EXPECT_EQ(openFlatFile(noGroupSelection), FileError::invalidTlvRecord);
+}
+
+TEST_F(LegacyReportFile, AfterThePageSetupTheReportIsMadeWithItsDatabaseFormulasAndGroups)
+{
+    LegacyReport report;
+    report.major = 3;
+    report.minor = 2;
+    report.groupCount = 2;
+    report.recordSelection = "{Orders.Amount} > 100";
+    report.groupSelection = "Sum ({Orders.Amount}) > 1000";
+    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
+    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "dbo.Orders"}.record());
+    report.database.add(0x2022, legacyDatabase::field(6, 8, "Amount"));
+    writeFileBytes(path, report.records().bytes());
+
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    expectPageSetupRead(loadLegacyReportFile(*document, path, false));
+    const RDReportDefinition& definition = *document->getReportDefinition();
+    EXPECT_EQ(document->getFileVersion(), (FileVersion{3, 2, 0}));
+    EXPECT_EQ(definition.getGroupCount(), 2);
+    EXPECT_EQ(definition.getRecordSelection()->getText(), L"{Orders.Amount} > 100");
+    EXPECT_EQ(definition.getGroupSelection()->getText(), L"Sum ({Orders.Amount}) > 1000");
+    ASSERT_EQ(definition.getDatabaseDefinition()->getTableCount(), 1u);
+    EXPECT_EQ(definition.getDatabaseDefinition()->getTables()[0].getName(), L"Orders");
 }
 
 TEST_F(LegacyReportFile, FlatAndCompoundFilesAreToldApart)

@@ -154,7 +154,7 @@ Status Conversion::run(CSTLVFile& file)
             return reportError(Status::notSupported);
         last = convertTable(*table);
         if (succeeded(last) && table->converted)
-            last = m_database.addTable(QEObjectRef(table->converted));
+            m_database.appendReadTable(QEObjectRef(table->converted));
     }
     // Only the last table's failure fails the conversion; earlier tables that failed are left out.
     if (failed(last))

@@ -6,6 +6,8 @@
 #include "support/streams/LegacyBytes.h"
 #include "document/legacy/LegacyPrinterRecords.h"
 #include "model/RDReportDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
@@ -57,7 +59,22 @@ Status RDLegacyReportReader::read(CSTLVFile& file, std::uint32_t /*totalLength*/
     RETURN_IF_ERROR(readSelectionFormulas(file));
     RETURN_IF_ERROR(readDatabase(file));
     RETURN_IF_ERROR(readPageSetup(file));
+    RETURN_IF_ERROR(setUpDefinition());
     return notBuiltYet("converting the fields, sections and objects of reports of version 4 and earlier");
+}
+
+Status RDLegacyReportReader::setUpDefinition()
+{
+    RDReportDefinition& definition = *m_document.getReportDefinition();
+    // The options came from the database block; the page areas are those of a main report.
+    RETURN_IF_ERROR(definition.initialise(std::move(m_printer), !m_document.isSubdocument(), false));
+    for (const auto& [formula, text] : {std::pair{definition.getRecordSelection(), &m_recordSelection},
+                                        {definition.getGroupSelection(), &m_groupSelection}})
+        formula->setText(*text, formula->getSyntax());
+    m_document.setFileVersion(m_header.version);
+    for (std::uint16_t group = 0; group < m_header.groupCount; ++group)
+        definition.insertGroupAreaPair(std::make_unique<RDGroupAreaPair>(group, definition), false);
+    return Status::ok;
 }
 
 Status RDLegacyReportReader::readSummary(CSTLVFile& file)
@@ -87,6 +104,8 @@ Status RDLegacyReportReader::readDatabase(CSTLVFile& file)
     const TLVRecordBuffer block(std::move(data));
     MemoryTLVFile blockFile(block);
     RDReportDefinition& definition = *m_document.getReportDefinition();
+    // The block's options replace those of a new report where it has them.
+    definition.options().resetFromOptionGroups();
     std::unique_ptr<DBDatabaseDefinition> database;
     RETURN_IF_ERROR(createDatabaseDefinitionFromLegacy(definition, blockFile, database));
     definition.setDatabaseDefinition(std::move(database));

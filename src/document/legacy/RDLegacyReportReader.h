@@ -42,6 +42,8 @@ private:
     Status readSelectionFormulas(CSTLVFile& file);
     Status readDatabase(CSTLVFile& file);
     Status readPageSetup(CSTLVFile& file);
+    /// The definition as a new report with the read printer, selection formulas and an area pair for each group.
+    Status setUpDefinition();
 
     RDReportDocument& m_document;
     ComPtr<IStorage> m_storage;

@@ -31,11 +31,13 @@ protected:
         options.overrideConvertOtherNullsToDefault = m_otherNulls;
     }
 
-    Status convert(const TaggedRecords& block)
+    Status convert(const TaggedRecords& block) { return convert(block, database); }
+
+    static Status convert(const TaggedRecords& block, DBDatabaseDefinition& into)
     {
         const TLVRecordBuffer buffer(block.bytes());
         MemoryTLVFile file(buffer);
-        return convertLegacyDatabase(database, file);
+        return convertLegacyDatabase(into, file);
     }
 
     /// An ODBC connection 1 and a table 10 "Orders" (Id, Customer, Amount) and 11 "Customers" (Id, Name), each with
@@ -249,9 +251,7 @@ TEST_F(LegacyDatabase, QueryTextsMakeCommandsOrTables)
         block.add(0x2020, Table{.kindCode = kindCode, .alias = "T", .location = "Proc(dbo.Totals)"}.record());
         if (query)
             block.add(0x2021, Bytes().text(query));
-        const TLVRecordBuffer buffer(block.bytes());
-        MemoryTLVFile file(buffer);
-        ASSERT_OK(convertLegacyDatabase(converted, file));
+        ASSERT_OK(convert(block, converted));
         ASSERT_EQ(converted.getTableCount(), 1u);
         const QEObjectRef& table = converted.getTables()[0];
         EXPECT_EQ(table->kind(), kind) << (query ? query : "");
@@ -300,9 +300,7 @@ TEST_F(LegacyDatabase, OnlyTheLastTablesFailureFailsTheConversion)
 
     DBDatabaseDefinition other{report.definition()};
     const TaggedRecords failing = block("Good", "bad.alias");
-    const TLVRecordBuffer buffer(failing.bytes());
-    MemoryTLVFile file(buffer);
-    EXPECT_EQ(convertLegacyDatabase(other, file), Status::notSupported);
+    EXPECT_EQ(convert(failing, other), Status::notSupported);
     EXPECT_EQ(other.getTableCount(), 1u);
 }
 
@@ -321,9 +319,7 @@ TEST_F(LegacyDatabase, JoinCodesGiveJoinsAndComparisons)
         DBDatabaseDefinition converted{report.definition()};
         TaggedRecords block = salesBlock("pdsxyz.dll");
         block.add(0x2030, link(code, 0, 0, "Orders", "Customers", {"Customer"}));
-        const TLVRecordBuffer buffer(block.bytes());
-        MemoryTLVFile file(buffer);
-        ASSERT_OK(convertLegacyDatabase(converted, file));
+        ASSERT_OK(convert(block, converted));
         ASSERT_EQ(converted.getLinks().size(), 1u) << code;
         EXPECT_EQ(converted.getLinks()[0].getJoinKind(), join) << code;
         EXPECT_EQ(converted.getLinks()[0].getComparison(), comparison) << code;
@@ -349,9 +345,7 @@ TEST_F(LegacyDatabase, JoinsThatTheEngineCannotRunAsStoredBecomeLeftOuter)
             block.add(0x2022, field(textType, 20, "Name")).add(0x2023, index(0, {0}, "ByName"));
         }
         block.add(0x2030, link(3, 0, 0, "Orders", oneServer ? "Customers" : "Regions", {"Customer"}));
-        const TLVRecordBuffer buffer(block.bytes());
-        MemoryTLVFile file(buffer);
-        ASSERT_OK(convertLegacyDatabase(converted, file));
+        ASSERT_OK(convert(block, converted));
         ASSERT_EQ(converted.getLinks().size(), 1u);
         EXPECT_EQ(converted.getLinks()[0].getJoinKind(), join) << module << oneServer;
     }
@@ -400,9 +394,7 @@ TEST_F(LegacyDatabase, DamagedBlocksFailAsInvalidRecords)
     };
     for (const auto& [what, block] : cases) {
         DBDatabaseDefinition converted{report.definition()};
-        const TLVRecordBuffer buffer(block.bytes());
-        MemoryTLVFile file(buffer);
-        EXPECT_EQ(convertLegacyDatabase(converted, file), FileError::invalidTlvRecord) << what;
+        EXPECT_EQ(convert(block, converted), FileError::invalidTlvRecord) << what;
     }
 }
 

@@ -321,8 +321,6 @@ Status Conversion::createTable(LegacyTable& table, LegacyConnection& entry)
     if (kind == QETableKind::command && refused(made->setCommandText(command)))
         return reportError(Status::notSupported);
     table.converted = made;
-    if (refused(made->setDescription(table.location)))
-        return reportError(Status::notSupported);
     for (LegacyField& field : table.fields) {
         if (refused(made->defineField(field.name, field.heading, static_cast<QEValueType>(field.typeCode), field.length,
                                       field.converted.put())))

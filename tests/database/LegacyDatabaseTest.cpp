@@ -187,6 +187,19 @@ TEST_F(LegacyDatabase, OnlyOdbcConnectionsUseTheirDataSourcesProperties)
     EXPECT_STREQ(database.getTables()[0]->connection()->driverName(), L"oracle");
 }
 
+TEST_F(LegacyDatabase, RdoTablesOfDataObjectConnectionsReadThroughOdbc)
+{
+    for (const auto& [tableName, driver] : {std::pair{"rdo", L"ztdb_odbc.dll"}, {"ado", L"ztdb_ado.dll"}}) {
+        DBDatabaseDefinition converted{report.definition()};
+        TaggedRecords block;
+        connection(block, 0, "pdsoledb.dll", "Active Data (ADO)", "Provider=x");
+        block.add(0x2020, Table{.alias = "T", .location = "T", .tableName = tableName}.record());
+        ASSERT_OK(convert(block, converted));
+        ASSERT_EQ(converted.getTableCount(), 1u);
+        EXPECT_STREQ(converted.getTables()[0]->connection()->driverName(), driver) << tableName;
+    }
+}
+
 TEST_F(LegacyDatabase, TablesTakeTheirNamesFromTheirLocations)
 {
     // {location, server type, name}

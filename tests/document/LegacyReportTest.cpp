@@ -1,7 +1,12 @@
 #include "document/DocumentMessages.h"
 #include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "model/groups/RDSortField.h"
 #include "model/RDReportDefinition.h"
 #include "document/legacy/LegacyPrinterRecords.h"
 #include "document/legacy/LegacyReportFiles.h"
@@ -20,6 +25,10 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <cstring>
+#include <functional>
+
 namespace zentyr {
 namespace {
 
@@ -27,7 +36,7 @@ using namespace test;
 using testing::HasSubstr;
 
 /// The part of the loading that ends a read past the database block and the page setup, until it is built.
-constexpr std::wstring_view objectsConversion = L"converting the fields, sections and objects";
+constexpr std::wstring_view objectsConversion = L"converting the sections and objects";
 
 class LegacyReportFile : public testing::Test
 {
@@ -170,6 +179,160 @@ TEST_F(LegacyReportFile, AfterThePageSetupTheReportIsMadeWithItsDatabaseFormulas
     EXPECT_EQ(definition.getGroupSelection()->getText(), L"Sum ({Orders.Amount}) > 1000");
     ASSERT_EQ(definition.getDatabaseDefinition()->getTableCount(), 1u);
     EXPECT_EQ(definition.getDatabaseDefinition()->getTables()[0].getName(), L"Orders");
+}
+
+/// A report of Orders (Amount, a number, and Region, a text) on one connection.
+LegacyReport ordersReport()
+{
+    LegacyReport report;
+    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
+    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "dbo.Orders"}.record());
+    report.database.add(0x2022, legacyDatabase::field(6, 8, "Amount"));
+    report.database.add(0x2022, legacyDatabase::field(11, 20, "Region"));
+    return report;
+}
+
+TEST_F(LegacyReportFile, TheFormulasParametersAndSortsAreThoseThatTheRecordsGive)
+{
+    using namespace legacyField;
+    LegacyReport report = ordersReport();
+    // "Double" names "Tax" before the definition of "Tax" gives its text.
+    report.formulas = {
+        {.name = "Double",
+         .text = "{Orders.Amount} * 2",
+         .references = {databaseField("Orders.Amount"), formulaField("@Tax")}},
+        {.name = "@Tax", .text = "{Orders.Amount} / 10", .valueType = 7, .valueLength = 10},
+    };
+    report.parameterFields = {parameterField(
+        6, "Limit", "Which limit?", Bytes().raw(std::array<std::uint8_t, 8>{0, 0, 0, 0, 0, 0x40, 0x8F, 0x40}))};
+    report.recordSorts = {sortField(1, reference(0x102C, Bytes().zeros(8).text("Orders:Region"))),
+                          sortField(0, formulaField("Tax")), sortField(0, reference(0x1014, Bytes().word(4)))};
+    report.groupSorts = {sortField(1, formulaField("Double"))};
+    writeFileBytes(path, report.records().bytes());
+
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    expectPageSetupRead(loadLegacyReportFile(*document, path, false));
+    const RDReportDefinition& definition = *document->getReportDefinition();
+    RDFieldManager& fields = *definition.getFieldManager();
+
+    RDFormulaFieldDefinition* doubled = fields.findFormulaField(L"Double");
+    RDFormulaFieldDefinition* tax = fields.findFormulaField(L"Tax");
+    ASSERT_TRUE(doubled && tax);
+    EXPECT_EQ(doubled->getText(), L"{Orders.Amount} * 2");
+    EXPECT_EQ(doubled->getValueType(), ValueType::number);
+    EXPECT_EQ(doubled->getLength(), 8);
+    EXPECT_EQ(tax->getText(), L"{Orders.Amount} / 10");
+    EXPECT_EQ(tax->getValueType(), ValueType::currency);
+    EXPECT_EQ(tax->getLength(), 10);
+    EXPECT_EQ(tax->getKind(), FormulaKind::named);
+
+    const RDPromptingVarFieldDefinition* limit = fields.findPromptingVarField(L"Limit");
+    ASSERT_TRUE(limit);
+    EXPECT_EQ(limit->getValueType(), ValueType::number);
+    EXPECT_EQ(limit->getPrompt(), L"Which limit?");
+    EXPECT_TRUE(limit->options().editMask.empty());
+    EXPECT_FALSE(limit->options().limits.isEnabled);
+    ASSERT_EQ(limit->options().defaultValues.size(), 1u);
+    double value = 0;
+    ASSERT_EQ(limit->options().defaultValues[0].value.size(), sizeof value);
+    std::memcpy(&value, limit->options().defaultValues[0].value.get(), sizeof value);
+    EXPECT_EQ(value, 1000.0);
+    EXPECT_TRUE(limit->options().defaultValues[0].description.empty());
+
+    ASSERT_EQ(definition.recordSortFields().size(), 3u);
+    const RDFieldDefinition* region = fields.findDatabaseFieldByName(L"Orders.Region");
+    ASSERT_TRUE(region);
+    EXPECT_EQ(definition.getRecordSortField(0)->getField(), region);
+    EXPECT_EQ(definition.getRecordSortField(0)->getDirection(), SortDirection::descending);
+    EXPECT_EQ(definition.getRecordSortField(1)->getField(), tax);
+    // The special fields of the older numbering after the fourth moved up by two.
+    const auto* special =
+        dynamic_cast<const RDSpecialVarFieldDefinition*>(definition.getRecordSortField(2)->getField());
+    ASSERT_TRUE(special);
+    EXPECT_EQ(special->getType(), static_cast<SpecialVarType>(6));
+    ASSERT_EQ(definition.groupSortFields().size(), 1u);
+    EXPECT_EQ(definition.getGroupSortField(0)->getField(), doubled);
+    EXPECT_EQ(definition.getGroupSortField(0)->getDirection(), SortDirection::descending);
+}
+
+TEST_F(LegacyReportFile, FormulaAndSortRecordsThatNameNothingTheyMayAreRefused)
+{
+    using namespace legacyField;
+    const std::pair<const char*, std::function<void(LegacyReport&)>> cases[] = {
+        {"a parameter reference that names a formula",
+         [](LegacyReport& report) { report.parameterFields = {formulaField("Tax")}; }},
+        {"a sort on a name alone",
+         [](LegacyReport& report) { report.recordSorts = {sortField(0, reference(0x1018, Bytes().text("x")))}; }},
+        {"a sort record without its direction",
+         [](LegacyReport& report) {
+             TaggedRecords records;
+             report.recordSorts = {records.add(0x1011).append(formulaField("Tax"))};
+         }},
+        {"a reference header of 4 bytes",
+         [](LegacyReport& report) {
+             TaggedRecords records;
+             report.recordSorts = {records.add(0x1011, Bytes().word(0))
+                                       .add(0x1007, Bytes().word(0).word(0))
+                                       .add(0x100D, Bytes().text("T"))};
+         }},
+        {"a formula name without data",
+         [](LegacyReport& report) { report.recordSorts = {sortField(0, reference(0x100D, Bytes()))}; }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        LegacyReport report = ordersReport();
+        change(report);
+        EXPECT_EQ(openFlatFile(report.records()), FileError::invalidTlvRecord);
+    }
+
+    // A sort on a field that the database does not know fails; a formula's reference to it is passed over.
+    LegacyReport unknown = ordersReport();
+    unknown.recordSorts = {sortField(0, databaseField("Orders.Nothing"))};
+    EXPECT_EQ(openFlatFile(unknown.records()), FileError::invalidTlvRecord);
+    unknown.recordSorts = {sortField(0, reference(0x102C, Bytes().zeros(8)))};
+    EXPECT_EQ(openFlatFile(unknown.records()), FileError::invalidTlvRecord);
+    unknown.recordSorts.clear();
+    unknown.formulas = {
+        {.name = "Odd",
+         .text = "1",
+         .references = {databaseField("Orders.Nothing"), reference(0x1008, Bytes()), formulaField("Even")}}};
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    writeFileBytes(path, unknown.records().bytes());
+    expectPageSetupRead(loadLegacyReportFile(*document, path, false));
+    EXPECT_TRUE(document->getReportDefinition()->getFieldManager()->findFormulaField(L"Even"));
+}
+
+TEST_F(LegacyReportFile, FormulaHeadersAndCountsAreReadByTheirEditions)
+{
+    for (const auto& [length, expected] : {std::pair{std::size_t{10}, Status::ok},
+                                           {11, FileError::invalidTlvRecord},
+                                           {12, Status::ok},
+                                           {13, FileError::invalidTlvRecord},
+                                           {14, Status::ok},
+                                           {16, Status::ok}}) {
+        SCOPED_TRACE(length);
+        LegacyReport report = ordersReport();
+        // The formula header of a 12-byte edition holds no kind: 7 past it must not be taken for one. The counts
+        // record of 2 bytes has no parameter fields: the formula follows it at once.
+        Bytes header = Bytes().word(6).word(8).word(0).word(0).word(0).word(0).word(7).word(7);
+        report.formulaCounts = Bytes().word(1);
+        report.formulaRecords.add(0x100C, header.resize(length))
+            .add(0x100D, Bytes().text("Seven"))
+            .add(0x100E, Bytes().text("7"));
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        writeFileBytes(path, report.records().bytes());
+        const Status status = loadLegacyReportFile(*document, path, false);
+        if (expected != Status::ok) {
+            EXPECT_EQ(status, expected);
+            continue;
+        }
+        expectPageSetupRead(status);
+        const RDFormulaFieldDefinition* seven =
+            document->getReportDefinition()->getFieldManager()->findFormulaField(L"Seven");
+        ASSERT_TRUE(seven);
+        EXPECT_EQ(seven->getText(), L"7");
+        EXPECT_EQ(seven->getKind(), length >= 14 ? static_cast<FormulaKind>(7) : FormulaKind::named);
+    }
 }
 
 TEST_F(LegacyReportFile, FlatAndCompoundFilesAreToldApart)

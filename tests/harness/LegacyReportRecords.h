@@ -10,7 +10,9 @@
 #include "tests/harness/TaggedRecords.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace zentyr::test {
 
@@ -115,6 +117,75 @@ inline Bytes link(std::uint16_t join, std::uint16_t lookup, std::uint16_t indexN
 
 } // namespace legacyDatabase
 
+// The field records (src/document/legacy/LegacyFieldRecords.h). A field reference is a header 0x1007 (2 not used, 2
+// first column, 2 second column) and one record that names the field:
+//     0x1008 "table.field"   0x102C 8 bytes not used, then "table.field"   0x100D formula name
+//     0x1014 special field kind (2)   0x1018 a name only   0x1041 a parameter field (below)
+namespace legacyField {
+
+inline TaggedRecords reference(std::uint16_t tag, const Bytes& data, std::uint16_t first = 0, std::uint16_t second = 0)
+{
+    TaggedRecords records;
+    return records.add(0x1007, Bytes().word(0).word(first).word(second)).add(tag, data);
+}
+
+inline TaggedRecords databaseField(std::string_view qualifiedName)
+{
+    return reference(0x1008, Bytes().text(qualifiedName));
+}
+
+inline TaggedRecords formulaField(std::string_view name)
+{
+    return reference(0x100D, Bytes().text(name));
+}
+
+//  0x1041: 2 not used, value type (2), 2 not used, name (256), prompting text (256), default value (the rest)
+inline TaggedRecords parameterField(std::uint16_t valueType, std::string_view name, std::string_view prompt,
+                                    const Bytes& defaultValue = {})
+{
+    Bytes bytes;
+    bytes.word(0).word(valueType).word(0).fixedText(name, 256).fixedText(prompt, 256).raw(defaultValue.bytes());
+    return reference(0x1041, bytes);
+}
+
+//  0x100C header: value type (2), value length (2), first, third and second flags (2 each), references that follow
+//  (2), kind (2); then 0x100D the name and 0x100E the text, then the references
+struct Formula
+{
+    std::string name;
+    std::string text;
+    std::uint16_t valueType = 6;
+    std::uint16_t valueLength = 8;
+    std::uint16_t kind = 0;
+    std::vector<TaggedRecords> references = {};
+
+    TaggedRecords records() const
+    {
+        TaggedRecords file;
+        file.add(0x100C, Bytes()
+                             .word(valueType)
+                             .word(valueLength)
+                             .word(1)
+                             .word(0)
+                             .word(0)
+                             .word(static_cast<std::uint16_t>(references.size()))
+                             .word(kind));
+        file.add(0x100D, Bytes().text(name)).add(0x100E, Bytes().text(text));
+        for (const TaggedRecords& reference : references)
+            file.append(reference);
+        return file;
+    }
+};
+
+//  0x1011: sort direction (2), then a field reference
+inline TaggedRecords sortField(std::uint16_t direction, const TaggedRecords& reference)
+{
+    TaggedRecords records;
+    return records.add(0x1011, Bytes().word(direction)).append(reference);
+}
+
+} // namespace legacyField
+
 struct LegacyReport
 {
     std::uint16_t major = 4;
@@ -133,6 +204,16 @@ struct LegacyReport
     bool hasMargins = true;
     /// The records of the database block (legacyDatabase above).
     TaggedRecords database;
+    /// 0x100B: formula count (2), parameter count (2); then the formulas and the parameter references.
+    std::vector<legacyField::Formula> formulas;
+    std::vector<TaggedRecords> parameterFields;
+    /// When set, the counts record as it stands, in place of one that counts the two lists.
+    std::optional<Bytes> formulaCounts;
+    /// Written after the listed formulas, as they stand.
+    TaggedRecords formulaRecords;
+    /// Each a sort record and its reference (legacyField::sortField), counted at header offsets 14 and 16.
+    std::vector<TaggedRecords> recordSorts;
+    std::vector<TaggedRecords> groupSorts;
 
     //  offset 0 (5 bytes, not read), 5 major, 7 minor, 9 letter, 10 sections, 12 groups, 14 record sorts,
     //  16 group sorts, 18 lines, 20 boxes, 22 (4), 26/28/30 saved-data markers A, B, C, 32 second stream, 34 (4),
@@ -140,8 +221,18 @@ struct LegacyReport
     Bytes header() const
     {
         Bytes bytes;
-        bytes.zeros(5).word(major).word(minor).byte(letter).word(sectionCount).word(groupCount).word(0);
-        bytes.word(0).word(0).word(0).dword(0).word(1).word(0).word(0).word(0).zeros(4).byte(0);
+        bytes.zeros(5).word(major).word(minor).byte(letter).word(sectionCount).word(groupCount);
+        bytes.word(static_cast<std::uint16_t>(recordSorts.size()))
+            .word(static_cast<std::uint16_t>(groupSorts.size()))
+            .word(0)
+            .word(0)
+            .dword(0)
+            .word(1)
+            .word(0)
+            .word(0)
+            .word(0)
+            .zeros(4)
+            .byte(0);
         bytes.dword(0).dword(0).word(0).word(0).dword(0).word(0).word(0).dword(0).word(0);
         return bytes.resize(headerLength);
     }
@@ -185,6 +276,15 @@ struct LegacyReport
             file.add(legacyTag::printerSettings, printerSettingsRecord());
         if (hasMargins)
             file.add(legacyTag::pageMargins, marginsRecord());
+        file.add(0x100B, formulaCounts.value_or(Bytes()
+                                                    .word(static_cast<std::uint16_t>(formulas.size()))
+                                                    .word(static_cast<std::uint16_t>(parameterFields.size()))));
+        for (const legacyField::Formula& formula : formulas)
+            file.append(formula.records());
+        file.append(formulaRecords);
+        for (const std::vector<TaggedRecords>* list : {&parameterFields, &recordSorts, &groupSorts})
+            for (const TaggedRecords& records : *list)
+                file.append(records);
         return file;
     }
 };

@@ -31,6 +31,16 @@ bool makeVersion4Report(const std::wstring& path)
     }
     database.add(0x2021, test::Bytes().text("(C)SELECT * FROM Customers"));
     database.add(0x2030, block::link(4, 0, 0, "Orders", "Customers", {"Customer", "Amount"}, {0}));
+    // Formulas, a parameter and sorts of each reference kind that is converted.
+    namespace field = test::legacyField;
+    report.formulas = {{.name = "Double",
+                        .text = "{Orders.Amount} * 2",
+                        .references = {field::databaseField("Orders.Amount"), field::formulaField("@Tax")}},
+                       {.name = "Tax", .text = "{Orders.Amount} / 10", .valueType = 7}};
+    report.parameterFields = {field::parameterField(11, "Region", "Which region?", test::Bytes().text("North"))};
+    report.recordSorts = {field::sortField(1, field::reference(0x102C, test::Bytes().zeros(8).text("Orders:Customer"))),
+                          field::sortField(0, field::reference(0x1014, test::Bytes().word(4)))};
+    report.groupSorts = {field::sortField(0, field::formulaField("Double"))};
     const test::TaggedRecords records = report.records();
     const std::vector<std::uint8_t>& bytes = records.bytes();
 

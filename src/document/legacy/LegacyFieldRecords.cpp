@@ -12,11 +12,6 @@
 namespace zentyr {
 namespace {
 
-constexpr std::uint16_t tagOf(LegacyFieldTag tag)
-{
-    return static_cast<std::uint16_t>(tag);
-}
-
 /// Reads a record of the tag up to the size of `bytes`; the answer's data is what the record had of them.
 template <std::size_t Size>
 Status readEdition(CSTLVFile& file, LegacyFieldTag tag, std::array<std::uint8_t, Size>& bytes, std::uint16_t& length)

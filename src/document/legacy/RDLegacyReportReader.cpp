@@ -27,11 +27,6 @@
 namespace zentyr {
 namespace {
 
-constexpr std::uint16_t tagOf(LegacyFieldTag tag)
-{
-    return static_cast<std::uint16_t>(tag);
-}
-
 /// Formula names come with the formula prefix or without it.
 std::wstring withoutFormulaPrefix(std::wstring name)
 {

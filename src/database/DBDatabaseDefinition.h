@@ -216,6 +216,8 @@ public:
     Status removeTable(std::wstring_view alias, FieldsInUse fieldsInUse = FieldsInUse::refuse);
     /// Formulas follow.
     Status renameTableAlias(std::wstring_view oldAlias, std::wstring_view newAlias);
+    /// While the definition is read, before the report has fields: the table joins the list as it stands.
+    void appendReadTable(QEObjectRef table) { m_tables.push_back(std::move(table)); }
     /// A table that is named and saved like the others, but not read. Empty for none.
     void setHiddenTable(QEObjectRef table) { m_hiddenTable = std::move(table); }
 

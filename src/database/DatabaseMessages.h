@@ -9,6 +9,7 @@ namespace zentyr::DatabaseError {
 
 DEFINE_STATUS(unknownEngineError, 31809, "Unknown Query Engine Error");
 DEFINE_STATUS(engineError, 31810, "Query Engine Error: '%1s'");
+DEFINE_STATUS(fieldNotFound, 31811, "The field '%1s' could not be found.");
 DEFINE_STATUS(tableNotFound, 31812, "The table '%1s' could not be found.");
 DEFINE_STATUS(parameterNotFound, 31813, "The parameter '%1s' could not be found.");
 DEFINE_STATUS(aliasInUse, 31814, "The table alias '%1s' is already in use in the report.");

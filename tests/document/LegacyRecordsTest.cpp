@@ -1,4 +1,4 @@
-#include "document/legacy/LegacyBytes.h"
+#include "support/streams/LegacyBytes.h"
 #include "document/legacy/LegacyDrawingRecords.h"
 #include "document/legacy/LegacyFieldRecords.h"
 #include "document/legacy/LegacyObjectFormat.h"

@@ -1,6 +1,13 @@
-#include "database/DatabaseMessages.h"
 #include "document/DocumentMessages.h"
+#include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "model/groups/RDSortField.h"
+#include "model/RDReportDefinition.h"
 #include "document/legacy/LegacyPrinterRecords.h"
 #include "document/legacy/LegacyReportFiles.h"
 #include "document/legacy/LegacyReportHeader.h"
@@ -18,14 +25,18 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <cstring>
+#include <functional>
+
 namespace zentyr {
 namespace {
 
 using namespace test;
 using testing::HasSubstr;
 
-/// The part of the loading that the database block ends, until its conversion is built.
-constexpr std::wstring_view databaseConversion = L"tag-length-value database block";
+/// The part of the loading that ends a read past the database block and the page setup, until it is built.
+constexpr std::wstring_view objectsConversion = L"converting the sections and objects";
 
 class LegacyReportFile : public testing::Test
 {
@@ -57,12 +68,11 @@ protected:
         return storage;
     }
 
-    static void expectDatabaseReached(Status status)
+    static void expectPageSetupRead(Status status)
     {
-        EXPECT_EQ(status, DatabaseError::loadingInformation);
+        EXPECT_EQ(status, Status::notImplemented);
         ASSERT_TRUE(getCurrentError());
-        EXPECT_TRUE(getCurrentError()->hasCode(Status::notImplemented));
-        EXPECT_THAT(getCurrentError()->getDeepestMessage(), HasSubstr(std::wstring(databaseConversion)));
+        EXPECT_THAT(getCurrentError()->getDeepestMessage(), HasSubstr(std::wstring(objectsConversion)));
     }
 
     ScriptedUser user;
@@ -123,9 +133,9 @@ TEST_F(LegacyReportFile, VersionsFrom0Point8To10Point2AreRead)
         report.letter = letter;
         LegacyReportHeader header;
         EXPECT_EQ(readHeader(report.records(), header), expected);
-        // The whole file gives the same answer; a version that is read goes on to the database block.
+        // The whole file gives the same answer; a version that is read goes on past the database block.
         if (expected == Status::ok)
-            expectDatabaseReached(openFlatFile(report.records()));
+            expectPageSetupRead(openFlatFile(report.records()));
         else
             EXPECT_EQ(openFlatFile(report.records()), expected);
     }
@@ -137,7 +147,7 @@ TEST_F(LegacyReportFile, TheTitleCommentsAndSelectionFormulasPrecedeTheDatabaseB
     report.title = "Sales";
     report.comments = "By region";
     report.recordSelection = "{Orders.Amount} > 100";
-    expectDatabaseReached(openFlatFile(report.records()));
+    expectPageSetupRead(openFlatFile(report.records()));
 
     // Without its group selection formula the database block stands where a formula must.
     TaggedRecords noGroupSelection;
@@ -145,6 +155,184 @@ TEST_F(LegacyReportFile, TheTitleCommentsAndSelectionFormulasPrecedeTheDatabaseB
         .add(legacyTag::selectionFormula, Bytes().text(""))
         .nest(legacyTag::database, TaggedRecords());
     EXPECT_EQ(openFlatFile(noGroupSelection), FileError::invalidTlvRecord);
+}
+
+TEST_F(LegacyReportFile, AfterThePageSetupTheReportIsMadeWithItsDatabaseFormulasAndGroups)
+{
+    LegacyReport report;
+    report.major = 3;
+    report.minor = 2;
+    report.groupCount = 2;
+    report.recordSelection = "{Orders.Amount} > 100";
+    report.groupSelection = "Sum ({Orders.Amount}) > 1000";
+    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
+    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "dbo.Orders"}.record());
+    report.database.add(0x2022, legacyDatabase::field(6, 8, "Amount"));
+    writeFileBytes(path, report.records().bytes());
+
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    expectPageSetupRead(loadLegacyReportFile(*document, path, false));
+    const RDReportDefinition& definition = *document->getReportDefinition();
+    EXPECT_EQ(document->getFileVersion(), (FileVersion{3, 2, 0}));
+    EXPECT_EQ(definition.getGroupCount(), 2);
+    EXPECT_EQ(definition.getRecordSelection()->getText(), L"{Orders.Amount} > 100");
+    EXPECT_EQ(definition.getGroupSelection()->getText(), L"Sum ({Orders.Amount}) > 1000");
+    ASSERT_EQ(definition.getDatabaseDefinition()->getTableCount(), 1u);
+    EXPECT_EQ(definition.getDatabaseDefinition()->getTables()[0].getName(), L"Orders");
+}
+
+/// A report of Orders (Amount, a number, and Region, a text) on one connection.
+LegacyReport ordersReport()
+{
+    LegacyReport report;
+    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
+    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "dbo.Orders"}.record());
+    report.database.add(0x2022, legacyDatabase::field(6, 8, "Amount"));
+    report.database.add(0x2022, legacyDatabase::field(11, 20, "Region"));
+    return report;
+}
+
+TEST_F(LegacyReportFile, TheFormulasParametersAndSortsAreThoseThatTheRecordsGive)
+{
+    using namespace legacyField;
+    LegacyReport report = ordersReport();
+    // "Double" names "Tax" before the definition of "Tax" gives its text.
+    report.formulas = {
+        {.name = "Double",
+         .text = "{Orders.Amount} * 2",
+         .references = {databaseField("Orders.Amount"), formulaField("@Tax")}},
+        {.name = "@Tax", .text = "{Orders.Amount} / 10", .valueType = 7, .valueLength = 10},
+    };
+    report.parameterFields = {parameterField(
+        6, "Limit", "Which limit?", Bytes().raw(std::array<std::uint8_t, 8>{0, 0, 0, 0, 0, 0x40, 0x8F, 0x40}))};
+    report.recordSorts = {sortField(1, reference(0x102C, Bytes().zeros(8).text("Orders:Region"))),
+                          sortField(0, formulaField("Tax")), sortField(0, reference(0x1014, Bytes().word(4)))};
+    report.groupSorts = {sortField(1, formulaField("Double"))};
+    writeFileBytes(path, report.records().bytes());
+
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    expectPageSetupRead(loadLegacyReportFile(*document, path, false));
+    const RDReportDefinition& definition = *document->getReportDefinition();
+    RDFieldManager& fields = *definition.getFieldManager();
+
+    RDFormulaFieldDefinition* doubled = fields.findFormulaField(L"Double");
+    RDFormulaFieldDefinition* tax = fields.findFormulaField(L"Tax");
+    ASSERT_TRUE(doubled && tax);
+    EXPECT_EQ(doubled->getText(), L"{Orders.Amount} * 2");
+    EXPECT_EQ(doubled->getValueType(), ValueType::number);
+    EXPECT_EQ(doubled->getLength(), 8);
+    EXPECT_EQ(tax->getText(), L"{Orders.Amount} / 10");
+    EXPECT_EQ(tax->getValueType(), ValueType::currency);
+    EXPECT_EQ(tax->getLength(), 10);
+    EXPECT_EQ(tax->getKind(), FormulaKind::named);
+
+    const RDPromptingVarFieldDefinition* limit = fields.findPromptingVarField(L"Limit");
+    ASSERT_TRUE(limit);
+    EXPECT_EQ(limit->getValueType(), ValueType::number);
+    EXPECT_EQ(limit->getPrompt(), L"Which limit?");
+    EXPECT_TRUE(limit->options().editMask.empty());
+    EXPECT_FALSE(limit->options().limits.isEnabled);
+    ASSERT_EQ(limit->options().defaultValues.size(), 1u);
+    double value = 0;
+    ASSERT_EQ(limit->options().defaultValues[0].value.size(), sizeof value);
+    std::memcpy(&value, limit->options().defaultValues[0].value.get(), sizeof value);
+    EXPECT_EQ(value, 1000.0);
+    EXPECT_TRUE(limit->options().defaultValues[0].description.empty());
+
+    ASSERT_EQ(definition.recordSortFields().size(), 3u);
+    const RDFieldDefinition* region = fields.findDatabaseFieldByName(L"Orders.Region");
+    ASSERT_TRUE(region);
+    EXPECT_EQ(definition.getRecordSortField(0)->getField(), region);
+    EXPECT_EQ(definition.getRecordSortField(0)->getDirection(), SortDirection::descending);
+    EXPECT_EQ(definition.getRecordSortField(1)->getField(), tax);
+    // The special fields of the older numbering after the fourth moved up by two.
+    const auto* special =
+        dynamic_cast<const RDSpecialVarFieldDefinition*>(definition.getRecordSortField(2)->getField());
+    ASSERT_TRUE(special);
+    EXPECT_EQ(special->getType(), static_cast<SpecialVarType>(6));
+    ASSERT_EQ(definition.groupSortFields().size(), 1u);
+    EXPECT_EQ(definition.getGroupSortField(0)->getField(), doubled);
+    EXPECT_EQ(definition.getGroupSortField(0)->getDirection(), SortDirection::descending);
+}
+
+TEST_F(LegacyReportFile, FormulaAndSortRecordsThatNameNothingTheyMayAreRefused)
+{
+    using namespace legacyField;
+    const std::pair<const char*, std::function<void(LegacyReport&)>> cases[] = {
+        {"a parameter reference that names a formula",
+         [](LegacyReport& report) { report.parameterFields = {formulaField("Tax")}; }},
+        {"a sort on a name alone",
+         [](LegacyReport& report) { report.recordSorts = {sortField(0, reference(0x1018, Bytes().text("x")))}; }},
+        {"a sort record without its direction",
+         [](LegacyReport& report) {
+             TaggedRecords records;
+             report.recordSorts = {records.add(0x1011).append(formulaField("Tax"))};
+         }},
+        {"a reference header of 4 bytes",
+         [](LegacyReport& report) {
+             TaggedRecords records;
+             report.recordSorts = {records.add(0x1011, Bytes().word(0))
+                                       .add(0x1007, Bytes().word(0).word(0))
+                                       .add(0x100D, Bytes().text("T"))};
+         }},
+        {"a formula name without data",
+         [](LegacyReport& report) { report.recordSorts = {sortField(0, reference(0x100D, Bytes()))}; }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        LegacyReport report = ordersReport();
+        change(report);
+        EXPECT_EQ(openFlatFile(report.records()), FileError::invalidTlvRecord);
+    }
+
+    // A sort on a field that the database does not know fails; a formula's reference to it is passed over.
+    LegacyReport unknown = ordersReport();
+    unknown.recordSorts = {sortField(0, databaseField("Orders.Nothing"))};
+    EXPECT_EQ(openFlatFile(unknown.records()), FileError::invalidTlvRecord);
+    unknown.recordSorts = {sortField(0, reference(0x102C, Bytes().zeros(8)))};
+    EXPECT_EQ(openFlatFile(unknown.records()), FileError::invalidTlvRecord);
+    unknown.recordSorts.clear();
+    unknown.formulas = {
+        {.name = "Odd",
+         .text = "1",
+         .references = {databaseField("Orders.Nothing"), reference(0x1008, Bytes()), formulaField("Even")}}};
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    writeFileBytes(path, unknown.records().bytes());
+    expectPageSetupRead(loadLegacyReportFile(*document, path, false));
+    EXPECT_TRUE(document->getReportDefinition()->getFieldManager()->findFormulaField(L"Even"));
+}
+
+TEST_F(LegacyReportFile, FormulaHeadersAndCountsAreReadByTheirEditions)
+{
+    for (const auto& [length, expected] : {std::pair{std::size_t{10}, Status::ok},
+                                           {11, FileError::invalidTlvRecord},
+                                           {12, Status::ok},
+                                           {13, FileError::invalidTlvRecord},
+                                           {14, Status::ok},
+                                           {16, Status::ok}}) {
+        SCOPED_TRACE(length);
+        LegacyReport report = ordersReport();
+        // The formula header of a 12-byte edition holds no kind: 7 past it must not be taken for one. The counts
+        // record of 2 bytes has no parameter fields: the formula follows it at once.
+        Bytes header = Bytes().word(6).word(8).word(0).word(0).word(0).word(0).word(7).word(7);
+        report.formulaCounts = Bytes().word(1);
+        report.formulaRecords.add(0x100C, header.resize(length))
+            .add(0x100D, Bytes().text("Seven"))
+            .add(0x100E, Bytes().text("7"));
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        writeFileBytes(path, report.records().bytes());
+        const Status status = loadLegacyReportFile(*document, path, false);
+        if (expected != Status::ok) {
+            EXPECT_EQ(status, expected);
+            continue;
+        }
+        expectPageSetupRead(status);
+        const RDFormulaFieldDefinition* seven =
+            document->getReportDefinition()->getFieldManager()->findFormulaField(L"Seven");
+        ASSERT_TRUE(seven);
+        EXPECT_EQ(seven->getText(), L"7");
+        EXPECT_EQ(seven->getKind(), length >= 14 ? static_cast<FormulaKind>(7) : FormulaKind::named);
+    }
 }
 
 TEST_F(LegacyReportFile, FlatAndCompoundFilesAreToldApart)
@@ -157,7 +345,7 @@ TEST_F(LegacyReportFile, FlatAndCompoundFilesAreToldApart)
 
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     writeFileBytes(path, records.bytes());
-    expectDatabaseReached(loadLegacyReportFile(*document, path, false));
+    expectPageSetupRead(loadLegacyReportFile(*document, path, false));
     // A flat file can be nothing else, so its damage is that of its records.
     writeFileBytes(path, damagedHeader.bytes());
     EXPECT_EQ(loadLegacyReportFile(*document, path, false), FileError::invalidTlvRecord);
@@ -170,12 +358,12 @@ TEST_F(LegacyReportFile, FlatAndCompoundFilesAreToldApart)
     };
     EXPECT_EQ(loadCompoundFile(&otherFirst), FileError::notAnOldReport);
     EXPECT_EQ(loadCompoundFile(nullptr), FileError::invalidFile);
-    expectDatabaseReached(loadCompoundFile(&records));
+    expectPageSetupRead(loadCompoundFile(&records));
 
     const ComPtr<IStorage> storage = compoundFile(nullptr, L"empty.rpt");
     EXPECT_EQ(loadLegacyReportFromStorage(*document, *storage, false), FileError::invalidFile);
     const ComPtr<IStorage> withRecords = compoundFile(&records, L"records.rpt");
-    expectDatabaseReached(loadLegacyReportFromStorage(*document, *withRecords, false));
+    expectPageSetupRead(loadLegacyReportFromStorage(*document, *withRecords, false));
 }
 
 TEST_F(LegacyReportFile, PrinterSettingsCarryTheFieldsOfTheirMaskAndNoDriverBytes)

@@ -9,7 +9,10 @@
 
 #include "tests/harness/TaggedRecords.h"
 
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace zentyr::test {
 
@@ -24,6 +27,164 @@ inline constexpr std::uint16_t title = 0x1019;
 inline constexpr std::uint16_t comments = 0x101A;
 inline constexpr std::uint16_t pageMargins = 0x1022;
 } // namespace legacyTag
+
+// The records of the database block, each written from its layout (src/database/legacy/LegacyDatabaseBlock.h).
+namespace legacyDatabase {
+
+//  0x2000: major (2), minor (2), letter (1)
+inline Bytes version(std::uint16_t major, std::uint16_t minor, char letter)
+{
+    return Bytes().word(major).word(minor).byte(static_cast<std::uint8_t>(letter));
+}
+
+//  0x2001: eleven options (2 each) in their stored order, then the record-index-names flag (2)
+inline Bytes options(std::initializer_list<std::uint16_t> eleven, std::uint16_t recordIndexNames = 0)
+{
+    Bytes bytes;
+    for (const std::uint16_t value : eleven)
+        bytes.word(value);
+    return bytes.word(recordIndexNames);
+}
+
+//  0x2002: flag (2), generated text, edited text
+inline Bytes queryGroup(std::uint16_t flag, std::string_view generated, std::string_view edited)
+{
+    return Bytes().word(flag).text(generated).text(edited);
+}
+
+//  0x2010: number (4), old driver module name; then 0x2019 to 0x201C, a text each
+inline void connection(TaggedRecords& block, std::uint32_t number, std::string_view module, std::string_view type,
+                       std::string_view server, std::string_view database = {}, std::string_view user = {})
+{
+    block.add(0x2010, Bytes().dword(number).text(module));
+    block.add(0x2019, Bytes().text(type)).add(0x201A, Bytes().text(server));
+    block.add(0x201B, Bytes().text(database)).add(0x201C, Bytes().text(user));
+}
+
+struct Table
+{
+    std::uint32_t number = 0;
+    std::int32_t connection = 0;
+    std::uint16_t kindCode = 0;
+    std::uint16_t dictionaryMark = 0;
+    std::string module, alias, directory, location, dictionaryServer, server, user, tableName, secondText;
+
+    //  0x2020: number (4), connection (4, signed), kind code (2), dictionary mark (2), nine texts
+    Bytes record() const
+    {
+        Bytes bytes;
+        bytes.dword(number).dword(static_cast<std::uint32_t>(connection)).word(kindCode).word(dictionaryMark);
+        for (const std::string* text :
+             {&module, &alias, &directory, &location, &dictionaryServer, &server, &user, &tableName, &secondText})
+            bytes.text(*text);
+        return bytes;
+    }
+};
+
+//  0x2022: type code (4), length (2), name, heading
+inline Bytes field(std::uint32_t type, std::uint16_t length, std::string_view name, std::string_view heading = {})
+{
+    return Bytes().dword(type).word(length).text(name).text(heading);
+}
+
+//  0x2023: number (2), value (4), three values (2 each), mark (2), key count (2), key positions (2 each), name
+inline Bytes index(std::uint16_t number, std::initializer_list<std::uint16_t> keys, std::string_view name,
+                   std::uint16_t mark = 0)
+{
+    Bytes bytes;
+    bytes.word(number).dword(0).word(0).word(0).word(0).word(mark).word(static_cast<std::uint16_t>(keys.size()));
+    for (const std::uint16_t key : keys)
+        bytes.word(key);
+    return bytes.text(name);
+}
+
+//  0x2030: join code (2), lookup kind (2), index number (2), pair count (2), index-number count (2), index numbers
+//  (2 each), from-table, to-table, from-field names
+inline Bytes link(std::uint16_t join, std::uint16_t lookup, std::uint16_t indexNumber, std::string_view from,
+                  std::string_view to, std::initializer_list<std::string_view> fromFields,
+                  std::initializer_list<std::uint16_t> indexNumbers = {})
+{
+    Bytes bytes;
+    bytes.word(join).word(lookup).word(indexNumber).word(static_cast<std::uint16_t>(fromFields.size()));
+    bytes.word(static_cast<std::uint16_t>(indexNumbers.size()));
+    for (const std::uint16_t number : indexNumbers)
+        bytes.word(number);
+    bytes.text(from).text(to);
+    for (const std::string_view name : fromFields)
+        bytes.text(name);
+    return bytes;
+}
+
+} // namespace legacyDatabase
+
+// The field records (src/document/legacy/LegacyFieldRecords.h). A field reference is a header 0x1007 (2 not used, 2
+// first column, 2 second column) and one record that names the field:
+//     0x1008 "table.field"   0x102C 8 bytes not used, then "table.field"   0x100D formula name
+//     0x1014 special field kind (2)   0x1018 a name only   0x1041 a parameter field (below)
+namespace legacyField {
+
+inline TaggedRecords reference(std::uint16_t tag, const Bytes& data, std::uint16_t first = 0, std::uint16_t second = 0)
+{
+    TaggedRecords records;
+    return records.add(0x1007, Bytes().word(0).word(first).word(second)).add(tag, data);
+}
+
+inline TaggedRecords databaseField(std::string_view qualifiedName)
+{
+    return reference(0x1008, Bytes().text(qualifiedName));
+}
+
+inline TaggedRecords formulaField(std::string_view name)
+{
+    return reference(0x100D, Bytes().text(name));
+}
+
+//  0x1041: 2 not used, value type (2), 2 not used, name (256), prompting text (256), default value (the rest)
+inline TaggedRecords parameterField(std::uint16_t valueType, std::string_view name, std::string_view prompt,
+                                    const Bytes& defaultValue = {})
+{
+    Bytes bytes;
+    bytes.word(0).word(valueType).word(0).fixedText(name, 256).fixedText(prompt, 256).raw(defaultValue.bytes());
+    return reference(0x1041, bytes);
+}
+
+//  0x100C header: value type (2), value length (2), first, third and second flags (2 each), references that follow
+//  (2), kind (2); then 0x100D the name and 0x100E the text, then the references
+struct Formula
+{
+    std::string name;
+    std::string text;
+    std::uint16_t valueType = 6;
+    std::uint16_t valueLength = 8;
+    std::uint16_t kind = 0;
+    std::vector<TaggedRecords> references = {};
+
+    TaggedRecords records() const
+    {
+        TaggedRecords file;
+        file.add(0x100C, Bytes()
+                             .word(valueType)
+                             .word(valueLength)
+                             .word(1)
+                             .word(0)
+                             .word(0)
+                             .word(static_cast<std::uint16_t>(references.size()))
+                             .word(kind));
+        file.add(0x100D, Bytes().text(name)).add(0x100E, Bytes().text(text));
+        for (const TaggedRecords& reference : references)
+            file.append(reference);
+        return file;
+    }
+};
+
+//  0x1011: sort direction (2), then a field reference
+inline TaggedRecords sortField(std::uint16_t direction, const TaggedRecords& reference)
+{
+    TaggedRecords records;
+    return records.add(0x1011, Bytes().word(direction)).append(reference);
+}
+
+} // namespace legacyField
 
 struct LegacyReport
 {
@@ -40,7 +201,19 @@ struct LegacyReport
     std::string groupSelection;
     bool hasPrinterNames = false;
     bool hasPrinterSettings = false;
-    bool hasMargins = false;
+    bool hasMargins = true;
+    /// The records of the database block (legacyDatabase above).
+    TaggedRecords database;
+    /// 0x100B: formula count (2), parameter count (2); then the formulas and the parameter references.
+    std::vector<legacyField::Formula> formulas;
+    std::vector<TaggedRecords> parameterFields;
+    /// When set, the counts record as it stands, in place of one that counts the two lists.
+    std::optional<Bytes> formulaCounts;
+    /// Written after the listed formulas, as they stand.
+    TaggedRecords formulaRecords;
+    /// Each a sort record and its reference (legacyField::sortField), counted at header offsets 14 and 16.
+    std::vector<TaggedRecords> recordSorts;
+    std::vector<TaggedRecords> groupSorts;
 
     //  offset 0 (5 bytes, not read), 5 major, 7 minor, 9 letter, 10 sections, 12 groups, 14 record sorts,
     //  16 group sorts, 18 lines, 20 boxes, 22 (4), 26/28/30 saved-data markers A, B, C, 32 second stream, 34 (4),
@@ -48,8 +221,18 @@ struct LegacyReport
     Bytes header() const
     {
         Bytes bytes;
-        bytes.zeros(5).word(major).word(minor).byte(letter).word(sectionCount).word(groupCount).word(0);
-        bytes.word(0).word(0).word(0).dword(0).word(1).word(0).word(0).word(0).zeros(4).byte(0);
+        bytes.zeros(5).word(major).word(minor).byte(letter).word(sectionCount).word(groupCount);
+        bytes.word(static_cast<std::uint16_t>(recordSorts.size()))
+            .word(static_cast<std::uint16_t>(groupSorts.size()))
+            .word(0)
+            .word(0)
+            .dword(0)
+            .word(1)
+            .word(0)
+            .word(0)
+            .word(0)
+            .zeros(4)
+            .byte(0);
         bytes.dword(0).dword(0).word(0).word(0).dword(0).word(0).word(0).dword(0).word(0);
         return bytes.resize(headerLength);
     }
@@ -86,13 +269,22 @@ struct LegacyReport
             file.add(legacyTag::comments, Bytes().text(comments));
         file.add(legacyTag::selectionFormula, Bytes().text(recordSelection));
         file.add(legacyTag::formulaText, Bytes().text(groupSelection));
-        file.nest(legacyTag::database, TaggedRecords());
+        file.nest(legacyTag::database, database);
         if (hasPrinterNames)
             file.add(legacyTag::printerNames, printerNamesRecord());
         if (hasPrinterSettings)
             file.add(legacyTag::printerSettings, printerSettingsRecord());
         if (hasMargins)
             file.add(legacyTag::pageMargins, marginsRecord());
+        file.add(0x100B, formulaCounts.value_or(Bytes()
+                                                    .word(static_cast<std::uint16_t>(formulas.size()))
+                                                    .word(static_cast<std::uint16_t>(parameterFields.size()))));
+        for (const legacyField::Formula& formula : formulas)
+            file.append(formula.records());
+        file.append(formulaRecords);
+        for (const std::vector<TaggedRecords>* list : {&parameterFields, &recordSorts, &groupSorts})
+            for (const TaggedRecords& records : *list)
+                file.append(records);
         return file;
     }
 };

@@ -17,6 +17,30 @@ bool makeVersion4Report(const std::wstring& path)
     report.hasPrinterNames = true;
     report.hasPrinterSettings = true;
     report.hasMargins = true;
+    // A database block of each record kind, so that damage reaches its reader and conversion too.
+    namespace block = test::legacyDatabase;
+    test::TaggedRecords& database = report.database;
+    database.add(0x2000, block::version(4, 1, 'A')).add(0x2001, block::options({1, 2, 0, 0, 1, 0, 0, 0, 0, 0, 1}, 1));
+    database.add(0x2002, block::queryGroup(1, "FROM Orders", "FROM Orders o"));
+    block::connection(database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales", "sales", "ann");
+    for (const auto& [number, alias] : {std::pair{1u, "Orders"}, {2u, "Customers"}}) {
+        database.add(0x2020,
+                     block::Table{.number = number, .alias = alias, .location = std::string("dbo.") + alias}.record());
+        database.add(0x2022, block::field(11, 20, "Customer")).add(0x2022, block::field(6, 8, "Amount"));
+        database.add(0x2023, block::index(0, {0, 1}, "ByCustomer"));
+    }
+    database.add(0x2021, test::Bytes().text("(C)SELECT * FROM Customers"));
+    database.add(0x2030, block::link(4, 0, 0, "Orders", "Customers", {"Customer", "Amount"}, {0}));
+    // Formulas, a parameter and sorts of each reference kind that is converted.
+    namespace field = test::legacyField;
+    report.formulas = {{.name = "Double",
+                        .text = "{Orders.Amount} * 2",
+                        .references = {field::databaseField("Orders.Amount"), field::formulaField("@Tax")}},
+                       {.name = "Tax", .text = "{Orders.Amount} / 10", .valueType = 7}};
+    report.parameterFields = {field::parameterField(11, "Region", "Which region?", test::Bytes().text("North"))};
+    report.recordSorts = {field::sortField(1, field::reference(0x102C, test::Bytes().zeros(8).text("Orders:Customer"))),
+                          field::sortField(0, field::reference(0x1014, test::Bytes().word(4)))};
+    report.groupSorts = {field::sortField(0, field::formulaField("Double"))};
     const test::TaggedRecords records = report.records();
     const std::vector<std::uint8_t>& bytes = records.bytes();
 

@@ -2,11 +2,449 @@
 
 #include "database/DBDatabaseDefinition.h"
 #include "database/DatabaseMessages.h"
+#include "database/legacy/LegacyDatabaseBlock.h"
 #include "framework/ComPtr.h"
+#include "framework/ResourceStrings.h"
+#include "framework/Variant.h"
+#include "model/RDReportDefinition.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
+#include "support/options/DatabaseOptions.h"
+#include "support/strings/PathText.h"
+#include "support/strings/Strings.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace zentyr {
+namespace {
+
+constexpr wchar_t odbcDriver[] = L"odbc";
+
+/// Direct-access file drivers, named by the server type of their connection.
+constexpr std::wstring_view directAccessTypes[] = {L"p2b", L"pdb", L"p2ir", L"pdir"};
+/// SQL server drivers, named by the old module of their connection.
+constexpr std::wstring_view sqlServerModules[] = {
+    L"p2sdb2",   L"p2sifmx",  L"p2ssql",  L"p2ssyb10", L"p2sora7",  L"p2sodbc", L"p2soledb", L"p2sbaan",
+    L"p2sbnirt", L"p2smscrm", L"p2srfc",  L"pdsdb2",   L"pdsifmx",  L"pdssql",  L"pdssyb10", L"pdsora7",
+    L"pdsodbc",  L"pdsoledb", L"pdsbaan", L"pdsbnirt", L"pdsmscrm", L"pdsrfc"};
+/// Extensions that a file's name keeps.
+constexpr std::wstring_view fileExtensions[] = {L"csv", L"txt", L"xls", L"dbf", L"db"};
+/// Server types whose locations are names as they stand, dots and all.
+constexpr std::wstring_view wholeNameTypes[] = {L"Local File System", L"Exchange Folders/Address Book", L"Outlook"};
+
+bool beginsWithAny(std::wstring_view text, std::span<const std::wstring_view> prefixes)
+{
+    return std::ranges::any_of(prefixes,
+                               [text](std::wstring_view prefix) { return startsWith(text, prefix, Case::ignore); });
+}
+
+/// The conversion of one block into one definition.
+class Conversion
+{
+public:
+    Conversion(DBDatabaseDefinition& database, LegacyDatabaseBlock& block) : m_database(database), m_block(block) {}
+
+    Status run(CSTLVFile& file);
+
+private:
+    void copyReportOptions() const;
+    Status convertConnection(LegacyConnection& entry) const;
+    Status convertTable(LegacyTable& table);
+    Status createTable(LegacyTable& table, LegacyConnection& entry);
+    Status convertLink(const LegacyLink& link);
+    Status addFieldPair(const LegacyLink& link, std::size_t pair, const LegacyTable& to, JoinFlags flags);
+    bool setSiblingLookupKinds(const LegacyLink& link);
+
+    const LegacyTable* findTable(std::wstring_view alias) const;
+    LegacyConnection* findConnection(std::wstring_view alias) const;
+    bool isDirectAccessTable(std::wstring_view alias) const;
+    bool isSqlServerTable(std::wstring_view alias) const;
+    bool linksAcrossConnections(const LegacyLink& link) const;
+
+    DBDatabaseDefinition& m_database;
+    LegacyDatabaseBlock& m_block;
+};
+
+/// The lookup join of an older lookup kind; none for another value.
+std::optional<QEJoin> lookupJoin(std::uint16_t lookupKind)
+{
+    switch (lookupKind) {
+    case 0: return QEJoin::lookUpParallel;
+    case 1: return QEJoin::lookUpProduct;
+    case 2: return QEJoin::lookUpSeries;
+    default: return std::nullopt;
+    }
+}
+
+JoinFlags joinOfCode(std::uint16_t code)
+{
+    switch (code) {
+    case 4:
+    case 6: return {QEJoin::leftOuter, QELinkComparison::equal};
+    case 5: return {QEJoin::rightOuter, QELinkComparison::equal};
+    case 7: return {QEJoin::inner, QELinkComparison::greater};
+    case 8: return {QEJoin::inner, QELinkComparison::less};
+    case 9: return {QEJoin::inner, QELinkComparison::greaterOrEqual};
+    case 10: return {QEJoin::inner, QELinkComparison::lessOrEqual};
+    case 11: return {QEJoin::inner, QELinkComparison::notEqual};
+    default: return {QEJoin::inner, QELinkComparison::equal};
+    }
+}
+
+} // namespace
+
+std::wstring legacyTableName(std::wstring_view location, std::wstring_view serverType)
+{
+    if (location.empty())
+        return {};
+    const bool quoted = location.back() == L'`';
+    const wchar_t separator = quoted ? L'`' : L'.';
+    const std::size_t end = quoted ? location.size() - 1 : location.size();
+    const std::size_t found = location.substr(0, end).rfind(separator);
+    if (found == std::wstring_view::npos)
+        return std::wstring(location.substr(0, end));
+    const std::wstring_view after = location.substr(found + 1, end - found - 1);
+    const bool keepsWhole =
+        std::ranges::any_of(fileExtensions, [after](std::wstring_view each) { return equalsNoCase(after, each); }) ||
+        std::ranges::find(wholeNameTypes, serverType) != std::end(wholeNameTypes);
+    return std::wstring(keepsWhole ? location.substr(0, end) : after);
+}
+
+std::wstring legacyEngineLocation(std::wstring_view location, std::wstring_view driver)
+{
+    std::wstring copy(location);
+    if (const std::size_t call = copy.find(L"Proc("); call != std::wstring::npos) {
+        copy.erase(call, 5);
+        if (const std::size_t close = copy.rfind(L')'); close != std::wstring::npos && close >= call)
+            copy.erase(close, 1);
+    }
+    const auto isQuote = [](wchar_t character) { return character == L'"' || character == L'\'' || character == L'`'; };
+    if (!copy.empty() && isQuote(copy.front()) && !equalsNoCase(driver, L"ztdb_olap.dll")) {
+        copy.erase(0, 1);
+        if (!copy.empty() && isQuote(copy.back()))
+            copy.pop_back();
+    }
+    return copy;
+}
+
+Status Conversion::run(CSTLVFile& file)
+{
+    const Status read = readLegacyDatabaseBlock(file, m_block);
+    const LegacyVersionStamp& stamp = m_block.version;
+    m_database.setSourceVersion({stamp.major, stamp.minor, static_cast<std::uint8_t>(stamp.letter)});
+    RETURN_IF_ERROR(read);
+    copyReportOptions();
+
+    if (m_block.hasDataFile) {
+        if (m_block.isQueryFile)
+            m_database.setSingleTableFieldLookup(true);
+        return notBuiltYet("opening the query file or dictionary that an older report reads");
+    }
+
+    for (const auto& [number, entry] : m_block.connections) {
+        if (!entry)
+            return reportError(Status::notSupported);
+        ignoreStatus(convertConnection(*entry));
+    }
+
+    Status last = Status::ok;
+    for (const auto& [number, table] : m_block.tables) {
+        if (!table)
+            return reportError(Status::notSupported);
+        last = convertTable(*table);
+        if (succeeded(last) && table->converted)
+            m_database.appendReadTable(QEObjectRef(table->converted));
+    }
+    // Only the last table's failure fails the conversion; earlier tables that failed are left out.
+    if (failed(last))
+        return last;
+    clearCurrentError();
+
+    for (const auto& link : m_block.links) {
+        if (!link)
+            return reportError(Status::notSupported);
+        if (failed(convertLink(*link)))
+            clearCurrentError();
+    }
+
+    QueryOptions& query = m_database.queryOptions();
+    for (std::size_t clause = 0; clause < QueryOptions::clauseCount; ++clause) {
+        const LegacyQueryGroup& group = m_block.options.queryGroups[clause];
+        query.clauses[clause] = {group.flag != 0, group.generatedText, group.editedText};
+    }
+    return Status::ok;
+}
+
+void Conversion::copyReportOptions() const
+{
+    m_database.setConverted(true);
+    const LegacyOptions& legacy = m_block.options;
+    RDReportOptions& options = m_database.getReportDefinition().options();
+    if (legacy.hasValues) {
+        const auto on = [&legacy](LegacyDatabaseOption option) { return legacy.value(option) != 0; };
+        options.useIndexForSpeed = on(LegacyDatabaseOption::useIndexForSpeed);
+        if (const auto type = legacy.value(LegacyDatabaseOption::convertDateTimeType); type <= 2)
+            options.convertDateTimeType = static_cast<DateTimeConversion>(type);
+        options.convertNullFieldToDefault = on(LegacyDatabaseOption::convertNullFieldToDefault);
+        options.caseSensitiveSQLData = !on(LegacyDatabaseOption::caseInsensitiveSQLData);
+        options.performQueriesAsynchronously = on(LegacyDatabaseOption::performQueriesAsynchronously);
+        options.selectDistinctRecords = on(LegacyDatabaseOption::selectDistinctRecords);
+    }
+    const std::int32_t otherNulls = getDatabaseOptions().overrideConvertOtherNullsToDefault;
+    if (otherNulls == 1)
+        options.convertOtherNullsToDefault = true;
+    else if (otherNulls == -1)
+        options.convertOtherNullsToDefault = false;
+}
+
+Status Conversion::convertConnection(LegacyConnection& entry) const
+{
+    ComPtr<IQueryEngine> engine;
+    if (failed(DBDatabaseDefinition::getQueryEngineSession(engine)))
+        return reportError(Status::notSupported);
+    const std::wstring driver = entry.getDriverKind();
+    std::vector<LegacyConnectionProperty> logon;
+    const std::wstring text = entry.buildPreQEConnectionInfo(logon);
+
+    ComPtr<IQEConnection> connection;
+    if (FAILED(engine->createConnection(connection.put())) || !connection)
+        return reportError(Status::notSupported);
+    // Refusals from here on leave a connection that lacks what was refused.
+    (void)connection->setDriverName(driver);
+    IQEProperties* bag = nullptr;
+    if (!text.empty()) {
+        (void)connection->setConnectionText(text);
+        bag = connection->properties();
+    } else if ((bag = connection->properties())) {
+        for (const LegacyConnectionProperty& each : logon) {
+            ComPtr<IQEProperty> property;
+            if (FAILED(engine->createProperty(property.put())) || !property)
+                continue;
+            (void)property->setName(each.name);
+            (void)property->setLocalizedName(each.description);
+            property->setValueType(QEValueType::string);
+            (void)property->setValue(Variant(std::wstring_view(each.value)));
+            (void)bag->add(property.get());
+        }
+    }
+    if (bag) {
+        if (findNoCase(driver, odbcDriver) != std::wstring::npos) {
+            ComPtr<IQEProperty> property;
+            if (SUCCEEDED(engine->createProperty(property.put())) && property) {
+                (void)property->setName(L"UseDSNProperties");
+                property->setValueType(QEValueType::boolean);
+                VARIANT yes{};
+                yes.vt = VT_BOOL;
+                yes.boolVal = VARIANT_TRUE;
+                (void)property->setValue(yes);
+                (void)property->setLocalizedName(loadString(DatabaseText::useDsnPropertiesProperty));
+                (void)bag->add(property.get());
+            }
+        }
+        if (!text.empty()) {
+            for (const LegacyConnectionProperty& each : logon) {
+                if (IQEProperty* found = bag->find(each.name))
+                    (void)found->setLocalizedName(each.description);
+            }
+        }
+    }
+    entry.connection = std::move(connection);
+    return Status::ok;
+}
+
+Status Conversion::convertTable(LegacyTable& table)
+{
+    ComPtr<IQueryEngine> engine;
+    if (failed(DBDatabaseDefinition::getQueryEngineSession(engine)))
+        return reportError(Status::notSupported);
+    if (table.connectionNumber < 0) {
+        std::wstring server = table.dictionaryMark != 0 ? table.dictionaryServer : table.server;
+        if (table.dictionaryMark == 0 && server.empty()) {
+            server = table.directory + table.location;
+            table.isFileMade = true;
+        }
+        table.connectionNumber =
+            addLegacyConnection(m_block.connections, table.moduleName, server, {}, table.user, table.moduleName);
+    }
+    const auto found = m_block.connections.find(table.connectionNumber);
+    if (found == m_block.connections.end() || !found->second)
+        return reportError(Status::notSupported);
+    LegacyConnection& entry = *found->second;
+    if (!entry.connection)
+        RETURN_IF_ERROR(convertConnection(entry));
+    if (!entry.connection)
+        return reportError(Status::notSupported);
+
+    if (table.tableName == L"rdo" && equalsNoCase(entry.connection->driverName(), L"ztdb_ado.dll"))
+        (void)entry.connection->setDriverName(odbcDriver);
+    if (entry.getServerType() == L"Active Data (Field Definitions Only)")
+        table.isFileMade = true;
+    return createTable(table, entry);
+}
+
+Status Conversion::createTable(LegacyTable& table, LegacyConnection& entry)
+{
+    const bool isBtrieve = table.dictionaryMark != 0 && equalsNoCase(table.moduleName, L"PDBBTRV.DLL");
+    QETableKind kind = table.kindCode == 2 ? QETableKind::storedProcedure : QETableKind::table;
+    std::wstring command;
+    if (table.queryText && !table.queryText->empty()) {
+        const std::wstring& query = *table.queryText;
+        if (query.starts_with(L"(C)") || startsWith(query, L"select ", Case::ignore)) {
+            kind = QETableKind::command;
+            const std::size_t marker = query.find(L"(C)");
+            command = marker == std::wstring::npos ? query : query.substr(marker + 3);
+        } else {
+            kind = QETableKind::table;
+            table.location = query.starts_with(L"(O)") ? query.substr(3) : query;
+            table.tableName = table.location;
+        }
+        table.queryText.reset();
+    }
+
+    std::wstring name = legacyTableName(table.location, entry.getServerType());
+    if (table.isFileMade)
+        name = splitPath(table.location).name;
+    if (isBtrieve)
+        name = table.tableName;
+    IQEConnection& connection = *entry.connection;
+    const std::wstring location =
+        table.isFileMade || isBtrieve ? name : legacyEngineLocation(table.location, connection.driverName());
+    const std::wstring& alias = table.alias.empty() ? table.tableName : table.alias;
+
+    ComPtr<IQETable> made;
+    const auto refused = [](HRESULT result) { return FAILED(result); };
+    if (refused(connection.createTable(kind, kind == QETableKind::command ? name : location, made.put())) || !made)
+        return reportError(Status::notSupported);
+    if (!alias.empty() && refused(made->setAlias(alias)))
+        return reportError(Status::notSupported);
+    if (kind == QETableKind::command && refused(made->setCommandText(command)))
+        return reportError(Status::notSupported);
+    table.converted = made;
+    for (LegacyField& field : table.fields) {
+        if (refused(made->defineField(field.name, field.heading, static_cast<QEValueType>(field.typeCode), field.length,
+                                      field.converted.put())))
+            return reportError(Status::notSupported);
+    }
+    return Status::ok;
+}
+
+const LegacyTable* Conversion::findTable(std::wstring_view alias) const
+{
+    for (const auto& [number, table] : m_block.tables) {
+        if (table && table->alias == alias)
+            return table.get();
+    }
+    return nullptr;
+}
+
+LegacyConnection* Conversion::findConnection(std::wstring_view alias) const
+{
+    const LegacyTable* table = findTable(alias);
+    if (!table)
+        return nullptr;
+    const auto found = m_block.connections.find(table->connectionNumber);
+    return found == m_block.connections.end() ? nullptr : found->second.get();
+}
+
+bool Conversion::isDirectAccessTable(std::wstring_view alias) const
+{
+    const LegacyConnection* entry = findConnection(alias);
+    return entry && beginsWithAny(entry->getServerType(), directAccessTypes);
+}
+
+bool Conversion::isSqlServerTable(std::wstring_view alias) const
+{
+    const LegacyConnection* entry = findConnection(alias);
+    return entry && beginsWithAny(entry->moduleName, sqlServerModules);
+}
+
+bool Conversion::linksAcrossConnections(const LegacyLink& link) const
+{
+    const LegacyConnection* from = findConnection(link.fromTable);
+    const LegacyConnection* to = findConnection(link.toTable);
+    return from && to && (from->getServerType() != to->getServerType() || from->getServerName() != to->getServerName());
+}
+
+Status Conversion::convertLink(const LegacyLink& link)
+{
+    JoinFlags flags = joinOfCode(link.joinCode);
+    if (!getDatabaseOptions().dontChangeJoinType &&
+        (isDirectAccessTable(link.fromTable) || linksAcrossConnections(link) || !isSqlServerTable(link.fromTable)))
+        flags.join = QEJoin::leftOuter;
+    if (setSiblingLookupKinds(link)) {
+        if (const auto lookup = lookupJoin(link.lookupKind))
+            flags.join = *lookup;
+    }
+    const LegacyTable* to = findTable(link.toTable);
+    if (!to)
+        return reportError(Status::notSupported);
+    for (std::size_t pair = 0; pair < link.fromFields.size(); ++pair)
+        RETURN_IF_ERROR(addFieldPair(link, pair, *to, flags));
+    return Status::ok;
+}
+
+Status Conversion::addFieldPair(const LegacyLink& link, std::size_t pair, const LegacyTable& to, JoinFlags flags)
+{
+    const LegacyTable* from = findTable(link.fromTable);
+    IQEField* fromField = from && from->converted ? from->converted->findField(link.fromFields[pair]) : nullptr;
+    if (!fromField)
+        return reportError(DatabaseError::fieldNotFound, link.fromTable + L"." + link.fromFields[pair]);
+
+    std::uint16_t number = link.indexNumber;
+    if (!link.indexNumbers.empty())
+        number = link.indexNumbers[std::min(pair, link.indexNumbers.size() - 1)];
+    const LegacyIndex* index = to.findIndex(number);
+    if (!index)
+        return reportError(Status::notSupported);
+    std::size_t position = number;
+    if (!index->keyPositions.empty())
+        position = index->keyPositions[pair < index->keyPositions.size() ? pair : 0];
+    if (position >= to.fields.size() || !to.fields[position].converted)
+        return reportError(Status::notSupported);
+    return m_database.createLink(*fromField, *to.fields[position].converted, flags);
+}
+
+bool Conversion::setSiblingLookupKinds(const LegacyLink& link)
+{
+    if (!isDirectAccessTable(link.fromTable))
+        return false;
+    const auto lookup = lookupJoin(link.lookupKind);
+    // The engine's links keep their join for life: the links are made again, those of the other lookups with the
+    // link's kind.
+    struct Made
+    {
+        IQEField* from;
+        IQEField* to;
+        JoinFlags flags;
+    };
+    std::vector<Made> links;
+    bool changed = false;
+    for (const QELinkRef& each : m_database.getLinks()) {
+        if (!each.get() || !each.getFirstField() || !each.getSecondField())
+            return false;
+        JoinFlags flags{each.getJoinKind(), each.getComparison()};
+        if (each.getFirstTable().getName() == link.fromTable && each.getSecondTable().getName() != link.toTable &&
+            lookup) {
+            flags.join = *lookup;
+            changed = true;
+        }
+        links.push_back({each.getFirstField(), each.getSecondField(), flags});
+    }
+    if (!changed)
+        return false;
+    std::vector<ComPtr<IQEField>> held;
+    for (const Made& each : links) {
+        held.emplace_back(each.from);
+        held.emplace_back(each.to);
+    }
+    m_database.deleteAllLinks();
+    for (const Made& each : links) {
+        if (failed(m_database.createLink(*each.from, *each.to, each.flags)))
+            return false;
+    }
+    return true;
+}
 
 Status createDatabaseDefinitionFromLegacy(RDReportDefinition& owner, CSTLVFile& file,
                                           std::unique_ptr<DBDatabaseDefinition>& made)
@@ -20,9 +458,11 @@ Status createDatabaseDefinitionFromLegacy(RDReportDefinition& owner, CSTLVFile& 
     return Status::ok;
 }
 
-Status convertLegacyDatabase(DBDatabaseDefinition& /*database*/, CSTLVFile& /*file*/)
+Status convertLegacyDatabase(DBDatabaseDefinition& database, CSTLVFile& file)
 {
-    return notBuiltYet("converting the tag-length-value database block of older reports");
+    // What was read lives only while it is converted.
+    LegacyDatabaseBlock block;
+    return Conversion(database, block).run(file);
 }
 
 } // namespace zentyr

@@ -6,6 +6,7 @@
 #include "support/Status.h"
 
 #include <memory>
+#include <string>
 
 namespace zentyr {
 
@@ -18,7 +19,14 @@ class RDReportDefinition;
 Status createDatabaseDefinitionFromLegacy(RDReportDefinition& owner, CSTLVFile& file,
                                           std::unique_ptr<DBDatabaseDefinition>& made);
 
-/// Turns the block into the definition's tables and links.
+/// Turns the block into the definition's tables and links, and its options into the report's.
 Status convertLegacyDatabase(DBDatabaseDefinition& database, CSTLVFile& file);
+
+/// The name of an older table from its location: what follows the last dot, or the back-quoted name, except for the
+/// names of files and of the server types that take locations whole.
+std::wstring legacyTableName(std::wstring_view location, std::wstring_view serverType);
+/// The location that the engine is given: a stored-procedure call without "Proc(" and its parenthesis, a quoted name
+/// without its quotes (but not for cubes, whose names keep them). `driver` is the connection's driver module.
+std::wstring legacyEngineLocation(std::wstring_view location, std::wstring_view driver);
 
 } // namespace zentyr

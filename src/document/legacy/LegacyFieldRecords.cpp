@@ -1,6 +1,6 @@
 #include "document/legacy/LegacyFieldRecords.h"
 
-#include "document/legacy/LegacyBytes.h"
+#include "support/streams/LegacyBytes.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/streams/CSTLVFile.h"
@@ -11,11 +11,6 @@
 
 namespace zentyr {
 namespace {
-
-constexpr std::uint16_t tagOf(LegacyFieldTag tag)
-{
-    return static_cast<std::uint16_t>(tag);
-}
 
 /// Reads a record of the tag up to the size of `bytes`; the answer's data is what the record had of them.
 template <std::size_t Size>

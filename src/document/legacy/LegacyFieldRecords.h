@@ -44,6 +44,11 @@ enum class LegacyFieldTag : std::uint16_t {
     parameterField = 0x1041,
 };
 
+constexpr std::uint16_t tagOf(LegacyFieldTag tag)
+{
+    return static_cast<std::uint16_t>(tag);
+}
+
 struct LegacyReferenceHeader
 {
     std::uint16_t firstColumn = 0;

@@ -1,6 +1,6 @@
 #include "document/legacy/LegacyPrinterRecords.h"
 
-#include "document/legacy/LegacyBytes.h"
+#include "support/streams/LegacyBytes.h"
 #include "document/legacy/LegacyReportHeader.h"
 #include "pages/printers/PageMargins.h"
 #include "pages/printers/Printer.h"

@@ -1,7 +1,7 @@
 #include "document/legacy/LegacyReportHeader.h"
 
 #include "document/DocumentMessages.h"
-#include "document/legacy/LegacyBytes.h"
+#include "support/streams/LegacyBytes.h"
 #include "support/dates/Dates.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"

@@ -1,6 +1,6 @@
 #include "document/legacy/LegacyReportKindLayout.h"
 
-#include "document/legacy/LegacyBytes.h"
+#include "support/streams/LegacyBytes.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/streams/CSTLVFile.h"

@@ -3,17 +3,37 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/legacy/LegacyDatabaseConversion.h"
 #include "document/RDReportDocument.h"
-#include "document/legacy/LegacyBytes.h"
+#include "support/streams/LegacyBytes.h"
 #include "document/legacy/LegacyPrinterRecords.h"
 #include "model/RDReportDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "document/legacy/LegacyFieldRecords.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/ParameterOptions.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "fields/values/ValueBytes.h"
+#include "model/groups/RDSortField.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/streams/CSTLVFile.h"
 #include "support/streams/TLVFileKinds.h"
 
+#include <array>
+
 namespace zentyr {
 namespace {
+
+/// Formula names come with the formula prefix or without it.
+std::wstring withoutFormulaPrefix(std::wstring name)
+{
+    if (name.starts_with(L'@'))
+        name.erase(0, 1);
+    return name;
+}
 
 /// An optional record of one 8-bit text; the text stays as it is without one.
 Status readOptionalText(CSTLVFile& file, LegacyReportTag wanted, std::wstring& text)
@@ -57,7 +77,180 @@ Status RDLegacyReportReader::read(CSTLVFile& file, std::uint32_t /*totalLength*/
     RETURN_IF_ERROR(readSelectionFormulas(file));
     RETURN_IF_ERROR(readDatabase(file));
     RETURN_IF_ERROR(readPageSetup(file));
-    return notBuiltYet("converting the fields, sections and objects of reports of version 4 and earlier");
+    RETURN_IF_ERROR(setUpDefinition());
+    RETURN_IF_ERROR(readFormulaDefinitions(file));
+    RETURN_IF_ERROR(readSortFields(file, m_header.recordSortCount, false));
+    RETURN_IF_ERROR(readSortFields(file, m_header.groupSortCount, true));
+    return notBuiltYet("converting the sections and objects of reports of version 4 and earlier");
+}
+
+Status RDLegacyReportReader::readFormulaDefinitions(CSTLVFile& file)
+{
+    LegacyFormulaCounts counts;
+    RETURN_IF_ERROR(readLegacyFormulaCounts(file, counts));
+    m_formulaCount = counts.formulas;
+    RDFieldManager& fields = *m_document.getReportDefinition()->getFieldManager();
+    for (std::uint16_t index = 0; index < counts.formulas; ++index) {
+        LegacyFormulaHeader header;
+        RETURN_IF_ERROR(readLegacyFormulaHeader(file, header));
+        std::vector<std::uint8_t> name;
+        std::vector<std::uint8_t> text;
+        RETURN_IF_ERROR(file.readRecordOfTag(tagOf(LegacyFieldTag::formulaName), name));
+        RETURN_IF_ERROR(file.readRecordOfTag(tagOf(LegacyFieldTag::formulaText), text));
+        const std::wstring formulaName = withoutFormulaPrefix(LegacyBytes(name).text(0));
+        RDFormulaFieldDefinition* formula = fields.findFormulaField(formulaName);
+        if (!formula)
+            formula = &fields.addFormulaField(formulaName, {.kind = static_cast<FormulaKind>(header.kind)});
+        formula->setText(LegacyBytes(text).text(0), FormulaSyntax::zentyrScript);
+        formula->setValueType(static_cast<ValueType>(header.valueType));
+        formula->setLength(header.valueLength);
+        RETURN_IF_ERROR(readFieldReferenceList(file, header.referenceCount));
+    }
+    return readParameterFields(file, counts.parameterFields);
+}
+
+Status RDLegacyReportReader::readParameterFields(CSTLVFile& file, std::uint16_t count)
+{
+    for (std::uint16_t index = 0; index < count; ++index) {
+        RDFieldDefinition* field = nullptr;
+        std::wstring name;
+        if (!succeeded(readFieldReference(file, field, name)) || !dynamic_cast<RDPromptingVarFieldDefinition*>(field))
+            return reportError(FileError::invalidTlvRecord);
+    }
+    return Status::ok;
+}
+
+Status RDLegacyReportReader::readSortFields(CSTLVFile& file, std::uint16_t count, bool groupSorts)
+{
+    RDReportDefinition& definition = *m_document.getReportDefinition();
+    for (std::uint16_t index = 0; index < count; ++index) {
+        std::array<std::uint8_t, 2> bytes{};
+        std::uint16_t length = bytes.size();
+        RDFieldDefinition* field = nullptr;
+        std::wstring name;
+        if (!succeeded(file.readRecordUpTo(tagOf(LegacyFieldTag::sortField), bytes.data(), length)) ||
+            length < bytes.size() || !succeeded(readFieldReference(file, field, name)) || !field)
+            return reportError(FileError::invalidTlvRecord);
+        std::uint16_t direction = 0;
+        LegacyBytes(bytes).read(0, direction);
+        auto sortField = std::make_unique<RDSortField>(field, static_cast<SortDirection>(direction));
+        if (groupSorts)
+            definition.setGroupSortField(definition.groupSortFields().size(), std::move(sortField));
+        else
+            definition.setRecordSortField(definition.recordSortFields().size(), std::move(sortField));
+    }
+    return Status::ok;
+}
+
+Status RDLegacyReportReader::readFieldReferenceList(CSTLVFile& file, std::uint16_t count)
+{
+    for (std::uint16_t index = 0; index < count; ++index) {
+        RDFieldDefinition* field = nullptr;
+        std::wstring name;
+        if (!succeeded(readFieldReference(file, field, name)))
+            clearCurrentError();
+    }
+    return Status::ok;
+}
+
+Status RDLegacyReportReader::readFieldReference(CSTLVFile& file, RDFieldDefinition*& field, std::wstring& name)
+{
+    field = nullptr;
+    LegacyReferenceHeader header;
+    RETURN_IF_ERROR(readLegacyReferenceHeader(file, header));
+    std::uint16_t tag = 0;
+    std::uint16_t length = 0;
+    std::vector<std::uint8_t> data;
+    RETURN_IF_ERROR(file.readRecord(tag, length, data));
+    RDFieldManager& fields = *m_document.getReportDefinition()->getFieldManager();
+    switch (static_cast<LegacyFieldTag>(tag)) {
+    case LegacyFieldTag::databaseField:
+    case LegacyFieldTag::prefixedDatabaseField: {
+        constexpr std::size_t prefixSize = 8;
+        const std::size_t skipped = tag == tagOf(LegacyFieldTag::prefixedDatabaseField) ? prefixSize : 0;
+        if (data.size() <= skipped)
+            return reportError(Status::notSupported);
+        return readDatabaseFieldReference(std::span(data).subspan(skipped), field);
+    }
+    case LegacyFieldTag::formulaName:
+    case LegacyFieldTag::specialField:
+    case LegacyFieldTag::nameOnly:
+    case LegacyFieldTag::groupNameField:
+    case LegacyFieldTag::parameterField:
+        if (data.empty())
+            return reportError(FileError::invalidTlvRecord);
+        break;
+    default: return Status::ok;
+    }
+    switch (static_cast<LegacyFieldTag>(tag)) {
+    case LegacyFieldTag::formulaName: {
+        // A formula may be named before its definition: it is made empty, and its text comes with the definition.
+        const std::wstring formulaName = withoutFormulaPrefix(LegacyBytes(data).text(0));
+        RDFormulaFieldDefinition* formula = fields.findFormulaField(formulaName);
+        field = formula ? formula : &fields.addFormulaField(formulaName);
+        return Status::ok;
+    }
+    case LegacyFieldTag::specialField: {
+        std::uint16_t kind = 0;
+        LegacyBytes(data).read(0, kind);
+        RDSpecialVarFieldDefinition* special = nullptr;
+        RETURN_IF_ERROR(
+            fields.getSpecialVarField(static_cast<SpecialVarType>(convertLegacySpecialFieldKind(kind)), special));
+        field = special;
+        return Status::ok;
+    }
+    case LegacyFieldTag::nameOnly: name = LegacyBytes(data).text(0); return Status::ok;
+    case LegacyFieldTag::parameterField: return readParameterReference(data, field);
+    default: return notBuiltYet("summary and group-name fields named by reports of version 4 and earlier");
+    }
+}
+
+Status RDLegacyReportReader::readDatabaseFieldReference(std::span<const std::uint8_t> text, RDFieldDefinition*& field)
+{
+    // The table and the field are joined by a dot, or in some files by a colon.
+    std::wstring qualifiedName = LegacyBytes(text).text(0);
+    if (const std::size_t colon = qualifiedName.find(L':');
+        colon != std::wstring::npos && qualifiedName.find(L'.') == std::wstring::npos)
+        qualifiedName[colon] = L'.';
+    RDReportDefinition& definition = *m_document.getReportDefinition();
+    IQEField* object = nullptr;
+    RETURN_IF_ERROR(definition.getDatabaseDefinition()->findField(qualifiedName, object));
+    RDDatabaseFieldDefinition* databaseField = nullptr;
+    RETURN_IF_ERROR(definition.getFieldManager()->findDatabaseField(qualifiedName, databaseField));
+    field = databaseField;
+    return Status::ok;
+}
+
+Status RDLegacyReportReader::readParameterReference(std::span<const std::uint8_t> data, RDFieldDefinition*& field)
+{
+    const LegacyParameterRecord parameter = parseLegacyParameter(data);
+    ParameterOptions options;
+    options.valueType = static_cast<ValueType>(parameter.valueType);
+    options.prompt = parameter.promptText;
+    if (!parameter.defaultValue.empty()) {
+        ValueBytes value;
+        value.assign(parameter.defaultValue.data(), parameter.defaultValue.size());
+        options.defaultValues.push_back({.value = std::move(value)});
+    }
+    RDPromptingVarFieldDefinition* made = nullptr;
+    RETURN_IF_ERROR(
+        m_document.getReportDefinition()->getFieldManager()->addPromptingVarField(parameter.name, options, made));
+    field = made;
+    return Status::ok;
+}
+
+Status RDLegacyReportReader::setUpDefinition()
+{
+    RDReportDefinition& definition = *m_document.getReportDefinition();
+    // The options came from the database block; the page areas are those of a main report.
+    RETURN_IF_ERROR(definition.initialise(std::move(m_printer), !m_document.isSubdocument(), false));
+    for (const auto& [formula, text] : {std::pair{definition.getRecordSelection(), &m_recordSelection},
+                                        {definition.getGroupSelection(), &m_groupSelection}})
+        formula->setText(*text, formula->getSyntax());
+    m_document.setFileVersion(m_header.version);
+    for (std::uint16_t group = 0; group < m_header.groupCount; ++group)
+        definition.insertGroupAreaPair(std::make_unique<RDGroupAreaPair>(group, definition), false);
+    return Status::ok;
 }
 
 Status RDLegacyReportReader::readSummary(CSTLVFile& file)
@@ -87,6 +280,8 @@ Status RDLegacyReportReader::readDatabase(CSTLVFile& file)
     const TLVRecordBuffer block(std::move(data));
     MemoryTLVFile blockFile(block);
     RDReportDefinition& definition = *m_document.getReportDefinition();
+    // The block's options replace those of a new report where it has them.
+    definition.options().resetFromOptionGroups();
     std::unique_ptr<DBDatabaseDefinition> database;
     RETURN_IF_ERROR(createDatabaseDefinitionFromLegacy(definition, blockFile, database));
     definition.setDatabaseDefinition(std::move(database));

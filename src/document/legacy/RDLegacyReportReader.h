@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include <objidl.h>
@@ -24,6 +25,7 @@
 namespace zentyr {
 
 class CSTLVFile;
+class RDFieldDefinition;
 class RDReportDocument;
 
 class RDLegacyReportReader
@@ -35,6 +37,7 @@ public:
     Status read(CSTLVFile& file, std::uint32_t totalLength, bool discardSavedData);
 
     const LegacyReportHeader& header() const { return m_header; }
+    std::uint16_t formulaCount() const { return m_formulaCount; }
     bool hasSavedData() const { return m_hasSavedData; }
 
 private:
@@ -42,6 +45,19 @@ private:
     Status readSelectionFormulas(CSTLVFile& file);
     Status readDatabase(CSTLVFile& file);
     Status readPageSetup(CSTLVFile& file);
+    /// The definition as a new report with the read printer, selection formulas and an area pair for each group.
+    Status setUpDefinition();
+    Status readFormulaDefinitions(CSTLVFile& file);
+    Status readParameterFields(CSTLVFile& file, std::uint16_t count);
+    /// Into the record sort fields, or the group sort fields.
+    Status readSortFields(CSTLVFile& file, std::uint16_t count, bool groupSorts);
+    /// The references are read for the fields they make; what they give is dropped, and one that fails is passed over.
+    Status readFieldReferenceList(CSTLVFile& file, std::uint16_t count);
+    /// A reference header and the record that names the field. `field` stays null for one that names none; a name
+    /// alone is handed back in `name`.
+    Status readFieldReference(CSTLVFile& file, RDFieldDefinition*& field, std::wstring& name);
+    Status readDatabaseFieldReference(std::span<const std::uint8_t> text, RDFieldDefinition*& field);
+    Status readParameterReference(std::span<const std::uint8_t> data, RDFieldDefinition*& field);
 
     RDReportDocument& m_document;
     ComPtr<IStorage> m_storage;
@@ -51,6 +67,8 @@ private:
     PageMargins m_margins;
     std::wstring m_recordSelection;
     std::wstring m_groupSelection;
+    /// The number of formula definitions that the file counts.
+    std::uint16_t m_formulaCount = 0;
 };
 
 } // namespace zentyr

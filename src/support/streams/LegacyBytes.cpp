@@ -1,4 +1,4 @@
-#include "document/legacy/LegacyBytes.h"
+#include "support/streams/LegacyBytes.h"
 
 #include "support/strings/Strings.h"
 

@@ -66,16 +66,11 @@ inline void exportReportToFile(RDReportDocument& document, std::int32_t formatTy
     EXPECT_HRESULT_SUCCEEDED(job.exportReport(prompt, IID_IUnknown));
 }
 
-/// Exports the report of `document` to a PDF and reads its pages back; the PDF must pass qpdf's check. With `images`,
-/// each page is drawn too, at `pixelsPerPoint`.
-inline std::vector<Page> exportPdfPages(RDReportDocument& document, std::vector<GreyImage>* images = nullptr,
-                                        int pixelsPerPoint = 2)
+/// Reads the pages of the PDF at `target` back; the PDF must pass qpdf's check. With `images`, each page is drawn
+/// too, at `pixelsPerPoint`.
+inline std::vector<Page> readPdfPages(const std::wstring& target, std::vector<GreyImage>* images = nullptr,
+                                      int pixelsPerPoint = 2)
 {
-    constexpr std::int32_t pdf = 31;
-    TempFolder folder;
-    const std::wstring target = folder.file(L"report.pdf");
-    exportReportToFile(document, pdf, target);
-
     // The file as this machine names it: the temporary folder is on drive Z.
     const std::wstring unix = L"/tmp/zentyr-layout-" + std::to_wstring(GetCurrentProcessId());
     CopyFileW(target.c_str(), (L"Z:" + unix + L".pdf").c_str(), FALSE);
@@ -91,6 +86,17 @@ inline std::vector<Page> exportPdfPages(RDReportDocument& document, std::vector<
     for (const wchar_t* extension : {L".pdf", L".html", L".check", L".done"})
         DeleteFileW((L"Z:" + unix + extension).c_str());
     return pages;
+}
+
+/// Exports the report of `document` to a PDF and reads its pages back, as readPdfPages.
+inline std::vector<Page> exportPdfPages(RDReportDocument& document, std::vector<GreyImage>* images = nullptr,
+                                        int pixelsPerPoint = 2)
+{
+    constexpr std::int32_t pdf = 31;
+    TempFolder folder;
+    const std::wstring target = folder.file(L"report.pdf");
+    exportReportToFile(document, pdf, target);
+    return readPdfPages(target, images, pixelsPerPoint);
 }
 
 } // namespace zentyr::test

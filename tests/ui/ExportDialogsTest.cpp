@@ -70,6 +70,15 @@ void pick(HWND dialog, int id, int row)
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_CLOSEUP), reinterpret_cast<LPARAM>(list));
 }
 
+VARIANT promptUser()
+{
+    VARIANT prompt;
+    VariantInit(&prompt);
+    prompt.vt = VT_BOOL;
+    prompt.boolVal = VARIANT_TRUE;
+    return prompt;
+}
+
 struct ExportDialogs : testing::Test
 {
     void SetUp() override
@@ -244,11 +253,7 @@ TEST_F(ExportDialogs, EscapeInAPromptedExportCancelsAndWritesNothing)
         shown = GetDlgItem(dialog, formatList) != nullptr;
         DialogDriver::key(dialog, VK_ESCAPE);
     });
-    VARIANT prompt;
-    VariantInit(&prompt);
-    prompt.vt = VT_BOOL;
-    prompt.boolVal = VARIANT_TRUE;
-    EXPECT_EQ(job.exportReport(prompt, IID_IUnknown), S_OK);
+    EXPECT_EQ(job.exportReport(promptUser(), IID_IUnknown), S_OK);
     EXPECT_TRUE(shown);
     EXPECT_EQ(job.progress(), PrintingProgress::cancelled);
     EXPECT_TRUE(folder.contents().empty());
@@ -322,15 +327,6 @@ struct PdfToDiskUser
     DialogDriver saveAs;
     std::wstring saveAsTitle, suggested;
 };
-
-VARIANT promptUser()
-{
-    VARIANT prompt;
-    VariantInit(&prompt);
-    prompt.vt = VT_BOOL;
-    prompt.boolVal = VARIANT_TRUE;
-    return prompt;
-}
 
 // Export with prompting, as a user answers it: PDF and the disk in the Export dialog, then a file name in the disk
 // module's Save As. The file holds the orders that SQL reads; Escape in the Save As of a second export cancels it and

@@ -33,19 +33,31 @@ void PrintExportJob::releasePromptedBlocks()
     m_destinationModuleBlock.reset();
 }
 
-ExportSinkSetup PrintExportJob::boundSinkSetup(RDReportDocument& document, DSDataSourceBase* dataSource) const
+namespace {
+
+/// The setup of a sink over the modules, with the option blocks that they are handed.
+ExportSinkSetup sinkSetupOf(RDReportDocument& document, DSDataSourceBase* dataSource, const FoundExportModules& modules,
+                            const ExportOptionBlock* formatOptions, const ExportOptionBlock* destinationOptions,
+                            HWND parent)
 {
     ExportSinkSetup setup;
     setup.document = &document;
     setup.dataSource = dataSource;
-    setup.format = m_bound.format;
-    setup.formatEntry = m_bound.formatEntry;
-    setup.destination = m_bound.destination;
-    setup.destinationEntry = m_bound.destinationEntry;
-    setup.formatOptions = m_formatOptionsInUse;
-    setup.destinationOptions = m_destinationOptionsInUse;
-    setup.parent = m_parentWindow;
+    setup.format = modules.format;
+    setup.formatEntry = modules.formatEntry;
+    setup.destination = modules.destination;
+    setup.destinationEntry = modules.destinationEntry;
+    setup.formatOptions = formatOptions;
+    setup.destinationOptions = destinationOptions;
+    setup.parent = parent;
     return setup;
+}
+
+} // namespace
+
+ExportSinkSetup PrintExportJob::boundSinkSetup(RDReportDocument& document, DSDataSourceBase* dataSource) const
+{
+    return sinkSetupOf(document, dataSource, m_bound, m_formatOptionsInUse, m_destinationOptionsInUse, m_parentWindow);
 }
 
 HRESULT PrintExportJob::exportReport(const VARIANT& promptUser, REFIID errTarget)
@@ -191,15 +203,8 @@ Status PrintExportJob::promptForExportSelection(DSExportSelection& selection)
     }
     // A sink over the chosen modules without options: opening its jobs lets each module ask for its options (a
     // module whose options need no dialog answers at once).
-    ExportSinkSetup setup;
-    setup.document = &m_document;
-    setup.dataSource = dataSource;
-    setup.format = choice.format;
-    setup.formatEntry = choice.formatEntry;
-    setup.destination = choice.destination;
-    setup.destinationEntry = choice.destinationEntry;
-    setup.parent = m_parentWindow;
-    std::unique_ptr<DSExportModuleSink> sink = DSExportModuleSink::create(setup);
+    std::unique_ptr<DSExportModuleSink> sink =
+        DSExportModuleSink::create(sinkSetupOf(m_document, dataSource, choice, nullptr, nullptr, m_parentWindow));
     if (!sink) {
         restoreFlags();
         const CSErrorRef error = getCurrentError();

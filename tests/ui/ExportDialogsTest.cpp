@@ -5,6 +5,7 @@
 #include "export/engine/ExportProgress.h"
 #include "export/job/PrintExportJob.h"
 #include "support/user/DesktopUser.h"
+#include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/export/job/OrdersReport.h"
 #include "tests/harness/TempFolder.h"
@@ -67,6 +68,15 @@ void pick(HWND dialog, int id, int row)
     HWND list = GetDlgItem(dialog, id);
     SendMessageW(list, CB_SETCURSEL, row, 0);
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_CLOSEUP), reinterpret_cast<LPARAM>(list));
+}
+
+VARIANT promptUser()
+{
+    VARIANT prompt;
+    VariantInit(&prompt);
+    prompt.vt = VT_BOOL;
+    prompt.boolVal = VARIANT_TRUE;
+    return prompt;
 }
 
 struct ExportDialogs : testing::Test
@@ -243,14 +253,134 @@ TEST_F(ExportDialogs, EscapeInAPromptedExportCancelsAndWritesNothing)
         shown = GetDlgItem(dialog, formatList) != nullptr;
         DialogDriver::key(dialog, VK_ESCAPE);
     });
-    VARIANT prompt;
-    VariantInit(&prompt);
-    prompt.vt = VT_BOOL;
-    prompt.boolVal = VARIANT_TRUE;
-    EXPECT_EQ(job.exportReport(prompt, IID_IUnknown), S_OK);
+    EXPECT_EQ(job.exportReport(promptUser(), IID_IUnknown), S_OK);
     EXPECT_TRUE(shown);
     EXPECT_EQ(job.progress(), PrintingProgress::cancelled);
     EXPECT_TRUE(folder.contents().empty());
+}
+
+/// The file name field of the system's Save As dialog: a combo box in the explorer style, an edit in the old one.
+HWND fileNameField(HWND dialog)
+{
+    constexpr int explorerFileName = 0x47C; // cmb13
+    constexpr int oldFileName = 0x480;      // edt1
+    HWND field = GetDlgItem(dialog, explorerFileName);
+    return field ? field : GetDlgItem(dialog, oldFileName);
+}
+
+/// The numbers of a page, in poppler's order, without the currency sign and the thousands separators.
+std::vector<double> numbersOf(const test::Page& page)
+{
+    std::vector<double> numbers;
+    for (const test::Word& word : page) {
+        std::string text;
+        for (const char c : word.text)
+            if (c != '$' && c != ',')
+                text += c;
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        EXPECT_TRUE(!text.empty() && *end == 0) << "not a figure: " << word.text;
+        numbers.push_back(value);
+    }
+    return numbers;
+}
+
+/// A user in the Export dialog who chooses PDF and the disk and presses Enter, then, in the disk module's Save As,
+/// either names `target` or presses Escape (an empty `target`). What the Save As showed is noted.
+struct PdfToDiskUser
+{
+    PdfToDiskUser(DialogDriver& exportDialog, std::wstring target) : target(std::move(target))
+    {
+        saveAs.then([this](HWND dialog) {
+            wchar_t title[64]{};
+            GetWindowTextW(dialog, title, 64);
+            saveAsTitle = title;
+            HWND field = fileNameField(dialog);
+            ASSERT_NE(field, nullptr);
+            wchar_t name[MAX_PATH]{};
+            GetWindowTextW(field, name, MAX_PATH);
+            suggested = name;
+            if (this->target.empty()) {
+                HWND edit = FindWindowExW(field, nullptr, L"Edit", nullptr);
+                DialogDriver::keyIn(edit ? edit : field, VK_ESCAPE);
+                return;
+            }
+            SetWindowTextW(field, this->target.c_str());
+            DialogDriver::click(dialog, IDOK);
+        });
+        exportDialog.startOnNextDialog();
+        exportDialog.then([](HWND dialog) {
+            const int pdf = rowOf(listState(dialog, formatList), L"Acrobat Format (PDF)");
+            const int disk = rowOf(listState(dialog, destinationList), L"Disk file");
+            ASSERT_GE(pdf, 0);
+            ASSERT_GE(disk, 0);
+            pick(dialog, formatList, pdf);
+            pick(dialog, destinationList, disk);
+        });
+        exportDialog.then([this](HWND dialog) {
+            saveAs.startOnNextDialog();
+            DialogDriver::keyIn(GetDlgItem(dialog, IDOK), VK_RETURN);
+        });
+    }
+
+    std::wstring target;
+    DialogDriver saveAs;
+    std::wstring saveAsTitle, suggested;
+};
+
+// Export with prompting, as a user answers it: PDF and the disk in the Export dialog, then a file name in the disk
+// module's Save As. The file holds the orders that SQL reads; Escape in the Save As of a second export cancels it and
+// leaves the file as it was.
+TEST_F(ExportDialogs, ChoosingPdfTheDiskAndAFileNameWritesTheOrdersThatSqlReads)
+{
+    test::OrdersReport orders(7);
+    PrintExportJob& job = orders.job();
+    test::TempFolder folder;
+    const std::wstring target = folder.file(L"orders.pdf");
+    {
+        PdfToDiskUser user(driver, target);
+        ASSERT_EQ(job.exportReport(promptUser(), IID_IUnknown), S_OK) << test::errorChainText();
+        EXPECT_EQ(user.saveAsTitle, L"Export to Disk File");
+        EXPECT_NE(user.suggested.find(L".pdf"), std::wstring::npos) << "the format's file name is suggested";
+    }
+    EXPECT_EQ(job.progress(), PrintingProgress::completed);
+    ASSERT_EQ(folder.contents().size(), 1u);
+
+    const std::vector<test::Page> pages = test::readPdfPages(target);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<double> expected = orders.data.numbers(
+        "SELECT v FROM (SELECT id, 0 AS k, id AS v FROM orders UNION ALL SELECT id, 1, amount FROM orders) "
+        "ORDER BY id, k");
+    EXPECT_EQ(numbersOf(pages.front()), expected);
+
+    const std::string written = test::fileText(target);
+    DialogDriver again;
+    {
+        PdfToDiskUser user(again, L"");
+        EXPECT_EQ(job.exportReport(promptUser(), IID_IUnknown), S_OK) << test::errorChainText();
+        EXPECT_EQ(user.saveAsTitle, L"Export to Disk File");
+    }
+    EXPECT_EQ(job.progress(), PrintingProgress::cancelled);
+    EXPECT_EQ(folder.contents().size(), 1u);
+    EXPECT_EQ(test::fileText(target), written);
+}
+
+// PromptForExportOptions: the same choices, read back into the export options.
+TEST_F(ExportDialogs, PromptedOptionsReadThePdfTheDiskAndTheFileBack)
+{
+    test::OrdersReport orders(3);
+    PrintExportJob& job = orders.job();
+    test::TempFolder folder;
+    const std::wstring target = folder.file(L"chosen.pdf");
+    {
+        PdfToDiskUser user(driver, target);
+        ASSERT_EQ(job.promptForExportOptions(IID_IUnknown), S_OK) << test::errorChainText();
+    }
+    const DSExportOptions& options = job.ensureExportOptions();
+    EXPECT_EQ(options.formatType, 31);
+    EXPECT_EQ(options.destinationType, 1);
+    EXPECT_EQ(options.diskFileName, target);
+    EXPECT_TRUE(folder.contents().empty()) << "choosing options writes nothing";
 }
 
 void pumpMessages()

@@ -27,7 +27,7 @@ std::int32_t guarded(DestinationJob* job, Work work)
 
 } // namespace
 
-std::int32_t initExportDestination(const DestinationModuleDescription& module, std::uint32_t index,
+std::int32_t initExportDestination(const DestinationModuleDescription& module, HWND parent, std::uint32_t index,
                                    const ExportOptionBlock* options, const void* information, ExportJob* job,
                                    const ExportDestinationOutput** output)
 {
@@ -38,7 +38,10 @@ std::int32_t initExportDestination(const DestinationModuleDescription& module, s
     return guarded(nullptr, [&] {
         setupError.clear();
         const auto* info = static_cast<const DestinationJobInfo*>(information);
-        std::unique_ptr<DestinationJob> made = module.createJob(index, options, info, setupError);
+        bool cancelled = false;
+        std::unique_ptr<DestinationJob> made = module.createJob(parent, index, options, info, setupError, cancelled);
+        if (cancelled)
+            return ExportResult::cancelled;
         if (!made)
             return static_cast<ExportResult>(failure);
         *output = &made->output();

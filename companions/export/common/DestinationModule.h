@@ -32,9 +32,12 @@ struct DestinationModuleDescription
 {
     DestinationInterfaceVersion version;
     const ExportModuleList& destinations;
-    /// Null, with the text in `error`, when the job cannot start.
-    std::unique_ptr<DestinationJob> (*createJob)(std::uint32_t destinationIndex, const ExportOptionBlock* options,
-                                                 const DestinationJobInfo* information, std::wstring& error);
+    /// Null, with the text in `error`, when the job cannot start; `cancelled` is set when the user declined the
+    /// options that the module asked for. Without `options` the module asks the user for them, over `parent`.
+    std::unique_ptr<DestinationJob> (*createJob)(HWND parent, std::uint32_t destinationIndex,
+                                                 const ExportOptionBlock* options,
+                                                 const DestinationJobInfo* information, std::wstring& error,
+                                                 bool& cancelled);
     /// The module's block in the other form; null when the block is not one of the module's. Both allocate a block
     /// for FreeDestinationOptions.
     ExportOptionBlock* (*ansiToWide)(const ExportOptionBlock& block);
@@ -43,7 +46,7 @@ struct DestinationModuleDescription
 
 namespace destinationModule {
 
-std::int32_t initExportDestination(const DestinationModuleDescription& module, std::uint32_t index,
+std::int32_t initExportDestination(const DestinationModuleDescription& module, HWND parent, std::uint32_t index,
                                    const ExportOptionBlock* options, const void* information, ExportJob* job,
                                    const ExportDestinationOutput** output);
 std::int32_t termExportDestination(ExportJob job);
@@ -77,13 +80,13 @@ const wchar_t* getErrorText(ExportJob job);
     {                                                                                                                  \
         return &description().destinations;                                                                            \
     }                                                                                                                  \
-    std::int32_t __stdcall UXDInitExportDestinationW(HWND, std::uint32_t index,                                        \
+    std::int32_t __stdcall UXDInitExportDestinationW(HWND parent, std::uint32_t index,                                 \
                                                      const ::zentyr::ExportOptionBlock* options,                       \
                                                      const void* information, ::zentyr::ExportJob* job,                \
                                                      const ::zentyr::ExportDestinationOutput** output)                 \
     {                                                                                                                  \
-        return ::zentyr::destinationModule::initExportDestination(description(), index, options, information, job,     \
-                                                                  output);                                             \
+        return ::zentyr::destinationModule::initExportDestination(description(), parent, index, options, information,  \
+                                                                  job, output);                                        \
     }                                                                                                                  \
     std::int32_t __stdcall UXDTermExportDestinationW(::zentyr::ExportJob job, std::int32_t)                            \
     {                                                                                                                  \

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <commdlg.h>
+
 #include <cstring>
 #include <new>
 
@@ -63,6 +65,51 @@ bool samePath(const std::wstring& a, const std::wstring& b)
            CSTR_EQUAL;
 }
 
+/// The format's first file, as the job information describes it: its suggested name and its extension.
+const DestinationFormatEntry* firstFile(const DestinationJobInfo* information)
+{
+    if (!information || information->size < sizeof(DestinationJobInfo) || !information->entries ||
+        information->entryCount == 0)
+        return nullptr;
+    return information->entries[0];
+}
+
+/// The system's Save As dialog over `parent`, starting on the name that the format suggests. Whether the user named a
+/// file; `error` is set when the dialog itself failed.
+bool askForFileName(HWND parent, const DestinationJobInfo* information, std::wstring& chosen, std::wstring& error)
+{
+    const DestinationFormatEntry* first = firstFile(information);
+    const std::wstring extension = first && first->extension ? first->extension : L"";
+    std::wstring name;
+    if (first && first->filePattern)
+        name.assign(first->filePattern, wcsnlen(first->filePattern, maximumPath - 1));
+    name.resize(maximumPath, L'\0');
+    // Two filters, each a description and a pattern, and an empty string to close the list.
+    std::wstring filters;
+    if (!extension.empty()) {
+        filters.append(extension + L" files (*." + extension + L")").append(1, L'\0');
+        filters.append(L"*." + extension).append(1, L'\0');
+    }
+    filters.append(L"All files (*.*)").append(1, L'\0').append(L"*.*").append(2, L'\0');
+
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = parent;
+    dialog.lpstrFilter = filters.c_str();
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = static_cast<DWORD>(name.size());
+    dialog.lpstrTitle = L"Export to Disk File";
+    dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetSaveFileNameW(&dialog)) {
+        if (const DWORD failure = CommDlgExtendedError(); failure != 0)
+            error = L"The file for the export could not be chosen (error " + std::to_wstring(failure) + L").";
+        return false;
+    }
+    chosen.assign(name.c_str());
+    return true;
+}
+
 } // namespace
 
 DiskDestinationJob::DiskDestinationJob(std::wstring target, std::vector<std::wstring> patterns)
@@ -113,17 +160,27 @@ ExportResult DiskDestinationJob::deliver(const DeliveryRequest& request)
     return ExportResult::ok;
 }
 
-std::unique_ptr<DestinationJob> createDiskJob(std::uint32_t index, const ExportOptionBlock* options,
-                                              const DestinationJobInfo* information, std::wstring& error)
+std::unique_ptr<DestinationJob> createDiskJob(HWND parent, std::uint32_t index, const ExportOptionBlock* options,
+                                              const DestinationJobInfo* information, std::wstring& error,
+                                              bool& cancelled)
 {
     if (index != 0) {
         error = L"This module has no such destination.";
         return nullptr;
     }
     ExportDiskOptions disk;
-    if (options && options->size >= sizeof(std::uint16_t))
+    // Without options the user names the file.
+    std::wstring chosen;
+    if (!options) {
+        if (!askForFileName(parent, information, chosen, error)) {
+            cancelled = error.empty();
+            return nullptr;
+        }
+        disk.fileName = chosen.c_str();
+    } else if (options->size >= sizeof(std::uint16_t)) {
         std::memcpy(&disk, options, std::min<std::size_t>(options->size, sizeof disk));
-    if (!options || options->size < sizeof(ExportDiskOptions) || !disk.fileName || !*disk.fileName) {
+    }
+    if ((options && options->size < sizeof(ExportDiskOptions)) || !disk.fileName || !*disk.fileName) {
         error = L"No file was named for the export.";
         return nullptr;
     }

@@ -37,9 +37,11 @@ private:
     ExportDestinationOutput m_output;
 };
 
-/// Makes the job of the disk destination from its options; null, with a text, without a usable file name.
-std::unique_ptr<DestinationJob> createDiskJob(std::uint32_t index, const ExportOptionBlock* options,
-                                              const DestinationJobInfo* information, std::wstring& error);
+/// Makes the job of the disk destination from its options; null, with a text, without a usable file name. Without
+/// options the user names the file in the system's Save As dialog over `parent`; declining it sets `cancelled`.
+std::unique_ptr<DestinationJob> createDiskJob(HWND parent, std::uint32_t index, const ExportOptionBlock* options,
+                                              const DestinationJobInfo* information, std::wstring& error,
+                                              bool& cancelled);
 
 /// A disk block in one allocation: the block, then its file name.
 ExportOptionBlock* makeDiskBlock(const std::wstring& fileName);

@@ -292,6 +292,11 @@ private:
     std::unique_ptr<DSExportOptions> m_exportOptions;
     ExportOptionBlockCopy m_formatOptionsBlock;
     ExportOptionBlockCopy m_destinationOptionsBlock;
+    /// The blocks that the modules encoded, which the copies above were made of: a copy's texts point into them, so
+    /// they go back to their modules only with the copies.
+    using ModuleBlock = std::unique_ptr<ExportOptionBlock, std::function<void(ExportOptionBlock*)>>;
+    ModuleBlock m_formatModuleBlock;
+    ModuleBlock m_destinationModuleBlock;
     FoundExportModules m_bound;
     const ExportOptionBlock* m_formatOptionsInUse = nullptr;
     const ExportOptionBlock* m_destinationOptionsInUse = nullptr;

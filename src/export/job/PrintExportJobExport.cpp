@@ -8,7 +8,6 @@
 #include "export/sinks/DSExportModuleSink.h"
 #include "parameters/DSReportParameters.h"
 #include "records/source/DSDataSourceBase.h"
-#include "support/NotBuiltYet.h"
 #include "support/com/ComErrors.h"
 #include "support/com/VariantArguments.h"
 #include "support/errors/ErrorChain.h"
@@ -27,24 +26,38 @@ DSExportOptions& PrintExportJob::ensureExportOptions()
 
 void PrintExportJob::releasePromptedBlocks()
 {
-    // The job keeps only copies of the blocks that the dialogs chose: it never holds a module's own block.
+    // The copies first: their texts lie in the modules' blocks.
     m_formatOptionsBlock = {};
     m_destinationOptionsBlock = {};
+    m_formatModuleBlock.reset();
+    m_destinationModuleBlock.reset();
 }
 
-ExportSinkSetup PrintExportJob::boundSinkSetup(RDReportDocument& document, DSDataSourceBase* dataSource) const
+namespace {
+
+/// The setup of a sink over the modules, with the option blocks that they are handed.
+ExportSinkSetup sinkSetupOf(RDReportDocument& document, DSDataSourceBase* dataSource, const FoundExportModules& modules,
+                            const ExportOptionBlock* formatOptions, const ExportOptionBlock* destinationOptions,
+                            HWND parent)
 {
     ExportSinkSetup setup;
     setup.document = &document;
     setup.dataSource = dataSource;
-    setup.format = m_bound.format;
-    setup.formatEntry = m_bound.formatEntry;
-    setup.destination = m_bound.destination;
-    setup.destinationEntry = m_bound.destinationEntry;
-    setup.formatOptions = m_formatOptionsInUse;
-    setup.destinationOptions = m_destinationOptionsInUse;
-    setup.parent = m_parentWindow;
+    setup.format = modules.format;
+    setup.formatEntry = modules.formatEntry;
+    setup.destination = modules.destination;
+    setup.destinationEntry = modules.destinationEntry;
+    setup.formatOptions = formatOptions;
+    setup.destinationOptions = destinationOptions;
+    setup.parent = parent;
     return setup;
+}
+
+} // namespace
+
+ExportSinkSetup PrintExportJob::boundSinkSetup(RDReportDocument& document, DSDataSourceBase* dataSource) const
+{
+    return sinkSetupOf(document, dataSource, m_bound, m_formatOptionsInUse, m_destinationOptionsInUse, m_parentWindow);
 }
 
 HRESULT PrintExportJob::exportReport(const VARIANT& promptUser, REFIID errTarget)
@@ -165,8 +178,72 @@ Status PrintExportJob::promptForExportSelection(DSExportSelection& selection)
                                                                      selection.destinationIndex, choice));
     }
     RETURN_IF_ERROR(chooseExportModules(m_parentWindow, m_document, choice));
-    // The blocks of the selection are those that the chosen modules' option dialogs encode.
-    return notBuiltYet("the export modules' option dialogs");
+
+    std::wstring formatName = choice.format->getLibraryBaseName();
+    if (formatName.size() >= 5 && CompareStringOrdinal(formatName.c_str(), 5, L"ztxf_", 5, TRUE) == CSTR_EQUAL)
+        formatName.replace(0, 5, L"u2f");
+    selection.formatModuleName = formatName;
+    selection.formatIndex = choice.formatEntry.index;
+    selection.destinationModuleName = choice.destination->getLibraryBaseName();
+    selection.destinationIndex = choice.destinationEntry.index;
+    selection.destinationOptionsWide = choice.destination->isWide();
+
+    // Nothing prompts while the options are chosen.
+    const bool promptAllowed = std::exchange(m_promptAllowed, false);
+    const bool enablePrompting = std::exchange(m_enableParameterPrompting, false);
+    auto restoreFlags = [&] {
+        m_promptAllowed = promptAllowed;
+        m_enableParameterPrompting = enablePrompting;
+    };
+    DSReportParameters* parameters = nullptr;
+    DSDataSourceBase* dataSource = nullptr;
+    if (const Status status = prepareRecords(parameters, dataSource); failed(status)) {
+        restoreFlags();
+        return status;
+    }
+    // A sink over the chosen modules without options: opening its jobs lets each module ask for its options (a
+    // module whose options need no dialog answers at once).
+    std::unique_ptr<DSExportModuleSink> sink =
+        DSExportModuleSink::create(sinkSetupOf(m_document, dataSource, choice, nullptr, nullptr, m_parentWindow));
+    if (!sink) {
+        restoreFlags();
+        const CSErrorRef error = getCurrentError();
+        return error ? error->code() : Status::memoryFull;
+    }
+    releasePromptedBlocks();
+    ExportOptionBlock* formatBlock = nullptr;
+    ExportOptionBlock* destinationBlock = nullptr;
+    const Status encoded = sink->promptForOptions(m_parentWindow, formatBlock, selection.formatOptionsLength,
+                                                  destinationBlock, selection.destinationOptionsLength);
+    restoreFlags();
+    // The modules' blocks go back to them once the job is done with their copies.
+    DSExportFormatLibrary* format = choice.format;
+    DSExportDestinationLibrary* destination = choice.destination;
+    const std::uint32_t formatIndex = choice.formatEntry.index;
+    const std::uint32_t destinationIndex = choice.destinationEntry.index;
+    if (formatBlock)
+        m_formatModuleBlock = ModuleBlock(formatBlock, [format, formatIndex](ExportOptionBlock* block) {
+            (void)format->freeOptions(formatIndex, block);
+        });
+    if (destinationBlock)
+        m_destinationModuleBlock =
+            ModuleBlock(destinationBlock, [destination, destinationIndex](ExportOptionBlock* block) {
+                (void)destination->freeOptions(destinationIndex, block);
+            });
+    Status status = encoded;
+    if (succeeded(status) && formatBlock)
+        status = ExportOptionBlockCopy::copyOf(*formatBlock, selection.formatOptionsLength, m_formatOptionsBlock);
+    if (succeeded(status) && destinationBlock)
+        status = ExportOptionBlockCopy::copyOf(*destinationBlock, selection.destinationOptionsLength,
+                                               m_destinationOptionsBlock);
+    sink.reset();
+    if (failed(status)) {
+        releasePromptedBlocks();
+        return status;
+    }
+    selection.formatOptions = m_formatOptionsBlock.get();
+    selection.destinationOptions = m_destinationOptionsBlock.get();
+    return Status::ok;
 }
 
 HRESULT PrintExportJob::promptForExportOptions(REFIID errTarget)

@@ -66,15 +66,10 @@ inline void exportReportToFile(RDReportDocument& document, std::int32_t formatTy
     EXPECT_HRESULT_SUCCEEDED(job.exportReport(prompt, IID_IUnknown));
 }
 
-/// Exports the report of `document` to a PDF and reads its pages back; the PDF must pass qpdf's check. With `images`,
-/// each page is drawn too, at `dotsPerInch`.
-inline std::vector<Page> exportPdfPagesAt(RDReportDocument& document, std::vector<GreyImage>* images, int dotsPerInch)
+/// Reads the pages of the PDF at `target` back; the PDF must pass qpdf's check. With `images`, each page is drawn
+/// too, at `dotsPerInch`.
+inline std::vector<Page> readPdfPagesAt(const std::wstring& target, std::vector<GreyImage>* images, int dotsPerInch)
 {
-    constexpr std::int32_t pdf = 31;
-    TempFolder folder;
-    const std::wstring target = folder.file(L"report.pdf");
-    exportReportToFile(document, pdf, target);
-
     // The file as this machine names it: the temporary folder is on drive Z.
     const std::wstring unix = L"/tmp/zentyr-layout-" + std::to_wstring(GetCurrentProcessId());
     CopyFileW(target.c_str(), (L"Z:" + unix + L".pdf").c_str(), FALSE);
@@ -90,6 +85,23 @@ inline std::vector<Page> exportPdfPagesAt(RDReportDocument& document, std::vecto
     for (const wchar_t* extension : {L".pdf", L".html", L".check", L".done"})
         DeleteFileW((L"Z:" + unix + extension).c_str());
     return pages;
+}
+
+/// The same, each page drawn at `pixelsPerPoint`.
+inline std::vector<Page> readPdfPages(const std::wstring& target, std::vector<GreyImage>* images = nullptr,
+                                      int pixelsPerPoint = 2)
+{
+    return readPdfPagesAt(target, images, 72 * pixelsPerPoint);
+}
+
+/// Exports the report of `document` to a PDF and reads its pages back, as readPdfPagesAt.
+inline std::vector<Page> exportPdfPagesAt(RDReportDocument& document, std::vector<GreyImage>* images, int dotsPerInch)
+{
+    constexpr std::int32_t pdf = 31;
+    TempFolder folder;
+    const std::wstring target = folder.file(L"report.pdf");
+    exportReportToFile(document, pdf, target);
+    return readPdfPagesAt(target, images, dotsPerInch);
 }
 
 /// The same, each page drawn at `pixelsPerPoint`.

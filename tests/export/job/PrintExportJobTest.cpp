@@ -21,6 +21,7 @@
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
+#include "tests/ui/DialogDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -275,10 +276,18 @@ TEST(PrintExportJob, APromptedExportAsksTheInstalledExportDialog)
     EXPECT_EQ(job.exportReport(boolean(true), errTarget), S_OK);
     EXPECT_EQ(job.progress(), PrintingProgress::cancelled);
 
-    // With both chosen, what remains are the modules' own option dialogs.
+    // With both chosen, the modules ask for their options: the disk module's Save As, whose Escape cancels.
     dialog.chosen = both;
-    EXPECT_EQ(job.exportReport(boolean(true), errTarget), E_NOTIMPL);
-    EXPECT_EQ(job.progress(), PrintingProgress::failed);
+    DialogDriver saveAs;
+    bool saveAsShown = false;
+    saveAs.startOnNextDialog();
+    saveAs.then([&](HWND window) {
+        saveAsShown = true;
+        DialogDriver::keyIn(window, VK_ESCAPE);
+    });
+    EXPECT_EQ(job.exportReport(boolean(true), errTarget), S_OK);
+    EXPECT_TRUE(saveAsShown);
+    EXPECT_EQ(job.progress(), PrintingProgress::cancelled);
     EXPECT_EQ(dialog.runs, 3);
 }
 

@@ -28,6 +28,7 @@
 #include "designer/commands/RDFormatDrawingObjectCommand.h"
 #include "designer/commands/RDInsertFieldCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
+#include "designer/commands/RDReportFormatStyleCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "designer/commands/RDSectionExpertCommand.h"
 #include "designer/commands/SummaryInsertCommands.h"
@@ -637,6 +638,12 @@ const CommandKind commandKinds[] = {
          const std::wstring lines[] = {L"Edited", L"Two\r\nlines", L"Three\r\nlines\r\nhere"};
          const auto model = RDTextObject::createTextObject(*object->getSection(), lines[oracle.pick(3)]);
          return std::make_unique<RDEditTextCommand>(document, *object, RefPtr<RDParagraphList>(model->getContent()));
+     }},
+    {"format style",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         const auto style = static_cast<ReportFormatStyle>(oracle.pick(10));
+         lastTarget = std::to_string(static_cast<int>(style));
+         return std::make_unique<RDReportFormatStyleCommand>(oracle.anyDocument(), style);
      }},
     {"sql expression",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {

@@ -974,10 +974,10 @@ RDTextObject* createTextObject(RDReportDocument& document, std::wstring_view tex
     return static_cast<RDTextObject*>(&placeObjectOnGuideline(document, std::move(object), section, guideline, x));
 }
 
-RDFieldHeadingObject* createHeadingObject(RDReportDocument& document, std::wstring_view fieldName, RDSection& section,
-                                          RDGuideline& guideline, Twips x)
+RDFieldHeadingObject* createHeadingObject(RDReportDocument& document, std::wstring_view fieldName,
+                                          std::wstring_view text, RDSection& section, RDGuideline& guideline, Twips x)
 {
-    auto heading = RDFieldHeadingObject::createFieldHeading(std::wstring(fieldName), section, fieldName);
+    auto heading = RDFieldHeadingObject::createFieldHeading(std::wstring(fieldName), section, text);
     if (!heading)
         return nullptr;
     return static_cast<RDFieldHeadingObject*>(

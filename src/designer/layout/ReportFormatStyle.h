@@ -55,9 +55,9 @@ RDFieldObject* createFieldObject(RDReportDocument& document, RDFieldDefinition* 
                                  RDGuideline& guideline, Twips x);
 RDTextObject* createTextObject(RDReportDocument& document, std::wstring_view text, RDSection& section,
                                RDGuideline& guideline, Twips x);
-/// A heading that names the field, with a name unique in the report.
-RDFieldHeadingObject* createHeadingObject(RDReportDocument& document, std::wstring_view fieldName, RDSection& section,
-                                          RDGuideline& guideline, Twips x);
+/// A heading with the text, that names the field object `fieldName`, on the guideline.
+RDFieldHeadingObject* createHeadingObject(RDReportDocument& document, std::wstring_view fieldName,
+                                          std::wstring_view text, RDSection& section, RDGuideline& guideline, Twips x);
 /// A section without guidelines gets them for its rows; then guidelines are added, at the bottom or the top, until
 /// it has `minimum`.
 void ensureGuidelines(RDSection& section, bool atBottom, std::size_t minimum);

@@ -51,6 +51,20 @@ Status chooseSummarySection(RDReportDefinition& report, RDAreaPair& pair, RDSect
 
 namespace {
 
+/// The summary field of the pair that the insertion asks for, found or made by the field manager.
+Status findSummary(RDReportDefinition& report, RDAreaPair& pair, const SummaryInsertion& wanted,
+                   const KeptField& summarized, const KeptField& second, RDSummaryFieldDefinition*& summary)
+{
+    return report.getFieldManager()->getSummaryField({.areaPair = &pair,
+                                                      .field = summarized.get(),
+                                                      .operation = wanted.operation,
+                                                      .secondField = second.get(),
+                                                      .parameter = wanted.operationParameter,
+                                                      .isPercentage = wanted.asPercentage,
+                                                      .percentageLevel = wanted.percentOfGroup},
+                                                     summary);
+}
+
 const RDGuideline* firstHorizontalGuideline(const RDSection& section)
 {
     for (std::size_t index = 0; const RDGuideline* each = section.guidelineAt(index); ++index) {
@@ -133,14 +147,7 @@ Status RDInsertSummaryCommand::execute()
         return Status::notSupported;
 
     RDSummaryFieldDefinition* summary = nullptr;
-    RETURN_IF_ERROR(report.getFieldManager()->getSummaryField({.areaPair = pair,
-                                                               .field = m_summarizedField.get(),
-                                                               .operation = m_summary.operation,
-                                                               .secondField = m_secondField.get(),
-                                                               .parameter = m_summary.operationParameter,
-                                                               .isPercentage = m_summary.asPercentage,
-                                                               .percentageLevel = m_summary.percentOfGroup},
-                                                              summary));
+    RETURN_IF_ERROR(findSummary(report, *pair, m_summary, m_summarizedField, m_secondField, summary));
     RDSection* section = nullptr;
     RETURN_IF_ERROR(chooseFooterSection(*pair, section));
     if (!section->getSectionOptions().visible) {
@@ -312,16 +319,8 @@ Status RDInsertWizardSummaryCommand::execute()
     if (!pair || !m_summarizedField.get())
         return Status::notSupported;
 
-    const SummaryInsertion& wanted = m_summary.summary;
     RDSummaryFieldDefinition* summary = nullptr;
-    RETURN_IF_ERROR(report.getFieldManager()->getSummaryField({.areaPair = pair,
-                                                               .field = m_summarizedField.get(),
-                                                               .operation = wanted.operation,
-                                                               .secondField = m_secondField.get(),
-                                                               .parameter = wanted.operationParameter,
-                                                               .isPercentage = wanted.asPercentage,
-                                                               .percentageLevel = wanted.percentOfGroup},
-                                                              summary));
+    RETURN_IF_ERROR(findSummary(report, *pair, m_summary.summary, m_summarizedField, m_secondField, summary));
     for (const bool header : {true, false}) {
         const RDArea* area = pair->getArea(header);
         for (std::size_t index = 0; area && index < area->getSectionCount(); ++index) {

@@ -376,27 +376,34 @@ void setTextColour(RDReportObject& object, COLORREF colour)
 
 // The titles and totals
 
-void styleTitle(StyleContext& context, RDReportObject& title)
+/// What the report title and the grand total label share: a shaded look, navy text, or navy text in a box of `box`
+/// lines and of `boxColour`.
+void styleLabel(Style style, LineStyle box, COLORREF boxColour, RDAdornmentType& border, COLORREF& colour)
 {
-    CSCharFormat format = boldFormatOf(title);
-    format.size = 320;
-    RDAdornmentType border = defaultBorder();
-    COLORREF colour = black;
-    switch (context.style) {
-    case Style::executiveLeadingBreak:
-    case Style::executiveTrailingBreak: setBox(border, LineStyle::singleLine); break;
+    switch (style) {
     case Style::shading:
         border.backColour = silver;
         border.dropShadow = true;
         break;
     case Style::redBlueBorder: colour = navy; break;
     case Style::maroonTealBox:
-        border.borderColour = teal;
-        setBox(border, LineStyle::singleLine);
+        border.borderColour = boxColour;
+        setBox(border, box);
         colour = navy;
         break;
     default: break;
     }
+}
+
+void styleTitle(StyleContext& context, RDReportObject& title)
+{
+    CSCharFormat format = boldFormatOf(title);
+    format.size = 320;
+    RDAdornmentType border = defaultBorder();
+    COLORREF colour = black;
+    if (context.style == Style::executiveLeadingBreak || context.style == Style::executiveTrailingBreak)
+        setBox(border, LineStyle::singleLine);
+    styleLabel(context.style, LineStyle::singleLine, teal, border, colour);
     applyCharFormat(context.document, title, format, colour);
     applyBorder(context.document, title, border);
     setObjectAlignment(context, title);
@@ -529,21 +536,11 @@ void styleTitlesAndTotals(StyleContext& context)
     CSCharFormat format = boldFormatOf(*total);
     RDAdornmentType border = defaultBorder();
     COLORREF colour = black;
-    switch (context.style) {
-    case Style::standard: border.bottomLineStyle = LineStyle::doubleLine; break;
-    case Style::executiveLeadingBreak: setBox(border, LineStyle::doubleLine); break;
-    case Style::shading:
-        border.backColour = silver;
-        border.dropShadow = true;
-        break;
-    case Style::redBlueBorder: colour = navy; break;
-    case Style::maroonTealBox:
-        border.borderColour = maroon;
+    if (context.style == Style::standard)
+        border.bottomLineStyle = LineStyle::doubleLine;
+    else if (context.style == Style::executiveLeadingBreak)
         setBox(border, LineStyle::doubleLine);
-        colour = navy;
-        break;
-    default: break;
-    }
+    styleLabel(context.style, LineStyle::doubleLine, maroon, border, colour);
     applyCharFormat(context.document, *total, format, colour);
     applyBorder(context.document, *total, border);
 }

@@ -1169,6 +1169,15 @@ void lineUpWithDetails(RDReportDefinition& report)
                                  column->getPosition().x + column->getWidth(),
                                  object.getPosition().y + object.getHeight()};
             ignoreStatus(report.setObjectRect(object, rect));
+            // Moved under its column, the object no longer hangs on the vertical guidelines it has left.
+            std::vector<const RDGuideline*> left;
+            for (const RDConnection* connection : object.connections()) {
+                const RDGuideline* guideline = connection->getGuideline();
+                if (guideline && guideline->isVertical() && !guideline->findXEdge(object))
+                    left.push_back(guideline);
+            }
+            for (const RDGuideline* guideline : left)
+                object.detachFromGuideline(*guideline);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSectionOptions.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDBoxObject.h"
 #include "model/objects/RDLineObject.h"
 #include "pages/fonts/LogicalFont.h"
@@ -189,6 +190,30 @@ TEST_F(FormatStyle, GroupSummariesLineUpWithTheirDetailColumn)
     ASSERT_NE(sum, nullptr);
     EXPECT_EQ(sum->getPosition().x, amount->getPosition().x);
     EXPECT_EQ(sum->getWidth(), amount->getWidth());
+}
+
+TEST_F(FormatStyle, ASummaryLinedUpWithItsColumnLeavesTheVerticalGuidelinesItLeft)
+{
+    // The summaries stand on a vertical guideline of their own, away from the amount column; lining them up with the
+    // column must not leave them hanging on it, or a later move of that guideline (or an undo that puts them back
+    // where they lie) would not match what the report holds.
+    RDVerticalGuideline& stray = report->addVerticalGuideline(2400);
+    for (RDReportObject* object : objectsWhere(
+             [](const RDReportObject& each) { return each.isField() && each.getFieldDefinition()->isSummaryField(); }))
+        ASSERT_TRUE(object->attachToGuideline(stray));
+    for (const Style style : {Style::standard, Style::shading}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        restyle(style);
+        for (const RDReportObject* object : report->collectAllObjects()) {
+            for (const RDConnection* connection : object->connections()) {
+                const RDGuideline* guideline = connection->getGuideline();
+                if (guideline && guideline->isVertical())
+                    EXPECT_TRUE(guideline->findXEdge(*object).has_value())
+                        << "an object at " << object->getRect().left << " on a guideline at "
+                        << guideline->getPosition();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -14,6 +14,8 @@ Status RDSQLExpressionPresenceCommand::make(const ValueType* type, std::int32_t 
     RETURN_IF_ERROR(RDSQLExpressionFieldDefinition::checkText(m_text));
     RDSQLExpressionFieldDefinition& expression = getReport().getFieldManager()->addSQLExpressionField(m_name);
     RETURN_IF_ERROR(expression.setExpressionText(m_text));
+    // Made again by an undo, it goes back to its place among the report's expressions.
+    getReport().getFieldManager()->moveFieldInKind(expression, m_place);
     if (type) {
         expression.setTypeAndLength(*type, length);
         findAgainInFormulas();
@@ -27,6 +29,7 @@ Status RDSQLExpressionPresenceCommand::remove()
     RDSQLExpressionFieldDefinition* expression = getReport().getFieldManager()->findSQLExpressionField(m_name);
     if (!expression)
         return Status::notSupported;
+    m_place = getReport().getFieldManager()->getFieldIndexInKind(*expression);
     // Its dependents are told of the removal as it goes.
     getReport().getFieldManager()->removeField(*expression);
     announce();

@@ -56,6 +56,8 @@ private:
     ViewHint m_hint;
     std::wstring m_name;
     std::wstring m_text;
+    /// Where the expression stood among those of the report when it was last removed; new ones go last.
+    std::uint16_t m_place = 0xFFFF;
 };
 
 class RDNewSQLExpressionCommand final : public RDSQLExpressionPresenceCommand

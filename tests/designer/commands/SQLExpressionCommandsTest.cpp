@@ -99,6 +99,19 @@ TEST_F(SQLExpressionCommands, DeleteOfAnUnusedExpressionUndoesByteForByte)
     }
 }
 
+TEST_F(SQLExpressionCommands, DeleteOfTheFirstOfThreeComesBackFirst)
+{
+    for (const wchar_t* name : {L"First", L"Second", L"Third"})
+        ASSERT_OK(document.doCommand(std::make_unique<RDNewSQLExpressionCommand>(document, name, L"Orders.Amount")));
+    // The saved bytes keep the expressions' order.
+    performAndCheck(std::make_unique<RDDeleteSQLExpressionCommand>(document, L"First", L"Orders.Amount"));
+    ASSERT_OK(history().undo());
+    std::vector<std::wstring> names;
+    for (RDFieldDefinition* field : report.fields().fieldsOfKind(FieldKind::sqlExpression))
+        names.push_back(field->getStoredName());
+    EXPECT_THAT(names, ElementsAre(L"First", L"Second", L"Third"));
+}
+
 TEST_F(SQLExpressionCommands, RenameTakesTheFormulasThatNameItBothWays)
 {
     RDFormulaFieldDefinition& user = addUsedExpression();

@@ -2,8 +2,13 @@
 // memory that the history holds meanwhile. scripts/bench does not run it; run it by hand (docs/performance.md).
 //
 //     command_bench.exe [OBJECTS] [COMMANDS]
+#include "designer/commands/FontCommands.h"
+#include "designer/commands/ObjectLookCommands.h"
 #include "designer/commands/RDMoveObjectCommand.h"
+#include "designer/commands/RDReportFormatStyleCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "support/strings/CSCharFormat.h"
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
@@ -85,19 +90,38 @@ int wmain(int argc, wchar_t** argv)
     std::srand(1);
     for (int index = 0; index < commandCount; ++index) {
         std::vector<RDReportObject*> objects = report.collectAllObjects();
+        // The lines and boxes that the styles draw take no font; the commands go to the texts and fields.
+        std::erase_if(objects, [](const RDReportObject* each) { return !each->isText() && !each->isField(); });
         RDReportObject& object = *objects[static_cast<std::size_t>(std::rand()) % objects.size()];
         std::unique_ptr<CSCommand> command;
-        if (index % 2 == 0) {
+        if (index % 1000 == 999) {
+            // A format style every thousand commands lays the whole report out anew.
+            const auto style = static_cast<ReportFormatStyle>(index / 1000 % 10);
+            command = std::make_unique<RDReportFormatStyleCommand>(*document, style);
+        } else if (index % 4 == 0) {
             RDSection& target = *sections[static_cast<std::size_t>(std::rand()) % sections.size()];
             command = std::make_unique<RDMoveObjectCommand>(
                 *document, object, MoveRequest{.section = &target, .to = {std::rand() % 8000, std::rand() % 150}});
-        } else {
+        } else if (index % 4 == 1) {
             const TwipsPoint at = object.getPosition();
             command = std::make_unique<RDResizeObjectCommand>(
                 *document, object, ResizeRequest{.rect = TwipsRect::at(at, {400 + std::rand() % 1500, 200})});
+        } else if (index % 4 == 2) {
+            CSCharFormat format;
+            format.mask = CSCharFormat::sizeBit;
+            format.size = (8 + std::rand() % 10) * twipsPerPoint;
+            command = std::make_unique<RDChangeFontGroupCommand>(
+                *document, std::vector{&object}, format, static_cast<std::uint32_t>(RGB(std::rand() % 256, 0, 0)));
+        } else {
+            RDReportObjectFormat format(object.getObjectFormat());
+            format.canGrow = !format.canGrow;
+            format.horizontalAlignment = static_cast<HorizontalAlignment>(std::rand() % 5);
+            command = std::make_unique<RDChangeObjectFormatCommand>(*document, object, format);
         }
-        if (failed(document->doCommand(std::move(command))))
+        if (const Status status = document->doCommand(std::move(command)); failed(status)) {
+            std::printf("command %d failed with %d\n", index, static_cast<int>(status));
             return 2;
+        }
     }
     const double doneIn = secondsSince(doing);
     const std::size_t memoryAfter = privateBytes();

@@ -173,6 +173,9 @@ public:
     /// Whether the records of hidden objects are made too. The main document's flag counts.
     bool generatesHiddenObjectData() const { return m_generatesHiddenObjectData; }
     void setGeneratesHiddenObjectData(bool generates) { m_generatesHiddenObjectData = generates; }
+    /// The name under which a designer that opened the report knows it; empty unless it gave one.
+    const std::wstring& getSecondaryName() const { return m_secondaryName; }
+    void setSecondaryName(std::wstring name) { m_secondaryName = std::move(name); }
     /// The record window of the formatting event that the document is raising to a host, through which the event's
     /// handlers read the record; null at any other time. The document holds a reference while one is set.
     DSRecordWindow* getEventSink() const { return m_eventSink.get(); }
@@ -367,6 +370,7 @@ private:
     RefPtr<FLFormulaVariableValues> m_formulaVariables;
     std::uint16_t m_serialNumber = 0; ///< Counted by the main document.
     bool m_generatesHiddenObjectData = false;
+    std::wstring m_secondaryName;
     FormulaSyntax m_automationSyntax{};
     FormulaSyntax m_lastReadSyntax{};
     bool m_promptsToSave = true;

@@ -309,6 +309,10 @@ public:
     void removeVerticalGuideline(RDVerticalGuideline& guideline);
     RDVerticalGuideline* getVerticalGuideline(std::size_t index) const;
     int indexOfVerticalGuideline(const RDVerticalGuideline* guideline) const; ///< -1 when absent
+    /// The vertical guidelines in the form of a copy, with their attachments by section and object index; loading
+    /// replaces them.
+    Status storeVerticalGuidelines(CSArchive& archive) const;
+    Status loadVerticalGuidelines(CSArchive& archive);
     /// Enters the guidelines that lie on the rectangle's edges and centre lines. `baseline` may be unsetTwips.
     void findEdgeGuidelines(RDEdgePositions& positions, const TwipsRect& rect, Twips baseline,
                             const RDSection& section) const;

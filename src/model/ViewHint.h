@@ -40,6 +40,7 @@ enum class ViewHint : std::int32_t {
     printer = 1034,
     margins = 1035,
     dataSource = 1038,
+    reportLaidOut = 1039, ///< a new report made from the wizard's choices
     sectionsLaidOut = 1040,
     objectsWithHeadings = 1041, ///< RDObjectListChange
     subreportClosed = 1042,

@@ -1,6 +1,7 @@
 // The Application opens and makes reports, and says why a file would not open.
 
 #include "automation/application/CMApplication.h"
+#include "automation/report/CMReport.h"
 #include "framework/Bstr.h"
 #include "framework/Handles.h"
 #include "framework/ErrorInfo.h"
@@ -72,6 +73,11 @@ TEST_F(Application, OpensWhatItSavedAndNamesWhyAFileWouldNotOpen)
     ASSERT_TRUE(designer);
     ComPtr<IReport> designed;
     ASSERT_EQ(designer->openReport(Bstr(path).get(), designed.put()), S_OK);
+    EXPECT_EQ(static_cast<CMReport*>(designed.get())->document().getSecondaryName(), L"");
+    designed.reset();
+    // One that it knows by a name of its own.
+    ASSERT_EQ(designer->openReportAs(Bstr(path).get(), Bstr(L"Invoices").get(), designed.put()), S_OK);
+    EXPECT_EQ(static_cast<CMReport*>(designed.get())->document().getSecondaryName(), L"Invoices");
     designed.reset();
 
     ComPtr<IReport> none;

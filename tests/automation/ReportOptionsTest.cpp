@@ -451,6 +451,15 @@ TEST_F(ReportVariables, AFormatStyleIsCheckedAndASubreportIsFoundByItsExactName)
     ASSERT_EQ(host->get_ReportFormatStyle(&style), S_OK);
     EXPECT_EQ(style, ztRFStandardStyle);
     EXPECT_EQ(host->put_ReportFormatStyle(static_cast<ZTReportFormatStyle>(10)), E_INVALIDARG);
+    // A style lays the report out as one step, which undo takes back.
+    startUndoableHistory(*report.document);
+    ASSERT_EQ(host->put_ReportFormatStyle(ztRFTableStyle), S_OK);
+    ASSERT_EQ(host->get_ReportFormatStyle(&style), S_OK);
+    EXPECT_EQ(style, ztRFTableStyle);
+    EXPECT_TRUE(report.document->isModified());
+    ASSERT_OK(report.document->history().undo());
+    ASSERT_EQ(host->get_ReportFormatStyle(&style), S_OK);
+    EXPECT_EQ(style, ztRFStandardStyle);
 
     ComPtr<IReport> found;
     EXPECT_EQ(host->OpenSubreport(Bstr(L"Sub").get(), found.put()), automationErrorCode(30464));

@@ -288,7 +288,7 @@ HRESULT CMApplication::openReportAs(BSTR fileName, BSTR name, IReport** result)
                                     text.empty() ? reportError(FileError::invalidTlvRecord) : status);
         }
         if (name)
-            return raiseStatusError(__uuidof(IDApplication), notBuiltYet("the name that a designer gives a report"));
+            document->setSecondaryName(name);
         return report.QueryInterface(__uuidof(IReport), reinterpret_cast<void**>(result));
     });
 }

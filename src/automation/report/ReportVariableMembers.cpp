@@ -1,6 +1,7 @@
 #include "automation/AutomationMessages.h"
 #include "automation/arguments/EnumArgument.h"
 #include "automation/report/CMReport.h"
+#include "designer/commands/RDReportFormatStyleCommand.h"
 #include "document/RDReportDocument.h"
 #include "formula/FLFormulaInterface.h"
 #include "formula/runtime/FLValue.h"
@@ -12,7 +13,6 @@
 #include "fields/RDFieldDefinition.h"
 #include "support/com/CSProxy.h"
 #include "records/window/DSRecordWindow.h"
-#include "support/NotBuiltYet.h"
 #include "support/com/ComErrors.h"
 #include "support/com/VariantArguments.h"
 
@@ -263,7 +263,12 @@ HRESULT CMReport::put_ReportFormatStyle(ZTReportFormatStyle given)
         RETURN_IF_FAILED(checkEditable());
         if (style < ztRFStandardStyle || style > ztRFMartoonTealBoxStyle)
             return E_INVALIDARG;
-        return notBuiltYet("laying a report out in a format style");
+        RETURN_IF_FAILED(
+            comErrorFromStatus(__uuidof(IReport), m_document.doCommand(std::make_unique<RDReportFormatStyleCommand>(
+                                                      m_document, static_cast<ReportFormatStyle>(style)))));
+        m_document.updateViews(ViewHint::reportChanged);
+        m_document.setModified(true);
+        return S_OK;
     });
 }
 

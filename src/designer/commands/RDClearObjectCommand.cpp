@@ -14,6 +14,8 @@
 #include "model/objects/text/RDTextObject.h"
 #include "support/NotBuiltYet.h"
 
+#include <limits>
+
 namespace zentyr {
 namespace {
 
@@ -117,8 +119,16 @@ Status RDClearObjectCommand::undo()
     Status status = m_sectionNormalise ? m_sectionNormalise->undo() : Status::ok;
     if (m_headingClear && succeeded(status)) {
         status = m_headingClear->undo();
-        // The heading, cleared after the object, took its place among the objects of a guideline that they share
-        // without the object: the object's own place counts the heading.
+        // The heading, cleared after the object, counted its place among the objects of a guideline that they share
+        // without the object: with the object out of the way at the end, the heading takes that place, and then the
+        // object takes its own, which counts the heading.
+        if (const RDReportObject* heading = m_headingClear->getObject(); heading && succeeded(status)) {
+            std::vector<GuidelinePlace> atTheEnd = m_places;
+            for (GuidelinePlace& place : atTheEnd)
+                place.place = std::numeric_limits<std::size_t>::max();
+            restoreGuidelinePlaces(inserted, atTheEnd);
+            restoreGuidelinePlaces(*heading, m_headingClear->m_places);
+        }
         restoreGuidelinePlaces(inserted, m_places);
     }
     relocate(inserted);

@@ -2,6 +2,7 @@
 
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/RDInsertFieldCommand.h"
+#include "designer/commands/RDResizeObjectCommand.h"
 #include "designer/commands/SectionCommands.h"
 #include "document/DesignHelpers.h"
 #include "document/RDReportDocument.h"
@@ -13,6 +14,7 @@
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDGroupOptions.h"
 #include "model/guidelines/RDGuideline.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
@@ -27,6 +29,78 @@ RDInsertSummaryCommand::RDInsertSummaryCommand(RDReportDocument& document, const
 }
 
 RDInsertSummaryCommand::~RDInsertSummaryCommand() = default;
+
+Status chooseSummarySection(RDReportDefinition& report, RDAreaPair& pair, RDSection*& section)
+{
+    RDArea* footer = pair.getArea(false);
+    if (!footer)
+        return Status::notSupported;
+    for (std::size_t index = 0; index < footer->getSectionCount(); ++index) {
+        if (!footer->getSection(index)->isReadOnly()) {
+            section = footer->getSection(index);
+            return Status::ok;
+        }
+    }
+    // A new section at the end of the footer stays when the summary is undone.
+    std::unique_ptr<RDSection> made = RDSection::create(*footer, static_cast<std::uint16_t>(footer->getSectionCount()));
+    if (!made)
+        return Status::memoryFull;
+    section = &report.insertSection(std::move(made));
+    return Status::ok;
+}
+
+namespace {
+
+/// The summary field of the pair that the insertion asks for, found or made by the field manager.
+Status findSummary(RDReportDefinition& report, RDAreaPair& pair, const SummaryInsertion& wanted,
+                   const KeptField& summarized, const KeptField& second, RDSummaryFieldDefinition*& summary)
+{
+    return report.getFieldManager()->getSummaryField({.areaPair = &pair,
+                                                      .field = summarized.get(),
+                                                      .operation = wanted.operation,
+                                                      .secondField = second.get(),
+                                                      .parameter = wanted.operationParameter,
+                                                      .isPercentage = wanted.asPercentage,
+                                                      .percentageLevel = wanted.percentOfGroup},
+                                                     summary);
+}
+
+const RDGuideline* firstHorizontalGuideline(const RDSection& section)
+{
+    for (std::size_t index = 0; const RDGuideline* each = section.guidelineAt(index); ++index) {
+        if (each->isHorizontal())
+            return each;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void placeSummaryOnGuideline(RDSection& section, const LOGFONTW& logFont, TwipsRect& rect, bool& madeGuidelines)
+{
+    madeGuidelines = false;
+    if (section.getSectionOptions().freeFormPlacement)
+        return;
+    const RDGuideline* guideline = firstHorizontalGuideline(section);
+    if (!guideline) {
+        // A section without guidelines gets its default ones, which the summary's undo takes away again.
+        section.createGuidelines(true, true);
+        madeGuidelines = section.guidelineCount() > 0;
+        guideline = firstHorizontalGuideline(section);
+        if (!guideline)
+            return;
+    }
+    const Twips y = guideline->getPosition();
+    const Twips height = rect.height();
+    FontManager* fonts = section.getReportDefinition()->getFontManager();
+    if (const LogicalFont* font = fonts ? fonts->getFontForLogFont(logFont) : nullptr) {
+        rect.top = y - font->metrics().ascent;
+        rect.bottom = rect.top + height;
+    } else {
+        rect.top = y - height;
+        rect.bottom = y;
+    }
+}
 
 Status RDInsertSummaryCommand::prepare()
 {
@@ -50,58 +124,15 @@ Status RDInsertSummaryCommand::prepare()
 
 Status RDInsertSummaryCommand::chooseFooterSection(RDAreaPair& pair, RDSection*& section)
 {
-    RDArea* footer = pair.getArea(false);
-    if (!footer)
-        return Status::notSupported;
-    for (std::size_t index = 0; index < footer->getSectionCount(); ++index) {
-        if (!footer->getSection(index)->isReadOnly()) {
-            section = footer->getSection(index);
-            return Status::ok;
-        }
-    }
-    // A new section at the end of the footer stays when the summary is undone.
-    std::unique_ptr<RDSection> made = RDSection::create(*footer, static_cast<std::uint16_t>(footer->getSectionCount()));
-    if (!made)
-        return Status::memoryFull;
-    section = &getReport().insertSection(std::move(made));
-    return Status::ok;
+    return chooseSummarySection(getReport(), pair, section);
 }
 
 Status RDInsertSummaryCommand::placeOnGuideline(RDSection& section)
 {
-    if (section.getSectionOptions().freeFormPlacement)
-        return Status::ok;
-    const RDGuideline* guideline = nullptr;
-    for (std::size_t index = 0; const RDGuideline* each = section.guidelineAt(index); ++index) {
-        if (each->isHorizontal()) {
-            guideline = each;
-            break;
-        }
-    }
-    if (!guideline) {
-        // A section without guidelines gets its default ones, which its undo takes away again.
-        section.createGuidelines(true, true);
-        if (section.guidelineCount() > 0)
-            m_guidelinesMadeIn = indexOfSection(&section);
-        for (std::size_t index = 0; const RDGuideline* each = section.guidelineAt(index); ++index) {
-            if (each->isHorizontal()) {
-                guideline = each;
-                break;
-            }
-        }
-        if (!guideline)
-            return Status::ok;
-    }
-    const Twips y = guideline->getPosition();
-    const Twips height = m_rect.height();
-    FontManager* fonts = getReport().getFontManager();
-    if (const LogicalFont* font = fonts ? fonts->getFontForLogFont(m_logFont) : nullptr) {
-        m_rect.top = y - font->metrics().ascent;
-        m_rect.bottom = m_rect.top + height;
-    } else {
-        m_rect.top = y - height;
-        m_rect.bottom = y;
-    }
+    bool madeGuidelines = false;
+    placeSummaryOnGuideline(section, m_logFont, m_rect, madeGuidelines);
+    if (madeGuidelines)
+        m_guidelinesMadeIn = indexOfSection(&section);
     return Status::ok;
 }
 
@@ -116,14 +147,7 @@ Status RDInsertSummaryCommand::execute()
         return Status::notSupported;
 
     RDSummaryFieldDefinition* summary = nullptr;
-    RETURN_IF_ERROR(report.getFieldManager()->getSummaryField({.areaPair = pair,
-                                                               .field = m_summarizedField.get(),
-                                                               .operation = m_summary.operation,
-                                                               .secondField = m_secondField.get(),
-                                                               .parameter = m_summary.operationParameter,
-                                                               .isPercentage = m_summary.asPercentage,
-                                                               .percentageLevel = m_summary.percentOfGroup},
-                                                              summary));
+    RETURN_IF_ERROR(findSummary(report, *pair, m_summary, m_summarizedField, m_secondField, summary));
     RDSection* section = nullptr;
     RETURN_IF_ERROR(chooseFooterSection(*pair, section));
     if (!section->getSectionOptions().visible) {
@@ -238,6 +262,118 @@ Status RDInsertSummaryGroupCommand::redo()
     for (const std::unique_ptr<CSCommand>& child : m_children)
         RETURN_IF_ERROR(child->redo());
     return m_children.empty() ? Status::notSupported : Status::ok;
+}
+
+} // namespace zentyr
+
+namespace zentyr {
+
+// RDInsertWizardSummaryCommand
+
+RDInsertWizardSummaryCommand::RDInsertWizardSummaryCommand(RDReportDocument& document, StringId nameId,
+                                                           const WizardSummaryInsertion& summary)
+    : ReportCommand(document, nameId),
+      m_summary(summary),
+      m_groupOptions(summary.groupOptions ? std::make_unique<RDGroupOptions>(*summary.groupOptions) : nullptr)
+{
+    m_summary.groupOptions = m_groupOptions.get();
+    m_summarizedField.set(summary.summary.summarizedField);
+    m_secondField.set(summary.summary.secondField);
+}
+
+RDInsertWizardSummaryCommand::~RDInsertWizardSummaryCommand() = default;
+
+RDGroupAreaPair* RDInsertWizardSummaryCommand::findGroup() const
+{
+    const RDFieldDefinition* field = m_groupOptions ? m_groupOptions->getConditionField() : nullptr;
+    if (!field)
+        return nullptr;
+    const std::optional<std::int32_t> condition =
+        m_summary.matchCondition ? std::optional<std::int32_t>(m_groupOptions->getGroupCondition()) : std::nullopt;
+    return getReport().findGroupAreaPair(*field, condition);
+}
+
+Status RDInsertWizardSummaryCommand::prepare()
+{
+    if (!m_groupOptions || findGroup())
+        return Status::ok;
+    m_groupInsert =
+        std::make_unique<RDInsertGroupCommand>(getReportDocument(), *m_groupOptions, m_summary.groupValues, true);
+    return m_groupInsert->prepare();
+}
+
+Status RDInsertWizardSummaryCommand::execute()
+{
+    RDReportDefinition& report = getReport();
+    RDAreaPair* pair = nullptr;
+    if (m_groupInsert) {
+        RETURN_IF_ERROR(m_groupInsert->execute());
+        const std::uint16_t groups = report.getGroupCount();
+        pair = groups > 0 ? report.getGroupAreaPair(groups - 1u) : nullptr;
+    } else if (!m_groupOptions) {
+        pair = report.getReportAreaPair();
+    } else if (RDGroupAreaPair* group = findGroup()) {
+        group->setGroupOptions(*m_groupOptions);
+        pair = group;
+    }
+    if (!pair || !m_summarizedField.get())
+        return Status::notSupported;
+
+    RDSummaryFieldDefinition* summary = nullptr;
+    RETURN_IF_ERROR(findSummary(report, *pair, m_summary.summary, m_summarizedField, m_secondField, summary));
+    for (const bool header : {true, false}) {
+        const RDArea* area = pair->getArea(header);
+        for (std::size_t index = 0; area && index < area->getSectionCount(); ++index) {
+            for (const auto& object : area->getSection(index)->objects()) {
+                if (object->getFieldDefinition() != summary)
+                    continue;
+                if (!m_summary.moveExisting)
+                    return Status::ok;
+                // The object only moves; the history keeps nothing of it.
+                RDResizeObjectCommand move(
+                    getReportDocument(), *object,
+                    ResizeRequest{.rect = m_summary.rect, .endSection = object->getSection(), .placeFlag = true});
+                RETURN_IF_ERROR(move.prepare());
+                return move.execute();
+            }
+        }
+    }
+
+    RDSection* section = nullptr;
+    RETURN_IF_ERROR(chooseSummarySection(report, *pair, section));
+    if (!section->getSectionOptions().visible) {
+        m_sectionShow = std::make_unique<RDShowHideSectionCommand>(getReportDocument(), *section);
+        RETURN_IF_ERROR(m_sectionShow->prepare());
+        RETURN_IF_ERROR(m_sectionShow->execute());
+    }
+    TwipsRect rect = m_summary.rect;
+    if (!m_summary.moveExisting) {
+        bool madeGuidelines = false;
+        placeSummaryOnGuideline(*section, m_summary.logFont, rect, madeGuidelines);
+    }
+    const std::uint32_t colour = getNewObjectOptions().getFontColour(NewObjectFontKind::summaryField);
+    m_fieldInsert = std::make_unique<RDInsertFieldCommand>(getReportDocument(), *summary, m_summary.logFont, *section,
+                                                           rect, false, colour);
+    RETURN_IF_ERROR(m_fieldInsert->prepare());
+    return m_fieldInsert->execute();
+}
+
+Status RDInsertWizardSummaryCommand::undo()
+{
+    if (m_fieldInsert)
+        RETURN_IF_ERROR(m_fieldInsert->undo());
+    if (m_sectionShow)
+        RETURN_IF_ERROR(m_sectionShow->undo());
+    return m_groupInsert ? m_groupInsert->undo() : Status::ok;
+}
+
+Status RDInsertWizardSummaryCommand::redo()
+{
+    if (m_groupInsert)
+        RETURN_IF_ERROR(m_groupInsert->redo());
+    if (m_sectionShow)
+        RETURN_IF_ERROR(m_sectionShow->redo());
+    return m_fieldInsert ? m_fieldInsert->redo() : Status::ok;
 }
 
 } // namespace zentyr

@@ -11,12 +11,17 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <span>
 #include <vector>
 
 namespace zentyr {
 
+class RDAreaPair;
 class RDFieldDefinition;
+class RDGroupAreaPair;
+class RDReportDefinition;
+class RDSection;
 class RDGroupOptions;
 class RDInsertFieldCommand;
 class RDSummaryFieldDefinition;
@@ -90,5 +95,55 @@ private:
     /// The groups first, then the summary, which may name one of them.
     std::vector<std::unique_ptr<CSCommand>> m_children;
 };
+
+/// What the report wizard asks of a summary: the summary, where its object goes and in what font, the group it
+/// belongs to (none for a grand total) and how that group is inserted when the report lacks it.
+struct WizardSummaryInsertion
+{
+    SummaryInsertion summary; ///< Its groupNumber is not read: the group options say which group.
+    LOGFONTW logFont{};
+    TwipsRect rect{};
+    const RDGroupOptions* groupOptions = nullptr;
+    GroupValues groupValues;
+    /// The group is found by its condition as well as by its field.
+    bool matchCondition = false;
+    /// A summary that already has an object moves that object to `rect`, and nothing else happens.
+    bool moveExisting = false;
+};
+
+/// The report wizard's summary: it inserts the summary's group itself when the report lacks it, and a summary that
+/// the report shows already only moves its object, outside the history.
+class RDInsertWizardSummaryCommand final : public ReportCommand
+{
+    DECLARE_CLASS(RDInsertWizardSummaryCommand, ReportCommand)
+
+public:
+    RDInsertWizardSummaryCommand(RDReportDocument& document, StringId nameId, const WizardSummaryInsertion& summary);
+    ~RDInsertWizardSummaryCommand() override;
+
+    bool canUndo() const override { return true; }
+    /// Makes the group's insertion when the report does not have the group yet.
+    Status prepare() override;
+    Status execute() override;
+    Status undo() override;
+    Status redo() override;
+
+private:
+    RDGroupAreaPair* findGroup() const;
+
+    WizardSummaryInsertion m_summary;
+    std::unique_ptr<RDGroupOptions> m_groupOptions;
+    KeptField m_summarizedField;
+    KeptField m_secondField;
+    std::unique_ptr<CSCommand> m_groupInsert;
+    std::unique_ptr<RDInsertFieldCommand> m_fieldInsert;
+    std::unique_ptr<CSCommand> m_sectionShow;
+};
+
+/// The first section of the pair's footer that is not read-only, or a new one at its end.
+Status chooseSummarySection(RDReportDefinition& report, RDAreaPair& pair, RDSection*& section);
+/// In a section that places objects on guidelines, puts the baseline of a summary's rectangle on the first horizontal
+/// guideline, which is made first (`madeGuidelines`) when the section has none.
+void placeSummaryOnGuideline(RDSection& section, const LOGFONTW& logFont, TwipsRect& rect, bool& madeGuidelines);
 
 } // namespace zentyr

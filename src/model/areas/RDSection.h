@@ -246,6 +246,10 @@ public:
     /// Reads what follows the class.
     Status readFromArchive(CSArchive& archive, const RDSavedObjectArray& objects);
     Status writeCopy(CSFileBase& file, RDSavedObjectArray& objects) const;
+    /// The guidelines alone, in the form of a copy: whether there are any, then each with its attachments by object
+    /// index. Loading replaces the section's guidelines, and attaches the objects that stand at those indices.
+    Status storeGuidelines(CSArchive& archive) const;
+    Status loadGuidelines(CSArchive& archive);
     /// The caller inserts the section.
     static Status readCopy(CSFileBase& file, RDArea& area, const RDSavedObjectArray& objects,
                            std::unique_ptr<RDSection>& section);

@@ -175,6 +175,22 @@ Status RDSection::restoreObjects(const RDSavedObjectArray& objects)
     return Status::ok;
 }
 
+Status RDSection::storeGuidelines(CSArchive& archive) const
+{
+    RETURN_IF_ERROR(archive.write(asWord(m_ruler != nullptr)));
+    return m_ruler ? m_ruler->store(archive) : Status::ok;
+}
+
+Status RDSection::loadGuidelines(CSArchive& archive)
+{
+    m_ruler.reset();
+    bool hasGuidelines = false;
+    RETURN_IF_ERROR(archive.read(asWord(hasGuidelines)));
+    const Status status = hasGuidelines ? ensureRuler().load(archive) : Status::ok;
+    announceGuidelines();
+    return status;
+}
+
 Status RDSection::writeCopy(CSFileBase& file, RDSavedObjectArray& objects) const
 {
     return writeThroughArchive(file, [&](CSArchive& archive) { return writeToArchive(archive, objects); });

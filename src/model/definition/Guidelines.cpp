@@ -6,6 +6,7 @@
 #include "model/guidelines/RDGuideline.h"
 #include "model/guidelines/RDRulerDefinition.h"
 #include "support/collections/Collections.h"
+#include "support/streams/CSArchive.h"
 
 namespace zentyr {
 namespace {
@@ -40,6 +41,26 @@ void RDReportDefinition::removeVerticalGuideline(RDVerticalGuideline& guideline)
     if (m_ruler->guidelines().empty())
         m_ruler.reset();
     announceChange(ViewHint::guidelines);
+}
+
+Status RDReportDefinition::storeVerticalGuidelines(CSArchive& archive) const
+{
+    RETURN_IF_ERROR(archive.write(asWord(m_ruler != nullptr)));
+    return m_ruler ? m_ruler->store(archive) : Status::ok;
+}
+
+Status RDReportDefinition::loadVerticalGuidelines(CSArchive& archive)
+{
+    m_ruler.reset();
+    bool hasGuidelines = false;
+    RETURN_IF_ERROR(archive.read(asWord(hasGuidelines)));
+    Status status = Status::ok;
+    if (hasGuidelines) {
+        m_ruler = std::make_unique<RDHorizontalRulerDefinition>(this);
+        status = m_ruler->load(archive);
+    }
+    announceChange(ViewHint::guidelines);
+    return status;
 }
 
 RDVerticalGuideline* RDReportDefinition::getVerticalGuideline(std::size_t index) const

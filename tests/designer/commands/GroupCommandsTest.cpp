@@ -1,6 +1,7 @@
 // The group commands, judged by the report's saved form before, after, after undo and after redo, and by the groups
 // that the report then has.
 #include "designer/commands/GroupCommands.h"
+#include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/RDChangeSummaryCommand.h"
 #include "designer/commands/SummaryInsertCommands.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
@@ -114,6 +115,36 @@ TEST_F(GroupCommands, ASummaryOfAGroupThatTheSameCommandInsertsGoesIntoThatGroup
     ASSERT_EQ(footer.getObjectCount(), 1u);
     ASSERT_OK(history().undo());
     EXPECT_EQ(report->getGroupCount(), 0u);
+}
+
+TEST_F(GroupCommands, TheWizardsSummaryInsertsItsGroupAndUndoesAsOne)
+{
+    const RDGroupOptions group(&report.column(L"Orders.Customer"));
+    WizardSummaryInsertion summary{.summary = {.summarizedField = &report.column(L"Orders.Amount")},
+                                   .rect = {2000, 0, 3000, 220},
+                                   .groupOptions = &group};
+    performAndCheck(
+        std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::changeSummary, summary));
+    ASSERT_EQ(report->getGroupCount(), 1u);
+    const RDSection& footer = *report->getGroupAreaPair(0)->getArea(false)->getSection(0);
+    ASSERT_EQ(footer.getObjectCount(), 1u);
+    EXPECT_EQ(footer.getObjectAt(0)->getPosition().x, 2000);
+
+    // A second summary of the same group finds the group; the same summary again only moves its object, and leaves
+    // nothing to undo.
+    const std::size_t groups = report->getGroupCount();
+    summary.moveExisting = true;
+    summary.rect = {4000, 0, 5000, 220};
+    const std::vector<std::byte> before = saved();
+    ASSERT_OK(document.doCommand(
+        std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::changeSummary, summary)));
+    EXPECT_EQ(report->getGroupCount(), groups);
+    ASSERT_EQ(footer.getObjectCount(), 1u);
+    EXPECT_EQ(footer.getObjectAt(0)->getPosition().x, 4000);
+    const std::vector<std::byte> moved = saved();
+    EXPECT_NE(moved, before);
+    ASSERT_OK(history().undo());
+    EXPECT_TRUE(saved() == moved);
 }
 
 class ChangeGroups : public GroupCommands

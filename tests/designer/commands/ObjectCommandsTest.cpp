@@ -104,6 +104,25 @@ TEST_F(ObjectCommands, AFieldAndItsHeadingClearedFromOneGuidelineComeBackToTheir
     EXPECT_EQ(guideline.connections()[2]->getObject(), &other);
 }
 
+TEST_F(ObjectCommands, AFieldAndItsHeadingFurtherAlongTheirGuidelineComeBackToTheirPlacesOnIt)
+{
+    // The heading is taken after the field, so its place was counted without the field.
+    RDVerticalGuideline& guideline = report->addVerticalGuideline(100);
+    RDFieldObject& field = placeAmount(detail, {100, 0, 1100, 200});
+    RDFieldObject& other = placeAmount(detail, {100, 300, 1100, 500});
+    RDFieldHeadingObject& heading = placeHeading(pageHeader, field, {100, 0, 1100, 200});
+    RDFieldObject& last = placeAmount(detail, {100, 600, 1100, 800});
+    for (RDReportObject* object : std::initializer_list<RDReportObject*>{&field, &other, &heading, &last})
+        ASSERT_TRUE(object->attachToGuideline(guideline));
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, field));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(guideline.connections().size(), 4u);
+    EXPECT_TRUE(guideline.connections()[0]->getObject()->isField());
+    EXPECT_EQ(guideline.connections()[1]->getObject(), &other);
+    EXPECT_TRUE(guideline.connections()[2]->getObject()->isFieldHeading());
+    EXPECT_EQ(guideline.connections()[3]->getObject(), &last);
+}
+
 TEST_F(ObjectCommands, ClearObjectsTakesHeadingsFirstInReverseOrder)
 {
     RDFieldObject& a = placeAmount(detail, {0, 0, 1000, 200});

@@ -33,6 +33,7 @@
 #include "designer/commands/RDFormatDrawingObjectCommand.h"
 #include "designer/commands/RDInsertFieldCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
+#include "designer/commands/RDReportFormatStyleCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "designer/commands/RDSectionExpertCommand.h"
 #include "designer/commands/SummaryInsertCommands.h"
@@ -797,6 +798,12 @@ const CommandKind commandKinds[] = {
          return std::make_unique<RDFormatSubreportObjectCommand>(document, *subreport, format, border, change, italic,
                                                                  oracle.pick(2) ? RGB(0, 90, 0) : noColourGiven,
                                                                  fontDelta);
+     }},
+    {"format style",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         const auto style = static_cast<ReportFormatStyle>(oracle.pick(10));
+         lastTarget = std::to_string(static_cast<int>(style));
+         return std::make_unique<RDReportFormatStyleCommand>(oracle.anyDocument(), style);
      }},
     {"sql expression",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {

@@ -1,0 +1,96 @@
+// Setting a report's format style: the report is laid out in the style, and its summaries and group name fields are
+// lined up with the detail columns, as one undoable step.
+//
+// A style touches most of a report's layout but little of anything else, so the command keeps a layout snapshot of
+// what it changed: each object whose look or place changed as its state record, each deleted object in its clipboard
+// form, where the new objects stand, and the guidelines, heights and options of the sections that changed. Undo
+// deletes the new objects, makes the deleted ones again at their places, and puts every state back; redo lays the
+// report out again.
+//
+//     document.doCommand(std::make_unique<RDReportFormatStyleCommand>(document, ReportFormatStyle::table));
+#pragma once
+
+#include "designer/ReportCommand.h"
+#include "designer/commands/MemorySnapshots.h"
+#include "framework/ComPtr.h"
+#include "model/ReportSettings.h"
+#include "model/areas/RDSectionOptions.h"
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+struct IDataObject;
+
+namespace zentyr {
+
+class RDReportFormatStyleCommand final : public ReportCommand
+{
+    DECLARE_CLASS(RDReportFormatStyleCommand, ReportCommand)
+
+public:
+    RDReportFormatStyleCommand(RDReportDocument& document, ReportFormatStyle style);
+    ~RDReportFormatStyleCommand() override;
+
+    bool canUndo() const override { return true; }
+    Status prepare() override;
+    Status execute() override;
+    Status undo() override;
+    Status redo() override;
+
+    /// The bytes that the snapshot holds, for the history's accounting.
+    std::size_t getSnapshotSize() const;
+
+private:
+    struct ObjectState
+    {
+        std::uint16_t index = 0;
+        HeapSnapshot state;
+    };
+
+    struct AddedObject
+    {
+        std::uint16_t index = 0;
+        TwipsRect rect{};
+        ComPtr<IDataObject> data;
+    };
+
+    /// How one section is brought from one side of the style to the other: the objects at `removals` go (indices
+    /// of the side it leaves), the `additions` come in at their indices, then the states, height, options and
+    /// guidelines are set.
+    struct SectionChange
+    {
+        std::uint16_t sectionIndex = 0;
+        std::vector<std::uint16_t> removals;
+        std::vector<AddedObject> additions;
+        std::vector<ObjectState> states;
+        std::optional<Twips> height;
+        HeapSnapshot options;    ///< Empty when they stay.
+        HeapSnapshot guidelines; ///< Empty when they stay.
+    };
+
+    struct LayoutChange
+    {
+        std::vector<SectionChange> sections;
+        std::vector<std::pair<std::size_t, HeapSnapshot>> areaOptions; ///< By the area's place among the areas.
+        HeapSnapshot verticalGuidelines;                               ///< Empty when they stay.
+        ReportFormatStyle style = ReportFormatStyle::standard;
+
+        std::size_t size() const;
+    };
+
+    struct Capture;
+
+    Status capture(Capture& layout) const;
+    Status keepChanges(Capture& before, Capture& after);
+    Status apply(LayoutChange& change);
+
+    ReportFormatStyle m_style;
+    std::unique_ptr<Capture> m_before;
+    LayoutChange m_undo;
+    LayoutChange m_redo;
+    bool m_done = false;
+};
+
+} // namespace zentyr

@@ -1,0 +1,220 @@
+// The report format styles, through the command that sets one: each style lays out a grouped report with a title,
+// summaries and lines of the user's own, and undo gives back the saved bytes of before.
+#include "designer/commands/RDReportFormatStyleCommand.h"
+#include "designer/layout/LayoutMessages.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "formats/object/RDAdornmentType.h"
+#include "framework/ResourceStrings.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDSectionOptions.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/guidelines/RDGuideline.h"
+#include "model/objects/RDBoxObject.h"
+#include "model/objects/RDLineObject.h"
+#include "pages/fonts/LogicalFont.h"
+#include "support/propertysets/CSSummaryInfo.h"
+#include "tests/designer/commands/CommandFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace zentyr::test {
+namespace {
+
+using Style = ReportFormatStyle;
+
+class FormatStyle : public CommandFixture
+{
+protected:
+    FormatStyle()
+    {
+        document.getSummaryInfo().setTitle(L"Orders by customer");
+        RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+        groupFooter = &report.section(AreaPairKind::group, false, 0);
+        customer = &report.placeField(detail, report.column(L"Orders.Customer"), {0, 0, 1800, 220});
+        amount = &report.placeField(detail, report.column(L"Orders.Amount"), {2000, 0, 3200, 220});
+        placeHeading(pageHeader, *customer, {0, 300, 1800, 520});
+        placeHeading(pageHeader, *amount, {2000, 300, 3200, 520});
+        report.placeField(*groupFooter, report.addSum(report.column(L"Orders.Amount"), &group), {2400, 0, 3400, 220});
+        report.placeField(reportFooter, report.addSum(report.column(L"Orders.Amount")), {2400, 0, 3400, 220});
+        placeText(reportFooter, loadString(LayoutText::grandTotal), {0, 0, 1200, 220});
+        report.placeLine(detail, {0, 230}, {3000, 230});
+        report.place(std::make_unique<RDBoxObject>(
+                         DrawingLayout{.section = &detail, .start = {0, 0}, .endSection = &detail, .end = {3300, 240}}),
+                     detail, {0, 0, 3300, 240});
+        document.setModified(false);
+    }
+
+    /// Sets the style through the history, checks that undo and redo give the saved bytes back, and leaves it set.
+    void restyle(Style style) { performAndCheck(std::make_unique<RDReportFormatStyleCommand>(document, style)); }
+
+    std::vector<RDReportObject*> objectsWhere(const std::function<bool(const RDReportObject&)>& test) const
+    {
+        std::vector<RDReportObject*> found = report->collectAllObjects();
+        std::erase_if(found, [&](const RDReportObject* object) { return !test(*object); });
+        return found;
+    }
+
+    RDReportObject* special(RDSection& section, SpecialVarType type) const
+    {
+        for (const auto& object : section.objects()) {
+            const auto* field = dynamic_cast<const RDSpecialVarFieldDefinition*>(object->getFieldDefinition());
+            if (object->isField() && field && field->getType() == type)
+                return object.get();
+        }
+        return nullptr;
+    }
+
+    RDTextObject* grandTotal() const
+    {
+        for (const auto& object : reportFooter.objects()) {
+            auto* text = dynamic_cast<RDTextObject*>(object.get());
+            if (text && !object->isFieldHeading() && text->getText() == loadString(LayoutText::grandTotal))
+                return text;
+        }
+        return nullptr;
+    }
+
+    std::vector<COLORREF> lineColours(const RDSection& section) const
+    {
+        std::vector<COLORREF> colours;
+        for (const auto& object : section.objects()) {
+            if (const auto* line = dynamic_cast<const RDLineObject*>(object.get()))
+                colours.push_back(line->getAdornment().borderColour);
+        }
+        return colours;
+    }
+
+    RDSection* groupFooter = nullptr;
+    RDFieldObject* customer = nullptr;
+    RDFieldObject* amount = nullptr;
+};
+
+TEST_F(FormatStyle, EveryStyleLaysOutTheReportAndUndoesToTheSavedBytes)
+{
+    for (int value = 0; value <= 9; ++value) {
+        SCOPED_TRACE(value);
+        const auto style = static_cast<Style>(value);
+        const std::vector<std::byte> before = saved();
+        restyle(style);
+        EXPECT_EQ(report->settings().reportFormatStyle, style);
+
+        // The user's line and box are gone; what lines and boxes there are, the style drew.
+        for (const RDReportObject* object : objectsWhere([](const RDReportObject& each) { return each.isDrawing(); }))
+            EXPECT_NE(object->getRect(), (TwipsRect{0, 230, 3000, 230}));
+        for (const RDSection* section : report->sectionOrder())
+            EXPECT_TRUE(section->getSectionOptions().freeFormPlacement) << section->getShortName();
+
+        RDReportObject* title = special(pageHeader, SpecialVarType::reportTitle);
+        ASSERT_NE(title, nullptr);
+        // On the top row; the column layout then places it among the columns.
+        EXPECT_EQ(title->getBaselineGuideline(), pageHeader.guidelineAt(0));
+        EXPECT_EQ(title->getFont()->getCharFormat().size, 320);
+        EXPECT_TRUE(title->getFont()->isBold());
+        ASSERT_NE(special(pageHeader, SpecialVarType::printDate), nullptr);
+        ASSERT_NE(special(report.section(AreaPairKind::page, false), SpecialVarType::pageNumber), nullptr);
+
+        const bool keepsTotal = style != Style::trailingBreak && style != Style::table && style != Style::dropTable &&
+                                style != Style::executiveTrailingBreak;
+        EXPECT_EQ(grandTotal() != nullptr, keepsTotal);
+        const bool table = style == Style::table || style == Style::dropTable;
+        const auto boxes = objectsWhere([](const RDReportObject& each) { return each.isBox(); });
+        EXPECT_EQ(!boxes.empty(), table);
+
+        ASSERT_OK(history().undo());
+        EXPECT_TRUE(saved() == before) << difference(saved(), before);
+        ASSERT_OK(history().redo());
+    }
+}
+
+TEST_F(FormatStyle, StandardStyleDoublesTheGrandTotalsBottomLine)
+{
+    restyle(Style::standard);
+    ASSERT_NE(grandTotal(), nullptr);
+    EXPECT_EQ(grandTotal()->getAdornment().bottomLineStyle, LineStyle::doubleLine);
+    EXPECT_TRUE(grandTotal()->getFont()->isBold());
+}
+
+TEST_F(FormatStyle, RedBlueBorderRulesThePageHeaderInRedAndDarkBlue)
+{
+    restyle(Style::redBlueBorder);
+    const std::vector<COLORREF> colours = lineColours(pageHeader);
+    ASSERT_EQ(colours.size(), 2u);
+    EXPECT_EQ(colours[0], 0x0000FFu);
+    EXPECT_EQ(colours[1], 0x080000u);
+}
+
+TEST_F(FormatStyle, TableStyleHidesShownGroupHeadersAndKeepsOneGridOverTwoRestyles)
+{
+    restyle(Style::table);
+    const auto boxes = [&] { return objectsWhere([](const RDReportObject& each) { return each.isBox(); }).size(); };
+    EXPECT_EQ(boxes(), 1u);
+    EXPECT_FALSE(report->getGroupAreaPair(0)->getHeaderArea()->getOptions().showArea);
+    restyle(Style::table);
+    EXPECT_EQ(boxes(), 1u);
+}
+
+TEST_F(FormatStyle, WithoutATitleTheTitleFieldGoes)
+{
+    restyle(Style::standard);
+    ASSERT_NE(special(pageHeader, SpecialVarType::reportTitle), nullptr);
+    document.getSummaryInfo().setTitle(L"");
+    restyle(Style::shading);
+    EXPECT_EQ(special(pageHeader, SpecialVarType::reportTitle), nullptr);
+}
+
+TEST_F(FormatStyle, ALabelReportOnlyGetsItsGuidelines)
+{
+    report->settings().reportKind = ReportKind::mailingLabel;
+    const auto kindsAndFonts = [&] {
+        std::vector<std::pair<std::wstring, std::int32_t>> found;
+        for (const RDReportObject* object : report->collectAllObjects())
+            found.emplace_back(object->getDisplayKindName(), object->getFont() ? object->getFont()->style().weight : 0);
+        return found;
+    };
+    const auto before = kindsAndFonts();
+    restyle(Style::table);
+    EXPECT_EQ(kindsAndFonts(), before);
+    EXPECT_GT(detail.guidelineCount(), 0u);
+}
+
+TEST_F(FormatStyle, GroupSummariesLineUpWithTheirDetailColumn)
+{
+    restyle(Style::standard);
+    const RDReportObject* sum = nullptr;
+    for (const auto& object : groupFooter->objects()) {
+        if (object->isField() && object->getFieldDefinition()->isSummaryField())
+            sum = object.get();
+    }
+    ASSERT_NE(sum, nullptr);
+    EXPECT_EQ(sum->getPosition().x, amount->getPosition().x);
+    EXPECT_EQ(sum->getWidth(), amount->getWidth());
+}
+
+TEST_F(FormatStyle, ASummaryLinedUpWithItsColumnLeavesTheVerticalGuidelinesItLeft)
+{
+    // The summaries stand on a vertical guideline of their own, away from the amount column; lining them up with the
+    // column must not leave them hanging on it, or a later move of that guideline (or an undo that puts them back
+    // where they lie) would not match what the report holds.
+    RDVerticalGuideline& stray = report->addVerticalGuideline(2400);
+    for (RDReportObject* object : objectsWhere(
+             [](const RDReportObject& each) { return each.isField() && each.getFieldDefinition()->isSummaryField(); }))
+        ASSERT_TRUE(object->attachToGuideline(stray));
+    for (const Style style : {Style::standard, Style::shading}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        restyle(style);
+        for (const RDReportObject* object : report->collectAllObjects()) {
+            for (const RDConnection* connection : object->connections()) {
+                const RDGuideline* guideline = connection->getGuideline();
+                if (guideline && guideline->isVertical())
+                    EXPECT_TRUE(guideline->findXEdge(*object).has_value())
+                        << "an object at " << object->getRect().left << " on a guideline at "
+                        << guideline->getPosition();
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -1,0 +1,211 @@
+// The report wizard's choices applied to a report: where the columns, headings, groups and summaries go, and that the
+// report made from them reads the totals that SQL gives.
+#include "designer/wizard/WizardApplication.h"
+#include "designer/wizard/WizardInfo.h"
+#include "document/ReportSavedData.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "fields/values/TypedValue.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "model/areas/RDArea.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/objects/text/RDFieldHeadingObject.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSource.h"
+#include "records/window/DSRecordWindow.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <map>
+
+namespace zentyr::test {
+namespace {
+
+const std::string ordersSql = "CREATE TABLE orders(id INTEGER, region TEXT, amount NUMERIC);"
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 90) "
+                              "INSERT INTO orders SELECT i, 'R' || (i % 3), (i * 37) % 50 / 4.0 FROM n;";
+
+class Wizard : public testing::Test
+{
+protected:
+    Wizard() { addSqliteTable(report.definition(), data, L"orders"); }
+
+    RDDatabaseFieldDefinition& column(const wchar_t* name) { return report.column(name); }
+
+    std::vector<const RDReportObject*> objectsOf(const RDSection& section) const
+    {
+        std::vector<const RDReportObject*> objects;
+        for (const auto& object : section.objects())
+            objects.push_back(object.get());
+        return objects;
+    }
+
+    SqliteFixture data{ordersSql};
+    TestReport report;
+};
+
+std::optional<double> numberOf(const FieldValueRef& value)
+{
+    const void* bytes = nullptr;
+    if (!value || failed(value->getValue(bytes)) || !bytes)
+        return std::nullopt;
+    return valueToNumber(value->getValueType(), bytes);
+}
+
+TEST_F(Wizard, GroupFieldsLeadTheColumnsAndEachColumnHasItsHeadingOnTheLowestGuideline)
+{
+    WizardInfo choices(WizardKind::standard);
+    choices.document = report.document.get();
+    choices.addField(column(L"orders.id"));
+    choices.addField(column(L"orders.amount"));
+    choices.addField(column(L"orders.region"));
+    choices.groups.push_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(&column(L"orders.region"))));
+    ASSERT_OK(applyWizardInfo(*report.document, choices));
+
+    EXPECT_EQ(choices.getFields().front(), &column(L"orders.region"));
+    ASSERT_EQ(report->getGroupCount(), 1u);
+    const RDSection& header = report.section(AreaPairKind::page);
+    std::map<std::wstring, const RDReportObject*> headings;
+    for (const RDReportObject* object : objectsOf(header)) {
+        if (const auto* heading = dynamic_cast<const RDFieldHeadingObject*>(object))
+            headings[heading->getText()] = object;
+    }
+    ASSERT_EQ(headings.size(), 3u);
+    // All rest on one guideline, the lowest of those that the layout gave the section.
+    const RDGuideline* resting = headings.begin()->second->getBaselineGuideline();
+    ASSERT_NE(resting, nullptr);
+    for (const auto& [text, heading] : headings)
+        EXPECT_EQ(heading->getBaselineGuideline(), resting) << std::string(text.begin(), text.end());
+    // A string is headed from the left, a number from the right.
+    EXPECT_EQ(headings.begin()->second->getObjectFormat().horizontalAlignment, HorizontalAlignment::right);
+    for (const RDReportObject* column : objectsOf(report.detail())) {
+        if (!column->isField())
+            continue;
+        const bool numeric = column->getFieldDefinition()->isNumericType();
+        bool headed = false;
+        for (const auto& [text, heading] : headings) {
+            if (heading->getPosition().x != column->getPosition().x)
+                continue;
+            headed = true;
+            EXPECT_EQ(heading->getObjectFormat().horizontalAlignment,
+                      numeric ? HorizontalAlignment::right : HorizontalAlignment::left);
+        }
+        EXPECT_TRUE(headed) << "no heading above the column at " << column->getPosition().x;
+    }
+}
+
+TEST_F(Wizard, AReportFromTheChoicesTotalsAsSqlDoes)
+{
+    WizardInfo choices(WizardKind::standard);
+    choices.document = report.document.get();
+    choices.addField(column(L"orders.id"));
+    choices.addField(column(L"orders.amount"));
+    auto& group =
+        *choices.groups.emplace_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(&column(L"orders.region"))));
+    group.summaries.push_back(
+        std::make_unique<SummaryWizardInfo>(&column(L"orders.amount"), SummaryOperation::sum, nullptr, 0, true));
+    group.summaries.push_back(
+        std::make_unique<SummaryWizardInfo>(&column(L"orders.amount"), SummaryOperation::maximum));
+    choices.style = static_cast<std::int32_t>(ReportFormatStyle::leadingBreak);
+    ASSERT_OK(applyWizardInfo(*report.document, choices));
+
+    // One group, its two summaries in its footer, and the sum once more for the whole report, under its column.
+    ASSERT_EQ(report->getGroupCount(), 1u);
+    std::vector<RDSummaryFieldDefinition*> groupTotals;
+    for (const RDReportObject* object : objectsOf(report.section(AreaPairKind::group, false, 0))) {
+        if (auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(object->getFieldDefinition()))
+            groupTotals.push_back(summary);
+    }
+    ASSERT_EQ(groupTotals.size(), 2u);
+    RDSummaryFieldDefinition* grandTotal = nullptr;
+    const RDReportObject* amountColumn = report->findObjectShowingField(column(L"orders.amount"));
+    for (const RDReportObject* object : objectsOf(report.section(AreaPairKind::report, false))) {
+        if (auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(object->getFieldDefinition())) {
+            grandTotal = summary;
+            ASSERT_NE(amountColumn, nullptr);
+            EXPECT_EQ(object->getPosition().x, amountColumn->getPosition().x);
+        }
+    }
+    ASSERT_NE(grandTotal, nullptr);
+    EXPECT_EQ(report->settings().reportFormatStyle, ReportFormatStyle::leadingBreak);
+
+    DataSourceManager& manager = report.document->savedData().manager();
+    DSDataSourceBase* source = nullptr;
+    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), source));
+    ASSERT_OK(manager.checkForDataSourceChanges(source, {}));
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(source);
+    DSRecordPosition start;
+    ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    RDDatabaseFieldDefinition& id = column(L"orders.id");
+    int records = 0;
+    for (; !window->isEndOfData() && records < 200; ++records) {
+        FieldValueRef value;
+        ASSERT_OK(window->getCurrentValue(id, value));
+        const int order = static_cast<int>(numberOf(value).value_or(0) / numberScale);
+        const std::string region = "(SELECT region FROM orders WHERE id = " + std::to_string(order) + ")";
+        const std::string sql[] = {"SELECT sum(amount) * 100 FROM orders WHERE region = " + region,
+                                   "SELECT max(amount) * 100 FROM orders WHERE region = " + region};
+        for (std::size_t index = 0; index < groupTotals.size(); ++index) {
+            ASSERT_OK(window->getCurrentValue(*groupTotals[index], value));
+            const bool isSum = groupTotals[index]->getOperation() == SummaryOperation::sum;
+            EXPECT_NEAR(numberOf(value).value_or(-1), data.number(sql[isSum ? 0 : 1]), 1e-6) << "order " << order;
+        }
+        ASSERT_OK(window->getCurrentValue(*grandTotal, value));
+        EXPECT_NEAR(numberOf(value).value_or(-1), data.number("SELECT sum(amount) * 100 FROM orders"), 1e-6);
+        ASSERT_OK(window->moveNext(nullptr, false, 0));
+    }
+    EXPECT_EQ(records, 90);
+}
+
+TEST(WizardChoices, ReportSummariesAreTheWantedOnesOnceAndATableTakesItsChoicesAlong)
+{
+    TestReport report;
+    RDDatabaseFieldDefinition& amount = report.column(L"Orders.Amount");
+    RDDatabaseFieldDefinition& customer = report.column(L"Orders.Customer");
+    WizardInfo choices(WizardKind::standard);
+    choices.document = report.document.get();
+    choices.addField(amount);
+    choices.addField(customer);
+    for (RDDatabaseFieldDefinition* field : {&customer, &amount}) {
+        auto& group = *choices.groups.emplace_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(field)));
+        group.summaries.push_back(
+            std::make_unique<SummaryWizardInfo>(&amount, SummaryOperation::sum, nullptr, 0, true));
+    }
+    choices.groups[0]->summaries.push_back(
+        std::make_unique<SummaryWizardInfo>(&amount, SummaryOperation::average, nullptr, 0, true));
+    choices.rebuildReportSummaries();
+    ASSERT_EQ(choices.reportSummaries.size(), 2u);
+    EXPECT_EQ(choices.reportSummaries[0]->operation, SummaryOperation::sum);
+    EXPECT_EQ(choices.reportSummaries[1]->operation, SummaryOperation::average);
+
+    EXPECT_TRUE(fieldNameHasTablePrefix(amount, L"Orders"));
+    EXPECT_FALSE(fieldNameHasTablePrefix(amount, L"orders"));
+    EXPECT_TRUE(choices.isComplete(1, false));
+    EXPECT_FALSE(choices.isComplete(0, false));
+    EXPECT_TRUE(choices.hasChartableGroups());
+
+    ASSERT_TRUE(choices.removeTableFields(L"Orders"));
+    EXPECT_TRUE(choices.getFields().empty());
+    EXPECT_TRUE(choices.groups.empty());
+    EXPECT_TRUE(choices.reportSummaries.empty());
+    EXPECT_FALSE(choices.isComplete(3, true));
+}
+
+TEST(WizardChoices, LabelsThatDoNotFitOneUnderTheOtherGoInColumns)
+{
+    // Fits: one column, no fixed width.
+    EXPECT_EQ(computeLabelArrangement(1440, 3000, 5, 240).columns, 1);
+    EXPECT_EQ(computeLabelArrangement(1440, 3000, 5, 240).columnWidth, 0);
+    // 7 lines of 240 in 1440: 6 a column, 2 columns of (3000 + 240) / 2 - 240.
+    const LabelArrangement two = computeLabelArrangement(1440, 3000, 7, 240);
+    EXPECT_EQ(two.columns, 2);
+    EXPECT_EQ(two.columnWidth, 1380);
+}
+
+} // namespace
+} // namespace zentyr::test

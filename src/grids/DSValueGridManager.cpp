@@ -1,6 +1,7 @@
 #include "grids/DSValueGridManager.h"
 
 #include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
 #include "model/RDReportDefinition.h"
 #include "grids/DSObjectInstanceManager.h"
 #include "grids/GridMessages.h"
@@ -43,8 +44,10 @@ Status DSValueGridManager::writeRecords(CSRecordStream& stream) const
     const std::uint16_t oldFormat = m_streamFormat;
     const std::uint16_t oldLayout = m_storeLayout;
     const ComPtr<IStorage> oldStorage = m_storage;
-    // Grids that changed are written in the current form; a stream that nothing changed keeps the form it was read in.
-    if (m_isChanged || oldNumber == 0 || oldFormat == 0) {
+    // A stream keeps the form that it was read in while the report's live records stand beside it; once the data are
+    // the saved data, or there are none, it takes the current form. A format of 0 says that nothing follows, so a
+    // stream written at all has a format.
+    if (takesCurrentForm() || m_streamFormat == 0) {
         m_streamFormat = currentStreamFormat;
         m_storeLayout = currentStoreLayout;
     }
@@ -69,6 +72,14 @@ Status DSValueGridManager::writeRecords(CSRecordStream& stream) const
     if (const Status writing = stream.writeRecord(gridStreamRecord, format, number, length); failed(writing))
         return reportError(GridError::gridStream, writing, L"");
     return Status::ok;
+}
+
+bool DSValueGridManager::takesCurrentForm() const
+{
+    DSDataSourceBase* first = nullptr;
+    if (failed(m_document.savedData().manager().getDataSourceAt(first, 0)) || first == nullptr)
+        return true;
+    return !first->hasRecords(true) || first->hasSavedData();
 }
 
 Status DSValueGridManager::writeGridStream(std::uint32_t oldNumber, std::uint16_t oldFormat, std::uint16_t oldLayout,
@@ -184,6 +195,8 @@ Status DSValueGridManager::loadGridStream()
         CSFileBuffer buffer(file.get(), gridStreamBuffer);
         status = loadStore(buffer, m_streamLength, m_streamFormat);
     }
+    if (succeeded(status))
+        m_storeLayout = getLoadedLayout();
     file.reset();
     if (status == Status::notImplemented)
         return status; // grids of a kind that is not built must not be lost quietly
@@ -311,18 +324,18 @@ void DSCrossTabGridManager::clearGrids()
 Status DSCrossTabGridManager::saveStore(CSFileBase& file)
 {
     std::uint32_t length = 0;
-    return m_store->save(file, getDocument().streamSettings().key, length);
+    return m_store->save(file, getDocument().streamSettings().key, length, getStreamFormat());
 }
 
-Status DSCrossTabGridManager::loadStore(CSFileBase& file, std::uint32_t length, std::uint16_t /*format*/)
+Status DSCrossTabGridManager::loadStore(CSFileBase& file, std::uint32_t length, std::uint16_t format)
 {
     DSCrossTabGridSpillStore* store = ensureStore();
     if (store == nullptr)
         return reportError(Status::memoryFull);
     if (m_reportCrossTabs)
         m_reportCrossTabs->refresh();
-    return store->load(file, 0, length, getDocument().streamSettings().key,
-                       getDocument().streamSettings().encryptionOn);
+    return store->load(file, 0, length, getDocument().streamSettings().key, getDocument().streamSettings().encryptionOn,
+                       format);
 }
 
 // OLAP grids

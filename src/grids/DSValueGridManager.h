@@ -58,14 +58,21 @@ protected:
     /// A grid was added or removed since the stream was written.
     void markChanged() { m_isChanged = true; }
     RDReportDocument& getDocument() const { return m_document; }
+    /// The format that the grid stream is being written in, or was last read in.
+    std::uint16_t getStreamFormat() const { return m_streamFormat; }
 
     virtual bool hasStore() const = 0;
     /// Writes the store's image at the file's position.
     virtual Status saveStore(CSFileBase& file) = 0;
     /// Reads an image of `length` bytes from the file's start.
     virtual Status loadStore(CSFileBase& file, std::uint32_t length, std::uint16_t format) = 0;
+    /// The layout version of the image that the store last read.
+    virtual std::uint16_t getLoadedLayout() const { return currentStoreLayout; }
 
 private:
+    /// The stream is written in the current form: the report's first data source has no records or holds its saved
+    /// data (or there is none).
+    bool takesCurrentForm() const;
     Status writeGridStream(std::uint32_t oldNumber, std::uint16_t oldFormat, std::uint16_t oldLayout,
                            IStorage* oldStorage) const;
     Status writeNewStream() const;
@@ -115,6 +122,7 @@ private:
     bool hasStore() const override { return m_store != nullptr; }
     Status saveStore(CSFileBase& file) override;
     Status loadStore(CSFileBase& file, std::uint32_t length, std::uint16_t format) override;
+    std::uint16_t getLoadedLayout() const override { return m_store ? m_store->getFormat() : currentStoreLayout; }
 
     std::unique_ptr<ReportCrossTabGrids> m_reportCrossTabs;
     std::unique_ptr<DSCrossTabGridSpillStore> m_store;

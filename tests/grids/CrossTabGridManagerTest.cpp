@@ -3,7 +3,9 @@
 #include "document/RDReportDocument.h"
 #include "grids/DSValueGridManager.h"
 #include "grids/GridMessages.h"
+#include "support/files/CSMemFile.h"
 #include "support/files/CSOleStreamFile.h"
+#include "support/streams/CSImplodeStream.h"
 #include "support/streams/CSRecordStream.h"
 #include "tests/grids/CrossTabFixture.h"
 #include "tests/harness/StreamFixtures.h"
@@ -26,6 +28,9 @@ public:
         return object == 1 ? &description : nullptr;
     }
 };
+
+/// Record 107 of a report's contents.
+constexpr RecordType gridStreamRecord{.tag = 107, .version = 0x700, .width = LengthWidth::byte, .stopTag = 101};
 
 class CrossTabGridManagerTest : public CrossTabFixture
 {
@@ -91,6 +96,57 @@ TEST_F(CrossTabGridManagerTest, GridsSavedWithTheReportComeBackAndAnUnchangedStr
     ASSERT_OK(read(loaded, bytes));
     RefPtr<DSCrossTabGrid> back;
     ASSERT_OK(loaded.getGrid(0, 1, L";1;", back));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(cellsOf(*back), cellsOf(*grid));
+}
+
+// A report file whose record 107 names a grid stream of the earliest format: the stream holds the store's image
+// imploded. Once the report's data are its saved data (here it has none), saving writes the stream in the current form.
+TEST_F(CrossTabGridManagerTest, AnImplodedStreamOfTheEarliestFormatIsReadAndSavedAgainInTheCurrentForm)
+{
+    makeSales(150, printedSeed());
+    const RefPtr<DSCrossTabGrid> grid = total();
+    DSCrossTabGridManager manager(document);
+    manager.configureStore(crossTabs);
+    ASSERT_OK(manager.putGrid(0, 1, L";1;", grid));
+    written(manager);
+    const std::uint32_t number = manager.getStreamNumber();
+    // Record 107 names the stream with the earliest format; the stream holds the imploded image.
+    const std::vector<std::byte> bytes = storedRecords(
+        [&](CSRecordStream& stream) {
+            return stream.writeRecord(gridStreamRecord, std::uint16_t{0x0600}, number, std::uint32_t{0});
+        },
+        contentsRecordOptions, &document);
+    CSMemFile image;
+    ASSERT_OK(manager.getStore()->writeImage(image));
+    {
+        auto file = document.openStream(number, StorageMode::create, L"CrossTabGridStream");
+        ASSERT_NE(file, nullptr);
+        ASSERT_OK(image.seekToBegin());
+        ASSERT_TRUE(CSImplodeStream(&image, file.get()).implode());
+        ASSERT_OK(file->close());
+    }
+
+    DSCrossTabGridManager loaded(document);
+    loaded.configureStore(crossTabs);
+    ASSERT_OK(read(loaded, bytes));
+    EXPECT_EQ(loaded.getStoreLayout(), DSCrossTabGridSpillStore::currentFormat);
+    RefPtr<DSCrossTabGrid> back;
+    ASSERT_OK(loaded.getGrid(0, 1, L";1;", back));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(cellsOf(*back), cellsOf(*grid));
+
+    // Saved again: format 0x900, and a stream that reads as one.
+    const std::vector<std::byte> again = written(loaded);
+    std::uint16_t format = 0;
+    ASSERT_OK(loadRecords(
+        again, [&](CSRecordStream& stream) { return stream.readRecord(gridStreamRecord, format); }, &document));
+    EXPECT_EQ(format, 0x900);
+    document.streamSettings().encryptionOn = true;
+    DSCrossTabGridManager reread(document);
+    reread.configureStore(crossTabs);
+    ASSERT_OK(read(reread, again));
+    ASSERT_OK(reread.getGrid(0, 1, L";1;", back));
     ASSERT_TRUE(back);
     EXPECT_EQ(cellsOf(*back), cellsOf(*grid));
 }

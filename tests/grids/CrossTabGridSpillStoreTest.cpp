@@ -1,5 +1,6 @@
 // The grid record and the spill store of cross-tab grids: the bytes of a record and of an empty image written out by
 // hand, and grids that go through a saved, compressed and enciphered image and come back equal, cell for cell.
+#include "support/streams/CSImplodeStream.h"
 #include "support/streams/LittleEndian.h"
 #include "tests/grids/CrossTabFixture.h"
 #include "totals/spill/DSCrossTabGridSpillStore.h"
@@ -22,8 +23,10 @@ class OneCrossTab final : public CrossTabGridObjects
 public:
     CrossTabGridDescription description;
     std::uint16_t objectId = 1;
-    const CrossTabGridDescription* findCrossTab(std::uint16_t object, bool) const override
+    mutable bool askedByPosition = false;
+    const CrossTabGridDescription* findCrossTab(std::uint16_t object, bool isPosition) const override
     {
+        askedByPosition = isPosition;
         return object == objectId ? &description : nullptr;
     }
 };
@@ -294,6 +297,95 @@ TEST_F(CrossTabGridSpillStoreTest, TotallerGridsAreFoundByTheirGroupsRecordsThro
     EXPECT_EQ(damaged.getGrid(file, 2, 40, 1, true, beyond), SpillStoreError::gridFetch)
         << "an offset past the grid data";
     EXPECT_FALSE(beyond);
+}
+
+// Grid streams of the earliest format hold an image of the earliest layout, imploded: a header without its version,
+// objects by their position, 8-bit keys, and grid records without their reserved words and names.
+TEST_F(CrossTabGridSpillStoreTest, AnImplodedImageOfTheEarliestLayoutIsReadAsWrittenOutByHand)
+{
+    crossTab.summaries = listOf({describe(SummaryOperation::sum, amount)});
+    for (const double cents : {150.0, 250.0})
+        records.emplace_back().values[&amount].set(cents);
+    const RefPtr<DSCrossTabGrid> grid = total();
+    // The grand total alone: key 7, one row and one column; the total column; the total row with its cell, 400.
+    const std::vector<std::byte> record = bytesOf({
+        0x07, 0x00, 0x01, 0x00, 0x01, 0x00,                   //
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,       //
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,       //
+        0x01, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0xC8, 0x43, //
+    });
+    {
+        // The current layout adds a reserved word for the row and the column, and no name for either.
+        CSMemFile current;
+        SummaryScratch scratch;
+        ASSERT_OK(writeCrossTabGrid(*grid, 7, fields, current, scratch));
+        std::vector<std::byte> expected = record;
+        expected.resize(record.size() + 8);
+        ASSERT_EQ(std::vector<std::byte>(current.bytes().begin(), current.bytes().end()), expected);
+    }
+    std::vector<std::byte> image = bytesOf({
+        0x00, 0x06, 0x1A, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x06, // markers, header of 26, one entry
+        0x39, 0x00, 0x00, 0x00, 0x0B, 0x00, 0x00, 0x00,             // the index at 57, 11 bytes
+        0x1A, 0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00,             // the data at 26, 31 bytes
+    });
+    image.insert(image.end(), record.begin(), record.end());
+    // The cross-tab is the report's fourth object; the grid at 0; the key ";5;" in three bytes.
+    for (const int each : std::initializer_list<int>{0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00, ';', '5', ';'})
+        image.push_back(static_cast<std::byte>(each));
+    ASSERT_EQ(image.size(), 68u);
+
+    CSMemFile plain(image);
+    CSMemFile stream;
+    ASSERT_TRUE(CSImplodeStream(&plain, &stream).implode());
+    crossTabs.objectId = 3;
+    crossTabs.description.summaries = crossTab.summaries;
+    DSCrossTabGridSpillStore store(crossTabs);
+    ASSERT_OK(
+        store.load(stream, 0, stream.getLength(), streamKey, false, DSCrossTabGridSpillStore::implodedStreamFormat));
+    EXPECT_TRUE(crossTabs.askedByPosition);
+    EXPECT_EQ(store.getFormat(), 0x0600);
+    EXPECT_FALSE(store.usesOwnerMaps());
+    ASSERT_EQ(store.getEntryCount(), 1u);
+    RefPtr<DSCrossTabGrid> read;
+    ASSERT_OK(store.getGrid(9, 3, L";5;", read));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(shown(*read), shown(*grid));
+
+    // The same stream taken for a compressed one does not read, nor does a cut one; the store keeps its grid.
+    EXPECT_EQ(store.load(stream, 0, stream.getLength(), streamKey, true), SpillStoreError::loading);
+    CSMemFile cut(std::span(stream.bytes()).first(stream.getLength() / 2));
+    EXPECT_EQ(store.load(cut, 0, cut.getLength(), streamKey, false, DSCrossTabGridSpillStore::implodedStreamFormat),
+              SpillStoreError::loading);
+    EXPECT_EQ(store.getEntryCount(), 1u);
+}
+
+// Saved for a stream of the earliest format, the image is imploded and not enciphered; it is written in the current
+// layout and comes back equal.
+TEST_F(CrossTabGridSpillStoreTest, AnImageSavedForTheEarliestStreamFormatIsImploded)
+{
+    crossTab.rows = {regionGroup()};
+    crossTab.columns = {monthGroup()};
+    makeSales(200, printedSeed());
+    const RefPtr<DSCrossTabGrid> grid = total();
+    DSCrossTabGridSpillStore store(crossTabs);
+    ASSERT_OK(store.putGrid(2, 1, L";1;", grid));
+    CSMemFile stream;
+    std::uint32_t length = 0;
+    ASSERT_OK(store.save(stream, streamKey, length, DSCrossTabGridSpillStore::implodedStreamFormat));
+    EXPECT_EQ(length, stream.getLength());
+
+    CSMemFile exploded;
+    ASSERT_OK(stream.seekToBegin());
+    ASSERT_TRUE(CSImplodeStream(&stream, &exploded).explode());
+    EXPECT_EQ(std::vector<std::byte>(exploded.bytes().begin(), exploded.bytes().end()), written(store));
+    EXPECT_EQ(littleEndian::get16(&exploded.bytes()[26]), DSCrossTabGridSpillStore::currentFormat);
+
+    DSCrossTabGridSpillStore loaded(crossTabs);
+    ASSERT_OK(loaded.load(stream, 0, length, streamKey, true, DSCrossTabGridSpillStore::implodedStreamFormat));
+    RefPtr<DSCrossTabGrid> back;
+    ASSERT_OK(loaded.getGrid(2, 1, L";1;", back));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(shown(*back), shown(*grid));
 }
 
 TEST_F(CrossTabGridSpillStoreTest, DamagedImagesAreRefusedAndLeaveTheStoreAsItWas)

@@ -2,6 +2,7 @@
 
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSCompressStream.h"
+#include "support/streams/CSImplodeStream.h"
 #include "support/streams/LittleEndian.h"
 #include "totals/spill/SpillStoreMessages.h"
 #include "totals/totallers/TotallerMessages.h"
@@ -319,24 +320,41 @@ Status DSCrossTabGridSpillStore::readImage(std::vector<std::byte> bytes)
     return Status::ok;
 }
 
-Status DSCrossTabGridSpillStore::save(CSFileBase& stream, const CipherKey& streamKey, std::uint32_t& length)
+Status DSCrossTabGridSpillStore::save(CSFileBase& stream, const CipherKey& streamKey, std::uint32_t& length,
+                                      std::uint16_t streamFormat)
 {
     length = 0;
     CSMemFile image;
     Status status = writeImage(image);
-    if (succeeded(status))
+    if (succeeded(status) && streamFormat == implodedStreamFormat) {
+        const std::uint32_t start = stream.getPosition();
+        status = image.seekToBegin();
+        if (succeeded(status))
+            status = CSImplodeStream(&image, &stream).implode() ? Status::ok : Status::notSupported;
+        if (succeeded(status))
+            length = stream.getPosition() - start;
+    } else if (succeeded(status)) {
         status = CSCompressStream().compress(&image, 0, image.getLength(), stream, length,
                                              CipherSetup{streamKey, spillFileIV()});
+    }
     return failed(status) ? reportError(SpillStoreError::saving, status) : Status::ok;
 }
 
 Status DSCrossTabGridSpillStore::load(CSFileBase& stream, std::uint32_t position, std::uint32_t length,
-                                      const CipherKey& streamKey, bool isEnciphered)
+                                      const CipherKey& streamKey, bool isEnciphered, std::uint16_t streamFormat)
 {
     CSMemFile image;
-    std::uint32_t size = 0;
-    Status status = CSCompressStream().decompress(stream, position, length, image, size,
-                                                  cipherIf(isEnciphered, streamKey, spillFileIV()));
+    Status status = Status::ok;
+    if (streamFormat == implodedStreamFormat) {
+        // The earliest streams are packed, neither compressed in segments nor enciphered.
+        status = stream.seekTo(position);
+        if (succeeded(status))
+            status = CSImplodeStream(&stream, &image).explode() ? Status::ok : Status::notSupported;
+    } else {
+        std::uint32_t size = 0;
+        status = CSCompressStream().decompress(stream, position, length, image, size,
+                                               cipherIf(isEnciphered, streamKey, spillFileIV()));
+    }
     if (succeeded(status))
         status = readImage(image.detach());
     return failed(status) ? reportError(SpillStoreError::loading, status) : Status::ok;

@@ -18,7 +18,9 @@
 // each followed by ";": East;1999;3;12; or ;5;.
 //
 // The stored image is zlib-compressed and always enciphered under the document's stream key and the installation's
-// spill-file vector. The cross-tab grid manager owns the store.
+// spill-file vector; in a grid stream of the earliest format (0x0600) it is imploded instead, and not enciphered. The
+// image itself is written in the current layout whatever the stream's format. The cross-tab grid manager owns the
+// store.
 //
 //     DSCrossTabGridSpillStore store(crossTabs);
 //     RETURN_IF_ERROR(store.putGrid(owner, object, key, grid));
@@ -65,6 +67,9 @@ class DSCrossTabGridSpillStore
 {
 public:
     static constexpr std::uint16_t currentFormat = 0x0B00;
+    /// Grid streams of this format hold the image imploded; those of later formats compressed and enciphered.
+    static constexpr std::uint16_t implodedStreamFormat = 0x0600;
+    static constexpr std::uint16_t laterStreamFormat = 0x0900;
     /// The number of an entry without a data source.
     static constexpr std::uint16_t noOwner = 0xFFFF;
 
@@ -85,12 +90,14 @@ public:
     void removeOwner(std::uint16_t owner);
     void discardAll();
 
-    /// Writes the image, compressed and enciphered, at the stream's position; `length` is what it took.
-    Status save(CSFileBase& stream, const CipherKey& streamKey, std::uint32_t& length);
-    /// Reads an image that `save` wrote, in place of what the store held. Without `isEnciphered` the image cannot be
-    /// read, since it is always enciphered.
+    /// Writes the image, compressed and enciphered, at the stream's position; `length` is what it took. A stream of the
+    /// earliest format (`implodedStreamFormat`) holds the image packed in the implode format instead.
+    Status save(CSFileBase& stream, const CipherKey& streamKey, std::uint32_t& length,
+                std::uint16_t streamFormat = laterStreamFormat);
+    /// Reads an image that `save` wrote for the stream format given, in place of what the store held. Without
+    /// `isEnciphered` a compressed image cannot be read, since it is always enciphered.
     Status load(CSFileBase& stream, std::uint32_t position, std::uint32_t length, const CipherKey& streamKey,
-                bool isEnciphered);
+                bool isEnciphered, std::uint16_t streamFormat = laterStreamFormat);
 
     /// The image as `save` compresses it.
     Status writeImage(CSMemFile& image);

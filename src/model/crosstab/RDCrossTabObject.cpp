@@ -20,6 +20,7 @@
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
+#include "support/streams/StreamMessages.h"
 
 #include <algorithm>
 
@@ -523,24 +524,47 @@ Status RDCrossTabObject::readStyleValues(CSRecordStream& stream)
     return Status::ok;
 }
 
+namespace {
+
+/// Reads as many children of one kind as the grid record counted. A child missing where one was counted, or one more
+/// than were counted, means that the counts and the records disagree: the file is damaged.
+template <class Child, class Make, class Adopt>
+Status readCountedChildren(CSRecordStream& stream, std::uint16_t tag, std::uint16_t count, Make make, Adopt adopt)
+{
+    for (std::uint16_t i = 0; i < count; ++i) {
+        bool next = false;
+        RETURN_IF_ERROR(stream.peekRecordTag(tag, next));
+        if (!next)
+            return reportError(StreamError::invalidData);
+        std::unique_ptr<Child> child = make();
+        RETURN_IF_ERROR(child->readRecords(stream));
+        adopt(std::move(child));
+    }
+    return Status::ok;
+}
+
+} // namespace
+
 Status RDCrossTabObject::readChildRecords(CSRecordStream& stream)
 {
     RDCrossTabDefinition& definition = crossTabDefinition();
-    bool next = false;
-    while (succeeded(stream.peekRecordTag(CrossTabRecord::column.tag, next)) && next) {
-        auto column = std::make_unique<RDCrossTabColumn>(&definition, 0);
-        RETURN_IF_ERROR(column->readRecords(stream));
-        definition.adoptColumn(std::move(column));
-    }
-    while (succeeded(stream.peekRecordTag(CrossTabRecord::row.tag, next)) && next) {
-        auto row = std::make_unique<RDCrossTabRow>(&definition, 0);
-        RETURN_IF_ERROR(row->readRecords(stream));
-        definition.adoptRow(std::move(row));
-    }
-    while (succeeded(stream.peekRecordTag(CrossTabRecord::cell.tag, next)) && next) {
-        auto cell = std::make_unique<RDCrossTabCell>(&definition, FieldGridArrangement::stacked);
-        RETURN_IF_ERROR(cell->readRecords(stream));
-        definition.adoptCell(std::move(cell));
+    const GridStoredCounts& counts = storedCounts();
+    RETURN_IF_ERROR(readCountedChildren<RDCrossTabColumn>(
+        stream, CrossTabRecord::column.tag, counts.columns,
+        [&] { return std::make_unique<RDCrossTabColumn>(&definition, 0); },
+        [&](std::unique_ptr<RDCrossTabColumn> column) { definition.adoptColumn(std::move(column)); }));
+    RETURN_IF_ERROR(readCountedChildren<RDCrossTabRow>(
+        stream, CrossTabRecord::row.tag, counts.rows, [&] { return std::make_unique<RDCrossTabRow>(&definition, 0); },
+        [&](std::unique_ptr<RDCrossTabRow> row) { definition.adoptRow(std::move(row)); }));
+    RETURN_IF_ERROR(readCountedChildren<RDCrossTabCell>(
+        stream, CrossTabRecord::cell.tag, counts.cells,
+        [&] { return std::make_unique<RDCrossTabCell>(&definition, FieldGridArrangement::stacked); },
+        [&](std::unique_ptr<RDCrossTabCell> cell) { definition.adoptCell(std::move(cell)); }));
+    // A child beyond the counts would otherwise be skipped unseen on the way to the end record.
+    for (const std::uint16_t tag : {CrossTabRecord::column.tag, CrossTabRecord::row.tag, CrossTabRecord::cell.tag}) {
+        bool next = false;
+        if (succeeded(stream.peekRecordTag(tag, next)) && next)
+            return reportError(StreamError::invalidData);
     }
     return Status::ok;
 }

@@ -8,12 +8,16 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/grid/ObjectInGridFmtOptions.h"
 #include "model/crosstab/RDCrossTabGroupCondition.h"
+#include "model/objects/RDReportPartLink.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "support/dates/Dates.h"
+#include "support/streams/StreamMessages.h"
 #include "tests/harness/StreamFixtures.h"
 #include "tests/model/grid/TestGrid.h"
 #include "tests/model/objects/ObjectFixture.h"
+
+#include <algorithm>
 
 namespace zentyr::test {
 namespace {
@@ -476,6 +480,66 @@ TEST_F(CrossTabObjectTest, ACutRecordIsRefusedAtEveryLength)
     EXPECT_GT(tried, 100u);
 }
 
+// Record 184 counts the columns, rows and cells whose records follow; a file where the two disagree is damaged, and
+// a child beyond the counts is not skipped unseen.
+TEST_F(CrossTabObjectTest, CountsThatDisagreeWithTheChildRecordsAreRefused)
+{
+    // Each try writes a cross-tab of a report of its own, changes one count and reads the record back into that report.
+    const auto attempt = [](std::size_t offset, int change, GridStoredCounts& counts) {
+        TestReport own;
+        RDSection& section = own.detail();
+        RDCrossTabObject& crossTab = own.place(std::make_unique<RDCrossTabObject>(section), section);
+        EXPECT_OK(crossTab.addRow(own.column(L"Orders.Customer")));
+        EXPECT_OK(crossTab.addColumn(own.column(L"Orders.Date")));
+        EXPECT_OK(crossTab.addSummarizedField({.field = &own.column(L"Orders.Amount")}));
+        const RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+        const GridStoredCounts held{static_cast<std::uint16_t>(definition.columns().size()),
+                                    static_cast<std::uint16_t>(definition.rows().size()),
+                                    static_cast<std::uint16_t>(definition.cells().size())};
+        const RecordOptions plain{.prefixedStrings = true, .allowNarrowLengths = false};
+        std::vector<std::byte> bytes =
+            storedRecords([&](CSRecordStream& out) { return crossTab.writeRecords(out); }, plain, own.document.get());
+        // The three counts stand together in record 184, big-endian, after the four switches of the style.
+        const std::vector<std::byte> stored = {std::byte(held.columns >> 8), std::byte(held.columns & 0xFF),
+                                               std::byte(held.rows >> 8),    std::byte(held.rows & 0xFF),
+                                               std::byte(held.cells >> 8),   std::byte(held.cells & 0xFF)};
+        const auto found = std::ranges::search(bytes, stored);
+        EXPECT_FALSE(found.empty());
+        EXPECT_TRUE(std::ranges::search(found.end(), bytes.end(), stored.begin(), stored.end()).empty());
+        if (found.empty())
+            return Status::notSupported;
+        std::byte& count = bytes[static_cast<std::size_t>(found.begin() - bytes.begin()) + offset];
+        count = static_cast<std::byte>(std::to_integer<int>(count) + change);
+        std::unique_ptr<RDReportObject> object;
+        const Status status = loadRecords(
+            bytes, [&](CSRecordStream& in) { return RDReportObject::readReportObject(in, section, object); },
+            own.document.get());
+        if (const auto* read = objectCast<RDCrossTabObject>(object.get())) {
+            counts = read->storedCounts();
+            EXPECT_EQ(counts.columns, held.columns);
+            EXPECT_EQ(counts.rows, held.rows);
+            EXPECT_EQ(counts.cells, held.cells);
+        }
+        return status;
+    };
+    GridStoredCounts counts;
+    ASSERT_OK(attempt(1, 0, counts));
+    EXPECT_EQ(counts.columns, 2) << "the dates and their total";
+
+    struct Damage
+    {
+        const char* name;
+        std::size_t offset;
+        int change;
+    };
+    for (const Damage& damage : {Damage{"a column counted that is not there", 1, 1}, Damage{"a column more", 1, -1},
+                                 Damage{"a row counted that is not there", 3, 1}, Damage{"a row more", 3, -1},
+                                 Damage{"a cell counted that is not there", 5, 1}, Damage{"a cell more", 5, -1}}) {
+        SCOPED_TRACE(damage.name);
+        EXPECT_EQ(attempt(damage.offset, damage.change, counts), StreamError::invalidData);
+    }
+}
+
 TEST_F(CrossTabObjectTest, ShownLabelsFollowTheSummariesInTheRowsAndAreKeptInTheFile)
 {
     RDCrossTabObject& crossTab = placeCrossTabWithCount(true);
@@ -698,6 +762,47 @@ TEST_F(CrossTabObjectTest, ACrossTabRefersToTheLinkedFieldsOfItsGroups)
     customers.setParentIDField(&amount);
     EXPECT_TRUE(refersTo(date));
     EXPECT_TRUE(refersTo(amount));
+}
+
+// The objects inside a grid take part in what the report does with the formulas of its objects. When a change of the
+// report's structure ends, the grid has the links of its labels and summaries rechecked, though not its own; and a
+// visit of the grid's formulas reaches theirs.
+TEST_F(CrossTabObjectTest, LinkRechecksAndFormulaVisitsReachTheObjectsInsideTheGrid)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    report.definition().beginStructureChange();
+    const auto linkTo = [](RDReportObject& object) -> RDReportPartLink& {
+        auto link = std::make_unique<RDReportPartLink>(&object);
+        link->setText(RDReportPartLink::Item::reportUri, L"{Orders.Customer}");
+        link->setText(RDReportPartLink::Item::objectName, L"Detail");
+        RDReportPartLink& held = *link;
+        object.setReportPartLink(std::move(link));
+        EXPECT_EQ(held.getFormula(RDReportPartLink::Item::reportUri), nullptr) << "none while the change lasts";
+        return held;
+    };
+    const auto& cells = crossTab.crossTabDefinition().cells();
+    ASSERT_FALSE(cells.empty());
+    ASSERT_GT(cells.front()->getObjectCount(), 0u);
+    RDReportPartLink& summary = linkTo(*cells.front()->getObject(0));
+    RDReportObject* label = crossTab.getRowGroup(0)->getLabel();
+    ASSERT_NE(label, nullptr);
+    RDReportPartLink& heading = linkTo(*label);
+    RDReportPartLink& own = linkTo(crossTab);
+    EXPECT_OK(report.definition().endStructureChange(true));
+
+    const RDFieldDefinition* summaryFormula = summary.getFormula(RDReportPartLink::Item::reportUri);
+    const RDFieldDefinition* headingFormula = heading.getFormula(RDReportPartLink::Item::reportUri);
+    ASSERT_NE(summaryFormula, nullptr);
+    ASSERT_NE(headingFormula, nullptr);
+    EXPECT_EQ(own.getFormula(RDReportPartLink::Item::reportUri), nullptr) << "the grid's own link is not rechecked";
+
+    FieldCollector collector;
+    crossTab.collectFieldReferences(collector);
+    const auto visited = [&](const RDFieldDefinition* field) {
+        return std::ranges::find(collector.fields(), field) != collector.fields().end();
+    };
+    EXPECT_TRUE(visited(summaryFormula));
+    EXPECT_TRUE(visited(headingFormula));
 }
 
 TEST_F(CrossTabObjectTest, AGroupInSpecifiedOrderShowsTheNameOfItsGroupAndTheOthersTheirs)

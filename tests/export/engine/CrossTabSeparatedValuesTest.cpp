@@ -13,6 +13,7 @@
 #include "tests/harness/TempFolder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <regex>
@@ -152,6 +153,41 @@ protected:
         return at + 1 + rows.size();
     }
 
+    /// A line of a cross-tab of each region's two products with the largest sums and the others: the product
+    /// "Others" for the others, "Total" for a region's total; the grand total has no region and no condition.
+    struct RankedRow
+    {
+        std::string region, product, where;
+    };
+    /// The lines in the grid's order: each region's products ranked by their sums, largest first, a sum of no amounts
+    /// last, ties in the products' order; the first two are kept.
+    std::vector<RankedRow> rankedRows()
+    {
+        sales.execute("CREATE TABLE IF NOT EXISTS Ranked AS WITH Totals AS (SELECT Region, Product, sum(Cents) AS "
+                      "Total FROM Sales GROUP BY 1, 2) SELECT *, row_number() OVER (PARTITION BY Region ORDER BY "
+                      "Total IS NULL, Total DESC, Product) <= 2 AS Kept FROM Totals");
+        std::vector<RankedRow> rows;
+        for (const std::string& region : sales.rows("SELECT DISTINCT coalesce(Region, 'NULL') FROM Ranked ORDER BY "
+                                                    "Region")) {
+            const std::string inRegion = " AND Region IS " + sqlLiteral(region);
+            for (const std::string& product : sales.rows("SELECT coalesce(Product, 'NULL') FROM Ranked WHERE Kept" +
+                                                         inRegion + " ORDER BY Total IS NULL, Total DESC, Product"))
+                rows.push_back({region, product, inRegion + " AND Product IS " + sqlLiteral(product)});
+            if (!sales.rows("SELECT 1 FROM Ranked WHERE NOT Kept" + inRegion).empty())
+                rows.push_back({region, "Others",
+                                inRegion + " AND EXISTS (SELECT 1 FROM Ranked WHERE NOT Kept AND Ranked.Region IS "
+                                           "Sales.Region AND Ranked.Product IS Sales.Product)"});
+            rows.push_back({region, "Total", inRegion});
+        }
+        rows.push_back({"", "", ""});
+        return rows;
+    }
+    /// A measure of the sales that `where` keeps; 0 for none.
+    double measure(const std::string& what, const std::string& where)
+    {
+        return std::stod(sales.rows("SELECT coalesce(" + what + ", 0) FROM Sales WHERE 1" + where).at(0));
+    }
+
     /// Saves the report with its data and closes it.
     static void saveWithDataAndClose(TestReport& live, const std::wstring& path)
     {
@@ -207,102 +243,6 @@ TEST_F(CrossTabSeparatedValues, EveryLineOfTheGroupsAndTheReportsCrossTabsIsSqls
     judgeOutput(run.output);
 }
 
-TEST_F(CrossTabSeparatedValues, TheTopProductsOfEachRegionTheirOthersAndPercentagesOfTheRowAndColumn)
-{
-    // The two products of each region with the largest sums, the rest gathered as the others; beside each sum, the
-    // sum as its share of the column's total and the count as its share of the row's.
-    makeOrders(500, printedSeed());
-    TestReport live;
-    addSqliteTable(live.definition(), sales, L"Orders");
-    RDSection& footer = live.section(AreaPairKind::report, false);
-    auto& object = live.place(std::make_unique<RDCrossTabObject>(footer), footer);
-    ASSERT_OK(object.addRow(live.column(L"Orders.Region")));
-    ASSERT_OK(object.addRow(live.column(L"Orders.Product")));
-    ASSERT_OK(
-        object.addColumnGroup(RDGroupOptions(&live.column(L"Orders.Day"), static_cast<GroupCondition>(Period::month))));
-    RDFieldDefinition& cents = live.column(L"Orders.Cents");
-    ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
-    ASSERT_OK(object.addSummarizedField(
-        {.field = &cents, .operation = SummaryOperation::sum, .crossTabPercentage = CrossTabPercentage::ofRow}));
-    ASSERT_OK(object.addSummarizedField(
-        {.field = &cents, .operation = SummaryOperation::count, .crossTabPercentage = CrossTabPercentage::ofColumn}));
-    RDGroupOptions& products = object.getRowGroup(1)->crossTabCondition().groupOptions();
-    products.setSummarySorts({{.direction = SortDirection::descending, .summaryPosition = 0}});
-    products.setGroupSortOptions(2, false, false);
-    RecordExport run;
-    ASSERT_OK(run.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
-
-    // Each region's products ranked by their sums, largest first, a sum of no amounts last, ties in the products'
-    // order; the first two are kept.
-    sales.execute("CREATE TABLE Ranked AS WITH Totals AS (SELECT Region, Product, sum(Cents) AS Total FROM Sales "
-                  "GROUP BY 1, 2) SELECT *, row_number() OVER (PARTITION BY Region ORDER BY Total IS NULL, "
-                  "Total DESC, Product) <= 2 AS Kept FROM Totals");
-    struct Expected
-    {
-        std::string region, product, where; ///< the product "Others" for the others, "Total" for a region's total
-    };
-    std::vector<Expected> rows;
-    for (const std::string& region : sales.rows("SELECT DISTINCT coalesce(Region, 'NULL') FROM Ranked ORDER BY "
-                                                "Region")) {
-        const std::string inRegion = " AND Region IS " + sqlLiteral(region);
-        for (const std::string& product : sales.rows("SELECT coalesce(Product, 'NULL') FROM Ranked WHERE Kept" +
-                                                     inRegion + " ORDER BY Total IS NULL, Total DESC, Product"))
-            rows.push_back({region, product, inRegion + " AND Product IS " + sqlLiteral(product)});
-        if (!sales.rows("SELECT 1 FROM Ranked WHERE NOT Kept" + inRegion).empty())
-            rows.push_back({region, "Others",
-                            inRegion + " AND EXISTS (SELECT 1 FROM Ranked WHERE NOT Kept AND Ranked.Region IS "
-                                       "Sales.Region AND Ranked.Product IS Sales.Product)"});
-        rows.push_back({region, "Total", inRegion});
-    }
-    rows.push_back({"", "", ""});
-    const std::vector<Heading> columns = headingsOf(expectedHeadings(crossTab.columns));
-
-    const std::vector<std::string> lines = linesOf(run.output);
-    ASSERT_EQ(lines.size(), 1 + rows.size()) << run.output;
-    const std::vector<std::string> heading = fieldsOf(lines[0]);
-    ASSERT_EQ(heading.size(), 2 + 3 * columns.size());
-    EXPECT_EQ(heading[2 + 3 * (columns.size() - 1)], "Total");
-    const auto measure = [&](const std::string& what, const std::string& where) {
-        return std::stod(sales.rows("SELECT coalesce(" + what + ", 0) FROM Sales WHERE 1" + where).at(0));
-    };
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const std::vector<std::string> fields = fieldsOf(lines[1 + r]);
-        ASSERT_EQ(fields.size(), heading.size()) << lines[1 + r];
-        const Expected& row = rows[r];
-        const bool firstOfRegion = r == 0 || rows[r - 1].product == "Total";
-        if (row.where.empty()) {
-            EXPECT_EQ(fields[0], "Total");
-        } else {
-            EXPECT_EQ(fields[0], firstOfRegion ? shownValue(row.region) : "") << lines[1 + r];
-            EXPECT_EQ(fields[1], shownValue(row.product)) << lines[1 + r];
-        }
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            const std::string column = pathOf(crossTab.columns, columns, c);
-            const std::string where = row.where + column;
-            const std::string at = " at row " + std::to_string(r) + row.where + column;
-            const std::string& sum = fields[2 + 3 * c];
-            const std::string& sumShare = fields[3 + 3 * c];
-            const std::string& countShare = fields[4 + 3 * c];
-            if (measure("count(*)", where) == 0) {
-                EXPECT_EQ(sum + sumShare + countShare, "") << "no sale" << at;
-                continue;
-            }
-            const auto share = [](double part, double whole) { return whole == 0.0 ? 0.0 : part / whole * 100.0; };
-            EXPECT_TRUE(
-                sameNumber(sum, sales.rows("SELECT coalesce(sum(Cents), 'NULL') FROM Sales WHERE 1" + where).at(0)))
-                << "sum " << sum << at;
-            ASSERT_FALSE(sumShare.empty()) << at;
-            const double ofColumn = share(measure("sum(Cents)", where), measure("sum(Cents)", column));
-            EXPECT_NEAR(std::stod(sumShare), ofColumn, 1e-9 * std::max(1.0, std::fabs(ofColumn)))
-                << "the sum's share of its column" << at;
-            ASSERT_FALSE(countShare.empty()) << at;
-            EXPECT_EQ(std::stod(countShare),
-                      std::trunc(share(measure("count(Cents)", where), measure("count(Cents)", row.where))))
-                << "the count's share of its row, in whole percent" << at;
-        }
-    }
-}
-
 /// The words of each line of a page, top to bottom, left to right.
 std::vector<std::vector<Word>> linesOfPage(const Page& page)
 {
@@ -319,9 +259,11 @@ std::vector<std::vector<Word>> linesOfPage(const Page& page)
     return lines;
 }
 
-/// A figure as the page prints it, "1,234.50", "-5" or "(5.00)"; none for another word.
+/// A figure as the page prints it, "1,234.50", "-5", "(5.00)" or "12.50%"; none for another word.
 std::optional<double> figureOf(std::string word)
 {
+    if (word.size() > 1 && word.back() == '%')
+        word.pop_back();
     bool negative = false;
     if (word.size() > 2 && word.front() == '(' && word.back() == ')') {
         negative = true;
@@ -461,6 +403,172 @@ TEST_F(CrossTabSeparatedValues, ThePdfAndTheWebPagesShowEveryCellSubtotalAndTota
     const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
     ASSERT_NE(reopened, nullptr);
     judge(exportPdfPages(*reopened));
+}
+
+// The two products of each region with the largest sums, the rest gathered as the others, by quarter; beside each
+// sum, the sum as its share of the column's total and the count as its share of the row's. Every figure is judged by
+// SQL in the separated values, in the PDF's text and in the web pages that the viewer's page records give, live and
+// again from the report saved with its data and reopened with the table gone.
+TEST_F(CrossTabSeparatedValues, TheTopProductsOfEachRegionAndTheSharesOfRowAndColumnLiveAndReopened)
+{
+    makeOrders(500, printedSeed());
+    crossTab.columns = {{&when, ValueType::date, false, "CAST((CAST(substr(Day, 6, 2) AS INTEGER) + 2) / 3 AS TEXT)"}};
+    const std::vector<RankedRow> rows = rankedRows();
+    const std::vector<Heading> columns = headingsOf(expectedHeadings(crossTab.columns));
+    ASSERT_GE(columns.size(), 5u) << "the quarters, the orders without a day, and the total";
+    const auto share = [](double part, double whole) { return whole == 0.0 ? 0.0 : part / whole * 100.0; };
+    /// The three figures of a cell: the sum (NaN for a sum of no amounts), its share of the column, the count's
+    /// share of the row in whole percent; none for a cell of no sales.
+    const auto expected = [&](std::size_t r, std::size_t c) -> std::optional<std::array<double, 3>> {
+        const std::string column = pathOf(crossTab.columns, columns, c);
+        const std::string where = rows[r].where + column;
+        if (measure("count(*)", where) == 0)
+            return std::nullopt;
+        const bool noAmount = measure("count(Cents)", where) == 0;
+        return std::array<double, 3>{
+            noAmount ? std::nan("") : measure("sum(Cents)", where),
+            share(measure("sum(Cents)", where), measure("sum(Cents)", column)),
+            std::trunc(share(measure("count(Cents)", where), measure("count(Cents)", rows[r].where)))};
+    };
+    const auto same = [](double shown, double sql) {
+        return std::isnan(sql) ? std::isnan(shown) : std::fabs(shown - sql) <= 0.005 + 1e-9 * std::fabs(sql);
+    };
+
+    const auto judgeLines = [&](const std::string& output) {
+        const std::vector<std::string> lines = linesOf(output);
+        ASSERT_EQ(lines.size(), 1 + rows.size()) << output;
+        const std::vector<std::string> heading = fieldsOf(lines[0]);
+        ASSERT_EQ(heading.size(), 2 + 3 * columns.size());
+        EXPECT_EQ(heading[2 + 3 * (columns.size() - 1)], "Total");
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const std::vector<std::string> fields = fieldsOf(lines[1 + r]);
+            ASSERT_EQ(fields.size(), heading.size()) << lines[1 + r];
+            const RankedRow& row = rows[r];
+            const bool firstOfRegion = r == 0 || rows[r - 1].product == "Total";
+            if (row.where.empty()) {
+                EXPECT_EQ(fields[0], "Total");
+            } else {
+                EXPECT_EQ(fields[0], firstOfRegion ? shownValue(row.region) : "") << lines[1 + r];
+                EXPECT_EQ(fields[1], shownValue(row.product)) << lines[1 + r];
+            }
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const std::string at =
+                    " at row " + std::to_string(r) + row.where + pathOf(crossTab.columns, columns, c);
+                const std::optional<std::array<double, 3>> sql = expected(r, c);
+                if (!sql) {
+                    EXPECT_EQ(fields[2 + 3 * c] + fields[3 + 3 * c] + fields[4 + 3 * c], "") << "no sale" << at;
+                    continue;
+                }
+                for (std::size_t k = 0; k < 3; ++k) {
+                    const std::string& text = fields[2 + 3 * c + k];
+                    const double shown = text.empty() ? std::nan("") : std::stod(text);
+                    EXPECT_TRUE(k == 1 ? std::fabs(shown - (*sql)[k]) <= 1e-9 * std::max(1.0, (*sql)[k])
+                                       : same(shown, (*sql)[k]))
+                        << "figure " << k << ": " << text << " against " << (*sql)[k] << at;
+                }
+            }
+        }
+    };
+    // On the pages each row prints its sums in one line, the shares of the sums under them and the shares of the
+    // counts under those; a figure goes to the column whose right edge it ends at.
+    const auto judgePages = [&](const std::vector<Page>& pages) {
+        std::vector<std::vector<double>> shown;
+        std::string printed;
+        for (const Page& page : pages) {
+            std::vector<std::vector<std::pair<double, double>>> lines;
+            for (const std::vector<Word>& line : linesOfPage(page)) {
+                std::vector<std::pair<double, double>>& figures = lines.emplace_back();
+                for (const Word& word : line) {
+                    printed += word.text + " ";
+                    if (const std::optional<double> figure = figureOf(word.text))
+                        figures.emplace_back(word.right, *figure);
+                }
+                printed += "\n";
+            }
+            std::vector<double> edges;
+            for (const auto& figures : lines)
+                if (figures.size() == columns.size() && edges.empty())
+                    for (const auto& [right, value] : figures)
+                        edges.push_back(right);
+            for (const auto& figures : lines) {
+                if (figures.empty() || edges.empty())
+                    continue;
+                std::vector<double>& row = shown.emplace_back(columns.size(), std::nan(""));
+                for (const auto& [right, value] : figures)
+                    for (std::size_t c = 0; c < columns.size(); ++c)
+                        if (std::fabs(edges[c] - right) < 2.0)
+                            row[c] = value;
+            }
+        }
+        ASSERT_EQ(shown.size(), 3 * rows.size()) << "three lines of figures for each row:\n" << printed;
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const std::string at =
+                    " at row " + std::to_string(r) + rows[r].where + pathOf(crossTab.columns, columns, c);
+                // A cell of no sales prints zeros.
+                const std::array<double, 3> sql = expected(r, c).value_or(std::array<double, 3>{0, 0, 0});
+                for (std::size_t k = 0; k < 3; ++k)
+                    EXPECT_TRUE(same(shown[3 * r + k][c], sql[k]))
+                        << "figure " << k << ": " << shown[3 * r + k][c] << " against " << sql[k] << at;
+            }
+    };
+
+    TempFolder folder;
+    const std::wstring path = folder.file(L"topproducts.rpt");
+    {
+        TestReport live;
+        addSqliteTable(live.definition(), sales, L"Orders");
+        live.detail().setHeight(0);
+        RDSection& footer = live.section(AreaPairKind::report, false);
+        auto& object = live.place(std::make_unique<RDCrossTabObject>(footer), footer);
+        ASSERT_OK(object.addRow(live.column(L"Orders.Region")));
+        ASSERT_OK(object.addRow(live.column(L"Orders.Product")));
+        ASSERT_OK(object.addColumnGroup(
+            RDGroupOptions(&live.column(L"Orders.Day"), static_cast<GroupCondition>(Period::quarter))));
+        RDFieldDefinition& cents = live.column(L"Orders.Cents");
+        ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
+        ASSERT_OK(object.addSummarizedField(
+            {.field = &cents, .operation = SummaryOperation::sum, .crossTabPercentage = CrossTabPercentage::ofRow}));
+        ASSERT_OK(object.addSummarizedField({.field = &cents,
+                                             .operation = SummaryOperation::count,
+                                             .crossTabPercentage = CrossTabPercentage::ofColumn}));
+        RDGroupOptions& products = object.getRowGroup(1)->crossTabCondition().groupOptions();
+        products.setSummarySorts({{.direction = SortDirection::descending, .summaryPosition = 0}});
+        products.setGroupSortOptions(2, false, false);
+        {
+            SCOPED_TRACE("the separated values");
+            RecordExport run;
+            ASSERT_OK(run.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
+            ASSERT_NO_FATAL_FAILURE(judgeLines(run.output));
+        }
+        const std::vector<Page> pdf = exportPdfPages(*live.document);
+        {
+            SCOPED_TRACE("the PDF");
+            ASSERT_NO_FATAL_FAILURE(judgePages(pdf));
+        }
+        {
+            SCOPED_TRACE("the web pages");
+            ASSERT_NO_FATAL_FAILURE(judgePages(htmlPagesOf(*live.document, pdf.size())));
+        }
+        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
+    }
+    const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
+    ASSERT_NE(reopened, nullptr);
+    const std::vector<Page> pdf = exportPdfPages(*reopened);
+    {
+        SCOPED_TRACE("the PDF, reopened");
+        ASSERT_NO_FATAL_FAILURE(judgePages(pdf));
+    }
+    {
+        SCOPED_TRACE("the web pages, reopened");
+        ASSERT_NO_FATAL_FAILURE(judgePages(htmlPagesOf(*reopened, pdf.size())));
+    }
+    DSDataSource* saved = dataSourceOf(*reopened, true);
+    ASSERT_NE(saved, nullptr);
+    SCOPED_TRACE("the separated values, reopened");
+    RecordExport run;
+    ASSERT_OK(run.run(*reopened, L"ztxf_sepv", 0, nullptr, saved)) << errorChainText();
+    judgeLines(run.output);
 }
 
 } // namespace

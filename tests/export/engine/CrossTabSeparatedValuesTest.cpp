@@ -188,6 +188,20 @@ protected:
         return std::stod(sales.rows("SELECT coalesce(" + what + ", 0) FROM Sales WHERE 1" + where).at(0));
     }
 
+    /// Region and product down, the quarters across, in the report footer of a report that shows nothing else.
+    RDCrossTabObject& addQuarterCrossTab(TestReport& live)
+    {
+        addSqliteTable(live.definition(), sales, L"Orders");
+        live.detail().setHeight(0);
+        RDSection& footer = live.section(AreaPairKind::report, false);
+        auto& object = live.place(std::make_unique<RDCrossTabObject>(footer), footer);
+        EXPECT_OK(object.addRow(live.column(L"Orders.Region")));
+        EXPECT_OK(object.addRow(live.column(L"Orders.Product")));
+        EXPECT_OK(object.addColumnGroup(
+            RDGroupOptions(&live.column(L"Orders.Day"), static_cast<GroupCondition>(Period::quarter))));
+        return object;
+    }
+
     /// Saves the report with its data and closes it.
     static void saveWithDataAndClose(TestReport& live, const std::wstring& path)
     {
@@ -280,6 +294,41 @@ std::optional<double> figureOf(std::string word)
     return negative ? -value : value;
 }
 
+/// The figures of each line of the pages that has any, by column: each figure stands right-aligned and goes to the
+/// column whose right edge it ends at, as the first line with a figure in every one of the `count` columns sets
+/// them out on each page. A column where the line prints nothing is NaN. `printed` gets every word, for a failure.
+std::vector<std::vector<double>> figureRowsOf(const std::vector<Page>& pages, std::size_t count, std::string& printed)
+{
+    std::vector<std::vector<double>> shown;
+    for (const Page& page : pages) {
+        std::vector<std::vector<std::pair<double, double>>> lines; // each figure's right edge and value
+        for (const std::vector<Word>& line : linesOfPage(page)) {
+            std::vector<std::pair<double, double>>& figures = lines.emplace_back();
+            for (const Word& word : line) {
+                printed += word.text + " ";
+                if (const std::optional<double> figure = figureOf(word.text))
+                    figures.emplace_back(word.right, *figure);
+            }
+            printed += "\n";
+        }
+        std::vector<double> edges;
+        for (const auto& figures : lines)
+            if (figures.size() == count && edges.empty())
+                for (const auto& [right, value] : figures)
+                    edges.push_back(right);
+        for (const auto& figures : lines) {
+            if (figures.empty() || edges.empty())
+                continue;
+            std::vector<double>& row = shown.emplace_back(count, std::nan(""));
+            for (const auto& [right, value] : figures)
+                for (std::size_t c = 0; c < count; ++c)
+                    if (std::fabs(edges[c] - right) < 2.0)
+                        row[c] = value;
+        }
+    }
+    return shown;
+}
+
 /// The pages that a web viewer gets of the report, `count` of them, as the page translator writes them: each object's
 /// text, in the box that it stands in, in points.
 std::vector<Page> htmlPagesOf(RDReportDocument& document, std::size_t count)
@@ -326,36 +375,9 @@ TEST_F(CrossTabSeparatedValues, ThePdfAndTheWebPagesShowEveryCellSubtotalAndTota
         const std::vector<Heading> rows = headingsOf(expectedHeadings(crossTab.rows));
         const std::vector<Heading> columns = headingsOf(expectedHeadings(crossTab.columns));
         const std::size_t count = columns.size();
-        // Figures stand right-aligned in their columns: each goes to the column whose right edge it ends at, as the
-        // line of counts, which has every column, sets them out on each page. A cell that prints nothing is NaN.
-        std::vector<std::vector<double>> shown;
+        // Figures stand right-aligned in their columns; a cell that prints nothing is NaN.
         std::string printed;
-        for (const Page& page : pages) {
-            std::vector<std::vector<std::pair<double, double>>> lines; // each figure's right edge and value
-            for (const std::vector<Word>& line : linesOfPage(page)) {
-                std::vector<std::pair<double, double>>& figures = lines.emplace_back();
-                for (const Word& word : line) {
-                    printed += word.text + " ";
-                    if (const std::optional<double> figure = figureOf(word.text))
-                        figures.emplace_back(word.right, *figure);
-                }
-                printed += "\n";
-            }
-            std::vector<double> edges;
-            for (const auto& figures : lines)
-                if (figures.size() == count && edges.empty())
-                    for (const auto& [right, value] : figures)
-                        edges.push_back(right);
-            for (const auto& figures : lines) {
-                if (figures.empty() || edges.empty())
-                    continue;
-                std::vector<double>& row = shown.emplace_back(count, std::nan(""));
-                for (const auto& [right, value] : figures)
-                    for (std::size_t c = 0; c < count; ++c)
-                        if (std::fabs(edges[c] - right) < 2.0)
-                            row[c] = value;
-            }
-        }
+        const std::vector<std::vector<double>> shown = figureRowsOf(pages, count, printed);
         ASSERT_GE(count, 5u) << "the quarters, the orders without a day, and the total";
         ASSERT_EQ(shown.size(), 2 * rows.size()) << "a line of sums and one of counts for each row:\n" << printed;
         for (std::size_t r = 0; r < rows.size(); ++r)
@@ -378,14 +400,7 @@ TEST_F(CrossTabSeparatedValues, ThePdfAndTheWebPagesShowEveryCellSubtotalAndTota
     };
     {
         TestReport live;
-        addSqliteTable(live.definition(), sales, L"Orders");
-        live.detail().setHeight(0);
-        RDSection& footer = live.section(AreaPairKind::report, false);
-        auto& object = live.place(std::make_unique<RDCrossTabObject>(footer), footer);
-        ASSERT_OK(object.addRow(live.column(L"Orders.Region")));
-        ASSERT_OK(object.addRow(live.column(L"Orders.Product")));
-        ASSERT_OK(object.addColumnGroup(
-            RDGroupOptions(&live.column(L"Orders.Day"), static_cast<GroupCondition>(Period::quarter))));
+        RDCrossTabObject& object = addQuarterCrossTab(live);
         RDFieldDefinition& cents = live.column(L"Orders.Cents");
         ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
         ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::count}));
@@ -472,34 +487,8 @@ TEST_F(CrossTabSeparatedValues, TheTopProductsOfEachRegionAndTheSharesOfRowAndCo
     // On the pages each row prints its sums in one line, the shares of the sums under them and the shares of the
     // counts under those; a figure goes to the column whose right edge it ends at.
     const auto judgePages = [&](const std::vector<Page>& pages) {
-        std::vector<std::vector<double>> shown;
         std::string printed;
-        for (const Page& page : pages) {
-            std::vector<std::vector<std::pair<double, double>>> lines;
-            for (const std::vector<Word>& line : linesOfPage(page)) {
-                std::vector<std::pair<double, double>>& figures = lines.emplace_back();
-                for (const Word& word : line) {
-                    printed += word.text + " ";
-                    if (const std::optional<double> figure = figureOf(word.text))
-                        figures.emplace_back(word.right, *figure);
-                }
-                printed += "\n";
-            }
-            std::vector<double> edges;
-            for (const auto& figures : lines)
-                if (figures.size() == columns.size() && edges.empty())
-                    for (const auto& [right, value] : figures)
-                        edges.push_back(right);
-            for (const auto& figures : lines) {
-                if (figures.empty() || edges.empty())
-                    continue;
-                std::vector<double>& row = shown.emplace_back(columns.size(), std::nan(""));
-                for (const auto& [right, value] : figures)
-                    for (std::size_t c = 0; c < columns.size(); ++c)
-                        if (std::fabs(edges[c] - right) < 2.0)
-                            row[c] = value;
-            }
-        }
+        const std::vector<std::vector<double>> shown = figureRowsOf(pages, columns.size(), printed);
         ASSERT_EQ(shown.size(), 3 * rows.size()) << "three lines of figures for each row:\n" << printed;
         for (std::size_t r = 0; r < rows.size(); ++r)
             for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -517,14 +506,7 @@ TEST_F(CrossTabSeparatedValues, TheTopProductsOfEachRegionAndTheSharesOfRowAndCo
     const std::wstring path = folder.file(L"topproducts.rpt");
     {
         TestReport live;
-        addSqliteTable(live.definition(), sales, L"Orders");
-        live.detail().setHeight(0);
-        RDSection& footer = live.section(AreaPairKind::report, false);
-        auto& object = live.place(std::make_unique<RDCrossTabObject>(footer), footer);
-        ASSERT_OK(object.addRow(live.column(L"Orders.Region")));
-        ASSERT_OK(object.addRow(live.column(L"Orders.Product")));
-        ASSERT_OK(object.addColumnGroup(
-            RDGroupOptions(&live.column(L"Orders.Day"), static_cast<GroupCondition>(Period::quarter))));
+        RDCrossTabObject& object = addQuarterCrossTab(live);
         RDFieldDefinition& cents = live.column(L"Orders.Cents");
         ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
         ASSERT_OK(object.addSummarizedField(

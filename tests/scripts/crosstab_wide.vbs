@@ -1,0 +1,46 @@
+' A cross-tab of regions and their customers down and the months across, with the sum of the amounts and the number of
+' orders in every cell, over the examples' sales: wider than a sheet, its months go on over the following sheets of
+' the PDF. Every cell, subtotal and total of every sheet, and of the text export, is judged by SQL's GROUP BY over the
+' same table (lib/crosstab_wide.py).
+
+Dim fso
+Set fso = CreateObject("Scripting.FileSystemObject")
+
+Function Judge(arguments)
+    Dim text, lines
+    text = RunUntil("/usr/bin/python3 " & Replace(Mid(SourceFolder(), 3), "\", "/") & _
+                    "/tests/scripts/lib/crosstab_wide.py " & arguments & " " & UnixPath("answer.txt"), _
+                    "answer.txt", "end")
+    lines = Split(Replace(text, vbCr, ""), vbLf)
+    Judge = lines(0)
+End Function
+
+Sub Main
+    Dim made, report, crossTab, answer
+    made = Judge("sales " & UnixPath("sales.db"))
+    Check Left(made, 4) = "made", "the sales: " & made
+    Set report = CreateObject("ZentyrDesignRunTime.Application.10").NewReport()
+    report.Database.Tables.Add fso.GetAbsolutePathName("sales.db"), "Orders"
+    report.Areas("D").Sections(1).Suppress = True
+    report.FormulaFields.Add "Month", """M"" & ToText(Month({Orders.OrderDate}), 0)"
+    Set crossTab = report.Areas("RH").Sections(1).AddCrossTabObject(0, 0)
+    crossTab.RowGroups.Add "{Orders.Region}"
+    crossTab.RowGroups.Add "{Orders.Customer}"
+    crossTab.ColumnGroups.Add "{@Month}"
+    crossTab.SummaryFields.Add "{Orders.Amount}"
+    crossTab.SummaryFields.Add "{Orders.OrderId}"
+    crossTab.SummaryFields(2).SummaryType = 6 ' ztSTCount
+    report.ReadRecords
+    ExportPdf report, "wide.pdf"
+    answer = Judge("judge-pdf " & UnixPath("sales.db") & " " & UnixPath("wide.pdf"))
+    Check Left(answer, 5) = "agree", "the wide cross-tab's PDF: " & answer
+    WScript.Echo answer
+    ' As text the grid stands in one piece, a line a row's figure.
+    report.ExportOptions.FormatType = 8 ' ztEFTText
+    report.ExportOptions.DestinationType = 1
+    report.ExportOptions.DiskFileName = "wide.txt"
+    report.Export False
+    answer = Judge("judge-text " & UnixPath("sales.db") & " " & UnixPath("wide.txt"))
+    Check Left(answer, 5) = "agree", "the wide cross-tab's text: " & answer
+    WScript.Echo answer
+End Sub

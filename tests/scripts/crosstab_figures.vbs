@@ -14,14 +14,8 @@ Const percentage = 19     ' ztSTDPercentage
 Dim fso
 Set fso = CreateObject("Scripting.FileSystemObject")
 
-' The judge's answer to its arguments, which name files of this folder by their Unix paths.
 Function Judge(arguments)
-    Dim text, lines
-    text = RunUntil("/usr/bin/python3 " & Replace(Mid(SourceFolder(), 3), "\", "/") & _
-                    "/tests/scripts/lib/crosstab_figures.py " & arguments & " " & UnixPath("answer.txt"), _
-                    "answer.txt", "end")
-    lines = Split(Replace(text, vbCr, ""), vbLf)
-    Judge = lines(0)
+    Judge = JudgeLine("crosstab_figures.py", arguments)
 End Function
 
 Function NewReport(database)

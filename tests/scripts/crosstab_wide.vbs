@@ -7,12 +7,7 @@ Dim fso
 Set fso = CreateObject("Scripting.FileSystemObject")
 
 Function Judge(arguments)
-    Dim text, lines
-    text = RunUntil("/usr/bin/python3 " & Replace(Mid(SourceFolder(), 3), "\", "/") & _
-                    "/tests/scripts/lib/crosstab_wide.py " & arguments & " " & UnixPath("answer.txt"), _
-                    "answer.txt", "end")
-    lines = Split(Replace(text, vbCr, ""), vbLf)
-    Judge = lines(0)
+    Judge = JudgeLine("crosstab_wide.py", arguments)
 End Function
 
 Sub Main

@@ -71,6 +71,16 @@ Function RunUntil(command, outputName, lastLine)
     Fail "no answer from " & command
 End Function
 
+' The first line of what a Python judge of tests/scripts/lib answers to its arguments, which name files of this folder
+' by their Unix paths; the judge writes its answer to the file that its last argument names, then a line "end".
+Function JudgeLine(judge, arguments)
+    Dim text, lines
+    text = RunUntil("/usr/bin/python3 " & Replace(Mid(SourceFolder(), 3), "\", "/") & "/tests/scripts/lib/" & judge & _
+                    " " & arguments & " " & UnixPath("answer.txt"), "answer.txt", "end")
+    lines = Split(Replace(text, vbCr, ""), vbLf)
+    JudgeLine = lines(0)
+End Function
+
 '' What SQLite answers to the statements over a database file of this folder: its lines, each followed by "|".
 Function SqliteLines(database, statements)
     Dim fso, script, text

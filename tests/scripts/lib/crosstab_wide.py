@@ -10,11 +10,13 @@ months' totals and the grand total. It is wider than a sheet: the months go on o
 """
 import subprocess
 import sys
-from decimal import ROUND_HALF_UP, Decimal
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[3]
 sys.path.insert(0, str(ROOT / "examples"))
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from crosstab_figures import shown_figure  # noqa: E402
+from crosstab_figures import trailing_figures as figures_at_end  # noqa: E402
 
 MONTH = "('M' || CAST(substr(OrderDate, 6, 2) AS INTEGER))"
 # The places that the page gives each figure of a cell: the sum, then the count.
@@ -46,19 +48,8 @@ def expected(database):
     return months + ["Total"], rows
 
 
-def shown_figure(value, places):
-    """A figure as the page prints it: to its places, half away from zero."""
-    return Decimal(format(value, ".15g")).quantize(Decimal(1).scaleb(-places), ROUND_HALF_UP)
-
-
 def trailing_figures(words):
-    shown = []
-    for word in reversed(words):
-        try:
-            shown.insert(0, Decimal(word.replace(",", "")))
-        except ArithmeticError:
-            break
-    return shown
+    return figures_at_end(" ".join(words))
 
 
 def judge_slices(slices, database, what):

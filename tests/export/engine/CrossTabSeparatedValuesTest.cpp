@@ -188,18 +188,50 @@ protected:
         return std::stod(sales.rows("SELECT coalesce(" + what + ", 0) FROM Sales WHERE 1" + where).at(0));
     }
 
-    /// Region and product down, the quarters across, in the report footer of a report that shows nothing else.
-    RDCrossTabObject& addQuarterCrossTab(TestReport& live)
+    /// Region and product down, the quarters across, in the report footer of a report that shows nothing else; or,
+    /// `inGroupHeaders`, in the header of each region's group.
+    RDCrossTabObject& addQuarterCrossTab(TestReport& live, bool inGroupHeaders = false)
     {
         addSqliteTable(live.definition(), sales, L"Orders");
         live.detail().setHeight(0);
-        RDSection& footer = live.section(AreaPairKind::report, false);
+        if (inGroupHeaders)
+            live.addGroup(live.column(L"Orders.Region"));
+        RDSection& footer =
+            inGroupHeaders ? live.section(AreaPairKind::group, true) : live.section(AreaPairKind::report, false);
         auto& object = live.place(std::make_unique<RDCrossTabObject>(footer), footer);
         EXPECT_OK(object.addRow(live.column(L"Orders.Region")));
         EXPECT_OK(object.addRow(live.column(L"Orders.Product")));
         EXPECT_OK(object.addColumnGroup(
             RDGroupOptions(&live.column(L"Orders.Day"), static_cast<GroupCondition>(Period::quarter))));
         return object;
+    }
+
+    /// Judges the lines of figures of one cross-tab of sums and counts by quarter, which start at line `at`: a line of
+    /// sums and one of counts for each row, over the sales that `excluded` keeps.
+    void judgeSumsAndCounts(const std::vector<std::vector<double>>& shown, std::size_t at)
+    {
+        const std::vector<Heading> rows = headingsOf(expectedHeadings(crossTab.rows));
+        const std::vector<Heading> columns = headingsOf(expectedHeadings(crossTab.columns));
+        ASSERT_LE(at + 2 * rows.size(), shown.size());
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const std::string where =
+                    this->where(pathOf(crossTab.rows, rows, r) + pathOf(crossTab.columns, columns, c));
+                // A cell of no orders prints zeros; a sum of no amounts, nothing.
+                const std::vector<std::string> sql = columnsOf(
+                    sales
+                        .rows(
+                            "SELECT CASE WHEN count(*) = 0 THEN 0 ELSE coalesce(sum(Cents), 'NULL') END, count(Cents) "
+                            "FROM Sales" +
+                            where)
+                        .at(0));
+                ASSERT_EQ(shown[at + 2 * r].size(), columns.size());
+                if (sql[0] == "NULL")
+                    EXPECT_TRUE(std::isnan(shown[at + 2 * r][c])) << "no sum at" << where;
+                else
+                    EXPECT_DOUBLE_EQ(shown[at + 2 * r][c], std::stod(sql[0])) << "the sum at" << where;
+                EXPECT_DOUBLE_EQ(shown[at + 2 * r + 1][c], std::stod(sql[1])) << "the count at" << where;
+            }
     }
 
     /// Saves the report with its data and closes it.
@@ -380,23 +412,7 @@ TEST_F(CrossTabSeparatedValues, ThePdfAndTheWebPagesShowEveryCellSubtotalAndTota
         const std::vector<std::vector<double>> shown = figureRowsOf(pages, count, printed);
         ASSERT_GE(count, 5u) << "the quarters, the orders without a day, and the total";
         ASSERT_EQ(shown.size(), 2 * rows.size()) << "a line of sums and one of counts for each row:\n" << printed;
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            for (std::size_t c = 0; c < columns.size(); ++c) {
-                const std::string where =
-                    " WHERE 1" + pathOf(crossTab.rows, rows, r) + pathOf(crossTab.columns, columns, c);
-                // A cell of no orders prints zeros; a sum of no amounts, nothing.
-                const std::vector<std::string> sql =
-                    columnsOf(sales
-                                  .rows("SELECT CASE WHEN count(*) = 0 THEN 0 ELSE coalesce(sum(Cents), 'NULL') END, "
-                                        "count(Cents) FROM Sales" +
-                                        where)
-                                  .at(0));
-                if (sql[0] == "NULL")
-                    EXPECT_TRUE(std::isnan(shown[2 * r][c])) << "no sum at" << where;
-                else
-                    EXPECT_DOUBLE_EQ(shown[2 * r][c], std::stod(sql[0])) << "the sum at" << where;
-                EXPECT_DOUBLE_EQ(shown[2 * r + 1][c], std::stod(sql[1])) << "the count at" << where;
-            }
+        judgeSumsAndCounts(shown, 0);
     };
     {
         TestReport live;
@@ -417,6 +433,79 @@ TEST_F(CrossTabSeparatedValues, ThePdfAndTheWebPagesShowEveryCellSubtotalAndTota
     }
     const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
     ASSERT_NE(reopened, nullptr);
+    judge(exportPdfPages(*reopened));
+}
+
+// A cross-tab in the header of each region's group, in the PDF and the web pages: each shows its own region's sums
+// and counts by quarter, as SQL gives them for the region, live and reopened with the table gone.
+TEST_F(CrossTabSeparatedValues, TheCrossTabOfEachGroupsHeaderShowsItsGroupsFiguresAsSql)
+{
+    makeOrders(200, printedSeed());
+    crossTab.columns = {{&when, ValueType::date, false, "CAST((CAST(substr(Day, 6, 2) AS INTEGER) + 2) / 3 AS TEXT)"}};
+    // The groups' grids differ in their quarters, and so in their columns' places: each line's figures go to the
+    // columns by the right edges of the line of counts of its row, which has a figure in every column.
+    const auto judge = [&](const std::vector<Page>& pages) {
+        std::vector<std::vector<std::pair<double, double>>> lines; // each figure's right edge and value
+        std::string printed;
+        for (const Page& page : pages)
+            for (const std::vector<Word>& line : linesOfPage(page)) {
+                std::vector<std::pair<double, double>> figures;
+                for (const Word& word : line) {
+                    printed += word.text + " ";
+                    if (const std::optional<double> figure = figureOf(word.text))
+                        figures.emplace_back(word.right, *figure);
+                }
+                printed += "\n";
+                if (!figures.empty())
+                    lines.push_back(std::move(figures));
+            }
+        std::size_t at = 0;
+        for (const std::string& region : sales.rows("SELECT DISTINCT Region FROM Sales ORDER BY 1")) {
+            SCOPED_TRACE("the group of " + region);
+            excluded = " AND Region IS " + sqlLiteral(region);
+            const std::size_t columns = headingsOf(expectedHeadings(crossTab.columns)).size();
+            const std::size_t rows = headingsOf(expectedHeadings(crossTab.rows)).size();
+            ASSERT_LE(at + 2 * rows, lines.size()) << printed;
+            std::vector<std::vector<double>> shown;
+            for (std::size_t r = 0; r < rows; ++r) {
+                const auto& counts = lines[at + 2 * r + 1];
+                ASSERT_EQ(counts.size(), columns) << "a count in every column:\n" << printed;
+                for (std::size_t k = 0; k < 2; ++k) {
+                    std::vector<double>& row = shown.emplace_back(columns, std::nan(""));
+                    for (const auto& [right, value] : lines[at + 2 * r + k])
+                        for (std::size_t c = 0; c < columns; ++c)
+                            if (std::fabs(counts[c].first - right) < 2.0)
+                                row[c] = value;
+                }
+            }
+            ASSERT_NO_FATAL_FAILURE(judgeSumsAndCounts(shown, 0)) << printed;
+            at += 2 * rows;
+        }
+        excluded.clear();
+        EXPECT_EQ(at, lines.size()) << "no figures beyond the groups' cross-tabs:\n" << printed;
+    };
+    TempFolder folder;
+    const std::wstring path = folder.file(L"groups.rpt");
+    {
+        TestReport live;
+        RDCrossTabObject& object = addQuarterCrossTab(live, true);
+        RDFieldDefinition& cents = live.column(L"Orders.Cents");
+        ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
+        ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::count}));
+        const std::vector<Page> pdf = exportPdfPages(*live.document);
+        {
+            SCOPED_TRACE("the PDF");
+            ASSERT_NO_FATAL_FAILURE(judge(pdf));
+        }
+        {
+            SCOPED_TRACE("the web pages");
+            ASSERT_NO_FATAL_FAILURE(judge(htmlPagesOf(*live.document, pdf.size())));
+        }
+        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
+    }
+    const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
+    ASSERT_NE(reopened, nullptr);
+    SCOPED_TRACE("the PDF, reopened");
     judge(exportPdfPages(*reopened));
 }
 

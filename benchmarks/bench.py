@@ -154,11 +154,20 @@ def main(root, rows):
     tenth, hundredth = rows // 10, rows // 100
     table = []
 
-    def add(work, floor, figure, floor_figure, limit, unit="s"):
-        ratio = figure / floor_figure if floor_figure else float("inf")
+    def add(work, floor, figure, floor_figure, limit=None, unit="s"):
+        """A row of the table. `limit` is the most that the ratio to the floor may be or, for a figure without a
+        floor, the most that the figure may be, in its unit; a row without one has no verdict."""
+        ratio = figure / floor_figure if floor_figure else None
         shown = f"{figure:.3f} s" if unit == "s" else f"{figure / MEGABYTE:.0f} MB"
         floor_shown = f"{floor_figure:.3f} s" if floor_figure is not None else ""
-        table.append((work, floor, floor_shown, shown, f"{ratio:.2f}" if floor_figure else "", limit))
+        if limit is None:
+            must, verdict = "", ""
+        elif ratio is not None:
+            must, verdict = f"at most {limit:g} times", "pass" if ratio <= limit else "FAIL"
+        else:
+            must = f"at most {limit:g} MB" if unit == "MB" else f"at most {limit:g} s"
+            verdict = "pass" if figure <= (limit * MEGABYTE if unit == "MB" else limit) else "FAIL"
+        table.append((work, floor, floor_shown, shown, f"{ratio:.2f}" if ratio is not None else "", must, verdict))
 
     say = lambda text: print(text, file=sys.stderr, flush=True)
     say(f"Reading {count(rows)} rows")
@@ -206,39 +215,39 @@ def main(root, rows):
                           windows_path(bench.work / "startup.pdf"))
 
     floor = "SQLite alone, every column of ORDER BY region, customer"
-    add(f"ReadRecords, {count(rows)} rows", floor, read, sql, "at most 4 times")
-    add(f"separated values, {count(rows)} rows, reading included", floor, csv, sql, "at most 10 times")
-    add(f"PDF, {count(tenth)} rows, reading included", "cairo alone drawing the same strings", pdf, drawing,
-        "at most 2 times")
-    add(f"ReadRecords, {count(rows)} rows", f"the same, {count(tenth)} rows", read, read_tenth, "at most 12 times")
-    add(f"separated values, {count(rows)} rows", f"the same, {count(tenth)} rows", csv, csv_tenth,
-        "at most 12 times")
-    add(f"PDF, {count(tenth)} rows", f"the same, {count(hundredth)} rows", pdf, pdf_tenth, "at most 12 times")
-    add(f"ReadRecords, {count(rows)} rows in {count(groups)} groups", f"the same in {REGIONS} groups", grouped,
-        read, "at most 3 times")
+    add(f"ReadRecords, {count(rows)} rows", floor, read, sql, 1.5)
+    add(f"separated values, {count(rows)} rows, reading included", floor, csv, sql, 3)
+    add(f"PDF, {count(tenth)} rows, reading included", "cairo alone drawing the same strings", pdf, drawing, 2)
+    add(f"ReadRecords, {count(rows)} rows", f"the same, {count(tenth)} rows", read, read_tenth, 12)
+    add(f"separated values, {count(rows)} rows", f"the same, {count(tenth)} rows", csv, csv_tenth, 12)
+    add(f"PDF, {count(tenth)} rows", f"the same, {count(hundredth)} rows", pdf, pdf_tenth, 12)
+    add(f"ReadRecords, {count(rows)} rows in {count(groups)} groups", f"the same in {REGIONS} groups", grouped, read, 3)
     add(f"ReadRecords, {count(rows)} rows, cross-tab of {REGIONS} x 12", "the same without the cross-tab", crosstab,
-        read, "at most 1.3 times")
-    add(f"ReadRecords, {count(rows)} rows, cross-tab of 10,000 x 100", "the same without the cross-tab", wide, read,
-        "at most 2 times")
+        read, 1.3)
+    add(f"ReadRecords, {count(rows)} rows, cross-tab of 10,000 x 100", "the same without the cross-tab", wide, read, 2)
     add(f"ReadRecords, {count(tenth)} rows, cross-tab of 10,000 x 100", "the same without the cross-tab",
-        wide_tenth, read_tenth, "")
+        wide_tenth, read_tenth)
     add(f"PDF, {count(tenth)} rows in {count(CROSSTAB_GROUPS)} groups, a cross-tab in each group header",
-        "the same without the cross-tabs", group_crosstab, grouped_pdf, "")
+        "the same without the cross-tabs", group_crosstab, grouped_pdf)
     add(f"PDF, {count(tenth)} rows in {count(CROSSTAB_GROUPS)} groups, a chart in each group header",
-        "the same with a cross-tab of its values in its place", group_chart, group_crosstab, "at most 2 times")
-    add(f"peak memory, {count(rows)} rows, cross-tab of 10,000 x 100", "", wide_peak, None, "", unit="MB")
-    add(f"peak memory, {count(tenth)} rows, cross-tab of 10,000 x 100", "", wide_tenth_peak, None, "", unit="MB")
-    add(f"peak memory, {count(rows)} rows, cross-tab of {REGIONS} x 12", "", crosstab_peak, None, "", unit="MB")
-    add(f"peak memory, ReadRecords of {count(rows)} rows", "", read_peak, None, "", unit="MB")
-    add(f"peak memory, {count(rows)} rows to PDF", "", peak, None, "at most 300 MB", unit="MB")
+        "the same with a cross-tab of its values in its place", group_chart, group_crosstab, 2)
+    add(f"peak memory, {count(rows)} rows, cross-tab of 10,000 x 100", "", wide_peak, None, unit="MB")
+    add(f"peak memory, {count(tenth)} rows, cross-tab of 10,000 x 100", "", wide_tenth_peak, None, unit="MB")
+    add(f"peak memory, {count(rows)} rows, cross-tab of {REGIONS} x 12", "", crosstab_peak, None, unit="MB")
+    add(f"peak memory, ReadRecords of {count(rows)} rows", "", read_peak, None, unit="MB")
+    add(f"peak memory, {count(rows)} rows to PDF", "", peak, None, 300, unit="MB")
     table.append(("create, open a small report, export a page", "a script that does nothing", f"{nothing:.3f} s",
-                  f"{startup:.3f} s", f"+{startup - nothing:.3f} s", "at most 0.3 s more"))
+                  f"{startup:.3f} s", f"+{startup - nothing:.3f} s", "at most 0.3 s more",
+                  "pass" if startup - nothing <= 0.3 else "FAIL"))
 
-    heads = ("work", "floor", "floor's time", "figure", "ratio", "must reach")
+    heads = ("work", "floor", "floor's time", "figure", "ratio", "must reach", "verdict")
     widths = [max(len(row[column]) for row in [heads, *table]) for column in range(len(heads))]
     for row in [heads, tuple("-" * width for width in widths), *table]:
         print("| " + " | ".join(cell.ljust(width) for cell, width in zip(row, widths)) + " |")
+    failed = [row[0] for row in table if row[6] == "FAIL"]
     print(f"\n{os.cpu_count()} cores; load average {os.getloadavg()[0]:.1f} at the end")
+    print(f"{len(failed)} of {sum(1 for row in table if row[6])} limits not reached" if failed else
+          "Every limit is reached.")
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include "support/streams/SlipStreamId.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace zentyr {
@@ -244,6 +245,14 @@ void CSDoc::reportEvent(Status status)
 
 bool CSDoc::askObservers(const std::function<bool(DocumentObserver&)>& ask) const
 {
+    // The observers are asked from a copy, since one may come or go while it is asked. The copy of a few lies on the
+    // stack: the pages and the exports ask at every section of every record.
+    constexpr std::size_t few = 8;
+    if (m_observers.size() <= few) {
+        std::array<DocumentObserver*, few> observers{};
+        const auto end = std::ranges::copy(m_observers, observers.begin()).out;
+        return std::any_of(observers.begin(), end, [&](DocumentObserver* observer) { return ask(*observer); });
+    }
     for (DocumentObserver* observer : std::vector(m_observers)) {
         if (ask(*observer))
             return true;

@@ -93,6 +93,16 @@ TEST_F(SectionFormatEvent, AnObjectMovedByAHandlerIsPlacedAnewForThatFormattingO
     EXPECT_EQ(amount.getPosition().x, 100) << "the design keeps its place";
 }
 
+TEST_F(SectionFormatEvent, ASectionThatNobodyListensToIsLockedOnceFormattedAsOneWithAHandler)
+{
+    paged.run();
+    EXPECT_EQ(paged.sectionsOf(1).size(), 5u);
+    EXPECT_EQ(details->put_Suppress(VARIANT_TRUE), E_ACCESSDENIED) << "locked once formatted";
+    paged.report.document->setBusy(true);
+    paged.report.document->setBusy(false);
+    EXPECT_EQ(details->put_Suppress(VARIANT_TRUE), S_OK);
+}
+
 TEST_F(SectionFormatEvent, NobodyIsToldWhileTheDocumentsEventsAreOff)
 {
     listen();

@@ -5,6 +5,8 @@
 #include "support/system/Utf8.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace zentyr::qe {
 namespace {
@@ -163,11 +165,25 @@ std::wstring_view widen(std::string_view utf8, std::wstring& buffer)
         buffer.resize(utf8.size());
     // Most texts of most tables are ASCII, each byte a character of its own: they are widened here, at a few
     // instructions a character, and only a text with another character asks the platform, at some hundreds a text.
-    const auto ascii = [](char byte) { return static_cast<unsigned char>(byte) < 0x80; };
-    if (std::ranges::all_of(utf8, ascii)) {
-        std::ranges::transform(utf8, buffer.begin(), [](char byte) { return static_cast<wchar_t>(byte); });
-        return {buffer.data(), utf8.size()};
+    // Four characters a step: their bytes are checked together, and spread into the lanes of the characters.
+    constexpr std::uint64_t highBits = 0x80808080;
+    const char* from = utf8.data();
+    wchar_t* to = buffer.data();
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint32_t) <= utf8.size(); at += sizeof(std::uint32_t)) {
+        std::uint32_t four = 0;
+        std::memcpy(&four, from + at, sizeof four);
+        if ((four & highBits) != 0)
+            break;
+        std::uint64_t lanes = four;
+        lanes = (lanes | lanes << 16) & 0x0000FFFF0000FFFF;
+        lanes = (lanes | lanes << 8) & 0x00FF00FF00FF00FF;
+        std::memcpy(to + at, &lanes, sizeof lanes);
     }
+    for (; at < utf8.size() && static_cast<unsigned char>(from[at]) < 0x80; ++at)
+        to[at] = static_cast<wchar_t>(from[at]);
+    if (at == utf8.size())
+        return {buffer.data(), utf8.size()};
     const auto size = static_cast<int>(utf8.size());
     const int length = size == 0 ? 0 : MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, buffer.data(), size);
     return {buffer.data(), static_cast<std::size_t>(length)};

@@ -31,6 +31,8 @@ public:
     /// Runs the Format event: the section is formatting while the sinks are told, and locked afterwards. True when a
     /// sink was told, which may have changed the section or its objects for this formatting.
     bool fireFormatEvent(IDispatch* formattingInfo);
+    /// Whether a host listens to the section's Format event.
+    bool hasFormatHandlers() const { return m_formatSinks.hasSinks(); }
 
     STDMETHODIMP get_Name(BSTR* name) override;
     STDMETHODIMP put_Name(BSTR name) override;

@@ -259,6 +259,13 @@ bool CMReport::onFormatSection(RDSection& section, DSRecordWindow& window)
     auto* document = dynamic_cast<RDReportDocument*>(section.getDocument());
     if (!proxy || !document)
         return false;
+    // Without a handler the section is only locked for the run, as the event would leave it: nothing is made for a
+    // record of a section that nobody listens to.
+    if (!proxy->hasFormatHandlers()) {
+        section.beginFormatting();
+        section.enterRunMode();
+        return false;
+    }
     const ComPtr<ISection> kept(static_cast<ISection*>(proxy));
     ComPtr<CMFormattingInfo> information;
     try {

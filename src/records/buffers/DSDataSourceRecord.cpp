@@ -256,12 +256,12 @@ Status DSDataSourceRecord::unpackSide(Side side, const std::vector<std::uint8_t>
     return Status::ok;
 }
 
-void DSDataSourceRecord::getValuePointer(const DSFieldSlot& slot, void*& bytes, bool& isNull)
+void DSDataSourceRecord::typedValuePointer(const DSFieldSlot& slot, ValueType type, void*& bytes, bool& isNull)
 {
     const Side side = sideOf(*slot.field);
     SideState& own = state(side);
     if (!getStoredBlock(blockOf(side)).empty() || own.values.empty())
-        return DSRecordValues::getValuePointer(slot, bytes, isNull);
+        return DSRecordValues::typedValuePointer(slot, type, bytes, isNull);
     bytes = nullptr;
     isNull = true;
     const std::uint16_t index = slot.nullBit;

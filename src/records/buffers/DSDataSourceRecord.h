@@ -86,7 +86,7 @@ public:
 protected:
     ~DSDataSourceRecord() override;
 
-    void getValuePointer(const DSFieldSlot& slot, void*& bytes, bool& isNull) override;
+    void typedValuePointer(const DSFieldSlot& slot, ValueType type, void*& bytes, bool& isNull) override;
     std::uint16_t getStoredSlotCount() const override;
 
 private:

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace zentyr {
@@ -62,9 +63,24 @@ bool valueFitsBlock(std::span<const std::uint8_t> block, std::uint32_t offset, V
 
 std::size_t textBytesIn(std::span<const std::uint8_t> block, std::size_t offset)
 {
-    const std::size_t room = offset < block.size() ? block.size() - offset : 0;
-    for (std::size_t at = 0; at + sizeof(wchar_t) <= room; at += sizeof(wchar_t)) {
-        if (block[offset + at] == 0 && block[offset + at + 1] == 0)
+    static_assert(sizeof(wchar_t) == sizeof(std::uint16_t));
+    if (offset >= block.size())
+        return 0;
+    const std::size_t room = block.size() - offset;
+    const std::uint8_t* text = block.data() + offset;
+    std::size_t at = 0;
+    // Four characters a step: a character of zero sets the top bit of its lane, and the lowest lane so marked is the
+    // first such character (the marks above it may be false, as a borrow runs upward).
+    constexpr std::uint64_t ones = 0x0001000100010001;
+    constexpr std::uint64_t tops = 0x8000800080008000;
+    for (; at + sizeof(std::uint64_t) <= room; at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + at, sizeof word);
+        if (const std::uint64_t zeros = (word - ones) & ~word & tops)
+            return at + static_cast<std::size_t>(std::countr_zero(zeros)) / 16 * sizeof(wchar_t) + sizeof(wchar_t);
+    }
+    for (; at + sizeof(wchar_t) <= room; at += sizeof(wchar_t)) {
+        if (text[at] == 0 && text[at + 1] == 0)
             return at + sizeof(wchar_t);
     }
     return 0;
@@ -166,10 +182,10 @@ DSLongValueHolder* DSRecordValues::findMemoHolder(std::uint32_t memoIndex) const
 
 void DSRecordValues::getValuePointer(const DSFieldSlot& slot, void*& bytes, bool& isNull)
 {
-    storedValuePointer(slot, slot.field->getValueType(), bytes, isNull);
+    typedValuePointer(slot, slot.field->getValueType(), bytes, isNull);
 }
 
-void DSRecordValues::storedValuePointer(const DSFieldSlot& slot, ValueType type, void*& bytes, bool& isNull)
+void DSRecordValues::typedValuePointer(const DSFieldSlot& slot, ValueType type, void*& bytes, bool& isNull)
 {
     bytes = nullptr;
     isNull = true;
@@ -219,7 +235,8 @@ void* DSRecordValues::alignedValue(const DSFieldSlot& slot, ValueType type, std:
     const std::uint32_t offset = slot.recordOffset;
     std::uint8_t* bytes = block.data() + offset;
     const std::size_t alignment = valueAlignment(type);
-    if (reinterpret_cast<std::uintptr_t>(bytes) % alignment == 0)
+    // Every alignment is a power of two.
+    if ((reinterpret_cast<std::uintptr_t>(bytes) & (alignment - 1)) == 0)
         return bytes;
     // A text is copied with its terminator, and with room for the reference that a long one leaves in its slot.
     const std::size_t room = block.size() - offset;
@@ -296,7 +313,7 @@ Status DSRecordValues::getStoredValue(RDFieldDefinition& field, const DSFieldSlo
         } else if (state == ValueState::lookedUp || state == ValueState::notLookedUp) {
             void* bytes = nullptr;
             bool isNull = true;
-            getValuePointer(slot, bytes, isNull);
+            typedValuePointer(slot, type, bytes, isNull);
             if (isNull) {
                 state = ValueState::null;
                 return Status::ok;
@@ -342,7 +359,7 @@ Status DSRecordValues::getStoredBytes(RDFieldDefinition& field, const DSFieldSlo
         return Status::ok;
     void* found = nullptr;
     bool isNull = true;
-    getValuePointer(slot, found, isNull);
+    typedValuePointer(slot, type, found, isNull);
     if (!isNull)
         bytes = found;
     return Status::ok;

@@ -89,7 +89,7 @@ public:
     /// asks for it, and writes the default into the block. The stored blocks pack their values, so a value that does
     /// not lie on a boundary of its type is answered from an aligned copy of it, good until the field is next asked
     /// for: readers take the bytes as their type.
-    virtual void getValuePointer(const DSFieldSlot& slot, void*& bytes, bool& isNull);
+    void getValuePointer(const DSFieldSlot& slot, void*& bytes, bool& isNull);
 
     /// With `loaded` false, every part counts as not read: short values are looked up again (their objects are kept,
     /// since they point into the blocks at fixed offsets), long values and holders go, the formula block is emptied.
@@ -133,6 +133,8 @@ protected:
     DSRecordValues() = default;
     ~DSRecordValues() override;
 
+    /// getValuePointer with the field's type, which a caller that has read it already passes on: it is a virtual call.
+    virtual void typedValuePointer(const DSFieldSlot& slot, ValueType type, void*& bytes, bool& isNull);
     /// Fills the stored block a field needs when it has not been read.
     virtual Status ensurePartLoaded(const RDFieldDefinition& field);
     virtual Status loadLongValue(DSLongValueHolder& holder);
@@ -175,8 +177,6 @@ private:
     void* alignedValue(const DSFieldSlot& slot, ValueType type, std::span<std::uint8_t> block, std::size_t textBytes);
     /// Where the aligned copy of the slot's field lives.
     std::vector<std::uint64_t>& alignedCopyOf(const DSFieldSlot& slot, bool formulas);
-    /// The base's lookup of getValuePointer, with the field's type read once.
-    void storedValuePointer(const DSFieldSlot& slot, ValueType type, void*& bytes, bool& isNull);
     Status getMemoValue(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value);
     Status getLongString(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value);
     std::vector<std::unique_ptr<DSLongValueHolder>>& longHolders(const RDFieldDefinition& field);

@@ -408,7 +408,8 @@ Status DSDataSource::evaluateGroupSelection(DSRecordBuffer& record, bool& passes
 {
     passes = true;
     RDFormulaFieldDefinition* formula = getRecordLayout()->getGroupSelection();
-    if (!formula)
+    // A formula without code passes every record, as its evaluation would answer: no window is made for it.
+    if (!formula || (formula->canBeEvaluated() && !formula->getCode()))
         return Status::ok;
     const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&record, this);
     if (const Status status = formula->evaluateCondition(window.get(), passes); failed(status))

@@ -5,6 +5,9 @@
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/StatusChecks.h"
 
+#include <random>
+#include <string>
+
 namespace zentyr::test {
 namespace {
 
@@ -177,6 +180,34 @@ TEST_F(RecordValuesTest, AValueThatWouldRunPastItsBlockIsNull)
     HeldBuffer buffer(source);
     EXPECT_FALSE(get(*buffer, *customer));
     EXPECT_FALSE(get(*buffer, *amount));
+}
+
+// A text's bytes are measured several characters a step: every length and offset, odd ones too (the stored blocks
+// pack their values), against a walk of one character at a time.
+TEST(PackedRecordValues, ATextIsMeasuredToItsFirstZeroCharacterFromAnyOffsetOrNotAtAllWhenItRunsPastTheBlock)
+{
+    const auto oneAtATime = [](std::span<const std::uint8_t> block, std::size_t offset) -> std::size_t {
+        for (std::size_t at = offset; at + 2 <= block.size(); at += 2)
+            if (block[at] == 0 && block[at + 1] == 0)
+                return at - offset + 2;
+        return 0;
+    };
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    // Bytes of zero are frequent, so that a character with one zero byte (such as 0x0100) sits beside the terminator.
+    std::uniform_int_distribution<int> byte(0, 3);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::uint8_t> block(random() % 40);
+        for (std::uint8_t& each : block)
+            each = static_cast<std::uint8_t>(byte(random) == 0 ? 0 : random() % 256);
+        for (std::size_t offset = 0; offset <= block.size() + 1; ++offset)
+            ASSERT_EQ(textBytesIn(block, offset), oneAtATime(block, offset)) << "offset " << offset;
+    }
+    // A character of 0x8000 or more just before the terminator is not taken for it.
+    const std::vector<std::uint8_t> high = {0x00, 0x80, 0x01, 0x00, 0x00, 0x80, 0x00, 0x00, 0x41, 0x00};
+    EXPECT_EQ(textBytesIn(high, 0), 8u);
+    EXPECT_EQ(textBytesIn(high, 2), 6u);
 }
 
 TEST_F(RecordValuesTest, TheLastReleaseDestroysTheValues)

@@ -1,0 +1,47 @@
+#include "companions/queryengine/drivers/SqliteValues.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace zentyr::test {
+namespace {
+
+std::wstring platformWidened(const std::string& utf8)
+{
+    std::wstring wide(utf8.size(), L'\0');
+    const int size = static_cast<int>(utf8.size());
+    wide.resize(size == 0
+                    ? 0
+                    : static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), size)));
+    return wide;
+}
+
+// ASCII is widened four characters a step, the rest one at a time, and a text with any other character by the
+// platform: every length around the steps, with the first character beyond ASCII at every place.
+TEST(Widen, GivesThePlatformsCharactersForEveryLengthAndEveryPlaceOfACharacterBeyondAscii)
+{
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> ascii(1, 0x7F);
+    std::wstring buffer;
+    for (std::size_t length = 0; length <= 19; ++length) {
+        for (std::size_t beyond = 0; beyond <= length; ++beyond) {
+            std::string text;
+            for (std::size_t at = 0; at < length; ++at)
+                text += static_cast<char>(ascii(random));
+            // "é" in UTF-8 at `beyond`; at `length` the text stays ASCII.
+            if (beyond < length)
+                text.replace(beyond, 1, "\xC3\xA9");
+            SCOPED_TRACE(text);
+            EXPECT_EQ(std::wstring(qe::widen(text, buffer)), platformWidened(text));
+        }
+    }
+    // A buffer longer than the text from an earlier call gives only the text.
+    EXPECT_EQ(std::wstring(qe::widen("abc", buffer)), L"abc");
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -12,7 +12,9 @@
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "model/objects/text/RDTextObject.h"
-#include "support/NotBuiltYet.h"
+#include "model/chart/RDAnalysisObject.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
 
 #include <limits>
 
@@ -60,18 +62,17 @@ Status RDClearObjectCommand::prepare()
 
 Status RDClearObjectCommand::execute()
 {
-    return clearObject(true, ClearStep::all);
+    return clearObject(getObject(), true, ClearStep::all);
 }
 
 Status RDClearObjectCommand::redo()
 {
     // The copy made by the first execute stands for the object from then on.
-    return clearObject(false, ClearStep::all);
+    return clearObject(getObject(), false, ClearStep::all);
 }
 
-Status RDClearObjectCommand::clearObject(bool copyFirst, ClearStep step)
+Status RDClearObjectCommand::clearObject(RDReportObject* object, bool copyFirst, ClearStep step)
 {
-    RDReportObject* object = getObject();
     if (!object)
         return Status::notSupported;
     if (copyFirst) {
@@ -150,7 +151,17 @@ Status RDClearTextObjectCommand::execute()
 Status RDClearAnalysisObjectCommand::undo()
 {
     RETURN_IF_ERROR(RDClearObjectCommand::undo());
-    return m_regridTarget ? notBuiltYet("charts and maps drawn from a grid") : Status::ok;
+    // Made again from its copy, the chart or map looked for its grid, which was not back yet: it draws from the grid
+    // made again, and from the summary at its place there.
+    auto* analysis = dynamic_cast<RDAnalysisObject*>(getObject());
+    auto* crossTab = dynamic_cast<RDCrossTabObject*>(m_regridTarget);
+    if (!analysis || !crossTab)
+        return Status::ok;
+    if (auto* values = dynamic_cast<RDCrossTabValueGridDefinition*>(analysis->getValueGridDefinition())) {
+        values->setGridObject(crossTab);
+        values->setSummaryIndex(values->getStoredSummaryIndex());
+    }
+    return Status::ok;
 }
 
 // RDClearGridObjectCommand
@@ -159,31 +170,81 @@ RDClearGridObjectCommand::~RDClearGridObjectCommand() = default;
 
 Status RDClearGridObjectCommand::prepare()
 {
-    // A grid's charts and maps would go with it; the report holds none until the chart library comes.
-    for (const RDReportObject* object : getReport().collectAllObjects()) {
-        if (object->isAnalysisObject())
-            return notBuiltYet("charts and maps drawn from a grid");
+    RETURN_IF_ERROR(RDClearObjectCommand::prepare());
+    const RDReportObject* grid = getObject();
+    m_dependents.clear();
+    Status status = Status::ok;
+    for (const RDSection* section : getReport().sectionOrder()) {
+        for (const auto& object : section->objects()) {
+            if (!drawsFrom(*object, *grid))
+                continue;
+            auto clear = std::make_unique<RDClearAnalysisObjectCommand>(getReportDocument(), *object, false);
+            status = clear->prepare();
+            m_dependents.push_back(std::move(clear));
+        }
     }
-    return RDClearObjectCommand::prepare();
+    return status;
+}
+
+Status RDClearGridObjectCommand::clearWithDependents(bool first)
+{
+    // Resolved before the charts and maps go, which may stand before the grid in its section.
+    RDReportObject* grid = getObject();
+    if (!grid)
+        return Status::notSupported;
+    for (auto dependent = m_dependents.rbegin(); dependent != m_dependents.rend(); ++dependent)
+        RETURN_IF_ERROR(first ? (*dependent)->execute() : (*dependent)->redo());
+    return clearObject(grid, first, ClearStep::objectOnly);
 }
 
 Status RDClearGridObjectCommand::execute()
 {
-    return clearObject(true, ClearStep::objectOnly);
+    return clearWithDependents(true);
 }
 
 Status RDClearGridObjectCommand::redo()
 {
-    return clearObject(false, ClearStep::objectOnly);
+    return clearWithDependents(false);
 }
 
 Status RDClearGridObjectCommand::undo()
 {
-    // The grid gets back its old index, so the command need not be relocated.
+    // Every object goes back to the index that it had: the charts and maps above the grid in its section first, then
+    // the grid, then the rest. The grid gets back its old index, so the command need not be relocated.
     std::unique_ptr<RDReportObject> object;
     RETURN_IF_ERROR(recreateObject(object));
-    putBack(std::move(object));
-    return Status::ok;
+    RDReportObject* grid = object.get();
+    const std::uint16_t gridSection = getLocator().section;
+    const std::uint16_t gridIndex = getLocator().object;
+    Status status = Status::ok;
+    const auto restoreGrid = [&] {
+        putBack(std::move(object));
+        m_shownField.set(nullptr);
+        status = m_sectionNormalise ? m_sectionNormalise->undo() : Status::ok;
+    };
+    const std::size_t sectionCount = getReport().sectionOrder().size();
+    for (std::size_t section = 0; section < sectionCount; ++section) {
+        for (const auto& dependent : m_dependents) {
+            const RDObjectLocator& place = dependent->getLocator();
+            if (place.section != section || (section == gridSection && object && place.object > gridIndex))
+                continue;
+            dependent->setRegridTarget(grid);
+            RETURN_IF_ERROR(dependent->undo());
+        }
+        if (section != gridSection)
+            continue;
+        restoreGrid();
+        for (const auto& dependent : m_dependents) {
+            const RDObjectLocator& place = dependent->getLocator();
+            if (place.section != section || place.object < gridIndex)
+                continue;
+            dependent->setRegridTarget(grid);
+            RETURN_IF_ERROR(dependent->undo());
+        }
+    }
+    if (object)
+        restoreGrid();
+    return status;
 }
 
 } // namespace zentyr

@@ -35,7 +35,7 @@ protected:
     enum class ClearStep { all, objectOnly };
 
     /// Copies the object (the first time), detaches it, and removes it.
-    Status clearObject(bool copyFirst, ClearStep step);
+    Status clearObject(RDReportObject* object, bool copyFirst, ClearStep step);
     /// Makes the object again from its copy, without inserting it.
     Status recreateObject(std::unique_ptr<RDReportObject>& object) const;
     /// Inserts it at its old index and rectangle, and attaches it to its guidelines.
@@ -94,6 +94,9 @@ public:
     Status redo() override;
 
 private:
+    /// The charts and maps first, from the last to the first, then the grid.
+    Status clearWithDependents(bool first);
+
     std::vector<std::unique_ptr<RDClearAnalysisObjectCommand>> m_dependents;
 };
 

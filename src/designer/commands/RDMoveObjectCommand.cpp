@@ -64,6 +64,12 @@ bool RDMoveObjectCommand::relocate(const RDReportObject& object)
     return RDObjectCommand::relocate(object);
 }
 
+void RDMoveObjectCommand::retarget(const RDSection& section)
+{
+    m_targetIndex = positionOf(indexOfSection(&section));
+    m_newLocator.section = m_targetIndex;
+}
+
 Status RDMoveObjectCommand::prepare()
 {
     RDReportObject* object = getObject();
@@ -162,7 +168,8 @@ Status RDMoveObjectCommand::execute()
     if (m_gridPairMove) {
         RETURN_IF_ERROR(m_gridPairMove->planMoves());
         relocate(*object);
-        m_newLocator.section = m_targetIndex;
+        // The sections that the plan made may stand before the target.
+        m_newLocator.section = positionOf(indexOfSection(target));
         RETURN_IF_ERROR(m_gridPairMove->execute());
     }
     if (m_fieldMove)

@@ -50,6 +50,8 @@ public:
     /// Relocates the chart follow-up too.
     bool relocate(const RDReportObject& object) override;
     const RDObjectLocator& getNewLocator() const { return m_newLocator; }
+    /// The section that the object goes to, once sections made before it have moved it on in the report's order.
+    void retarget(const RDSection& section);
 
 private:
     Status prepareFollowUps(RDReportObject& object, RDSection& target);

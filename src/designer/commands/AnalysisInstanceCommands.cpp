@@ -1,5 +1,6 @@
 #include "designer/commands/AnalysisInstanceCommands.h"
 
+#include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/SectionCommandMessages.h"
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
@@ -20,12 +21,6 @@ DSObjectInstanceManager* instancesOf(const RDReportDocument& document)
     return const_cast<RDReportDocument&>(document).savedData().manager().getObjectInstanceManager();
 }
 
-void layOutChart(const RDReportObject& object)
-{
-    if (const auto* chart = dynamic_cast<const RDChartObject*>(&object); chart && chart->getChartDefinition())
-        chart->getChartDefinition()->layOut();
-}
-
 /// The charts and maps that depend on the groups, in the report's order of sections and objects.
 std::vector<RDAnalysisObject*> groupDependents(const RDReportDefinition& report)
 {
@@ -38,6 +33,12 @@ std::vector<RDAnalysisObject*> groupDependents(const RDReportDefinition& report)
 }
 
 } // namespace
+
+void layOutChart(const RDReportObject& object)
+{
+    if (const auto* chart = dynamic_cast<const RDChartObject*>(&object); chart && chart->getChartDefinition())
+        chart->getChartDefinition()->layOut();
+}
 
 bool dependsOnGroups(const RDReportObject& object)
 {
@@ -93,9 +94,17 @@ Status RDAnalysisInstancesCommand::prepare()
 {
     const std::vector<RDAnalysisObject*> dependents = groupDependents(getReport());
     m_instances.clear();
+    m_chartLayouts.clear();
     if (dependents.empty())
         return Status::ok;
     RDReportDocument& document = getReportDocument();
+    for (const RDAnalysisObject* object : dependents) {
+        if (!RDChartLayoutCommand::hasPlacedItems(*object))
+            continue;
+        auto layout = std::make_unique<RDChartLayoutCommand>(document, *object);
+        RETURN_IF_ERROR(layout->prepare());
+        m_chartLayouts.push_back(std::move(layout));
+    }
     return m_instances.write([&](CSArchive& archive) {
         for (const RDAnalysisObject* object : dependents)
             RETURN_IF_ERROR(storeAnalysisState(archive, document, *object));
@@ -107,6 +116,8 @@ Status RDAnalysisInstancesCommand::execute()
 {
     for (const RDReportObject* object : getReport().collectAllObjects())
         layOutChart(*object);
+    for (const auto& layout : m_chartLayouts)
+        RETURN_IF_ERROR(layout->execute());
     return Status::ok;
 }
 
@@ -122,6 +133,8 @@ Status RDAnalysisInstancesCommand::undo()
             return Status::ok;
         }));
     }
+    for (const auto& layout : m_chartLayouts)
+        RETURN_IF_ERROR(layout->undo());
     return Status::ok;
 }
 

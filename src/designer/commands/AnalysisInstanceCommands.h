@@ -20,9 +20,12 @@ namespace zentyr {
 
 class CSArchive;
 class RDAnalysisObject;
+class RDChartLayoutCommand;
 
 /// A chart or map whose value grid is that of the groups: its state depends on the report's groups.
 bool dependsOnGroups(const RDReportObject& object);
+/// Lays a chart out again for its value grid as it is now; nothing for another object.
+void layOutChart(const RDReportObject& object);
 
 /// The value grid's stored form and the object's per-group instances, for undo.
 Status storeAnalysisState(CSArchive& archive, const RDReportDocument& document, const RDAnalysisObject& object);
@@ -50,6 +53,8 @@ public:
 
 private:
     GlobalSnapshot m_instances;
+    /// The charts among them whose items placed by hand go with the new groups.
+    std::vector<std::unique_ptr<RDChartLayoutCommand>> m_chartLayouts;
 };
 
 /// The same for one chart or map, kept when the command is made. "Reorder Group".

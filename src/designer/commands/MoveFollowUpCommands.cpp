@@ -66,7 +66,8 @@ Status RDAnalysisMoveCommand::undo()
     RDReportDocument& document = getReportDocument();
     RETURN_IF_ERROR(
         m_instances.read([&](CSArchive& archive) { return loadObjectInstances(archive, document, *object); }));
-    for (RDFormatSectionCommand* visible : {m_areaVisible.get(), m_sectionVisible.get()})
+    // The area's options reach its sections: the section's own change goes back first.
+    for (RDFormatSectionCommand* visible : {m_sectionVisible.get(), m_areaVisible.get()})
         if (visible)
             RETURN_IF_ERROR(visible->undo());
     return Status::ok;

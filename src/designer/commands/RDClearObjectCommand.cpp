@@ -8,6 +8,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/ObjectClipboard.h"
+#include "fields/FieldCollector.h"
 #include "fields/RDFieldDefinition.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
@@ -57,6 +58,9 @@ Status RDClearObjectCommand::prepare()
     }
     m_guidelines = attachedGuidelines(*object);
     m_rect = object->getRect();
+    if (const auto* analysis = dynamic_cast<const RDAnalysisObject*>(object);
+        analysis && analysis->getAnalysisDefinition())
+        m_definitionId = analysis->getAnalysisDefinition()->getId();
     return Status::ok;
 }
 
@@ -100,12 +104,21 @@ Status RDClearObjectCommand::recreateObject(std::unique_ptr<RDReportObject>& obj
     RDSection* section = getSection();
     if (!section || !m_savedObject)
         return Status::notSupported;
-    return createFromClipboardData(*m_savedObject, *section, object);
+    RETURN_IF_ERROR(createFromClipboardData(*m_savedObject, *section, object));
+    if (auto* analysis = dynamic_cast<RDAnalysisObject*>(object.get());
+        analysis && analysis->getAnalysisDefinition() && m_definitionId)
+        analysis->getAnalysisDefinition()->restoreId(*m_definitionId);
+    return Status::ok;
 }
 
 RDReportObject& RDClearObjectCommand::putBack(std::unique_ptr<RDReportObject> object)
 {
-    RDReportObject& inserted = getReport().insertObject(std::move(object), *getSection(), m_rect, getLocator().object);
+    return putBack(std::move(object), getLocator().object);
+}
+
+RDReportObject& RDClearObjectCommand::putBack(std::unique_ptr<RDReportObject> object, std::size_t index)
+{
+    RDReportObject& inserted = getReport().insertObject(std::move(object), *getSection(), m_rect, index);
     inserted.attachToGuidelinesAt(m_guidelines);
     restoreGuidelinePlaces(inserted, m_places);
     return inserted;
@@ -194,6 +207,12 @@ Status RDClearGridObjectCommand::clearWithDependents(bool first)
         return Status::notSupported;
     for (auto dependent = m_dependents.rbegin(); dependent != m_dependents.rend(); ++dependent)
         RETURN_IF_ERROR(first ? (*dependent)->execute() : (*dependent)->redo());
+    FieldCollector collector;
+    grid->collectFieldReferences(collector);
+    m_gridFields.clear();
+    m_gridFields.reserve(collector.fields().size());
+    for (RDFieldDefinition* field : collector.fields())
+        m_gridFields.emplace_back(nullptr, FieldCount::hold).set(field);
     return clearObject(grid, first, ClearStep::objectOnly);
 }
 
@@ -209,41 +228,24 @@ Status RDClearGridObjectCommand::redo()
 
 Status RDClearGridObjectCommand::undo()
 {
-    // Every object goes back to the index that it had: the charts and maps above the grid in its section first, then
-    // the grid, then the rest. The grid gets back its old index, so the command need not be relocated.
+    // The steps of the execute backwards: the grid where it stood once its charts and maps had gone, then each of
+    // them, the first first, which puts every object back at its old index. The grid thus gets back its old index,
+    // so the command need not be relocated, and the charts and maps find its summaries back when they are made again.
     std::unique_ptr<RDReportObject> object;
     RETURN_IF_ERROR(recreateObject(object));
-    RDReportObject* grid = object.get();
-    const std::uint16_t gridSection = getLocator().section;
-    const std::uint16_t gridIndex = getLocator().object;
-    Status status = Status::ok;
-    const auto restoreGrid = [&] {
-        putBack(std::move(object));
-        m_shownField.set(nullptr);
-        status = m_sectionNormalise ? m_sectionNormalise->undo() : Status::ok;
-    };
-    const std::size_t sectionCount = getReport().sectionOrder().size();
-    for (std::size_t section = 0; section < sectionCount; ++section) {
-        for (const auto& dependent : m_dependents) {
-            const RDObjectLocator& place = dependent->getLocator();
-            if (place.section != section || (section == gridSection && object && place.object > gridIndex))
-                continue;
-            dependent->setRegridTarget(grid);
-            RETURN_IF_ERROR(dependent->undo());
-        }
-        if (section != gridSection)
-            continue;
-        restoreGrid();
-        for (const auto& dependent : m_dependents) {
-            const RDObjectLocator& place = dependent->getLocator();
-            if (place.section != section || place.object < gridIndex)
-                continue;
-            dependent->setRegridTarget(grid);
-            RETURN_IF_ERROR(dependent->undo());
-        }
+    const RDObjectLocator& place = getLocator();
+    std::size_t index = place.object;
+    for (const auto& dependent : m_dependents)
+        if (dependent->getLocator().section == place.section && dependent->getLocator().object < place.object)
+            --index;
+    RDReportObject& grid = putBack(std::move(object), index);
+    m_shownField.set(nullptr);
+    Status status = m_sectionNormalise ? m_sectionNormalise->undo() : Status::ok;
+    for (const auto& dependent : m_dependents) {
+        dependent->setRegridTarget(&grid);
+        RETURN_IF_ERROR(dependent->undo());
     }
-    if (object)
-        restoreGrid();
+    m_gridFields.clear();
     return status;
 }
 

@@ -17,6 +17,7 @@
 namespace zentyr {
 
 class RDAnalysisMoveCommand;
+class RDAnalysisObjectInstancesCommand;
 class RDChartLayoutCommand;
 class RDGridPairMoveCommand;
 class RDSummaryFieldMoveCommand;
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<RDGridPairMoveCommand> m_gridPairMove;
     std::unique_ptr<RDSummaryFieldMoveCommand> m_fieldMove;
     std::unique_ptr<RDChartLayoutCommand> m_chartLayout;
+    std::unique_ptr<RDAnalysisObjectInstancesCommand> m_groupReorder;
     FieldRef<RDFieldDefinition> m_shownField{nullptr, FieldCount::hold};
 };
 
@@ -103,9 +105,16 @@ class RDChartLayoutCommand final : public RDObjectCommand
 public:
     RDChartLayoutCommand(RDReportDocument& document, const RDReportObject& chart);
 
+    /// Whether the object is a chart whose graph has items placed by hand.
+    static bool hasPlacedItems(const RDReportObject& object);
+
+    /// Keeps a copy of the chart's graph, which carries the items placed by hand.
     Status prepare() override;
     Status execute() override;
     Status undo() override;
+
+private:
+    std::vector<std::byte> m_placed;
 };
 
 } // namespace zentyr

@@ -5,6 +5,7 @@
 
 #include "designer/commands/GroupCommands.h"
 #include "designer/commands/MoveFollowUpCommands.h"
+#include "designer/commands/RDChangeSummaryCommand.h"
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "model/areas/RDArea.h"
@@ -14,7 +15,10 @@
 #include "model/chart/RDChartStyle.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "model/crosstab/RDCrossTabDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridCell.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
 #include "tests/designer/commands/CommandFixture.h"
@@ -275,6 +279,38 @@ TEST_F(ChartFollowUps, AChartWithItemsPlacedByHandMovedIntoAGroupIsLaidOutAfresh
         document, *objectsIn<RDChartObject>(reportHeader)[0], MoveRequest{.section = &reportFooter, .to = {0, 0}})));
     EXPECT_EQ(FakeChartGraphs::graphOf(objectsIn<RDChartObject>(reportFooter)[0]->getChartStyle()->getGraph()).placed,
               "legend");
+}
+
+TEST_F(ChartFollowUps, ChangingASummaryInACrossTabChangesItInEveryCellAndTheChartsDrawnFromIt)
+{
+    RDCrossTabObject& crossTab = placeCrossTab(reportHeader);
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+    RDChartObject& chart = placeChartOf(crossTab, reportFooter);
+    const auto cellObjects = [&] {
+        std::vector<const RDReportObject*> objects;
+        for (const RDGridCell* cell : crossTab.crossTabDefinition().cells())
+            objects.push_back(cell->getObject(0));
+        return objects;
+    };
+    ASSERT_GT(cellObjects().size(), 1u);
+    RDFieldDefinition* sum = crossTab.getSummaryField(0);
+
+    ASSERT_OK(document.doCommand(std::make_unique<RDChangeSummaryCommand>(
+        document, *cellObjects()[1], SummarySettings{.operation = SummaryOperation::count})));
+    RDFieldDefinition* count = crossTab.getSummaryField(0);
+    ASSERT_NE(count, sum);
+    EXPECT_EQ(static_cast<RDSummaryFieldDefinition*>(count)->getKey().operation, SummaryOperation::count);
+    for (const RDReportObject* object : cellObjects())
+        EXPECT_EQ(object->getFieldDefinition(), count);
+    const auto& values = static_cast<const RDCrossTabValueGridDefinition&>(*chart.getValueGridDefinition());
+    EXPECT_EQ(values.getSummary(), count) << "the chart draws the new summary";
+
+    ASSERT_OK(history().undo());
+    const RDFieldDefinition* back = crossTab.getSummaryField(0);
+    EXPECT_EQ(static_cast<const RDSummaryFieldDefinition*>(back)->getKey().operation, SummaryOperation::sum);
+    for (const RDReportObject* object : cellObjects())
+        EXPECT_EQ(object->getFieldDefinition(), back);
+    EXPECT_EQ(values.getSummary(), back);
 }
 
 TEST_F(ChartFollowUps, AChartMovedIntoAnotherSectionUndoesToItsSavedForm)

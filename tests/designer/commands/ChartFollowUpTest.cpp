@@ -151,6 +151,17 @@ TEST_F(ChartFollowUps, ClearingACrossTabTakesItsChartsAndUndoBringsAllBackDrawin
     EXPECT_EQ(objectsIn<RDChartObject>(reportFooter).size(), 1u);
 }
 
+TEST_F(ChartFollowUps, AClearedChartComesBackWithTheIdThatItsDefinitionWasSavedWith)
+{
+    RDCrossTabObject& crossTab = placeCrossTab(reportHeader);
+    RDChartObject& chart = placeChartOf(crossTab, reportFooter);
+    const std::uint16_t id = chart.getAnalysisDefinition()->getId();
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, chart));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(objectsIn<RDChartObject>(reportFooter).size(), 1u);
+    EXPECT_EQ(objectsIn<RDChartObject>(reportFooter)[0]->getAnalysisDefinition()->getId(), id);
+}
+
 TEST_F(ChartFollowUps, AChartMovedIntoASuppressedSectionOfAHiddenAreaShowsBothAndUndoHidesThemAgain)
 {
     RDCrossTabObject& crossTab = placeCrossTab(reportHeader);

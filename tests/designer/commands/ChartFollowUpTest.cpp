@@ -21,24 +21,14 @@
 #include "model/grid/RDGridCell.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
-#include "tests/designer/commands/CommandFixture.h"
-#include "tests/model/chart/FakeChartGraphs.h"
+#include "tests/designer/commands/ChartCommandFixture.h"
 
 namespace zentyr::test {
 namespace {
 
-class ChartFollowUps : public CommandFixture
+class ChartFollowUps : public ChartCommandFixture
 {
 protected:
-    FakeChartGraphs graphs;
-    RDSection& reportHeader = report.section(AreaPairKind::report);
-
-    ChartFollowUps()
-    {
-        // Each save would otherwise store a chart's graph under a new id.
-        graphs.fixedId = 7;
-    }
-
     RDCrossTabObject& placeCrossTab(RDSection& section, const TwipsRect& rect = {0, 0, 2000, 400})
     {
         RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(section), section, rect);

@@ -18,19 +18,6 @@
 namespace zentyr {
 namespace {
 
-/// A Format Section command that turns one option of the section, or of its area, on.
-std::unique_ptr<RDFormatSectionCommand> switchOn(RDReportDocument& document, const RDSection& section,
-                                                 bool RDSectionOptions::* option, bool toSection)
-{
-    RDSectionOptions changed = toSection ? section.getSectionOptions() : section.getArea()->getOptions();
-    changed.*option = true;
-    // The options are read when the command is prepared, right after this.
-    auto command = std::make_unique<RDFormatSectionCommand>(document, section, &changed, toSection);
-    if (failed(command->prepare()))
-        return nullptr;
-    return command;
-}
-
 Status runIfThere(const std::unique_ptr<RDFormatSectionCommand>& command, Status (RDFormatSectionCommand::*step)())
 {
     return command ? ((*command).*step)() : Status::ok;
@@ -61,16 +48,10 @@ Status CSInsertChartCommand::prepare()
     if (!ChartGraphs::of(&getReport()))
         return Status::notSupported;
     RDReportDocument& document = getReportDocument();
-    if (!section->getSectionOptions().showArea) {
-        m_showArea = switchOn(document, *section, &RDSectionOptions::showArea, true);
-        if (!m_showArea)
-            return Status::memoryFull;
-    }
-    if (!section->getArea()->getOptions().visible) {
-        m_areaVisible = switchOn(document, *section, &RDSectionOptions::visible, false);
-        if (!m_areaVisible)
-            return Status::memoryFull;
-    }
+    RETURN_IF_ERROR(
+        RDFormatSectionCommand::switchOn(document, *section, &RDSectionOptions::showArea, true, m_showArea));
+    RETURN_IF_ERROR(
+        RDFormatSectionCommand::switchOn(document, *section, &RDSectionOptions::visible, false, m_areaVisible));
     return RDInsertObjectCommand::prepare();
 }
 

@@ -1,5 +1,6 @@
 #include "designer/commands/GroupCommands.h"
 
+#include "designer/commands/AnalysisInstanceCommands.h"
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
 #include "designer/commands/RDInsertFieldCommand.h"
 #include "designer/commands/SectionCommandMessages.h"
@@ -16,7 +17,6 @@
 #include "model/guidelines/RDGuideline.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
-#include "support/NotBuiltYet.h"
 #include "support/files/CSMemFile.h"
 #include "support/streams/CSArchive.h"
 
@@ -24,13 +24,6 @@
 
 namespace zentyr {
 namespace {
-
-/// Charts and maps keep instances for each group, which change when the groups change.
-bool reportHasAnalysisObjects(const RDReportDefinition& report)
-{
-    const std::vector<RDReportObject*> objects = report.collectAllObjects();
-    return std::ranges::any_of(objects, [](const RDReportObject* object) { return object->isAnalysisObject(); });
-}
 
 RDGuideline* firstHorizontalGuideline(const RDSection& section)
 {
@@ -180,13 +173,13 @@ RDReorderGroupCommand::RDReorderGroupCommand(RDReportDocument& document, std::ve
     : ReportCommand(document, SectionCommandText::reorderGroup), m_newOrder(std::move(newOrder))
 {}
 
+RDReorderGroupCommand::~RDReorderGroupCommand() = default;
+
 Status RDReorderGroupCommand::prepare()
 {
     const std::vector<RDGroupAreaPair*> current = getReport().getGroupAreaPairs();
     if (m_newOrder.size() != current.size())
         return Status::notSupported;
-    if (reportHasAnalysisObjects(getReport()))
-        return notBuiltYet("the per-group instances of charts and maps");
     m_permutation.clear();
     for (const RDGroupAreaPair* pair : m_newOrder) {
         const auto found = std::ranges::find(current, pair);
@@ -195,7 +188,8 @@ Status RDReorderGroupCommand::prepare()
         m_permutation.push_back(static_cast<std::size_t>(found - current.begin()));
     }
     m_newOrder.clear();
-    return Status::ok;
+    m_instances = std::make_unique<RDAnalysisInstancesCommand>(getReportDocument());
+    return m_instances->prepare();
 }
 
 Status RDReorderGroupCommand::arrange(bool forwards)
@@ -213,7 +207,9 @@ Status RDReorderGroupCommand::arrange(bool forwards)
     }
     RETURN_IF_ERROR(report.setGroupOrder(order));
     report.announceChange(ViewHint::areas);
-    return Status::ok;
+    if (!m_instances)
+        return Status::ok;
+    return forwards ? m_instances->execute() : m_instances->undo();
 }
 
 Status RDReorderGroupCommand::execute()
@@ -252,17 +248,19 @@ Status RDChangeGroupOptionsCommand::prepare()
     const RDGroupOptions& old = pair->getGroupOptions();
     const bool wasSpecified = old.getSortDirection() == SortDirection::specified;
     const bool isSpecified = m_newOptions->getSortDirection() == SortDirection::specified;
-    // Charts and maps drawn from the group's values keep instances by its groups.
-    if ((old.getConditionField() != m_newOptions->getConditionField() || wasSpecified != isSpecified) &&
-        reportHasAnalysisObjects(getReport()))
-        return notBuiltYet("the per-group instances of charts and maps");
+    // Charts and maps drawn from the groups' values keep instances by its groups, which change with its field or
+    // with a specified order.
+    if (old.getConditionField() != m_newOptions->getConditionField() || wasSpecified != isSpecified) {
+        m_instances = std::make_unique<RDAnalysisInstancesCommand>(getReportDocument());
+        RETURN_IF_ERROR(m_instances->prepare());
+    }
     RETURN_IF_ERROR(storeGroupOptions(old, m_oldBlock));
     RETURN_IF_ERROR(storeGroupOptions(*m_newOptions, m_newBlock));
     m_newOptions.reset();
     return Status::ok;
 }
 
-Status RDChangeGroupOptionsCommand::apply(const HeapSnapshot& block, const GroupValues& values)
+Status RDChangeGroupOptionsCommand::apply(const HeapSnapshot& block, const GroupValues& values, bool forwards)
 {
     RDGroupAreaPair* pair = findPair();
     if (!pair)
@@ -272,6 +270,8 @@ Status RDChangeGroupOptionsCommand::apply(const HeapSnapshot& block, const Group
     RETURN_IF_ERROR(loadGroupOptions(block, report, options));
     pair->setGroupOptions(options);
     values.applyTo(*pair);
+    if (m_instances)
+        RETURN_IF_ERROR(forwards ? m_instances->execute() : m_instances->undo());
     report.announceChange(ViewHint::areas);
     report.setModified();
     return Status::ok;

@@ -15,6 +15,7 @@
 
 namespace zentyr {
 
+class RDAnalysisInstancesCommand;
 class RDGroupAreaPair;
 class RDGroupOptions;
 class RDInsertFieldCommand;
@@ -76,6 +77,7 @@ class RDReorderGroupCommand final : public ReportCommand
 
 public:
     RDReorderGroupCommand(RDReportDocument& document, std::vector<const RDGroupAreaPair*> newOrder);
+    ~RDReorderGroupCommand() override;
 
     bool canUndo() const override { return true; }
     /// Fails unless the new order holds each group once.
@@ -89,6 +91,7 @@ private:
     std::vector<const RDGroupAreaPair*> m_newOrder;
     /// The group that goes to each place, by its place before.
     std::vector<std::size_t> m_permutation;
+    std::unique_ptr<RDAnalysisInstancesCommand> m_instances;
 };
 
 /// "Change Group Options": new options and values for one group.
@@ -103,12 +106,12 @@ public:
 
     bool canUndo() const override { return true; }
     Status prepare() override;
-    Status execute() override { return apply(m_newBlock, m_newValues); }
-    Status undo() override { return apply(m_oldBlock, m_oldValues); }
+    Status execute() override { return apply(m_newBlock, m_newValues, true); }
+    Status undo() override { return apply(m_oldBlock, m_oldValues, false); }
 
 private:
     RDGroupAreaPair* findPair() const;
-    Status apply(const HeapSnapshot& block, const GroupValues& values);
+    Status apply(const HeapSnapshot& block, const GroupValues& values, bool forwards);
 
     std::uint16_t m_pairIndex;
     std::unique_ptr<RDGroupOptions> m_newOptions;
@@ -116,6 +119,8 @@ private:
     GroupValues m_newValues;
     HeapSnapshot m_oldBlock;
     HeapSnapshot m_newBlock;
+    /// When the groups of charts and maps change with the options.
+    std::unique_ptr<RDAnalysisInstancesCommand> m_instances;
 };
 
 /// A group as the Group Expert leaves it: the group that it was edited from, or null for a new one.

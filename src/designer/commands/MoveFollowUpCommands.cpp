@@ -1,6 +1,8 @@
 #include "designer/commands/MoveFollowUpCommands.h"
 
+#include "designer/commands/AnalysisInstanceCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/RDFormatSectionCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "fields/FieldRef.h"
 #include "fields/RDFieldManager.h"
@@ -9,12 +11,18 @@
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
+#include "model/chart/RDAnalysisObject.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/areas/RDSectionOptions.h"
 #include "model/objects/field/RDFieldObject.h"
-#include "support/NotBuiltYet.h"
+#include "support/errors/ErrorChain.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace zentyr {
 
-// RDAnalysisMoveCommand. A chart or map keeps per-group instances, which come with the chart library.
+// RDAnalysisMoveCommand
 
 RDAnalysisMoveCommand::RDAnalysisMoveCommand(RDReportDocument& document, const RDReportObject& object,
                                              const RDSection& targetSection)
@@ -26,17 +34,43 @@ RDAnalysisMoveCommand::~RDAnalysisMoveCommand() = default;
 
 Status RDAnalysisMoveCommand::prepare()
 {
-    return notBuiltYet("the per-group instances of charts and maps");
+    // A chart or map must show where it goes: neither its area hidden for drill-down nor its section suppressed.
+    const RDSection* target = getSectionAt(m_targetSectionIndex);
+    if (!target)
+        return Status::notSupported;
+    RDReportDocument& document = getReportDocument();
+    RETURN_IF_ERROR(
+        RDFormatSectionCommand::switchOn(document, *target, &RDSectionOptions::showArea, false, m_areaVisible));
+    return RDFormatSectionCommand::switchOn(document, *target, &RDSectionOptions::visible, true, m_sectionVisible);
 }
 
 Status RDAnalysisMoveCommand::execute()
 {
-    return notBuiltYet("the per-group instances of charts and maps");
+    const RDReportObject* object = getObject();
+    if (!object)
+        return Status::notSupported;
+    RDReportDocument& document = getReportDocument();
+    RETURN_IF_ERROR(
+        m_instances.write([&](CSArchive& archive) { return storeObjectInstances(archive, document, *object); }));
+    for (RDFormatSectionCommand* visible : {m_areaVisible.get(), m_sectionVisible.get()})
+        if (visible)
+            RETURN_IF_ERROR(visible->execute());
+    return Status::ok;
 }
 
 Status RDAnalysisMoveCommand::undo()
 {
-    return notBuiltYet("the per-group instances of charts and maps");
+    RDReportObject* object = getObject();
+    if (!object)
+        return Status::notSupported;
+    RDReportDocument& document = getReportDocument();
+    RETURN_IF_ERROR(
+        m_instances.read([&](CSArchive& archive) { return loadObjectInstances(archive, document, *object); }));
+    // The area's options reach its sections: the section's own change goes back first.
+    for (RDFormatSectionCommand* visible : {m_sectionVisible.get(), m_areaVisible.get()})
+        if (visible)
+            RETURN_IF_ERROR(visible->undo());
+    return Status::ok;
 }
 
 // RDGridPairMoveCommand
@@ -44,25 +78,144 @@ Status RDAnalysisMoveCommand::undo()
 RDGridPairMoveCommand::RDGridPairMoveCommand(RDReportDocument& document, const RDReportObject& grid,
                                              const RDSection& targetSection, const RDSection& oldSection)
     : RDObjectCommand(document, ObjectCommandText::moveObject, grid),
-      m_oldSection(const_cast<RDSection*>(&oldSection)),
-      m_targetSection(const_cast<RDSection*>(&targetSection))
+      m_oldSectionIndex(static_cast<std::uint16_t>(indexOfSection(&oldSection))),
+      m_targetSectionIndex(static_cast<std::uint16_t>(indexOfSection(&targetSection)))
 {}
 
 RDGridPairMoveCommand::~RDGridPairMoveCommand() = default;
 
+bool RDGridPairMoveCommand::created(const RDSection* section) const
+{
+    return std::ranges::find(m_createdSections, section) != m_createdSections.end();
+}
+
 Status RDGridPairMoveCommand::planMoves()
 {
-    // The charts and maps that a grid's values are drawn into follow it. The report holds none until the chart
-    // library and the map control come, so a grid's own pair is searched only to find that none is there.
-    const RDAreaPair* oldPair = m_oldSection->getAreaPair();
-    for (const bool header : {true, false}) {
-        const RDArea* area = oldPair ? oldPair->getArea(header) : nullptr;
-        for (std::size_t index = 0; area && index < area->getSectionCount(); ++index) {
-            for (const auto& object : area->getSection(index)->objects()) {
-                if (object->isAnalysisObject())
-                    return notBuiltYet("the charts and maps that follow a grid");
-            }
+    m_moves.clear();
+    m_movedObjects.clear();
+    m_moveTargets.clear();
+    m_claimedSections.clear();
+    m_createdSections.clear();
+    m_createdPositions.clear();
+    // Resolved before any section is made, which moves the later ones on.
+    const RDReportObject* grid = getObject();
+    const RDSection* oldSection = getSectionAt(m_oldSectionIndex);
+    RDSection* target = getSectionAt(m_targetSectionIndex);
+    const RDAreaPair* oldPair = oldSection ? oldSection->getAreaPair() : nullptr;
+    const RDAreaPair* newPair = target ? target->getAreaPair() : nullptr;
+    if (!grid || !oldPair || !newPair)
+        return Status::notSupported;
+
+    // The charts of the grid's own side go into its new section; those of the other side into the first section of
+    // the other side of the new pair.
+    const bool header = target->isHeader();
+    const RDArea* otherSide = newPair->getArea(!header);
+    RDSection* otherFirst = otherSide ? otherSide->getSection(0) : nullptr;
+    for (const bool sourceHeader : {true, false}) {
+        const RDArea* sources = oldPair->getArea(sourceHeader);
+        for (std::size_t index = 0; sources && index < sources->getSectionCount(); ++index) {
+            const RDSection& source = *sources->getSection(index);
+            const bool sameTarget = sourceHeader == header;
+            RDSection* destination = sameTarget ? target : otherFirst;
+            const bool dependents =
+                std::ranges::any_of(source.objects(), [&](const auto& object) { return drawsFrom(*object, *grid); });
+            if (!dependents)
+                continue;
+            if (!destination)
+                return Status::notSupported;
+            RETURN_IF_ERROR(placeDependents({*grid, *oldSection, source}, *destination, sameTarget));
         }
+    }
+    // The sections made meanwhile moved the later ones on.
+    for (std::size_t index = 0; index < m_moves.size(); ++index) {
+        m_moves[index]->relocate(*m_movedObjects[index]);
+        m_moves[index]->retarget(*m_moveTargets[index]);
+    }
+    m_moveTargets.clear();
+    for (const RDSection* section : m_createdSections)
+        m_createdPositions.push_back(static_cast<std::uint16_t>(indexOfSection(section)));
+    return Status::ok;
+}
+
+RDSection* RDGridPairMoveCommand::findFreeSection(const RDArea& area, std::size_t from, std::size_t& position) const
+{
+    position = from;
+    while (position < area.getSectionCount() && created(area.getSection(position)))
+        ++position;
+    RDSection* first = area.getSection(position);
+    if (!first)
+        return nullptr;
+    if (std::ranges::find(m_claimedSections, first) != m_claimedSections.end()) {
+        position = position + 1;
+        return nullptr;
+    }
+    return first->objects().empty() ? first : nullptr;
+}
+
+Status RDGridPairMoveCommand::createSection(const RDArea& area, std::size_t position, RDSection*& made)
+{
+    RDAreaPair* pair = area.getAreaPair();
+    std::unique_ptr<RDSection> section =
+        pair ? pair->createSection(area.isHeader(), static_cast<std::uint16_t>(position)) : nullptr;
+    if (!section)
+        return reportError(Status::memoryFull);
+    made = &getReport().insertSection(std::move(section));
+    m_createdSections.push_back(made);
+    return Status::ok;
+}
+
+Status RDGridPairMoveCommand::placeDependents(const Source& from, RDSection& destination, bool sameTarget)
+{
+    const RDArea* area = destination.getArea();
+    if (!area)
+        return Status::notSupported;
+    const RDReportObject& grid = from.grid;
+    const RDSection& source = from.section;
+    // Within the old area, where the source stands against the grid's old section.
+    const RDArea* oldArea = from.oldSection.getArea();
+    const int gridPlace = sameTarget && oldArea ? oldArea->indexOfSection(&from.oldSection) : 0;
+    const int sourcePlace = sameTarget && oldArea ? oldArea->indexOfSection(&source) : 0;
+    const auto destinationPlace = static_cast<std::size_t>(area->indexOfSection(&destination));
+
+    RDSection* shared = nullptr;
+    std::vector<RDReportObject*> dependents;
+    for (auto object = source.objects().rbegin(); object != source.objects().rend(); ++object)
+        if (drawsFrom(**object, grid))
+            dependents.push_back(object->get());
+    RDReportDocument& document = getReportDocument();
+    for (RDReportObject* dependent : dependents) {
+        RDSection* chosen = nullptr;
+        std::size_t position = 0;
+        if (sameTarget && sourcePlace == gridPlace) {
+            chosen = &destination;
+        } else if (sameTarget && sourcePlace < gridPlace) {
+            // Above the grid: the empty section right above its new one, unless this command made it; else a new
+            // section right above.
+            position = destinationPlace;
+            RDSection* above = destinationPlace > 0 ? area->getSection(destinationPlace - 1) : nullptr;
+            if (above && !created(above) && above->objects().empty() &&
+                std::ranges::find(m_claimedSections, above) == m_claimedSections.end())
+                chosen = above;
+        } else {
+            chosen = findFreeSection(*area, sameTarget ? destinationPlace + 1 : 0, position);
+        }
+        if (!chosen && shared)
+            chosen = shared;
+        if (!chosen)
+            RETURN_IF_ERROR(createSection(*area, position, chosen));
+        else if (!created(chosen) && std::ranges::find(m_claimedSections, chosen) == m_claimedSections.end()) {
+            m_claimedSections.push_back(chosen);
+        }
+        if (!shared)
+            shared = chosen;
+        const TwipsPoint at = dependent->getPosition();
+        auto move = std::make_unique<RDMoveObjectCommand>(
+            document, *dependent,
+            MoveRequest{.section = chosen, .to = at, .endSection = chosen, .end = at, .placeFlag = true});
+        RETURN_IF_ERROR(move->prepare());
+        m_moves.push_back(std::move(move));
+        m_movedObjects.push_back(dependent);
+        m_moveTargets.push_back(chosen);
     }
     return Status::ok;
 }
@@ -78,11 +231,17 @@ Status RDGridPairMoveCommand::undo()
 {
     for (auto move = m_moves.rbegin(); move != m_moves.rend(); ++move)
         RETURN_IF_ERROR((*move)->undo());
+    // The later places first, so that each place still names its section.
+    std::ranges::sort(m_createdPositions, std::greater{});
     RDReportDefinition& report = getReport();
-    while (!m_createdSections.empty()) {
-        report.deleteSection(*m_createdSections.back(), true);
-        m_createdSections.pop_back();
+    while (!m_createdPositions.empty()) {
+        RDSection* section = getSectionAt(m_createdPositions.front());
+        if (!section)
+            return Status::notSupported;
+        report.deleteSection(*section, true);
+        m_createdPositions.erase(m_createdPositions.begin());
     }
+    m_createdSections.clear();
     m_moves.clear();
     m_movedObjects.clear();
     m_claimedSections.clear();

@@ -11,6 +11,8 @@
 
 namespace zentyr {
 
+class RDArea;
+class RDFormatSectionCommand;
 class RDMoveObjectCommand;
 
 class RDAnalysisMoveCommand final : public RDObjectCommand
@@ -28,8 +30,8 @@ public:
 private:
     std::uint16_t m_targetSectionIndex;
     GlobalSnapshot m_instances;
-    bool m_showsArea = false;
-    bool m_showsSection = false;
+    std::unique_ptr<RDFormatSectionCommand> m_areaVisible;
+    std::unique_ptr<RDFormatSectionCommand> m_sectionVisible;
 };
 
 class RDGridPairMoveCommand final : public RDObjectCommand
@@ -47,13 +49,35 @@ public:
     Status execute() override;
     Status undo() override;
 
+    std::size_t moveCount() const { return m_moves.size(); }
+    std::size_t createdSectionCount() const { return m_createdSections.size(); }
+
 private:
-    RDSection* m_oldSection;
-    RDSection* m_targetSection;
+    struct Source
+    {
+        const RDReportObject& grid;
+        const RDSection& oldSection; ///< the grid's, before the move
+        const RDSection& section;    ///< of the grid's old pair, whose charts and maps are placed
+    };
+    /// The charts and maps of one section of the grid's old pair, into a section of `destination`'s area.
+    Status placeDependents(const Source& from, RDSection& destination, bool sameTarget);
+    /// The section for a dependent when it does not go into the destination itself; null when it takes a new one,
+    /// with `position` its place in the area.
+    RDSection* findFreeSection(const RDArea& area, std::size_t from, std::size_t& position) const;
+    Status createSection(const RDArea& area, std::size_t position, RDSection*& made);
+    bool created(const RDSection* section) const;
+
+    std::uint16_t m_oldSectionIndex;
+    std::uint16_t m_targetSectionIndex;
     std::vector<std::unique_ptr<RDMoveObjectCommand>> m_moves;
+    /// While planning, the sections that the command made; after it, in `m_createdPositions`, their places in the
+    /// report's order, which outlast the section objects that other commands may make again meanwhile.
     std::vector<RDSection*> m_createdSections;
+    std::vector<std::uint16_t> m_createdPositions;
     std::vector<RDSection*> m_claimedSections;
     std::vector<RDReportObject*> m_movedObjects;
+    /// While planning, the section of each move.
+    std::vector<RDSection*> m_moveTargets;
 };
 
 class RDSummaryFieldMoveCommand final : public RDObjectCommand

@@ -7,7 +7,9 @@
 #include "formats/field/RDFieldFormat.h"
 #include "model/RDReportDefinition.h"
 #include "model/objects/field/RDFieldObject.h"
-#include "support/NotBuiltYet.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/crosstab/RDCrossTabDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
 
 namespace zentyr {
 namespace {
@@ -56,8 +58,6 @@ Status RDChangeSummaryCommand::prepare()
     const RDSummaryFieldDefinition* summary = currentSummary();
     if (!summary)
         return Status::notSupported;
-    if (getObject()->isFieldInCrossTab())
-        return notBuiltYet("the summaries of a cross-tab's grid");
     const SummaryKey key = summary->getKey();
     RETURN_IF_ERROR(snapshotOf(key.field, m_old.firstField));
     RETURN_IF_ERROR(snapshotOf(key.secondField, m_old.secondField));
@@ -69,6 +69,18 @@ Status RDChangeSummaryCommand::prepare()
                       .crossTabPercentage = key.crossTabPercentage,
                       .percentageLevel = key.percentageLevel,
                       .isPercentage = key.isPercentage};
+    return Status::ok;
+}
+
+Status RDChangeSummaryCommand::replaceInCrossTab(RDCrossTabObject& crossTab, RDFieldDefinition& summary, bool percent)
+{
+    // The summary stands at the same place in every cell: each shows the new one, with its percent sign or without.
+    const std::size_t position = getLocator().positionInCell;
+    RDCrossTabDefinition& grid = crossTab.crossTabDefinition();
+    RETURN_IF_ERROR(grid.replaceSummary(position, summary));
+    RETURN_IF_ERROR(grid.setPercentageFormat(position, percent));
+    // The charts drawn from that summary take the new one.
+    crossTab.notifyDependents(RDCrossTabValueGridDefinition::summaryRemoved, static_cast<NoticeData>(position));
     return Status::ok;
 }
 
@@ -105,13 +117,17 @@ Status RDChangeSummaryCommand::applySettings(bool useNew)
     // Held while the object changes over, so that the summary it leaves cannot take the new one with it.
     FieldRef<RDFieldDefinition> hold{nullptr, FieldCount::hold};
     hold.set(summary);
-    RETURN_IF_ERROR(report.setFieldFormat(*object, [&] {
-        RETURN_IF_ERROR(object->setFieldDefinition(summary));
-        // The undo gives back the very format, which the percent switch would otherwise leave a copy of.
-        if (!useNew && m_oldFormat)
-            return object->setFieldFormat(*m_oldFormat);
-        return setFieldObjectPercentFormat(*object, key.isPercentage);
-    }));
+    if (auto* crossTab = dynamic_cast<RDCrossTabObject*>(current->getCrossTab());
+        crossTab && object->isFieldInCrossTab())
+        RETURN_IF_ERROR(replaceInCrossTab(*crossTab, *summary, key.isPercentage));
+    else
+        RETURN_IF_ERROR(report.setFieldFormat(*object, [&] {
+            RETURN_IF_ERROR(object->setFieldDefinition(summary));
+            // The undo gives back the very format, which the percent switch would otherwise leave a copy of.
+            if (!useNew && m_oldFormat)
+                return object->setFieldFormat(*m_oldFormat);
+            return setFieldObjectPercentFormat(*object, key.isPercentage);
+        }));
     if (!useNew)
         m_leftSummary.set(nullptr);
     report.announceChange(ViewHint::areas);

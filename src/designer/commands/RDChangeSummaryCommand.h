@@ -15,6 +15,8 @@
 
 namespace zentyr {
 
+class RDCrossTabObject;
+class RDFieldDefinition;
 class RDFieldFormat;
 class RDSummaryFieldDefinition;
 
@@ -59,6 +61,8 @@ private:
     };
 
     Status applySettings(bool useNew);
+    /// A summary inside a cross-tab is changed in the cross-tab's grid, in every cell.
+    Status replaceInCrossTab(RDCrossTabObject& crossTab, RDFieldDefinition& summary, bool percent);
     RDSummaryFieldDefinition* currentSummary() const;
 
     Status m_status = Status::ok;

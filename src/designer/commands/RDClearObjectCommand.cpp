@@ -8,11 +8,14 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/ObjectClipboard.h"
+#include "fields/FieldCollector.h"
 #include "fields/RDFieldDefinition.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "model/objects/text/RDTextObject.h"
-#include "support/NotBuiltYet.h"
+#include "model/chart/RDAnalysisObject.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
 
 #include <limits>
 
@@ -55,23 +58,25 @@ Status RDClearObjectCommand::prepare()
     }
     m_guidelines = attachedGuidelines(*object);
     m_rect = object->getRect();
+    if (const auto* analysis = dynamic_cast<const RDAnalysisObject*>(object);
+        analysis && analysis->getAnalysisDefinition())
+        m_definitionId = analysis->getAnalysisDefinition()->getId();
     return Status::ok;
 }
 
 Status RDClearObjectCommand::execute()
 {
-    return clearObject(true, ClearStep::all);
+    return clearObject(getObject(), true, ClearStep::all);
 }
 
 Status RDClearObjectCommand::redo()
 {
     // The copy made by the first execute stands for the object from then on.
-    return clearObject(false, ClearStep::all);
+    return clearObject(getObject(), false, ClearStep::all);
 }
 
-Status RDClearObjectCommand::clearObject(bool copyFirst, ClearStep step)
+Status RDClearObjectCommand::clearObject(RDReportObject* object, bool copyFirst, ClearStep step)
 {
-    RDReportObject* object = getObject();
     if (!object)
         return Status::notSupported;
     if (copyFirst) {
@@ -99,12 +104,21 @@ Status RDClearObjectCommand::recreateObject(std::unique_ptr<RDReportObject>& obj
     RDSection* section = getSection();
     if (!section || !m_savedObject)
         return Status::notSupported;
-    return createFromClipboardData(*m_savedObject, *section, object);
+    RETURN_IF_ERROR(createFromClipboardData(*m_savedObject, *section, object));
+    if (auto* analysis = dynamic_cast<RDAnalysisObject*>(object.get());
+        analysis && analysis->getAnalysisDefinition() && m_definitionId)
+        analysis->getAnalysisDefinition()->restoreId(*m_definitionId);
+    return Status::ok;
 }
 
 RDReportObject& RDClearObjectCommand::putBack(std::unique_ptr<RDReportObject> object)
 {
-    RDReportObject& inserted = getReport().insertObject(std::move(object), *getSection(), m_rect, getLocator().object);
+    return putBack(std::move(object), getLocator().object);
+}
+
+RDReportObject& RDClearObjectCommand::putBack(std::unique_ptr<RDReportObject> object, std::size_t index)
+{
+    RDReportObject& inserted = getReport().insertObject(std::move(object), *getSection(), m_rect, index);
     inserted.attachToGuidelinesAt(m_guidelines);
     restoreGuidelinePlaces(inserted, m_places);
     return inserted;
@@ -150,7 +164,17 @@ Status RDClearTextObjectCommand::execute()
 Status RDClearAnalysisObjectCommand::undo()
 {
     RETURN_IF_ERROR(RDClearObjectCommand::undo());
-    return m_regridTarget ? notBuiltYet("charts and maps drawn from a grid") : Status::ok;
+    // Made again from its copy, the chart or map looked for its grid, which was not back yet: it draws from the grid
+    // made again, and from the summary at its place there.
+    auto* analysis = dynamic_cast<RDAnalysisObject*>(getObject());
+    auto* crossTab = dynamic_cast<RDCrossTabObject*>(m_regridTarget);
+    if (!analysis || !crossTab)
+        return Status::ok;
+    if (auto* values = dynamic_cast<RDCrossTabValueGridDefinition*>(analysis->getValueGridDefinition())) {
+        values->setGridObject(crossTab);
+        values->setSummaryIndex(values->getStoredSummaryIndex());
+    }
+    return Status::ok;
 }
 
 // RDClearGridObjectCommand
@@ -159,31 +183,70 @@ RDClearGridObjectCommand::~RDClearGridObjectCommand() = default;
 
 Status RDClearGridObjectCommand::prepare()
 {
-    // A grid's charts and maps would go with it; the report holds none until the chart library comes.
-    for (const RDReportObject* object : getReport().collectAllObjects()) {
-        if (object->isAnalysisObject())
-            return notBuiltYet("charts and maps drawn from a grid");
+    RETURN_IF_ERROR(RDClearObjectCommand::prepare());
+    const RDReportObject* grid = getObject();
+    m_dependents.clear();
+    Status status = Status::ok;
+    for (const RDSection* section : getReport().sectionOrder()) {
+        for (const auto& object : section->objects()) {
+            if (!drawsFrom(*object, *grid))
+                continue;
+            auto clear = std::make_unique<RDClearAnalysisObjectCommand>(getReportDocument(), *object, false);
+            status = clear->prepare();
+            m_dependents.push_back(std::move(clear));
+        }
     }
-    return RDClearObjectCommand::prepare();
+    return status;
+}
+
+Status RDClearGridObjectCommand::clearWithDependents(bool first)
+{
+    // Resolved before the charts and maps go, which may stand before the grid in its section.
+    RDReportObject* grid = getObject();
+    if (!grid)
+        return Status::notSupported;
+    for (auto dependent = m_dependents.rbegin(); dependent != m_dependents.rend(); ++dependent)
+        RETURN_IF_ERROR(first ? (*dependent)->execute() : (*dependent)->redo());
+    FieldCollector collector;
+    grid->collectFieldReferences(collector);
+    m_gridFields.clear();
+    m_gridFields.reserve(collector.fields().size());
+    for (RDFieldDefinition* field : collector.fields())
+        m_gridFields.emplace_back(nullptr, FieldCount::hold).set(field);
+    return clearObject(grid, first, ClearStep::objectOnly);
 }
 
 Status RDClearGridObjectCommand::execute()
 {
-    return clearObject(true, ClearStep::objectOnly);
+    return clearWithDependents(true);
 }
 
 Status RDClearGridObjectCommand::redo()
 {
-    return clearObject(false, ClearStep::objectOnly);
+    return clearWithDependents(false);
 }
 
 Status RDClearGridObjectCommand::undo()
 {
-    // The grid gets back its old index, so the command need not be relocated.
+    // The steps of the execute backwards: the grid where it stood once its charts and maps had gone, then each of
+    // them, the first first, which puts every object back at its old index. The grid thus gets back its old index,
+    // so the command need not be relocated, and the charts and maps find its summaries back when they are made again.
     std::unique_ptr<RDReportObject> object;
     RETURN_IF_ERROR(recreateObject(object));
-    putBack(std::move(object));
-    return Status::ok;
+    const RDObjectLocator& place = getLocator();
+    std::size_t index = place.object;
+    for (const auto& dependent : m_dependents)
+        if (dependent->getLocator().section == place.section && dependent->getLocator().object < place.object)
+            --index;
+    RDReportObject& grid = putBack(std::move(object), index);
+    m_shownField.set(nullptr);
+    Status status = m_sectionNormalise ? m_sectionNormalise->undo() : Status::ok;
+    for (const auto& dependent : m_dependents) {
+        dependent->setRegridTarget(&grid);
+        RETURN_IF_ERROR(dependent->undo());
+    }
+    m_gridFields.clear();
+    return status;
 }
 
 } // namespace zentyr

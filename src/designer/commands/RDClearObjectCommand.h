@@ -10,6 +10,7 @@
 #include "framework/ComPtr.h"
 #include "model/guidelines/RDEdgePositions.h"
 
+#include <optional>
 #include <vector>
 
 namespace zentyr {
@@ -35,11 +36,12 @@ protected:
     enum class ClearStep { all, objectOnly };
 
     /// Copies the object (the first time), detaches it, and removes it.
-    Status clearObject(bool copyFirst, ClearStep step);
+    Status clearObject(RDReportObject* object, bool copyFirst, ClearStep step);
     /// Makes the object again from its copy, without inserting it.
     Status recreateObject(std::unique_ptr<RDReportObject>& object) const;
     /// Inserts it at its old index and rectangle, and attaches it to its guidelines.
     RDReportObject& putBack(std::unique_ptr<RDReportObject> object);
+    RDReportObject& putBack(std::unique_ptr<RDReportObject> object, std::size_t index);
 
     TwipsRect m_rect{};
     RDEdgePositions m_guidelines;
@@ -50,6 +52,8 @@ protected:
     std::unique_ptr<RDClearObjectCommand> m_headingClear;
     std::unique_ptr<CSCommand> m_sectionNormalise;
     FieldRef<RDFieldDefinition> m_shownField{nullptr, FieldCount::hold};
+    /// A chart's or map's definition, made again from the copy, takes back the id that the report saved it with.
+    std::optional<std::uint16_t> m_definitionId;
 };
 
 /// For text objects and field headings: a text that holds fields first empties the history, since the fields that it
@@ -94,7 +98,13 @@ public:
     Status redo() override;
 
 private:
+    /// The charts and maps first, from the last to the first, then the grid.
+    Status clearWithDependents(bool first);
+
     std::vector<std::unique_ptr<RDClearAnalysisObjectCommand>> m_dependents;
+    /// The fields that the grid refers to in its copy, by their places among the fields in use: held while the grid is
+    /// gone, so that they keep those places for the copy to be read again.
+    std::vector<FieldRef<RDFieldDefinition>> m_gridFields;
 };
 
 } // namespace zentyr

@@ -1,5 +1,6 @@
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
 
+#include "designer/commands/AnalysisInstanceCommands.h"
 #include "designer/commands/GroupCommands.h"
 #include "designer/commands/SectionCommandMessages.h"
 #include "designer/commands/SectionCommands.h"
@@ -10,22 +11,11 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
 #include "model/groups/RDSortField.h"
-#include "support/NotBuiltYet.h"
 #include "support/files/CSMemFile.h"
 #include "support/streams/CSArchive.h"
 
 namespace zentyr {
 namespace {
-
-/// Charts and maps keep instances for each group, which change when a group goes.
-bool reportHasAnalysisObjects(const RDReportDefinition& report)
-{
-    for (const RDReportObject* object : report.collectAllObjects()) {
-        if (object->isAnalysisObject())
-            return true;
-    }
-    return false;
-}
 
 /// The last record sort entry on the group's field, which is where a group's own sorting enters.
 int lastSortOn(const RDReportDefinition& report, const RDGroupAreaPair& pair)
@@ -96,8 +86,10 @@ Status RDDeleteGroupAreaCommand::prepare()
     RDGroupAreaPair* pair = findPair();
     if (!pair)
         return Status::notSupported;
-    if (reportHasAnalysisObjects(getReport()))
-        return notBuiltYet("the per-group instances of charts and maps");
+    // Kept before the sections' deletions clear anything, so that the undo, which ends with every object back, finds
+    // the charts and maps in the same order.
+    m_instances = std::make_unique<RDAnalysisInstancesCommand>(getReportDocument());
+    RETURN_IF_ERROR(m_instances->prepare());
     m_sortIndex = lastSortOn(getReport(), *pair);
     std::vector<std::uint16_t> deleted;
     for (const bool header : {true, false}) {
@@ -139,7 +131,7 @@ Status RDDeleteGroupAreaCommand::execute()
     m_groupNameField.set(pair->getGroupOptions().getGroupNameField());
     getReport().deleteGroupAreaPair(*pair);
     m_done = true;
-    return Status::ok;
+    return m_instances ? m_instances->execute() : Status::ok;
 }
 
 Status RDDeleteGroupAreaCommand::undo()
@@ -181,7 +173,7 @@ Status RDDeleteGroupAreaCommand::undo()
     m_groupField.set(nullptr);
     m_orderFormula.set(nullptr);
     m_groupNameField.set(nullptr);
-    return Status::ok;
+    return m_instances ? m_instances->undo() : Status::ok;
 }
 
 } // namespace zentyr

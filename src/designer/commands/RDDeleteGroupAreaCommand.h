@@ -12,6 +12,7 @@
 
 namespace zentyr {
 
+class RDAnalysisInstancesCommand;
 class RDDeleteSectionCommand;
 class RDGroupAreaPair;
 
@@ -39,6 +40,8 @@ private:
     std::vector<std::unique_ptr<RDDeleteSectionCommand>> m_footerDeletes;
     HeapSnapshot m_pair;
     HeapSnapshot m_options;
+    /// The charts and maps that depend on the groups.
+    std::unique_ptr<RDAnalysisInstancesCommand> m_instances;
     /// The field that the group goes by keeps its place among the report's fields while the deletion can be undone.
     FieldRef<> m_groupField;
     /// So does the formula that orders its groups, which a stored form would make anew, after the others.

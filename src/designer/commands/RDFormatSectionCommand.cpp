@@ -142,6 +142,24 @@ RDFormatSectionCommand::RDFormatSectionCommand(RDReportDocument& document, const
 
 RDFormatSectionCommand::~RDFormatSectionCommand() = default;
 
+Status RDFormatSectionCommand::switchOn(RDReportDocument& document, const RDSection& section,
+                                        bool RDSectionOptions::* option, bool toSection,
+                                        std::unique_ptr<RDFormatSectionCommand>& made)
+{
+    made.reset();
+    if (!section.getArea())
+        return Status::notSupported;
+    RDSectionOptions changed = toSection ? section.getSectionOptions() : section.getArea()->getOptions();
+    if (changed.*option)
+        return Status::ok;
+    changed.*option = true;
+    // The options are read when the command is prepared, right after this.
+    auto command = std::make_unique<RDFormatSectionCommand>(document, section, &changed, toSection);
+    RETURN_IF_ERROR(command->prepare());
+    made = std::move(command);
+    return Status::ok;
+}
+
 Status RDFormatSectionCommand::prepare()
 {
     RDSection* section = getSection();

@@ -70,6 +70,11 @@ public:
                            bool toSection);
     ~RDFormatSectionCommand() override;
 
+    /// A prepared command that turns one option of the section, or of its area, on; null when the option is on
+    /// already.
+    static Status switchOn(RDReportDocument& document, const RDSection& section, bool RDSectionOptions::* option,
+                           bool toSection, std::unique_ptr<RDFormatSectionCommand>& made);
+
     bool canUndo() const override { return true; }
     Status prepare() override;
     Status execute() override;

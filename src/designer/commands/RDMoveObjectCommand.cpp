@@ -1,5 +1,6 @@
 #include "designer/commands/RDMoveObjectCommand.h"
 
+#include "designer/commands/AnalysisInstanceCommands.h"
 #include "designer/commands/GuidelineSnapshotCommands.h"
 #include "designer/commands/MoveFollowUpCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
@@ -13,7 +14,10 @@
 #include "model/areas/RDSection.h"
 #include "model/objects/RDDrawingObject.h"
 #include "model/objects/field/RDFieldObject.h"
-#include "support/NotBuiltYet.h"
+#include "model/chart/ChartGraphs.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartObject.h"
+#include "model/chart/RDChartStyle.h"
 #include "support/errors/ErrorChain.h"
 
 namespace zentyr {
@@ -62,6 +66,12 @@ bool RDMoveObjectCommand::relocate(const RDReportObject& object)
     if (m_analysisMove)
         m_analysisMove->relocate(object);
     return RDObjectCommand::relocate(object);
+}
+
+void RDMoveObjectCommand::retarget(const RDSection& section)
+{
+    m_targetIndex = positionOf(indexOfSection(&section));
+    m_newLocator.section = m_targetIndex;
 }
 
 Status RDMoveObjectCommand::prepare()
@@ -128,7 +138,11 @@ Status RDMoveObjectCommand::prepareFollowUps(RDReportObject& object, RDSection& 
         m_gridPairMove = std::make_unique<RDGridPairMoveCommand>(document, object, target, source);
         RETURN_IF_ERROR(m_gridPairMove->prepare());
     }
-    if (object.isChart() && source.getAreaPair() != target.getAreaPair()) {
+    if (m_analysisMove && dependsOnGroups(object)) {
+        m_groupReorder = std::make_unique<RDAnalysisObjectInstancesCommand>(document, object);
+        RETURN_IF_ERROR(m_groupReorder->prepare());
+    }
+    if (RDChartLayoutCommand::hasPlacedItems(object) && source.getAreaPair() != target.getAreaPair()) {
         m_chartLayout = std::make_unique<RDChartLayoutCommand>(document, object);
         RETURN_IF_ERROR(m_chartLayout->prepare());
     }
@@ -162,7 +176,8 @@ Status RDMoveObjectCommand::execute()
     if (m_gridPairMove) {
         RETURN_IF_ERROR(m_gridPairMove->planMoves());
         relocate(*object);
-        m_newLocator.section = m_targetIndex;
+        // The sections that the plan made may stand before the target.
+        m_newLocator.section = positionOf(indexOfSection(target));
         RETURN_IF_ERROR(m_gridPairMove->execute());
     }
     if (m_fieldMove)
@@ -181,6 +196,11 @@ Status RDMoveObjectCommand::execute()
     for (CSCommand* normalise : {m_oldSectionNormalise.get(), m_newSectionNormalise.get()}) {
         if (normalise)
             ignoreStatus(normalise->execute());
+    }
+    layOutChart(*object);
+    if (m_groupReorder) {
+        m_groupReorder->relocate(*object);
+        ignoreStatus(m_groupReorder->execute());
     }
     if (m_chartLayout) {
         m_chartLayout->relocate(*object);
@@ -219,6 +239,10 @@ Status RDMoveObjectCommand::undo()
         status = m_endSectionHeight->shrink(report);
     if (succeeded(status) && m_sectionHeight)
         status = m_sectionHeight->shrink(report);
+    if (m_groupReorder) {
+        m_groupReorder->relocate(*object);
+        ignoreStatus(m_groupReorder->undo());
+    }
     if (m_chartLayout) {
         m_chartLayout->relocate(*object);
         RETURN_IF_ERROR(m_chartLayout->undo());
@@ -228,6 +252,7 @@ Status RDMoveObjectCommand::undo()
         drawing->setEndSection(getSectionAt(m_oldEndSectionIndex));
         drawing->setEndPoint(m_oldEnd);
     }
+    layOutChart(*object);
     relocate(*object);
     m_newLocator.section = m_targetIndex;
     m_shownField.set(nullptr);
@@ -250,25 +275,59 @@ Status RDMoveNewObjectCommand::prepare()
     return RDMoveObjectCommand::prepare();
 }
 
-// RDChartLayoutCommand: charts are drawn by the chart library, which the report cannot hold yet.
+// RDChartLayoutCommand
+
+namespace {
+
+/// The graph of a chart, and the chart interface that holds it; null when either is missing.
+ChartGraph graphOf(const RDReportObject* object, ChartGraphs*& graphs)
+{
+    const auto* chart = dynamic_cast<const RDChartObject*>(object);
+    const RDChartStyle* style = chart ? chart->getChartStyle() : nullptr;
+    graphs = style ? ChartGraphs::of(style->getReportDefinition()) : nullptr;
+    return graphs ? style->getGraph() : nullptr;
+}
+
+} // namespace
 
 RDChartLayoutCommand::RDChartLayoutCommand(RDReportDocument& document, const RDReportObject& chart)
     : RDObjectCommand(document, ObjectCommandText::moveObject, chart)
 {}
 
+bool RDChartLayoutCommand::hasPlacedItems(const RDReportObject& object)
+{
+    ChartGraphs* graphs = nullptr;
+    ChartGraph graph = graphOf(&object, graphs);
+    return graph && graphs->hasPlacedItems(graph);
+}
+
 Status RDChartLayoutCommand::prepare()
 {
-    return notBuiltYet("the layout of charts");
+    ChartGraphs* graphs = nullptr;
+    ChartGraph graph = graphOf(getObject(), graphs);
+    if (!graph)
+        return Status::notSupported;
+    return graphs->saveGraphToCompressedCopy(graph, m_placed);
 }
 
 Status RDChartLayoutCommand::execute()
 {
-    return notBuiltYet("the layout of charts");
+    ChartGraphs* graphs = nullptr;
+    ChartGraph graph = graphOf(getObject(), graphs);
+    if (!graph)
+        return Status::notSupported;
+    graphs->placeDefaultItems(graph);
+    layOutChart(*getObject());
+    return Status::ok;
 }
 
 Status RDChartLayoutCommand::undo()
 {
-    return notBuiltYet("the layout of charts");
+    ChartGraphs* graphs = nullptr;
+    ChartGraph graph = graphOf(getObject(), graphs);
+    if (!graph)
+        return Status::notSupported;
+    return graphs->loadGraphFromCompressedCopy(graph, m_placed);
 }
 
 } // namespace zentyr

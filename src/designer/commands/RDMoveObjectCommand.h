@@ -17,6 +17,7 @@
 namespace zentyr {
 
 class RDAnalysisMoveCommand;
+class RDAnalysisObjectInstancesCommand;
 class RDChartLayoutCommand;
 class RDGridPairMoveCommand;
 class RDSummaryFieldMoveCommand;
@@ -50,6 +51,8 @@ public:
     /// Relocates the chart follow-up too.
     bool relocate(const RDReportObject& object) override;
     const RDObjectLocator& getNewLocator() const { return m_newLocator; }
+    /// The section that the object goes to, once sections made before it have moved it on in the report's order.
+    void retarget(const RDSection& section);
 
 private:
     Status prepareFollowUps(RDReportObject& object, RDSection& target);
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<RDGridPairMoveCommand> m_gridPairMove;
     std::unique_ptr<RDSummaryFieldMoveCommand> m_fieldMove;
     std::unique_ptr<RDChartLayoutCommand> m_chartLayout;
+    std::unique_ptr<RDAnalysisObjectInstancesCommand> m_groupReorder;
     FieldRef<RDFieldDefinition> m_shownField{nullptr, FieldCount::hold};
 };
 
@@ -101,9 +105,16 @@ class RDChartLayoutCommand final : public RDObjectCommand
 public:
     RDChartLayoutCommand(RDReportDocument& document, const RDReportObject& chart);
 
+    /// Whether the object is a chart whose graph has items placed by hand.
+    static bool hasPlacedItems(const RDReportObject& object);
+
+    /// Keeps a copy of the chart's graph, which carries the items placed by hand.
     Status prepare() override;
     Status execute() override;
     Status undo() override;
+
+private:
+    std::vector<std::byte> m_placed;
 };
 
 } // namespace zentyr

@@ -7,7 +7,7 @@
 #include "model/ReportSettings.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSection.h"
-#include "support/NotBuiltYet.h"
+#include "designer/commands/ReportOptionCommands.h"
 
 namespace zentyr {
 
@@ -25,11 +25,6 @@ RDSectionExpertCommand::~RDSectionExpertCommand() = default;
 
 Status RDSectionExpertCommand::prepare()
 {
-    const ReportSettings& settings = getReport().settings();
-    const bool kindChanges = (settings.reportKind == ReportKind::columnar && m_multipleColumns) ||
-                             (settings.reportKind == ReportKind::multiColumn && !m_multipleColumns);
-    if (kindChanges || (m_multipleColumns && !(m_layout == settings.kindLayout)))
-        return notBuiltYet("the report option commands");
     for (const SectionExpertEdit& edit : m_edits) {
         if (edit.kind < SectionExpertEdit::Kind::remove || edit.kind > SectionExpertEdit::Kind::moveDown)
             return Status::notSupported;
@@ -131,6 +126,28 @@ Status RDSectionExpertCommand::runFormats()
     return Status::ok;
 }
 
+void RDSectionExpertCommand::addSettingStep(std::unique_ptr<CSCommand> child)
+{
+    // A report kind or layout that cannot be set leaves the report's; the sections' edits stand all the same.
+    if (failed(child->prepare()) || failed(child->execute()))
+        return;
+    m_children.push_back(std::move(child));
+}
+
+void RDSectionExpertCommand::runReportKind()
+{
+    RDReportDocument& document = getReportDocument();
+    const ReportSettings& settings = getReport().settings();
+    if (settings.reportKind == ReportKind::columnar && m_multipleColumns) {
+        addSettingStep(std::make_unique<RDSetReportKindCommand>(document, ReportKind::multiColumn));
+        addSettingStep(std::make_unique<RDSetReportSettingsCommand>(document, m_layout));
+    } else if (settings.reportKind == ReportKind::multiColumn && !m_multipleColumns) {
+        addSettingStep(std::make_unique<RDSetReportKindCommand>(document, ReportKind::columnar));
+    } else if (m_multipleColumns && !(m_layout == settings.kindLayout)) {
+        addSettingStep(std::make_unique<RDSetReportSettingsCommand>(document, m_layout));
+    }
+}
+
 void RDSectionExpertCommand::announce()
 {
     getReport().announceChange(ViewHint::sections);
@@ -152,6 +169,7 @@ Status RDSectionExpertCommand::execute()
         m_children.clear();
         return status;
     }
+    runReportKind();
     announce();
     return Status::ok;
 }

@@ -61,6 +61,9 @@ public:
 private:
     Status runEdits();
     Status runFormats();
+    /// Columnar and multi-column reports change kind with the check box; the layout record follows it.
+    void runReportKind();
+    void addSettingStep(std::unique_ptr<CSCommand> child);
     Status addChild(std::unique_ptr<CSCommand> child);
     Status addFormatSection(const RDSection& section, const RDSectionOptions& options, bool toSection);
     void announce();

@@ -906,6 +906,18 @@ bool isFieldKindFor(const RDFieldDefinition& field, FieldKind kind)
     return field.getFieldKind() == kind;
 }
 
+/// Gives the object the rectangle in its own section, which grows when the object needs room; false when the resize
+/// cannot be prepared.
+bool resizeInPlace(RDReportDocument& document, RDReportObject& object, const TwipsRect& rect)
+{
+    RDResizeObjectCommand resize(document, object,
+                                 ResizeRequest{.rect = rect, .endSection = object.getSection(), .placeFlag = true});
+    if (failed(resize.prepare()))
+        return false;
+    ignoreStatus(resize.execute());
+    return true;
+}
+
 } // namespace
 
 // Placing objects
@@ -1074,12 +1086,7 @@ bool applyFontToObject(RDReportDocument& document, RDReportObject& object, Logic
     const TwipsRect rect = TwipsRect::at(position, {width, height});
     if (rect == object.getRect())
         return true;
-    RDResizeObjectCommand resize(document, object,
-                                 ResizeRequest{.rect = rect, .endSection = object.getSection(), .placeFlag = true});
-    if (failed(resize.prepare()))
-        return false;
-    ignoreStatus(resize.execute());
-    return true;
+    return resizeInPlace(document, object, rect);
 }
 
 bool applyBorder(RDReportDocument& document, RDReportObject& object, const RDAdornmentType& border)
@@ -1091,12 +1098,7 @@ bool applyBorder(RDReportDocument& document, RDReportObject& object, const RDAdo
     const Twips right = outer.left < 0 ? -outer.left : 0;
     const Twips down = outer.top < 0 ? -outer.top : 0;
     rect = TwipsRect::at({rect.left + right, rect.top + down}, rect.size());
-    RDResizeObjectCommand resize(document, object,
-                                 ResizeRequest{.rect = rect, .endSection = object.getSection(), .placeFlag = true});
-    if (failed(resize.prepare()))
-        return false;
-    ignoreStatus(resize.execute());
-    return true;
+    return resizeInPlace(document, object, rect);
 }
 
 // The style

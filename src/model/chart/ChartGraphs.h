@@ -66,6 +66,12 @@ public:
     /// Which of the grid's two ways the graph draws as its series: a single-series grid's groups are a pie's slices.
     virtual void setSeriesLayout(ChartGraph graph, bool byGroups) = 0;
 
+    /// Whether the user moved items of the graph (its titles, its legend) from where its layout puts them. A compressed
+    /// copy of the graph carries them.
+    virtual bool hasPlacedItems(ChartGraph graph) = 0;
+    /// Puts every item back where the layout puts it.
+    virtual void placeDefaultItems(ChartGraph graph) = 0;
+
 protected:
     ~ChartGraphs() = default;
 };

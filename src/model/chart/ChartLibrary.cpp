@@ -59,6 +59,8 @@ ChartLibrary::ChartLibrary(HMODULE module) : m_module(module)
     ZENTYR_CHART_ENTRY(SetGraphGroupsLabel);
     ZENTYR_CHART_ENTRY(AllocDrawEnvPtr);
     ZENTYR_CHART_ENTRY(FreeDrawEnvPtr);
+    ZENTYR_CHART_ENTRY(Clone_TIFFGraph);
+    ZENTYR_CHART_ENTRY(PlaceDefaultElements);
     ZENTYR_CHART_ENTRY(DESetPortInfo);
     ZENTYR_CHART_ENTRY(DESetDestRect);
     ZENTYR_CHART_ENTRY(DrawBegin);

@@ -57,6 +57,8 @@ struct ChartLibraryEntries
     decltype(&::GetGraphDocSize) GetGraphDocSize = nullptr;
     decltype(&::DEGetVirtRect) DEGetVirtRect = nullptr;
     decltype(&::GetSGCount) GetSGCount = nullptr;
+    decltype(&::Clone_TIFFGraph) Clone_TIFFGraph = nullptr;
+    decltype(&::PlaceDefaultElements) PlaceDefaultElements = nullptr;
 };
 
 class ChartLibrary

@@ -33,6 +33,8 @@ constexpr std::int16_t ioRead = 1;
 constexpr std::int16_t seekFromStart = 0;
 constexpr std::int16_t seekFromEnd = 2;
 constexpr std::int16_t libraryOk = 0;
+/// Every element of the graph that the layout places: its titles, its legend and its axes' titles.
+constexpr std::int32_t allElements = -1;
 
 constexpr std::int16_t wholeGraphLayer = 0;
 constexpr std::int16_t graphTypeAttribute = 585;
@@ -162,6 +164,35 @@ std::uint32_t DSChartInterface::takeChartId()
 }
 
 // Memory images
+
+void DSChartInterface::placeDefaultItems(ChartGraph graph)
+{
+    const ChartLibraryEntries& e = m_library.entries();
+    if (!graph || !e.AllocDrawEnvPtr || !e.FreeDrawEnvPtr || !e.PlaceDefaultElements)
+        return;
+    TDGDrawEnv environment = e.AllocDrawEnvPtr(0, 0);
+    if (!environment)
+        return;
+    (void)e.PlaceDefaultElements(environment, graph, allElements, 0);
+    (void)e.FreeDrawEnvPtr(environment);
+}
+
+bool DSChartInterface::hasPlacedItems(ChartGraph graph)
+{
+    const ChartLibraryEntries& e = m_library.entries();
+    if (!graph || !e.Clone_TIFFGraph || !e.FreeGraphPtr)
+        return false;
+    TDGGraph laidOut = e.Clone_TIFFGraph(graph);
+    if (!laidOut)
+        return false;
+    placeDefaultItems(laidOut);
+    std::vector<std::byte> image;
+    std::vector<std::byte> laidOutImage;
+    const bool differ = succeeded(saveGraphToMemory(graph, image)) &&
+                        succeeded(saveGraphToMemory(laidOut, laidOutImage)) && image != laidOutImage;
+    e.FreeGraphPtr(laidOut);
+    return differ;
+}
 
 Status DSChartInterface::saveGraphToMemory(ChartGraph graph, std::vector<std::byte>& image)
 {

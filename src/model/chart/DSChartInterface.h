@@ -52,6 +52,10 @@ public:
     void applyStyle(ChartGraph graph, const ChartLook& look) override;
     void readFonts(ChartGraph graph, ChartLook& look) override;
     void setSeriesLayout(ChartGraph graph, bool byGroups) override;
+    /// The library says nothing of the items placed by hand: a copy of the graph whose items are put back where the
+    /// layout puts them is saved otherwise than the graph.
+    bool hasPlacedItems(ChartGraph graph) override;
+    void placeDefaultItems(ChartGraph graph) override;
     /// A pie's legend that shows the slices' values is laid out for them, once after its style was read.
     void setLegendLayout(ChartGraph graph);
 

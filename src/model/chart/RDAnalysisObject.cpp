@@ -3,6 +3,8 @@
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
 #include "model/chart/ChartRecords.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectRecords.h"
 #include "support/NotBuiltYet.h"
@@ -26,6 +28,14 @@ void RDAnalysisObject::setDefinition(RDAnalysisObjectDefinition* definition)
         if (RDValueGridDefinitionBase* valueGrid = m_definition->getValueGridDefinition())
             valueGrid->setAreaPair(m_areaPair);
     }
+}
+
+bool drawsFrom(const RDReportObject& object, const RDReportObject& grid)
+{
+    const auto* analysis = dynamic_cast<const RDAnalysisObject*>(&object);
+    const auto* values =
+        analysis ? dynamic_cast<const RDCrossTabValueGridDefinition*>(analysis->getValueGridDefinition()) : nullptr;
+    return values && values->getGridObject() == &grid;
 }
 
 std::optional<ValueGridKind> RDAnalysisObject::getAnalysisValueGridKind() const

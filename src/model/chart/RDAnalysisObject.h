@@ -64,4 +64,7 @@ private:
     RDAnalysisObjectDefinition* m_definition = nullptr;
 };
 
+/// Whether the object is a chart or map whose values are those of the grid object (a cross-tab).
+bool drawsFrom(const RDReportObject& object, const RDReportObject& grid);
+
 } // namespace zentyr

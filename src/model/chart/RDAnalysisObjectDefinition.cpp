@@ -62,6 +62,13 @@ void RDAnalysisObjectDefinition::release(RDAnalysisObjectDefinition* definition)
         delete definition;
 }
 
+void RDAnalysisObjectDefinition::restoreId(std::uint16_t id)
+{
+    m_id = id;
+    if (m_valueGrid)
+        m_valueGrid->setId(m_id);
+}
+
 void RDAnalysisObjectDefinition::setValueGridDefinition(std::unique_ptr<RDValueGridDefinitionBase> valueGrid)
 {
     if (valueGrid.get() == m_valueGrid.get())

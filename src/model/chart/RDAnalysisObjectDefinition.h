@@ -37,6 +37,8 @@ public:
     bool isOlapKind() const { return getValueGridKind() == ValueGridKind::olap; }
     std::int16_t getLevel() const { return m_valueGrid ? m_valueGrid->getLevel() : 0; }
     std::uint16_t getId() const { return m_id; }
+    /// Takes the id of the definition that it is made again for, as an undo of a deletion does.
+    void restoreId(std::uint16_t id);
     RDReportDefinition* getReportDefinition() const { return m_report; }
     void setReportDefinition(RDReportDefinition* report);
 

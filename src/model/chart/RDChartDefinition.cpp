@@ -33,6 +33,12 @@ void RDChartDefinition::setStyle(RDChartStyle* style)
         m_style->addUse();
 }
 
+void RDChartDefinition::layOut() const
+{
+    if (m_style && getValueGridDefinition())
+        m_style->applyValueGridShape(*getValueGridDefinition());
+}
+
 Status RDChartDefinition::writeRecords(CSRecordStream& stream) const
 {
     if (!m_style)

@@ -28,6 +28,9 @@ public:
     /// Drops a use of the old style, which goes with its last, and takes one of the new.
     void setStyle(RDChartStyle* style);
 
+    /// Lays the chart out again for its value grid as it is now: the graph's series follow the grid's shape.
+    void layOut() const;
+
     /// Records 296, the analysis definition's, the style's 289 and 297.
     Status writeRecords(CSRecordStream& stream) const override;
     /// Makes a definition for the report from the records that follow, with 296 next.

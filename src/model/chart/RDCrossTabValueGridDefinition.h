@@ -42,6 +42,8 @@ public:
     /// Where the summary stands among the cross-tab's, 0 when it is no longer there.
     std::uint16_t getSummaryIndex() const;
     void setSummaryIndex(std::uint16_t index);
+    /// The place of the summary as it was stored or set, whether or not the cross-tab still has it.
+    std::uint16_t getStoredSummaryIndex() const { return m_summaryIndex; }
     bool getStoredMultiGroup() const { return m_multiGroup; }
     void setMultiGroup(bool multiGroup) { m_multiGroup = multiGroup; }
     /// The stored option, unless the cross-tab has too few groups to nest two.

@@ -381,6 +381,16 @@ RDFieldObject* fieldObjectOf(const RDGridCell& cell, std::size_t index)
 
 } // namespace
 
+Status RDCrossTabDefinition::replaceSummary(std::size_t index, RDFieldDefinition& summary)
+{
+    for (const RDGridCell* cell : cells()) {
+        if (RDFieldObject* object = fieldObjectOf(*cell, index))
+            RETURN_IF_ERROR(object->setFieldDefinition(&summary));
+    }
+    notifyOwner();
+    return Status::ok;
+}
+
 Status RDCrossTabDefinition::setPercentageFormat(std::size_t index, bool percent)
 {
     for (const RDGridCell* cell : cells()) {

@@ -86,6 +86,8 @@ public:
     Status setSummaryOrientation(SummaryOrientation orientation, bool refresh);
     bool labelsInRows() const;
     bool labelsInColumns() const;
+    /// Every cell's field object of summary `index` shows the summary instead, a summary of this cross-tab.
+    Status replaceSummary(std::size_t index, RDFieldDefinition& summary);
     /// Every cell's field object of summary `index` takes or drops the percent sign.
     Status setPercentageFormat(std::size_t index, bool percent);
     /// Every cell's field object of summary `index` takes a copy of the format.

@@ -4,24 +4,15 @@
 #include "designer/commands/ChartCommands.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSectionOptions.h"
-#include "tests/designer/commands/CommandFixture.h"
+#include "tests/designer/commands/ChartCommandFixture.h"
 #include "tests/model/chart/ChartFixture.h"
 
 namespace zentyr::test {
 namespace {
 
-class ChartCommands : public CommandFixture
+class ChartCommands : public ChartCommandFixture
 {
 protected:
-    FakeChartGraphs graphs;
-    RDSection& reportHeader = report.section(AreaPairKind::report);
-
-    ChartCommands()
-    {
-        // Each save would otherwise store the chart's graph under a new id.
-        graphs.fixedId = 7;
-    }
-
     RDCrossTabObject& placeCrossTab()
     {
         RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(reportHeader), reportHeader);

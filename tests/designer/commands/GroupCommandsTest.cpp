@@ -3,12 +3,15 @@
 #include "designer/commands/GroupCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/RDChangeSummaryCommand.h"
+#include "designer/commands/RDGroupSortCommand.h"
 #include "designer/commands/SummaryInsertCommands.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/NewObjectOptions.h"
 #include "model/areas/RDArea.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
+#include "model/groups/RDSortField.h"
 #include "tests/designer/commands/CommandFixture.h"
 
 namespace zentyr::test {
@@ -233,6 +236,43 @@ TEST_F(GroupCommands, ChangeSummaryShowsTheSummaryOfTheNewSettingsAndUndoesToThe
     shown = dynamic_cast<const RDSummaryFieldDefinition*>(field.getFieldDefinition());
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->getKey().isPercentage);
+}
+
+TEST_F(GroupCommands, TheGroupSortExpertReOptionsTheGroupsThatSortByASummaryAndReplacesTheGroupSorting)
+{
+    RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupAreaPair& inner = report.addGroup(report.column(L"Orders.Date"));
+    RDSummaryFieldDefinition& outerSum = report.addSum(report.column(L"Orders.Amount"), &outer);
+    RDSummaryFieldDefinition& innerSum = report.addSum(report.column(L"Orders.Amount"), &inner);
+    // Only the outer group sorts its groups now.
+    ASSERT_TRUE(report->setGroupSortField(0, std::make_unique<RDSortField>(&outerSum, SortDirection::ascending)));
+
+    RDGroupOptions options(outer.getGroupOptions());
+    options.setSortDirection(SortDirection::descending);
+    const GroupSortRecord records[] = {{.options = &options,
+                                        .entries = {{&outerSum, SortDirection::descending},
+                                                    {&innerSum, SortDirection::original},
+                                                    {&innerSum, SortDirection::ascending}}}};
+    auto command = std::make_unique<RDGroupSortCommand>(document, records);
+    EXPECT_EQ(command->getName(), L"Change Group Options");
+    EXPECT_EQ(command->children().size(), 2u) << "one group's options, and the sorting";
+    performAndCheck(std::move(command));
+    EXPECT_EQ(outer.getGroupOptions().getSortDirection(), SortDirection::descending);
+    EXPECT_EQ(inner.getGroupOptions().getSortDirection(), SortDirection::ascending);
+    ASSERT_EQ(report->groupSortFields().size(), 2u) << "an entry that sorts nothing is left out";
+    EXPECT_EQ(report->getGroupSortField(0)->getDirection(), SortDirection::descending);
+    const auto* second = dynamic_cast<const RDSummaryFieldDefinition*>(report->getGroupSortField(1)->getField());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getKey().areaPair, &inner) << "the inner group's sum";
+
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(outer.getGroupOptions().getSortDirection(), SortDirection::ascending);
+    ASSERT_EQ(report->groupSortFields().size(), 1u);
+    EXPECT_EQ(report->getGroupSortField(0)->getDirection(), SortDirection::ascending);
+
+    // Records that do not match the groups that sort theirs are refused.
+    EXPECT_FALSE(succeeded(
+        document.doCommand(std::make_unique<RDGroupSortCommand>(document, std::span<const GroupSortRecord>{}))));
 }
 
 } // namespace

@@ -356,15 +356,50 @@ TEST_F(SectionCommands, TheSectionExpertFoldsStepsOfOneSectionIntoOneMoveAndUndo
         EXPECT_EQ(detailArea().getSection(index), sections[index]);
 }
 
-TEST_F(SectionCommands, TheSectionExpertRefusesALayoutChangeItCannotMakeAndChangesNothing)
+TEST_F(SectionCommands, TheSectionExpertSwitchesColumnarAndMultiColumnReportsAndTheirLayout)
 {
+    RDReportKindLayout current = report->settings().kindLayout;
+    RDReportKindLayout wider = current;
+    wider.detailWidth = 2880;
+    wider.horizontalGap = 144;
+    struct Case
+    {
+        ReportKind kind;
+        bool multipleColumns;
+        const RDReportKindLayout& layout;
+        std::size_t children;
+        ReportKind kindAfter;
+        Twips widthAfter;
+    };
+    const Case cases[] = {
+        // A columnar report takes the layout record even when it is the one it has.
+        {ReportKind::columnar, true, current, 2, ReportKind::multiColumn, current.detailWidth},
+        {ReportKind::columnar, true, wider, 2, ReportKind::multiColumn, 2880},
+        // Turned off, the layout record stays as it was.
+        {ReportKind::multiColumn, false, wider, 1, ReportKind::columnar, current.detailWidth},
+        {ReportKind::multiColumn, true, wider, 1, ReportKind::multiColumn, 2880},
+        // A label report never changes kind, and takes only a layout that differs.
+        {ReportKind::mailingLabel, true, wider, 1, ReportKind::mailingLabel, 2880},
+        {ReportKind::mailingLabel, true, current, 0, ReportKind::mailingLabel, current.detailWidth},
+        {ReportKind::mailingLabel, false, wider, 0, ReportKind::mailingLabel, current.detailWidth},
+    };
     appendSection(detailArea());
-    const SectionExpertEdit edits[] = {{SectionExpertEdit::Kind::remove, &detailArea(), 1}};
-    const std::vector<std::byte> before = saved();
-    EXPECT_FALSE(succeeded(document.doCommand(std::make_unique<RDSectionExpertCommand>(
-        document, edits, std::span<const SectionExpertFormat>{}, true, report->settings().kindLayout))));
-    EXPECT_TRUE(saved() == before);
-    EXPECT_FALSE(history().canUndo());
+    for (const Case& each : cases) {
+        SCOPED_TRACE(static_cast<int>(each.kind) * 10 + each.multipleColumns);
+        report->settings().reportKind = each.kind;
+        report->settings().kindLayout = current;
+        // One structural edit, so that every case changes the report.
+        const SectionExpertEdit edits[] = {{SectionExpertEdit::Kind::insertAfter, &detailArea(), 0}};
+        auto command = std::make_unique<RDSectionExpertCommand>(document, edits, std::span<const SectionExpertFormat>{},
+                                                                each.multipleColumns, each.layout);
+        RDSectionExpertCommand& expert = *command;
+        performAndCheck(std::move(command));
+        EXPECT_EQ(expert.childCount(), 1 + each.children);
+        EXPECT_EQ(report->settings().reportKind, each.kindAfter);
+        EXPECT_EQ(report->settings().kindLayout.detailWidth, each.widthAfter);
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(report->settings().reportKind, each.kind);
+    }
 }
 
 TEST_F(SectionCommands, FormattingASectionUndoesToItsOldOptions)

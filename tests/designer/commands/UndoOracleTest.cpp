@@ -515,9 +515,14 @@ const CommandKind commandKinds[] = {
          if (last > 0 && oracle.pick(2))
              edits.push_back({SectionExpertEdit::Kind::mergeWithNext, &area, 0});
          const RDReportDefinition& definition = *document.getReportDefinition();
+         // Now and then the report switches between one column and several, with a layout of its own.
+         const bool multiColumn = definition.settings().reportKind == ReportKind::multiColumn;
+         RDReportKindLayout layout = definition.settings().kindLayout;
+         const bool switches = oracle.pick(4) == 0;
+         if (switches)
+             layout.detailWidth = 1440 + oracle.anyTwips(1440);
          return std::make_unique<RDSectionExpertCommand>(document, edits, std::span<const SectionExpertFormat>{},
-                                                         definition.settings().reportKind == ReportKind::multiColumn,
-                                                         definition.settings().kindLayout);
+                                                         switches ? !multiColumn : multiColumn, layout);
      }},
     {"sort records",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {

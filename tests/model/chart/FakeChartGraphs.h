@@ -21,6 +21,8 @@ public:
         std::int32_t subtype = 0;
         std::int32_t legendShown = 1;
         bool byGroups = false;
+        /// The items that the user moved, as their names.
+        std::string placed;
     };
 
     FakeChartGraphs()
@@ -71,16 +73,25 @@ public:
     }
     Status saveGraphToCompressedCopy(ChartGraph graph, std::vector<std::byte>& copy) override
     {
-        const std::string& content = graphOf(graph).content;
+        // The content, and after a separator the items placed by hand, when there are any.
+        std::string content = graphOf(graph).content;
+        if (!graphOf(graph).placed.empty())
+            content += placedSeparator + graphOf(graph).placed;
         copy.assign(reinterpret_cast<const std::byte*>(content.data()),
                     reinterpret_cast<const std::byte*>(content.data() + content.size()));
         return Status::ok;
     }
     Status loadGraphFromCompressedCopy(ChartGraph graph, std::span<const std::byte> copy) override
     {
-        graphOf(graph).content.assign(reinterpret_cast<const char*>(copy.data()), copy.size());
+        const std::string content(reinterpret_cast<const char*>(copy.data()), copy.size());
+        const std::size_t separator = content.find(placedSeparator);
+        graphOf(graph).content = content.substr(0, separator);
+        graphOf(graph).placed = separator == std::string::npos ? std::string{} : content.substr(separator + 1);
         return Status::ok;
     }
+    bool hasPlacedItems(ChartGraph graph) override { return !graphOf(graph).placed.empty(); }
+    void placeDefaultItems(ChartGraph graph) override { graphOf(graph).placed.clear(); }
+    static constexpr char placedSeparator = '\x01';
     void chooseTemplate(ChartGraph graph, std::int32_t kind, std::int32_t subtype, bool) override
     {
         graphOf(graph).content = "template " + std::to_string(kind) + " " + std::to_string(subtype);

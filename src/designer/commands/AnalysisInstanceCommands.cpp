@@ -1,0 +1,170 @@
+#include "designer/commands/AnalysisInstanceCommands.h"
+
+#include "designer/commands/RDMoveObjectCommand.h"
+#include "designer/commands/SectionCommandMessages.h"
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
+#include "grids/DSObjectInstanceManager.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
+#include "model/chart/RDAnalysisObject.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartObject.h"
+#include "records/manager/DataSourceManager.h"
+#include "support/streams/CSArchive.h"
+
+namespace zentyr {
+namespace {
+
+DSObjectInstanceManager* instancesOf(const RDReportDocument& document)
+{
+    return const_cast<RDReportDocument&>(document).savedData().manager().getObjectInstanceManager();
+}
+
+/// The charts and maps that depend on the groups, in the report's order of sections and objects.
+std::vector<RDAnalysisObject*> groupDependents(const RDReportDefinition& report)
+{
+    std::vector<RDAnalysisObject*> found;
+    for (const RDSection* section : report.sectionOrder())
+        for (const auto& object : section->objects())
+            if (dependsOnGroups(*object))
+                found.push_back(static_cast<RDAnalysisObject*>(object.get()));
+    return found;
+}
+
+} // namespace
+
+void layOutChart(const RDReportObject& object)
+{
+    if (const auto* chart = dynamic_cast<const RDChartObject*>(&object); chart && chart->getChartDefinition())
+        chart->getChartDefinition()->layOut();
+}
+
+bool dependsOnGroups(const RDReportObject& object)
+{
+    const auto* analysis = dynamic_cast<const RDAnalysisObject*>(&object);
+    return analysis && analysis->getAnalysisValueGridKind() == ValueGridKind::group;
+}
+
+Status storeObjectInstances(CSArchive& archive, const RDReportDocument& document, const RDReportObject& object)
+{
+    DSObjectInstanceManager* manager = instancesOf(document);
+    if (!manager)
+        return reportError(Status::memoryFull);
+    return manager->storeInstancesOf(archive, object);
+}
+
+Status loadObjectInstances(CSArchive& archive, RDReportDocument& document, RDReportObject& object)
+{
+    DSObjectInstanceManager* manager = instancesOf(document);
+    if (!manager)
+        return reportError(Status::memoryFull);
+    return manager->loadInstancesOf(archive, object);
+}
+
+Status storeAnalysisState(CSArchive& archive, const RDReportDocument& document, const RDAnalysisObject& object)
+{
+    const RDAnalysisObjectDefinition* definition = object.getAnalysisDefinition();
+    if (!definition)
+        return Status::notSupported;
+    RETURN_IF_ERROR(definition->storeAnalysis(archive));
+    return storeObjectInstances(archive, document, object);
+}
+
+Status loadAnalysisState(CSArchive& archive, RDReportDocument& document, RDAnalysisObject& object)
+{
+    RDAnalysisObjectDefinition* definition = object.getAnalysisDefinition();
+    if (!definition)
+        return Status::notSupported;
+    RETURN_IF_ERROR(definition->loadAnalysis(archive));
+    RETURN_IF_ERROR(loadObjectInstances(archive, document, object));
+    layOutChart(object);
+    return Status::ok;
+}
+
+// RDAnalysisInstancesCommand
+
+RDAnalysisInstancesCommand::RDAnalysisInstancesCommand(RDReportDocument& document)
+    : ReportCommand(document, SectionCommandText::reorderGroup)
+{}
+
+RDAnalysisInstancesCommand::~RDAnalysisInstancesCommand() = default;
+
+Status RDAnalysisInstancesCommand::prepare()
+{
+    const std::vector<RDAnalysisObject*> dependents = groupDependents(getReport());
+    m_instances.clear();
+    m_chartLayouts.clear();
+    if (dependents.empty())
+        return Status::ok;
+    RDReportDocument& document = getReportDocument();
+    for (const RDAnalysisObject* object : dependents) {
+        if (!RDChartLayoutCommand::hasPlacedItems(*object))
+            continue;
+        auto layout = std::make_unique<RDChartLayoutCommand>(document, *object);
+        RETURN_IF_ERROR(layout->prepare());
+        m_chartLayouts.push_back(std::move(layout));
+    }
+    return m_instances.write([&](CSArchive& archive) {
+        for (const RDAnalysisObject* object : dependents)
+            RETURN_IF_ERROR(storeAnalysisState(archive, document, *object));
+        return Status::ok;
+    });
+}
+
+Status RDAnalysisInstancesCommand::execute()
+{
+    for (const RDReportObject* object : getReport().collectAllObjects())
+        layOutChart(*object);
+    for (const auto& layout : m_chartLayouts)
+        RETURN_IF_ERROR(layout->execute());
+    return Status::ok;
+}
+
+Status RDAnalysisInstancesCommand::undo()
+{
+    if (!m_instances.isEmpty()) {
+        // The groups are back as they were, and so are the objects that depend on them, in the same order.
+        const std::vector<RDAnalysisObject*> dependents = groupDependents(getReport());
+        RDReportDocument& document = getReportDocument();
+        RETURN_IF_ERROR(m_instances.read([&](CSArchive& archive) {
+            for (RDAnalysisObject* object : dependents)
+                RETURN_IF_ERROR(loadAnalysisState(archive, document, *object));
+            return Status::ok;
+        }));
+    }
+    for (const auto& layout : m_chartLayouts)
+        RETURN_IF_ERROR(layout->undo());
+    return Status::ok;
+}
+
+// RDAnalysisObjectInstancesCommand
+
+RDAnalysisObjectInstancesCommand::RDAnalysisObjectInstancesCommand(RDReportDocument& document,
+                                                                   const RDReportObject& object)
+    : RDObjectCommand(document, SectionCommandText::reorderGroup, object)
+{
+    if (!dependsOnGroups(object))
+        return;
+    const auto& analysis = static_cast<const RDAnalysisObject&>(object);
+    if (!saveSnapshot([&](CSArchive& archive) { return storeAnalysisState(archive, document, analysis); }, m_state))
+        m_status = Status::memoryFull;
+}
+
+Status RDAnalysisObjectInstancesCommand::execute()
+{
+    if (const RDReportObject* object = getObject())
+        layOutChart(*object);
+    return Status::ok;
+}
+
+Status RDAnalysisObjectInstancesCommand::undo()
+{
+    auto* object = dynamic_cast<RDAnalysisObject*>(getObject());
+    if (!object || m_state.empty())
+        return Status::ok;
+    return loadSnapshot(m_state,
+                        [&](CSArchive& archive) { return loadAnalysisState(archive, getReportDocument(), *object); });
+}
+
+} // namespace zentyr

@@ -1,0 +1,78 @@
+// What keeps a report's charts and maps whole while its groups change. A chart or map drawn from the values of the
+// groups keeps an instance for each group that showed it, and its value grid names the groups by their levels: a
+// command that inserts, deletes, reorders or re-options groups keeps both, so that its undo gives them back as they
+// were. Neither command is kept by the history alone: each runs as a child of a group command or of a move.
+//
+//     auto instances = std::make_unique<RDAnalysisInstancesCommand>(document);
+//     RETURN_IF_ERROR(instances->prepare());   // before the groups change
+//     ... change the groups ...
+//     RETURN_IF_ERROR(instances->execute());   // and undo() after the groups are back
+#pragma once
+
+#include "designer/ReportCommand.h"
+#include "designer/commands/MemorySnapshots.h"
+#include "designer/commands/RDObjectCommand.h"
+
+#include <memory>
+#include <vector>
+
+namespace zentyr {
+
+class CSArchive;
+class RDAnalysisObject;
+class RDChartLayoutCommand;
+
+/// A chart or map whose value grid is that of the groups: its state depends on the report's groups.
+bool dependsOnGroups(const RDReportObject& object);
+/// Lays a chart out again for its value grid as it is now; nothing for another object.
+void layOutChart(const RDReportObject& object);
+
+/// The value grid's stored form and the object's per-group instances, for undo.
+Status storeAnalysisState(CSArchive& archive, const RDReportDocument& document, const RDAnalysisObject& object);
+Status loadAnalysisState(CSArchive& archive, RDReportDocument& document, RDAnalysisObject& object);
+/// The per-group instances alone.
+Status storeObjectInstances(CSArchive& archive, const RDReportDocument& document, const RDReportObject& object);
+Status loadObjectInstances(CSArchive& archive, RDReportDocument& document, RDReportObject& object);
+
+/// The states of every chart and map of the report that depends on its groups, in the report's order. "Reorder Group".
+class RDAnalysisInstancesCommand final : public ReportCommand
+{
+    DECLARE_CLASS(RDAnalysisInstancesCommand, ReportCommand)
+
+public:
+    explicit RDAnalysisInstancesCommand(RDReportDocument& document);
+    ~RDAnalysisInstancesCommand() override;
+
+    bool canUndo() const override { return false; }
+    /// Keeps the states as they are now.
+    Status prepare() override;
+    /// Lays every chart out again for the groups as they are now.
+    Status execute() override;
+    /// Gives the kept states back, to the objects in the same order.
+    Status undo() override;
+
+private:
+    GlobalSnapshot m_instances;
+    /// The charts among them whose items placed by hand go with the new groups.
+    std::vector<std::unique_ptr<RDChartLayoutCommand>> m_chartLayouts;
+};
+
+/// The same for one chart or map, kept when the command is made. "Reorder Group".
+class RDAnalysisObjectInstancesCommand final : public RDObjectCommand
+{
+    DECLARE_CLASS(RDAnalysisObjectInstancesCommand, RDObjectCommand)
+
+public:
+    RDAnalysisObjectInstancesCommand(RDReportDocument& document, const RDReportObject& object);
+
+    bool canUndo() const override { return false; }
+    Status prepare() override { return m_status; }
+    Status execute() override;
+    Status undo() override;
+
+private:
+    Status m_status = Status::ok;
+    HeapSnapshot m_state;
+};
+
+} // namespace zentyr

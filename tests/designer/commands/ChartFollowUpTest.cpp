@@ -1,0 +1,325 @@
+// The charts and maps that follow the edits of the objects and groups that they depend on: a chart that moves keeps
+// its instances and is shown where it goes, the charts of a cross-tab follow it into another group and go with it
+// when it is cleared, and a chart of the groups' values keeps its state while the groups change. Each command is
+// judged by the report's saved form before it, after it, after its undo and after its redo.
+
+#include "designer/commands/GroupCommands.h"
+#include "designer/commands/MoveFollowUpCommands.h"
+#include "designer/commands/RDChangeSummaryCommand.h"
+#include "designer/commands/RDClearObjectCommand.h"
+#include "designer/commands/RDMoveObjectCommand.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDSectionOptions.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartObject.h"
+#include "model/chart/RDChartStyle.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "model/crosstab/RDCrossTabDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridCell.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDGroupOptions.h"
+#include "tests/designer/commands/ChartCommandFixture.h"
+
+namespace zentyr::test {
+namespace {
+
+class ChartFollowUps : public ChartCommandFixture
+{
+protected:
+    RDCrossTabObject& placeCrossTab(RDSection& section, const TwipsRect& rect = {0, 0, 2000, 400})
+    {
+        RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(section), section, rect);
+        EXPECT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+        EXPECT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+        return crossTab;
+    }
+
+    RDChartStyle* makeStyle()
+    {
+        auto style = std::make_unique<RDChartStyle>(&report.definition());
+        EXPECT_OK(style->createGraph());
+        FakeChartGraphs::graphOf(style->getGraph()).content = "bars";
+        return style.release();
+    }
+
+    RDChartObject& placeChart(RDSection& section, std::unique_ptr<RDValueGridDefinitionBase> values,
+                              const TwipsRect& rect = {2400, 0, 4000, 400})
+    {
+        auto* definition = new RDChartDefinition(&report.definition(), std::move(values), makeStyle());
+        return report.place(std::make_unique<RDChartObject>(section, definition), section, rect);
+    }
+
+    RDChartObject& placeChartOf(RDCrossTabObject& crossTab, RDSection& section,
+                                const TwipsRect& rect = {2400, 0, 4000, 400})
+    {
+        return placeChart(section,
+                          std::make_unique<RDCrossTabValueGridDefinition>(&report.definition(), &crossTab, 0, 0, false),
+                          rect);
+    }
+
+    static RDSection& headerOf(const RDAreaPair& pair, std::size_t index = 0)
+    {
+        return *pair.getArea(true)->getSection(index);
+    }
+    static RDSection& footerOf(const RDAreaPair& pair, std::size_t index = 0)
+    {
+        return *pair.getArea(false)->getSection(index);
+    }
+
+    RDSection& addSection(RDArea& area)
+    {
+        RDAreaPair& pair = *area.getAreaPair();
+        RDSection& section = report.definition().insertSection(
+            pair.createSection(area.isHeader(), static_cast<std::uint16_t>(area.getSectionCount())));
+        report.definition().setSectionHeight(section, roomy);
+        return section;
+    }
+
+    /// Every section tall enough for the objects of a test, so that no move grows one.
+    void makeRoom()
+    {
+        for (RDSection* section : report.definition().sectionOrder())
+            report.definition().setSectionHeight(*section, roomy);
+    }
+    static constexpr Twips roomy = 3000;
+
+    template <class Object>
+    static std::vector<Object*> objectsIn(const RDSection& section)
+    {
+        std::vector<Object*> found;
+        for (const auto& object : section.objects())
+            if (auto* each = dynamic_cast<Object*>(object.get()))
+                found.push_back(each);
+        return found;
+    }
+
+    static const RDReportObject* gridOf(const RDChartObject& chart)
+    {
+        const auto* values = dynamic_cast<const RDCrossTabValueGridDefinition*>(chart.getValueGridDefinition());
+        return values ? values->getGridObject() : nullptr;
+    }
+};
+
+TEST_F(ChartFollowUps, ClearingACrossTabTakesItsChartsAndUndoBringsAllBackDrawingFromIt)
+{
+    // One chart above the cross-tab in its section, one in a later section, and a text between them.
+    RDCrossTabObject& crossTab = placeCrossTab(reportHeader, {0, 200, 2000, 500});
+    RDChartObject& above = placeChartOf(crossTab, reportHeader, {0, 0, 1000, 400});
+    RDTextObject& between = placeText(reportHeader, L"Between", {1200, 0, 2000, 200});
+    ASSERT_OK(report.definition().setObjectOrder(above, 0));
+    ASSERT_OK(report.definition().setObjectOrder(between, 1));
+    placeChartOf(crossTab, reportFooter);
+    ASSERT_EQ(reportHeader.objects().size(), 3u);
+
+    // The saved form is not judged: a cross-tab made again from its copy is saved otherwise than before, charts or
+    // none.
+    ASSERT_OK(document.doCommand(std::make_unique<RDClearGridObjectCommand>(document, crossTab)));
+    EXPECT_EQ(reportHeader.objects().size(), 1u) << "the text stays";
+    EXPECT_TRUE(objectsIn<RDChartObject>(reportFooter).empty());
+
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(reportHeader.objects().size(), 3u);
+    auto* restored = dynamic_cast<RDCrossTabObject*>(reportHeader.objects()[2].get());
+    auto* first = dynamic_cast<RDChartObject*>(reportHeader.objects()[0].get());
+    ASSERT_NE(restored, nullptr) << "the cross-tab is back at its index";
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(objectsIn<RDChartObject>(reportFooter).size(), 1u);
+    for (const RDChartObject* chart : {first, objectsIn<RDChartObject>(reportFooter)[0]}) {
+        EXPECT_EQ(gridOf(*chart), restored);
+        const auto& values = static_cast<const RDCrossTabValueGridDefinition&>(*chart->getValueGridDefinition());
+        EXPECT_EQ(values.getSummary(), restored->getSummaryField(0));
+    }
+
+    ASSERT_OK(history().redo());
+    EXPECT_EQ(reportHeader.objects().size(), 1u);
+    EXPECT_TRUE(objectsIn<RDChartObject>(reportFooter).empty());
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(reportHeader.objects().size(), 3u);
+    EXPECT_EQ(objectsIn<RDChartObject>(reportFooter).size(), 1u);
+}
+
+TEST_F(ChartFollowUps, AClearedChartComesBackWithTheIdThatItsDefinitionWasSavedWith)
+{
+    RDCrossTabObject& crossTab = placeCrossTab(reportHeader);
+    RDChartObject& chart = placeChartOf(crossTab, reportFooter);
+    const std::uint16_t id = chart.getAnalysisDefinition()->getId();
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, chart));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(objectsIn<RDChartObject>(reportFooter).size(), 1u);
+    EXPECT_EQ(objectsIn<RDChartObject>(reportFooter)[0]->getAnalysisDefinition()->getId(), id);
+}
+
+TEST_F(ChartFollowUps, AChartMovedIntoASuppressedSectionOfAHiddenAreaShowsBothAndUndoHidesThemAgain)
+{
+    RDCrossTabObject& crossTab = placeCrossTab(reportHeader);
+    RDChartObject& chart = placeChartOf(crossTab, reportHeader);
+    RDSectionOptions suppressed = reportFooter.getSectionOptions();
+    suppressed.visible = false;
+    reportFooter.setSectionOptions(suppressed);
+    reportFooter.getArea()->getOptions().showArea = false;
+
+    performAndCheck(std::make_unique<RDMoveObjectCommand>(document, chart,
+                                                          MoveRequest{.section = &reportFooter, .to = {100, 100}}));
+    EXPECT_EQ(objectsIn<RDChartObject>(reportFooter).size(), 1u);
+    EXPECT_TRUE(reportFooter.getSectionOptions().visible);
+    EXPECT_TRUE(reportFooter.getArea()->getOptions().showArea);
+    ASSERT_OK(history().undo());
+    EXPECT_FALSE(reportFooter.getSectionOptions().visible);
+    EXPECT_FALSE(reportFooter.getArea()->getOptions().showArea);
+    EXPECT_EQ(objectsIn<RDChartObject>(reportHeader).size(), 1u);
+}
+
+TEST_F(ChartFollowUps, ACrossTabMovedIntoAnotherGroupTakesTheChartsOfItsOldGroupAlong)
+{
+    RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupAreaPair& inner = report.addGroup(report.column(L"Orders.Date"));
+    makeRoom();
+    RDCrossTabObject& crossTab = placeCrossTab(headerOf(outer));
+    placeChartOf(crossTab, headerOf(outer));
+    placeChartOf(crossTab, footerOf(outer));
+    // A chart of another cross-tab stays where it is.
+    RDCrossTabObject& other = placeCrossTab(reportFooter);
+    placeChartOf(other, footerOf(outer), {0, 0, 1000, 400});
+
+    // The saved form is not judged: a cross-tab moved into another group and back is saved otherwise than before,
+    // charts or none.
+    ASSERT_OK(document.doCommand(std::make_unique<RDMoveObjectCommand>(
+        document, crossTab, MoveRequest{.section = &headerOf(inner), .to = {0, 0}})));
+    EXPECT_EQ(objectsIn<RDCrossTabObject>(headerOf(inner)).size(), 1u);
+    ASSERT_EQ(objectsIn<RDChartObject>(headerOf(inner)).size(), 1u) << "the chart of the cross-tab's own section";
+    EXPECT_EQ(gridOf(*objectsIn<RDChartObject>(headerOf(inner))[0]), objectsIn<RDCrossTabObject>(headerOf(inner))[0]);
+    EXPECT_EQ(objectsIn<RDChartObject>(footerOf(inner)).size(), 1u)
+        << "the footer's chart, to the first footer section";
+    EXPECT_TRUE(objectsIn<RDChartObject>(headerOf(outer)).empty());
+    ASSERT_EQ(objectsIn<RDChartObject>(footerOf(outer)).size(), 1u);
+    EXPECT_EQ(gridOf(*objectsIn<RDChartObject>(footerOf(outer))[0]), &other);
+
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(objectsIn<RDChartObject>(headerOf(outer)).size(), 1u);
+    EXPECT_EQ(objectsIn<RDChartObject>(footerOf(outer)).size(), 2u);
+    EXPECT_TRUE(objectsIn<RDChartObject>(headerOf(inner)).empty());
+    EXPECT_TRUE(objectsIn<RDChartObject>(footerOf(inner)).empty());
+    ASSERT_OK(history().redo());
+    EXPECT_EQ(objectsIn<RDChartObject>(headerOf(inner)).size(), 1u);
+    EXPECT_EQ(objectsIn<RDChartObject>(footerOf(inner)).size(), 1u);
+}
+
+TEST_F(ChartFollowUps, ChartsBelowTheCrossTabShareANewSectionRightAfterItsNewOneWhenTheNextHoldsObjects)
+{
+    RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupAreaPair& inner = report.addGroup(report.column(L"Orders.Date"));
+    makeRoom();
+    RDCrossTabObject& crossTab = placeCrossTab(headerOf(outer));
+    RDSection& below = addSection(*outer.getArea(true));
+    placeChartOf(crossTab, below, {0, 0, 1000, 400});
+    placeChartOf(crossTab, below, {1200, 0, 2200, 400});
+    placeText(addSection(*inner.getArea(true)), L"Taken", {0, 0, 800, 200});
+    const std::size_t sectionsBefore = inner.getArea(true)->getSectionCount();
+
+    ASSERT_OK(document.doCommand(std::make_unique<RDMoveObjectCommand>(
+        document, crossTab, MoveRequest{.section = &headerOf(inner), .to = {0, 0}})));
+    ASSERT_EQ(inner.getArea(true)->getSectionCount(), sectionsBefore + 1);
+    EXPECT_EQ(objectsIn<RDCrossTabObject>(headerOf(inner, 0)).size(), 1u);
+    EXPECT_EQ(objectsIn<RDChartObject>(headerOf(inner, 1)).size(), 2u) << "both in the one new section";
+    EXPECT_EQ(objectsIn<RDTextObject>(headerOf(inner, 2)).size(), 1u);
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(inner.getArea(true)->getSectionCount(), sectionsBefore) << "the new section goes again";
+    EXPECT_EQ(objectsIn<RDChartObject>(below).size(), 2u);
+    ASSERT_OK(history().redo());
+    EXPECT_EQ(inner.getArea(true)->getSectionCount(), sectionsBefore + 1) << "and comes again";
+    EXPECT_EQ(objectsIn<RDChartObject>(headerOf(inner, 1)).size(), 2u);
+}
+
+TEST_F(ChartFollowUps, AChartOfTheGroupsKeepsItsStateWhileTheGroupsAreReorderedAndReOptioned)
+{
+    RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupAreaPair& inner = report.addGroup(report.column(L"Orders.Date"));
+    makeRoom();
+    placeChart(headerOf(inner), std::make_unique<RDGroupValueGridDefinition>(&report.definition()));
+
+    {
+        SCOPED_TRACE("reorder");
+        performAndCheck(
+            std::make_unique<RDReorderGroupCommand>(document, std::vector<const RDGroupAreaPair*>{&inner, &outer}));
+        ASSERT_OK(history().undo());
+    }
+    SCOPED_TRACE("options");
+    RDGroupOptions options(outer.getGroupOptions());
+    options.setConditionField(&report.column(L"Orders.Amount"));
+    performAndCheck(std::make_unique<RDChangeGroupOptionsCommand>(document, outer, options, GroupValues{}));
+}
+
+TEST_F(ChartFollowUps, AChartWithItemsPlacedByHandMovedIntoAGroupIsLaidOutAfreshAndUndoBringsThemBack)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    makeRoom();
+    RDCrossTabObject& crossTab = placeCrossTab(reportHeader);
+    RDChartObject& chart = placeChartOf(crossTab, reportHeader);
+    FakeChartGraphs::graphOf(chart.getChartStyle()->getGraph()).placed = "legend";
+    const auto placedNow = [&] {
+        const std::vector<RDChartObject*> charts = objectsIn<RDChartObject>(headerOf(group));
+        const RDChartObject* moved = charts.empty() ? objectsIn<RDChartObject>(reportHeader)[0] : charts[0];
+        return FakeChartGraphs::graphOf(moved->getChartStyle()->getGraph()).placed;
+    };
+
+    ASSERT_OK(document.doCommand(std::make_unique<RDMoveObjectCommand>(
+        document, chart, MoveRequest{.section = &headerOf(group), .to = {0, 0}})));
+    EXPECT_EQ(objectsIn<RDChartObject>(headerOf(group)).size(), 1u);
+    EXPECT_EQ(placedNow(), "");
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(placedNow(), "legend");
+    ASSERT_OK(history().redo());
+    EXPECT_EQ(placedNow(), "");
+
+    // Within the report's own pair the items stay where the user put them.
+    ASSERT_OK(history().undo());
+    ASSERT_OK(document.doCommand(std::make_unique<RDMoveObjectCommand>(
+        document, *objectsIn<RDChartObject>(reportHeader)[0], MoveRequest{.section = &reportFooter, .to = {0, 0}})));
+    EXPECT_EQ(FakeChartGraphs::graphOf(objectsIn<RDChartObject>(reportFooter)[0]->getChartStyle()->getGraph()).placed,
+              "legend");
+}
+
+TEST_F(ChartFollowUps, ChangingASummaryInACrossTabChangesItInEveryCellAndTheChartsDrawnFromIt)
+{
+    RDCrossTabObject& crossTab = placeCrossTab(reportHeader);
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
+    RDChartObject& chart = placeChartOf(crossTab, reportFooter);
+    const auto cellObjects = [&] {
+        std::vector<const RDReportObject*> objects;
+        for (const RDGridCell* cell : crossTab.crossTabDefinition().cells())
+            objects.push_back(cell->getObject(0));
+        return objects;
+    };
+    ASSERT_GT(cellObjects().size(), 1u);
+    RDFieldDefinition* sum = crossTab.getSummaryField(0);
+
+    ASSERT_OK(document.doCommand(std::make_unique<RDChangeSummaryCommand>(
+        document, *cellObjects()[1], SummarySettings{.operation = SummaryOperation::count})));
+    RDFieldDefinition* count = crossTab.getSummaryField(0);
+    ASSERT_NE(count, sum);
+    EXPECT_EQ(static_cast<RDSummaryFieldDefinition*>(count)->getKey().operation, SummaryOperation::count);
+    for (const RDReportObject* object : cellObjects())
+        EXPECT_EQ(object->getFieldDefinition(), count);
+    const auto& values = static_cast<const RDCrossTabValueGridDefinition&>(*chart.getValueGridDefinition());
+    EXPECT_EQ(values.getSummary(), count) << "the chart draws the new summary";
+
+    ASSERT_OK(history().undo());
+    const RDFieldDefinition* back = crossTab.getSummaryField(0);
+    EXPECT_EQ(static_cast<const RDSummaryFieldDefinition*>(back)->getKey().operation, SummaryOperation::sum);
+    for (const RDReportObject* object : cellObjects())
+        EXPECT_EQ(object->getFieldDefinition(), back);
+    EXPECT_EQ(values.getSummary(), back);
+}
+
+TEST_F(ChartFollowUps, AChartMovedIntoAnotherSectionUndoesToItsSavedForm)
+{
+    RDCrossTabObject& crossTab = placeCrossTab(reportHeader);
+    RDChartObject& chart = placeChartOf(crossTab, reportHeader);
+    performAndCheck(std::make_unique<RDMoveObjectCommand>(document, chart,
+                                                          MoveRequest{.section = &reportFooter, .to = {100, 100}}));
+}
+} // namespace
+} // namespace zentyr::test

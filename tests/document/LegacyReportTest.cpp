@@ -4,8 +4,11 @@
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
 #include "model/RDReportDefinition.h"
 #include "document/legacy/LegacyPrinterRecords.h"
@@ -300,6 +303,93 @@ TEST_F(LegacyReportFile, FormulaAndSortRecordsThatNameNothingTheyMayAreRefused)
     writeFileBytes(path, unknown.records().bytes());
     expectPageSetupRead(loadLegacyReportFile(*document, path, false));
     EXPECT_TRUE(document->getReportDefinition()->getFieldManager()->findFormulaField(L"Even"));
+}
+
+TEST_F(LegacyReportFile, SummariesAreMadeInThePairOfTheirSectionNumberAndGroupNamesOfTheirGroup)
+{
+    using namespace legacyField;
+    // Two groups and six section records: 0 report header, 1 page header, 2 and 3 the group headers, 4 details, 5
+    // and 6 the footers of the inner and the outer group, 7 the grand totals, 8 the page footer, 9 the summary.
+    LegacyReport report = ordersReport();
+    report.sectionCount = 6;
+    report.groupCount = 2;
+    const TaggedRecords amount = databaseField("Orders.Amount");
+    report.groupSorts = {
+        sortField(0, summaryField(0, 3, amount)), sortField(1, summaryField(6, 5, amount)),
+        sortField(0, summaryField(4, 7, amount)), sortField(0, summaryField(5, 9, amount)),
+        sortField(0, summaryField(1, 4, amount)), sortField(0, summaryField(9, 6, summaryField(0, 6, amount))),
+    };
+    report.recordSorts = {sortField(0, groupNameField(1)), sortField(0, groupNameField(0, 2))};
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    expectPageSetupRead(loadLegacyReportFile(*document, path, false));
+    const RDReportDefinition& definition = *document->getReportDefinition();
+    const RDFieldDefinition* amountField = definition.getFieldManager()->findDatabaseFieldByName(L"Orders.Amount");
+
+    const std::tuple<RDAreaPair*, SummaryOperation, bool> expected[] = {
+        {definition.getGroupAreaPair(1), SummaryOperation::sum, false},
+        {definition.getGroupAreaPair(1), SummaryOperation::count, false},
+        {definition.getReportAreaPair(), SummaryOperation::maximum, false},
+        {definition.getReportAreaPair(), SummaryOperation::minimum, false},
+        {definition.getDetailArea(), SummaryOperation::average, false},
+        {definition.getGroupAreaPair(0), SummaryOperation::distinctCount, true},
+    };
+    ASSERT_EQ(definition.groupSortFields().size(), std::size(expected));
+    for (std::size_t index = 0; index < std::size(expected); ++index) {
+        SCOPED_TRACE(index);
+        const auto& [pair, operation, ofASummary] = expected[index];
+        const auto* summary =
+            dynamic_cast<const RDSummaryFieldDefinition*>(definition.getGroupSortField(index)->getField());
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->getKey().areaPair, pair);
+        EXPECT_EQ(summary->getKey().operation, operation);
+        if (!ofASummary) {
+            EXPECT_EQ(summary->getKey().field, amountField);
+            continue;
+        }
+        const auto* inner = dynamic_cast<const RDSummaryFieldDefinition*>(summary->getKey().field);
+        ASSERT_TRUE(inner);
+        EXPECT_EQ(inner->getKey().areaPair, definition.getGroupAreaPair(0));
+    }
+
+    ASSERT_EQ(definition.recordSortFields().size(), 2u);
+    const auto* groupName =
+        dynamic_cast<const RDGroupNameFieldDefinition*>(definition.getRecordSortField(0)->getField());
+    ASSERT_TRUE(groupName);
+    EXPECT_EQ(groupName->getGroupIndex(), 1);
+    EXPECT_EQ(groupName->getGroupKind(), GroupNameKind::reportGroup);
+    const auto* rowName = dynamic_cast<const RDGroupNameFieldDefinition*>(definition.getRecordSortField(1)->getField());
+    ASSERT_TRUE(rowName);
+    EXPECT_EQ(rowName->getGroupKind(), GroupNameKind::rowGroup);
+}
+
+TEST_F(LegacyReportFile, SummariesAndGroupNamesThatNameNoPlaceAreRefused)
+{
+    using namespace legacyField;
+    const TaggedRecords amount = databaseField("Orders.Amount");
+    TaggedRecords deep = amount;
+    for (int level = 0; level < 12; ++level)
+        deep = summaryField(0, 2, deep);
+    const std::pair<const char*, TaggedRecords> cases[] = {
+        {"a section number past the summary", summaryField(0, 10, amount)},
+        {"a summary without its summarised field", reference(0x1010, Bytes().word(0).zeros(8))},
+        {"a summary of a name alone", summaryField(0, 2, reference(0x1018, Bytes().text("x")))},
+        {"a summary record of 7 bytes", reference(0x1010, Bytes().word(0).zeros(5)).append(amount)},
+        {"an operation that no summary has", summaryField(19, 2, amount)},
+        {"summaries nested past any report's", deep},
+        // A summary without a group is a cross-tab's, which a sort cannot use.
+        {"a summary without a group", summaryField(0, std::nullopt, amount)},
+        {"a group name of no kind", groupNameField(0, 4)},
+        {"a group name without data", reference(0x1040, Bytes())},
+    };
+    for (const auto& [what, reference] : cases) {
+        SCOPED_TRACE(what);
+        LegacyReport report = ordersReport();
+        report.sectionCount = 6;
+        report.groupCount = 2;
+        report.groupSorts = {sortField(0, reference)};
+        EXPECT_EQ(openFlatFile(report.records()), FileError::invalidTlvRecord);
+    }
 }
 
 TEST_F(LegacyReportFile, FormulaHeadersAndCountsAreReadByTheirEditions)

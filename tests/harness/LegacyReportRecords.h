@@ -139,6 +139,24 @@ inline TaggedRecords formulaField(std::string_view name)
     return reference(0x100D, Bytes().text(name));
 }
 
+//  0x1010: operation (2), 6 not used, the legacy section number of the group (2, left out for none); then the
+//  reference of the summarised field
+inline TaggedRecords summaryField(std::uint16_t operation, std::optional<std::uint16_t> section,
+                                  const TaggedRecords& summarised)
+{
+    Bytes bytes;
+    bytes.word(operation).zeros(6);
+    if (section)
+        bytes.word(*section);
+    return reference(0x1010, bytes).append(summarised);
+}
+
+//  0x1040: group number (2), kind of group (2: 0 a report's group, 1 a cross-tab's column, 2 its row)
+inline TaggedRecords groupNameField(std::uint16_t group, std::uint16_t kind = 0)
+{
+    return reference(0x1040, Bytes().word(group).word(kind));
+}
+
 //  0x1041: 2 not used, value type (2), 2 not used, name (256), prompting text (256), default value (the rest)
 inline TaggedRecords parameterField(std::uint16_t valueType, std::string_view name, std::string_view prompt,
                                     const Bytes& defaultValue = {})

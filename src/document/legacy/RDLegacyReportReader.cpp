@@ -8,10 +8,14 @@
 #include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "document/legacy/LegacyFieldRecords.h"
+#include "document/legacy/LegacySectionNumbers.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "fields/SummaryKey.h"
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/ParameterOptions.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "fields/values/ValueBytes.h"
@@ -172,6 +176,7 @@ Status RDLegacyReportReader::readFieldReference(CSTLVFile& file, RDFieldDefiniti
             return reportError(Status::notSupported);
         return readDatabaseFieldReference(std::span(data).subspan(skipped), field);
     }
+    case LegacyFieldTag::summary: return readSummaryReference(file, data, field);
     case LegacyFieldTag::formulaName:
     case LegacyFieldTag::specialField:
     case LegacyFieldTag::nameOnly:
@@ -201,8 +206,73 @@ Status RDLegacyReportReader::readFieldReference(CSTLVFile& file, RDFieldDefiniti
     }
     case LegacyFieldTag::nameOnly: name = LegacyBytes(data).text(0); return Status::ok;
     case LegacyFieldTag::parameterField: return readParameterReference(data, field);
-    default: return notBuiltYet("summary and group-name fields named by reports of version 4 and earlier");
+    default: return readGroupNameReference(data, field);
     }
+}
+
+Status RDLegacyReportReader::readSummaryReference(CSTLVFile& file, std::span<const std::uint8_t> data,
+                                                  RDFieldDefinition*& field)
+{
+    LegacySummaryRecord record;
+    RETURN_IF_ERROR(parseLegacySummary(data, record));
+    if (record.operation > static_cast<std::uint16_t>(SummaryOperation::nthMostFrequent))
+        return reportError(FileError::invalidTlvRecord);
+    // The summarised field follows as a reference of its own; a damaged file could nest them without end.
+    if (m_referenceDepth >= maximumReferenceDepth)
+        return reportError(FileError::invalidTlvRecord);
+    RDFieldDefinition* summarised = nullptr;
+    std::wstring name;
+    ++m_referenceDepth;
+    const Status nested = readFieldReference(file, summarised, name);
+    --m_referenceDepth;
+    if (failed(nested) || !summarised)
+        return reportError(FileError::invalidTlvRecord);
+    SummaryKey key{.field = summarised, .operation = static_cast<SummaryOperation>(record.operation)};
+    if (record.hasSection) {
+        key.areaPair = getAreaPairForLegacySection(record.section);
+        if (!key.areaPair)
+            return reportError(Status::notSupported);
+    } else {
+        // Without a group the summary is a cross-tab's, of which this reader knows none.
+        return Status::ok;
+    }
+    RDSummaryFieldDefinition* summary = nullptr;
+    RETURN_IF_ERROR(m_document.getReportDefinition()->getFieldManager()->getSummaryField(key, summary));
+    field = summary;
+    return Status::ok;
+}
+
+Status RDLegacyReportReader::readGroupNameReference(std::span<const std::uint8_t> data, RDFieldDefinition*& field)
+{
+    std::uint16_t group = 0;
+    std::uint16_t kind = 0;
+    const LegacyBytes values(data);
+    values.read(0, group);
+    values.read(2, kind);
+    if (kind > static_cast<std::uint16_t>(GroupNameKind::detached))
+        return reportError(FileError::invalidTlvRecord);
+    field = &m_document.getReportDefinition()->getFieldManager()->getGroupNameField(static_cast<GroupNameKind>(kind),
+                                                                                    group);
+    return Status::ok;
+}
+
+RDAreaPair* RDLegacyReportReader::getAreaPairForLegacySection(std::uint16_t number) const
+{
+    using Kind = LegacySectionPlace::Kind;
+    const RDReportDefinition& definition = *m_document.getReportDefinition();
+    const LegacySectionPlace place = placeOfLegacySection(m_header, number);
+    switch (place.kind) {
+    case Kind::reportHeader:
+    case Kind::grandTotals:
+    case Kind::summary: return definition.getReportAreaPair();
+    case Kind::pageHeader:
+    case Kind::pageFooter: return definition.getPageAreaPair();
+    case Kind::groupHeader:
+    case Kind::groupFooter: return definition.getGroupAreaPair(place.group);
+    case Kind::details: return definition.getDetailArea();
+    case Kind::none: break;
+    }
+    return nullptr;
 }
 
 Status RDLegacyReportReader::readDatabaseFieldReference(std::span<const std::uint8_t> text, RDFieldDefinition*& field)

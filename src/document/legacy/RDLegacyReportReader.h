@@ -25,6 +25,7 @@
 namespace zentyr {
 
 class CSTLVFile;
+class RDAreaPair;
 class RDFieldDefinition;
 class RDReportDocument;
 
@@ -58,6 +59,12 @@ private:
     Status readFieldReference(CSTLVFile& file, RDFieldDefinition*& field, std::wstring& name);
     Status readDatabaseFieldReference(std::span<const std::uint8_t> text, RDFieldDefinition*& field);
     Status readParameterReference(std::span<const std::uint8_t> data, RDFieldDefinition*& field);
+    /// A summary record, and the reference of the summarised field that follows it.
+    Status readSummaryReference(CSTLVFile& file, std::span<const std::uint8_t> data, RDFieldDefinition*& field);
+    Status readGroupNameReference(std::span<const std::uint8_t> data, RDFieldDefinition*& field);
+    /// The pair of a header or footer number, the details' of the details, the report pair of both report footers;
+    /// null for a number that names no place.
+    RDAreaPair* getAreaPairForLegacySection(std::uint16_t number) const;
 
     RDReportDocument& m_document;
     ComPtr<IStorage> m_storage;
@@ -69,6 +76,9 @@ private:
     std::wstring m_groupSelection;
     /// The number of formula definitions that the file counts.
     std::uint16_t m_formulaCount = 0;
+    /// Summaries name their summarised field by a reference nested in theirs.
+    static constexpr int maximumReferenceDepth = 8;
+    int m_referenceDepth = 0;
 };
 
 } // namespace zentyr

@@ -38,8 +38,31 @@ namespace {
 using namespace test;
 using testing::HasSubstr;
 
-/// The part of the loading that ends a read past the database block and the page setup, until it is built.
-constexpr std::wstring_view objectsConversion = L"converting the sections and objects";
+/// A report of Orders (Amount, a number, and Region, a text) on one connection.
+LegacyReport ordersReport()
+{
+    LegacyReport report;
+    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
+    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "dbo.Orders"}.record());
+    report.database.add(0x2022, legacyDatabase::field(6, 8, "Amount"));
+    report.database.add(0x2022, legacyDatabase::field(11, 20, "Region"));
+    return report;
+}
+
+/// Orders, with two groups on Region and six section records: the report header, the page header, the details, the
+/// grand totals, the page footer and the summary after it.
+LegacyReport sixSectionsTwoGroups()
+{
+    using namespace legacyLayout;
+    LegacyReport report = ordersReport();
+    for (const std::uint16_t kind : {reportHeader, pageHeader, details, grandTotals, pageFooter, summary})
+        report.sections.push_back({.kind = kind});
+    report.sectionCount = 6;
+    report.groupCount = 2;
+    report.groups = {group(legacyField::databaseField("Orders.Region")),
+                     group(legacyField::databaseField("Orders.Region"))};
+    return report;
+}
 
 class LegacyReportFile : public testing::Test
 {
@@ -71,11 +94,9 @@ protected:
         return storage;
     }
 
-    static void expectPageSetupRead(Status status)
+    static void expectConverted(Status status)
     {
-        EXPECT_EQ(status, Status::notImplemented);
-        ASSERT_TRUE(getCurrentError());
-        EXPECT_THAT(getCurrentError()->getDeepestMessage(), HasSubstr(std::wstring(objectsConversion)));
+        EXPECT_OK(status);
     }
 
     ScriptedUser user;
@@ -138,7 +159,7 @@ TEST_F(LegacyReportFile, VersionsFrom0Point8To10Point2AreRead)
         EXPECT_EQ(readHeader(report.records(), header), expected);
         // The whole file gives the same answer; a version that is read goes on past the database block.
         if (expected == Status::ok)
-            expectPageSetupRead(openFlatFile(report.records()));
+            expectConverted(openFlatFile(report.records()));
         else
             EXPECT_EQ(openFlatFile(report.records()), expected);
     }
@@ -146,11 +167,11 @@ TEST_F(LegacyReportFile, VersionsFrom0Point8To10Point2AreRead)
 
 TEST_F(LegacyReportFile, TheTitleCommentsAndSelectionFormulasPrecedeTheDatabaseBlock)
 {
-    LegacyReport report;
+    LegacyReport report = ordersReport();
     report.title = "Sales";
     report.comments = "By region";
     report.recordSelection = "{Orders.Amount} > 100";
-    expectPageSetupRead(openFlatFile(report.records()));
+    expectConverted(openFlatFile(report.records()));
 
     // Without its group selection formula the database block stands where a formula must.
     TaggedRecords noGroupSelection;
@@ -171,10 +192,12 @@ TEST_F(LegacyReportFile, AfterThePageSetupTheReportIsMadeWithItsDatabaseFormulas
     legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
     report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "dbo.Orders"}.record());
     report.database.add(0x2022, legacyDatabase::field(6, 8, "Amount"));
+    report.groups = {legacyLayout::group(legacyField::databaseField("Orders.Amount")),
+                     legacyLayout::group(legacyField::databaseField("Orders.Amount"))};
     writeFileBytes(path, report.records().bytes());
 
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
-    expectPageSetupRead(loadLegacyReportFile(*document, path, false));
+    expectConverted(loadLegacyReportFile(*document, path, false));
     const RDReportDefinition& definition = *document->getReportDefinition();
     EXPECT_EQ(document->getFileVersion(), (FileVersion{3, 2, 0}));
     EXPECT_EQ(definition.getGroupCount(), 2);
@@ -182,17 +205,6 @@ TEST_F(LegacyReportFile, AfterThePageSetupTheReportIsMadeWithItsDatabaseFormulas
     EXPECT_EQ(definition.getGroupSelection()->getText(), L"Sum ({Orders.Amount}) > 1000");
     ASSERT_EQ(definition.getDatabaseDefinition()->getTableCount(), 1u);
     EXPECT_EQ(definition.getDatabaseDefinition()->getTables()[0].getName(), L"Orders");
-}
-
-/// A report of Orders (Amount, a number, and Region, a text) on one connection.
-LegacyReport ordersReport()
-{
-    LegacyReport report;
-    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
-    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "dbo.Orders"}.record());
-    report.database.add(0x2022, legacyDatabase::field(6, 8, "Amount"));
-    report.database.add(0x2022, legacyDatabase::field(11, 20, "Region"));
-    return report;
 }
 
 TEST_F(LegacyReportFile, TheFormulasParametersAndSortsAreThoseThatTheRecordsGive)
@@ -214,7 +226,7 @@ TEST_F(LegacyReportFile, TheFormulasParametersAndSortsAreThoseThatTheRecordsGive
     writeFileBytes(path, report.records().bytes());
 
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
-    expectPageSetupRead(loadLegacyReportFile(*document, path, false));
+    expectConverted(loadLegacyReportFile(*document, path, false));
     const RDReportDefinition& definition = *document->getReportDefinition();
     RDFieldManager& fields = *definition.getFieldManager();
 
@@ -225,8 +237,8 @@ TEST_F(LegacyReportFile, TheFormulasParametersAndSortsAreThoseThatTheRecordsGive
     EXPECT_EQ(doubled->getValueType(), ValueType::number);
     EXPECT_EQ(doubled->getLength(), 8);
     EXPECT_EQ(tax->getText(), L"{Orders.Amount} / 10");
-    EXPECT_EQ(tax->getValueType(), ValueType::currency);
-    EXPECT_EQ(tax->getLength(), 10);
+    // The end of the load compiles the formulas, whose texts then decide their types over the stored ones.
+    EXPECT_EQ(tax->getValueType(), ValueType::number);
     EXPECT_EQ(tax->getKind(), FormulaKind::named);
 
     const RDPromptingVarFieldDefinition* limit = fields.findPromptingVarField(L"Limit");
@@ -301,7 +313,7 @@ TEST_F(LegacyReportFile, FormulaAndSortRecordsThatNameNothingTheyMayAreRefused)
          .references = {databaseField("Orders.Nothing"), reference(0x1008, Bytes()), formulaField("Even")}}};
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     writeFileBytes(path, unknown.records().bytes());
-    expectPageSetupRead(loadLegacyReportFile(*document, path, false));
+    expectConverted(loadLegacyReportFile(*document, path, false));
     EXPECT_TRUE(document->getReportDefinition()->getFieldManager()->findFormulaField(L"Even"));
 }
 
@@ -310,9 +322,7 @@ TEST_F(LegacyReportFile, SummariesAreMadeInThePairOfTheirSectionNumberAndGroupNa
     using namespace legacyField;
     // Two groups and six section records: 0 report header, 1 page header, 2 and 3 the group headers, 4 details, 5
     // and 6 the footers of the inner and the outer group, 7 the grand totals, 8 the page footer, 9 the summary.
-    LegacyReport report = ordersReport();
-    report.sectionCount = 6;
-    report.groupCount = 2;
+    LegacyReport report = sixSectionsTwoGroups();
     const TaggedRecords amount = databaseField("Orders.Amount");
     report.groupSorts = {
         sortField(0, summaryField(0, 3, amount)), sortField(1, summaryField(6, 5, amount)),
@@ -322,7 +332,7 @@ TEST_F(LegacyReportFile, SummariesAreMadeInThePairOfTheirSectionNumberAndGroupNa
     report.recordSorts = {sortField(0, groupNameField(1)), sortField(0, groupNameField(0, 2))};
     writeFileBytes(path, report.records().bytes());
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
-    expectPageSetupRead(loadLegacyReportFile(*document, path, false));
+    expectConverted(loadLegacyReportFile(*document, path, false));
     const RDReportDefinition& definition = *document->getReportDefinition();
     const RDFieldDefinition* amountField = definition.getFieldManager()->findDatabaseFieldByName(L"Orders.Amount");
 
@@ -384,9 +394,7 @@ TEST_F(LegacyReportFile, SummariesAndGroupNamesThatNameNoPlaceAreRefused)
     };
     for (const auto& [what, reference] : cases) {
         SCOPED_TRACE(what);
-        LegacyReport report = ordersReport();
-        report.sectionCount = 6;
-        report.groupCount = 2;
+        LegacyReport report = sixSectionsTwoGroups();
         report.groupSorts = {sortField(0, reference)};
         EXPECT_EQ(openFlatFile(report.records()), FileError::invalidTlvRecord);
     }
@@ -416,7 +424,7 @@ TEST_F(LegacyReportFile, FormulaHeadersAndCountsAreReadByTheirEditions)
             EXPECT_EQ(status, expected);
             continue;
         }
-        expectPageSetupRead(status);
+        expectConverted(status);
         const RDFormulaFieldDefinition* seven =
             document->getReportDefinition()->getFieldManager()->findFormulaField(L"Seven");
         ASSERT_TRUE(seven);
@@ -435,7 +443,7 @@ TEST_F(LegacyReportFile, FlatAndCompoundFilesAreToldApart)
 
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     writeFileBytes(path, records.bytes());
-    expectPageSetupRead(loadLegacyReportFile(*document, path, false));
+    expectConverted(loadLegacyReportFile(*document, path, false));
     // A flat file can be nothing else, so its damage is that of its records.
     writeFileBytes(path, damagedHeader.bytes());
     EXPECT_EQ(loadLegacyReportFile(*document, path, false), FileError::invalidTlvRecord);
@@ -448,12 +456,12 @@ TEST_F(LegacyReportFile, FlatAndCompoundFilesAreToldApart)
     };
     EXPECT_EQ(loadCompoundFile(&otherFirst), FileError::notAnOldReport);
     EXPECT_EQ(loadCompoundFile(nullptr), FileError::invalidFile);
-    expectPageSetupRead(loadCompoundFile(&records));
+    expectConverted(loadCompoundFile(&records));
 
     const ComPtr<IStorage> storage = compoundFile(nullptr, L"empty.rpt");
     EXPECT_EQ(loadLegacyReportFromStorage(*document, *storage, false), FileError::invalidFile);
     const ComPtr<IStorage> withRecords = compoundFile(&records, L"records.rpt");
-    expectPageSetupRead(loadLegacyReportFromStorage(*document, *withRecords, false));
+    expectConverted(loadLegacyReportFromStorage(*document, *withRecords, false));
 }
 
 TEST_F(LegacyReportFile, PrinterSettingsCarryTheFieldsOfTheirMaskAndNoDriverBytes)

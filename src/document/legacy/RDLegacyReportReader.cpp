@@ -7,7 +7,10 @@
 #include "document/legacy/LegacyPrinterRecords.h"
 #include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "document/legacy/LegacyDrawingConverter.h"
 #include "document/legacy/LegacyFieldRecords.h"
+#include "document/legacy/LegacyReportKindLayout.h"
+#include "document/legacy/LegacySectionConverter.h"
 #include "document/legacy/LegacySectionNumbers.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "fields/SummaryKey.h"
@@ -73,6 +76,8 @@ RDLegacyReportReader::RDLegacyReportReader(RDReportDocument& document, IStorage*
     : m_document(document), m_storage(storage)
 {}
 
+RDLegacyReportReader::~RDLegacyReportReader() = default;
+
 Status RDLegacyReportReader::read(CSTLVFile& file, std::uint32_t /*totalLength*/, bool discardSavedData)
 {
     RETURN_IF_ERROR(readLegacyReportHeader(file, m_header));
@@ -85,7 +90,74 @@ Status RDLegacyReportReader::read(CSTLVFile& file, std::uint32_t /*totalLength*/
     RETURN_IF_ERROR(readFormulaDefinitions(file));
     RETURN_IF_ERROR(readSortFields(file, m_header.recordSortCount, false));
     RETURN_IF_ERROR(readSortFields(file, m_header.groupSortCount, true));
-    return notBuiltYet("converting the sections and objects of reports of version 4 and earlier");
+    RETURN_IF_ERROR(readLayout(file));
+    RDReportDefinition& definition = *m_document.getReportDefinition();
+    definition.settings().convertedFromOldFormat = true;
+    if (m_hasSavedData)
+        return notBuiltYet("the saved records of reports of version 4 and earlier");
+    m_document.setSaveDataWithReport(false);
+    m_sections->finishVisibility();
+    definition.setPageMargins(m_margins);
+    return readTrailingRecords(file);
+}
+
+Status RDLegacyReportReader::readLayout(CSTLVFile& file)
+{
+    RDReportDefinition& definition = *m_document.getReportDefinition();
+    m_sections = std::make_unique<LegacySectionConverter>(*this, definition, m_header);
+    for (std::uint16_t index = 0; index < m_header.sectionCount; ++index)
+        RETURN_IF_ERROR(m_sections->readSection(file));
+    for (std::uint16_t group = 0; group < m_header.groupCount; ++group)
+        RETURN_IF_ERROR(m_sections->readGroupSections(file, group));
+    LegacyDrawingConverter drawings(definition, *m_sections);
+    RETURN_IF_ERROR(drawings.readLines(file, m_header.lineCount));
+    RETURN_IF_ERROR(drawings.readBoxes(file, m_header.boxCount));
+    drawings.fitDrawingObjectsToSections();
+    return Status::ok;
+}
+
+Status RDLegacyReportReader::readTrailingRecords(CSTLVFile& file)
+{
+    std::uint16_t tag = 0;
+    std::uint16_t length = 0;
+    if (const Status status = file.peekRecord(tag, length); status == FileError::endOfFile) {
+        clearCurrentError();
+        return Status::ok;
+    } else {
+        RETURN_IF_ERROR(status);
+    }
+    if (tag == legacyKindLayoutTag) {
+        LegacyReportKindLayout layout;
+        RETURN_IF_ERROR(readLegacyReportKindLayout(file, layout));
+        ReportSettings& settings = m_document.getReportDefinition()->settings();
+        settings.kindLayout.detailWidth = layout.numbers[0];
+        settings.kindLayout.detailHeight = layout.numbers[1];
+        settings.kindLayout.horizontalGap = layout.numbers[2];
+        settings.kindLayout.verticalGap = layout.numbers[3];
+        if (layout.numbers[4] <= static_cast<std::uint16_t>(PrintingDirection::downThenAcross))
+            settings.kindLayout.direction = static_cast<PrintingDirection>(layout.numbers[4]);
+        settings.kindLayout.labelName = layout.firstText;
+        settings.kindLayout.labelDescription = layout.secondText;
+        settings.reportKind = static_cast<ReportKind>(layout.kind);
+    }
+    RETURN_IF_ERROR(readFieldReferenceList(file, m_header.firstTrailingListCount));
+    RETURN_IF_ERROR(readFieldReferenceList(file, m_header.secondTrailingListCount));
+    reorderGroupSortFields();
+    return Status::ok;
+}
+
+void RDLegacyReportReader::reorderGroupSortFields()
+{
+    RDReportDefinition& definition = *m_document.getReportDefinition();
+    std::vector<const RDSortField*> ordered;
+    for (const RDGroupAreaPair* group : definition.getGroupAreaPairs()) {
+        for (const auto& sort : definition.groupSortFields()) {
+            const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(sort->getField());
+            if (summary && summary->getKey().areaPair == group)
+                ordered.push_back(sort.get());
+        }
+    }
+    definition.replaceGroupSortFields(ordered);
 }
 
 Status RDLegacyReportReader::readFormulaDefinitions(CSTLVFile& file)

@@ -11,6 +11,16 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
 #include "model/RDReportDefinition.h"
+#include "formats/object/RDAdornmentType.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "pages/fonts/FontManager.h"
+#include "pages/fonts/LogicalFont.h"
+#include "model/areas/RDSection.h"
+#include "model/areas/RDArea.h"
+#include "model/objects/text/RDTextObject.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "model/objects/RDLineObject.h"
+#include "model/objects/RDBoxObject.h"
 #include "document/legacy/LegacyPrinterRecords.h"
 #include "document/legacy/LegacyReportFiles.h"
 #include "document/legacy/LegacyReportHeader.h"
@@ -94,10 +104,7 @@ protected:
         return storage;
     }
 
-    static void expectConverted(Status status)
-    {
-        EXPECT_OK(status);
-    }
+    static void expectConverted(Status status) { EXPECT_OK(status); }
 
     ScriptedUser user;
     TempFolder folder;
@@ -514,6 +521,274 @@ TEST_F(LegacyReportFile, ThePageSetupRecordsAreOptionalButNamesNeedTheirSettings
     // Margins of fewer than four values are damaged.
     EXPECT_EQ(readSetup(TaggedRecords().add(legacyTag::pageMargins, Bytes().word(1)), printer, margins),
               FileError::invalidTlvRecord);
+}
+
+/// Orders with five section records (report header, page header, details, page footer, summary) and no groups; in
+/// their numbers 0 to 4.
+LegacyReport fiveSections()
+{
+    using namespace legacyLayout;
+    LegacyReport report = ordersReport();
+    for (const std::uint16_t kind : {reportHeader, pageHeader, details, pageFooter, summary})
+        report.sections.push_back({.kind = kind});
+    report.sectionCount = 5;
+    return report;
+}
+
+const RDSection& sectionOf(const RDAreaPair* pair, bool header, std::size_t index = 0)
+{
+    return *pair->getArea(header)->getSection(index);
+}
+
+TEST_F(LegacyReportFile, SectionRecordsBecomeSectionsWithTheirLinesOnOneBaseline)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    LegacyReport report = fiveSections();
+    report.groupCount = 1;
+    // One group: 0 report header, 1 page header, 2 its header, 3 details, 4 its footer, 5 page footer, 6 summary.
+    report.sections[0].lines = {line({textRun(0, "Sales")})};
+    report.sections[1].lines = {line({textRun(0, "Amount")})};
+    report.sections[1].visible = 0;
+    report.sections[2].lines = {line({textRun(20, "Total"), textRun(0, " due", font("Arial", 14))},
+                                     {{.left = 2000, .reference = databaseField("Orders.Amount"), .alignment = 4}})};
+    report.sections[2].newPageAfter = 1;
+    report.sections[4].lines = {line({}, {{.reference = summaryField(4, 6, databaseField("Orders.Amount"))}})};
+    report.groups = {group(databaseField("Orders.Region"), 1,
+                           {.kind = groupHeader, .lines = {line({}, {{.reference = databaseField("Orders.Region")}})}},
+                           {.kind = groupFooter,
+                            .lines = {line({}, {{.reference = summaryField(0, 2, databaseField("Orders.Amount"))}}),
+                                      line({}, {{.reference = reference(0x1018, Bytes().text("a\r\nb"))}})}})};
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDReportDefinition& definition = *document->getReportDefinition();
+    RDFieldManager& fields = *definition.getFieldManager();
+    const RDFieldDefinition* amount = fields.findDatabaseFieldByName(L"Orders.Amount");
+    const RDFieldDefinition* region = fields.findDatabaseFieldByName(L"Orders.Region");
+
+    const auto* title =
+        dynamic_cast<const RDTextObject*>(sectionOf(definition.getReportAreaPair(), true).getObjectAt(0));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->getText(false), L"Sales");
+    // A hidden page area shows as hidden sections.
+    const RDAreaPair* page = definition.getPageAreaPair();
+    EXPECT_TRUE(page->getHeaderArea()->getOptions().visible);
+    EXPECT_FALSE(sectionOf(page, true).getSectionOptions().visible);
+
+    const RDSection& details = sectionOf(definition.getDetailArea(), true);
+    ASSERT_EQ(details.getObjectCount(), 2u);
+    const auto* text = dynamic_cast<const RDTextObject*>(details.getObjectAt(0));
+    const auto* value = dynamic_cast<const RDFieldObject*>(details.getObjectAt(1));
+    ASSERT_TRUE(text && value);
+    EXPECT_EQ(text->getText(false), L"Total due");
+    EXPECT_EQ(text->getPosition().x, 20);
+    EXPECT_EQ(value->getFieldDefinition(), amount);
+    EXPECT_EQ(value->getRect().left, 2000);
+    EXPECT_EQ(value->getRect().width(), 1440);
+    EXPECT_EQ(value->getObjectFormat().horizontalAlignment, HorizontalAlignment::justified);
+    // The objects of a line share its baseline: the larger font's ascent puts the smaller lower.
+    const Twips baseline = value->getPosition().y + value->getFont()->metrics().ascent;
+    EXPECT_LT(text->getPosition().y, value->getPosition().y);
+    FontManager* fonts = document->getReportDefinition()->getFontManager();
+    EXPECT_EQ(text->getPosition().y + fonts->getFont({L"Arial"}, {.size = 280, .weight = 400})->metrics().ascent,
+              baseline);
+    EXPECT_GE(details.getHeight(), value->getRect().bottom);
+    EXPECT_TRUE(definition.getDetailArea()->getHeaderArea()->getOptions().newPageAfter);
+
+    const RDGroupAreaPair& group = *definition.getGroupAreaPair(0);
+    EXPECT_EQ(group.getGroupOptions().getConditionField(), region);
+    EXPECT_EQ(group.getGroupOptions().getSortDirection(), SortDirection::descending);
+    const auto* groupValue = dynamic_cast<const RDFieldObject*>(sectionOf(&group, true).getObjectAt(0));
+    ASSERT_TRUE(groupValue);
+    EXPECT_EQ(groupValue->getFieldDefinition(), region);
+    const RDSection& groupFooter = sectionOf(&group, false);
+    ASSERT_EQ(groupFooter.getObjectCount(), 2u);
+    const auto* subtotal =
+        dynamic_cast<const RDSummaryFieldDefinition*>(groupFooter.getObjectAt(0)->getFieldDefinition());
+    ASSERT_TRUE(subtotal);
+    EXPECT_EQ(subtotal->getKey().areaPair, &group);
+    // A name alone is shown as a text on one line, below the line before it.
+    const auto* name = dynamic_cast<const RDTextObject*>(groupFooter.getObjectAt(1));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->getText(false), L"a b");
+    EXPECT_GE(name->getPosition().y, groupFooter.getObjectAt(0)->getRect().bottom);
+
+    const RDSection& summary = sectionOf(definition.getReportAreaPair(), false);
+    ASSERT_EQ(summary.getObjectCount(), 1u);
+    const auto* largest = dynamic_cast<const RDSummaryFieldDefinition*>(summary.getObjectAt(0)->getFieldDefinition());
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->getKey().areaPair, definition.getReportAreaPair());
+    EXPECT_EQ(largest->getKey().operation, SummaryOperation::maximum);
+    EXPECT_TRUE(document->getReportDefinition()->settings().convertedFromOldFormat);
+}
+
+TEST_F(LegacyReportFile, AGrowingObjectEndsItsSectionAndDrawingsFindTheirPlaceByLine)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    LegacyReport report = fiveSections();
+    // Region (20 characters) in 100 twips and allowed to grow ends the first details section.
+    report.sections[2].lines = {
+        line({}, {{.width = 100, .reference = databaseField("Orders.Region"), .stringLines = 2}}),
+        line({textRun(0, "b")}),
+        line({textRun(0, "c")}),
+    };
+    report.sections[1].lines = {line({textRun(0, "a")}), line({textRun(0, "b")})};
+    report.sections[1].eachLineASection = 1;
+    report.lines = {
+        lineObject({.section = 2, .line = 2, .x = 100, .offset = 0}, {.section = 2, .line = 2, .x = 900}, 10),
+        lineObject({.section = 2, .line = 0, .x = 3}, {.section = 2, .line = 2, .x = 3, .offset = 32767}),
+        lineObject({.section = 1, .line = 1, .x = 50}, {.section = 1, .line = 1, .x = 500}),
+    };
+    report.boxes = {
+        box({.section = 2, .line = 1, .x = 100}, {.section = 2, .line = 1, .x = 400, .offset = 32767}, 30, 0xFF)};
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDReportDefinition& definition = *document->getReportDefinition();
+
+    const RDArea& details = *definition.getDetailArea()->getHeaderArea();
+    ASSERT_EQ(details.getSectionCount(), 2u);
+    const RDSection& first = *details.getSection(0);
+    const RDSection& second = *details.getSection(1);
+    ASSERT_EQ(first.getObjectCount(), 2u); // the value and the vertical line that starts there
+    EXPECT_TRUE(first.getObjectAt(0)->canGrow());
+    ASSERT_GE(second.getObjectCount(), 2u);
+    EXPECT_EQ(second.getObjectAt(0)->getPosition().y, 0) << "the second line starts the new section";
+    const Twips thirdTop = second.getObjectAt(1)->getPosition().y;
+    EXPECT_GT(thirdTop, 0);
+
+    const auto* horizontal = dynamic_cast<const RDLineObject*>(second.getObjectAt(2));
+    ASSERT_TRUE(horizontal);
+    EXPECT_TRUE(horizontal->isHorizontal());
+    EXPECT_EQ(horizontal->getPosition().y, thirdTop - 5);
+    EXPECT_EQ(horizontal->getEndPoint().x, 900);
+
+    const auto* vertical = dynamic_cast<const RDLineObject*>(first.getObjectAt(1));
+    ASSERT_TRUE(vertical);
+    EXPECT_FALSE(vertical->isHorizontal());
+    EXPECT_EQ(vertical->getEndSection(), &second);
+    EXPECT_EQ(vertical->getPosition().x, 0) << "3 less half its width, not below 0";
+    EXPECT_TRUE(vertical->isExtendToBottomOfSection()) << "the bottom of the last line";
+    EXPECT_LE(vertical->getEndPoint().y, second.getHeight());
+
+    const auto* box = dynamic_cast<const RDBoxObject*>(second.getObjectAt(3));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->getPosition().x, 85);
+    EXPECT_EQ(box->getEndPoint().x, 415);
+    EXPECT_EQ(box->getAdornment().backColour, COLORREF{0xFF});
+    EXPECT_FALSE(box->isExtendToBottomOfSection()) << "the bottom of a line that is not the last";
+
+    // Each line of the page header became a section that is suppressed when blank.
+    const RDArea& pageHeader = *definition.getPageAreaPair()->getHeaderArea();
+    ASSERT_EQ(pageHeader.getSectionCount(), 2u);
+    for (const auto& section : pageHeader.sections())
+        EXPECT_TRUE(section->isSuppressIfBlank());
+    ASSERT_EQ(pageHeader.getSection(1)->getObjectCount(), 2u);
+    EXPECT_TRUE(dynamic_cast<const RDLineObject*>(pageHeader.getSection(1)->getObjectAt(1)));
+}
+
+TEST_F(LegacyReportFile, AHorizontalLineStaysAboveTheBottomOfItsSection)
+{
+    using namespace legacyLayout;
+    LegacyReport report = fiveSections();
+    report.sections[2].lines = {line({textRun(0, "a", font("Arial", 4))}, {}, 100, 80)};
+    report.lines = {lineObject({.section = 2, .line = 0, .x = 0, .offset = 32767},
+                               {.section = 2, .line = 0, .x = 900, .offset = 32767}, 5)};
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDSection& details = sectionOf(document->getReportDefinition()->getDetailArea(), true);
+    ASSERT_EQ(details.getHeight(), 100);
+    const auto* line = dynamic_cast<const RDLineObject*>(details.getObjectAt(1));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->getPosition().y, 80);
+}
+
+TEST_F(LegacyReportFile, LayoutRecordsThatNameNothingTheyMayAreRefused)
+{
+    using namespace legacyLayout;
+    const std::pair<const char*, std::function<void(LegacyReport&)>> cases[] = {
+        {"a group header among the top-level sections",
+         [](LegacyReport& report) { report.sections[2].kind = groupHeader; }},
+        {"a section of no kind", [](LegacyReport& report) { report.sections[2].kind = 4500; }},
+        {"a line record of 6 bytes",
+         [](LegacyReport& report) {
+             report.sections[2].lines = {TaggedRecords().add(0x1003, Bytes().word(0).word(0).word(0))};
+         }},
+        {"a colour of 3 bytes",
+         [](LegacyReport& report) {
+             TaggedRecords run;
+             run.add(0x1004, Bytes().word(0)).add(0x100A, font()).add(0x102A, Bytes().word(0).byte(0));
+             report.sections[2].lines = {line({run.add(0x1005, Bytes().byte('x'))})};
+         }},
+        {"a text run header of 1 byte",
+         [](LegacyReport& report) {
+             TaggedRecords run;
+             report.sections[2].lines = {line({run.add(0x1004, Bytes().byte(0)).add(0x100A, font())})};
+         }},
+        {"a line on a line that the section does not have",
+         [](LegacyReport& report) {
+             report.sections[2].lines = {line({textRun(0, "a")})};
+             report.lines = {lineObject({.section = 2, .line = 1}, {.section = 2, .line = 1, .x = 10})};
+         }},
+        {"a line in a section with no lines",
+         [](LegacyReport& report) { report.lines = {lineObject({.section = 3}, {.section = 3, .x = 10})}; }},
+        {"a box in no section",
+         [](LegacyReport& report) { report.boxes = {box({.section = 9}, {.section = 9, .x = 10})}; }},
+        {"a group's footer record before its header",
+         [](LegacyReport& report) {
+             report.groupCount = 1;
+             report.groups = {group(legacyField::databaseField("Orders.Region"), 0, {.kind = groupFooter})};
+         }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        LegacyReport report = fiveSections();
+        change(report);
+        EXPECT_EQ(openFlatFile(report.records()), FileError::invalidTlvRecord);
+    }
+}
+
+TEST_F(LegacyReportFile, TheTrailingRecordsGiveTheKindLayoutAndOrderTheGroupSorts)
+{
+    using namespace legacyField;
+    LegacyReport report = sixSectionsTwoGroups();
+    const TaggedRecords amount = databaseField("Orders.Amount");
+    // Numbers: 2 and 3 the group headers, 7 the grand totals.
+    report.groupSorts = {sortField(0, summaryField(0, 3, amount)), sortField(0, summaryField(0, 7, amount)),
+                         sortField(1, summaryField(0, 2, amount))};
+    report.trailing.add(0x1023, Bytes().word(2880).word(14).word(100).word(200).word(1));
+    report.trailing.add(0x1027, Bytes().text("Avery 5160").text("Address"));
+    report.trailing.append(formulaField("Made by the list")).append(reference(0x1018, Bytes()));
+    report.trailing.append(formulaField("Second list"));
+    report.firstTrailingCount = 2;
+    report.secondTrailingCount = 1;
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDReportDefinition& definition = *document->getReportDefinition();
+
+    const ReportSettings& settings = definition.settings();
+    EXPECT_EQ(settings.reportKind, ReportKind::mailingLabel);
+    EXPECT_EQ(settings.kindLayout.detailWidth, 2880);
+    EXPECT_EQ(settings.kindLayout.detailHeight, 0) << "below 15";
+    EXPECT_EQ(settings.kindLayout.horizontalGap, 100);
+    EXPECT_EQ(settings.kindLayout.verticalGap, 200);
+    EXPECT_EQ(settings.kindLayout.labelName, L"Avery 5160");
+    EXPECT_EQ(settings.kindLayout.labelDescription, L"Address");
+    EXPECT_TRUE(definition.getFieldManager()->findFormulaField(L"Second list"));
+
+    // The outer group's sort first; the grand total's ranks no group and goes.
+    ASSERT_EQ(definition.groupSortFields().size(), 2u);
+    for (std::size_t index = 0; index < 2; ++index) {
+        const auto* summary =
+            dynamic_cast<const RDSummaryFieldDefinition*>(definition.getGroupSortField(index)->getField());
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->getKey().areaPair, definition.getGroupAreaPair(index));
+    }
+    EXPECT_EQ(definition.getGroupSortField(0)->getDirection(), SortDirection::descending);
 }
 
 } // namespace

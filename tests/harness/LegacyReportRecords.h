@@ -348,8 +348,10 @@ struct Point
 
 inline Bytes& point(Bytes& bytes, const Point& at)
 {
-    return bytes.word(at.section).word(at.line).word(static_cast<std::uint16_t>(at.x)).word(
-        static_cast<std::uint16_t>(at.offset));
+    return bytes.word(at.section)
+        .word(at.line)
+        .word(static_cast<std::uint16_t>(at.x))
+        .word(static_cast<std::uint16_t>(at.offset));
 }
 
 //  0x1028: suppress (2), 2 not used, style (2), width (2), colour (4), start and end points; then a record dropped

@@ -37,14 +37,13 @@ bool isReportFooter(const RDSection& section)
     return section.getAreaPairKind() == AreaPairKind::report && !section.isHeader();
 }
 
-RDDrawingObject& insertDrawing(RDReportDefinition& definition, std::unique_ptr<RDDrawingObject> made,
-                               RDSection& start, TwipsPoint from, const RDSection& end, TwipsPoint to,
-                               std::uint16_t suppress)
+RDDrawingObject& insertDrawing(RDReportDefinition& definition, std::unique_ptr<RDDrawingObject> made, RDSection& start,
+                               TwipsPoint from, const RDSection& end, TwipsPoint to, std::uint16_t suppress)
 {
     made->getObjectFormat().visible = suppress == 0;
     const TwipsRect rect{from.x, from.y, to.x, &start == &end ? to.y : from.y};
-    auto& inserted = static_cast<RDDrawingObject&>(
-        definition.insertObject(std::move(made), start, rect, start.getObjectCount()));
+    auto& inserted =
+        static_cast<RDDrawingObject&>(definition.insertObject(std::move(made), start, rect, start.getObjectCount()));
     if (&start != &end)
         inserted.setExtentFromSections(start, from);
     return inserted;
@@ -165,10 +164,9 @@ Status LegacyDrawingConverter::readBox(CSTLVFile& file)
                                .lineWidth = record.width,
                                .lineColour = record.colour,
                                .extendToBottomOfSection = ends.extend};
-    const std::optional<COLORREF> fill =
-        record.filled != 0 ? std::optional<COLORREF>(record.fillColour) : std::nullopt;
-    insertDrawing(m_definition, std::make_unique<RDBoxObject>(layout, record.dropShadow != 0, fill, true),
-                  *ends.start, ends.from, *ends.end, ends.to, record.suppress);
+    const std::optional<COLORREF> fill = record.filled != 0 ? std::optional<COLORREF>(record.fillColour) : std::nullopt;
+    insertDrawing(m_definition, std::make_unique<RDBoxObject>(layout, record.dropShadow != 0, fill, true), *ends.start,
+                  ends.from, *ends.end, ends.to, record.suppress);
     return Status::ok;
 }
 

@@ -168,8 +168,8 @@ Status makeLegacyFieldObject(RDReportDefinition& definition, RDSection& section,
     const ValueType type = field.getValueType();
     const TwipsRect rect = rectOf(records);
     if (type == ValueType::string)
-        objectFormat.canGrow = lines == StringLines::canGrow &&
-                               valueIsWider(definition, field, *records.font, rect.width());
+        objectFormat.canGrow =
+            lines == StringLines::canGrow && valueIsWider(definition, field, *records.font, rect.width());
     else if (isMemoType(type))
         objectFormat.canGrow = lines == StringLines::byDefault || lines == StringLines::canGrow;
     const FieldObjectStyle style{records.font, records.colour, &objectFormat, &border, &fieldFormat};

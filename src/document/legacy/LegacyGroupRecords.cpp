@@ -105,8 +105,7 @@ Status readGroupFields(CSTLVFile& file, RDLegacyReportReader& reader, const Lega
 } // namespace
 
 Status readLegacyGroupRecord(CSTLVFile& file, RDLegacyReportReader& reader, RDReportDefinition& definition,
-                             const LegacyReportHeader& header, std::uint16_t group, FieldUse& first,
-                             FieldUse& second)
+                             const LegacyReportHeader& header, std::uint16_t group, FieldUse& first, FieldUse& second)
 {
     RDGroupAreaPair* pair = definition.getGroupAreaPair(group);
     if (!pair)

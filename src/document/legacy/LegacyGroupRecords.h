@@ -18,7 +18,6 @@ class RDReportDefinition;
 
 /// The extra fields come back with a use each, which the caller keeps while the group's sections are read.
 Status readLegacyGroupRecord(CSTLVFile& file, RDLegacyReportReader& reader, RDReportDefinition& definition,
-                             const LegacyReportHeader& header, std::uint16_t group, FieldUse& first,
-                             FieldUse& second);
+                             const LegacyReportHeader& header, std::uint16_t group, FieldUse& first, FieldUse& second);
 
 } // namespace zentyr

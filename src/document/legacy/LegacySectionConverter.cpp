@@ -293,8 +293,8 @@ Status LegacySectionConverter::readSectionInto(CSTLVFile& file, const LegacySect
     return Status::ok;
 }
 
-Status LegacySectionConverter::readSingleLineSections(CSTLVFile& file, const LegacySectionRecord& record,
-                                                      RDArea& area, OptionWay way)
+Status LegacySectionConverter::readSingleLineSections(CSTLVFile& file, const LegacySectionRecord& record, RDArea& area,
+                                                      OptionWay way)
 {
     // The first section keeps only the graphic objects when there are any; the summary after the grand totals
     // starts a section of its own.
@@ -310,8 +310,10 @@ Status LegacySectionConverter::readSingleLineSections(CSTLVFile& file, const Leg
         RDSection* section = previous;
         if (line > 0 || record.graphicObjectCount != 0)
             section = &addSectionLike(*previous);
+        // Drawings find these sections by the option (LegacyDrawingConverter::placeLegacyPoint).
         RDSectionOptionsInstance options = section->getSectionOptions();
         options.keepTogether = record.keepTogether != 0;
+        options.suppressIfBlank = true;
         section->setSectionOptions(options);
         tops.push_back(top);
         Twips lineTop = 0;
@@ -368,8 +370,8 @@ void LegacySectionConverter::finishVisibility()
 
 // Lines
 
-Status LegacySectionConverter::readLines(CSTLVFile& file, std::uint16_t count, RDSection*& section,
-                                         bool splitAllowed, bool& split)
+Status LegacySectionConverter::readLines(CSTLVFile& file, std::uint16_t count, RDSection*& section, bool splitAllowed,
+                                         bool& split)
 {
     std::vector<std::int32_t> tops;
     const RDSection* tableSection = section;
@@ -423,7 +425,7 @@ void LegacySectionConverter::placeLine(const LegacyLineRecord& record, LineState
     Twips tallest = 0;
     for (RDReportObject* object : line.objects) {
         LogicalFont* font = object->getFont();
-        const Twips ascent = font ? font->metrics().ascent : 0;
+        const Twips ascent = object == line.text ? line.textAscent : font ? font->metrics().ascent : 0;
         object->setTop(top + std::max<Twips>(0, baseline - ascent));
         tallest = std::max(tallest, object->getSize().height);
     }
@@ -524,7 +526,8 @@ Status LegacySectionConverter::readTextRun(CSTLVFile& file, RDSection& section, 
         auto made = RDTextObject::createTextObjectWithText(section, text, font, colour);
         line.text = made.get();
         line.textLeft = left;
-        m_definition.insertObject(std::move(made), section, TwipsRect{left, 0, left + width, 0}, section.getObjectCount());
+        m_definition.insertObject(std::move(made), section, TwipsRect{left, 0, left + width, 0},
+                                  section.getObjectCount());
         line.objects.push_back(line.text);
     } else {
         RETURN_IF_ERROR(line.text->getContent()->appendTextWithFont(text, font, colour, 0, TrailingBreak::keep));
@@ -533,6 +536,7 @@ Status LegacySectionConverter::readTextRun(CSTLVFile& file, RDSection& section, 
     measureFont(*font, line.fonts);
     line.text->setWidth(line.textWidth);
     const FontMetrics& metrics = font->metrics();
+    line.textAscent = std::max(line.textAscent, metrics.ascent);
     line.text->setHeight(std::max(line.text->getSize().height, metrics.ascent + metrics.descent));
     return Status::ok;
 }

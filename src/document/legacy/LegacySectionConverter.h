@@ -80,6 +80,8 @@ private:
         bool dropShadow = false;
         bool canGrow = false;
         RDTextObject* text = nullptr;
+        /// The largest of its runs'.
+        Twips textAscent = 0;
         Twips textLeft = 0;
         Twips textWidth = 0;
         std::vector<RDReportObject*> objects;

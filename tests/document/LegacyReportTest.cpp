@@ -20,6 +20,7 @@
 #include "model/objects/text/RDTextObject.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/RDLineObject.h"
+#include "model/objects/ObjectKinds.h"
 #include "model/objects/RDBoxObject.h"
 #include "document/legacy/LegacyPrinterRecords.h"
 #include "document/legacy/LegacyReportFiles.h"
@@ -540,13 +541,14 @@ const RDSection& sectionOf(const RDAreaPair* pair, bool header, std::size_t inde
     return *pair->getArea(header)->getSection(index);
 }
 
-TEST_F(LegacyReportFile, SectionRecordsBecomeSectionsWithTheirLinesOnOneBaseline)
+/// One group on Region: 0 report header, 1 page header, 2 the group header, 3 details, 4 the group footer, 5 the page
+/// footer, 6 the summary. A text and a field on each line that has them, summaries in the group and the report.
+LegacyReport layoutReport()
 {
     using namespace legacyField;
     using namespace legacyLayout;
     LegacyReport report = fiveSections();
     report.groupCount = 1;
-    // One group: 0 report header, 1 page header, 2 its header, 3 details, 4 its footer, 5 page footer, 6 summary.
     report.sections[0].lines = {line({textRun(0, "Sales")})};
     report.sections[1].lines = {line({textRun(0, "Amount")})};
     report.sections[1].visible = 0;
@@ -559,6 +561,37 @@ TEST_F(LegacyReportFile, SectionRecordsBecomeSectionsWithTheirLinesOnOneBaseline
                            {.kind = groupFooter,
                             .lines = {line({}, {{.reference = summaryField(0, 2, databaseField("Orders.Amount"))}}),
                                       line({}, {{.reference = reference(0x1018, Bytes().text("a\r\nb"))}})}})};
+    return report;
+}
+
+/// Every section from the top, its height and its objects: their class, rectangle and field or text.
+std::vector<std::wstring> describeLayout(const RDReportDefinition& definition)
+{
+    std::vector<std::wstring> lines;
+    for (const RDSection* section : definition.sectionOrder()) {
+        const RDSectionOptionsInstance& options = section->getSectionOptions();
+        lines.push_back(section->getDisplayName() + L" " + std::to_wstring(section->getHeight()) +
+                        (options.visible ? L" visible" : L"") + (options.newPageAfter ? L" new page after" : L""));
+        for (const auto& object : section->objects()) {
+            const TwipsRect rect = object->getRect();
+            std::wstring line = std::wstring(object->kind().className.begin(), object->kind().className.end());
+            for (const Twips edge : {rect.left, rect.top, rect.right, rect.bottom})
+                line += L" " + std::to_wstring(edge);
+            if (const RDFieldDefinition* field = object->getFieldDefinition())
+                line += L" " + field->getDisplayName();
+            if (const auto* text = dynamic_cast<const RDTextObject*>(object.get()))
+                line += L" " + text->getText(false);
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+TEST_F(LegacyReportFile, SectionRecordsBecomeSectionsWithTheirLinesOnOneBaseline)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    const LegacyReport report = layoutReport();
     writeFileBytes(path, report.records().bytes());
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     ASSERT_OK(loadLegacyReportFile(*document, path, false));
@@ -621,6 +654,22 @@ TEST_F(LegacyReportFile, SectionRecordsBecomeSectionsWithTheirLinesOnOneBaseline
     EXPECT_EQ(largest->getKey().areaPair, definition.getReportAreaPair());
     EXPECT_EQ(largest->getKey().operation, SummaryOperation::maximum);
     EXPECT_TRUE(document->getReportDefinition()->settings().convertedFromOldFormat);
+}
+
+TEST_F(LegacyReportFile, TheFirstSaveWritesACurrentFileThatReopensTheSame)
+{
+    writeFileBytes(path, layoutReport().records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path));
+    const std::vector<std::wstring> converted = describeLayout(*document->getReportDefinition());
+    ASSERT_GT(converted.size(), 10u);
+    const std::wstring current = folder.file(L"current.rpt");
+    ASSERT_OK(document->saveDocument(current));
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(current));
+    EXPECT_EQ(reopened->getFileVersion(), currentFileVersion);
+    EXPECT_EQ(describeLayout(*reopened->getReportDefinition()), converted);
 }
 
 TEST_F(LegacyReportFile, AGrowingObjectEndsItsSectionAndDrawingsFindTheirPlaceByLine)

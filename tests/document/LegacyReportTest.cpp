@@ -798,6 +798,12 @@ TEST_F(LegacyReportFile, LayoutRecordsThatNameNothingTheyMayAreRefused)
         change(report);
         EXPECT_EQ(openFlatFile(report.records()), FileError::invalidTlvRecord);
     }
+
+    // A field object hands on what its reference gives: a summary in no place is not supported.
+    LegacyReport report = fiveSections();
+    report.sections[2].lines = {
+        line({}, {{.reference = legacyField::summaryField(0, 10, legacyField::databaseField("Orders.Amount"))}})};
+    EXPECT_EQ(openFlatFile(report.records()), Status::notSupported);
 }
 
 TEST_F(LegacyReportFile, TheTrailingRecordsGiveTheKindLayoutAndOrderTheGroupSorts)

@@ -131,14 +131,7 @@ Status LegacyDrawingConverter::readLine(CSTLVFile& file)
         ends.from.y = ends.to.y = std::max<Twips>(0, ends.from.y - half);
     else
         ends.from.x = ends.to.x = std::max<Twips>(0, ends.from.x - half);
-    const DrawingLayout layout{.section = ends.start,
-                               .start = ends.from,
-                               .endSection = ends.end,
-                               .end = ends.to,
-                               .lineStyle = lineStyleOf(record.style),
-                               .lineWidth = record.width,
-                               .lineColour = record.colour,
-                               .extendToBottomOfSection = ends.extend};
+    const DrawingLayout layout = ends.layout(lineStyleOf(record.style), record.width, record.colour);
     insertDrawing(m_definition, std::make_unique<RDLineObject>(layout), *ends.start, ends.from, *ends.end, ends.to,
                   record.suppress);
     return Status::ok;
@@ -156,14 +149,7 @@ Status LegacyDrawingConverter::readBox(CSTLVFile& file)
     ends.from.y = std::max<Twips>(0, ends.from.y - half);
     ends.to.x += half;
     ends.to.y = std::max<Twips>(ends.to.y + half, record.width);
-    const DrawingLayout layout{.section = ends.start,
-                               .start = ends.from,
-                               .endSection = ends.end,
-                               .end = ends.to,
-                               .lineStyle = lineStyleOf(record.style),
-                               .lineWidth = record.width,
-                               .lineColour = record.colour,
-                               .extendToBottomOfSection = ends.extend};
+    const DrawingLayout layout = ends.layout(lineStyleOf(record.style), record.width, record.colour);
     const std::optional<COLORREF> fill = record.filled != 0 ? std::optional<COLORREF>(record.fillColour) : std::nullopt;
     insertDrawing(m_definition, std::make_unique<RDBoxObject>(layout, record.dropShadow != 0, fill, true), *ends.start,
                   ends.from, *ends.end, ends.to, record.suppress);

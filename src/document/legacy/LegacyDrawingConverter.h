@@ -10,6 +10,7 @@
 #pragma once
 
 #include "document/legacy/LegacyDrawingRecords.h"
+#include "model/objects/RDDrawingObject.h"
 #include "support/Status.h"
 #include "support/drawing/Geometry.h"
 
@@ -44,6 +45,18 @@ private:
         TwipsPoint from;
         TwipsPoint to;
         bool extend = false;
+
+        DrawingLayout layout(LineStyle style, Twips width, COLORREF colour) const
+        {
+            return {.section = start,
+                    .start = from,
+                    .endSection = end,
+                    .end = to,
+                    .lineStyle = style,
+                    .lineWidth = width,
+                    .lineColour = colour,
+                    .extendToBottomOfSection = extend};
+        }
     };
 
     /// Both points; a drawing from the page footer into the report footer runs the other way.

@@ -1,6 +1,7 @@
 #include "document/legacy/LegacyGroupRecords.h"
 
 #include "document/legacy/LegacyFieldRecords.h"
+#include "document/legacy/LegacySectionRecords.h"
 #include "document/legacy/RDLegacyReportReader.h"
 #include "fields/RDFieldDefinition.h"
 #include "model/RDReportDefinition.h"
@@ -20,22 +21,6 @@ namespace {
 /// Files before this version sorted groups on a boolean field as the records came.
 constexpr FileVersion firstVersionSortingBooleans{4, 0, 0};
 
-/// The next record's tag; none at the end of the records.
-Status peekGroupTag(CSTLVFile& file, std::optional<std::uint16_t>& tag)
-{
-    std::uint16_t next = 0;
-    std::uint16_t length = 0;
-    const Status status = file.peekRecord(next, length);
-    if (status == FileError::endOfFile) {
-        clearCurrentError();
-        tag.reset();
-        return Status::ok;
-    }
-    RETURN_IF_ERROR(status);
-    tag = next;
-    return Status::ok;
-}
-
 Status readOthersName(CSTLVFile& file, std::wstring& name)
 {
     std::vector<std::uint8_t> data;
@@ -51,7 +36,7 @@ Status readGroupFields(CSTLVFile& file, RDLegacyReportReader& reader, const Lega
                        const LegacyGroupOptions& record, RDGroupOptions& options, FieldUse& first, FieldUse& second)
 {
     std::optional<std::uint16_t> next;
-    RETURN_IF_ERROR(peekGroupTag(file, next));
+    RETURN_IF_ERROR(peekLegacyTag(file, next));
     if (!next)
         return Status::ok;
     if (next == tagOf(LegacyFieldTag::referenceHeader)) {
@@ -74,7 +59,7 @@ Status readGroupFields(CSTLVFile& file, RDLegacyReportReader& reader, const Lega
 
     for (const auto& [tag, set] : {std::pair{LegacyFieldTag::firstOthersName, &RDGroupOptions::setOthersName},
                                    {LegacyFieldTag::secondOthersName, &RDGroupOptions::setTopNOthersName}}) {
-        RETURN_IF_ERROR(peekGroupTag(file, next));
+        RETURN_IF_ERROR(peekLegacyTag(file, next));
         if (!next)
             return Status::ok;
         if (next != tagOf(tag))
@@ -85,7 +70,7 @@ Status readGroupFields(CSTLVFile& file, RDLegacyReportReader& reader, const Lega
     }
 
     // The extra fields are made for what they name; only a group name is kept while the sections are read.
-    RETURN_IF_ERROR(peekGroupTag(file, next));
+    RETURN_IF_ERROR(peekLegacyTag(file, next));
     if (next != tagOf(LegacyFieldTag::referenceHeader))
         return Status::ok;
     RDFieldDefinition* field = nullptr;
@@ -93,7 +78,7 @@ Status readGroupFields(CSTLVFile& file, RDLegacyReportReader& reader, const Lega
     RETURN_IF_ERROR(reader.readFieldReference(file, field, name));
     if (field && field->isGroupNameField())
         first.reset(field);
-    RETURN_IF_ERROR(peekGroupTag(file, next));
+    RETURN_IF_ERROR(peekLegacyTag(file, next));
     if (next != tagOf(LegacyFieldTag::referenceHeader))
         return Status::ok;
     RETURN_IF_ERROR(reader.readFieldReference(file, field, name));

@@ -45,22 +45,6 @@ constexpr std::uint16_t sectionTag(LegacySectionTag tag)
 /// A tab run is as wide as the default tab stop.
 constexpr Twips tabRunWidth = 360;
 
-/// The next record's tag; none at the end of the records.
-Status peekTag(CSTLVFile& file, std::optional<std::uint16_t>& tag)
-{
-    std::uint16_t next = 0;
-    std::uint16_t length = 0;
-    const Status status = file.peekRecord(next, length);
-    if (status == FileError::endOfFile) {
-        clearCurrentError();
-        tag.reset();
-        return Status::ok;
-    }
-    RETURN_IF_ERROR(status);
-    tag = next;
-    return Status::ok;
-}
-
 /// The line's top or bottom style: the first that an object has, raised to double when a later one is double.
 void mergeLineStyle(LegacyLineStyle& line, LegacyLineStyle object)
 {
@@ -215,7 +199,7 @@ void LegacySectionConverter::fitHeight(RDSection& section, Twips height)
 Status LegacySectionConverter::readSection(CSTLVFile& file)
 {
     std::optional<std::uint16_t> next;
-    RETURN_IF_ERROR(peekTag(file, next));
+    RETURN_IF_ERROR(peekLegacyTag(file, next));
     if (next == static_cast<std::uint16_t>(LegacyDrawingTag::crossTab))
         return notBuiltYet("the cross-tabs of reports of version 4 and earlier");
     LegacySectionRecord record;
@@ -467,7 +451,7 @@ Status LegacySectionConverter::readColour(CSTLVFile& file, COLORREF& colour)
 {
     colour = RGB(0, 0, 0);
     std::optional<std::uint16_t> next;
-    RETURN_IF_ERROR(peekTag(file, next));
+    RETURN_IF_ERROR(peekLegacyTag(file, next));
     if (next != sectionTag(LegacySectionTag::colour))
         return Status::ok;
     constexpr std::size_t colourSize = 4;
@@ -510,7 +494,7 @@ Status LegacySectionConverter::readTextRun(CSTLVFile& file, RDSection& section, 
     if (isText) {
         text.clear();
         std::optional<std::uint16_t> next;
-        RETURN_IF_ERROR(peekTag(file, next));
+        RETURN_IF_ERROR(peekLegacyTag(file, next));
         if (next) {
             std::vector<std::uint8_t> characters;
             RETURN_IF_ERROR(file.readRecord(tag, length, characters));
@@ -546,7 +530,7 @@ Status LegacySectionConverter::readFieldObject(CSTLVFile& file, RDSection& secti
     LegacyFieldObjectRecords records;
     RETURN_IF_ERROR(readLegacyObjectFormat(file, m_header.version, records.format));
     std::optional<std::uint16_t> next;
-    RETURN_IF_ERROR(peekTag(file, next));
+    RETURN_IF_ERROR(peekLegacyTag(file, next));
     if (next == sectionTag(LegacySectionTag::border)) {
         LegacyBorderRecord border;
         RETURN_IF_ERROR(readLegacyBorderRecord(file, m_header.version, border));

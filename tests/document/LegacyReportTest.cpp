@@ -806,6 +806,17 @@ TEST_F(LegacyReportFile, LayoutRecordsThatNameNothingTheyMayAreRefused)
     EXPECT_EQ(openFlatFile(report.records()), Status::notSupported);
 }
 
+TEST_F(LegacyReportFile, SavedRecordsAreNotReadYetButMayBeDiscarded)
+{
+    LegacyReport report = fiveSections();
+    report.hasSavedData = true;
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    EXPECT_EQ(loadLegacyReportFile(*document, path, false), Status::notImplemented);
+    EXPECT_OK(loadLegacyReportFile(*document, path, true));
+    EXPECT_FALSE(document->getSaveDataWithReport());
+}
+
 TEST_F(LegacyReportFile, TheTrailingRecordsGiveTheKindLayoutAndOrderTheGroupSorts)
 {
     using namespace legacyField;

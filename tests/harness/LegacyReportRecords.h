@@ -416,6 +416,8 @@ struct LegacyReport
     std::vector<TaggedRecords> boxes;
     /// Written last, as they stand; the two trailing lists are counted at header offsets 55 and 57.
     TaggedRecords trailing;
+    /// Sets the three saved-data markers (the saved records themselves are the caller's to add).
+    bool hasSavedData = false;
     std::uint16_t firstTrailingCount = 0;
     std::uint16_t secondTrailingCount = 0;
 
@@ -432,8 +434,8 @@ struct LegacyReport
             .word(static_cast<std::uint16_t>(boxes.size()))
             .dword(0)
             .word(1)
-            .word(0)
-            .word(0)
+            .word(hasSavedData ? 1 : 0)
+            .word(hasSavedData ? 1 : 0)
             .word(0)
             .zeros(4)
             .byte(0);

@@ -9,6 +9,8 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDGroupOptions.h"
+#include "model/groups/RDValueRangeList.h"
 #include "model/groups/RDSortField.h"
 #include "model/RDReportDefinition.h"
 #include "formats/object/RDAdornmentType.h"
@@ -804,6 +806,91 @@ TEST_F(LegacyReportFile, LayoutRecordsThatNameNothingTheyMayAreRefused)
     report.sections[2].lines = {
         line({}, {{.reference = legacyField::summaryField(0, 10, legacyField::databaseField("Orders.Amount"))}})};
     EXPECT_EQ(openFlatFile(report.records()), Status::notSupported);
+}
+
+TEST_F(LegacyReportFile, AGroupRecordGivesItsFieldSpecifiedGroupsAndSelection)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    LegacyReport report = fiveSections();
+    report.groupCount = 1;
+    TaggedRecords specified;
+    // Condition 0, specified order, two named groups, the first five kept and the others dropped.
+    specified.add(0x1012, Bytes().zeros(4).word(0).word(3).word(2).word(0).word(5).word(1))
+        .append(databaseField("Orders.Region"))
+        .add(0x103D, Bytes().text("North").text("{Orders.Region} = 'N'"))
+        .add(0x103D, Bytes().text("South").text("{Orders.Region} = 'S'"))
+        .add(0x103E, Bytes().text("Rest"))
+        .add(0x103F, Bytes())
+        .append(groupNameField(0))
+        .append(formulaField("Made by the group"))
+        .append(Section{.kind = groupHeader}.records())
+        .append(Section{.kind = groupFooter}.records());
+    report.groups = {specified};
+    writeFileBytes(path, report.records().bytes());
+    RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDGroupOptions& options = document->getReportDefinition()->getGroupAreaPair(0)->getGroupOptions();
+    EXPECT_EQ(options.getConditionField(),
+              document->getReportDefinition()->getFieldManager()->findDatabaseFieldByName(L"Orders.Region"));
+    EXPECT_EQ(options.getSortDirection(), SortDirection::specified);
+    ASSERT_TRUE(options.getSpecifiedGroups());
+    ASSERT_EQ(options.getSpecifiedGroups()->ranges.size(), 2u);
+    EXPECT_EQ(options.getSpecifiedGroups()->ranges[1].groupName, L"South");
+    EXPECT_EQ(options.getSpecifiedGroups()->ranges[1].conditionText, L"{Orders.Region} = 'S'");
+    EXPECT_EQ(options.getOthersName(), L"Rest");
+    EXPECT_EQ(options.getTopN(), 5);
+    EXPECT_TRUE(options.getDiscardOthers());
+    EXPECT_TRUE(document->getReportDefinition()->getFieldManager()->findFormulaField(L"Made by the group"));
+
+    // A file of version 3.x sorts a boolean group as the records come, and has no report header. Its group record of
+    // 8 bytes has no selection.
+    LegacyReport older = ordersReport();
+    older.major = 3;
+    older.database.add(0x2022, legacyDatabase::field(8, 2, "Paid"));
+    for (const std::uint16_t kind : {pageHeader, details, grandTotals, pageFooter})
+        older.sections.push_back({.kind = kind});
+    older.sectionCount = 4;
+    older.groupCount = 1;
+    TaggedRecords paid;
+    older.groups = {paid.add(0x1012, Bytes().zeros(4).word(0).word(0))
+                        .append(databaseField("Orders.Paid"))
+                        .append(Section{.kind = groupHeader}.records())
+                        .append(Section{.kind = groupFooter}.records())};
+    writeFileBytes(path, older.records().bytes());
+    document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDReportDefinition& definition = *document->getReportDefinition();
+    const RDGroupOptions& paidOptions = definition.getGroupAreaPair(0)->getGroupOptions();
+    EXPECT_EQ(paidOptions.getSortDirection(), SortDirection::original);
+    EXPECT_EQ(paidOptions.getTopN(), 0);
+    EXPECT_FALSE(sectionOf(definition.getReportAreaPair(), true).getSectionOptions().visible);
+    EXPECT_FALSE(sectionOf(definition.getReportAreaPair(), false).getSectionOptions().visible) << "it holds nothing";
+    EXPECT_TRUE(sectionOf(definition.getDetailArea(), true).getSectionOptions().visible);
+}
+
+TEST_F(LegacyReportFile, TheSummaryAfterTheGrandTotalsIsASecondReportFooterSection)
+{
+    using namespace legacyLayout;
+    LegacyReport report = sixSectionsTwoGroups();
+    report.sections[3].lines = {line({textRun(0, "Grand total")})};
+    report.sections[5].lines = {line({textRun(0, "Summary")})};
+    // 7 the grand totals, 9 the summary.
+    report.lines = {lineObject({.section = 9, .x = 10}, {.section = 9, .x = 500}),
+                    lineObject({.section = 7, .x = 10}, {.section = 7, .x = 500})};
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDArea& footer = *document->getReportDefinition()->getReportAreaPair()->getFooterArea();
+    ASSERT_EQ(footer.getSectionCount(), 2u);
+    for (const auto& [index, text] : {std::pair{0u, L"Grand total"}, {1u, L"Summary"}}) {
+        const RDSection& section = *footer.getSection(index);
+        ASSERT_EQ(section.getObjectCount(), 2u);
+        const auto* shown = dynamic_cast<const RDTextObject*>(section.getObjectAt(0));
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->getText(false), text);
+        EXPECT_TRUE(dynamic_cast<const RDLineObject*>(section.getObjectAt(1)));
+    }
 }
 
 TEST_F(LegacyReportFile, SavedRecordsAreNotReadYetButMayBeDiscarded)

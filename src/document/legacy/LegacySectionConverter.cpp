@@ -229,7 +229,7 @@ Status LegacySectionConverter::readSection(CSTLVFile& file)
         return readSingleLineSections(file, record, *area, way);
     if (!target)
         return reportError(FileError::invalidTlvRecord);
-    return readSectionInto(file, record, *area, *target, way, true);
+    return readSectionInto(file, record, *target, way, true);
 }
 
 Status LegacySectionConverter::readGroupSections(CSTLVFile& file, std::uint16_t group)
@@ -248,15 +248,15 @@ Status LegacySectionConverter::readGroupSections(CSTLVFile& file, std::uint16_t 
             RETURN_IF_ERROR(readSingleLineSections(file, record, area, OptionWay::section));
             continue;
         }
-        RETURN_IF_ERROR(readSectionInto(file, record, area, *area.getSection(0), OptionWay::section, true));
+        RETURN_IF_ERROR(readSectionInto(file, record, *area.getSection(0), OptionWay::section, true));
     }
     // The extra fields only had to be made; their uses go with the group's sections read.
     m_group.reset();
     return Status::ok;
 }
 
-Status LegacySectionConverter::readSectionInto(CSTLVFile& file, const LegacySectionRecord& record, RDArea& area,
-                                               RDSection& target, OptionWay way, bool splitAllowed)
+Status LegacySectionConverter::readSectionInto(CSTLVFile& file, const LegacySectionRecord& record, RDSection& target,
+                                               OptionWay way, bool splitAllowed)
 {
     applyOptions(way, target, record);
     RDSection* last = &target;
@@ -271,7 +271,6 @@ Status LegacySectionConverter::readSectionInto(CSTLVFile& file, const LegacySect
         graphics.setSectionOptions(options);
         last = &graphics;
     }
-    static_cast<void>(area);
     RETURN_IF_ERROR(readGraphicObjects(record.graphicObjectCount));
     fitHeight(*last, last->getHeight());
     return Status::ok;

@@ -96,8 +96,8 @@ private:
     RDSection& addSectionLike(const RDSection& model);
     void fitHeight(RDSection& section, Twips height);
 
-    Status readSectionInto(CSTLVFile& file, const LegacySectionRecord& record, RDArea& area, RDSection& target,
-                           OptionWay way, bool splitAllowed);
+    Status readSectionInto(CSTLVFile& file, const LegacySectionRecord& record, RDSection& target, OptionWay way,
+                           bool splitAllowed);
     Status readSingleLineSections(CSTLVFile& file, const LegacySectionRecord& record, RDArea& area, OptionWay way);
     Status readGraphicObjects(std::uint16_t count);
 

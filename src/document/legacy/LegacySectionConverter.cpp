@@ -61,63 +61,62 @@ LegacySectionConverter::LegacySectionConverter(RDLegacyReportReader& reader, RDR
 
 // Places
 
-RDArea* LegacySectionConverter::areaOfKind(LegacySectionKind kind) const
+RDArea* LegacySectionConverter::areaOf(const RDReportDefinition& definition, LegacySectionKind kind,
+                                       std::optional<std::uint16_t> group)
 {
     RDAreaPair* pair = nullptr;
     bool header = true;
     switch (kind) {
-    case LegacySectionKind::reportHeader: pair = m_definition.getReportAreaPair(); break;
-    case LegacySectionKind::pageHeader: pair = m_definition.getPageAreaPair(); break;
-    case LegacySectionKind::details: pair = m_definition.getDetailArea(); break;
+    case LegacySectionKind::reportHeader: pair = definition.getReportAreaPair(); break;
+    case LegacySectionKind::pageHeader: pair = definition.getPageAreaPair(); break;
+    case LegacySectionKind::details: pair = definition.getDetailArea(); break;
     case LegacySectionKind::grandTotals:
     case LegacySectionKind::summary:
-        pair = m_definition.getReportAreaPair();
+        pair = definition.getReportAreaPair();
         header = false;
         break;
     case LegacySectionKind::pageFooter:
-        pair = m_definition.getPageAreaPair();
+        pair = definition.getPageAreaPair();
         header = false;
         break;
     case LegacySectionKind::groupHeader:
     case LegacySectionKind::groupFooter:
-        if (m_group)
-            pair = m_definition.getGroupAreaPair(*m_group);
+        if (group)
+            pair = definition.getGroupAreaPair(*group);
         header = kind == LegacySectionKind::groupHeader;
         break;
     }
     return pair ? pair->getArea(header) : nullptr;
 }
 
+RDArea* LegacySectionConverter::areaOfNumber(const RDReportDefinition& definition, const LegacyReportHeader& header,
+                                             std::uint16_t number)
+{
+    const LegacySectionPlace place = placeOfLegacySection(header, number);
+    if (place.kind == LegacySectionPlace::Kind::none)
+        return nullptr;
+    // The places run in the order of the kinds of section records, a thousand apart.
+    constexpr std::uint16_t kindStep = 1000;
+    static_assert(static_cast<std::uint16_t>(LegacySectionPlace::Kind::reportHeader) * kindStep ==
+                  static_cast<std::uint16_t>(LegacySectionKind::reportHeader));
+    static_assert(static_cast<std::uint16_t>(LegacySectionPlace::Kind::summary) * kindStep ==
+                  static_cast<std::uint16_t>(LegacySectionKind::summary));
+    const auto kind = static_cast<LegacySectionKind>(static_cast<std::uint16_t>(place.kind) * kindStep);
+    return areaOf(definition, kind, place.group);
+}
+
+RDArea* LegacySectionConverter::areaOfKind(LegacySectionKind kind) const
+{
+    return areaOf(m_definition, kind, m_group);
+}
+
 RDSection* LegacySectionConverter::getSectionForLegacySection(std::uint16_t number) const
 {
-    using Kind = LegacySectionPlace::Kind;
-    const LegacySectionPlace place = placeOfLegacySection(m_header, number);
-    RDAreaPair* pair = nullptr;
-    bool header = true;
-    switch (place.kind) {
-    case Kind::reportHeader: pair = m_definition.getReportAreaPair(); break;
-    case Kind::pageHeader: pair = m_definition.getPageAreaPair(); break;
-    case Kind::groupHeader: pair = m_definition.getGroupAreaPair(place.group); break;
-    case Kind::details: pair = m_definition.getDetailArea(); break;
-    case Kind::groupFooter:
-        pair = m_definition.getGroupAreaPair(place.group);
-        header = false;
-        break;
-    case Kind::grandTotals:
-        pair = m_definition.getReportAreaPair();
-        header = false;
-        break;
-    case Kind::pageFooter:
-        pair = m_definition.getPageAreaPair();
-        header = false;
-        break;
-    case Kind::summary: {
-        const RDAreaPair* report = m_definition.getReportAreaPair();
-        return report ? report->getFooterArea()->getSection(m_reportFooterSectionIndex) : nullptr;
-    }
-    case Kind::none: break;
-    }
-    return pair ? pair->getArea(header)->getSection(0) : nullptr;
+    RDArea* area = areaOfNumber(m_definition, m_header, number);
+    if (!area)
+        return nullptr;
+    const bool isSummary = placeOfLegacySection(m_header, number).kind == LegacySectionPlace::Kind::summary;
+    return area->getSection(isSummary ? m_reportFooterSectionIndex : 0);
 }
 
 const std::vector<std::int32_t>* LegacySectionConverter::lineTable(const RDSection& section) const

@@ -54,6 +54,13 @@ public:
     /// Files without a report header hide its sections, and hidden page areas hide their sections instead.
     void finishVisibility();
 
+    /// The area of a section record of the kind; a group's needs the group.
+    static RDArea* areaOf(const RDReportDefinition& definition, LegacySectionKind kind,
+                          std::optional<std::uint16_t> group);
+    /// The area that a legacy number names, or null.
+    static RDArea* areaOfNumber(const RDReportDefinition& definition, const LegacyReportHeader& header,
+                                std::uint16_t number);
+
     /// The section that a legacy number names: the first of the header or footer area, or for the summary after the
     /// page footer the report footer section that was noted when it was read; null for none.
     RDSection* getSectionForLegacySection(std::uint16_t number) const;

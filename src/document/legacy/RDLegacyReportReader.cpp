@@ -6,6 +6,7 @@
 #include "support/streams/LegacyBytes.h"
 #include "document/legacy/LegacyPrinterRecords.h"
 #include "model/RDReportDefinition.h"
+#include "model/areas/RDArea.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "document/legacy/LegacyDrawingConverter.h"
 #include "document/legacy/LegacyFieldRecords.h"
@@ -330,21 +331,8 @@ Status RDLegacyReportReader::readGroupNameReference(std::span<const std::uint8_t
 
 RDAreaPair* RDLegacyReportReader::getAreaPairForLegacySection(std::uint16_t number) const
 {
-    using Kind = LegacySectionPlace::Kind;
-    const RDReportDefinition& definition = *m_document.getReportDefinition();
-    const LegacySectionPlace place = placeOfLegacySection(m_header, number);
-    switch (place.kind) {
-    case Kind::reportHeader:
-    case Kind::grandTotals:
-    case Kind::summary: return definition.getReportAreaPair();
-    case Kind::pageHeader:
-    case Kind::pageFooter: return definition.getPageAreaPair();
-    case Kind::groupHeader:
-    case Kind::groupFooter: return definition.getGroupAreaPair(place.group);
-    case Kind::details: return definition.getDetailArea();
-    case Kind::none: break;
-    }
-    return nullptr;
+    RDArea* area = LegacySectionConverter::areaOfNumber(*m_document.getReportDefinition(), m_header, number);
+    return area ? area->getAreaPair() : nullptr;
 }
 
 Status RDLegacyReportReader::readDatabaseFieldReference(std::span<const std::uint8_t> text, RDFieldDefinition*& field)

@@ -4,10 +4,26 @@
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDGroupOptions.h"
+#include "model/groups/RDValueRangeList.h"
 #include "model/groups/RDSortField.h"
 #include "model/RDReportDefinition.h"
+#include "formats/object/RDAdornmentType.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "pages/fonts/FontManager.h"
+#include "pages/fonts/LogicalFont.h"
+#include "model/areas/RDSection.h"
+#include "model/areas/RDArea.h"
+#include "model/objects/text/RDTextObject.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "model/objects/RDLineObject.h"
+#include "model/objects/ObjectKinds.h"
+#include "model/objects/RDBoxObject.h"
 #include "document/legacy/LegacyPrinterRecords.h"
 #include "document/legacy/LegacyReportFiles.h"
 #include "document/legacy/LegacyReportHeader.h"
@@ -35,8 +51,31 @@ namespace {
 using namespace test;
 using testing::HasSubstr;
 
-/// The part of the loading that ends a read past the database block and the page setup, until it is built.
-constexpr std::wstring_view objectsConversion = L"converting the sections and objects";
+/// A report of Orders (Amount, a number, and Region, a text) on one connection.
+LegacyReport ordersReport()
+{
+    LegacyReport report;
+    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
+    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "dbo.Orders"}.record());
+    report.database.add(0x2022, legacyDatabase::field(6, 8, "Amount"));
+    report.database.add(0x2022, legacyDatabase::field(11, 20, "Region"));
+    return report;
+}
+
+/// Orders, with two groups on Region and six section records: the report header, the page header, the details, the
+/// grand totals, the page footer and the summary after it.
+LegacyReport sixSectionsTwoGroups()
+{
+    using namespace legacyLayout;
+    LegacyReport report = ordersReport();
+    for (const std::uint16_t kind : {reportHeader, pageHeader, details, grandTotals, pageFooter, summary})
+        report.sections.push_back({.kind = kind});
+    report.sectionCount = 6;
+    report.groupCount = 2;
+    report.groups = {group(legacyField::databaseField("Orders.Region")),
+                     group(legacyField::databaseField("Orders.Region"))};
+    return report;
+}
 
 class LegacyReportFile : public testing::Test
 {
@@ -68,12 +107,7 @@ protected:
         return storage;
     }
 
-    static void expectPageSetupRead(Status status)
-    {
-        EXPECT_EQ(status, Status::notImplemented);
-        ASSERT_TRUE(getCurrentError());
-        EXPECT_THAT(getCurrentError()->getDeepestMessage(), HasSubstr(std::wstring(objectsConversion)));
-    }
+    static void expectConverted(Status status) { EXPECT_OK(status); }
 
     ScriptedUser user;
     TempFolder folder;
@@ -135,7 +169,7 @@ TEST_F(LegacyReportFile, VersionsFrom0Point8To10Point2AreRead)
         EXPECT_EQ(readHeader(report.records(), header), expected);
         // The whole file gives the same answer; a version that is read goes on past the database block.
         if (expected == Status::ok)
-            expectPageSetupRead(openFlatFile(report.records()));
+            expectConverted(openFlatFile(report.records()));
         else
             EXPECT_EQ(openFlatFile(report.records()), expected);
     }
@@ -143,11 +177,11 @@ TEST_F(LegacyReportFile, VersionsFrom0Point8To10Point2AreRead)
 
 TEST_F(LegacyReportFile, TheTitleCommentsAndSelectionFormulasPrecedeTheDatabaseBlock)
 {
-    LegacyReport report;
+    LegacyReport report = ordersReport();
     report.title = "Sales";
     report.comments = "By region";
     report.recordSelection = "{Orders.Amount} > 100";
-    expectPageSetupRead(openFlatFile(report.records()));
+    expectConverted(openFlatFile(report.records()));
 
     // Without its group selection formula the database block stands where a formula must.
     TaggedRecords noGroupSelection;
@@ -168,10 +202,12 @@ TEST_F(LegacyReportFile, AfterThePageSetupTheReportIsMadeWithItsDatabaseFormulas
     legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
     report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "dbo.Orders"}.record());
     report.database.add(0x2022, legacyDatabase::field(6, 8, "Amount"));
+    report.groups = {legacyLayout::group(legacyField::databaseField("Orders.Amount")),
+                     legacyLayout::group(legacyField::databaseField("Orders.Amount"))};
     writeFileBytes(path, report.records().bytes());
 
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
-    expectPageSetupRead(loadLegacyReportFile(*document, path, false));
+    expectConverted(loadLegacyReportFile(*document, path, false));
     const RDReportDefinition& definition = *document->getReportDefinition();
     EXPECT_EQ(document->getFileVersion(), (FileVersion{3, 2, 0}));
     EXPECT_EQ(definition.getGroupCount(), 2);
@@ -179,17 +215,6 @@ TEST_F(LegacyReportFile, AfterThePageSetupTheReportIsMadeWithItsDatabaseFormulas
     EXPECT_EQ(definition.getGroupSelection()->getText(), L"Sum ({Orders.Amount}) > 1000");
     ASSERT_EQ(definition.getDatabaseDefinition()->getTableCount(), 1u);
     EXPECT_EQ(definition.getDatabaseDefinition()->getTables()[0].getName(), L"Orders");
-}
-
-/// A report of Orders (Amount, a number, and Region, a text) on one connection.
-LegacyReport ordersReport()
-{
-    LegacyReport report;
-    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
-    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "dbo.Orders"}.record());
-    report.database.add(0x2022, legacyDatabase::field(6, 8, "Amount"));
-    report.database.add(0x2022, legacyDatabase::field(11, 20, "Region"));
-    return report;
 }
 
 TEST_F(LegacyReportFile, TheFormulasParametersAndSortsAreThoseThatTheRecordsGive)
@@ -211,7 +236,7 @@ TEST_F(LegacyReportFile, TheFormulasParametersAndSortsAreThoseThatTheRecordsGive
     writeFileBytes(path, report.records().bytes());
 
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
-    expectPageSetupRead(loadLegacyReportFile(*document, path, false));
+    expectConverted(loadLegacyReportFile(*document, path, false));
     const RDReportDefinition& definition = *document->getReportDefinition();
     RDFieldManager& fields = *definition.getFieldManager();
 
@@ -222,8 +247,8 @@ TEST_F(LegacyReportFile, TheFormulasParametersAndSortsAreThoseThatTheRecordsGive
     EXPECT_EQ(doubled->getValueType(), ValueType::number);
     EXPECT_EQ(doubled->getLength(), 8);
     EXPECT_EQ(tax->getText(), L"{Orders.Amount} / 10");
-    EXPECT_EQ(tax->getValueType(), ValueType::currency);
-    EXPECT_EQ(tax->getLength(), 10);
+    // The end of the load compiles the formulas, whose texts then decide their types over the stored ones.
+    EXPECT_EQ(tax->getValueType(), ValueType::number);
     EXPECT_EQ(tax->getKind(), FormulaKind::named);
 
     const RDPromptingVarFieldDefinition* limit = fields.findPromptingVarField(L"Limit");
@@ -298,8 +323,91 @@ TEST_F(LegacyReportFile, FormulaAndSortRecordsThatNameNothingTheyMayAreRefused)
          .references = {databaseField("Orders.Nothing"), reference(0x1008, Bytes()), formulaField("Even")}}};
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     writeFileBytes(path, unknown.records().bytes());
-    expectPageSetupRead(loadLegacyReportFile(*document, path, false));
+    expectConverted(loadLegacyReportFile(*document, path, false));
     EXPECT_TRUE(document->getReportDefinition()->getFieldManager()->findFormulaField(L"Even"));
+}
+
+TEST_F(LegacyReportFile, SummariesAreMadeInThePairOfTheirSectionNumberAndGroupNamesOfTheirGroup)
+{
+    using namespace legacyField;
+    // Two groups and six section records: 0 report header, 1 page header, 2 and 3 the group headers, 4 details, 5
+    // and 6 the footers of the inner and the outer group, 7 the grand totals, 8 the page footer, 9 the summary.
+    LegacyReport report = sixSectionsTwoGroups();
+    const TaggedRecords amount = databaseField("Orders.Amount");
+    report.groupSorts = {
+        sortField(0, summaryField(0, 3, amount)), sortField(1, summaryField(6, 5, amount)),
+        sortField(0, summaryField(4, 7, amount)), sortField(0, summaryField(5, 9, amount)),
+        sortField(0, summaryField(1, 4, amount)), sortField(0, summaryField(9, 6, summaryField(0, 6, amount))),
+    };
+    report.recordSorts = {sortField(0, groupNameField(1)), sortField(0, groupNameField(0, 2))};
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    expectConverted(loadLegacyReportFile(*document, path, false));
+    const RDReportDefinition& definition = *document->getReportDefinition();
+    const RDFieldDefinition* amountField = definition.getFieldManager()->findDatabaseFieldByName(L"Orders.Amount");
+
+    const std::tuple<RDAreaPair*, SummaryOperation, bool> expected[] = {
+        {definition.getGroupAreaPair(1), SummaryOperation::sum, false},
+        {definition.getGroupAreaPair(1), SummaryOperation::count, false},
+        {definition.getReportAreaPair(), SummaryOperation::maximum, false},
+        {definition.getReportAreaPair(), SummaryOperation::minimum, false},
+        {definition.getDetailArea(), SummaryOperation::average, false},
+        {definition.getGroupAreaPair(0), SummaryOperation::distinctCount, true},
+    };
+    ASSERT_EQ(definition.groupSortFields().size(), std::size(expected));
+    for (std::size_t index = 0; index < std::size(expected); ++index) {
+        SCOPED_TRACE(index);
+        const auto& [pair, operation, ofASummary] = expected[index];
+        const auto* summary =
+            dynamic_cast<const RDSummaryFieldDefinition*>(definition.getGroupSortField(index)->getField());
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->getKey().areaPair, pair);
+        EXPECT_EQ(summary->getKey().operation, operation);
+        if (!ofASummary) {
+            EXPECT_EQ(summary->getKey().field, amountField);
+            continue;
+        }
+        const auto* inner = dynamic_cast<const RDSummaryFieldDefinition*>(summary->getKey().field);
+        ASSERT_TRUE(inner);
+        EXPECT_EQ(inner->getKey().areaPair, definition.getGroupAreaPair(0));
+    }
+
+    ASSERT_EQ(definition.recordSortFields().size(), 2u);
+    const auto* groupName =
+        dynamic_cast<const RDGroupNameFieldDefinition*>(definition.getRecordSortField(0)->getField());
+    ASSERT_TRUE(groupName);
+    EXPECT_EQ(groupName->getGroupIndex(), 1);
+    EXPECT_EQ(groupName->getGroupKind(), GroupNameKind::reportGroup);
+    const auto* rowName = dynamic_cast<const RDGroupNameFieldDefinition*>(definition.getRecordSortField(1)->getField());
+    ASSERT_TRUE(rowName);
+    EXPECT_EQ(rowName->getGroupKind(), GroupNameKind::rowGroup);
+}
+
+TEST_F(LegacyReportFile, SummariesAndGroupNamesThatNameNoPlaceAreRefused)
+{
+    using namespace legacyField;
+    const TaggedRecords amount = databaseField("Orders.Amount");
+    TaggedRecords deep = amount;
+    for (int level = 0; level < 12; ++level)
+        deep = summaryField(0, 2, deep);
+    const std::pair<const char*, TaggedRecords> cases[] = {
+        {"a section number past the summary", summaryField(0, 10, amount)},
+        {"a summary without its summarised field", reference(0x1010, Bytes().word(0).zeros(8))},
+        {"a summary of a name alone", summaryField(0, 2, reference(0x1018, Bytes().text("x")))},
+        {"a summary record of 7 bytes", reference(0x1010, Bytes().word(0).zeros(5)).append(amount)},
+        {"an operation that no summary has", summaryField(19, 2, amount)},
+        {"summaries nested past any report's", deep},
+        // A summary without a group is a cross-tab's, which a sort cannot use.
+        {"a summary without a group", summaryField(0, std::nullopt, amount)},
+        {"a group name of no kind", groupNameField(0, 4)},
+        {"a group name without data", reference(0x1040, Bytes())},
+    };
+    for (const auto& [what, reference] : cases) {
+        SCOPED_TRACE(what);
+        LegacyReport report = sixSectionsTwoGroups();
+        report.groupSorts = {sortField(0, reference)};
+        EXPECT_EQ(openFlatFile(report.records()), FileError::invalidTlvRecord);
+    }
 }
 
 TEST_F(LegacyReportFile, FormulaHeadersAndCountsAreReadByTheirEditions)
@@ -326,7 +434,7 @@ TEST_F(LegacyReportFile, FormulaHeadersAndCountsAreReadByTheirEditions)
             EXPECT_EQ(status, expected);
             continue;
         }
-        expectPageSetupRead(status);
+        expectConverted(status);
         const RDFormulaFieldDefinition* seven =
             document->getReportDefinition()->getFieldManager()->findFormulaField(L"Seven");
         ASSERT_TRUE(seven);
@@ -345,7 +453,7 @@ TEST_F(LegacyReportFile, FlatAndCompoundFilesAreToldApart)
 
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     writeFileBytes(path, records.bytes());
-    expectPageSetupRead(loadLegacyReportFile(*document, path, false));
+    expectConverted(loadLegacyReportFile(*document, path, false));
     // A flat file can be nothing else, so its damage is that of its records.
     writeFileBytes(path, damagedHeader.bytes());
     EXPECT_EQ(loadLegacyReportFile(*document, path, false), FileError::invalidTlvRecord);
@@ -358,12 +466,12 @@ TEST_F(LegacyReportFile, FlatAndCompoundFilesAreToldApart)
     };
     EXPECT_EQ(loadCompoundFile(&otherFirst), FileError::notAnOldReport);
     EXPECT_EQ(loadCompoundFile(nullptr), FileError::invalidFile);
-    expectPageSetupRead(loadCompoundFile(&records));
+    expectConverted(loadCompoundFile(&records));
 
     const ComPtr<IStorage> storage = compoundFile(nullptr, L"empty.rpt");
     EXPECT_EQ(loadLegacyReportFromStorage(*document, *storage, false), FileError::invalidFile);
     const ComPtr<IStorage> withRecords = compoundFile(&records, L"records.rpt");
-    expectPageSetupRead(loadLegacyReportFromStorage(*document, *withRecords, false));
+    expectConverted(loadLegacyReportFromStorage(*document, *withRecords, false));
 }
 
 TEST_F(LegacyReportFile, PrinterSettingsCarryTheFieldsOfTheirMaskAndNoDriverBytes)
@@ -416,6 +524,424 @@ TEST_F(LegacyReportFile, ThePageSetupRecordsAreOptionalButNamesNeedTheirSettings
     // Margins of fewer than four values are damaged.
     EXPECT_EQ(readSetup(TaggedRecords().add(legacyTag::pageMargins, Bytes().word(1)), printer, margins),
               FileError::invalidTlvRecord);
+}
+
+/// Orders with five section records (report header, page header, details, page footer, summary) and no groups; in
+/// their numbers 0 to 4.
+LegacyReport fiveSections()
+{
+    using namespace legacyLayout;
+    LegacyReport report = ordersReport();
+    for (const std::uint16_t kind : {reportHeader, pageHeader, details, pageFooter, summary})
+        report.sections.push_back({.kind = kind});
+    report.sectionCount = 5;
+    return report;
+}
+
+const RDSection& sectionOf(const RDAreaPair* pair, bool header, std::size_t index = 0)
+{
+    return *pair->getArea(header)->getSection(index);
+}
+
+/// One group on Region: 0 report header, 1 page header, 2 the group header, 3 details, 4 the group footer, 5 the page
+/// footer, 6 the summary. A text and a field on each line that has them, summaries in the group and the report.
+LegacyReport layoutReport()
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    LegacyReport report = fiveSections();
+    report.groupCount = 1;
+    report.sections[0].lines = {line({textRun(0, "Sales")})};
+    report.sections[1].lines = {line({textRun(0, "Amount")})};
+    report.sections[1].visible = 0;
+    report.sections[2].lines = {line({textRun(20, "Total"), textRun(0, " due", font("Arial", 14))},
+                                     {{.left = 2000, .reference = databaseField("Orders.Amount"), .alignment = 4}})};
+    report.sections[2].newPageAfter = 1;
+    report.sections[4].lines = {line({}, {{.reference = summaryField(4, 6, databaseField("Orders.Amount"))}})};
+    report.groups = {group(databaseField("Orders.Region"), 1,
+                           {.kind = groupHeader, .lines = {line({}, {{.reference = databaseField("Orders.Region")}})}},
+                           {.kind = groupFooter,
+                            .lines = {line({}, {{.reference = summaryField(0, 2, databaseField("Orders.Amount"))}}),
+                                      line({}, {{.reference = reference(0x1018, Bytes().text("a\r\nb"))}})}})};
+    return report;
+}
+
+/// Every section from the top, its height and its objects: their class, rectangle and field or text.
+std::vector<std::wstring> describeLayout(const RDReportDefinition& definition)
+{
+    std::vector<std::wstring> lines;
+    for (const RDSection* section : definition.sectionOrder()) {
+        const RDSectionOptionsInstance& options = section->getSectionOptions();
+        lines.push_back(section->getDisplayName() + L" " + std::to_wstring(section->getHeight()) +
+                        (options.visible ? L" visible" : L"") + (options.newPageAfter ? L" new page after" : L""));
+        for (const auto& object : section->objects()) {
+            const TwipsRect rect = object->getRect();
+            std::wstring line = std::wstring(object->kind().className.begin(), object->kind().className.end());
+            for (const Twips edge : {rect.left, rect.top, rect.right, rect.bottom})
+                line += L" " + std::to_wstring(edge);
+            if (const RDFieldDefinition* field = object->getFieldDefinition())
+                line += L" " + field->getDisplayName();
+            if (const auto* text = dynamic_cast<const RDTextObject*>(object.get()))
+                line += L" " + text->getText(false);
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+TEST_F(LegacyReportFile, SectionRecordsBecomeSectionsWithTheirLinesOnOneBaseline)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    const LegacyReport report = layoutReport();
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDReportDefinition& definition = *document->getReportDefinition();
+    RDFieldManager& fields = *definition.getFieldManager();
+    const RDFieldDefinition* amount = fields.findDatabaseFieldByName(L"Orders.Amount");
+    const RDFieldDefinition* region = fields.findDatabaseFieldByName(L"Orders.Region");
+
+    const auto* title =
+        dynamic_cast<const RDTextObject*>(sectionOf(definition.getReportAreaPair(), true).getObjectAt(0));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->getText(false), L"Sales");
+    // A hidden page area shows as hidden sections.
+    const RDAreaPair* page = definition.getPageAreaPair();
+    EXPECT_TRUE(page->getHeaderArea()->getOptions().visible);
+    EXPECT_FALSE(sectionOf(page, true).getSectionOptions().visible);
+
+    const RDSection& details = sectionOf(definition.getDetailArea(), true);
+    ASSERT_EQ(details.getObjectCount(), 2u);
+    const auto* text = dynamic_cast<const RDTextObject*>(details.getObjectAt(0));
+    const auto* value = dynamic_cast<const RDFieldObject*>(details.getObjectAt(1));
+    ASSERT_TRUE(text && value);
+    EXPECT_EQ(text->getText(false), L"Total due");
+    EXPECT_EQ(text->getPosition().x, 20);
+    EXPECT_EQ(value->getFieldDefinition(), amount);
+    EXPECT_EQ(value->getRect().left, 2000);
+    EXPECT_EQ(value->getRect().width(), 1440);
+    EXPECT_EQ(value->getObjectFormat().horizontalAlignment, HorizontalAlignment::justified);
+    // The objects of a line share its baseline: the larger font's ascent puts the smaller lower.
+    const Twips baseline = value->getPosition().y + value->getFont()->metrics().ascent;
+    EXPECT_LT(text->getPosition().y, value->getPosition().y);
+    FontManager* fonts = document->getReportDefinition()->getFontManager();
+    EXPECT_EQ(text->getPosition().y + fonts->getFont({L"Arial"}, {.size = 280, .weight = 400})->metrics().ascent,
+              baseline);
+    EXPECT_GE(details.getHeight(), value->getRect().bottom);
+    EXPECT_TRUE(definition.getDetailArea()->getHeaderArea()->getOptions().newPageAfter);
+
+    const RDGroupAreaPair& group = *definition.getGroupAreaPair(0);
+    EXPECT_EQ(group.getGroupOptions().getConditionField(), region);
+    EXPECT_EQ(group.getGroupOptions().getSortDirection(), SortDirection::descending);
+    const auto* groupValue = dynamic_cast<const RDFieldObject*>(sectionOf(&group, true).getObjectAt(0));
+    ASSERT_TRUE(groupValue);
+    EXPECT_EQ(groupValue->getFieldDefinition(), region);
+    const RDSection& groupFooter = sectionOf(&group, false);
+    ASSERT_EQ(groupFooter.getObjectCount(), 2u);
+    const auto* subtotal =
+        dynamic_cast<const RDSummaryFieldDefinition*>(groupFooter.getObjectAt(0)->getFieldDefinition());
+    ASSERT_TRUE(subtotal);
+    EXPECT_EQ(subtotal->getKey().areaPair, &group);
+    // A name alone is shown as a text on one line, below the line before it.
+    const auto* name = dynamic_cast<const RDTextObject*>(groupFooter.getObjectAt(1));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->getText(false), L"a b");
+    EXPECT_GE(name->getPosition().y, groupFooter.getObjectAt(0)->getRect().bottom);
+
+    const RDSection& summary = sectionOf(definition.getReportAreaPair(), false);
+    ASSERT_EQ(summary.getObjectCount(), 1u);
+    const auto* largest = dynamic_cast<const RDSummaryFieldDefinition*>(summary.getObjectAt(0)->getFieldDefinition());
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->getKey().areaPair, definition.getReportAreaPair());
+    EXPECT_EQ(largest->getKey().operation, SummaryOperation::maximum);
+    EXPECT_TRUE(document->getReportDefinition()->settings().convertedFromOldFormat);
+}
+
+TEST_F(LegacyReportFile, TheFirstSaveWritesACurrentFileThatReopensTheSame)
+{
+    writeFileBytes(path, layoutReport().records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path));
+    const std::vector<std::wstring> converted = describeLayout(*document->getReportDefinition());
+    ASSERT_GT(converted.size(), 10u);
+    const std::wstring current = folder.file(L"current.rpt");
+    ASSERT_OK(document->saveDocument(current));
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(current));
+    EXPECT_EQ(reopened->getFileVersion(), currentFileVersion);
+    EXPECT_EQ(describeLayout(*reopened->getReportDefinition()), converted);
+}
+
+TEST_F(LegacyReportFile, AGrowingObjectEndsItsSectionAndDrawingsFindTheirPlaceByLine)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    LegacyReport report = fiveSections();
+    // Region (20 characters) in 100 twips and allowed to grow ends the first details section.
+    report.sections[2].lines = {
+        line({}, {{.width = 100, .reference = databaseField("Orders.Region"), .stringLines = 2}}),
+        line({textRun(0, "b")}),
+        line({textRun(0, "c")}),
+    };
+    report.sections[1].lines = {line({textRun(0, "a")}), line({textRun(0, "b")})};
+    report.sections[1].eachLineASection = 1;
+    report.lines = {
+        lineObject({.section = 2, .line = 2, .x = 100, .offset = 0}, {.section = 2, .line = 2, .x = 900}, 10),
+        lineObject({.section = 2, .line = 0, .x = 3}, {.section = 2, .line = 2, .x = 3, .offset = 32767}),
+        lineObject({.section = 1, .line = 1, .x = 50}, {.section = 1, .line = 1, .x = 500}),
+    };
+    report.boxes = {
+        box({.section = 2, .line = 1, .x = 100}, {.section = 2, .line = 1, .x = 400, .offset = 32767}, 30, 0xFF)};
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDReportDefinition& definition = *document->getReportDefinition();
+
+    const RDArea& details = *definition.getDetailArea()->getHeaderArea();
+    ASSERT_EQ(details.getSectionCount(), 2u);
+    const RDSection& first = *details.getSection(0);
+    const RDSection& second = *details.getSection(1);
+    ASSERT_EQ(first.getObjectCount(), 2u); // the value and the vertical line that starts there
+    EXPECT_TRUE(first.getObjectAt(0)->canGrow());
+    ASSERT_GE(second.getObjectCount(), 2u);
+    EXPECT_EQ(second.getObjectAt(0)->getPosition().y, 0) << "the second line starts the new section";
+    const Twips thirdTop = second.getObjectAt(1)->getPosition().y;
+    EXPECT_GT(thirdTop, 0);
+
+    const auto* horizontal = dynamic_cast<const RDLineObject*>(second.getObjectAt(2));
+    ASSERT_TRUE(horizontal);
+    EXPECT_TRUE(horizontal->isHorizontal());
+    EXPECT_EQ(horizontal->getPosition().y, thirdTop - 5);
+    EXPECT_EQ(horizontal->getEndPoint().x, 900);
+
+    const auto* vertical = dynamic_cast<const RDLineObject*>(first.getObjectAt(1));
+    ASSERT_TRUE(vertical);
+    EXPECT_FALSE(vertical->isHorizontal());
+    EXPECT_EQ(vertical->getEndSection(), &second);
+    EXPECT_EQ(vertical->getPosition().x, 0) << "3 less half its width, not below 0";
+    EXPECT_TRUE(vertical->isExtendToBottomOfSection()) << "the bottom of the last line";
+    EXPECT_LE(vertical->getEndPoint().y, second.getHeight());
+
+    const auto* box = dynamic_cast<const RDBoxObject*>(second.getObjectAt(3));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->getPosition().x, 85);
+    EXPECT_EQ(box->getEndPoint().x, 415);
+    EXPECT_EQ(box->getAdornment().backColour, COLORREF{0xFF});
+    EXPECT_FALSE(box->isExtendToBottomOfSection()) << "the bottom of a line that is not the last";
+
+    // Each line of the page header became a section that is suppressed when blank.
+    const RDArea& pageHeader = *definition.getPageAreaPair()->getHeaderArea();
+    ASSERT_EQ(pageHeader.getSectionCount(), 2u);
+    for (const auto& section : pageHeader.sections())
+        EXPECT_TRUE(section->isSuppressIfBlank());
+    ASSERT_EQ(pageHeader.getSection(1)->getObjectCount(), 2u);
+    EXPECT_TRUE(dynamic_cast<const RDLineObject*>(pageHeader.getSection(1)->getObjectAt(1)));
+}
+
+TEST_F(LegacyReportFile, AHorizontalLineStaysAboveTheBottomOfItsSection)
+{
+    using namespace legacyLayout;
+    LegacyReport report = fiveSections();
+    report.sections[2].lines = {line({textRun(0, "a", font("Arial", 4))}, {}, 100, 80)};
+    report.lines = {lineObject({.section = 2, .line = 0, .x = 0, .offset = 32767},
+                               {.section = 2, .line = 0, .x = 900, .offset = 32767}, 5)};
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDSection& details = sectionOf(document->getReportDefinition()->getDetailArea(), true);
+    ASSERT_EQ(details.getHeight(), 100);
+    const auto* line = dynamic_cast<const RDLineObject*>(details.getObjectAt(1));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->getPosition().y, 80);
+}
+
+TEST_F(LegacyReportFile, LayoutRecordsThatNameNothingTheyMayAreRefused)
+{
+    using namespace legacyLayout;
+    const std::pair<const char*, std::function<void(LegacyReport&)>> cases[] = {
+        {"a group header among the top-level sections",
+         [](LegacyReport& report) { report.sections[2].kind = groupHeader; }},
+        {"a section of no kind", [](LegacyReport& report) { report.sections[2].kind = 4500; }},
+        {"a line record of 6 bytes",
+         [](LegacyReport& report) {
+             report.sections[2].lines = {TaggedRecords().add(0x1003, Bytes().word(0).word(0).word(0))};
+         }},
+        {"a colour of 3 bytes",
+         [](LegacyReport& report) {
+             TaggedRecords run;
+             run.add(0x1004, Bytes().word(0)).add(0x100A, font()).add(0x102A, Bytes().word(0).byte(0));
+             report.sections[2].lines = {line({run.add(0x1005, Bytes().byte('x'))})};
+         }},
+        {"a text run header of 1 byte",
+         [](LegacyReport& report) {
+             TaggedRecords run;
+             report.sections[2].lines = {line({run.add(0x1004, Bytes().byte(0)).add(0x100A, font())})};
+         }},
+        {"a line on a line that the section does not have",
+         [](LegacyReport& report) {
+             report.sections[2].lines = {line({textRun(0, "a")})};
+             report.lines = {lineObject({.section = 2, .line = 1}, {.section = 2, .line = 1, .x = 10})};
+         }},
+        {"a line in a section with no lines",
+         [](LegacyReport& report) { report.lines = {lineObject({.section = 3}, {.section = 3, .x = 10})}; }},
+        {"a box in no section",
+         [](LegacyReport& report) { report.boxes = {box({.section = 9}, {.section = 9, .x = 10})}; }},
+        {"a group's footer record before its header",
+         [](LegacyReport& report) {
+             report.groupCount = 1;
+             report.groups = {group(legacyField::databaseField("Orders.Region"), 0, {.kind = groupFooter})};
+         }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        LegacyReport report = fiveSections();
+        change(report);
+        EXPECT_EQ(openFlatFile(report.records()), FileError::invalidTlvRecord);
+    }
+
+    // A field object hands on what its reference gives: a summary in no place is not supported.
+    LegacyReport report = fiveSections();
+    report.sections[2].lines = {
+        line({}, {{.reference = legacyField::summaryField(0, 10, legacyField::databaseField("Orders.Amount"))}})};
+    EXPECT_EQ(openFlatFile(report.records()), Status::notSupported);
+}
+
+TEST_F(LegacyReportFile, AGroupRecordGivesItsFieldSpecifiedGroupsAndSelection)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    LegacyReport report = fiveSections();
+    report.groupCount = 1;
+    TaggedRecords specified;
+    // Condition 0, specified order, two named groups, the first five kept and the others dropped.
+    specified.add(0x1012, Bytes().zeros(4).word(0).word(3).word(2).word(0).word(5).word(1))
+        .append(databaseField("Orders.Region"))
+        .add(0x103D, Bytes().text("North").text("{Orders.Region} = 'N'"))
+        .add(0x103D, Bytes().text("South").text("{Orders.Region} = 'S'"))
+        .add(0x103E, Bytes().text("Rest"))
+        .add(0x103F, Bytes())
+        .append(groupNameField(0))
+        .append(formulaField("Made by the group"))
+        .append(Section{.kind = groupHeader}.records())
+        .append(Section{.kind = groupFooter}.records());
+    report.groups = {specified};
+    writeFileBytes(path, report.records().bytes());
+    RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDGroupOptions& options = document->getReportDefinition()->getGroupAreaPair(0)->getGroupOptions();
+    EXPECT_EQ(options.getConditionField(),
+              document->getReportDefinition()->getFieldManager()->findDatabaseFieldByName(L"Orders.Region"));
+    EXPECT_EQ(options.getSortDirection(), SortDirection::specified);
+    ASSERT_TRUE(options.getSpecifiedGroups());
+    ASSERT_EQ(options.getSpecifiedGroups()->ranges.size(), 2u);
+    EXPECT_EQ(options.getSpecifiedGroups()->ranges[1].groupName, L"South");
+    EXPECT_EQ(options.getSpecifiedGroups()->ranges[1].conditionText, L"{Orders.Region} = 'S'");
+    EXPECT_EQ(options.getOthersName(), L"Rest");
+    EXPECT_EQ(options.getTopN(), 5);
+    EXPECT_TRUE(options.getDiscardOthers());
+    EXPECT_TRUE(document->getReportDefinition()->getFieldManager()->findFormulaField(L"Made by the group"));
+
+    // A file of version 3.x sorts a boolean group as the records come, and has no report header. Its group record of
+    // 8 bytes has no selection.
+    LegacyReport older = ordersReport();
+    older.major = 3;
+    older.database.add(0x2022, legacyDatabase::field(8, 2, "Paid"));
+    for (const std::uint16_t kind : {pageHeader, details, grandTotals, pageFooter})
+        older.sections.push_back({.kind = kind});
+    older.sectionCount = 4;
+    older.groupCount = 1;
+    TaggedRecords paid;
+    older.groups = {paid.add(0x1012, Bytes().zeros(4).word(0).word(0))
+                        .append(databaseField("Orders.Paid"))
+                        .append(Section{.kind = groupHeader}.records())
+                        .append(Section{.kind = groupFooter}.records())};
+    writeFileBytes(path, older.records().bytes());
+    document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDReportDefinition& definition = *document->getReportDefinition();
+    const RDGroupOptions& paidOptions = definition.getGroupAreaPair(0)->getGroupOptions();
+    EXPECT_EQ(paidOptions.getSortDirection(), SortDirection::original);
+    EXPECT_EQ(paidOptions.getTopN(), 0);
+    EXPECT_FALSE(sectionOf(definition.getReportAreaPair(), true).getSectionOptions().visible);
+    EXPECT_FALSE(sectionOf(definition.getReportAreaPair(), false).getSectionOptions().visible) << "it holds nothing";
+    EXPECT_TRUE(sectionOf(definition.getDetailArea(), true).getSectionOptions().visible);
+}
+
+TEST_F(LegacyReportFile, TheSummaryAfterTheGrandTotalsIsASecondReportFooterSection)
+{
+    using namespace legacyLayout;
+    LegacyReport report = sixSectionsTwoGroups();
+    report.sections[3].lines = {line({textRun(0, "Grand total")})};
+    report.sections[5].lines = {line({textRun(0, "Summary")})};
+    // 7 the grand totals, 9 the summary.
+    report.lines = {lineObject({.section = 9, .x = 10}, {.section = 9, .x = 500}),
+                    lineObject({.section = 7, .x = 10}, {.section = 7, .x = 500})};
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDArea& footer = *document->getReportDefinition()->getReportAreaPair()->getFooterArea();
+    ASSERT_EQ(footer.getSectionCount(), 2u);
+    for (const auto& [index, text] : {std::pair{0u, L"Grand total"}, {1u, L"Summary"}}) {
+        const RDSection& section = *footer.getSection(index);
+        ASSERT_EQ(section.getObjectCount(), 2u);
+        const auto* shown = dynamic_cast<const RDTextObject*>(section.getObjectAt(0));
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->getText(false), text);
+        EXPECT_TRUE(dynamic_cast<const RDLineObject*>(section.getObjectAt(1)));
+    }
+}
+
+TEST_F(LegacyReportFile, SavedRecordsAreNotReadYetButMayBeDiscarded)
+{
+    LegacyReport report = fiveSections();
+    report.hasSavedData = true;
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    EXPECT_EQ(loadLegacyReportFile(*document, path, false), Status::notImplemented);
+    EXPECT_OK(loadLegacyReportFile(*document, path, true));
+    EXPECT_FALSE(document->getSaveDataWithReport());
+}
+
+TEST_F(LegacyReportFile, TheTrailingRecordsGiveTheKindLayoutAndOrderTheGroupSorts)
+{
+    using namespace legacyField;
+    LegacyReport report = sixSectionsTwoGroups();
+    const TaggedRecords amount = databaseField("Orders.Amount");
+    // Numbers: 2 and 3 the group headers, 7 the grand totals.
+    report.groupSorts = {sortField(0, summaryField(0, 3, amount)), sortField(0, summaryField(0, 7, amount)),
+                         sortField(1, summaryField(0, 2, amount))};
+    report.trailing.add(0x1023, Bytes().word(2880).word(14).word(100).word(200).word(1));
+    report.trailing.add(0x1027, Bytes().text("Avery 5160").text("Address"));
+    report.trailing.append(formulaField("Made by the list")).append(reference(0x1018, Bytes()));
+    report.trailing.append(formulaField("Second list"));
+    report.firstTrailingCount = 2;
+    report.secondTrailingCount = 1;
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDReportDefinition& definition = *document->getReportDefinition();
+
+    const ReportSettings& settings = definition.settings();
+    EXPECT_EQ(settings.reportKind, ReportKind::mailingLabel);
+    EXPECT_EQ(settings.kindLayout.detailWidth, 2880);
+    EXPECT_EQ(settings.kindLayout.detailHeight, 0) << "below 15";
+    EXPECT_EQ(settings.kindLayout.horizontalGap, 100);
+    EXPECT_EQ(settings.kindLayout.verticalGap, 200);
+    EXPECT_EQ(settings.kindLayout.labelName, L"Avery 5160");
+    EXPECT_EQ(settings.kindLayout.labelDescription, L"Address");
+    EXPECT_TRUE(definition.getFieldManager()->findFormulaField(L"Second list"));
+
+    // The outer group's sort first; the grand total's ranks no group and goes.
+    ASSERT_EQ(definition.groupSortFields().size(), 2u);
+    for (std::size_t index = 0; index < 2; ++index) {
+        const auto* summary =
+            dynamic_cast<const RDSummaryFieldDefinition*>(definition.getGroupSortField(index)->getField());
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->getKey().areaPair, definition.getGroupAreaPair(index));
+    }
+    EXPECT_EQ(definition.getGroupSortField(0)->getDirection(), SortDirection::descending);
 }
 
 } // namespace

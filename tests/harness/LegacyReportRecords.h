@@ -139,6 +139,24 @@ inline TaggedRecords formulaField(std::string_view name)
     return reference(0x100D, Bytes().text(name));
 }
 
+//  0x1010: operation (2), 6 not used, the legacy section number of the group (2, left out for none); then the
+//  reference of the summarised field
+inline TaggedRecords summaryField(std::uint16_t operation, std::optional<std::uint16_t> section,
+                                  const TaggedRecords& summarised)
+{
+    Bytes bytes;
+    bytes.word(operation).zeros(6);
+    if (section)
+        bytes.word(*section);
+    return reference(0x1010, bytes).append(summarised);
+}
+
+//  0x1040: group number (2), kind of group (2: 0 a report's group, 1 a cross-tab's column, 2 its row)
+inline TaggedRecords groupNameField(std::uint16_t group, std::uint16_t kind = 0)
+{
+    return reference(0x1040, Bytes().word(group).word(kind));
+}
+
 //  0x1041: 2 not used, value type (2), 2 not used, name (256), prompting text (256), default value (the rest)
 inline TaggedRecords parameterField(std::uint16_t valueType, std::string_view name, std::string_view prompt,
                                     const Bytes& defaultValue = {})
@@ -186,6 +204,181 @@ inline TaggedRecords sortField(std::uint16_t direction, const TaggedRecords& ref
 
 } // namespace legacyField
 
+// The layout records (src/document/legacy/LegacySectionRecords.h, LegacyObjectFormat.h, LegacyDrawingRecords.h).
+namespace legacyLayout {
+
+enum SectionKind : std::uint16_t {
+    reportHeader = 1000,
+    pageHeader = 2000,
+    groupHeader = 3000,
+    details = 4000,
+    groupFooter = 5000,
+    grandTotals = 6000,
+    pageFooter = 7000,
+    summary = 8000,
+};
+
+//  0x100A: face (32), first attribute (2), second attribute (2), 2 not used, size in points (2), style bits (1), last
+//  attribute (2, here the weight)
+inline Bytes font(std::string_view face = "Arial", std::uint16_t points = 10, std::uint8_t style = 0,
+                  std::uint16_t weight = 400)
+{
+    return Bytes().fixedText(face, 32).word(0).word(0).word(0).word(points).byte(style).word(weight);
+}
+
+//  0x1004: left (2) and 0x100A, an optional 0x102A colour (4), then 0x1005 the characters without their NUL
+inline TaggedRecords textRun(std::int16_t left, std::string_view text, const Bytes& runFont = font(),
+                             std::optional<std::uint32_t> colour = std::nullopt)
+{
+    TaggedRecords records;
+    records.add(0x1004, Bytes().word(static_cast<std::uint16_t>(left))).add(0x100A, runFont);
+    if (colour)
+        records.add(0x102A, Bytes().dword(*colour));
+    Bytes characters;
+    for (const char character : text)
+        characters.byte(static_cast<std::uint8_t>(character));
+    return records.add(0x1005, characters);
+}
+
+//  0x1006, the 80-byte edition: 0 left, 2 width, 4 suppress if duplicated, 6 suppress, 8 alignment, 10 default
+//  format, 33 thousands separator, 34 decimal separator, 35 currency symbol, 76 string lines
+struct FieldObject
+{
+    std::int16_t left = 0;
+    std::int16_t width = 1440;
+    TaggedRecords reference;
+    std::uint16_t suppress = 0;
+    std::uint16_t alignment = 0;
+    std::uint16_t stringLines = 0;
+    /// 0x1017: left, right, top, bottom styles (2 each), tight horizontal (2), 2 not used, drop shadow (2), border
+    /// colour (4), background colour (4).
+    std::optional<Bytes> border;
+    Bytes objectFont = font();
+
+    Bytes format() const
+    {
+        Bytes bytes;
+        bytes.word(static_cast<std::uint16_t>(left)).word(static_cast<std::uint16_t>(width)).word(0).word(suppress);
+        bytes.word(alignment).word(1).zeros(21).byte(',').byte('.').fixedText("$", 5).zeros(36).word(stringLines);
+        return bytes.word(0);
+    }
+
+    TaggedRecords records() const
+    {
+        TaggedRecords file;
+        file.add(0x1006, format());
+        if (border)
+            file.add(0x1017, *border);
+        return file.add(0x100A, objectFont).append(reference);
+    }
+};
+
+inline Bytes border(std::uint16_t top, std::uint16_t bottom, std::uint16_t shadow = 0)
+{
+    return Bytes().word(0).word(0).word(top).word(bottom).word(0).word(0).word(shadow).dword(0).dword(0xFFFFFFFF);
+}
+
+//  0x1003: text runs (2), field objects (2), height (2), baseline offset (2); then the runs and the objects
+inline TaggedRecords line(const std::vector<TaggedRecords>& runs, const std::vector<FieldObject>& objects = {},
+                          std::int16_t height = 0, std::int16_t baseline = 0)
+{
+    TaggedRecords records;
+    records.add(0x1003, Bytes()
+                            .word(static_cast<std::uint16_t>(runs.size()))
+                            .word(static_cast<std::uint16_t>(objects.size()))
+                            .word(static_cast<std::uint16_t>(height))
+                            .word(static_cast<std::uint16_t>(baseline)));
+    for (const TaggedRecords& run : runs)
+        records.append(run);
+    for (const FieldObject& object : objects)
+        records.append(object.records());
+    return records;
+}
+
+//  0x1002: lines (2), kind (2), visible, new page before, new page after, keep together, each line a section, reset
+//  page number after, print at bottom of page (2 each), graphic objects (2); then the lines
+struct Section
+{
+    std::uint16_t kind = details;
+    std::vector<TaggedRecords> lines;
+    std::uint16_t visible = 1;
+    std::uint16_t newPageBefore = 0;
+    std::uint16_t newPageAfter = 0;
+    std::uint16_t keepTogether = 0;
+    std::uint16_t eachLineASection = 0;
+
+    TaggedRecords records() const
+    {
+        TaggedRecords file;
+        file.add(0x1002, Bytes()
+                             .word(static_cast<std::uint16_t>(lines.size()))
+                             .word(kind)
+                             .word(visible)
+                             .word(newPageBefore)
+                             .word(newPageAfter)
+                             .word(keepTogether)
+                             .word(eachLineASection)
+                             .word(0)
+                             .word(0)
+                             .word(0));
+        for (const TaggedRecords& records : lines)
+            file.append(records);
+        return file;
+    }
+};
+
+//  0x1012: 4 not used, condition (2), sort direction (2), specified groups (2), 2 not used, two group-sorting
+//  settings (2 each); then the reference of the field, the group header and the group footer
+inline TaggedRecords group(const TaggedRecords& field, std::uint16_t direction = 0,
+                           const Section& header = {.kind = groupHeader}, const Section& footer = {.kind = groupFooter})
+{
+    TaggedRecords records;
+    records.add(0x1012, Bytes().zeros(4).word(0).word(direction).word(0).word(0).word(0).word(0));
+    return records.append(field).append(header.records()).append(footer.records());
+}
+
+//  A point: legacy section number (2), line (2), x (2), offset below the line's top (2, 32767 for its bottom)
+struct Point
+{
+    std::uint16_t section = 0;
+    std::uint16_t line = 0;
+    std::int16_t x = 0;
+    std::int16_t offset = 0;
+};
+
+inline Bytes& point(Bytes& bytes, const Point& at)
+{
+    return bytes.word(at.section)
+        .word(at.line)
+        .word(static_cast<std::uint16_t>(at.x))
+        .word(static_cast<std::uint16_t>(at.offset));
+}
+
+//  0x1028: suppress (2), 2 not used, style (2), width (2), colour (4), start and end points; then a record dropped
+inline TaggedRecords lineObject(const Point& start, const Point& end, std::int16_t width = 20, std::uint16_t style = 1)
+{
+    Bytes bytes;
+    bytes.word(0).word(0).word(style).word(static_cast<std::uint16_t>(width)).dword(0);
+    point(point(bytes, start), end);
+    TaggedRecords records;
+    return records.add(0x1028, bytes).add(0x1018, Bytes().text("dropped"));
+}
+
+//  0x1029: suppress (2), shadow (2), style (2), width (2), colour (4), 24 not used, filled (2), fill colour (4), the
+//  box's setting (2), top-left and bottom-right points; then a record dropped
+inline TaggedRecords box(const Point& topLeft, const Point& bottomRight, std::int16_t width = 20,
+                         std::optional<std::uint32_t> fill = std::nullopt)
+{
+    Bytes bytes;
+    bytes.word(0).word(0).word(1).word(static_cast<std::uint16_t>(width)).dword(0).zeros(24);
+    bytes.word(fill ? 1 : 0).dword(fill.value_or(0)).word(0);
+    point(point(bytes, topLeft), bottomRight);
+    TaggedRecords records;
+    return records.add(0x1029, bytes).add(0x1018, Bytes().text("dropped"));
+}
+
+} // namespace legacyLayout
+
 struct LegacyReport
 {
     std::uint16_t major = 4;
@@ -214,6 +407,19 @@ struct LegacyReport
     /// Each a sort record and its reference (legacyField::sortField), counted at header offsets 14 and 16.
     std::vector<TaggedRecords> recordSorts;
     std::vector<TaggedRecords> groupSorts;
+    /// The top-level section records, counted by `sectionCount`, and a group record with its two sections for each
+    /// group (legacyLayout::group), counted by `groupCount`.
+    std::vector<legacyLayout::Section> sections;
+    std::vector<TaggedRecords> groups;
+    /// Counted at header offsets 18 and 20.
+    std::vector<TaggedRecords> lines;
+    std::vector<TaggedRecords> boxes;
+    /// Written last, as they stand; the two trailing lists are counted at header offsets 55 and 57.
+    TaggedRecords trailing;
+    /// Sets the three saved-data markers (the saved records themselves are the caller's to add).
+    bool hasSavedData = false;
+    std::uint16_t firstTrailingCount = 0;
+    std::uint16_t secondTrailingCount = 0;
 
     //  offset 0 (5 bytes, not read), 5 major, 7 minor, 9 letter, 10 sections, 12 groups, 14 record sorts,
     //  16 group sorts, 18 lines, 20 boxes, 22 (4), 26/28/30 saved-data markers A, B, C, 32 second stream, 34 (4),
@@ -224,16 +430,17 @@ struct LegacyReport
         bytes.zeros(5).word(major).word(minor).byte(letter).word(sectionCount).word(groupCount);
         bytes.word(static_cast<std::uint16_t>(recordSorts.size()))
             .word(static_cast<std::uint16_t>(groupSorts.size()))
-            .word(0)
-            .word(0)
+            .word(static_cast<std::uint16_t>(lines.size()))
+            .word(static_cast<std::uint16_t>(boxes.size()))
             .dword(0)
             .word(1)
-            .word(0)
-            .word(0)
+            .word(hasSavedData ? 1 : 0)
+            .word(hasSavedData ? 1 : 0)
             .word(0)
             .zeros(4)
             .byte(0);
-        bytes.dword(0).dword(0).word(0).word(0).dword(0).word(0).word(0).dword(0).word(0);
+        bytes.dword(0).dword(0).word(0).word(0).dword(0).word(firstTrailingCount).word(secondTrailingCount);
+        bytes.dword(0).word(0);
         return bytes.resize(headerLength);
     }
 
@@ -285,7 +492,12 @@ struct LegacyReport
         for (const std::vector<TaggedRecords>* list : {&parameterFields, &recordSorts, &groupSorts})
             for (const TaggedRecords& records : *list)
                 file.append(records);
-        return file;
+        for (const legacyLayout::Section& section : sections)
+            file.append(section.records());
+        for (const std::vector<TaggedRecords>* list : {&groups, &lines, &boxes})
+            for (const TaggedRecords& records : *list)
+                file.append(records);
+        return file.append(trailing);
     }
 };
 

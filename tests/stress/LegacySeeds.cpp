@@ -40,7 +40,40 @@ bool makeVersion4Report(const std::wstring& path)
     report.parameterFields = {field::parameterField(11, "Region", "Which region?", test::Bytes().text("North"))};
     report.recordSorts = {field::sortField(1, field::reference(0x102C, test::Bytes().zeros(8).text("Orders:Customer"))),
                           field::sortField(0, field::reference(0x1014, test::Bytes().word(4)))};
-    report.groupSorts = {field::sortField(0, field::formulaField("Double"))};
+    report.groupSorts = {field::sortField(0, field::summaryField(0, 2, field::databaseField("Orders.Amount")))};
+    // Sections of each kind with lines of texts and fields, a group, and drawings across them. With one group the
+    // numbers are 0 report header, 1 page header, 2 group header, 3 details, 4 group footer, 5 page footer, 6 summary.
+    namespace layout = test::legacyLayout;
+    report.sections = {
+        {.kind = layout::reportHeader, .lines = {layout::line({layout::textRun(0, "Sales")})}},
+        {.kind = layout::pageHeader,
+         .lines = {layout::line({layout::textRun(0, "Customer")}), layout::line({layout::textRun(0, "Amount")})},
+         .eachLineASection = 1},
+        {.kind = layout::details,
+         .lines = {layout::line(
+                       {}, {{.width = 100, .reference = field::databaseField("Orders.Customer"), .stringLines = 2}}),
+                   layout::line({layout::textRun(0, "x")}, {{.left = 1440,
+                                                             .reference = field::formulaField("Double"),
+                                                             .border = layout::border(1, 2, 1)}})}},
+        {.kind = layout::pageFooter,
+         .lines = {layout::line({}, {{.reference = field::reference(0x1014, test::Bytes().word(1))}})}},
+        {.kind = layout::summary,
+         .lines = {layout::line({},
+                                {{.reference = field::summaryField(0, 6, field::databaseField("Orders.Amount"))}})}},
+    };
+    report.groupCount = 1;
+    report.groups = {layout::group(
+        field::databaseField("Orders.Customer"), 1,
+        {.kind = layout::groupHeader, .lines = {layout::line({}, {{.reference = field::groupNameField(0)}})}},
+        {.kind = layout::groupFooter,
+         .lines = {
+             layout::line({}, {{.reference = field::summaryField(0, 2, field::databaseField("Orders.Amount"))}})}})};
+    report.lines = {
+        layout::lineObject({.section = 3, .line = 0, .x = 0}, {.section = 3, .line = 1, .x = 0, .offset = 32767}),
+        layout::lineObject({.section = 1, .line = 1, .x = 0}, {.section = 1, .line = 1, .x = 900})};
+    report.boxes = {
+        layout::box({.section = 2, .line = 0, .x = 0}, {.section = 4, .line = 0, .x = 2000, .offset = 32767})};
+    report.trailing.add(0x1023, test::Bytes().word(0).word(0).word(0).word(0).word(0));
     const test::TaggedRecords records = report.records();
     const std::vector<std::uint8_t>& bytes = records.bytes();
 

@@ -94,10 +94,6 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
     // asks for parameter values, say) still shows how damage is met while a report is read.
     for (const Seed& each : seeds) {
         const std::wstring& file = files[&each - seeds.data()];
-        // The older forms' seeds stop at their database block until its conversion is built; their damage still
-        // reaches the records before it.
-        if (file == olderFormSeed)
-            continue;
         if (!host.open(file)) {
             std::printf("The seed report %ls does not open: %ls\n", each.name.c_str(), host.lastError().c_str());
             return 1;

@@ -139,4 +139,19 @@ Status readLegacyFontRecord(CSTLVFile& file, LegacyFontRecord& font)
     return Status::ok;
 }
 
+Status peekLegacyTag(CSTLVFile& file, std::optional<std::uint16_t>& tag)
+{
+    std::uint16_t next = 0;
+    std::uint16_t length = 0;
+    const Status status = file.peekRecord(next, length);
+    if (status == FileError::endOfFile) {
+        clearCurrentError();
+        tag.reset();
+        return Status::ok;
+    }
+    RETURN_IF_ERROR(status);
+    tag = next;
+    return Status::ok;
+}
+
 } // namespace zentyr

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zentyr {
@@ -104,5 +105,8 @@ Status readLegacyLineRecord(CSTLVFile& file, LegacyLineRecord& line);
 /// Files older than 2.0 stored "no background" as white.
 Status readLegacyBorderRecord(CSTLVFile& file, FileVersion version, LegacyBorderRecord& border);
 Status readLegacyFontRecord(CSTLVFile& file, LegacyFontRecord& font);
+
+/// The next record's tag, or none at the end of the records: optional records end quietly there.
+Status peekLegacyTag(CSTLVFile& file, std::optional<std::uint16_t>& tag);
 
 } // namespace zentyr

@@ -6,12 +6,20 @@
 #include "support/streams/LegacyBytes.h"
 #include "document/legacy/LegacyPrinterRecords.h"
 #include "model/RDReportDefinition.h"
+#include "model/areas/RDArea.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "document/legacy/LegacyDrawingConverter.h"
 #include "document/legacy/LegacyFieldRecords.h"
+#include "document/legacy/LegacyReportKindLayout.h"
+#include "document/legacy/LegacySectionConverter.h"
+#include "document/legacy/LegacySectionNumbers.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "fields/SummaryKey.h"
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/ParameterOptions.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "fields/values/ValueBytes.h"
@@ -69,6 +77,8 @@ RDLegacyReportReader::RDLegacyReportReader(RDReportDocument& document, IStorage*
     : m_document(document), m_storage(storage)
 {}
 
+RDLegacyReportReader::~RDLegacyReportReader() = default;
+
 Status RDLegacyReportReader::read(CSTLVFile& file, std::uint32_t /*totalLength*/, bool discardSavedData)
 {
     RETURN_IF_ERROR(readLegacyReportHeader(file, m_header));
@@ -81,7 +91,74 @@ Status RDLegacyReportReader::read(CSTLVFile& file, std::uint32_t /*totalLength*/
     RETURN_IF_ERROR(readFormulaDefinitions(file));
     RETURN_IF_ERROR(readSortFields(file, m_header.recordSortCount, false));
     RETURN_IF_ERROR(readSortFields(file, m_header.groupSortCount, true));
-    return notBuiltYet("converting the sections and objects of reports of version 4 and earlier");
+    RETURN_IF_ERROR(readLayout(file));
+    RDReportDefinition& definition = *m_document.getReportDefinition();
+    definition.settings().convertedFromOldFormat = true;
+    if (m_hasSavedData)
+        return notBuiltYet("the saved records of reports of version 4 and earlier");
+    m_document.setSaveDataWithReport(false);
+    m_sections->finishVisibility();
+    definition.setPageMargins(m_margins);
+    return readTrailingRecords(file);
+}
+
+Status RDLegacyReportReader::readLayout(CSTLVFile& file)
+{
+    RDReportDefinition& definition = *m_document.getReportDefinition();
+    m_sections = std::make_unique<LegacySectionConverter>(*this, definition, m_header);
+    for (std::uint16_t index = 0; index < m_header.sectionCount; ++index)
+        RETURN_IF_ERROR(m_sections->readSection(file));
+    for (std::uint16_t group = 0; group < m_header.groupCount; ++group)
+        RETURN_IF_ERROR(m_sections->readGroupSections(file, group));
+    LegacyDrawingConverter drawings(definition, *m_sections);
+    RETURN_IF_ERROR(drawings.readLines(file, m_header.lineCount));
+    RETURN_IF_ERROR(drawings.readBoxes(file, m_header.boxCount));
+    drawings.fitDrawingObjectsToSections();
+    return Status::ok;
+}
+
+Status RDLegacyReportReader::readTrailingRecords(CSTLVFile& file)
+{
+    std::uint16_t tag = 0;
+    std::uint16_t length = 0;
+    if (const Status status = file.peekRecord(tag, length); status == FileError::endOfFile) {
+        clearCurrentError();
+        return Status::ok;
+    } else {
+        RETURN_IF_ERROR(status);
+    }
+    if (tag == legacyKindLayoutTag) {
+        LegacyReportKindLayout layout;
+        RETURN_IF_ERROR(readLegacyReportKindLayout(file, layout));
+        ReportSettings& settings = m_document.getReportDefinition()->settings();
+        settings.kindLayout.detailWidth = layout.numbers[0];
+        settings.kindLayout.detailHeight = layout.numbers[1];
+        settings.kindLayout.horizontalGap = layout.numbers[2];
+        settings.kindLayout.verticalGap = layout.numbers[3];
+        if (layout.numbers[4] <= static_cast<std::uint16_t>(PrintingDirection::downThenAcross))
+            settings.kindLayout.direction = static_cast<PrintingDirection>(layout.numbers[4]);
+        settings.kindLayout.labelName = layout.firstText;
+        settings.kindLayout.labelDescription = layout.secondText;
+        settings.reportKind = static_cast<ReportKind>(layout.kind);
+    }
+    RETURN_IF_ERROR(readFieldReferenceList(file, m_header.firstTrailingListCount));
+    RETURN_IF_ERROR(readFieldReferenceList(file, m_header.secondTrailingListCount));
+    reorderGroupSortFields();
+    return Status::ok;
+}
+
+void RDLegacyReportReader::reorderGroupSortFields()
+{
+    RDReportDefinition& definition = *m_document.getReportDefinition();
+    std::vector<const RDSortField*> ordered;
+    for (const RDGroupAreaPair* group : definition.getGroupAreaPairs()) {
+        for (const auto& sort : definition.groupSortFields()) {
+            const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(sort->getField());
+            if (summary && summary->getKey().areaPair == group)
+                ordered.push_back(sort.get());
+        }
+    }
+    definition.replaceGroupSortFields(ordered);
 }
 
 Status RDLegacyReportReader::readFormulaDefinitions(CSTLVFile& file)
@@ -172,6 +249,7 @@ Status RDLegacyReportReader::readFieldReference(CSTLVFile& file, RDFieldDefiniti
             return reportError(Status::notSupported);
         return readDatabaseFieldReference(std::span(data).subspan(skipped), field);
     }
+    case LegacyFieldTag::summary: return readSummaryReference(file, data, field);
     case LegacyFieldTag::formulaName:
     case LegacyFieldTag::specialField:
     case LegacyFieldTag::nameOnly:
@@ -201,8 +279,60 @@ Status RDLegacyReportReader::readFieldReference(CSTLVFile& file, RDFieldDefiniti
     }
     case LegacyFieldTag::nameOnly: name = LegacyBytes(data).text(0); return Status::ok;
     case LegacyFieldTag::parameterField: return readParameterReference(data, field);
-    default: return notBuiltYet("summary and group-name fields named by reports of version 4 and earlier");
+    default: return readGroupNameReference(data, field);
     }
+}
+
+Status RDLegacyReportReader::readSummaryReference(CSTLVFile& file, std::span<const std::uint8_t> data,
+                                                  RDFieldDefinition*& field)
+{
+    LegacySummaryRecord record;
+    RETURN_IF_ERROR(parseLegacySummary(data, record));
+    if (record.operation > static_cast<std::uint16_t>(SummaryOperation::nthMostFrequent))
+        return reportError(FileError::invalidTlvRecord);
+    // The summarised field follows as a reference of its own; a damaged file could nest them without end.
+    if (m_referenceDepth >= maximumReferenceDepth)
+        return reportError(FileError::invalidTlvRecord);
+    RDFieldDefinition* summarised = nullptr;
+    std::wstring name;
+    ++m_referenceDepth;
+    const Status nested = readFieldReference(file, summarised, name);
+    --m_referenceDepth;
+    if (failed(nested) || !summarised)
+        return reportError(FileError::invalidTlvRecord);
+    SummaryKey key{.field = summarised, .operation = static_cast<SummaryOperation>(record.operation)};
+    if (record.hasSection) {
+        key.areaPair = getAreaPairForLegacySection(record.section);
+        if (!key.areaPair)
+            return reportError(Status::notSupported);
+    } else {
+        // Without a group the summary is a cross-tab's, of which this reader knows none.
+        return Status::ok;
+    }
+    RDSummaryFieldDefinition* summary = nullptr;
+    RETURN_IF_ERROR(m_document.getReportDefinition()->getFieldManager()->getSummaryField(key, summary));
+    field = summary;
+    return Status::ok;
+}
+
+Status RDLegacyReportReader::readGroupNameReference(std::span<const std::uint8_t> data, RDFieldDefinition*& field)
+{
+    std::uint16_t group = 0;
+    std::uint16_t kind = 0;
+    const LegacyBytes values(data);
+    values.read(0, group);
+    values.read(2, kind);
+    if (kind > static_cast<std::uint16_t>(GroupNameKind::detached))
+        return reportError(FileError::invalidTlvRecord);
+    field = &m_document.getReportDefinition()->getFieldManager()->getGroupNameField(static_cast<GroupNameKind>(kind),
+                                                                                    group);
+    return Status::ok;
+}
+
+RDAreaPair* RDLegacyReportReader::getAreaPairForLegacySection(std::uint16_t number) const
+{
+    RDArea* area = LegacySectionConverter::areaOfNumber(*m_document.getReportDefinition(), m_header, number);
+    return area ? area->getAreaPair() : nullptr;
 }
 
 Status RDLegacyReportReader::readDatabaseFieldReference(std::span<const std::uint8_t> text, RDFieldDefinition*& field)

@@ -25,6 +25,8 @@
 namespace zentyr {
 
 class CSTLVFile;
+class LegacySectionConverter;
+class RDAreaPair;
 class RDFieldDefinition;
 class RDReportDocument;
 
@@ -33,8 +35,13 @@ class RDLegacyReportReader
 public:
     /// The storage, when the records fill a stream of a compound file, holds the sub-storages of the OLE objects.
     RDLegacyReportReader(RDReportDocument& document, IStorage* storage);
+    ~RDLegacyReportReader();
 
     Status read(CSTLVFile& file, std::uint32_t totalLength, bool discardSavedData);
+
+    /// A reference header and the record that names the field. `field` stays null for one that names none; a name
+    /// alone is handed back in `name`.
+    Status readFieldReference(CSTLVFile& file, RDFieldDefinition*& field, std::wstring& name);
 
     const LegacyReportHeader& header() const { return m_header; }
     std::uint16_t formulaCount() const { return m_formulaCount; }
@@ -53,11 +60,20 @@ private:
     Status readSortFields(CSTLVFile& file, std::uint16_t count, bool groupSorts);
     /// The references are read for the fields they make; what they give is dropped, and one that fails is passed over.
     Status readFieldReferenceList(CSTLVFile& file, std::uint16_t count);
-    /// A reference header and the record that names the field. `field` stays null for one that names none; a name
-    /// alone is handed back in `name`.
-    Status readFieldReference(CSTLVFile& file, RDFieldDefinition*& field, std::wstring& name);
     Status readDatabaseFieldReference(std::span<const std::uint8_t> text, RDFieldDefinition*& field);
     Status readParameterReference(std::span<const std::uint8_t> data, RDFieldDefinition*& field);
+    /// A summary record, and the reference of the summarised field that follows it.
+    Status readSummaryReference(CSTLVFile& file, std::span<const std::uint8_t> data, RDFieldDefinition*& field);
+    Status readGroupNameReference(std::span<const std::uint8_t> data, RDFieldDefinition*& field);
+    /// The pair of a header or footer number, the details' of the details, the report pair of both report footers;
+    /// null for a number that names no place.
+    RDAreaPair* getAreaPairForLegacySection(std::uint16_t number) const;
+    /// The sections and groups, then the lines and boxes drawn across them.
+    Status readLayout(CSTLVFile& file);
+    /// What may follow the objects: the report kind layout and the two lists of field references.
+    Status readTrailingRecords(CSTLVFile& file);
+    /// The group sort fields in the order of their groups; those of no group go.
+    void reorderGroupSortFields();
 
     RDReportDocument& m_document;
     ComPtr<IStorage> m_storage;
@@ -69,6 +85,10 @@ private:
     std::wstring m_groupSelection;
     /// The number of formula definitions that the file counts.
     std::uint16_t m_formulaCount = 0;
+    /// Summaries name their summarised field by a reference nested in theirs.
+    static constexpr int maximumReferenceDepth = 8;
+    int m_referenceDepth = 0;
+    std::unique_ptr<LegacySectionConverter> m_sections;
 };
 
 } // namespace zentyr

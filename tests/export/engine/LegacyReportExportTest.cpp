@@ -1,0 +1,91 @@
+#include "database/DBDatabaseDefinition.h"
+#include "document/legacy/LegacyReportFiles.h"
+#include "interfaces/ExportOptionBlocks.h"
+#include "tests/export/engine/PdfPages.h"
+#include "tests/export/engine/RecordExportFixture.h"
+#include "tests/harness/LegacyReportRecords.h"
+#include "tests/harness/SqliteTables.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zentyr {
+namespace {
+
+using namespace test;
+
+/// A report of version 4 grouped on the region of its orders, with each order's region and amount, a subtotal in
+/// each group's footer and the grand total in the summary.
+LegacyReport regionsReport()
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    LegacyReport report;
+    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
+    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "Orders"}.record());
+    report.database.add(0x2022, legacyDatabase::field(11, 20, "Region"));
+    report.database.add(0x2022, legacyDatabase::field(6, 8, "Amount"));
+    for (const std::uint16_t kind : {reportHeader, pageHeader, details, pageFooter, summary})
+        report.sections.push_back({.kind = kind});
+    report.sectionCount = 5;
+    report.groupCount = 1;
+    // 0 report header, 1 page header, 2 the group header, 3 details, 4 the group footer, 5 page footer, 6 summary.
+    report.sections[2].lines = {line({}, {{.reference = databaseField("Orders.Region")},
+                                          {.left = 2000, .reference = databaseField("Orders.Amount")}})};
+    report.sections[4].lines = {line({}, {{.reference = summaryField(0, 6, databaseField("Orders.Amount"))}})};
+    report.groups = {group(databaseField("Orders.Region"), 0, {.kind = groupHeader},
+                           {.kind = groupFooter,
+                            .lines = {line({}, {{.reference = summaryField(0, 2, databaseField("Orders.Amount"))}})}})};
+    return report;
+}
+
+TEST(LegacyReportExport, AVersion4ReportGivesTheRowsAndTotalsThatSqlGives)
+{
+    TempFolder folder;
+    const std::wstring path = folder.file(L"regions.rpt");
+    writeFileBytes(path, regionsReport().records().bytes());
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
+                       " ('South', 0.75);");
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path));
+
+    // The report's server is gone: its table moves to the SQLite file, as a user sets a location.
+    std::wstring text;
+    appendConnectionItem(text, QEPropertyName::dataFile, data.path());
+    QEPropertyBagRef connection;
+    ASSERT_OK(QEPropertyBagRef::create(text, connection));
+    ASSERT_OK(connection.openConnection());
+    QEObjectRef orders;
+    ASSERT_OK(connection.findTable(L"Orders", orders));
+    ASSERT_OK(document->getReportDefinition()->getDatabaseDefinition()->setTableLocationOnConnection(
+        L"", L"", orders.getPropertyBag()))
+        << errorChainText();
+
+    ExportSeparatedValuesOptions options;
+    options.useReportNumberFormat = 1;
+    RecordExport run;
+    ASSERT_OK(run.run(*document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
+        << errorChainText();
+    // The separated values are the details, in the order of the groups.
+    EXPECT_EQ(linesOf(run.output),
+              data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders ORDER BY Region, rowid"));
+
+    // The pages show each order, each group's subtotal below its orders, and the grand total last.
+    std::vector<std::string> words;
+    for (Page& page : exportPdfPages(*document)) {
+        // In reading order: by line, then from the left.
+        std::ranges::sort(page, {}, [](const Word& word) { return std::pair(std::lround(word.top), word.left); });
+        for (const Word& word : page)
+            words.push_back(word.text);
+    }
+    const std::vector<std::string> printed =
+        data.rows("SELECT word FROM (SELECT Region AS g, 0 AS part, rowid AS r, 0 AS w, Region AS word FROM Orders"
+                  " UNION ALL SELECT Region, 0, rowid, 1, printf('%.2f', Amount) FROM Orders"
+                  " UNION ALL SELECT Region, 1, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders GROUP BY Region"
+                  " UNION ALL SELECT '~', 2, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders) ORDER BY g, part, r, w");
+    EXPECT_EQ(words, printed);
+}
+
+} // namespace
+} // namespace zentyr

@@ -11,13 +11,11 @@
 // The instance owns its pictures: the manager keeps the bytes of all pictures under a bound by releasing them.
 #pragma once
 
-#include "grids/DSChartValueGrid.h"
-#include "grids/DSObjectInstance.h"
+#include "grids/DSStoredAnalysisInstance.h"
 #include "model/map/DSGeoset.h"
 
 #include <windows.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,17 +23,11 @@ namespace zentyr {
 
 class RDMapStyle;
 
-class DSMapInstance final : public DSObjectInstance
+class DSMapInstance final : public DSStoredAnalysisInstance<RDMapStyle>
 {
 public:
     explicit DSMapInstance(DSObjectInstanceKey key = {});
     ~DSMapInstance() override;
-
-    bool hasValueGrid() const override { return m_valueGrid != nullptr; }
-    bool hasOwnState() const override { return m_mapStyle != nullptr; }
-    const RefPtr<DSGridValueBase>& getValueGrid() const { return m_valueGrid; }
-    /// Another grid (or none) makes both pictures go.
-    void setValueGrid(RefPtr<DSGridValueBase> grid);
 
     HENHMETAFILE getMapPicture() const { return m_mapPicture; }
     HENHMETAFILE getLegendPicture() const { return m_legendPicture; }
@@ -48,10 +40,6 @@ public:
 
     DSGeoset& geoset() { return m_geoset; }
     const DSGeoset& geoset() const { return m_geoset; }
-    /// Null when the instance draws with its object's style.
-    RDMapStyle* getOwnStyle() const { return m_mapStyle.get(); }
-    void setOwnStyle(std::unique_ptr<RDMapStyle> style);
-
     double getLegendShare() const { return m_legendShare; }
     POINT getViewOrigin() const { return m_viewOrigin; }
     double getViewRatioX() const { return m_viewRatioX; }
@@ -70,11 +58,14 @@ public:
     Status readArchive(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places) override;
 
 private:
-    RefPtr<DSGridValueBase> m_valueGrid;
+    /// What either stored form gives, before the instance takes it.
+    struct StoredFields;
+    /// Takes what was read whole, once every part of the stored form has been read; the instance is then stored.
+    void takeStored(StoredFields&& fields, DSGeoset&& geoset, std::unique_ptr<RDMapStyle> style);
+
     HENHMETAFILE m_mapPicture = nullptr;
     HENHMETAFILE m_legendPicture = nullptr;
     DSGeoset m_geoset;
-    std::unique_ptr<RDMapStyle> m_mapStyle;
     POINT m_viewOrigin{0, 0};
     std::vector<std::wstring> m_sourceNames;
     std::vector<std::wstring> m_replacementNames;

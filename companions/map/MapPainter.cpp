@@ -36,7 +36,8 @@ std::uint32_t paletteColour(std::size_t index);
 
 std::vector<MapRange> themeRanges(const MapDataSet& dataSet, const MapTheme& theme)
 {
-    return equalRanges(dataSet.fieldValues(theme.field), theme.rangeCount, theme.lowColour, theme.highColour);
+    return drawUpRanges(static_cast<RangeMethod>(theme.rangeMethod), dataSet.fieldValues(theme.field), theme.rangeCount,
+                        theme.lowColour, theme.highColour);
 }
 
 const cairo_user_data_key_t gatheredTextsKey{};

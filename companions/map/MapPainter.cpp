@@ -5,6 +5,7 @@
 #include <cairo/cairo-win32.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -320,22 +321,39 @@ void paintMap(cairo_t* context, const MapState& state, double width, double heig
         cairo_select_font_face(context, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(context, size);
         setColour(context, 0x202020);
-        for (const MapRegion& region : layer.regions()) {
+        // The larger regions are named first, and a name that would run into one already written is left out.
+        std::vector<const MapRegion*> regions;
+        for (const MapRegion& region : layer.regions())
+            regions.push_back(&region);
+        const auto area = [](const MapRegion* region) {
+            return (region->bounds.right - region->bounds.left) * (region->bounds.top - region->bounds.bottom);
+        };
+        std::stable_sort(regions.begin(), regions.end(),
+                         [&](const MapRegion* a, const MapRegion* b) { return area(a) > area(b); });
+        std::vector<std::array<double, 4>> written;
+        for (const MapRegion* region : regions) {
             double x = 0;
             double y = 0;
-            state.toArea(anchorOf(region), width, height, x, y);
+            state.toArea(anchorOf(*region), width, height, x, y);
             double left = 0;
             double top = 0;
             double right = 0;
             double bottom = 0;
-            state.toArea({region.bounds.left, region.bounds.top}, width, height, left, top);
-            state.toArea({region.bounds.right, region.bounds.bottom}, width, height, right, bottom);
-            const std::string name = utf8(region.name);
+            state.toArea({region->bounds.left, region->bounds.top}, width, height, left, top);
+            state.toArea({region->bounds.right, region->bounds.bottom}, width, height, right, bottom);
+            const std::string name = utf8(region->name);
             cairo_text_extents_t extents;
             cairo_text_extents(context, name.c_str(), &extents);
             // A name goes only on a region wide enough to hold it.
             if (extents.x_advance > right - left || x < 0 || y < 0 || x > width || y > height)
                 continue;
+            const std::array<double, 4> box{x - extents.x_advance / 2 - size / 4, y - size * 0.6,
+                                            x + extents.x_advance / 2 + size / 4, y + size * 0.6};
+            if (std::ranges::any_of(written, [&](const std::array<double, 4>& other) {
+                    return box[0] < other[2] && other[0] < box[2] && box[1] < other[3] && other[1] < box[3];
+                }))
+                continue;
+            written.push_back(box);
             cairo_move_to(context, x - extents.x_advance / 2, y + size / 3);
             showUtf8(context, name, false);
         }

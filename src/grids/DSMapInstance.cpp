@@ -18,11 +18,10 @@ std::uint64_t pictureBytes(HENHMETAFILE picture)
     return header.nBytes;
 }
 
-void replacePicture(HENHMETAFILE& slot, HENHMETAFILE picture)
+void replacePicture(EnhancedMetafileHandle& slot, HENHMETAFILE picture)
 {
-    if (slot && slot != picture)
-        DeleteEnhMetaFile(slot);
-    slot = picture;
+    if (slot.get() != picture)
+        slot.reset(picture);
 }
 
 } // namespace
@@ -36,23 +35,26 @@ DSMapInstance::~DSMapInstance()
 
 void DSMapInstance::setMapPicture(HENHMETAFILE picture)
 {
-    replacePicture(m_mapPicture, picture);
+    if (!m_pictures)
+        m_pictures = std::make_shared<MapPictures>();
+    replacePicture(m_pictures->map, picture);
 }
 
 void DSMapInstance::setLegendPicture(HENHMETAFILE picture)
 {
-    replacePicture(m_legendPicture, picture);
+    if (!m_pictures)
+        m_pictures = std::make_shared<MapPictures>();
+    replacePicture(m_pictures->legend, picture);
 }
 
 std::uint64_t DSMapInstance::getMemorySize() const
 {
-    return pictureBytes(m_mapPicture) + pictureBytes(m_legendPicture);
+    return pictureBytes(getMapPicture()) + pictureBytes(getLegendPicture());
 }
 
 void DSMapInstance::releaseDrawing()
 {
-    replacePicture(m_mapPicture, nullptr);
-    replacePicture(m_legendPicture, nullptr);
+    m_pictures.reset();
 }
 
 struct DSMapInstance::StoredFields

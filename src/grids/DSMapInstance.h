@@ -8,14 +8,18 @@
 // each; older instances end before them); the view ratios x and y (doubles; older instances end before them, and keep
 // 1.0). Then the geoset's records, the own style's records, the key (69) and record 71.
 //
-// The instance owns its pictures: the manager keeps the bytes of all pictures under a bound by releasing them.
+// The instance holds its pictures (MapPictures.h), which the pages that show the map share: the map is rendered once
+// for the instance and drawn from them until they go. The manager keeps the bytes of all pictures under a bound by
+// releasing them; a page that shows them keeps its share.
 #pragma once
 
 #include "grids/DSStoredAnalysisInstance.h"
 #include "model/map/DSGeoset.h"
+#include "model/map/MapPictures.h"
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,8 +33,11 @@ public:
     explicit DSMapInstance(DSObjectInstanceKey key = {});
     ~DSMapInstance() override;
 
-    HENHMETAFILE getMapPicture() const { return m_mapPicture; }
-    HENHMETAFILE getLegendPicture() const { return m_legendPicture; }
+    /// The pictures as the map drawer last rendered them; null before, and once released.
+    const std::shared_ptr<MapPictures>& getPictures() const { return m_pictures; }
+    void setPictures(std::shared_ptr<MapPictures> pictures) { m_pictures = std::move(pictures); }
+    HENHMETAFILE getMapPicture() const { return m_pictures ? m_pictures->map.get() : nullptr; }
+    HENHMETAFILE getLegendPicture() const { return m_pictures ? m_pictures->legend.get() : nullptr; }
     /// Takes the picture, deleting the one before.
     void setMapPicture(HENHMETAFILE picture);
     void setLegendPicture(HENHMETAFILE picture);
@@ -63,8 +70,7 @@ private:
     /// Takes what was read whole, once every part of the stored form has been read; the instance is then stored.
     void takeStored(StoredFields&& fields, DSGeoset&& geoset, std::unique_ptr<RDMapStyle> style);
 
-    HENHMETAFILE m_mapPicture = nullptr;
-    HENHMETAFILE m_legendPicture = nullptr;
+    std::shared_ptr<MapPictures> m_pictures;
     DSGeoset m_geoset;
     POINT m_viewOrigin{0, 0};
     std::vector<std::wstring> m_sourceNames;

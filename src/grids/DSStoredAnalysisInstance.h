@@ -22,9 +22,11 @@ public:
     bool hasValueGrid() const override { return m_valueGrid != nullptr; }
     bool hasOwnState() const override { return m_ownStyle != nullptr; }
     const RefPtr<DSGridValueBase>& getValueGrid() const { return m_valueGrid; }
-    /// Another grid (or none) makes the pictures drawn from the one before go.
+    /// Another grid (or none) makes the pictures drawn from the one before go; the same grid keeps them.
     void setValueGrid(RefPtr<DSGridValueBase> grid)
     {
+        if (grid && grid.get() == m_valueGrid.get())
+            return;
         releaseDrawing();
         m_valueGrid = std::move(grid);
     }

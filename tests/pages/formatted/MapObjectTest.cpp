@@ -7,6 +7,8 @@
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DataSourceManager.h"
 #include "grids/DSChartValueGrid.h"
+#include "grids/DSGridManager.h"
+#include "grids/DSMapInstance.h"
 #include "model/areas/RDSection.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
@@ -586,6 +588,50 @@ TEST_F(MapPicturesTest, EachRangeMethodSplitsSqlsTotalsAsTheLegendSays)
             EXPECT_EQ(judgeColours(fixture, *formattedMap(*fixture.map, *source), each.layer, ranges).size(),
                       each.regions->size());
         }
+}
+
+// A map is rendered once for its instance: a second page at the same group draws the instance's pictures, and only
+// once the instance has let go of them is the map rendered again, in the instance's own style where it has one.
+TEST_F(MapPicturesTest, AnInstanceIsRenderedOnceAndDrawnInItsOwnStyle)
+{
+    MapReport fixture(countries);
+    DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+    ASSERT_NE(source, nullptr);
+    const std::unique_ptr<PFFormattedMapObject> first = formattedMap(*fixture.map, *source);
+    const std::unique_ptr<PFFormattedMapObject> second = formattedMap(*fixture.map, *source);
+    ASSERT_NE(first->getPictures(), nullptr);
+    EXPECT_EQ(second->getPictures(), first->getPictures());
+
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(source);
+    ASSERT_EQ(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true), Status::ok);
+    DSObjectInstance* found = nullptr;
+    ASSERT_EQ(
+        fixture.report.document->savedData().manager().getGridManager()->getInstance(*window, *fixture.map, found),
+        Status::ok);
+    auto* instance = dynamic_cast<DSMapInstance*>(found);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->getPictures().get(), first->getPictures());
+    EXPECT_GT(instance->getMemorySize(), 0u);
+
+    // Its own style colours the greatest sum's range blue.
+    constexpr COLORREF ownHigh = RGB(0, 0, 255);
+    auto own = std::make_unique<RDMapStyle>();
+    own->copyFrom(*fixture.map->getMapDefinition()->getStyle());
+    own->look().highColour = ownHigh;
+    instance->setOwnStyle(std::move(own));
+    instance->releaseDrawing();
+    const std::unique_ptr<PFFormattedMapObject> third = formattedMap(*fixture.map, *source);
+    ASSERT_NE(third->getPictures(), nullptr);
+    EXPECT_NE(third->getPictures(), first->getPictures());
+    const std::map<std::wstring, double> sums = fixture.sums();
+    const auto greatest = std::ranges::max_element(sums, {}, [](const auto& entry) { return entry.second; });
+    const Layer layer = readLayer(L"World Countries.zml");
+    const DrawnMap drawn = draw(*third, 1600);
+    const auto [x, y] = pointInside(layer.regions.at(greatest->first));
+    const auto [px, py] = placeOf(drawn, *third->getPictures(), layer, x, y);
+    EXPECT_TRUE(closeTo(drawn.at(px, py), ownHigh)) << toUtf8(greatest->first) << ": " << hex(drawn.at(px, py));
+    // The first page keeps the pictures that it drew.
+    EXPECT_NE(first->getPictures()->map.get(), nullptr);
 }
 
 // Printed to a PDF, the legend's entries are text, each range with its count as SQL's sums put them; saved with its

@@ -85,6 +85,16 @@ void DSChartInstance::getChartDimensions(std::int32_t& rows, std::int32_t& colum
     }
 }
 
+ChartDataRange DSChartInstance::getDataRange() const
+{
+    if (m_hasViewWindow)
+        return {m_viewWindow.firstRow, m_viewWindow.firstColumn, m_viewWindow.lastRow, m_viewWindow.lastColumn};
+    std::int32_t rows = 0;
+    std::int32_t columns = 0;
+    getChartDimensions(rows, columns);
+    return {0, 0, rows - 1, columns - 1};
+}
+
 void DSChartInstance::clampViewWindow(ChartViewWindow window)
 {
     const std::int32_t lastRow = getValueGrid() ? getValueGrid()->getRowCount() - 1 : 0;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "grids/DSStoredAnalysisInstance.h"
+#include "model/chart/DSChartInterface.h"
 
 namespace zentyr {
 
@@ -39,6 +40,10 @@ public:
     /// that is not one of the multiple pies draws one column; a 3D chart draws at most 700 rows and 700 columns, and
     /// at most 100 of each where that would still be more than 5000 cells.
     void getChartDimensions(std::int32_t& rows, std::int32_t& columns) const;
+
+    /// What the chart draws of its grid: the view window where one is shown, else the rows and columns of
+    /// getChartDimensions from the first.
+    ChartDataRange getDataRange() const;
 
     bool hasViewWindow() const { return m_hasViewWindow; }
     const ChartViewWindow& getViewWindow() const { return m_viewWindow; }

@@ -1,6 +1,8 @@
 #include "pages/formatted/PFFormattedChartObject.h"
 
+#include "grids/DSChartInstance.h"
 #include "grids/DSChartValueGrid.h"
+#include "grids/DSGridManager.h"
 #include "model/RDReportDefinition.h"
 #include "model/chart/DSChartInterface.h"
 #include "model/chart/RDChartObject.h"
@@ -8,6 +10,7 @@
 #include "model/chart/RDValueGridDefinitionBase.h"
 #include "pages/pagefile/EpfPageWriter.h"
 #include "records/manager/DSTimingStatistics.h"
+#include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
 #include "records/source/DSDataSourceBase.h"
 #include "records/window/DSRecordWindow.h"
@@ -72,16 +75,31 @@ Status PFFormattedChartObject::format(const PFFormatRequest& request, bool& drop
 Status PFFormattedChartObject::takeGrid(DSRecordWindow* window)
 {
     m_grid = nullptr;
+    m_range.reset();
+    m_ownLook.reset();
+    m_ownGraph.reset();
     // Only a report or group area has the totals that a chart shows.
     if (isInDetailArea())
         return Status::ok;
-    // While the report runs, the grid of the chart's instance at the record; without records, its sample values.
+    // While the report runs, the chart's instance at the record; without records, its sample values.
     std::uint32_t ignored = 0;
     if (DSDataSource* source =
             window && window->getDataSource() ? window->getDataSource()->findRecordReader(ignored) : nullptr) {
-        RefPtr<DSValueGrid> grid;
-        RETURN_IF_ERROR(source->getValueGrid(*window, const_cast<RDReportObject&>(getReportObject()), grid));
-        m_grid = RefPtr<DSGridValueBase>(dynamic_cast<DSGridValueBase*>(grid.get()));
+        auto* manager = dynamic_cast<DataSourceManager*>(source->getManager());
+        if (!manager)
+            return reportError(Status::notSupported);
+        DSObjectInstance* found = nullptr;
+        RETURN_IF_ERROR(
+            manager->getGridManager()->getInstance(*window, const_cast<RDReportObject&>(getReportObject()), found));
+        const auto* instance = dynamic_cast<const DSChartInstance*>(found);
+        if (!instance)
+            return Status::ok;
+        m_grid = instance->getValueGrid();
+        m_range = instance->getDataRange();
+        if (const RDChartStyle* own = instance->getOwnStyle(); own && own->getGraph()) {
+            m_ownLook = own->look();
+            m_ownGraph = own->getGraphHolder();
+        }
         return Status::ok;
     }
     m_grid = gridOfSample(chartObject());
@@ -106,18 +124,26 @@ Status PFFormattedChartObject::drawPicture(CSDrawContext& context, const RECT& d
         return Status::ok;
     auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(getReportObject().getReportDefinition()));
     const RDChartStyle* style = chartObject().getChartStyle();
-    if (!charts || !style || !style->getGraph())
+    const RDValueGridDefinitionBase* valueGrid = chartObject().getValueGridDefinition();
+    ChartGraph graph = m_ownGraph ? m_ownGraph->graph() : style ? style->getGraph() : nullptr;
+    if (!charts || !graph || (!m_ownLook && !style))
         return reportError(Status::notSupported);
-    // A style read from a file lays its pie's legend out once. The series follow the chart's data as it is now: a
-    // script may have changed the data since it chose the kind.
-    if (style->getPendingLayout() & RDChartStyle::legendLayoutPending)
-        charts->setLegendLayout(style->getGraph());
-    style->clearPendingLayout();
-    if (const RDValueGridDefinitionBase* valueGrid = chartObject().getValueGridDefinition())
-        style->applyValueGridShape(*valueGrid);
-    // The style's graph is shared by every chart of the style: it takes this chart's values just before drawing.
-    if (!charts->refreshData(style->getGraph(), style->look(), *m_grid) ||
-        !charts->draw(style->getGraph(), context.outputDc(), deviceRect, false))
+    if (m_ownGraph) {
+        if (valueGrid)
+            charts->setSeriesLayout(graph, valueGrid->isSingleSeries());
+    } else {
+        // A style read from a file lays its pie's legend out once. The series follow the chart's data as it is now:
+        // a script may have changed the data since it chose the kind.
+        if (style->getPendingLayout() & RDChartStyle::legendLayoutPending)
+            charts->setLegendLayout(graph);
+        style->clearPendingLayout();
+        if (valueGrid)
+            style->applyValueGridShape(*valueGrid);
+    }
+    // The graph is shared by every chart of the style: it takes this chart's values just before drawing.
+    const ChartLook& look = m_ownLook ? *m_ownLook : style->look();
+    if (!charts->refreshData(graph, look, *m_grid, m_range.value_or(ChartDataRange::wholeOf(*m_grid))) ||
+        !charts->draw(graph, context.outputDc(), deviceRect, false))
         return reportError(Status::notSupported);
     return Status::ok;
 }

@@ -2,7 +2,6 @@
 
 #include "grids/DSChartInstance.h"
 #include "grids/DSChartValueGrid.h"
-#include "grids/DSGridManager.h"
 #include "model/RDReportDefinition.h"
 #include "model/chart/DSChartInterface.h"
 #include "model/chart/RDChartObject.h"
@@ -10,7 +9,6 @@
 #include "model/chart/RDValueGridDefinitionBase.h"
 #include "pages/pagefile/EpfPageWriter.h"
 #include "records/manager/DSTimingStatistics.h"
-#include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
 #include "records/source/DSDataSourceBase.h"
 #include "records/window/DSRecordWindow.h"
@@ -85,12 +83,8 @@ Status PFFormattedChartObject::takeGrid(DSRecordWindow* window)
     std::uint32_t ignored = 0;
     if (DSDataSource* source =
             window && window->getDataSource() ? window->getDataSource()->findRecordReader(ignored) : nullptr) {
-        auto* manager = dynamic_cast<DataSourceManager*>(source->getManager());
-        if (!manager)
-            return reportError(Status::notSupported);
         DSObjectInstance* found = nullptr;
-        RETURN_IF_ERROR(
-            manager->getGridManager()->getInstance(*window, const_cast<RDReportObject&>(getReportObject()), found));
+        RETURN_IF_ERROR(findInstance(*window, *source, found));
         const auto* instance = dynamic_cast<const DSChartInstance*>(found);
         if (!instance)
             return Status::ok;

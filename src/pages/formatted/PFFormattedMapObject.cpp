@@ -1,7 +1,6 @@
 #include "pages/formatted/PFFormattedMapObject.h"
 
 #include "grids/DSChartValueGrid.h"
-#include "grids/DSGridManager.h"
 #include "grids/DSMapInstance.h"
 #include "grids/DSObjectInstanceManager.h"
 #include "model/map/MapDrawingLock.h"
@@ -70,12 +69,8 @@ Status PFFormattedMapObject::findGrid(DSRecordWindow* window, DSMapInstance*& in
         m_showsSample = true;
         return Status::ok;
     }
-    auto* manager = dynamic_cast<DataSourceManager*>(source->getManager());
-    if (!manager)
-        return reportError(Status::notSupported);
     DSObjectInstance* found = nullptr;
-    RETURN_IF_ERROR(
-        manager->getGridManager()->getInstance(*window, const_cast<RDReportObject&>(getReportObject()), found));
+    RETURN_IF_ERROR(findInstance(*window, *source, found));
     instance = dynamic_cast<DSMapInstance*>(found);
     m_grid = instance ? RefPtr<DSMapValueGrid>(dynamic_cast<DSMapValueGrid*>(instance->getValueGrid().get())) : nullptr;
     return Status::ok;

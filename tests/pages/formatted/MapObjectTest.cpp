@@ -240,8 +240,10 @@ struct MapReport
 
     RDSection& header() const { return report.section(AreaPairKind::report, true); }
 
-    /// SQL's sum of each region.
-    std::map<std::wstring, double> sums() const
+    /// SQL's sum of each region, asked once the table is made: the report's runs leave the table as it was.
+    const std::map<std::wstring, double>& sums() const { return m_sums; }
+
+    static std::map<std::wstring, double> sumsOf(const SqliteFixture& data)
     {
         std::map<std::wstring, double> found;
         sqlite3_exec(
@@ -256,6 +258,7 @@ struct MapReport
 
     std::vector<std::string> names;
     SqliteFixture data;
+    std::map<std::wstring, double> m_sums = sumsOf(data);
     TestReport report;
     RDMapObject* map = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "grids/DSObjectInstanceManager.h"
 #include "grids/GridMessages.h"
 #include "grids/GridStreams.h"
+#include "grids/ObjectInstanceKeyBuilder.h"
 #include "grids/ReportKeyPlaces.h"
 #include "model/RDReportDefinition.h"
 #include "model/chart/RDAnalysisObject.h"
@@ -89,9 +90,7 @@ Status DSGridManager::getInstance(DSRecordWindow& window, RDReportObject& object
         gridKey && gridKey->dataSource ? dynamic_cast<DataSourceManager*>(gridKey->dataSource->getManager()) : nullptr;
     if (!manager)
         return Status::ok;
-    DSObjectInstanceKey key(&object, gridKey->dataSource);
-    key.setGroupSortValues({static_cast<std::uint32_t>(gridKey->groupNumber)});
-    RETURN_IF_ERROR(manager->getObjectInstanceManager()->findInstance(key, instance));
+    RETURN_IF_ERROR(manager->getObjectInstanceManager()->findInstance(instanceKeyOf(object, *gridKey), instance));
     if (auto* chart = dynamic_cast<DSChartInstance*>(instance))
         chart->setValueGrid(grid);
     else if (auto* map = dynamic_cast<DSMapInstance*>(instance))

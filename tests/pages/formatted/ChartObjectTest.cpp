@@ -5,6 +5,8 @@
 #include "grids/DSChartInstance.h"
 #include "grids/DSChartValueGrid.h"
 #include "grids/DSGridManager.h"
+#include "grids/DSObjectInstanceManager.h"
+#include "grids/ObjectInstanceKeyBuilder.h"
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
 #include "parameters/DSDataSourceParameters.h"
@@ -329,6 +331,11 @@ TEST(ChartPictures, AChartDrawsItsInstancesViewWindowInItsOwnStyle)
     ASSERT_EQ(manager.getGridManager()->getInstance(*window, chart, shown), Status::ok);
     auto* instance = dynamic_cast<DSChartInstance*>(shown);
     ASSERT_NE(instance, nullptr);
+    DSObjectInstanceKey key;
+    ASSERT_EQ(buildObjectInstanceKey(key, *window, chart), Status::ok);
+    DSObjectInstance* keyed = nullptr;
+    ASSERT_EQ(manager.getObjectInstanceManager()->findInstance(key, keyed), Status::ok);
+    EXPECT_EQ(keyed, shown) << "the chart's key names the instance that its page draws";
     // The customers are the series, the grid's columns: the window shows the first.
     ASSERT_EQ(instance->getValueGrid()->getColumnCount(), 2);
     instance->setViewWindow({0, 0, 0, 0}, true);

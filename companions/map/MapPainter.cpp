@@ -273,9 +273,11 @@ void paintMap(cairo_t* context, const MapState& state, double width, double heig
     if (theme && theme->type == ThemeType::ranged)
         ranges = themeRanges(*dataSet, *theme);
 
-    // The first layer is on top, so the last is drawn first.
+    // The first layer is on top, so the last is drawn first. Each region's colour is kept for its name.
+    std::vector<std::vector<std::uint32_t>> fills(state.layers.size());
     for (std::size_t index = state.layers.size(); index-- > 0;) {
         const MapLayer& layer = state.layers[index];
+        fills[index].assign(layer.regions().size(), noDataColour);
         for (std::size_t r = 0; r < layer.regions().size(); ++r) {
             const MapRegion& region = layer.regions()[r];
             cairo_new_path(context);
@@ -302,6 +304,7 @@ void paintMap(cairo_t* context, const MapState& state, double width, double heig
                         fill = ranges[static_cast<std::size_t>(range)].colour;
                 }
             }
+            fills[index][r] = fill;
             setColour(context, fill);
             cairo_fill_preserve(context);
             setColour(context, 0x606060);
@@ -354,6 +357,11 @@ void paintMap(cairo_t* context, const MapState& state, double width, double heig
                 }))
                 continue;
             written.push_back(box);
+            // Dark on a light region, white on a dark one.
+            const std::uint32_t fill = fills[index][static_cast<std::size_t>(region - layer.regions().data())];
+            const double lightness =
+                0.299 * (fill & 0xFF) + 0.587 * ((fill >> 8) & 0xFF) + 0.114 * ((fill >> 16) & 0xFF);
+            setColour(context, lightness < 128 ? 0xFFFFFF : 0x202020);
             cairo_move_to(context, x - extents.x_advance / 2, y + size / 3);
             showUtf8(context, name, false);
         }

@@ -95,7 +95,9 @@ void PFFormattedMapObject::render(DSMapInstance* instance)
         return;
     }
     auto pictures = std::make_shared<MapPictures>();
-    if (failed(drawer->buildMap(*m_grid, *style)) || failed(drawer->renderAtSize(m_width, m_height, *style, *pictures)))
+    const MapInstanceView view{instance->getLegendShare(), &instance->geoset()};
+    if (failed(drawer->buildMap(*m_grid, *style)) ||
+        failed(drawer->renderAtSize(m_width, m_height, *style, view, *pictures)))
         return;
     m_pictures = pictures;
     m_mapAvailable = true;

@@ -637,6 +637,78 @@ TEST_F(MapPicturesTest, AnInstanceIsRenderedOnceAndDrawnInItsOwnStyle)
     EXPECT_NE(first->getPictures()->map.get(), nullptr);
 }
 
+// An instance drawn again keeps the view that it was left in: its centre and zoom, the coordinate system of its
+// geography, and the legend's share of the width. Zoomed in twice on its greatest region, that region is drawn in the
+// middle of the map's part, as much wider as the zoom and the part's own width give.
+TEST_F(MapPicturesTest, AnInstanceIsDrawnInItsOwnViewAndLegendShare)
+{
+    MapReport fixture(countries);
+    DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+    ASSERT_NE(source, nullptr);
+    const std::unique_ptr<PFFormattedMapObject> whole = formattedMap(*fixture.map, *source);
+    ASSERT_NE(whole->getPictures(), nullptr);
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(source);
+    ASSERT_EQ(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true), Status::ok);
+    DSObjectInstance* found = nullptr;
+    ASSERT_EQ(
+        fixture.report.document->savedData().manager().getGridManager()->getInstance(*window, *fixture.map, found),
+        Status::ok);
+    auto* instance = dynamic_cast<DSMapInstance*>(found);
+    ASSERT_NE(instance, nullptr);
+
+    const std::map<std::wstring, double> sums = fixture.sums();
+    const auto greatest = std::ranges::max_element(sums, {}, [](const auto& entry) { return entry.second; });
+    const JudgeRanges ranges = equalRangesOf(fixture);
+    const COLORREF colour = ranges.colour(ranges.of(greatest->second));
+    // The columns that the region's colour spans in the map's part of the drawing, and that part's width.
+    struct Span
+    {
+        int left = std::numeric_limits<int>::max(), right = -1, part = 0;
+    };
+    const auto spanned = [&](const PFFormattedMapObject& map) {
+        const DrawnMap drawn = draw(map, 1600);
+        Span span;
+        span.part = drawn.width - static_cast<int>(std::floor(drawn.width * map.getPictures()->legendShare));
+        for (int y = 0; y < drawn.height; ++y)
+            for (int x = 0; x < span.part; ++x)
+                if (closeTo(drawn.at(x, y), colour)) {
+                    span.left = std::min(span.left, x);
+                    span.right = std::max(span.right, x);
+                }
+        return span;
+    };
+    const Span wholeSpan = spanned(*whole);
+    ASSERT_GT(wholeSpan.right, wholeSpan.left);
+
+    const Layer layer = readLayer(L"World Countries.zml");
+    const auto [centreX, centreY] = pointInside(layer.regions.at(greatest->first));
+    constexpr double legendShare = 0.4;
+    instance->setView(legendShare, POINT{0, 0}, 1.0, 1.0);
+    DSGeoset& geoset = instance->geoset();
+    ASSERT_TRUE(geoset.addOrReplaceLayer(std::make_unique<DSMapLayer>()));
+    geoset.centreX = static_cast<std::int32_t>(std::lround(centreX));
+    geoset.centreY = static_cast<std::int32_t>(std::lround(centreY));
+    geoset.zoom = (layer.east - layer.west) / 2;
+    geoset.view.csUnits = 7;
+    geoset.view.affineUnits = 7;
+    geoset.view.affine = {1, 0, 0, 0, 1, 0};
+    instance->releaseDrawing();
+
+    const std::unique_ptr<PFFormattedMapObject> viewed = formattedMap(*fixture.map, *source);
+    ASSERT_NE(viewed->getPictures(), nullptr);
+    EXPECT_EQ(viewed->getPictures()->legendShare, legendShare);
+    // The region is in the middle of the map's part, and as much wider as the zoom and the narrower part give.
+    const Span viewedSpan = spanned(*viewed);
+    ASSERT_GT(viewedSpan.right, viewedSpan.left);
+    EXPECT_EQ(viewedSpan.part, 960);
+    EXPECT_NEAR((viewedSpan.left + viewedSpan.right) / 2.0, viewedSpan.part / 2.0, viewedSpan.part * 0.05);
+    const double widening = (static_cast<double>(viewedSpan.part) / geoset.zoom) /
+                            (static_cast<double>(wholeSpan.part) / (layer.east - layer.west));
+    EXPECT_NEAR(static_cast<double>(viewedSpan.right - viewedSpan.left) / (wholeSpan.right - wholeSpan.left), widening,
+                widening * 0.1)
+        << toUtf8(greatest->first);
+}
+
 // Printed to a PDF, the legend's entries are text, each range with its count as SQL's sums put them; saved with its
 // data and opened with the table gone, the map shows the same colours.
 TEST_F(MapPicturesTest, TheLegendIsTextOfThePdfAndSavedDataDrawsTheSameMap)

@@ -76,6 +76,7 @@ Status PFFormattedChartObject::takeGrid(DSRecordWindow* window)
     m_range.reset();
     m_ownLook.reset();
     m_ownGraph.reset();
+    m_ownLegendPending = false;
     // Only a report or group area has the totals that a chart shows.
     if (isInDetailArea())
         return Status::ok;
@@ -93,6 +94,10 @@ Status PFFormattedChartObject::takeGrid(DSRecordWindow* window)
         if (const RDChartStyle* own = instance->getOwnStyle(); own && own->getGraph()) {
             m_ownLook = own->look();
             m_ownGraph = own->getGraphHolder();
+            // The page takes over what the style read from a file still asks of its graph; the series are laid out
+            // at every drawing of an own graph.
+            m_ownLegendPending = (own->getPendingLayout() & RDChartStyle::legendLayoutPending) != 0;
+            own->clearPendingLayout();
         }
         return Status::ok;
     }
@@ -123,6 +128,9 @@ Status PFFormattedChartObject::drawPicture(CSDrawContext& context, const RECT& d
     if (!charts || !graph || (!m_ownLook && !style))
         return reportError(Status::notSupported);
     if (m_ownGraph) {
+        if (m_ownLegendPending)
+            charts->setLegendLayout(graph);
+        m_ownLegendPending = false;
         if (valueGrid)
             charts->setSeriesLayout(graph, valueGrid->isSingleSeries());
     } else {

@@ -61,6 +61,8 @@ private:
     /// instance, which is dropped when its data source changes.
     std::optional<ChartLook> m_ownLook;
     std::shared_ptr<ChartGraphHolder> m_ownGraph;
+    /// The own style was read from a file and its pie's legend is not laid out yet: the drawing does it, once.
+    mutable bool m_ownLegendPending = false;
 };
 
 } // namespace zentyr

@@ -16,6 +16,7 @@
 #include "model/areas/RDSection.h"
 #include "model/chart/ChartDefaultTitles.h"
 #include "model/chart/ChartGraphs.h"
+#include "model/chart/ChartLibrary.h"
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
@@ -352,6 +353,71 @@ TEST(ChartPictures, AChartDrawsItsInstancesViewWindowInItsOwnStyle)
     EXPECT_TRUE(std::ranges::any_of(windowed.texts, [](const std::string& text) {
         return text.find("alone") != std::string::npos;
     })) << "the instance's own title";
+}
+
+// An instance's own style read from a file lays its pie's legend of values out when the chart is first drawn, and
+// leaves the user's layout alone afterwards.
+TEST(ChartPictures, AnOwnStyleReadFromAFileLaysItsLegendOutOnce)
+{
+    ChartReport fixture;
+    RDChartObject& chart = fixture.addChart(fixture.header(), 800, {5760, 2880}, L"Amounts");
+    DataSourceManager& manager = fixture.report.document->savedData().manager();
+    DSDataSourceBase* found = nullptr;
+    ASSERT_EQ(manager.getDataSource(DSDataSourceParameters(fixture.report.document.get()), found), Status::ok);
+    ASSERT_EQ(manager.checkForDataSourceChanges(found, {}), Status::ok);
+    DSDataSource* source = objectCast<DSDataSource>(found);
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->startBackgroundProcessing(nullptr, 0, false), Status::ok);
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(source);
+    ASSERT_EQ(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true), Status::ok);
+    const auto formatted = [&] {
+        auto page = std::make_unique<PFFormattedChartObject>(chart, nullptr);
+        bool dropped = false;
+        EXPECT_EQ(page->format(PFFormatRequest{.window = window.get()}, dropped), Status::ok);
+        return page;
+    };
+    drawIntoMetafile(*formatted());
+    DSObjectInstance* shown = nullptr;
+    ASSERT_EQ(manager.getGridManager()->getInstance(*window, chart, shown), Status::ok);
+    auto* instance = dynamic_cast<DSChartInstance*>(shown);
+    ASSERT_NE(instance, nullptr);
+
+    const std::vector<std::byte> bytes =
+        storedRecords([&](CSRecordStream& stream) { return chart.getChartStyle()->writeRecords(stream); });
+    std::unique_ptr<RDChartStyle> own;
+    ASSERT_EQ(loadRecords(bytes,
+                          [&](CSRecordStream& stream) {
+                              return RDChartStyle::readStyleRecord(stream, &fixture.report.definition(), own);
+                          }),
+              Status::ok);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->getGraph(), nullptr);
+    ASSERT_NE(own->getGraph(), chart.getChartStyle()->getGraph());
+    ASSERT_TRUE(own->getPendingLayout() & RDChartStyle::legendLayoutPending);
+    const ChartLibrary* library = ChartLibrary::load();
+    ASSERT_NE(library, nullptr);
+    const ChartLibraryEntries& entries = library->entries();
+    const ChartGraph graph = own->getGraph();
+    constexpr std::int16_t legendTexts = 555, legendLayout = 554;
+    const auto set = [&](std::int16_t attribute, std::int16_t value) {
+        TDGAttrValue each{};
+        each.s[0] = value;
+        entries.SetGraphAttrSI(graph, 0, attribute, &each);
+    };
+    const auto layout = [&] {
+        TDGAttrValue each{};
+        entries.GetGraphAttrSI(graph, 0, legendLayout, &each);
+        return each.s[0];
+    };
+    set(legendTexts, 1);
+    set(legendLayout, 0);
+    instance->setOwnStyle(std::move(own));
+
+    drawIntoMetafile(*formatted());
+    EXPECT_EQ(layout(), 1) << "laid out for the legend's values";
+    set(legendLayout, 0);
+    drawIntoMetafile(*formatted());
+    EXPECT_EQ(layout(), 0) << "once only";
 }
 
 } // namespace

@@ -90,13 +90,14 @@ Text textOf(cairo_t* cr, const Graph& g, int16_t objectId, double fallback, bool
 }
 
 // The scale of a point chart's axis: a point on the plot area's edge would be cut in half by it, so a scale that ends
-// at the lowest or highest value reaches a step further.
+// at the lowest or highest value reaches a step further, but never across 0: amounts that are none of them below 0
+// have an axis that starts at 0 at the lowest.
 Scale pointScale(double low, double high)
 {
     Scale s = niceScale(low, high, false);
-    if (low - s.minimum < s.step * 0.05)
+    if (low - s.minimum < s.step * 0.05 && !(low >= 0 && s.minimum - s.step < 0))
         s.minimum -= s.step;
-    if (s.maximum - high < s.step * 0.05)
+    if (s.maximum - high < s.step * 0.05 && !(high <= 0 && s.maximum + s.step > 0))
         s.maximum += s.step;
     return s;
 }
@@ -1122,35 +1123,49 @@ void draw3D(Plot& p)
         double x, y, z;
     };
     // Model space: x across the groups 0..cols, z into the series 0..rows, y up 0..1 of the scale.
+    const double height = std::max(cols, rows) * 0.6;
     auto project = [&](P3 q, double& sx, double& sy) {
-        double x = q.x - cols / 2.0, z = q.z - rows / 2.0, y = q.y * std::max(cols, rows) * 0.6;
+        double x = q.x - cols / 2.0, z = q.z - rows / 2.0, y = q.y * height;
         double xr = x * std::cos(turn) - z * std::sin(turn), zr = x * std::sin(turn) + z * std::cos(turn);
         double yr = y * std::cos(tilt) + zr * std::sin(tilt), depth = zr * std::cos(tilt) - y * std::sin(tilt);
         double d = std::max(cols, rows) * 6.0, f = d / (d + depth);
         sx = xr * f;
         sy = -yr * f;
     };
-    // Fit the projected box into the plot area.
     double minx = 1e9, maxx = -1e9, miny = 1e9, maxy = -1e9;
-    for (double x : {0.0, double(cols)})
-        for (double y : {0.0, 1.0})
-            for (double z : {0.0, double(rows)}) {
-                double sx, sy;
-                project({x, y, z}, sx, sy);
-                minx = std::min(minx, sx), maxx = std::max(maxx, sx), miny = std::min(miny, sy),
-                maxy = std::max(maxy, sy);
-            }
-    // The series are named along the floor's right edge, which leaves them room beside the box.
+    const auto measure = [&] {
+        minx = 1e9, maxx = -1e9, miny = 1e9, maxy = -1e9;
+        for (double x : {0.0, double(cols)})
+            for (double y : {0.0, 1.0})
+                for (double z : {0.0, double(rows)}) {
+                    double sx, sy;
+                    project({x, y, z}, sx, sy);
+                    minx = std::min(minx, sx), maxx = std::max(maxx, sx), miny = std::min(miny, sy),
+                    maxy = std::max(maxy, sy);
+                }
+    };
+    // The value axis' figures stand left of the back wall, the series' names left of the floor's near side and the
+    // groups' below its front: the scene takes what they leave of the plot.
     Text t = p.text(kThreeDDataLabelsText, 10);
-    double seriesRoom = 0;
+    const TDGAdvFormat valueFormat = numberFormatOf(p.g, 619);
+    double leftRoom = 0;
+    for (double v = sc.minimum; v <= sc.maximum + sc.step / 2; v += sc.step)
+        leftRoom = std::max(leftRoom, t.width(formatNumber(v, valueFormat)) + 6);
     for (int s = 0; s < p.series; ++s)
-        seriesRoom = std::max(seriesRoom, t.width(p.seriesName(s)) + 6);
-    double scale = std::min((p.x1 - p.x0 - 60 - seriesRoom) / (maxx - minx), (p.y1 - p.y0 - 30) / (maxy - miny));
-    double ox = p.x0 + 50 - minx * scale, oy = p.y0 + 10 - miny * scale;
+        leftRoom = std::max(leftRoom, t.width(p.seriesName(s)) + 8);
+    const double roomWidth = std::max(1.0, p.x1 - p.x0 - leftRoom - 6),
+                 roomHeight = std::max(1.0, p.y1 - p.y0 - t.size * 2);
+    measure();
+    // A plot wider than the scene stretches it across, by at most a half, rather than leave the sides empty.
+    const double scaleY = std::min(roomWidth / (maxx - minx), roomHeight / (maxy - miny));
+    const double scaleX = std::min(roomWidth / (maxx - minx), scaleY * 1.5);
+    // Centred in what the labels leave.
+    const double ox = p.x0 + leftRoom + (roomWidth - (maxx - minx) * scaleX) / 2 - minx * scaleX,
+                 oy = p.y0 + 4 + (roomHeight - (maxy - miny) * scaleY) / 2 - miny * scaleY;
     auto screen = [&](P3 q) {
         double sx, sy;
         project(q, sx, sy);
-        return std::pair<double, double>{ox + sx * scale, oy + sy * scale};
+        return std::pair<double, double>{ox + sx * scaleX, oy + sy * scaleY};
     };
     auto frac = [&](double v) { return (v - sc.minimum) / (sc.maximum - sc.minimum); };
     auto poly = [&](std::initializer_list<P3> pts, uint32_t c, double shade) {
@@ -1189,18 +1204,31 @@ void draw3D(Plot& p)
             cairo_stroke(p.cr);
         }
         cairo_set_source_rgb(p.cr, 0, 0, 0);
-        t.draw(formatNumber(v, numberFormatOf(p.g, 619)), b.first - 4, b.second, 1, 0.5);
+        t.draw(formatNumber(v, valueFormat), b.first - 4, b.second, 1, 0.5);
     }
-    for (int grp = 0; grp < p.groups; ++grp) {
-        auto at = screen({grp + 0.5, 0, 0});
+    // The groups' names below the floor's front edge and the series' left of its near side, where no riser stands
+    // in front of them; a name that would run into the one before it is left out.
+    const auto floorLabels = [&] {
         cairo_set_source_rgb(p.cr, 0, 0, 0);
-        t.draw(p.groupName(grp), at.first, at.second + 4, 0.5, 0);
-    }
-    for (int s = 0; s < p.series; ++s) {
-        auto at = screen({double(cols), 0, s + 0.5});
-        cairo_set_source_rgb(p.cr, 0, 0, 0);
-        t.draw(p.seriesName(s), at.first + 4, at.second, 0, 0.5);
-    }
+        double lastRight = -1e9;
+        for (int grp = 0; grp < p.groups; ++grp) {
+            const auto at = screen({grp + 0.5, 0, 0});
+            const std::string name = p.groupName(grp);
+            const double w = t.width(name);
+            if (at.first - w / 2 < lastRight + 4)
+                continue;
+            t.draw(name, at.first, at.second + 4, 0.5, 0);
+            lastRight = at.first + w / 2;
+        }
+        double lastTop = 1e9;
+        for (int s = 0; s < p.series; ++s) {
+            const auto at = screen({0, 0, s + 0.5});
+            if (at.second + 1 + t.size > lastTop)
+                continue;
+            t.draw(p.seriesName(s), at.first - 8, at.second + 1, 1, 0);
+            lastTop = at.second + 1;
+        }
+    };
     if (surface) {
         // One quad between each four neighbouring values, back to front, coloured by height.
         for (int s = rows - 2; s >= 0; --s)
@@ -1217,6 +1245,7 @@ void draw3D(Plot& p)
                 addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), m.first - 4, m.second - 4, m.first + 4, m.second + 4,
                         false, false);
             }
+        floorLabels();
         return;
     }
     // Risers back to front, so that the nearer hide the farther.
@@ -1241,6 +1270,7 @@ void draw3D(Plot& p)
                     }
             addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), left, top, right, bottom, false, false);
         }
+    floorLabels();
 }
 
 // A bar for each series, from the top down, from its first value to its second along a date (or numeric) axis.

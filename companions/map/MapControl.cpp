@@ -584,7 +584,7 @@ protected:
     {
         MapTheme& theme = m_theme.theme();
         switch (call.member) {
-        case 1: // how the ranges are drawn up: kept; every method gives equal ranges as yet
+        case 1: // how the ranges are drawn up (RangeMethod); one that is not known draws up equal ranges
             return property(call, theme.rangeMethod);
         case 2: { // number of ranges
             if (call.isPut()) {

@@ -5,6 +5,7 @@
 #include <cairo/cairo-win32.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -36,7 +37,8 @@ std::uint32_t paletteColour(std::size_t index);
 
 std::vector<MapRange> themeRanges(const MapDataSet& dataSet, const MapTheme& theme)
 {
-    return equalRanges(dataSet.fieldValues(theme.field), theme.rangeCount, theme.lowColour, theme.highColour);
+    return drawUpRanges(static_cast<RangeMethod>(theme.rangeMethod), dataSet.fieldValues(theme.field), theme.rangeCount,
+                        theme.lowColour, theme.highColour);
 }
 
 const cairo_user_data_key_t gatheredTextsKey{};
@@ -271,9 +273,11 @@ void paintMap(cairo_t* context, const MapState& state, double width, double heig
     if (theme && theme->type == ThemeType::ranged)
         ranges = themeRanges(*dataSet, *theme);
 
-    // The first layer is on top, so the last is drawn first.
+    // The first layer is on top, so the last is drawn first. Each region's colour is kept for its name.
+    std::vector<std::vector<std::uint32_t>> fills(state.layers.size());
     for (std::size_t index = state.layers.size(); index-- > 0;) {
         const MapLayer& layer = state.layers[index];
+        fills[index].assign(layer.regions().size(), noDataColour);
         for (std::size_t r = 0; r < layer.regions().size(); ++r) {
             const MapRegion& region = layer.regions()[r];
             cairo_new_path(context);
@@ -300,6 +304,7 @@ void paintMap(cairo_t* context, const MapState& state, double width, double heig
                         fill = ranges[static_cast<std::size_t>(range)].colour;
                 }
             }
+            fills[index][r] = fill;
             setColour(context, fill);
             cairo_fill_preserve(context);
             setColour(context, 0x606060);
@@ -319,22 +324,44 @@ void paintMap(cairo_t* context, const MapState& state, double width, double heig
         cairo_select_font_face(context, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(context, size);
         setColour(context, 0x202020);
-        for (const MapRegion& region : layer.regions()) {
+        // The larger regions are named first, and a name that would run into one already written is left out.
+        std::vector<const MapRegion*> regions;
+        for (const MapRegion& region : layer.regions())
+            regions.push_back(&region);
+        const auto area = [](const MapRegion* region) {
+            return (region->bounds.right - region->bounds.left) * (region->bounds.top - region->bounds.bottom);
+        };
+        std::stable_sort(regions.begin(), regions.end(),
+                         [&](const MapRegion* a, const MapRegion* b) { return area(a) > area(b); });
+        std::vector<std::array<double, 4>> written;
+        for (const MapRegion* region : regions) {
             double x = 0;
             double y = 0;
-            state.toArea(anchorOf(region), width, height, x, y);
+            state.toArea(anchorOf(*region), width, height, x, y);
             double left = 0;
             double top = 0;
             double right = 0;
             double bottom = 0;
-            state.toArea({region.bounds.left, region.bounds.top}, width, height, left, top);
-            state.toArea({region.bounds.right, region.bounds.bottom}, width, height, right, bottom);
-            const std::string name = utf8(region.name);
+            state.toArea({region->bounds.left, region->bounds.top}, width, height, left, top);
+            state.toArea({region->bounds.right, region->bounds.bottom}, width, height, right, bottom);
+            const std::string name = utf8(region->name);
             cairo_text_extents_t extents;
             cairo_text_extents(context, name.c_str(), &extents);
             // A name goes only on a region wide enough to hold it.
             if (extents.x_advance > right - left || x < 0 || y < 0 || x > width || y > height)
                 continue;
+            const std::array<double, 4> box{x - extents.x_advance / 2 - size / 4, y - size * 0.6,
+                                            x + extents.x_advance / 2 + size / 4, y + size * 0.6};
+            if (std::ranges::any_of(written, [&](const std::array<double, 4>& other) {
+                    return box[0] < other[2] && other[0] < box[2] && box[1] < other[3] && other[1] < box[3];
+                }))
+                continue;
+            written.push_back(box);
+            // Dark on a light region, white on a dark one.
+            const std::uint32_t fill = fills[index][static_cast<std::size_t>(region - layer.regions().data())];
+            const double lightness =
+                0.299 * (fill & 0xFF) + 0.587 * ((fill >> 8) & 0xFF) + 0.114 * ((fill >> 16) & 0xFF);
+            setColour(context, lightness < 128 ? 0xFFFFFF : 0x202020);
             cairo_move_to(context, x - extents.x_advance / 2, y + size / 3);
             showUtf8(context, name, false);
         }

@@ -15,6 +15,31 @@ struct MapRange
     int count = 0;            // regions whose value falls in the range
 };
 
+/// How a ranged theme draws up its ranges, as the control's range method (theme property 1) numbers them.
+enum class RangeMethod {
+    /// Ranges of one width whose bounds are round numbers (1, 2, 2.5 or 5 times a power of ten), from a bound at or
+    /// below the least value to one at or above the greatest; never more ranges than asked, and fewer where round
+    /// bounds cover the values in fewer.
+    rounded = 0,
+    /// Ranges of one width from the least value to the greatest.
+    equalRanges = 1,
+    /// As many regions in each range as can be: the values in order, split into runs whose lengths differ by one at
+    /// most, the longer first. Alike values stay in one range, so that ranges may be fewer than asked.
+    equalCount = 2,
+    /// Natural breaks: the split of the values in order that makes the sum of the squared distances of the values
+    /// from the means of their ranges least.
+    naturalBreaks = 3,
+    /// Ranges one standard deviation wide, placed evenly about the mean, the first reaching down to the least value
+    /// and the last up to the greatest.
+    standardDeviation = 4,
+};
+
+/// The ranges of the method over the values, the last closed above and each with its count; the colours run from
+/// `lowColour` (first range) to `highColour` (last range). No values give no ranges, values all alike one range. A
+/// method that the control does not know draws up equal ranges.
+std::vector<MapRange> drawUpRanges(RangeMethod method, const std::vector<double>& values, int count,
+                                   std::uint32_t lowColour, std::uint32_t highColour);
+
 /// Equal ranges over the values from their least to their greatest, the last one closed above. The colours run from
 /// `lowColour` (first range) to `highColour` (last range). No values give no ranges.
 std::vector<MapRange> equalRanges(const std::vector<double>& values, int count, std::uint32_t lowColour,

@@ -22,14 +22,9 @@ constexpr std::uint32_t droppedEntryBytes = 3 * sizeof(std::uint16_t) + sizeof(s
 
 } // namespace
 
-DSChartInstance::DSChartInstance(DSObjectInstanceKey key) : DSObjectInstance(std::move(key)) {}
+DSChartInstance::DSChartInstance(DSObjectInstanceKey key) : DSStoredAnalysisInstance(std::move(key)) {}
 
 DSChartInstance::~DSChartInstance() = default;
-
-void DSChartInstance::setOwnStyle(std::unique_ptr<RDChartStyle> style)
-{
-    m_chartStyle = std::move(style);
-}
 
 void DSChartInstance::setViewWindow(const ChartViewWindow& window, bool shown)
 {
@@ -60,16 +55,16 @@ bool isThreeD(std::int32_t kind)
 
 const RDChartStyle* DSChartInstance::getChartStyle() const
 {
-    if (m_chartStyle)
-        return m_chartStyle.get();
+    if (const RDChartStyle* own = getOwnStyle())
+        return own;
     const auto* chart = dynamic_cast<const RDChartObject*>(getKey().getObject());
     return chart ? chart->getChartStyle() : nullptr;
 }
 
 void DSChartInstance::getChartDimensions(std::int32_t& rows, std::int32_t& columns) const
 {
-    rows = m_valueGrid ? m_valueGrid->getRowCount() : 0;
-    columns = m_valueGrid ? m_valueGrid->getColumnCount() : 0;
+    rows = getValueGrid() ? getValueGrid()->getRowCount() : 0;
+    columns = getValueGrid() ? getValueGrid()->getColumnCount() : 0;
     const RDChartStyle* style = getChartStyle();
     if (!style)
         return;
@@ -90,10 +85,20 @@ void DSChartInstance::getChartDimensions(std::int32_t& rows, std::int32_t& colum
     }
 }
 
+ChartDataRange DSChartInstance::getDataRange() const
+{
+    if (m_hasViewWindow)
+        return {m_viewWindow.firstRow, m_viewWindow.firstColumn, m_viewWindow.lastRow, m_viewWindow.lastColumn};
+    std::int32_t rows = 0;
+    std::int32_t columns = 0;
+    getChartDimensions(rows, columns);
+    return {0, 0, rows - 1, columns - 1};
+}
+
 void DSChartInstance::clampViewWindow(ChartViewWindow window)
 {
-    const std::int32_t lastRow = m_valueGrid ? m_valueGrid->getRowCount() - 1 : 0;
-    const std::int32_t lastColumn = m_valueGrid ? m_valueGrid->getColumnCount() - 1 : 0;
+    const std::int32_t lastRow = getValueGrid() ? getValueGrid()->getRowCount() - 1 : 0;
+    const std::int32_t lastColumn = getValueGrid() ? getValueGrid()->getColumnCount() - 1 : 0;
     std::int32_t firstRow = window.firstRow;
     std::int32_t firstColumn = window.firstColumn;
     std::int32_t endRow = window.lastRow;
@@ -117,7 +122,7 @@ Status DSChartInstance::writeRecords(CSRecordStream& stream, const ReportKeyPlac
     RETURN_IF_ERROR(stream.beginRecord(InstanceRecord::chart));
     for (int i = 0; i < leadingZeroWords + 2; ++i)
         RETURN_IF_ERROR(stream.writeWord(0));
-    RETURN_IF_ERROR(stream.writeWord(m_chartStyle ? 1 : 0));
+    RETURN_IF_ERROR(stream.writeWord(getOwnStyle() ? 1 : 0));
     RETURN_IF_ERROR(stream.writeWord(0));
     RETURN_IF_ERROR(stream.writeWord(m_hasViewWindow ? 1 : 0));
     if (m_hasViewWindow)
@@ -125,8 +130,8 @@ Status DSChartInstance::writeRecords(CSRecordStream& stream, const ReportKeyPlac
              {m_viewWindow.firstRow, m_viewWindow.firstColumn, m_viewWindow.lastRow, m_viewWindow.lastColumn})
             RETURN_IF_ERROR(stream.writeWord(static_cast<std::uint16_t>(word)));
     RETURN_IF_ERROR(stream.endRecord());
-    if (m_chartStyle)
-        RETURN_IF_ERROR(m_chartStyle->writeRecords(stream));
+    if (const RDChartStyle* own = getOwnStyle())
+        RETURN_IF_ERROR(own->writeRecords(stream));
     RETURN_IF_ERROR(writeObjectInstanceKey(stream, getKey(), places));
     RETURN_IF_ERROR(stream.beginRecord(InstanceRecord::chartEnd));
     return stream.endRecord();
@@ -170,7 +175,7 @@ Status DSChartInstance::readRecords(CSRecordStream& stream, const ReportKeyPlace
         RETURN_IF_ERROR(RDChartStyle::readStyleRecord(stream, places.getReportDefinition(), style));
     RETURN_IF_ERROR(readObjectInstanceKey(stream, places, key()));
     RETURN_IF_ERROR(stream.readRecord(InstanceRecord::chartEnd));
-    m_chartStyle = std::move(style);
+    setOwnStyle(std::move(style));
     setViewWindow(window, hasWindow != 0);
     setStored(true);
     return Status::ok;
@@ -184,8 +189,8 @@ Status DSChartInstance::writeArchive(CSArchive& archive) const
         for (const std::int16_t word :
              {m_viewWindow.firstRow, m_viewWindow.firstColumn, m_viewWindow.lastRow, m_viewWindow.lastColumn})
             RETURN_IF_ERROR(archive.writeShort(word));
-    RETURN_IF_ERROR(archive.writeShort(m_chartStyle ? 1 : 0));
-    return m_chartStyle ? m_chartStyle->store(archive) : Status::ok;
+    RETURN_IF_ERROR(archive.writeShort(getOwnStyle() ? 1 : 0));
+    return getOwnStyle() ? getOwnStyle()->store(archive) : Status::ok;
 }
 
 Status DSChartInstance::readArchive(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places)
@@ -204,7 +209,7 @@ Status DSChartInstance::readArchive(CSArchive& archive, RDReportObject& object, 
         style = std::make_unique<RDChartStyle>(places.getReportDefinition());
         RETURN_IF_ERROR(style->load(archive));
     }
-    m_chartStyle = std::move(style);
+    setOwnStyle(std::move(style));
     setViewWindow(window, hasWindow != 0);
     setStored(true);
     return Status::ok;

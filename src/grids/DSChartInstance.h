@@ -10,10 +10,8 @@
 //     instance->setValueGrid(grid);
 #pragma once
 
-#include "grids/DSChartValueGrid.h"
-#include "grids/DSObjectInstance.h"
-
-#include <memory>
+#include "grids/DSStoredAnalysisInstance.h"
+#include "model/chart/DSChartInterface.h"
 
 namespace zentyr {
 
@@ -30,20 +28,11 @@ struct ChartViewWindow
     bool operator==(const ChartViewWindow&) const = default;
 };
 
-class DSChartInstance final : public DSObjectInstance
+class DSChartInstance final : public DSStoredAnalysisInstance<RDChartStyle>
 {
 public:
     explicit DSChartInstance(DSObjectInstanceKey key = {});
     ~DSChartInstance() override;
-
-    bool hasValueGrid() const override { return m_valueGrid != nullptr; }
-    bool hasOwnState() const override { return m_chartStyle != nullptr; }
-    const RefPtr<DSGridValueBase>& getValueGrid() const { return m_valueGrid; }
-    void setValueGrid(RefPtr<DSGridValueBase> grid) { m_valueGrid = std::move(grid); }
-
-    /// Null when the instance draws with its object's style.
-    RDChartStyle* getOwnStyle() const { return m_chartStyle.get(); }
-    void setOwnStyle(std::unique_ptr<RDChartStyle> style);
 
     /// The instance's own style, else its chart object's; null for a key that names no chart.
     const RDChartStyle* getChartStyle() const;
@@ -51,6 +40,10 @@ public:
     /// that is not one of the multiple pies draws one column; a 3D chart draws at most 700 rows and 700 columns, and
     /// at most 100 of each where that would still be more than 5000 cells.
     void getChartDimensions(std::int32_t& rows, std::int32_t& columns) const;
+
+    /// What the chart draws of its grid: the view window where one is shown, else the rows and columns of
+    /// getChartDimensions from the first.
+    ChartDataRange getDataRange() const;
 
     bool hasViewWindow() const { return m_hasViewWindow; }
     const ChartViewWindow& getViewWindow() const { return m_viewWindow; }
@@ -68,8 +61,6 @@ public:
     Status readArchive(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places) override;
 
 private:
-    RefPtr<DSGridValueBase> m_valueGrid;
-    std::unique_ptr<RDChartStyle> m_chartStyle;
     bool m_hasViewWindow = false;
     ChartViewWindow m_viewWindow;
 };

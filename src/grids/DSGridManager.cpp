@@ -2,8 +2,12 @@
 
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
+#include "grids/DSChartInstance.h"
+#include "grids/DSMapInstance.h"
+#include "grids/DSObjectInstanceManager.h"
 #include "grids/GridMessages.h"
 #include "grids/GridStreams.h"
+#include "grids/ObjectInstanceKeyBuilder.h"
 #include "grids/ReportKeyPlaces.h"
 #include "model/RDReportDefinition.h"
 #include "model/chart/RDAnalysisObject.h"
@@ -74,6 +78,24 @@ Status DSGridManager::getGrid(DSRecordWindow& window, RDReportObject& object, Re
         return Status::ok;
     }
     return createGrid(window, *analysis, std::move(key), grid);
+}
+
+Status DSGridManager::getInstance(DSRecordWindow& window, RDReportObject& object, DSObjectInstance*& instance)
+{
+    instance = nullptr;
+    RefPtr<DSGridValueBase> grid;
+    RETURN_IF_ERROR(getGrid(window, object, grid));
+    const DSGridKey* gridKey = grid ? grid->getKey() : nullptr;
+    auto* manager =
+        gridKey && gridKey->dataSource ? dynamic_cast<DataSourceManager*>(gridKey->dataSource->getManager()) : nullptr;
+    if (!manager)
+        return Status::ok;
+    RETURN_IF_ERROR(manager->getObjectInstanceManager()->findInstance(instanceKeyOf(object, *gridKey), instance));
+    if (auto* chart = dynamic_cast<DSChartInstance*>(instance))
+        chart->setValueGrid(grid);
+    else if (auto* map = dynamic_cast<DSMapInstance*>(instance))
+        map->setValueGrid(grid);
+    return Status::ok;
 }
 
 Status DSGridManager::createGrid(DSRecordWindow& window, RDAnalysisObject& object, std::unique_ptr<DSGridKey> key,

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "grids/DSChartValueGrid.h"
+#include "grids/DSObjectInstance.h"
 #include "support/Status.h"
 #include "support/objects/CSObject.h"
 
@@ -38,6 +39,10 @@ public:
     /// kept when it has a row. Null for another kind of object, one outside a report or group area, and a fill that
     /// gave no row; a failed fill is passed on.
     Status getGrid(DSRecordWindow& window, RDReportObject& object, RefPtr<DSGridValueBase>& grid);
+    /// The instance of the chart or map at the window's current record (DSChartInstance.h, DSMapInstance.h), which
+    /// then shows the grid of getGrid; null where the object has no values at this record. It is named as its grid
+    /// is: by its data source and the first record of its group, 0 for the whole report.
+    Status getInstance(DSRecordWindow& window, RDReportObject& object, DSObjectInstance*& instance);
     /// Which instance the window's current record shows. Status::notSupported without a data source, and for an
     /// object of a group without a current record or group.
     static Status buildKey(DSRecordWindow& window, const RDAnalysisObject& object, DSGridKey& key);

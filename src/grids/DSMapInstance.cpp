@@ -18,52 +18,64 @@ std::uint64_t pictureBytes(HENHMETAFILE picture)
     return header.nBytes;
 }
 
-void replacePicture(HENHMETAFILE& slot, HENHMETAFILE picture)
+void replacePicture(EnhancedMetafileHandle& slot, HENHMETAFILE picture)
 {
-    if (slot && slot != picture)
-        DeleteEnhMetaFile(slot);
-    slot = picture;
+    if (slot.get() != picture)
+        slot.reset(picture);
 }
 
 } // namespace
 
-DSMapInstance::DSMapInstance(DSObjectInstanceKey key) : DSObjectInstance(std::move(key)) {}
+DSMapInstance::DSMapInstance(DSObjectInstanceKey key) : DSStoredAnalysisInstance(std::move(key)) {}
 
 DSMapInstance::~DSMapInstance()
 {
     releaseDrawing();
 }
 
-void DSMapInstance::setValueGrid(RefPtr<DSGridValueBase> grid)
-{
-    releaseDrawing();
-    m_valueGrid = std::move(grid);
-}
-
 void DSMapInstance::setMapPicture(HENHMETAFILE picture)
 {
-    replacePicture(m_mapPicture, picture);
+    if (!m_pictures)
+        m_pictures = std::make_shared<MapPictures>();
+    replacePicture(m_pictures->map, picture);
 }
 
 void DSMapInstance::setLegendPicture(HENHMETAFILE picture)
 {
-    replacePicture(m_legendPicture, picture);
+    if (!m_pictures)
+        m_pictures = std::make_shared<MapPictures>();
+    replacePicture(m_pictures->legend, picture);
 }
 
 std::uint64_t DSMapInstance::getMemorySize() const
 {
-    return pictureBytes(m_mapPicture) + pictureBytes(m_legendPicture);
+    return pictureBytes(getMapPicture()) + pictureBytes(getLegendPicture());
 }
 
 void DSMapInstance::releaseDrawing()
 {
-    replacePicture(m_mapPicture, nullptr);
-    replacePicture(m_legendPicture, nullptr);
+    m_pictures.reset();
 }
 
-void DSMapInstance::setOwnStyle(std::unique_ptr<RDMapStyle> style)
+struct DSMapInstance::StoredFields
 {
-    m_mapStyle = std::move(style);
+    double legendShare = 0.25;
+    std::int32_t originX = 0;
+    std::int32_t originY = 0;
+    bool hasStyle = false;
+    std::vector<std::wstring> sources;
+    std::vector<std::wstring> replacements;
+    double ratioX = 1.0;
+    double ratioY = 1.0;
+};
+
+void DSMapInstance::takeStored(StoredFields&& fields, DSGeoset&& geoset, std::unique_ptr<RDMapStyle> style)
+{
+    m_geoset = std::move(geoset);
+    setOwnStyle(std::move(style));
+    setView(fields.legendShare, POINT{fields.originX, fields.originY}, fields.ratioX, fields.ratioY);
+    setNameReplacements(std::move(fields.sources), std::move(fields.replacements));
+    setStored(true);
 }
 
 void DSMapInstance::setView(double legendShare, POINT origin, double ratioX, double ratioY)
@@ -86,15 +98,15 @@ Status DSMapInstance::writeRecords(CSRecordStream& stream, const ReportKeyPlaces
     RETURN_IF_ERROR(stream.writeDouble(m_legendShare));
     RETURN_IF_ERROR(stream.writeLong(static_cast<std::uint32_t>(m_viewOrigin.x)));
     RETURN_IF_ERROR(stream.writeLong(static_cast<std::uint32_t>(m_viewOrigin.y)));
-    RETURN_IF_ERROR(stream.writeWord(m_mapStyle ? 1 : 0));
+    RETURN_IF_ERROR(stream.writeWord(getOwnStyle() ? 1 : 0));
     RETURN_IF_ERROR(writeTextList(stream, m_sourceNames));
     RETURN_IF_ERROR(writeTextList(stream, m_replacementNames));
     RETURN_IF_ERROR(stream.writeDouble(m_viewRatioX));
     RETURN_IF_ERROR(stream.writeDouble(m_viewRatioY));
     RETURN_IF_ERROR(stream.endRecord());
     RETURN_IF_ERROR(m_geoset.writeRecords(stream));
-    if (m_mapStyle)
-        RETURN_IF_ERROR(m_mapStyle->writeRecords(stream));
+    if (const RDMapStyle* own = getOwnStyle())
+        RETURN_IF_ERROR(own->writeRecords(stream));
     RETURN_IF_ERROR(writeObjectInstanceKey(stream, getKey(), places));
     RETURN_IF_ERROR(stream.beginRecord(InstanceRecord::mapEnd));
     return stream.endRecord();
@@ -102,41 +114,32 @@ Status DSMapInstance::writeRecords(CSRecordStream& stream, const ReportKeyPlaces
 
 Status DSMapInstance::readRecords(CSRecordStream& stream, const ReportKeyPlaces& places)
 {
-    double legendShare = 0.25;
-    std::int32_t originX = 0;
-    std::int32_t originY = 0;
+    StoredFields fields;
     std::uint16_t hasStyle = 0;
-    std::vector<std::wstring> sources;
-    std::vector<std::wstring> replacements;
-    double ratioX = 1.0;
-    double ratioY = 1.0;
     RETURN_IF_ERROR(stream.openRecord(InstanceRecord::map));
-    RETURN_IF_ERROR(stream.readDouble(legendShare));
-    RETURN_IF_ERROR(stream.readLong(originX));
-    RETURN_IF_ERROR(stream.readLong(originY));
+    RETURN_IF_ERROR(stream.readDouble(fields.legendShare));
+    RETURN_IF_ERROR(stream.readLong(fields.originX));
+    RETURN_IF_ERROR(stream.readLong(fields.originY));
     RETURN_IF_ERROR(stream.readWord(hasStyle));
+    fields.hasStyle = hasStyle != 0;
     if (stream.moreInRecord() > 0) {
-        RETURN_IF_ERROR(readTextList(stream, sources));
-        RETURN_IF_ERROR(readTextList(stream, replacements));
+        RETURN_IF_ERROR(readTextList(stream, fields.sources));
+        RETURN_IF_ERROR(readTextList(stream, fields.replacements));
     }
     if (stream.moreInRecord() > 0) {
-        RETURN_IF_ERROR(stream.readDouble(ratioX));
-        RETURN_IF_ERROR(stream.readDouble(ratioY));
+        RETURN_IF_ERROR(stream.readDouble(fields.ratioX));
+        RETURN_IF_ERROR(stream.readDouble(fields.ratioY));
     }
     RETURN_IF_ERROR(stream.closeRecord());
 
     DSGeoset geoset;
     RETURN_IF_ERROR(geoset.readRecords(stream));
     std::unique_ptr<RDMapStyle> style;
-    if (hasStyle != 0)
+    if (fields.hasStyle)
         RETURN_IF_ERROR(RDMapStyle::readStyleFromRecords(stream, style));
     RETURN_IF_ERROR(readObjectInstanceKey(stream, places, key()));
     RETURN_IF_ERROR(stream.readRecord(InstanceRecord::mapEnd));
-    m_geoset = std::move(geoset);
-    m_mapStyle = std::move(style);
-    setView(legendShare, POINT{originX, originY}, ratioX, ratioY);
-    setNameReplacements(std::move(sources), std::move(replacements));
-    setStored(true);
+    takeStored(std::move(fields), std::move(geoset), std::move(style));
     return Status::ok;
 }
 
@@ -146,46 +149,37 @@ Status DSMapInstance::writeArchive(CSArchive& archive) const
     RETURN_IF_ERROR(archive.writeDouble(m_legendShare));
     RETURN_IF_ERROR(archive.writeLong(m_viewOrigin.x));
     RETURN_IF_ERROR(archive.writeLong(m_viewOrigin.y));
-    RETURN_IF_ERROR(archive.writeShort(m_mapStyle ? 1 : 0));
+    RETURN_IF_ERROR(archive.writeShort(getOwnStyle() ? 1 : 0));
     RETURN_IF_ERROR(writeTextList(archive, m_sourceNames));
     RETURN_IF_ERROR(writeTextList(archive, m_replacementNames));
     RETURN_IF_ERROR(archive.writeDouble(m_viewRatioX));
     RETURN_IF_ERROR(archive.writeDouble(m_viewRatioY));
     RETURN_IF_ERROR(m_geoset.storeToArchive(archive));
-    return m_mapStyle ? m_mapStyle->storeToArchive(archive) : Status::ok;
+    return getOwnStyle() ? getOwnStyle()->storeToArchive(archive) : Status::ok;
 }
 
 Status DSMapInstance::readArchive(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places)
 {
     RETURN_IF_ERROR(readObjectInstanceKey(archive, object, places, key()));
-    double legendShare = 0.25;
-    std::int32_t originX = 0;
-    std::int32_t originY = 0;
+    StoredFields fields;
     std::int16_t hasStyle = 0;
-    std::vector<std::wstring> sources;
-    std::vector<std::wstring> replacements;
-    double ratioX = 1.0;
-    double ratioY = 1.0;
-    RETURN_IF_ERROR(archive.readDouble(legendShare));
-    RETURN_IF_ERROR(archive.readLong(originX));
-    RETURN_IF_ERROR(archive.readLong(originY));
+    RETURN_IF_ERROR(archive.readDouble(fields.legendShare));
+    RETURN_IF_ERROR(archive.readLong(fields.originX));
+    RETURN_IF_ERROR(archive.readLong(fields.originY));
     RETURN_IF_ERROR(archive.readShort(hasStyle));
-    RETURN_IF_ERROR(readTextList(archive, sources));
-    RETURN_IF_ERROR(readTextList(archive, replacements));
-    RETURN_IF_ERROR(archive.readDouble(ratioX));
-    RETURN_IF_ERROR(archive.readDouble(ratioY));
+    fields.hasStyle = hasStyle != 0;
+    RETURN_IF_ERROR(readTextList(archive, fields.sources));
+    RETURN_IF_ERROR(readTextList(archive, fields.replacements));
+    RETURN_IF_ERROR(archive.readDouble(fields.ratioX));
+    RETURN_IF_ERROR(archive.readDouble(fields.ratioY));
     DSGeoset geoset;
     RETURN_IF_ERROR(geoset.loadFromArchive(archive));
     std::unique_ptr<RDMapStyle> style;
-    if (hasStyle != 0) {
+    if (fields.hasStyle) {
         style = std::make_unique<RDMapStyle>();
         RETURN_IF_ERROR(style->loadFromArchive(archive));
     }
-    m_geoset = std::move(geoset);
-    m_mapStyle = std::move(style);
-    setView(legendShare, POINT{originX, originY}, ratioX, ratioY);
-    setNameReplacements(std::move(sources), std::move(replacements));
-    setStored(true);
+    takeStored(std::move(fields), std::move(geoset), std::move(style));
     return Status::ok;
 }
 

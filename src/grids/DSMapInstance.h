@@ -8,12 +8,14 @@
 // each; older instances end before them); the view ratios x and y (doubles; older instances end before them, and keep
 // 1.0). Then the geoset's records, the own style's records, the key (69) and record 71.
 //
-// The instance owns its pictures: the manager keeps the bytes of all pictures under a bound by releasing them.
+// The instance holds its pictures (MapPictures.h), which the pages that show the map share: the map is rendered once
+// for the instance and drawn from them until they go. The manager keeps the bytes of all pictures under a bound by
+// releasing them; a page that shows them keeps its share.
 #pragma once
 
-#include "grids/DSChartValueGrid.h"
-#include "grids/DSObjectInstance.h"
+#include "grids/DSStoredAnalysisInstance.h"
 #include "model/map/DSGeoset.h"
+#include "model/map/MapPictures.h"
 
 #include <windows.h>
 
@@ -25,20 +27,17 @@ namespace zentyr {
 
 class RDMapStyle;
 
-class DSMapInstance final : public DSObjectInstance
+class DSMapInstance final : public DSStoredAnalysisInstance<RDMapStyle>
 {
 public:
     explicit DSMapInstance(DSObjectInstanceKey key = {});
     ~DSMapInstance() override;
 
-    bool hasValueGrid() const override { return m_valueGrid != nullptr; }
-    bool hasOwnState() const override { return m_mapStyle != nullptr; }
-    const RefPtr<DSGridValueBase>& getValueGrid() const { return m_valueGrid; }
-    /// Another grid (or none) makes both pictures go.
-    void setValueGrid(RefPtr<DSGridValueBase> grid);
-
-    HENHMETAFILE getMapPicture() const { return m_mapPicture; }
-    HENHMETAFILE getLegendPicture() const { return m_legendPicture; }
+    /// The pictures as the map drawer last rendered them; null before, and once released.
+    const std::shared_ptr<MapPictures>& getPictures() const { return m_pictures; }
+    void setPictures(std::shared_ptr<MapPictures> pictures) { m_pictures = std::move(pictures); }
+    HENHMETAFILE getMapPicture() const { return m_pictures ? m_pictures->map.get() : nullptr; }
+    HENHMETAFILE getLegendPicture() const { return m_pictures ? m_pictures->legend.get() : nullptr; }
     /// Takes the picture, deleting the one before.
     void setMapPicture(HENHMETAFILE picture);
     void setLegendPicture(HENHMETAFILE picture);
@@ -48,10 +47,6 @@ public:
 
     DSGeoset& geoset() { return m_geoset; }
     const DSGeoset& geoset() const { return m_geoset; }
-    /// Null when the instance draws with its object's style.
-    RDMapStyle* getOwnStyle() const { return m_mapStyle.get(); }
-    void setOwnStyle(std::unique_ptr<RDMapStyle> style);
-
     double getLegendShare() const { return m_legendShare; }
     POINT getViewOrigin() const { return m_viewOrigin; }
     double getViewRatioX() const { return m_viewRatioX; }
@@ -70,11 +65,13 @@ public:
     Status readArchive(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places) override;
 
 private:
-    RefPtr<DSGridValueBase> m_valueGrid;
-    HENHMETAFILE m_mapPicture = nullptr;
-    HENHMETAFILE m_legendPicture = nullptr;
+    /// What either stored form gives, before the instance takes it.
+    struct StoredFields;
+    /// Takes what was read whole, once every part of the stored form has been read; the instance is then stored.
+    void takeStored(StoredFields&& fields, DSGeoset&& geoset, std::unique_ptr<RDMapStyle> style);
+
+    std::shared_ptr<MapPictures> m_pictures;
     DSGeoset m_geoset;
-    std::unique_ptr<RDMapStyle> m_mapStyle;
     POINT m_viewOrigin{0, 0};
     std::vector<std::wstring> m_sourceNames;
     std::vector<std::wstring> m_replacementNames;

@@ -201,7 +201,7 @@ Status DSObjectInstanceManager::addStoredInstance(std::unique_ptr<DSObjectInstan
     return Status::ok;
 }
 
-void DSObjectInstanceManager::keepPicturesBounded()
+void DSObjectInstanceManager::keepPicturesBounded(const DSObjectInstance* spared)
 {
     const auto keptBytes = [this] {
         std::uint64_t bytes = 0;
@@ -216,7 +216,8 @@ void DSObjectInstanceManager::keepPicturesBounded()
         for (const auto& instance : instances.list) {
             if (keptBytes() < picturesBound)
                 return;
-            instance->releaseDrawing();
+            if (instance.get() != spared)
+                instance->releaseDrawing();
         }
 }
 

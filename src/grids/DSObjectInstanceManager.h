@@ -68,6 +68,10 @@ public:
     /// Files the instances of one data source under another, whose keys then name it.
     void moveInstances(const DSDataSource* from, DSDataSource* to);
 
+    /// Brings the pictures of all instances under the bound, in filing order; `spared`, which has just taken new ones
+    /// to be drawn from, keeps them even where they alone pass the bound.
+    void keepPicturesBounded(const DSObjectInstance* spared = nullptr);
+
     Status writeRecords(CSRecordStream& stream) const override;
     /// Reads the manager's records. `complete` is false when the stored instances cannot be read: the reason is
     /// reported, the stream is destroyed all the same, and the records after it are read.
@@ -80,7 +84,6 @@ public:
 private:
     /// An instance of the kind of the key's object; null for an object that keeps none here.
     static std::unique_ptr<DSObjectInstance> createInstance(const DSObjectInstanceKey& key);
-    void keepPicturesBounded();
 
     /// What tells one instance of a data source from another.
     using LookupKey = std::tuple<const RDReportObject*, std::vector<std::uint32_t>, std::vector<std::wstring>>;

@@ -1,6 +1,8 @@
 #include "grids/ObjectInstanceKeyBuilder.h"
 
+#include "grids/DSGridManager.h"
 #include "model/ObjectRoles.h"
+#include "model/chart/RDAnalysisObject.h"
 #include "model/grid/RDGridObject.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/source/DSDataSource.h"
@@ -11,13 +13,26 @@
 
 namespace zentyr {
 
+DSObjectInstanceKey instanceKeyOf(RDReportObject& object, const DSGridKey& gridKey)
+{
+    DSObjectInstanceKey key(&object, gridKey.dataSource);
+    key.setGroupSortValues({static_cast<std::uint32_t>(gridKey.groupNumber)});
+    return key;
+}
+
 Status buildObjectInstanceKey(DSObjectInstanceKey& key, DSRecordWindow& window, RDReportObject& object)
 {
     auto* dataSource = dynamic_cast<DSDataSource*>(window.getDataSource());
     key = DSObjectInstanceKey(&object, dataSource);
+    if (const auto* analysis = dynamic_cast<const RDAnalysisObject*>(&object)) {
+        DSGridKey gridKey;
+        RETURN_IF_ERROR(DSGridManager::buildKey(window, *analysis, gridKey));
+        key = instanceKeyOf(object, gridKey);
+        return Status::ok;
+    }
     const auto* grid = dynamic_cast<const RDGridObject*>(&object);
     if (!grid || !dynamic_cast<const CrossTabRole*>(&object))
-        return notBuiltYet("the instance keys of charts, maps and OLAP grids");
+        return notBuiltYet("the instance keys of OLAP grids");
     const DSRecordBuffer* record = window.current();
     if (!dataSource)
         return reportError(Status::notSupported);

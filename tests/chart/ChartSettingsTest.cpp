@@ -240,4 +240,47 @@ TEST_F(ChartSettingsTest, AStackedPartsFigureStandsInItsMiddleAndAThreeDChartNam
     EXPECT_TRUE(threeD.has("2023") && threeD.has("2024")) << "the groups along the floor";
 }
 
+// 3D risers fill their plot, and name their series and groups where no riser covers the names.
+TEST_F(ChartSettingsTest, ThreeDRisersFillThePlotAndTheirNamesStandClearOfThem)
+{
+    fill({{3100, 2600, 4200}, {4500, 3800, 3000}, {2200, 3400, 2900}, {2800, 4100, 3600}},
+         {"East", "North", "South", "West"}, {"2022", "2023", "2024"}, 0, 0);
+    setWhole(chart::kLegendShownAttribute, words({0}));
+    const Drawn drawn = draw();
+    std::vector<TDGDetNode> nodes;
+    chart::drawGraph(nullptr, *static_cast<chart::Graph*>(graph), RECT{0, 0, width, height}, nodes, 96);
+    RECT risers{width, height, 0, 0};
+    std::vector<RECT> boxes;
+    for (const TDGDetNode& node : nodes)
+        if (node.address.objectId == chart::kRiser) {
+            boxes.push_back(node.bounds);
+            risers = {std::min(risers.left, node.bounds.left), std::min(risers.top, node.bounds.top),
+                      std::max(risers.right, node.bounds.right), std::max(risers.bottom, node.bounds.bottom)};
+        }
+    ASSERT_EQ(boxes.size(), 12u);
+    EXPECT_GT(risers.right - risers.left, width / 2) << "across";
+    EXPECT_GT(risers.bottom - risers.top, height / 2) << "up";
+    for (const char* name : {"East", "North", "South", "West", "2022", "2023", "2024"}) {
+        const zentyr::MetafileText* text = drawn.find(name);
+        ASSERT_NE(text, nullptr) << name;
+        // The text's box, from a width a little above what Arial gives its characters.
+        const double left = text->x, right = text->x + text->size * 0.6 * std::strlen(name);
+        const double top = text->y - text->size * 0.75, bottom = text->y;
+        for (const RECT& box : boxes)
+            EXPECT_FALSE(left < box.right && right > box.left && top < box.bottom && bottom > box.top)
+                << name << " lies on a riser";
+    }
+}
+
+// Scatter amounts that are none of them below 0 have axes that do not run below 0, even where the least of them
+// lies close to it.
+TEST_F(ChartSettingsTest, AScattersAxesOfAmountsDoNotRunBelowZero)
+{
+    fill({{2, 10, 25, 40}, {20, 800, 1500, 2400}}, {"Quantity", "Amount"}, {"1", "2", "3", "4"}, 5, 3);
+    const Drawn drawn = draw();
+    for (const auto& text : drawn.texts)
+        EXPECT_NE(text.text.front(), '-') << text.text;
+    EXPECT_TRUE(drawn.has("0")) << "the axes start at 0";
+}
+
 } // namespace

@@ -75,8 +75,9 @@ const ChartCase chartCases[] = {
     // One chart in each region's header: the sums of its products.
     {"sums by product of each region", true, 0, false, false, 1, "coalesce(Product, '')", "'Sum of Orders.Cents'",
      "Product"},
-    // A chart of each region's records, one category a record, as a scatter chart of the details is.
-    {"records of each region", true, 0, false, false, -1, "coalesce(Name, '')", "'Sum of Orders.Cents'", nullptr},
+    // A chart of each region's records, one category a record, as a scatter chart of the details is: its series is
+    // named after the field, as each of its values is one record's and no sum.
+    {"records of each region", true, 0, false, false, -1, "coalesce(Name, '')", "'Orders.Cents'", nullptr},
     // The same groups by a chart of the details' own conditions.
     {"own sums by region", false, 0, false, false, 1, "coalesce(Region, '')", "'Sum of Orders.Cents'", "Region", true},
     {"own sums by region and product", false, 0, false, false, 2, "coalesce(Region, '')", "coalesce(Product, '')",

@@ -548,6 +548,18 @@ TEST_F(StoredInstances, MapPicturesAreReleasedInFilingOrderOnceTheyPassAMebibyte
     EXPECT_EQ(kept[0]->getMapPicture(), nullptr);
     EXPECT_EQ(kept[1]->getMemorySize(), secondBytes) << "and that brings the rest below the bound";
 
+    // An instance that has just drawn keeps its pictures, even where they alone pass the bound; the others go first.
+    DSObjectInstanceKey key(map, dataSource);
+    key.setGroupSortValues({4});
+    DSObjectInstance* made = nullptr;
+    ASSERT_OK(manager.findInstance(key, made));
+    auto* drawn = dynamic_cast<DSMapInstance*>(made);
+    ASSERT_NE(drawn, nullptr);
+    drawn->setMapPicture(pictureOfAbout(DSObjectInstanceManager::picturesBound + 100000));
+    manager.keepPicturesBounded(drawn);
+    EXPECT_GT(drawn->getMemorySize(), DSObjectInstanceManager::picturesBound);
+    EXPECT_EQ(kept[1]->getMemorySize(), 0u);
+
     // A new grid makes the pictures go, since they showed the old one.
     auto third = mapInstance(3, 2000);
     EXPECT_GT(third->getMemorySize(), 0u);

@@ -517,6 +517,94 @@ MetafileContent printedIntoMetafile(IDispatch* object, DISPID method)
 
 // Printed into a metafile, as a page keeps a map's picture, the map and its legend are shapes, and their texts the
 // characters they are: the title, the regions' names, the legend's title and its ranges.
+// Each range method on values worked out by hand: the ranges' texts, highest last, and how many values each holds.
+TEST(MapTheme, EachRangeMethodDrawsUpItsRanges)
+{
+    const struct
+    {
+        const char* name;
+        RangeMethod method;
+        std::vector<double> values;
+        int count;
+        std::vector<std::wstring> texts;
+        std::vector<int> counts;
+    } cases[] = {
+        {"equal ranges",
+         RangeMethod::equalRanges,
+         {0, 10, 25, 30},
+         3,
+         {L"0 to 10", L"10 to 20", L"20 to 30"},
+         {1, 1, 2}},
+        {"equal count, the longer runs first",
+         RangeMethod::equalCount,
+         {7, 1, 2, 3, 4, 5, 6},
+         3,
+         {L"1 to 4", L"4 to 6", L"6 to 7"},
+         {3, 2, 2}},
+        {"equal count keeps alike values together",
+         RangeMethod::equalCount,
+         {1, 2, 2, 2, 3},
+         2,
+         {L"1 to 2", L"2 to 3"},
+         {1, 4}},
+        {"natural breaks put the outlier alone",
+         RangeMethod::naturalBreaks,
+         {1, 2, 3, 100},
+         2,
+         {L"1 to 100", L"100 to 100"},
+         {3, 1}},
+        {"natural breaks find the clusters",
+         RangeMethod::naturalBreaks,
+         {1, 2, 10, 11, 12, 30},
+         3,
+         {L"1 to 10", L"10 to 30", L"30 to 30"},
+         {2, 3, 1}},
+        // Mean 5, standard deviation 2: bounds at 3, 5 and 7.
+        {"standard deviation",
+         RangeMethod::standardDeviation,
+         {2, 4, 4, 4, 5, 5, 7, 9},
+         4,
+         {L"2 to 3", L"3 to 5", L"5 to 7", L"7 to 9"},
+         {1, 3, 2, 2}},
+        {"round bounds",
+         RangeMethod::rounded,
+         {13, 87},
+         5,
+         {L"0 to 20", L"20 to 40", L"40 to 60", L"60 to 80", L"80 to 100"},
+         {1, 0, 0, 0, 1}},
+        {"round bounds cover the values in fewer ranges",
+         RangeMethod::rounded,
+         {1010, 1390},
+         5,
+         {L"1,000 to 1,100", L"1,100 to 1,200", L"1,200 to 1,300", L"1,300 to 1,400"},
+         {1, 0, 0, 1}},
+        {"a method the control does not know",
+         static_cast<RangeMethod>(9),
+         {0, 30},
+         3,
+         {L"0 to 10", L"10 to 20", L"20 to 30"},
+         {1, 0, 1}},
+        {"values all alike", RangeMethod::naturalBreaks, {4, 4, 4}, 3, {L"4 to 4"}, {3}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const auto ranges = drawUpRanges(each.method, each.values, each.count, 0x000000, 0xFFFFFF);
+        std::vector<std::wstring> texts;
+        std::vector<int> counts;
+        for (const MapRange& range : ranges) {
+            texts.push_back(rangeText(range));
+            counts.push_back(range.count);
+        }
+        EXPECT_EQ(texts, each.texts);
+        EXPECT_EQ(counts, each.counts);
+        // The colours run from the first range's to the last's, whatever the number of ranges drawn up.
+        EXPECT_EQ(ranges.back().colour, 0xFFFFFFu);
+        if (ranges.size() > 1)
+            EXPECT_EQ(ranges.front().colour, 0u);
+    }
+    EXPECT_TRUE(drawUpRanges(RangeMethod::equalCount, {}, 5, 0, 0).empty());
+}
+
 TEST(MapControl, PrintsIntoAMetafileAsShapesAndText)
 {
     Map map;

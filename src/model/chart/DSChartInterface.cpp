@@ -657,7 +657,18 @@ std::string DSChartInterface::chartLabel(const ChartLook& look, const std::wstri
     return shown.empty() ? std::string(" ") : toUtf8(shown);
 }
 
+ChartDataRange ChartDataRange::wholeOf(const DSGridValueBase& grid)
+{
+    return {0, 0, grid.getRowCount() - 1, grid.getColumnCount() - 1};
+}
+
 bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid)
+{
+    return refreshData(graph, look, grid, ChartDataRange::wholeOf(grid));
+}
+
+bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid,
+                                   ChartDataRange range)
 {
     const ChartLibraryEntries& e = m_library.entries();
     if (!graph || !m_library.hasDrawing())
@@ -670,33 +681,39 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, cons
     e.SetGraphSeriesTitle(graph, toUtf8(look.title(ChartTitle::series)).c_str());
     if (look.kind == ChartKind::numericAxis)
         return refreshNumericAxisData(graph, look, grid);
-    // The library counts both ways in 16 bits.
+    // The range stays inside the grid; the library counts both ways in 16 bits.
     const std::int32_t limit = 0x7FFF;
-    const auto groups = static_cast<std::int16_t>(std::clamp(grid.getRowCount(), 0, limit));
-    const auto series = static_cast<std::int16_t>(std::clamp(grid.getColumnCount(), 0, limit));
+    const std::int32_t firstGroup = std::clamp(range.firstGroup, 0, std::max(grid.getRowCount() - 1, 0));
+    const std::int32_t firstSeries = std::clamp(range.firstSeries, 0, std::max(grid.getColumnCount() - 1, 0));
+    const auto groups = static_cast<std::int16_t>(
+        std::clamp(std::min(range.lastGroup, grid.getRowCount() - 1) - firstGroup + 1, 0, limit));
+    const auto series = static_cast<std::int16_t>(
+        std::clamp(std::min(range.lastSeries, grid.getColumnCount() - 1) - firstSeries + 1, 0, limit));
     if (!sizeData(graph, groups, series))
         return false;
     const auto label = [&look](const std::wstring& text) { return chartLabel(look, text); };
     for (std::int16_t s = 0; s < series; ++s) {
-        e.SetGraphSeriesLabel(graph, s, label(grid.getColumnLabel(s)).c_str());
+        const std::int32_t column = firstSeries + s;
+        e.SetGraphSeriesLabel(graph, s, label(grid.getColumnLabel(column)).c_str());
         // The style's colours, where it keeps some, colour the series in turn; a highlighted one takes its item's.
-        const std::size_t colour = static_cast<std::size_t>(s) % std::size(riserPalette);
+        const std::size_t colour = static_cast<std::size_t>(column) % std::size(riserPalette);
         if (colour < look.seriesColours.size())
             setObjectColour(graph, {riserObject, s, s}, look.seriesColours[colour]);
-        setRiserColour(graph, s, -1, grid.getColour(static_cast<std::uint16_t>(s), true));
+        setRiserColour(graph, s, -1, grid.getColour(static_cast<std::uint16_t>(column), true));
     }
     // A Gantt chart's bars run from the first of its grid's values to the second: its first two rows, which are the
     // graph's groups, and none without two.
     constexpr std::int16_t ganttValues = 2;
     const std::int16_t valued = look.kind != ChartKind::gantt ? groups : groups < ganttValues ? 0 : ganttValues;
     for (std::int16_t g = 0; g < groups; ++g) {
-        e.SetGraphGroupsLabel(graph, g, label(grid.getRowLabel(g)).c_str());
+        const std::int32_t row = firstGroup + g;
+        e.SetGraphGroupsLabel(graph, g, label(grid.getRowLabel(row)).c_str());
         // Only a highlighted group has a colour of its own: the style's list colours the series.
-        setRiserColour(graph, -1, g, grid.getColour(static_cast<std::uint16_t>(g), false));
+        setRiserColour(graph, -1, g, grid.getColour(static_cast<std::uint16_t>(row), false));
         if (g >= valued)
             continue;
         for (std::int16_t s = 0; s < series; ++s) {
-            const double* number = grid.getNumberPointer(g, s, 0);
+            const double* number = grid.getNumberPointer(row, firstSeries + s, 0);
             const double value = number ? *number : 0.0;
             e._SetGraphRowColData(graph, s, g, &value);
         }

@@ -21,6 +21,19 @@ namespace zentyr {
 class ChartLibrary;
 class DSGridValueBase;
 
+/// The part of a value grid that a chart draws: its groups (the grid's rows) and series (its columns) from the first
+/// to the last, both included.
+struct ChartDataRange
+{
+    std::int32_t firstGroup = 0;
+    std::int32_t firstSeries = 0;
+    std::int32_t lastGroup = 0;
+    std::int32_t lastSeries = 0;
+
+    /// The whole of the grid.
+    static ChartDataRange wholeOf(const DSGridValueBase& grid);
+};
+
 class DSChartInterface final : public ChartGraphs
 {
 public:
@@ -78,6 +91,9 @@ public:
     /// rows, its start and its end, and none without two. False without the library's entries, which leaves the graph
     /// as it was.
     bool refreshData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid);
+    /// The same of the range's groups and series only, brought inside the grid; a numeric-axis chart draws the whole
+    /// grid.
+    bool refreshData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid, ChartDataRange range);
     /// The data of a numeric-axis chart: a series for each row of the grid and, for each column whose category has a
     /// value, two groups: the value as a number (a date as a serial day, a time as a fraction of one; a text its
     /// column's number) and the cell's. A column whose category has no value is left out.

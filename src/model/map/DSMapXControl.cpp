@@ -3,6 +3,7 @@
 #include "grids/DSChartValueGrid.h"
 #include "model/chart/RDAnalysisObject.h"
 #include "model/chart/RDStandardValueGridDefinition.h"
+#include "model/map/DSGeoset.h"
 #include "model/map/MapControlIds.h"
 #include "model/map/RDMapStyle.h"
 #include "support/errors/ErrorChain.h"
@@ -38,6 +39,11 @@ constexpr long mapRenderScale = 2;
 constexpr double sizeFactors[] = {0.5, 1.0, 2.0};
 /// What pie and bar themes print their legends' samples at.
 constexpr double legendSampleFactor = 0.25;
+
+/// The setters of the control's affine, datum and coordinate-system objects.
+namespace coordSysMethod {
+constexpr DISPID affineSet = 8, datumSet = 14, coordSysSet = 15;
+} // namespace coordSysMethod
 
 /// The control's theme type for each of the style's kinds, in the kinds' order.
 constexpr MapThemeType themeTypes[] = {MapThemeType::ranged, MapThemeType::dotDensity, MapThemeType::graduated,
@@ -102,9 +108,13 @@ Variant deviceArgument(HDC dc)
 }
 
 /// Prints through one of the control's print methods into a new metafile.
-EnhancedMetafileHandle printToMetafile(const MapDispatch& printer, DISPID method, long width, long height)
+/// With `framed`, the picture's frame is the printed area, in hundredths of a millimetre as the print's lengths are;
+/// otherwise it is what the print drew. A map zoomed in draws regions beyond its area, which its frame leaves out.
+EnhancedMetafileHandle printToMetafile(const MapDispatch& printer, DISPID method, long width, long height,
+                                       bool framed = false)
 {
-    const HDC recording = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    const RECT frame{0, 0, width, height};
+    const HDC recording = CreateEnhMetaFileW(nullptr, nullptr, framed ? &frame : nullptr, nullptr);
     if (!recording)
         throw MapControlFailure{E_OUTOFMEMORY};
     try {
@@ -204,7 +214,7 @@ void DSMapXControl::makeCoordSys()
     constexpr double boundsExtent = 10;
     bounds.call(MapRectangleId::set,
                 {Variant(-boundsExtent), Variant(-boundsExtent), Variant(boundsExtent), Variant(boundsExtent)});
-    constexpr DISPID affineSet = 8, datumSet = 14, coordSysSet = 15;
+    using namespace coordSysMethod;
     constexpr long affineUnits = 7;
     affine.call(affineSet, {Variant(affineUnits), Variant(1.0), Variant(0.0), Variant(0.0), Variant(0.0), Variant(1.0),
                             Variant(0.0)});
@@ -215,6 +225,41 @@ void DSMapXControl::makeCoordSys()
     m_coordSys.call(coordSysSet,
                     {Variant(0L), missing, Variant(coordSysUnits), missing, missing, missing, missing, missing, missing,
                      missing, missing, missing, Variant(bounds.get()), Variant(affine.get())});
+}
+
+void DSMapXControl::applyStoredView(const DSGeoset& geoset)
+{
+    // The control refuses a zoom of 0: the geoset of a map that was never zoomed.
+    if (!(geoset.zoom > 0))
+        return;
+    m_control.put(MapControlId::centreX, Variant(static_cast<double>(geoset.centreX)));
+    m_control.put(MapControlId::centreY, Variant(static_cast<double>(geoset.centreY)));
+    m_control.put(MapControlId::zoom, Variant(geoset.zoom));
+}
+
+void DSMapXControl::applyStoredCoordSys(const DSGeoset& geoset)
+{
+    using namespace coordSysMethod;
+    const GeosetView& view = geoset.view;
+    const auto& af = view.affine;
+    const MapDispatch affine = MapDispatch::create(MapClassId::affine);
+    affine.call(affineSet, {Variant(static_cast<long>(view.affineUnits)), Variant(af[0]), Variant(af[1]),
+                            Variant(af[2]), Variant(af[3]), Variant(af[4]), Variant(af[5])});
+    const auto& dt = view.datum;
+    const MapDispatch datum = MapDispatch::create(MapClassId::datum);
+    datum.call(datumSet, {Variant(static_cast<long>(view.datumKind)), Variant(dt[0]), Variant(dt[1]), Variant(dt[2]),
+                          Variant(dt[3]), Variant(dt[4]), Variant(dt[5]), Variant(dt[6]), Variant(dt[7])});
+    const MapDispatch bounds = MapDispatch::create(MapClassId::rectangle);
+    bounds.call(MapRectangleId::set,
+                {Variant(static_cast<double>(view.boundsX1)), Variant(static_cast<double>(view.boundsY1)),
+                 Variant(static_cast<double>(view.boundsX2)), Variant(static_cast<double>(view.boundsY2))});
+    const auto& cs = view.cs;
+    const MapDispatch system = MapDispatch::create(MapClassId::coordSys);
+    system.call(coordSysSet, {Variant(static_cast<long>(view.csKind)), Variant(datum.get()),
+                              Variant(static_cast<double>(view.csUnits)), Variant(cs[0]), Variant(cs[1]),
+                              Variant(cs[2]), Variant(cs[3]), Variant(cs[4]), Variant(cs[5]), Variant(cs[6]),
+                              Variant(cs[7]), Variant(cs[8]), Variant(bounds.get()), Variant(affine.get())});
+    m_control.put(MapControlId::displayCoordSys, Variant(system.get()));
 }
 
 void DSMapXControl::makeSamplePicture()
@@ -403,14 +448,22 @@ void DSMapXControl::applyStyle(const RDMapStyle& style, MapThemeType type)
 
 // Rendering
 
-Status DSMapXControl::renderAtSize(long width, long height, const RDMapStyle& style, MapPictures& pictures)
+Status DSMapXControl::renderAtSize(long width, long height, const RDMapStyle& style, const MapInstanceView& view,
+                                   MapPictures& pictures)
 {
     if (!m_theme || width <= 0 || height <= 0)
         return Status::notSupported;
     if (pictures.holds(width, height))
         return Status::ok;
     try {
+        if (view.geoset && !view.geoset->layers().empty()) {
+            applyStoredCoordSys(*view.geoset);
+            applyStoredView(*view.geoset);
+        }
         pictures.showsLegend = style.look().showLegend != 0;
+        // A share that leaves the map no width (a damaged file's) is taken as the usual one.
+        constexpr double usualShare = 0.25;
+        pictures.legendShare = view.legendShare >= 0 && view.legendShare < 1 ? view.legendShare : usualShare;
         pictures.mapAspectRatio = m_mapAspectRatio;
         renderMap(width, height, pictures);
         renderLegend(height, style, pictures);
@@ -436,7 +489,8 @@ void DSMapXControl::renderMap(long width, long height, MapPictures& pictures)
         height = static_cast<long>(width / aspect);
     else
         width = static_cast<long>(height * aspect);
-    pictures.map = printToMetafile(m_control, MapControlId::print, width * mapRenderScale, height * mapRenderScale);
+    pictures.map =
+        printToMetafile(m_control, MapControlId::print, width * mapRenderScale, height * mapRenderScale, true);
 }
 
 void DSMapXControl::renderLegend(long height, const RDMapStyle& style, MapPictures& pictures)

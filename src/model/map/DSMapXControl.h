@@ -25,8 +25,18 @@
 
 namespace zentyr {
 
+class DSGeoset;
 class DSMapValueGrid;
 class RDMapStyle;
+
+/// What a map instance keeps of the view that the user left its map in: the legend's share of the width, and its
+/// geography with the zoom, the centre and the display coordinate system. A geoset that holds no layers was never
+/// taken from the control, and the map is shown whole.
+struct MapInstanceView
+{
+    double legendShare = 0.25;
+    const DSGeoset* geoset = nullptr;
+};
 
 class DSMapXControl
 {
@@ -44,8 +54,14 @@ public:
     /// Builds the map of a grid in its style, unless it is the grid built last: the data set, its layer and theme.
     /// A style of pie or bar charts over a group grid of one summary becomes a ranged one, in the style too.
     Status buildMap(const DSMapValueGrid& grid, RDMapStyle& style);
-    /// Renders the map built last into the pictures, at a size in twips, unless they already hold it.
-    Status renderAtSize(long width, long height, const RDMapStyle& style, MapPictures& pictures);
+    /// Renders the map built last into the pictures, at a size in twips, in the instance's view, unless they already
+    /// hold it.
+    Status renderAtSize(long width, long height, const RDMapStyle& style, const MapInstanceView& view,
+                        MapPictures& pictures);
+    /// Sets the control's centre and zoom as the geoset remembers them; a geoset without a zoom leaves the view.
+    void applyStoredView(const DSGeoset& geoset);
+    /// Sets the control's display coordinate system to the one that the geoset remembers.
+    void applyStoredCoordSys(const DSGeoset& geoset);
     /// The control's sample map, fitted into the device rectangle.
     void drawSample(HDC dc, const RECT& rect) const;
 

@@ -4,7 +4,7 @@
 //
 //     if (MapDrawingLock* drawer = getMapDrawingLock()) {
 //         RETURN_IF_ERROR(drawer->buildMap(grid, style));
-//         RETURN_IF_ERROR(drawer->renderAtSize(width, height, style, pictures));
+//         RETURN_IF_ERROR(drawer->renderAtSize(width, height, style, view, pictures));
 //     }
 //
 // The server's module ends it (releaseMapDrawingLock) when it stops; at the process's exit, when the control may
@@ -27,9 +27,10 @@ public:
     Status initialise();
 
     Status buildMap(const DSMapValueGrid& grid, RDMapStyle& style) { return m_host->buildMap(grid, style); }
-    Status renderAtSize(long width, long height, const RDMapStyle& style, MapPictures& pictures)
+    Status renderAtSize(long width, long height, const RDMapStyle& style, const MapInstanceView& view,
+                        MapPictures& pictures)
     {
-        return m_host->renderAtSize(width, height, style, pictures);
+        return m_host->renderAtSize(width, height, style, view, pictures);
     }
     /// The pictures laid out in a device rectangle; the control's sample map without them.
     void draw(HDC dc, const RECT& rect, const MapPictures* pictures) const;

@@ -1,9 +1,12 @@
 #include "pages/formatted/PFFormattedAnalysisObject.h"
 
+#include "grids/DSGridManager.h"
 #include "model/AreaPairKind.h"
 #include "model/areas/RDSection.h"
 #include "pages/generator/PageMessages.h"
 #include "pages/pagefile/EpfPageWriter.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSource.h"
 #include "support/errors/ErrorChain.h"
 
 #include <optional>
@@ -69,6 +72,16 @@ Status PFFormattedAnalysisObject::writeToEpf(EpfPageWriter& writer, Twips dx, Tw
     if (writer.pictureIndex(*this) == PageTables::absent)
         return Status::ok;
     return writePictureRecord(writer, m_pictureRecord, dx, dy, std::nullopt);
+}
+
+Status PFFormattedAnalysisObject::findInstance(DSRecordWindow& window, DSDataSource& source,
+                                               DSObjectInstance*& instance) const
+{
+    instance = nullptr;
+    auto* manager = dynamic_cast<DataSourceManager*>(source.getManager());
+    if (!manager)
+        return reportError(Status::notSupported);
+    return manager->getGridManager()->getInstance(window, const_cast<RDReportObject&>(getReportObject()), instance);
 }
 
 } // namespace zentyr

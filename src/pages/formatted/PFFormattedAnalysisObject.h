@@ -8,6 +8,8 @@
 
 namespace zentyr {
 
+class DSDataSource;
+class DSObjectInstance;
 class DSRecordWindow;
 
 class PFFormattedAnalysisObject : public PFFormattedGraphicObject
@@ -35,6 +37,9 @@ protected:
     Status formatWithGrid(const PFFormatRequest& request);
     /// Looks up the grid of the object's instance at the window's record, or its stand-in without records.
     virtual Status takeGrid(DSRecordWindow* window) = 0;
+    /// The object's instance at the window's record, which shows the grid that `source` keeps for it there; null where
+    /// the object has no values at the record. Status::notSupported for a data source without a manager.
+    Status findInstance(DSRecordWindow& window, DSDataSource& source, DSObjectInstance*& instance) const;
     /// Whether the object lies in a details area, which has no totals to show.
     bool isInDetailArea() const;
     /// Whether there is anything to draw.

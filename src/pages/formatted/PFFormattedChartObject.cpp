@@ -1,5 +1,6 @@
 #include "pages/formatted/PFFormattedChartObject.h"
 
+#include "grids/DSChartInstance.h"
 #include "grids/DSChartValueGrid.h"
 #include "model/RDReportDefinition.h"
 #include "model/chart/DSChartInterface.h"
@@ -72,16 +73,32 @@ Status PFFormattedChartObject::format(const PFFormatRequest& request, bool& drop
 Status PFFormattedChartObject::takeGrid(DSRecordWindow* window)
 {
     m_grid = nullptr;
+    m_range.reset();
+    m_ownLook.reset();
+    m_ownGraph.reset();
+    m_ownLegendPending = false;
     // Only a report or group area has the totals that a chart shows.
     if (isInDetailArea())
         return Status::ok;
-    // While the report runs, the grid of the chart's instance at the record; without records, its sample values.
+    // While the report runs, the chart's instance at the record; without records, its sample values.
     std::uint32_t ignored = 0;
     if (DSDataSource* source =
             window && window->getDataSource() ? window->getDataSource()->findRecordReader(ignored) : nullptr) {
-        RefPtr<DSValueGrid> grid;
-        RETURN_IF_ERROR(source->getValueGrid(*window, const_cast<RDReportObject&>(getReportObject()), grid));
-        m_grid = RefPtr<DSGridValueBase>(dynamic_cast<DSGridValueBase*>(grid.get()));
+        DSObjectInstance* found = nullptr;
+        RETURN_IF_ERROR(findInstance(*window, *source, found));
+        const auto* instance = dynamic_cast<const DSChartInstance*>(found);
+        if (!instance)
+            return Status::ok;
+        m_grid = instance->getValueGrid();
+        m_range = instance->getDataRange();
+        if (const RDChartStyle* own = instance->getOwnStyle(); own && own->getGraph()) {
+            m_ownLook = own->look();
+            m_ownGraph = own->getGraphHolder();
+            // The page takes over what the style read from a file still asks of its graph; the series are laid out
+            // at every drawing of an own graph.
+            m_ownLegendPending = (own->getPendingLayout() & RDChartStyle::legendLayoutPending) != 0;
+            own->clearPendingLayout();
+        }
         return Status::ok;
     }
     m_grid = gridOfSample(chartObject());
@@ -106,18 +123,29 @@ Status PFFormattedChartObject::drawPicture(CSDrawContext& context, const RECT& d
         return Status::ok;
     auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(getReportObject().getReportDefinition()));
     const RDChartStyle* style = chartObject().getChartStyle();
-    if (!charts || !style || !style->getGraph())
+    const RDValueGridDefinitionBase* valueGrid = chartObject().getValueGridDefinition();
+    ChartGraph graph = m_ownGraph ? m_ownGraph->graph() : style ? style->getGraph() : nullptr;
+    if (!charts || !graph || (!m_ownLook && !style))
         return reportError(Status::notSupported);
-    // A style read from a file lays its pie's legend out once. The series follow the chart's data as it is now: a
-    // script may have changed the data since it chose the kind.
-    if (style->getPendingLayout() & RDChartStyle::legendLayoutPending)
-        charts->setLegendLayout(style->getGraph());
-    style->clearPendingLayout();
-    if (const RDValueGridDefinitionBase* valueGrid = chartObject().getValueGridDefinition())
-        style->applyValueGridShape(*valueGrid);
-    // The style's graph is shared by every chart of the style: it takes this chart's values just before drawing.
-    if (!charts->refreshData(style->getGraph(), style->look(), *m_grid) ||
-        !charts->draw(style->getGraph(), context.outputDc(), deviceRect, false))
+    if (m_ownGraph) {
+        if (m_ownLegendPending)
+            charts->setLegendLayout(graph);
+        m_ownLegendPending = false;
+        if (valueGrid)
+            charts->setSeriesLayout(graph, valueGrid->isSingleSeries());
+    } else {
+        // A style read from a file lays its pie's legend out once. The series follow the chart's data as it is now:
+        // a script may have changed the data since it chose the kind.
+        if (style->getPendingLayout() & RDChartStyle::legendLayoutPending)
+            charts->setLegendLayout(graph);
+        style->clearPendingLayout();
+        if (valueGrid)
+            style->applyValueGridShape(*valueGrid);
+    }
+    // The graph is shared by every chart of the style: it takes this chart's values just before drawing.
+    const ChartLook& look = m_ownLook ? *m_ownLook : style->look();
+    if (!charts->refreshData(graph, look, *m_grid, m_range.value_or(ChartDataRange::wholeOf(*m_grid))) ||
+        !charts->draw(graph, context.outputDc(), deviceRect, false))
         return reportError(Status::notSupported);
     return Status::ok;
 }

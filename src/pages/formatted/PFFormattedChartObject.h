@@ -3,17 +3,22 @@
 // and writes a page record that points at the picture that the page writer keeps of it. A chart is never cut: one
 // that does not fit moves whole to the next page, unless it already stands at the top of one.
 //
-// While the report runs, the grid is the one that the report's data source keeps for the chart's instance at the
-// record; formatted without records, the chart shows its own sample values, as the designer does. A chart in the
+// While the report runs, the chart draws its instance at the record (DSChartInstance.h): the grid that the report's
+// data source keeps for it, the part of it that the instance shows, and the instance's own style where the user gave
+// it one; formatted without records, the chart shows its own sample values, as the designer does. A chart in the
 // details area has no grid and draws nothing.
 //
 // Page record 63 { the common part; compact short the writer's picture entry (32767 for none); string tool tip;
 // string hyperlink target; the hyperlink record }.
 #pragma once
 
-#include "support/objects/RefPtr.h"
+#include "model/chart/DSChartInterface.h"
+#include "model/chart/RDChartStyle.h"
 #include "pages/formatted/PFFormattedAnalysisObject.h"
+#include "support/objects/RefPtr.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace zentyr {
@@ -50,6 +55,14 @@ private:
     const RDChartObject& chartObject() const;
 
     RefPtr<DSGridValueBase> m_grid;
+    /// The part of the grid drawn; the whole grid without an instance.
+    std::optional<ChartDataRange> m_range;
+    /// The instance's own look and the graph that it draws with, copied when formatted: the page outlives the
+    /// instance, which is dropped when its data source changes.
+    std::optional<ChartLook> m_ownLook;
+    std::shared_ptr<ChartGraphHolder> m_ownGraph;
+    /// The own style was read from a file and its pie's legend is not laid out yet: the drawing does it, once.
+    mutable bool m_ownLegendPending = false;
 };
 
 } // namespace zentyr

@@ -1,10 +1,13 @@
 #include "pages/formatted/PFFormattedMapObject.h"
 
 #include "grids/DSChartValueGrid.h"
+#include "grids/DSMapInstance.h"
+#include "grids/DSObjectInstanceManager.h"
 #include "model/map/MapDrawingLock.h"
 #include "model/map/RDMapDefinition.h"
 #include "model/map/RDMapObject.h"
 #include "pages/pagefile/EpfPageWriter.h"
+#include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/drawing/CSDrawContext.h"
@@ -44,13 +47,15 @@ Status PFFormattedMapObject::format(const PFFormatRequest& request, bool& droppe
 
 Status PFFormattedMapObject::takeGrid(DSRecordWindow* window)
 {
-    RETURN_IF_ERROR(findGrid(window));
-    render();
+    DSMapInstance* instance = nullptr;
+    RETURN_IF_ERROR(findGrid(window, instance));
+    render(instance);
     return Status::ok;
 }
 
-Status PFFormattedMapObject::findGrid(DSRecordWindow* window)
+Status PFFormattedMapObject::findGrid(DSRecordWindow* window, DSMapInstance*& instance)
 {
+    instance = nullptr;
     m_grid = nullptr;
     m_pictures.reset();
     m_showsSample = false;
@@ -64,27 +69,41 @@ Status PFFormattedMapObject::findGrid(DSRecordWindow* window)
         m_showsSample = true;
         return Status::ok;
     }
-    RefPtr<DSValueGrid> grid;
-    RETURN_IF_ERROR(source->getValueGrid(*window, const_cast<RDReportObject&>(getReportObject()), grid));
-    m_grid = RefPtr<DSMapValueGrid>(dynamic_cast<DSMapValueGrid*>(grid.get()));
+    DSObjectInstance* found = nullptr;
+    RETURN_IF_ERROR(findInstance(*window, *source, found));
+    instance = dynamic_cast<DSMapInstance*>(found);
+    m_grid = instance ? RefPtr<DSMapValueGrid>(dynamic_cast<DSMapValueGrid*>(instance->getValueGrid().get())) : nullptr;
     return Status::ok;
 }
 
-void PFFormattedMapObject::render()
+void PFFormattedMapObject::render(DSMapInstance* instance)
 {
     if (m_showsSample)
         return;
     MapDrawingLock* drawer = getMapDrawingLock();
-    RDMapStyle* style = mapObject().getMapDefinition() ? mapObject().getMapDefinition()->getStyle() : nullptr;
+    RDMapStyle* style = instance && instance->getOwnStyle() ? instance->getOwnStyle()
+                        : mapObject().getMapDefinition()    ? mapObject().getMapDefinition()->getStyle()
+                                                            : nullptr;
     // An instance without values, or one that the drawer cannot take, shows no map; that is no error of the page.
     m_mapAvailable = false;
-    if (!drawer || !m_grid || !style)
+    if (!drawer || !m_grid || !style || !instance)
         return;
+    // The instance's map as it was rendered for it: drawn again without building it.
+    if (const std::shared_ptr<MapPictures>& kept = instance->getPictures(); kept && kept->holds(m_width, m_height)) {
+        m_pictures = kept;
+        m_mapAvailable = true;
+        return;
+    }
     auto pictures = std::make_shared<MapPictures>();
-    if (failed(drawer->buildMap(*m_grid, *style)) || failed(drawer->renderAtSize(m_width, m_height, *style, *pictures)))
+    const MapInstanceView view{instance->getLegendShare(), &instance->geoset()};
+    if (failed(drawer->buildMap(*m_grid, *style)) ||
+        failed(drawer->renderAtSize(m_width, m_height, *style, view, *pictures)))
         return;
-    m_pictures = std::move(pictures);
+    m_pictures = pictures;
     m_mapAvailable = true;
+    instance->setPictures(std::move(pictures));
+    if (auto* manager = dynamic_cast<DataSourceManager*>(instance->getKey().getDataSource()->getManager()))
+        manager->getObjectInstanceManager()->keepPicturesBounded(instance);
 }
 
 // Drawing

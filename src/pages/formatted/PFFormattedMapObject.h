@@ -1,7 +1,9 @@
-// A map on a page. It holds the value grid that its map shows for the record being formatted, has the process's map
-// drawer build and render it once, at the object's size, into the pictures of the map and its legend, and plays
-// those into whatever context the page is drawn on (screen, printer, or the metafile of a kept picture). It writes a
-// page record that points at the picture that the page writer keeps of it.
+// A map on a page. It holds the value grid that its map's instance (DSMapInstance.h) shows for the record being
+// formatted, and the pictures of the map and its legend that the instance keeps: the process's map drawer builds and
+// renders them once for the instance, at the object's size and in the instance's own style where it has one, and
+// every page that shows the instance plays them into whatever context it is drawn on (screen, printer, or the
+// metafile of a kept picture), until the instance lets go of them or a larger size is asked for. It writes a page
+// record that points at the picture that the page writer keeps of it.
 //
 // A map without a drawer (the map control is missing), or whose grid the drawer refuses, is not shown, and nothing
 // is reported. A map in the details area, or whose instance has no values, has no grid and is not shown either;
@@ -19,6 +21,7 @@
 
 namespace zentyr {
 
+class DSMapInstance;
 class DSMapValueGrid;
 class DSRecordWindow;
 class RDMapObject;
@@ -55,9 +58,10 @@ protected:
 
 private:
     const RDMapObject& mapObject() const;
-    Status findGrid(DSRecordWindow* window);
-    /// Builds and renders the grid's map; a refusal leaves the map unavailable.
-    void render();
+    Status findGrid(DSRecordWindow* window, DSMapInstance*& instance);
+    /// Takes the instance's pictures, or builds and renders the grid's map into new ones that the instance then keeps;
+    /// a refusal leaves the map unavailable.
+    void render(DSMapInstance* instance);
 
     RefPtr<DSMapValueGrid> m_grid;
     std::shared_ptr<MapPictures> m_pictures;

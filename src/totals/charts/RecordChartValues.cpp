@@ -88,7 +88,8 @@ Status fillFromRecords(DSTotallerBase& totaller, const RDDetailValueGridDefiniti
         RETURN_IF_ERROR(filler.ensureSeries(0));
         for (std::size_t i = 0; i < summarized.size(); ++i) {
             if (category == 0) {
-                const std::wstring name = definition.getSummaryField(i)->getDisplayName();
+                // A record's own value, not a summary of values: its series is named after its field.
+                const std::wstring name = summarized[i]->getDisplayName();
                 RETURN_IF_ERROR(filler.ensureSeries(static_cast<std::int32_t>(i), &name));
             }
             const void* bytes = nullptr;

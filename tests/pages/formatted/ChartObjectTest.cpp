@@ -2,10 +2,21 @@
 // that the page writer keeps of it, its title, its labels and the top step of its value axis as text, and names that
 // picture in its page record. A chart in the details holds no grid and draws nothing, and a chart too tall for the
 // rest of a page moves whole to the next.
+#include "grids/DSChartInstance.h"
 #include "grids/DSChartValueGrid.h"
+#include "grids/DSGridManager.h"
+#include "grids/DSObjectInstanceManager.h"
+#include "grids/ObjectInstanceKeyBuilder.h"
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSource.h"
+#include "records/window/DSRecordWindow.h"
 #include "model/areas/RDSection.h"
 #include "model/chart/ChartDefaultTitles.h"
 #include "model/chart/ChartGraphs.h"
+#include "model/chart/ChartLibrary.h"
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
@@ -285,6 +296,128 @@ TEST(ChartPictures, ANumericAxisChartPlacesItsCategoriesByTheirValues)
     for (const char* step : {"4", "6", "8"})
         EXPECT_EQ(count(step), 1) << step << ": " << textOf(pages[0]);
     EXPECT_GE(count("120"), 1) << "the greatest amount at the value axis' top";
+}
+
+// While the report runs, a chart draws its group's instance: the part of the grid that the instance's view window
+// shows, in the instance's own style where it has one.
+TEST(ChartPictures, AChartDrawsItsInstancesViewWindowInItsOwnStyle)
+{
+    ChartReport fixture;
+    RDChartObject& chart = fixture.addChart(fixture.header(), 800, {5760, 2880}, L"Amounts");
+    DataSourceManager& manager = fixture.report.document->savedData().manager();
+    DSDataSourceBase* found = nullptr;
+    ASSERT_EQ(manager.getDataSource(DSDataSourceParameters(fixture.report.document.get()), found), Status::ok);
+    ASSERT_EQ(manager.checkForDataSourceChanges(found, {}), Status::ok);
+    DSDataSource* source = objectCast<DSDataSource>(found);
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->startBackgroundProcessing(nullptr, 0, false), Status::ok);
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(source);
+    ASSERT_EQ(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true), Status::ok);
+    const auto formatted = [&] {
+        auto page = std::make_unique<PFFormattedChartObject>(chart, nullptr);
+        bool dropped = false;
+        EXPECT_EQ(page->format(PFFormatRequest{.window = window.get()}, dropped), Status::ok);
+        return page;
+    };
+    const auto count = [](const DrawnMetafile& drawn, const std::string& text) {
+        return std::ranges::count(drawn.texts, text);
+    };
+
+    const DrawnMetafile whole = drawIntoMetafile(*formatted());
+    EXPECT_EQ(count(whole, "Avalon"), 1);
+    EXPECT_EQ(count(whole, "Brook"), 1);
+    EXPECT_EQ(count(whole, "Amounts"), 1);
+
+    DSObjectInstance* shown = nullptr;
+    ASSERT_EQ(manager.getGridManager()->getInstance(*window, chart, shown), Status::ok);
+    auto* instance = dynamic_cast<DSChartInstance*>(shown);
+    ASSERT_NE(instance, nullptr);
+    DSObjectInstanceKey key;
+    ASSERT_EQ(buildObjectInstanceKey(key, *window, chart), Status::ok);
+    DSObjectInstance* keyed = nullptr;
+    ASSERT_EQ(manager.getObjectInstanceManager()->findInstance(key, keyed), Status::ok);
+    EXPECT_EQ(keyed, shown) << "the chart's key names the instance that its page draws";
+    // The customers are the series, the grid's columns: the window shows the first.
+    ASSERT_EQ(instance->getValueGrid()->getColumnCount(), 2);
+    instance->setViewWindow({0, 0, 0, 0}, true);
+    auto own = std::make_unique<RDChartStyle>(&fixture.report.definition());
+    own->setGraphHolder(chart.getChartStyle()->getGraphHolder());
+    own->look() = chart.getChartStyle()->look();
+    own->look().title(ChartTitle::title) = L"Avalon alone";
+    instance->setOwnStyle(std::move(own));
+
+    const DrawnMetafile windowed = drawIntoMetafile(*formatted());
+    EXPECT_EQ(count(windowed, "Avalon"), 1);
+    EXPECT_EQ(count(windowed, "Brook"), 0) << "outside the view window";
+    EXPECT_EQ(count(windowed, "Amounts"), 0);
+    EXPECT_TRUE(std::ranges::any_of(windowed.texts, [](const std::string& text) {
+        return text.find("alone") != std::string::npos;
+    })) << "the instance's own title";
+}
+
+// An instance's own style read from a file lays its pie's legend of values out when the chart is first drawn, and
+// leaves the user's layout alone afterwards.
+TEST(ChartPictures, AnOwnStyleReadFromAFileLaysItsLegendOutOnce)
+{
+    ChartReport fixture;
+    RDChartObject& chart = fixture.addChart(fixture.header(), 800, {5760, 2880}, L"Amounts");
+    DataSourceManager& manager = fixture.report.document->savedData().manager();
+    DSDataSourceBase* found = nullptr;
+    ASSERT_EQ(manager.getDataSource(DSDataSourceParameters(fixture.report.document.get()), found), Status::ok);
+    ASSERT_EQ(manager.checkForDataSourceChanges(found, {}), Status::ok);
+    DSDataSource* source = objectCast<DSDataSource>(found);
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->startBackgroundProcessing(nullptr, 0, false), Status::ok);
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(source);
+    ASSERT_EQ(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true), Status::ok);
+    const auto formatted = [&] {
+        auto page = std::make_unique<PFFormattedChartObject>(chart, nullptr);
+        bool dropped = false;
+        EXPECT_EQ(page->format(PFFormatRequest{.window = window.get()}, dropped), Status::ok);
+        return page;
+    };
+    drawIntoMetafile(*formatted());
+    DSObjectInstance* shown = nullptr;
+    ASSERT_EQ(manager.getGridManager()->getInstance(*window, chart, shown), Status::ok);
+    auto* instance = dynamic_cast<DSChartInstance*>(shown);
+    ASSERT_NE(instance, nullptr);
+
+    const std::vector<std::byte> bytes =
+        storedRecords([&](CSRecordStream& stream) { return chart.getChartStyle()->writeRecords(stream); });
+    std::unique_ptr<RDChartStyle> own;
+    ASSERT_EQ(loadRecords(bytes,
+                          [&](CSRecordStream& stream) {
+                              return RDChartStyle::readStyleRecord(stream, &fixture.report.definition(), own);
+                          }),
+              Status::ok);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->getGraph(), nullptr);
+    ASSERT_NE(own->getGraph(), chart.getChartStyle()->getGraph());
+    ASSERT_TRUE(own->getPendingLayout() & RDChartStyle::legendLayoutPending);
+    const ChartLibrary* library = ChartLibrary::load();
+    ASSERT_NE(library, nullptr);
+    const ChartLibraryEntries& entries = library->entries();
+    const ChartGraph graph = own->getGraph();
+    constexpr std::int16_t legendTexts = 555, legendLayout = 554;
+    const auto set = [&](std::int16_t attribute, std::int16_t value) {
+        TDGAttrValue each{};
+        each.s[0] = value;
+        entries.SetGraphAttrSI(graph, 0, attribute, &each);
+    };
+    const auto layout = [&] {
+        TDGAttrValue each{};
+        entries.GetGraphAttrSI(graph, 0, legendLayout, &each);
+        return each.s[0];
+    };
+    set(legendTexts, 1);
+    set(legendLayout, 0);
+    instance->setOwnStyle(std::move(own));
+
+    drawIntoMetafile(*formatted());
+    EXPECT_EQ(layout(), 1) << "laid out for the legend's values";
+    set(legendLayout, 0);
+    drawIntoMetafile(*formatted());
+    EXPECT_EQ(layout(), 0) << "once only";
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DataSourceManager.h"
 #include "grids/DSChartValueGrid.h"
+#include "grids/DSGridManager.h"
+#include "grids/DSMapInstance.h"
 #include "model/areas/RDSection.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
@@ -34,6 +36,8 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <ranges>
@@ -149,24 +153,37 @@ std::pair<double, double> pointInside(const std::vector<Outline>& parts)
 constexpr int rangeCount = 5;
 constexpr COLORREF lowColour = RGB(255, 240, 160), highColour = RGB(120, 0, 40);
 
-COLORREF colourOfRange(int range)
-{
-    const double share = static_cast<double>(range) / (rangeCount - 1);
-    const auto mix = [&](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * share)); };
-    return RGB(mix(GetRValue(lowColour), GetRValue(highColour)), mix(GetGValue(lowColour), GetGValue(highColour)),
-               mix(GetBValue(lowColour), GetBValue(highColour)));
-}
+/// The map style's range methods, in their stored numbering.
+enum class StyleRangeMethod : std::uint16_t {
+    equalRanges = 0,
+    equalCount = 1,
+    naturalBreaks = 2,
+    deviation = 3,
+    rounded = 4
+};
 
-/// Equal ranges from the least sum to the greatest, each from its lower bound up to the next one, the last closed
-/// above.
-int rangeOf(double value, double least, double greatest)
+/// The ranges as the judge draws them up: each from its bound up to the next one, the last closed above, coloured
+/// evenly from the first range's colour to the last's.
+struct JudgeRanges
 {
-    const double width = (greatest - least) / rangeCount;
-    for (int range = rangeCount - 1; range > 0; --range)
-        if (value >= least + width * range)
-            return range;
-    return 0;
-}
+    std::vector<double> bounds;
+
+    int count() const { return static_cast<int>(bounds.size()) - 1; }
+    int of(double value) const
+    {
+        for (int range = count() - 1; range > 0; --range)
+            if (value >= bounds[static_cast<std::size_t>(range)])
+                return range;
+        return 0;
+    }
+    COLORREF colour(int range) const
+    {
+        const double share = count() == 1 ? 1.0 : static_cast<double>(range) / (count() - 1);
+        const auto mix = [&](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * share)); };
+        return RGB(mix(GetRValue(lowColour), GetRValue(highColour)), mix(GetGValue(lowColour), GetGValue(highColour)),
+                   mix(GetBValue(lowColour), GetBValue(highColour)));
+    }
+};
 
 std::string numberText(double value)
 {
@@ -187,7 +204,8 @@ std::string numberText(double value)
 struct MapReport
 {
     /// Sales of `regions`, several rows each, and a map of their sums in the report header.
-    explicit MapReport(std::vector<std::string> regions) : names(std::move(regions)), data(salesTable(names))
+    explicit MapReport(std::vector<std::string> regions, StyleRangeMethod method = StyleRangeMethod::equalRanges)
+        : names(std::move(regions)), data(salesTable(names))
     {
         addSqliteTable(report.definition(), data, L"sales");
         for (RDSection* section : report->sectionOrder())
@@ -200,6 +218,7 @@ struct MapReport
         grid->addSummaryField(&sum);
         auto* style = new RDMapStyle;
         style->look().rangeCount = rangeCount;
+        style->look().rangeMethod = static_cast<std::uint16_t>(method);
         style->look().lowColour = lowColour;
         style->look().highColour = highColour;
         auto* definition =
@@ -221,8 +240,10 @@ struct MapReport
 
     RDSection& header() const { return report.section(AreaPairKind::report, true); }
 
-    /// SQL's sum of each region.
-    std::map<std::wstring, double> sums() const
+    /// SQL's sum of each region, asked once the table is made: the report's runs leave the table as it was.
+    const std::map<std::wstring, double>& sums() const { return m_sums; }
+
+    static std::map<std::wstring, double> sumsOf(const SqliteFixture& data)
     {
         std::map<std::wstring, double> found;
         sqlite3_exec(
@@ -237,6 +258,7 @@ struct MapReport
 
     std::vector<std::string> names;
     SqliteFixture data;
+    std::map<std::wstring, double> m_sums = sumsOf(data);
     TestReport report;
     RDMapObject* map = nullptr;
 };
@@ -336,11 +358,10 @@ std::string hex(COLORREF colour)
 
 /// Every region of the layer that SQL totals has the colour of its range at a point inside it; returns the colours.
 std::map<std::wstring, COLORREF> judgeColours(const MapReport& fixture, const PFFormattedMapObject& map,
-                                              const std::wstring& layerFile)
+                                              const std::wstring& layerFile, const JudgeRanges& ranges)
 {
     const Layer layer = readLayer(layerFile);
     const std::map<std::wstring, double> sums = fixture.sums();
-    const auto [least, greatest] = std::ranges::minmax(sums | std::views::values);
     EXPECT_NE(map.getPictures(), nullptr);
     if (!map.getPictures())
         return {};
@@ -354,7 +375,7 @@ std::map<std::wstring, COLORREF> judgeColours(const MapReport& fixture, const PF
         const auto [x, y] = pointInside(found->second);
         const auto [px, py] = placeOf(drawn, *map.getPictures(), layer, x, y);
         const COLORREF colour = drawn.at(px, py);
-        const COLORREF expected = colourOfRange(rangeOf(sum, least, greatest));
+        const COLORREF expected = ranges.colour(ranges.of(sum));
         EXPECT_TRUE(closeTo(colour, expected)) << toUtf8(region) << " at (" << px << ", " << py << "): " << hex(colour)
                                                << ", its range's " << hex(expected);
         seen[region] = colour;
@@ -363,19 +384,136 @@ std::map<std::wstring, COLORREF> judgeColours(const MapReport& fixture, const PF
 }
 
 /// The legend's entries as the judge makes them: "least to greatest (count)", highest range first.
-std::vector<std::string> legendEntries(const std::map<std::wstring, double>& sums)
+std::vector<std::string> legendEntries(const std::map<std::wstring, double>& sums, const JudgeRanges& ranges)
 {
-    const auto [least, greatest] = std::ranges::minmax(sums | std::views::values);
-    const double width = (greatest - least) / rangeCount;
-    std::vector<int> counts(rangeCount);
+    std::vector<int> counts(static_cast<std::size_t>(ranges.count()));
     for (const auto& [region, sum] : sums)
-        ++counts[static_cast<std::size_t>(rangeOf(sum, least, greatest))];
+        ++counts[static_cast<std::size_t>(ranges.of(sum))];
     std::vector<std::string> entries;
-    for (int range = rangeCount - 1; range >= 0; --range)
-        entries.push_back(numberText(least + width * range) + " to " +
-                          numberText(range == rangeCount - 1 ? greatest : least + width * (range + 1)) + " (" +
+    for (int range = ranges.count() - 1; range >= 0; --range)
+        entries.push_back(numberText(ranges.bounds[static_cast<std::size_t>(range)]) + " to " +
+                          numberText(ranges.bounds[static_cast<std::size_t>(range) + 1]) + " (" +
                           std::to_string(counts[static_cast<std::size_t>(range)]) + ")");
     return entries;
+}
+
+// --- The judge's range methods, each from SQL's totals --------------------------------------------------------------
+
+std::vector<double> sqlColumn(const MapReport& fixture, const char* sql)
+{
+    std::vector<double> found;
+    sqlite3_exec(
+        fixture.data.handle(), sql,
+        [](void* out, int columns, char** values, char**) {
+            for (int column = 0; column < columns; ++column)
+                static_cast<std::vector<double>*>(out)->push_back(std::stod(values[column]));
+            return 0;
+        },
+        &found, nullptr);
+    return found;
+}
+
+constexpr const char* regionSums = "(SELECT sum(amount) AS s FROM sales GROUP BY region)";
+
+/// Equal ranges from the least sum to the greatest.
+JudgeRanges equalRangesOf(const MapReport& fixture)
+{
+    const std::vector<double> extremes =
+        sqlColumn(fixture, (std::string("SELECT min(s), max(s) FROM ") + regionSums).c_str());
+    JudgeRanges ranges;
+    for (int range = 0; range < rangeCount; ++range)
+        ranges.bounds.push_back(extremes[0] + (extremes[1] - extremes[0]) / rangeCount * range);
+    ranges.bounds.push_back(extremes[1]);
+    return ranges;
+}
+
+/// SQL's tiles of the sums in order: each range starts at its tile's least sum.
+JudgeRanges equalCountOf(const MapReport& fixture)
+{
+    JudgeRanges ranges{
+        sqlColumn(fixture, (std::string("SELECT min(s) FROM (SELECT s, ntile(") + std::to_string(rangeCount) +
+                            ") OVER (ORDER BY s) AS tile FROM " + regionSums + ") GROUP BY tile ORDER BY tile")
+                               .c_str())};
+    ranges.bounds.push_back(sqlColumn(fixture, (std::string("SELECT max(s) FROM ") + regionSums).c_str())[0]);
+    return ranges;
+}
+
+/// Every way of cutting the sums in order into the ranges, tried: the one whose squared distances from the ranges'
+/// means add up least.
+JudgeRanges naturalBreaksOf(const MapReport& fixture)
+{
+    const std::vector<double> sums =
+        sqlColumn(fixture, (std::string("SELECT s FROM ") + regionSums + " ORDER BY s").c_str());
+    const auto spread = [&](const std::vector<std::size_t>& starts) {
+        double total = 0;
+        for (std::size_t run = 0; run < starts.size(); ++run) {
+            const std::size_t end = run + 1 < starts.size() ? starts[run + 1] : sums.size();
+            double mean = 0;
+            for (std::size_t i = starts[run]; i < end; ++i)
+                mean += sums[i];
+            mean /= static_cast<double>(end - starts[run]);
+            for (std::size_t i = starts[run]; i < end; ++i)
+                total += (sums[i] - mean) * (sums[i] - mean);
+        }
+        return total;
+    };
+    std::vector<std::size_t> starts{0}, best;
+    double least = std::numeric_limits<double>::infinity();
+    const std::function<void()> tryCuts = [&] {
+        if (starts.size() == rangeCount) {
+            if (const double total = spread(starts); total < least - 1e-9)
+                least = total, best = starts;
+            return;
+        }
+        for (std::size_t cut = starts.back() + 1; cut < sums.size(); ++cut) {
+            starts.push_back(cut);
+            tryCuts();
+            starts.pop_back();
+        }
+    };
+    tryCuts();
+    JudgeRanges ranges;
+    for (const std::size_t start : best)
+        ranges.bounds.push_back(sums[start]);
+    ranges.bounds.push_back(sums.back());
+    return ranges;
+}
+
+/// Bounds a population standard deviation apart about SQL's mean, between the least sum and the greatest.
+JudgeRanges deviationOf(const MapReport& fixture)
+{
+    const std::vector<double> row = sqlColumn(
+        fixture,
+        (std::string("SELECT min(s), max(s), avg(s), avg(s * s) - avg(s) * avg(s) FROM ") + regionSums).c_str());
+    JudgeRanges ranges{{row[0]}};
+    for (int bound = 1; bound < rangeCount; ++bound) {
+        const double at = row[2] + (bound - rangeCount / 2.0) * std::sqrt(row[3]);
+        if (at > ranges.bounds.back() && at < row[1])
+            ranges.bounds.push_back(at);
+    }
+    ranges.bounds.push_back(row[1]);
+    return ranges;
+}
+
+/// The least round step (1, 2, 2.5 or 5 times a power of ten) whose multiples around the sums make no more ranges
+/// than asked, searched upwards from a cent.
+JudgeRanges roundedOf(const MapReport& fixture)
+{
+    const std::vector<double> extremes =
+        sqlColumn(fixture, (std::string("SELECT min(s), max(s) FROM ") + regionSums).c_str());
+    for (double power = 0.01;; power *= 10)
+        for (const double factor : {1.0, 2.0, 2.5, 5.0}) {
+            const double step = factor * power;
+            const double first = std::floor(extremes[0] / step) * step;
+            const double last = std::ceil(extremes[1] / step) * step;
+            if (std::lround((last - first) / step) > rangeCount)
+                continue;
+            JudgeRanges ranges;
+            for (double bound = first; bound < last - step / 2; bound += step)
+                ranges.bounds.push_back(bound);
+            ranges.bounds.push_back(last);
+            return ranges;
+        }
 }
 
 const std::vector<std::string> countries = {
@@ -412,10 +550,163 @@ TEST_F(MapPicturesTest, EachRegionHasTheColourOfItsSqlTotalsRange)
         const std::unique_ptr<PFFormattedMapObject> map = formattedMap(*fixture.map, *source);
         ASSERT_NE(map->getGrid(), nullptr);
         EXPECT_TRUE(map->isVisible());
-        const std::map<std::wstring, COLORREF> seen = judgeColours(fixture, *map, each.layer);
+        const std::map<std::wstring, COLORREF> seen = judgeColours(fixture, *map, each.layer, equalRangesOf(fixture));
         EXPECT_EQ(seen.size(), each.regions->size());
         EXPECT_TRUE(getMapDrawingLock()->host().mismatchNames().empty());
     }
+}
+
+// Each range method of the style draws up the ranges of both maps as the judge does from SQL's totals: the regions'
+// colours, and the legend's ranges and counts as text of the PDF.
+TEST_F(MapPicturesTest, EachRangeMethodSplitsSqlsTotalsAsTheLegendSays)
+{
+    const struct
+    {
+        const char* name;
+        StyleRangeMethod method;
+        JudgeRanges (*judge)(const MapReport&);
+    } methods[] = {
+        {"equal count", StyleRangeMethod::equalCount, equalCountOf},
+        {"natural breaks", StyleRangeMethod::naturalBreaks, naturalBreaksOf},
+        {"standard deviation", StyleRangeMethod::deviation, deviationOf},
+        {"round bounds", StyleRangeMethod::rounded, roundedOf},
+    };
+    const struct
+    {
+        const std::vector<std::string>* regions;
+        const wchar_t* layer;
+    } maps[] = {{&countries, L"World Countries.zml"}, {&states, L"US States.zml"}};
+    for (const auto& method : methods)
+        for (const auto& each : maps) {
+            SCOPED_TRACE(std::string(method.name) + " on " + toUtf8(each.layer));
+            MapReport fixture(*each.regions, method.method);
+            const JudgeRanges ranges = method.judge(fixture);
+            const std::vector<Page> pages = exportPdfPages(*fixture.report.document);
+            ASSERT_EQ(pages.size(), 1u);
+            const std::string text = textOf(pages[0]);
+            for (const std::string& entry : legendEntries(fixture.sums(), ranges))
+                EXPECT_NE(text.find(entry), std::string::npos) << entry << " in: " << text;
+            DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+            ASSERT_NE(source, nullptr);
+            EXPECT_EQ(judgeColours(fixture, *formattedMap(*fixture.map, *source), each.layer, ranges).size(),
+                      each.regions->size());
+        }
+}
+
+// A map is rendered once for its instance: a second page at the same group draws the instance's pictures, and only
+// once the instance has let go of them is the map rendered again, in the instance's own style where it has one.
+TEST_F(MapPicturesTest, AnInstanceIsRenderedOnceAndDrawnInItsOwnStyle)
+{
+    MapReport fixture(countries);
+    DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+    ASSERT_NE(source, nullptr);
+    const std::unique_ptr<PFFormattedMapObject> first = formattedMap(*fixture.map, *source);
+    const std::unique_ptr<PFFormattedMapObject> second = formattedMap(*fixture.map, *source);
+    ASSERT_NE(first->getPictures(), nullptr);
+    EXPECT_EQ(second->getPictures(), first->getPictures());
+
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(source);
+    ASSERT_EQ(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true), Status::ok);
+    DSObjectInstance* found = nullptr;
+    ASSERT_EQ(
+        fixture.report.document->savedData().manager().getGridManager()->getInstance(*window, *fixture.map, found),
+        Status::ok);
+    auto* instance = dynamic_cast<DSMapInstance*>(found);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->getPictures().get(), first->getPictures());
+    EXPECT_GT(instance->getMemorySize(), 0u);
+
+    // Its own style colours the greatest sum's range blue.
+    constexpr COLORREF ownHigh = RGB(0, 0, 255);
+    auto own = std::make_unique<RDMapStyle>();
+    own->copyFrom(*fixture.map->getMapDefinition()->getStyle());
+    own->look().highColour = ownHigh;
+    instance->setOwnStyle(std::move(own));
+    instance->releaseDrawing();
+    const std::unique_ptr<PFFormattedMapObject> third = formattedMap(*fixture.map, *source);
+    ASSERT_NE(third->getPictures(), nullptr);
+    EXPECT_NE(third->getPictures(), first->getPictures());
+    const std::map<std::wstring, double> sums = fixture.sums();
+    const auto greatest = std::ranges::max_element(sums, {}, [](const auto& entry) { return entry.second; });
+    const Layer layer = readLayer(L"World Countries.zml");
+    const DrawnMap drawn = draw(*third, 1600);
+    const auto [x, y] = pointInside(layer.regions.at(greatest->first));
+    const auto [px, py] = placeOf(drawn, *third->getPictures(), layer, x, y);
+    EXPECT_TRUE(closeTo(drawn.at(px, py), ownHigh)) << toUtf8(greatest->first) << ": " << hex(drawn.at(px, py));
+    // The first page keeps the pictures that it drew.
+    EXPECT_NE(first->getPictures()->map.get(), nullptr);
+}
+
+// An instance drawn again keeps the view that it was left in: its centre and zoom, the coordinate system of its
+// geography, and the legend's share of the width. Zoomed in twice on its greatest region, that region is drawn in the
+// middle of the map's part, as much wider as the zoom and the part's own width give.
+TEST_F(MapPicturesTest, AnInstanceIsDrawnInItsOwnViewAndLegendShare)
+{
+    MapReport fixture(countries);
+    DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+    ASSERT_NE(source, nullptr);
+    const std::unique_ptr<PFFormattedMapObject> whole = formattedMap(*fixture.map, *source);
+    ASSERT_NE(whole->getPictures(), nullptr);
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(source);
+    ASSERT_EQ(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true), Status::ok);
+    DSObjectInstance* found = nullptr;
+    ASSERT_EQ(
+        fixture.report.document->savedData().manager().getGridManager()->getInstance(*window, *fixture.map, found),
+        Status::ok);
+    auto* instance = dynamic_cast<DSMapInstance*>(found);
+    ASSERT_NE(instance, nullptr);
+
+    const std::map<std::wstring, double> sums = fixture.sums();
+    const auto greatest = std::ranges::max_element(sums, {}, [](const auto& entry) { return entry.second; });
+    const JudgeRanges ranges = equalRangesOf(fixture);
+    const COLORREF colour = ranges.colour(ranges.of(greatest->second));
+    // The columns that the region's colour spans in the map's part of the drawing, and that part's width.
+    struct Span
+    {
+        int left = std::numeric_limits<int>::max(), right = -1, part = 0;
+    };
+    const auto spanned = [&](const PFFormattedMapObject& map) {
+        const DrawnMap drawn = draw(map, 1600);
+        Span span;
+        span.part = drawn.width - static_cast<int>(std::floor(drawn.width * map.getPictures()->legendShare));
+        for (int y = 0; y < drawn.height; ++y)
+            for (int x = 0; x < span.part; ++x)
+                if (closeTo(drawn.at(x, y), colour)) {
+                    span.left = std::min(span.left, x);
+                    span.right = std::max(span.right, x);
+                }
+        return span;
+    };
+    const Span wholeSpan = spanned(*whole);
+    ASSERT_GT(wholeSpan.right, wholeSpan.left);
+
+    const Layer layer = readLayer(L"World Countries.zml");
+    const auto [centreX, centreY] = pointInside(layer.regions.at(greatest->first));
+    constexpr double legendShare = 0.4;
+    instance->setView(legendShare, POINT{0, 0}, 1.0, 1.0);
+    DSGeoset& geoset = instance->geoset();
+    ASSERT_TRUE(geoset.addOrReplaceLayer(std::make_unique<DSMapLayer>()));
+    geoset.centreX = static_cast<std::int32_t>(std::lround(centreX));
+    geoset.centreY = static_cast<std::int32_t>(std::lround(centreY));
+    geoset.zoom = (layer.east - layer.west) / 2;
+    geoset.view.csUnits = 7;
+    geoset.view.affineUnits = 7;
+    geoset.view.affine = {1, 0, 0, 0, 1, 0};
+    instance->releaseDrawing();
+
+    const std::unique_ptr<PFFormattedMapObject> viewed = formattedMap(*fixture.map, *source);
+    ASSERT_NE(viewed->getPictures(), nullptr);
+    EXPECT_EQ(viewed->getPictures()->legendShare, legendShare);
+    // The region is in the middle of the map's part, and as much wider as the zoom and the narrower part give.
+    const Span viewedSpan = spanned(*viewed);
+    ASSERT_GT(viewedSpan.right, viewedSpan.left);
+    EXPECT_EQ(viewedSpan.part, 960);
+    EXPECT_NEAR((viewedSpan.left + viewedSpan.right) / 2.0, viewedSpan.part / 2.0, viewedSpan.part * 0.05);
+    const double widening = (static_cast<double>(viewedSpan.part) / geoset.zoom) /
+                            (static_cast<double>(wholeSpan.part) / (layer.east - layer.west));
+    EXPECT_NEAR(static_cast<double>(viewedSpan.right - viewedSpan.left) / (wholeSpan.right - wholeSpan.left), widening,
+                widening * 0.1)
+        << toUtf8(greatest->first);
 }
 
 // Printed to a PDF, the legend's entries are text, each range with its count as SQL's sums put them; saved with its
@@ -432,12 +723,13 @@ TEST_F(MapPicturesTest, TheLegendIsTextOfThePdfAndSavedDataDrawsTheSameMap)
         const std::vector<Page> pages = exportPdfPages(*fixture.report.document);
         ASSERT_EQ(pages.size(), 1u);
         const std::string text = textOf(pages[0]);
-        for (const std::string& entry : legendEntries(sums))
+        for (const std::string& entry : legendEntries(sums, equalRangesOf(fixture)))
             EXPECT_NE(text.find(entry), std::string::npos) << entry << " in: " << text;
 
         DSDataSource* source = dataSourceOf(*fixture.report.document, false);
         ASSERT_NE(source, nullptr);
-        live = judgeColours(fixture, *formattedMap(*fixture.map, *source), L"World Countries.zml");
+        live =
+            judgeColours(fixture, *formattedMap(*fixture.map, *source), L"World Countries.zml", equalRangesOf(fixture));
         fixture.report.document->setSaveDataWithReport(true);
         ASSERT_EQ(fixture.report.document->saveDocument(path), Status::ok);
         ASSERT_EQ(fixture.report->getDatabaseDefinition()->closeConnections(false), Status::ok);

@@ -278,5 +278,29 @@ TEST_F(ObjectCommands, ANumberFieldWithAHeadingGetsItRightAlignedAtTheBottomOfTh
     EXPECT_EQ(report->getVerticalGuideline(0)->getPosition(), 2000);
 }
 
+TEST_F(ObjectCommands, AnUnboundFieldIsAFormulaOfItsTypeThatItsUndoTakesAwayWithTheObject)
+{
+    LOGFONTW logFont{};
+    getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field)->getLogFont(logFont, false);
+    placeAmount(detail, {0, 0, 1000, 200});
+    const std::vector<std::byte> before = saved();
+    performAndCheck(std::make_unique<RDInsertFormulaFieldCommand>(document, ObjectCommandText::insertField,
+                                                                  L"UnboundDate1", ValueType::date, logFont, detail,
+                                                                  TwipsRect{1500, 0, 2500, 200}, true));
+    const RDFormulaFieldDefinition* formula = report.fields().findFormulaField(L"UnboundDate1");
+    ASSERT_NE(formula, nullptr);
+    EXPECT_EQ(formula->getText(), L"WhileReadingRecords; \nDate(0, 0, 0)");
+    EXPECT_EQ(formula->getValueType(), ValueType::date);
+    ASSERT_EQ(detail.getObjectCount(), 2u);
+    EXPECT_EQ(detail.getObjectAt(1)->getFieldDefinition(), formula);
+    EXPECT_EQ(detail.getObjectAt(1)->getRect(), (TwipsRect{1500, 0, 2500, 200}));
+    EXPECT_EQ(pageHeader.getObjectCount(), 1u) << "with its heading";
+
+    // Undone once more after the redo of the check: the formula goes with its object.
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(report.fields().findFormulaField(L"UnboundDate1"), nullptr);
+    EXPECT_TRUE(saved() == before) << difference(saved(), before);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -4,8 +4,12 @@
 //
 // ZENTYR_UNDO_ORACLE_SEED chooses the first round's seed (the suite's own round is a fixed one);
 // ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer.
+#include "designer/UnboundFields.h"
 #include "designer/commands/AlertCommands.h"
+#include "designer/commands/CustomFunctionCommands.h"
+#include "fields/RDCustomFunctionFieldDefinition.h"
 #include "designer/commands/FontCommands.h"
+#include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/GroupCommands.h"
 #include "designer/commands/GuidelineCommands.h"
 #include "designer/commands/FormulaCommands.h"
@@ -830,6 +834,61 @@ const CommandKind commandKinds[] = {
          default:
              lastTarget += " delete";
              return std::make_unique<RDDeleteSQLExpressionCommand>(document, name, expression->getExpressionText());
+         }
+     }},
+    {"unbound field",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         const UnboundFieldType* unbound = findUnboundFieldType(ztNumberField + oracle.pick(6));
+         const std::wstring name = makeUnboundFieldName(*document.getReportDefinition(), unbound->name);
+         lastTarget = std::string(name.begin(), name.end());
+         LOGFONTW logFont{};
+         getNewObjectDefaultFont(*document.getReportDefinition()->getFontManager(), NewObjectFontKind::field)
+             ->getLogFont(logFont, false);
+         return std::make_unique<RDInsertFormulaFieldCommand>(
+             document, ObjectCommandText::insertField, name, unbound->type, logFont, oracle.anySection(document),
+             TwipsRect::at({oracle.anyTwips(6000), oracle.anyTwips(500)}, {1000, 220}),
+             oracle.pick(3) == 0 && withHeadings());
+     }},
+    {"custom function",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+         static int counter = 0;
+         const std::wstring text = L"Function (NumberVar n) n * " + std::to_wstring(oracle.pick(9));
+         const std::size_t count = fields.fieldsOfKind(FieldKind::customFunction).size();
+         if (count == 0 || oracle.pick(4) == 0) {
+             lastTarget = "new";
+             return std::make_unique<RDNewCustomFunctionCommand>(document, L"C" + std::to_wstring(++counter), text,
+                                                                 FormulaSyntax::zentyrScript);
+         }
+         auto* function = fields.fieldAt<RDCustomFunctionFieldDefinition>(
+             static_cast<std::size_t>(oracle.pick(static_cast<int>(count))));
+         const std::wstring name = function->getStoredName();
+         lastTarget = std::string(name.begin(), name.end());
+         RDCustomFunctionInfo info = function->getInfo();
+         switch (oracle.pick(5)) {
+         case 0:
+             lastTarget += " edit";
+             return std::make_unique<RDEditCustomFunctionCommand>(document, *function, text,
+                                                                  FormulaSyntax::zentyrScript);
+         case 1:
+             lastTarget += " rename";
+             return std::make_unique<RDRenameCustomFunctionCommand>(document, name, L"C" + std::to_wstring(++counter));
+         case 2:
+             lastTarget += " properties";
+             info.summary = L"Summary " + std::to_wstring(oracle.pick(100));
+             info.isExposedInExperts = oracle.pick(2) == 0;
+             return std::make_unique<RDEditCustomFunctionPropertiesCommand>(document, *function, std::move(info));
+         case 3:
+             lastTarget += " disconnect";
+             return std::make_unique<RDDisconnectCustomFunctionCommand>(document, *function);
+         default:
+             if (function->isUsed())
+                 return nullptr;
+             lastTarget += " delete";
+             return std::make_unique<RDDeleteCustomFunctionCommand>(document, name, function->getText(),
+                                                                    function->getSyntax(), std::move(info));
          }
      }},
 };

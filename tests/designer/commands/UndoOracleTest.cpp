@@ -10,6 +10,8 @@
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "designer/commands/FontCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/RunningTotalCommands.h"
+#include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "designer/commands/GroupCommands.h"
 #include "designer/commands/GuidelineCommands.h"
 #include "designer/commands/FormulaCommands.h"
@@ -891,6 +893,41 @@ const CommandKind commandKinds[] = {
                                                                     function->getSyntax(), std::move(info));
          }
      }},
+    {"running total",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+         static int counter = 0;
+         RDDatabaseFieldDefinition* amount = nullptr;
+         EXPECT_OK(fields.findDatabaseField(L"Orders.Amount", amount));
+         constexpr SummaryOperation operations[] = {SummaryOperation::sum, SummaryOperation::maximum,
+                                                    SummaryOperation::minimum, SummaryOperation::count};
+         const RunningTotalSettings settings{.summarizedField = amount,
+                                             .summaryType = operations[oracle.pick(4)],
+                                             .isPercentage = oracle.pick(4) == 0};
+         const std::size_t count = fields.fieldsOfKind(FieldKind::runningTotal).size();
+         if (count == 0 || oracle.pick(4) == 0) {
+             lastTarget = "new";
+             return std::make_unique<RDNewRunningTotalCommand>(document, L"R" + std::to_wstring(++counter), settings);
+         }
+         auto* total =
+             fields.fieldAt<RDRunningTotalFieldDefinition>(static_cast<std::size_t>(oracle.pick(static_cast<int>(count))));
+         const std::wstring name = total->getStoredName();
+         lastTarget = std::string(name.begin(), name.end());
+         switch (oracle.pick(3)) {
+         case 0:
+             lastTarget += " edit";
+             return std::make_unique<RDEditRunningTotalCommand>(document, name, settings);
+         case 1:
+             lastTarget += " rename";
+             return std::make_unique<RDRenameRunningTotalCommand>(document, name, L"R" + std::to_wstring(++counter));
+         default:
+             if (total->isUsed())
+                 return nullptr;
+             lastTarget += " delete";
+             return std::make_unique<RDDeleteRunningTotalCommand>(document, name);
+         }
+     }},
 };
 
 /// "at byte 120 of 3000 (2998 before)"
@@ -923,11 +960,12 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
     for (unsigned long step = 0; step < steps; ++step) {
         const CommandKind& kind = commandKinds[oracle.pick(static_cast<int>(std::size(commandKinds)))];
         lastTarget.clear();
+        // Taken first: a command such as "New Running Total" makes its change as it is made.
+        std::vector<std::byte> before = oracle.saved();
         std::unique_ptr<CSCommand> command = kind.make(oracle);
         if (!command)
             continue;
         const bool undoable = command->canUndo();
-        std::vector<std::byte> before = oracle.saved();
         const Status status = oracle.report.document->doCommand(std::move(command));
         if (failed(status)) {
             if (oracle.saved() != before)

@@ -10,6 +10,8 @@
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "designer/commands/FontCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/FormattingFormulaCommands.h"
+#include "formats/GeneratedFormulaText.h"
 #include "designer/commands/RunningTotalCommands.h"
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "designer/commands/GroupCommands.h"
@@ -927,6 +929,27 @@ const CommandKind commandKinds[] = {
              lastTarget += " delete";
              return std::make_unique<RDDeleteRunningTotalCommand>(document, name);
          }
+     }},
+    {"formatting formula",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDReportObject* object = oracle.anyObject(document);
+         if (!object)
+             return nullptr;
+         constexpr auto visibility = FormatPropertyId::objectVisibility;
+         if (oracle.pick(3) == 0) {
+             lastTarget = "removed from " + describe(*object);
+             return std::make_unique<RDObjectFormattingFormulaCommand>(document, nullptr, visibility, *object);
+         }
+         lastTarget = "replaced in " + describe(*object);
+         // The command keeps the formula's form only: the formula made for it goes again before the command runs.
+         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+         RDFormulaFieldDefinition& formula =
+             createFormattingFormula(fields, L"PageNumber > " + std::to_wstring(oracle.pick(9)),
+                                     getFormatPropertyTemplate(visibility), visibility);
+         auto command = std::make_unique<RDObjectFormattingFormulaCommand>(document, &formula, visibility, *object);
+         fields.removeField(formula);
+         return command;
      }},
 };
 

@@ -11,9 +11,12 @@ namespace zentyr {
 namespace {
 
 constexpr UnboundFieldType unboundFieldTypes[] = {
-    {ztNumberField, ValueType::number, L"Number", 8},     {ztCurrencyField, ValueType::currency, L"Currency", 8},
-    {ztBooleanField, ValueType::boolean, L"Boolean", 2},  {ztDateField, ValueType::date, L"Date", 4},
-    {ztTimeField, ValueType::time, L"Time", 4},           {ztStringField, ValueType::string, L"String", 11},
+    {ztNumberField, ValueType::number, L"Number", 8},
+    {ztCurrencyField, ValueType::currency, L"Currency", 8},
+    {ztBooleanField, ValueType::boolean, L"Boolean", 2},
+    {ztDateField, ValueType::date, L"Date", 4},
+    {ztTimeField, ValueType::time, L"Time", 4},
+    {ztStringField, ValueType::string, L"String", 11},
     {ztDateTimeField, ValueType::dateTime, L"DateTime", 8},
 };
 

@@ -261,9 +261,9 @@ RDInsertFormulaFieldCommand::~RDInsertFormulaFieldCommand() = default;
 
 Status RDInsertFormulaFieldCommand::execute()
 {
-    m_newFormula = std::make_unique<RDNamedFormulaCommand>(getReportDocument(), RDNamedFormulaCommand::Kind::create,
-                                                           m_formulaName, defaultUnboundFormulaText(m_valueType),
-                                                           FormulaSyntax::zentyrScript);
+    m_newFormula =
+        std::make_unique<RDNamedFormulaCommand>(getReportDocument(), RDNamedFormulaCommand::Kind::create, m_formulaName,
+                                                defaultUnboundFormulaText(m_valueType), FormulaSyntax::zentyrScript);
     RETURN_IF_ERROR(m_newFormula->prepare());
     RETURN_IF_ERROR(m_newFormula->execute());
     RDFieldDefinition* formula = getReport().getFieldManager()->findFormulaField(m_formulaName);

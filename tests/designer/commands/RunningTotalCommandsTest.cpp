@@ -20,9 +20,11 @@ protected:
     RDRunningTotalFieldDefinition& addTotal(std::wstring_view name)
     {
         RunningTotalSettings settings = sumOfAmount();
-        auto reset = makeRef<RDRunningTotalCondition>(ConditionKind::onChangeOfField, &report.column(L"Orders.Customer"));
+        auto reset =
+            makeRef<RDRunningTotalCondition>(ConditionKind::onChangeOfField, &report.column(L"Orders.Customer"));
         settings.resetCondition = reset.get();
-        EXPECT_OK(document.doCommand(std::make_unique<RDNewRunningTotalCommand>(document, std::wstring(name), settings)));
+        EXPECT_OK(
+            document.doCommand(std::make_unique<RDNewRunningTotalCommand>(document, std::wstring(name), settings)));
         history().clear();
         return *find(name);
     }

@@ -904,22 +904,19 @@ const CommandKind commandKinds[] = {
          EXPECT_OK(fields.findDatabaseField(L"Orders.Amount", amount));
          constexpr SummaryOperation operations[] = {SummaryOperation::sum, SummaryOperation::maximum,
                                                     SummaryOperation::minimum, SummaryOperation::count};
-         const RunningTotalSettings settings{.summarizedField = amount,
-                                             .summaryType = operations[oracle.pick(4)],
-                                             .isPercentage = oracle.pick(4) == 0};
+         const RunningTotalSettings settings{
+             .summarizedField = amount, .summaryType = operations[oracle.pick(4)], .isPercentage = oracle.pick(4) == 0};
          const std::size_t count = fields.fieldsOfKind(FieldKind::runningTotal).size();
          if (count == 0 || oracle.pick(4) == 0) {
              lastTarget = "new";
              return std::make_unique<RDNewRunningTotalCommand>(document, L"R" + std::to_wstring(++counter), settings);
          }
-         auto* total =
-             fields.fieldAt<RDRunningTotalFieldDefinition>(static_cast<std::size_t>(oracle.pick(static_cast<int>(count))));
+         auto* total = fields.fieldAt<RDRunningTotalFieldDefinition>(
+             static_cast<std::size_t>(oracle.pick(static_cast<int>(count))));
          const std::wstring name = total->getStoredName();
          lastTarget = std::string(name.begin(), name.end());
          switch (oracle.pick(3)) {
-         case 0:
-             lastTarget += " edit";
-             return std::make_unique<RDEditRunningTotalCommand>(document, name, settings);
+         case 0: lastTarget += " edit"; return std::make_unique<RDEditRunningTotalCommand>(document, name, settings);
          case 1:
              lastTarget += " rename";
              return std::make_unique<RDRenameRunningTotalCommand>(document, name, L"R" + std::to_wstring(++counter));

@@ -196,24 +196,23 @@ Status RDEditRunningTotalCommand::execute()
 
 Status RDEditRunningTotalCommand::undo()
 {
-    RDRunningTotalFieldDefinition* total = find();
-    if (!total)
-        return reportError(Status::notSupported);
-    RETURN_IF_ERROR(applyParts(*total, m_oldParts, m_old));
-    total->setOperation(m_old.summaryType);
-    restoreFormat(*total, false);
-    finish();
-    return Status::ok;
+    return reapply(false);
 }
 
 Status RDEditRunningTotalCommand::redo()
 {
+    return reapply(true);
+}
+
+Status RDEditRunningTotalCommand::reapply(bool after)
+{
     RDRunningTotalFieldDefinition* total = find();
     if (!total)
         return reportError(Status::notSupported);
-    RETURN_IF_ERROR(applyParts(*total, m_newParts, m_new));
-    total->setOperation(m_new.summaryType);
-    restoreFormat(*total, true);
+    const Values& values = after ? m_new : m_old;
+    RETURN_IF_ERROR(applyParts(*total, after ? m_newParts : m_oldParts, values));
+    total->setOperation(values.summaryType);
+    restoreFormat(*total, after);
     finish();
     return Status::ok;
 }

@@ -137,6 +137,8 @@ private:
     /// format before and after are kept, so that undo and redo give each back as it was.
     void adjustPercentFormat(const RDRunningTotalFieldDefinition& total);
     void restoreFormat(const RDRunningTotalFieldDefinition& total, bool after) const;
+    /// The state before the edit, or after it, read back from its parts.
+    Status reapply(bool after);
     void finish();
 
     std::wstring m_totalName;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace zentyr::test {
@@ -68,8 +69,14 @@ protected:
     /// after redo. Gives the form after the command.
     std::vector<std::byte> performAndCheck(std::unique_ptr<CSCommand> command)
     {
+        return makePerformAndCheck([&] { return std::move(command); });
+    }
+
+    /// The same for a command that changes the report as it is made: the form before is taken before `make`.
+    std::vector<std::byte> makePerformAndCheck(const std::function<std::unique_ptr<CSCommand>()>& make)
+    {
         const std::vector<std::byte> before = saved();
-        EXPECT_OK(document.doCommand(std::move(command)));
+        EXPECT_OK(document.doCommand(make()));
         const std::vector<std::byte> after = saved();
         EXPECT_NE(before, after) << "the command changed nothing";
         EXPECT_OK(history().undo());

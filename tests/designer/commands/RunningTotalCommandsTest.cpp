@@ -6,8 +6,6 @@
 #include "support/objects/RefPtr.h"
 #include "tests/designer/commands/CommandFixture.h"
 
-#include <functional>
-
 namespace zentyr::test {
 namespace {
 
@@ -37,20 +35,6 @@ protected:
     RDRunningTotalFieldDefinition* find(std::wstring_view name) const
     {
         return report.fields().findRunningTotalField(name);
-    }
-
-    /// As performAndCheck, for a command that changes the report as it is made: the saved form before is taken
-    /// before `make`.
-    void makePerformAndCheck(const std::function<std::unique_ptr<CSCommand>()>& make)
-    {
-        const std::vector<std::byte> before = saved();
-        ASSERT_OK(document.doCommand(make()));
-        const std::vector<std::byte> after = saved();
-        EXPECT_NE(before, after) << "the command changed nothing";
-        ASSERT_OK(history().undo());
-        EXPECT_TRUE(saved() == before) << "undo left a difference: " << difference(saved(), before);
-        ASSERT_OK(history().redo());
-        EXPECT_TRUE(saved() == after) << "redo left a difference: " << difference(saved(), after);
     }
 };
 

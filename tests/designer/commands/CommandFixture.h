@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/RDReportDocument.h"
+#include "formats/GeneratedFormulaText.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "support/commands/CommandHistory.h"
@@ -39,6 +40,16 @@ protected:
     {
         return report.place(RDFieldHeadingObject::createFieldHeading(field.getName(), section, L"Heading"), section,
                             rect);
+    }
+
+    /// Gives the object a visibility formula of its own, which comes last among the report's formulas.
+    void giveVisibilityFormula(RDReportObject& object, std::wstring text)
+    {
+        constexpr auto visibility = FormatPropertyId::objectVisibility;
+        object.setConditionFormula(&createFormattingFormula(report.fields(), std::move(text),
+                                                            getFormatPropertyTemplate(visibility), visibility, &object,
+                                                            object.getFieldDefinition()),
+                                   visibility);
     }
 
     RDFieldObject& placeAmount(RDSection& section, const TwipsRect& rect = TestReport::someRect)

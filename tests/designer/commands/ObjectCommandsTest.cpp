@@ -12,6 +12,7 @@
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/guidelines/RDGuideline.h"
+#include "model/objects/RDLineObject.h"
 #include "pages/fonts/LogicalFont.h"
 #include "tests/designer/commands/CommandFixture.h"
 
@@ -85,6 +86,22 @@ TEST_F(ObjectCommands, ClearingAFieldTakesItsHeadingAndUndoBringsBothBack)
     ASSERT_OK(history().undo());
     ASSERT_EQ(pageHeader.getObjectCount(), 2u);
     EXPECT_TRUE(pageHeader.getObjectAt(1)->isFieldHeading());
+}
+
+TEST_F(ObjectCommands, ClearedObjectsBringTheirFormattingFormulasBackToTheirPlacesAmongTheFormulas)
+{
+    // The saved references to formulas count places: a formula made again at the end would change the saved bytes.
+    RDLineObject& line = report.placeLine(detail);
+    RDTextObject& title = placeText(pageHeader, L"Title", {0, 0, 800, 200});
+    RDFieldObject& field = placeAmount(detail, {0, 300, 1000, 500});
+    RDFieldHeadingObject& heading = placeHeading(pageHeader, field, {1000, 0, 2000, 200});
+    giveVisibilityFormula(line, L"PageNumber > 1");
+    giveVisibilityFormula(heading, L"PageNumber > 2");
+    giveVisibilityFormula(title, L"PageNumber > 3");
+    giveVisibilityFormula(field, L"PageNumber > 4");
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, line));
+    // The heading's formula comes before the field's, with another object's between them.
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, field));
 }
 
 TEST_F(ObjectCommands, AFieldAndItsHeadingClearedFromOneGuidelineComeBackToTheirPlacesOnIt)

@@ -66,6 +66,8 @@ enum class ViewHint : std::int32_t {
     runningTotalFieldPlaced = 1069,
     allHeadersOnDrillDown = 1070,
     refreshForSave = 1072,
+    customFunctionAdded = 1073,
+    customFunctionRemoved = 1074,
     customFunctionText = 1075, ///< RDCustomFunctionTextChange
     customFunctionName = 1076, ///< RDCustomFunctionNameChange
     alertName = 1079,          ///< RDAlertNameChange

@@ -417,6 +417,43 @@ TEST_F(Designer, ANumberFieldIsAsLargeAsTheSampleOfAnUnboundNumberAndIsInsertedS
     EXPECT_EQ(count, 0);
 }
 
+TEST_F(Designer, AnUnboundFieldIsANewFormulaOfItsTypeShownByAnObjectOfItsOwnName)
+{
+    const auto own = queryInterface<IDSection>(details.get());
+    LONG width = 0, height = 0;
+    ASSERT_EQ(designer->getUnboundFieldDefaultSize(ztCurrencyField, &width, &height), S_OK);
+    for (int each = 0; each < 2; ++each)
+        ASSERT_EQ(own->insertUnboundField(240, 300 * each, ztCurrencyField), S_OK) << takeHostError();
+    EXPECT_THAT(undoNames(*designer), ElementsAre(L"Insert Field", L"Insert Field"));
+
+    const auto nameOf = [&](LONG index) {
+        ComPtr<IReportObjects> objects;
+        ComPtr<IDispatch> item;
+        Bstr name;
+        if (FAILED(details->get_ReportObjects(objects.put())) || FAILED(objects->get_Item(Variant(index), item.put())))
+            return std::wstring(L"none");
+        const auto object = queryInterface<IReportObject>(item.get());
+        return object && SUCCEEDED(object->get_Name(name.put())) ? std::wstring(name.view()) : L"unnamed";
+    };
+    EXPECT_EQ(nameOf(1), L"UnboundCurrency1");
+    EXPECT_EQ(nameOf(2), L"UnboundCurrency2") << "the first name is taken by the first field's formula";
+    ComPtr<IReportObjects> objects;
+    ComPtr<IDispatch> first;
+    ASSERT_EQ(details->get_ReportObjects(objects.put()), S_OK);
+    ASSERT_EQ(objects->get_Item(Variant(1), first.put()), S_OK);
+    const ObjectPlace place = placeOf(*queryInterface<IReportObject>(first.get()));
+    EXPECT_EQ(place.left, 240);
+    EXPECT_EQ(place.width, width);
+    EXPECT_EQ(place.height, height);
+
+    ASSERT_EQ(designer->performUndoEx(2), S_OK);
+    LONG count = -1;
+    ASSERT_EQ(objects->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(own->insertUnboundField(240, 0, ztCurrencyField), S_OK);
+    EXPECT_EQ(nameOf(1), L"UnboundCurrency1") << "undo took the formulas away with their objects";
+}
+
 /// The size in points and the weight of the font that a text object hands out.
 std::pair<LONGLONG, SHORT> fontOf(IReportObject& object)
 {
@@ -888,6 +925,9 @@ const Edit edits[] = {
      L"Insert Section", 3},
     {"a section hidden", [](DesignerEdits& t) { return t.sectionDesigner(L"PH")->showHideSection(); },
      L"Show or Hide Section", 3},
+    {"an unbound number in a header",
+     [](DesignerEdits& t) { return t.sectionDesigner(L"RH")->insertUnboundField(0, 0, ztNumberField); },
+     L"Insert Field", 3},
 };
 
 TEST_P(DesignerEdits, UndoesToTheSavedRecordsBeforeItAndRedoesToThoseAfterIt)
@@ -919,6 +959,9 @@ INSTANTIATE_TEST_SUITE_P(OfEveryKind, DesignerEdits, testing::ValuesIn(edits),
 const Edit fieldsWithHeadings[] = {
     {"a special field with its heading",
      [](DesignerEdits& t) { return t.sectionDesigner(L"D")->insertSpecialVarObject(ztSVTPrintDate, 2000, 900); },
+     L"Insert Field", 4},
+    {"an unbound string with its heading",
+     [](DesignerEdits& t) { return t.sectionDesigner(L"D")->insertUnboundField(2000, 900, ztStringField); },
      L"Insert Field", 4},
 };
 INSTANTIATE_TEST_SUITE_P(WithHeading, DesignerEdits, testing::ValuesIn(fieldsWithHeadings));

@@ -2,6 +2,7 @@
 
 #include "automation/AutomationMessages.h"
 #include "automation/fields/FieldCollections.h"
+#include "designer/UnboundFields.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
@@ -32,59 +33,6 @@ AutomationResult newFieldObjectStyle(RDReportDefinition& report, ValueType type,
     if (!style.font || !style.objectFormat || !style.border || !style.fieldFormat)
         return E_OUTOFMEMORY;
     return S_OK;
-}
-
-/// The default text of an unbound field's formula: a constant of its type, computed while the records are read.
-std::wstring defaultUnboundFormulaText(ValueType type)
-{
-    std::wstring_view constant;
-    switch (type) {
-    case ValueType::number: constant = L"0.0"; break;
-    case ValueType::currency: constant = L"$0.0"; break;
-    case ValueType::boolean: constant = L"True"; break;
-    case ValueType::date: constant = L"Date(0, 0, 0)"; break;
-    case ValueType::time: constant = L"Time(0, 0, 0)"; break;
-    case ValueType::string: constant = L"Space(10)"; break;
-    case ValueType::dateTime: constant = L"DateTime(0, 0, 0, 0, 0, 0)"; break;
-    default: break;
-    }
-    return L"WhileReadingRecords; \n" + std::wstring(constant);
-}
-
-struct UnboundType
-{
-    std::int32_t automationType;
-    ValueType type;
-    std::wstring_view name;
-};
-
-constexpr UnboundType unboundTypes[] = {
-    {ztNumberField, ValueType::number, L"Number"},
-    {ztCurrencyField, ValueType::currency, L"Currency"},
-    {ztBooleanField, ValueType::boolean, L"Boolean"},
-    {ztDateField, ValueType::date, L"Date"},
-    {ztTimeField, ValueType::time, L"Time"},
-    {ztStringField, ValueType::string, L"String"},
-    {ztDateTimeField, ValueType::dateTime, L"DateTime"},
-};
-
-/// The last number that an unbound field's name may take.
-constexpr int lastUnboundNumber = 16000;
-
-/// "Unbound" and the type's name, with the first number from 1 that names neither a formula of the report nor an
-/// object of the document. Empty when the numbers run out.
-std::wstring makeUnboundName(const RDReportDefinition& report, std::wstring_view typeName)
-{
-    CSDoc* document = dynamic_cast<CSDoc*>(report.getDocument());
-    for (int number = 1;; ++number) {
-        const std::wstring candidate = L"Unbound" + std::wstring(typeName) + std::to_wstring(number);
-        const bool namesObject = document && document->getNameRegistry().lookup(candidate);
-        const bool namesFormula =
-            number <= lastUnboundNumber && report.getFieldManager()->isFieldNameUsed(candidate, FieldKind::formula);
-        if (namesObject || namesFormula)
-            continue;
-        return number >= lastUnboundNumber ? std::wstring() : candidate;
-    }
 }
 
 } // namespace
@@ -160,11 +108,11 @@ AutomationResult SectionFields::addSummary(const VARIANT& field, std::int32_t op
 
 AutomationResult SectionFields::addUnbound(std::int32_t automationType, LONG left, LONG top, IFieldObject** object)
 {
-    const auto unbound = std::ranges::find(unboundTypes, automationType, &UnboundType::automationType);
-    if (unbound == std::end(unboundTypes))
+    const UnboundFieldType* unbound = findUnboundFieldType(automationType);
+    if (!unbound)
         return E_INVALIDARG;
     RDReportDefinition& report = m_placement.report();
-    const std::wstring name = makeUnboundName(report, unbound->name);
+    const std::wstring name = makeUnboundFieldName(report, unbound->name);
     if (name.empty())
         return E_OUTOFMEMORY;
 

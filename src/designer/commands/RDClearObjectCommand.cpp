@@ -1,5 +1,6 @@
 #include "designer/commands/RDClearObjectCommand.h"
 
+#include "designer/commands/FormulaPlaces.h"
 #include "designer/commands/GuidelineSnapshotCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/ObjectGeometry.h"
@@ -10,6 +11,7 @@
 #include "model/objects/ObjectClipboard.h"
 #include "fields/FieldCollector.h"
 #include "fields/RDFieldDefinition.h"
+#include "fields/RDFieldManager.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "model/objects/text/RDTextObject.h"
@@ -85,6 +87,8 @@ Status RDClearObjectCommand::clearObject(RDReportObject* object, bool copyFirst,
         m_savedObject = ComPtr<IDataObject>(data.get());
     }
     m_places = guidelinePlaces(*object);
+    // Counted before the heading's formulas go.
+    m_formulaPlaces = formattingFormulaPlaces(*object, *getReport().getFieldManager());
     object->detachAtPositions(m_guidelines);
     if (m_headingClear && step == ClearStep::all)
         ignoreStatus(copyFirst ? m_headingClear->execute() : m_headingClear->redo());
@@ -121,6 +125,9 @@ RDReportObject& RDClearObjectCommand::putBack(std::unique_ptr<RDReportObject> ob
     RDReportObject& inserted = getReport().insertObject(std::move(object), *getSection(), m_rect, index);
     inserted.attachToGuidelinesAt(m_guidelines);
     restoreGuidelinePlaces(inserted, m_places);
+    FormulaPlaceRestore formulas;
+    formulas.add(inserted, m_formulaPlaces, *getReport().getFieldManager());
+    formulas.apply(*getReport().getFieldManager());
     return inserted;
 }
 
@@ -142,6 +149,12 @@ Status RDClearObjectCommand::undo()
                 place.place = std::numeric_limits<std::size_t>::max();
             restoreGuidelinePlaces(inserted, atTheEnd);
             restoreGuidelinePlaces(*heading, m_headingClear->m_places);
+            // The heading's formulas came back after the object's had taken their places, which counted without them.
+            RDFieldManager& fields = *getReport().getFieldManager();
+            FormulaPlaceRestore formulas;
+            formulas.add(inserted, m_formulaPlaces, fields);
+            formulas.add(*heading, m_headingClear->m_formulaPlaces, fields);
+            formulas.apply(fields);
         }
         restoreGuidelinePlaces(inserted, m_places);
     }

@@ -10,6 +10,7 @@
 #include "framework/ComPtr.h"
 #include "model/guidelines/RDEdgePositions.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,8 @@ protected:
     RDEdgePositions m_guidelines;
     /// The object's places among the objects of its guidelines, to which its undo puts it back.
     std::vector<GuidelinePlace> m_places;
+    /// The places of its formatting formulas among the report's formulas, to which they go back with it.
+    std::vector<std::uint16_t> m_formulaPlaces;
     ComPtr<IDataObject> m_savedObject;
     bool m_normaliseSection;
     std::unique_ptr<RDClearObjectCommand> m_headingClear;

@@ -1,9 +1,14 @@
 #include "designer/commands/RDInsertFieldCommand.h"
 
+#include "designer/UnboundFields.h"
+#include "designer/commands/FormulaCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/RDObjectListChange.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "formula/FormulaKind.h"
 #include "fields/kinds/RDSummaryFieldDefinitionBase.h"
 #include "formats/field/RDDefaultFieldFormats.h"
 #include "formats/field/RDFieldFormat.h"
@@ -22,7 +27,6 @@
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
-#include "support/NotBuiltYet.h"
 
 namespace zentyr {
 namespace {
@@ -93,6 +97,7 @@ Status RDInsertFieldCommand::createObject(std::unique_ptr<RDReportObject>& objec
         auto blob = std::make_unique<RDBlobFieldObject>(section, &field);
         blob->setPictureData(report.getSampleBlobPicture(field));
         object = std::move(blob);
+        nameObject(*object);
         return Status::ok;
     }
     NewObjectOptions& defaults = getNewObjectOptions();
@@ -108,7 +113,15 @@ Status RDInsertFieldCommand::createObject(std::unique_ptr<RDReportObject>& objec
         fieldFormat.setPercentFormat(true);
     style.fieldFormat = &fieldFormat;
     object = std::make_unique<RDFieldObject>(section, field, style);
+    nameObject(*object);
     return Status::ok;
+}
+
+void RDInsertFieldCommand::nameObject(RDReportObject& object) const
+{
+    // A name that another object has taken leaves the new one with a name of its own.
+    if (!m_objectName.empty())
+        (void)object.setName(m_objectName);
 }
 
 Status RDInsertFieldCommand::execute()
@@ -232,7 +245,7 @@ Status RDInsertLinkedFieldCommand::redo()
 // RDInsertFormulaFieldCommand
 
 RDInsertFormulaFieldCommand::RDInsertFormulaFieldCommand(RDReportDocument& document, StringId nameId,
-                                                         std::wstring formulaName, std::uint32_t valueType,
+                                                         std::wstring formulaName, ValueType valueType,
                                                          const LOGFONTW& logFont, const RDSection& section,
                                                          const TwipsRect& rect, bool withHeading)
     : ReportCommand(document, nameId),
@@ -248,12 +261,41 @@ RDInsertFormulaFieldCommand::~RDInsertFormulaFieldCommand() = default;
 
 Status RDInsertFormulaFieldCommand::execute()
 {
-    return notBuiltYet("the New Formula command");
+    m_newFormula =
+        std::make_unique<RDNamedFormulaCommand>(getReportDocument(), RDNamedFormulaCommand::Kind::create, m_formulaName,
+                                                defaultUnboundFormulaText(m_valueType), FormulaSyntax::zentyrScript);
+    RETURN_IF_ERROR(m_newFormula->prepare());
+    RETURN_IF_ERROR(m_newFormula->execute());
+    RDFieldDefinition* formula = getReport().getFieldManager()->findFormulaField(m_formulaName);
+    const RDSection* section = getSectionAt(m_sectionIndex);
+    if (!formula || !section)
+        return Status::notSupported;
+    // The colour is that of new text objects, as the automation surface has always given its unbound fields.
+    const COLORREF colour = getNewObjectOptions().getFontColour(NewObjectFontKind::text);
+    m_fieldInsert = std::make_unique<RDInsertFieldCommand>(getReportDocument(), *formula, m_logFont, *section, m_rect,
+                                                           m_withHeading, colour);
+    m_fieldInsert->setObjectName(m_formulaName);
+    RETURN_IF_ERROR(m_fieldInsert->prepare());
+    return m_fieldInsert->execute();
 }
 
 Status RDInsertFormulaFieldCommand::undo()
 {
-    return notBuiltYet("the New Formula command");
+    if (m_fieldInsert)
+        RETURN_IF_ERROR(m_fieldInsert->undo());
+    if (m_newFormula)
+        RETURN_IF_ERROR(m_newFormula->undo());
+    return Status::ok;
+}
+
+// The two commands are kept for the redo: a new insertion would give the object a name and a place of its own, where
+// the redo must bring back the object that the host saw, with the name that it may have been given since.
+Status RDInsertFormulaFieldCommand::redo()
+{
+    if (!m_newFormula || !m_fieldInsert)
+        return execute();
+    RETURN_IF_ERROR(m_newFormula->redo());
+    return m_fieldInsert->redo();
 }
 
 // RDInsertSubreportCommand

@@ -32,15 +32,19 @@ public:
     Status redo() override;
 
     HorizontalAlignment getHeadingAlignment() const { return m_headingAlignment; }
+    /// The name that the new object answers to, in place of one of its own; the heading is tied to it by that name.
+    void setObjectName(std::wstring name) { m_objectName = std::move(name); }
 
 protected:
     Status createObject(std::unique_ptr<RDReportObject>& object) override;
 
 private:
+    void nameObject(RDReportObject& object) const;
     Status insertHeading();
     void removeGuideline();
 
     KeptField m_field;
+    std::wstring m_objectName;
     LOGFONTW m_logFont;
     std::uint32_t m_fontColour;
     std::unique_ptr<RDInsertTextObjectCommand> m_headingCommand;
@@ -71,24 +75,28 @@ private:
     std::unique_ptr<CSCommand> m_linkedCommand;
 };
 
-/// The unbound field of the automation surface: a new formula of the value type, and its field object.
+/// The unbound field of the automation surface: a new formula of the value type, and its field object. The first run
+/// makes both ("New Formula", then "Insert Field"); undo takes both away and redo brings the same two back.
 class RDInsertFormulaFieldCommand final : public ReportCommand
 {
     DECLARE_CLASS(RDInsertFormulaFieldCommand, ReportCommand)
 
 public:
     RDInsertFormulaFieldCommand(RDReportDocument& document, StringId nameId, std::wstring formulaName,
-                                std::uint32_t valueType, const LOGFONTW& logFont, const RDSection& section,
+                                ValueType valueType, const LOGFONTW& logFont, const RDSection& section,
                                 const TwipsRect& rect, bool withHeading);
     ~RDInsertFormulaFieldCommand() override;
 
     bool canUndo() const override { return true; }
     Status execute() override;
     Status undo() override;
+    Status redo() override;
 
 private:
+    std::unique_ptr<CSCommand> m_newFormula;
+    std::unique_ptr<RDInsertFieldCommand> m_fieldInsert;
     std::wstring m_formulaName;
-    std::uint32_t m_valueType;
+    ValueType m_valueType;
     LOGFONTW m_logFont;
     std::uint16_t m_sectionIndex;
     TwipsRect m_rect;

@@ -1,5 +1,6 @@
 #include "designer/commands/RDReportFormatStyleCommand.h"
 
+#include "designer/commands/FormulaPlaces.h"
 #include "designer/commands/ObjectStateRecords.h"
 #include "designer/layout/ReportFormatStyle.h"
 #include "document/RDReportDocument.h"
@@ -30,6 +31,7 @@ struct RDReportFormatStyleCommand::Capture
         HeapSnapshot guidelines;
         std::vector<HeapSnapshot> states;
         std::vector<TwipsRect> rects;
+        std::vector<std::vector<std::uint16_t>> formulaPlaces;
     };
 
     struct Removal
@@ -130,6 +132,7 @@ Status RDReportFormatStyleCommand::capture(Capture& layout) const
                 return Status::memoryFull;
             saved.states.push_back(std::move(state));
             saved.rects.push_back(object.getRect());
+            saved.formulaPlaces.push_back(formattingFormulaPlaces(object, *report.getFieldManager()));
             layout.places[&object] = {static_cast<std::uint16_t>(sectionIndex), static_cast<std::uint16_t>(index)};
         }
     }
@@ -165,6 +168,7 @@ Status RDReportFormatStyleCommand::execute()
         removal->sectionIndex = place->second.first;
         removal->object.index = place->second.second;
         removal->object.rect = before.sections[place->second.first].rects[place->second.second];
+        removal->object.formulaPlaces = before.sections[place->second.first].formulaPlaces[place->second.second];
         removal->shownField.set(object.getFieldDefinition());
         const auto data = makeComObject<DataObject>();
         if (const Status status = copyToClipboard(object, *data); failed(status) && succeeded(before.removalStatus))
@@ -227,13 +231,14 @@ Status RDReportFormatStyleCommand::keepChanges(Capture& before, Capture& after)
                 back.removals.push_back(afterIndex);
                 const auto data = makeComObject<DataObject>();
                 RETURN_IF_ERROR(copyToClipboard(object, *data));
-                forth.additions.push_back({afterIndex, object.getRect(), ComPtr<IDataObject>(data.get())});
+                forth.additions.push_back({afterIndex, object.getRect(), ComPtr<IDataObject>(data.get()),
+                                           std::move(now.formulaPlaces[index])});
                 continue;
             }
             const std::uint16_t former = place->second.second;
             if (old.states[former] != now.states[index]) {
-                back.states.push_back({former, std::move(old.states[former])});
-                forth.states.push_back({afterIndex, std::move(now.states[index])});
+                back.states.push_back({former, std::move(old.states[former]), std::move(old.formulaPlaces[former])});
+                forth.states.push_back({afterIndex, std::move(now.states[index]), std::move(now.formulaPlaces[index])});
             }
         }
         for (auto& removal : before.removals) {
@@ -273,6 +278,9 @@ Status RDReportFormatStyleCommand::apply(LayoutChange& change)
 {
     RDReportDefinition& report = getReport();
     RDFieldManager& fields = *report.getFieldManager();
+    // The formulas of the objects that come back, and of those whose formats are set again, come last among the
+    // formulas; once all are there they go back to their places.
+    FormulaPlaceRestore formulaPlaces;
     // The objects that go, from the last; those that come, from the first, each at its index.
     for (const SectionChange& section : change.sections) {
         RDSection* target = getSectionAt(section.sectionIndex);
@@ -289,7 +297,8 @@ Status RDReportFormatStyleCommand::apply(LayoutChange& change)
             if (!added.data)
                 return Status::memoryFull;
             RETURN_IF_ERROR(createFromClipboardData(*added.data, *target, object));
-            report.insertObject(std::move(object), *target, added.rect, added.index);
+            const RDReportObject& inserted = report.insertObject(std::move(object), *target, added.rect, added.index);
+            formulaPlaces.add(inserted, added.formulaPlaces, fields);
         }
     }
     for (SectionChange& section : change.sections) {
@@ -300,6 +309,7 @@ Status RDReportFormatStyleCommand::apply(LayoutChange& change)
                 return Status::notSupported;
             RETURN_IF_ERROR(loadSnapshot(
                 state.state, [&](CSArchive& archive) { return readObjectState(archive, report, *object); }));
+            formulaPlaces.add(*object, state.formulaPlaces, fields);
         }
         if (!section.options.empty()) {
             RDSectionOptions options(target.getSectionOptions());
@@ -324,6 +334,7 @@ Status RDReportFormatStyleCommand::apply(LayoutChange& change)
     if (!change.verticalGuidelines.empty())
         RETURN_IF_ERROR(loadSnapshot(change.verticalGuidelines,
                                      [&](CSArchive& archive) { return report.loadVerticalGuidelines(archive); }));
+    formulaPlaces.apply(fields);
     report.settings().reportFormatStyle = change.style;
     report.setModified();
     report.announceChange(ViewHint::sectionsLaidOut);

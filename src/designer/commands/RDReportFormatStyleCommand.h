@@ -47,6 +47,7 @@ private:
     {
         std::uint16_t index = 0;
         HeapSnapshot state;
+        std::vector<std::uint16_t> formulaPlaces; ///< Of the formatting formulas that the state gives the object.
     };
 
     struct AddedObject
@@ -54,6 +55,7 @@ private:
         std::uint16_t index = 0;
         TwipsRect rect{};
         ComPtr<IDataObject> data;
+        std::vector<std::uint16_t> formulaPlaces; ///< Of its formatting formulas among the report's formulas.
     };
 
     /// How one section is brought from one side of the style to the other: the objects at `removals` go (indices

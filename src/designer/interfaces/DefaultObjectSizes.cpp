@@ -10,7 +10,7 @@
 #include "model/RDReportDefinition.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
-#include "support/NotBuiltYet.h"
+#include "support/pictures/PictureLoader.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/drawing/GdiHelpers.h"
 
@@ -57,15 +57,24 @@ std::optional<Twips> measureSample(LogicalFont& font, ValueType type, std::int32
     return width;
 }
 
+/// A picture field is as large as the first picture of its records; one without any is a square inch.
+TwipsSize measurePictureField(const RDReportDefinition& report, const RDFieldDefinition& field)
+{
+    static constexpr TwipsSize noPicture{1440, 1440};
+    const GlobalMemory sample = report.getSampleBlobPicture(field);
+    const std::unique_ptr<CSPicture> picture = sample ? loadPictureFile(sample.get()) : nullptr;
+    TwipsSize size;
+    if (!picture || !picture->getSize(size) || size.width <= 0 || size.height <= 0)
+        return noPicture;
+    return size;
+}
+
 } // namespace
 
 std::optional<TwipsSize> DefaultObjectSizes::measureField(RDReportDefinition& report, const RDFieldDefinition& field)
 {
-    if (field.getValueType() == ValueType::blob) {
-        // A picture field takes the size of the first picture in its records, which are not read here yet.
-        (void)notBuiltYet("sizing a picture field by a picture of its records");
-        return std::nullopt;
-    }
+    if (field.getValueType() == ValueType::blob)
+        return measurePictureField(report, field);
     FontManager* fonts = report.getFontManager();
     const auto kind =
         field.getFieldKind() == FieldKind::groupName ? NewObjectFontKind::groupNameField : NewObjectFontKind::field;

@@ -1,5 +1,6 @@
 #include "designer/interfaces/DesignerReport.h"
 
+#include "designer/UnboundFields.h"
 #include "designer/interfaces/GetterAnswer.h"
 #include "database/DBDatabaseDefinition.h"
 #include "designer/commands/FontCommands.h"
@@ -70,20 +71,6 @@ bool anyTable(const RDReportDefinition& report, Test&& test)
 constexpr auto objectsFormatted = static_cast<ViewHint>(1037);
 
 /// The sample of an unbound field: the value type and the length of the sample.
-struct UnboundSample
-{
-    ZTFieldValueType given;
-    ValueType type;
-    std::int32_t length;
-};
-
-constexpr std::array unboundSamples = {
-    UnboundSample{ztNumberField, ValueType::number, 8},     UnboundSample{ztCurrencyField, ValueType::currency, 8},
-    UnboundSample{ztBooleanField, ValueType::boolean, 2},   UnboundSample{ztDateField, ValueType::date, 4},
-    UnboundSample{ztTimeField, ValueType::time, 4},         UnboundSample{ztStringField, ValueType::string, 11},
-    UnboundSample{ztDateTimeField, ValueType::dateTime, 8},
-};
-
 /// One-dimensional, from 0, into the variant. The caller owns it.
 HRESULT returnTexts(const std::vector<std::wstring>& texts, VARIANT* result)
 {
@@ -201,11 +188,10 @@ STDMETHODIMP DesignerReport::getUnboundFieldDefaultSize(ZTFieldValueType type, L
     return call([&](RDReportDefinition& report) -> HRESULT {
         if (!width || !height)
             return E_POINTER;
-        const auto sample = std::find_if(unboundSamples.begin(), unboundSamples.end(),
-                                         [&](const UnboundSample& row) { return row.given == type; });
-        if (sample == unboundSamples.end())
+        const UnboundFieldType* sample = findUnboundFieldType(type);
+        if (!sample)
             return S_OK;
-        if (const auto size = DefaultObjectSizes::measureUnbound(report, sample->type, sample->length))
+        if (const auto size = DefaultObjectSizes::measureUnbound(report, sample->type, sample->sampleLength))
             storeSize(*size, width, height);
         return S_OK;
     });

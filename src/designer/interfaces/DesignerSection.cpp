@@ -1,5 +1,7 @@
 #include "designer/interfaces/DesignerSection.h"
 
+#include "designer/UnboundFields.h"
+#include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDInsertFieldCommand.h"
 #include "designer/commands/RDInsertObjectCommand.h"
@@ -31,15 +33,6 @@
 
 namespace zentyr {
 namespace {
-
-/// The value types of which a section makes unbound fields.
-constexpr std::array unboundFieldTypes = {ztNumberField, ztCurrencyField, ztBooleanField, ztDateField,
-                                          ztTimeField,   ztStringField,   ztDateTimeField};
-
-bool isUnboundFieldType(ZTFieldValueType type)
-{
-    return std::find(unboundFieldTypes.begin(), unboundFieldTypes.end(), type) != unboundFieldTypes.end();
-}
 
 /// What a list of a host's designers may be: missing, empty, by reference, or an array of variants or objects.
 bool isDesignersList(const VARIANT& designers)
@@ -410,12 +403,31 @@ HRESULT DesignerSection::pasteFrom(RDReportDocument& document, RDSection& sectio
         section, std::make_unique<RDInsertDataObjectCommand>(document, data, section, rect, endSection, end));
 }
 
-STDMETHODIMP DesignerSection::insertUnboundField(LONG, LONG, ZTFieldValueType type)
+STDMETHODIMP DesignerSection::insertUnboundField(LONG left, LONG top, ZTFieldValueType type)
 {
-    return call([&](RDSection&) -> HRESULT {
-        if (!isUnboundFieldType(type))
+    return call([&](RDSection& section) -> HRESULT {
+        const UnboundFieldType* unbound = findUnboundFieldType(type);
+        if (!unbound)
             return E_INVALIDARG;
-        return fromStatus(notBuiltYet("the Insert Field command of an unbound field"));
+        RDReportDocument* document = documentOf(section);
+        RDReportDefinition* report = section.getReportDefinition();
+        if (!document || !report)
+            return E_POINTER;
+        const std::wstring name = makeUnboundFieldName(*report, unbound->name);
+        if (name.empty())
+            return E_OUTOFMEMORY;
+        const LOGFONTW& font = getNewObjectOptions().getFont(NewObjectFontKind::field);
+        const bool withHeading = wantsFieldHeading(section);
+        ComPtr<IDReport> designer;
+        RETURN_IF_FAILED(reportDesigner(section, designer));
+        LONG width = 0;
+        LONG height = 0;
+        RETURN_IF_FAILED(designer->getUnboundFieldDefaultSize(type, &width, &height));
+        // The new object answers to the field's name. The command gives it that name: a change of the name through
+        // the automation surface would empty the history that the insertion has just entered.
+        return performConfirmed(section, std::make_unique<RDInsertFormulaFieldCommand>(
+                                             *document, ObjectCommandText::insertField, name, unbound->type, font,
+                                             section, TwipsRect{left, top, left + width, top + height}, withHeading));
     });
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/RDReportDocument.h"
+#include "formats/GeneratedFormulaText.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "support/commands/CommandHistory.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace zentyr::test {
@@ -38,6 +40,16 @@ protected:
     {
         return report.place(RDFieldHeadingObject::createFieldHeading(field.getName(), section, L"Heading"), section,
                             rect);
+    }
+
+    /// Gives the object a visibility formula of its own, which comes last among the report's formulas.
+    void giveVisibilityFormula(RDReportObject& object, std::wstring text)
+    {
+        constexpr auto visibility = FormatPropertyId::objectVisibility;
+        object.setConditionFormula(&createFormattingFormula(report.fields(), std::move(text),
+                                                            getFormatPropertyTemplate(visibility), visibility, &object,
+                                                            object.getFieldDefinition()),
+                                   visibility);
     }
 
     RDFieldObject& placeAmount(RDSection& section, const TwipsRect& rect = TestReport::someRect)
@@ -68,8 +80,14 @@ protected:
     /// after redo. Gives the form after the command.
     std::vector<std::byte> performAndCheck(std::unique_ptr<CSCommand> command)
     {
+        return makePerformAndCheck([&] { return std::move(command); });
+    }
+
+    /// The same for a command that changes the report as it is made: the form before is taken before `make`.
+    std::vector<std::byte> makePerformAndCheck(const std::function<std::unique_ptr<CSCommand>()>& make)
+    {
         const std::vector<std::byte> before = saved();
-        EXPECT_OK(document.doCommand(std::move(command)));
+        EXPECT_OK(document.doCommand(make()));
         const std::vector<std::byte> after = saved();
         EXPECT_NE(before, after) << "the command changed nothing";
         EXPECT_OK(history().undo());

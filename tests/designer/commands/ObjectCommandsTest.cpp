@@ -12,6 +12,7 @@
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/guidelines/RDGuideline.h"
+#include "model/objects/RDLineObject.h"
 #include "pages/fonts/LogicalFont.h"
 #include "tests/designer/commands/CommandFixture.h"
 
@@ -85,6 +86,22 @@ TEST_F(ObjectCommands, ClearingAFieldTakesItsHeadingAndUndoBringsBothBack)
     ASSERT_OK(history().undo());
     ASSERT_EQ(pageHeader.getObjectCount(), 2u);
     EXPECT_TRUE(pageHeader.getObjectAt(1)->isFieldHeading());
+}
+
+TEST_F(ObjectCommands, ClearedObjectsBringTheirFormattingFormulasBackToTheirPlacesAmongTheFormulas)
+{
+    // The saved references to formulas count places: a formula made again at the end would change the saved bytes.
+    RDLineObject& line = report.placeLine(detail);
+    RDTextObject& title = placeText(pageHeader, L"Title", {0, 0, 800, 200});
+    RDFieldObject& field = placeAmount(detail, {0, 300, 1000, 500});
+    RDFieldHeadingObject& heading = placeHeading(pageHeader, field, {1000, 0, 2000, 200});
+    giveVisibilityFormula(line, L"PageNumber > 1");
+    giveVisibilityFormula(heading, L"PageNumber > 2");
+    giveVisibilityFormula(title, L"PageNumber > 3");
+    giveVisibilityFormula(field, L"PageNumber > 4");
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, line));
+    // The heading's formula comes before the field's, with another object's between them.
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, field));
 }
 
 TEST_F(ObjectCommands, AFieldAndItsHeadingClearedFromOneGuidelineComeBackToTheirPlacesOnIt)
@@ -276,6 +293,30 @@ TEST_F(ObjectCommands, ANumberFieldWithAHeadingGetsItRightAlignedAtTheBottomOfTh
     EXPECT_EQ(heading.getRect().bottom, pageHeader.getHeight());
     ASSERT_NE(report->getVerticalGuideline(0), nullptr);
     EXPECT_EQ(report->getVerticalGuideline(0)->getPosition(), 2000);
+}
+
+TEST_F(ObjectCommands, AnUnboundFieldIsAFormulaOfItsTypeThatItsUndoTakesAwayWithTheObject)
+{
+    LOGFONTW logFont{};
+    getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field)->getLogFont(logFont, false);
+    placeAmount(detail, {0, 0, 1000, 200});
+    const std::vector<std::byte> before = saved();
+    performAndCheck(std::make_unique<RDInsertFormulaFieldCommand>(document, ObjectCommandText::insertField,
+                                                                  L"UnboundDate1", ValueType::date, logFont, detail,
+                                                                  TwipsRect{1500, 0, 2500, 200}, true));
+    const RDFormulaFieldDefinition* formula = report.fields().findFormulaField(L"UnboundDate1");
+    ASSERT_NE(formula, nullptr);
+    EXPECT_EQ(formula->getText(), L"WhileReadingRecords; \nDate(0, 0, 0)");
+    EXPECT_EQ(formula->getValueType(), ValueType::date);
+    ASSERT_EQ(detail.getObjectCount(), 2u);
+    EXPECT_EQ(detail.getObjectAt(1)->getFieldDefinition(), formula);
+    EXPECT_EQ(detail.getObjectAt(1)->getRect(), (TwipsRect{1500, 0, 2500, 200}));
+    EXPECT_EQ(pageHeader.getObjectCount(), 1u) << "with its heading";
+
+    // Undone once more after the redo of the check: the formula goes with its object.
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(report.fields().findFormulaField(L"UnboundDate1"), nullptr);
+    EXPECT_TRUE(saved() == before) << difference(saved(), before);
 }
 
 } // namespace

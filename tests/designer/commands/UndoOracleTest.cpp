@@ -4,8 +4,16 @@
 //
 // ZENTYR_UNDO_ORACLE_SEED chooses the first round's seed (the suite's own round is a fixed one);
 // ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer.
+#include "designer/UnboundFields.h"
 #include "designer/commands/AlertCommands.h"
+#include "designer/commands/CustomFunctionCommands.h"
+#include "fields/RDCustomFunctionFieldDefinition.h"
 #include "designer/commands/FontCommands.h"
+#include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/FormattingFormulaCommands.h"
+#include "formats/GeneratedFormulaText.h"
+#include "designer/commands/RunningTotalCommands.h"
+#include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "designer/commands/GroupCommands.h"
 #include "designer/commands/GuidelineCommands.h"
 #include "designer/commands/FormulaCommands.h"
@@ -837,6 +845,114 @@ const CommandKind commandKinds[] = {
              return std::make_unique<RDDeleteSQLExpressionCommand>(document, name, expression->getExpressionText());
          }
      }},
+    {"unbound field",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         const UnboundFieldType* unbound = findUnboundFieldType(ztNumberField + oracle.pick(6));
+         const std::wstring name = makeUnboundFieldName(*document.getReportDefinition(), unbound->name);
+         lastTarget = std::string(name.begin(), name.end());
+         LOGFONTW logFont{};
+         getNewObjectDefaultFont(*document.getReportDefinition()->getFontManager(), NewObjectFontKind::field)
+             ->getLogFont(logFont, false);
+         return std::make_unique<RDInsertFormulaFieldCommand>(
+             document, ObjectCommandText::insertField, name, unbound->type, logFont, oracle.anySection(document),
+             TwipsRect::at({oracle.anyTwips(6000), oracle.anyTwips(500)}, {1000, 220}),
+             oracle.pick(3) == 0 && withHeadings());
+     }},
+    {"custom function",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+         static int counter = 0;
+         const std::wstring text = L"Function (NumberVar n) n * " + std::to_wstring(oracle.pick(9));
+         const std::size_t count = fields.fieldsOfKind(FieldKind::customFunction).size();
+         if (count == 0 || oracle.pick(4) == 0) {
+             lastTarget = "new";
+             return std::make_unique<RDNewCustomFunctionCommand>(document, L"C" + std::to_wstring(++counter), text,
+                                                                 FormulaSyntax::zentyrScript);
+         }
+         auto* function = fields.fieldAt<RDCustomFunctionFieldDefinition>(
+             static_cast<std::size_t>(oracle.pick(static_cast<int>(count))));
+         const std::wstring name = function->getStoredName();
+         lastTarget = std::string(name.begin(), name.end());
+         RDCustomFunctionInfo info = function->getInfo();
+         switch (oracle.pick(5)) {
+         case 0:
+             lastTarget += " edit";
+             return std::make_unique<RDEditCustomFunctionCommand>(document, *function, text,
+                                                                  FormulaSyntax::zentyrScript);
+         case 1:
+             lastTarget += " rename";
+             return std::make_unique<RDRenameCustomFunctionCommand>(document, name, L"C" + std::to_wstring(++counter));
+         case 2:
+             lastTarget += " properties";
+             info.summary = L"Summary " + std::to_wstring(oracle.pick(100));
+             info.isExposedInExperts = oracle.pick(2) == 0;
+             return std::make_unique<RDEditCustomFunctionPropertiesCommand>(document, *function, std::move(info));
+         case 3:
+             lastTarget += " disconnect";
+             return std::make_unique<RDDisconnectCustomFunctionCommand>(document, *function);
+         default:
+             if (function->isUsed())
+                 return nullptr;
+             lastTarget += " delete";
+             return std::make_unique<RDDeleteCustomFunctionCommand>(document, name, function->getText(),
+                                                                    function->getSyntax(), std::move(info));
+         }
+     }},
+    {"running total",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+         static int counter = 0;
+         RDDatabaseFieldDefinition* amount = nullptr;
+         EXPECT_OK(fields.findDatabaseField(L"Orders.Amount", amount));
+         constexpr SummaryOperation operations[] = {SummaryOperation::sum, SummaryOperation::maximum,
+                                                    SummaryOperation::minimum, SummaryOperation::count};
+         const RunningTotalSettings settings{
+             .summarizedField = amount, .summaryType = operations[oracle.pick(4)], .isPercentage = oracle.pick(4) == 0};
+         const std::size_t count = fields.fieldsOfKind(FieldKind::runningTotal).size();
+         if (count == 0 || oracle.pick(4) == 0) {
+             lastTarget = "new";
+             return std::make_unique<RDNewRunningTotalCommand>(document, L"R" + std::to_wstring(++counter), settings);
+         }
+         auto* total = fields.fieldAt<RDRunningTotalFieldDefinition>(
+             static_cast<std::size_t>(oracle.pick(static_cast<int>(count))));
+         const std::wstring name = total->getStoredName();
+         lastTarget = std::string(name.begin(), name.end());
+         switch (oracle.pick(3)) {
+         case 0: lastTarget += " edit"; return std::make_unique<RDEditRunningTotalCommand>(document, name, settings);
+         case 1:
+             lastTarget += " rename";
+             return std::make_unique<RDRenameRunningTotalCommand>(document, name, L"R" + std::to_wstring(++counter));
+         default:
+             if (total->isUsed())
+                 return nullptr;
+             lastTarget += " delete";
+             return std::make_unique<RDDeleteRunningTotalCommand>(document, name);
+         }
+     }},
+    {"formatting formula",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDReportObject* object = oracle.anyObject(document);
+         if (!object)
+             return nullptr;
+         constexpr auto visibility = FormatPropertyId::objectVisibility;
+         if (oracle.pick(3) == 0) {
+             lastTarget = "removed from " + describe(*object);
+             return std::make_unique<RDObjectFormattingFormulaCommand>(document, nullptr, visibility, *object);
+         }
+         lastTarget = "replaced in " + describe(*object);
+         // The command keeps the formula's form only: the formula made for it goes again before the command runs.
+         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+         RDFormulaFieldDefinition& formula =
+             createFormattingFormula(fields, L"PageNumber > " + std::to_wstring(oracle.pick(9)),
+                                     getFormatPropertyTemplate(visibility), visibility);
+         auto command = std::make_unique<RDObjectFormattingFormulaCommand>(document, &formula, visibility, *object);
+         fields.removeField(formula);
+         return command;
+     }},
 };
 
 /// "at byte 120 of 3000 (2998 before)"
@@ -869,11 +985,12 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
     for (unsigned long step = 0; step < steps; ++step) {
         const CommandKind& kind = commandKinds[oracle.pick(static_cast<int>(std::size(commandKinds)))];
         lastTarget.clear();
+        // Taken first: a command such as "New Running Total" makes its change as it is made.
+        std::vector<std::byte> before = oracle.saved();
         std::unique_ptr<CSCommand> command = kind.make(oracle);
         if (!command)
             continue;
         const bool undoable = command->canUndo();
-        std::vector<std::byte> before = oracle.saved();
         const Status status = oracle.report.document->doCommand(std::move(command));
         if (failed(status)) {
             if (oracle.saved() != before)

@@ -45,6 +45,12 @@ TEST_F(DefaultSizes, AStringIsMeasuredUpToFortyOneCharactersAndAMemoAsThat)
     EXPECT_EQ(shorter.height, longest.height) << "the height is the font's";
 }
 
+TEST_F(DefaultSizes, APictureFieldWithoutAPictureInItsRecordsIsASquareInch)
+{
+    report.database.columns.push_back({.tableName = L"Orders", .name = L"Photo", .valueType = ValueType::blob});
+    EXPECT_EQ(sizeOf(L"Orders.Photo"), (TwipsSize{1440, 1440}));
+}
+
 TEST_F(DefaultSizes, ASelectionIsClassedByTheKindsOfItsObjectsAndTheFormatsOfItsFields)
 {
     RDSection& detail = report.detail();

@@ -216,5 +216,16 @@ TEST_F(FormatStyle, ASummaryLinedUpWithItsColumnLeavesTheVerticalGuidelinesItLef
     }
 }
 
+TEST_F(FormatStyle, FormattingFormulasOfRemovedAndRestyledObjectsComeBackToTheirPlacesAmongTheFormulas)
+{
+    // The style removes the line and gives the fields new formats; undo makes their formulas again, which must take
+    // the places that the saved references to formulas count.
+    RDLineObject& line = report.placeLine(pageHeader, {0, 0}, {3000, 0});
+    giveVisibilityFormula(*amount, L"PageNumber > 1");
+    giveVisibilityFormula(line, L"PageNumber > 2");
+    giveVisibilityFormula(*customer, L"PageNumber > 3");
+    restyle(Style::executiveLeadingBreak);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -1,0 +1,37 @@
+// The places of report objects' formatting formulas among the report's formulas, which saved references count. An
+// object that is made again from a copy, or given its formats again, gets new formulas at the end of the list; these
+// bring them back to the places of the formulas that they stand for.
+//
+//     const std::vector<std::uint16_t> places = formattingFormulaPlaces(object, fields);
+//     ... // the object goes, and an equal one comes back
+//     FormulaPlaceRestore restore;
+//     restore.add(newObject, places, fields);
+//     restore.apply(fields);
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace zentyr {
+
+class RDFieldDefinition;
+class RDFieldManager;
+class RDReportObject;
+
+/// The places of the object's formatting formulas, in the order in which the object names them.
+std::vector<std::uint16_t> formattingFormulaPlaces(const RDReportObject& object, RDFieldManager& fields);
+
+class FormulaPlaceRestore
+{
+public:
+    /// Pairs the object's formatting formulas, in the order in which it names them, with the places.
+    void add(const RDReportObject& object, const std::vector<std::uint16_t>& places, RDFieldManager& fields);
+    /// Moves every formula added, the lowest place first, so that each finds those before it at their places.
+    void apply(RDFieldManager& fields);
+
+private:
+    std::vector<std::pair<std::uint16_t, RDFieldDefinition*>> m_moves;
+};
+
+} // namespace zentyr

@@ -1,0 +1,108 @@
+#include "designer/commands/RunningTotalCommands.h"
+#include "fields/kinds/RDRunningTotalCondition.h"
+#include "fields/kinds/RDRunningTotalFieldDefinition.h"
+#include "formats/field/RDFieldFormat.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "support/objects/RefPtr.h"
+#include "tests/designer/commands/CommandFixture.h"
+
+namespace zentyr::test {
+namespace {
+
+using ConditionKind = RunningTotalConditionKind;
+
+class RunningTotalCommands : public CommandFixture
+{
+protected:
+    /// "Total1", "Total2" and so on: running sums of the amount that start again at each customer.
+    RDRunningTotalFieldDefinition& addTotal(std::wstring_view name)
+    {
+        RunningTotalSettings settings = sumOfAmount();
+        auto reset =
+            makeRef<RDRunningTotalCondition>(ConditionKind::onChangeOfField, &report.column(L"Orders.Customer"));
+        settings.resetCondition = reset.get();
+        EXPECT_OK(
+            document.doCommand(std::make_unique<RDNewRunningTotalCommand>(document, std::wstring(name), settings)));
+        history().clear();
+        return *find(name);
+    }
+
+    RunningTotalSettings sumOfAmount() const
+    {
+        return {.summarizedField = &report.column(L"Orders.Amount"), .summaryType = SummaryOperation::sum};
+    }
+
+    RDRunningTotalFieldDefinition* find(std::wstring_view name) const
+    {
+        return report.fields().findRunningTotalField(name);
+    }
+};
+
+TEST_F(RunningTotalCommands, NewAndDeleteMakeAndTakeATotalAndUndoToTheSavedBytes)
+{
+    addTotal(L"Total1");
+    addTotal(L"Total2");
+    makePerformAndCheck([&] { return std::make_unique<RDNewRunningTotalCommand>(document, L"Total3", sumOfAmount()); });
+    ASSERT_NE(find(L"Total3"), nullptr);
+    EXPECT_EQ(report.hints.back(), ViewHint::runningTotalAdded);
+
+    // The first goes; its undo brings it back first, with its reset condition.
+    performAndCheck(std::make_unique<RDDeleteRunningTotalCommand>(document, L"Total1"));
+    EXPECT_EQ(find(L"Total1"), nullptr);
+    ASSERT_OK(history().undo());
+    const RDRunningTotalFieldDefinition* back = find(L"Total1");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getResetCondition().getKind(), ConditionKind::onChangeOfField);
+    EXPECT_EQ(back->getSummarizedField(), &report.column(L"Orders.Amount"));
+    EXPECT_EQ(report.hints.back(), ViewHint::runningTotalRemoved);
+}
+
+TEST_F(RunningTotalCommands, ANameThatATotalHasGivesBackThatTotalAndAFailedMakingIsNeverKept)
+{
+    RDRunningTotalFieldDefinition& total = addTotal(L"Total1");
+    RDNewRunningTotalCommand again(document, L"Total1", sumOfAmount());
+    EXPECT_OK(again.prepare());
+    EXPECT_EQ(find(L"Total1"), &total);
+    EXPECT_EQ(report.fields().fieldsOfKind(FieldKind::runningTotal).size(), 1u);
+    EXPECT_EQ(RDEditRunningTotalCommand(document, L"None", sumOfAmount()).prepare(), Status::notSupported);
+}
+
+TEST_F(RunningTotalCommands, AnEditChangesTheSettingsAndPartsAndItsFieldFollowsIntoPercentFormats)
+{
+    RDRunningTotalFieldDefinition& total = addTotal(L"Total1");
+    RDFieldObject& shown = report.placeField(detail, total);
+    const RDFieldFormat before = *shown.getFieldFormatOptions();
+
+    RunningTotalSettings settings = sumOfAmount();
+    settings.summaryType = SummaryOperation::maximum;
+    settings.isPercentage = true;
+    auto evaluate = makeRef<RDRunningTotalCondition>(ConditionKind::onChangeOfField, &report.column(L"Orders.Date"));
+    settings.evaluateCondition = evaluate.get();
+    makePerformAndCheck([&] { return std::make_unique<RDEditRunningTotalCommand>(document, L"Total1", settings); });
+    EXPECT_EQ(total.getOperation(), SummaryOperation::maximum);
+    EXPECT_TRUE(total.isPercentageFlagSet());
+    EXPECT_EQ(total.getEvaluateCondition().getKind(), ConditionKind::onChangeOfField);
+    EXPECT_EQ(total.getResetCondition().getKind(), ConditionKind::none);
+    EXPECT_EQ(shown.getFieldFormatOptions()->number().currencySymbol, L"%");
+
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(total.getOperation(), SummaryOperation::sum);
+    EXPECT_FALSE(total.isPercentageFlagSet());
+    EXPECT_EQ(total.getResetCondition().getKind(), ConditionKind::onChangeOfField);
+    EXPECT_EQ(shown.getFieldFormatOptions()->number().currencySymbol, before.number().currencySymbol)
+        << "the field's own format comes back";
+}
+
+TEST_F(RunningTotalCommands, ARenameFollowsInTheFormulasAndUndoes)
+{
+    addTotal(L"Total1");
+    const RDFormulaFieldDefinition& share = report.addFormula(L"Share", L"{#Total1} / 2");
+    performAndCheck(std::make_unique<RDRenameRunningTotalCommand>(document, L"Total1", L"Running"));
+    EXPECT_NE(find(L"Running"), nullptr);
+    EXPECT_EQ(share.getText(), L"{#Running} / 2");
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(share.getText(), L"{#Total1} / 2");
+}
+
+} // namespace
+} // namespace zentyr::test

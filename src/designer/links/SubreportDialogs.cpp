@@ -25,4 +25,13 @@ Status runSubreportLinksDialog(HWND parent, RDReportDefinition& mainReport, RDRe
     return installed->runLinksDialog(parent, mainReport, chosen, links);
 }
 
+Status runInsertSubreportDialog(HWND parent, RDReportDocument& main, InsertSubreportChoice& choice)
+{
+    choice.subreport = nullptr;
+    choice.links.reset();
+    if (!installed)
+        return Status::notImplemented;
+    return installed->runInsertDialog(parent, main, choice);
+}
+
 } // namespace zentyr

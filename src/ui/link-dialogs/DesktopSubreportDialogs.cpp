@@ -2,6 +2,7 @@
 
 #include "support/commands/CSCommandGroup.h"
 #include "support/user/DesktopUser.h"
+#include "ui/link-dialogs/VInsertSubreportSheet.h"
 #include "ui/link-dialogs/VSubreportLinksPage.h"
 
 namespace zentyr::ui {
@@ -21,6 +22,14 @@ Status DesktopSubreportDialogs::runLinksDialog(HWND parent, RDReportDefinition& 
     if (!isDesktop())
         return Status::ok;
     return showLinksDialog(parent, mainReport, chosen, links);
+}
+
+Status DesktopSubreportDialogs::runInsertDialog(HWND parent, RDReportDocument& main, InsertSubreportChoice& choice)
+{
+    choice.subreport = nullptr;
+    if (!isDesktop())
+        return Status::ok;
+    return runInsertSubreportSheet(parent, main, choice);
 }
 
 void installSubreportDialogs(bool on)

@@ -11,6 +11,7 @@ class DesktopSubreportDialogs final : public SubreportDialogs
 public:
     Status runLinksDialog(HWND parent, RDReportDefinition& mainReport, RDReportObject* chosen,
                           std::unique_ptr<CSCommandGroup>& links) override;
+    Status runInsertDialog(HWND parent, RDReportDocument& main, InsertSubreportChoice& choice) override;
 };
 
 /// Installs the subreport dialogs, or with `on` false takes them away.

@@ -19,3 +19,20 @@
 #define linksSelectCheck 17273
 #define linksSelectCombo 17128
 #define linksHelpButton 57670
+
+#define insertSubreportTemplate 16593
+#define insertSubreportPageTemplate 16589
+
+#define insertTabs 17183
+#define insertFromDesigner 17165
+#define insertDesignerLabel 17169
+#define insertDesignerCombo 17166
+#define insertFromFile 17121
+#define insertFileLabel 17128
+#define insertFileName 17124
+#define insertBrowse 17125
+#define insertFromWizard 17122
+#define insertNewNameLabel 17129
+#define insertNewName 17123
+#define insertWizard 17126
+#define insertOnDemand 17273

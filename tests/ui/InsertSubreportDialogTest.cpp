@@ -1,0 +1,208 @@
+// The Insert Subreport dialog, driven by control id: a report file chosen on the Subreport tab and linked on the Link
+// tab becomes, through the Insert Subreport command, a subreport that gives each order the lines that SQL gives it;
+// the messages of a source that is not complete; what Cancel leaves; the names of a report inserted twice.
+
+#include "designer/commands/RDInsertFieldCommand.h"
+#include "interfaces/ExportOptionBlocks.h"
+#include "model/NewObjectOptions.h"
+#include "support/commands/CSCommandGroup.h"
+#include "tests/export/engine/RecordExportFixture.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/ui/DialogDriver.h"
+#include "tests/ui/OrdersWithLines.h"
+#include "ui/link-dialogs/SubreportLinkIds.h"
+#include "ui/link-dialogs/VInsertSubreportSheet.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+namespace zentyr::ui {
+namespace {
+
+using test::DialogDriver;
+
+/// The page that the dialog shows: its visible child dialog.
+HWND shownPage(HWND sheet)
+{
+    for (HWND child = GetWindow(sheet, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[16]{};
+        GetClassNameW(child, name, 16);
+        if (std::wstring_view(name) == L"#32770" && IsWindowVisible(child))
+            return child;
+    }
+    return nullptr;
+}
+
+HTREEITEM childNamed(HWND tree, HTREEITEM parent, const std::wstring& text)
+{
+    if (parent)
+        TreeView_Expand(tree, parent, TVE_EXPAND);
+    for (HTREEITEM item = parent ? TreeView_GetChild(tree, parent) : TreeView_GetRoot(tree); item;
+         item = TreeView_GetNextSibling(tree, item)) {
+        wchar_t buffer[128]{};
+        TVITEMW data{.mask = TVIF_TEXT, .hItem = item, .pszText = buffer, .cchTextMax = 128};
+        TreeView_GetItem(tree, &data);
+        if (text == buffer)
+            return item;
+    }
+    return nullptr;
+}
+
+void switchTab(HWND sheet, int tab)
+{
+    TabCtrl_SetCurFocus(GetDlgItem(sheet, insertTabs), tab);
+}
+
+class InsertSubreportDialog : public testing::Test
+{
+protected:
+    InsertSubreportDialog()
+    {
+        addSqliteTable(report.definition(), data, L"orders");
+        report.placeField(report.detail(), report.column(L"orders.name"), {0, 0, 1300, 240});
+        report.detail().setHeight(720);
+
+        // The report of order lines that the user inserts.
+        test::TestReport lines;
+        addSqliteTable(lines.definition(), data, L"lines");
+        lines.placeField(lines.detail(), lines.column(L"lines.item"), {0, 0, 1500, 240});
+        lines.placeField(lines.detail(), lines.column(L"lines.amount"), {1600, 0, 3100, 240});
+        EXPECT_OK(lines.document->saveDocument(linesFile, SaveKind::copy));
+    }
+
+    /// Runs the dialog through the steps and gives what the user chose.
+    InsertSubreportChoice run() { return run(driver); }
+    InsertSubreportChoice run(DialogDriver& driver)
+    {
+        driver.startOnNextDialog();
+        InsertSubreportChoice choice;
+        EXPECT_OK(runInsertSubreportSheet(nullptr, *report.document, choice));
+        return choice;
+    }
+
+    std::vector<std::string> separatedValues()
+    {
+        ExportSeparatedValuesOptions options;
+        options.useReportNumberFormat = 1;
+        test::RecordExport export_;
+        EXPECT_OK(export_.run(*report.document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
+            << test::errorChainText();
+        return test::linesOf(export_.output);
+    }
+
+    ScriptedUser user;
+    DialogDriver driver;
+    test::TempFolder folder;
+    const std::wstring linesFile = folder.file(L"Lines.rpt");
+    test::SqliteFixture data{"CREATE TABLE orders(id INTEGER, name TEXT);"
+                             "INSERT INTO orders VALUES (1, 'o1'), (2, 'o2'), (3, 'o3');"
+                             "CREATE TABLE lines(id INTEGER, order_id INTEGER, item TEXT, amount NUMERIC);"
+                             "INSERT INTO lines VALUES (1, 1, 'bolt', 2.5), (2, 3, 'nut', 0.75), (3, 3, 'washer', 1.2),"
+                             " (4, 1, 'screw', 1.5), (5, 2, 'rivet', 12);"};
+    test::TestReport report;
+};
+
+TEST_F(InsertSubreportDialog, AFileLinkedOnTheLinkTabIsInsertedAndGivesEachOrderItsLinesAsSqlDoes)
+{
+    bool okBefore = true, okAfter = false, wizardChosen = false;
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        wizardChosen = IsDlgButtonChecked(page, insertFromWizard) == BST_CHECKED;
+        okBefore = IsWindowEnabled(GetDlgItem(sheet, IDOK));
+        DialogDriver::click(page, insertFromFile);
+        CheckDlgButton(page, insertFromWizard, BST_UNCHECKED);
+        CheckDlgButton(page, insertFromFile, BST_CHECKED);
+    });
+    driver.then([&](HWND sheet) {
+        SetDlgItemTextW(shownPage(sheet), insertFileName, linesFile.c_str());
+        okAfter = IsWindowEnabled(GetDlgItem(sheet, IDOK));
+        switchTab(sheet, 1);
+    });
+    driver.then([](HWND sheet) {
+        HWND page = shownPage(sheet);
+        HWND tree = GetDlgItem(page, linksAvailableFields);
+        HTREEITEM id =
+            childNamed(tree, childNamed(tree, childNamed(tree, nullptr, L"Database Fields:"), L"orders"), L"id");
+        ASSERT_TRUE(id);
+        TreeView_SelectItem(tree, id);
+    });
+    driver.then([](HWND sheet) { DialogDriver::click(shownPage(sheet), linksAddField); });
+    driver.then([](HWND sheet) {
+        HWND page = shownPage(sheet);
+        SendDlgItemMessageW(page, linksSelectCombo, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                            reinterpret_cast<LPARAM>(L"order_id"));
+        PostMessageW(page, WM_COMMAND, MAKEWPARAM(linksSelectCombo, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(page, linksSelectCombo)));
+    });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    InsertSubreportChoice choice = run();
+
+    EXPECT_TRUE(wizardChosen) << "without designers the wizard is the first choice";
+    EXPECT_FALSE(okBefore);
+    EXPECT_TRUE(okAfter);
+    ASSERT_TRUE(choice.subreport);
+    EXPECT_EQ(choice.subreport->getReportName(), L"Lines.rpt");
+    ASSERT_TRUE(choice.links);
+    ASSERT_OK(report.document->doCommand(std::make_unique<RDInsertSubreportCommand>(
+        *report.document, report.detail(), TwipsRect{1440, 240, 6000, 480}, *choice.subreport,
+        getNewObjectOptions().getFont(NewObjectFontKind::field), false, std::move(choice.links))));
+    EXPECT_EQ(separatedValues(),
+              data.rows("SELECT row FROM (SELECT id AS oid, 0 AS part, 0 AS lid, name AS row FROM orders "
+                        "UNION ALL SELECT order_id, 1, id, item || ',' || printf('%.2f', amount) FROM lines) "
+                        "ORDER BY oid, part, lid"));
+}
+
+TEST_F(InsertSubreportDialog, AnIncompleteSourceKeepsTheSubreportTabWithItsMessageAndCancelLeavesNoDocument)
+{
+    const struct
+    {
+        int radio;
+        const wchar_t* name;
+        const wchar_t* message;
+    } cases[] = {
+        {insertFromFile, L"", L"Please specify a report file!"},
+        {insertFromFile, L"missing.rpt", L"Can't open report file!"},
+        {insertFromWizard, L"", L"Please specify a report name!"},
+        {insertFromWizard, L"Lines", L"Please use report expert to create a subreport before exiting."},
+    };
+    for (const auto& each : cases) {
+        user.messages.clear();
+        int tabAfter = -1;
+        DialogDriver driver;
+        driver.then([&](HWND sheet) {
+            HWND page = shownPage(sheet);
+            for (int radio : {insertFromFile, insertFromWizard})
+                CheckDlgButton(page, radio, radio == each.radio ? BST_CHECKED : BST_UNCHECKED);
+            DialogDriver::click(page, each.radio);
+        });
+        driver.then([&](HWND sheet) {
+            SetDlgItemTextW(shownPage(sheet), each.radio == insertFromFile ? insertFileName : insertNewName, each.name);
+            switchTab(sheet, 1);
+        });
+        driver.then([&](HWND sheet) {
+            tabAfter = TabCtrl_GetCurSel(GetDlgItem(sheet, insertTabs));
+            DialogDriver::key(sheet, VK_ESCAPE);
+        });
+        EXPECT_FALSE(run(driver).subreport);
+        EXPECT_EQ(tabAfter, 0) << testing::PrintToString(std::wstring(each.message));
+        ASSERT_EQ(user.messages.size(), 1u) << testing::PrintToString(std::wstring(each.message));
+        EXPECT_EQ(user.messages[0].text, each.message);
+        EXPECT_TRUE(report.document->getSubreportDocuments().empty());
+    }
+}
+
+TEST_F(InsertSubreportDialog, AReportInsertedTwiceIsNamedAfterItsFileWithACounter)
+{
+    RDReportDocument* first = createSubreportDocument(*report.document, linesFile);
+    RDReportDocument* second = createSubreportDocument(*report.document, linesFile);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->getReportName(), L"Lines.rpt");
+    EXPECT_EQ(second->getReportName(), L"Lines.rpt - 01");
+    EXPECT_FALSE(createSubreportDocument(*report.document, folder.file(L"missing.rpt")));
+    EXPECT_EQ(report.document->getSubreportDocuments().size(), 2u);
+}
+
+} // namespace
+} // namespace zentyr::ui

@@ -55,6 +55,59 @@ void switchTab(HWND sheet, int tab)
     TabCtrl_SetCurFocus(GetDlgItem(sheet, insertTabs), tab);
 }
 
+/// A report designer of a host: its "Name", and a "Designer" that saves its report by copying a file.
+class FakeDesigner final : public IDispatch
+{
+public:
+    FakeDesigner(std::wstring name, std::wstring file) : m_name(std::move(name)), m_file(std::move(file)) {}
+
+    std::vector<std::wstring> savedTo;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
+    {
+        if (id != IID_IUnknown && id != IID_IDispatch)
+            return *object = nullptr, E_NOINTERFACE;
+        *object = this;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
+    ULONG STDMETHODCALLTYPE Release() override { return --m_references; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return *count = 0, S_OK; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* id) override
+    {
+        const std::wstring_view name = names[0];
+        *id = name == L"Name" ? 1 : name == L"Designer" ? 2 : name == L"SaveReport" ? 3 : DISPID_UNKNOWN;
+        return *id == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* arguments, VARIANT* result, EXCEPINFO*,
+                                     UINT*) override
+    {
+        switch (id) {
+        case 1:
+            result->vt = VT_BSTR;
+            result->bstrVal = SysAllocString(m_name.c_str());
+            return S_OK;
+        case 2:
+            result->vt = VT_DISPATCH;
+            result->pdispVal = this;
+            AddRef();
+            return S_OK;
+        case 3:
+            if (arguments->cArgs != 1 || arguments->rgvarg[0].vt != VT_BSTR)
+                return DISP_E_TYPEMISMATCH;
+            savedTo.emplace_back(arguments->rgvarg[0].bstrVal);
+            return CopyFileW(m_file.c_str(), savedTo.back().c_str(), FALSE) ? S_OK : E_FAIL;
+        default: return DISP_E_MEMBERNOTFOUND;
+        }
+    }
+
+private:
+    std::wstring m_name, m_file;
+    ULONG m_references = 1;
+};
+
 class InsertSubreportDialog : public testing::Test
 {
 protected:
@@ -73,11 +126,12 @@ protected:
     }
 
     /// Runs the dialog through the steps and gives what the user chose.
-    InsertSubreportChoice run() { return run(driver); }
-    InsertSubreportChoice run(DialogDriver& driver)
+    InsertSubreportChoice run(std::vector<ComPtr<IDispatch>> designers = {}) { return run(driver, designers); }
+    InsertSubreportChoice run(DialogDriver& driver, std::vector<ComPtr<IDispatch>> designers = {})
     {
         driver.startOnNextDialog();
         InsertSubreportChoice choice;
+        choice.designers = std::move(designers);
         EXPECT_OK(runInsertSubreportSheet(nullptr, *report.document, choice));
         return choice;
     }
@@ -191,6 +245,32 @@ TEST_F(InsertSubreportDialog, AnIncompleteSourceKeepsTheSubreportTabWithItsMessa
         EXPECT_EQ(user.messages[0].text, each.message);
         EXPECT_TRUE(report.document->getSubreportDocuments().empty());
     }
+}
+
+TEST_F(InsertSubreportDialog, AHostsDesignerSavesItsReportForTheSubreportByItsNameAlone)
+{
+    FakeDesigner designer(L"..\\Lines", linesFile);
+    std::vector<std::wstring> entries;
+    bool designerChosen = false;
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        designerChosen = IsDlgButtonChecked(page, insertFromDesigner) == BST_CHECKED;
+        wchar_t entry[64]{};
+        SendDlgItemMessageW(page, insertDesignerCombo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(entry));
+        entries.emplace_back(entry);
+        DialogDriver::key(sheet, VK_RETURN);
+    });
+    const InsertSubreportChoice choice = run({&designer});
+    EXPECT_TRUE(designerChosen);
+    EXPECT_EQ(entries, std::vector<std::wstring>{L"..\\Lines"});
+    ASSERT_EQ(designer.savedTo.size(), 1u);
+    wchar_t temporary[MAX_PATH + 1]{};
+    GetTempPathW(MAX_PATH + 1, temporary);
+    EXPECT_EQ(designer.savedTo[0], std::wstring(temporary) + L"Lines") << "a name does not lead out of the folder";
+    EXPECT_EQ(GetFileAttributesW(designer.savedTo[0].c_str()), INVALID_FILE_ATTRIBUTES) << "the copy is deleted";
+    ASSERT_TRUE(choice.subreport);
+    EXPECT_EQ(choice.subreport->getReportName(), L"Lines");
+    EXPECT_FALSE(choice.links);
 }
 
 TEST_F(InsertSubreportDialog, AReportInsertedTwiceIsNamedAfterItsFileWithACounter)

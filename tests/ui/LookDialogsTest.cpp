@@ -29,6 +29,7 @@
 #include "ui/export-dialogs/VExportDialog.h"
 #include "ui/export-dialogs/VExportingRecordsDialog.h"
 #include "ui/link-dialogs/SubreportLinkIds.h"
+#include "ui/link-dialogs/VInsertSubreportSheet.h"
 #include "ui/link-dialogs/VSubreportLinksPage.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
@@ -444,6 +445,19 @@ TEST_F(LookDialogs, SubreportLinks)
     });
     std::unique_ptr<CSCommandGroup> links;
     EXPECT_EQ(showLinksDialog(nullptr, report.definition(), &object, links), Status::ok);
+}
+
+TEST_F(LookDialogs, InsertSubreport)
+{
+    test::TestReport report;
+    driver.startOnNextDialog();
+    look(driver, L"insert-subreport", [](HWND sheet) {
+        for (HWND page = GetWindow(sheet, GW_CHILD); page; page = GetWindow(page, GW_HWNDNEXT))
+            if (IsWindowVisible(page) && GetDlgItem(page, insertNewName))
+                SetDlgItemTextW(page, insertNewName, L"Order lines");
+    });
+    InsertSubreportChoice choice;
+    EXPECT_EQ(runInsertSubreportSheet(nullptr, *report.document, choice), Status::ok);
 }
 
 } // namespace

@@ -176,7 +176,7 @@ BOOL VInsertSubreportPage::onInitDialog()
     SetDlgItemTextW(handle(), insertNewName, m_newName.c_str());
     CheckDlgButton(handle(), insertOnDemand, m_onDemand ? BST_CHECKED : BST_UNCHECKED);
     updateControls();
-    SetFocus(combo);
+    SetFocus(hasList() ? combo : GetDlgItem(handle(), insertNewName));
     return FALSE;
 }
 

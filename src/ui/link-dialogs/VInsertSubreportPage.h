@@ -81,7 +81,7 @@ private:
     bool fail(StringId message, int focusId);
 
     RDReportDocument& m_main;
-    SubreportSource m_source = SubreportSource::file;
+    SubreportSource m_source = SubreportSource::designer;
     bool m_onDemand = false;
     std::wstring m_fileName;
     std::wstring m_newName;

@@ -161,7 +161,14 @@ protected:
 TEST_F(InsertSubreportDialog, AFileLinkedOnTheLinkTabIsInsertedAndGivesEachOrderItsLinesAsSqlDoes)
 {
     bool okBefore = true, okAfter = false, wizardChosen = false;
+    std::vector<std::wstring> tabs;
     driver.then([&](HWND sheet) {
+        for (int tab = 0; tab < TabCtrl_GetItemCount(GetDlgItem(sheet, insertTabs)); ++tab) {
+            wchar_t text[32]{};
+            TCITEMW item{.mask = TCIF_TEXT, .pszText = text, .cchTextMax = 32};
+            TabCtrl_GetItem(GetDlgItem(sheet, insertTabs), tab, &item);
+            tabs.emplace_back(text);
+        }
         HWND page = shownPage(sheet);
         wizardChosen = IsDlgButtonChecked(page, insertFromWizard) == BST_CHECKED;
         okBefore = IsWindowEnabled(GetDlgItem(sheet, IDOK));
@@ -193,6 +200,7 @@ TEST_F(InsertSubreportDialog, AFileLinkedOnTheLinkTabIsInsertedAndGivesEachOrder
     driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
     InsertSubreportChoice choice = run();
 
+    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Subreport", L"Link"}));
     EXPECT_TRUE(wizardChosen) << "without designers the wizard is the first choice";
     EXPECT_FALSE(okBefore);
     EXPECT_TRUE(okAfter);

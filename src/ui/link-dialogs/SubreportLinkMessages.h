@@ -8,8 +8,8 @@ namespace zentyr::ui {
 DEFINE_STRING(linkingFieldTitle, 17268, "%1s field link");
 
 // The Insert Subreport dialog.
-DEFINE_STRING(subreportTab, 17177, "Subreport");
-DEFINE_STRING(linkTab, 17178, "Link");
+DEFINE_STRING(subreportTabText, 17177, "Subreport");
+DEFINE_STRING(linkTabText, 17178, "Link");
 DEFINE_STRING(chooseProjectReport, 16708, "Choose a Zentyr Report in &project");
 DEFINE_STRING(projectReportLabel, 16712, "Report &Name:");
 DEFINE_STRING(useWizardFirst, 16815, "Please use report expert to create a subreport before exiting.");

@@ -60,7 +60,7 @@ BOOL VInsertSubreportSheet::onInitDialog()
         endDialog(IDCANCEL);
         return TRUE;
     }
-    const std::wstring names[] = {loadString(subreportTab), loadString(linkTab)};
+    const std::wstring names[] = {loadString(subreportTabText), loadString(linkTabText)};
     for (int tab = 0; tab < 2; ++tab) {
         TCITEMW item{.mask = TCIF_TEXT, .pszText = const_cast<wchar_t*>(names[tab].c_str())};
         SendMessageW(m_tabs.handle(), TCM_INSERTITEMW, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&item));
@@ -70,8 +70,8 @@ BOOL VInsertSubreportSheet::onInitDialog()
         endDialog(IDCANCEL);
         return TRUE;
     }
-    SendMessageW(m_tabs.handle(), TCM_SETCURSEL, subreportTab, 0);
-    m_currentTab = subreportTab;
+    SendMessageW(m_tabs.handle(), TCM_SETCURSEL, subreportTabIndex, 0);
+    m_currentTab = subreportTabIndex;
     showPage(*m_subreportPage);
     updateOK();
     return FALSE;
@@ -100,7 +100,7 @@ void VInsertSubreportSheet::saveLinkSpecs()
 
 bool VInsertSubreportSheet::leavingTab()
 {
-    if (m_currentTab != subreportTab)
+    if (m_currentTab != subreportTabIndex)
         return true;
     HWND focus = GetFocus();
     if (m_subreportPage->checkSource())
@@ -112,7 +112,7 @@ bool VInsertSubreportSheet::leavingTab()
 
 void VInsertSubreportSheet::enterTab(int tab)
 {
-    if (tab == linkTab) {
+    if (tab == linkTabIndex) {
         RDReportDocument* subreport = m_subreportPage->newSubreportDocument();
         if (subreport && m_linkPage->insertDocument() != subreport)
             m_linkPage->importLinkSpecs(*subreport, m_linkSpecs);
@@ -143,9 +143,9 @@ void VInsertSubreportSheet::onOK()
 {
     saveLinkSpecs();
     if (!m_subreportPage->checkSource()) {
-        if (m_currentTab != subreportTab) {
-            SendMessageW(m_tabs.handle(), TCM_SETCURSEL, subreportTab, 0);
-            enterTab(subreportTab);
+        if (m_currentTab != subreportTabIndex) {
+            SendMessageW(m_tabs.handle(), TCM_SETCURSEL, subreportTabIndex, 0);
+            enterTab(subreportTabIndex);
         }
         return;
     }
@@ -190,8 +190,8 @@ bool VInsertSubreportSheet::handleMessage(UINT message, WPARAM wParam, LPARAM lP
     }
     if (message == commandHelpMessage) {
         // Help is the page's own affair.
-        VWizardPageDialog& page = m_currentTab == linkTab ? static_cast<VWizardPageDialog&>(*m_linkPage)
-                                                          : static_cast<VWizardPageDialog&>(*m_subreportPage);
+        VWizardPageDialog& page = m_currentTab == linkTabIndex ? static_cast<VWizardPageDialog&>(*m_linkPage)
+                                                               : static_cast<VWizardPageDialog&>(*m_subreportPage);
         result = page.handle() ? SendMessageW(page.handle(), commandHelpMessage, wParam, lParam) : 0;
         return true;
     }

@@ -45,7 +45,7 @@ protected:
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    enum Tab { subreportTab = 0, linkTab = 1 };
+    enum Tab { subreportTabIndex = 0, linkTabIndex = 1 };
 
     RECT pageArea() const;
     void showPage(VWizardPageDialog& page);

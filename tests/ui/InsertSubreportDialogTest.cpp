@@ -3,10 +3,8 @@
 // the messages of a source that is not complete; what Cancel leaves; the names of a report inserted twice.
 
 #include "designer/commands/RDInsertFieldCommand.h"
-#include "interfaces/ExportOptionBlocks.h"
 #include "model/NewObjectOptions.h"
 #include "support/commands/CSCommandGroup.h"
-#include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/ui/DialogDriver.h"
@@ -136,25 +134,11 @@ protected:
         return choice;
     }
 
-    std::vector<std::string> separatedValues()
-    {
-        ExportSeparatedValuesOptions options;
-        options.useReportNumberFormat = 1;
-        test::RecordExport export_;
-        EXPECT_OK(export_.run(*report.document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
-            << test::errorChainText();
-        return test::linesOf(export_.output);
-    }
-
     ScriptedUser user;
     DialogDriver driver;
     test::TempFolder folder;
     const std::wstring linesFile = folder.file(L"Lines.rpt");
-    test::SqliteFixture data{"CREATE TABLE orders(id INTEGER, name TEXT);"
-                             "INSERT INTO orders VALUES (1, 'o1'), (2, 'o2'), (3, 'o3');"
-                             "CREATE TABLE lines(id INTEGER, order_id INTEGER, item TEXT, amount NUMERIC);"
-                             "INSERT INTO lines VALUES (1, 1, 'bolt', 2.5), (2, 3, 'nut', 0.75), (3, 3, 'washer', 1.2),"
-                             " (4, 1, 'screw', 1.5), (5, 2, 'rivet', 12);"};
+    test::SqliteFixture data{test::ordersAndLinesSql};
     test::TestReport report;
 };
 
@@ -210,10 +194,7 @@ TEST_F(InsertSubreportDialog, AFileLinkedOnTheLinkTabIsInsertedAndGivesEachOrder
     ASSERT_OK(report.document->doCommand(std::make_unique<RDInsertSubreportCommand>(
         *report.document, report.detail(), TwipsRect{1440, 240, 6000, 480}, *choice.subreport,
         getNewObjectOptions().getFont(NewObjectFontKind::field), false, std::move(choice.links))));
-    EXPECT_EQ(separatedValues(),
-              data.rows("SELECT row FROM (SELECT id AS oid, 0 AS part, 0 AS lid, name AS row FROM orders "
-                        "UNION ALL SELECT order_id, 1, id, item || ',' || printf('%.2f', amount) FROM lines) "
-                        "ORDER BY oid, part, lid"));
+    EXPECT_EQ(test::separatedValuesOf(*report.document), test::ordersWithTheirLines(data));
 }
 
 TEST_F(InsertSubreportDialog, AnIncompleteSourceKeepsTheSubreportTabWithItsMessageAndCancelLeavesNoDocument)

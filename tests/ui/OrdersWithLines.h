@@ -2,7 +2,9 @@
 // line until a link makes the subreport keep the lines of its order. For the subreport dialogs' tests and pictures.
 #pragma once
 
+#include "interfaces/ExportOptionBlocks.h"
 #include "tests/export/LinesSubreport.h"
+#include "tests/export/engine/RecordExportFixture.h"
 
 namespace zentyr::test {
 
@@ -41,13 +43,28 @@ struct OrdersWithLines : ReportWithSubreport
         return *field;
     }
 
-    SqliteFixture data{"CREATE TABLE orders(id INTEGER, name TEXT);"
-                       "INSERT INTO orders VALUES (1, 'o1'), (2, 'o2'), (3, 'o3'), (4, 'o4');"
-                       "CREATE TABLE lines(id INTEGER, order_id INTEGER, item TEXT, amount NUMERIC);"
-                       "INSERT INTO lines VALUES (1, 1, 'bolt', 2.5), (2, 3, 'nut', 0.75), (3, 3, 'washer', 1.2),"
-                       " (4, 1, 'screw', 1.5), (5, 2, 'rivet', 12), (6, 4, 'gear', 40.4), (7, 4, 'cog', 3.35),"
-                       " (8, 3, 'shaft', 101.05);"};
+    SqliteFixture data{ordersAndLinesSql};
     RDSubreportObject* object = nullptr;
 };
+
+/// Each order followed by its lines, as SQL gives them and as the separated values of a report of orders whose
+/// subreport of lines is linked by the order's id give them.
+inline TextRows ordersWithTheirLines(const SqliteFixture& data)
+{
+    return data.rows("SELECT row FROM (SELECT id AS oid, 0 AS part, 0 AS lid, name AS row FROM orders "
+                     "UNION ALL SELECT order_id, 1, id, item || ',' || printf('%.2f', amount) FROM lines) "
+                     "ORDER BY oid, part, lid");
+}
+
+/// The report's rows of separated values, in the report's number format.
+inline std::vector<std::string> separatedValuesOf(RDReportDocument& document)
+{
+    ExportSeparatedValuesOptions options;
+    options.useReportNumberFormat = 1;
+    RecordExport run;
+    EXPECT_OK(run.run(document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
+        << errorChainText();
+    return linesOf(run.output);
+}
 
 } // namespace zentyr::test

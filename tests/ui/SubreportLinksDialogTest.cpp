@@ -102,22 +102,8 @@ protected:
         ++steps;
     }
 
-    /// Each order and the lines that SQL gives it, as the separated values of the report give them.
-    std::vector<std::string> linesBySql() const
-    {
-        return data.rows("SELECT row FROM (SELECT id AS oid, 0 AS part, 0 AS lid, name AS row FROM orders "
-                         "UNION ALL SELECT order_id, 1, id, item || ',' || printf('%.2f', amount) FROM lines) "
-                         "ORDER BY oid, part, lid");
-    }
-    std::vector<std::string> separatedValues()
-    {
-        ExportSeparatedValuesOptions options;
-        options.useReportNumberFormat = 1;
-        test::RecordExport run;
-        EXPECT_OK(run.run(*report.document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
-            << test::errorChainText();
-        return test::linesOf(run.output);
-    }
+    std::vector<std::string> linesBySql() const { return test::ordersWithTheirLines(data); }
+    std::vector<std::string> separatedValues() { return test::separatedValuesOf(*report.document); }
 
     ScriptedUser user;
     DialogDriver driver;
@@ -162,11 +148,22 @@ TEST_F(SubreportLinksDialog, AnOrderFieldLinkedToTheLinesOrderIdGivesEachOrderIt
 
 TEST_F(SubreportLinksDialog, AFieldIsLinkedOnceAndTheLastRowRemovedHidesTheLinkingFieldAndGivesNothing)
 {
-    std::vector<std::wstring> afterTwice;
+    std::vector<std::wstring> afterDrop, afterTwice;
     bool removeEnabled = false, shownWithRow = false, shownAfter = true;
+    LRESULT takesDrop = 0;
     then([](HWND dialog) { pickInTree(dialog, {L"Database Fields:", L"orders", L"id"}); });
-    then([](HWND dialog) { DialogDriver::click(dialog, linksAddField); });
-    then([](HWND dialog) { pickInTree(dialog, {L"Database Fields:", L"orders", L"id"}); });
+    then([&](HWND dialog) {
+        // A drag from the tree ends on the list, which takes it: the tree's field is added.
+        HWND list = GetDlgItem(dialog, linksRowList);
+        POINT where{5, 5};
+        takesDrop = SendMessageW(list, dragQueryDrop, 0, reinterpret_cast<LPARAM>(&where));
+        std::vector<DragSourceItem*> dragged;
+        SendMessageW(list, dragDropItems, 0, reinterpret_cast<LPARAM>(&dragged));
+    });
+    then([&](HWND dialog) {
+        afterDrop = listTexts(dialog, linksRowList, false);
+        pickInTree(dialog, {L"Database Fields:", L"orders", L"id"});
+    });
     then([](HWND dialog) { DialogDriver::click(dialog, linksAddField); });
     then([&](HWND dialog) {
         afterTwice = listTexts(dialog, linksRowList, false);
@@ -179,6 +176,8 @@ TEST_F(SubreportLinksDialog, AFieldIsLinkedOnceAndTheLastRowRemovedHidesTheLinki
         DialogDriver::click(dialog, IDOK);
     });
     EXPECT_FALSE(run());
+    EXPECT_NE(takesDrop, 0);
+    EXPECT_EQ(afterDrop, std::vector<std::wstring>{L"orders.id"});
     EXPECT_EQ(afterTwice, std::vector<std::wstring>{L"orders.id"});
     EXPECT_TRUE(removeEnabled);
     EXPECT_TRUE(shownWithRow);

@@ -5,20 +5,17 @@
 #include "framework/ResourceStrings.h"
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
+#include "support/strings/NumberedNames.h"
 #include "support/strings/Strings.h"
 #include "support/user/MessageBoxes.h"
 #include "ui/link-dialogs/SubreportLinkIds.h"
 #include "ui/link-dialogs/SubreportLinkMessages.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 namespace zentyr::ui {
 namespace {
-
-/// A subreport named after a file that another subreport has is counted up to this.
-constexpr int lastNameCounter = 99;
 
 std::wstring controlText(HWND dialog, int id)
 {
@@ -40,15 +37,8 @@ std::wstring subreportName(const RDReportDocument& main, const RDReportDocument&
     const std::wstring fileName = std::filesystem::path(path).filename().wstring();
     if (!main.isSubreportNameUsed(fileName, &subreport))
         return fileName;
-    std::wstring numbered;
-    for (int counter = 1; counter <= lastNameCounter; ++counter) {
-        wchar_t suffix[8] = {};
-        std::swprintf(suffix, std::size(suffix), L" - %02d", counter);
-        numbered = fileName + suffix;
-        if (!main.isSubreportNameUsed(numbered, &subreport))
-            break;
-    }
-    return numbered;
+    return firstFreeNumberedName(fileName,
+                                 [&](const std::wstring& name) { return !main.isSubreportNameUsed(name, &subreport); });
 }
 
 /// A property or a method of an object of the host, by name.

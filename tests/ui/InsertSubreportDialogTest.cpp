@@ -3,6 +3,7 @@
 // the messages of a source that is not complete; what Cancel leaves; the names of a report inserted twice.
 
 #include "designer/commands/RDInsertFieldCommand.h"
+#include "document/RDReportSource.h"
 #include "model/NewObjectOptions.h"
 #include "support/commands/CSCommandGroup.h"
 #include "tests/harness/ScriptedUser.h"
@@ -260,6 +261,30 @@ TEST_F(InsertSubreportDialog, AHostsDesignerSavesItsReportForTheSubreportByItsNa
     ASSERT_TRUE(choice.subreport);
     EXPECT_EQ(choice.subreport->getReportName(), L"Lines");
     EXPECT_FALSE(choice.links);
+}
+
+TEST_F(InsertSubreportDialog, BrowseTakesTheFileThatTheOpenDialogGives)
+{
+    user.willAnswer<ReportFilePrompt>([&](ReportFilePrompt& prompt) {
+        EXPECT_EQ(prompt.defaultExtension, L"rpt");
+        prompt.path = linesFile;
+        return Status::ok;
+    });
+    std::wstring shown;
+    driver.then([](HWND sheet) {
+        HWND page = shownPage(sheet);
+        CheckDlgButton(page, insertFromWizard, BST_UNCHECKED);
+        CheckDlgButton(page, insertFromFile, BST_CHECKED);
+        DialogDriver::click(page, insertFromFile);
+    });
+    driver.then([](HWND sheet) { DialogDriver::click(shownPage(sheet), insertBrowse); });
+    driver.then([&](HWND sheet) {
+        shown = DialogDriver::text(shownPage(sheet), insertFileName);
+        DialogDriver::key(sheet, VK_ESCAPE);
+    });
+    EXPECT_FALSE(run().subreport);
+    EXPECT_EQ(shown, linesFile);
+    EXPECT_EQ(user.prompts, std::vector<std::string>{"a report file"});
 }
 
 TEST_F(InsertSubreportDialog, AReportInsertedTwiceIsNamedAfterItsFileWithACounter)

@@ -1,6 +1,7 @@
 #include "ui/link-dialogs/VInsertSubreportPage.h"
 
 #include "document/RDReportDocument.h"
+#include "document/DocumentMessages.h"
 #include "document/RDReportSource.h"
 #include "framework/ResourceStrings.h"
 #include "support/NotBuiltYet.h"
@@ -240,11 +241,19 @@ void VInsertSubreportPage::onFileNameEdited()
 
 void VInsertSubreportPage::browse()
 {
-    std::unique_ptr<RDFileReportSource> chosen = showOpenReportDialog(m_fileName);
-    if (!chosen)
+    ReportFilePrompt prompt;
+    prompt.owner = handle();
+    prompt.filter = loadString(DocumentText::reportFileFilter);
+    prompt.defaultExtension = L"rpt";
+    prompt.path = m_fileName;
+    if (const Status status = promptUser(prompt); failed(status) || prompt.path.empty()) {
+        // A user who cancels has been answered; anything else is told.
+        if (failed(status) && status != Status::userCancelled)
+            static_cast<void>(showError(status, handle()));
         return;
+    }
     discardOpened();
-    m_fileName = chosen->getPath();
+    m_fileName = prompt.path;
     SetDlgItemTextW(handle(), insertFileName, m_fileName.c_str());
     updateControls();
 }

@@ -39,6 +39,16 @@ HRESULT readValue(IQEProperty* record, Variant& value)
     return record->getValue(value);
 }
 
+/// The value of a record of value type `type`, which must come as a `variantType`.
+HRESULT readTyped(IQEProperty* record, QEValueType type, VARTYPE variantType, Variant& value)
+{
+    if (!record || record->valueType() != type)
+        return E_INVALIDARG;
+    if (const HRESULT result = readValue(record, value); FAILED(result))
+        return result;
+    return value.type() == variantType ? S_OK : E_INVALIDARG;
+}
+
 } // namespace
 
 HRESULT findPropertyInfo(IQEProperty* record, std::wstring_view key, ComPtr<IQEProperty>& info, bool deep)
@@ -50,12 +60,8 @@ HRESULT findPropertyInfo(IQEProperty* record, std::wstring_view key, ComPtr<IQEP
 HRESULT getBoolValue(IQEProperty* record, VARIANT_BOOL& value)
 {
     Variant read;
-    if (!record || record->valueType() != LogonValueType::boolean)
-        return E_INVALIDARG;
-    if (const HRESULT result = readValue(record, read); FAILED(result))
+    if (const HRESULT result = readTyped(record, LogonValueType::boolean, VT_BOOL, read); FAILED(result))
         return result;
-    if (read.type() != VT_BOOL)
-        return E_INVALIDARG;
     value = read.boolVal;
     return S_OK;
 }
@@ -63,12 +69,8 @@ HRESULT getBoolValue(IQEProperty* record, VARIANT_BOOL& value)
 HRESULT getLongValue(IQEProperty* record, std::uint32_t& value)
 {
     Variant read;
-    if (!record || record->valueType() != LogonValueType::unsignedNumber)
-        return E_INVALIDARG;
-    if (const HRESULT result = readValue(record, read); FAILED(result))
+    if (const HRESULT result = readTyped(record, LogonValueType::unsignedNumber, VT_UI4, read); FAILED(result))
         return result;
-    if (read.type() != VT_UI4)
-        return E_INVALIDARG;
     value = read.ulVal;
     return S_OK;
 }
@@ -88,11 +90,9 @@ HRESULT getTextValue(IQEProperty* record, std::wstring& text)
 HRESULT getTextListValue(IQEProperty* record, std::vector<std::wstring>& texts)
 {
     Variant read;
-    if (!record || record->valueType() != LogonValueType::textList)
-        return E_INVALIDARG;
-    if (const HRESULT result = readValue(record, read); FAILED(result))
+    if (const HRESULT result = readTyped(record, LogonValueType::textList, VT_ARRAY | VT_VARIANT, read); FAILED(result))
         return result;
-    if (read.type() != (VT_ARRAY | VT_VARIANT) || !read.parray || SafeArrayGetDim(read.parray) != 1)
+    if (!read.parray || SafeArrayGetDim(read.parray) != 1)
         return E_INVALIDARG;
     LONG lower = 0;
     LONG upper = -1;

@@ -15,6 +15,15 @@
 
 namespace zentyr::test {
 
+/// Four orders and their lines: the data of the tests of linked subreports.
+inline constexpr char ordersAndLinesSql[] =
+    "CREATE TABLE orders(id INTEGER, name TEXT);"
+    "INSERT INTO orders VALUES (1, 'o1'), (2, 'o2'), (3, 'o3'), (4, 'o4');"
+    "CREATE TABLE lines(id INTEGER, order_id INTEGER, item TEXT, amount NUMERIC);"
+    "INSERT INTO lines VALUES (1, 1, 'bolt', 2.5), (2, 3, 'nut', 0.75),"
+    " (3, 3, 'washer', 1.2), (4, 1, 'screw', 1.5), (5, 2, 'rivet', 12),"
+    " (6, 4, 'gear', 40.4), (7, 4, 'cog', 3.35), (8, 3, 'shaft', 101.05);";
+
 /// A report with the document of one subreport, whose details section the test finds.
 struct ReportWithSubreport
 {

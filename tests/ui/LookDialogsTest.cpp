@@ -28,6 +28,12 @@
 #include "ui/dialogs/printing/CSPrintSetupDialog.h"
 #include "ui/export-dialogs/VExportDialog.h"
 #include "ui/export-dialogs/VExportingRecordsDialog.h"
+#include "ui/link-dialogs/SubreportLinkIds.h"
+#include "ui/link-dialogs/VInsertSubreportSheet.h"
+#include "ui/link-dialogs/VSubreportLinksPage.h"
+#include "model/objects/subreport/RDSubreportObject.h"
+#include "parameters/links/RDPromptingVarLinkObject.h"
+#include "support/commands/CSCommandGroup.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "parameters/DSPromptingVarValue.h"
@@ -405,6 +411,53 @@ TEST_F(LookDialogs, FileDialog)
     driver.startOnNextDialog();
     look(driver, L"file-open", [](HWND frame) { PostMessageW(frame, WM_COMMAND, 10000, 0); });
     open.doModal();
+}
+
+TEST_F(LookDialogs, SubreportLinks)
+{
+    // Over the test's own columns: this prefix has no database drivers.
+    test::TestReport report;
+    report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    RDReportDocument& sub = *report.document->addSubreportDocument();
+    RDReportDefinition& subreport = *sub.getReportDefinition();
+    subreport.setFieldDatabase(&report.database);
+    ASSERT_EQ(subreport.initialise(), Status::ok);
+    ASSERT_EQ(sub.createFormulaInterface(), Status::ok);
+    sub.setReportName(L"Order details");
+    LogicalFont* font = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field);
+    RDSubreportObject& object = report.place(
+        std::make_unique<RDSubreportObject>(&report.detail(), font, RGB(0, 0, 0), sub.getSubdocumentNumber()),
+        report.detail());
+    object.setLinks(std::make_unique<RDSubreportPromptingVarLinkObject>());
+    RDPromptingVarFieldDefinition* parameter = nullptr;
+    ASSERT_EQ(subreport.getFieldManager()->addPromptingVarField(
+                  L"Pm-Orders.Customer", {.valueType = ValueType::string, .madeForLink = 1}, parameter),
+              Status::ok);
+    RDDatabaseFieldDefinition* customer = nullptr;
+    ASSERT_EQ(subreport.getFieldManager()->findDatabaseField(L"Orders.Customer", customer), Status::ok);
+    object.getLinks()->addLink(parameter, &report.column(L"Orders.Customer"), customer);
+
+    driver.startOnNextDialog();
+    look(driver, L"subreport-links", [](HWND dialog) {
+        HWND tree = GetDlgItem(dialog, linksAvailableFields);
+        for (HTREEITEM root = TreeView_GetRoot(tree); root; root = TreeView_GetNextSibling(tree, root))
+            TreeView_Expand(tree, root, TVE_EXPAND);
+    });
+    std::unique_ptr<CSCommandGroup> links;
+    EXPECT_EQ(showLinksDialog(nullptr, report.definition(), &object, links), Status::ok);
+}
+
+TEST_F(LookDialogs, InsertSubreport)
+{
+    test::TestReport report;
+    driver.startOnNextDialog();
+    look(driver, L"insert-subreport", [](HWND sheet) {
+        for (HWND page = GetWindow(sheet, GW_CHILD); page; page = GetWindow(page, GW_HWNDNEXT))
+            if (IsWindowVisible(page) && GetDlgItem(page, insertNewName))
+                SetDlgItemTextW(page, insertNewName, L"Order lines");
+    });
+    InsertSubreportChoice choice;
+    EXPECT_EQ(runInsertSubreportSheet(nullptr, *report.document, choice), Status::ok);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "ui/dialogs/printing/DesktopPrinterDialogs.h"
 #include "ui/dialogs/printing/VPrintingRecordsDialog.h"
 #include "ui/export-dialogs/DesktopExportDialogs.h"
+#include "ui/link-dialogs/DesktopSubreportDialogs.h"
 #include "ui/parameter-dialogs/VEnterParameterValuesDialog.h"
 
 #include <utility>
@@ -56,6 +57,7 @@ bool CDesignRunTimeApp::InitInstance()
     ui::installExportDialogs(true);
     ui::installPrintingProgress(true);
     ui::installParameterDialogs(true);
+    ui::installSubreportDialogs(true);
     installAutomationProxies();
     return true;
 }
@@ -64,6 +66,7 @@ void CDesignRunTimeApp::ExitInstance()
 {
     releaseMapDrawingLock();
     uninstallAutomationProxies();
+    ui::installSubreportDialogs(false);
     ui::installParameterDialogs(false);
     ui::installPrintingProgress(false);
     ui::installExportDialogs(false);

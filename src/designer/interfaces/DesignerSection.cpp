@@ -11,6 +11,8 @@
 #include "designer/interfaces/DefaultObjectSizes.h"
 #include "designer/interfaces/FieldHeadings.h"
 #include "designer/interfaces/GetterAnswer.h"
+#include "designer/links/SubreportDialogs.h"
+#include "support/commands/CSCommandGroup.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
@@ -44,6 +46,45 @@ bool isDesignersList(const VARIANT& designers)
     case VT_ARRAY | VT_VARIANT:
     case VT_ARRAY | VT_DISPATCH: return true;
     default: return (designers.vt & VT_BYREF) != 0;
+    }
+}
+
+/// A new subreport's frame: as wide as a letter page's printable width, and a little high.
+constexpr TwipsSize defaultSubreportSize{8640, 720};
+
+/// Calls `take` with each element of a list that a host gives: an array of variants or of objects, by value or by
+/// reference. Nothing for a missing list.
+template <typename Take>
+void readArray(const VARIANT& list, Take take)
+{
+    const VARIANT* value = &list;
+    if (value->vt == (VT_BYREF | VT_VARIANT) && value->pvarVal)
+        value = value->pvarVal;
+    const VARTYPE type = value->vt & ~VT_BYREF;
+    if (!(type & VT_ARRAY))
+        return;
+    SAFEARRAY* array = (value->vt & VT_BYREF) ? (value->pparray ? *value->pparray : nullptr) : value->parray;
+    LONG low = 0, high = -1;
+    if (!array || SafeArrayGetDim(array) != 1 || FAILED(SafeArrayGetLBound(array, 1, &low)) ||
+        FAILED(SafeArrayGetUBound(array, 1, &high)))
+        return;
+    for (LONG index = low; index <= high; ++index) {
+        VARIANT element;
+        VariantInit(&element);
+        if ((type & ~VT_ARRAY) == VT_VARIANT) {
+            if (FAILED(SafeArrayGetElement(array, &index, &element)))
+                continue;
+        } else if ((type & ~VT_ARRAY) == VT_DISPATCH) {
+            element.vt = VT_DISPATCH;
+            if (FAILED(SafeArrayGetElement(array, &index, &element.pdispVal)))
+                continue;
+        } else if ((type & ~VT_ARRAY) == VT_BSTR) {
+            element.vt = VT_BSTR;
+            if (FAILED(SafeArrayGetElement(array, &index, &element.bstrVal)))
+                continue;
+        }
+        take(element);
+        VariantClear(&element);
     }
 }
 
@@ -322,19 +363,52 @@ STDMETHODIMP DesignerSection::insertCrossTab(UINT, LONG, LONG)
     return call([](RDSection&) { return S_OK; });
 }
 
-STDMETHODIMP DesignerSection::insertSubreport(UINT, LONG, LONG, VARIANT designers, IDispatch*)
+STDMETHODIMP DesignerSection::insertSubreport(UINT parent, LONG left, LONG top, VARIANT designers,
+                                              IDispatch* hostObject)
 {
-    return call([&](RDSection&) -> HRESULT {
+    return call([&](RDSection& section) -> HRESULT {
         if (!isDesignersList(designers))
             return DISP_E_TYPEMISMATCH;
-        // The Insert Subreport dialog is closed without a subreport.
-        return S_OK;
+        InsertSubreportChoice choice;
+        readArray(designers, [&](const VARIANT& element) {
+            choice.designers.push_back(element.vt == VT_DISPATCH ? element.pdispVal : nullptr);
+        });
+        choice.hostObject = hostObject;
+        return insertChosenSubreport(section, parent, left, top, choice);
     });
 }
 
-STDMETHODIMP DesignerSection::insertSubreport2(UINT, LONG, LONG, VARIANT)
+STDMETHODIMP DesignerSection::insertSubreport2(UINT parent, LONG left, LONG top, VARIANT projectReports)
 {
-    return call([](RDSection&) { return S_OK; });
+    return call([&](RDSection& section) -> HRESULT {
+        if (!isDesignersList(projectReports))
+            return DISP_E_TYPEMISMATCH;
+        InsertSubreportChoice choice;
+        choice.projectMode = true;
+        readArray(projectReports, [&](const VARIANT& element) {
+            if (element.vt == VT_BSTR && element.bstrVal)
+                choice.projectReports.emplace_back(element.bstrVal);
+        });
+        return insertChosenSubreport(section, parent, left, top, choice);
+    });
+}
+
+HRESULT DesignerSection::insertChosenSubreport(RDSection& section, UINT parent, LONG left, LONG top,
+                                               InsertSubreportChoice& choice)
+{
+    RDReportDocument* document = documentOf(section);
+    if (!document)
+        return E_POINTER;
+    RDReportDocument& main = document->getMainDocument();
+    RETURN_IF_FAILED(
+        fromStatus(runInsertSubreportDialog(reinterpret_cast<HWND>(static_cast<LONG_PTR>(parent)), main, choice)));
+    if (!choice.subreport)
+        return S_OK; // cancelled
+    const TwipsRect rect{left, top, left + defaultSubreportSize.width, top + defaultSubreportSize.height};
+    return performConfirmed(
+        section, std::make_unique<RDInsertSubreportCommand>(*document, section, rect, *choice.subreport,
+                                                            getNewObjectOptions().getFont(NewObjectFontKind::field),
+                                                            choice.onDemand, std::move(choice.links)));
 }
 
 STDMETHODIMP DesignerSection::insertSectionBelow()

@@ -17,6 +17,7 @@
 namespace zentyr {
 
 class CSCommand;
+struct InsertSubreportChoice;
 class CSProxy;
 class RDReportDocument;
 class RDSection;
@@ -60,6 +61,9 @@ private:
     static HRESULT fromStatus(Status status);
     /// Runs the command through the history, asking first when it cannot be undone.
     static HRESULT performConfirmed(RDSection& section, std::unique_ptr<CSCommand> command);
+    /// Runs the Insert Subreport dialog and places what the user chose at the point, with its links.
+    static HRESULT insertChosenSubreport(RDSection& section, UINT parent, LONG left, LONG top,
+                                         InsertSubreportChoice& choice);
     static HRESULT pasteFrom(RDReportDocument& document, RDSection& section, IDataObject& data, const TwipsRect& rect,
                              const RDSection* endSection, TwipsPoint end);
     /// The designer interface of the section's report.

@@ -5,13 +5,14 @@
 #include "automation/objects/subreports/SubreportMessages.h"
 #include "automation/proxies/PropertySetter.h"
 #include "automation/report/CMReport.h"
+#include "designer/links/SubreportDialogs.h"
 #include "document/RDReportDocument.h"
 #include "formats/ConditionFormulaTypes.h"
 #include "formats/GeneratedFormulaText.h"
 #include "formats/object/RDFontColour.h"
 #include "model/RDReportDefinition.h"
 #include "model/changes/ObjectChanges.h"
-#include "support/NotBuiltYet.h"
+#include "support/commands/CSCommandGroup.h"
 #include "support/strings/StringTable.h"
 #include "support/user/MessageBoxes.h"
 #include "support/com/VariantArguments.h"
@@ -231,12 +232,22 @@ HRESULT RDSubreportObjectProxy::put_ConditionFormula(VARIANT formulaType, BSTR t
 
 // IDSubreportObject
 
-HRESULT RDSubreportObjectProxy::updateSubreportLinks(UINT /*parentWindow*/)
+HRESULT RDSubreportObjectProxy::updateSubreportLinks(UINT parentWindow)
 {
     return automationCall(__uuidof(IDSubreportObject), [&]() -> AutomationResult {
         if (!target())
             return E_POINTER;
-        return notBuiltYet("the Subreport Links dialog");
+        RDSubreportObject& object = *target();
+        RDReportDefinition* report = object.getReportDefinition();
+        auto* document = report ? dynamic_cast<RDReportDocument*>(report->getDocument()) : nullptr;
+        if (!document)
+            return E_POINTER;
+        std::unique_ptr<CSCommandGroup> links;
+        RETURN_IF_ERROR(runSubreportLinksDialog(reinterpret_cast<HWND>(static_cast<LONG_PTR>(parentWindow)), *report,
+                                                &object, links));
+        if (links)
+            RETURN_IF_ERROR(document->doCommand(std::move(links)));
+        return S_OK;
     });
 }
 

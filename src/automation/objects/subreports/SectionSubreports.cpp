@@ -10,8 +10,8 @@
 #include "model/areas/RDSection.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "pages/fonts/FontManager.h"
+#include "support/strings/NumberedNames.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 
@@ -21,8 +21,6 @@ namespace {
 /// The size of a new subreport: as wide as the report, and a little high.
 constexpr Twips defaultSubreportWidth = 8640;
 constexpr Twips defaultSubreportHeight = 720;
-/// An imported report that has no name of its own is named after its file, counted up to this.
-constexpr int lastNameCounter = 99;
 
 /// Removes a subreport document that no object took.
 class PendingSubreport
@@ -81,15 +79,7 @@ std::wstring nameForImport(const RDReportDocument& main, const RDReportDocument&
     const std::wstring fileName = std::filesystem::path(path).filename().wstring();
     if (isFree(fileName))
         return fileName;
-    std::wstring numbered;
-    for (int counter = 1; counter <= lastNameCounter; ++counter) {
-        wchar_t suffix[8] = {};
-        std::swprintf(suffix, std::size(suffix), L" - %02d", counter);
-        numbered = fileName + suffix;
-        if (isFree(numbered))
-            break;
-    }
-    return numbered;
+    return firstFreeNumberedName(fileName, isFree);
 }
 
 /// Places a subreport object for the document, with an empty link list and a single border.

@@ -1,0 +1,37 @@
+#include "designer/links/SubreportDialogs.h"
+
+#include "support/commands/CSCommandGroup.h"
+
+#include <utility>
+
+namespace zentyr {
+namespace {
+
+SubreportDialogs* installed = nullptr;
+
+} // namespace
+
+SubreportDialogs* installSubreportDialogs(SubreportDialogs* dialogs)
+{
+    return std::exchange(installed, dialogs);
+}
+
+Status runSubreportLinksDialog(HWND parent, RDReportDefinition& mainReport, RDReportObject* chosen,
+                               std::unique_ptr<CSCommandGroup>& links)
+{
+    links.reset();
+    if (!installed)
+        return Status::notImplemented;
+    return installed->runLinksDialog(parent, mainReport, chosen, links);
+}
+
+Status runInsertSubreportDialog(HWND parent, RDReportDocument& main, InsertSubreportChoice& choice)
+{
+    choice.subreport = nullptr;
+    choice.links.reset();
+    if (!installed)
+        return Status::notImplemented;
+    return installed->runInsertDialog(parent, main, choice);
+}
+
+} // namespace zentyr

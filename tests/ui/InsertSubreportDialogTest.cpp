@@ -1,0 +1,302 @@
+// The Insert Subreport dialog, driven by control id: a report file chosen on the Subreport tab and linked on the Link
+// tab becomes, through the Insert Subreport command, a subreport that gives each order the lines that SQL gives it;
+// the messages of a source that is not complete; what Cancel leaves; the names of a report inserted twice.
+
+#include "designer/commands/RDInsertFieldCommand.h"
+#include "document/RDReportSource.h"
+#include "model/NewObjectOptions.h"
+#include "support/commands/CSCommandGroup.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/ui/DialogDriver.h"
+#include "tests/ui/OrdersWithLines.h"
+#include "ui/link-dialogs/SubreportLinkIds.h"
+#include "ui/link-dialogs/VInsertSubreportSheet.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+namespace zentyr::ui {
+namespace {
+
+using test::DialogDriver;
+
+/// The page that the dialog shows: its visible child dialog.
+HWND shownPage(HWND sheet)
+{
+    for (HWND child = GetWindow(sheet, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[16]{};
+        GetClassNameW(child, name, 16);
+        if (std::wstring_view(name) == L"#32770" && IsWindowVisible(child))
+            return child;
+    }
+    return nullptr;
+}
+
+HTREEITEM childNamed(HWND tree, HTREEITEM parent, const std::wstring& text)
+{
+    if (parent)
+        TreeView_Expand(tree, parent, TVE_EXPAND);
+    for (HTREEITEM item = parent ? TreeView_GetChild(tree, parent) : TreeView_GetRoot(tree); item;
+         item = TreeView_GetNextSibling(tree, item)) {
+        wchar_t buffer[128]{};
+        TVITEMW data{.mask = TVIF_TEXT, .hItem = item, .pszText = buffer, .cchTextMax = 128};
+        TreeView_GetItem(tree, &data);
+        if (text == buffer)
+            return item;
+    }
+    return nullptr;
+}
+
+void switchTab(HWND sheet, int tab)
+{
+    TabCtrl_SetCurFocus(GetDlgItem(sheet, insertTabs), tab);
+}
+
+/// A report designer of a host: its "Name", and a "Designer" that saves its report by copying a file.
+class FakeDesigner final : public IDispatch
+{
+public:
+    FakeDesigner(std::wstring name, std::wstring file) : m_name(std::move(name)), m_file(std::move(file)) {}
+
+    std::vector<std::wstring> savedTo;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
+    {
+        if (id != IID_IUnknown && id != IID_IDispatch)
+            return *object = nullptr, E_NOINTERFACE;
+        *object = this;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
+    ULONG STDMETHODCALLTYPE Release() override { return --m_references; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return *count = 0, S_OK; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* id) override
+    {
+        const std::wstring_view name = names[0];
+        *id = name == L"Name" ? 1 : name == L"Designer" ? 2 : name == L"SaveReport" ? 3 : DISPID_UNKNOWN;
+        return *id == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* arguments, VARIANT* result, EXCEPINFO*,
+                                     UINT*) override
+    {
+        switch (id) {
+        case 1:
+            result->vt = VT_BSTR;
+            result->bstrVal = SysAllocString(m_name.c_str());
+            return S_OK;
+        case 2:
+            result->vt = VT_DISPATCH;
+            result->pdispVal = this;
+            AddRef();
+            return S_OK;
+        case 3:
+            if (arguments->cArgs != 1 || arguments->rgvarg[0].vt != VT_BSTR)
+                return DISP_E_TYPEMISMATCH;
+            savedTo.emplace_back(arguments->rgvarg[0].bstrVal);
+            return CopyFileW(m_file.c_str(), savedTo.back().c_str(), FALSE) ? S_OK : E_FAIL;
+        default: return DISP_E_MEMBERNOTFOUND;
+        }
+    }
+
+private:
+    std::wstring m_name, m_file;
+    ULONG m_references = 1;
+};
+
+class InsertSubreportDialog : public testing::Test
+{
+protected:
+    InsertSubreportDialog()
+    {
+        addSqliteTable(report.definition(), data, L"orders");
+        report.placeField(report.detail(), report.column(L"orders.name"), {0, 0, 1300, 240});
+        report.detail().setHeight(720);
+
+        // The report of order lines that the user inserts.
+        test::TestReport lines;
+        addSqliteTable(lines.definition(), data, L"lines");
+        lines.placeField(lines.detail(), lines.column(L"lines.item"), {0, 0, 1500, 240});
+        lines.placeField(lines.detail(), lines.column(L"lines.amount"), {1600, 0, 3100, 240});
+        EXPECT_OK(lines.document->saveDocument(linesFile, SaveKind::copy));
+    }
+
+    /// Runs the dialog through the steps and gives what the user chose.
+    InsertSubreportChoice run(std::vector<ComPtr<IDispatch>> designers = {}) { return run(driver, designers); }
+    InsertSubreportChoice run(DialogDriver& driver, std::vector<ComPtr<IDispatch>> designers = {})
+    {
+        driver.startOnNextDialog();
+        InsertSubreportChoice choice;
+        choice.designers = std::move(designers);
+        EXPECT_OK(runInsertSubreportSheet(nullptr, *report.document, choice));
+        return choice;
+    }
+
+    ScriptedUser user;
+    DialogDriver driver;
+    test::TempFolder folder;
+    const std::wstring linesFile = folder.file(L"Lines.rpt");
+    test::SqliteFixture data{test::ordersAndLinesSql};
+    test::TestReport report;
+};
+
+TEST_F(InsertSubreportDialog, AFileLinkedOnTheLinkTabIsInsertedAndGivesEachOrderItsLinesAsSqlDoes)
+{
+    bool okBefore = true, okAfter = false, wizardChosen = false;
+    std::vector<std::wstring> tabs;
+    driver.then([&](HWND sheet) {
+        for (int tab = 0; tab < TabCtrl_GetItemCount(GetDlgItem(sheet, insertTabs)); ++tab) {
+            wchar_t text[32]{};
+            TCITEMW item{.mask = TCIF_TEXT, .pszText = text, .cchTextMax = 32};
+            TabCtrl_GetItem(GetDlgItem(sheet, insertTabs), tab, &item);
+            tabs.emplace_back(text);
+        }
+        HWND page = shownPage(sheet);
+        wizardChosen = IsDlgButtonChecked(page, insertFromWizard) == BST_CHECKED;
+        okBefore = IsWindowEnabled(GetDlgItem(sheet, IDOK));
+        DialogDriver::click(page, insertFromFile);
+        CheckDlgButton(page, insertFromWizard, BST_UNCHECKED);
+        CheckDlgButton(page, insertFromFile, BST_CHECKED);
+    });
+    driver.then([&](HWND sheet) {
+        SetDlgItemTextW(shownPage(sheet), insertFileName, linesFile.c_str());
+        okAfter = IsWindowEnabled(GetDlgItem(sheet, IDOK));
+        switchTab(sheet, 1);
+    });
+    driver.then([](HWND sheet) {
+        HWND page = shownPage(sheet);
+        HWND tree = GetDlgItem(page, linksAvailableFields);
+        HTREEITEM id =
+            childNamed(tree, childNamed(tree, childNamed(tree, nullptr, L"Database Fields:"), L"orders"), L"id");
+        ASSERT_TRUE(id);
+        TreeView_SelectItem(tree, id);
+    });
+    driver.then([](HWND sheet) { DialogDriver::click(shownPage(sheet), linksAddField); });
+    driver.then([](HWND sheet) {
+        HWND page = shownPage(sheet);
+        SendDlgItemMessageW(page, linksSelectCombo, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                            reinterpret_cast<LPARAM>(L"order_id"));
+        PostMessageW(page, WM_COMMAND, MAKEWPARAM(linksSelectCombo, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(page, linksSelectCombo)));
+    });
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
+    InsertSubreportChoice choice = run();
+
+    EXPECT_EQ(tabs, (std::vector<std::wstring>{L"Subreport", L"Link"}));
+    EXPECT_TRUE(wizardChosen) << "without designers the wizard is the first choice";
+    EXPECT_FALSE(okBefore);
+    EXPECT_TRUE(okAfter);
+    ASSERT_TRUE(choice.subreport);
+    EXPECT_EQ(choice.subreport->getReportName(), L"Lines.rpt");
+    ASSERT_TRUE(choice.links);
+    ASSERT_OK(report.document->doCommand(std::make_unique<RDInsertSubreportCommand>(
+        *report.document, report.detail(), TwipsRect{1440, 240, 6000, 480}, *choice.subreport,
+        getNewObjectOptions().getFont(NewObjectFontKind::field), false, std::move(choice.links))));
+    EXPECT_EQ(test::separatedValuesOf(*report.document), test::ordersWithTheirLines(data));
+}
+
+TEST_F(InsertSubreportDialog, AnIncompleteSourceKeepsTheSubreportTabWithItsMessageAndCancelLeavesNoDocument)
+{
+    const struct
+    {
+        int radio;
+        const wchar_t* name;
+        const wchar_t* message;
+    } cases[] = {
+        {insertFromFile, L"", L"Please specify a report file!"},
+        {insertFromFile, L"missing.rpt", L"Can't open report file!"},
+        {insertFromWizard, L"", L"Please specify a report name!"},
+        {insertFromWizard, L"Lines", L"Please use report expert to create a subreport before exiting."},
+    };
+    for (const auto& each : cases) {
+        user.messages.clear();
+        int tabAfter = -1;
+        DialogDriver driver;
+        driver.then([&](HWND sheet) {
+            HWND page = shownPage(sheet);
+            for (int radio : {insertFromFile, insertFromWizard})
+                CheckDlgButton(page, radio, radio == each.radio ? BST_CHECKED : BST_UNCHECKED);
+            DialogDriver::click(page, each.radio);
+        });
+        driver.then([&](HWND sheet) {
+            SetDlgItemTextW(shownPage(sheet), each.radio == insertFromFile ? insertFileName : insertNewName, each.name);
+            switchTab(sheet, 1);
+        });
+        driver.then([&](HWND sheet) {
+            tabAfter = TabCtrl_GetCurSel(GetDlgItem(sheet, insertTabs));
+            DialogDriver::key(sheet, VK_ESCAPE);
+        });
+        EXPECT_FALSE(run(driver).subreport);
+        EXPECT_EQ(tabAfter, 0) << testing::PrintToString(std::wstring(each.message));
+        ASSERT_EQ(user.messages.size(), 1u) << testing::PrintToString(std::wstring(each.message));
+        EXPECT_EQ(user.messages[0].text, each.message);
+        EXPECT_TRUE(report.document->getSubreportDocuments().empty());
+    }
+}
+
+TEST_F(InsertSubreportDialog, AHostsDesignerSavesItsReportForTheSubreportByItsNameAlone)
+{
+    FakeDesigner designer(L"..\\Lines", linesFile);
+    std::vector<std::wstring> entries;
+    bool designerChosen = false;
+    driver.then([&](HWND sheet) {
+        HWND page = shownPage(sheet);
+        designerChosen = IsDlgButtonChecked(page, insertFromDesigner) == BST_CHECKED;
+        wchar_t entry[64]{};
+        SendDlgItemMessageW(page, insertDesignerCombo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(entry));
+        entries.emplace_back(entry);
+        DialogDriver::key(sheet, VK_RETURN);
+    });
+    const InsertSubreportChoice choice = run({&designer});
+    EXPECT_TRUE(designerChosen);
+    EXPECT_EQ(entries, std::vector<std::wstring>{L"..\\Lines"});
+    ASSERT_EQ(designer.savedTo.size(), 1u);
+    wchar_t temporary[MAX_PATH + 1]{};
+    GetTempPathW(MAX_PATH + 1, temporary);
+    EXPECT_EQ(designer.savedTo[0], std::wstring(temporary) + L"Lines") << "a name does not lead out of the folder";
+    EXPECT_EQ(GetFileAttributesW(designer.savedTo[0].c_str()), INVALID_FILE_ATTRIBUTES) << "the copy is deleted";
+    ASSERT_TRUE(choice.subreport);
+    EXPECT_EQ(choice.subreport->getReportName(), L"Lines");
+    EXPECT_FALSE(choice.links);
+}
+
+TEST_F(InsertSubreportDialog, BrowseTakesTheFileThatTheOpenDialogGives)
+{
+    user.willAnswer<ReportFilePrompt>([&](ReportFilePrompt& prompt) {
+        EXPECT_EQ(prompt.defaultExtension, L"rpt");
+        prompt.path = linesFile;
+        return Status::ok;
+    });
+    std::wstring shown;
+    driver.then([](HWND sheet) {
+        HWND page = shownPage(sheet);
+        CheckDlgButton(page, insertFromWizard, BST_UNCHECKED);
+        CheckDlgButton(page, insertFromFile, BST_CHECKED);
+        DialogDriver::click(page, insertFromFile);
+    });
+    driver.then([](HWND sheet) { DialogDriver::click(shownPage(sheet), insertBrowse); });
+    driver.then([&](HWND sheet) {
+        shown = DialogDriver::text(shownPage(sheet), insertFileName);
+        DialogDriver::key(sheet, VK_ESCAPE);
+    });
+    EXPECT_FALSE(run().subreport);
+    EXPECT_EQ(shown, linesFile);
+    EXPECT_EQ(user.prompts, std::vector<std::string>{"a report file"});
+}
+
+TEST_F(InsertSubreportDialog, AReportInsertedTwiceIsNamedAfterItsFileWithACounter)
+{
+    RDReportDocument* first = createSubreportDocument(*report.document, linesFile);
+    RDReportDocument* second = createSubreportDocument(*report.document, linesFile);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->getReportName(), L"Lines.rpt");
+    EXPECT_EQ(second->getReportName(), L"Lines.rpt - 01");
+    EXPECT_FALSE(createSubreportDocument(*report.document, folder.file(L"missing.rpt")));
+    EXPECT_EQ(report.document->getSubreportDocuments().size(), 2u);
+}
+
+} // namespace
+} // namespace zentyr::ui

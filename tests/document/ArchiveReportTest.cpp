@@ -1,0 +1,191 @@
+#include "document/DocumentMessages.h"
+#include "document/RDReportDocument.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDAreaPair.h"
+#include "model/areas/RDSection.h"
+#include "support/errors/ErrorChain.h"
+#include "support/files/Storage.h"
+#include "support/streams/StreamMessages.h"
+#include "tests/harness/ArchiveReportFile.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace zentyr::test {
+namespace {
+
+class ArchiveReportFile : public testing::Test
+{
+protected:
+    Status open(const ArchiveReport& file, OpenMode mode = OpenMode::readWrite,
+                const std::vector<std::wstring>& streams = {})
+    {
+        document = nullptr; // It holds the file that it opened.
+        file.write(path, streams);
+        document = RDReportDocument::create();
+        return document->openDocument(path, mode);
+    }
+
+    bool hasStream(const wchar_t* name) const
+    {
+        ComPtr<IStream> stream;
+        return SUCCEEDED(
+            document->getRootStorage()->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.put()));
+    }
+
+    ScriptedUser user;
+    TempFolder folder;
+    const std::wstring path = folder.file(L"old.rpt");
+    RefPtr<RDReportDocument> document;
+};
+
+TEST_F(ArchiveReportFile, VersionsUpTo5Point1OpenAsVersion5Point0)
+{
+    struct Case
+    {
+        std::uint16_t schema, major, minor;
+        Status expected;
+    };
+    const Case cases[] = {
+        {0x500, 5, 0, Status::ok},
+        {0x501, 5, 1, Status::ok},
+        {0x502, 5, 1, Status::ok}, // with the word after the kind
+        {0x502, 4, 9, Status::ok},
+        {0x500, 5, 2, DocumentError::invalidVersion},
+        {0x501, 6, 0, DocumentError::invalidVersion},
+        {0x503, 5, 0, DocumentError::invalidSchema},
+        {0x4FF, 5, 0, DocumentError::invalidSchema},
+    };
+    for (const Case& test : cases) {
+        ArchiveReport file;
+        file.schema = test.schema;
+        file.major = test.major;
+        file.minor = test.minor;
+        file.name = L"Sales";
+        file.kind = 3;
+        EXPECT_EQ(open(file), test.expected) << std::hex << test.schema << ' ' << test.major << '.' << test.minor;
+        if (test.expected != Status::ok)
+            continue;
+        EXPECT_EQ(document->getFileVersion(), (FileVersion{5, 0, 0}));
+        EXPECT_EQ(document->getReportName(), L"Sales");
+        EXPECT_EQ(document->identity().kind, 3);
+        const RDReportDefinition& report = *document->getReportDefinition();
+        ASSERT_EQ(report.areaPairs().size(), 2u);
+        EXPECT_EQ(report.areaPairs()[0]->getKind(), AreaPairKind::report);
+        EXPECT_EQ(report.areaPairs()[1]->getKind(), AreaPairKind::detail);
+        EXPECT_EQ(document->getModificationDate(), file.modificationDate);
+        EXPECT_EQ(document->getModificationTime(), file.modificationTime);
+    }
+}
+
+TEST_F(ArchiveReportFile, TheDocumentHeaderHasOneVersion)
+{
+    ArchiveReport file;
+    file.headerVersion = 0x501;
+    EXPECT_EQ(open(file), StreamError::badVersion);
+}
+
+TEST_F(ArchiveReportFile, TheIdentifiersComeFromTheSideStream)
+{
+    ArchiveReport file;
+    file.write(path);
+    ComPtr<IStorage> storage;
+    ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
+    ArchiveBytes side;
+    side.dword(0x11223344).word(0x5566).word(0x7788).words({0x0201, 0x0403, 0x0605, 0x0807});
+    side.dword(0xAABBCCDD).word(1).word(2).words({0, 0, 0, 0x0900});
+    side.dword(7).dword(8);
+    ArchiveReport::writeStream(*storage, L"Contents SS 1552l", side.bytes());
+    ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+    storage.reset();
+
+    document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path));
+    const DocumentIdentity& identity = document->identity();
+    EXPECT_EQ(identity.firstId.Data1, 0x11223344u);
+    EXPECT_EQ(identity.firstId.Data3, 0x7788);
+    EXPECT_EQ(identity.firstId.Data4[7], 8);
+    EXPECT_EQ(identity.secondId.Data1, 0xAABBCCDDu);
+    EXPECT_EQ(identity.secondId.Data4[7], 9);
+    EXPECT_EQ(identity.firstValue, 7u);
+    EXPECT_EQ(identity.secondValue, 8u);
+}
+
+TEST_F(ArchiveReportFile, SavedDataThatIsNotLoadedTakesItsStreamsAlong)
+{
+    const std::vector<std::wstring> streams = {L"DataSource0 7l",  L"TotallerStream 8l", L"SavedRecordsStream 9l",
+                                               L"IndexStream 11l", L"IndexStream 0l",    L"DataSource1 12l",
+                                               L"IndexStream 1l",  L"Binary Data 3l"};
+    ArchiveReport file;
+    file.saveOptions = 2;
+    file.hasSavedData = true;
+    file.savedData = {{7, 8, 9, 0, 11, 0}, {12, 0, 0, 0, 0, 0}};
+    ASSERT_OK(open(file, OpenMode::discardSavedData, streams));
+    for (const std::wstring& name : streams)
+        EXPECT_EQ(hasStream(name.c_str()), name == L"Binary Data 3l") << name;
+    EXPECT_FALSE(document->getSaveDataWithReport());
+
+    // Before schema 0x501 a data source had a single stream.
+    file.schema = 0x500;
+    file.savedData = {{5}};
+    ASSERT_OK(open(file, OpenMode::discardSavedData, {L"DataSource0 5l", L"TotallerStream 5l"}));
+    EXPECT_FALSE(hasStream(L"DataSource0 5l"));
+    EXPECT_TRUE(hasStream(L"TotallerStream 5l"));
+}
+
+TEST_F(ArchiveReportFile, SchemasOfLaterReleasesAreAcceptedByTheFilesVersion)
+{
+    ArchiveReport file;
+    ASSERT_OK(open(file));
+    for (const std::uint16_t schema : {1290, 1291, 1552, 257})
+        EXPECT_TRUE(document->acceptsSchema(schema)) << schema;
+    // The file has become 5.0, and these came with 5.0b.
+    for (const std::uint16_t schema : {1282, 1292, 1537, 0, 1280, 258})
+        EXPECT_FALSE(document->acceptsSchema(schema)) << schema;
+
+    for (const FileVersion version : {FileVersion{5, 0, 'b'}, FileVersion{5, 1, 0}, FileVersion{6, 0, 0}}) {
+        document->setFileVersion(version);
+        for (const std::uint16_t schema : {1282, 1292, 1537})
+            EXPECT_TRUE(document->acceptsSchema(schema)) << schema;
+    }
+    document->setFileVersion({5, 0, 'a'});
+    EXPECT_FALSE(document->acceptsSchema(1282));
+}
+
+TEST_F(ArchiveReportFile, TheFirstSaveIsACurrentFileThatReopensTheSame)
+{
+    ArchiveReport file;
+    file.name = L"Kept";
+    ASSERT_OK(open(file));
+    const std::wstring current = folder.file(L"current.rpt");
+    ASSERT_OK(document->saveDocument(current, SaveKind::copy));
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(current));
+    EXPECT_EQ(reopened->getFileVersion(), currentFileVersion);
+    EXPECT_EQ(reopened->getReportName(), L"Kept");
+    const RDReportDefinition& report = *reopened->getReportDefinition();
+    ASSERT_EQ(report.areaPairs().size(), 2u);
+    EXPECT_EQ(report.areaPairs()[0]->getHeaderArea()->sections().size(), 1u);
+    EXPECT_EQ(report.areaPairs()[1]->getHeaderArea()->sections().front()->getHeight(), file.detailHeight);
+}
+
+TEST_F(ArchiveReportFile, EveryShortenedContentsFails)
+{
+    ArchiveReport file;
+    const std::vector<std::uint8_t> whole = file.contents();
+    for (std::size_t length = 0; length < whole.size(); length += 5) {
+        file.write(path);
+        ComPtr<IStorage> storage;
+        ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
+        ArchiveReport::writeStream(*storage, L"Contents", {whole.begin(), whole.begin() + length});
+        ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+        storage.reset();
+        EXPECT_NE(RDReportDocument::create()->openDocument(path), Status::ok) << length << " of " << whole.size();
+    }
+}
+
+} // namespace
+} // namespace zentyr::test

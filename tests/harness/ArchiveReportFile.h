@@ -1,0 +1,241 @@
+// Reports of version 5, whose Contents stream is an archive, written by hand from their layouts for the tests of
+// their reader and for the stress driver's seeds. No such file exists here: these bytes are the judge.
+//
+// An archive is little-endian with no tags. A string is FF FE FF, its length in characters (one byte below 255) and
+// UTF-16. Classes and objects are numbered together from 1 as they first appear; an object is 0000 for null, its
+// number once it has been met, FFFF schema (2) name length (2) 8-bit name and its data for the first object of a
+// class, and 8000 + the class's number and its data for a later one.
+//
+// Contents, in this order:
+//     schema (2)                  0x500, 0x501 or 0x502
+//     version major, minor (2 each)
+//     report name (string), document kind (4)
+//     a word that nothing uses    only in schema 0x502
+//     report definition (object, below)
+//     print date, print time (4 each; -1 for not set), set by the user (2)
+//     formula interface (object; null here)
+//     document header             version 0x500 (2), modification date and time (4 each), next binary-data id (4),
+//                                 subdocument count (2), each subdocument's number (4)
+//     save options (2)            2: save data with the report, 1: the second option too
+//     saved data present (2)
+//     saved data                  a count of data sources (2); each, from schema 0x501, the version 0x500 (2) and six
+//                                 stream ids (4 each), before it one stream id (4)
+//
+// The report definition (class RDReportDefinition), version 0x500, holds:
+//     report kind, data-source kind, format style (2 each)
+//     label layout                version 0x500 (2), name and description (strings), detail width and height,
+//                                 horizontal and vertical gap (4 each), direction (2)
+//     printer, font manager, a spare object (objects; null here: the default printer)
+//     field manager               object of class RDFieldManager: version 0x500 twice (2 each), its host (the
+//                                 definition), six lists of fields (count (4) and objects; empty here)
+//     record selection, group selection, record search, group search (objects; null)
+//     page margins                version 0x500 (2), left, right, top, bottom (4 each)
+//     record sorts, group sorts   a count (4) and the objects; empty here
+//     area pairs                  a count (4) and the pairs (below)
+//     ruler (object; null), section order (count (4); empty: it follows from the pairs), free objects (count (4))
+//
+// An area pair: version 0x500, the definition, its key (version 0x500, kind (2), group number (2)), the header area,
+// the footer area (objects), version 0x500. An area (class RDArea): version 0x500, its options (below), its pair,
+// its key (the pair's key, version 0x500, is header (2)), a count (4) and its sections, a spare value (4). A section
+// (of its kind's class): version 0x500, its area, its key (the area's, version 0x500, index (2)), height (4), ruler
+// (object; null), options, a count (4) and its objects, version 0x500. Options: version 0x500 (2); the kind, is
+// header, is of a section, visible, show area, new page before and after, keep together, suppress if blank, reset
+// page number after, print at bottom of page, underlay (2 each); back colour (4); then the formulas: version 0x500
+// and ten objects (null here).
+//
+// Side stream "Contents SS 1552l" (an archive of its own): two identifiers (4, 2, 2 and 8 single bytes each) and two
+// values (4 each). The database is the tagged block "Database (TLV)" of version 4 files (LegacyReportRecords.h);
+// an empty one is a report with no tables.
+#pragma once
+
+#include "support/files/CSOleStreamFile.h"
+#include "support/files/Storage.h"
+#include "tests/harness/StatusChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zentyr::test {
+
+/// Values as an archive stores them, with its numbering of classes and objects.
+class ArchiveBytes
+{
+public:
+    ArchiveBytes& word(std::uint16_t value)
+    {
+        m_bytes.push_back(static_cast<std::uint8_t>(value));
+        m_bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+        return *this;
+    }
+    ArchiveBytes& dword(std::uint32_t value) { return word(static_cast<std::uint16_t>(value)).word(value >> 16); }
+    ArchiveBytes& words(std::initializer_list<std::uint16_t> values)
+    {
+        for (const std::uint16_t value : values)
+            word(value);
+        return *this;
+    }
+    /// FF FE FF, the length, UTF-16.
+    ArchiveBytes& text(std::wstring_view value)
+    {
+        m_bytes.insert(m_bytes.end(), {0xFF, 0xFE, 0xFF, static_cast<std::uint8_t>(value.size())});
+        for (const wchar_t character : value)
+            word(static_cast<std::uint16_t>(character));
+        return *this;
+    }
+    ArchiveBytes& null() { return word(0); }
+    ArchiveBytes& reference(std::uint32_t number) { return word(static_cast<std::uint16_t>(number)); }
+
+    /// Begins a new object of a class of schema 0, whose data follows; gives the object's number.
+    std::uint32_t newObject(std::string_view className)
+    {
+        if (const auto known = m_classes.find(std::string(className)); known != m_classes.end()) {
+            word(static_cast<std::uint16_t>(0x8000 | known->second));
+        } else {
+            word(0xFFFF).word(0).word(static_cast<std::uint16_t>(className.size()));
+            m_bytes.insert(m_bytes.end(), className.begin(), className.end());
+            m_classes.emplace(className, ++m_count);
+        }
+        return ++m_count;
+    }
+
+    const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+    std::map<std::string, std::uint32_t, std::less<>> m_classes;
+    std::uint32_t m_count = 0;
+};
+
+/// A report of version 5 with a report pair and a detail pair, and nothing in their sections.
+struct ArchiveReport
+{
+    static constexpr std::uint16_t version = 0x500;
+
+    std::uint16_t schema = 0x501;
+    std::uint16_t major = 5;
+    std::uint16_t minor = 0;
+    std::wstring name = L"Old";
+    std::int32_t kind = 0;
+    std::int32_t printDate = -1;
+    std::int32_t printTime = -1;
+    std::int32_t modificationDate = 2451545;
+    std::int32_t modificationTime = 3600;
+    std::uint32_t nextBinaryDataId = 20;
+    std::uint16_t headerVersion = version;
+    std::uint16_t saveOptions = 0;
+    /// With a list, saved data is present: the stream ids of each data source (six each from schema 0x501).
+    std::vector<std::vector<std::uint32_t>> savedData;
+    bool hasSavedData = false;
+    std::int32_t detailHeight = 250;
+
+    std::vector<std::uint8_t> contents() const
+    {
+        ArchiveBytes archive;
+        archive.word(schema).word(major).word(minor).text(name).dword(static_cast<std::uint32_t>(kind));
+        if (schema == 0x502)
+            archive.word(0);
+        writeDefinition(archive);
+        archive.dword(static_cast<std::uint32_t>(printDate)).dword(static_cast<std::uint32_t>(printTime)).word(0);
+        archive.null(); // the formula interface
+        archive.word(headerVersion).dword(static_cast<std::uint32_t>(modificationDate));
+        archive.dword(static_cast<std::uint32_t>(modificationTime)).dword(nextBinaryDataId).word(0);
+        archive.word(saveOptions).word(hasSavedData ? 1 : 0);
+        if (hasSavedData) {
+            archive.word(static_cast<std::uint16_t>(savedData.size()));
+            for (const std::vector<std::uint32_t>& ids : savedData) {
+                if (schema >= 0x501)
+                    archive.word(version);
+                for (const std::uint32_t id : ids)
+                    archive.dword(id);
+            }
+        }
+        return archive.bytes();
+    }
+
+    /// The compound file: Contents, an empty database block and the given streams, each empty.
+    void write(const std::wstring& path, const std::vector<std::wstring>& otherStreams = {}) const
+    {
+        ComPtr<IStorage> storage;
+        ASSERT_OK(createCompoundFile(path, storage));
+        writeStream(*storage, L"Contents", contents());
+        writeStream(*storage, L"Database (TLV)", {});
+        for (const std::wstring& stream : otherStreams)
+            writeStream(*storage, stream, {});
+        ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+    }
+
+    static void writeStream(IStorage& storage, const std::wstring& name, const std::vector<std::uint8_t>& bytes)
+    {
+        CSOleStreamFile file;
+        ASSERT_OK(file.createStream(storage, name));
+        if (!bytes.empty())
+            ASSERT_OK(file.write(bytes.data(), bytes.size()));
+        ASSERT_OK(file.close());
+    }
+
+private:
+    void writeDefinition(ArchiveBytes& archive) const
+    {
+        const std::uint32_t report = archive.newObject("RDReportDefinition");
+        archive.word(version).words({0, 0, 0});
+        archive.word(version).text(L"").text(L"").dword(0).dword(0).dword(0).dword(0).word(0);
+        archive.null().null().null(); // printer, fonts, a spare object
+
+        archive.newObject("RDFieldManager");
+        archive.word(version).word(version).reference(report);
+        for (int list = 0; list < 6; ++list)
+            archive.dword(0);
+        archive.null().null().null().null();
+
+        archive.word(version).dword(720).dword(720).dword(720).dword(720);
+        archive.dword(0).dword(0);
+
+        archive.dword(2);
+        writePair(archive, report, "RDReportAreaPair", 2, {"RDReportHeaderSection", "RDReportFooterSection"});
+        writePair(archive, report, "RDDetailArea", 4, {"RDDetailSection", nullptr});
+        archive.null().dword(0).dword(0);
+    }
+
+    void writePair(ArchiveBytes& archive, std::uint32_t report, const char* pairClass, std::uint16_t pairKind,
+                   std::pair<const char*, const char*> sectionClasses) const
+    {
+        const std::uint32_t pair = archive.newObject(pairClass);
+        archive.word(version).reference(report).words({version, pairKind, 0});
+        writeArea(archive, pair, pairKind, true, sectionClasses.first);
+        writeArea(archive, pair, pairKind, false, sectionClasses.second);
+        archive.word(version);
+    }
+
+    void writeArea(ArchiveBytes& archive, std::uint32_t pair, std::uint16_t pairKind, bool isHeader,
+                   const char* sectionClass) const
+    {
+        const std::uint32_t area = archive.newObject("RDArea");
+        archive.word(version);
+        writeOptions(archive, pairKind, isHeader, false);
+        archive.reference(pair).words({version, pairKind, 0, version, isHeader});
+        archive.dword(sectionClass ? 1 : 0);
+        if (sectionClass) {
+            archive.newObject(sectionClass);
+            archive.word(version).reference(area).words({version, pairKind, 0, version, isHeader, version, 0});
+            archive.dword(static_cast<std::uint32_t>(detailHeight)).null();
+            writeOptions(archive, pairKind, isHeader, true);
+            archive.dword(0).word(version);
+        }
+        archive.dword(0);
+    }
+
+    static void writeOptions(ArchiveBytes& archive, std::uint16_t pairKind, bool isHeader, bool isSection)
+    {
+        archive.word(version).words({pairKind, isHeader, isSection, 1, 1, 0, 0, 0, 0, 0, 0, 0}).dword(0xFFFFFF);
+        archive.word(version);
+        for (int formula = 0; formula < 10; ++formula)
+            archive.null();
+    }
+};
+
+} // namespace zentyr::test

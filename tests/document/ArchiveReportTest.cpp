@@ -6,6 +6,8 @@
 #include "model/areas/RDSection.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/Storage.h"
+#include "document/ReportSavedData.h"
+#include "support/errors/ErrorMessages.h"
 #include "support/streams/StreamMessages.h"
 #include "tests/harness/ArchiveReportFile.h"
 #include "tests/harness/ScriptedUser.h"
@@ -133,6 +135,52 @@ TEST_F(ArchiveReportFile, SavedDataThatIsNotLoadedTakesItsStreamsAlong)
     ASSERT_OK(open(file, OpenMode::discardSavedData, {L"DataSource0 5l", L"TotallerStream 5l"}));
     EXPECT_FALSE(hasStream(L"DataSource0 5l"));
     EXPECT_TRUE(hasStream(L"TotallerStream 5l"));
+}
+
+/// The stream of one data source of version 6 saved data: a word that is 1 when nothing was stored, else 0 and the
+/// kind (2: 1 reading, 2 drill-down), then the data source (its base: version (2), parameter set (object), child
+/// count (2); a reading one: version 1282 (2) and its report state).
+std::vector<std::uint8_t> nothingStored()
+{
+    return ArchiveBytes().word(1).bytes();
+}
+
+/// A reading data source whose report state comes as far as its lists of slots, whose framing is not known.
+std::vector<std::uint8_t> readingDataSource()
+{
+    ArchiveBytes bytes;
+    bytes.word(0).word(1).word(1280);
+    bytes.newObject("DSDataSourceParameters");
+    bytes.words({0x500, 1, 1, 0}); // version; the archive's own document; no drill-down; no value sets
+    bytes.word(0).word(1282);      // no children; the data source's version
+    bytes.words({0x500, 2, 3, 1, 4, 0, 6, 0, 0, 5, 40, 120, 24, 0}).dword(1500).word(0).dword(2451545).dword(43200);
+    return bytes.bytes();
+}
+
+TEST_F(ArchiveReportFile, SavedDataOfVersion6IsReadOrElseLeftOut)
+{
+    ArchiveReport file;
+    file.saveOptions = 2;
+    file.hasSavedData = true;
+    file.savedData = {{7, 0, 0, 0, 0, 0}};
+
+    file.streams = {{L"DataSource0 7l", nothingStored()}};
+    ASSERT_OK(open(file));
+    EXPECT_TRUE(document->getSaveDataWithReport());
+    EXPECT_FALSE(document->savedData().hasDataSources());
+    EXPECT_FALSE(hasStream(L"DataSource0 7l"));
+
+    // Saved data that cannot be read is left out, and the report reads its data again.
+    file.streams = {{L"DataSource0 7l", readingDataSource()}, {L"SavedRecordsStream 8l", {}}};
+    file.savedData = {{7, 0, 8, 0, 0, 0}};
+    ASSERT_OK(open(file));
+    EXPECT_FALSE(document->getSaveDataWithReport());
+    EXPECT_FALSE(document->savedData().hasDataSources());
+    EXPECT_FALSE(hasStream(L"DataSource0 7l"));
+
+    // A list that ends too soon is a damaged file.
+    file.savedData = {{7, 0, 8}};
+    EXPECT_EQ(open(file), ArchiveError::endOfFile);
 }
 
 TEST_F(ArchiveReportFile, SchemasOfLaterReleasesAreAcceptedByTheFilesVersion)

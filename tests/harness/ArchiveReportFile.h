@@ -132,6 +132,8 @@ struct ArchiveReport
     std::vector<std::vector<std::uint32_t>> savedData;
     bool hasSavedData = false;
     std::int32_t detailHeight = 250;
+    /// Further streams and their bytes, such as those of the saved data's data sources.
+    std::map<std::wstring, std::vector<std::uint8_t>> streams;
 
     std::vector<std::uint8_t> contents() const
     {
@@ -157,7 +159,7 @@ struct ArchiveReport
         return archive.bytes();
     }
 
-    /// The compound file: Contents, an empty database block and the given streams, each empty.
+    /// The compound file: Contents, an empty database block, `streams`, and the other streams, each empty.
     void write(const std::wstring& path, const std::vector<std::wstring>& otherStreams = {}) const
     {
         ComPtr<IStorage> storage;
@@ -166,6 +168,8 @@ struct ArchiveReport
         writeStream(*storage, L"Database (TLV)", {});
         for (const std::wstring& stream : otherStreams)
             writeStream(*storage, stream, {});
+        for (const auto& [stream, bytes] : streams)
+            writeStream(*storage, stream, bytes);
         ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
     }
 

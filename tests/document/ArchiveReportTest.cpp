@@ -11,6 +11,7 @@
 #include "support/streams/StreamMessages.h"
 #include "tests/harness/ArchiveReportFile.h"
 #include "tests/harness/ScriptedUser.h"
+#include "tests/harness/StatusChecks.h"
 #include "tests/harness/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ protected:
                 const std::vector<std::wstring>& streams = {})
     {
         document = nullptr; // It holds the file that it opened.
-        file.write(path, streams);
+        EXPECT_OK(file.write(path, streams));
         document = RDReportDocument::create();
         return document->openDocument(path, mode);
     }
@@ -92,14 +93,14 @@ TEST_F(ArchiveReportFile, TheDocumentHeaderHasOneVersion)
 TEST_F(ArchiveReportFile, TheIdentifiersComeFromTheSideStream)
 {
     ArchiveReport file;
-    file.write(path);
+    ASSERT_OK(file.write(path));
     ComPtr<IStorage> storage;
     ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
     ArchiveBytes side;
     side.dword(0x11223344).word(0x5566).word(0x7788).words({0x0201, 0x0403, 0x0605, 0x0807});
     side.dword(0xAABBCCDD).word(1).word(2).words({0, 0, 0, 0x0900});
     side.dword(7).dword(8);
-    ArchiveReport::writeStream(*storage, L"Contents SS 1552l", side.bytes());
+    ASSERT_OK(ArchiveReport::writeStream(*storage, L"Contents SS 1552l", side.bytes()));
     ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
     storage.reset();
 
@@ -225,10 +226,10 @@ TEST_F(ArchiveReportFile, EveryShortenedContentsFails)
     ArchiveReport file;
     const std::vector<std::uint8_t> whole = file.contents();
     for (std::size_t length = 0; length < whole.size(); length += 5) {
-        file.write(path);
+        ASSERT_OK(file.write(path));
         ComPtr<IStorage> storage;
         ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
-        ArchiveReport::writeStream(*storage, L"Contents", {whole.begin(), whole.begin() + length});
+        ASSERT_OK(ArchiveReport::writeStream(*storage, L"Contents", {whole.begin(), whole.begin() + length}));
         ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
         storage.reset();
         EXPECT_NE(RDReportDocument::create()->openDocument(path), Status::ok) << length << " of " << whole.size();

@@ -50,9 +50,7 @@
 
 #include "support/files/CSOleStreamFile.h"
 #include "support/files/Storage.h"
-#include "tests/harness/StatusChecks.h"
-
-#include <gtest/gtest.h>
+#include "support/Status.h"
 
 #include <cstdint>
 #include <map>
@@ -160,26 +158,26 @@ struct ArchiveReport
     }
 
     /// The compound file: Contents, an empty database block, `streams`, and the other streams, each empty.
-    void write(const std::wstring& path, const std::vector<std::wstring>& otherStreams = {}) const
+    Status write(const std::wstring& path, const std::vector<std::wstring>& otherStreams = {}) const
     {
         ComPtr<IStorage> storage;
-        ASSERT_OK(createCompoundFile(path, storage));
-        writeStream(*storage, L"Contents", contents());
-        writeStream(*storage, L"Database (TLV)", {});
+        RETURN_IF_ERROR(createCompoundFile(path, storage));
+        RETURN_IF_ERROR(writeStream(*storage, L"Contents", contents()));
+        RETURN_IF_ERROR(writeStream(*storage, L"Database (TLV)", {}));
         for (const std::wstring& stream : otherStreams)
-            writeStream(*storage, stream, {});
+            RETURN_IF_ERROR(writeStream(*storage, stream, {}));
         for (const auto& [stream, bytes] : streams)
-            writeStream(*storage, stream, bytes);
-        ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+            RETURN_IF_ERROR(writeStream(*storage, stream, bytes));
+        return SUCCEEDED(storage->Commit(STGC_DEFAULT)) ? Status::ok : Status::noSystemResources;
     }
 
-    static void writeStream(IStorage& storage, const std::wstring& name, const std::vector<std::uint8_t>& bytes)
+    static Status writeStream(IStorage& storage, const std::wstring& name, const std::vector<std::uint8_t>& bytes)
     {
         CSOleStreamFile file;
-        ASSERT_OK(file.createStream(storage, name));
+        RETURN_IF_ERROR(file.createStream(storage, name));
         if (!bytes.empty())
-            ASSERT_OK(file.write(bytes.data(), bytes.size()));
-        ASSERT_OK(file.close());
+            RETURN_IF_ERROR(file.write(bytes.data(), bytes.size()));
+        return file.close();
     }
 
 private:

@@ -4,6 +4,8 @@
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
+#include "model/objects/RDBoxObject.h"
+#include "model/objects/RDLineObject.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/Storage.h"
 #include "document/ReportSavedData.h"
@@ -221,9 +223,35 @@ TEST_F(ArchiveReportFile, TheFirstSaveIsACurrentFileThatReopensTheSame)
     EXPECT_EQ(report.areaPairs()[1]->getHeaderArea()->sections().front()->getHeight(), file.detailHeight);
 }
 
+TEST_F(ArchiveReportFile, LinesAndBoxesKeepTheirEndsThroughTheFirstSave)
+{
+    ArchiveReport file;
+    file.drawings = {{.isBox = false, .x = 100, .y = 50, .endX = 2000, .endY = 50},
+                     {.isBox = true, .x = 200, .y = 20, .endX = 900, .endY = 200}};
+    ASSERT_OK(open(file));
+    const std::wstring current = folder.file(L"current.rpt");
+    ASSERT_OK(document->saveDocument(current, SaveKind::copy));
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(current));
+
+    for (const RDReportDocument* each : {document.get(), reopened.get()}) {
+        const RDSection& detail = *each->getReportDefinition()->areaPairs()[1]->getHeaderArea()->sections().front();
+        ASSERT_EQ(detail.objects().size(), 2u);
+        for (const auto& object : detail.objects()) {
+            const auto* drawing = dynamic_cast<const RDDrawingObject*>(object.get());
+            ASSERT_NE(drawing, nullptr);
+            const ArchiveDrawing& stored = file.drawings[dynamic_cast<const RDBoxObject*>(drawing) ? 1 : 0];
+            EXPECT_EQ(drawing->getPosition(), (TwipsPoint{stored.x, stored.y}));
+            EXPECT_EQ(drawing->getEndPoint(), (TwipsPoint{stored.endX, stored.endY}));
+            EXPECT_EQ(drawing->getEndSection(), &detail);
+        }
+    }
+}
+
 TEST_F(ArchiveReportFile, EveryShortenedContentsFails)
 {
     ArchiveReport file;
+    file.drawings = {{.isBox = true, .x = 200, .y = 20, .endX = 900, .endY = 200}};
     const std::vector<std::uint8_t> whole = file.contents();
     for (std::size_t length = 0; length < whole.size(); length += 5) {
         ASSERT_OK(file.write(path));

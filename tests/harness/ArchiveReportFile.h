@@ -43,6 +43,13 @@
 // page number after, print at bottom of page, underlay (2 each); back colour (4); then the formulas: version 0x500
 // and ten objects (null here).
 //
+// A line or a box (class RDLineObject or RDBoxObject) in a section: version 0x500, its container (an object of class
+// RDSectionContainerRef: version 0x500, the section, the offset (4 and 4)), a count of guideline connections (4; 0
+// here), a spare value (4), its width and height (4 each), its margins (four of 4), its format and its border
+// (objects; null: the defaults); then version 0x500, the section it ends in (null: its own), the end point (4 and 4),
+// whether it reaches the bottom of that section (2); then version 0x500 and a flag of its kind (2): a line's is
+// set when it is horizontal.
+//
 // Side stream "Contents SS 1552l" (an archive of its own): two identifiers (4, 2, 2 and 8 single bytes each) and two
 // values (4 each). The database is the tagged block "Database (TLV)" of version 4 files (LegacyReportRecords.h);
 // an empty one is a report with no tables.
@@ -109,7 +116,17 @@ private:
     std::uint32_t m_count = 0;
 };
 
-/// A report of version 5 with a report pair and a detail pair, and nothing in their sections.
+/// A line or a box of the details.
+struct ArchiveDrawing
+{
+    bool isBox = false;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t endX = 0;
+    std::int32_t endY = 0;
+};
+
+/// A report of version 5 with a report pair and a detail pair, and the lines and boxes of `drawings` in its details.
 struct ArchiveReport
 {
     static constexpr std::uint16_t version = 0x500;
@@ -130,6 +147,7 @@ struct ArchiveReport
     std::vector<std::vector<std::uint32_t>> savedData;
     bool hasSavedData = false;
     std::int32_t detailHeight = 250;
+    std::vector<ArchiveDrawing> drawings;
     /// Further streams and their bytes, such as those of the saved data's data sources.
     std::map<std::wstring, std::vector<std::uint8_t>> streams;
 
@@ -222,13 +240,32 @@ private:
         archive.reference(pair).words({version, pairKind, 0, version, isHeader});
         archive.dword(sectionClass ? 1 : 0);
         if (sectionClass) {
-            archive.newObject(sectionClass);
+            const std::uint32_t section = archive.newObject(sectionClass);
             archive.word(version).reference(area).words({version, pairKind, 0, version, isHeader, version, 0});
             archive.dword(static_cast<std::uint32_t>(detailHeight)).null();
             writeOptions(archive, pairKind, isHeader, true);
-            archive.dword(0).word(version);
+            const bool isDetail = pairKind == 4;
+            archive.dword(isDetail ? static_cast<std::uint32_t>(drawings.size()) : 0);
+            for (const ArchiveDrawing& drawing : isDetail ? drawings : std::vector<ArchiveDrawing>{})
+                writeDrawing(archive, section, drawing);
+            archive.word(version);
         }
         archive.dword(0);
+    }
+
+    static void writeDrawing(ArchiveBytes& archive, std::uint32_t section, const ArchiveDrawing& drawing)
+    {
+        archive.newObject(drawing.isBox ? "RDBoxObject" : "RDLineObject");
+        archive.word(version);
+        archive.newObject("RDSectionContainerRef");
+        archive.word(version).reference(section).dword(static_cast<std::uint32_t>(drawing.x));
+        archive.dword(static_cast<std::uint32_t>(drawing.y));
+        archive.dword(0).dword(0).dword(0).dword(0); // connections, a spare value, the size, which the ends give
+        archive.dword(0).dword(0).dword(0).dword(0).null().null();
+        archive.word(version).null().dword(static_cast<std::uint32_t>(drawing.endX));
+        // A line's flag says that it is horizontal; a box's is only carried along.
+        const bool flag = !drawing.isBox && drawing.y == drawing.endY;
+        archive.dword(static_cast<std::uint32_t>(drawing.endY)).word(0).word(version).word(flag ? 1 : 0);
     }
 
     static void writeOptions(ArchiveBytes& archive, std::uint16_t pairKind, bool isHeader, bool isSection)

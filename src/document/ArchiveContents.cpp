@@ -28,6 +28,7 @@ constexpr std::uint16_t lastSchema = 0x502;
 constexpr FileVersion newestArchiveVersion{5, 1, 0};
 constexpr FileVersion versionOfReadReports{5, 0, 0};
 
+constexpr std::uint16_t saveSummariesBit = 1; ///< The second save option, which the first goes with.
 constexpr std::uint16_t saveDataBit = 2;
 
 Status readGuid(CSArchive& archive, GUID& id)
@@ -188,7 +189,7 @@ Status ArchiveContentsReader::readSavedData()
         return status;
     }
     if (!loaded) {
-        m_saveOptions &= ~saveDataBit;
+        m_saveOptions &= static_cast<std::uint16_t>(~(saveDataBit | saveSummariesBit));
         m_document.discardSavedData(Subreports::exclude);
         m_hasSavedData = false;
         return Status::ok;

@@ -1,5 +1,7 @@
 #include "document/DocumentMessages.h"
 #include "document/RDReportDocument.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
@@ -15,6 +17,7 @@
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TempFolder.h"
+#include "tests/harness/TestReport.h"
 
 #include <gtest/gtest.h>
 
@@ -176,8 +179,10 @@ TEST_F(ArchiveReportFile, SavedDataOfVersion6IsReadOrElseLeftOut)
     // Saved data that cannot be read is left out, and the report reads its data again.
     file.streams = {{L"DataSource0 7l", readingDataSource()}, {L"SavedRecordsStream 8l", {}}};
     file.savedData = {{7, 0, 8, 0, 0, 0}};
+    file.saveOptions = 3; // the second option as well, which goes with the first
     ASSERT_OK(open(file));
     EXPECT_FALSE(document->getSaveDataWithReport());
+    EXPECT_FALSE(document->getSecondSaveOption());
     EXPECT_FALSE(document->savedData().hasDataSources());
     EXPECT_FALSE(hasStream(L"DataSource0 7l"));
 
@@ -248,10 +253,32 @@ TEST_F(ArchiveReportFile, LinesAndBoxesKeepTheirEndsThroughTheFirstSave)
     }
 }
 
+TEST_F(ArchiveReportFile, FormulasAreThoseThatAScriptWouldMake)
+{
+    ArchiveReport file;
+    file.formulas = {{L"Tax", L"10 * 2"}, {L"Total", L"{@Tax} + 1"}};
+    ASSERT_OK(open(file));
+    TestReport made;
+    made.addFormula(L"Tax", L"10 * 2");
+    made.addFormula(L"Total", L"{@Tax} + 1");
+
+    const RDFieldManager& read = *document->getFieldManager();
+    for (const wchar_t* name : {L"Tax", L"Total"}) {
+        const RDFormulaFieldDefinition* formula = read.findFormulaField(name);
+        const RDFormulaFieldDefinition* expected = made.fields().findFormulaField(name);
+        ASSERT_NE(formula, nullptr) << name;
+        EXPECT_EQ(formula->getText(), expected->getText());
+        EXPECT_EQ(formula->getValueType(), ValueType::number);
+        EXPECT_EQ(formula->getKind(), expected->getKind());
+        EXPECT_EQ(formula->getSyntax(), expected->getSyntax());
+    }
+}
+
 TEST_F(ArchiveReportFile, EveryShortenedContentsFails)
 {
     ArchiveReport file;
     file.drawings = {{.isBox = true, .x = 200, .y = 20, .endX = 900, .endY = 200}};
+    file.formulas = {{L"Tax", L"10 * 2"}};
     const std::vector<std::uint8_t> whole = file.contents();
     for (std::size_t length = 0; length < whole.size(); length += 5) {
         ASSERT_OK(file.write(path));

@@ -27,7 +27,8 @@
 //                                 horizontal and vertical gap (4 each), direction (2)
 //     printer, font manager, a spare object (objects; null here: the default printer)
 //     field manager               object of class RDFieldManager: version 0x500 twice (2 each), its host (the
-//                                 definition), six lists of fields (count (4) and objects; empty here)
+//                                 definition), six lists of fields: database, formula, special, summary, group
+//                                 name and parameter fields (a count (4) and the objects; formulas only here)
 //     record selection, group selection, record search, group search (objects; null)
 //     page margins                version 0x500 (2), left, right, top, bottom (4 each)
 //     record sorts, group sorts   a count (4) and the objects; empty here
@@ -42,6 +43,11 @@
 // header, is of a section, visible, show area, new page before and after, keep together, suppress if blank, reset
 // page number after, print at bottom of page, underlay (2 each); back colour (4); then the formulas: version 0x500
 // and ten objects (null here).
+//
+// A formula field (class RDFormulaFieldDefinition): version 0x500, name (string), value type (2: 6 a number), short
+// length (2: bytes, 8 for a number), the field manager, heading (string); version 0x500, text (string), formula kind
+// (2: 0 a formula field), result kind (2: 0), whether it reads records, uses summaries, needs printing records, uses
+// the clock and assigns a global variable (2 each); the fields it refers to (a count (4) and objects); version 0x500.
 //
 // A line or a box (class RDLineObject or RDBoxObject) in a section: version 0x500, its container (an object of class
 // RDSectionContainerRef: version 0x500, the section, the offset (4 and 4)), a count of guideline connections (4; 0
@@ -148,6 +154,8 @@ struct ArchiveReport
     bool hasSavedData = false;
     std::int32_t detailHeight = 250;
     std::vector<ArchiveDrawing> drawings;
+    /// The names and texts of formula fields, each giving a number.
+    std::vector<std::pair<std::wstring, std::wstring>> formulas;
     /// Further streams and their bytes, such as those of the saved data's data sources.
     std::map<std::wstring, std::vector<std::uint8_t>> streams;
 
@@ -206,9 +214,17 @@ private:
         archive.word(version).text(L"").text(L"").dword(0).dword(0).dword(0).dword(0).word(0);
         archive.null().null().null(); // printer, fonts, a spare object
 
-        archive.newObject("RDFieldManager");
+        const std::uint32_t fields = archive.newObject("RDFieldManager");
         archive.word(version).word(version).reference(report);
-        for (int list = 0; list < 6; ++list)
+        archive.dword(0).dword(static_cast<std::uint32_t>(formulas.size()));
+        for (const auto& [formulaName, text] : formulas) {
+            constexpr std::uint16_t numberType = 6;
+            constexpr std::uint16_t numberLength = 8;
+            archive.newObject("RDFormulaFieldDefinition");
+            archive.word(version).text(formulaName).words({numberType, numberLength}).reference(fields).text(L"");
+            archive.word(version).text(text).words({0, 0, 0, 0, 0, 0, 0}).dword(0).word(version);
+        }
+        for (int list = 0; list < 4; ++list)
             archive.dword(0);
         archive.null().null().null().null();
 

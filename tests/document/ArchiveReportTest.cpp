@@ -231,8 +231,8 @@ TEST_F(ArchiveReportFile, TheFirstSaveIsACurrentFileThatReopensTheSame)
 TEST_F(ArchiveReportFile, LinesAndBoxesKeepTheirEndsThroughTheFirstSave)
 {
     ArchiveReport file;
-    file.drawings = {{.isBox = false, .x = 100, .y = 50, .endX = 2000, .endY = 50},
-                     {.isBox = true, .x = 200, .y = 20, .endX = 900, .endY = 200}};
+    file.drawings = {{.kind = ArchiveDrawing::line, .x = 100, .y = 50, .endX = 2000, .endY = 50},
+                     {.kind = ArchiveDrawing::box, .x = 200, .y = 20, .endX = 900, .endY = 200}};
     ASSERT_OK(open(file));
     const std::wstring current = folder.file(L"current.rpt");
     ASSERT_OK(document->saveDocument(current, SaveKind::copy));
@@ -274,10 +274,33 @@ TEST_F(ArchiveReportFile, FormulasAreThoseThatAScriptWouldMake)
     }
 }
 
+TEST_F(ArchiveReportFile, ASubreportIsReadFromItsSubdocument)
+{
+    ArchiveReport inner;
+    inner.name = L"Inner";
+    inner.formulas = {{L"Inside", L"3"}};
+    ArchiveReport file;
+    file.subreports = {inner};
+    file.drawings = {{.kind = ArchiveDrawing::subreport, .x = 0, .y = 0, .endX = 3000, .endY = 200, .subdocument = 1}};
+    ASSERT_OK(open(file));
+
+    ASSERT_EQ(document->getSubdocumentCount(), 1u);
+    const auto* subreport = static_cast<const RDReportDocument*>(document->getSubdocument(0));
+    EXPECT_EQ(subreport->getReportName(), L"Inner");
+    EXPECT_EQ(subreport->getFileVersion(), (FileVersion{5, 0, 0}));
+    EXPECT_NE(subreport->getFieldManager()->findFormulaField(L"Inside"), nullptr);
+    ASSERT_EQ(document->getReportDefinition()->subreportObjects().size(), 1u);
+    EXPECT_TRUE(document->getReportDefinition()->hasSubreportFor(*subreport));
+
+    // A subreport that cannot be read fails the whole report.
+    file.subreports.front().headerVersion = 0x501;
+    EXPECT_EQ(open(file), StreamError::badVersion);
+}
+
 TEST_F(ArchiveReportFile, EveryShortenedContentsFails)
 {
     ArchiveReport file;
-    file.drawings = {{.isBox = true, .x = 200, .y = 20, .endX = 900, .endY = 200}};
+    file.drawings = {{.kind = ArchiveDrawing::box, .x = 200, .y = 20, .endX = 900, .endY = 200}};
     file.formulas = {{L"Tax", L"10 * 2"}};
     const std::vector<std::uint8_t> whole = file.contents();
     for (std::size_t length = 0; length < whole.size(); length += 5) {

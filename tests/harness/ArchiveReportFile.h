@@ -49,12 +49,13 @@
 // (2: 0 a formula field), result kind (2: 0), whether it reads records, uses summaries, needs printing records, uses
 // the clock and assigns a global variable (2 each); the fields it refers to (a count (4) and objects); version 0x500.
 //
-// A line or a box (class RDLineObject or RDBoxObject) in a section: version 0x500, its container (an object of class
-// RDSectionContainerRef: version 0x500, the section, the offset (4 and 4)), a count of guideline connections (4; 0
-// here), a spare value (4), its width and height (4 each), its margins (four of 4), its format and its border
-// (objects; null: the defaults); then version 0x500, the section it ends in (null: its own), the end point (4 and 4),
-// whether it reaches the bottom of that section (2); then version 0x500 and a flag of its kind (2): a line's is
-// set when it is horizontal.
+// A line, a box or a subreport (class RDLineObject, RDBoxObject or RDSubreportObject) in a section: version 0x500, its
+// container (an object of class RDSectionContainerRef: version 0x500, the section, the offset (4 and 4)), a count of
+// guideline connections (4; 0 here), a spare value (4), its width and height (4 each), its margins (four of 4), its
+// format and its border (objects; null: the defaults); then version 0x500, the section it ends in (null: its own), the
+// end point (4 and 4), whether it reaches the bottom of that section (2); then version 0x500 and a flag of its kind
+// (2): a line's is set when it is horizontal. A subreport has instead version 0x500, its subdocument's number (4), its
+// font (object; null: the default) and its links (object; null: none).
 //
 // Side stream "Contents SS 1552l" (an archive of its own): two identifiers (4, 2, 2 and 8 single bytes each) and two
 // values (4 each). The database is the tagged block "Database (TLV)" of version 4 files (LegacyReportRecords.h);
@@ -122,14 +123,17 @@ private:
     std::uint32_t m_count = 0;
 };
 
-/// A line or a box of the details.
+/// A line, a box or a subreport of the details; a subreport's ends are its corners.
 struct ArchiveDrawing
 {
-    bool isBox = false;
+    enum Kind { line, box, subreport };
+    Kind kind = line;
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t endX = 0;
     std::int32_t endY = 0;
+    /// Of a subreport: the number of its subdocument.
+    std::uint32_t subdocument = 0;
 };
 
 /// A report of version 5 with a report pair and a detail pair, and the lines and boxes of `drawings` in its details.
@@ -154,6 +158,8 @@ struct ArchiveReport
     bool hasSavedData = false;
     std::int32_t detailHeight = 250;
     std::vector<ArchiveDrawing> drawings;
+    /// The reports of the subdocuments, numbered from 1, each in its storage "Subdocument n".
+    std::vector<ArchiveReport> subreports;
     /// The names and texts of formula fields, each giving a number.
     std::vector<std::pair<std::wstring, std::wstring>> formulas;
     /// Further streams and their bytes, such as those of the saved data's data sources.
@@ -169,7 +175,10 @@ struct ArchiveReport
         archive.dword(static_cast<std::uint32_t>(printDate)).dword(static_cast<std::uint32_t>(printTime)).word(0);
         archive.null(); // the formula interface
         archive.word(headerVersion).dword(static_cast<std::uint32_t>(modificationDate));
-        archive.dword(static_cast<std::uint32_t>(modificationTime)).dword(nextBinaryDataId).word(0);
+        archive.dword(static_cast<std::uint32_t>(modificationTime)).dword(nextBinaryDataId);
+        archive.word(static_cast<std::uint16_t>(subreports.size()));
+        for (std::uint32_t number = 1; number <= subreports.size(); ++number)
+            archive.dword(number);
         archive.word(saveOptions).word(hasSavedData ? 1 : 0);
         if (hasSavedData) {
             archive.word(static_cast<std::uint16_t>(savedData.size()));
@@ -188,13 +197,27 @@ struct ArchiveReport
     {
         ComPtr<IStorage> storage;
         RETURN_IF_ERROR(createCompoundFile(path, storage));
-        RETURN_IF_ERROR(writeStream(*storage, L"Contents", contents()));
-        RETURN_IF_ERROR(writeStream(*storage, L"Database (TLV)", {}));
-        for (const std::wstring& stream : otherStreams)
-            RETURN_IF_ERROR(writeStream(*storage, stream, {}));
-        for (const auto& [stream, bytes] : streams)
-            RETURN_IF_ERROR(writeStream(*storage, stream, bytes));
+        RETURN_IF_ERROR(writeInto(*storage, otherStreams));
         return SUCCEEDED(storage->Commit(STGC_DEFAULT)) ? Status::ok : Status::noSystemResources;
+    }
+
+    Status writeInto(IStorage& storage, const std::vector<std::wstring>& otherStreams = {}) const
+    {
+        for (std::size_t index = 0; index < subreports.size(); ++index) {
+            const std::wstring name = L"Subdocument " + std::to_wstring(index + 1);
+            ComPtr<IStorage> subdocument;
+            constexpr DWORD mode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+            if (FAILED(storage.CreateStorage(name.c_str(), mode, 0, 0, subdocument.put())))
+                return Status::noSystemResources;
+            RETURN_IF_ERROR(subreports[index].writeInto(*subdocument));
+        }
+        RETURN_IF_ERROR(writeStream(storage, L"Contents", contents()));
+        RETURN_IF_ERROR(writeStream(storage, L"Database (TLV)", {}));
+        for (const std::wstring& stream : otherStreams)
+            RETURN_IF_ERROR(writeStream(storage, stream, {}));
+        for (const auto& [stream, bytes] : streams)
+            RETURN_IF_ERROR(writeStream(storage, stream, bytes));
+        return Status::ok;
     }
 
     static Status writeStream(IStorage& storage, const std::wstring& name, const std::vector<std::uint8_t>& bytes)
@@ -271,16 +294,25 @@ private:
 
     static void writeDrawing(ArchiveBytes& archive, std::uint32_t section, const ArchiveDrawing& drawing)
     {
-        archive.newObject(drawing.isBox ? "RDBoxObject" : "RDLineObject");
+        constexpr const char* classes[] = {"RDLineObject", "RDBoxObject", "RDSubreportObject"};
+        archive.newObject(classes[drawing.kind]);
         archive.word(version);
         archive.newObject("RDSectionContainerRef");
         archive.word(version).reference(section).dword(static_cast<std::uint32_t>(drawing.x));
         archive.dword(static_cast<std::uint32_t>(drawing.y));
-        archive.dword(0).dword(0).dword(0).dword(0); // connections, a spare value, the size, which the ends give
+        // The connections and a spare value; the size, which a line's or a box's ends give; the margins; the formats.
+        const bool isSubreport = drawing.kind == ArchiveDrawing::subreport;
+        archive.dword(0).dword(0);
+        archive.dword(isSubreport ? static_cast<std::uint32_t>(drawing.endX - drawing.x) : 0);
+        archive.dword(isSubreport ? static_cast<std::uint32_t>(drawing.endY - drawing.y) : 0);
         archive.dword(0).dword(0).dword(0).dword(0).null().null();
+        if (isSubreport) {
+            archive.word(version).dword(drawing.subdocument).null().null(); // its font and links
+            return;
+        }
         archive.word(version).null().dword(static_cast<std::uint32_t>(drawing.endX));
         // A line's flag says that it is horizontal; a box's is only carried along.
-        const bool flag = !drawing.isBox && drawing.y == drawing.endY;
+        const bool flag = drawing.kind == ArchiveDrawing::line && drawing.y == drawing.endY;
         archive.dword(static_cast<std::uint32_t>(drawing.endY)).word(0).word(version).word(flag ? 1 : 0);
     }
 

@@ -60,8 +60,8 @@ bool makeVersion5Report(const std::wstring& path)
     report.minor = 1;
     report.name = L"Sales";
     report.formulas = {{L"Tax", L"10 * 2"}, {L"Total", L"{@Tax} + 1"}};
-    report.drawings = {{.isBox = false, .x = 100, .y = 50, .endX = 2000, .endY = 50},
-                       {.isBox = true, .x = 200, .y = 20, .endX = 900, .endY = 200}};
+    report.drawings = {{.kind = test::ArchiveDrawing::line, .x = 100, .y = 50, .endX = 2000, .endY = 50},
+                       {.kind = test::ArchiveDrawing::box, .x = 200, .y = 20, .endX = 900, .endY = 200}};
     report.saveOptions = 2;
     report.hasSavedData = true;
     report.savedData = {{7, 8, 0, 0, 0, 0}};

@@ -274,23 +274,30 @@ TEST_F(ArchiveReportFile, FormulasAreThoseThatAScriptWouldMake)
     }
 }
 
-TEST_F(ArchiveReportFile, ASubreportIsReadFromItsSubdocument)
+TEST_F(ArchiveReportFile, ASubreportIsReadFromItsSubdocumentAndSavedWithIt)
 {
     ArchiveReport inner;
     inner.name = L"Inner";
     inner.formulas = {{L"Inside", L"3"}};
     ArchiveReport file;
     file.subreports = {inner};
+    // Its font is null, as a damaged file may have it: the subreport takes that of a new one.
     file.drawings = {{.kind = ArchiveDrawing::subreport, .x = 0, .y = 0, .endX = 3000, .endY = 200, .subdocument = 1}};
     ASSERT_OK(open(file));
+    const std::wstring current = folder.file(L"current.rpt");
+    ASSERT_OK(document->saveDocument(current, SaveKind::copy));
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(current));
 
-    ASSERT_EQ(document->getSubdocumentCount(), 1u);
-    const auto* subreport = static_cast<const RDReportDocument*>(document->getSubdocument(0));
-    EXPECT_EQ(subreport->getReportName(), L"Inner");
-    EXPECT_EQ(subreport->getFileVersion(), (FileVersion{5, 0, 0}));
-    EXPECT_NE(subreport->getFieldManager()->findFormulaField(L"Inside"), nullptr);
-    ASSERT_EQ(document->getReportDefinition()->subreportObjects().size(), 1u);
-    EXPECT_TRUE(document->getReportDefinition()->hasSubreportFor(*subreport));
+    for (const RDReportDocument* each : {document.get(), reopened.get()}) {
+        ASSERT_EQ(each->getSubdocumentCount(), 1u);
+        const auto* subreport = static_cast<const RDReportDocument*>(each->getSubdocument(0));
+        EXPECT_EQ(subreport->getReportName(), L"Inner");
+        EXPECT_NE(subreport->getFieldManager()->findFormulaField(L"Inside"), nullptr);
+        ASSERT_EQ(each->getReportDefinition()->subreportObjects().size(), 1u);
+        EXPECT_TRUE(each->getReportDefinition()->hasSubreportFor(*subreport));
+    }
+    EXPECT_EQ(static_cast<RDReportDocument*>(document->getSubdocument(0))->getFileVersion(), (FileVersion{5, 0, 0}));
 
     // A subreport that cannot be read fails the whole report.
     file.subreports.front().headerVersion = 0x501;

@@ -36,6 +36,17 @@ protected:
         return document->openDocument(path, mode);
     }
 
+    /// The document saved as a current file and opened again; null on a failure, which is reported.
+    RefPtr<RDReportDocument> saveAndReopen()
+    {
+        const std::wstring current = folder.file(L"current.rpt");
+        EXPECT_OK(document->saveDocument(current, SaveKind::copy));
+        RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+        const Status status = reopened->openDocument(current);
+        EXPECT_OK(status);
+        return succeeded(status) ? reopened : nullptr;
+    }
+
     bool hasStream(const wchar_t* name) const
     {
         ComPtr<IStream> stream;
@@ -215,11 +226,8 @@ TEST_F(ArchiveReportFile, TheFirstSaveIsACurrentFileThatReopensTheSame)
     ArchiveReport file;
     file.name = L"Kept";
     ASSERT_OK(open(file));
-    const std::wstring current = folder.file(L"current.rpt");
-    ASSERT_OK(document->saveDocument(current, SaveKind::copy));
-
-    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(current));
+    const RefPtr<RDReportDocument> reopened = saveAndReopen();
+    ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->getFileVersion(), currentFileVersion);
     EXPECT_EQ(reopened->getReportName(), L"Kept");
     const RDReportDefinition& report = *reopened->getReportDefinition();
@@ -234,10 +242,8 @@ TEST_F(ArchiveReportFile, LinesAndBoxesKeepTheirEndsThroughTheFirstSave)
     file.drawings = {{.kind = ArchiveDrawing::line, .x = 100, .y = 50, .endX = 2000, .endY = 50},
                      {.kind = ArchiveDrawing::box, .x = 200, .y = 20, .endX = 900, .endY = 200}};
     ASSERT_OK(open(file));
-    const std::wstring current = folder.file(L"current.rpt");
-    ASSERT_OK(document->saveDocument(current, SaveKind::copy));
-    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(current));
+    const RefPtr<RDReportDocument> reopened = saveAndReopen();
+    ASSERT_NE(reopened, nullptr);
 
     for (const RDReportDocument* each : {document.get(), reopened.get()}) {
         const RDSection& detail = *each->getReportDefinition()->areaPairs()[1]->getHeaderArea()->sections().front();
@@ -284,10 +290,8 @@ TEST_F(ArchiveReportFile, ASubreportIsReadFromItsSubdocumentAndSavedWithIt)
     // Its font is null, as a damaged file may have it: the subreport takes that of a new one.
     file.drawings = {{.kind = ArchiveDrawing::subreport, .x = 0, .y = 0, .endX = 3000, .endY = 200, .subdocument = 1}};
     ASSERT_OK(open(file));
-    const std::wstring current = folder.file(L"current.rpt");
-    ASSERT_OK(document->saveDocument(current, SaveKind::copy));
-    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(current));
+    const RefPtr<RDReportDocument> reopened = saveAndReopen();
+    ASSERT_NE(reopened, nullptr);
 
     for (const RDReportDocument* each : {document.get(), reopened.get()}) {
         ASSERT_EQ(each->getSubdocumentCount(), 1u);

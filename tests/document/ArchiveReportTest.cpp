@@ -219,6 +219,15 @@ TEST_F(ArchiveReportFile, SchemasOfLaterReleasesAreAcceptedByTheFilesVersion)
     }
     document->setFileVersion({5, 0, 'a'});
     EXPECT_FALSE(document->acceptsSchema(1282));
+
+    // As the file is read, it counts as 5.0 already.
+    for (const auto& [schema, expected] : {std::pair{std::uint16_t{1290}, Status::ok},
+                                           {1552, Status::ok},
+                                           {1282, ArchiveError::badSchema},
+                                           {1537, ArchiveError::badSchema}}) {
+        file.definitionSchema = schema;
+        EXPECT_EQ(open(file), expected) << schema;
+    }
 }
 
 TEST_F(ArchiveReportFile, TheFirstSaveIsACurrentFileThatReopensTheSame)

@@ -102,13 +102,14 @@ public:
     ArchiveBytes& null() { return word(0); }
     ArchiveBytes& reference(std::uint32_t number) { return word(static_cast<std::uint16_t>(number)); }
 
-    /// Begins a new object of a class of schema 0, whose data follows; gives the object's number.
-    std::uint32_t newObject(std::string_view className)
+    /// Begins a new object of a class, whose data follows; gives the object's number. The schema is stored with the
+    /// class's first object.
+    std::uint32_t newObject(std::string_view className, std::uint16_t schema = 0)
     {
         if (const auto known = m_classes.find(std::string(className)); known != m_classes.end()) {
             word(static_cast<std::uint16_t>(0x8000 | known->second));
         } else {
-            word(0xFFFF).word(0).word(static_cast<std::uint16_t>(className.size()));
+            word(0xFFFF).word(schema).word(static_cast<std::uint16_t>(className.size()));
             m_bytes.insert(m_bytes.end(), className.begin(), className.end());
             m_classes.emplace(className, ++m_count);
         }
@@ -152,6 +153,8 @@ struct ArchiveReport
     std::int32_t modificationTime = 3600;
     std::uint32_t nextBinaryDataId = 20;
     std::uint16_t headerVersion = version;
+    /// The schema that the definition's class is stored with.
+    std::uint16_t definitionSchema = 0;
     std::uint16_t saveOptions = 0;
     /// With a list, saved data is present: the stream ids of each data source (six each from schema 0x501).
     std::vector<std::vector<std::uint32_t>> savedData;
@@ -232,7 +235,7 @@ struct ArchiveReport
 private:
     void writeDefinition(ArchiveBytes& archive) const
     {
-        const std::uint32_t report = archive.newObject("RDReportDefinition");
+        const std::uint32_t report = archive.newObject("RDReportDefinition", definitionSchema);
         archive.word(version).words({0, 0, 0});
         archive.word(version).text(L"").text(L"").dword(0).dword(0).dword(0).dword(0).word(0);
         archive.null().null().null(); // printer, fonts, a spare object

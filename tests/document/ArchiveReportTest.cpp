@@ -8,6 +8,10 @@
 #include "model/areas/RDSection.h"
 #include "model/objects/RDBoxObject.h"
 #include "model/objects/RDLineObject.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "formats/object/RDAdornmentType.h"
+#include "formats/object/RDFontColour.h"
+#include "pages/fonts/LogicalFont.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/Storage.h"
 #include "document/ReportSavedData.h"
@@ -286,6 +290,67 @@ TEST_F(ArchiveReportFile, FormulasAreThoseThatAScriptWouldMake)
         EXPECT_EQ(formula->getValueType(), ValueType::number);
         EXPECT_EQ(formula->getKind(), expected->getKind());
         EXPECT_EQ(formula->getSyntax(), expected->getSyntax());
+    }
+}
+
+TEST_F(ArchiveReportFile, FieldObjectsAndTheirBordersAreThoseThatAScriptWouldMake)
+{
+    ArchiveReport file;
+    file.formulas = {{L"Tax", L"10 * 2"}, {L"Total", L"{@Tax} + 1"}};
+    const ArchiveBorder framed{.left = 1,
+                               .right = 2,
+                               .top = 1,
+                               .bottom = 4,
+                               .dropShadow = true,
+                               .borderColour = 0x0000FF,
+                               .backColour = 0x00FFEE,
+                               .lineWidth = 30};
+    file.drawings = {
+        {.kind = ArchiveDrawing::field, .x = 100, .y = 20, .endX = 1500, .endY = 240, .formula = 1, .border = framed},
+        {.kind = ArchiveDrawing::field, .x = 1600, .y = 0, .endX = 2600, .endY = 200, .formula = 0}};
+    ASSERT_OK(open(file));
+
+    TestReport made;
+    RDFormulaFieldDefinition& tax = made.addFormula(L"Tax", L"10 * 2");
+    RDFormulaFieldDefinition& total = made.addFormula(L"Total", L"{@Tax} + 1");
+    RDFieldObject& madeTotal = made.placeField(made.detail(), total, {100, 20, 1500, 240});
+    RDAdornmentType& border = madeTotal.getAdornment();
+    border.leftLineStyle = LineStyle::singleLine;
+    border.rightLineStyle = LineStyle::doubleLine;
+    border.topLineStyle = LineStyle::singleLine;
+    border.bottomLineStyle = LineStyle::dottedLine;
+    border.dropShadow = true;
+    border.borderColour = RGB(0xFF, 0, 0);
+    border.backColour = RGB(0xEE, 0xFF, 0);
+    border.lineWidth = 30;
+    const RDFieldObject& madeTax = made.placeField(made.detail(), tax, {1600, 0, 2600, 200});
+
+    const RefPtr<RDReportDocument> reopened = saveAndReopen();
+    ASSERT_NE(reopened, nullptr);
+    for (const RDReportDocument* each : {document.get(), reopened.get()}) {
+        const RDSection& detail = *each->getReportDefinition()->areaPairs()[1]->getHeaderArea()->sections().front();
+        ASSERT_EQ(detail.objects().size(), 2u);
+        for (std::size_t index = 0; index < 2; ++index) {
+            const auto* read = dynamic_cast<const RDFieldObject*>(detail.objects()[index].get());
+            ASSERT_NE(read, nullptr) << index;
+            const RDFieldObject& expected = index == 0 ? madeTotal : madeTax;
+            EXPECT_EQ(read->getPosition(), expected.getPosition()) << index;
+            EXPECT_EQ(read->getWidth(), expected.getWidth()) << index;
+            EXPECT_EQ(read->getHeight(), expected.getHeight()) << index;
+            ASSERT_NE(read->getFieldDefinition(), nullptr) << index;
+            EXPECT_EQ(read->getFieldDefinition()->getName(), expected.getFieldDefinition()->getName()) << index;
+            EXPECT_EQ(read->getFieldDefinition(),
+                      each->getFieldManager()->findFormulaField(index == 0 ? L"Total" : L"Tax"));
+            // The file has no font: it is that of a new field, so that the report saves.
+            ASSERT_NE(read->getFontColour()->getFont(), nullptr) << index;
+            EXPECT_EQ(read->getFontColour()->getFont()->getFaceName(),
+                      expected.getFontColour()->getFont()->getFaceName());
+            EXPECT_EQ(read->getFontColour()->getFont()->getCharFormat().size,
+                      expected.getFontColour()->getFont()->getCharFormat().size);
+            EXPECT_EQ(read->getFontColour()->colour, expected.getFontColour()->colour);
+            EXPECT_TRUE(read->getAdornment().getValues() == expected.getAdornment().getValues()) << index;
+            EXPECT_EQ(read->getAdornment().tightVertical, expected.getAdornment().tightVertical) << index;
+        }
     }
 }
 

@@ -49,13 +49,20 @@
 // (2: 0 a formula field), result kind (2: 0), whether it reads records, uses summaries, needs printing records, uses
 // the clock and assigns a global variable (2 each); the fields it refers to (a count (4) and objects); version 0x500.
 //
-// A line, a box or a subreport (class RDLineObject, RDBoxObject or RDSubreportObject) in a section: version 0x500, its
-// container (an object of class RDSectionContainerRef: version 0x500, the section, the offset (4 and 4)), a count of
-// guideline connections (4; 0 here), a spare value (4), its width and height (4 each), its margins (four of 4), its
-// format and its border (objects; null: the defaults); then version 0x500, the section it ends in (null: its own), the
-// end point (4 and 4), whether it reaches the bottom of that section (2); then version 0x500 and a flag of its kind
-// (2): a line's is set when it is horizontal. A subreport has instead version 0x500, its subdocument's number (4), its
-// font (object; null: the default) and its links (object; null: none).
+// A line, a box, a subreport or a field object (class RDLineObject, RDBoxObject, RDSubreportObject or RDFieldObject)
+// in a section: version 0x500, its container (an object of class RDSectionContainerRef: version 0x500, the section,
+// the offset (4 and 4)), a count of guideline connections (4; 0 here), a spare value (4), its width and height (4
+// each), its margins (four of 4), its format and its border (objects; null: the defaults); then version 0x500, the
+// section it ends in (null: its own), the end point (4 and 4), whether it reaches the bottom of that section (2); then
+// version 0x500 and a flag of its kind (2): a line's is set when it is horizontal. A subreport has instead version
+// 0x500, its subdocument's number (4), its font (object; null: the default) and its links (object; null: none). A
+// field object has instead version 0x500, its field (object: here a formula field of the field manager), its font and
+// colour and its field format (objects; null: the defaults).
+//
+// A border (class RDAdornmentType, in place of a null one): version 0x500 (2); the line styles of the left, right,
+// top and bottom sides (2 each: 0 none, 1 single, 2 double, 3 dashed, 4 dotted), tight horizontal, tight vertical,
+// drop shadow (2 each); border colour, back colour, line width (4 each); fill style (2: 1 solid), gap on (2),
+// placement (2: 0 outside); then its formulas: version 0x500 and eleven objects (null here).
 //
 // Side stream "Contents SS 1552l" (an archive of its own): two identifiers (4, 2, 2 and 8 single bytes each) and two
 // values (4 each). The database is the tagged block "Database (TLV)" of version 4 files (LegacyReportRecords.h);
@@ -68,6 +75,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,10 +132,23 @@ private:
     std::uint32_t m_count = 0;
 };
 
-/// A line, a box or a subreport of the details; a subreport's ends are its corners.
+/// The stored values of a border.
+struct ArchiveBorder
+{
+    std::uint16_t left = 0;
+    std::uint16_t right = 0;
+    std::uint16_t top = 0;
+    std::uint16_t bottom = 0;
+    bool dropShadow = false;
+    std::uint32_t borderColour = 0;
+    std::uint32_t backColour = 0xFFFFFFFF;
+    std::int32_t lineWidth = 20;
+};
+
+/// A line, a box, a subreport or a field object of the details; a subreport's and a field's ends are its corners.
 struct ArchiveDrawing
 {
-    enum Kind { line, box, subreport };
+    enum Kind { line, box, subreport, field };
     Kind kind = line;
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -135,6 +156,10 @@ struct ArchiveDrawing
     std::int32_t endY = 0;
     /// Of a subreport: the number of its subdocument.
     std::uint32_t subdocument = 0;
+    /// Of a field object: the index of its formula in the report's formulas.
+    std::size_t formula = 0;
+    /// Null when it has none: the default border.
+    std::optional<ArchiveBorder> border;
 };
 
 /// A report of version 5 with a report pair and a detail pair, and the lines and boxes of `drawings` in its details.
@@ -235,6 +260,8 @@ struct ArchiveReport
 private:
     void writeDefinition(ArchiveBytes& archive) const
     {
+        // The numbers of the formula fields, which field objects refer to.
+        std::vector<std::uint32_t> formulaObjects;
         const std::uint32_t report = archive.newObject("RDReportDefinition", definitionSchema);
         archive.word(version).words({0, 0, 0});
         archive.word(version).text(L"").text(L"").dword(0).dword(0).dword(0).dword(0).word(0);
@@ -246,7 +273,7 @@ private:
         for (const auto& [formulaName, text] : formulas) {
             constexpr std::uint16_t numberType = 6;
             constexpr std::uint16_t numberLength = 8;
-            archive.newObject("RDFormulaFieldDefinition");
+            formulaObjects.push_back(archive.newObject("RDFormulaFieldDefinition"));
             archive.word(version).text(formulaName).words({numberType, numberLength}).reference(fields).text(L"");
             archive.word(version).text(text).words({0, 0, 0, 0, 0, 0, 0}).dword(0).word(version);
         }
@@ -258,23 +285,25 @@ private:
         archive.dword(0).dword(0);
 
         archive.dword(2);
-        writePair(archive, report, "RDReportAreaPair", 2, {"RDReportHeaderSection", "RDReportFooterSection"});
-        writePair(archive, report, "RDDetailArea", 4, {"RDDetailSection", nullptr});
+        const auto sections = std::pair{"RDReportHeaderSection", "RDReportFooterSection"};
+        writePair(archive, report, "RDReportAreaPair", 2, sections, formulaObjects);
+        writePair(archive, report, "RDDetailArea", 4, {"RDDetailSection", nullptr}, formulaObjects);
         archive.null().dword(0).dword(0);
     }
 
     void writePair(ArchiveBytes& archive, std::uint32_t report, const char* pairClass, std::uint16_t pairKind,
-                   std::pair<const char*, const char*> sectionClasses) const
+                   std::pair<const char*, const char*> sectionClasses,
+                   const std::vector<std::uint32_t>& formulaObjects) const
     {
         const std::uint32_t pair = archive.newObject(pairClass);
         archive.word(version).reference(report).words({version, pairKind, 0});
-        writeArea(archive, pair, pairKind, true, sectionClasses.first);
-        writeArea(archive, pair, pairKind, false, sectionClasses.second);
+        writeArea(archive, pair, pairKind, true, sectionClasses.first, formulaObjects);
+        writeArea(archive, pair, pairKind, false, sectionClasses.second, formulaObjects);
         archive.word(version);
     }
 
     void writeArea(ArchiveBytes& archive, std::uint32_t pair, std::uint16_t pairKind, bool isHeader,
-                   const char* sectionClass) const
+                   const char* sectionClass, const std::vector<std::uint32_t>& formulaObjects) const
     {
         const std::uint32_t area = archive.newObject("RDArea");
         archive.word(version);
@@ -289,34 +318,54 @@ private:
             const bool isDetail = pairKind == 4;
             archive.dword(isDetail ? static_cast<std::uint32_t>(drawings.size()) : 0);
             for (const ArchiveDrawing& drawing : isDetail ? drawings : std::vector<ArchiveDrawing>{})
-                writeDrawing(archive, section, drawing);
+                writeDrawing(archive, section, drawing, formulaObjects);
             archive.word(version);
         }
         archive.dword(0);
     }
 
-    static void writeDrawing(ArchiveBytes& archive, std::uint32_t section, const ArchiveDrawing& drawing)
+    static void writeDrawing(ArchiveBytes& archive, std::uint32_t section, const ArchiveDrawing& drawing,
+                             const std::vector<std::uint32_t>& formulaObjects)
     {
-        constexpr const char* classes[] = {"RDLineObject", "RDBoxObject", "RDSubreportObject"};
+        constexpr const char* classes[] = {"RDLineObject", "RDBoxObject", "RDSubreportObject", "RDFieldObject"};
         archive.newObject(classes[drawing.kind]);
         archive.word(version);
         archive.newObject("RDSectionContainerRef");
         archive.word(version).reference(section).dword(static_cast<std::uint32_t>(drawing.x));
         archive.dword(static_cast<std::uint32_t>(drawing.y));
         // The connections and a spare value; the size, which a line's or a box's ends give; the margins; the formats.
-        const bool isSubreport = drawing.kind == ArchiveDrawing::subreport;
+        const bool hasCorners = drawing.kind == ArchiveDrawing::subreport || drawing.kind == ArchiveDrawing::field;
         archive.dword(0).dword(0);
-        archive.dword(isSubreport ? static_cast<std::uint32_t>(drawing.endX - drawing.x) : 0);
-        archive.dword(isSubreport ? static_cast<std::uint32_t>(drawing.endY - drawing.y) : 0);
-        archive.dword(0).dword(0).dword(0).dword(0).null().null();
-        if (isSubreport) {
+        archive.dword(hasCorners ? static_cast<std::uint32_t>(drawing.endX - drawing.x) : 0);
+        archive.dword(hasCorners ? static_cast<std::uint32_t>(drawing.endY - drawing.y) : 0);
+        archive.dword(0).dword(0).dword(0).dword(0).null();
+        if (drawing.border)
+            writeBorder(archive, *drawing.border);
+        else
+            archive.null();
+        if (drawing.kind == ArchiveDrawing::subreport) {
             archive.word(version).dword(drawing.subdocument).null().null(); // its font and links
+            return;
+        }
+        if (drawing.kind == ArchiveDrawing::field) {
+            archive.word(version).reference(formulaObjects.at(drawing.formula)).null().null(); // font, field format
             return;
         }
         archive.word(version).null().dword(static_cast<std::uint32_t>(drawing.endX));
         // A line's flag says that it is horizontal; a box's is only carried along.
         const bool flag = drawing.kind == ArchiveDrawing::line && drawing.y == drawing.endY;
         archive.dword(static_cast<std::uint32_t>(drawing.endY)).word(0).word(version).word(flag ? 1 : 0);
+    }
+
+    static void writeBorder(ArchiveBytes& archive, const ArchiveBorder& border)
+    {
+        archive.newObject("RDAdornmentType");
+        archive.word(version).words({border.left, border.right, border.top, border.bottom, 0, 0, border.dropShadow});
+        archive.dword(border.borderColour).dword(border.backColour).dword(static_cast<std::uint32_t>(border.lineWidth));
+        archive.words({1, 1, 0}); // solid, with a gap, outside
+        archive.word(version);
+        for (int formula = 0; formula < 11; ++formula)
+            archive.null();
     }
 
     static void writeOptions(ArchiveBytes& archive, std::uint16_t pairKind, bool isHeader, bool isSection)

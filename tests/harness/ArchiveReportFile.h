@@ -44,6 +44,10 @@
 // page number after, print at bottom of page, underlay (2 each); back colour (4); then the formulas: version 0x500
 // and ten objects (null here).
 //
+// A database field (class RDDatabaseFieldDefinition): version 0x500, name (string), value type (2: 6 a number, 11 a
+// string), short length (2: bytes, characters for a string), the field manager, heading (string); version 0x500 twice;
+// its column: a code (2; 0 here), a count (2) and that many bytes of "alias.column" and a zero.
+//
 // A formula field (class RDFormulaFieldDefinition): version 0x500, name (string), value type (2: 6 a number), short
 // length (2: bytes, 8 for a number), the field manager, heading (string); version 0x500, text (string), formula kind
 // (2: 0 a formula field), result kind (2: 0), whether it reads records, uses summaries, needs printing records, uses
@@ -56,7 +60,7 @@
 // section it ends in (null: its own), the end point (4 and 4), whether it reaches the bottom of that section (2); then
 // version 0x500 and a flag of its kind (2): a line's is set when it is horizontal. A subreport has instead version
 // 0x500, its subdocument's number (4), its font (object; null: the default) and its links (object; null: none). A
-// field object has instead version 0x500, its field (object: here a formula field of the field manager), its font and
+// field object has instead version 0x500, its field (object: a field of the field manager), its font and
 // colour and its field format (objects; null: the defaults).
 //
 // A border (class RDAdornmentType, in place of a null one): version 0x500 (2); the line styles of the left, right,
@@ -72,6 +76,7 @@
 #include "support/files/CSOleStreamFile.h"
 #include "support/files/Storage.h"
 #include "support/Status.h"
+#include "tests/harness/TaggedRecords.h"
 
 #include <cstdint>
 #include <map>
@@ -108,6 +113,11 @@ public:
         return *this;
     }
     ArchiveBytes& null() { return word(0); }
+    ArchiveBytes& byte(std::uint8_t value)
+    {
+        m_bytes.push_back(value);
+        return *this;
+    }
     ArchiveBytes& reference(std::uint32_t number) { return word(static_cast<std::uint16_t>(number)); }
 
     /// Begins a new object of a class, whose data follows; gives the object's number. The schema is stored with the
@@ -156,8 +166,9 @@ struct ArchiveDrawing
     std::int32_t endY = 0;
     /// Of a subreport: the number of its subdocument.
     std::uint32_t subdocument = 0;
-    /// Of a field object: the index of its formula in the report's formulas.
+    /// Of a field object: the index of its formula in the report's formulas, or of its column in the report's columns.
     std::size_t formula = 0;
+    std::optional<std::size_t> column;
     /// Null when it has none: the default border.
     std::optional<ArchiveBorder> border;
 };
@@ -190,6 +201,16 @@ struct ArchiveReport
     std::vector<ArchiveReport> subreports;
     /// The names and texts of formula fields, each giving a number.
     std::vector<std::pair<std::wstring, std::wstring>> formulas;
+    /// The database fields.
+    struct Column
+    {
+        std::wstring qualifiedName;
+        std::uint16_t valueType = 6;
+        std::uint16_t shortLength = 8;
+    };
+    std::vector<Column> columns;
+    /// The records of the stream "Database (TLV)" (legacyDatabase of LegacyReportRecords.h).
+    TaggedRecords database;
     /// Further streams and their bytes, such as those of the saved data's data sources.
     std::map<std::wstring, std::vector<std::uint8_t>> streams;
 
@@ -240,7 +261,7 @@ struct ArchiveReport
             RETURN_IF_ERROR(subreports[index].writeInto(*subdocument));
         }
         RETURN_IF_ERROR(writeStream(storage, L"Contents", contents()));
-        RETURN_IF_ERROR(writeStream(storage, L"Database (TLV)", {}));
+        RETURN_IF_ERROR(writeStream(storage, L"Database (TLV)", database.bytes()));
         for (const std::wstring& stream : otherStreams)
             RETURN_IF_ERROR(writeStream(storage, stream, {}));
         for (const auto& [stream, bytes] : streams)
@@ -258,10 +279,16 @@ struct ArchiveReport
     }
 
 private:
+    /// The numbers of the fields in the archive, which field objects refer to.
+    struct FieldNumbers
+    {
+        std::vector<std::uint32_t> formulas;
+        std::vector<std::uint32_t> columns;
+    };
+
     void writeDefinition(ArchiveBytes& archive) const
     {
-        // The numbers of the formula fields, which field objects refer to.
-        std::vector<std::uint32_t> formulaObjects;
+        FieldNumbers numbers;
         const std::uint32_t report = archive.newObject("RDReportDefinition", definitionSchema);
         archive.word(version).words({0, 0, 0});
         archive.word(version).text(L"").text(L"").dword(0).dword(0).dword(0).dword(0).word(0);
@@ -269,11 +296,23 @@ private:
 
         const std::uint32_t fields = archive.newObject("RDFieldManager");
         archive.word(version).word(version).reference(report);
-        archive.dword(0).dword(static_cast<std::uint32_t>(formulas.size()));
+        archive.dword(static_cast<std::uint32_t>(columns.size()));
+        for (const Column& column : columns) {
+            numbers.columns.push_back(archive.newObject("RDDatabaseFieldDefinition"));
+            const std::wstring_view name =
+                std::wstring_view(column.qualifiedName).substr(column.qualifiedName.find('.') + 1);
+            archive.word(version).text(name).words({column.valueType, column.shortLength}).reference(fields).text(L"");
+            archive.word(version).word(version).word(0).word(
+                static_cast<std::uint16_t>(column.qualifiedName.size() + 1));
+            for (const wchar_t character : column.qualifiedName)
+                archive.byte(static_cast<std::uint8_t>(character));
+            archive.byte(0);
+        }
+        archive.dword(static_cast<std::uint32_t>(formulas.size()));
         for (const auto& [formulaName, text] : formulas) {
             constexpr std::uint16_t numberType = 6;
             constexpr std::uint16_t numberLength = 8;
-            formulaObjects.push_back(archive.newObject("RDFormulaFieldDefinition"));
+            numbers.formulas.push_back(archive.newObject("RDFormulaFieldDefinition"));
             archive.word(version).text(formulaName).words({numberType, numberLength}).reference(fields).text(L"");
             archive.word(version).text(text).words({0, 0, 0, 0, 0, 0, 0}).dword(0).word(version);
         }
@@ -286,24 +325,23 @@ private:
 
         archive.dword(2);
         const auto sections = std::pair{"RDReportHeaderSection", "RDReportFooterSection"};
-        writePair(archive, report, "RDReportAreaPair", 2, sections, formulaObjects);
-        writePair(archive, report, "RDDetailArea", 4, {"RDDetailSection", nullptr}, formulaObjects);
+        writePair(archive, report, "RDReportAreaPair", 2, sections, numbers);
+        writePair(archive, report, "RDDetailArea", 4, {"RDDetailSection", nullptr}, numbers);
         archive.null().dword(0).dword(0);
     }
 
     void writePair(ArchiveBytes& archive, std::uint32_t report, const char* pairClass, std::uint16_t pairKind,
-                   std::pair<const char*, const char*> sectionClasses,
-                   const std::vector<std::uint32_t>& formulaObjects) const
+                   std::pair<const char*, const char*> sectionClasses, const FieldNumbers& numbers) const
     {
         const std::uint32_t pair = archive.newObject(pairClass);
         archive.word(version).reference(report).words({version, pairKind, 0});
-        writeArea(archive, pair, pairKind, true, sectionClasses.first, formulaObjects);
-        writeArea(archive, pair, pairKind, false, sectionClasses.second, formulaObjects);
+        writeArea(archive, pair, pairKind, true, sectionClasses.first, numbers);
+        writeArea(archive, pair, pairKind, false, sectionClasses.second, numbers);
         archive.word(version);
     }
 
     void writeArea(ArchiveBytes& archive, std::uint32_t pair, std::uint16_t pairKind, bool isHeader,
-                   const char* sectionClass, const std::vector<std::uint32_t>& formulaObjects) const
+                   const char* sectionClass, const FieldNumbers& numbers) const
     {
         const std::uint32_t area = archive.newObject("RDArea");
         archive.word(version);
@@ -318,14 +356,14 @@ private:
             const bool isDetail = pairKind == 4;
             archive.dword(isDetail ? static_cast<std::uint32_t>(drawings.size()) : 0);
             for (const ArchiveDrawing& drawing : isDetail ? drawings : std::vector<ArchiveDrawing>{})
-                writeDrawing(archive, section, drawing, formulaObjects);
+                writeDrawing(archive, section, drawing, numbers);
             archive.word(version);
         }
         archive.dword(0);
     }
 
     static void writeDrawing(ArchiveBytes& archive, std::uint32_t section, const ArchiveDrawing& drawing,
-                             const std::vector<std::uint32_t>& formulaObjects)
+                             const FieldNumbers& numbers)
     {
         constexpr const char* classes[] = {"RDLineObject", "RDBoxObject", "RDSubreportObject", "RDFieldObject"};
         archive.newObject(classes[drawing.kind]);
@@ -348,7 +386,10 @@ private:
             return;
         }
         if (drawing.kind == ArchiveDrawing::field) {
-            archive.word(version).reference(formulaObjects.at(drawing.formula)).null().null(); // font, field format
+            archive.word(version)
+                .reference(drawing.column ? numbers.columns.at(*drawing.column) : numbers.formulas.at(drawing.formula))
+                .null()
+                .null(); // font, field format
             return;
         }
         archive.word(version).null().dword(static_cast<std::uint32_t>(drawing.endX));

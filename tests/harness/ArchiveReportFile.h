@@ -36,10 +36,15 @@
 //     ruler (object; null), section order (count (4); empty: it follows from the pairs), free objects (count (4))
 //
 // An area pair: version 0x500, the definition, its key (version 0x500, kind (2), group number (2)), the header area,
-// the footer area (objects), version 0x500. An area (class RDArea): version 0x500, its options (below), its pair,
-// its key (the pair's key, version 0x500, is header (2)), a count (4) and its sections, a spare value (4). A section
-// (of its kind's class): version 0x500, its area, its key (the area's, version 0x500, index (2)), height (4), ruler
-// (object; null), options, a count (4) and its objects, version 0x500. Options: version 0x500 (2); the kind, is
+// the footer area (objects), version 0x500. A group's (class RDGroupAreaPair, between the report's and the details',
+// with sections of class RDGroupHeaderSection and RDGroupFooterSection) ends instead in version 0x500, repeat the
+// header and keep together (2 each), and its options: version 0x500, the field it groups on (object), its condition
+// and sort direction (2 each: 0, ascending), a spare word (2), the pair (object), the named groups (object; null),
+// the name of the others (string), top N (2), discard the others (2), the name of the others of top N (string), the
+// group name field and the sort formula (objects; null). An area (class RDArea): version 0x500, its options (below),
+// its pair, its key (the pair's key, version 0x500, is header (2)), a count (4) and its sections, a spare value (4). A
+// section (of its kind's class): version 0x500, its area, its key (the area's, version 0x500, index (2)), height (4),
+// ruler (object; null), options, a count (4) and its objects, version 0x500. Options: version 0x500 (2); the kind, is
 // header, is of a section, visible, show area, new page before and after, keep together, suppress if blank, reset
 // page number after, print at bottom of page, underlay (2 each); back colour (4); then the formulas: version 0x500
 // and ten objects (null here).
@@ -209,6 +214,8 @@ struct ArchiveReport
         std::uint16_t shortLength = 8;
     };
     std::vector<Column> columns;
+    /// The field that the report is grouped on: the index of a column.
+    std::optional<std::size_t> groupColumn;
     /// The records of the stream "Database (TLV)" (legacyDatabase of LegacyReportRecords.h).
     TaggedRecords database;
     /// Further streams and their bytes, such as those of the saved data's data sources.
@@ -323,21 +330,30 @@ private:
         archive.word(version).dword(720).dword(720).dword(720).dword(720);
         archive.dword(0).dword(0);
 
-        archive.dword(2);
+        archive.dword(groupColumn ? 3 : 2);
         const auto sections = std::pair{"RDReportHeaderSection", "RDReportFooterSection"};
         writePair(archive, report, "RDReportAreaPair", 2, sections, numbers);
+        if (groupColumn) {
+            const auto groupSections = std::pair{"RDGroupHeaderSection", "RDGroupFooterSection"};
+            writePair(archive, report, "RDGroupAreaPair", 3, groupSections, numbers, numbers.columns.at(*groupColumn));
+        }
         writePair(archive, report, "RDDetailArea", 4, {"RDDetailSection", nullptr}, numbers);
         archive.null().dword(0).dword(0);
     }
 
     void writePair(ArchiveBytes& archive, std::uint32_t report, const char* pairClass, std::uint16_t pairKind,
-                   std::pair<const char*, const char*> sectionClasses, const FieldNumbers& numbers) const
+                   std::pair<const char*, const char*> sectionClasses, const FieldNumbers& numbers,
+                   std::uint32_t groupField = 0) const
     {
         const std::uint32_t pair = archive.newObject(pairClass);
         archive.word(version).reference(report).words({version, pairKind, 0});
         writeArea(archive, pair, pairKind, true, sectionClasses.first, numbers);
         writeArea(archive, pair, pairKind, false, sectionClasses.second, numbers);
         archive.word(version);
+        if (groupField != 0) {
+            archive.words({0, 0}).word(version).reference(groupField).words({0, 0, 0}).reference(pair).null();
+            archive.text(L"").word(0).word(0).text(L"").null().null();
+        }
     }
 
     void writeArea(ArchiveBytes& archive, std::uint32_t pair, std::uint16_t pairKind, bool isHeader,

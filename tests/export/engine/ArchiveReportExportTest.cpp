@@ -66,6 +66,38 @@ std::vector<std::string> printedWords(RDReportDocument& document)
     return words;
 }
 
+TEST(ArchiveReportExport, AGroupOfAVersion5ReportOrdersItsRowsAsSqlDoes)
+{
+    TempFolder folder;
+    const std::wstring path = folder.file(L"orders.rpt");
+    ArchiveReport file = ordersReport();
+    file.groupColumn = 0;
+    ASSERT_OK(file.write(path));
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
+                       " ('South', 0.75);");
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path)) << errorChainText();
+    ASSERT_EQ(document->getReportDefinition()->getGroupCount(), 1);
+    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+
+    const std::vector<std::string> rows =
+        data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders ORDER BY Region, rowid");
+    const std::vector<std::string> words =
+        data.rows("SELECT word FROM (SELECT Region AS g, rowid AS r, 0 AS w, Region AS word FROM Orders"
+                  " UNION ALL SELECT Region, rowid, 1, printf('%.2f', Amount) FROM Orders) ORDER BY g, r, w");
+    EXPECT_EQ(separatedValues(*document), rows);
+    EXPECT_EQ(printedWords(*document), words);
+
+    const std::wstring current = folder.file(L"current.rpt");
+    ASSERT_OK(document->saveDocument(current, SaveKind::copy));
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(current)) << errorChainText();
+    ASSERT_EQ(reopened->getReportDefinition()->getGroupCount(), 1);
+    EXPECT_EQ(separatedValues(*reopened), rows);
+    EXPECT_EQ(printedWords(*reopened), words);
+}
+
 TEST(ArchiveReportExport, AVersion5ReportGivesTheRowsThatSqlGivesBeforeAndAfterItsFirstSave)
 {
     TempFolder folder;

@@ -4,7 +4,9 @@
 
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSTempFile.h"
+#include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
+#include "support/streams/StreamMessages.h"
 #include "support/streams/SlipStreamId.h"
 
 #include <algorithm>
@@ -16,6 +18,10 @@ namespace zentyr {
 namespace {
 
 constexpr RecordType headerRecord{.tag = 0, .version = 0x700, .width = LengthWidth::word};
+
+/// The one version of the header in archive form, and the one schema of a plain document's objects.
+constexpr std::uint16_t archiveHeaderVersion = 0x500;
+constexpr std::uint16_t plainDocumentSchema = 257;
 
 constexpr std::uint32_t largestBinaryDataId = 99999;
 constexpr std::size_t longestStreamName = 32;
@@ -158,6 +164,41 @@ Status CSDoc::readHeader(CSRecordStream& stream)
         addSubdocument(number);
     }
     return Status::ok;
+}
+
+Status CSDoc::serialize(CSArchive& archive)
+{
+    if (!m_parent && archive.isStoring() && !m_summary->writeToStorage(*m_storage))
+        return reportOleError(STG_E_WRITEFAULT);
+    if (!m_parent && archive.isLoading())
+        m_summary->readFromStorage(*m_storage);
+
+    std::uint16_t version = archiveHeaderVersion;
+    RETURN_IF_ERROR(archive.transfer(version));
+    if (version != archiveHeaderVersion)
+        return reportError(StreamError::badVersion);
+    if (archive.isStoring())
+        wrapBinaryDataIds();
+    RETURN_IF_ERROR(archive.transfer(m_modificationDate, m_modificationTime, m_nextBinaryDataId));
+
+    std::vector<std::uint32_t> numbers;
+    for (const auto& subdocument : m_subdocuments)
+        numbers.push_back(subdocument->m_number);
+    RETURN_IF_ERROR(archive.transfer(listOf<std::uint16_t>(numbers)));
+    if (archive.isStoring())
+        return saveSubdocuments();
+
+    for (const std::uint32_t number : numbers) {
+        if (findSubdocument(number))
+            return reportError(StreamError::invalidData);
+        addSubdocument(number);
+    }
+    return loadSubdocuments(m_openMode == OpenMode::discardSavedData);
+}
+
+bool CSDoc::acceptsSchema(std::uint16_t schema) const
+{
+    return schema == plainDocumentSchema;
 }
 
 // Streams of binary data

@@ -214,6 +214,14 @@ protected:
     /// document also writes or reads its summary information.
     Status writeHeader(CSRecordStream& stream);
     Status readHeader(CSRecordStream& stream);
+
+    /// The same header in the archive form of older files, the whole Contents of a plain document: the stamp, the
+    /// next binary-data id and the subdocuments' numbers. Writing saves each subdocument after the numbers; reading
+    /// makes and loads each one.
+    Status serialize(CSArchive& archive) override;
+
+    /// Whether an object stored in an archive with this schema can be read. A plain document takes only its own.
+    bool acceptsSchema(std::uint16_t schema) const override;
     Status saveSubdocuments();
     Status loadSubdocuments(bool discardSavedData);
 

@@ -204,7 +204,9 @@ Status ContentsReader::load()
         definition.setMorePrintEngineErrorMessages(definition.options().morePrintEngineErrorMessages);
     }
     RETURN_IF_ERROR(readSavedData());
-    return finishLoad();
+    return finishLoad(
+        m_document,
+        {.hasSavedData = m_hasSavedData, .discardsSavedData = m_discardsSavedData, .saveOptions = m_saveOptions});
 }
 
 Status ContentsReader::readDocumentRecord()
@@ -329,34 +331,34 @@ Status ContentsReader::readSavedData()
     return Status::ok;
 }
 
-Status ContentsReader::finishLoad()
+Status ContentsReader::finishLoad(RDReportDocument& document, const LoadEnd& end)
 {
-    const bool isMain = !m_document.isSubdocument();
-    if (m_hasSavedData) {
-        DocumentObserver* view = isMain ? m_document.getFirstObserver() : nullptr;
+    const bool isMain = !document.isSubdocument();
+    if (end.hasSavedData) {
+        DocumentObserver* view = isMain ? document.getFirstObserver() : nullptr;
         if (view && !view->loadViewState())
             return reportError(DocumentError::serializingViewInfo);
         if (getSavedDataOptions().discardSavedDataOnOpen) {
-            for (RDReportDocument* report : m_document.getDocumentTree())
+            for (RDReportDocument* report : document.getDocumentTree())
                 report->savedData().discard();
-            m_document.purgeReportParametersRegistry();
+            document.purgeReportParametersRegistry();
         }
     }
 
     if (isMain) {
-        const std::uint16_t options = m_discardsSavedData ? 0 : m_saveOptions;
-        m_document.m_saveOptions = {.data = (options & (saveDataBit | saveSummariesBit)) != 0,
-                                    .summaries = (options & saveSummariesBit) != 0};
+        const std::uint16_t options = end.discardsSavedData ? 0 : end.saveOptions;
+        document.m_saveOptions = {.data = (options & (saveDataBit | saveSummariesBit)) != 0,
+                                  .summaries = (options & saveSummariesBit) != 0};
     } else {
         // Subreports are one level deep. The documents of the file's own subreports go below as orphans.
-        m_document.m_definition->deleteAllSubreportObjects();
+        document.m_definition->deleteAllSubreportObjects();
     }
 
-    m_document.resetPrintStamp();
-    RETURN_IF_ERROR(m_document.m_definition->checkSubreportLinks());
-    m_document.getFieldManager()->purgeUnusedFields();
-    m_document.deleteOrphanedSubdocuments();
-    return m_document.savedData().finishLoad(m_hasSavedData);
+    document.resetPrintStamp();
+    RETURN_IF_ERROR(document.m_definition->checkSubreportLinks());
+    document.getFieldManager()->purgeUnusedFields();
+    document.deleteOrphanedSubdocuments();
+    return document.savedData().finishLoad(end.hasSavedData && end.marksSavedDataCurrent);
 }
 
 } // namespace zentyr

@@ -34,6 +34,19 @@ public:
     /// From the document's root storage.
     static Status read(RDReportDocument& document, bool discardSavedData);
 
+    /// How a load ended, for the steps that every form of the Contents stream takes last.
+    struct LoadEnd
+    {
+        bool hasSavedData = false;
+        bool discardsSavedData = false;
+        std::uint16_t saveOptions = 0;
+        /// Whether the saved data, if any was read, is current.
+        bool marksSavedDataCurrent = true;
+    };
+
+    /// Tells the view of the saved data, sets the save options, and drops what a file's subreports keep of theirs.
+    static Status finishLoad(RDReportDocument& document, const LoadEnd& end);
+
 private:
     ContentsReader(RDReportDocument& document, CSFileBase& file, bool discardSavedData);
 
@@ -43,7 +56,6 @@ private:
     Status readTrailingRecords();
     Status readOutputSetting();
     Status readSavedData();
-    Status finishLoad();
     bool isSavedDataReadable() const;
 
     RDReportDocument& m_document;

@@ -1,8 +1,9 @@
 #include "document/OlderFileForms.h"
 
+#include "document/ArchiveContents.h"
+
 #include "document/RDReportDocument.h"
 #include "document/legacy/LegacyReportFiles.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/files/CSFileBase.h"
@@ -39,9 +40,9 @@ Status readTaggedFile(RDReportDocument& document, CSFileBase& file)
     return status == FileError::notAnOldReport && !storage ? reportError(FileError::invalidTlvRecord) : status;
 }
 
-Status readArchive(RDReportDocument&, CSFileBase&)
+Status readArchive(RDReportDocument& document, CSFileBase& file)
 {
-    return notBuiltYet("reading reports of version 5");
+    return ArchiveContentsReader::read(document, file, document.getOpenMode() == OpenMode::discardSavedData);
 }
 
 constexpr OlderFileForm olderFileForms[] = {

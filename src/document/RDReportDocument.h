@@ -303,7 +303,13 @@ public:
     bool saveModified();
     void setPromptToSave(bool prompt) { m_promptsToSave = prompt; }
 
+    /// Reads a report of version 5 from the archive of its Contents stream (document/ArchiveContents.h); that form is
+    /// never written.
+    Status serialize(CSArchive& archive) override;
+    bool acceptsSchema(std::uint16_t schema) const override;
+
 private:
+    friend class ArchiveContentsReader;
     friend class ContentsReader;
     friend class ContentsWriter;
 

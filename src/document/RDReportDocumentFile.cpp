@@ -1,6 +1,7 @@
 // What a report document adds to opening and saving.
 #include "document/RDReportDocument.h"
 
+#include "document/ArchiveContents.h"
 #include "document/Contents.h"
 #include "document/DocumentMessages.h"
 #include "document/OlderFileForms.h"
@@ -10,10 +11,14 @@
 #include "model/RDReportDefinition.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFile.h"
+#include "support/streams/CSArchive.h"
 #include "support/strings/PathText.h"
 #include "support/tracing/CSTraceScope.h"
 #include "support/streams/SlipStreamId.h"
 #include "support/user/MessageBoxes.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace zentyr {
 
@@ -79,6 +84,28 @@ bool RDReportDocument::hasSlipStream(std::uint16_t id) const
     case SlipStreamId::parameterLimits: return m_fileVersion >= FileVersion{5, 0, 'b'};
     default: return CSDoc::hasSlipStream(id);
     }
+}
+
+Status RDReportDocument::serialize(CSArchive& archive)
+{
+    if (archive.isStoring())
+        return Status::notSupported;
+    return ArchiveContentsReader::read(*this, archive, getOpenMode() == OpenMode::discardSavedData);
+}
+
+/// The schemas of objects that reports of version 5 stored, besides a plain document's.
+constexpr std::uint16_t schemasOfEveryArchive[] = {1290, 1291, 1552};
+/// Those that only reports of version 5.0b and later stored.
+constexpr std::uint16_t schemasSince50b[] = {1282, 1292, 1537};
+
+bool RDReportDocument::acceptsSchema(std::uint16_t schema) const
+{
+    if (std::ranges::find(schemasOfEveryArchive, schema) != std::end(schemasOfEveryArchive))
+        return true;
+    if (m_fileVersion >= FileVersion{5, 0, 'b'} &&
+        std::ranges::find(schemasSince50b, schema) != std::end(schemasSince50b))
+        return true;
+    return CSDoc::acceptsSchema(schema);
 }
 
 void RDReportDocument::releaseStorage()

@@ -3,6 +3,7 @@
 #include "document/RDReportSource.h"
 #include "model/RDReportDefinition.h"
 #include "support/errors/ErrorChain.h"
+#include "support/errors/ErrorMessages.h"
 #include "support/files/CSFile.h"
 #include "tests/document/FailingStorage.h"
 #include "tests/document/PlainContents.h"
@@ -243,18 +244,18 @@ TEST_F(DocumentFile, OlderFormsAreToldApartByTheirFirstWord)
         bool isFlatFile;
         std::vector<std::uint8_t> bytes;
         Status expected;
-        std::wstring_view details; ///< of "Not implemented."
     };
     const OlderForm forms[] = {
         // A tagged file's header record that promises seven bytes and holds none.
-        {true, {0x00, 0x10, 0x07, 0x00}, FileError::invalidTlvRecord, {}},
-        {true, {0x00, 0x05, 0x07, 0x00}, FileError::notAnOldReport, {}},
-        {true, {0x00}, FileError::notAnOldReport, {}},
-        {false, {0x00, 0x10, 0x07, 0x00}, FileError::invalidTlvRecord, {}},
-        {false, {0x00, 0x05, 0x07, 0x00}, Status::notImplemented, L"version 5"},
-        {false, {0x02, 0x05, 0x07, 0x00}, Status::notImplemented, L"version 5"},
-        {false, {0x03, 0x05, 0x07, 0x00}, DocumentError::invalidSchema, {}},
-        {false, {0xFF, 0x0F, 0x07, 0x00}, DocumentError::invalidSchema, {}},
+        {true, {0x00, 0x10, 0x07, 0x00}, FileError::invalidTlvRecord},
+        {true, {0x00, 0x05, 0x07, 0x00}, FileError::notAnOldReport},
+        {true, {0x00}, FileError::notAnOldReport},
+        {false, {0x00, 0x10, 0x07, 0x00}, FileError::invalidTlvRecord},
+        // An archive of version 5 that says it is of version 7.0, and one cut short in its version.
+        {false, {0x00, 0x05, 0x07, 0x00, 0x00, 0x00}, DocumentError::invalidVersion},
+        {false, {0x02, 0x05, 0x07, 0x00}, ArchiveError::endOfFile},
+        {false, {0x03, 0x05, 0x07, 0x00}, DocumentError::invalidSchema},
+        {false, {0xFF, 0x0F, 0x07, 0x00}, DocumentError::invalidSchema},
     };
     for (const OlderForm& form : forms) {
         SCOPED_TRACE(testing::Message() << form.isFlatFile << " " << int{form.bytes[0]});
@@ -274,8 +275,6 @@ TEST_F(DocumentFile, OlderFormsAreToldApartByTheirFirstWord)
             status = document->openInStorage(*storage);
         }
         EXPECT_EQ(status, form.expected);
-        if (!form.details.empty())
-            EXPECT_THAT(getCurrentError()->getMessage(), HasSubstr(std::wstring(form.details)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "document/legacy/LegacyReportFiles.h"
 #include "support/files/CSOleStreamFile.h"
 #include "support/files/Storage.h"
+#include "tests/harness/ArchiveReportFile.h"
 #include "tests/harness/LegacyReportRecords.h"
 
 namespace zentyr::stress {
@@ -82,6 +83,32 @@ bool makeVersion4Report(const std::wstring& path)
     return succeeded(createCompoundFile(path, storage)) &&
            succeeded(contents.createStream(*storage, legacyContentsStreamName)) &&
            succeeded(contents.write(bytes.data(), bytes.size())) && succeeded(contents.close()) &&
+           SUCCEEDED(storage->Commit(STGC_DEFAULT));
+}
+
+bool makeVersion5Report(const std::wstring& path)
+{
+    test::ArchiveReport report;
+    report.schema = 0x502;
+    report.minor = 1;
+    report.name = L"Sales";
+    report.formulas = {{L"Tax", L"10 * 2"}, {L"Total", L"{@Tax} + 1"}};
+    report.drawings = {{.kind = test::ArchiveDrawing::line, .x = 100, .y = 50, .endX = 2000, .endY = 50},
+                       {.kind = test::ArchiveDrawing::box, .x = 200, .y = 20, .endX = 900, .endY = 200}};
+    report.saveOptions = 2;
+    report.hasSavedData = true;
+    report.savedData = {{7, 8, 0, 0, 0, 0}};
+    report.streams = {{L"DataSource0 7l", test::ArchiveBytes().word(1).bytes()}, {L"TotallerStream 8l", {}}};
+    if (failed(report.write(path)))
+        return false;
+
+    // The identifiers of the side stream: two of 16 bytes, then two values.
+    test::ArchiveBytes identifiers;
+    identifiers.dword(0x11223344).words({1, 2, 3, 4, 5, 6}).dword(0x55667788).words({7, 8, 9, 10, 11, 12});
+    identifiers.dword(1).dword(16384);
+    ComPtr<IStorage> storage;
+    return succeeded(openCompoundFile(path, storage, StorageMode::readWrite)) &&
+           succeeded(test::ArchiveReport::writeStream(*storage, L"Contents SS 1552l", identifiers.bytes())) &&
            SUCCEEDED(storage->Commit(STGC_DEFAULT));
 }
 

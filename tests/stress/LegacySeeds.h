@@ -1,5 +1,6 @@
 // The seed reports of the older forms: files that no program here writes, made from their layouts by the writer of
-// the tests (tests/harness/LegacyReportRecords.h), so that the readers of older files are given damaged input too.
+// the tests (tests/harness/LegacyReportRecords.h, tests/harness/ArchiveReportFile.h), so that the readers of older
+// files are given damaged input too.
 #pragma once
 
 #include <string>
@@ -9,5 +10,9 @@ namespace zentyr::stress {
 /// A report of version 4 in the stream "CONTENTS" of a compound file, with its title, selection formulas, database
 /// block and page setup; false if it could not be written.
 bool makeVersion4Report(const std::wstring& path);
+
+/// A report of version 5, whose Contents stream is an archive, with formulas, a line and a box, the side stream of its
+/// identifiers and saved data that holds no data source; false if it could not be written.
+bool makeVersion5Report(const std::wstring& path);
 
 } // namespace zentyr::stress

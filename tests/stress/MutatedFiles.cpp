@@ -75,8 +75,9 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
     files.push_back(folder.file(L"objects.rpt"));
     const std::wstring olderFormSeed = folder.file(L"version4.rpt");
     files.push_back(olderFormSeed);
-    if (!makeGroupedSalesReport(files[files.size() - 3]) || !makeObjectsReport(files[files.size() - 2]) ||
-        !makeVersion4Report(files.back())) {
+    files.push_back(folder.file(L"version5.rpt"));
+    if (!makeGroupedSalesReport(files[files.size() - 4]) || !makeObjectsReport(files[files.size() - 3]) ||
+        !makeVersion4Report(files[files.size() - 2]) || !makeVersion5Report(files.back())) {
         std::printf("The seed reports could not be made.\n");
         return 1;
     }

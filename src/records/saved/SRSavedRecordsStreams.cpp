@@ -205,7 +205,7 @@ Status SRSavedRecords::saveStreams(SaveTarget& target)
     }
 
     // Saved data of an older layout that nothing has read yet goes into the file as it is, and keeps its layout:
-    // memo values kept in one part, which this system does not read, among them. Streams of their own are read and
+    // memo values kept in one part among them, which are read when the records are. Streams of their own are read and
     // written anew.
     const bool ownStreams = std::ranges::any_of(m_streamOfItsOwn, [](bool own) { return own; });
     if (!m_loaded && allExist && !ownStreams && target.previousFormat != SavedFormat::current &&

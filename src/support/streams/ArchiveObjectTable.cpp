@@ -3,6 +3,7 @@
 #include "framework/Handles.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
+#include "support/streams/StreamDocument.h"
 
 namespace zentyr {
 
@@ -125,7 +126,8 @@ Status ArchiveObjectTable::readNewClass(const RuntimeClass*& runtimeClass)
     RETURN_IF_ERROR(m_archive.readClass(runtimeClass, &schema));
     if (!runtimeClass)
         return reportError(ArchiveError::badClass);
-    if (schema != runtimeClass->schema)
+    const StreamDocument* document = m_archive.getDocument();
+    if (schema != runtimeClass->schema && !(document && document->acceptsSchema(schema)))
         return reportError(ArchiveError::badSchema);
     m_loaded.push_back({.runtimeClass = runtimeClass});
     return Status::ok;

@@ -41,6 +41,10 @@ public:
     virtual std::unique_ptr<CSOleStreamFile> openStream(std::uint32_t id, DWORD mode, const wchar_t* baseName,
                                                         IStorage* storage) = 0;
 
+    /// Whether an object that an archive stored with another schema than its class has can still be read: older
+    /// files stored other schemas, which the document knows by its file's version.
+    virtual bool acceptsSchema(std::uint16_t /*schema*/) const { return false; }
+
 protected:
     ~StreamDocument() = default;
 };

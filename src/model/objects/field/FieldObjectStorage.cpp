@@ -8,6 +8,7 @@
 #include "formats/object/RDFontColour.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "framework/Handles.h"
+#include "model/NewObjectOptions.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/ObjectFormats.h"
@@ -201,6 +202,11 @@ Status RDFieldObject::serialize(CSArchive& archive)
     RETURN_IF_ERROR(archive.readObject(field));
     m_field.set(field);
     RETURN_IF_ERROR(loadLegacyFormat(archive, m_fontColour));
+    // One without a font could not be saved again: it takes the font of a new field, as black text.
+    if (!m_fontColour->getFont()) {
+        if (LogicalFont* font = getDefaultFont(NewObjectFontKind::field))
+            m_fontColour = std::make_unique<RDFontColour>(font, RGB(0, 0, 0));
+    }
     RETURN_IF_ERROR(loadLegacyFormat(archive, m_fieldFormat));
     followSystemDefaults();
     ignoreStatus(attachFormulas());

@@ -3,6 +3,7 @@
 
 #include "fields/RDFieldManager.h"
 #include "formats/object/RDFontColour.h"
+#include "model/NewObjectOptions.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/ObjectFormats.h"
@@ -91,8 +92,11 @@ Status RDSubreportObject::serialize(CSArchive& archive)
         return StreamError::badVersion;
     RETURN_IF_ERROR(archive.read(m_subreportId));
     RETURN_IF_ERROR(loadLegacyFormat(archive, m_fontColour));
-    if (!m_fontColour)
-        m_fontColour = std::make_unique<RDFontColour>();
+    // One without a font could not be saved again: it takes the font of a new subreport, as black text.
+    if (!m_fontColour || !m_fontColour->getFont()) {
+        LogicalFont* font = getDefaultFont(NewObjectFontKind::field);
+        m_fontColour = font ? std::make_unique<RDFontColour>(font, RGB(0, 0, 0)) : std::make_unique<RDFontColour>();
+    }
     RETURN_IF_ERROR(archive.readObject(m_links));
     if (version > ObjectFileRecord::legacyVersion) {
         RDFieldDefinition* onDemandCaption = nullptr;

@@ -1,0 +1,403 @@
+#include "document/DocumentMessages.h"
+#include "document/RDReportDocument.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDAreaPair.h"
+#include "model/areas/RDSection.h"
+#include "model/objects/RDBoxObject.h"
+#include "model/objects/RDLineObject.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "formats/object/RDAdornmentType.h"
+#include "formats/object/RDFontColour.h"
+#include "pages/fonts/LogicalFont.h"
+#include "support/errors/ErrorChain.h"
+#include "support/files/Storage.h"
+#include "document/ReportSavedData.h"
+#include "support/errors/ErrorMessages.h"
+#include "support/streams/StreamMessages.h"
+#include "tests/harness/ArchiveReportFile.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/harness/TestReport.h"
+
+#include <gtest/gtest.h>
+
+namespace zentyr::test {
+namespace {
+
+class ArchiveReportFile : public testing::Test
+{
+protected:
+    Status open(const ArchiveReport& file, OpenMode mode = OpenMode::readWrite,
+                const std::vector<std::wstring>& streams = {})
+    {
+        document = nullptr; // It holds the file that it opened.
+        EXPECT_OK(file.write(path, streams));
+        document = RDReportDocument::create();
+        return document->openDocument(path, mode);
+    }
+
+    /// The document saved as a current file and opened again; null on a failure, which is reported.
+    RefPtr<RDReportDocument> saveAndReopen()
+    {
+        const std::wstring current = folder.file(L"current.rpt");
+        EXPECT_OK(document->saveDocument(current, SaveKind::copy));
+        RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+        const Status status = reopened->openDocument(current);
+        EXPECT_OK(status);
+        return succeeded(status) ? reopened : nullptr;
+    }
+
+    bool hasStream(const wchar_t* name) const
+    {
+        ComPtr<IStream> stream;
+        return SUCCEEDED(
+            document->getRootStorage()->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.put()));
+    }
+
+    ScriptedUser user;
+    TempFolder folder;
+    const std::wstring path = folder.file(L"old.rpt");
+    RefPtr<RDReportDocument> document;
+};
+
+TEST_F(ArchiveReportFile, VersionsUpTo5Point1OpenAsVersion5Point0)
+{
+    struct Case
+    {
+        std::uint16_t schema, major, minor;
+        Status expected;
+    };
+    const Case cases[] = {
+        {0x500, 5, 0, Status::ok},
+        {0x501, 5, 1, Status::ok},
+        {0x502, 5, 1, Status::ok}, // with the word after the kind
+        {0x502, 4, 9, Status::ok},
+        {0x500, 5, 2, DocumentError::invalidVersion},
+        {0x501, 6, 0, DocumentError::invalidVersion},
+        {0x503, 5, 0, DocumentError::invalidSchema},
+        {0x4FF, 5, 0, DocumentError::invalidSchema},
+    };
+    for (const Case& test : cases) {
+        ArchiveReport file;
+        file.schema = test.schema;
+        file.major = test.major;
+        file.minor = test.minor;
+        file.name = L"Sales";
+        file.kind = 3;
+        EXPECT_EQ(open(file), test.expected) << std::hex << test.schema << ' ' << test.major << '.' << test.minor;
+        if (test.expected != Status::ok)
+            continue;
+        EXPECT_EQ(document->getFileVersion(), (FileVersion{5, 0, 0}));
+        EXPECT_EQ(document->getReportName(), L"Sales");
+        EXPECT_EQ(document->identity().kind, 3);
+        const RDReportDefinition& report = *document->getReportDefinition();
+        ASSERT_EQ(report.areaPairs().size(), 2u);
+        EXPECT_EQ(report.areaPairs()[0]->getKind(), AreaPairKind::report);
+        EXPECT_EQ(report.areaPairs()[1]->getKind(), AreaPairKind::detail);
+        EXPECT_EQ(document->getModificationDate(), file.modificationDate);
+        EXPECT_EQ(document->getModificationTime(), file.modificationTime);
+    }
+}
+
+TEST_F(ArchiveReportFile, TheDocumentHeaderHasOneVersion)
+{
+    ArchiveReport file;
+    file.headerVersion = 0x501;
+    EXPECT_EQ(open(file), StreamError::badVersion);
+}
+
+TEST_F(ArchiveReportFile, TheIdentifiersComeFromTheSideStream)
+{
+    ArchiveReport file;
+    ASSERT_OK(file.write(path));
+    ComPtr<IStorage> storage;
+    ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
+    ArchiveBytes side;
+    side.dword(0x11223344).word(0x5566).word(0x7788).words({0x0201, 0x0403, 0x0605, 0x0807});
+    side.dword(0xAABBCCDD).word(1).word(2).words({0, 0, 0, 0x0900});
+    side.dword(7).dword(8);
+    ASSERT_OK(ArchiveReport::writeStream(*storage, L"Contents SS 1552l", side.bytes()));
+    ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+    storage.reset();
+
+    document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path));
+    const DocumentIdentity& identity = document->identity();
+    EXPECT_EQ(identity.firstId.Data1, 0x11223344u);
+    EXPECT_EQ(identity.firstId.Data3, 0x7788);
+    EXPECT_EQ(identity.firstId.Data4[7], 8);
+    EXPECT_EQ(identity.secondId.Data1, 0xAABBCCDDu);
+    EXPECT_EQ(identity.secondId.Data4[7], 9);
+    EXPECT_EQ(identity.firstValue, 7u);
+    EXPECT_EQ(identity.secondValue, 8u);
+}
+
+TEST_F(ArchiveReportFile, SavedDataThatIsNotLoadedTakesItsStreamsAlong)
+{
+    const std::vector<std::wstring> streams = {L"DataSource0 7l",  L"TotallerStream 8l", L"SavedRecordsStream 9l",
+                                               L"IndexStream 11l", L"IndexStream 0l",    L"DataSource1 12l",
+                                               L"IndexStream 1l",  L"Binary Data 3l"};
+    ArchiveReport file;
+    file.saveOptions = 2;
+    file.hasSavedData = true;
+    file.savedData = {{7, 8, 9, 0, 11, 0}, {12, 0, 0, 0, 0, 0}};
+    ASSERT_OK(open(file, OpenMode::discardSavedData, streams));
+    for (const std::wstring& name : streams)
+        EXPECT_EQ(hasStream(name.c_str()), name == L"Binary Data 3l") << name;
+    EXPECT_FALSE(document->getSaveDataWithReport());
+
+    // Before schema 0x501 a data source had a single stream.
+    file.schema = 0x500;
+    file.savedData = {{5}};
+    ASSERT_OK(open(file, OpenMode::discardSavedData, {L"DataSource0 5l", L"TotallerStream 5l"}));
+    EXPECT_FALSE(hasStream(L"DataSource0 5l"));
+    EXPECT_TRUE(hasStream(L"TotallerStream 5l"));
+}
+
+/// The stream of one data source of version 6 saved data: a word that is 1 when nothing was stored, else 0 and the
+/// kind (2: 1 reading, 2 drill-down), then the data source (its base: version (2), parameter set (object), child
+/// count (2); a reading one: version 1282 (2) and its report state).
+std::vector<std::uint8_t> nothingStored()
+{
+    return ArchiveBytes().word(1).bytes();
+}
+
+/// A reading data source whose report state comes as far as its lists of slots, whose framing is not known.
+std::vector<std::uint8_t> readingDataSource()
+{
+    ArchiveBytes bytes;
+    bytes.word(0).word(1).word(1280);
+    bytes.newObject("DSDataSourceParameters");
+    bytes.words({0x500, 1, 1, 0}); // version; the archive's own document; no drill-down; no value sets
+    bytes.word(0).word(1282);      // no children; the data source's version
+    bytes.words({0x500, 2, 3, 1, 4, 0, 6, 0, 0, 5, 40, 120, 24, 0}).dword(1500).word(0).dword(2451545).dword(43200);
+    return bytes.bytes();
+}
+
+TEST_F(ArchiveReportFile, SavedDataOfVersion6IsReadOrElseLeftOut)
+{
+    ArchiveReport file;
+    file.saveOptions = 2;
+    file.hasSavedData = true;
+    file.savedData = {{7, 0, 0, 0, 0, 0}};
+
+    file.streams = {{L"DataSource0 7l", nothingStored()}};
+    ASSERT_OK(open(file));
+    EXPECT_TRUE(document->getSaveDataWithReport());
+    EXPECT_FALSE(document->savedData().hasDataSources());
+    EXPECT_FALSE(hasStream(L"DataSource0 7l"));
+
+    // Saved data that cannot be read is left out, and the report reads its data again.
+    file.streams = {{L"DataSource0 7l", readingDataSource()}, {L"SavedRecordsStream 8l", {}}};
+    file.savedData = {{7, 0, 8, 0, 0, 0}};
+    file.saveOptions = 3; // the second option as well, which goes with the first
+    ASSERT_OK(open(file));
+    EXPECT_FALSE(document->getSaveDataWithReport());
+    EXPECT_FALSE(document->getSecondSaveOption());
+    EXPECT_FALSE(document->savedData().hasDataSources());
+    EXPECT_FALSE(hasStream(L"DataSource0 7l"));
+
+    // A list that ends too soon is a damaged file.
+    file.savedData = {{7, 0, 8}};
+    EXPECT_EQ(open(file), ArchiveError::endOfFile);
+}
+
+TEST_F(ArchiveReportFile, SchemasOfLaterReleasesAreAcceptedByTheFilesVersion)
+{
+    ArchiveReport file;
+    ASSERT_OK(open(file));
+    for (const std::uint16_t schema : {1290, 1291, 1552, 257})
+        EXPECT_TRUE(document->acceptsSchema(schema)) << schema;
+    // The file has become 5.0, and these came with 5.0b.
+    for (const std::uint16_t schema : {1282, 1292, 1537, 0, 1280, 258})
+        EXPECT_FALSE(document->acceptsSchema(schema)) << schema;
+
+    for (const FileVersion version : {FileVersion{5, 0, 'b'}, FileVersion{5, 1, 0}, FileVersion{6, 0, 0}}) {
+        document->setFileVersion(version);
+        for (const std::uint16_t schema : {1282, 1292, 1537})
+            EXPECT_TRUE(document->acceptsSchema(schema)) << schema;
+    }
+    document->setFileVersion({5, 0, 'a'});
+    EXPECT_FALSE(document->acceptsSchema(1282));
+
+    // As the file is read, it counts as 5.0 already.
+    for (const auto& [schema, expected] : {std::pair{std::uint16_t{1290}, Status::ok},
+                                           {1552, Status::ok},
+                                           {1282, ArchiveError::badSchema},
+                                           {1537, ArchiveError::badSchema}}) {
+        file.definitionSchema = schema;
+        EXPECT_EQ(open(file), expected) << schema;
+    }
+}
+
+TEST_F(ArchiveReportFile, TheFirstSaveIsACurrentFileThatReopensTheSame)
+{
+    ArchiveReport file;
+    file.name = L"Kept";
+    ASSERT_OK(open(file));
+    const RefPtr<RDReportDocument> reopened = saveAndReopen();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->getFileVersion(), currentFileVersion);
+    EXPECT_EQ(reopened->getReportName(), L"Kept");
+    const RDReportDefinition& report = *reopened->getReportDefinition();
+    ASSERT_EQ(report.areaPairs().size(), 2u);
+    EXPECT_EQ(report.areaPairs()[0]->getHeaderArea()->sections().size(), 1u);
+    EXPECT_EQ(report.areaPairs()[1]->getHeaderArea()->sections().front()->getHeight(), file.detailHeight);
+}
+
+TEST_F(ArchiveReportFile, LinesAndBoxesKeepTheirEndsThroughTheFirstSave)
+{
+    ArchiveReport file;
+    file.drawings = {{.kind = ArchiveDrawing::line, .x = 100, .y = 50, .endX = 2000, .endY = 50},
+                     {.kind = ArchiveDrawing::box, .x = 200, .y = 20, .endX = 900, .endY = 200}};
+    ASSERT_OK(open(file));
+    const RefPtr<RDReportDocument> reopened = saveAndReopen();
+    ASSERT_NE(reopened, nullptr);
+
+    for (const RDReportDocument* each : {document.get(), reopened.get()}) {
+        const RDSection& detail = *each->getReportDefinition()->areaPairs()[1]->getHeaderArea()->sections().front();
+        ASSERT_EQ(detail.objects().size(), 2u);
+        for (const auto& object : detail.objects()) {
+            const auto* drawing = dynamic_cast<const RDDrawingObject*>(object.get());
+            ASSERT_NE(drawing, nullptr);
+            const ArchiveDrawing& stored = file.drawings[dynamic_cast<const RDBoxObject*>(drawing) ? 1 : 0];
+            EXPECT_EQ(drawing->getPosition(), (TwipsPoint{stored.x, stored.y}));
+            EXPECT_EQ(drawing->getEndPoint(), (TwipsPoint{stored.endX, stored.endY}));
+            EXPECT_EQ(drawing->getEndSection(), &detail);
+        }
+    }
+}
+
+TEST_F(ArchiveReportFile, FormulasAreThoseThatAScriptWouldMake)
+{
+    ArchiveReport file;
+    file.formulas = {{L"Tax", L"10 * 2"}, {L"Total", L"{@Tax} + 1"}};
+    ASSERT_OK(open(file));
+    TestReport made;
+    made.addFormula(L"Tax", L"10 * 2");
+    made.addFormula(L"Total", L"{@Tax} + 1");
+
+    const RDFieldManager& read = *document->getFieldManager();
+    for (const wchar_t* name : {L"Tax", L"Total"}) {
+        const RDFormulaFieldDefinition* formula = read.findFormulaField(name);
+        const RDFormulaFieldDefinition* expected = made.fields().findFormulaField(name);
+        ASSERT_NE(formula, nullptr) << name;
+        EXPECT_EQ(formula->getText(), expected->getText());
+        EXPECT_EQ(formula->getValueType(), ValueType::number);
+        EXPECT_EQ(formula->getKind(), expected->getKind());
+        EXPECT_EQ(formula->getSyntax(), expected->getSyntax());
+    }
+}
+
+TEST_F(ArchiveReportFile, FieldObjectsAndTheirBordersAreThoseThatAScriptWouldMake)
+{
+    ArchiveReport file;
+    file.formulas = {{L"Tax", L"10 * 2"}, {L"Total", L"{@Tax} + 1"}};
+    const ArchiveBorder framed{.left = 1,
+                               .right = 2,
+                               .top = 1,
+                               .bottom = 4,
+                               .dropShadow = true,
+                               .borderColour = 0x0000FF,
+                               .backColour = 0x00FFEE,
+                               .lineWidth = 30};
+    file.drawings = {
+        {.kind = ArchiveDrawing::field, .x = 100, .y = 20, .endX = 1500, .endY = 240, .formula = 1, .border = framed},
+        {.kind = ArchiveDrawing::field, .x = 1600, .y = 0, .endX = 2600, .endY = 200, .formula = 0}};
+    ASSERT_OK(open(file));
+
+    TestReport made;
+    RDFormulaFieldDefinition& tax = made.addFormula(L"Tax", L"10 * 2");
+    RDFormulaFieldDefinition& total = made.addFormula(L"Total", L"{@Tax} + 1");
+    RDFieldObject& madeTotal = made.placeField(made.detail(), total, {100, 20, 1500, 240});
+    RDAdornmentType& border = madeTotal.getAdornment();
+    border.leftLineStyle = LineStyle::singleLine;
+    border.rightLineStyle = LineStyle::doubleLine;
+    border.topLineStyle = LineStyle::singleLine;
+    border.bottomLineStyle = LineStyle::dottedLine;
+    border.dropShadow = true;
+    border.borderColour = RGB(0xFF, 0, 0);
+    border.backColour = RGB(0xEE, 0xFF, 0);
+    border.lineWidth = 30;
+    const RDFieldObject& madeTax = made.placeField(made.detail(), tax, {1600, 0, 2600, 200});
+
+    const RefPtr<RDReportDocument> reopened = saveAndReopen();
+    ASSERT_NE(reopened, nullptr);
+    for (const RDReportDocument* each : {document.get(), reopened.get()}) {
+        const RDSection& detail = *each->getReportDefinition()->areaPairs()[1]->getHeaderArea()->sections().front();
+        ASSERT_EQ(detail.objects().size(), 2u);
+        for (std::size_t index = 0; index < 2; ++index) {
+            const auto* read = dynamic_cast<const RDFieldObject*>(detail.objects()[index].get());
+            ASSERT_NE(read, nullptr) << index;
+            const RDFieldObject& expected = index == 0 ? madeTotal : madeTax;
+            EXPECT_EQ(read->getPosition(), expected.getPosition()) << index;
+            EXPECT_EQ(read->getWidth(), expected.getWidth()) << index;
+            EXPECT_EQ(read->getHeight(), expected.getHeight()) << index;
+            ASSERT_NE(read->getFieldDefinition(), nullptr) << index;
+            EXPECT_EQ(read->getFieldDefinition()->getName(), expected.getFieldDefinition()->getName()) << index;
+            EXPECT_EQ(read->getFieldDefinition(),
+                      each->getFieldManager()->findFormulaField(index == 0 ? L"Total" : L"Tax"));
+            // The file has no font: it is that of a new field, so that the report saves.
+            ASSERT_NE(read->getFontColour()->getFont(), nullptr) << index;
+            EXPECT_EQ(read->getFontColour()->getFont()->getFaceName(),
+                      expected.getFontColour()->getFont()->getFaceName());
+            EXPECT_EQ(read->getFontColour()->getFont()->getCharFormat().size,
+                      expected.getFontColour()->getFont()->getCharFormat().size);
+            EXPECT_EQ(read->getFontColour()->colour, expected.getFontColour()->colour);
+            EXPECT_TRUE(read->getAdornment().getValues() == expected.getAdornment().getValues()) << index;
+            EXPECT_EQ(read->getAdornment().tightVertical, expected.getAdornment().tightVertical) << index;
+        }
+    }
+}
+
+TEST_F(ArchiveReportFile, ASubreportIsReadFromItsSubdocumentAndSavedWithIt)
+{
+    ArchiveReport inner;
+    inner.name = L"Inner";
+    inner.formulas = {{L"Inside", L"3"}};
+    ArchiveReport file;
+    file.subreports = {inner};
+    // Its font is null, as a damaged file may have it: the subreport takes that of a new one.
+    file.drawings = {{.kind = ArchiveDrawing::subreport, .x = 0, .y = 0, .endX = 3000, .endY = 200, .subdocument = 1}};
+    ASSERT_OK(open(file));
+    const RefPtr<RDReportDocument> reopened = saveAndReopen();
+    ASSERT_NE(reopened, nullptr);
+
+    for (const RDReportDocument* each : {document.get(), reopened.get()}) {
+        ASSERT_EQ(each->getSubdocumentCount(), 1u);
+        const auto* subreport = static_cast<const RDReportDocument*>(each->getSubdocument(0));
+        EXPECT_EQ(subreport->getReportName(), L"Inner");
+        EXPECT_NE(subreport->getFieldManager()->findFormulaField(L"Inside"), nullptr);
+        ASSERT_EQ(each->getReportDefinition()->subreportObjects().size(), 1u);
+        EXPECT_TRUE(each->getReportDefinition()->hasSubreportFor(*subreport));
+    }
+    EXPECT_EQ(static_cast<RDReportDocument*>(document->getSubdocument(0))->getFileVersion(), (FileVersion{5, 0, 0}));
+
+    // A subreport that cannot be read fails the whole report.
+    file.subreports.front().headerVersion = 0x501;
+    EXPECT_EQ(open(file), StreamError::badVersion);
+}
+
+TEST_F(ArchiveReportFile, EveryShortenedContentsFails)
+{
+    ArchiveReport file;
+    file.drawings = {{.kind = ArchiveDrawing::box, .x = 200, .y = 20, .endX = 900, .endY = 200}};
+    file.formulas = {{L"Tax", L"10 * 2"}};
+    const std::vector<std::uint8_t> whole = file.contents();
+    for (std::size_t length = 0; length < whole.size(); length += 5) {
+        ASSERT_OK(file.write(path));
+        ComPtr<IStorage> storage;
+        ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
+        ASSERT_OK(ArchiveReport::writeStream(*storage, L"Contents", {whole.begin(), whole.begin() + length}));
+        ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+        storage.reset();
+        EXPECT_NE(RDReportDocument::create()->openDocument(path), Status::ok) << length << " of " << whole.size();
+    }
+}
+
+} // namespace
+} // namespace zentyr::test

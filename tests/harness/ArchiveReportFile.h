@@ -1,0 +1,437 @@
+// Reports of version 5, whose Contents stream is an archive, written by hand from their layouts for the tests of
+// their reader and for the stress driver's seeds. No such file exists here: these bytes are the judge.
+//
+// An archive is little-endian with no tags. A string is FF FE FF, its length in characters (one byte below 255) and
+// UTF-16. Classes and objects are numbered together from 1 as they first appear; an object is 0000 for null, its
+// number once it has been met, FFFF schema (2) name length (2) 8-bit name and its data for the first object of a
+// class, and 8000 + the class's number and its data for a later one.
+//
+// Contents, in this order:
+//     schema (2)                  0x500, 0x501 or 0x502
+//     version major, minor (2 each)
+//     report name (string), document kind (4)
+//     a word that nothing uses    only in schema 0x502
+//     report definition (object, below)
+//     print date, print time (4 each; -1 for not set), set by the user (2)
+//     formula interface (object; null here)
+//     document header             version 0x500 (2), modification date and time (4 each), next binary-data id (4),
+//                                 subdocument count (2), each subdocument's number (4)
+//     save options (2)            2: save data with the report, 1: the second option too
+//     saved data present (2)
+//     saved data                  a count of data sources (2); each, from schema 0x501, the version 0x500 (2) and six
+//                                 stream ids (4 each), before it one stream id (4)
+//
+// The report definition (class RDReportDefinition), version 0x500, holds:
+//     report kind, data-source kind, format style (2 each)
+//     label layout                version 0x500 (2), name and description (strings), detail width and height,
+//                                 horizontal and vertical gap (4 each), direction (2)
+//     printer, font manager, a spare object (objects; null here: the default printer)
+//     field manager               object of class RDFieldManager: version 0x500 twice (2 each), its host (the
+//                                 definition), six lists of fields: database, formula, special, summary, group
+//                                 name and parameter fields (a count (4) and the objects; formulas only here)
+//     record selection, group selection, record search, group search (objects; null)
+//     page margins                version 0x500 (2), left, right, top, bottom (4 each)
+//     record sorts, group sorts   a count (4) and the objects; empty here
+//     area pairs                  a count (4) and the pairs (below)
+//     ruler (object; null), section order (count (4); empty: it follows from the pairs), free objects (count (4))
+//
+// An area pair: version 0x500, the definition, its key (version 0x500, kind (2), group number (2)), the header area,
+// the footer area (objects), version 0x500. A group's (class RDGroupAreaPair, between the report's and the details',
+// with sections of class RDGroupHeaderSection and RDGroupFooterSection) ends instead in version 0x500, repeat the
+// header and keep together (2 each), and its options: version 0x500, the field it groups on (object), its condition
+// and sort direction (2 each: 0, ascending), a spare word (2), the pair (object), the named groups (object; null),
+// the name of the others (string), top N (2), discard the others (2), the name of the others of top N (string), the
+// group name field and the sort formula (objects; null). An area (class RDArea): version 0x500, its options (below),
+// its pair, its key (the pair's key, version 0x500, is header (2)), a count (4) and its sections, a spare value (4). A
+// section (of its kind's class): version 0x500, its area, its key (the area's, version 0x500, index (2)), height (4),
+// ruler (object; null), options, a count (4) and its objects, version 0x500. Options: version 0x500 (2); the kind, is
+// header, is of a section, visible, show area, new page before and after, keep together, suppress if blank, reset
+// page number after, print at bottom of page, underlay (2 each); back colour (4); then the formulas: version 0x500
+// and ten objects (null here).
+//
+// A database field (class RDDatabaseFieldDefinition): version 0x500, name (string), value type (2: 6 a number, 11 a
+// string), short length (2: bytes, characters for a string), the field manager, heading (string); version 0x500 twice;
+// its column: a code (2; 0 here), a count (2) and that many bytes of "alias.column" and a zero.
+//
+// A formula field (class RDFormulaFieldDefinition): version 0x500, name (string), value type (2: 6 a number), short
+// length (2: bytes, 8 for a number), the field manager, heading (string); version 0x500, text (string), formula kind
+// (2: 0 a formula field), result kind (2: 0), whether it reads records, uses summaries, needs printing records, uses
+// the clock and assigns a global variable (2 each); the fields it refers to (a count (4) and objects); version 0x500.
+//
+// A line, a box, a subreport or a field object (class RDLineObject, RDBoxObject, RDSubreportObject or RDFieldObject)
+// in a section: version 0x500, its container (an object of class RDSectionContainerRef: version 0x500, the section,
+// the offset (4 and 4)), a count of guideline connections (4; 0 here), a spare value (4), its width and height (4
+// each), its margins (four of 4), its format and its border (objects; null: the defaults); then version 0x500, the
+// section it ends in (null: its own), the end point (4 and 4), whether it reaches the bottom of that section (2); then
+// version 0x500 and a flag of its kind (2): a line's is set when it is horizontal. A subreport has instead version
+// 0x500, its subdocument's number (4), its font (object; null: the default) and its links (object; null: none). A
+// field object has instead version 0x500, its field (object: a field of the field manager), its font and
+// colour and its field format (objects; null: the defaults).
+//
+// A border (class RDAdornmentType, in place of a null one): version 0x500 (2); the line styles of the left, right,
+// top and bottom sides (2 each: 0 none, 1 single, 2 double, 3 dashed, 4 dotted), tight horizontal, tight vertical,
+// drop shadow (2 each); border colour, back colour, line width (4 each); fill style (2: 1 solid), gap on (2),
+// placement (2: 0 outside); then its formulas: version 0x500 and eleven objects (null here).
+//
+// Side stream "Contents SS 1552l" (an archive of its own): two identifiers (4, 2, 2 and 8 single bytes each) and two
+// values (4 each). The database is the tagged block "Database (TLV)" of version 4 files (LegacyReportRecords.h);
+// an empty one is a report with no tables.
+#pragma once
+
+#include "support/files/CSOleStreamFile.h"
+#include "support/files/Storage.h"
+#include "support/Status.h"
+#include "tests/harness/TaggedRecords.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zentyr::test {
+
+/// Values as an archive stores them, with its numbering of classes and objects.
+class ArchiveBytes
+{
+public:
+    ArchiveBytes& word(std::uint16_t value)
+    {
+        m_bytes.push_back(static_cast<std::uint8_t>(value));
+        m_bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+        return *this;
+    }
+    ArchiveBytes& dword(std::uint32_t value) { return word(static_cast<std::uint16_t>(value)).word(value >> 16); }
+    ArchiveBytes& words(std::initializer_list<std::uint16_t> values)
+    {
+        for (const std::uint16_t value : values)
+            word(value);
+        return *this;
+    }
+    /// FF FE FF, the length, UTF-16.
+    ArchiveBytes& text(std::wstring_view value)
+    {
+        m_bytes.insert(m_bytes.end(), {0xFF, 0xFE, 0xFF, static_cast<std::uint8_t>(value.size())});
+        for (const wchar_t character : value)
+            word(static_cast<std::uint16_t>(character));
+        return *this;
+    }
+    ArchiveBytes& null() { return word(0); }
+    ArchiveBytes& byte(std::uint8_t value)
+    {
+        m_bytes.push_back(value);
+        return *this;
+    }
+    ArchiveBytes& reference(std::uint32_t number) { return word(static_cast<std::uint16_t>(number)); }
+
+    /// Begins a new object of a class, whose data follows; gives the object's number. The schema is stored with the
+    /// class's first object.
+    std::uint32_t newObject(std::string_view className, std::uint16_t schema = 0)
+    {
+        if (const auto known = m_classes.find(std::string(className)); known != m_classes.end()) {
+            word(static_cast<std::uint16_t>(0x8000 | known->second));
+        } else {
+            word(0xFFFF).word(schema).word(static_cast<std::uint16_t>(className.size()));
+            m_bytes.insert(m_bytes.end(), className.begin(), className.end());
+            m_classes.emplace(className, ++m_count);
+        }
+        return ++m_count;
+    }
+
+    const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+    std::map<std::string, std::uint32_t, std::less<>> m_classes;
+    std::uint32_t m_count = 0;
+};
+
+/// The stored values of a border.
+struct ArchiveBorder
+{
+    std::uint16_t left = 0;
+    std::uint16_t right = 0;
+    std::uint16_t top = 0;
+    std::uint16_t bottom = 0;
+    bool dropShadow = false;
+    std::uint32_t borderColour = 0;
+    std::uint32_t backColour = 0xFFFFFFFF;
+    std::int32_t lineWidth = 20;
+};
+
+/// A line, a box, a subreport or a field object of the details; a subreport's and a field's ends are its corners.
+struct ArchiveDrawing
+{
+    enum Kind { line, box, subreport, field };
+    Kind kind = line;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t endX = 0;
+    std::int32_t endY = 0;
+    /// Of a subreport: the number of its subdocument.
+    std::uint32_t subdocument = 0;
+    /// Of a field object: the index of its formula in the report's formulas, or of its column in the report's columns.
+    std::size_t formula = 0;
+    std::optional<std::size_t> column;
+    /// Null when it has none: the default border.
+    std::optional<ArchiveBorder> border;
+};
+
+/// A report of version 5 with a report pair and a detail pair, and the lines and boxes of `drawings` in its details.
+struct ArchiveReport
+{
+    static constexpr std::uint16_t version = 0x500;
+
+    std::uint16_t schema = 0x501;
+    std::uint16_t major = 5;
+    std::uint16_t minor = 0;
+    std::wstring name = L"Old";
+    std::int32_t kind = 0;
+    std::int32_t printDate = -1;
+    std::int32_t printTime = -1;
+    std::int32_t modificationDate = 2451545;
+    std::int32_t modificationTime = 3600;
+    std::uint32_t nextBinaryDataId = 20;
+    std::uint16_t headerVersion = version;
+    /// The schema that the definition's class is stored with.
+    std::uint16_t definitionSchema = 0;
+    std::uint16_t saveOptions = 0;
+    /// With a list, saved data is present: the stream ids of each data source (six each from schema 0x501).
+    std::vector<std::vector<std::uint32_t>> savedData;
+    bool hasSavedData = false;
+    std::int32_t detailHeight = 250;
+    std::vector<ArchiveDrawing> drawings;
+    /// The reports of the subdocuments, numbered from 1, each in its storage "Subdocument n".
+    std::vector<ArchiveReport> subreports;
+    /// The names and texts of formula fields, each giving a number.
+    std::vector<std::pair<std::wstring, std::wstring>> formulas;
+    /// The database fields.
+    struct Column
+    {
+        std::wstring qualifiedName;
+        std::uint16_t valueType = 6;
+        std::uint16_t shortLength = 8;
+    };
+    std::vector<Column> columns;
+    /// The field that the report is grouped on: the index of a column.
+    std::optional<std::size_t> groupColumn;
+    /// The records of the stream "Database (TLV)" (legacyDatabase of LegacyReportRecords.h).
+    TaggedRecords database;
+    /// Further streams and their bytes, such as those of the saved data's data sources.
+    std::map<std::wstring, std::vector<std::uint8_t>> streams;
+
+    std::vector<std::uint8_t> contents() const
+    {
+        ArchiveBytes archive;
+        archive.word(schema).word(major).word(minor).text(name).dword(static_cast<std::uint32_t>(kind));
+        if (schema == 0x502)
+            archive.word(0);
+        writeDefinition(archive);
+        archive.dword(static_cast<std::uint32_t>(printDate)).dword(static_cast<std::uint32_t>(printTime)).word(0);
+        archive.null(); // the formula interface
+        archive.word(headerVersion).dword(static_cast<std::uint32_t>(modificationDate));
+        archive.dword(static_cast<std::uint32_t>(modificationTime)).dword(nextBinaryDataId);
+        archive.word(static_cast<std::uint16_t>(subreports.size()));
+        for (std::uint32_t number = 1; number <= subreports.size(); ++number)
+            archive.dword(number);
+        archive.word(saveOptions).word(hasSavedData ? 1 : 0);
+        if (hasSavedData) {
+            archive.word(static_cast<std::uint16_t>(savedData.size()));
+            for (const std::vector<std::uint32_t>& ids : savedData) {
+                if (schema >= 0x501)
+                    archive.word(version);
+                for (const std::uint32_t id : ids)
+                    archive.dword(id);
+            }
+        }
+        return archive.bytes();
+    }
+
+    /// The compound file: Contents, an empty database block, `streams`, and the other streams, each empty.
+    Status write(const std::wstring& path, const std::vector<std::wstring>& otherStreams = {}) const
+    {
+        ComPtr<IStorage> storage;
+        RETURN_IF_ERROR(createCompoundFile(path, storage));
+        RETURN_IF_ERROR(writeInto(*storage, otherStreams));
+        return SUCCEEDED(storage->Commit(STGC_DEFAULT)) ? Status::ok : Status::noSystemResources;
+    }
+
+    Status writeInto(IStorage& storage, const std::vector<std::wstring>& otherStreams = {}) const
+    {
+        for (std::size_t index = 0; index < subreports.size(); ++index) {
+            const std::wstring name = L"Subdocument " + std::to_wstring(index + 1);
+            ComPtr<IStorage> subdocument;
+            constexpr DWORD mode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+            if (FAILED(storage.CreateStorage(name.c_str(), mode, 0, 0, subdocument.put())))
+                return Status::noSystemResources;
+            RETURN_IF_ERROR(subreports[index].writeInto(*subdocument));
+        }
+        RETURN_IF_ERROR(writeStream(storage, L"Contents", contents()));
+        RETURN_IF_ERROR(writeStream(storage, L"Database (TLV)", database.bytes()));
+        for (const std::wstring& stream : otherStreams)
+            RETURN_IF_ERROR(writeStream(storage, stream, {}));
+        for (const auto& [stream, bytes] : streams)
+            RETURN_IF_ERROR(writeStream(storage, stream, bytes));
+        return Status::ok;
+    }
+
+    static Status writeStream(IStorage& storage, const std::wstring& name, const std::vector<std::uint8_t>& bytes)
+    {
+        CSOleStreamFile file;
+        RETURN_IF_ERROR(file.createStream(storage, name));
+        if (!bytes.empty())
+            RETURN_IF_ERROR(file.write(bytes.data(), bytes.size()));
+        return file.close();
+    }
+
+private:
+    /// The numbers of the fields in the archive, which field objects refer to.
+    struct FieldNumbers
+    {
+        std::vector<std::uint32_t> formulas;
+        std::vector<std::uint32_t> columns;
+    };
+
+    void writeDefinition(ArchiveBytes& archive) const
+    {
+        FieldNumbers numbers;
+        const std::uint32_t report = archive.newObject("RDReportDefinition", definitionSchema);
+        archive.word(version).words({0, 0, 0});
+        archive.word(version).text(L"").text(L"").dword(0).dword(0).dword(0).dword(0).word(0);
+        archive.null().null().null(); // printer, fonts, a spare object
+
+        const std::uint32_t fields = archive.newObject("RDFieldManager");
+        archive.word(version).word(version).reference(report);
+        archive.dword(static_cast<std::uint32_t>(columns.size()));
+        for (const Column& column : columns) {
+            numbers.columns.push_back(archive.newObject("RDDatabaseFieldDefinition"));
+            const std::wstring_view name =
+                std::wstring_view(column.qualifiedName).substr(column.qualifiedName.find('.') + 1);
+            archive.word(version).text(name).words({column.valueType, column.shortLength}).reference(fields).text(L"");
+            archive.word(version).word(version).word(0).word(
+                static_cast<std::uint16_t>(column.qualifiedName.size() + 1));
+            for (const wchar_t character : column.qualifiedName)
+                archive.byte(static_cast<std::uint8_t>(character));
+            archive.byte(0);
+        }
+        archive.dword(static_cast<std::uint32_t>(formulas.size()));
+        for (const auto& [formulaName, text] : formulas) {
+            constexpr std::uint16_t numberType = 6;
+            constexpr std::uint16_t numberLength = 8;
+            numbers.formulas.push_back(archive.newObject("RDFormulaFieldDefinition"));
+            archive.word(version).text(formulaName).words({numberType, numberLength}).reference(fields).text(L"");
+            archive.word(version).text(text).words({0, 0, 0, 0, 0, 0, 0}).dword(0).word(version);
+        }
+        for (int list = 0; list < 4; ++list)
+            archive.dword(0);
+        archive.null().null().null().null();
+
+        archive.word(version).dword(720).dword(720).dword(720).dword(720);
+        archive.dword(0).dword(0);
+
+        archive.dword(groupColumn ? 3 : 2);
+        const auto sections = std::pair{"RDReportHeaderSection", "RDReportFooterSection"};
+        writePair(archive, report, "RDReportAreaPair", 2, sections, numbers);
+        if (groupColumn) {
+            const auto groupSections = std::pair{"RDGroupHeaderSection", "RDGroupFooterSection"};
+            writePair(archive, report, "RDGroupAreaPair", 3, groupSections, numbers, numbers.columns.at(*groupColumn));
+        }
+        writePair(archive, report, "RDDetailArea", 4, {"RDDetailSection", nullptr}, numbers);
+        archive.null().dword(0).dword(0);
+    }
+
+    void writePair(ArchiveBytes& archive, std::uint32_t report, const char* pairClass, std::uint16_t pairKind,
+                   std::pair<const char*, const char*> sectionClasses, const FieldNumbers& numbers,
+                   std::uint32_t groupField = 0) const
+    {
+        const std::uint32_t pair = archive.newObject(pairClass);
+        archive.word(version).reference(report).words({version, pairKind, 0});
+        writeArea(archive, pair, pairKind, true, sectionClasses.first, numbers);
+        writeArea(archive, pair, pairKind, false, sectionClasses.second, numbers);
+        archive.word(version);
+        if (groupField != 0) {
+            archive.words({0, 0}).word(version).reference(groupField).words({0, 0, 0}).reference(pair).null();
+            archive.text(L"").word(0).word(0).text(L"").null().null();
+        }
+    }
+
+    void writeArea(ArchiveBytes& archive, std::uint32_t pair, std::uint16_t pairKind, bool isHeader,
+                   const char* sectionClass, const FieldNumbers& numbers) const
+    {
+        const std::uint32_t area = archive.newObject("RDArea");
+        archive.word(version);
+        writeOptions(archive, pairKind, isHeader, false);
+        archive.reference(pair).words({version, pairKind, 0, version, isHeader});
+        archive.dword(sectionClass ? 1 : 0);
+        if (sectionClass) {
+            const std::uint32_t section = archive.newObject(sectionClass);
+            archive.word(version).reference(area).words({version, pairKind, 0, version, isHeader, version, 0});
+            archive.dword(static_cast<std::uint32_t>(detailHeight)).null();
+            writeOptions(archive, pairKind, isHeader, true);
+            const bool isDetail = pairKind == 4;
+            archive.dword(isDetail ? static_cast<std::uint32_t>(drawings.size()) : 0);
+            for (const ArchiveDrawing& drawing : isDetail ? drawings : std::vector<ArchiveDrawing>{})
+                writeDrawing(archive, section, drawing, numbers);
+            archive.word(version);
+        }
+        archive.dword(0);
+    }
+
+    static void writeDrawing(ArchiveBytes& archive, std::uint32_t section, const ArchiveDrawing& drawing,
+                             const FieldNumbers& numbers)
+    {
+        constexpr const char* classes[] = {"RDLineObject", "RDBoxObject", "RDSubreportObject", "RDFieldObject"};
+        archive.newObject(classes[drawing.kind]);
+        archive.word(version);
+        archive.newObject("RDSectionContainerRef");
+        archive.word(version).reference(section).dword(static_cast<std::uint32_t>(drawing.x));
+        archive.dword(static_cast<std::uint32_t>(drawing.y));
+        // The connections and a spare value; the size, which a line's or a box's ends give; the margins; the formats.
+        const bool hasCorners = drawing.kind == ArchiveDrawing::subreport || drawing.kind == ArchiveDrawing::field;
+        archive.dword(0).dword(0);
+        archive.dword(hasCorners ? static_cast<std::uint32_t>(drawing.endX - drawing.x) : 0);
+        archive.dword(hasCorners ? static_cast<std::uint32_t>(drawing.endY - drawing.y) : 0);
+        archive.dword(0).dword(0).dword(0).dword(0).null();
+        if (drawing.border)
+            writeBorder(archive, *drawing.border);
+        else
+            archive.null();
+        if (drawing.kind == ArchiveDrawing::subreport) {
+            archive.word(version).dword(drawing.subdocument).null().null(); // its font and links
+            return;
+        }
+        if (drawing.kind == ArchiveDrawing::field) {
+            archive.word(version)
+                .reference(drawing.column ? numbers.columns.at(*drawing.column) : numbers.formulas.at(drawing.formula))
+                .null()
+                .null(); // font, field format
+            return;
+        }
+        archive.word(version).null().dword(static_cast<std::uint32_t>(drawing.endX));
+        // A line's flag says that it is horizontal; a box's is only carried along.
+        const bool flag = drawing.kind == ArchiveDrawing::line && drawing.y == drawing.endY;
+        archive.dword(static_cast<std::uint32_t>(drawing.endY)).word(0).word(version).word(flag ? 1 : 0);
+    }
+
+    static void writeBorder(ArchiveBytes& archive, const ArchiveBorder& border)
+    {
+        archive.newObject("RDAdornmentType");
+        archive.word(version).words({border.left, border.right, border.top, border.bottom, 0, 0, border.dropShadow});
+        archive.dword(border.borderColour).dword(border.backColour).dword(static_cast<std::uint32_t>(border.lineWidth));
+        archive.words({1, 1, 0}); // solid, with a gap, outside
+        archive.word(version);
+        for (int formula = 0; formula < 11; ++formula)
+            archive.null();
+    }
+
+    static void writeOptions(ArchiveBytes& archive, std::uint16_t pairKind, bool isHeader, bool isSection)
+    {
+        archive.word(version).words({pairKind, isHeader, isSection, 1, 1, 0, 0, 0, 0, 0, 0, 0}).dword(0xFFFFFF);
+        archive.word(version);
+        for (int formula = 0; formula < 10; ++formula)
+            archive.null();
+    }
+};
+
+} // namespace zentyr::test

@@ -298,27 +298,48 @@ TEST(ChartPictures, ANumericAxisChartPlacesItsCategoriesByTheirValues)
     EXPECT_GE(count("120"), 1) << "the greatest amount at the value axis' top";
 }
 
+/// A chart of the fixture while its report runs, at the first record.
+struct RunningChart
+{
+    RunningChart(ChartReport& fixture, RDChartObject& chart)
+        : chart(chart), manager(fixture.report.document->savedData().manager())
+    {
+        DSDataSourceBase* found = nullptr;
+        EXPECT_EQ(manager.getDataSource(DSDataSourceParameters(fixture.report.document.get()), found), Status::ok);
+        EXPECT_EQ(manager.checkForDataSourceChanges(found, {}), Status::ok);
+        DSDataSource* source = objectCast<DSDataSource>(found);
+        if (!source || source->startBackgroundProcessing(nullptr, 0, false) != Status::ok)
+            return;
+        window = makeRef<DSRecordWindow>(source);
+        if (window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true) != Status::ok)
+            window = nullptr;
+    }
+
+    /// The chart formatted for a page at the record.
+    std::unique_ptr<PFFormattedChartObject> format() const
+    {
+        auto page = std::make_unique<PFFormattedChartObject>(chart, nullptr);
+        bool dropped = false;
+        EXPECT_EQ(page->format(PFFormatRequest{.window = window.get()}, dropped), Status::ok);
+        return page;
+    }
+
+    RDChartObject& chart;
+    DataSourceManager& manager;
+    RefPtr<DSRecordWindow> window;
+};
+
 // While the report runs, a chart draws its group's instance: the part of the grid that the instance's view window
 // shows, in the instance's own style where it has one.
 TEST(ChartPictures, AChartDrawsItsInstancesViewWindowInItsOwnStyle)
 {
     ChartReport fixture;
     RDChartObject& chart = fixture.addChart(fixture.header(), 800, {5760, 2880}, L"Amounts");
-    DataSourceManager& manager = fixture.report.document->savedData().manager();
-    DSDataSourceBase* found = nullptr;
-    ASSERT_EQ(manager.getDataSource(DSDataSourceParameters(fixture.report.document.get()), found), Status::ok);
-    ASSERT_EQ(manager.checkForDataSourceChanges(found, {}), Status::ok);
-    DSDataSource* source = objectCast<DSDataSource>(found);
-    ASSERT_NE(source, nullptr);
-    ASSERT_EQ(source->startBackgroundProcessing(nullptr, 0, false), Status::ok);
-    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(source);
-    ASSERT_EQ(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true), Status::ok);
-    const auto formatted = [&] {
-        auto page = std::make_unique<PFFormattedChartObject>(chart, nullptr);
-        bool dropped = false;
-        EXPECT_EQ(page->format(PFFormatRequest{.window = window.get()}, dropped), Status::ok);
-        return page;
-    };
+    const RunningChart running(fixture, chart);
+    ASSERT_NE(running.window, nullptr);
+    DataSourceManager& manager = running.manager;
+    const RefPtr<DSRecordWindow>& window = running.window;
+    const auto formatted = [&] { return running.format(); };
     const auto count = [](const DrawnMetafile& drawn, const std::string& text) {
         return std::ranges::count(drawn.texts, text);
     };
@@ -361,21 +382,11 @@ TEST(ChartPictures, AnOwnStyleReadFromAFileLaysItsLegendOutOnce)
 {
     ChartReport fixture;
     RDChartObject& chart = fixture.addChart(fixture.header(), 800, {5760, 2880}, L"Amounts");
-    DataSourceManager& manager = fixture.report.document->savedData().manager();
-    DSDataSourceBase* found = nullptr;
-    ASSERT_EQ(manager.getDataSource(DSDataSourceParameters(fixture.report.document.get()), found), Status::ok);
-    ASSERT_EQ(manager.checkForDataSourceChanges(found, {}), Status::ok);
-    DSDataSource* source = objectCast<DSDataSource>(found);
-    ASSERT_NE(source, nullptr);
-    ASSERT_EQ(source->startBackgroundProcessing(nullptr, 0, false), Status::ok);
-    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(source);
-    ASSERT_EQ(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true), Status::ok);
-    const auto formatted = [&] {
-        auto page = std::make_unique<PFFormattedChartObject>(chart, nullptr);
-        bool dropped = false;
-        EXPECT_EQ(page->format(PFFormatRequest{.window = window.get()}, dropped), Status::ok);
-        return page;
-    };
+    const RunningChart running(fixture, chart);
+    ASSERT_NE(running.window, nullptr);
+    DataSourceManager& manager = running.manager;
+    const RefPtr<DSRecordWindow>& window = running.window;
+    const auto formatted = [&] { return running.format(); };
     drawIntoMetafile(*formatted());
     DSObjectInstance* shown = nullptr;
     ASSERT_EQ(manager.getGridManager()->getInstance(*window, chart, shown), Status::ok);

@@ -290,6 +290,16 @@ std::unique_ptr<PFFormattedMapObject> formattedMap(RDMapObject& map, DSDataSourc
     return formatted;
 }
 
+/// The map's instance at the first record, as its pages find it.
+DSMapInstance* instanceAtFirstRecord(RDReportDocument& document, RDMapObject& map, DSDataSource& source)
+{
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&source);
+    EXPECT_EQ(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true), Status::ok);
+    DSObjectInstance* found = nullptr;
+    EXPECT_EQ(document.savedData().manager().getGridManager()->getInstance(*window, map, found), Status::ok);
+    return dynamic_cast<DSMapInstance*>(found);
+}
+
 /// The map drawn on white into a bitmap of `width` pixels, its frame's proportions kept.
 struct DrawnMap
 {
@@ -605,13 +615,7 @@ TEST_F(MapPicturesTest, AnInstanceIsRenderedOnceAndDrawnInItsOwnStyle)
     ASSERT_NE(first->getPictures(), nullptr);
     EXPECT_EQ(second->getPictures(), first->getPictures());
 
-    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(source);
-    ASSERT_EQ(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true), Status::ok);
-    DSObjectInstance* found = nullptr;
-    ASSERT_EQ(
-        fixture.report.document->savedData().manager().getGridManager()->getInstance(*window, *fixture.map, found),
-        Status::ok);
-    auto* instance = dynamic_cast<DSMapInstance*>(found);
+    DSMapInstance* instance = instanceAtFirstRecord(*fixture.report.document, *fixture.map, *source);
     ASSERT_NE(instance, nullptr);
     EXPECT_EQ(instance->getPictures().get(), first->getPictures());
     EXPECT_GT(instance->getMemorySize(), 0u);
@@ -647,13 +651,7 @@ TEST_F(MapPicturesTest, AnInstanceIsDrawnInItsOwnViewAndLegendShare)
     ASSERT_NE(source, nullptr);
     const std::unique_ptr<PFFormattedMapObject> whole = formattedMap(*fixture.map, *source);
     ASSERT_NE(whole->getPictures(), nullptr);
-    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(source);
-    ASSERT_EQ(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true), Status::ok);
-    DSObjectInstance* found = nullptr;
-    ASSERT_EQ(
-        fixture.report.document->savedData().manager().getGridManager()->getInstance(*window, *fixture.map, found),
-        Status::ok);
-    auto* instance = dynamic_cast<DSMapInstance*>(found);
+    DSMapInstance* instance = instanceAtFirstRecord(*fixture.report.document, *fixture.map, *source);
     ASSERT_NE(instance, nullptr);
 
     const std::map<std::wstring, double> sums = fixture.sums();

@@ -40,8 +40,9 @@ void* allocateGuarded(std::size_t size)
         return nullptr;
     const std::size_t blockSize = roundUp(size ? size : 1, alignment);
     const std::size_t length = roundUp(blockSize + alignment, pageSize);
-    const std::size_t offset = arenaUsed.fetch_add(length + pageSize);
-    if (offset + length >= arenaSize || !VirtualAlloc(arena + offset, length, MEM_COMMIT, PAGE_READWRITE))
+    std::size_t offset = 0;
+    if (!zentyr::test::GuardPages::takeArenaRange(arenaUsed, arenaSize, length, offset) ||
+        !VirtualAlloc(arena + offset, length, MEM_COMMIT, PAGE_READWRITE))
         return nullptr;
     ++liveBlocks;
     *reinterpret_cast<std::size_t*>(arena + offset) = length;
@@ -80,6 +81,21 @@ void zentyr::test::GuardPages::limitBlocks(std::size_t bytes, void (*onLarger)(s
 {
     onLargerBlock = onLarger;
     largestBlock = bytes;
+}
+
+bool zentyr::test::GuardPages::takeArenaRange(std::atomic<std::size_t>& used, std::size_t size, std::size_t length,
+                                              std::size_t& offset)
+{
+    // The used length never passes the arena's size: once the arena is full, every later block is refused without
+    // moving it, where a count that went on growing would wrap round a 32-bit size_t after 4 GiB of blocks and give
+    // offsets past the arena's end again.
+    const std::size_t taken = length + pageSize;
+    offset = used.load();
+    do {
+        if (taken < length || offset > size || taken > size - offset)
+            return false;
+    } while (!used.compare_exchange_weak(offset, offset + taken));
+    return true;
 }
 
 double zentyr::test::GuardPages::arenaUsedFraction()

@@ -1,6 +1,7 @@
 // Catches overruns and uses after free, for which this target has no sanitizer.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
 namespace zentyr::test {
@@ -23,6 +24,11 @@ public:
     /// How much of the address space set aside for blocks has been used. Addresses are never used twice, so a long
     /// run starts afresh before it runs out, after which blocks would no longer be guarded.
     static double arenaUsedFraction();
+
+    /// Takes `length` bytes and the unreadable page after them from an arena of `size` bytes of which `used` are
+    /// taken, and gives where they start; false, leaving `used` alone, when they do not fit.
+    static bool takeArenaRange(std::atomic<std::size_t>& used, std::size_t size, std::size_t length,
+                               std::size_t& offset);
 };
 
 } // namespace zentyr::test

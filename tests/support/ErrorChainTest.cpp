@@ -7,6 +7,7 @@
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
 
+#include <functional>
 #include <thread>
 
 namespace zentyr {
@@ -49,6 +50,37 @@ TEST(ErrorChain, BelongsToItsThreadAndEndsWithIt)
     }).join();
     EXPECT_TRUE(theirs.expired());
     EXPECT_EQ(currentCodes(), Codes{FileError::badPath});
+}
+
+TEST(ErrorChain, ItsGenerationMovesWhenTheChainIsReplacedOrClearedAlone)
+{
+    clearCurrentError();
+    std::uint64_t seen = currentErrorGeneration();
+    // Each step, and whether it replaces the chain.
+    const std::vector<std::pair<std::function<void()>, bool>> steps = {
+        {[] { clearCurrentError(); }, false},
+        {[] { ignoreStatus(reportError(FileError::badPath)); }, true},
+        {[] { ignoreStatus(getCurrentErrorCode()); }, false},
+        {[] { ignoreStatus(setCurrentError(getCurrentError())); }, false},
+        {[] { setCurrentErrorCode(FileError::badPath); }, false},
+        {[] { setCurrentErrorCode(FileError::diskFull); }, true},
+        {[] { ignoreStatus(setCurrentError(std::make_shared<const CSErrorInfo>(FileError::diskFull))); }, true},
+        {[] { ignoreStatus(setCurrentError(nullptr)); }, true},
+        {[] { ignoreStatus(setCurrentError(nullptr)); }, false},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i].first();
+        const std::uint64_t now = currentErrorGeneration();
+        EXPECT_EQ(now != seen, steps[i].second) << "step " << i;
+        seen = now;
+    }
+    std::uint64_t theirs = 0;
+    std::thread([&] {
+        ignoreStatus(reportError(FileError::generic));
+        theirs = currentErrorGeneration();
+    }).join();
+    EXPECT_NE(theirs, 0u);
+    EXPECT_EQ(currentErrorGeneration(), seen);
 }
 
 TEST(ErrorChain, AVeryLongOneIsReleasedWithoutRecursion)

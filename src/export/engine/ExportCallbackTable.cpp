@@ -17,8 +17,9 @@ std::int32_t guarded(void* context, Work work)
         return static_cast<std::int32_t>(CallbackResult::badArgument);
     auto& engine = *static_cast<DSExportEngine*>(context);
     // A failure that the callback recorded is the cause of the module's, should the module fail for it; the chain
-    // that stood before the call is no part of it.
-    const CSErrorRef before = getCurrentError();
+    // that stood before the call is no part of it. The generation tells whether the call changed the chain without
+    // taking the chain at every call.
+    const std::uint64_t before = currentErrorGeneration();
     CallbackResult result = CallbackResult::failed;
     try {
         result = work(engine);
@@ -26,7 +27,7 @@ std::int32_t guarded(void* context, Work work)
         ignoreStatus(reportError(Status::memoryFull));
     }
     if (result == CallbackResult::failed)
-        if (CSErrorRef cause = getCurrentError(); cause && cause != before)
+        if (CSErrorRef cause = currentErrorGeneration() != before ? getCurrentError() : nullptr)
             engine.noteCallbackFailure(std::move(cause));
     return static_cast<std::int32_t>(result);
 }

@@ -48,6 +48,9 @@ private:
     DWORD m_index = FlsAlloc(release);
 };
 
+/// Trivial, so it ties the module to no thread.
+thread_local std::uint64_t t_currentErrorGeneration = 0;
+
 const CurrentErrorSlot& currentErrorSlot() noexcept
 {
     static CurrentErrorSlot slot;
@@ -152,6 +155,11 @@ CSErrorRef getCurrentError() noexcept
     return current ? *current : nullptr;
 }
 
+std::uint64_t currentErrorGeneration() noexcept
+{
+    return t_currentErrorGeneration;
+}
+
 Status getCurrentErrorCode() noexcept
 {
     const CSErrorRef current = getCurrentError();
@@ -167,14 +175,18 @@ Status setCurrentError(CSErrorRef error) noexcept
     CSErrorRef* current = currentErrorSlot().findOrMake();
     if (!current)
         return Status::notSupported;
+    if (current->get() != error.get())
+        ++t_currentErrorGeneration;
     *current = std::move(error);
     return (*current)->code();
 }
 
 void clearCurrentError() noexcept
 {
-    if (CSErrorRef* current = currentErrorSlot().find())
+    if (CSErrorRef* current = currentErrorSlot().find(); current && *current) {
+        ++t_currentErrorGeneration;
         current->reset();
+    }
 }
 
 Status getErrorText(const CSErrorRef& error, std::wstring& text)

@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ Status reportOleError(HRESULT result) noexcept;
 CSErrorRef setCurrentErrorCode(Status code) noexcept;
 
 CSErrorRef getCurrentError() noexcept;
+/// Changes whenever the thread's current error is replaced by another or cleared, and at nothing else: equal readings
+/// before and after a call say that the call left the current error as it found it, without taking the error.
+std::uint64_t currentErrorGeneration() noexcept;
 /// The code on top of the current chain, or Status::ok for none: the cause of a failure that a callee recorded but
 /// answered only with a flag.
 Status getCurrentErrorCode() noexcept;

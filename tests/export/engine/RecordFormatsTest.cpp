@@ -224,7 +224,11 @@ TEST(RecordFormats, AFormulaThatFailsAtARecordIsTheCauseOfTheExportsFailure)
     };
     for (const Case& each : {Case{L"ztxf_sepv", 0}, Case{L"ztxf_text", 0}, Case{L"ztxf_text", 1}}) {
         SCOPED_TRACE(testing::Message() << std::string(each.module, each.module + wcslen(each.module)) << each.format);
-        clearCurrentError();
+        // A chain that stood before the export is no part of its failure.
+        if (each.format == 0)
+            clearCurrentError();
+        else
+            ignoreStatus(reportError(FileError::badPath));
         RecordExport run;
         EXPECT_EQ(run.run(*report.document, each.module, each.format), ExportEngineError::exportFailed);
         // The message that a host is shown is that of the deepest cause.

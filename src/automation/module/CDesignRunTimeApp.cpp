@@ -15,6 +15,7 @@
 #include "ui/dialogs/printing/VPrintingRecordsDialog.h"
 #include "ui/export-dialogs/DesktopExportDialogs.h"
 #include "ui/parameter-dialogs/VEnterParameterValuesDialog.h"
+#include "ui/parameter-dialogs/VParameterFieldDialog.h"
 
 #include <utility>
 
@@ -56,6 +57,7 @@ bool CDesignRunTimeApp::InitInstance()
     ui::installExportDialogs(true);
     ui::installPrintingProgress(true);
     ui::installParameterDialogs(true);
+    ui::installParameterFieldDialog(true);
     installAutomationProxies();
     return true;
 }
@@ -64,6 +66,7 @@ void CDesignRunTimeApp::ExitInstance()
 {
     releaseMapDrawingLock();
     uninstallAutomationProxies();
+    ui::installParameterFieldDialog(false);
     ui::installParameterDialogs(false);
     ui::installPrintingProgress(false);
     ui::installExportDialogs(false);

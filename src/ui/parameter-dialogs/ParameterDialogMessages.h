@@ -28,3 +28,20 @@ DEFINE_STRING(noParameters, 26201, "<No parameters have any values>");
 inline constexpr unsigned valueRequired = 18050;
 
 } // namespace zentyr::ui::ParameterDialogText
+
+namespace zentyr::ui::ParameterFieldText {
+
+DEFINE_STRING(createCaption, 27001, "Create Parameter Field");
+DEFINE_STRING(editCaption, 27002, "Edit Parameter Field");
+DEFINE_STRING(booleanType, 27003, "Boolean");
+DEFINE_STRING(currencyType, 27004, "Currency");
+DEFINE_STRING(dateType, 27005, "Date");
+DEFINE_STRING(dateTimeType, 27006, "DateTime");
+DEFINE_STRING(numberType, 27007, "Number");
+DEFINE_STRING(stringType, 27008, "String");
+DEFINE_STRING(timeType, 27009, "Time");
+DEFINE_STRING(chooseType, 27010, "User has to select a field type.");
+DEFINE_STRING(nameTaken, 27011, "A parameter field named '%1s' already exists.");
+DEFINE_STRING(groupNumberRange, 27012, "A group number must be between 0 and 255.");
+
+} // namespace zentyr::ui::ParameterFieldText

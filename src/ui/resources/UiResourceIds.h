@@ -9,4 +9,5 @@
 #define exportingRecordsTemplate 16496
 #define printingRecordsTemplate 16497
 #define enterParameterValuesTemplate 22744
+#define parameterFieldTemplate 16486
 #define exportListPicture 16962

@@ -27,7 +27,15 @@ constexpr int bothRadio = 17565;
 constexpr int groupBox = 17524;
 constexpr int groupEdit = 17526;
 constexpr int exclusiveBox = 17527;
+constexpr int defaultValuesButton = 17570;
 constexpr int messageTextId = 0xFFFF;
+// Of Set Default Values.
+constexpr int defaultValueEdit = 17509;
+constexpr int addValueButton = 17345;
+constexpr int orderCombo = 17566;
+constexpr int limitBox = 17273;
+constexpr int minimumEdit = 16990;
+constexpr int maximumEdit = 16992;
 
 /// Rows of the value-type combo.
 enum TypeRow { booleanRow = 0, currencyRow, dateRow, dateTimeRow, numberRow, stringRow, timeRow };
@@ -146,6 +154,39 @@ TEST_F(ParameterFieldDialog, CreatesAParameterFromWhatIsChosenAndTrimsItsName)
     EXPECT_TRUE(made->options().allowsMultipleValues);
     EXPECT_EQ(made->options().kind, DiscreteOrRangeKind::discreteAndRange);
     EXPECT_EQ(made->options().type, ParameterType::report);
+}
+
+TEST_F(ParameterFieldDialog, DefaultValuesAndLimitsSetInTheirDialogReachTheParameter)
+{
+    DialogDriver defaults;
+    driver.then([&](HWND dialog) {
+        DialogDriver::setText(dialog, nameEdit, L"Quantity");
+        pick(dialog, typeCombo, numberRow);
+        defaults.then([dialog](HWND inner) {
+            for (const wchar_t* value : {L"3", L"1", L"4"}) {
+                SetDlgItemTextW(inner, defaultValueEdit, value);
+                press(inner, addValueButton);
+            }
+            pick(inner, orderCombo, 3); // numerical ascending
+            press(inner, limitBox);
+            SetDlgItemTextW(inner, minimumEdit, L"0");
+            SetDlgItemTextW(inner, maximumEdit, L"5");
+            DialogDriver::click(inner, IDOK);
+            DialogDriver::click(dialog, IDOK);
+        });
+        defaults.startOnNextDialog();
+        DialogDriver::click(dialog, defaultValuesButton);
+    });
+    ASSERT_OK(run());
+    const ParameterOptions& made = find(L"Quantity")->options();
+    std::vector<double> values;
+    for (const ParameterDefault& value : made.defaultValues)
+        values.push_back(*static_cast<const double*>(value.value.get()) / numberScale);
+    EXPECT_EQ(values, (std::vector<double>{1, 3, 4}));
+    EXPECT_EQ(made.sortOrder, PickListOrder::numericalAscending);
+    EXPECT_TRUE(made.limits.isEnabled);
+    EXPECT_EQ(made.limits.minimum, 0);
+    EXPECT_EQ(made.limits.maximum, 5);
 }
 
 TEST_F(ParameterFieldDialog, ClearingMultipleValuesFallsBackFromDiscreteAndRangeToDiscrete)

@@ -26,6 +26,7 @@ public:
     {}
 
     std::string_view subject() const override { return "the parameter field dialog"; }
+    bool hasDialog() const override { return true; }
 
     RDReportDocument& document;
     /// The parameter edited; null to make one.

@@ -9,9 +9,12 @@
 #include "model/RDReportDefinition.h"
 #include "support/NotBuiltYet.h"
 #include "support/strings/StringTable.h"
+#include "support/user/MessageBoxes.h"
 #include "support/user/PromptRunners.h"
 #include "ui/controls/masked/CSEditMask.h"
+#include "ui/dialogs/ControlState.h"
 #include "ui/parameter-dialogs/ParameterDialogMessages.h"
+#include "ui/parameter-dialogs/VDefaultValuesDialogs.h"
 #include "ui/resources/UiResourceIds.h"
 
 #include <algorithm>
@@ -56,34 +59,6 @@ constexpr std::array typeRows{
 };
 
 constexpr int kindRadios[] = {discreteRadio, rangeRadio, bothRadio};
-
-void show(HWND dialog, int id, bool visible)
-{
-    ShowWindow(GetDlgItem(dialog, id), visible ? SW_SHOW : SW_HIDE);
-}
-
-void enable(HWND dialog, int id, bool enabled)
-{
-    EnableWindow(GetDlgItem(dialog, id), enabled ? TRUE : FALSE);
-}
-
-bool isChecked(HWND dialog, int id)
-{
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
-
-void check(HWND dialog, int id, bool checked)
-{
-    CheckDlgButton(dialog, id, checked ? BST_CHECKED : BST_UNCHECKED);
-}
-
-std::wstring itemText(HWND dialog, int id)
-{
-    HWND control = GetDlgItem(dialog, id);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 std::wstring_view trimmed(std::wstring_view text)
 {
@@ -361,7 +336,39 @@ void VParameterFieldDialog::onGroupClicked()
 
 void VParameterFieldDialog::onDefaultValues()
 {
-    (void)notBuiltYet("the Set Default Values dialog");
+    const ValueType type = shownType();
+    const auto mode = static_cast<VDefaultValuesDialogBase::Mode>(m_mode);
+    if (type == ValueType::boolean) {
+        VBooleanDefaultValuesDialog dialog(handle());
+        dialog.setPickList(m_pickList);
+        dialog.setMode(mode);
+        dialog.setParameterKind(m_options.type);
+        if (dialog.doModal() != IDOK)
+            return;
+        m_pickList = dialog.pickList();
+        addBooleanValues();
+    } else if (type == ValueType::date || type == ValueType::time || type == ValueType::dateTime) {
+        showStatusMessageBox(notBuiltYet("the Set Default Values dialog of dates and times"));
+        return;
+    } else {
+        VDefaultValuesDialog dialog(handle(), type);
+        dialog.isLimited = m_options.limits.isEnabled;
+        dialog.minimum = m_options.limits.minimum;
+        dialog.maximum = m_options.limits.maximum;
+        dialog.editMask = m_options.editMask;
+        dialog.setPickList(m_pickList);
+        dialog.setMode(mode);
+        dialog.setParameterKind(m_options.type);
+        if (dialog.doModal() != IDOK)
+            return;
+        m_options.limits.minimum = dialog.minimum;
+        m_options.limits.maximum = dialog.maximum;
+        m_options.limits.isEnabled = dialog.isLimited;
+        m_options.editMask = dialog.editMask;
+        m_pickList = dialog.pickList();
+    }
+    updateAllowEditing();
+    applyPasswordRule();
 }
 
 void VParameterFieldDialog::showMessage(StringId text, int focus)

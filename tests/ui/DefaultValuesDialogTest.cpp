@@ -57,14 +57,7 @@ bool enabled(HWND dialog, int id)
 
 std::vector<std::wstring> lines(HWND dialog, int id)
 {
-    std::vector<std::wstring> all;
-    const auto count = SendDlgItemMessageW(dialog, id, LB_GETCOUNT, 0, 0);
-    for (int line = 0; line < count; ++line) {
-        wchar_t text[512]{};
-        SendDlgItemMessageW(dialog, id, LB_GETTEXT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(text));
-        all.emplace_back(text);
-    }
-    return all;
+    return DialogDriver::lines(dialog, id);
 }
 
 std::vector<std::wstring> texts(const CPickList& list)

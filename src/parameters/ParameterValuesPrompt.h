@@ -23,6 +23,7 @@ public:
     {}
 
     std::string_view subject() const override { return "parameter values"; }
+    bool hasDialog() const override { return true; }
 
     /// Whose parameters they are; null outside a report.
     RDReportDocument* document;

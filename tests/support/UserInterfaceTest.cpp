@@ -26,6 +26,24 @@ TEST(UserInterface, AnAbsentUserAgreesToNothingAndHoldsUpNothing)
     EXPECT_OK(progress.checkCancelled());
 }
 
+/// A prompt whose dialog the system has, where no host installed it.
+struct DialogPrompt : UserPrompt
+{
+    std::string_view subject() const override { return "a choice"; }
+    bool hasDialog() const override { return true; }
+};
+
+TEST(UserInterface, APromptWhoseDialogIsNotInstalledIsDeclined)
+{
+    DialogPrompt prompt;
+    EXPECT_EQ(promptUser(prompt), Status::userCancelled);
+    DesktopUser desktop;
+    const ScopeExit restore([previous = installUserInterface(&desktop)] { installUserInterface(previous); });
+    EXPECT_EQ(promptUser(prompt), Status::userCancelled);
+    NamePrompt unbuilt;
+    EXPECT_EQ(promptUser(unbuilt), Status::notImplemented);
+}
+
 TEST(UserInterface, AnInstalledUserAnswersAndCancels)
 {
     ScriptedUser user;

@@ -59,6 +59,21 @@ public:
         GetDlgItemTextW(dialog, id, buffer, 256);
         return buffer;
     }
+    /// The lines of a list box.
+    static std::vector<std::wstring> lines(HWND dialog, int id)
+    {
+        std::vector<std::wstring> all;
+        const auto count = SendDlgItemMessageW(dialog, id, LB_GETCOUNT, 0, 0);
+        for (int line = 0; line < count; ++line) {
+            std::wstring text(
+                static_cast<std::size_t>(SendDlgItemMessageW(dialog, id, LB_GETTEXTLEN, static_cast<WPARAM>(line), 0)),
+                L'\0');
+            text.resize(static_cast<std::size_t>(SendDlgItemMessageW(dialog, id, LB_GETTEXT, static_cast<WPARAM>(line),
+                                                                     reinterpret_cast<LPARAM>(text.data()))));
+            all.push_back(std::move(text));
+        }
+        return all;
+    }
     /// What a button tells its dialog when it is pressed.
     static void click(HWND dialog, int id)
     {

@@ -55,14 +55,7 @@ void press(HWND dialog, int id)
 
 std::vector<std::wstring> lines(HWND dialog, int id)
 {
-    std::vector<std::wstring> all;
-    const auto count = SendDlgItemMessageW(dialog, id, LB_GETCOUNT, 0, 0);
-    for (int line = 0; line < count; ++line) {
-        wchar_t text[256]{};
-        SendDlgItemMessageW(dialog, id, LB_GETTEXT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(text));
-        all.emplace_back(text);
-    }
-    return all;
+    return DialogDriver::lines(dialog, id);
 }
 
 bool visible(HWND dialog, int id)

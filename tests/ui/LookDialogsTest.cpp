@@ -39,7 +39,9 @@
 #include "parameters/DSPromptingVarValue.h"
 #include "ui/dialogs/printing/VPrintingRecordsDialog.h"
 #include "ui/parameter-dialogs/ParameterDialogIds.h"
+#include "ui/parameter-dialogs/VDefaultValuesDialogs.h"
 #include "ui/parameter-dialogs/VEnterParameterValuesDialog.h"
+#include "ui/parameter-dialogs/VParameterFieldDialog.h"
 #include "export/sinks/DSPrintSink.h"
 #include "ui/resources/UiResourceIds.h"
 
@@ -303,6 +305,66 @@ TEST_F(LookDialogs, EnterParameterValues)
     driver.startOnNextDialog();
     VEnterParameterValuesDialog dialog(nullptr, prompt);
     dialog.doModal();
+}
+
+TEST_F(LookDialogs, ParameterField)
+{
+    ParameterSamples samples;
+    const RDPromptingVarFieldDefinition& region = *samples.report.fields().findPromptingVarField(L"Region");
+    VParameterFieldDialog edit(nullptr, *samples.report.document, VParameterFieldDialog::Mode::edit);
+    edit.loadField(region);
+    driver.startOnNextDialog();
+    look(driver, L"parameter-field");
+    edit.doModal();
+
+    DialogDriver boolean;
+    VParameterFieldDialog create(nullptr, *samples.report.document, VParameterFieldDialog::Mode::create);
+    boolean.startOnNextDialog();
+    look(boolean, L"parameter-field-boolean", [](HWND window) {
+        SetDlgItemTextW(window, 16987, L"Shipped");
+        HWND types = GetDlgItem(window, 16988);
+        SendMessageW(types, CB_SETCURSEL, 0, 0);
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(16988, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types));
+        SendDlgItemMessageW(window, 17524, BM_CLICK, 0, 0);
+    });
+    create.doModal();
+}
+
+TEST_F(LookDialogs, SetDefaultValues)
+{
+    CPickList regions;
+    regions.setValueType(ValueType::string);
+    for (const auto& [code, name] : {std::pair{L"CA", L"California"}, {L"OR", L"Oregon"}, {L"WA", L"Washington"}})
+        regions.addEntry(CPromptValueData::fromText(ValueType::string, code, name));
+    VDefaultValuesDialog strings(nullptr, ValueType::string);
+    strings.setPickList(regions);
+    strings.isLimited = true;
+    strings.minimum = 2;
+    strings.maximum = 2;
+    driver.startOnNextDialog();
+    look(driver, L"set-default-values", [](HWND window) {
+        SendDlgItemMessageW(window, 17510, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"ID"));
+        SendDlgItemMessageW(window, 17510, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"NV"));
+        SetDlgItemTextW(window, 17509, L"NV");
+    });
+    strings.doModal();
+
+    CPickList flags;
+    flags.setValueType(ValueType::boolean);
+    flags.addEntry(CPromptValueData::fromText(ValueType::boolean, L"False", L"Not shipped"));
+    flags.addEntry(CPromptValueData::fromText(ValueType::boolean, L"True", L"Shipped"));
+    DialogDriver booleanDriver;
+    VBooleanDefaultValuesDialog booleans(nullptr);
+    booleans.setPickList(flags);
+    booleanDriver.startOnNextDialog();
+    look(booleanDriver, L"set-default-values-boolean");
+    booleans.doModal();
+
+    DialogDriver describeDriver;
+    VValueDescriptionDialog describe(nullptr, ValueType::string, {L"CA", L"OR"}, 1, L"Oregon");
+    describeDriver.startOnNextDialog();
+    look(describeDriver, L"define-description");
+    describe.doModal();
 }
 
 TEST_F(LookDialogs, PrintingRecords)

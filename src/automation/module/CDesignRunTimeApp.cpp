@@ -16,6 +16,7 @@
 #include "ui/export-dialogs/DesktopExportDialogs.h"
 #include "ui/link-dialogs/DesktopSubreportDialogs.h"
 #include "ui/parameter-dialogs/VEnterParameterValuesDialog.h"
+#include "ui/parameter-dialogs/VParameterFieldDialog.h"
 
 #include <utility>
 
@@ -58,6 +59,7 @@ bool CDesignRunTimeApp::InitInstance()
     ui::installPrintingProgress(true);
     ui::installParameterDialogs(true);
     ui::installSubreportDialogs(true);
+    ui::installParameterFieldDialog(true);
     installAutomationProxies();
     return true;
 }
@@ -66,6 +68,7 @@ void CDesignRunTimeApp::ExitInstance()
 {
     releaseMapDrawingLock();
     uninstallAutomationProxies();
+    ui::installParameterFieldDialog(false);
     ui::installSubreportDialogs(false);
     ui::installParameterDialogs(false);
     ui::installPrintingProgress(false);

@@ -4,6 +4,7 @@
 #include "designer/interfaces/GetterAnswer.h"
 #include "database/DBDatabaseDefinition.h"
 #include "designer/commands/FontCommands.h"
+#include "designer/commands/ParameterFieldPrompt.h"
 #include "designer/commands/RDAlignmentCommand.h"
 #include "designer/commands/RDClearObjectsCommand.h"
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
@@ -710,9 +711,18 @@ STDMETHODIMP DesignerReport::newSQLExpressionField(UINT)
     return call([](RDReportDefinition&) { return S_OK; });
 }
 
-STDMETHODIMP DesignerReport::newParameterField(UINT)
+STDMETHODIMP DesignerReport::newParameterField(UINT window)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) -> HRESULT {
+        ParameterFieldPrompt prompt(m_document, nullptr);
+        prompt.owner = reinterpret_cast<HWND>(static_cast<UINT_PTR>(window));
+        const Status status = promptUser(prompt);
+        if (status == Status::userCancelled)
+            return S_OK;
+        if (status != Status::ok)
+            return fromStatus(status);
+        return runConfirmed(std::move(prompt.command));
+    });
 }
 
 STDMETHODIMP DesignerReport::changePageSetup(UINT)

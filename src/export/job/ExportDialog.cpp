@@ -1,6 +1,5 @@
 #include "export/job/ExportDialog.h"
 
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 
 #include <utility>
@@ -19,9 +18,9 @@ ExportDialog* installExportDialog(ExportDialog* dialog)
 
 Status chooseExportModules(HWND parent, RDReportDocument& document, FoundExportModules& choice)
 {
-    if (!installedDialog)
-        return notBuiltYet("the Export dialog");
-    if (!installedDialog->runExportDialog(parent, document, choice) || !choice.format || !choice.destination)
+    // Where the dialog is not installed (a host without a display) nobody can choose: the export is declined.
+    if (!installedDialog || !installedDialog->runExportDialog(parent, document, choice) || !choice.format ||
+        !choice.destination)
         return reportError(Status::userCancelled);
     return Status::ok;
 }

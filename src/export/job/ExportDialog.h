@@ -31,7 +31,7 @@ protected:
 ExportDialog* installExportDialog(ExportDialog* dialog);
 
 /// Runs the installed dialog over the choice. Status::userCancelled ("User cancelled.") when the user cancels or
-/// leaves the format or the destination unchosen; notImplemented when no dialog is installed.
+/// leaves the format or the destination unchosen, and when no dialog is installed.
 Status chooseExportModules(HWND parent, RDReportDocument& document, FoundExportModules& choice);
 
 } // namespace zentyr

@@ -21,7 +21,7 @@ constinit std::atomic<UserInterface*> installedUser = nullptr;
 
 Status UserInterface::prompt(UserPrompt& prompt)
 {
-    return notBuiltYet(prompt.subject());
+    return prompt.hasDialog() ? reportError(Status::userCancelled) : notBuiltYet(prompt.subject());
 }
 
 std::unique_ptr<ProgressWindow> UserInterface::openProgress(std::wstring_view, HWND)

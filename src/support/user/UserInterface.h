@@ -24,6 +24,9 @@ public:
 
     /// What is asked for, for diagnostics: "parameter values".
     virtual std::string_view subject() const = 0;
+    /// Whether the system has a dialog for the prompt. One without fails with "Not implemented."; one with is declined
+    /// where that dialog is not installed, as an absent user declines a message box.
+    virtual bool hasDialog() const { return false; }
 
     HWND owner = nullptr;
 };
@@ -49,7 +52,8 @@ public:
     /// "Memory full." must be shown without allocating.
     virtual int showMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) = 0;
 
-    /// Status::ok with the answer in the prompt, or Status::userCancelled; notImplemented without a dialog for it.
+    /// Status::ok with the answer in the prompt, or Status::userCancelled; declined (userCancelled) when the prompt's
+    /// dialog is not installed, and notImplemented when the system has none for it.
     virtual Status prompt(UserPrompt& prompt);
 
     /// Null when there is no window to show.

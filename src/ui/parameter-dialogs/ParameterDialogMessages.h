@@ -28,3 +28,52 @@ DEFINE_STRING(noParameters, 26201, "<No parameters have any values>");
 inline constexpr unsigned valueRequired = 18050;
 
 } // namespace zentyr::ui::ParameterDialogText
+
+namespace zentyr::ui::ParameterFieldText {
+
+DEFINE_STRING(createCaption, 27001, "Create Parameter Field");
+DEFINE_STRING(editCaption, 27002, "Edit Parameter Field");
+DEFINE_STRING(booleanType, 27003, "Boolean");
+DEFINE_STRING(currencyType, 27004, "Currency");
+DEFINE_STRING(dateType, 27005, "Date");
+DEFINE_STRING(dateTimeType, 27006, "DateTime");
+DEFINE_STRING(numberType, 27007, "Number");
+DEFINE_STRING(stringType, 27008, "String");
+DEFINE_STRING(timeType, 27009, "Time");
+DEFINE_STRING(chooseType, 27010, "User has to select a field type.");
+DEFINE_STRING(nameTaken, 27011, "A parameter field named '%1s' already exists.");
+DEFINE_STRING(groupNumberRange, 27012, "A group number must be between 0 and 255.");
+
+} // namespace zentyr::ui::ParameterFieldText
+
+namespace zentyr::ui::DefaultValuesText {
+
+DEFINE_STRING(valueAndDescription, 27020, "Value and description");
+DEFINE_STRING(descriptionOnly, 27021, "Description");
+DEFINE_STRING(noSort, 27022, "No sort");
+DEFINE_STRING(alphabeticalAscending, 27023, "Alphabetical ascending");
+DEFINE_STRING(alphabeticalDescending, 27024, "Alphabetical descending");
+DEFINE_STRING(numericalAscending, 27025, "Numerical ascending");
+DEFINE_STRING(numericalDescending, 27026, "Numerical descending");
+DEFINE_STRING(dateTimeAscending, 27027, "DateTime ascending");
+DEFINE_STRING(dateTimeDescending, 27028, "DateTime descending");
+DEFINE_STRING(basedOnValue, 27029, "Value");
+DEFINE_STRING(basedOnDescription, 27030, "Description");
+DEFINE_STRING(noValuesAdded, 27031, "No values can be added.\nCheck your selection criteria.");
+DEFINE_STRING(loseDescription, 27032,
+              "The value does not match with any default value.\nDo you want to continue and lose the description?");
+DEFINE_STRING(loseValues, 27033, "You are about to lose some of the default values. Do you want to continue?");
+DEFINE_STRING(tooManyDecimals, 27034, "Please enter only up to %1d decimal place(s) as shown in the\nnumber format.");
+DEFINE_STRING(noPasswordMask, 27035, "A non-report parameter cannot have \"Password\" as its edit mask.");
+DEFINE_STRING(bothLengthsZero, 27036, "Cannot have both minimum and maximum equal to zero.");
+DEFINE_STRING(lengthLimit, 27037, "Le&ngth limit");
+DEFINE_STRING(rangeLimit, 27038, "Ra&nge Limited Field");
+DEFINE_STRING(minimumLength, 27039, "&Min Length");
+DEFINE_STRING(maximumLength, 27040, "Ma&x Length ");
+DEFINE_STRING(minimumValue, 27041, "&Min Value");
+DEFINE_STRING(maximumValue, 27042, "Ma&x Value");
+DEFINE_STRING(textFiles, 27043, "Text Files|*.txt|All Files|*.*||");
+DEFINE_STRING(lengthRange, 27044, "Please enter an integer between 0 and 65534.");
+DEFINE_STRING(enterNumber, 27045, "Please enter a number.");
+
+} // namespace zentyr::ui::DefaultValuesText

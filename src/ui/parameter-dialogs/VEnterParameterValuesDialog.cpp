@@ -1,5 +1,7 @@
 #include "ui/parameter-dialogs/VEnterParameterValuesDialog.h"
 
+#include "ui/dialogs/ControlState.h"
+
 #include "document/RDReportDocument.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "formats/valuetext/PlainValueText.h"
@@ -37,34 +39,6 @@ bool takesNull(const RDPromptingVarFieldDefinition& parameter)
 bool isDateKind(ValueType type)
 {
     return type == ValueType::date || type == ValueType::time || type == ValueType::dateTime;
-}
-
-std::wstring itemText(HWND dialog, int id)
-{
-    HWND control = GetDlgItem(dialog, id);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-bool isChecked(HWND dialog, int id)
-{
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
-
-void check(HWND dialog, int id, bool on)
-{
-    CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
-}
-
-void show(HWND dialog, int id, bool shown)
-{
-    ShowWindow(GetDlgItem(dialog, id), shown ? SW_SHOWNA : SW_HIDE);
-}
-
-void enable(HWND dialog, int id, bool enabled)
-{
-    EnableWindow(GetDlgItem(dialog, id), enabled);
 }
 
 const void* bytesOf(const DSCachedDataValue* value)

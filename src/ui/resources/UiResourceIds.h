@@ -9,4 +9,8 @@
 #define exportingRecordsTemplate 16496
 #define printingRecordsTemplate 16497
 #define enterParameterValuesTemplate 22744
+#define parameterFieldTemplate 16486
+#define defaultValuesTemplate 16765
+#define valueDescriptionTemplate 16766
+#define booleanDefaultValuesTemplate 16899
 #define exportListPicture 16962

@@ -252,8 +252,9 @@ TEST(PrintExportJob, APromptedExportAsksTheInstalledExportDialog)
 {
     OrdersReport orders(3);
     PrintExportJob& job = orders.job();
-    EXPECT_EQ(job.exportReport(boolean(true), errTarget), E_NOTIMPL) << "no dialog is installed";
-    EXPECT_EQ(job.progress(), PrintingProgress::failed);
+    // Where no dialog is installed nobody can choose, and the export is declined as a cancel.
+    EXPECT_EQ(job.exportReport(boolean(true), errTarget), S_OK) << "no dialog is installed";
+    EXPECT_EQ(job.progress(), PrintingProgress::cancelled);
 
     ScriptedExportDialog dialog;
     EXPECT_EQ(job.exportReport(boolean(true), errTarget), S_OK);

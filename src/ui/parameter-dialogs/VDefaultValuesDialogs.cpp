@@ -1,0 +1,780 @@
+#include "ui/parameter-dialogs/VDefaultValuesDialogs.h"
+
+#include "formats/field/RDDefaultFieldFormats.h"
+#include "formats/valuetext/TextToValue.h"
+#include "support/strings/StringTable.h"
+#include "support/user/UserInterface.h"
+#include "ui/controls/filedialog/CSFileDialog.h"
+#include "ui/controls/masked/CSEditMask.h"
+#include "ui/controls/masked/MaskMessages.h"
+#include "ui/dialogs/ControlState.h"
+#include "ui/parameter-dialogs/ParameterDialogMessages.h"
+#include "ui/resources/UiResourceIds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+#include <iomanip>
+#include <sstream>
+
+namespace zentyr::ui {
+namespace {
+
+namespace Text = DefaultValuesText;
+
+inline constexpr int browseTable = 17150;
+inline constexpr int browseField = 17148;
+inline constexpr int valueEdit = 17509;
+inline constexpr int browseList = 17510;
+inline constexpr int addOne = 17345;
+inline constexpr int addAll = 17346;
+inline constexpr int removeOne = 17347;
+inline constexpr int removeEvery = 17348;
+inline constexpr int valueList = 17344;
+inline constexpr int moveUp = 17351;
+inline constexpr int moveDown = 17352;
+inline constexpr int importButton = 17569;
+inline constexpr int exportButton = 17570;
+inline constexpr int setDescription = 17564;
+inline constexpr int displayCombo = 17565;
+inline constexpr int orderCombo = 17566;
+inline constexpr int basedOnCombo = 17567;
+inline constexpr int basedOnLabel = 17568;
+inline constexpr int limitBox = 17273;
+inline constexpr int minimumLabel = 17294;
+inline constexpr int maximumLabel = 17295;
+inline constexpr int minimumEdit = 16990;
+inline constexpr int maximumEdit = 16992;
+inline constexpr int maskLabel = 17296;
+inline constexpr int maskEdit = 16991;
+inline constexpr int descriptionValue = 17402;
+inline constexpr int descriptionEdit = 17400;
+
+inline constexpr int tabPercent = 60;
+inline constexpr int unitsPerCharacter = 4;
+inline constexpr int longestLength = 65534;
+inline constexpr int mostDecimals = 15;
+
+constexpr StringId allOrders[] = {Text::noSort,
+                                  Text::alphabeticalAscending,
+                                  Text::alphabeticalDescending,
+                                  Text::numericalAscending,
+                                  Text::numericalDescending,
+                                  Text::dateTimeAscending,
+                                  Text::dateTimeDescending};
+
+bool isDateType(ValueType type)
+{
+    return type == ValueType::date || type == ValueType::time || type == ValueType::dateTime;
+}
+
+void addComboText(HWND dialog, int id, StringId text)
+{
+    SendDlgItemMessageW(dialog, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(loadString(text).c_str()));
+}
+
+int comboIndex(HWND dialog, int id)
+{
+    return static_cast<int>(SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0));
+}
+
+void selectCombo(HWND dialog, int id, int index)
+{
+    SendDlgItemMessageW(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+int listCount(HWND dialog, int id)
+{
+    return static_cast<int>(SendDlgItemMessageW(dialog, id, LB_GETCOUNT, 0, 0));
+}
+
+std::wstring listText(HWND dialog, int id, int row)
+{
+    const auto length = SendDlgItemMessageW(dialog, id, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+    if (length == LB_ERR)
+        return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendDlgItemMessageW(dialog, id, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+/// A limit as its edit shows it: whole lengths, numbers without needless zeros.
+std::wstring limitText(double value)
+{
+    std::wostringstream text;
+    text << std::setprecision(15) << value;
+    return text.str();
+}
+
+bool readNumber(const std::wstring& text, double& number)
+{
+    const ValueBytes value = parseValueText(ValueType::number, text);
+    if (value.isNull())
+        return false;
+    number = *static_cast<const double*>(value.get()) / numberScale;
+    return true;
+}
+
+/// Digits after the decimal separator of the text, which is a number.
+int decimalsOf(const std::wstring& text, const std::wstring& separator)
+{
+    const auto at = text.rfind(separator);
+    if (at == std::wstring::npos)
+        return 0;
+    int digits = 0;
+    for (std::size_t index = at + separator.size(); index < text.size() && std::iswdigit(text[index]); ++index)
+        ++digits;
+    return digits;
+}
+
+/// Removes the "_" that stand at optional positions of the mask at either end of the text.
+std::wstring withoutOptionalBlanks(std::wstring text, std::wstring_view mask)
+{
+    const auto optional = [&](std::size_t position) {
+        return position < mask.size() && std::wstring_view(L"#9?Ca").find(mask[position]) != std::wstring_view::npos;
+    };
+    std::size_t first = 0;
+    while (first < text.size() && text[first] == L'_' && optional(first))
+        ++first;
+    std::size_t end = text.size();
+    while (end > first && text[end - 1] == L'_' && optional(end - 1))
+        --end;
+    return text.substr(first, end - first);
+}
+
+} // namespace
+
+// The list and its options.
+
+VDefaultValuesDialogBase::VDefaultValuesDialogBase(unsigned templateId, HWND parent, ValueType type)
+    : CSDialog(templateId, parent), m_type(type)
+{
+    m_pickList.setValueType(type);
+}
+
+BOOL VDefaultValuesDialogBase::onInitDialog()
+{
+    CSDialog::onInitDialog();
+    HWND dialog = handle();
+    m_moveUp.attach(moveUp, dialog);
+    m_moveDown.attach(moveDown, dialog);
+    RECT client{};
+    GetClientRect(GetDlgItem(dialog, valueList), &client);
+    const int baseUnit = std::max<int>(LOWORD(GetDialogBaseUnits()), 1);
+    m_tabPosition = client.right * tabPercent / 100 * unitsPerCharacter / baseUnit;
+    SendDlgItemMessageW(dialog, valueList, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&m_tabPosition));
+    fillOptionCombos();
+    fillValueList();
+    updateButtons();
+    if (!isEditable())
+        disableWhenNotEditable();
+    return TRUE;
+}
+
+void VDefaultValuesDialogBase::fillOptionCombos()
+{
+    HWND dialog = handle();
+    addComboText(dialog, displayCombo, Text::valueAndDescription);
+    addComboText(dialog, displayCombo, Text::descriptionOnly);
+    const bool isNumber = m_type == ValueType::number || m_type == ValueType::currency;
+    for (int index = 0; index < static_cast<int>(std::size(allOrders)); ++index) {
+        const bool offered = isNumber ? index <= 4 : isDateType(m_type) ? index <= 2 || index >= 5 : true;
+        if (offered)
+            addComboText(dialog, orderCombo, allOrders[index]);
+    }
+    addComboText(dialog, basedOnCombo, Text::basedOnValue);
+    addComboText(dialog, basedOnCombo, Text::basedOnDescription);
+    selectOptionsFromPickList();
+}
+
+void VDefaultValuesDialogBase::selectOptionsFromPickList()
+{
+    HWND dialog = handle();
+    selectCombo(dialog, displayCombo, m_pickList.getShowDescriptionOnly() ? 1 : 0);
+    selectCombo(dialog, orderCombo, indexOfOrder(m_pickList.getSortOrder()));
+    selectCombo(dialog, basedOnCombo, m_pickList.getSortOnDescription() ? 1 : 0);
+    const bool sorted = comboIndex(dialog, orderCombo) >= 1;
+    enable(dialog, basedOnCombo, sorted && isEditable());
+    enable(dialog, basedOnLabel, sorted && isEditable());
+}
+
+PickListOrder VDefaultValuesDialogBase::orderOfIndex(int index) const
+{
+    if (index < 0)
+        return PickListOrder::none;
+    // Dates and times are offered no numerical orders: their last two rows are the date-time ones.
+    return static_cast<PickListOrder>(isDateType(m_type) && index > 2 ? index + 2 : index);
+}
+
+int VDefaultValuesDialogBase::indexOfOrder(PickListOrder order) const
+{
+    const int code = static_cast<int>(order);
+    if (isDateType(m_type))
+        return code >= 5 && code <= 6 ? code - 2 : code <= 2 ? code : 0;
+    const int offered = m_type == ValueType::number || m_type == ValueType::currency ? 5 : 7;
+    return code < offered ? code : 0;
+}
+
+std::wstring VDefaultValuesDialogBase::displayText(const CPromptValueData& entry) const
+{
+    std::wstring value = entry.text, description = entry.description;
+    const int valueUnits = unitsPerCharacter * static_cast<int>(value.size());
+    if (valueUnits >= m_tabPosition) {
+        const int keep = static_cast<int>(value.size()) - (valueUnits - m_tabPosition) / unitsPerCharacter - 5;
+        value = value.substr(0, static_cast<std::size_t>(std::max(keep, 0))) + L"...";
+    }
+    const int descriptionUnits = unitsPerCharacter * static_cast<int>(description.size());
+    if (descriptionUnits > m_tabPosition) {
+        const int keep =
+            static_cast<int>(description.size()) - (descriptionUnits - m_tabPosition) / unitsPerCharacter - 4;
+        description = description.substr(0, static_cast<std::size_t>(std::max(keep, 0))) + L"...";
+    }
+    return value + L"\t" + description;
+}
+
+void VDefaultValuesDialogBase::fillValueList()
+{
+    for (const CPromptValueData& entry : m_pickList.entries())
+        if (showsEntry(entry)) {
+            m_rows.push_back(entry);
+            SendDlgItemMessageW(handle(), valueList, LB_ADDSTRING, 0,
+                                reinterpret_cast<LPARAM>(displayText(entry).c_str()));
+        }
+    SendDlgItemMessageW(handle(), valueList, LB_SETCURSEL, 0, 0);
+}
+
+void VDefaultValuesDialogBase::refreshRow(int row)
+{
+    HWND list = GetDlgItem(handle(), valueList);
+    SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
+    SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(displayText(m_rows[static_cast<std::size_t>(row)]).c_str()));
+}
+
+int VDefaultValuesDialogBase::selectedRow() const
+{
+    return static_cast<int>(SendDlgItemMessageW(handle(), valueList, LB_GETCURSEL, 0, 0));
+}
+
+void VDefaultValuesDialogBase::addValueItem(CPromptValueData entry)
+{
+    const auto same = std::ranges::find(m_rows, entry.text, &CPromptValueData::text);
+    int row = static_cast<int>(same - m_rows.begin());
+    if (same != m_rows.end()) {
+        *same = std::move(entry);
+        refreshRow(row);
+    } else {
+        m_rows.push_back(std::move(entry));
+        SendDlgItemMessageW(handle(), valueList, LB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(displayText(m_rows.back()).c_str()));
+    }
+    SendDlgItemMessageW(handle(), valueList, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+}
+
+void VDefaultValuesDialogBase::removeRow(int row)
+{
+    m_rows.erase(m_rows.begin() + row);
+    SendDlgItemMessageW(handle(), valueList, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
+}
+
+void VDefaultValuesDialogBase::updateButtons()
+{
+    HWND dialog = handle();
+    const int rows = static_cast<int>(m_rows.size());
+    const int selected = selectedRow();
+    const bool editable = isEditable();
+    enable(dialog, setDescription, editable && rows > 0 && selected >= 0);
+    enable(dialog, moveUp, editable && selected > 0);
+    enable(dialog, moveDown, editable && selected >= 0 && selected < rows - 1);
+}
+
+void VDefaultValuesDialogBase::disableWhenNotEditable()
+{
+    for (const int id : {displayCombo, orderCombo, basedOnCombo, moveUp, moveDown})
+        enable(handle(), id, false);
+}
+
+bool VDefaultValuesDialogBase::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == WM_COMMAND && lParam) {
+        const int id = LOWORD(wParam);
+        if (id != IDOK && id != IDCANCEL) {
+            onCommand(id, HIWORD(wParam));
+            result = 0;
+            return true;
+        }
+    }
+    return CSDialog::handleMessage(message, wParam, lParam, result);
+}
+
+void VDefaultValuesDialogBase::onCommand(int id, int code)
+{
+    if (id == valueList && code == LBN_SELCHANGE) {
+        updateButtons();
+    } else if (id == orderCombo && code == CBN_SELCHANGE) {
+        const bool sorted = comboIndex(handle(), orderCombo) >= 1;
+        enable(handle(), basedOnCombo, sorted);
+        enable(handle(), basedOnLabel, sorted);
+    } else if (code == BN_CLICKED) {
+        switch (id) {
+        case moveUp: moveSelected(-1); break;
+        case moveDown: moveSelected(1); break;
+        case setDescription: onSetDescription(); break;
+        case importButton: onImportExport(true); break;
+        case exportButton: onImportExport(false); break;
+        default: break;
+        }
+    }
+}
+
+void VDefaultValuesDialogBase::moveSelected(int by)
+{
+    const int from = selectedRow(), to = from + by;
+    if (from < 0 || to < 0 || to >= static_cast<int>(m_rows.size()))
+        return;
+    std::swap(m_rows[static_cast<std::size_t>(from)], m_rows[static_cast<std::size_t>(to)]);
+    refreshRow(from);
+    refreshRow(to);
+    SendDlgItemMessageW(handle(), valueList, LB_SETCURSEL, static_cast<WPARAM>(to), 0);
+    updateButtons();
+}
+
+void VDefaultValuesDialogBase::onSetDescription()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    std::vector<std::wstring> values;
+    for (const CPromptValueData& entry : m_rows)
+        values.push_back(entry.text);
+    VValueDescriptionDialog describe(handle(), m_type, values, row, m_rows[static_cast<std::size_t>(row)].description);
+    if (describe.doModal() != IDOK || describe.chosenIndex() < 0)
+        return;
+    m_rows[static_cast<std::size_t>(describe.chosenIndex())].description = describe.description();
+    refreshRow(describe.chosenIndex());
+    SendDlgItemMessageW(handle(), valueList, LB_SETCURSEL, static_cast<WPARAM>(describe.chosenIndex()), 0);
+    SetFocus(GetDlgItem(handle(), valueList));
+}
+
+void VDefaultValuesDialogBase::collectPickList()
+{
+    const bool ignoresCase = m_pickList.getIgnoreCase();
+    m_pickList.removeAll();
+    m_pickList.setValueType(m_type);
+    m_pickList.setIgnoreCase(ignoresCase);
+    m_pickList.setShowDescriptionOnly(comboIndex(handle(), displayCombo) == 1);
+    m_pickList.setSortOrder(orderOfIndex(comboIndex(handle(), orderCombo)));
+    m_pickList.setSortOnDescription(comboIndex(handle(), basedOnCombo) == 1);
+    for (const CPromptValueData& entry : m_rows)
+        m_pickList.addEntry(entry);
+}
+
+void VDefaultValuesDialogBase::onImportExport(bool importing)
+{
+    CSFileDialog files(importing, L"txt", L"", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, loadString(Text::textFiles),
+                       handle(), FilePlace::withoutWebFolders);
+    if (files.doModal() != IDOK)
+        return;
+    const CPickList kept = m_pickList;
+    collectPickList();
+    if (importing) {
+        // A file that cannot be read has been reported by the pick list; the dialog keeps its values.
+        if (m_pickList.loadFromFile(files.getPathName())) {
+            selectOptionsFromPickList();
+            for (const CPromptValueData& entry : m_pickList.entries())
+                addValueItem(entry);
+        }
+    } else {
+        m_pickList.saveToFile(files.getPathName());
+    }
+    m_pickList = kept;
+    updateButtons();
+}
+
+int VDefaultValuesDialogBase::askOrTell(StringId text, UINT buttons)
+{
+    wchar_t title[256]{};
+    GetWindowTextW(handle(), title, 256);
+    return userInterface().showMessageBox(handle(), loadString(text).c_str(), title, buttons | MB_ICONEXCLAMATION);
+}
+
+void VDefaultValuesDialogBase::onCancel()
+{
+    m_rows.clear();
+    endDialog(IDCANCEL);
+}
+
+// Number, currency and string values.
+
+VDefaultValuesDialog::VDefaultValuesDialog(HWND parent, ValueType type)
+    : VDefaultValuesDialogBase(defaultValuesTemplate, parent, type)
+{}
+
+BOOL VDefaultValuesDialog::onInitDialog()
+{
+    VDefaultValuesDialogBase::onInitDialog();
+    HWND dialog = handle();
+    show(dialog, maskLabel, isString());
+    show(dialog, maskEdit, isString());
+    SetDlgItemTextW(dialog, maskEdit, editMask.c_str());
+    SetDlgItemTextW(dialog, limitBox, loadString(isString() ? Text::lengthLimit : Text::rangeLimit).c_str());
+    SetDlgItemTextW(dialog, minimumLabel, loadString(isString() ? Text::minimumLength : Text::minimumValue).c_str());
+    SetDlgItemTextW(dialog, maximumLabel, loadString(isString() ? Text::maximumLength : Text::maximumValue).c_str());
+    SetDlgItemTextW(dialog, minimumEdit, limitText(minimum).c_str());
+    SetDlgItemTextW(dialog, maximumEdit, limitText(maximum).c_str());
+    check(dialog, limitBox, isLimited && !(isString() && minimum == 0 && maximum == 0));
+    applyMaskState();
+    updateButtons();
+    if (!isEditable())
+        disableWhenNotEditable();
+    return TRUE;
+}
+
+bool VDefaultValuesDialog::masksOrLimits() const
+{
+    return isChecked(handle(), limitBox) || (isString() && !itemText(handle(), maskEdit).empty());
+}
+
+void VDefaultValuesDialog::applyMaskState()
+{
+    HWND dialog = handle();
+    const bool masked = isString() && !itemText(dialog, maskEdit).empty();
+    if (masked) {
+        // A mask fixes the length, and its blanks read badly without a description.
+        check(dialog, limitBox, false);
+        selectCombo(dialog, displayCombo, 0);
+    }
+    enable(dialog, limitBox, !masked && isEditable());
+    enable(dialog, displayCombo, !masked && isEditable());
+    enableLimits();
+}
+
+void VDefaultValuesDialog::enableLimits()
+{
+    const bool on = isChecked(handle(), limitBox) && isEditable();
+    for (const int id : {minimumLabel, minimumEdit, maximumLabel, maximumEdit})
+        enable(handle(), id, on);
+}
+
+bool VDefaultValuesDialog::withinLimits(const std::wstring& text) const
+{
+    if (text.empty())
+        return false;
+    if (isString()) {
+        const auto length = static_cast<double>(text.size());
+        return minimum <= length && length <= maximum;
+    }
+    double number = 0;
+    return readNumber(text, number) && minimum <= number && number <= maximum;
+}
+
+bool VDefaultValuesDialog::showsEntry(const CPromptValueData& entry) const
+{
+    return !isLimited || (isString() && minimum == 0 && maximum == 0) || withinLimits(entry.text);
+}
+
+void VDefaultValuesDialog::updateButtons()
+{
+    VDefaultValuesDialogBase::updateButtons();
+    HWND dialog = handle();
+    const bool editable = isEditable();
+    const int rows = static_cast<int>(this->rows().size());
+    enable(dialog, addAll, editable && listCount(dialog, browseList) > 0);
+    enable(dialog, removeOne, editable && rows > 0 && selectedRow() >= 0);
+    enable(dialog, removeEvery, editable && rows > 0);
+}
+
+void VDefaultValuesDialog::disableWhenNotEditable()
+{
+    VDefaultValuesDialogBase::disableWhenNotEditable();
+    for (const int id : {browseTable, browseField, setDescription, importButton, exportButton, limitBox, addOne, addAll,
+                         removeOne, removeEvery, valueEdit, minimumEdit, maximumEdit, maskEdit})
+        enable(handle(), id, false);
+}
+
+void VDefaultValuesDialog::onCommand(int id, int code)
+{
+    HWND dialog = handle();
+    if (id == maskEdit && code == EN_CHANGE) {
+        applyMaskState();
+    } else if (id == limitBox && code == BN_CLICKED) {
+        enableLimits();
+    } else if (id == valueEdit && code == EN_CHANGE) {
+        const std::wstring typed = itemText(dialog, valueEdit);
+        const auto found = SendDlgItemMessageW(dialog, browseList, LB_FINDSTRING, static_cast<WPARAM>(-1),
+                                               reinterpret_cast<LPARAM>(typed.c_str()));
+        if (!typed.empty() && found != LB_ERR)
+            SendDlgItemMessageW(dialog, browseList, LB_SETTOPINDEX, static_cast<WPARAM>(found), 0);
+    } else if (id == browseList && code == LBN_SELCHANGE) {
+        const auto chosen = static_cast<int>(SendDlgItemMessageW(dialog, browseList, LB_GETCURSEL, 0, 0));
+        SetDlgItemTextW(dialog, valueEdit, chosen < 0 ? L"" : listText(dialog, browseList, chosen).c_str());
+    } else if (code == BN_CLICKED && id == addOne) {
+        if (validateOptions())
+            addEntered();
+    } else if (code == BN_CLICKED && id == addAll) {
+        if (validateOptions())
+            addAllOffered();
+    } else if (code == BN_CLICKED && id == removeOne) {
+        removeSelected();
+    } else if (code == BN_CLICKED && id == removeEvery) {
+        removeAll();
+    } else {
+        VDefaultValuesDialogBase::onCommand(id, code);
+        return;
+    }
+    updateButtons();
+}
+
+bool VDefaultValuesDialog::validateOptions()
+{
+    HWND dialog = handle();
+    const std::wstring mask = itemText(dialog, maskEdit);
+    double low = 0, high = 0;
+    if (isString()) {
+        const auto readLength = [&](int id, double& length) {
+            const std::wstring text = itemText(dialog, id);
+            double number = -1;
+            if (!readNumber(text, number) || number != std::floor(number) || number < 0 || number > longestLength) {
+                askOrTell(Text::lengthRange, MB_OK);
+                SetFocus(GetDlgItem(dialog, id));
+                return false;
+            }
+            length = number;
+            return true;
+        };
+        if (!readLength(minimumEdit, low) || !readLength(maximumEdit, high))
+            return false;
+    } else {
+        for (const auto& [id, target] : {std::pair{minimumEdit, &low}, std::pair{maximumEdit, &high}})
+            if (!readNumber(itemText(dialog, id), *target)) {
+                askOrTell(Text::enterNumber, MB_OK);
+                SetFocus(GetDlgItem(dialog, id));
+                return false;
+            }
+    }
+    if (parameterKind() != ParameterType::report && CSEditMask::isPasswordMask(mask)) {
+        askOrTell(Text::noPasswordMask, MB_OK);
+        SetFocus(GetDlgItem(dialog, maskEdit));
+        return false;
+    }
+    const bool limited = isChecked(dialog, limitBox);
+    if (!limited || (isString() && !mask.empty()))
+        low = high = 0;
+    const auto refuse = [&](StringId text) {
+        askOrTell(text, MB_OK);
+        SetFocus(GetDlgItem(dialog, minimumEdit));
+        SendDlgItemMessageW(dialog, minimumEdit, EM_SETSEL, 0, -1);
+        return false;
+    };
+    if (limited && isString() && low == 0 && high == 0)
+        return refuse(Text::bothLengthsZero);
+    if (limited && low > high)
+        return refuse(ParameterDialogText::minimumAboveMaximum);
+    minimum = low;
+    maximum = high;
+    isLimited = limited;
+    editMask = mask;
+    return true;
+}
+
+bool VDefaultValuesDialog::validateValue(std::wstring& text, bool withMessages)
+{
+    HWND dialog = handle();
+    const auto fail = [&](const std::wstring& message) {
+        if (withMessages) {
+            wchar_t title[256]{};
+            GetWindowTextW(dialog, title, 256);
+            userInterface().showMessageBox(dialog, message.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
+            const auto offered = SendDlgItemMessageW(dialog, browseList, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                     reinterpret_cast<LPARAM>(text.c_str()));
+            if (offered != LB_ERR)
+                SendDlgItemMessageW(dialog, browseList, LB_SETCURSEL, static_cast<WPARAM>(offered), 0);
+            SetFocus(GetDlgItem(dialog, valueEdit));
+        }
+        return false;
+    };
+    if (text.empty())
+        return fail(formatMessageText(static_cast<StringId>(MaskText::valueRequired)));
+    if (isString()) {
+        if (isLimited && text.size() < minimum)
+            return fail(formatMessageText(MaskText::minimumLength, static_cast<long>(minimum)));
+        if (isLimited && text.size() > maximum)
+            return fail(formatMessageText(MaskText::maximumLength, static_cast<long>(maximum)));
+    } else {
+        double number = 0;
+        if (!readNumber(text, number))
+            return fail(loadString(Text::enterNumber));
+        if (isLimited && (number < minimum || number > maximum))
+            return fail(formatMessageText(MaskText::valueBetween, limitText(minimum), limitText(maximum)));
+        // No more decimals than the default format of the type shows.
+        const RDFieldFormat* format = getDefaultFieldFormats().getFormatForValueType(valueType());
+        const auto& numeric = format->numeric(valueType());
+        const int places = std::min<int>(numeric.decimalPlaces, mostDecimals);
+        if (decimalsOf(text, numeric.decimalSymbol) > places)
+            return fail(formatMessageText(Text::tooManyDecimals, places));
+    }
+    normalizeValueText(valueType(), text);
+    return true;
+}
+
+bool VDefaultValuesDialog::addValue(std::wstring text, bool withMessages)
+{
+    if (!validateValue(text, withMessages))
+        return false;
+    addValueItem(CPromptValueData::fromText(valueType(), text));
+    return true;
+}
+
+void VDefaultValuesDialog::addEntered()
+{
+    std::wstring text = itemText(handle(), valueEdit);
+    if (isString() && !editMask.empty())
+        text = withoutOptionalBlanks(std::move(text), editMask);
+    if (addValue(std::move(text), true))
+        SetFocus(GetDlgItem(handle(), valueEdit));
+}
+
+void VDefaultValuesDialog::addAllOffered()
+{
+    bool added = false;
+    const int count = listCount(handle(), browseList);
+    for (int row = 0; row < count; ++row) {
+        std::wstring text = listText(handle(), browseList, row);
+        if (masksOrLimits()) {
+            added = addValue(std::move(text), false) || added;
+        } else {
+            normalizeValueText(valueType(), text);
+            addValueItem(CPromptValueData::fromText(valueType(), text));
+            added = true;
+        }
+    }
+    if (!added)
+        askOrTell(Text::noValuesAdded, MB_OK);
+}
+
+void VDefaultValuesDialog::offer(const std::wstring& text)
+{
+    HWND dialog = handle();
+    auto row = SendDlgItemMessageW(dialog, browseList, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                   reinterpret_cast<LPARAM>(text.c_str()));
+    // The search ignores case; the values offered are kept apart by their exact texts.
+    if (row != LB_ERR && listText(dialog, browseList, static_cast<int>(row)) != text)
+        row = LB_ERR;
+    if (row == LB_ERR)
+        row = SendDlgItemMessageW(dialog, browseList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SendDlgItemMessageW(dialog, browseList, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+}
+
+void VDefaultValuesDialog::removeSelected()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    offer(rows()[static_cast<std::size_t>(row)].text);
+    removeRow(row);
+    const int left = static_cast<int>(rows().size());
+    SendDlgItemMessageW(handle(), valueList, LB_SETCURSEL, static_cast<WPARAM>(std::min(row, left - 1)), 0);
+    SetFocus(GetDlgItem(handle(), valueEdit));
+}
+
+void VDefaultValuesDialog::removeAll()
+{
+    while (!rows().empty())
+        removeRow(0);
+    SendDlgItemMessageW(handle(), browseList, LB_SETCURSEL, 0, 0);
+}
+
+void VDefaultValuesDialog::onOK()
+{
+    if (!validateOptions())
+        return;
+    if (masksOrLimits()) {
+        std::vector<int> failing;
+        for (int row = 0; row < static_cast<int>(rows().size()); ++row) {
+            std::wstring text = rows()[static_cast<std::size_t>(row)].text;
+            if (!validateValue(text, false))
+                failing.push_back(row);
+        }
+        if (!failing.empty()) {
+            if (askOrTell(Text::loseValues, MB_OKCANCEL) != IDOK)
+                return;
+            for (auto row = failing.rbegin(); row != failing.rend(); ++row)
+                removeRow(*row);
+        }
+    }
+    if (isEditable())
+        collectPickList();
+    endDialog(IDOK);
+}
+
+// Boolean values.
+
+VBooleanDefaultValuesDialog::VBooleanDefaultValuesDialog(HWND parent)
+    : VDefaultValuesDialogBase(booleanDefaultValuesTemplate, parent, ValueType::boolean)
+{}
+
+void VBooleanDefaultValuesDialog::disableWhenNotEditable()
+{
+    VDefaultValuesDialogBase::disableWhenNotEditable();
+    for (const int id : {setDescription, importButton, exportButton})
+        enable(handle(), id, false);
+}
+
+void VBooleanDefaultValuesDialog::onOK()
+{
+    if (isEditable())
+        collectPickList();
+    endDialog(IDOK);
+}
+
+// Define Description.
+
+VValueDescriptionDialog::VValueDescriptionDialog(HWND parent, ValueType type, std::vector<std::wstring> values,
+                                                 int chosen, std::wstring description)
+    : CSDialog(valueDescriptionTemplate, parent),
+      m_type(type),
+      m_values(std::move(values)),
+      m_chosen(chosen),
+      m_description(std::move(description))
+{
+    if (chosen >= 0 && chosen < static_cast<int>(m_values.size()))
+        m_value = m_values[static_cast<std::size_t>(chosen)];
+}
+
+BOOL VValueDescriptionDialog::onInitDialog()
+{
+    CSDialog::onInitDialog();
+    SetDlgItemTextW(handle(), descriptionValue, m_value.c_str());
+    SetDlgItemTextW(handle(), descriptionEdit, m_description.c_str());
+    return TRUE;
+}
+
+void VValueDescriptionDialog::onOK()
+{
+    std::wstring value = m_value;
+    if (m_type == ValueType::boolean) {
+        std::wstring trueWord, falseWord;
+        defaultBooleanWords(trueWord, falseWord);
+        for (const std::wstring* word : {&trueWord, &falseWord})
+            if (CompareStringOrdinal(value.c_str(), -1, word->c_str(), -1, TRUE) == CSTR_EQUAL)
+                value = *word;
+    } else {
+        normalizeValueText(m_type, value);
+    }
+    const auto found = std::ranges::find(m_values, value);
+    m_chosen = found == m_values.end() ? -1 : static_cast<int>(found - m_values.begin());
+    if (m_chosen < 0) {
+        wchar_t title[256]{};
+        GetWindowTextW(handle(), title, 256);
+        const std::wstring text = loadString(DefaultValuesText::loseDescription);
+        if (userInterface().showMessageBox(handle(), text.c_str(), title, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) {
+            SetFocus(GetDlgItem(handle(), descriptionValue));
+            return;
+        }
+    }
+    m_description = itemText(handle(), descriptionEdit);
+    endDialog(IDOK);
+}
+
+} // namespace zentyr::ui

@@ -1,0 +1,154 @@
+// Set Default Values: the dialogs that edit a parameter's pick list while the parameter field dialog is open. The
+// base keeps the list of default values with their descriptions, the Display, Order and Order based on options, the
+// arrows that move a value, Set Description, Import and Export. `VDefaultValuesDialog` adds the entry of number,
+// currency and string values, the values offered beside the list, the edit mask and the range or length limits;
+// `VBooleanDefaultValuesDialog` edits the two values of a Boolean parameter.
+//
+//     VDefaultValuesDialog dialog(parent, ValueType::number);
+//     dialog.setPickList(pickList);
+//     dialog.limits = {...};
+//     if (dialog.doModal() == IDOK) pickList = dialog.pickList();
+//
+// Each list row carries its own entry; the pick list is collected from the rows on OK, sorted by its order.
+#pragma once
+
+#include "fields/kinds/ParameterOptions.h"
+#include "parameters/CPickList.h"
+#include "ui/controls/buttons/CSImageButton.h"
+#include "ui/dialogs/CSDialog.h"
+
+#include <string>
+#include <vector>
+
+namespace zentyr::ui {
+
+class VDefaultValuesDialogBase : public CSDialog
+{
+public:
+    /// The parameter field dialog's mode: 1 create, 2 edit; 0 shows the values without letting them change.
+    enum class Mode { view = 0, create = 1, edit = 2 };
+
+    VDefaultValuesDialogBase(unsigned templateId, HWND parent, ValueType type);
+
+    void setPickList(const CPickList& list) { m_pickList = list; }
+    const CPickList& pickList() const { return m_pickList; }
+    void setMode(Mode mode) { m_mode = mode; }
+    void setParameterKind(ParameterType kind) { m_kind = kind; }
+
+    /// The default values as the list shows them, row by row.
+    const std::vector<CPromptValueData>& rows() const { return m_rows; }
+
+protected:
+    BOOL onInitDialog() override;
+    void onCancel() override;
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+    virtual void onCommand(int id, int code);
+    virtual void updateButtons();
+    virtual void disableWhenNotEditable();
+    /// Whether a pick-list entry is shown when the dialog opens.
+    virtual bool showsEntry(const CPromptValueData&) const { return true; }
+
+    bool isEditable() const { return m_mode != Mode::view && m_kind != ParameterType::command; }
+    ValueType valueType() const { return m_type; }
+    ParameterType parameterKind() const { return m_kind; }
+    /// The entry takes the place of a row with the same text, or is appended; it is selected.
+    void addValueItem(CPromptValueData entry);
+    void removeRow(int row);
+    void collectPickList();
+    int selectedRow() const;
+    int askOrTell(StringId text, UINT buttons);
+
+private:
+    void fillOptionCombos();
+    void fillValueList();
+    std::wstring displayText(const CPromptValueData& entry) const;
+    void refreshRow(int row);
+    void moveSelected(int by);
+    void onSetDescription();
+    void onImportExport(bool importing);
+    void selectOptionsFromPickList();
+    /// The sort order of an index of the Order combo, and back.
+    PickListOrder orderOfIndex(int index) const;
+    int indexOfOrder(PickListOrder order) const;
+
+    ValueType m_type;
+    Mode m_mode = Mode::create;
+    ParameterType m_kind = ParameterType::report;
+    CPickList m_pickList;
+    std::vector<CPromptValueData> m_rows;
+    int m_tabPosition = 0; ///< dialog units
+    CSImageButton m_moveUp, m_moveDown;
+};
+
+/// Number, currency and string parameters.
+class VDefaultValuesDialog final : public VDefaultValuesDialogBase
+{
+public:
+    VDefaultValuesDialog(HWND parent, ValueType type);
+
+    /// In and out: the limit flag, and the minimum and maximum (lengths for strings).
+    bool isLimited = false;
+    double minimum = 0;
+    double maximum = 0;
+    std::wstring editMask;
+
+protected:
+    BOOL onInitDialog() override;
+    void onOK() override;
+    void onCommand(int id, int code) override;
+    void updateButtons() override;
+    void disableWhenNotEditable() override;
+    bool showsEntry(const CPromptValueData& entry) const override;
+
+private:
+    bool isString() const { return valueType() == ValueType::string; }
+    bool masksOrLimits() const;
+    void applyMaskState();
+    void enableLimits();
+    bool withinLimits(const std::wstring& text) const;
+    bool validateOptions();
+    /// The value that may be added, or false after its message.
+    bool validateValue(std::wstring& text, bool withMessages);
+    bool addValue(std::wstring text, bool withMessages);
+    void addEntered();
+    void addAllOffered();
+    void removeSelected();
+    void removeAll();
+    void offer(const std::wstring& text);
+};
+
+class VBooleanDefaultValuesDialog final : public VDefaultValuesDialogBase
+{
+public:
+    explicit VBooleanDefaultValuesDialog(HWND parent);
+
+protected:
+    void onOK() override;
+    void disableWhenNotEditable() override;
+};
+
+/// Define Description: the description of one of the default values.
+class VValueDescriptionDialog final : public CSDialog
+{
+public:
+    VValueDescriptionDialog(HWND parent, ValueType type, std::vector<std::wstring> values, int chosen,
+                            std::wstring description);
+
+    /// After OK: the value's row in the list given, or -1, and the description.
+    int chosenIndex() const { return m_chosen; }
+    const std::wstring& description() const { return m_description; }
+
+protected:
+    BOOL onInitDialog() override;
+    void onOK() override;
+
+private:
+    ValueType m_type;
+    std::vector<std::wstring> m_values;
+    std::wstring m_value;
+    int m_chosen;
+    std::wstring m_description;
+};
+
+} // namespace zentyr::ui

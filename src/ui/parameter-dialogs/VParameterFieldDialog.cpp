@@ -1,0 +1,492 @@
+#include "ui/parameter-dialogs/VParameterFieldDialog.h"
+
+#include "designer/commands/ParameterCommands.h"
+#include "designer/commands/ParameterFieldPrompt.h"
+#include "document/RDReportDocument.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "formats/valuetext/TextToValue.h"
+#include "model/RDReportDefinition.h"
+#include "support/NotBuiltYet.h"
+#include "support/strings/StringTable.h"
+#include "support/user/MessageBoxes.h"
+#include "support/user/PromptRunners.h"
+#include "ui/controls/masked/CSEditMask.h"
+#include "ui/dialogs/ControlState.h"
+#include "ui/parameter-dialogs/ParameterDialogMessages.h"
+#include "ui/parameter-dialogs/VDefaultValuesDialogs.h"
+#include "ui/resources/UiResourceIds.h"
+
+#include <algorithm>
+#include <array>
+#include <cwctype>
+
+namespace zentyr::ui {
+namespace {
+
+namespace Text = ParameterFieldText;
+
+inline constexpr int nameEdit = 16987;
+inline constexpr int promptEdit = 16989;
+inline constexpr int typeCombo = 16988;
+inline constexpr int multipleBox = 17521;
+inline constexpr int discreteRadio = 17522;
+inline constexpr int rangeRadio = 17523;
+inline constexpr int bothRadio = 17565;
+inline constexpr int groupBox = 17524;
+inline constexpr int groupLabel = 17525;
+inline constexpr int groupEdit = 17526;
+inline constexpr int exclusiveBox = 17527;
+inline constexpr int defaultValuesButton = 17570;
+inline constexpr int allowEditingBox = 17354;
+inline constexpr int nameCombo = 1095;
+
+inline constexpr int maximumNameLength = 255;
+inline constexpr int maximumGroupNumber = 255;
+
+struct TypeRow
+{
+    StringId text;
+    ValueType type;
+};
+
+/// The value-type combo, in its order.
+constexpr std::array typeRows{
+    TypeRow{Text::booleanType, ValueType::boolean}, TypeRow{Text::currencyType, ValueType::currency},
+    TypeRow{Text::dateType, ValueType::date},       TypeRow{Text::dateTimeType, ValueType::dateTime},
+    TypeRow{Text::numberType, ValueType::number},   TypeRow{Text::stringType, ValueType::string},
+    TypeRow{Text::timeType, ValueType::time},
+};
+
+constexpr int kindRadios[] = {discreteRadio, rangeRadio, bothRadio};
+
+std::wstring_view trimmed(std::wstring_view text)
+{
+    while (!text.empty() && std::iswspace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && std::iswspace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::wstring_view trimmedRight(std::wstring_view text)
+{
+    while (!text.empty() && std::iswspace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+/// A whole number of at most three digits, or -1.
+int readGroupNumber(std::wstring_view text)
+{
+    text = trimmed(text);
+    if (text.empty() || text.size() > 3 || !std::ranges::all_of(text, [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+        return -1;
+    int number = 0;
+    for (const wchar_t c : text)
+        number = number * 10 + (c - L'0');
+    return number;
+}
+
+bool ignoresCase(const RDReportDocument& document)
+{
+    const RDReportDefinition* report = document.getReportDefinition();
+    return report && report->isCaseInsensitiveCompare();
+}
+
+} // namespace
+
+bool CharacterFilterEdit::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == WM_CHAR && m_refused.find(static_cast<wchar_t>(wParam)) != std::wstring::npos) {
+        result = 0;
+        return true;
+    }
+    if (message == WM_PASTE && IsClipboardFormatAvailable(CF_UNICODETEXT) && OpenClipboard(handle())) {
+        std::wstring text;
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* locked = static_cast<const wchar_t*>(GlobalLock(data))) {
+                text = locked;
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+        for (wchar_t& c : text)
+            if (m_refused.find(c) != std::wstring::npos)
+                c = m_replacement;
+        SendMessageW(handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+        result = 0;
+        return true;
+    }
+    return Window::handleMessage(message, wParam, lParam, result);
+}
+
+VParameterFieldDialog::VParameterFieldDialog(HWND parent, RDReportDocument& document, Mode mode)
+    : CSDialog(parameterFieldTemplate, parent), m_document(document), m_mode(mode)
+{
+    m_pickList.setValueType(m_options.valueType);
+    m_pickList.setIgnoreCase(ignoresCase(document));
+}
+
+void VParameterFieldDialog::loadField(const RDPromptingVarFieldDefinition& field)
+{
+    m_options = field.options();
+    m_name = field.getStoredName();
+    m_pickList = CPickList(m_options, ignoresCase(m_document));
+    if (shownType() == ValueType::boolean)
+        addBooleanValues();
+    m_olapConditions = field.getOlapUseCount();
+}
+
+ValueType VParameterFieldDialog::shownType() const
+{
+    return !isReportParameter() && isIntegerType(m_options.valueType) ? ValueType::number : m_options.valueType;
+}
+
+void VParameterFieldDialog::addBooleanValues()
+{
+    std::wstring trueWord, falseWord;
+    defaultBooleanWords(trueWord, falseWord);
+    for (const std::wstring* word : {&falseWord, &trueWord})
+        if (!m_pickList.find(*word))
+            m_pickList.addEntry(CPromptValueData::fromText(ValueType::boolean, *word));
+}
+
+ParameterOptions VParameterFieldDialog::options() const
+{
+    ParameterOptions options = m_options;
+    options.defaultValues = m_pickList.toDefaultValues();
+    options.showsDescriptionOnly = m_pickList.getShowDescriptionOnly();
+    options.sortOrder = m_pickList.getSortOrder();
+    options.sortsOnDescription = m_pickList.getSortOnDescription();
+    return options;
+}
+
+// Opening.
+
+BOOL VParameterFieldDialog::onInitDialog()
+{
+    CSDialog::onInitDialog();
+    HWND dialog = handle();
+    (void)m_nameEdit.subclassItem(dialog, nameEdit);
+    SetWindowTextW(dialog, loadString(m_mode == Mode::create ? Text::createCaption : Text::editCaption).c_str());
+
+    for (const TypeRow& row : typeRows) {
+        const auto index = SendDlgItemMessageW(dialog, typeCombo, CB_ADDSTRING, 0,
+                                               reinterpret_cast<LPARAM>(loadString(row.text).c_str()));
+        SendDlgItemMessageW(dialog, typeCombo, CB_SETITEMDATA, static_cast<WPARAM>(index),
+                            static_cast<LPARAM>(row.type));
+        if (row.type == shownType())
+            SendDlgItemMessageW(dialog, typeCombo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
+
+    SetDlgItemTextW(dialog, nameEdit, m_name.c_str());
+    SetDlgItemTextW(dialog, promptEdit, m_options.prompt.c_str());
+    SendDlgItemMessageW(dialog, nameEdit, EM_LIMITTEXT, maximumNameLength, 0);
+    show(dialog, nameCombo, false);
+    enable(dialog, nameEdit, m_mode == Mode::create && !isCommandParameter());
+    enable(dialog, promptEdit, !isCommandParameter());
+    enable(dialog, typeCombo, isReportParameter() && m_olapConditions == 0);
+
+    check(dialog, multipleBox, m_options.allowsMultipleValues);
+    if (!isReportParameter()) {
+        enable(dialog, multipleBox, false);
+        for (const int radio : kindRadios)
+            enable(dialog, radio, false);
+    } else if (!m_options.allowsMultipleValues) {
+        enable(dialog, bothRadio, false);
+        if (m_options.kind == DiscreteOrRangeKind::discreteAndRange)
+            m_options.kind = DiscreteOrRangeKind::discrete;
+    }
+    CheckRadioButton(dialog, discreteRadio, bothRadio, kindRadios[static_cast<int>(m_options.kind)]);
+    applyPasswordRule();
+
+    const bool isBoolean = shownType() == ValueType::boolean;
+    check(dialog, groupBox, m_options.isPlacedInGroup);
+    check(dialog, exclusiveBox, m_options.isGroupExclusive);
+    SetDlgItemTextW(dialog, groupEdit, isBoolean ? std::to_wstring(m_options.groupNumber).c_str() : L"0");
+    onGroupClicked();
+    if (isBoolean && !isReportParameter()) {
+        enable(dialog, groupBox, false);
+        enable(dialog, groupEdit, false);
+        enable(dialog, exclusiveBox, false);
+    }
+    showForType();
+    enable(dialog, defaultValuesButton, true);
+    updateOK();
+    check(dialog, allowEditingBox, !m_options.disallowsEditing);
+    updateAllowEditing();
+    return TRUE;
+}
+
+void VParameterFieldDialog::showForType()
+{
+    HWND dialog = handle();
+    const bool isBoolean = shownType() == ValueType::boolean;
+    for (const int id : {groupBox, groupLabel, groupEdit, exclusiveBox})
+        show(dialog, id, isBoolean);
+    for (const int id : {multipleBox, discreteRadio, rangeRadio, bothRadio})
+        show(dialog, id, !isBoolean);
+}
+
+void VParameterFieldDialog::updateOK()
+{
+    enable(handle(), IDOK, !trimmedRight(itemText(handle(), nameEdit)).empty());
+}
+
+void VParameterFieldDialog::updateAllowEditing()
+{
+    HWND dialog = handle();
+    enable(dialog, allowEditingBox, m_pickList.entries().size() > 1 && !isCommandParameter());
+    show(dialog, allowEditingBox, shownType() != ValueType::boolean);
+}
+
+void VParameterFieldDialog::applyPasswordRule()
+{
+    if (!isReportParameter())
+        return;
+    HWND dialog = handle();
+    if (CSEditMask::isPasswordMask(m_options.editMask)) {
+        check(dialog, multipleBox, false);
+        enable(dialog, multipleBox, false);
+        CheckRadioButton(dialog, discreteRadio, bothRadio, discreteRadio);
+        enable(dialog, discreteRadio, true);
+        enable(dialog, rangeRadio, false);
+        enable(dialog, bothRadio, false);
+    } else {
+        enable(dialog, multipleBox, true);
+    }
+}
+
+// Handlers.
+
+bool VParameterFieldDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == WM_COMMAND && lParam) {
+        const int id = LOWORD(wParam);
+        if (id != IDOK && id != IDCANCEL) {
+            onCommand(id, HIWORD(wParam));
+            result = 0;
+            return true;
+        }
+    }
+    return CSDialog::handleMessage(message, wParam, lParam, result);
+}
+
+void VParameterFieldDialog::onCommand(int id, int code)
+{
+    if (id == nameEdit && code == EN_CHANGE)
+        updateOK();
+    else if (id == typeCombo && code == CBN_SELCHANGE)
+        onTypeChanged();
+    else if (code != BN_CLICKED)
+        return;
+    else if (id == multipleBox)
+        onMultipleClicked();
+    else if (id == groupBox)
+        onGroupClicked();
+    else if (id == defaultValuesButton)
+        onDefaultValues();
+}
+
+void VParameterFieldDialog::onTypeChanged()
+{
+    HWND dialog = handle();
+    const auto index = SendDlgItemMessageW(dialog, typeCombo, CB_GETCURSEL, 0, 0);
+    if (index == CB_ERR) {
+        showMessage(Text::chooseType, typeCombo);
+        return;
+    }
+    const auto type = static_cast<ValueType>(SendDlgItemMessageW(dialog, typeCombo, CB_GETITEMDATA, index, 0));
+    if (type == shownType())
+        return;
+    m_options.valueType = type;
+    // The default values and limits of one type mean nothing to another.
+    m_pickList.removeAll();
+    m_pickList.setValueType(type);
+    m_pickList.setIgnoreCase(ignoresCase(m_document));
+    m_pickList.setSortOrder(PickListOrder::none);
+    if (type == ValueType::boolean)
+        addBooleanValues();
+    m_options.limits = {};
+    m_options.editMask.clear();
+    showForType();
+    updateAllowEditing();
+    applyPasswordRule();
+}
+
+void VParameterFieldDialog::onMultipleClicked()
+{
+    HWND dialog = handle();
+    const bool multiple = isChecked(dialog, multipleBox);
+    enable(dialog, bothRadio, multiple);
+    if (!multiple && isChecked(dialog, bothRadio))
+        CheckRadioButton(dialog, discreteRadio, bothRadio, discreteRadio);
+}
+
+void VParameterFieldDialog::onGroupClicked()
+{
+    if (!isReportParameter())
+        return;
+    HWND dialog = handle();
+    const bool inGroup = isChecked(dialog, groupBox);
+    for (const int id : {groupLabel, groupEdit, exclusiveBox})
+        enable(dialog, id, inGroup);
+}
+
+void VParameterFieldDialog::onDefaultValues()
+{
+    const ValueType type = shownType();
+    const auto mode = static_cast<VDefaultValuesDialogBase::Mode>(m_mode);
+    if (type == ValueType::boolean) {
+        VBooleanDefaultValuesDialog dialog(handle());
+        dialog.setPickList(m_pickList);
+        dialog.setMode(mode);
+        dialog.setParameterKind(m_options.type);
+        if (dialog.doModal() != IDOK)
+            return;
+        m_pickList = dialog.pickList();
+        addBooleanValues();
+    } else if (type == ValueType::date || type == ValueType::time || type == ValueType::dateTime) {
+        showStatusMessageBox(notBuiltYet("the Set Default Values dialog of dates and times"));
+        return;
+    } else {
+        VDefaultValuesDialog dialog(handle(), type);
+        dialog.isLimited = m_options.limits.isEnabled;
+        dialog.minimum = m_options.limits.minimum;
+        dialog.maximum = m_options.limits.maximum;
+        dialog.editMask = m_options.editMask;
+        dialog.setPickList(m_pickList);
+        dialog.setMode(mode);
+        dialog.setParameterKind(m_options.type);
+        if (dialog.doModal() != IDOK)
+            return;
+        m_options.limits.minimum = dialog.minimum;
+        m_options.limits.maximum = dialog.maximum;
+        m_options.limits.isEnabled = dialog.isLimited;
+        m_options.editMask = dialog.editMask;
+        m_pickList = dialog.pickList();
+    }
+    updateAllowEditing();
+    applyPasswordRule();
+}
+
+void VParameterFieldDialog::showMessage(StringId text, int focus)
+{
+    showMessage(loadString(text), focus);
+}
+
+void VParameterFieldDialog::showMessage(const std::wstring& text, int focus)
+{
+    // The dialog's own caption is the title.
+    wchar_t title[256]{};
+    GetWindowTextW(handle(), title, 256);
+    userInterface().showMessageBox(handle(), text.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
+    SetFocus(GetDlgItem(handle(), focus));
+}
+
+// OK.
+
+void VParameterFieldDialog::onOK()
+{
+    HWND dialog = handle();
+    const auto index = SendDlgItemMessageW(dialog, typeCombo, CB_GETCURSEL, 0, 0);
+    if (index == CB_ERR || index < 0 || index >= static_cast<LRESULT>(typeRows.size())) {
+        showMessage(Text::chooseType, typeCombo);
+        return;
+    }
+    // A parameter that is not the report's keeps the type that it was given.
+    const ValueType chosen = typeRows[static_cast<std::size_t>(index)].type;
+    if (isReportParameter() || chosen != shownType())
+        m_options.valueType = chosen;
+
+    m_options.prompt = itemText(dialog, promptEdit);
+    m_options.disallowsEditing = !isChecked(dialog, allowEditingBox);
+    m_options.allowsMultipleValues = isChecked(dialog, multipleBox);
+    m_options.kind = isChecked(dialog, bothRadio)    ? DiscreteOrRangeKind::discreteAndRange
+                     : isChecked(dialog, rangeRadio) ? DiscreteOrRangeKind::range
+                                                     : DiscreteOrRangeKind::discrete;
+    m_options.isGroupExclusive = isChecked(dialog, exclusiveBox);
+    m_options.isPlacedInGroup = isChecked(dialog, groupBox);
+
+    const bool isBoolean = m_options.valueType == ValueType::boolean;
+    if (isBoolean) {
+        m_options.allowsMultipleValues = false;
+        m_options.kind = DiscreteOrRangeKind::discrete;
+    } else {
+        check(dialog, groupBox, false);
+        SetDlgItemTextW(dialog, groupEdit, L"0");
+        m_options.isPlacedInGroup = false;
+        m_options.groupNumber = 0;
+    }
+
+    if (IsWindowEnabled(GetDlgItem(dialog, nameEdit))) {
+        const std::wstring name(trimmed(itemText(dialog, nameEdit)));
+        const RDFieldManager* fields = m_document.getReportDefinition()->getFieldManager();
+        const bool taken = fields->findPromptingVarField(name) ||
+                           (name.starts_with(L'?') && fields->findPromptingVarField(name.substr(1)));
+        if (taken) {
+            showMessage(formatMessageText(Text::nameTaken, name), nameEdit);
+            return;
+        }
+        m_name = name;
+    }
+
+    if (IsWindowEnabled(GetDlgItem(dialog, promptEdit)) && isBoolean && m_options.isPlacedInGroup) {
+        const int number = readGroupNumber(itemText(dialog, groupEdit));
+        if (number < 0 || number > maximumGroupNumber) {
+            showMessage(Text::groupNumberRange, groupEdit);
+            return;
+        }
+        m_options.groupNumber = static_cast<std::uint16_t>(number);
+    }
+    endDialog(IDOK);
+}
+
+// Entry operations.
+
+Status VParameterFieldDialog::createParameterField(HWND parent, RDReportDocument& document, std::wstring& name,
+                                                   std::unique_ptr<CSCommand>& command)
+{
+    command.reset();
+    VParameterFieldDialog dialog(parent, document, Mode::create);
+    if (dialog.doModal() != IDOK)
+        return Status::ok;
+    name = dialog.name();
+    command = std::make_unique<RDNewParameterCommand>(document, dialog.name(), dialog.options());
+    return Status::ok;
+}
+
+Status VParameterFieldDialog::editParameterField(HWND parent, RDReportDocument& document,
+                                                 const RDPromptingVarFieldDefinition& field,
+                                                 std::unique_ptr<CSCommand>& command)
+{
+    command.reset();
+    VParameterFieldDialog dialog(parent, document, Mode::edit);
+    dialog.loadField(field);
+    if (dialog.doModal() != IDOK)
+        return Status::ok;
+    command = std::make_unique<RDEditParameterCommand>(document, dialog.name(), dialog.options(), field.isUsed());
+    return Status::ok;
+}
+
+void installParameterFieldDialog(bool on)
+{
+    if (!on) {
+        promptRunners().remove<ParameterFieldPrompt>();
+        return;
+    }
+    promptRunners().install<ParameterFieldPrompt>([](ParameterFieldPrompt& prompt) -> Status {
+        const Status status = prompt.field ? VParameterFieldDialog::editParameterField(prompt.owner, prompt.document,
+                                                                                       *prompt.field, prompt.command)
+                                           : VParameterFieldDialog::createParameterField(prompt.owner, prompt.document,
+                                                                                         prompt.name, prompt.command);
+        if (status != Status::ok)
+            return status;
+        if (prompt.field && prompt.command)
+            prompt.name = prompt.field->getStoredName();
+        return prompt.command ? Status::ok : Status::userCancelled;
+    });
+}
+
+} // namespace zentyr::ui

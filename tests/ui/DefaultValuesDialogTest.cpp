@@ -1,0 +1,260 @@
+// Set Default Values, driven by control id: values typed and removed, their order and options, the limits and the
+// edit mask, each refusal with its message, and the pick list that OK gives back.
+#include "parameters/CPickList.h"
+#include "support/user/DesktopUser.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/ui/DialogDriver.h"
+#include "ui/parameter-dialogs/VDefaultValuesDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace zentyr::ui {
+namespace {
+
+using test::DialogDriver;
+
+constexpr int valueEdit = 17509;
+constexpr int browseList = 17510;
+constexpr int addOne = 17345;
+constexpr int removeOne = 17347;
+constexpr int removeEvery = 17348;
+constexpr int valueList = 17344;
+constexpr int moveUp = 17351;
+constexpr int moveDown = 17352;
+constexpr int displayCombo = 17565;
+constexpr int orderCombo = 17566;
+constexpr int limitBox = 17273;
+constexpr int minimumEdit = 16990;
+constexpr int maximumEdit = 16992;
+constexpr int maskEdit = 16991;
+constexpr int messageTextId = 0xFFFF;
+
+void press(HWND dialog, int id)
+{
+    SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+}
+
+void pick(HWND dialog, int id, int row)
+{
+    HWND control = GetDlgItem(dialog, id);
+    const bool isList = SendMessageW(control, LB_GETCOUNT, 0, 0) != LB_ERR && id != displayCombo && id != orderCombo;
+    SendMessageW(control, isList ? LB_SETCURSEL : CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, isList ? LBN_SELCHANGE : CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(control));
+}
+
+/// Types a value and presses ">".
+void enter(HWND dialog, const wchar_t* text)
+{
+    SetDlgItemTextW(dialog, valueEdit, text);
+    press(dialog, addOne);
+}
+
+bool enabled(HWND dialog, int id)
+{
+    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
+}
+
+std::vector<std::wstring> lines(HWND dialog, int id)
+{
+    return DialogDriver::lines(dialog, id);
+}
+
+std::vector<std::wstring> texts(const CPickList& list)
+{
+    std::vector<std::wstring> all;
+    for (const CPromptValueData& entry : list.entries())
+        all.push_back(entry.text);
+    return all;
+}
+
+CPickList listOf(ValueType type, std::initializer_list<const wchar_t*> values)
+{
+    CPickList list;
+    list.setValueType(type);
+    for (const wchar_t* value : values)
+        list.addEntry(CPromptValueData::fromText(type, value));
+    return list;
+}
+
+struct DefaultValuesDialog : testing::Test
+{
+    void SetUp() override { scripted = installUserInterface(&desktop); }
+    void TearDown() override { installUserInterface(scripted); }
+
+    /// Closes the open message box titled "Set Default Values" with the button, noting its text.
+    void thenAnswerMessage(std::wstring& text, int button = IDOK)
+    {
+        driver.then([&text, button](HWND) {
+            HWND box = FindWindowW(L"#32770", L"Set Default Values");
+            HWND own = box ? GetDlgItem(box, messageTextId) : nullptr;
+            ASSERT_NE(own, nullptr) << "no message box";
+            text = DialogDriver::text(box, messageTextId);
+            PostMessageW(box, WM_COMMAND, button, 0);
+        });
+    }
+    INT_PTR run(VDefaultValuesDialogBase& dialog)
+    {
+        driver.startOnNextDialog();
+        return dialog.doModal();
+    }
+
+    DesktopUser desktop;
+    UserInterface* scripted = nullptr;
+    DialogDriver driver;
+};
+
+TEST_F(DefaultValuesDialog, TypedNumbersAreAddedAsShownAndTooManyDecimalsAreRefused)
+{
+    VDefaultValuesDialog dialog(nullptr, ValueType::number);
+    std::wstring refusal;
+    driver.then([](HWND window) {
+        enter(window, L"12.5");
+        enter(window, L"7");
+        enter(window, L"7.00"); // the same value: one row
+        enter(window, L"1.234");
+    });
+    thenAnswerMessage(refusal);
+    driver.then([](HWND window) {
+        EXPECT_EQ(GetFocus(), GetDlgItem(window, valueEdit));
+        DialogDriver::click(window, IDOK);
+    });
+    ASSERT_EQ(run(dialog), IDOK);
+    EXPECT_EQ(refusal, L"Please enter only up to 2 decimal place(s) as shown in the\nnumber format.");
+    EXPECT_EQ(texts(dialog.pickList()), (std::vector<std::wstring>{L"12.50", L"7.00"}));
+}
+
+TEST_F(DefaultValuesDialog, ArrowsMoveValuesWhichKeepTheirOrderUnsortedAndAreSortedOtherwise)
+{
+    for (const bool sorted : {false, true}) {
+        VDefaultValuesDialog dialog(nullptr, ValueType::string);
+        dialog.setPickList(listOf(ValueType::string, {L"b", L"c", L"a"}));
+        bool upAtFirst = true, downAtLast = true;
+        driver.then([&](HWND window) {
+            upAtFirst = enabled(window, moveUp);
+            pick(window, valueList, 2);
+            downAtLast = enabled(window, moveDown);
+            press(window, moveUp); // b a c
+            if (sorted)
+                pick(window, orderCombo, 2); // alphabetical descending
+            DialogDriver::click(window, IDOK);
+        });
+        ASSERT_EQ(run(dialog), IDOK);
+        EXPECT_FALSE(upAtFirst);
+        EXPECT_FALSE(downAtLast);
+        EXPECT_EQ(texts(dialog.pickList()), sorted ? (std::vector<std::wstring>{L"c", L"b", L"a"})
+                                                   : (std::vector<std::wstring>{L"b", L"a", L"c"}));
+    }
+}
+
+TEST_F(DefaultValuesDialog, ARemovedValueIsOfferedAndRemovingAllLeavesAnEmptyList)
+{
+    VDefaultValuesDialog dialog(nullptr, ValueType::string);
+    dialog.setPickList(listOf(ValueType::string, {L"WA", L"CA"}));
+    std::vector<std::wstring> offered;
+    driver.then([&](HWND window) {
+        pick(window, valueList, 1);
+        press(window, removeOne);
+        offered = lines(window, browseList);
+        EXPECT_EQ(DialogDriver::text(window, valueEdit), L"") << "selecting it there is not typing it";
+        press(window, removeEvery);
+        EXPECT_FALSE(enabled(window, removeEvery));
+        DialogDriver::click(window, IDOK);
+    });
+    ASSERT_EQ(run(dialog), IDOK);
+    EXPECT_EQ(offered, std::vector<std::wstring>{L"CA"});
+    EXPECT_TRUE(dialog.pickList().entries().empty());
+}
+
+TEST_F(DefaultValuesDialog, ALongValueIsCutInTheListAndKeptWhole)
+{
+    const std::wstring longText(120, L'x');
+    VDefaultValuesDialog dialog(nullptr, ValueType::string);
+    dialog.setPickList(listOf(ValueType::string, {longText.c_str()}));
+    std::wstring shown;
+    driver.then([&](HWND window) {
+        shown = lines(window, valueList).at(0);
+        DialogDriver::click(window, IDOK);
+    });
+    ASSERT_EQ(run(dialog), IDOK);
+    EXPECT_LT(shown.size(), longText.size());
+    EXPECT_NE(shown.find(L"...\t"), std::wstring::npos);
+    EXPECT_EQ(texts(dialog.pickList()), std::vector<std::wstring>{longText});
+}
+
+TEST_F(DefaultValuesDialog, RangeLimitsAreCheckedAndValuesOutsideThemGoOnlyWhenTheUserAgrees)
+{
+    VDefaultValuesDialog dialog(nullptr, ValueType::number);
+    dialog.setPickList(listOf(ValueType::number, {L"1", L"5", L"50"}));
+    std::wstring aboveMaximum, outside, question;
+    driver.then([](HWND window) {
+        press(window, limitBox);
+        SetDlgItemTextW(window, minimumEdit, L"10");
+        SetDlgItemTextW(window, maximumEdit, L"2");
+        DialogDriver::click(window, IDOK);
+    });
+    thenAnswerMessage(aboveMaximum);
+    driver.then([](HWND window) {
+        EXPECT_EQ(GetFocus(), GetDlgItem(window, minimumEdit));
+        SetDlgItemTextW(window, minimumEdit, L"2");
+        SetDlgItemTextW(window, maximumEdit, L"10");
+        enter(window, L"11");
+    });
+    thenAnswerMessage(outside);
+    driver.then([](HWND window) { DialogDriver::click(window, IDOK); });
+    thenAnswerMessage(question, IDCANCEL);
+    driver.then([](HWND window) { DialogDriver::click(window, IDOK); });
+    thenAnswerMessage(question, IDOK);
+    ASSERT_EQ(run(dialog), IDOK);
+    EXPECT_EQ(aboveMaximum, L"The minimum cannot be larger than the maximum.");
+    EXPECT_EQ(outside, L"The value must be between 2 and 10.");
+    EXPECT_EQ(question, L"You are about to lose some of the default values. Do you want to continue?");
+    EXPECT_EQ(texts(dialog.pickList()), std::vector<std::wstring>{L"5"});
+    EXPECT_TRUE(dialog.isLimited);
+    EXPECT_EQ(dialog.minimum, 2);
+    EXPECT_EQ(dialog.maximum, 10);
+}
+
+TEST_F(DefaultValuesDialog, AStringWithAMaskCannotBeLengthLimitedAndZeroLengthsAreRefused)
+{
+    VDefaultValuesDialog dialog(nullptr, ValueType::string);
+    std::wstring refusal;
+    driver.then([](HWND window) {
+        EXPECT_FALSE(enabled(window, minimumEdit)) << "no lengths: the limit starts off";
+        press(window, limitBox);
+        DialogDriver::click(window, IDOK);
+    });
+    thenAnswerMessage(refusal);
+    driver.then([](HWND window) {
+        SetDlgItemTextW(window, maskEdit, L"000");
+        EXPECT_FALSE(enabled(window, limitBox));
+        EXPECT_FALSE(enabled(window, displayCombo));
+        EXPECT_EQ(SendDlgItemMessageW(window, displayCombo, CB_GETCURSEL, 0, 0), 0);
+        DialogDriver::click(window, IDOK);
+    });
+    ASSERT_EQ(run(dialog), IDOK);
+    EXPECT_EQ(refusal, L"Cannot have both minimum and maximum equal to zero.");
+    EXPECT_EQ(dialog.editMask, L"000");
+    EXPECT_FALSE(dialog.isLimited);
+}
+
+TEST_F(DefaultValuesDialog, BooleanValuesTakeTheDisplayOptionAndCancelKeepsTheList)
+{
+    for (const bool ok : {false, true}) {
+        VBooleanDefaultValuesDialog dialog(nullptr);
+        dialog.setPickList(listOf(ValueType::boolean, {L"False", L"True"}));
+        driver.then([ok](HWND window) {
+            pick(window, displayCombo, 1);
+            pick(window, valueList, 1);
+            press(window, moveUp);
+            DialogDriver::click(window, ok ? IDOK : IDCANCEL);
+        });
+        ASSERT_EQ(run(dialog), ok ? IDOK : IDCANCEL);
+        EXPECT_EQ(dialog.pickList().getShowDescriptionOnly(), ok);
+        EXPECT_EQ(texts(dialog.pickList()),
+                  ok ? (std::vector<std::wstring>{L"True", L"False"}) : (std::vector<std::wstring>{L"False", L"True"}));
+    }
+}
+
+} // namespace
+} // namespace zentyr::ui

@@ -152,6 +152,7 @@ public:
     Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
     /// The form of older report files, loaded only.
     Status serialize(CSArchive& archive) override;
+    void restoreGridId(std::uint8_t id) override;
 
 protected:
     void registerWithReport() override { enterReport(); }

@@ -91,6 +91,11 @@ void RDCrossTabObject::restoreGridId(std::uint8_t id)
     if (id == getGridId() || !m_report || m_report->gridObjects().findCrossTabById(id))
         return;
     setGridId(id);
+    attachGroupConditions();
+}
+
+void RDCrossTabObject::attachGroupConditions()
+{
     for (RDGridRow* row : crossTabDefinition().rows())
         static_cast<RDCrossTabRow&>(*row).crossTabCondition().attach(*row);
     for (RDGridColumn* column : crossTabDefinition().columns())
@@ -573,10 +578,7 @@ Status RDCrossTabObject::readObjectRecords(CSRecordStream& stream, RDSection& se
         report->gridObjects().registerGridObject(*this);
         m_report = report;
     }
-    for (RDGridRow* row : crossTabDefinition().rows())
-        static_cast<RDCrossTabRow&>(*row).crossTabCondition().attach(*row);
-    for (RDGridColumn* column : crossTabDefinition().columns())
-        static_cast<RDCrossTabColumn&>(*column).crossTabCondition().attach(*column);
+    attachGroupConditions();
     recalcLayout();
     return Status::ok;
 }

@@ -166,6 +166,8 @@ private:
     Status readChildRecords(CSRecordStream& stream);
     void enterReport();
     void leaveReport();
+    /// Each group's options take the grid's id and the group's place, which name the formulas that they make.
+    void attachGroupConditions();
 
     CrossTabAxis m_rowAxis{*this, true};
     CrossTabAxis m_columnAxis{*this, false};

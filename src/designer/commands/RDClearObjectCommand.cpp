@@ -63,6 +63,8 @@ Status RDClearObjectCommand::prepare()
     if (const auto* analysis = dynamic_cast<const RDAnalysisObject*>(object);
         analysis && analysis->getAnalysisDefinition())
         m_definitionId = analysis->getAnalysisDefinition()->getId();
+    if (const auto* grid = dynamic_cast<const RDGridObject*>(object))
+        m_gridId = grid->getGridId();
     return Status::ok;
 }
 
@@ -112,6 +114,8 @@ Status RDClearObjectCommand::recreateObject(std::unique_ptr<RDReportObject>& obj
     if (auto* analysis = dynamic_cast<RDAnalysisObject*>(object.get());
         analysis && analysis->getAnalysisDefinition() && m_definitionId)
         analysis->getAnalysisDefinition()->restoreId(*m_definitionId);
+    if (auto* grid = dynamic_cast<RDGridObject*>(object.get()); grid && m_gridId)
+        grid->restoreGridId(*m_gridId);
     return Status::ok;
 }
 

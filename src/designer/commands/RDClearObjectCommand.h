@@ -57,6 +57,8 @@ protected:
     FieldRef<RDFieldDefinition> m_shownField{nullptr, FieldCount::hold};
     /// A chart's or map's definition, made again from the copy, takes back the id that the report saved it with.
     std::optional<std::uint16_t> m_definitionId;
+    /// So does a grid its grid id, which the formulas of its groups are named by.
+    std::optional<std::uint8_t> m_gridId;
 };
 
 /// For text objects and field headings: a text that holds fields first empties the history, since the fields that it

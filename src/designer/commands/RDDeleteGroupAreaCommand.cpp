@@ -173,7 +173,11 @@ Status RDDeleteGroupAreaCommand::undo()
     m_groupField.set(nullptr);
     m_orderFormula.set(nullptr);
     m_groupNameField.set(nullptr);
-    return m_instances ? m_instances->undo() : Status::ok;
+    const Status status = m_instances ? m_instances->undo() : Status::ok;
+    // The group order above told the dependents of every renumbered group; the views hear of the areas once the
+    // group's sections are back.
+    report.announceChange(ViewHint::areas);
+    return status;
 }
 
 } // namespace zentyr

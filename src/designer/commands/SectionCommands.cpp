@@ -9,6 +9,8 @@
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
+#include "model/chart/RDAnalysisObject.h"
+#include "model/chart/RDAnalysisObjectDefinition.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDDrawingObject.h"
 #include "support/files/CSMemFile.h"
@@ -484,6 +486,10 @@ Status RDDeleteSectionCommand::prepare()
     for (const std::unique_ptr<RDReportObject>& object : section->objects()) {
         const auto* drawing = dynamic_cast<const RDDrawingObject*>(object.get());
         m_endSections.push_back(drawing ? indexIn(report, drawing->getEndSection()) : std::uint16_t{0xFFFF});
+        const auto* analysis = dynamic_cast<const RDAnalysisObject*>(object.get());
+        m_analysisIds.push_back(analysis && analysis->getAnalysisDefinition()
+                                    ? std::optional(analysis->getAnalysisDefinition()->getId())
+                                    : std::nullopt);
     }
     const Status status = prepareEndingObjects(*section);
     if (failed(status) && m_clearCommand)
@@ -530,6 +536,11 @@ Status RDDeleteSectionCommand::undo()
     if (failed(RDSection::readCopy(file, *area, m_savedObjects, loaded)) || !loaded)
         return failWith(Status::memoryFull);
     RDSection& section = report.insertSection(std::move(loaded));
+    for (std::size_t index = 0; index < section.getObjectCount() && index < m_analysisIds.size(); ++index) {
+        auto* analysis = dynamic_cast<RDAnalysisObject*>(section.getObjectAt(index));
+        if (analysis && analysis->getAnalysisDefinition() && m_analysisIds[index])
+            analysis->getAnalysisDefinition()->restoreId(*m_analysisIds[index]);
+    }
 
     if (const Status status = undoAll(m_children); failed(status))
         return failWith(status);

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zentyr {
@@ -152,6 +153,9 @@ private:
     bool m_areaHadTwo = false;
     std::vector<std::byte> m_areaOptions; ///< Empty when the area was shown and had no suppress condition.
     std::vector<std::uint16_t> m_endSections;
+    /// The id of each chart's or map's definition, by the object's index, which the copy does not keep: the objects
+    /// made again from it take back the ids that the report saved them with.
+    std::vector<std::optional<std::uint16_t>> m_analysisIds;
     std::vector<EndChange> m_endChanges;
     std::vector<std::unique_ptr<CSCommand>> m_children;
     std::unique_ptr<CSCommand> m_clearCommand;

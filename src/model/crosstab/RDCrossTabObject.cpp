@@ -87,6 +87,22 @@ void RDCrossTabObject::enterReport()
     m_report = report;
 }
 
+void RDCrossTabObject::restoreGridId(std::uint8_t id)
+{
+    if (id == getGridId() || !m_report || m_report->gridObjects().findCrossTabById(id))
+        return;
+    setGridId(id);
+    attachGroupConditions();
+}
+
+void RDCrossTabObject::attachGroupConditions()
+{
+    for (RDGridRow* row : crossTabDefinition().rows())
+        static_cast<RDCrossTabRow&>(*row).crossTabCondition().attach(*row);
+    for (RDGridColumn* column : crossTabDefinition().columns())
+        static_cast<RDCrossTabColumn&>(*column).crossTabCondition().attach(*column);
+}
+
 void RDCrossTabObject::leaveReport()
 {
     if (m_report)
@@ -282,8 +298,9 @@ void RDCrossTabObject::recalcLayout()
         setLabelAreaSize({labels.width + column, labels.height + row});
         setWidth(getWidth() + column);
         setHeight(getHeight() + row);
-        placeCells();
     }
+    // The groups' objects stand where the new sizes put them, which the report saves.
+    placeGroups();
     placeSummaryLabels(column, row);
 }
 
@@ -585,10 +602,7 @@ Status RDCrossTabObject::readObjectRecords(CSRecordStream& stream, RDSection& se
         report->gridObjects().registerGridObject(*this);
         m_report = report;
     }
-    for (RDGridRow* row : crossTabDefinition().rows())
-        static_cast<RDCrossTabRow&>(*row).crossTabCondition().attach(*row);
-    for (RDGridColumn* column : crossTabDefinition().columns())
-        static_cast<RDCrossTabColumn&>(*column).crossTabCondition().attach(*column);
+    attachGroupConditions();
     recalcLayout();
     return Status::ok;
 }

@@ -152,6 +152,7 @@ public:
     Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
     /// The form of older report files, loaded only.
     Status serialize(CSArchive& archive) override;
+    void restoreGridId(std::uint8_t id) override;
 
 protected:
     void registerWithReport() override { enterReport(); }
@@ -165,6 +166,8 @@ private:
     Status readChildRecords(CSRecordStream& stream);
     void enterReport();
     void leaveReport();
+    /// Each group's options take the grid's id and the group's place, which name the formulas that they make.
+    void attachGroupConditions();
 
     CrossTabAxis m_rowAxis{*this, true};
     CrossTabAxis m_columnAxis{*this, false};

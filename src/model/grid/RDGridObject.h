@@ -98,6 +98,9 @@ public:
 
     std::uint8_t getGridId() const { return m_gridId; }
     void setGridId(std::uint8_t id) { m_gridId = id; }
+    /// Gives a grid made again from its copy the id that the report saved it with, when no other grid holds it: the
+    /// names of the formulas that its groups make follow the id.
+    virtual void restoreGridId(std::uint8_t id) { static_cast<void>(id); }
 
     // Questions passed on to the definition
 

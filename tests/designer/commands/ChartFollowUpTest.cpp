@@ -7,6 +7,7 @@
 #include "designer/commands/MoveFollowUpCommands.h"
 #include "designer/commands/RDChangeSummaryCommand.h"
 #include "designer/commands/RDClearObjectCommand.h"
+#include "designer/commands/RDDeleteGroupAreaCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSectionOptions.h"
@@ -15,6 +16,7 @@
 #include "model/chart/RDChartStyle.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
+#include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/crosstab/RDCrossTabDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
@@ -114,13 +116,14 @@ TEST_F(ChartFollowUps, ClearingACrossTabTakesItsChartsAndUndoBringsAllBackDrawin
     placeChartOf(crossTab, reportFooter);
     ASSERT_EQ(reportHeader.objects().size(), 3u);
 
-    // The saved form is not judged: a cross-tab made again from its copy is saved otherwise than before, charts or
-    // none.
+    const std::vector<std::byte> before = saved();
     ASSERT_OK(document.doCommand(std::make_unique<RDClearGridObjectCommand>(document, crossTab)));
+    const std::vector<std::byte> after = saved();
     EXPECT_EQ(reportHeader.objects().size(), 1u) << "the text stays";
     EXPECT_TRUE(objectsIn<RDChartObject>(reportFooter).empty());
 
     ASSERT_OK(history().undo());
+    EXPECT_TRUE(saved() == before) << "undo left a difference: " << difference(saved(), before);
     ASSERT_EQ(reportHeader.objects().size(), 3u);
     auto* restored = dynamic_cast<RDCrossTabObject*>(reportHeader.objects()[2].get());
     auto* first = dynamic_cast<RDChartObject*>(reportHeader.objects()[0].get());
@@ -134,9 +137,11 @@ TEST_F(ChartFollowUps, ClearingACrossTabTakesItsChartsAndUndoBringsAllBackDrawin
     }
 
     ASSERT_OK(history().redo());
+    EXPECT_TRUE(saved() == after) << "redo left a difference: " << difference(saved(), after);
     EXPECT_EQ(reportHeader.objects().size(), 1u);
     EXPECT_TRUE(objectsIn<RDChartObject>(reportFooter).empty());
     ASSERT_OK(history().undo());
+    EXPECT_TRUE(saved() == before) << "a second undo left a difference: " << difference(saved(), before);
     EXPECT_EQ(reportHeader.objects().size(), 3u);
     EXPECT_EQ(objectsIn<RDChartObject>(reportFooter).size(), 1u);
 }
@@ -184,10 +189,10 @@ TEST_F(ChartFollowUps, ACrossTabMovedIntoAnotherGroupTakesTheChartsOfItsOldGroup
     RDCrossTabObject& other = placeCrossTab(reportFooter);
     placeChartOf(other, footerOf(outer), {0, 0, 1000, 400});
 
-    // The saved form is not judged: a cross-tab moved into another group and back is saved otherwise than before,
-    // charts or none.
+    const std::vector<std::byte> before = saved();
     ASSERT_OK(document.doCommand(std::make_unique<RDMoveObjectCommand>(
         document, crossTab, MoveRequest{.section = &headerOf(inner), .to = {0, 0}})));
+    const std::vector<std::byte> after = saved();
     EXPECT_EQ(objectsIn<RDCrossTabObject>(headerOf(inner)).size(), 1u);
     ASSERT_EQ(objectsIn<RDChartObject>(headerOf(inner)).size(), 1u) << "the chart of the cross-tab's own section";
     EXPECT_EQ(gridOf(*objectsIn<RDChartObject>(headerOf(inner))[0]), objectsIn<RDCrossTabObject>(headerOf(inner))[0]);
@@ -198,11 +203,13 @@ TEST_F(ChartFollowUps, ACrossTabMovedIntoAnotherGroupTakesTheChartsOfItsOldGroup
     EXPECT_EQ(gridOf(*objectsIn<RDChartObject>(footerOf(outer))[0]), &other);
 
     ASSERT_OK(history().undo());
+    EXPECT_TRUE(saved() == before) << "undo left a difference: " << difference(saved(), before);
     EXPECT_EQ(objectsIn<RDChartObject>(headerOf(outer)).size(), 1u);
     EXPECT_EQ(objectsIn<RDChartObject>(footerOf(outer)).size(), 2u);
     EXPECT_TRUE(objectsIn<RDChartObject>(headerOf(inner)).empty());
     EXPECT_TRUE(objectsIn<RDChartObject>(footerOf(inner)).empty());
     ASSERT_OK(history().redo());
+    EXPECT_TRUE(saved() == after) << "redo left a difference: " << difference(saved(), after);
     EXPECT_EQ(objectsIn<RDChartObject>(headerOf(inner)).size(), 1u);
     EXPECT_EQ(objectsIn<RDChartObject>(footerOf(inner)).size(), 1u);
 }
@@ -312,6 +319,45 @@ TEST_F(ChartFollowUps, ChangingASummaryInACrossTabChangesItInEveryCellAndTheChar
     for (const RDReportObject* object : cellObjects())
         EXPECT_EQ(object->getFieldDefinition(), back);
     EXPECT_EQ(values.getSummary(), back);
+}
+
+TEST_F(ChartFollowUps, ACrossTabAloneUndoesToItsSavedFormFromEveryCommandThatTakesItIntoAnotherGroup)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    makeRoom();
+    RDCrossTabObject& crossTab = placeCrossTab(reportHeader);
+    {
+        SCOPED_TRACE("move into the group");
+        performAndCheck(std::make_unique<RDMoveObjectCommand>(document, crossTab,
+                                                              MoveRequest{.section = &headerOf(group), .to = {0, 0}}));
+        ASSERT_OK(history().undo());
+    }
+    SCOPED_TRACE("clear");
+    performAndCheck(
+        std::make_unique<RDClearGridObjectCommand>(document, *objectsIn<RDCrossTabObject>(reportHeader)[0]));
+}
+
+TEST_F(ChartFollowUps, DeletingAGroupWithAChartOfTheGroupsValuesUndoesToItsSavedForm)
+{
+    RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupAreaPair& inner = report.addGroup(report.column(L"Orders.Date"));
+    makeRoom();
+    // One in each group, one outside both; the last on both groups with the sum of the amounts at the inner one.
+    placeChart(headerOf(outer), std::make_unique<RDGroupValueGridDefinition>(&report.definition()));
+    placeChart(footerOf(inner), std::make_unique<RDGroupValueGridDefinition>(&report.definition()));
+    auto values = std::make_unique<RDGroupValueGridDefinition>(&report.definition());
+    ASSERT_OK(values->addCondition(outer.getGroupOptions()));
+    ASSERT_OK(values->addCondition(inner.getGroupOptions()));
+    RDSummaryFieldDefinition* sum = nullptr;
+    ASSERT_OK(report->getFieldManager()->getSummaryField(
+        {.areaPair = &inner, .field = &report.column(L"Orders.Amount")}, sum));
+    values->addSummaryField(sum);
+    placeChart(reportHeader, std::move(values));
+    for (const RDGroupAreaPair* pair : {&outer, &inner}) {
+        SCOPED_TRACE(pair == &outer ? "outer" : "inner");
+        performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, *pair));
+        ASSERT_OK(history().undo());
+    }
 }
 
 TEST_F(ChartFollowUps, AChartMovedIntoAnotherSectionUndoesToItsSavedForm)

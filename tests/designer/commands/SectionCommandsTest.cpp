@@ -279,7 +279,10 @@ TEST_F(GroupAreaDeletion, UndoPutsTheGroupBackAtItsLevelWithItsSectionsAndObject
     ASSERT_OK(document.doCommand(std::make_unique<RDDeleteGroupAreaCommand>(document, outer)));
     EXPECT_EQ(report->getGroupCount(), 1u);
     EXPECT_EQ(inner.getGroupNumber(), 0u);
+    report.hints.clear();
     ASSERT_OK(history().undo());
+    ASSERT_FALSE(report.hints.empty());
+    EXPECT_EQ(report.hints.back(), ViewHint::areas) << "the views hear of the areas once the sections are back";
     ASSERT_EQ(report->getGroupCount(), 2u);
     EXPECT_EQ(report.sectionNames(), names);
     const auto* restored = dynamic_cast<const RDGroupAreaPair*>(report->areaPairs()[pairIndex].get());

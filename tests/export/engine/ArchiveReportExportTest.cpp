@@ -66,12 +66,13 @@ std::vector<std::string> printedWords(RDReportDocument& document)
     return words;
 }
 
-TEST(ArchiveReportExport, AGroupOfAVersion5ReportOrdersItsRowsAsSqlDoes)
+TEST(ArchiveReportExport, AGroupOfAVersion5ReportOrdersItsRowsAndTotalsThemAsSqlDoes)
 {
     TempFolder folder;
     const std::wstring path = folder.file(L"orders.rpt");
     ArchiveReport file = ordersReport();
     file.groupColumn = 0;
+    file.summedColumn = 1;
     ASSERT_OK(file.write(path));
     SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
                        "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
@@ -83,9 +84,12 @@ TEST(ArchiveReportExport, AGroupOfAVersion5ReportOrdersItsRowsAsSqlDoes)
 
     const std::vector<std::string> rows =
         data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders ORDER BY Region, rowid");
+    // Each group's orders, then its total in its footer.
     const std::vector<std::string> words =
-        data.rows("SELECT word FROM (SELECT Region AS g, rowid AS r, 0 AS w, Region AS word FROM Orders"
-                  " UNION ALL SELECT Region, rowid, 1, printf('%.2f', Amount) FROM Orders) ORDER BY g, r, w");
+        data.rows("SELECT word FROM (SELECT Region AS g, 0 AS part, rowid AS r, 0 AS w, Region AS word FROM Orders"
+                  " UNION ALL SELECT Region, 0, rowid, 1, printf('%.2f', Amount) FROM Orders"
+                  " UNION ALL SELECT Region, 1, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders GROUP BY Region)"
+                  " ORDER BY g, part, r, w");
     EXPECT_EQ(separatedValues(*document), rows);
     EXPECT_EQ(printedWords(*document), words);
 

@@ -31,7 +31,8 @@
 //                                 name and parameter fields (a count (4) and the objects; formulas only here)
 //     record selection, group selection, record search, group search (objects; null)
 //     page margins                version 0x500 (2), left, right, top, bottom (4 each)
-//     record sorts, group sorts   a count (4) and the objects; empty here
+//     record sorts, group sorts   a count (4) and the objects (class RDSortField: version 0x500, the field (object),
+//                                 the direction (4: 0 ascending, 1 descending)); no group sorts here
 //     area pairs                  a count (4) and the pairs (below)
 //     ruler (object; null), section order (count (4); empty: it follows from the pairs), free objects (count (4))
 //
@@ -222,6 +223,8 @@ struct ArchiveReport
     std::vector<Column> columns;
     /// The field that the report is grouped on: the index of a column.
     std::optional<std::size_t> groupColumn;
+    /// The record sorts: a column and its direction (0 ascending, 1 descending).
+    std::vector<std::pair<std::size_t, std::uint32_t>> sorts;
     /// With a group, a column whose sum for each group its footer shows at the left.
     std::optional<std::size_t> summedColumn;
     /// The records of the stream "Database (TLV)" (legacyDatabase of LegacyReportRecords.h).
@@ -353,7 +356,12 @@ private:
         archive.null().null().null().null();
 
         archive.word(version).dword(720).dword(720).dword(720).dword(720);
-        archive.dword(0).dword(0);
+        archive.dword(static_cast<std::uint32_t>(sorts.size()));
+        for (const auto& [column, direction] : sorts) {
+            archive.newObject("RDSortField");
+            archive.word(version).reference(numbers.columns.at(column)).dword(direction);
+        }
+        archive.dword(0); // group sorts
 
         archive.dword(groupColumn ? 3 : 2);
         const auto sections = std::pair{"RDReportHeaderSection", "RDReportFooterSection"};

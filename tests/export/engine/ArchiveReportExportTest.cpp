@@ -102,6 +102,30 @@ TEST(ArchiveReportExport, AGroupOfAVersion5ReportOrdersItsRowsAndTotalsThemAsSql
     EXPECT_EQ(printedWords(*reopened), words);
 }
 
+TEST(ArchiveReportExport, TheRecordSortsOfAVersion5ReportOrderItsRowsAsSqlDoes)
+{
+    TempFolder folder;
+    const std::wstring path = folder.file(L"orders.rpt");
+    ArchiveReport file = ordersReport();
+    file.sorts = {{0, 1}, {1, 0}}; // region descending, then amount
+    ASSERT_OK(file.write(path));
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
+                       " ('South', 0.75);");
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path)) << errorChainText();
+    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+    const std::vector<std::string> rows =
+        data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders ORDER BY Region DESC, Amount");
+    EXPECT_EQ(separatedValues(*document), rows);
+
+    const std::wstring current = folder.file(L"current.rpt");
+    ASSERT_OK(document->saveDocument(current, SaveKind::copy));
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(current)) << errorChainText();
+    EXPECT_EQ(separatedValues(*reopened), rows);
+}
+
 TEST(ArchiveReportExport, AVersion5ReportGivesTheRowsThatSqlGivesBeforeAndAfterItsFirstSave)
 {
     TempFolder folder;

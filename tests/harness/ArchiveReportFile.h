@@ -31,7 +31,8 @@
 //                                 name and parameter fields (a count (4) and the objects; formulas only here)
 //     record selection, group selection, record search, group search (objects; null)
 //     page margins                version 0x500 (2), left, right, top, bottom (4 each)
-//     record sorts, group sorts   a count (4) and the objects; empty here
+//     record sorts, group sorts   a count (4) and the objects (class RDSortField: version 0x500, the field (object),
+//                                 the direction (4: 0 ascending, 1 descending)); no group sorts here
 //     area pairs                  a count (4) and the pairs (below)
 //     ruler (object; null), section order (count (4); empty: it follows from the pairs), free objects (count (4))
 //
@@ -52,6 +53,10 @@
 // A database field (class RDDatabaseFieldDefinition): version 0x500, name (string), value type (2: 6 a number, 11 a
 // string), short length (2: bytes, characters for a string), the field manager, heading (string); version 0x500 twice;
 // its column: a code (2; 0 here), a count (2) and that many bytes of "alias.column" and a zero.
+//
+// A summary field (class RDSummaryFieldDefinition): the first part of a database field, version 0x500, the pair that
+// it totals (object: here the group's, met first in the field manager and so stored whole there), the cross-tab
+// (object; null), the field summed (object), the operation (2: 0 a sum) and a spare word (2).
 //
 // A formula field (class RDFormulaFieldDefinition): version 0x500, name (string), value type (2: 6 a number), short
 // length (2: bytes, 8 for a number), the field manager, heading (string); version 0x500, text (string), formula kind
@@ -174,6 +179,8 @@ struct ArchiveDrawing
     /// Of a field object: the index of its formula in the report's formulas, or of its column in the report's columns.
     std::size_t formula = 0;
     std::optional<std::size_t> column;
+    /// A field object of the report's summary.
+    bool isSummary = false;
     /// Null when it has none: the default border.
     std::optional<ArchiveBorder> border;
 };
@@ -216,6 +223,10 @@ struct ArchiveReport
     std::vector<Column> columns;
     /// The field that the report is grouped on: the index of a column.
     std::optional<std::size_t> groupColumn;
+    /// The record sorts: a column and its direction (0 ascending, 1 descending).
+    std::vector<std::pair<std::size_t, std::uint32_t>> sorts;
+    /// With a group, a column whose sum for each group its footer shows at the left.
+    std::optional<std::size_t> summedColumn;
     /// The records of the stream "Database (TLV)" (legacyDatabase of LegacyReportRecords.h).
     TaggedRecords database;
     /// Further streams and their bytes, such as those of the saved data's data sources.
@@ -291,7 +302,14 @@ private:
     {
         std::vector<std::uint32_t> formulas;
         std::vector<std::uint32_t> columns;
+        std::uint32_t summary = 0;
     };
+
+    std::uint32_t writeGroupPair(ArchiveBytes& archive, std::uint32_t report, const FieldNumbers& numbers) const
+    {
+        const auto sections = std::pair{"RDGroupHeaderSection", "RDGroupFooterSection"};
+        return writePair(archive, report, "RDGroupAreaPair", 3, sections, numbers, numbers.columns.at(*groupColumn));
+    }
 
     void writeDefinition(ArchiveBytes& archive) const
     {
@@ -323,27 +341,42 @@ private:
             archive.word(version).text(formulaName).words({numberType, numberLength}).reference(fields).text(L"");
             archive.word(version).text(text).words({0, 0, 0, 0, 0, 0, 0}).dword(0).word(version);
         }
-        for (int list = 0; list < 4; ++list)
-            archive.dword(0);
+        archive.dword(0).dword(summedColumn ? 1 : 0); // special and summary fields
+        std::uint32_t groupPair = 0;
+        if (summedColumn) {
+            constexpr std::uint16_t numberType = 6;
+            constexpr std::uint16_t numberLength = 8;
+            numbers.summary = archive.newObject("RDSummaryFieldDefinition");
+            archive.word(version).text(L"").words({numberType, numberLength}).reference(fields).text(L"");
+            archive.word(version);
+            groupPair = writeGroupPair(archive, report, numbers);
+            archive.null().reference(numbers.columns.at(*summedColumn)).words({0, 0});
+        }
+        archive.dword(0).dword(0); // group name and parameter fields
         archive.null().null().null().null();
 
         archive.word(version).dword(720).dword(720).dword(720).dword(720);
-        archive.dword(0).dword(0);
+        archive.dword(static_cast<std::uint32_t>(sorts.size()));
+        for (const auto& [column, direction] : sorts) {
+            archive.newObject("RDSortField");
+            archive.word(version).reference(numbers.columns.at(column)).dword(direction);
+        }
+        archive.dword(0); // group sorts
 
         archive.dword(groupColumn ? 3 : 2);
         const auto sections = std::pair{"RDReportHeaderSection", "RDReportFooterSection"};
         writePair(archive, report, "RDReportAreaPair", 2, sections, numbers);
-        if (groupColumn) {
-            const auto groupSections = std::pair{"RDGroupHeaderSection", "RDGroupFooterSection"};
-            writePair(archive, report, "RDGroupAreaPair", 3, groupSections, numbers, numbers.columns.at(*groupColumn));
-        }
+        if (groupPair != 0)
+            archive.reference(groupPair);
+        else if (groupColumn)
+            writeGroupPair(archive, report, numbers);
         writePair(archive, report, "RDDetailArea", 4, {"RDDetailSection", nullptr}, numbers);
         archive.null().dword(0).dword(0);
     }
 
-    void writePair(ArchiveBytes& archive, std::uint32_t report, const char* pairClass, std::uint16_t pairKind,
-                   std::pair<const char*, const char*> sectionClasses, const FieldNumbers& numbers,
-                   std::uint32_t groupField = 0) const
+    std::uint32_t writePair(ArchiveBytes& archive, std::uint32_t report, const char* pairClass, std::uint16_t pairKind,
+                            std::pair<const char*, const char*> sectionClasses, const FieldNumbers& numbers,
+                            std::uint32_t groupField = 0) const
     {
         const std::uint32_t pair = archive.newObject(pairClass);
         archive.word(version).reference(report).words({version, pairKind, 0});
@@ -354,6 +387,7 @@ private:
             archive.words({0, 0}).word(version).reference(groupField).words({0, 0, 0}).reference(pair).null();
             archive.text(L"").word(0).word(0).text(L"").null().null();
         }
+        return pair;
     }
 
     void writeArea(ArchiveBytes& archive, std::uint32_t pair, std::uint16_t pairKind, bool isHeader,
@@ -370,8 +404,11 @@ private:
             archive.dword(static_cast<std::uint32_t>(detailHeight)).null();
             writeOptions(archive, pairKind, isHeader, true);
             const bool isDetail = pairKind == 4;
-            archive.dword(isDetail ? static_cast<std::uint32_t>(drawings.size()) : 0);
-            for (const ArchiveDrawing& drawing : isDetail ? drawings : std::vector<ArchiveDrawing>{})
+            std::vector<ArchiveDrawing> objects = isDetail ? drawings : std::vector<ArchiveDrawing>{};
+            if (pairKind == 3 && !isHeader && numbers.summary != 0)
+                objects.push_back({.kind = ArchiveDrawing::field, .endX = 1800, .endY = 220, .isSummary = true});
+            archive.dword(static_cast<std::uint32_t>(objects.size()));
+            for (const ArchiveDrawing& drawing : objects)
                 writeDrawing(archive, section, drawing, numbers);
             archive.word(version);
         }
@@ -402,16 +439,20 @@ private:
             return;
         }
         if (drawing.kind == ArchiveDrawing::field) {
-            archive.word(version)
-                .reference(drawing.column ? numbers.columns.at(*drawing.column) : numbers.formulas.at(drawing.formula))
-                .null()
-                .null(); // font, field format
+            archive.word(version).reference(fieldNumber(drawing, numbers)).null().null(); // font, field format
             return;
         }
         archive.word(version).null().dword(static_cast<std::uint32_t>(drawing.endX));
         // A line's flag says that it is horizontal; a box's is only carried along.
         const bool flag = drawing.kind == ArchiveDrawing::line && drawing.y == drawing.endY;
         archive.dword(static_cast<std::uint32_t>(drawing.endY)).word(0).word(version).word(flag ? 1 : 0);
+    }
+
+    static std::uint32_t fieldNumber(const ArchiveDrawing& drawing, const FieldNumbers& numbers)
+    {
+        if (drawing.isSummary)
+            return numbers.summary;
+        return drawing.column ? numbers.columns.at(*drawing.column) : numbers.formulas.at(drawing.formula);
     }
 
     static void writeBorder(ArchiveBytes& archive, const ArchiveBorder& border)

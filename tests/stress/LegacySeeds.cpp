@@ -93,8 +93,26 @@ bool makeVersion5Report(const std::wstring& path)
     report.minor = 1;
     report.name = L"Sales";
     report.formulas = {{L"Tax", L"10 * 2"}, {L"Total", L"{@Tax} + 1"}};
-    report.drawings = {{.kind = test::ArchiveDrawing::line, .x = 100, .y = 50, .endX = 2000, .endY = 50},
-                       {.kind = test::ArchiveDrawing::box, .x = 200, .y = 20, .endX = 900, .endY = 200}};
+    report.drawings = {
+        {.kind = test::ArchiveDrawing::line, .x = 100, .y = 50, .endX = 2000, .endY = 50},
+        {.kind = test::ArchiveDrawing::box, .x = 200, .y = 20, .endX = 900, .endY = 200},
+        {.kind = test::ArchiveDrawing::field,
+         .x = 0,
+         .y = 0,
+         .endX = 1800,
+         .endY = 220,
+         .column = 0,
+         .border = test::ArchiveBorder{.left = 1, .bottom = 2}},
+        {.kind = test::ArchiveDrawing::field, .x = 2000, .y = 0, .endX = 3800, .endY = 220, .formula = 1}};
+    test::legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
+    report.database.add(0x2020, test::legacyDatabase::Table{.alias = "Orders", .location = "Orders"}.record());
+    report.database.add(0x2022, test::legacyDatabase::field(11, 20, "Region"));
+    report.database.add(0x2022, test::legacyDatabase::field(6, 8, "Amount"));
+    report.columns = {{.qualifiedName = L"Orders.Region", .valueType = 11, .shortLength = 20},
+                      {.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8}};
+    report.groupColumn = 0;
+    report.summedColumn = 1;
+    report.sorts = {{1, 1}};
     report.saveOptions = 2;
     report.hasSavedData = true;
     report.savedData = {{7, 8, 0, 0, 0, 0}};

@@ -66,65 +66,94 @@ std::vector<std::string> printedWords(RDReportDocument& document)
     return words;
 }
 
-TEST(ArchiveReportExport, AGroupOfAVersion5ReportOrdersItsRowsAsSqlDoes)
+/// A version 5 report opened with its table on SQLite, and the same after its first save.
+class ArchiveReportExport : public testing::Test
 {
+protected:
+    /// Null on a failure, which is reported.
+    RefPtr<RDReportDocument> open(const ArchiveReport& file)
+    {
+        EXPECT_OK(file.write(path));
+        RefPtr<RDReportDocument> document = RDReportDocument::create();
+        const Status status = document->openDocument(path);
+        EXPECT_OK(status) << errorChainText();
+        if (failed(status))
+            return nullptr;
+        EXPECT_OK(moveToSqlite(*document, data)) << errorChainText();
+        return document;
+    }
+
+    /// Its first save is a current file, which reopens with the same table.
+    RefPtr<RDReportDocument> saveAndReopen(RDReportDocument& document)
+    {
+        const std::wstring current = folder.file(L"current.rpt");
+        EXPECT_OK(document.saveDocument(current, SaveKind::copy));
+        RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+        const Status status = reopened->openDocument(current);
+        EXPECT_OK(status) << errorChainText();
+        EXPECT_EQ(reopened->getFileVersion(), currentFileVersion);
+        return succeeded(status) ? reopened : nullptr;
+    }
+
     TempFolder folder;
     const std::wstring path = folder.file(L"orders.rpt");
-    ArchiveReport file = ordersReport();
-    file.groupColumn = 0;
-    ASSERT_OK(file.write(path));
-    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+    SqliteFixture data{"CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
                        "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
-                       " ('South', 0.75);");
-    const RefPtr<RDReportDocument> document = RDReportDocument::create();
-    ASSERT_OK(document->openDocument(path)) << errorChainText();
-    ASSERT_EQ(document->getReportDefinition()->getGroupCount(), 1);
-    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+                       " ('South', 0.75);"};
+};
 
-    const std::vector<std::string> rows =
-        data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders ORDER BY Region, rowid");
-    const std::vector<std::string> words =
-        data.rows("SELECT word FROM (SELECT Region AS g, rowid AS r, 0 AS w, Region AS word FROM Orders"
-                  " UNION ALL SELECT Region, rowid, 1, printf('%.2f', Amount) FROM Orders) ORDER BY g, r, w");
-    EXPECT_EQ(separatedValues(*document), rows);
-    EXPECT_EQ(printedWords(*document), words);
-
-    const std::wstring current = folder.file(L"current.rpt");
-    ASSERT_OK(document->saveDocument(current, SaveKind::copy));
-    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(current)) << errorChainText();
-    ASSERT_EQ(reopened->getReportDefinition()->getGroupCount(), 1);
-    EXPECT_EQ(separatedValues(*reopened), rows);
-    EXPECT_EQ(printedWords(*reopened), words);
-}
-
-TEST(ArchiveReportExport, AVersion5ReportGivesTheRowsThatSqlGivesBeforeAndAfterItsFirstSave)
+TEST_F(ArchiveReportExport, AVersion5ReportGivesTheRowsThatSqlGivesBeforeAndAfterItsFirstSave)
 {
-    TempFolder folder;
-    const std::wstring path = folder.file(L"orders.rpt");
-    ASSERT_OK(ordersReport().write(path));
-    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
-                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
-                       " ('South', 0.75);");
-    const RefPtr<RDReportDocument> document = RDReportDocument::create();
-    ASSERT_OK(document->openDocument(path)) << errorChainText();
-    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
-
+    const RefPtr<RDReportDocument> document = open(ordersReport());
+    ASSERT_NE(document, nullptr);
     const std::vector<std::string> rows = data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders");
     const std::vector<std::string> words =
         data.rows("SELECT word FROM (SELECT rowid AS r, 0 AS w, Region AS word FROM Orders"
                   " UNION ALL SELECT rowid, 1, printf('%.2f', Amount) FROM Orders) ORDER BY r, w");
-    EXPECT_EQ(separatedValues(*document), rows);
-    EXPECT_EQ(printedWords(*document), words);
+    const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+    ASSERT_NE(reopened, nullptr);
+    for (RDReportDocument* each : {document.get(), reopened.get()}) {
+        EXPECT_EQ(separatedValues(*each), rows);
+        EXPECT_EQ(printedWords(*each), words);
+    }
+}
 
-    // Its first save is a current file, which reopens with the same table and gives the same.
-    const std::wstring current = folder.file(L"current.rpt");
-    ASSERT_OK(document->saveDocument(current, SaveKind::copy));
-    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(current)) << errorChainText();
-    EXPECT_EQ(reopened->getFileVersion(), currentFileVersion);
-    EXPECT_EQ(separatedValues(*reopened), rows);
-    EXPECT_EQ(printedWords(*reopened), words);
+TEST_F(ArchiveReportExport, AGroupOfAVersion5ReportOrdersItsRowsAndTotalsThemAsSqlDoes)
+{
+    ArchiveReport file = ordersReport();
+    file.groupColumn = 0;
+    file.summedColumn = 1;
+    const RefPtr<RDReportDocument> document = open(file);
+    ASSERT_NE(document, nullptr);
+    const std::vector<std::string> rows =
+        data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders ORDER BY Region, rowid");
+    // Each group's orders, then its total in its footer.
+    const std::vector<std::string> words =
+        data.rows("SELECT word FROM (SELECT Region AS g, 0 AS part, rowid AS r, 0 AS w, Region AS word FROM Orders"
+                  " UNION ALL SELECT Region, 0, rowid, 1, printf('%.2f', Amount) FROM Orders"
+                  " UNION ALL SELECT Region, 1, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders GROUP BY Region)"
+                  " ORDER BY g, part, r, w");
+    const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+    ASSERT_NE(reopened, nullptr);
+    for (RDReportDocument* each : {document.get(), reopened.get()}) {
+        EXPECT_EQ(each->getReportDefinition()->getGroupCount(), 1);
+        EXPECT_EQ(separatedValues(*each), rows);
+        EXPECT_EQ(printedWords(*each), words);
+    }
+}
+
+TEST_F(ArchiveReportExport, TheRecordSortsOfAVersion5ReportOrderItsRowsAsSqlDoes)
+{
+    ArchiveReport file = ordersReport();
+    file.sorts = {{0, 1}, {1, 0}}; // region descending, then amount
+    const RefPtr<RDReportDocument> document = open(file);
+    ASSERT_NE(document, nullptr);
+    const std::vector<std::string> rows =
+        data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders ORDER BY Region DESC, Amount");
+    const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+    ASSERT_NE(reopened, nullptr);
+    for (RDReportDocument* each : {document.get(), reopened.get()})
+        EXPECT_EQ(separatedValues(*each), rows);
 }
 
 } // namespace

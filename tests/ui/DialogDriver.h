@@ -19,7 +19,13 @@ class DialogDriver
 public:
     using Step = std::function<void(HWND dialog)>;
 
-    void then(Step step) { m_steps.push_back(std::move(step)); }
+    void then(Step step) { m_steps.push_back({{}, std::move(step)}); }
+    /// A step that waits, and the steps after it with it, until `ready` holds, looked at once a tick; it runs anyway
+    /// after some seconds, so that what it checks fails rather than the run hanging.
+    void thenWhen(std::function<bool(HWND dialog)> ready, Step step)
+    {
+        m_steps.push_back({std::move(ready), std::move(step)});
+    }
 
     /// Starts the steps; called from the dialog's initialisation.
     void start(HWND dialog)
@@ -152,18 +158,42 @@ private:
             stop();
             return;
         }
+        constexpr int mostTicksWaited = 300;
+        const Waiting& next = m_steps[m_next];
+        if (next.ready && !next.ready(m_dialog) && ++m_ticksWaited < mostTicksWaited)
+            return;
+        m_ticksWaited = 0;
         // An exception must not unwind through the system's frames of the loop that called the timer.
         try {
-            m_steps[m_next++](m_dialog);
+            m_steps[m_next++].step(m_dialog);
         } catch (const std::exception& error) {
             ADD_FAILURE() << "step " << m_next << " threw: " << error.what();
         }
     }
 
-    std::vector<Step> m_steps;
+    struct Waiting
+    {
+        std::function<bool(HWND)> ready; ///< empty for a step that runs on the next tick
+        Step step;
+    };
+
+    std::vector<Waiting> m_steps;
     std::size_t m_next = 0;
+    int m_ticksWaited = 0;
     HWND m_dialog = nullptr;
 };
+
+/// The page that a property sheet shows: its visible child dialog.
+inline HWND shownPage(HWND sheet)
+{
+    for (HWND child = GetWindow(sheet, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[16]{};
+        GetClassNameW(child, name, 16);
+        if (std::wstring_view(name) == L"#32770" && IsWindowVisible(child))
+            return child;
+    }
+    return nullptr;
+}
 
 /// Adds a last step that presses Cancel, then runs the dialog modally.
 template <class Dialog>

@@ -319,9 +319,12 @@ TEST_F(TreeRun, ACancelledLabelEditIsStillTold)
         HWND edit = TreeView_GetEditControl(dialog.tree.handle());
         editing = edit != nullptr;
         SetWindowTextW(edit, L"Changed");
-        DialogDriver::key(window, VK_ESCAPE);
+        // Straight to the edit box: the focus is nobody's while another program's window is in front, and Escape
+        // pressed in the dialog would close it with the edit still open.
+        DialogDriver::keyIn(edit ? edit : window, VK_ESCAPE);
     });
-    driver.then([&](HWND) { after = dialog.tree.getItemText(dialog.tree.getItemAtIndex(4)); });
+    driver.thenWhen([&](HWND) { return TreeView_GetEditControl(dialog.tree.handle()) == nullptr; },
+                    [&](HWND) { after = dialog.tree.getItemText(dialog.tree.getItemAtIndex(4)); });
     run();
     EXPECT_TRUE(editing);
     EXPECT_THAT(heardOf(TreeMessage::beginLabelEdit), testing::ElementsAre(L"Views"));

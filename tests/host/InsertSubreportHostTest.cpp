@@ -17,17 +17,6 @@ constexpr int fromFileRadio = 17121;
 constexpr int fromWizardRadio = 17122;
 constexpr int fileNameEdit = 17124;
 
-HWND shownPage(HWND sheet)
-{
-    for (HWND child = GetWindow(sheet, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t name[16]{};
-        GetClassNameW(child, name, 16);
-        if (std::wstring_view(name) == L"#32770" && IsWindowVisible(child))
-            return child;
-    }
-    return nullptr;
-}
-
 class InsertSubreportHost : public DesignerTest
 {};
 

@@ -21,18 +21,7 @@ namespace zentyr::ui {
 namespace {
 
 using test::DialogDriver;
-
-/// The page that the dialog shows: its visible child dialog.
-HWND shownPage(HWND sheet)
-{
-    for (HWND child = GetWindow(sheet, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t name[16]{};
-        GetClassNameW(child, name, 16);
-        if (std::wstring_view(name) == L"#32770" && IsWindowVisible(child))
-            return child;
-    }
-    return nullptr;
-}
+using test::shownPage;
 
 HTREEITEM childNamed(HWND tree, HTREEITEM parent, const std::wstring& text)
 {

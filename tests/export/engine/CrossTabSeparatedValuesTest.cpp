@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <regex>
 
@@ -234,6 +235,12 @@ protected:
             }
     }
 
+    /// Has `judge` look at the quarters' cross-tab of the sums and the counts of the cents (in each region's group
+    /// header with `inGroupHeaders`) in the PDF and the web pages, live, and in the PDF once more when the report,
+    /// saved with its data, is reopened with the table gone.
+    void judgeSumsAndCountsLiveAndReopened(bool inGroupHeaders,
+                                           const std::function<void(const std::vector<Page>&)>& judge);
+
     /// Saves the report with its data and closes it.
     static void saveWithDataAndClose(TestReport& live, const std::wstring& path)
     {
@@ -395,28 +402,14 @@ std::vector<Page> htmlPagesOf(RDReportDocument& document, std::size_t count)
     return pages;
 }
 
-TEST_F(CrossTabSeparatedValues, ThePdfAndTheWebPagesShowEveryCellSubtotalAndTotalAsSqlLiveAndReopened)
+void CrossTabSeparatedValues::judgeSumsAndCountsLiveAndReopened(
+    bool inGroupHeaders, const std::function<void(const std::vector<Page>&)>& judge)
 {
-    // Region and product down, the quarters across (orders without a day first): each row prints its sums in one
-    // line and its counts in the line below; the grid goes on over the pages, its headings again on each.
-    makeOrders(300, printedSeed());
-    crossTab.columns = {{&when, ValueType::date, false, "CAST((CAST(substr(Day, 6, 2) AS INTEGER) + 2) / 3 AS TEXT)"}};
     TempFolder folder;
     const std::wstring path = folder.file(L"crosstab.rpt");
-    const auto judge = [&](const std::vector<Page>& pages) {
-        const std::vector<Heading> rows = headingsOf(expectedHeadings(crossTab.rows));
-        const std::vector<Heading> columns = headingsOf(expectedHeadings(crossTab.columns));
-        const std::size_t count = columns.size();
-        // Figures stand right-aligned in their columns; a cell that prints nothing is NaN.
-        std::string printed;
-        const std::vector<std::vector<double>> shown = figureRowsOf(pages, count, printed);
-        ASSERT_GE(count, 5u) << "the quarters, the orders without a day, and the total";
-        ASSERT_EQ(shown.size(), 2 * rows.size()) << "a line of sums and one of counts for each row:\n" << printed;
-        judgeSumsAndCounts(shown, 0);
-    };
     {
         TestReport live;
-        RDCrossTabObject& object = addQuarterCrossTab(live);
+        RDCrossTabObject& object = addQuarterCrossTab(live, inGroupHeaders);
         RDFieldDefinition& cents = live.column(L"Orders.Cents");
         ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
         ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::count}));
@@ -433,7 +426,28 @@ TEST_F(CrossTabSeparatedValues, ThePdfAndTheWebPagesShowEveryCellSubtotalAndTota
     }
     const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
     ASSERT_NE(reopened, nullptr);
+    SCOPED_TRACE("the PDF, reopened");
     judge(exportPdfPages(*reopened));
+}
+
+TEST_F(CrossTabSeparatedValues, ThePdfAndTheWebPagesShowEveryCellSubtotalAndTotalAsSqlLiveAndReopened)
+{
+    // Region and product down, the quarters across (orders without a day first): each row prints its sums in one
+    // line and its counts in the line below; the grid goes on over the pages, its headings again on each.
+    makeOrders(300, printedSeed());
+    crossTab.columns = {{&when, ValueType::date, false, "CAST((CAST(substr(Day, 6, 2) AS INTEGER) + 2) / 3 AS TEXT)"}};
+    const auto judge = [&](const std::vector<Page>& pages) {
+        const std::vector<Heading> rows = headingsOf(expectedHeadings(crossTab.rows));
+        const std::vector<Heading> columns = headingsOf(expectedHeadings(crossTab.columns));
+        const std::size_t count = columns.size();
+        // Figures stand right-aligned in their columns; a cell that prints nothing is NaN.
+        std::string printed;
+        const std::vector<std::vector<double>> shown = figureRowsOf(pages, count, printed);
+        ASSERT_GE(count, 5u) << "the quarters, the orders without a day, and the total";
+        ASSERT_EQ(shown.size(), 2 * rows.size()) << "a line of sums and one of counts for each row:\n" << printed;
+        judgeSumsAndCounts(shown, 0);
+    };
+    judgeSumsAndCountsLiveAndReopened(false, judge);
 }
 
 // A cross-tab in the header of each region's group, in the PDF and the web pages: each shows its own region's sums
@@ -484,29 +498,7 @@ TEST_F(CrossTabSeparatedValues, TheCrossTabOfEachGroupsHeaderShowsItsGroupsFigur
         excluded.clear();
         EXPECT_EQ(at, lines.size()) << "no figures beyond the groups' cross-tabs:\n" << printed;
     };
-    TempFolder folder;
-    const std::wstring path = folder.file(L"groups.rpt");
-    {
-        TestReport live;
-        RDCrossTabObject& object = addQuarterCrossTab(live, true);
-        RDFieldDefinition& cents = live.column(L"Orders.Cents");
-        ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
-        ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::count}));
-        const std::vector<Page> pdf = exportPdfPages(*live.document);
-        {
-            SCOPED_TRACE("the PDF");
-            ASSERT_NO_FATAL_FAILURE(judge(pdf));
-        }
-        {
-            SCOPED_TRACE("the web pages");
-            ASSERT_NO_FATAL_FAILURE(judge(htmlPagesOf(*live.document, pdf.size())));
-        }
-        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
-    }
-    const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
-    ASSERT_NE(reopened, nullptr);
-    SCOPED_TRACE("the PDF, reopened");
-    judge(exportPdfPages(*reopened));
+    judgeSumsAndCountsLiveAndReopened(true, judge);
 }
 
 // The two products of each region with the largest sums, the rest gathered as the others, by quarter; beside each

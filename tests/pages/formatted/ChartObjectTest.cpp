@@ -315,6 +315,14 @@ struct RunningChart
             window = nullptr;
     }
 
+    /// The chart's instance at the record, which its page draws; null, after a failure, for none.
+    DSChartInstance* shownInstance() const
+    {
+        DSObjectInstance* shown = nullptr;
+        EXPECT_EQ(manager.getGridManager()->getInstance(*window, chart, shown), Status::ok);
+        return dynamic_cast<DSChartInstance*>(shown);
+    }
+
     /// The chart formatted for a page at the record.
     std::unique_ptr<PFFormattedChartObject> format() const
     {
@@ -337,27 +345,22 @@ TEST(ChartPictures, AChartDrawsItsInstancesViewWindowInItsOwnStyle)
     RDChartObject& chart = fixture.addChart(fixture.header(), 800, {5760, 2880}, L"Amounts");
     const RunningChart running(fixture, chart);
     ASSERT_NE(running.window, nullptr);
-    DataSourceManager& manager = running.manager;
-    const RefPtr<DSRecordWindow>& window = running.window;
-    const auto formatted = [&] { return running.format(); };
     const auto count = [](const DrawnMetafile& drawn, const std::string& text) {
         return std::ranges::count(drawn.texts, text);
     };
 
-    const DrawnMetafile whole = drawIntoMetafile(*formatted());
+    const DrawnMetafile whole = drawIntoMetafile(*running.format());
     EXPECT_EQ(count(whole, "Avalon"), 1);
     EXPECT_EQ(count(whole, "Brook"), 1);
     EXPECT_EQ(count(whole, "Amounts"), 1);
 
-    DSObjectInstance* shown = nullptr;
-    ASSERT_EQ(manager.getGridManager()->getInstance(*window, chart, shown), Status::ok);
-    auto* instance = dynamic_cast<DSChartInstance*>(shown);
+    DSChartInstance* instance = running.shownInstance();
     ASSERT_NE(instance, nullptr);
     DSObjectInstanceKey key;
-    ASSERT_EQ(buildObjectInstanceKey(key, *window, chart), Status::ok);
+    ASSERT_EQ(buildObjectInstanceKey(key, *running.window, chart), Status::ok);
     DSObjectInstance* keyed = nullptr;
-    ASSERT_EQ(manager.getObjectInstanceManager()->findInstance(key, keyed), Status::ok);
-    EXPECT_EQ(keyed, shown) << "the chart's key names the instance that its page draws";
+    ASSERT_EQ(running.manager.getObjectInstanceManager()->findInstance(key, keyed), Status::ok);
+    EXPECT_EQ(keyed, instance) << "the chart's key names the instance that its page draws";
     // The customers are the series, the grid's columns: the window shows the first.
     ASSERT_EQ(instance->getValueGrid()->getColumnCount(), 2);
     instance->setViewWindow({0, 0, 0, 0}, true);
@@ -367,7 +370,7 @@ TEST(ChartPictures, AChartDrawsItsInstancesViewWindowInItsOwnStyle)
     own->look().title(ChartTitle::title) = L"Avalon alone";
     instance->setOwnStyle(std::move(own));
 
-    const DrawnMetafile windowed = drawIntoMetafile(*formatted());
+    const DrawnMetafile windowed = drawIntoMetafile(*running.format());
     EXPECT_EQ(count(windowed, "Avalon"), 1);
     EXPECT_EQ(count(windowed, "Brook"), 0) << "outside the view window";
     EXPECT_EQ(count(windowed, "Amounts"), 0);
@@ -384,13 +387,8 @@ TEST(ChartPictures, AnOwnStyleReadFromAFileLaysItsLegendOutOnce)
     RDChartObject& chart = fixture.addChart(fixture.header(), 800, {5760, 2880}, L"Amounts");
     const RunningChart running(fixture, chart);
     ASSERT_NE(running.window, nullptr);
-    DataSourceManager& manager = running.manager;
-    const RefPtr<DSRecordWindow>& window = running.window;
-    const auto formatted = [&] { return running.format(); };
-    drawIntoMetafile(*formatted());
-    DSObjectInstance* shown = nullptr;
-    ASSERT_EQ(manager.getGridManager()->getInstance(*window, chart, shown), Status::ok);
-    auto* instance = dynamic_cast<DSChartInstance*>(shown);
+    drawIntoMetafile(*running.format());
+    DSChartInstance* instance = running.shownInstance();
     ASSERT_NE(instance, nullptr);
 
     const std::vector<std::byte> bytes =
@@ -424,10 +422,10 @@ TEST(ChartPictures, AnOwnStyleReadFromAFileLaysItsLegendOutOnce)
     set(legendLayout, 0);
     instance->setOwnStyle(std::move(own));
 
-    drawIntoMetafile(*formatted());
+    drawIntoMetafile(*running.format());
     EXPECT_EQ(layout(), 1) << "laid out for the legend's values";
     set(legendLayout, 0);
-    drawIntoMetafile(*formatted());
+    drawIntoMetafile(*running.format());
     EXPECT_EQ(layout(), 0) << "once only";
 }
 

@@ -242,6 +242,11 @@ struct MapReport
 
     /// SQL's sum of each region, asked once the table is made: the report's runs leave the table as it was.
     const std::map<std::wstring, double>& sums() const { return m_sums; }
+    /// The region of the greatest sum, and the sum.
+    const std::pair<const std::wstring, double>& greatestSum() const
+    {
+        return *std::ranges::max_element(m_sums, {}, [](const auto& entry) { return entry.second; });
+    }
 
     static std::map<std::wstring, double> sumsOf(const SqliteFixture& data)
     {
@@ -603,20 +608,32 @@ TEST_F(MapPicturesTest, EachRangeMethodSplitsSqlsTotalsAsTheLegendSays)
         }
 }
 
+/// The countries' map formatted once at its report's first record, and the instance that its pages find there.
+struct FirstInstance
+{
+    MapReport fixture{countries};
+    DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+    std::unique_ptr<PFFormattedMapObject> first = source ? formattedMap(*fixture.map, *source) : nullptr;
+    DSMapInstance* instance = source ? instanceAtFirstRecord(*fixture.report.document, *fixture.map, *source) : nullptr;
+
+    void check() const
+    {
+        ASSERT_NE(source, nullptr);
+        ASSERT_NE(first->getPictures(), nullptr);
+        ASSERT_NE(instance, nullptr);
+    }
+};
+
 // A map is rendered once for its instance: a second page at the same group draws the instance's pictures, and only
 // once the instance has let go of them is the map rendered again, in the instance's own style where it has one.
 TEST_F(MapPicturesTest, AnInstanceIsRenderedOnceAndDrawnInItsOwnStyle)
 {
-    MapReport fixture(countries);
-    DSDataSource* source = dataSourceOf(*fixture.report.document, false);
-    ASSERT_NE(source, nullptr);
-    const std::unique_ptr<PFFormattedMapObject> first = formattedMap(*fixture.map, *source);
+    FirstInstance shown;
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    auto& [fixture, source, first, instance] = shown;
     const std::unique_ptr<PFFormattedMapObject> second = formattedMap(*fixture.map, *source);
-    ASSERT_NE(first->getPictures(), nullptr);
     EXPECT_EQ(second->getPictures(), first->getPictures());
 
-    DSMapInstance* instance = instanceAtFirstRecord(*fixture.report.document, *fixture.map, *source);
-    ASSERT_NE(instance, nullptr);
     EXPECT_EQ(instance->getPictures().get(), first->getPictures());
     EXPECT_GT(instance->getMemorySize(), 0u);
 
@@ -630,13 +647,12 @@ TEST_F(MapPicturesTest, AnInstanceIsRenderedOnceAndDrawnInItsOwnStyle)
     const std::unique_ptr<PFFormattedMapObject> third = formattedMap(*fixture.map, *source);
     ASSERT_NE(third->getPictures(), nullptr);
     EXPECT_NE(third->getPictures(), first->getPictures());
-    const std::map<std::wstring, double> sums = fixture.sums();
-    const auto greatest = std::ranges::max_element(sums, {}, [](const auto& entry) { return entry.second; });
+    const auto& greatest = fixture.greatestSum();
     const Layer layer = readLayer(L"World Countries.zml");
     const DrawnMap drawn = draw(*third, 1600);
-    const auto [x, y] = pointInside(layer.regions.at(greatest->first));
+    const auto [x, y] = pointInside(layer.regions.at(greatest.first));
     const auto [px, py] = placeOf(drawn, *third->getPictures(), layer, x, y);
-    EXPECT_TRUE(closeTo(drawn.at(px, py), ownHigh)) << toUtf8(greatest->first) << ": " << hex(drawn.at(px, py));
+    EXPECT_TRUE(closeTo(drawn.at(px, py), ownHigh)) << toUtf8(greatest.first) << ": " << hex(drawn.at(px, py));
     // The first page keeps the pictures that it drew.
     EXPECT_NE(first->getPictures()->map.get(), nullptr);
 }
@@ -646,18 +662,13 @@ TEST_F(MapPicturesTest, AnInstanceIsRenderedOnceAndDrawnInItsOwnStyle)
 // middle of the map's part, as much wider as the zoom and the part's own width give.
 TEST_F(MapPicturesTest, AnInstanceIsDrawnInItsOwnViewAndLegendShare)
 {
-    MapReport fixture(countries);
-    DSDataSource* source = dataSourceOf(*fixture.report.document, false);
-    ASSERT_NE(source, nullptr);
-    const std::unique_ptr<PFFormattedMapObject> whole = formattedMap(*fixture.map, *source);
-    ASSERT_NE(whole->getPictures(), nullptr);
-    DSMapInstance* instance = instanceAtFirstRecord(*fixture.report.document, *fixture.map, *source);
-    ASSERT_NE(instance, nullptr);
+    FirstInstance shown;
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    auto& [fixture, source, whole, instance] = shown;
 
-    const std::map<std::wstring, double> sums = fixture.sums();
-    const auto greatest = std::ranges::max_element(sums, {}, [](const auto& entry) { return entry.second; });
+    const auto& greatest = fixture.greatestSum();
     const JudgeRanges ranges = equalRangesOf(fixture);
-    const COLORREF colour = ranges.colour(ranges.of(greatest->second));
+    const COLORREF colour = ranges.colour(ranges.of(greatest.second));
     // The columns that the region's colour spans in the map's part of the drawing, and that part's width.
     struct Span
     {
@@ -679,7 +690,7 @@ TEST_F(MapPicturesTest, AnInstanceIsDrawnInItsOwnViewAndLegendShare)
     ASSERT_GT(wholeSpan.right, wholeSpan.left);
 
     const Layer layer = readLayer(L"World Countries.zml");
-    const auto [centreX, centreY] = pointInside(layer.regions.at(greatest->first));
+    const auto [centreX, centreY] = pointInside(layer.regions.at(greatest.first));
     constexpr double legendShare = 0.4;
     instance->setView(legendShare, POINT{0, 0}, 1.0, 1.0);
     DSGeoset& geoset = instance->geoset();
@@ -704,7 +715,7 @@ TEST_F(MapPicturesTest, AnInstanceIsDrawnInItsOwnViewAndLegendShare)
                             (static_cast<double>(wholeSpan.part) / (layer.east - layer.west));
     EXPECT_NEAR(static_cast<double>(viewedSpan.right - viewedSpan.left) / (wholeSpan.right - wholeSpan.left), widening,
                 widening * 0.1)
-        << toUtf8(greatest->first);
+        << toUtf8(greatest.first);
 }
 
 // Printed to a PDF, the legend's entries are text, each range with its count as SQL's sums put them; saved with its

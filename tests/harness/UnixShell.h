@@ -19,8 +19,13 @@ inline bool runShell(const std::wstring& command, const std::wstring& done)
     std::wstring line = L"Z:\\bin\\sh -c \"" + command + L"; touch " + done + L"\"";
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    // For a program of this machine's own, Wine can leave the two handles as whatever the stack held: closing such a
+    // value closed a file that the test still had open. Only handles that are the process and thread they claim to be
+    // are closed.
+    if (process.dwThreadId && GetThreadId(process.hThread) == process.dwThreadId)
+        CloseHandle(process.hThread);
+    if (process.dwProcessId && GetProcessId(process.hProcess) == process.dwProcessId)
+        CloseHandle(process.hProcess);
     constexpr int waitSteps = 300;
     for (int step = 0; step < waitSteps; ++step) {
         if (GetFileAttributesW((L"Z:" + done).c_str()) != INVALID_FILE_ATTRIBUTES)

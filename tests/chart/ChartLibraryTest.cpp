@@ -90,19 +90,19 @@ struct ChartLibraryTest : ::testing::Test
     // The text that poppler reads from the graph drawn on a PDF page.
     std::string pdfText()
     {
-        const std::wstring unixFile = L"/tmp/zentyr-chart-test-" + std::to_wstring(GetCurrentProcessId());
-        const std::string pdfPath = "Z:" + std::string(unixFile.begin(), unixFile.end()) + ".pdf";
-        cairo_surface_t* surface = cairo_pdf_surface_create(pdfPath.c_str(), 500, 360);
+        const UnixScratch scratch(L"zentyr-chart-test");
+        const std::wstring pdfFile = scratch.drivePath(L"graph.pdf");
+        cairo_surface_t* surface =
+            cairo_pdf_surface_create(std::string(pdfFile.begin(), pdfFile.end()).c_str(), 500, 360);
         cairo_t* cr = cairo_create(surface);
         std::vector<TDGDetNode> nodes;
         chart::drawGraph(cr, *(chart::Graph*)graph, RECT{0, 0, 500, 360}, nodes);
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
         const bool ran =
-            runShell(L"pdftotext -layout " + unixFile + L".pdf " + unixFile + L".out", unixFile + L".done");
-        const std::string text = ran ? fileText(L"Z:" + unixFile + L".out") : std::string();
-        for (const wchar_t* extension : {L".pdf", L".out", L".done"})
-            DeleteFileW((L"Z:" + unixFile + extension).c_str());
+            runShell(L"pdftotext -layout " + scratch.hostPath(L"graph.pdf") + L" " + scratch.hostPath(L"graph.out"),
+                     scratch.hostPath(L"graph.done"));
+        const std::string text = ran ? fileText(scratch.drivePath(L"graph.out")) : std::string();
         return text;
     }
 };

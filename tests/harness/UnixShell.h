@@ -3,9 +3,12 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 namespace zentyr::test {
 
@@ -53,19 +56,53 @@ inline std::wstring unixPath(std::wstring path)
     return path;
 }
 
+/// A new, empty folder in this machine's /tmp, removed with everything in it when this goes. Its name is taken by
+/// making it, so that no other process, whatever its process id, can share it; `hostPath` is this machine's own path of
+/// a file in it, `drivePath` the same on drive Z.
+class UnixScratch
+{
+public:
+    explicit UnixScratch(const std::wstring& stem)
+    {
+        static std::atomic<unsigned> counter;
+        const std::wstring base = L"/tmp/" + stem + L'-' + std::to_wstring(GetCurrentProcessId()) + L'-' +
+                                  std::to_wstring(GetTickCount()) + L'-';
+        do
+            m_folder = base + std::to_wstring(++counter);
+        while (!CreateDirectoryW(drivePath().c_str(), nullptr) && GetLastError() == ERROR_ALREADY_EXISTS);
+    }
+    ~UnixScratch()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(drivePath()), ignored);
+    }
+    UnixScratch(const UnixScratch&) = delete;
+    UnixScratch& operator=(const UnixScratch&) = delete;
+
+    /// This machine's own path of a file in the folder, and the same on drive Z.
+    std::wstring hostPath(const std::wstring& name) const { return m_folder + L'/' + name; }
+    std::wstring drivePath(const std::wstring& name = {}) const
+    {
+        return L"Z:" + (name.empty() ? m_folder : hostPath(name));
+    }
+
+private:
+    std::wstring m_folder;
+};
+
 /// What tests/harness/check_html.py, an independent judge of web pages, says of this HTML: "well-formed", or its
 /// faults.
 inline std::string judgeHtml(const std::string& html)
 {
     const wchar_t* source = _wgetenv(L"ZENTYR_SOURCE_FOLDER");
     const std::wstring judge = unixPath(std::wstring(source ? source : L".") + L"\\tests\\harness\\check_html.py");
-    const std::wstring file = L"/tmp/zentyr-html-test-" + std::to_wstring(GetCurrentProcessId());
-    std::ofstream((L"Z:" + file + L".html").c_str(), std::ios::binary)
+    const UnixScratch scratch(L"zentyr-html-test");
+    std::ofstream(scratch.drivePath(L"page.html").c_str(), std::ios::binary)
         .write(html.data(), static_cast<std::streamsize>(html.size()));
-    const bool ran = runShell(L"python3 " + judge + L" " + file + L".html > " + file + L".out 2>&1", file + L".done");
-    std::string verdict = ran ? fileText(L"Z:" + file + L".out") : std::string("the judge did not run");
-    for (const wchar_t* extension : {L".html", L".out", L".done"})
-        DeleteFileW((L"Z:" + file + extension).c_str());
+    const bool ran = runShell(L"python3 " + judge + L" " + scratch.hostPath(L"page.html") + L" > " +
+                                  scratch.hostPath(L"page.out") + L" 2>&1",
+                              scratch.hostPath(L"page.done"));
+    std::string verdict = ran ? fileText(scratch.drivePath(L"page.out")) : std::string("the judge did not run");
     while (!verdict.empty() && (verdict.back() == '\n' || verdict.back() == '\r'))
         verdict.pop_back();
     return verdict;

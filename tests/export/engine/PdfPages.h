@@ -70,20 +70,19 @@ inline void exportReportToFile(RDReportDocument& document, std::int32_t formatTy
 /// too, at `dotsPerInch`.
 inline std::vector<Page> readPdfPagesAt(const std::wstring& target, std::vector<GreyImage>* images, int dotsPerInch)
 {
-    // The file as this machine names it: the temporary folder is on drive Z.
-    const std::wstring unix = L"/tmp/zentyr-layout-" + std::to_wstring(GetCurrentProcessId());
-    CopyFileW(target.c_str(), (L"Z:" + unix + L".pdf").c_str(), FALSE);
-    runShell(L"pdftotext -bbox " + unix + L".pdf " + unix + L".html; qpdf --check " + unix + L".pdf > " + unix +
-                 L".check 2>&1; echo $? >> " + unix + L".check",
-             unix + L".done");
-    const std::string check = fileText(L"Z:" + unix + L".check");
-    EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;
-    const std::string boxes = fileText(L"Z:" + unix + L".html");
+    // The file as this machine names it, in a folder of this run's own: other Wine prefixes reuse process ids.
+    const UnixScratch scratch(L"zentyr-layout");
+    CopyFileW(target.c_str(), scratch.drivePath(L"report.pdf").c_str(), FALSE);
+    const std::wstring pdf = scratch.hostPath(L"report.pdf"), check = scratch.hostPath(L"report.check");
+    runShell(L"pdftotext -bbox " + pdf + L" " + scratch.hostPath(L"report.html") + L"; qpdf --check " + pdf + L" > " +
+                 check + L" 2>&1; echo $? >> " + check,
+             scratch.hostPath(L"report.done"));
+    const std::string checked = fileText(scratch.drivePath(L"report.check"));
+    EXPECT_NE(checked.find("No syntax or stream encoding errors found"), std::string::npos) << checked;
+    const std::string boxes = fileText(scratch.drivePath(L"report.html"));
     const std::vector<Page> pages = pagesOf(boxes);
     for (int page = 1; images && page <= static_cast<int>(pages.size()); ++page)
-        images->push_back(GreyImage::ofPdfPageAt(unix + L".pdf", page, dotsPerInch));
-    for (const wchar_t* extension : {L".pdf", L".html", L".check", L".done"})
-        DeleteFileW((L"Z:" + unix + extension).c_str());
+        images->push_back(GreyImage::ofPdfPageAt(pdf, page, dotsPerInch));
     return pages;
 }
 

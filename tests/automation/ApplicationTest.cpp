@@ -242,14 +242,14 @@ TEST_F(Application, ASaveToADevicesNameIsRefusedBeforeTheDeviceIsOpened)
 TEST_F(Application, AFailedSaveToAFullDiskSaysSoAndLeavesNothingBehind)
 {
     // A small file system of this machine's own, which Wine reaches through drive Z.
-    const std::wstring disk = L"/tmp/zentyr-full-" + std::to_wstring(GetCurrentProcessId());
-    const std::wstring mounted = disk + L".mounted";
-    ASSERT_TRUE(
-        runShell(L"mkdir -p " + disk + L" && mount -t tmpfs -o size=64k zentyr " + disk + L" && touch " + mounted,
-                 disk + L".tried"));
-    if (GetFileAttributesW((L"Z:" + mounted).c_str()) == INVALID_FILE_ATTRIBUTES)
+    const UnixScratch scratch(L"zentyr-full");
+    const std::wstring disk = scratch.hostPath(L"disk");
+    ASSERT_TRUE(runShell(L"mkdir " + disk + L" && mount -t tmpfs -o size=64k zentyr " + disk + L" && touch " +
+                             scratch.hostPath(L"mounted"),
+                         scratch.hostPath(L"tried")));
+    if (GetFileAttributesW(scratch.drivePath(L"mounted").c_str()) == INVALID_FILE_ATTRIBUTES)
         GTEST_SKIP() << "this machine does not let the tests mount a small file system";
-    std::wstring folderOnDisk = L"Z:" + disk;
+    std::wstring folderOnDisk = scratch.drivePath(L"disk");
     std::ranges::replace(folderOnDisk, L'/', L'\\');
     const std::wstring report = folderOnDisk + L"\\report.rpt";
     {
@@ -277,8 +277,7 @@ TEST_F(Application, AFailedSaveToAFullDiskSaysSoAndLeavesNothingBehind)
         } while (FindNextFileW(search, &found));
         FindClose(search);
     }
-    runShell(L"umount " + disk + L"; rmdir " + disk + L"; rm -f " + mounted + L" " + disk + L".tried", disk + L".gone");
-    DeleteFileW((L"Z:" + disk + L".gone").c_str());
+    runShell(L"umount " + disk, scratch.hostPath(L"unmounted"));
 
     EXPECT_TRUE(FAILED(saved));
     EXPECT_THAT(error, testing::HasSubstr(L"Disk full."));

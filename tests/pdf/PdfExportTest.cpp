@@ -476,27 +476,23 @@ protected:
     // printed, and then its exit code on a line of its own.
     std::string runOnPdf(const std::wstring& before, const std::wstring& after = L"")
     {
-        const std::wstring unixFile = L"/tmp/zentyr-pdf-test-" + std::to_wstring(GetCurrentProcessId());
-        std::ofstream((L"Z:" + unixFile + L".pdf").c_str(), std::ios::binary)
+        const UnixScratch scratch(L"zentyr-pdf-test");
+        std::ofstream(scratch.drivePath(L"made.pdf").c_str(), std::ios::binary)
             .write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
-        const bool ran = runShell(before + L" " + unixFile + L".pdf " + after + L" > " + unixFile +
-                                      L".out 2>&1; echo $? >> " + unixFile + L".out",
-                                  unixFile + L".done");
-        const std::string output = ran ? fileText(L"Z:" + unixFile + L".out") : std::string();
-        for (const wchar_t* extension : {L".pdf", L".out", L".done"})
-            DeleteFileW((L"Z:" + unixFile + extension).c_str());
-        return output;
+        const std::wstring out = scratch.hostPath(L"made.out");
+        const bool ran = runShell(before + L" " + scratch.hostPath(L"made.pdf") + L" " + after + L" > " + out +
+                                      L" 2>&1; echo $? >> " + out,
+                                  scratch.hostPath(L"made.done"));
+        return ran ? fileText(scratch.drivePath(L"made.out")) : std::string();
     }
 
     // Draws a page of the PDF made so far as poppler does, at `pixelsPerPoint`.
     GreyImage renderPage(int page, int pixelsPerPoint)
     {
-        const std::wstring unixFile = L"/tmp/zentyr-pdf-image-" + std::to_wstring(GetCurrentProcessId()) + L".pdf";
-        std::ofstream((L"Z:" + unixFile).c_str(), std::ios::binary)
+        const UnixScratch scratch(L"zentyr-pdf-image");
+        std::ofstream(scratch.drivePath(L"page.pdf").c_str(), std::ios::binary)
             .write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
-        GreyImage image = GreyImage::ofPdfPage(unixFile, page, pixelsPerPoint);
-        DeleteFileW((L"Z:" + unixFile).c_str());
-        return image;
+        return GreyImage::ofPdfPage(scratch.hostPath(L"page.pdf"), page, pixelsPerPoint);
     }
     GreyImage renderFirstPage(int pixelsPerPoint) { return renderPage(1, pixelsPerPoint); }
 

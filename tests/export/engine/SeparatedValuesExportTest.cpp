@@ -56,19 +56,17 @@ open(out, 'w', encoding='utf-8').write('\n'.join(problems) if problems else 'sam
 /// What the judge says of `csvBytes`, exported from `data`.
 std::string judge(const SqliteFixture& data, const std::string& csvBytes, char separator, char quote)
 {
-    const std::wstring base = L"/tmp/zentyr-sepv-test-" + std::to_wstring(GetCurrentProcessId());
-    std::ofstream((L"Z:" + base + L".csv").c_str(), std::ios::binary) << csvBytes;
-    std::ofstream((L"Z:" + base + L".py").c_str(), std::ios::binary) << judgeScript;
-    EXPECT_TRUE(CopyFileW(data.path().c_str(), (L"Z:" + base + L".db").c_str(), FALSE));
+    const UnixScratch scratch(L"zentyr-sepv-test");
+    std::ofstream(scratch.drivePath(L"made.csv").c_str(), std::ios::binary) << csvBytes;
+    std::ofstream(scratch.drivePath(L"judge.py").c_str(), std::ios::binary) << judgeScript;
+    EXPECT_TRUE(CopyFileW(data.path().c_str(), scratch.drivePath(L"data.db").c_str(), FALSE));
     const std::wstring sep = separator == '\t' ? L"'\t'" : L"'" + std::wstring(1, separator) + L"'";
     const std::wstring quoted = quote == '"' ? L"'\\\"'" : L"\\\"" + std::wstring(1, quote) + L"\\\"";
-    const bool ran = runShell(L"python3 " + base + L".py " + base + L".csv " + base + L".db " + sep + L" " + quoted +
-                                  L" " + base + L".out",
-                              base + L".done");
-    const std::string verdict = ran ? fileText(L"Z:" + base + L".out") : "the judge did not run";
-    for (const wchar_t* extension : {L".csv", L".py", L".db", L".out", L".done"})
-        DeleteFileW((L"Z:" + base + extension).c_str());
-    return verdict;
+    const bool ran =
+        runShell(L"python3 " + scratch.hostPath(L"judge.py") + L" " + scratch.hostPath(L"made.csv") + L" " +
+                     scratch.hostPath(L"data.db") + L" " + sep + L" " + quoted + L" " + scratch.hostPath(L"judge.out"),
+                 scratch.hostPath(L"judge.done"));
+    return ran ? fileText(scratch.drivePath(L"judge.out")) : "the judge did not run";
 }
 
 TEST(SeparatedValuesExport, RowsParseBackToTheTableThroughEveryDialect)

@@ -120,6 +120,44 @@ TEST_F(CrossTabObjectTest, AReopenedReportHasTheSameCrossTab)
     EXPECT_EQ(copy.getCrossTabOption(), 7);
 }
 
+// Written, read, written and read again, into the report that wrote it and into fresh ones: every read succeeds, and
+// once read the cross-tab writes the same bytes each time. (A new cross-tab keeps together until it is first read.)
+TEST_F(CrossTabObjectTest, AReadCrossTabIsWrittenAndReadAgainToTheSameBytes)
+{
+    RDCrossTabObject& crossTab = placeCrossTabWithCount(true);
+    RDCrossTabColumn& dates = *crossTab.getColumnGroup(0);
+    RDGroupOptions options(dates.getGroupOptions());
+    options.setSortDirection(SortDirection::specified);
+    RDValueRangeList groups;
+    groups.ranges = {{L"Early", L"true"}, {L"Late", L"true"}};
+    options.setSpecifiedGroups(&groups);
+    options.setOthersName(L"Elsewhere");
+    dates.setGroupOptions(options);
+    ASSERT_OK(crossTab.addColumnGroup(RDGroupOptions(&report.column(L"Orders.Date"), 4, SortDirection::descending)));
+
+    const auto recordsOf = [&](const RDReportObject& object) {
+        return storedRecords([&](CSRecordStream& out) { return object.writeRecords(out); }, contentsRecordOptions,
+                             report.document.get());
+    };
+    const auto readInto = [&](const std::vector<std::byte>& bytes, std::unique_ptr<RDReportObject>& read) {
+        return loadRecords(
+            bytes, [&](CSRecordStream& in) { return RDReportObject::readReportObject(in, detail, read); },
+            report.document.get());
+    };
+    std::unique_ptr<RDReportObject> first;
+    ASSERT_OK(readInto(recordsOf(crossTab), first));
+    std::unique_ptr<RDReportObject> second;
+    ASSERT_OK(readInto(recordsOf(*first), second));
+    ASSERT_NE(objectCast<RDCrossTabObject>(second.get()), nullptr);
+    EXPECT_EQ(objectCast<RDCrossTabObject>(second.get())->getColumnGroupCount(), 2);
+
+    const auto reopened = report.roundTrip();
+    const auto again = reopened->roundTrip();
+    const std::vector<std::byte> bytes = reopened->records();
+    EXPECT_EQ(toHex(again->records()), toHex(bytes));
+    EXPECT_EQ(toHex(again->roundTrip()->records()), toHex(bytes));
+}
+
 TEST_F(CrossTabObjectTest, TheStyleValuesCloseTheObjectRecordAndOlderFilesLackAllButTheSuppressions)
 {
     RDCrossTabObject& crossTab = placeCrossTab();

@@ -172,9 +172,9 @@ TEST_F(CrossTabGridManagerTest, AnImplodedStreamOfTheEarliestFormatIsReadAndSave
 }
 
 // While the report's first data source holds records that are not yet its saved data (a report reopened with its data,
-// before the data are loaded), a stream stays in the form that it was read in; once they are loaded it takes the current
-// form. A manager whose record said that nothing followed (format 0) and that has grids since writes them in the
-// current form either way.
+// before the data are loaded), a stream stays in the form that it was read in; once they are loaded it takes the
+// current form. A manager whose record said that nothing followed (format 0) and that has grids since writes them in
+// the current form either way.
 TEST_F(CrossTabGridManagerTest, BesideRecordsNotYetLoadedAStreamKeepsItsFormButOneOfFormatZeroTakesTheCurrentForm)
 {
     makeOrders(120, printedSeed());

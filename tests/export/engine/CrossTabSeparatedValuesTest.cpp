@@ -267,6 +267,16 @@ protected:
         return reopened;
     }
 
+    /// The separated values of a reopened report, from the data saved with it.
+    static std::string savedSeparatedValues(RDReportDocument& reopened)
+    {
+        DSDataSource* saved = dataSourceOf(reopened, true);
+        EXPECT_NE(saved, nullptr);
+        RecordExport run;
+        EXPECT_OK(run.run(reopened, L"ztxf_sepv", 0, nullptr, saved)) << errorChainText();
+        return run.output;
+    }
+
     /// Every region's block in its header, in the groups' order, then the report's.
     void judgeOutput(const std::string& output)
     {
@@ -297,11 +307,7 @@ TEST_F(CrossTabSeparatedValues, EveryLineOfTheGroupsAndTheReportsCrossTabsIsSqls
     }
     const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
     ASSERT_NE(reopened, nullptr);
-    DSDataSource* saved = dataSourceOf(*reopened, true);
-    ASSERT_NE(saved, nullptr);
-    RecordExport run;
-    ASSERT_OK(run.run(*reopened, L"ztxf_sepv", 0, nullptr, saved)) << errorChainText();
-    judgeOutput(run.output);
+    judgeOutput(savedSeparatedValues(*reopened));
 }
 
 /// The words of each line of a page, top to bottom, left to right.
@@ -452,12 +458,8 @@ void CrossTabSeparatedValues::judgeSumsAndCountsLiveAndReopened(
     }
     if (!judgeLines)
         return;
-    DSDataSource* saved = dataSourceOf(*reopened, true);
-    ASSERT_NE(saved, nullptr);
     SCOPED_TRACE("the separated values, reopened");
-    RecordExport run;
-    ASSERT_OK(run.run(*reopened, L"ztxf_sepv", 0, nullptr, saved)) << errorChainText();
-    judgeLines(run.output);
+    judgeLines(savedSeparatedValues(*reopened));
 }
 
 TEST_F(CrossTabSeparatedValues, ThePdfAndTheWebPagesShowEveryCellSubtotalAndTotalAsSqlLiveAndReopened)
@@ -668,12 +670,8 @@ TEST_F(CrossTabSeparatedValues, TheTopProductsOfEachRegionAndTheSharesOfRowAndCo
         SCOPED_TRACE("the web pages, reopened");
         ASSERT_NO_FATAL_FAILURE(judgePages(htmlPagesOf(*reopened, pdf.size())));
     }
-    DSDataSource* saved = dataSourceOf(*reopened, true);
-    ASSERT_NE(saved, nullptr);
     SCOPED_TRACE("the separated values, reopened");
-    RecordExport run;
-    ASSERT_OK(run.run(*reopened, L"ztxf_sepv", 0, nullptr, saved)) << errorChainText();
-    judgeLines(run.output);
+    judgeLines(savedSeparatedValues(*reopened));
 }
 
 } // namespace

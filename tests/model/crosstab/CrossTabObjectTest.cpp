@@ -48,6 +48,18 @@ protected:
         return crossTab;
     }
 
+    /// The group's options, sorted in the order of two named groups, the rest named "Elsewhere".
+    static RDGroupOptions inSpecifiedOrder(const RDGroupOptions& given, const wchar_t* first, const wchar_t* second)
+    {
+        RDGroupOptions options(given);
+        options.setSortDirection(SortDirection::specified);
+        RDValueRangeList groups;
+        groups.ranges = {{first, L"true"}, {second, L"true"}};
+        options.setSpecifiedGroups(&groups);
+        options.setOthersName(L"Elsewhere");
+        return options;
+    }
+
     static std::wstring groupFieldName(const RDGridGroup* group)
     {
         const RDFieldDefinition* field = group ? group->getCondition()->getConditionField() : nullptr;
@@ -126,13 +138,7 @@ TEST_F(CrossTabObjectTest, AReadCrossTabIsWrittenAndReadAgainToTheSameBytes)
 {
     RDCrossTabObject& crossTab = placeCrossTabWithCount(true);
     RDCrossTabColumn& dates = *crossTab.getColumnGroup(0);
-    RDGroupOptions options(dates.getGroupOptions());
-    options.setSortDirection(SortDirection::specified);
-    RDValueRangeList groups;
-    groups.ranges = {{L"Early", L"true"}, {L"Late", L"true"}};
-    options.setSpecifiedGroups(&groups);
-    options.setOthersName(L"Elsewhere");
-    dates.setGroupOptions(options);
+    dates.setGroupOptions(inSpecifiedOrder(dates.getGroupOptions(), L"Early", L"Late"));
     ASSERT_OK(crossTab.addColumnGroup(RDGroupOptions(&report.column(L"Orders.Date"), 4, SortDirection::descending)));
 
     const auto recordsOf = [&](const RDReportObject& object) {
@@ -847,12 +853,7 @@ TEST_F(CrossTabObjectTest, AGroupInSpecifiedOrderShowsTheNameOfItsGroupAndTheOth
 {
     RDCrossTabObject& crossTab = placeCrossTab();
     RDCrossTabRow& customers = *crossTab.getRowGroup(0);
-    RDGroupOptions options(customers.getGroupOptions());
-    options.setSortDirection(SortDirection::specified);
-    RDValueRangeList groups;
-    groups.ranges = {{L"North", L"true"}, {L"South", L"true"}};
-    options.setSpecifiedGroups(&groups);
-    options.setOthersName(L"Elsewhere");
+    RDGroupOptions options = inSpecifiedOrder(customers.getGroupOptions(), L"North", L"South");
     options.setTopNOthersName(L"The rest");
     options.setOrderFormula(&report.addFormula(L"Order", L"1"));
     customers.setGroupOptions(options);

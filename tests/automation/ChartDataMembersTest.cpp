@@ -478,6 +478,55 @@ TEST_F(ChartDataMembers, AChartOfTheDetailsMakesItsOwnSummariesOfTheFieldsItIsGi
     EXPECT_EQ(summaries->Add(Variant(L"no such field")), E_INVALIDARG);
 }
 
+// A summary of a chart's own becomes a percentage of the row's total, as a host sees it: its field is a summary of the
+// chart's of the same field and operation, its second field the summary it is divided by; and it goes back again.
+TEST_F(ChartDataMembers, AChartsSummaryBecomesAPercentageWithItsPartsAndGoesBack)
+{
+    RDDetailValueGridDefinition& detail = chartTheDetails();
+    const auto& summary = static_cast<const RDSummaryFieldDefinition&>(*detail.getSummaryField(0));
+    ComPtr<ISummaryFieldDefinition> amount;
+    ASSERT_EQ(summaryFields()->get_Item(1, amount.put()), S_OK);
+    ASSERT_EQ(amount->put_SummaryType(ztSTDPercentage), S_OK);
+    ZTSummaryType type{};
+    EXPECT_EQ(amount->get_SummaryType(&type), S_OK);
+    EXPECT_EQ(type, ztSTDPercentage);
+    EXPECT_EQ(summary.getCrossTabPercentage(), CrossTabPercentage::ofRow);
+    EXPECT_EQ(summary.getOperation(), SummaryOperation::sum) << "a percentage keeps its operation";
+    EXPECT_EQ(amount->put_SummaryType(ztSTDPercentage), S_OK) << "twice changes nothing";
+
+    ComPtr<IDispatch> part;
+    ASSERT_EQ(amount->get_SummarizedField(part.put()), S_OK);
+    const auto* numerator = getProxiedObject<RDSummaryFieldDefinition>(part.get());
+    ASSERT_TRUE(numerator);
+    EXPECT_NE(numerator, &summary);
+    EXPECT_EQ(numerator->getPlacement(), SummaryPlacement::valueGrid);
+    EXPECT_EQ(numerator->getValueGrid(), summary.getValueGrid());
+    EXPECT_FALSE(numerator->isPercentage());
+    EXPECT_EQ(numerator->getSummarizedField(), &report.column(L"Orders.Amount"));
+    EXPECT_EQ(numerator->getOperation(), SummaryOperation::sum);
+    ASSERT_EQ(amount->get_SecondarySummarizedField(part.put()), S_OK);
+    EXPECT_FALSE(part) << "a share of the grand total";
+
+    // A summary is a denominator; one on no condition of the chart leaves the grand total's.
+    EXPECT_EQ(amount->SetSecondarySummarizedField(Variant(L"{Orders.Customer}")), E_INVALIDARG);
+    ComPtr<ISummaryFieldDefinition> largest;
+    ASSERT_EQ(summaryFields()->get_Item(2, largest.put()), S_OK);
+    ASSERT_EQ(amount->SetSecondarySummarizedField(Variant(largest.get())), S_OK);
+    ASSERT_EQ(amount->get_SecondarySummarizedField(part.put()), S_OK);
+    EXPECT_EQ(getProxiedObject<RDFieldDefinition>(part.get()), detail.getSummaryField(1));
+    EXPECT_EQ(summary.getPercentageLevel(), 0);
+    EXPECT_EQ(summary.getCrossTabPercentage(), CrossTabPercentage::ofRow);
+
+    ASSERT_EQ(amount->put_SummaryType(ztSTSum), S_OK);
+    EXPECT_EQ(amount->get_SummaryType(&type), S_OK);
+    EXPECT_EQ(type, ztSTSum);
+    EXPECT_FALSE(summary.isPercentage());
+    ASSERT_EQ(amount->get_SummarizedField(part.put()), S_OK);
+    EXPECT_EQ(getProxiedObject<RDFieldDefinition>(part.get()), &report.column(L"Orders.Amount"));
+    ASSERT_EQ(amount->get_SecondarySummarizedField(part.put()), S_OK);
+    EXPECT_FALSE(part);
+}
+
 TEST_F(ChartDataMembers, AChartOfTheGroupsTakesTheReportsGroupsAndSummaries)
 {
     RDGroupAreaPair& customers = report.addGroup(report.column(L"Orders.Customer"));

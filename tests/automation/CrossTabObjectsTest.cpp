@@ -9,6 +9,7 @@
 #include "formats/field/RDFieldFormat.h"
 #include "framework/Bstr.h"
 #include "framework/SafeArray.h"
+#include "framework/TypeLibrary.h"
 #include "framework/Variant.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/objects/field/RDFieldObject.h"
@@ -43,26 +44,33 @@ protected:
         EXPECT_EQ(sections->get_Item(Variant(L"D"), result.put()), S_OK);
         return result;
     }
-    ComPtr<ICrossTabObject> addCrossTab()
+    /// The members of the new cross-tab's dispatch interface, as the server's own code calls them.
+    ComPtr<ICrossTabObjectMembers> addCrossTab()
     {
         ComPtr<ICrossTabObject> crossTab;
         EXPECT_EQ(details()->AddCrossTabObject(100, 50, crossTab.put()), S_OK);
-        return crossTab;
+        ComPtr<ICrossTabObjectMembers> members;
+        if (crossTab)
+            EXPECT_EQ(crossTab->QueryInterface(__uuidof(ICrossTabObjectMembers), members.putVoid()), S_OK);
+        return members;
     }
-    static RDCrossTabObject& model(ICrossTabObject* crossTab) { return *getProxiedObject<RDCrossTabObject>(crossTab); }
-    static ComPtr<ICrossTabGroups> rows(ICrossTabObject* crossTab)
+    static RDCrossTabObject& model(ICrossTabObjectMembers* crossTab)
+    {
+        return *getProxiedObject<RDCrossTabObject>(crossTab);
+    }
+    static ComPtr<ICrossTabGroups> rows(ICrossTabObjectMembers* crossTab)
     {
         ComPtr<ICrossTabGroups> groups;
         EXPECT_EQ(crossTab->get_RowGroups(groups.put()), S_OK);
         return groups;
     }
-    static ComPtr<ICrossTabGroups> columns(ICrossTabObject* crossTab)
+    static ComPtr<ICrossTabGroups> columns(ICrossTabObjectMembers* crossTab)
     {
         ComPtr<ICrossTabGroups> groups;
         EXPECT_EQ(crossTab->get_ColumnGroups(groups.put()), S_OK);
         return groups;
     }
-    static ComPtr<IObjectSummaryFieldDefinitions> summaries(ICrossTabObject* crossTab)
+    static ComPtr<IObjectSummaryFieldDefinitions> summaries(ICrossTabObjectMembers* crossTab)
     {
         ComPtr<IObjectSummaryFieldDefinitions> result;
         EXPECT_EQ(crossTab->get_SummaryFields(result.put()), S_OK);
@@ -83,9 +91,51 @@ protected:
     }
 };
 
+// Hosts see a cross-tab through its dispatch interface alone: the type library describes ICrossTabObject as one, whose
+// members a late-bound call reaches, and errors are told for it and for no other interface.
+TEST_F(CrossTabObjects, ACrossTabAnswersThroughItsDispatchInterface)
+{
+    const ComPtr<ITypeInfo> type = findTypeInfo(__uuidof(ICrossTabObject));
+    ASSERT_TRUE(type);
+    TYPEATTR* attributes = nullptr;
+    ASSERT_EQ(type->GetTypeAttr(&attributes), S_OK);
+    EXPECT_EQ(attributes->typekind, TKIND_DISPATCH);
+    EXPECT_EQ(attributes->wTypeFlags & TYPEFLAG_FDUAL, 0);
+    type->ReleaseTypeAttr(attributes);
+
+    const ComPtr<ICrossTabObjectMembers> crossTab = addCrossTab();
+    ComPtr<IDispatch> dispatch;
+    ASSERT_EQ(crossTab->QueryInterface(__uuidof(ICrossTabObject), dispatch.putVoid()), S_OK);
+    struct Member
+    {
+        const wchar_t* name;
+        DISPID id;
+    };
+    for (const Member member : {Member{L"Kind", 101}, Member{L"RowGroups", 579}, Member{L"EnableRepeatRowLabels", 590},
+                                Member{L"ConditionFormula", 760}}) {
+        LPOLESTR names[] = {const_cast<LPOLESTR>(member.name)};
+        DISPID id = 0;
+        EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK) << member.name;
+        EXPECT_EQ(id, member.id) << member.name;
+    }
+    DISPPARAMS none{};
+    Variant kind;
+    ASSERT_EQ(
+        dispatch->Invoke(101, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, kind.put(), nullptr, nullptr),
+        S_OK);
+    EXPECT_EQ(kind.vt, VT_I4);
+    EXPECT_EQ(kind.lVal, ztCrossTabObject);
+
+    ComPtr<ISupportErrorInfo> errors;
+    ASSERT_EQ(crossTab->QueryInterface(IID_ISupportErrorInfo, errors.putVoid()), S_OK);
+    EXPECT_EQ(errors->InterfaceSupportsErrorInfo(__uuidof(ICrossTabObject)), S_OK);
+    EXPECT_EQ(errors->InterfaceSupportsErrorInfo(__uuidof(ICrossTabObjectMembers)), S_FALSE);
+    EXPECT_EQ(errors->InterfaceSupportsErrorInfo(__uuidof(IReportObject)), S_FALSE);
+}
+
 TEST_F(CrossTabObjects, AScriptBuildsACrossTabThatTheReportKeeps)
 {
-    const ComPtr<ICrossTabObject> crossTab = addCrossTab();
+    const ComPtr<ICrossTabObjectMembers> crossTab = addCrossTab();
     ASSERT_TRUE(crossTab);
     ZTObjectKind kind{};
     EXPECT_EQ(crossTab->get_Kind(&kind), S_OK);
@@ -136,7 +186,7 @@ TEST_F(CrossTabObjects, AScriptBuildsACrossTabThatTheReportKeeps)
 
 TEST_F(CrossTabObjects, CollectionsRefuseWhatTheyCannotHold)
 {
-    const ComPtr<ICrossTabObject> crossTab = addCrossTab();
+    const ComPtr<ICrossTabObjectMembers> crossTab = addCrossTab();
     const ComPtr<ICrossTabGroups> groups = rows(crossTab.get());
     ComPtr<ICrossTabGroup> group;
     EXPECT_EQ(groups->Add(Variant(L"{Orders.Notes}"), group.put()), E_INVALIDARG) << "a memo";
@@ -164,7 +214,7 @@ TEST_F(CrossTabObjects, CollectionsRefuseWhatTheyCannotHold)
 
 TEST_F(CrossTabObjects, AGroupTakesTheConditionsOfItsFieldsTypeAndAnOrderOfItsOwn)
 {
-    const ComPtr<ICrossTabObject> crossTab = addCrossTab();
+    const ComPtr<ICrossTabObjectMembers> crossTab = addCrossTab();
     const ComPtr<ICrossTabGroup> byCustomer = add(rows(crossTab.get()).get(), L"{Orders.Customer}");
     const ComPtr<ICrossTabGroup> byDate = add(columns(crossTab.get()).get(), L"{Orders.Date}");
 
@@ -215,7 +265,7 @@ TEST_F(CrossTabObjects, AGroupTakesTheConditionsOfItsFieldsTypeAndAnOrderOfItsOw
 
 TEST_F(CrossTabObjects, OptionsChangeOnlyInDesignAndNotWhenUnchanged)
 {
-    const ComPtr<ICrossTabObject> crossTab = addCrossTab();
+    const ComPtr<ICrossTabObjectMembers> crossTab = addCrossTab();
     VARIANT_BOOL value = VARIANT_FALSE;
     EXPECT_EQ(crossTab->get_EnableShowGrid(&value), S_OK);
     EXPECT_EQ(value, VARIANT_TRUE);
@@ -267,7 +317,7 @@ std::vector<bool> percentSignsOf(const RDCrossTabObject& crossTab, std::size_t i
 
 TEST_F(CrossTabObjects, ASummaryBecomesAShareOfItsColumnsTotalAndBackAgain)
 {
-    const ComPtr<ICrossTabObject> crossTab = addCrossTab();
+    const ComPtr<ICrossTabObjectMembers> crossTab = addCrossTab();
     add(rows(crossTab.get()).get(), L"{Orders.Customer}");
     add(columns(crossTab.get()).get(), L"{Orders.Date}");
     const ComPtr<IObjectSummaryFieldDefinitions> cells = summaries(crossTab.get());
@@ -336,7 +386,7 @@ TEST_F(CrossTabObjects, ASummaryBecomesAShareOfItsColumnsTotalAndBackAgain)
 
 TEST_F(CrossTabObjects, AGroupOfACrossTabTakesANameFormulaThatItKeeps)
 {
-    const ComPtr<ICrossTabObject> crossTab = addCrossTab();
+    const ComPtr<ICrossTabObjectMembers> crossTab = addCrossTab();
     add(rows(crossTab.get()).get(), L"{Orders.Customer}");
     add(columns(crossTab.get()).get(), L"{Orders.Date}");
     const RDCrossTabObject& grid = model(crossTab.get());

@@ -28,12 +28,14 @@ TEST_F(CrossTabReading, CrossTabsBuiltThroughAutomationReadAsSqlGroupsTheirRecor
     CMReport& automation = CMReport::attachTo(*live.document);
     ComPtr<ISections> sections;
     ASSERT_EQ(static_cast<IReport*>(&automation)->get_Sections(sections.put()), S_OK);
-    std::vector<ComPtr<ICrossTabObject>> crossTabs;
+    std::vector<ComPtr<ICrossTabObjectMembers>> crossTabs;
     const auto addCrossTab = [&](const wchar_t* code) {
         ComPtr<ISection> section;
         EXPECT_EQ(sections->get_Item(Variant(code), section.put()), S_OK) << code;
-        ComPtr<ICrossTabObject> crossTab;
-        EXPECT_EQ(section->AddCrossTabObject(0, 0, crossTab.put()), S_OK) << code;
+        ComPtr<ICrossTabObject> added;
+        EXPECT_EQ(section->AddCrossTabObject(0, 0, added.put()), S_OK) << code;
+        ComPtr<ICrossTabObjectMembers> crossTab;
+        EXPECT_EQ(added->QueryInterface(__uuidof(ICrossTabObjectMembers), crossTab.putVoid()), S_OK);
         ComPtr<ICrossTabGroups> rows;
         ComPtr<ICrossTabGroups> columns;
         ComPtr<ICrossTabGroup> group;
@@ -60,7 +62,7 @@ TEST_F(CrossTabReading, CrossTabsBuiltThroughAutomationReadAsSqlGroupsTheirRecor
     EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), 1 + groupCount());
 
     // A summary added after the report was totalled is totalled when the report reads its records again.
-    for (const ComPtr<ICrossTabObject>& crossTab : crossTabs) {
+    for (const ComPtr<ICrossTabObjectMembers>& crossTab : crossTabs) {
         ComPtr<IObjectSummaryFieldDefinitions> summaries;
         ASSERT_EQ(crossTab->get_SummaryFields(summaries.put()), S_OK);
         ASSERT_EQ(summaries->Add(Variant(L"{Orders.Product}")), S_OK);

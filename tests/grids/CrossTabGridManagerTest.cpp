@@ -7,8 +7,9 @@
 #include "support/files/CSOleStreamFile.h"
 #include "support/streams/CSImplodeStream.h"
 #include "support/streams/CSRecordStream.h"
-#include "tests/grids/CrossTabFixture.h"
+#include "tests/grids/CrossTabReportFixture.h"
 #include "tests/harness/StreamFixtures.h"
+#include "tests/harness/TempFolder.h"
 
 namespace zentyr::test {
 namespace {
@@ -32,7 +33,7 @@ public:
 /// Record 107 of a report's contents.
 constexpr RecordType gridStreamRecord{.tag = 107, .version = 0x700, .width = LengthWidth::byte, .stopTag = 101};
 
-class CrossTabGridManagerTest : public CrossTabFixture
+class CrossTabGridManagerTest : public CrossTabReportFixture
 {
 protected:
     CrossTabGridManagerTest()
@@ -43,14 +44,16 @@ protected:
         crossTab.columns = {monthGroup()};
     }
 
-    std::vector<std::byte> written(const DSCrossTabGridManager& manager)
+    // Of the fixture's document, or of the one given.
+    std::vector<std::byte> written(const DSCrossTabGridManager& manager, RDReportDocument* in = nullptr)
     {
         return storedRecords([&](CSRecordStream& stream) { return manager.writeRecords(stream); },
-                             contentsRecordOptions, &document);
+                             contentsRecordOptions, in ? in : &document);
     }
-    Status read(DSCrossTabGridManager& manager, const std::vector<std::byte>& bytes)
+    Status read(DSCrossTabGridManager& manager, const std::vector<std::byte>& bytes, RDReportDocument* in = nullptr)
     {
-        return loadRecords(bytes, [&](CSRecordStream& stream) { return manager.readRecords(stream); }, &document);
+        return loadRecords(
+            bytes, [&](CSRecordStream& stream) { return manager.readRecords(stream); }, in ? in : &document);
     }
     bool hasStream(std::uint32_t number) const
     {
@@ -63,6 +66,42 @@ protected:
             for (std::uint32_t c = 0; c < grid.getColumnCount(); ++c)
                 cells += shownCell(grid.getValues(r, c)) + " ";
         return cells;
+    }
+
+    /// Record 107 naming the manager's stream in the earliest format, and the stream holding its image imploded.
+    std::vector<std::byte> implodedRecord(DSCrossTabGridManager& manager, RDReportDocument* in = nullptr)
+    {
+        RDReportDocument& target = in ? *in : document;
+        written(manager, &target);
+        const std::uint32_t number = manager.getStreamNumber();
+        CSMemFile image;
+        EXPECT_OK(manager.getStore()->writeImage(image));
+        auto file = target.openStream(number, StorageMode::create, L"CrossTabGridStream");
+        EXPECT_NE(file, nullptr);
+        if (!file)
+            return {};
+        EXPECT_OK(image.seekToBegin());
+        EXPECT_TRUE(CSImplodeStream(&image, file.get()).implode());
+        EXPECT_OK(file->close());
+        return storedRecords(
+            [&](CSRecordStream& stream) {
+                return stream.writeRecord(gridStreamRecord, std::uint16_t{0x0600}, number, std::uint32_t{0});
+            },
+            contentsRecordOptions, &target);
+    }
+    std::uint16_t formatOf(const std::vector<std::byte>& bytes, RDReportDocument* in = nullptr)
+    {
+        std::uint16_t format = 0xFFFF;
+        EXPECT_OK(loadRecords(
+            bytes, [&](CSRecordStream& stream) { return stream.readRecord(gridStreamRecord, format); },
+            in ? in : &document));
+        return format;
+    }
+    bool holds(DSCrossTabGridManager& manager, const DSCrossTabGrid& grid)
+    {
+        RefPtr<DSCrossTabGrid> back;
+        EXPECT_OK(manager.getGrid(0, 1, L";1;", back));
+        return back && cellsOf(*back) == cellsOf(grid);
     }
 
     RDReportDocument& document = *report.document;
@@ -109,23 +148,7 @@ TEST_F(CrossTabGridManagerTest, AnImplodedStreamOfTheEarliestFormatIsReadAndSave
     DSCrossTabGridManager manager(document);
     manager.configureStore(crossTabs);
     ASSERT_OK(manager.putGrid(0, 1, L";1;", grid));
-    written(manager);
-    const std::uint32_t number = manager.getStreamNumber();
-    // Record 107 names the stream with the earliest format; the stream holds the imploded image.
-    const std::vector<std::byte> bytes = storedRecords(
-        [&](CSRecordStream& stream) {
-            return stream.writeRecord(gridStreamRecord, std::uint16_t{0x0600}, number, std::uint32_t{0});
-        },
-        contentsRecordOptions, &document);
-    CSMemFile image;
-    ASSERT_OK(manager.getStore()->writeImage(image));
-    {
-        auto file = document.openStream(number, StorageMode::create, L"CrossTabGridStream");
-        ASSERT_NE(file, nullptr);
-        ASSERT_OK(image.seekToBegin());
-        ASSERT_TRUE(CSImplodeStream(&image, file.get()).implode());
-        ASSERT_OK(file->close());
-    }
+    const std::vector<std::byte> bytes = implodedRecord(manager);
 
     DSCrossTabGridManager loaded(document);
     loaded.configureStore(crossTabs);
@@ -138,10 +161,7 @@ TEST_F(CrossTabGridManagerTest, AnImplodedStreamOfTheEarliestFormatIsReadAndSave
 
     // Saved again: format 0x900, and a stream that reads as one.
     const std::vector<std::byte> again = written(loaded);
-    std::uint16_t format = 0;
-    ASSERT_OK(loadRecords(
-        again, [&](CSRecordStream& stream) { return stream.readRecord(gridStreamRecord, format); }, &document));
-    EXPECT_EQ(format, 0x900);
+    EXPECT_EQ(formatOf(again), 0x900);
     document.streamSettings().encryptionOn = true;
     DSCrossTabGridManager reread(document);
     reread.configureStore(crossTabs);
@@ -149,6 +169,66 @@ TEST_F(CrossTabGridManagerTest, AnImplodedStreamOfTheEarliestFormatIsReadAndSave
     ASSERT_OK(reread.getGrid(0, 1, L";1;", back));
     ASSERT_TRUE(back);
     EXPECT_EQ(cellsOf(*back), cellsOf(*grid));
+}
+
+// While the report's first data source holds records that are not yet its saved data (a report reopened with its data,
+// before the data are loaded), a stream stays in the form that it was read in; once they are loaded it takes the
+// current form. A manager whose record said that nothing followed (format 0) and that has grids since writes them in
+// the current form either way.
+TEST_F(CrossTabGridManagerTest, BesideRecordsNotYetLoadedAStreamKeepsItsFormButOneOfFormatZeroTakesTheCurrentForm)
+{
+    makeOrders(120, printedSeed());
+    TempFolder folder;
+    const std::wstring path = folder.file(L"saved.rpt");
+    {
+        TestReport live;
+        addSqliteTable(live.definition(), sales, L"Orders");
+        live.placeField(live.detail(), live.column(L"Orders.Cents"));
+        DSDataSource* dataSource = dataSourceOf(*live.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        live.document->setSaveDataWithReport(true);
+        ASSERT_OK(live.document->saveDocument(path));
+        live.document->closeDocument();
+    }
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    DSDataSource* dataSource = dataSourceOf(*reopened, true);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_TRUE(dataSource->hasRecords(true));
+    ASSERT_FALSE(dataSource->hasSavedData());
+
+    RDReportDocument* in = reopened.get();
+    const RefPtr<DSCrossTabGrid> grid = total();
+    DSCrossTabGridManager older(*reopened);
+    older.configureStore(crossTabs);
+    ASSERT_OK(older.putGrid(0, 1, L";1;", grid));
+    const std::vector<std::byte> imploded = implodedRecord(older, in);
+    const std::uint32_t number = older.getStreamNumber();
+
+    DSCrossTabGridManager loaded(*reopened);
+    loaded.configureStore(crossTabs);
+    ASSERT_OK(read(loaded, imploded, in));
+    EXPECT_TRUE(holds(loaded, *grid));
+    EXPECT_EQ(formatOf(written(loaded, in), in), 0x0600);
+    EXPECT_EQ(loaded.getStreamNumber(), number);
+
+    DSCrossTabGridManager empty(*reopened);
+    empty.configureStore(crossTabs);
+    const std::vector<std::byte> none = written(DSCrossTabGridManager(*reopened), in);
+    EXPECT_EQ(formatOf(none, in), 0);
+    ASSERT_OK(read(empty, none, in));
+    ASSERT_OK(empty.putGrid(0, 1, L";1;", grid));
+    EXPECT_EQ(formatOf(written(empty, in), in), 0x900);
+
+    ASSERT_OK(dataSource->loadSavedData(nullptr));
+    ASSERT_TRUE(dataSource->hasSavedData());
+    const std::vector<std::byte> current = written(loaded, in);
+    EXPECT_EQ(formatOf(current, in), 0x900);
+    DSCrossTabGridManager reread(*reopened);
+    reread.configureStore(crossTabs);
+    ASSERT_OK(read(reread, current, in));
+    EXPECT_TRUE(holds(reread, *grid));
 }
 
 TEST_F(CrossTabGridManagerTest, ADamagedStreamCostsOnlyItsGrids)

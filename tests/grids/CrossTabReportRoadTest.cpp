@@ -90,6 +90,12 @@ TEST_F(CrossTabReportRoad, TheGridsAtEachRecordAreTheGroupByOfTheirRecordsLiveSa
     EXPECT_TRUE(dataSource->passState().totallerComplete);
     ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
     EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), expected);
+
+    // Saved once more and opened again, the file reads back as it was written.
+    const std::wstring again = folder.file(L"again.rpt");
+    ASSERT_OK(reopened->saveDocument(again));
+    const RefPtr<RDReportDocument> third = RDReportDocument::create();
+    ASSERT_OK(third->openDocument(again));
 }
 
 // The spilled form of the totals, which saved data keeps, holds the grid of every instance of every cross-tab: the

@@ -1,7 +1,7 @@
 ' A cross-tab of regions and their customers down and the months across, with the sum of the amounts and the number of
 ' orders in every cell, over the examples' sales: wider than a sheet, its months go on over the following sheets of
-' the PDF. Every cell, subtotal and total of every sheet, and of the text export, is judged by SQL's GROUP BY over the
-' same table (lib/crosstab_wide.py).
+' the PDF. Every cell, subtotal and total of every sheet, of the text export and of the pages that a viewer shows of the
+' saved report as HTML is judged by SQL's GROUP BY over the same table (lib/crosstab_wide.py).
 
 Dim fso
 Set fso = CreateObject("Scripting.FileSystemObject")
@@ -38,4 +38,25 @@ Sub Main
     answer = Judge("judge-text " & UnixPath("sales.db") & " " & UnixPath("wide.txt"))
     Check Left(answer, 5) = "agree", "the wide cross-tab's text: " & answer
     WScript.Echo answer
+    ' The viewer's pages of the report saved with its data, as HTML.
+    report.Save "wide.rpt"
+    Set report = Nothing
+    answer = JudgeViewerPages()
+    Check Left(answer, 5) = "agree", "the wide cross-tab's pages: " & answer
+    WScript.Echo answer
 End Sub
+
+Function JudgeViewerPages()
+    Dim shell, build, folder, code
+    Set shell = CreateObject("WScript.Shell")
+    ' The build of the server that runs this script, by its word size.
+    build = "checked"
+    If shell.Environment("Process")("PROCESSOR_ARCHITECTURE") = "x86" Then build = "checked32"
+    folder = fso.GetAbsolutePathName("wide-pages")
+    If fso.FolderExists(folder) Then fso.DeleteFolder folder
+    fso.CreateFolder folder
+    code = shell.Run("""" & SourceFolder() & "\build\" & build & "\bin\html_pages.exe"" """ & _
+                     fso.GetAbsolutePathName("wide.rpt") & """ """ & folder & """", 0, True)
+    CheckEqual code, 0, "the viewer's pages of the wide cross-tab"
+    JudgeViewerPages = Judge("judge-html " & UnixPath("sales.db") & " " & UnixPath("wide-pages"))
+End Function

@@ -4,6 +4,9 @@
 //
 // Its setters follow the protocol of PropertySetter.h: a host's sinks are asked first, the cross-tab's section must be
 // in design, an unchanged value changes nothing, and a change enters the document's history before it is made.
+//
+// Hosts see it as the dispatch interface ICrossTabObject, under which it raises its errors; the server's own code
+// calls its members through ICrossTabObjectMembers, the interface that the dispatch interface is made of.
 #pragma once
 
 #include "automation/objects/RDReportObjectMembers.h"
@@ -12,13 +15,20 @@
 namespace zentyr {
 
 class RDCrossTabObjectProxy final
-    : public RDHyperlinkMembers<
-          RDSelfSizedObjectMembers<Proxy<RDCrossTabObject, ICrossTabObject, RDReportObjectProxy, IDCrossTabObject>>>
+    : public RDHyperlinkMembers<RDSelfSizedObjectMembers<
+          Proxy<RDCrossTabObject, ICrossTabObjectMembers, RDReportObjectProxy, IDCrossTabObject>>>
 {
     DECLARE_CLASS(RDCrossTabObjectProxy, RDReportObjectProxy)
 
 public:
     explicit RDCrossTabObjectProxy(RDCrossTabObject& crossTab) : RDHyperlinkMembers(crossTab) {}
+
+    const IID& getDispatchIID() const override { return __uuidof(ICrossTabObject); }
+    /// Errors are told for the dispatch interface alone.
+    STDMETHODIMP InterfaceSupportsErrorInfo(REFIID interfaceId) override
+    {
+        return interfaceId == __uuidof(ICrossTabObject) ? S_OK : S_FALSE;
+    }
 
     STDMETHODIMP get_ConditionFormula(VARIANT formulaType, BSTR* text) override
     {
@@ -60,6 +70,13 @@ public:
     STDMETHODIMP canDoTopN(BOOL* can) override;
 
 protected:
+    /// The dispatch interface is the members' interface under another id.
+    IUnknown* findInterface(REFIID interfaceId) override
+    {
+        if (interfaceId == __uuidof(ICrossTabObject))
+            return static_cast<ICrossTabObjectMembers*>(this);
+        return RDHyperlinkMembers::findInterface(interfaceId);
+    }
     /// The border's eight and, of the object format's, suppression, closing at a page break, the tool tip and the
     /// hyperlink: a cross-tab lays itself out, so keeping together, alignment, growing and the style class are its own.
     bool acceptsConditionType(std::int32_t type) const override;

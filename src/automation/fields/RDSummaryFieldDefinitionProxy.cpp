@@ -5,13 +5,13 @@
 #include "automation/fields/RDRunningTotalFieldDefinitionProxy.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
+#include "fields/kinds/GroupAxis.h"
 #include "formats/field/PercentFormat.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDAreaPair.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/objects/field/RDFieldObject.h"
-#include "support/NotBuiltYet.h"
 #include "support/strings/Strings.h"
 
 #include <algorithm>
@@ -42,28 +42,32 @@ RDCrossTabObject* crossTabOf(const RDSummaryFieldDefinition& summary)
     return objectCast<RDCrossTabObject>(summary.getCrossTab());
 }
 
-/// The groups of a cross-tab that a percentage of its totals runs along: its rows for a share of the column.
-const GroupAxis& percentageAxis(const RDCrossTabObject& crossTab, CrossTabPercentage percentage)
+/// The groups that a percentage of a grid's totals runs along: a cross-tab's rows for a share of the column, its
+/// columns for one of the row; the conditions of a chart's or map's value grid. Null for a summary of neither.
+const GroupAxis* percentageAxis(const RDSummaryFieldDefinition& summary)
 {
-    return percentage == CrossTabPercentage::ofColumn ? crossTab.getColumnAxis() : crossTab.getRowAxis();
+    if (summary.getPlacement() == SummaryPlacement::valueGrid)
+        return summary.getValueGrid();
+    const RDCrossTabObject* crossTab = crossTabOf(summary);
+    if (!crossTab)
+        return nullptr;
+    return summary.getCrossTabPercentage() == CrossTabPercentage::ofColumn ? &crossTab->getColumnAxis()
+                                                                           : &crossTab->getRowAxis();
 }
 
 /// The field of group `level` (from 1) along the axis, or null for the grand total and past the last group.
-RDFieldDefinition* percentageGroupField(const RDCrossTabObject& crossTab, CrossTabPercentage percentage, int level)
+RDFieldDefinition* percentageGroupField(const GroupAxis& axis, int level)
 {
-    const GroupAxis& axis = percentageAxis(crossTab, percentage);
     return level >= 1 && static_cast<std::size_t>(level) <= axis.getGroupCount()
                ? axis.getGroupField(static_cast<std::size_t>(level - 1))
                : nullptr;
 }
 
 /// The number (from 1) of the first group along the axis on a field written as `field` is, or 0.
-std::int16_t percentageLevelOf(const RDCrossTabObject& crossTab, CrossTabPercentage percentage,
-                               const RDFieldDefinition* field)
+std::int16_t percentageLevelOf(const GroupAxis& axis, const RDFieldDefinition* field)
 {
     if (!field)
         return 0;
-    const GroupAxis& axis = percentageAxis(crossTab, percentage);
     const std::wstring wanted = field->getFormulaForm();
     for (std::size_t i = 0; i < axis.getGroupCount(); ++i) {
         const RDFieldDefinition* group = axis.getGroupField(i);
@@ -93,13 +97,14 @@ Status RDSummaryFieldDefinitionProxy::buildPercentageParts()
 {
     m_numerator.reset();
     m_denominator.reset();
+    m_gridNumerator.reset();
     RDSummaryFieldDefinition* summary = target();
     if (!summary || !summary->isPercentage())
         return Status::ok;
     if (summary->getPlacement() == SummaryPlacement::crossTab)
         return buildCrossTabPercentageParts(*summary);
-    if (summary->getPlacement() != SummaryPlacement::areaPair)
-        return notBuiltYet("the percentage parts of a chart's summary");
+    if (summary->getPlacement() == SummaryPlacement::valueGrid)
+        return buildValueGridPercentageParts(*summary);
     RDReportDefinition* report = summary->getReportDefinition();
     RDAreaPair* denominatorPair = report ? totalPair(*report, summary->getPercentageLevel()) : nullptr;
     if (!denominatorPair || !summary->getSummarizedField())
@@ -130,7 +135,25 @@ Status RDSummaryFieldDefinitionProxy::buildCrossTabPercentageParts(RDSummaryFiel
     RDSummaryFieldDefinition* numerator = nullptr;
     RETURN_IF_ERROR(report->getFieldManager()->getSummaryField(part, numerator));
     m_numerator.reset(numerator);
-    m_denominator.reset(percentageGroupField(*crossTab, summary.getCrossTabPercentage(), summary.getPercentageLevel()));
+    m_denominator.reset(percentageGroupField(*percentageAxis(summary), summary.getPercentageLevel()));
+    return Status::ok;
+}
+
+Status RDSummaryFieldDefinitionProxy::buildValueGridPercentageParts(RDSummaryFieldDefinition& summary)
+{
+    const GroupAxis* grid = summary.getValueGrid();
+    RDReportDefinition* report = summary.getReportDefinition();
+    if (!grid || !report || !summary.getSummarizedField())
+        return Status::ok;
+    // A value grid's summaries are its own, so the numerator is one of the proxy's over the same grid; the
+    // denominator is the field of the condition whose total is 100.
+    auto numerator = std::make_unique<RDSummaryFieldDefinition>(
+        report->getFieldManager(), *grid,
+        SummaryKey{.field = summary.getSummarizedField(), .operation = summary.getOperation()});
+    RETURN_IF_ERROR(numerator->refresh());
+    m_gridNumerator = std::move(numerator);
+    m_numerator.reset(m_gridNumerator.get());
+    m_denominator.reset(percentageGroupField(*grid, summary.getPercentageLevel()));
     return Status::ok;
 }
 
@@ -233,15 +256,14 @@ HRESULT RDSummaryFieldDefinitionProxy::SetSecondarySummarizedField(VARIANT field
             summary.setSecondSummarizedField(argument.field);
             return S_OK;
         }
-        if (RDCrossTabObject* crossTab = crossTabOf(summary)) {
+        if (const GroupAxis* axis = percentageAxis(summary)) {
             // The group on the denominator's field is the one whose total is 100; none is the grand total.
-            const CrossTabPercentage along = summary.getCrossTabPercentage();
-            summary.setCrossTabPercentage(along, percentageLevelOf(*crossTab, along, argument.field));
+            summary.setCrossTabPercentage(summary.getCrossTabPercentage(), percentageLevelOf(*axis, argument.field));
             m_denominator.reset(argument.field);
             return S_OK;
         }
         if (summary.getPlacement() != SummaryPlacement::areaPair)
-            return notBuiltYet("the percentage parts of a chart's summary");
+            return reportError(Status::notSupported); // a cross-tab's summary whose cross-tab is gone
         // The denominator's group says of which total the summary is a percentage.
         const int level =
             argument.field ? static_cast<const RDSummaryFieldDefinition&>(*argument.field).getGroupLevel() : 0;
@@ -280,10 +302,8 @@ HRESULT RDSummaryFieldDefinitionProxy::put_SummaryType(ZTSummaryType type)
             return S_FALSE;
         if (toPercentage ? !field->isNumericType() : !suitsSummarizedField(static_cast<SummaryOperation>(code), *field))
             return AutomationText::cannotConvertSummaryType;
-        if (summary.getPlacement() == SummaryPlacement::crossTab)
-            return changeCrossTabPercentage(summary, toPercentage, static_cast<SummaryOperation>(code));
         if (summary.getPlacement() != SummaryPlacement::areaPair)
-            return notBuiltYet("the percentages of a chart's summaries");
+            return changeGridPercentage(summary, toPercentage, static_cast<SummaryOperation>(code));
         const RDReportDefinition& report = *summary.getReportDefinition();
         if (toPercentage) {
             summary.setPercentage(true, 0);
@@ -301,11 +321,11 @@ HRESULT RDSummaryFieldDefinitionProxy::put_SummaryType(ZTSummaryType type)
     });
 }
 
-Status RDSummaryFieldDefinitionProxy::changeCrossTabPercentage(RDSummaryFieldDefinition& summary, bool toPercentage,
-                                                               SummaryOperation operation)
+Status RDSummaryFieldDefinitionProxy::changeGridPercentage(RDSummaryFieldDefinition& summary, bool toPercentage,
+                                                           SummaryOperation operation)
 {
     if (toPercentage) {
-        // A new percentage is one of the row's total; its cells show the sign.
+        // A new percentage is one of the row's total; a cross-tab's cells show the sign.
         summary.setCrossTabPercentage(CrossTabPercentage::ofRow, 0);
         RETURN_IF_ERROR(showPercentInCells(summary));
         return buildPercentageParts();
@@ -315,8 +335,10 @@ Status RDSummaryFieldDefinitionProxy::changeCrossTabPercentage(RDSummaryFieldDef
         RETURN_IF_ERROR(showPercentInCells(summary));
         m_numerator.reset();
         m_denominator.reset();
+        m_gridNumerator.reset();
     }
-    summary.setOperation(operation, true);
+    // The value grid of a chart or a map sizes its summaries itself.
+    summary.setOperation(operation, summary.getPlacement() != SummaryPlacement::valueGrid);
     return Status::ok;
 }
 

@@ -7,6 +7,8 @@
 #include "fields/FieldUse.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 
+#include <memory>
+
 namespace zentyr {
 
 class RDSummaryFieldDefinitionProxy final
@@ -36,12 +38,17 @@ private:
     Status buildPercentageParts();
     /// Those of a cross-tab's percentage: the cell's ordinary total, and the field of the group whose total is 100.
     Status buildCrossTabPercentageParts(RDSummaryFieldDefinition& summary);
-    /// A cross-tab's total becomes a percentage of its row's total, or the operation.
-    Status changeCrossTabPercentage(RDSummaryFieldDefinition& summary, bool toPercentage, SummaryOperation operation);
+    /// Those of a chart's or a map's value grid: a summary of the proxy's own over the grid, and the field of the
+    /// condition whose total is 100.
+    Status buildValueGridPercentageParts(RDSummaryFieldDefinition& summary);
+    /// A grid's total becomes a percentage of its row's total, or the operation.
+    Status changeGridPercentage(RDSummaryFieldDefinition& summary, bool toPercentage, SummaryOperation operation);
     HRESULT readArea(bool header, IArea** area) const noexcept;
     template <class Body>
     HRESULT change(Body&& body) noexcept;
 
+    /// The numerator of a value grid's percentage, which no field manager keeps; it outlives the use of it.
+    std::unique_ptr<RDSummaryFieldDefinition> m_gridNumerator;
     FieldUse m_numerator;
     FieldUse m_denominator;
 };

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <regex>
+#include <span>
 
 namespace zentyr::test {
 namespace {
@@ -89,26 +90,33 @@ protected:
         return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
     }
 
+    /// The SQL of each summary of the report's cross-tabs, as their cells show it.
+    static constexpr std::array<const char*, 4> sumCountAverageDistinct = {
+        "coalesce(sum(Cents), 'NULL')", "count(Cents)", "coalesce(avg(Cents), 'NULL')",
+        "coalesce(nullif(count(DISTINCT Name), 0), 'NULL')"};
+
     /// Judges the cross-tab that starts at line `at` against SQL over the sales that `excluded` keeps, and gives
-    /// the line after it.
-    std::size_t judgeBlock(const std::vector<std::string>& lines, std::size_t at, const std::string& where)
+    /// the line after it. Each cell has one field a measure.
+    std::size_t judgeBlock(const std::vector<std::string>& lines, std::size_t at, const std::string& where,
+                           std::span<const char* const> measures = sumCountAverageDistinct)
     {
         const std::vector<Heading> rows = headingsOf(expectedHeadings(crossTab.rows));
         const std::vector<Heading> columns = headingsOf(expectedHeadings(crossTab.columns));
-        const std::size_t fieldCount = 2 + 4 * columns.size();
+        const std::size_t width = measures.size();
+        const std::size_t fieldCount = 2 + width * columns.size();
         EXPECT_LT(at + rows.size(), lines.size() + 1) << where;
         if (at + rows.size() >= lines.size() + 1)
             return lines.size();
         // The column headings: each month over the first of its four fields, the total last.
         const std::vector<std::string> heading = fieldsOf(lines[at]);
         EXPECT_EQ(heading.size(), fieldCount) << lines[at] << where;
-        for (std::size_t c = 0; c < columns.size() && 2 + 4 * c < heading.size(); ++c) {
+        for (std::size_t c = 0; c < columns.size() && 2 + width * c < heading.size(); ++c) {
             if (columns[c].level == 0)
-                EXPECT_EQ(heading[2 + 4 * c], "Total") << where;
+                EXPECT_EQ(heading[2 + width * c], "Total") << where;
             else
-                EXPECT_EQ(heading[2 + 4 * c].empty(), columns[c].value == "NULL") << lines[at] << where;
-            for (std::size_t k = 1; k < 4; ++k)
-                EXPECT_EQ(heading[2 + 4 * c + k], "") << where;
+                EXPECT_EQ(heading[2 + width * c].empty(), columns[c].value == "NULL") << lines[at] << where;
+            for (std::size_t k = 1; k < width && 2 + width * c + k < heading.size(); ++k)
+                EXPECT_EQ(heading[2 + width * c + k], "") << where;
         }
         for (std::size_t r = 0; r < rows.size(); ++r) {
             const std::string& text = lines[at + 1 + r];
@@ -133,21 +141,20 @@ protected:
             }
             for (std::size_t c = 0; c < columns.size(); ++c) {
                 const std::string path = pathOf(crossTab.rows, rows, r) + pathOf(crossTab.columns, columns, c);
-                const std::vector<std::string> expected = columnsOf(
-                    sales
-                        .rows("SELECT CASE WHEN count(*) = 0 THEN 'empty' ELSE coalesce(sum(Cents), 'NULL') || '|' || "
-                              "count(Cents) || '|' || coalesce(avg(Cents), 'NULL') || '|' || "
-                              "coalesce(nullif(count(DISTINCT Name), 0), 'NULL') END FROM Sales" +
-                              this->where(path))
-                        .at(0));
-                const std::string cell =
-                    fields[2 + 4 * c] + "|" + fields[3 + 4 * c] + "|" + fields[4 + 4 * c] + "|" + fields[5 + 4 * c];
+                std::string select = "SELECT CASE WHEN count(*) = 0 THEN 'empty' ELSE ";
+                std::string cell;
+                for (std::size_t k = 0; k < width; ++k) {
+                    select += std::string(k == 0 ? "" : " || '|' || ") + measures[k];
+                    cell += (k == 0 ? "" : "|") + fields[2 + width * c + k];
+                }
+                const std::vector<std::string> expected =
+                    columnsOf(sales.rows(select + " END FROM Sales" + this->where(path)).at(0));
                 if (expected.size() == 1) {
-                    EXPECT_EQ(cell, "|||") << "no sale at " << path << where;
+                    EXPECT_EQ(cell, std::string(width - 1, '|')) << "no sale at " << path << where;
                     continue;
                 }
-                for (std::size_t k = 0; k < 4; ++k)
-                    EXPECT_TRUE(sameNumber(fields[2 + 4 * c + k], expected[k]))
+                for (std::size_t k = 0; k < width; ++k)
+                    EXPECT_TRUE(sameNumber(fields[2 + width * c + k], expected[k]))
                         << "summary " << k << " at" << path << ": " << cell << " against " << expected[k] << where;
             }
         }
@@ -236,10 +243,11 @@ protected:
     }
 
     /// Has `judge` look at the quarters' cross-tab of the sums and the counts of the cents (in each region's group
-    /// header with `inGroupHeaders`) in the PDF and the web pages, live, and in the PDF once more when the report,
-    /// saved with its data, is reopened with the table gone.
+    /// header with `inGroupHeaders`) in the PDF and the web pages, and `judgeLines`, when given, at the separated
+    /// values, live and once more when the report, saved with its data, is reopened with the table gone.
     void judgeSumsAndCountsLiveAndReopened(bool inGroupHeaders,
-                                           const std::function<void(const std::vector<Page>&)>& judge);
+                                           const std::function<void(const std::vector<Page>&)>& judge,
+                                           const std::function<void(const std::string&)>& judgeLines = {});
 
     /// Saves the report with its data and closes it.
     static void saveWithDataAndClose(TestReport& live, const std::wstring& path)
@@ -257,6 +265,16 @@ protected:
         const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
         EXPECT_OK(reopened->openDocument(path));
         return reopened;
+    }
+
+    /// The separated values of a reopened report, from the data saved with it.
+    static std::string savedSeparatedValues(RDReportDocument& reopened)
+    {
+        DSDataSource* saved = dataSourceOf(reopened, true);
+        EXPECT_NE(saved, nullptr);
+        RecordExport run;
+        EXPECT_OK(run.run(reopened, L"ztxf_sepv", 0, nullptr, saved)) << errorChainText();
+        return run.output;
     }
 
     /// Every region's block in its header, in the groups' order, then the report's.
@@ -289,11 +307,7 @@ TEST_F(CrossTabSeparatedValues, EveryLineOfTheGroupsAndTheReportsCrossTabsIsSqls
     }
     const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
     ASSERT_NE(reopened, nullptr);
-    DSDataSource* saved = dataSourceOf(*reopened, true);
-    ASSERT_NE(saved, nullptr);
-    RecordExport run;
-    ASSERT_OK(run.run(*reopened, L"ztxf_sepv", 0, nullptr, saved)) << errorChainText();
-    judgeOutput(run.output);
+    judgeOutput(savedSeparatedValues(*reopened));
 }
 
 /// The words of each line of a page, top to bottom, left to right.
@@ -403,7 +417,8 @@ std::vector<Page> htmlPagesOf(RDReportDocument& document, std::size_t count)
 }
 
 void CrossTabSeparatedValues::judgeSumsAndCountsLiveAndReopened(
-    bool inGroupHeaders, const std::function<void(const std::vector<Page>&)>& judge)
+    bool inGroupHeaders, const std::function<void(const std::vector<Page>&)>& judge,
+    const std::function<void(const std::string&)>& judgeLines)
 {
     TempFolder folder;
     const std::wstring path = folder.file(L"crosstab.rpt");
@@ -413,6 +428,12 @@ void CrossTabSeparatedValues::judgeSumsAndCountsLiveAndReopened(
         RDFieldDefinition& cents = live.column(L"Orders.Cents");
         ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
         ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::count}));
+        if (judgeLines) {
+            SCOPED_TRACE("the separated values");
+            RecordExport run;
+            ASSERT_OK(run.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
+            ASSERT_NO_FATAL_FAILURE(judgeLines(run.output));
+        }
         const std::vector<Page> pdf = exportPdfPages(*live.document);
         {
             SCOPED_TRACE("the PDF");
@@ -426,8 +447,19 @@ void CrossTabSeparatedValues::judgeSumsAndCountsLiveAndReopened(
     }
     const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
     ASSERT_NE(reopened, nullptr);
-    SCOPED_TRACE("the PDF, reopened");
-    judge(exportPdfPages(*reopened));
+    const std::vector<Page> pdf = exportPdfPages(*reopened);
+    {
+        SCOPED_TRACE("the PDF, reopened");
+        ASSERT_NO_FATAL_FAILURE(judge(pdf));
+    }
+    {
+        SCOPED_TRACE("the web pages, reopened");
+        ASSERT_NO_FATAL_FAILURE(judge(htmlPagesOf(*reopened, pdf.size())));
+    }
+    if (!judgeLines)
+        return;
+    SCOPED_TRACE("the separated values, reopened");
+    judgeLines(savedSeparatedValues(*reopened));
 }
 
 TEST_F(CrossTabSeparatedValues, ThePdfAndTheWebPagesShowEveryCellSubtotalAndTotalAsSqlLiveAndReopened)
@@ -450,8 +482,8 @@ TEST_F(CrossTabSeparatedValues, ThePdfAndTheWebPagesShowEveryCellSubtotalAndTota
     judgeSumsAndCountsLiveAndReopened(false, judge);
 }
 
-// A cross-tab in the header of each region's group, in the PDF and the web pages: each shows its own region's sums
-// and counts by quarter, as SQL gives them for the region, live and reopened with the table gone.
+// A cross-tab in the header of each region's group, in the PDF, the web pages and the separated values: each shows its
+// own region's sums and counts by quarter, as SQL gives them for the region, live and reopened with the table gone.
 TEST_F(CrossTabSeparatedValues, TheCrossTabOfEachGroupsHeaderShowsItsGroupsFiguresAsSql)
 {
     makeOrders(200, printedSeed());
@@ -498,7 +530,19 @@ TEST_F(CrossTabSeparatedValues, TheCrossTabOfEachGroupsHeaderShowsItsGroupsFigur
         excluded.clear();
         EXPECT_EQ(at, lines.size()) << "no figures beyond the groups' cross-tabs:\n" << printed;
     };
-    judgeSumsAndCountsLiveAndReopened(true, judge);
+    // In the separated values each region's cross-tab is its block of lines, a sum and a count a cell.
+    const auto judgeLines = [&](const std::string& output) {
+        static constexpr std::array<const char*, 2> sumAndCount = {"coalesce(sum(Cents), 'NULL')", "count(Cents)"};
+        const std::vector<std::string> lines = linesOf(output);
+        std::size_t at = 0;
+        for (const std::string& region : sales.rows("SELECT DISTINCT Region FROM Sales ORDER BY 1")) {
+            excluded = " AND Region IS " + sqlLiteral(region);
+            at = judgeBlock(lines, at, " in the header of " + region, sumAndCount);
+        }
+        excluded.clear();
+        EXPECT_EQ(at, lines.size()) << "nothing after the groups' cross-tabs:\n" << output;
+    };
+    judgeSumsAndCountsLiveAndReopened(true, judge, judgeLines);
 }
 
 // The two products of each region with the largest sums, the rest gathered as the others, by quarter; beside each
@@ -626,12 +670,8 @@ TEST_F(CrossTabSeparatedValues, TheTopProductsOfEachRegionAndTheSharesOfRowAndCo
         SCOPED_TRACE("the web pages, reopened");
         ASSERT_NO_FATAL_FAILURE(judgePages(htmlPagesOf(*reopened, pdf.size())));
     }
-    DSDataSource* saved = dataSourceOf(*reopened, true);
-    ASSERT_NE(saved, nullptr);
     SCOPED_TRACE("the separated values, reopened");
-    RecordExport run;
-    ASSERT_OK(run.run(*reopened, L"ztxf_sepv", 0, nullptr, saved)) << errorChainText();
-    judgeLines(run.output);
+    judgeLines(savedSeparatedValues(*reopened));
 }
 
 } // namespace

@@ -48,6 +48,18 @@ protected:
         return crossTab;
     }
 
+    /// The group's options, sorted in the order of two named groups, the rest named "Elsewhere".
+    static RDGroupOptions inSpecifiedOrder(const RDGroupOptions& given, const wchar_t* first, const wchar_t* second)
+    {
+        RDGroupOptions options(given);
+        options.setSortDirection(SortDirection::specified);
+        RDValueRangeList groups;
+        groups.ranges = {{first, L"true"}, {second, L"true"}};
+        options.setSpecifiedGroups(&groups);
+        options.setOthersName(L"Elsewhere");
+        return options;
+    }
+
     static std::wstring groupFieldName(const RDGridGroup* group)
     {
         const RDFieldDefinition* field = group ? group->getCondition()->getConditionField() : nullptr;
@@ -118,6 +130,38 @@ TEST_F(CrossTabObjectTest, AReopenedReportHasTheSameCrossTab)
     EXPECT_TRUE(copy.getSuppressRowGrandTotals());
     EXPECT_FALSE(copy.getSuppressColumnGrandTotals());
     EXPECT_EQ(copy.getCrossTabOption(), 7);
+}
+
+// Written, read, written and read again, into the report that wrote it and into fresh ones: every read succeeds, and
+// once read the cross-tab writes the same bytes each time. (A new cross-tab keeps together until it is first read.)
+TEST_F(CrossTabObjectTest, AReadCrossTabIsWrittenAndReadAgainToTheSameBytes)
+{
+    RDCrossTabObject& crossTab = placeCrossTabWithCount(true);
+    RDCrossTabColumn& dates = *crossTab.getColumnGroup(0);
+    dates.setGroupOptions(inSpecifiedOrder(dates.getGroupOptions(), L"Early", L"Late"));
+    ASSERT_OK(crossTab.addColumnGroup(RDGroupOptions(&report.column(L"Orders.Date"), 4, SortDirection::descending)));
+
+    const auto recordsOf = [&](const RDReportObject& object) {
+        return storedRecords([&](CSRecordStream& out) { return object.writeRecords(out); }, contentsRecordOptions,
+                             report.document.get());
+    };
+    const auto readInto = [&](const std::vector<std::byte>& bytes, std::unique_ptr<RDReportObject>& read) {
+        return loadRecords(
+            bytes, [&](CSRecordStream& in) { return RDReportObject::readReportObject(in, detail, read); },
+            report.document.get());
+    };
+    std::unique_ptr<RDReportObject> first;
+    ASSERT_OK(readInto(recordsOf(crossTab), first));
+    std::unique_ptr<RDReportObject> second;
+    ASSERT_OK(readInto(recordsOf(*first), second));
+    ASSERT_NE(objectCast<RDCrossTabObject>(second.get()), nullptr);
+    EXPECT_EQ(objectCast<RDCrossTabObject>(second.get())->getColumnGroupCount(), 2);
+
+    const auto reopened = report.roundTrip();
+    const auto again = reopened->roundTrip();
+    const std::vector<std::byte> bytes = reopened->records();
+    EXPECT_EQ(toHex(again->records()), toHex(bytes));
+    EXPECT_EQ(toHex(again->roundTrip()->records()), toHex(bytes));
 }
 
 TEST_F(CrossTabObjectTest, TheStyleValuesCloseTheObjectRecordAndOlderFilesLackAllButTheSuppressions)
@@ -809,12 +853,7 @@ TEST_F(CrossTabObjectTest, AGroupInSpecifiedOrderShowsTheNameOfItsGroupAndTheOth
 {
     RDCrossTabObject& crossTab = placeCrossTab();
     RDCrossTabRow& customers = *crossTab.getRowGroup(0);
-    RDGroupOptions options(customers.getGroupOptions());
-    options.setSortDirection(SortDirection::specified);
-    RDValueRangeList groups;
-    groups.ranges = {{L"North", L"true"}, {L"South", L"true"}};
-    options.setSpecifiedGroups(&groups);
-    options.setOthersName(L"Elsewhere");
+    RDGroupOptions options = inSpecifiedOrder(customers.getGroupOptions(), L"North", L"South");
     options.setTopNOthersName(L"The rest");
     options.setOrderFormula(&report.addFormula(L"Order", L"1"));
     customers.setGroupOptions(options);

@@ -2,6 +2,7 @@
 usage: crosstab_wide.py sales FILE ANSWER                  the sales of the examples
        crosstab_wide.py judge-pdf DATABASE PDF ANSWER
        crosstab_wide.py judge-text DATABASE TEXT ANSWER    the text export
+       crosstab_wide.py judge-html DATABASE FOLDER ANSWER  the viewer's pages, FOLDER/page-1.html and on
 Each writes its answer (for a judge what differs, after "FAILED: ") to the file ANSWER, then a line "end".
 
 The cross-tab shows regions and their customers down and the months of the order dates across ("M1" to "M12", in the
@@ -15,6 +16,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[3]
 sys.path.insert(0, str(ROOT / "examples"))
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+from crosstab_figures import PageFigures  # noqa: E402
 from crosstab_figures import shown_figure  # noqa: E402
 from crosstab_figures import trailing_figures as figures_at_end  # noqa: E402
 
@@ -107,6 +109,27 @@ def judge_pdf(database, pdf):
     return answer if answer.startswith("FAILED") else f"{answer} on {len(pages)} pages"
 
 
+def html_lines(path):
+    """The lines of a viewer's page, top to bottom: the texts of the objects that stand at one height, left to right."""
+    reader = PageFigures()
+    reader.feed(Path(path).read_text(encoding="utf-8"))
+    rows = {}
+    for top, left, text in reader.objects:
+        if text.strip():
+            rows.setdefault(round(top, 1), []).append((left, text.strip()))
+    return [" ".join(text for _, text in sorted(rows[top])) for top in sorted(rows)]
+
+
+def judge_html(database, folder):
+    """The viewer's pages, judged as the PDF's sheets are: every block of columns holds every row."""
+    headings, _ = expected(database)
+    paths = sorted(Path(folder).glob("page-*.html"), key=lambda page: int(page.stem.split("-")[1]))
+    if not paths:
+        return f"FAILED: no pages in {folder}"
+    answer = judge_slices(slices_of([html_lines(path) for path in paths], headings), database, "pages")
+    return answer if answer.startswith("FAILED") else f"{answer} on {len(paths)} pages"
+
+
 def judge_text(database, path):
     """One line a row of the grid under one line of the column headings, each heading standing over the right edge of
     its sum, the count after the sum; a cell without orders is blank."""
@@ -144,6 +167,8 @@ def main(arguments):
         answer = "made"
     elif inputs[0] == "judge-pdf":
         answer = judge_pdf(inputs[1], inputs[2])
+    elif inputs[0] == "judge-html":
+        answer = judge_html(inputs[1], inputs[2])
     else:
         answer = judge_text(inputs[1], inputs[2])
     Path(out).write_text(answer + "\nend\n")

@@ -13,25 +13,7 @@ namespace {
 
 using testing::ElementsAre;
 
-class DesignerMembers : public DesignerTest
-{
-protected:
-    void SetUp() override
-    {
-        DesignerTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(clock.isHeld());
-    }
-
-    void TearDown() override
-    {
-        DesignerTest::TearDown();
-        EXPECT_TRUE(host.canUnload());
-    }
-
-    HeldServerClock clock;
-};
+using DesignerMembers = SavingDesignerTest;
 
 TEST_F(DesignerMembers, AnObjectAnswersWhereItLiesAndWhatItCanDoWithoutChangingTheReport)
 {

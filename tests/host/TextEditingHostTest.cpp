@@ -18,15 +18,14 @@ namespace {
 /// The id of the editor among the children of the host's window.
 constexpr int editorId = 42;
 
-class TextEditing : public DesignerTest
+class TextEditing : public SavingDesignerTest
 {
 protected:
     void SetUp() override
     {
-        DesignerTest::SetUp();
+        SavingDesignerTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(clock.isHeld());
         window = CreateWindowExW(0, L"STATIC", L"Design", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
                                  nullptr, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
@@ -43,8 +42,7 @@ protected:
         text = nullptr;
         if (window)
             DestroyWindow(window);
-        DesignerTest::TearDown();
-        EXPECT_TRUE(host.canUnload());
+        SavingDesignerTest::TearDown();
     }
 
     HRESULT open()
@@ -78,7 +76,6 @@ protected:
         return std::wstring(value.view());
     }
 
-    HeldServerClock clock;
     HWND window = nullptr;
     ComPtr<IReportObject> text;
     ComPtr<IDTextObject2> opener;

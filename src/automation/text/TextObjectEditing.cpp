@@ -55,6 +55,24 @@ HRESULT TextObjectEditing::withEditor(const std::function<HRESULT(RDTextObject&,
     return call([&](RDTextObject& text) { return m_editor ? body(text, *m_editor) : S_OK; });
 }
 
+HRESULT TextObjectEditing::act(void (CSRichTextEditor::*operation)())
+{
+    return withEditor([&](RDTextObject&, CSRichTextEditor& editor) {
+        (editor.*operation)();
+        return S_OK;
+    });
+}
+
+HRESULT TextObjectEditing::answer(bool (CSRichTextEditor::*question)() const, VARIANT_BOOL* result)
+{
+    return withEditor([&](RDTextObject&, CSRichTextEditor& editor) -> HRESULT {
+        if (!result)
+            return E_POINTER;
+        *result = toVariantBool((editor.*question)());
+        return S_OK;
+    });
+}
+
 HRESULT TextObjectEditing::openEditor(RDTextObject& text, UINT window, const RECT& rect, short numerator,
                                       short denominator)
 {
@@ -143,10 +161,7 @@ STDMETHODIMP TextObjectEditing::deactivateTextObject(VARIANT_BOOL save)
 
 STDMETHODIMP TextObjectEditing::setFocus()
 {
-    return withEditor([](RDTextObject&, CSRichTextEditor& editor) {
-        editor.setFocus();
-        return S_OK;
-    });
+    return act(&CSRichTextEditor::setFocus);
 }
 
 STDMETHODIMP TextObjectEditing::changeZoom(LONG left, LONG top, LONG right, LONG bottom, short numerator,
@@ -174,28 +189,17 @@ STDMETHODIMP TextObjectEditing::canRedo(VARIANT_BOOL* can, BSTR* name)
 
 STDMETHODIMP TextObjectEditing::performUndo()
 {
-    return withEditor([](RDTextObject&, CSRichTextEditor& editor) {
-        editor.performUndo();
-        return S_OK;
-    });
+    return act(&CSRichTextEditor::performUndo);
 }
 
 STDMETHODIMP TextObjectEditing::performRedo()
 {
-    return withEditor([](RDTextObject&, CSRichTextEditor& editor) {
-        editor.performRedo();
-        return S_OK;
-    });
+    return act(&CSRichTextEditor::performRedo);
 }
 
 STDMETHODIMP TextObjectEditing::canCopy(VARIANT_BOOL* can)
 {
-    return withEditor([&](RDTextObject&, CSRichTextEditor& editor) -> HRESULT {
-        if (!can)
-            return E_POINTER;
-        *can = toVariantBool(editor.canCopy());
-        return S_OK;
-    });
+    return answer(&CSRichTextEditor::canCopy, can);
 }
 
 STDMETHODIMP TextObjectEditing::canCut(VARIANT_BOOL* can)
@@ -205,18 +209,12 @@ STDMETHODIMP TextObjectEditing::canCut(VARIANT_BOOL* can)
 
 STDMETHODIMP TextObjectEditing::performCopy()
 {
-    return withEditor([](RDTextObject&, CSRichTextEditor& editor) {
-        editor.performCopy();
-        return S_OK;
-    });
+    return act(&CSRichTextEditor::performCopy);
 }
 
 STDMETHODIMP TextObjectEditing::performCut()
 {
-    return withEditor([](RDTextObject&, CSRichTextEditor& editor) {
-        editor.performCut();
-        return S_OK;
-    });
+    return act(&CSRichTextEditor::performCut);
 }
 
 STDMETHODIMP TextObjectEditing::canPaste(UINT clipboardFormat, VARIANT_BOOL* can)
@@ -288,26 +286,17 @@ STDMETHODIMP TextObjectEditing::setFontDesc(ICSFontDescription* description)
 
 STDMETHODIMP TextObjectEditing::toggleSelectionBold()
 {
-    return withEditor([](RDTextObject&, CSRichTextEditor& editor) {
-        editor.toggleSelectionBold();
-        return S_OK;
-    });
+    return act(&CSRichTextEditor::toggleSelectionBold);
 }
 
 STDMETHODIMP TextObjectEditing::toggleSelectionUnderline()
 {
-    return withEditor([](RDTextObject&, CSRichTextEditor& editor) {
-        editor.toggleSelectionUnderline();
-        return S_OK;
-    });
+    return act(&CSRichTextEditor::toggleSelectionUnderline);
 }
 
 STDMETHODIMP TextObjectEditing::toggleSelectionItalics()
 {
-    return withEditor([](RDTextObject&, CSRichTextEditor& editor) {
-        editor.toggleSelectionItalics();
-        return S_OK;
-    });
+    return act(&CSRichTextEditor::toggleSelectionItalics);
 }
 
 STDMETHODIMP TextObjectEditing::getSelectionAlignment(ZTAlignment* alignment)
@@ -405,20 +394,12 @@ STDMETHODIMP TextObjectEditing::formatEmbeddedField(UINT /*window*/)
 
 STDMETHODIMP TextObjectEditing::canClear(VARIANT_BOOL* can)
 {
-    return withEditor([&](RDTextObject&, CSRichTextEditor& editor) -> HRESULT {
-        if (!can)
-            return E_POINTER;
-        *can = toVariantBool(editor.canClear());
-        return S_OK;
-    });
+    return answer(&CSRichTextEditor::canClear, can);
 }
 
 STDMETHODIMP TextObjectEditing::performClear()
 {
-    return withEditor([](RDTextObject&, CSRichTextEditor& editor) {
-        editor.performClear();
-        return S_OK;
-    });
+    return act(&CSRichTextEditor::performClear);
 }
 
 STDMETHODIMP TextObjectEditing::dropSpecialVarField(ZTSpecialVarType /*type*/)

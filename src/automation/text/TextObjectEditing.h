@@ -76,6 +76,10 @@ private:
     HRESULT call(const std::function<HRESULT(RDTextObject&)>& body);
     /// The same with the open editor; S_OK and nothing done without one.
     HRESULT withEditor(const std::function<HRESULT(RDTextObject&, CSRichTextEditor&)>& body);
+    /// The editor's operation, when there is an editor.
+    HRESULT act(void (CSRichTextEditor::*operation)());
+    /// The editor's answer, when there is an editor; the result is left as passed without one.
+    HRESULT answer(bool (CSRichTextEditor::*question)() const, VARIANT_BOOL* result);
     HRESULT openEditor(RDTextObject& text, UINT window, const RECT& rect, short numerator, short denominator);
     void closeEditor();
 

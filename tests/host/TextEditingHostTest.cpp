@@ -4,6 +4,8 @@
 
 #include "framework/Bstr.h"
 #include "interfaces/DesignerTextObject.h"
+#include "framework/Variant.h"
+#include "tests/automation/OrdersTable.h"
 #include "tests/host/DesignerHost.h"
 
 #include <gmock/gmock.h>
@@ -183,6 +185,38 @@ TEST_F(TextEditing, TheSelectionTakesBoldItalicsAndAlignmentAndTheEditedTextKeep
     BOOL italic = FALSE;
     ASSERT_EQ(fontObject->get_Italic(&italic), S_OK);
     EXPECT_TRUE(italic);
+}
+
+TEST_F(TextEditing, AFieldDroppedIntoTheTextIsAnEditTextCommandAtOnce)
+{
+    ASSERT_EQ(addOrdersTable(host.report()), S_OK);
+    ComPtr<IDatabaseFieldDefinition> amount;
+    ASSERT_EQ(findOrdersField(host.report(), L"Amount", amount.put()), S_OK);
+    const SavedStreams before = host.save();
+    ASSERT_EQ(open(), S_OK);
+
+    // Only a field definition or a field object can be dropped.
+    EXPECT_EQ(editor->dropField(Variant(3)), E_INVALIDARG);
+    EXPECT_EQ(editor->dropField(Variant(static_cast<IDispatch*>(text.get()))), E_INVALIDARG);
+    EXPECT_TRUE(undoNames(*designer).empty());
+
+    SendMessageW(control(), EM_SETSEL, 6, 6);
+    ASSERT_EQ(editor->dropField(Variant(static_cast<IDispatch*>(amount.get()))), S_OK);
+    EXPECT_EQ(undoNames(*designer), std::vector<std::wstring>{L"Edit Text"});
+    const SavedStreams after = host.save();
+    EXPECT_NE(after, before);
+    EXPECT_THAT(objectText(), testing::StartsWith(L"Before")) << "the field goes where the caret was";
+    EXPECT_THAT(objectText(), testing::HasSubstr(L"Amount"));
+
+    // The editor stays open over the text as it now is.
+    EXPECT_NE(control(), nullptr);
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_TRUE), S_OK);
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_EQ(host.save(), before);
+    EXPECT_EQ(objectText(), L"Before");
+    ASSERT_EQ(designer->performRedo(), S_OK);
+    EXPECT_EQ(host.save(), after);
 }
 
 TEST_F(TextEditing, AnEditorForADragGoesWithTheDragButAnOpenEditorStays)

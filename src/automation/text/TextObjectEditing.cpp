@@ -8,7 +8,9 @@
 #include "framework/Variant.h"
 #include "fields/RDFieldDefinition.h"
 #include "model/RDReportDefinition.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDParagraphList.h"
+#include "formats/field/RDDefaultFieldFormats.h"
 #include "model/objects/text/RDTextObject.h"
 #include "model/objects/text/RDTextObjectInCrossTab.h"
 #include "support/NotBuiltYet.h"
@@ -95,6 +97,19 @@ HRESULT TextObjectEditing::openEditor(RDTextObject& text, UINT window, const REC
     return S_OK;
 }
 
+HRESULT TextObjectEditing::commit(RDTextObject& text, CSRichTextEditor& editor)
+{
+    const RefPtr<RDParagraphList> content = editor.saveText();
+    if (!content)
+        return S_OK;
+    RDReportDocument* document = documentOf(text);
+    if (!document)
+        return E_POINTER;
+    return comErrorFromStatus(
+        __uuidof(IDEditTextObject),
+        document->history().doCommandConfirmed(std::make_unique<RDEditTextCommand>(*document, text, content)));
+}
+
 void TextObjectEditing::closeEditor()
 {
     m_editor.reset();
@@ -146,16 +161,9 @@ STDMETHODIMP TextObjectEditing::deactivateTextObject(VARIANT_BOOL save)
     return call([&](RDTextObject& text) -> HRESULT {
         if (!m_editor)
             return S_OK;
-        RefPtr<RDParagraphList> content = save ? m_editor->saveText() : nullptr;
-        closeEditor();
-        if (!content)
-            return S_OK;
-        RDReportDocument* document = documentOf(text);
-        if (!document)
-            return E_POINTER;
-        return comErrorFromStatus(
-            __uuidof(IDEditTextObject),
-            document->history().doCommandConfirmed(std::make_unique<RDEditTextCommand>(*document, text, content)));
+        const std::unique_ptr<CSRichTextEditor> editor = std::move(m_editor);
+        m_editing = false;
+        return save ? commit(text, *editor) : S_OK;
     });
 }
 
@@ -345,10 +353,33 @@ STDMETHODIMP TextObjectEditing::tracking(LONG x, LONG y)
     });
 }
 
-STDMETHODIMP TextObjectEditing::dropField(VARIANT /*field*/)
+STDMETHODIMP TextObjectEditing::dropField(VARIANT field)
 {
-    return call([](RDTextObject&) {
-        return comErrorFromStatus(__uuidof(IDEditTextObject), notBuiltYet("embedding a field in a text being edited"));
+    return withEditor([&](RDTextObject& text, CSRichTextEditor& editor) -> HRESULT {
+        const VARIANT& given = field.vt == (VT_BYREF | VT_VARIANT) && field.pvarVal ? *field.pvarVal : field;
+        IUnknown* object = nullptr;
+        switch (given.vt) {
+        case VT_UNKNOWN:
+        case VT_DISPATCH: object = given.punkVal; break;
+        case VT_BYREF | VT_UNKNOWN:
+        case VT_BYREF | VT_DISPATCH: object = given.ppunkVal ? *given.ppunkVal : nullptr; break;
+        default: return E_INVALIDARG;
+        }
+        Status status = Status::ok;
+        if (RDFieldDefinition* definition = getProxiedObject<RDFieldDefinition>(object)) {
+            // A field of its own shows in the default format of its type, and in the look of the text where it goes.
+            RDFieldFormat format;
+            getDefaultFieldFormats().applyToFieldFormat(format, definition->getValueType());
+            status = editor.dropField(*definition, format, nullptr);
+        } else if (const auto* shown = getProxiedObject<RDFieldObject>(object);
+                   shown && shown->getFieldDefinition() && shown->getFieldFormatOptions() && shown->getFontColour()) {
+            status =
+                editor.dropField(*shown->getFieldDefinition(), *shown->getFieldFormatOptions(), shown->getFontColour());
+        } else {
+            return E_INVALIDARG;
+        }
+        RETURN_IF_FAILED(comErrorFromStatus(__uuidof(IDEditTextObject), status));
+        return commit(text, editor);
     });
 }
 

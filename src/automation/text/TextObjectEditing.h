@@ -3,8 +3,9 @@
 // the object again on every call: an object that has gone answers E_POINTER.
 //
 // An editor opened by activateTextObject stays until deactivateTextObject, which makes what was typed one "Edit Text"
-// command; one opened by startTracking, for a drag of fields over the object, goes with stopTracking. Calls that need
-// an editor do nothing without one. The automation object's end closes an open editor without saving.
+// command; one opened by startTracking, for a drag of fields over the object, goes with stopTracking. A field dropped
+// into either is an "Edit Text" command at once. Calls that need an editor do nothing without one. The automation
+// object's end closes an open editor without saving.
 #pragma once
 
 #include "automation/text/CMCSFontDescription.h"
@@ -81,6 +82,8 @@ private:
     /// The editor's answer, when there is an editor; the result is left as passed without one.
     HRESULT answer(bool (CSRichTextEditor::*question)() const, VARIANT_BOOL* result);
     HRESULT openEditor(RDTextObject& text, UINT window, const RECT& rect, short numerator, short denominator);
+    /// What the editor holds becomes the object's text, as one "Edit Text" command; nothing when it holds none.
+    HRESULT commit(RDTextObject& text, CSRichTextEditor& editor);
     void closeEditor();
 
     CSCharFormat getSelectionFormat() const override;

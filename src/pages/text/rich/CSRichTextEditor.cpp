@@ -273,6 +273,15 @@ void CSRichTextEditor::performPaste(UINT clipboardFormat)
         m_control.sendMessage(EM_PASTESPECIAL, clipboardFormat, 0);
 }
 
+Status CSRichTextEditor::dropField(RDFieldDefinition& field, const RDFieldFormat& fieldFormat,
+                                   const RDFontColour* fontColour)
+{
+    if (!m_report || !m_control.getSafeHwnd())
+        return reportError(Status::notSupported);
+    CSRichTextConverter converter(*m_report);
+    return converter.insertField(m_control, field, fieldFormat, fontColour);
+}
+
 std::optional<CSCharFormat> CSRichTextEditor::getFontDesc() const
 {
     if (!m_control.getSafeHwnd())

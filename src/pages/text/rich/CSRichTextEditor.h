@@ -24,6 +24,7 @@
 
 namespace zentyr {
 
+class RDFieldDefinition;
 class RDParagraphList;
 class RDReportDefinition;
 
@@ -77,6 +78,9 @@ public:
     bool canPaste(UINT clipboardFormat) const;
     /// The control's own paste of that format, or of the best one with 0.
     void performPaste(UINT clipboardFormat);
+
+    /// Puts the field in place of the selection, in `fontColour` or, without one, in the look of the text there.
+    Status dropField(RDFieldDefinition& field, const RDFieldFormat& fieldFormat, const RDFontColour* fontColour);
 
     /// The selection's format; none when the control cannot tell.
     std::optional<CSCharFormat> getFontDesc() const;

@@ -208,11 +208,19 @@ TEST_F(TextEditing, AFieldDroppedIntoTheTextIsAnEditTextCommandAtOnce)
     EXPECT_THAT(objectText(), testing::StartsWith(L"Before")) << "the field goes where the caret was";
     EXPECT_THAT(objectText(), testing::HasSubstr(L"Amount"));
 
-    // The editor stays open over the text as it now is.
+    // The editor stays open over the text as it now is, and takes the report's own fields too.
     EXPECT_NE(control(), nullptr);
+    EXPECT_EQ(editor->dropSpecialVarField(static_cast<ZTSpecialVarType>(18)), E_INVALIDARG);
+    SendMessageW(control(), EM_SETSEL, 0, 0);
+    ASSERT_EQ(editor->dropSpecialVarField(ztSVTPageNumber), S_OK);
+    EXPECT_THAT(objectText(), testing::HasSubstr(L"Page"));
+    const SavedStreams numbered = host.save();
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_EQ(host.save(), after);
+    ASSERT_EQ(designer->performRedo(), S_OK);
+    EXPECT_EQ(host.save(), numbered);
     ASSERT_EQ(editor->deactivateTextObject(VARIANT_TRUE), S_OK);
-    ASSERT_EQ(designer->performUndo(), S_OK);
-    ASSERT_EQ(designer->performUndo(), S_OK);
+    ASSERT_EQ(designer->performUndoEx(3), S_OK);
     EXPECT_EQ(host.save(), before);
     EXPECT_EQ(objectText(), L"Before");
     ASSERT_EQ(designer->performRedo(), S_OK);

@@ -7,6 +7,9 @@
 #include "framework/ComObject.h"
 #include "framework/Variant.h"
 #include "fields/RDFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "fields/SpecialVarType.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDParagraphList.h"
@@ -433,11 +436,28 @@ STDMETHODIMP TextObjectEditing::performClear()
     return act(&CSRichTextEditor::performClear);
 }
 
-STDMETHODIMP TextObjectEditing::dropSpecialVarField(ZTSpecialVarType /*type*/)
+STDMETHODIMP TextObjectEditing::dropSpecialVarField(ZTSpecialVarType given)
 {
-    return call([](RDTextObject&) {
-        return comErrorFromStatus(__uuidof(IDEditTextObject), notBuiltYet("embedding a field in a text being edited"));
-    });
+    ComPtr<IDispatch> proxy;
+    RETURN_IF_FAILED(call([&](RDTextObject& text) -> HRESULT {
+        const auto type = static_cast<std::int32_t>(given);
+        if (type < static_cast<std::int32_t>(SpecialVarType::printDate) ||
+            type > static_cast<std::int32_t>(SpecialVarType::pageNofM))
+            return E_INVALIDARG;
+        RDReportDefinition* report = text.getReportDefinition();
+        if (!report)
+            return E_POINTER;
+        RDSpecialVarFieldDefinition* special = nullptr;
+        RETURN_IF_FAILED(comErrorFromStatus(
+            __uuidof(IDEditTextObject),
+            report->getFieldManager()->getSpecialVarField(static_cast<SpecialVarType>(type), special)));
+        proxy = special->getProxyDispatch();
+        return proxy ? S_OK : E_OUTOFMEMORY;
+    }));
+    VARIANT field{};
+    field.vt = VT_DISPATCH;
+    field.pdispVal = proxy.get();
+    return dropField(field);
 }
 
 // The font description's target

@@ -205,6 +205,11 @@ TEST_F(TextEditing, AFieldDroppedIntoTheTextIsAnEditTextCommandAtOnce)
     EXPECT_EQ(undoNames(*designer), std::vector<std::wstring>{L"Edit Text"});
     const SavedStreams after = host.save();
     EXPECT_NE(after, before);
+    VARIANT_BOOL selected = 0;
+    BSTR name = nullptr;
+    ASSERT_EQ(editor->hasEmbeddedFieldSelected(&selected, &name), S_OK);
+    EXPECT_EQ(selected, VARIANT_TRUE) << "the dropped field is selected";
+    EXPECT_THAT(Bstr::adopt(name).str(), testing::HasSubstr(L"Amount"));
     EXPECT_THAT(objectText(), testing::StartsWith(L"Before")) << "the field goes where the caret was";
     EXPECT_THAT(objectText(), testing::HasSubstr(L"Amount"));
 
@@ -212,6 +217,9 @@ TEST_F(TextEditing, AFieldDroppedIntoTheTextIsAnEditTextCommandAtOnce)
     EXPECT_NE(control(), nullptr);
     EXPECT_EQ(editor->dropSpecialVarField(static_cast<ZTSpecialVarType>(18)), E_INVALIDARG);
     SendMessageW(control(), EM_SETSEL, 0, 0);
+    ASSERT_EQ(editor->hasEmbeddedFieldSelected(&selected, &name), S_OK);
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(name, nullptr);
     ASSERT_EQ(editor->dropSpecialVarField(ztSVTPageNumber), S_OK);
     EXPECT_THAT(objectText(), testing::HasSubstr(L"Page"));
     const SavedStreams numbered = host.save();

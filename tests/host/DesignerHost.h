@@ -121,4 +121,27 @@ protected:
     ComPtr<ISection> details;
 };
 
+/// The same for tests that compare saves: the server's clock is held while the test runs, and at its end the host has
+/// let everything go.
+class SavingDesignerTest : public DesignerTest
+{
+protected:
+    void SetUp() override
+    {
+        DesignerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(clock.isHeld()) << "the server reads the local clock through its import";
+    }
+
+    void TearDown() override
+    {
+        DesignerTest::TearDown();
+        EXPECT_TRUE(host.canUnload()) << "the host has let everything go";
+    }
+
+    /// Saves of one test compare equal whatever seconds its edits and undos fall in.
+    HeldServerClock clock;
+};
+
 } // namespace zentyr::test

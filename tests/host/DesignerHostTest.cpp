@@ -20,15 +20,14 @@ using testing::ElementsAre;
 /// "User cancelled." as a host receives it.
 constexpr HRESULT userCancelled = static_cast<HRESULT>(0x80043B05);
 
-class Designer : public DesignerTest
+class Designer : public SavingDesignerTest
 {
 protected:
     void SetUp() override
     {
-        DesignerTest::SetUp();
+        SavingDesignerTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(clock.isHeld()) << "the server reads the local clock through its import";
         pageHeader = host.section(L"PH");
         ASSERT_TRUE(pageHeader);
     }
@@ -36,12 +35,9 @@ protected:
     void TearDown() override
     {
         pageHeader = nullptr;
-        DesignerTest::TearDown();
-        EXPECT_TRUE(host.canUnload()) << "the host has let everything go";
+        SavingDesignerTest::TearDown();
     }
 
-    /// Saves of one test compare equal whatever seconds its edits and undos fall in.
-    HeldServerClock clock;
     ComPtr<ISection> pageHeader;
 };
 

@@ -58,6 +58,13 @@ void announceFormat(RDTextObject& text)
 
 RDTextObjectProxy::RDTextObjectProxy(RDTextObject& text) : RDTextualObjectProxy(text) {}
 
+IUnknown* RDTextObjectProxy::findInterface(REFIID interfaceId)
+{
+    if (IUnknown* found = m_editing.findInterface(interfaceId))
+        return found;
+    return RDTextualObjectProxy::findInterface(interfaceId);
+}
+
 HRESULT RDTextObjectProxy::fontObjectChanged() const
 {
     RDTextObject* text = target();

@@ -3,11 +3,13 @@
 // paragraphs. A change of the text is recorded and announced as a change of the object's format.
 //
 // The font is handed out as an OLE font object, which the proxy keeps until another is given to it. A host that
-// changes that font object changes the text's font.
+// changes that font object changes the text's font. A designer host edits the text in place through the interfaces of
+// TextObjectEditing.
 #pragma once
 
 #include "automation/objects/ProxyFontHolder.h"
 #include "automation/objects/RDTextualObjectProxy.h"
+#include "automation/text/TextObjectEditing.h"
 #include "model/objects/text/RDTextObject.h"
 
 namespace zentyr {
@@ -47,6 +49,10 @@ public:
     STDMETHODIMP put_RightIndent(LONG indent) override { return putIndent(IndentKind::right, indent); }
     STDMETHODIMP get_FieldElements(IDispatch** elements) override;
 
+protected:
+    /// The in-place editing interfaces, then the base's.
+    IUnknown* findInterface(REFIID interfaceId) override;
+
 private:
     /// A host changed the font object: the text takes its font. Nothing is asked and nothing enters the history.
     HRESULT fontObjectChanged() const;
@@ -59,6 +65,7 @@ private:
     HRESULT putIndent(IndentKind kind, LONG indent) const noexcept;
 
     mutable ProxyFontHolder m_font{[this] { return fontObjectChanged(); }};
+    TextObjectEditing m_editing{static_cast<IReportObject&>(*this), *this};
 };
 
 } // namespace zentyr

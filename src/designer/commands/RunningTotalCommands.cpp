@@ -14,6 +14,48 @@ namespace zentyr {
 
 // RDRunningTotalPresenceCommand
 
+namespace {
+
+/// How a removed total is kept. Its stored form needs the field that it sums up; a total that sums nothing yet, as a
+/// host's new one, is kept by its name, its parameter and its conditions, which are all that it has.
+enum class KeptTotal : std::uint16_t { bare = 0, stored = 1 };
+
+Status storeTotal(const RDRunningTotalFieldDefinition& total, CSArchive& archive)
+{
+    if (total.getSummarizedField()) {
+        RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(KeptTotal::stored)));
+        return total.store(archive);
+    }
+    RETURN_IF_ERROR(archive.write(static_cast<std::uint16_t>(KeptTotal::bare)));
+    RETURN_IF_ERROR(archive.write(total.getStoredName()));
+    RETURN_IF_ERROR(archive.write(total.getOperationParameter()));
+    RETURN_IF_ERROR(total.getResetCondition().store(archive));
+    return total.getEvaluateCondition().store(archive);
+}
+
+Status loadTotal(RDFieldManager& fields, CSArchive& archive, RDFieldDefinition*& total)
+{
+    std::uint16_t kept = 0;
+    RETURN_IF_ERROR(archive.read(kept));
+    if (kept == static_cast<std::uint16_t>(KeptTotal::stored))
+        return fields.readFieldDefinition(archive, total);
+    std::wstring name;
+    std::uint16_t parameter = 0;
+    RefPtr<RDRunningTotalCondition> reset;
+    RefPtr<RDRunningTotalCondition> evaluate;
+    RETURN_IF_ERROR(archive.read(name));
+    RETURN_IF_ERROR(archive.read(parameter));
+    RETURN_IF_ERROR(RDRunningTotalCondition::load(archive, fields, reset));
+    RETURN_IF_ERROR(RDRunningTotalCondition::load(archive, fields, evaluate));
+    RDRunningTotalFieldDefinition* made = nullptr;
+    RETURN_IF_ERROR(fields.addRunningTotalField(name, SummaryKey{}, reset.get(), evaluate.get(), made));
+    made->setOperationParameter(parameter);
+    total = made;
+    return Status::ok;
+}
+
+} // namespace
+
 RDRunningTotalFieldDefinition* RDRunningTotalPresenceCommand::find() const
 {
     return getReport().getFieldManager()->findRunningTotalField(m_totalName);
@@ -24,7 +66,7 @@ Status RDRunningTotalPresenceCommand::remove(ViewHint hint)
     RDRunningTotalFieldDefinition* total = find();
     if (!total)
         return reportError(Status::notSupported);
-    RETURN_IF_ERROR(m_savedTotal.write([&](CSArchive& archive) { return total->store(archive); }));
+    RETURN_IF_ERROR(m_savedTotal.write([&](CSArchive& archive) { return storeTotal(*total, archive); }));
     RDFieldManager& fields = *getReport().getFieldManager();
     m_indexInKind = fields.getFieldIndexInKind(*total);
     // Its dependents are told of the removal as it goes.
@@ -37,7 +79,7 @@ Status RDRunningTotalPresenceCommand::restore(ViewHint hint)
 {
     RDFieldManager& fields = *getReport().getFieldManager();
     RDFieldDefinition* total = nullptr;
-    RETURN_IF_ERROR(m_savedTotal.read([&](CSArchive& archive) { return fields.readFieldDefinition(archive, total); }));
+    RETURN_IF_ERROR(m_savedTotal.read([&](CSArchive& archive) { return loadTotal(fields, archive, total); }));
     // Back in its place, where the saved references to running totals count it.
     if (total)
         fields.moveFieldInKind(*total, m_indexInKind);

@@ -57,6 +57,35 @@ TEST_F(RunningTotalCommands, NewAndDeleteMakeAndTakeATotalAndUndoToTheSavedBytes
     EXPECT_EQ(report.hints.back(), ViewHint::runningTotalRemoved);
 }
 
+TEST_F(RunningTotalCommands, ATotalThatSumsNothingYetIsDeletedAndComesBackWithItsConditions)
+{
+    addTotal(L"Total1");
+    const std::vector<std::byte> before = saved();
+    ASSERT_OK(
+        document.doCommand(std::make_unique<RDNewRunningTotalCommand>(document, L"Bare", RunningTotalSettings{})));
+    RDRunningTotalFieldDefinition* bare = find(L"Bare");
+    ASSERT_NE(bare, nullptr);
+    bare->setOperationParameter(3);
+    const auto reset =
+        makeRef<RDRunningTotalCondition>(ConditionKind::onChangeOfField, &report.column(L"Orders.Customer"));
+    bare->setResetCondition(reset.get());
+
+    ASSERT_OK(document.doCommand(std::make_unique<RDDeleteRunningTotalCommand>(document, L"Bare")));
+    EXPECT_EQ(find(L"Bare"), nullptr);
+    ASSERT_OK(history().undo());
+    bare = find(L"Bare");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->getSummarizedField(), nullptr);
+    EXPECT_EQ(bare->getOperationParameter(), 3);
+    EXPECT_EQ(bare->getResetCondition().getKind(), ConditionKind::onChangeOfField);
+    EXPECT_EQ(report.fields().getFieldIndexInKind(*bare), 1) << "back in its place";
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(find(L"Bare"), nullptr);
+    EXPECT_EQ(saved(), before);
+    ASSERT_OK(history().redo());
+    EXPECT_NE(find(L"Bare"), nullptr);
+}
+
 TEST_F(RunningTotalCommands, ANameThatATotalHasGivesBackThatTotalAndAFailedMakingIsNeverKept)
 {
     RDRunningTotalFieldDefinition& total = addTotal(L"Total1");

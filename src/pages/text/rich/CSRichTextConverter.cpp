@@ -235,14 +235,18 @@ CHARFORMAT2W runFormat(const RDFontColour& look, std::int32_t spacing)
 }
 
 // Appends `text` at the end of the control, in `format` when one is given.
-Status appendText(const CSRichTextCtrl& control, std::wstring_view text, CHARFORMAT2W* format)
+Status insertText(const CSRichTextCtrl& control, long at, std::wstring_view text, CHARFORMAT2W* format)
 {
-    const long end = control.getTextLength();
-    control.setSel(end, end);
+    control.setSel(at, at);
     if (format && !control.setSelectionCharFormat(*format))
         return refused();
     control.replaceSel(text);
     return Status::ok;
+}
+
+Status appendText(const CSRichTextCtrl& control, std::wstring_view text, CHARFORMAT2W* format)
+{
+    return insertText(control, control.getTextLength(), text, format);
 }
 
 Status hideKey(const CSRichTextCtrl& control, long start, long length)
@@ -504,6 +508,13 @@ Status CSRichTextConverter::loadParagraph(CSRichTextCtrl& control, ITextDocument
 
 Status CSRichTextConverter::loadField(CSRichTextCtrl& control, ITextDocument& document, const RDFieldElement& field)
 {
+    long end = 0;
+    return placeField(control, document, field, control.getTextLength(), end);
+}
+
+Status CSRichTextConverter::placeField(CSRichTextCtrl& control, ITextDocument& document, const RDFieldElement& field,
+                                       long start, long& end)
+{
     RDFieldDefinition* definition = field.getField();
     if (!definition)
         return reportError(Status::notSupported);
@@ -511,12 +522,12 @@ Status CSRichTextConverter::loadField(CSRichTextCtrl& control, ITextDocument& do
     if (key.empty())
         return reportError(Status::notSupported);
     const std::wstring shown = L"{" + key + definition->getDisplayName() + L"}";
-    const long start = control.getTextLength();
     CHARFORMAT2W format = runFormat(field.getFontColour(), field.getCharacterSpacing());
-    RETURN_IF_ERROR(appendText(control, shown, &format));
+    RETURN_IF_ERROR(insertText(control, start, shown, &format));
     RETURN_IF_ERROR(hideKey(control, start + 1, static_cast<long>(key.size())));
+    end = start + static_cast<long>(shown.size());
     ComPtr<ITextRange> range;
-    if (SUCCEEDED(document.Range(start + 1, start + static_cast<long>(shown.size()), range.put())))
+    if (SUCCEEDED(document.Range(start + 1, end, range.put())))
         control.findField(key)->setRange(std::move(range));
     return Status::ok;
 }
@@ -594,6 +605,14 @@ Status CSRichTextConverter::readParagraph(CSRichTextCtrl& control, ITextDocument
 
 Status CSRichTextConverter::appendRun(RDParagraph& paragraph, std::wstring text, const CHARFORMAT2W& format) const
 {
+    LogicalFont* font = nullptr;
+    RETURN_IF_ERROR(readFont(format, font));
+    paragraph.appendElement(std::make_unique<RDTextElement>(std::move(text), font, colourOf(format), format.sSpacing));
+    return Status::ok;
+}
+
+Status CSRichTextConverter::readFont(const CHARFORMAT2W& format, LogicalFont*& font) const
+{
     CSCharFormat wanted;
     wanted.mask = CSCharFormat::completeMask;
     wanted.faceName = format.szFaceName;
@@ -603,13 +622,38 @@ Status CSRichTextConverter::appendRun(RDParagraph& paragraph, std::wstring text,
     wanted.effects = (format.dwEffects & CFE_ITALIC ? CSCharFormat::italicBit : 0) |
                      (format.dwEffects & CFE_UNDERLINE ? CSCharFormat::underlineBit : 0) |
                      (format.dwEffects & CFE_STRIKEOUT ? CSCharFormat::strikeOutBit : 0);
-    LogicalFont* font = m_report.getFontManager()->getFontForCharFormat(wanted);
-    if (!font)
-        return reportError(Status::memoryFull);
+    font = m_report.getFontManager()->getFontForCharFormat(wanted);
+    return font ? Status::ok : reportError(Status::memoryFull);
+}
+
+COLORREF CSRichTextConverter::colourOf(const CHARFORMAT2W& format)
+{
     // An automatic colour is the text colour of the window, which a report shows as black.
-    const COLORREF colour =
-        format.dwEffects & CFE_AUTOCOLOR || format.crTextColor >= 0x1000000 ? 0 : format.crTextColor;
-    paragraph.appendElement(std::make_unique<RDTextElement>(std::move(text), font, colour, format.sSpacing));
+    return format.dwEffects & CFE_AUTOCOLOR || format.crTextColor >= 0x1000000 ? 0 : format.crTextColor;
+}
+
+Status CSRichTextConverter::insertField(CSRichTextCtrl& control, RDFieldDefinition& field,
+                                        const RDFieldFormat& fieldFormat, const RDFontColour* fontColour)
+{
+    const ComPtr<ITextDocument> document = control.getTextDocument();
+    if (!document)
+        return reportError(Status::notSupported);
+    control.replaceSel(L"");
+    const long start = control.getSel().cpMin;
+    RDFontColour look;
+    if (fontColour) {
+        look = *fontColour;
+    } else {
+        // The field takes the look of the text where it goes.
+        CHARFORMAT2W format{};
+        control.getSelectionCharFormat(format);
+        LogicalFont* font = nullptr;
+        RETURN_IF_ERROR(readFont(format, font));
+        look = RDFontColour(font, colourOf(format));
+    }
+    long end = start;
+    RETURN_IF_ERROR(placeField(control, *document, RDFieldElement(&field, look, fieldFormat), start, end));
+    control.setSel(start, end);
     return Status::ok;
 }
 

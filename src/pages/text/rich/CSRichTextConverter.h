@@ -21,6 +21,7 @@
 namespace zentyr {
 
 class LogicalFont;
+class RDFieldDefinition;
 class RDFieldElement;
 class RDParagraph;
 class RDParagraphList;
@@ -51,6 +52,11 @@ public:
     /// Appends the paragraphs of an HTML text, whose runs start in `defaultFont`.
     Status interpretHtml(RDParagraphList& paragraphs, std::wstring_view text, LogicalFont& defaultFont);
 
+    /// Puts the field in place of the control's selection, which then covers it: in `fontColour`, or without one in
+    /// the look of the text at the selection.
+    Status insertField(CSRichTextCtrl& control, RDFieldDefinition& field, const RDFieldFormat& fieldFormat,
+                       const RDFontColour* fontColour);
+
     /// The whole formatted content and the selection of `from` replace those of `to`.
     Status copyAllFormatted(const CSRichTextCtrl& from, CSRichTextCtrl& to);
     /// The formatted selection of `from` replaces the selection of `to`, which then lies after the inserted text.
@@ -59,9 +65,15 @@ public:
 private:
     Status loadParagraph(CSRichTextCtrl& control, ITextDocument& document, const RDParagraph& paragraph, bool first);
     Status loadField(CSRichTextCtrl& control, ITextDocument& document, const RDFieldElement& field);
+    /// Shows the field from `start` on, up to `end`.
+    Status placeField(CSRichTextCtrl& control, ITextDocument& document, const RDFieldElement& field, long start,
+                      long& end);
     Status readParagraph(CSRichTextCtrl& control, ITextDocument& document, const std::wstring& text, long start,
                          long end, RDParagraph& paragraph);
     Status appendRun(RDParagraph& paragraph, std::wstring text, const CHARFORMAT2W& format) const;
+    /// The report's font for the control's format.
+    Status readFont(const CHARFORMAT2W& format, LogicalFont*& font) const;
+    static COLORREF colourOf(const CHARFORMAT2W& format);
 
     RDReportDefinition& m_report;
     /// Reads RTF unless the caller gives a control of its own; its window is made when first needed, and never

@@ -1,0 +1,361 @@
+#include "pages/text/rich/CSRichTextEditor.h"
+
+#include "model/RDReportDefinition.h"
+#include "model/objects/text/RDParagraphList.h"
+#include "pages/printers/Printer.h"
+#include "pages/text/rich/CSRichTextConverter.h"
+#include "support/errors/ErrorChain.h"
+
+#include <array>
+#include <string_view>
+
+namespace zentyr {
+namespace {
+
+// A visible, multi-line child that scrolls to follow the caret.
+constexpr DWORD editorStyle = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL;
+// Selection changes, the size that the text asks for, and the end of a drag.
+constexpr DWORD editorEvents = ENM_SELCHANGE | ENM_REQUESTRESIZE | ENM_DRAGDROPDONE;
+// Tabs fall every quarter inch unless a paragraph sets its own.
+constexpr float defaultTabStopPoints = 18.0F;
+
+constexpr wchar_t typingName[] = L"Typing";
+constexpr wchar_t deleteName[] = L"Delete";
+constexpr wchar_t dragName[] = L"Drag";
+constexpr wchar_t cutName[] = L"Cut";
+constexpr wchar_t pasteName[] = L"Paste";
+constexpr wchar_t editingName[] = L"Editing";
+
+constexpr wchar_t htmlClipboardFormatName[] = L"HTML Format";
+
+/// The name that a step of the control's own history shows, by the reason the control gives for it.
+const wchar_t* nameOfStep(UNDONAMEID reason)
+{
+    switch (reason) {
+    case UID_TYPING: return typingName;
+    case UID_DELETE: return deleteName;
+    case UID_DRAGDROP: return dragName;
+    case UID_CUT: return cutName;
+    case UID_PASTE: return pasteName;
+    default: return editingName;
+    }
+}
+
+struct AlignmentPair
+{
+    EditorAlignment alignment;
+    WORD control;
+};
+
+constexpr std::array<AlignmentPair, 4> alignments = {{
+    {EditorAlignment::left, PFA_LEFT},
+    {EditorAlignment::centre, PFA_CENTER},
+    {EditorAlignment::right, PFA_RIGHT},
+    {EditorAlignment::justified, PFA_JUSTIFY},
+}};
+
+CSCharFormat toCharFormat(const CHARFORMAT2W& format, DWORD mask)
+{
+    CSCharFormat result;
+    if (mask & CFM_FACE) {
+        result.mask |= CSCharFormat::faceBit;
+        result.faceName = format.szFaceName;
+        result.pitchAndFamily = format.bPitchAndFamily;
+    }
+    if (mask & CFM_SIZE) {
+        result.mask |= CSCharFormat::sizeBit;
+        result.size = format.yHeight;
+    }
+    if (mask & CFM_WEIGHT) {
+        result.mask |= CSCharFormat::boldBit;
+        result.weight = format.wWeight;
+    }
+    const std::array<std::pair<DWORD, std::uint32_t>, 3> effects = {{{CFM_ITALIC, CSCharFormat::italicBit},
+                                                                     {CFM_UNDERLINE, CSCharFormat::underlineBit},
+                                                                     {CFM_STRIKEOUT, CSCharFormat::strikeOutBit}}};
+    for (const auto& [control, bit] : effects) {
+        if (mask & control) {
+            result.mask |= bit;
+            if (format.dwEffects & control)
+                result.effects |= bit;
+        }
+    }
+    return result;
+}
+
+CHARFORMAT2W fromCharFormat(const CSCharFormat& format)
+{
+    CHARFORMAT2W result{};
+    result.cbSize = sizeof result;
+    if (format.mask & CSCharFormat::faceBit) {
+        result.dwMask |= CFM_FACE;
+        std::wstring_view(format.faceName).substr(0, LF_FACESIZE - 1).copy(result.szFaceName, LF_FACESIZE - 1);
+        result.bPitchAndFamily = static_cast<BYTE>(format.pitchAndFamily);
+    }
+    if (format.mask & CSCharFormat::sizeBit) {
+        result.dwMask |= CFM_SIZE;
+        result.yHeight = format.size;
+    }
+    if (format.mask & CSCharFormat::boldBit) {
+        result.dwMask |= CFM_WEIGHT;
+        result.wWeight = static_cast<WORD>(format.weight);
+    }
+    const std::array<std::pair<DWORD, std::uint32_t>, 3> effects = {{{CFM_ITALIC, CSCharFormat::italicBit},
+                                                                     {CFM_UNDERLINE, CSCharFormat::underlineBit},
+                                                                     {CFM_STRIKEOUT, CSCharFormat::strikeOutBit}}};
+    for (const auto& [control, bit] : effects) {
+        if (format.mask & bit) {
+            result.dwMask |= control;
+            if (format.effects & bit)
+                result.dwEffects |= control;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+bool CSRichTextEditor::activate(HWND parent, RDReportDefinition& report, RECT rect, std::uint16_t zoomNumerator,
+                                std::uint16_t zoomDenominator, long lineWidth, std::optional<COLORREF> background)
+{
+    m_report = &report;
+    InflateRect(&rect, 1, 1);
+    if (!m_control.create(parent, rect, editorStyle, controlId))
+        return false;
+    // Lines break where they break on the printer; a report without one breaks them at the control's width.
+    Printer* printer = report.getPrinter();
+    if (printer && printer->isValid())
+        m_control.sendMessage(EM_SETTARGETDEVICE, reinterpret_cast<WPARAM>(printer->getDC().outputDc()), lineWidth);
+    m_control.sendMessage(EM_SETTYPOGRAPHYOPTIONS, TO_ADVANCEDTYPOGRAPHY, TO_ADVANCEDTYPOGRAPHY);
+    m_control.setEventMask(m_control.getEventMask() | editorEvents);
+    changeZoom(zoomNumerator, zoomDenominator);
+    if (background)
+        m_control.sendMessage(EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(*background));
+    if (const ComPtr<ITextDocument> document = m_control.getTextDocument())
+        document->SetDefaultTabStop(defaultTabStopPoints);
+    setFocus();
+    return true;
+}
+
+Status CSRichTextEditor::loadText(const RDParagraphList& paragraphs)
+{
+    if (!m_report || !m_control.getSafeHwnd())
+        return reportError(Status::notSupported);
+    CSRichTextConverter converter(*m_report);
+    RETURN_IF_ERROR(converter.loadParagraphs(m_control, paragraphs));
+    m_control.sendMessage(EM_EMPTYUNDOBUFFER);
+    m_control.setSel(0, 1);
+    m_control.setSel(0, 0);
+    return Status::ok;
+}
+
+RefPtr<RDParagraphList> CSRichTextEditor::saveText()
+{
+    if (!m_report || !m_control.getSafeHwnd())
+        return nullptr;
+    RefPtr<RDParagraphList> paragraphs = makeRef<RDParagraphList>();
+    CSRichTextConverter converter(*m_report);
+    if (failed(converter.readParagraphs(*paragraphs, m_control)))
+        return nullptr;
+    return paragraphs;
+}
+
+void CSRichTextEditor::stopDragDrop()
+{
+    if (m_control.getSafeHwnd())
+        RevokeDragDrop(m_control.getSafeHwnd());
+}
+
+void CSRichTextEditor::changeZoom(std::uint16_t numerator, std::uint16_t denominator)
+{
+    if (numerator == 0 || denominator == 0)
+        return;
+    m_zoomNumerator = numerator;
+    m_zoomDenominator = denominator;
+    m_control.setZoom(numerator, denominator);
+}
+
+void CSRichTextEditor::setSize(long width, long height)
+{
+    if (m_control.getSafeHwnd())
+        SetWindowPos(m_control.getSafeHwnd(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CSRichTextEditor::setFocus()
+{
+    if (m_control.getSafeHwnd())
+        SetFocus(m_control.getSafeHwnd());
+}
+
+void CSRichTextEditor::setCaretAtPoint(POINT screenPoint)
+{
+    HWND window = m_control.getSafeHwnd();
+    if (!window)
+        return;
+    ScreenToClient(window, &screenPoint);
+    POINTL point{screenPoint.x, screenPoint.y};
+    const auto position = static_cast<long>(m_control.sendMessage(EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&point)));
+    long caret = position;
+    // The caret never stops inside a field: it goes to the nearer end.
+    if (const CSRichTextFieldEntry* field = m_control.findFieldAt(position)) {
+        if (const std::optional<CHARRANGE> extent = field->getExtent())
+            caret = position > (extent->cpMin + extent->cpMax) / 2 ? extent->cpMax : extent->cpMin;
+    }
+    m_control.setSel(caret, caret);
+}
+
+std::optional<std::wstring> CSRichTextEditor::getUndoName() const
+{
+    if (!m_control.sendMessage(EM_CANUNDO))
+        return std::nullopt;
+    return nameOfStep(m_control.getUndoName());
+}
+
+std::optional<std::wstring> CSRichTextEditor::getRedoName() const
+{
+    if (!m_control.canRedo())
+        return std::nullopt;
+    return nameOfStep(m_control.getRedoName());
+}
+
+void CSRichTextEditor::performUndo()
+{
+    if (m_control.sendMessage(EM_CANUNDO))
+        m_control.sendMessage(EM_UNDO);
+}
+
+void CSRichTextEditor::performRedo()
+{
+    if (m_control.canRedo())
+        m_control.redo();
+}
+
+bool CSRichTextEditor::canCopy() const
+{
+    return m_control.getSafeHwnd() && m_control.sendMessage(EM_SELECTIONTYPE) != SEL_EMPTY;
+}
+
+void CSRichTextEditor::performCopy()
+{
+    if (canCopy())
+        m_control.sendMessage(WM_COPY);
+}
+
+void CSRichTextEditor::performCut()
+{
+    if (canCopy())
+        m_control.sendMessage(WM_CUT);
+}
+
+bool CSRichTextEditor::canClear() const
+{
+    return m_control.getSafeHwnd() && m_control.getTextLength() > 0;
+}
+
+void CSRichTextEditor::performClear()
+{
+    m_control.sendMessage(WM_KEYDOWN, VK_DELETE, 0);
+    m_control.sendMessage(WM_KEYUP, VK_DELETE, 0);
+}
+
+bool CSRichTextEditor::canPaste(UINT clipboardFormat) const
+{
+    if (clipboardFormat != 0 && clipboardFormat == RegisterClipboardFormatW(htmlClipboardFormatName))
+        return true;
+    return m_control.sendMessage(EM_CANPASTE, clipboardFormat) != 0;
+}
+
+void CSRichTextEditor::performPaste(UINT clipboardFormat)
+{
+    if (clipboardFormat == 0)
+        m_control.sendMessage(WM_PASTE);
+    else
+        m_control.sendMessage(EM_PASTESPECIAL, clipboardFormat, 0);
+}
+
+Status CSRichTextEditor::dropField(RDFieldDefinition& field, const RDFieldFormat& fieldFormat,
+                                   const RDFontColour* fontColour)
+{
+    if (!m_report || !m_control.getSafeHwnd())
+        return reportError(Status::notSupported);
+    CSRichTextConverter converter(*m_report);
+    return converter.insertField(m_control, field, fieldFormat, fontColour);
+}
+
+std::optional<CSCharFormat> CSRichTextEditor::getFontDesc() const
+{
+    if (!m_control.getSafeHwnd())
+        return std::nullopt;
+    CHARFORMAT2W format{};
+    const DWORD mask = m_control.getSelectionCharFormat(format);
+    return toCharFormat(format, mask);
+}
+
+void CSRichTextEditor::setFontDesc(const CSCharFormat& format)
+{
+    CHARFORMAT2W wanted = fromCharFormat(format);
+    m_control.setSelectionCharFormat(wanted);
+}
+
+void CSRichTextEditor::toggleSelectionBold()
+{
+    CHARFORMAT2W format{};
+    const DWORD mask = m_control.getSelectionCharFormat(format);
+    const bool allBold = (mask & CFM_WEIGHT) && format.wWeight >= FW_BOLD;
+    CHARFORMAT2W wanted{};
+    wanted.cbSize = sizeof wanted;
+    wanted.dwMask = CFM_WEIGHT;
+    wanted.wWeight = allBold ? FW_NORMAL : FW_BOLD;
+    m_control.setSelectionCharFormat(wanted);
+}
+
+void CSRichTextEditor::toggleEffect(DWORD effect)
+{
+    CHARFORMAT2W format{};
+    const DWORD mask = m_control.getSelectionCharFormat(format);
+    const bool all = (mask & effect) && (format.dwEffects & effect);
+    CHARFORMAT2W wanted{};
+    wanted.cbSize = sizeof wanted;
+    wanted.dwMask = effect;
+    wanted.dwEffects = all ? 0 : effect;
+    m_control.setSelectionCharFormat(wanted);
+}
+
+void CSRichTextEditor::toggleSelectionItalics()
+{
+    toggleEffect(CFE_ITALIC);
+}
+
+void CSRichTextEditor::toggleSelectionUnderline()
+{
+    toggleEffect(CFE_UNDERLINE);
+}
+
+EditorAlignment CSRichTextEditor::getSelectionAlignment() const
+{
+    PARAFORMAT2 format{};
+    const DWORD mask = m_control.getParaFormat(format);
+    if (!(mask & PFM_ALIGNMENT))
+        return EditorAlignment::unknown;
+    for (const AlignmentPair& pair : alignments) {
+        if (pair.control == format.wAlignment)
+            return pair.alignment;
+    }
+    return EditorAlignment::unknown;
+}
+
+bool CSRichTextEditor::setSelectionAlignment(EditorAlignment alignment)
+{
+    for (const AlignmentPair& pair : alignments) {
+        if (pair.alignment == alignment) {
+            PARAFORMAT2 format{};
+            format.cbSize = sizeof format;
+            format.dwMask = PFM_ALIGNMENT;
+            format.wAlignment = pair.control;
+            return m_control.setParaFormat(format);
+        }
+    }
+    return false;
+}
+
+} // namespace zentyr

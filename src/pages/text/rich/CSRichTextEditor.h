@@ -1,0 +1,111 @@
+// CSRichTextEditor edits the text of a text object in place: a rich edit control laid over the object in the
+// designer's window, loaded with the object's paragraphs, in which the user types and formats, and whose content
+// becomes the object's paragraphs again when editing ends. The automation object of the text object makes one when
+// the designer starts editing, calls its operations while the user works, and destroys it when editing ends, which
+// destroys the control and the fields embedded in it.
+//
+//     CSRichTextEditor editor;
+//     if (editor.activate(window, report, rect, 1, 1, object.getWidth(), std::nullopt))
+//         RETURN_IF_ERROR(editor.loadText(*object.getContent()));
+//     RefPtr<RDParagraphList> edited = editor.saveText();
+#pragma once
+
+#include "pages/text/rich/CSRichTextCtrl.h"
+#include "support/Status.h"
+#include "support/objects/CSObject.h"
+#include "support/objects/RefPtr.h"
+#include "support/strings/CSCharFormat.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zentyr {
+
+class RDFieldDefinition;
+class RDParagraphList;
+class RDReportDefinition;
+
+/// A paragraph's alignment as the editor's users give it.
+enum class EditorAlignment : std::int32_t { unknown = -1, left = 1, centre = 2, right = 3, justified = 4 };
+
+class CSRichTextEditor final : public CSObject
+{
+public:
+    /// The id of the editing control among the children of its parent.
+    static constexpr UINT controlId = 42;
+
+    CSRichTextEditor() = default;
+
+    /// Lays the control over `rect` of `parent`, widened by one pixel on each side, lines broken at `lineWidth`
+    /// twips as on the report's printer, in `background` when one is given. False when no control can be made.
+    bool activate(HWND parent, RDReportDefinition& report, RECT rect, std::uint16_t zoomNumerator,
+                  std::uint16_t zoomDenominator, long lineWidth, std::optional<COLORREF> background);
+    /// The paragraphs to edit; afterwards nothing can be undone and the caret is at the start.
+    Status loadText(const RDParagraphList& paragraphs);
+    /// The edited paragraphs; none without a control, or when they cannot be read back.
+    RefPtr<RDParagraphList> saveText();
+
+    /// The control takes no more drops.
+    void stopDragDrop();
+    /// Both terms must be positive.
+    void changeZoom(std::uint16_t numerator, std::uint16_t denominator);
+    std::uint16_t getZoomNumerator() const { return m_zoomNumerator; }
+    std::uint16_t getZoomDenominator() const { return m_zoomDenominator; }
+    /// Keeps the control's place and order.
+    void setSize(long width, long height);
+    void setFocus();
+    /// The caret goes to the character at the point of the screen.
+    void setCaretAtPoint(POINT screenPoint);
+
+    /// The name of the step that undo (redo) would take back, when there is one: "Typing", "Delete", "Drag", "Cut",
+    /// "Paste" or "Editing".
+    std::optional<std::wstring> getUndoName() const;
+    std::optional<std::wstring> getRedoName() const;
+    void performUndo();
+    void performRedo();
+
+    /// Whether the selection holds anything.
+    bool canCopy() const;
+    void performCopy();
+    void performCut();
+    /// Whether the control holds any text.
+    bool canClear() const;
+    /// As the Delete key does.
+    void performClear();
+    bool canPaste(UINT clipboardFormat) const;
+    /// The control's own paste of that format, or of the best one with 0.
+    void performPaste(UINT clipboardFormat);
+
+    /// Puts the field in place of the selection, in `fontColour` or, without one, in the look of the text there.
+    Status dropField(RDFieldDefinition& field, const RDFieldFormat& fieldFormat, const RDFontColour* fontColour);
+
+    /// The selection's format; none when the control cannot tell.
+    std::optional<CSCharFormat> getFontDesc() const;
+    /// The items that the format's mask marks are given to the selection.
+    void setFontDesc(const CSCharFormat& format);
+    /// Bold with 700 unless the whole selection is bold already, when it becomes 400.
+    void toggleSelectionBold();
+    void toggleSelectionItalics();
+    void toggleSelectionUnderline();
+    /// Unknown when the paragraphs of the selection differ.
+    EditorAlignment getSelectionAlignment() const;
+    /// False, and nothing changed, for an alignment that is not one of the four.
+    bool setSelectionAlignment(EditorAlignment alignment);
+
+    CSRichTextCtrl& control() { return m_control; }
+    const CSRichTextCtrl& control() const { return m_control; }
+
+private:
+    /// Sets only the effect of `effect` of the selection: off when the whole selection has it, else on.
+    void toggleEffect(DWORD effect);
+
+    RDReportDefinition* m_report = nullptr;
+    CSRichTextCtrl m_control;
+    std::uint16_t m_zoomNumerator = 1;
+    std::uint16_t m_zoomDenominator = 1;
+};
+
+} // namespace zentyr

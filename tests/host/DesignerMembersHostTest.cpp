@@ -1,0 +1,108 @@
+// The designer members that answer a host's questions about an object or a section, and the section edits that add,
+// merge and delete sections, as a host meets them: each edit is a named command that undoes to the bytes that the
+// report saved before it and redoes to those it saved after it; each question leaves the report and its history as
+// they were.
+
+#include "framework/Bstr.h"
+#include "tests/host/DesignerHost.h"
+
+#include <gmock/gmock.h>
+
+namespace zentyr::test {
+namespace {
+
+using testing::ElementsAre;
+
+using DesignerMembers = SavingDesignerTest;
+
+TEST_F(DesignerMembers, AnObjectAnswersWhereItLiesAndWhatItCanDoWithoutChangingTheReport)
+{
+    const auto text = host.addText(*details, L"Total", 240, 60);
+    ASSERT_TRUE(text);
+    const auto object = queryInterface<IDReportObject>(text.get());
+    ASSERT_TRUE(object);
+    const SavedStreams before = host.save();
+    const ObjectPlace place = placeOf(*text);
+
+    LONG left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_EQ(object->getContentRect(&left, &top, &right, &bottom), S_OK);
+    EXPECT_EQ((ObjectPlace{left, top, right - left, bottom - top}), place);
+    LONG fullLeft = 0, fullTop = 0, fullRight = 0, fullBottom = 0;
+    ASSERT_EQ(object->getFullRect(&fullLeft, &fullTop, &fullRight, &fullBottom), S_OK);
+    EXPECT_LE(fullLeft, left) << "the outer rectangle holds the object's own";
+    EXPECT_LE(fullTop, top);
+    EXPECT_GE(fullRight, right);
+    EXPECT_GE(fullBottom, bottom);
+
+    VARIANT_BOOL can = 0;
+    ASSERT_EQ(object->canMove(&can), S_OK);
+    EXPECT_EQ(can, 1);
+    ASSERT_EQ(object->canResize(&can), S_OK);
+    EXPECT_EQ(can, 1);
+    LONG baseline = -1;
+    ASSERT_EQ(object->getObjectBaseline(&baseline), S_OK);
+    EXPECT_GT(baseline, 0);
+    EXPECT_LE(baseline, place.height) << "the baseline lies within the text";
+
+    // A text object has no alignment of a field's: the answer is left as passed.
+    ZTAlignment alignment = ztJustifiedAlignment;
+    ASSERT_EQ(object->getAlignment(&alignment), S_OK);
+    EXPECT_EQ(alignment, ztJustifiedAlignment);
+    Bstr tip;
+    EXPECT_EQ(object->getToolTipText(tip.put()), S_OK);
+    VARIANT_BOOL connected = -1;
+    ASSERT_EQ(object->isConnectedToRepository(&connected), S_OK);
+    EXPECT_EQ(connected, 0);
+    EXPECT_EQ(object->disconnectRepository(), S_OK) << "nothing to disconnect";
+    EXPECT_EQ(object->formatObject(0), S_OK) << "the format dialog closes as if cancelled";
+
+    EXPECT_TRUE(undoNames(*designer).empty());
+    EXPECT_EQ(host.save(), before);
+}
+
+TEST_F(DesignerMembers, ASectionInsertedBelowMergedAndDeletedUndoesAndRedoesEachToTheSavedBytes)
+{
+    const auto sectionDesigner = queryInterface<IDSection>(details.get());
+    ASSERT_TRUE(sectionDesigner);
+    Bstr name;
+    ASSERT_EQ(sectionDesigner->getShortDescription(name.put()), S_OK);
+    EXPECT_EQ(name.view(), L"D");
+    ASSERT_EQ(sectionDesigner->getLongDescription(name.put()), S_OK);
+    EXPECT_THAT(name.str(), testing::StartsWith(L"Details"));
+    ASSERT_TRUE(host.addText(*details, L"Kept", 0, 0));
+
+    const SavedStreams first = host.save();
+    ASSERT_EQ(sectionDesigner->insertSectionBelow(), S_OK);
+    const SavedStreams inserted = host.save();
+    const auto below = host.section(L"D", 2);
+    ASSERT_TRUE(below) << "the area has a second section";
+    const auto belowDesigner = queryInterface<IDSection>(below.get());
+    ASSERT_EQ(belowDesigner->getShortDescription(name.put()), S_OK);
+    EXPECT_EQ(name.view(), L"Db");
+    ASSERT_TRUE(host.addText(*below, L"Moved up", 0, 0));
+    const SavedStreams filled = host.save();
+
+    ASSERT_EQ(sectionDesigner->mergeSectionBelow(), S_OK);
+    const SavedStreams merged = host.save();
+    EXPECT_FALSE(host.section(L"D", 2)) << "one section again";
+    ASSERT_EQ(sectionDesigner->insertSectionBelow(), S_OK);
+    const auto again = host.section(L"D", 2);
+    ASSERT_TRUE(again);
+    ASSERT_EQ(queryInterface<IDSection>(again.get())->deleteSection(), S_OK);
+    const SavedStreams deleted = host.save();
+    const std::vector<std::wstring> names = undoNames(*designer);
+    ASSERT_GE(names.size(), 3U);
+    EXPECT_THAT(std::vector(names.begin(), names.begin() + 3),
+                ElementsAre(L"Delete Section", L"Insert Section", L"Merge Section"));
+
+    ASSERT_EQ(designer->performUndoEx(2), S_OK);
+    EXPECT_EQ(host.save(), merged);
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_EQ(host.save(), filled) << "the merged section comes back with its object";
+    ASSERT_EQ(designer->performRedoEx(3), S_OK);
+    EXPECT_EQ(host.save(), deleted);
+    EXPECT_NE(inserted, first);
+}
+
+} // namespace
+} // namespace zentyr::test

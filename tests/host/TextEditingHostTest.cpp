@@ -1,0 +1,261 @@
+// A host edits a text object in place: it opens the editor over a window of its own, types into it as a user would,
+// and closes it. What was typed becomes one "Edit Text" command, judged by the bytes that the report saves before it,
+// after its undo and after its redo.
+
+#include "framework/Bstr.h"
+#include "interfaces/DesignerTextObject.h"
+#include "framework/Variant.h"
+#include "tests/automation/OrdersTable.h"
+#include "tests/host/DesignerHost.h"
+
+#include <gmock/gmock.h>
+
+#include <richedit.h>
+
+#include <string>
+
+namespace zentyr::test {
+namespace {
+
+/// The id of the editor among the children of the host's window.
+constexpr int editorId = 42;
+
+class TextEditing : public SavingDesignerTest
+{
+protected:
+    void SetUp() override
+    {
+        SavingDesignerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        window = CreateWindowExW(0, L"STATIC", L"Design", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                 nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        text = host.addText(*details, L"Before", 0, 0);
+        ASSERT_TRUE(text);
+        opener = queryInterface<IDTextObject2>(text.get());
+        ASSERT_TRUE(opener) << "a text object opens an editor";
+    }
+
+    void TearDown() override
+    {
+        editor = nullptr;
+        opener = nullptr;
+        text = nullptr;
+        if (window)
+            DestroyWindow(window);
+        SavingDesignerTest::TearDown();
+    }
+
+    HRESULT open()
+    {
+        return opener->activateTextObject(static_cast<UINT>(reinterpret_cast<UINT_PTR>(window)), 10, 10, 210, 40, 1, 1,
+                                          editor.put());
+    }
+
+    HWND control() const { return GetDlgItem(window, editorId); }
+
+    std::wstring controlText() const
+    {
+        wchar_t buffer[256] = {};
+        GetWindowTextW(control(), buffer, 255);
+        return buffer;
+    }
+
+    /// Types the text at the end, one character at a time, as the keyboard does.
+    void typeAtEnd(std::wstring_view typed) const
+    {
+        SendMessageW(control(), EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+        for (const wchar_t character : typed)
+            SendMessageW(control(), WM_CHAR, character, 0);
+    }
+
+    std::wstring objectText() const
+    {
+        const auto texts = queryInterface<ITextObject>(text.get());
+        Bstr value;
+        EXPECT_EQ(texts->get_Text(value.put()), S_OK);
+        return std::wstring(value.view());
+    }
+
+    HWND window = nullptr;
+    ComPtr<IReportObject> text;
+    ComPtr<IDTextObject2> opener;
+    ComPtr<IDEditTextObject> editor;
+};
+
+TEST_F(TextEditing, WhatIsTypedBecomesOneEditTextCommandThatUndoesAndRedoesToTheSavedBytes)
+{
+    const SavedStreams before = host.save();
+    ASSERT_EQ(open(), S_OK);
+    ASSERT_TRUE(editor);
+    ASSERT_NE(control(), nullptr) << "the editor lies in the host's window";
+    EXPECT_EQ(controlText(), L"Before");
+    RECT place{};
+    GetWindowRect(control(), &place);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ(place.left, 9) << "a pixel wider on each side than the object";
+    EXPECT_EQ(place.right, 211);
+
+    VARIANT_BOOL can = 0;
+    BSTR name = nullptr;
+    ASSERT_EQ(editor->canUndo(&can, &name), S_OK);
+    EXPECT_EQ(can, 0) << "the loaded text is nothing to undo";
+    typeAtEnd(L" after");
+    ASSERT_EQ(editor->canUndo(&can, &name), S_OK);
+    EXPECT_EQ(can, VARIANT_TRUE);
+    // Named by the reason that the control gives for the step: "Typing", or "Editing" from a control that gives none.
+    EXPECT_THAT((std::vector<std::wstring>{L"Typing", L"Editing"}), testing::Contains(Bstr::adopt(name).str()));
+    EXPECT_EQ(host.save(), before) << "nothing reaches the report while the editor is open";
+
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_TRUE), S_OK);
+    EXPECT_EQ(control(), nullptr) << "the editor has gone";
+    EXPECT_EQ(objectText(), L"Before after");
+    EXPECT_EQ(undoNames(*designer), std::vector<std::wstring>{L"Edit Text"});
+    const SavedStreams after = host.save();
+    EXPECT_NE(after, before);
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_EQ(host.save(), before);
+    EXPECT_EQ(objectText(), L"Before");
+    ASSERT_EQ(designer->performRedo(), S_OK);
+    EXPECT_EQ(host.save(), after);
+}
+
+TEST_F(TextEditing, ClosingWithoutSavingLeavesTheTextAndTheHistory)
+{
+    const SavedStreams before = host.save();
+    ASSERT_EQ(open(), S_OK);
+    typeAtEnd(L" dropped");
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_FALSE), S_OK);
+    EXPECT_EQ(control(), nullptr);
+    EXPECT_EQ(objectText(), L"Before");
+    EXPECT_TRUE(undoNames(*designer).empty());
+    EXPECT_EQ(host.save(), before);
+    // Without an editor the calls do nothing, and succeed.
+    EXPECT_EQ(editor->deactivateTextObject(VARIANT_TRUE), S_OK);
+    EXPECT_TRUE(undoNames(*designer).empty());
+}
+
+TEST_F(TextEditing, TheSelectionTakesBoldItalicsAndAlignmentAndTheEditedTextKeepsThem)
+{
+    ASSERT_EQ(open(), S_OK);
+    SendMessageW(control(), EM_SETSEL, 0, -1);
+    VARIANT_BOOL can = 0;
+    ASSERT_EQ(editor->canCopy(&can), S_OK);
+    EXPECT_EQ(can, VARIANT_TRUE);
+    ASSERT_EQ(editor->canClear(&can), S_OK);
+    EXPECT_EQ(can, VARIANT_TRUE);
+
+    // Each toggle turns the attribute on for a selection that lacks it, and off for one that has it whole.
+    const auto selectionFormat = [&] {
+        CHARFORMAT2W format{};
+        format.cbSize = sizeof format;
+        SendMessageW(control(), EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+        return format;
+    };
+    ASSERT_EQ(editor->toggleSelectionBold(), S_OK);
+    EXPECT_EQ(selectionFormat().wWeight, FW_BOLD);
+    ASSERT_EQ(editor->toggleSelectionBold(), S_OK);
+    EXPECT_EQ(selectionFormat().wWeight, FW_NORMAL);
+    ASSERT_EQ(editor->toggleSelectionItalics(), S_OK);
+    EXPECT_TRUE(selectionFormat().dwEffects & CFE_ITALIC);
+    ASSERT_EQ(editor->toggleSelectionUnderline(), S_OK);
+    ASSERT_EQ(editor->toggleSelectionUnderline(), S_OK);
+    EXPECT_FALSE(selectionFormat().dwEffects & CFE_UNDERLINE);
+
+    ZTAlignment alignment = ztDefaultAlignment;
+    EXPECT_EQ(editor->setSelectionAlignment(static_cast<ZTAlignment>(7)), E_INVALIDARG);
+    ASSERT_EQ(editor->setSelectionAlignment(ztRightAlignment), S_OK);
+    ASSERT_EQ(editor->getSelectionAlignment(&alignment), S_OK);
+    EXPECT_EQ(alignment, ztRightAlignment);
+
+    ComPtr<ICSFontDescription> font;
+    ASSERT_EQ(editor->getFontDesc(font.put()), S_OK);
+    LONG effects = 0;
+    ASSERT_EQ(font->get_Effects(&effects), S_OK);
+    EXPECT_EQ(effects & 2, 2) << "italic";
+
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_TRUE), S_OK);
+    const auto texts = queryInterface<ITextObject>(text.get());
+    ASSERT_EQ(texts->get_HorAlignment(&alignment), S_OK);
+    EXPECT_EQ(alignment, ztRightAlignment);
+    ComPtr<IFontDisp> objectFont;
+    ASSERT_EQ(texts->get_Font(objectFont.put()), S_OK);
+    const auto fontObject = queryInterface<IFont>(objectFont.get());
+    BOOL italic = FALSE;
+    ASSERT_EQ(fontObject->get_Italic(&italic), S_OK);
+    EXPECT_TRUE(italic);
+}
+
+TEST_F(TextEditing, AFieldDroppedIntoTheTextIsAnEditTextCommandAtOnce)
+{
+    ASSERT_EQ(addOrdersTable(host.report()), S_OK);
+    ComPtr<IDatabaseFieldDefinition> amount;
+    ASSERT_EQ(findOrdersField(host.report(), L"Amount", amount.put()), S_OK);
+    const SavedStreams before = host.save();
+    ASSERT_EQ(open(), S_OK);
+
+    // Only a field definition or a field object can be dropped.
+    EXPECT_EQ(editor->dropField(Variant(3)), E_INVALIDARG);
+    EXPECT_EQ(editor->dropField(Variant(static_cast<IDispatch*>(text.get()))), E_INVALIDARG);
+    EXPECT_TRUE(undoNames(*designer).empty());
+
+    SendMessageW(control(), EM_SETSEL, 6, 6);
+    ASSERT_EQ(editor->dropField(Variant(static_cast<IDispatch*>(amount.get()))), S_OK);
+    EXPECT_EQ(undoNames(*designer), std::vector<std::wstring>{L"Edit Text"});
+    const SavedStreams after = host.save();
+    EXPECT_NE(after, before);
+    VARIANT_BOOL selected = 0;
+    BSTR name = nullptr;
+    ASSERT_EQ(editor->hasEmbeddedFieldSelected(&selected, &name), S_OK);
+    EXPECT_EQ(selected, VARIANT_TRUE) << "the dropped field is selected";
+    EXPECT_THAT(Bstr::adopt(name).str(), testing::HasSubstr(L"Amount"));
+    EXPECT_THAT(objectText(), testing::StartsWith(L"Before")) << "the field goes where the caret was";
+    EXPECT_THAT(objectText(), testing::HasSubstr(L"Amount"));
+
+    // The editor stays open over the text as it now is, and takes the report's own fields too.
+    EXPECT_NE(control(), nullptr);
+    EXPECT_EQ(editor->dropSpecialVarField(static_cast<ZTSpecialVarType>(18)), E_INVALIDARG);
+    SendMessageW(control(), EM_SETSEL, 0, 0);
+    ASSERT_EQ(editor->hasEmbeddedFieldSelected(&selected, &name), S_OK);
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(name, nullptr);
+    ASSERT_EQ(editor->dropSpecialVarField(ztSVTPageNumber), S_OK);
+    EXPECT_THAT(objectText(), testing::HasSubstr(L"Page"));
+    const SavedStreams numbered = host.save();
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_EQ(host.save(), after);
+    ASSERT_EQ(designer->performRedo(), S_OK);
+    EXPECT_EQ(host.save(), numbered);
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_TRUE), S_OK);
+    ASSERT_EQ(designer->performUndoEx(3), S_OK);
+    EXPECT_EQ(host.save(), before);
+    EXPECT_EQ(objectText(), L"Before");
+    ASSERT_EQ(designer->performRedo(), S_OK);
+    EXPECT_EQ(host.save(), after);
+}
+
+TEST_F(TextEditing, AnEditorForADragGoesWithTheDragButAnOpenEditorStays)
+{
+    const UINT handle = static_cast<UINT>(reinterpret_cast<UINT_PTR>(window));
+    ComPtr<IDEditTextObject> tracker = queryInterface<IDEditTextObject>(text.get());
+    ASSERT_TRUE(tracker);
+    ASSERT_EQ(tracker->startTracking(handle, 10, 10, 210, 40, 1, 1), S_OK);
+    EXPECT_NE(control(), nullptr);
+    ASSERT_EQ(tracker->stopTracking(), S_OK);
+    EXPECT_EQ(control(), nullptr);
+
+    ASSERT_EQ(open(), S_OK);
+    ASSERT_EQ(tracker->stopTracking(), S_OK);
+    EXPECT_NE(control(), nullptr) << "an editor that the designer opened stays";
+    ASSERT_EQ(editor->changeZoom(20, 20, 420, 80, 3, 2), S_OK);
+    int numerator = 0;
+    int denominator = 0;
+    SendMessageW(control(), EM_GETZOOM, reinterpret_cast<WPARAM>(&numerator), reinterpret_cast<LPARAM>(&denominator));
+    EXPECT_EQ(numerator, 64);
+    EXPECT_EQ(denominator, 42);
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_FALSE), S_OK);
+}
+
+} // namespace
+} // namespace zentyr::test

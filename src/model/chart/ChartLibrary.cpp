@@ -4,6 +4,7 @@
 #include "interfaces/ChartDialogs.h"
 #include "model/chart/ChartLibraryBinding.h"
 #include "model/chart/ChartMessages.h"
+#include "support/errors/ErrorChain.h"
 #include "support/strings/Strings.h"
 #include "support/system/CSWinApp.h"
 #include "support/system/Profile.h"
@@ -68,7 +69,14 @@ template <class Entry>
 bool loadHolder(chartbinding::BoundModule<Entry>& module, const std::wstring& path)
 {
     module.holder = std::make_unique<CSLibrary>(path);
-    if (failed(module.holder->load()) || !module.holder->isLoaded())
+    // A module that is not where it is looked for first is no error of the caller's: the thread's error stays.
+    const CSErrorRef before = getCurrentError();
+    const bool loaded = succeeded(module.holder->load()) && module.holder->isLoaded();
+    if (before)
+        ignoreStatus(setCurrentError(before));
+    else
+        clearCurrentError();
+    if (!loaded)
         return false;
     module.handle = module.holder->handle();
     return true;

@@ -3,6 +3,7 @@
 #include "model/chart/ChartLibraryBinding.h"
 #include "model/chart/DSChartInterface.h"
 #include "framework/ResourceStrings.h"
+#include "support/errors/ErrorChain.h"
 #include "support/system/Profile.h"
 #include "tests/harness/PrivateRegistry.h"
 #include "tests/harness/TempFolder.h"
@@ -155,7 +156,9 @@ TEST_F(ChartLibraryBinding, TheEngineComesFromTheSharedFolderOrElseFromBesideThe
     TempFolder shared;
     key.setText(commonFilesValue, shared.path());
     ASSERT_EQ(unloadChartLibrary(1), 1);
+    clearCurrentError();
     ASSERT_EQ(loadChartLibrary(), 1) << "the second attempt, beside the server";
+    EXPECT_EQ(getCurrentErrorCode(), Status::ok) << "the first place's miss is nobody's error";
     EXPECT_EQ(loadedEngineFile(), moduleFolder() + L"kcxsdk80.dll");
     EXPECT_EQ(loadChartLibrary(), 1);
 

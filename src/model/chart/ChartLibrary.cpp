@@ -172,10 +172,11 @@ std::int16_t getChartFolders(std::wstring& commonFiles, std::wstring& supportPat
 std::int16_t loadChartLibrary()
 {
     try {
-        std::wstring commonFiles;
-        (void)getCommonFilesFolder(commonFiles);
+        // Every chart asks: the answer of the first load comes before any registry read.
         if (engine().holder)
             return engine().holder->isLoaded() ? 1 : 0;
+        std::wstring commonFiles;
+        (void)getCommonFilesFolder(commonFiles);
         if (loadHolder(engine(), inSharedFolder(commonFiles, chartEngineModuleName))) {
             (void)initChartLibrary();
             return 1;
@@ -230,11 +231,11 @@ std::int16_t unloadChartLibrary(std::int16_t destroyHolder)
 std::int16_t loadChartDialogLibrary()
 {
     try {
+        if (dialogs().holder)
+            return dialogs().holder->isLoaded() ? 1 : 0;
         std::wstring commonFiles;
         std::wstring supportPath;
         (void)getChartFolders(commonFiles, supportPath);
-        if (dialogs().holder)
-            return dialogs().holder->isLoaded() ? 1 : 0;
         if (loadHolder(dialogs(), inSharedFolder(commonFiles, chartDialogModuleName)))
             return initialisedDialogs();
         (void)unloadChartDialogLibrary();

@@ -101,6 +101,12 @@ enum { kChartTextCapacity = 256 };
 
 // The engine's entries. Results are 16-bit unless a pointer or a count is returned.
 #define TDG_API extern "C" WINAPI
+// Five entries keep the compiler's decorated names where the server exports them; the engine exports them plain.
+#ifdef ZENTYR_CHART_ENGINE
+#define TDG_DECORATED_API extern "C" WINAPI
+#else
+#define TDG_DECORATED_API __declspec(dllexport) WINAPI
+#endif
 typedef void* TDGGraph;
 typedef void* TDGDrawEnv;
 typedef void* TDGList;
@@ -112,7 +118,7 @@ TDG_API void TDGSetChartContext(int32_t context);
 TDG_API void TDGSetThreadLocaleID(uint32_t locale);
 TDG_API void GloSetDefaultFontName(const char* name);
 TDG_API void GloSetDefaultFontPath(const char* path);
-TDG_API int16_t InitExternalPtr(void* external, uint16_t* result);
+TDG_DECORATED_API int16_t InitExternalPtr(void* external, uint16_t* result);
 
 TDG_API TDGGraph AllocGraphPtr();
 TDG_API TDGGraph Clone_TIFFGraph(TDGGraph graph);
@@ -149,7 +155,7 @@ TDG_API int16_t GetGraphAttrSI(TDGGraph graph, int16_t layer, int16_t attribute,
 TDG_API int16_t SetGraphAttrSI(TDGGraph graph, int16_t layer, int16_t attribute, const TDGAttrValue* value);
 TDG_API int16_t GetObjectMobility(TDGGraph graph, const TDGItemAddress* address);
 TDG_API int16_t IsObjectATextBox(int16_t objectId);
-TDG_API void SetGraphGroupsColorOverride(TDGGraph graph, int16_t on);
+TDG_DECORATED_API void SetGraphGroupsColorOverride(TDGGraph graph, int16_t on);
 TDG_API void GetAdvFormat(TDGGraph graph, TDGAdvFormat* format);
 TDG_API void InitAdvFormat(TDGAdvFormat* format);
 TDG_API int16_t StdFormat(double value, const TDGAdvFormat* format, char* text, int16_t capacity);
@@ -228,15 +234,16 @@ TDG_API int16_t IOopen(IOPATH* path, const char* name, int16_t create, int16_t m
 TDG_API int32_t IOwrite(IOPATH* path, const void* bytes, int32_t count);
 TDG_API int32_t IOseek(IOPATH* path, int32_t offset, int16_t origin);
 TDG_API int16_t IOclose(IOPATH* path);
-TDG_API int16_t TDIReadPath(IOPATH* path, void* bytes, uint32_t count);
-TDG_API int16_t TDIWritePath(IOPATH* path, void* bytes, uint32_t count);
+TDG_DECORATED_API int16_t TDIReadPath(IOPATH* path, void* bytes, uint32_t count);
+TDG_DECORATED_API int16_t TDIWritePath(IOPATH* path, void* bytes, uint32_t count);
 TDG_API void _xFreePtr(void* pointer, int32_t reserved1, int32_t reserved2);
 
 TDG_API int16_t Load_TIFFGraph(const char* fileName, TDGGraph graph, int16_t version);
 TDG_API int16_t Save_TIFFGraph(const char* fileName, TDGGraph graph, int16_t version, int16_t flags, int16_t reserved);
 TDG_API int16_t Load_TIFFGraphPath(IOPATH* path, TDGGraph graph, int16_t version);
 TDG_API int16_t Save_TIFFGraphPath(IOPATH* path, TDGGraph graph, int16_t version, int16_t flags, int16_t reserved);
-TDG_API int16_t OldSave_TIFFGraph(void* graph, uint32_t flags, int16_t version, int16_t reserved, char* fileName);
+TDG_DECORATED_API int16_t OldSave_TIFFGraph(void* graph, uint32_t flags, int16_t version, int16_t reserved,
+                                            char* fileName);
 TDG_API int16_t OldSave_TIFFGraphPath(IOPATH* path, TDGGraph graph, int16_t version, int16_t flags, int16_t reserved);
 
 TDG_API int16_t ExportBMP(TDGDrawEnv env, TDGGraph graph, const char* fileName, int16_t reserved);

@@ -107,9 +107,8 @@ TEST_F(ChartObjects, ANewChartsGraphHoldsItsLookBeforeAnythingIsChanged)
     const LOGFONTW& title = read.font(ChartFont::title);
     EXPECT_NEAR(-title.lfHeight, 14 * 96 / 72.0, 1);
     EXPECT_EQ(title.lfWeight, FW_BOLD);
-    const ChartLibraryEntries& e = ChartLibrary::load()->entries();
     TDGAttrValue direction{};
-    ASSERT_EQ(e.GetGraphAttrSI(style.getGraph(), 0, 62, &direction), 0) << "the bars' direction";
+    ASSERT_EQ(GetGraphAttrSI(style.getGraph(), 0, 62, &direction), 0) << "the bars' direction";
     EXPECT_EQ(direction.s[0], 1);
 }
 

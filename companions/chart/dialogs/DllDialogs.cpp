@@ -41,15 +41,15 @@ int32_t WINAPI PromptChartOptionsDialog(HWND, HWND, void**, void*, void**, int32
 {
     return notShown();
 }
-int32_t WINAPI PromptSeriesOptionsDialog(HWND, HWND, void**, void*, void**, int32_t, int32_t*, int32_t, int32_t)
+int32_t WINAPI PromptSeriesOptionsDialog(HWND, HWND, void**, void*, void**, int32_t, int32_t*, int32_t)
 {
     return notShown();
 }
-int32_t WINAPI PromptGridScaleDialog(HWND, HWND, void**, void*, void**, int32_t, int32_t, int32_t*, int32_t, int32_t)
+int32_t WINAPI PromptGridScaleDialog(HWND, HWND, void**, void*, void**, int32_t, int32_t, int32_t*, int32_t)
 {
     return notShown();
 }
-int32_t WINAPI PromptTitleDialog(HWND, HWND, void**, void*, int32_t*, int32_t, int32_t)
+int32_t WINAPI PromptTitleDialog(HWND, HWND, void**, void*, int32_t*, int32_t)
 {
     return notShown();
 }
@@ -61,7 +61,7 @@ int32_t WINAPI PromptModelPresetDialog(HWND, HWND, void**, int32_t, int32_t*)
 {
     return notShown();
 }
-int32_t WINAPI Prompt3DViewAnglePresetDialog(HWND, HWND, void**, int32_t*, int32_t, int32_t)
+int32_t WINAPI Prompt3DViewAnglePresetDialog(HWND, HWND, void**, int32_t*, int32_t)
 {
     return notShown();
 }

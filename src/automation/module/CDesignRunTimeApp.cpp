@@ -5,6 +5,7 @@
 #include "automation/proxies/ProxyTable.h"
 #include "framework/ResourceStrings.h"
 #include "database/engine/QueryEngineHolder.h"
+#include "model/chart/ChartLibrary.h"
 #include "model/map/MapDrawingLock.h"
 #include "support/files/TempFileOwners.h"
 #include "support/errors/ErrorChain.h"
@@ -77,6 +78,8 @@ void CDesignRunTimeApp::ExitInstance()
     installUserInterface(nullptr);
     setLanguageModule(nullptr);
     m_languageModule.reset();
+    (void)unloadChartDialogLibrary();
+    (void)unloadChartLibrary(1);
     CSWinApp::ExitInstance();
 }
 

@@ -1,87 +1,59 @@
-// The chart library's engine module, loaded once for the process: from the folder of the shared modules, or, where
-// the installation names none, from the server's own folder. A load that failed is not tried again while the process
-// lives.
-// Entries are looked up by their plain names on first use; one that the module lacks fails as the library itself
-// would, without calling anything.
+// The chart library's two modules, the engine "kcxsdk80.dll" and the editor dialogs "kcxdlg.dll", loaded once for the
+// process from the folder of the shared modules, or, where they are not there, from the server's own folder. A load
+// that failed is not tried again while the process lives.
 //
-//     ChartLibrary* library = ChartLibrary::load();
-//     if (library && library->entries().AllocGraphPtr) ...
+// The server reaches the library only through the entries of interfaces/ChartLibrary.h and interfaces/ChartDialogs.h,
+// which it exports under the library's names: each resolves its function in the loaded module on first use, and
+// answers the library's failure result, without calling anything, where the module is not loaded or lacks it.
+//
+//     if (loadChartLibrary()) {
+//         TDGGraph graph = AllocGraphPtr();
+//         ...
+//
+// The chart interface loads the engine; the application object's shut-down unloads the dialogs, then the engine.
+// Results are 1 for success and 0 for failure unless stated.
 #pragma once
 
 #include "interfaces/ChartLibrary.h"
 
+#include <cstdint>
+#include <string>
+
 namespace zentyr {
 
-/// The engine's entries that the server uses; null where the module has none.
-struct ChartLibraryEntries
-{
-    decltype(&::InitTDGLIB) InitTDGLIB = nullptr;
-    decltype(&::AllocGraphPtr) AllocGraphPtr = nullptr;
-    decltype(&::FreeGraphPtr) FreeGraphPtr = nullptr;
-    decltype(&::GetGraphDataInfo) GetGraphDataInfo = nullptr;
-    decltype(&::SetGraphDataInfo) SetGraphDataInfo = nullptr;
-    decltype(&::GetGraphAttrSI) GetGraphAttrSI = nullptr;
-    decltype(&::SetGraphAttrSI) SetGraphAttrSI = nullptr;
-    decltype(&::AllocRamFile) AllocRamFile = nullptr;
-    decltype(&::GetRamFileName) GetRamFileName = nullptr;
-    decltype(&::GetRamFileBuffer) GetRamFileBuffer = nullptr;
-    decltype(&::FreeRamFile) FreeRamFile = nullptr;
-    decltype(&::IOopen) IOopen = nullptr;
-    decltype(&::IOwrite) IOwrite = nullptr;
-    decltype(&::IOseek) IOseek = nullptr;
-    decltype(&::IOclose) IOclose = nullptr;
-    decltype(&::Load_TIFFGraphPath) Load_TIFFGraphPath = nullptr;
-    decltype(&::Save_TIFFGraphPath) Save_TIFFGraphPath = nullptr;
-    decltype(&::CreateRisers) CreateRisers = nullptr;
-    decltype(&::_SetGraphRowColData) _SetGraphRowColData = nullptr;
-    decltype(&::SetGraphSeriesLabel) SetGraphSeriesLabel = nullptr;
-    decltype(&::SetGraphGroupsLabel) SetGraphGroupsLabel = nullptr;
-    decltype(&::AllocDrawEnvPtr) AllocDrawEnvPtr = nullptr;
-    decltype(&::FreeDrawEnvPtr) FreeDrawEnvPtr = nullptr;
-    decltype(&::DESetPortInfo) DESetPortInfo = nullptr;
-    decltype(&::DESetDestRect) DESetDestRect = nullptr;
-    decltype(&::DrawBegin) DrawBegin = nullptr;
-    decltype(&::DrawEnd) DrawEnd = nullptr;
-    decltype(&::RecalcLegend) RecalcLegend = nullptr;
-    decltype(&::DrawTheGraph) DrawTheGraph = nullptr;
-    decltype(&::SetGraphTitle) SetGraphTitle = nullptr;
-    decltype(&::SetGraphSubTitle) SetGraphSubTitle = nullptr;
-    decltype(&::SetGraphFootNote) SetGraphFootNote = nullptr;
-    decltype(&::SetGraphGroupsTitle) SetGraphGroupsTitle = nullptr;
-    decltype(&::SetGraphY1AxisTitle) SetGraphY1AxisTitle = nullptr;
-    decltype(&::SetGraphSeriesTitle) SetGraphSeriesTitle = nullptr;
-    decltype(&::TrimSeries) TrimSeries = nullptr;
-    decltype(&::SetGraphAttr) SetGraphAttr = nullptr;
-    decltype(&::GetGraphAttr) GetGraphAttr = nullptr;
-    decltype(&::InitAdvFormat) InitAdvFormat = nullptr;
-    decltype(&::GetGraphDocSize) GetGraphDocSize = nullptr;
-    decltype(&::DEGetVirtRect) DEGetVirtRect = nullptr;
-    decltype(&::GetSGCount) GetSGCount = nullptr;
-    decltype(&::Clone_TIFFGraph) Clone_TIFFGraph = nullptr;
-    decltype(&::PlaceDefaultElements) PlaceDefaultElements = nullptr;
-};
+inline constexpr wchar_t chartEngineModuleName[] = L"kcxsdk80.dll";
+inline constexpr wchar_t chartDialogModuleName[] = L"kcxdlg.dll";
 
-class ChartLibrary
-{
-public:
-    static constexpr wchar_t engineModuleName[] = L"kcxsdk80.dll";
+/// Loads and initialises the engine, once; later calls answer how the first went.
+std::int16_t loadChartLibrary();
+/// The second attempt, from the server's own folder.
+std::int16_t loadChartLibraryByName();
+/// Forgets every resolved entry, starts the library and sets its chart context.
+std::int16_t initChartLibrary();
+/// Stops the library and forgets every resolved entry.
+std::int16_t finiChartLibrary();
+/// Stops the library where it was loaded; `destroyHolder` frees the module as well. The holder is forgotten in any
+/// case, so that a later load starts again.
+std::int16_t unloadChartLibrary(std::int16_t destroyHolder);
 
-    /// The loaded library, or null when it cannot be found.
-    static ChartLibrary* load();
+/// Loads the dialog module and prepares its dialogs, once.
+std::int16_t loadChartDialogLibrary();
+std::int16_t loadChartDialogLibraryByName();
+/// The dialog module's own answer: non-zero when its dialogs are ready.
+std::int32_t initChartDialogLibrary();
+std::int16_t clearChartDialogEntries();
+std::int16_t unloadChartDialogLibrary();
+/// Makes the dialog module available, installing the editor through Windows Installer where it is only advertised,
+/// and points the dialogs at the help file of the user interface's language.
+std::int16_t ensureChartEditor();
 
-    const ChartLibraryEntries& entries() const { return m_entries; }
-    /// Every entry that moving graphs in and out of memory needs.
-    bool hasMemoryFiles() const;
-    /// Every entry that filling a graph with data and drawing it needs.
-    bool hasDrawing() const;
-    /// Every entry that moving a style's settings into a graph and back needs.
-    bool hasSettings() const;
+/// A text value of the installation's machine-wide key: 1 only when it exists and is a text.
+std::int16_t readInstallationSetting(const wchar_t* valueName, std::wstring& text);
+std::int16_t getCommonFilesFolder(std::wstring& folder);
+/// The folder of the shared modules and the chart support path: 1 when both were read.
+std::int16_t getChartFolders(std::wstring& commonFiles, std::wstring& supportPath);
 
-private:
-    explicit ChartLibrary(HMODULE module);
-
-    HMODULE m_module;
-    ChartLibraryEntries m_entries;
-};
+/// The name of a memory file of the library, into `name`; `name` stays as it was when the library cannot say.
+void GetRamFileName(TDGRamFile file, std::wstring& name);
 
 } // namespace zentyr

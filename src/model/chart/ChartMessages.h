@@ -9,6 +9,8 @@ DEFINE_STRING(displayName, 17072, "Chart");
 DEFINE_STRING(editChart, 16901, "Edit Chart");
 DEFINE_STRING(chartError, 16927, "Chart Error");
 DEFINE_STRING(libraryNotFound, 17218, "Chart library \"KCXSDK80.DLL\" cannot be found.\rIt should be on the path.");
+DEFINE_STRING(installChartEditor, 17219,
+              "The charting dlls are not installed on your system. Click OK to install them now.");
 /// Generated titles that begin with it are stored without it and marked, so that a reader in another language adds
 /// its own.
 DEFINE_STRING(percentageOf, 22298, "Percentage of");

@@ -108,18 +108,18 @@ bool isBarLike(const ChartLook& look)
 
 void ChartStyleAttributes::setWhole(std::int16_t attribute, const TDGAttrValue& value) const
 {
-    m_e.SetGraphAttrSI(m_graph, wholeGraphLayer, attribute, &value);
+    SetGraphAttrSI(m_graph, wholeGraphLayer, attribute, &value);
 }
 
 void ChartStyleAttributes::setItem(std::int16_t attribute, std::int16_t objectId, const TDGAttrValue& value) const
 {
-    m_e.SetGraphAttr(m_graph, itemLayer, attribute, objectId, anyIndex, anyIndex, &value);
+    SetGraphAttr(m_graph, itemLayer, attribute, objectId, anyIndex, anyIndex, &value);
 }
 
 TDGAttrValue ChartStyleAttributes::whole(std::int16_t attribute) const
 {
     TDGAttrValue value{};
-    if (m_e.GetGraphAttrSI(m_graph, wholeGraphLayer, attribute, &value) != libraryOk)
+    if (GetGraphAttrSI(m_graph, wholeGraphLayer, attribute, &value) != libraryOk)
         value = TDGAttrValue{};
     return value;
 }
@@ -136,7 +136,7 @@ bool ChartStyleAttributes::numberFormatOf(std::int32_t code, TDGAdvFormat& forma
     if (code < 0 || code >= static_cast<std::int32_t>(std::size(numberFormats)) || code == keepFormatCode)
         return false;
     const NumberFormatRow& row = numberFormats[code];
-    m_e.InitAdvFormat(&format);
+    InitAdvFormat(&format);
     format.category = row.category;
     format.decimals = row.decimals;
     format.scale = row.scale;
@@ -153,10 +153,10 @@ void ChartStyleAttributes::apply(const ChartLook& look) const
         setWhole(threeDLookAttribute, words({static_cast<std::int16_t>(threeDLook)}));
     }
     TDGAttrValue option{};
-    m_e.GetGraphAttr(m_graph, itemLayer, graphOptionAttribute, chartObject, anyIndex, anyIndex, &option);
+    GetGraphAttr(m_graph, itemLayer, graphOptionAttribute, chartObject, anyIndex, anyIndex, &option);
     if (static_cast<std::uint16_t>(option.s[0]) != look.graphOption)
-        m_e.SetGraphAttr(m_graph, itemLayer, graphOptionAttribute, chartObject, anyIndex, anyIndex,
-                         &(option = words({static_cast<std::int16_t>(look.graphOption)})));
+        SetGraphAttr(m_graph, itemLayer, graphOptionAttribute, chartObject, anyIndex, anyIndex,
+                     &(option = words({static_cast<std::int16_t>(look.graphOption)})));
     applyFonts(look);
     setWhole(legendShownAttribute, words({static_cast<std::int16_t>(look.legendShown != 0 && !look.isThreeD())}));
     if (look.legendPosition >= 0 && look.legendPosition <= 2)
@@ -204,10 +204,10 @@ void ChartStyleAttributes::setMarkers(const ChartLook& look) const
     const std::int16_t object = threeD ? threeDMarkerObject : markerObject;
     // Each series that the graph has, and any that its data adds later.
     std::int16_t series = 0, groups = 0;
-    m_e.GetSGCount(m_graph, &series, &groups, 0);
+    GetSGCount(m_graph, &series, &groups, 0);
     const TDGAttrValue value = words({shape});
     for (std::int16_t each = 0; each < series; ++each)
-        m_e.SetGraphAttr(m_graph, itemLayer, attribute, object, each, anyIndex, &value);
+        SetGraphAttr(m_graph, itemLayer, attribute, object, each, anyIndex, &value);
     setItem(attribute, object, value);
     if (!threeD)
         setWhole(markerShapePairAttribute, words({everySeries, shape}));
@@ -327,11 +327,11 @@ void ChartStyleAttributes::setDivisions(const ChartLook& look) const
 double ChartStyleAttributes::sizeUnitsPerTenthPoint() const
 {
     std::int32_t documentWidth = 0, documentHeight = 0;
-    m_e.GetGraphDocSize(m_graph, &documentWidth, &documentHeight);
+    GetGraphDocSize(m_graph, &documentWidth, &documentHeight);
     RECT virtualRect{};
-    if (const TDGDrawEnv env = m_e.AllocDrawEnvPtr(0, 0)) {
-        m_e.DEGetVirtRect(env, &virtualRect);
-        m_e.FreeDrawEnvPtr(env);
+    if (const TDGDrawEnv env = AllocDrawEnvPtr(0, 0)) {
+        DEGetVirtRect(env, &virtualRect);
+        FreeDrawEnvPtr(env);
     }
     const LONG virtualHeight = virtualRect.bottom - virtualRect.top;
     if (documentHeight <= 0 || virtualHeight <= 0)
@@ -400,7 +400,7 @@ void ChartStyleAttributes::readFonts(ChartLook& look) const
             continue;
         LOGFONTW& font = look.fonts[slot];
         TDGAttrValue value{};
-        if (m_e.GetGraphAttr(m_graph, itemLayer, fontFaceAttribute, object, anyIndex, anyIndex, &value) == libraryOk) {
+        if (GetGraphAttr(m_graph, itemLayer, fontFaceAttribute, object, anyIndex, anyIndex, &value) == libraryOk) {
             TDGFontFaceRecord face{};
             std::memcpy(&face, value.bytes, sizeof face);
             face.face[std::size(face.face) - 1] = L'\0';
@@ -410,14 +410,14 @@ void ChartStyleAttributes::readFonts(ChartLook& look) const
                 font.lfCharSet = face.charSet;
             }
         }
-        if (m_e.GetGraphAttr(m_graph, itemLayer, fontSizeAttribute, object, anyIndex, anyIndex, &value) == libraryOk &&
+        if (GetGraphAttr(m_graph, itemLayer, fontSizeAttribute, object, anyIndex, anyIndex, &value) == libraryOk &&
             value.l[0] != 0) {
             const double units = std::trunc(std::fabs(static_cast<double>(value.l[0])));
             const auto tenths = static_cast<LONG>((units * 10.0 / unitsPerTenth + 5) / 10);
             font.lfHeight = -MulDiv(tenths, screen, static_cast<int>(tenthsPerInch));
             font.lfWidth = 0;
         }
-        if (m_e.GetGraphAttr(m_graph, itemLayer, fontStyleAttribute, object, anyIndex, anyIndex, &value) == libraryOk) {
+        if (GetGraphAttr(m_graph, itemLayer, fontStyleAttribute, object, anyIndex, anyIndex, &value) == libraryOk) {
             font.lfWeight = (value.s[0] & TDGFontBold) ? boldWeight : normalWeight;
             font.lfItalic = (value.s[0] & TDGFontItalic) ? TRUE : FALSE;
             font.lfUnderline = (value.s[0] & TDGFontUnderline) ? TRUE : FALSE;

@@ -3,10 +3,10 @@
 // divisions. DSChartInterface writes them when a style is applied and reads the fonts back after a graph was loaded,
 // since the fonts' sizes travel in the graph and not in the style's record.
 //
-//     ChartStyleAttributes(entries, graph).apply(look);
+//     ChartStyleAttributes(graph).apply(look);
 #pragma once
 
-#include "model/chart/ChartLibrary.h"
+#include "interfaces/ChartLibrary.h"
 #include "model/chart/ChartLook.h"
 
 namespace zentyr {
@@ -14,7 +14,7 @@ namespace zentyr {
 class ChartStyleAttributes
 {
 public:
-    ChartStyleAttributes(const ChartLibraryEntries& library, TDGGraph graph) : m_e(library), m_graph(graph) {}
+    explicit ChartStyleAttributes(TDGGraph graph) : m_graph(graph) {}
 
     /// Everything of the look but the kind's type and titles, which the chart interface sets itself; a pie stops
     /// after its data labels, as it has no axes.
@@ -44,7 +44,6 @@ private:
     /// The graph's font size of a point, in the library's units relative to its document.
     double sizeUnitsPerTenthPoint() const;
 
-    const ChartLibraryEntries& m_e;
     TDGGraph m_graph;
 };
 

@@ -10,6 +10,7 @@
 #include "fields/values/TypedValue.h"
 #include "support/dates/Dates.h"
 #include "support/system/Utf8.h"
+#include "support/strings/Strings.h"
 #include "support/files/CSMemFile.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace zentyr {
 namespace {
@@ -83,20 +85,21 @@ constexpr std::uint32_t highestChartId = 99999;
 class RamFile
 {
 public:
-    explicit RamFile(const ChartLibraryEntries& library) : m_library(library)
+    RamFile()
     {
-        m_file = m_library.AllocRamFile(0);
+        m_file = AllocRamFile(0);
         if (!m_file)
             return;
-        const char* name = m_library.GetRamFileName(m_file);
-        m_open = name && m_library.IOopen(&m_path, name, 0, ioRead) == libraryOk;
+        std::wstring name;
+        GetRamFileName(m_file, name);
+        m_open = !name.empty() && IOopen(&m_path, toMultiByte(name).c_str(), 0, ioRead) == libraryOk;
     }
     ~RamFile()
     {
         if (m_open)
-            m_library.IOclose(&m_path);
+            IOclose(&m_path);
         if (m_file)
-            m_library.FreeRamFile(m_file);
+            FreeRamFile(m_file);
     }
     RamFile(const RamFile&) = delete;
     RamFile& operator=(const RamFile&) = delete;
@@ -106,7 +109,6 @@ public:
     TDGRamFile file() const { return m_file; }
 
 private:
-    const ChartLibraryEntries& m_library;
     TDGRamFile m_file = nullptr;
     IOPATH m_path{};
     bool m_open = false;
@@ -116,40 +118,38 @@ private:
 
 DSChartInterface* DSChartInterface::instance()
 {
-    static const std::unique_ptr<DSChartInterface> chartInterface = []() -> std::unique_ptr<DSChartInterface> {
-        if (ChartLibrary* library = ChartLibrary::load())
-            return std::make_unique<DSChartInterface>(*library);
+    // The library is loaded again after a shut-down of the application object unloaded it, for the next one.
+    static DSChartInterface chartInterface;
+    static bool userTold = false;
+    if (loadChartLibrary())
+        return &chartInterface;
+    if (!std::exchange(userTold, true))
         showResourceMessageBox(ChartText::chartError, ChartText::libraryNotFound, MB_OK | MB_ICONEXCLAMATION);
-        return nullptr;
-    }();
-    return chartInterface.get();
+    return nullptr;
 }
 
 ChartGraph DSChartInterface::allocateGraph()
 {
-    const ChartLibraryEntries& e = m_library.entries();
-    if (!e.AllocGraphPtr)
-        return nullptr;
-    const TDGGraph graph = e.AllocGraphPtr();
-    if (graph && e.GetGraphDataInfo && e.SetGraphDataInfo) {
+    const TDGGraph graph = AllocGraphPtr();
+    if (graph) {
         // A new graph starts with room for twenty groups of twenty series, and knows its chart interface.
         TDGDataInfo info{};
-        e.GetGraphDataInfo(graph, &info);
+        GetGraphDataInfo(graph, &info);
         std::ranges::fill(info.reserved, 0);
         info.layout = 1;
         info.groups = 20;
         info.series = 20;
         info.context = this;
         info.flag = 1;
-        e.SetGraphDataInfo(graph, &info);
+        SetGraphDataInfo(graph, &info);
     }
     return graph;
 }
 
 void DSChartInterface::freeGraph(ChartGraph graph)
 {
-    if (graph && m_library.entries().FreeGraphPtr)
-        m_library.entries().FreeGraphPtr(graph);
+    if (graph)
+        FreeGraphPtr(graph);
 }
 
 std::uint32_t DSChartInterface::takeChartId()
@@ -167,22 +167,20 @@ std::uint32_t DSChartInterface::takeChartId()
 
 void DSChartInterface::placeDefaultItems(ChartGraph graph)
 {
-    const ChartLibraryEntries& e = m_library.entries();
-    if (!graph || !e.AllocDrawEnvPtr || !e.FreeDrawEnvPtr || !e.PlaceDefaultElements)
+    if (!graph)
         return;
-    TDGDrawEnv environment = e.AllocDrawEnvPtr(0, 0);
+    TDGDrawEnv environment = AllocDrawEnvPtr(0, 0);
     if (!environment)
         return;
-    (void)e.PlaceDefaultElements(environment, graph, allElements, 0);
-    (void)e.FreeDrawEnvPtr(environment);
+    (void)PlaceDefaultElements(environment, graph, allElements, 0);
+    (void)FreeDrawEnvPtr(environment);
 }
 
 bool DSChartInterface::hasPlacedItems(ChartGraph graph)
 {
-    const ChartLibraryEntries& e = m_library.entries();
-    if (!graph || !e.Clone_TIFFGraph || !e.FreeGraphPtr)
+    if (!graph)
         return false;
-    TDGGraph laidOut = e.Clone_TIFFGraph(graph);
+    TDGGraph laidOut = Clone_TIFFGraph(graph);
     if (!laidOut)
         return false;
     placeDefaultItems(laidOut);
@@ -190,21 +188,20 @@ bool DSChartInterface::hasPlacedItems(ChartGraph graph)
     std::vector<std::byte> laidOutImage;
     const bool differ = succeeded(saveGraphToMemory(graph, image)) &&
                         succeeded(saveGraphToMemory(laidOut, laidOutImage)) && image != laidOutImage;
-    e.FreeGraphPtr(laidOut);
+    FreeGraphPtr(laidOut);
     return differ;
 }
 
 Status DSChartInterface::saveGraphToMemory(ChartGraph graph, std::vector<std::byte>& image)
 {
     image.clear();
-    const ChartLibraryEntries& e = m_library.entries();
-    if (!graph || !m_library.hasMemoryFiles())
+    if (!graph)
         return Status::notSupported;
-    RamFile file(e);
-    if (!file.isOpen() || e.Save_TIFFGraphPath(file.path(), graph, graphFileVersion, graphFileFlags, 0) != libraryOk)
+    RamFile file;
+    if (!file.isOpen() || Save_TIFFGraphPath(file.path(), graph, graphFileVersion, graphFileFlags, 0) != libraryOk)
         return Status::notSupported;
-    const std::int32_t length = e.IOseek(file.path(), 0, seekFromEnd);
-    const auto* bytes = static_cast<const std::byte*>(e.GetRamFileBuffer(file.file()));
+    const std::int32_t length = IOseek(file.path(), 0, seekFromEnd);
+    const auto* bytes = static_cast<const std::byte*>(GetRamFileBuffer(file.file()));
     if (length < 0 || (length > 0 && !bytes))
         return Status::notSupported;
     image.assign(bytes, bytes + length);
@@ -213,18 +210,17 @@ Status DSChartInterface::saveGraphToMemory(ChartGraph graph, std::vector<std::by
 
 Status DSChartInterface::loadGraphFromMemory(ChartGraph graph, std::span<const std::byte> image)
 {
-    const ChartLibraryEntries& e = m_library.entries();
-    if (!graph || !m_library.hasMemoryFiles() || image.size() > std::size_t{INT32_MAX})
+    if (!graph || image.size() > std::size_t{INT32_MAX})
         return Status::notSupported;
-    RamFile file(e);
+    RamFile file;
     if (!file.isOpen())
         return Status::notSupported;
     const auto length = static_cast<std::int32_t>(image.size());
     // A graph is loaded only from a whole image.
-    if (e.IOwrite(file.path(), image.data(), length) != length)
+    if (IOwrite(file.path(), image.data(), length) != length)
         return Status::notSupported;
-    e.IOseek(file.path(), 0, seekFromStart);
-    return e.Load_TIFFGraphPath(file.path(), graph, graphFileVersion) == libraryOk ? Status::ok : Status::notSupported;
+    IOseek(file.path(), 0, seekFromStart);
+    return Load_TIFFGraphPath(file.path(), graph, graphFileVersion) == libraryOk ? Status::ok : Status::notSupported;
 }
 
 // Chart streams and copies
@@ -343,20 +339,19 @@ std::optional<SeriesPairing> pairingOf(std::int32_t kind, std::int32_t subtype)
 
 bool DSChartInterface::setChartType(ChartGraph graph, std::int32_t kind, std::int32_t subtype)
 {
-    const ChartLibraryEntries& e = m_library.entries();
     if (kind == ChartKind::custom)
         return true;
     const ChartTypeRow* row = findChartType(subtype);
     const std::optional<SeriesPairing> pairing = pairingOf(kind, subtype);
-    if (!graph || !row || row->kind != kind || !pairing || !e.SetGraphAttrSI || !e.GetGraphAttrSI)
+    if (!graph || !row || row->kind != kind || !pairing)
         return false;
     TDGAttrValue type{};
-    e.GetGraphAttrSI(graph, wholeGraphLayer, graphTypeAttribute, &type);
+    GetGraphAttrSI(graph, wholeGraphLayer, graphTypeAttribute, &type);
     if (type.s[0] != row->major || type.s[1] != row->minor) {
         type = TDGAttrValue{};
         type.s[0] = row->major;
         type.s[1] = row->minor;
-        if (e.SetGraphAttrSI(graph, wholeGraphLayer, graphTypeAttribute, &type) != libraryOk)
+        if (SetGraphAttrSI(graph, wholeGraphLayer, graphTypeAttribute, &type) != libraryOk)
             return false;
     }
     TDGAttrValue axes{};
@@ -365,30 +360,29 @@ bool DSChartInterface::setChartType(ChartGraph graph, std::int32_t kind, std::in
                                           kind == ChartKind::gantt);
     std::fill_n(axes.s + 1, switches, std::int16_t{1});
     axes.s[1 + switches] = static_cast<std::int16_t>(kind == ChartKind::numericAxis);
-    e.SetGraphAttrSI(graph, wholeGraphLayer, numericAxisAttribute, &axes);
+    SetGraphAttrSI(graph, wholeGraphLayer, numericAxisAttribute, &axes);
     TDGAttrValue value{};
     value.s[0] = pairing->perPoint;
-    e.SetGraphAttrSI(graph, wholeGraphLayer, seriesPerPointAttribute, &value);
+    SetGraphAttrSI(graph, wholeGraphLayer, seriesPerPointAttribute, &value);
     value.s[0] = pairing->paired;
-    e.SetGraphAttrSI(graph, wholeGraphLayer, pairedSeriesAttribute, &value);
+    SetGraphAttrSI(graph, wholeGraphLayer, pairedSeriesAttribute, &value);
     return true;
 }
 
 void DSChartInterface::applyStyle(ChartGraph graph, const ChartLook& look)
 {
-    if (!graph || !m_library.hasSettings())
+    if (!graph)
         return;
     setChartType(graph, look.kind, look.subtype);
-    ChartStyleAttributes(m_library.entries(), graph).apply(look);
+    ChartStyleAttributes(graph).apply(look);
 }
 
 void DSChartInterface::setSeriesLayout(ChartGraph graph, bool byGroups)
 {
-    const ChartLibraryEntries& e = m_library.entries();
     std::int32_t kind = ChartKind::custom;
     std::int32_t subtype = noChartSubtype;
     getChartType(graph, kind, subtype);
-    if (!graph || !e.SetGraphAttrSI || kind == ChartKind::custom || kind == ChartKind::none)
+    if (!graph || kind == ChartKind::custom || kind == ChartKind::none)
         return;
     if (kind == ChartKind::gantt)
         byGroups = true;
@@ -398,7 +392,7 @@ void DSChartInterface::setSeriesLayout(ChartGraph graph, bool byGroups)
     const auto set = [&](std::int16_t attribute, std::int16_t word) {
         TDGAttrValue value{};
         value.s[0] = word;
-        e.SetGraphAttrSI(graph, wholeGraphLayer, attribute, &value);
+        SetGraphAttrSI(graph, wholeGraphLayer, attribute, &value);
     };
     // A line, an area or a radar runs through a single series' values across its groups; without the swap its grid's
     // groups would each be a series of one point, which draws no line.
@@ -414,25 +408,24 @@ void DSChartInterface::setSeriesLayout(ChartGraph graph, bool byGroups)
 
 void DSChartInterface::setLegendLayout(ChartGraph graph)
 {
-    const ChartLibraryEntries& e = m_library.entries();
-    if (!graph || !e.GetGraphAttrSI || !e.SetGraphAttrSI)
+    if (!graph)
         return;
     constexpr std::int16_t legendTextsAttribute = 555, legendLayoutAttribute = 554;
     TDGAttrValue texts{};
     TDGAttrValue layout{};
-    e.GetGraphAttrSI(graph, wholeGraphLayer, legendTextsAttribute, &texts);
-    e.GetGraphAttrSI(graph, wholeGraphLayer, legendLayoutAttribute, &layout);
+    GetGraphAttrSI(graph, wholeGraphLayer, legendTextsAttribute, &texts);
+    GetGraphAttrSI(graph, wholeGraphLayer, legendLayoutAttribute, &layout);
     if (texts.s[0] == 1 || (texts.s[0] == 2 && layout.s[0] == 0)) {
         layout = TDGAttrValue{};
         layout.s[0] = 1;
-        e.SetGraphAttrSI(graph, wholeGraphLayer, legendLayoutAttribute, &layout);
+        SetGraphAttrSI(graph, wholeGraphLayer, legendLayoutAttribute, &layout);
     }
 }
 
 void DSChartInterface::readFonts(ChartGraph graph, ChartLook& look)
 {
-    if (graph && m_library.hasSettings())
-        ChartStyleAttributes(m_library.entries(), graph).readFonts(look);
+    if (graph)
+        ChartStyleAttributes(graph).readFonts(look);
 }
 
 Status DSChartInterface::loadGraphFromLegacyRecord(ChartGraph graph, std::uint32_t expandedLength,
@@ -473,19 +466,18 @@ bool DSChartInterface::loadTemplate(ChartGraph graph, const wchar_t* name)
 
 void DSChartInterface::chooseTemplate(ChartGraph graph, std::int32_t kind, std::int32_t subtype, bool blackAndWhite)
 {
-    const ChartLibraryEntries& e = m_library.entries();
-    if (!graph || !e.TrimSeries || !e.SetGraphAttr || !e.SetGraphAttrSI || !e.GetGraphAttrSI)
+    if (!graph)
         return;
-    e.TrimSeries(graph, 1);
+    TrimSeries(graph, 1);
     if (!loadTemplate(graph, templateNameOf(kind, blackAndWhite)))
         loadTemplate(graph, L"DefaultChart");
-    e.TrimSeries(graph, 17);
+    TrimSeries(graph, 17);
     setChartType(graph, kind, subtype);
 
     const auto setWhole = [&](std::int16_t attribute, std::initializer_list<std::int16_t> words) {
         TDGAttrValue value{};
         std::ranges::copy(words, value.s);
-        e.SetGraphAttrSI(graph, wholeGraphLayer, attribute, &value);
+        SetGraphAttrSI(graph, wholeGraphLayer, attribute, &value);
     };
     setWhole(602, {0});
     if (subtype == 32 || subtype == 33 || subtype == 41 || subtype == 42) {
@@ -514,49 +506,46 @@ void DSChartInterface::chooseTemplate(ChartGraph graph, std::int32_t kind, std::
             setObjectColour(graph, {riserObject, index, index}, riserPalette[index]);
             TDGAttrValue own{};
             own.s[0] = 1;
-            e.SetGraphAttr(graph, itemLayer, riserColourOwnAttribute, riserObject, index, index, &own);
+            SetGraphAttr(graph, itemLayer, riserColourOwnAttribute, riserObject, index, index, &own);
         }
     TDGAttrValue frame{};
-    if (e.GetGraphAttrSI(graph, wholeGraphLayer, 39, &frame) == libraryOk && frame.s[1] != 0) {
+    if (GetGraphAttrSI(graph, wholeGraphLayer, 39, &frame) == libraryOk && frame.s[1] != 0) {
         frame.s[1] = 0;
-        e.SetGraphAttrSI(graph, wholeGraphLayer, 39, &frame);
+        SetGraphAttrSI(graph, wholeGraphLayer, 39, &frame);
     }
 }
 
 void DSChartInterface::setRiserColour(ChartGraph graph, std::int16_t series, std::int16_t group, std::uint32_t colour)
 {
     // The colour counts while its flag is set: a heading that is no longer highlighted loses the colour it had.
-    const ChartLibraryEntries& e = m_library.entries();
-    if (!graph || !e.SetGraphAttr)
+    if (!graph)
         return;
     const bool own = colour != DSGridValueBase::defaultColour;
     if (own)
         setObjectColour(graph, {riserObject, series, group}, colour);
     TDGAttrValue flag{};
     flag.s[0] = own ? 1 : 0;
-    e.SetGraphAttr(graph, itemLayer, riserColourOwnAttribute, riserObject, series, group, &flag);
+    SetGraphAttr(graph, itemLayer, riserColourOwnAttribute, riserObject, series, group, &flag);
 }
 
 void DSChartInterface::setObjectColour(ChartGraph graph, const TDGItemAddress& item, std::uint32_t colour)
 {
     // The library keeps a colour as three 16-bit channels, each the 8-bit value in the high byte.
-    const ChartLibraryEntries& e = m_library.entries();
-    if (!graph || !e.SetGraphAttr)
+    if (!graph)
         return;
     TDGAttrValue value{};
     value.s[0] = static_cast<std::int16_t>((colour & 0xFF) << 8);
     value.s[1] = static_cast<std::int16_t>(((colour >> 8) & 0xFF) << 8);
     value.s[2] = static_cast<std::int16_t>(((colour >> 16) & 0xFF) << 8);
-    e.SetGraphAttr(graph, itemLayer, colourAttribute, item.objectId, item.series, item.group, &value);
+    SetGraphAttr(graph, itemLayer, colourAttribute, item.objectId, item.series, item.group, &value);
 }
 
 void DSChartInterface::getChartType(ChartGraph graph, std::int32_t& kind, std::int32_t& subtype)
 {
-    const ChartLibraryEntries& e = m_library.entries();
-    if (!graph || !e.GetGraphAttrSI)
+    if (!graph)
         return;
     TDGAttrValue value{};
-    if (e.GetGraphAttrSI(graph, wholeGraphLayer, graphTypeAttribute, &value) != libraryOk)
+    if (GetGraphAttrSI(graph, wholeGraphLayer, graphTypeAttribute, &value) != libraryOk)
         return;
     if (const ChartTypeRow* row = findChartTypeOfGraph(value.s[0], value.s[1], 0)) {
         kind = row->kind;
@@ -566,12 +555,11 @@ void DSChartInterface::getChartType(ChartGraph graph, std::int32_t& kind, std::i
 
 void DSChartInterface::showLegend(ChartGraph graph, std::int32_t shown)
 {
-    const ChartLibraryEntries& e = m_library.entries();
-    if (!graph || !e.SetGraphAttrSI)
+    if (!graph)
         return;
     TDGAttrValue value{};
     value.s[0] = static_cast<std::int16_t>(shown);
-    e.SetGraphAttrSI(graph, wholeGraphLayer, legendShownAttribute, &value);
+    SetGraphAttrSI(graph, wholeGraphLayer, legendShownAttribute, &value);
 }
 
 namespace {
@@ -595,7 +583,6 @@ std::optional<double> axisNumberOf(ValueType type, const void* bytes)
 
 bool DSChartInterface::refreshNumericAxisData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid)
 {
-    const ChartLibraryEntries& e = m_library.entries();
     // The grid's categories stand where their values put them: each takes two groups of the graph, its value and
     // then its cell's, in every series. A category without a value has no place and is left out.
     const std::int32_t limit = 0x7FFF / 2;
@@ -617,36 +604,35 @@ bool DSChartInterface::refreshNumericAxisData(ChartGraph graph, const ChartLook&
     if (!sizeData(graph, groups, series))
         return false;
     for (std::int16_t s = 0; s < series; ++s) {
-        e.SetGraphSeriesLabel(graph, s, chartLabel(look, grid.getRowLabel(s)).c_str());
+        SetGraphSeriesLabel(graph, s, chartLabel(look, grid.getRowLabel(s)).c_str());
         for (std::size_t k = 0; k < places.size(); ++k) {
             const auto at = static_cast<std::int16_t>(2 * k);
             const double* number = grid.getNumberPointer(s, places[k].column, 0);
             const double cell = number ? *number : 0.0;
-            e._SetGraphRowColData(graph, s, at, &places[k].at);
-            e._SetGraphRowColData(graph, s, static_cast<std::int16_t>(at + 1), &cell);
+            _SetGraphRowColData(graph, s, at, &places[k].at);
+            _SetGraphRowColData(graph, s, static_cast<std::int16_t>(at + 1), &cell);
         }
     }
     for (std::size_t k = 0; k < places.size(); ++k) {
         const std::string label = chartLabel(look, grid.getColumnLabel(places[k].column));
-        e.SetGraphGroupsLabel(graph, static_cast<std::int16_t>(2 * k), label.c_str());
-        e.SetGraphGroupsLabel(graph, static_cast<std::int16_t>(2 * k + 1), label.c_str());
+        SetGraphGroupsLabel(graph, static_cast<std::int16_t>(2 * k), label.c_str());
+        SetGraphGroupsLabel(graph, static_cast<std::int16_t>(2 * k + 1), label.c_str());
     }
     return true;
 }
 
 bool DSChartInterface::sizeData(ChartGraph graph, std::int16_t groups, std::int16_t series)
 {
-    const ChartLibraryEntries& e = m_library.entries();
     TDGDataInfo info{};
-    e.GetGraphDataInfo(graph, &info);
+    GetGraphDataInfo(graph, &info);
     info.layout = 1;
     info.groups = groups;
     info.series = series;
     info.flag = 1;
-    if (e.SetGraphDataInfo(graph, &info) != libraryOk)
+    if (SetGraphDataInfo(graph, &info) != libraryOk)
         return false;
     // Even a graph without data has risers, as many as the larger count.
-    e.CreateRisers(graph, std::max(groups, series));
+    CreateRisers(graph, std::max(groups, series));
     return true;
 }
 
@@ -670,15 +656,14 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, cons
 bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid,
                                    ChartDataRange range)
 {
-    const ChartLibraryEntries& e = m_library.entries();
-    if (!graph || !m_library.hasDrawing())
+    if (!graph)
         return false;
-    e.SetGraphTitle(graph, toUtf8(look.title(ChartTitle::title)).c_str());
-    e.SetGraphSubTitle(graph, toUtf8(look.title(ChartTitle::subtitle)).c_str());
-    e.SetGraphFootNote(graph, toUtf8(look.title(ChartTitle::footnote)).c_str());
-    e.SetGraphGroupsTitle(graph, toUtf8(look.title(ChartTitle::group)).c_str());
-    e.SetGraphY1AxisTitle(graph, toUtf8(look.title(ChartTitle::data)).c_str());
-    e.SetGraphSeriesTitle(graph, toUtf8(look.title(ChartTitle::series)).c_str());
+    SetGraphTitle(graph, toUtf8(look.title(ChartTitle::title)).c_str());
+    SetGraphSubTitle(graph, toUtf8(look.title(ChartTitle::subtitle)).c_str());
+    SetGraphFootNote(graph, toUtf8(look.title(ChartTitle::footnote)).c_str());
+    SetGraphGroupsTitle(graph, toUtf8(look.title(ChartTitle::group)).c_str());
+    SetGraphY1AxisTitle(graph, toUtf8(look.title(ChartTitle::data)).c_str());
+    SetGraphSeriesTitle(graph, toUtf8(look.title(ChartTitle::series)).c_str());
     if (look.kind == ChartKind::numericAxis)
         return refreshNumericAxisData(graph, look, grid);
     // The range stays inside the grid; the library counts both ways in 16 bits.
@@ -694,7 +679,7 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, cons
     const auto label = [&look](const std::wstring& text) { return chartLabel(look, text); };
     for (std::int16_t s = 0; s < series; ++s) {
         const std::int32_t column = firstSeries + s;
-        e.SetGraphSeriesLabel(graph, s, label(grid.getColumnLabel(column)).c_str());
+        SetGraphSeriesLabel(graph, s, label(grid.getColumnLabel(column)).c_str());
         // The style's colours, where it keeps some, colour the series in turn; a highlighted one takes its item's.
         const std::size_t colour = static_cast<std::size_t>(column) % std::size(riserPalette);
         if (colour < look.seriesColours.size())
@@ -707,7 +692,7 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, cons
     const std::int16_t valued = look.kind != ChartKind::gantt ? groups : groups < ganttValues ? 0 : ganttValues;
     for (std::int16_t g = 0; g < groups; ++g) {
         const std::int32_t row = firstGroup + g;
-        e.SetGraphGroupsLabel(graph, g, label(grid.getRowLabel(row)).c_str());
+        SetGraphGroupsLabel(graph, g, label(grid.getRowLabel(row)).c_str());
         // Only a highlighted group has a colour of its own: the style's list colours the series.
         setRiserColour(graph, -1, g, grid.getColour(static_cast<std::uint16_t>(row), false));
         if (g >= valued)
@@ -715,7 +700,7 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, cons
         for (std::int16_t s = 0; s < series; ++s) {
             const double* number = grid.getNumberPointer(row, firstSeries + s, 0);
             const double value = number ? *number : 0.0;
-            e._SetGraphRowColData(graph, s, g, &value);
+            _SetGraphRowColData(graph, s, g, &value);
         }
     }
     return true;
@@ -723,30 +708,29 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, cons
 
 bool DSChartInterface::draw(ChartGraph graph, HDC dc, const RECT& rect, bool forExport)
 {
-    const ChartLibraryEntries& e = m_library.entries();
-    if (!graph || !dc || !m_library.hasDrawing())
+    if (!graph || !dc)
         return false;
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return true;
-    const TDGDrawEnv env = e.AllocDrawEnvPtr(0, 0);
+    const TDGDrawEnv env = AllocDrawEnvPtr(0, 0);
     if (!env)
         return false;
     constexpr std::int16_t screenPort = 1, printingPort = 3;
     const int saved = SaveDC(dc);
     // The legend is laid out first, then the whole chart drawn.
-    bool drawn = e.DESetPortInfo(env, dc, forExport ? printingPort : screenPort) == libraryOk &&
-                 e.DESetDestRect(env, &rect) == libraryOk && e.DrawBegin(env) == libraryOk;
+    bool drawn = DESetPortInfo(env, dc, forExport ? printingPort : screenPort) == libraryOk &&
+                 DESetDestRect(env, &rect) == libraryOk && DrawBegin(env) == libraryOk;
     if (drawn) {
-        e.RecalcLegend(env, graph);
-        e.DrawEnd(env);
-        drawn = e.DrawBegin(env) == libraryOk;
+        RecalcLegend(env, graph);
+        DrawEnd(env);
+        drawn = DrawBegin(env) == libraryOk;
     }
     if (drawn) {
-        drawn = e.DrawTheGraph(env, graph, 1, 1, 1) == libraryOk;
-        e.DrawEnd(env);
+        drawn = DrawTheGraph(env, graph, 1, 1, 1) == libraryOk;
+        DrawEnd(env);
     }
     RestoreDC(dc, saved);
-    e.FreeDrawEnvPtr(env);
+    FreeDrawEnvPtr(env);
     return drawn;
 }
 

@@ -18,7 +18,6 @@
 
 namespace zentyr {
 
-class ChartLibrary;
 class DSGridValueBase;
 
 /// The part of a value grid that a chart draws: its groups (the grid's rows) and series (its columns) from the first
@@ -40,7 +39,8 @@ public:
     /// The process's chart interface; null, after telling the user once, when the library cannot be found.
     static DSChartInterface* instance();
 
-    explicit DSChartInterface(ChartLibrary& library) : m_library(library) {}
+    /// Made once the chart library is loaded.
+    DSChartInterface() = default;
 
     ChartGraph allocateGraph() override;
     void freeGraph(ChartGraph graph) override;
@@ -113,7 +113,6 @@ private:
     void setRiserColour(ChartGraph graph, std::int16_t series, std::int16_t group, std::uint32_t colour);
 
     bool loadChartStream(ChartGraph graph, std::uint32_t chartId, StreamDocument& document, const Encipherment& cipher);
-    ChartLibrary& m_library;
     std::atomic<std::uint32_t> m_nextChartId{1};
 };
 

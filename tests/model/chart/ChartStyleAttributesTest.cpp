@@ -18,7 +18,6 @@ protected:
     {
         chart = DSChartInterface::instance();
         ASSERT_NE(chart, nullptr) << "the chart library was not found";
-        entries = &ChartLibrary::load()->entries();
         graph = chart->allocateGraph();
         ASSERT_NE(graph, nullptr);
     }
@@ -27,18 +26,17 @@ protected:
     TDGAttrValue whole(std::int16_t attribute) const
     {
         TDGAttrValue value{};
-        EXPECT_EQ(entries->GetGraphAttrSI(graph, 0, attribute, &value), 0) << attribute;
+        EXPECT_EQ(GetGraphAttrSI(graph, 0, attribute, &value), 0) << attribute;
         return value;
     }
     TDGAttrValue item(std::int16_t attribute, std::int16_t object) const
     {
         TDGAttrValue value{};
-        EXPECT_EQ(entries->GetGraphAttr(graph, 1, attribute, object, -3, -3, &value), 0) << attribute;
+        EXPECT_EQ(GetGraphAttr(graph, 1, attribute, object, -3, -3, &value), 0) << attribute;
         return value;
     }
 
     DSChartInterface* chart = nullptr;
-    const ChartLibraryEntries* entries = nullptr;
     ChartGraph graph = nullptr;
 };
 
@@ -134,7 +132,7 @@ TEST_F(ChartStyleAttributesTest, MarkerShapesGoToEachSeriesOfTheirObjectAndNineL
     chart->applyStyle(graph, look);
     EXPECT_EQ(item(60, 259).s[0], 8);
     TDGAttrValue first{};
-    ASSERT_EQ(entries->GetGraphAttr(graph, 1, 60, 259, 0, -3, &first), 0);
+    ASSERT_EQ(GetGraphAttr(graph, 1, 60, 259, 0, -3, &first), 0);
     EXPECT_EQ(first.s[0], 8) << "the template's first series";
     look.markerShape = 9;
     chart->applyStyle(graph, look);
@@ -181,9 +179,9 @@ TEST_F(ChartStyleAttributesTest, APiesLegendOfValuesIsLaidOutForThemOnce)
     for (const Case& c : cases) {
         TDGAttrValue value{};
         value.s[0] = c.texts;
-        entries->SetGraphAttrSI(graph, 0, 555, &value);
+        SetGraphAttrSI(graph, 0, 555, &value);
         value.s[0] = c.layoutBefore;
-        entries->SetGraphAttrSI(graph, 0, 554, &value);
+        SetGraphAttrSI(graph, 0, 554, &value);
         chart->setLegendLayout(graph);
         EXPECT_EQ(whole(554).s[0], c.layoutAfter) << c.texts << ", " << c.layoutBefore;
     }

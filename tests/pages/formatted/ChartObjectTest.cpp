@@ -403,19 +403,17 @@ TEST(ChartPictures, AnOwnStyleReadFromAFileLaysItsLegendOutOnce)
     ASSERT_NE(own->getGraph(), nullptr);
     ASSERT_NE(own->getGraph(), chart.getChartStyle()->getGraph());
     ASSERT_TRUE(own->getPendingLayout() & RDChartStyle::legendLayoutPending);
-    const ChartLibrary* library = ChartLibrary::load();
-    ASSERT_NE(library, nullptr);
-    const ChartLibraryEntries& entries = library->entries();
+    ASSERT_EQ(loadChartLibrary(), 1);
     const ChartGraph graph = own->getGraph();
     constexpr std::int16_t legendTexts = 555, legendLayout = 554;
     const auto set = [&](std::int16_t attribute, std::int16_t value) {
         TDGAttrValue each{};
         each.s[0] = value;
-        entries.SetGraphAttrSI(graph, 0, attribute, &each);
+        SetGraphAttrSI(graph, 0, attribute, &each);
     };
     const auto layout = [&] {
         TDGAttrValue each{};
-        entries.GetGraphAttrSI(graph, 0, legendLayout, &each);
+        GetGraphAttrSI(graph, 0, legendLayout, &each);
         return each.s[0];
     };
     set(legendTexts, 1);

@@ -250,16 +250,30 @@ Status DSLegacySavedRecords::loadMemoValue(const DSFieldSlot& slot, DSRecordValu
 {
     try {
         DSLongValueHolder& holder = record.getMemoHolder(slot);
-        holder.freeValue();
         const std::span<const std::uint8_t> block = record.getStoredBlock(StoredBlock::values);
-        if (!slot.field || !presenceBitSet(block, slot.nullBit))
-            return Status::ok;
+        const bool present = presenceBitSet(block, slot.nullBit);
         std::uint32_t position = 0;
-        if (!LegacyBytes(block).read(slot.recordOffset, position))
+        if (present && !LegacyBytes(block).read(slot.recordOffset, position)) {
+            holder.setSource(nullptr, 0, 0);
             return reportError(SavedDataError::legacyMemoNotRead, reportError(Status::notSupported));
-        const ValueType type = slot.field->getValueType();
-        if (!isMemoType(type) && !isBlobType(type))
-            return Status::ok;
+        }
+        return loadMemoValue(slot.field, position, present, holder);
+    } catch (const std::bad_alloc&) {
+        return reportError(SavedDataError::legacyMemoNotRead, reportError(Status::memoryFull));
+    }
+}
+
+Status DSLegacySavedRecords::loadMemoValue(const RDFieldDefinition* field, std::uint32_t position, bool present,
+                                           DSLongValueHolder& holder)
+{
+    // No value, of length 0, until one is read whole.
+    holder.setSource(nullptr, 0, 0);
+    if (!field || !present)
+        return Status::ok;
+    const ValueType type = field->getValueType();
+    if (!isMemoType(type) && !isBlobType(type))
+        return Status::ok;
+    try {
         std::vector<std::uint8_t> bytes;
         if (const Status status = readMemoBytes(position, bytes); failed(status))
             return reportError(SavedDataError::legacyMemoNotRead, status);

@@ -40,6 +40,7 @@
 
 namespace zentyr {
 
+class DSLongValueHolder;
 class DSRecordValues;
 class RDFieldDefinition;
 class RDFieldManagerInterface;
@@ -118,6 +119,10 @@ public:
     /// The memo or BLOB of `slot` (its field, the offset and presence bit of its position in the record's values
     /// block, and its memo index) into the record's holder, which is made when absent.
     Status loadMemoValue(const DSFieldSlot& slot, DSRecordValues& record);
+    /// The memo or BLOB of the field at that position of the memo stream into the holder; no value when it is not
+    /// present, or when the field is of neither type.
+    Status loadMemoValue(const RDFieldDefinition* field, std::uint32_t position, bool present,
+                         DSLongValueHolder& holder);
     /// The next read starts at the first record again, with the cache gone.
     void releaseCache();
 

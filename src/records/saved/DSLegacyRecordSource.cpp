@@ -53,11 +53,6 @@ DSLegacyRecordSource::DSLegacyRecordSource(DSLegacySavedRecords& records, std::v
     }
 }
 
-bool DSLegacyRecordSource::isSorted() const
-{
-    return m_records.hasSortIndex();
-}
-
 Status DSLegacyRecordSource::rewind()
 {
     m_records.releaseCache();

@@ -29,8 +29,8 @@ public:
 
     Status fetch(DSRecordBuffer& record, bool& taken) override;
     Status fetchMemoAndBlobFields(DSRecordBuffer& record) override;
-    /// With a sort index, the records come in the order in which they were saved, which was the report's.
-    bool isSorted() const override;
+    // The records come in the order of the run that saved them, which the converted report need not keep: the first
+    // pass sorts them again, so the source does not say that they are sorted.
     Status rewind() override;
 
 private:

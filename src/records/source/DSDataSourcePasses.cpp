@@ -703,7 +703,9 @@ void DSDataSource::determineTwoPasses()
 
 void DSDataSource::determinePreSorted(bool serverSorts)
 {
-    if (m_previousSavedRecords)
+    // An older file's saved records stand in for the server, which then sorts nothing.
+    const bool legacyRecords = getManager() && getManager()->getLegacySavedRecords();
+    if (m_previousSavedRecords || legacyRecords)
         m_state.recordsPreSorted = false;
     else
         m_state.recordsPreSorted = serverSorts && !isDatabaseDeferred();

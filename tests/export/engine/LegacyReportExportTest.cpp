@@ -8,11 +8,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zentyr {
 namespace {
 
 using namespace test;
+
+/// In the saved records of the report below: the presence bits at 0, the region at 2 in 20 bytes, the amount at 22.
+constexpr std::uint16_t regionOffset = 2;
+constexpr std::uint16_t amountOffset = 22;
+constexpr std::uint16_t savedRecordSize = 30;
+constexpr std::uint16_t savedHeaderLength = 4;
 
 /// A report of version 4 grouped on the region of its orders, with each order's region and amount, a subtotal in
 /// each group's footer and the grand total in the summary.
@@ -30,13 +37,43 @@ LegacyReport regionsReport()
     report.sectionCount = 5;
     report.groupCount = 1;
     // 0 report header, 1 page header, 2 the group header, 3 details, 4 the group footer, 5 page footer, 6 summary.
-    report.sections[2].lines = {line({}, {{.reference = databaseField("Orders.Region")},
-                                          {.left = 2000, .reference = databaseField("Orders.Amount")}})};
+    report.sections[2].lines = {
+        line({}, {{.reference = databaseField("Orders.Region", 0, regionOffset)},
+                  {.left = 2000, .reference = databaseField("Orders.Amount", 1, amountOffset)}})};
     report.sections[4].lines = {line({}, {{.reference = summaryField(0, 6, databaseField("Orders.Amount"))}})};
     report.groups = {group(databaseField("Orders.Region"), 0, {.kind = groupHeader},
                            {.kind = groupFooter,
                             .lines = {line({}, {{.reference = summaryField(0, 2, databaseField("Orders.Amount"))}})}})};
     return report;
+}
+
+/// The details as separated values, in the order of the groups, and on the pages each order, each group's subtotal
+/// below its orders and the grand total last: as SQL gives them from the orders.
+void expectTheOrdersOf(RDReportDocument& document, SqliteFixture& data)
+{
+    ExportSeparatedValuesOptions options;
+    options.useReportNumberFormat = 1;
+    RecordExport run;
+    ASSERT_OK(run.run(document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
+        << errorChainText();
+    // The separated values are the details, in the order of the groups.
+    EXPECT_EQ(linesOf(run.output),
+              data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders ORDER BY Region, rowid"));
+
+    // The pages show each order, each group's subtotal below its orders, and the grand total last.
+    std::vector<std::string> words;
+    for (Page& page : exportPdfPages(document)) {
+        // In reading order: by line, then from the left.
+        std::ranges::sort(page, {}, [](const Word& word) { return std::pair(std::lround(word.top), word.left); });
+        for (const Word& word : page)
+            words.push_back(word.text);
+    }
+    const std::vector<std::string> printed =
+        data.rows("SELECT word FROM (SELECT Region AS g, 0 AS part, rowid AS r, 0 AS w, Region AS word FROM Orders"
+                  " UNION ALL SELECT Region, 0, rowid, 1, printf('%.2f', Amount) FROM Orders"
+                  " UNION ALL SELECT Region, 1, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders GROUP BY Region"
+                  " UNION ALL SELECT '~', 2, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders) ORDER BY g, part, r, w");
+    EXPECT_EQ(words, printed);
 }
 
 TEST(LegacyReportExport, AVersion4ReportGivesTheRowsAndTotalsThatSqlGives)
@@ -62,29 +99,41 @@ TEST(LegacyReportExport, AVersion4ReportGivesTheRowsAndTotalsThatSqlGives)
         L"", L"", orders.getPropertyBag()))
         << errorChainText();
 
-    ExportSeparatedValuesOptions options;
-    options.useReportNumberFormat = 1;
-    RecordExport run;
-    ASSERT_OK(run.run(*document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
-        << errorChainText();
-    // The separated values are the details, in the order of the groups.
-    EXPECT_EQ(linesOf(run.output),
-              data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders ORDER BY Region, rowid"));
+    expectTheOrdersOf(*document, data);
+}
 
-    // The pages show each order, each group's subtotal below its orders, and the grand total last.
-    std::vector<std::string> words;
-    for (Page& page : exportPdfPages(*document)) {
-        // In reading order: by line, then from the left.
-        std::ranges::sort(page, {}, [](const Word& word) { return std::pair(std::lround(word.top), word.left); });
-        for (const Word& word : page)
-            words.push_back(word.text);
+TEST(LegacyReportExport, AVersion4ReportWithSavedRecordsExportsThemWithItsDatabaseGone)
+{
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
+                       " ('South', 0.75), ('West', -20), ('East', 0.01);");
+    // The saved records, from the orders: written in the reverse of their order, with a sort index that gives them in
+    // it again. The header's bytes hold nothing the report reads.
+    const std::vector<std::string> regions = data.rows("SELECT Region FROM Orders ORDER BY rowid");
+    const std::vector<std::string> amounts =
+        data.rows("SELECT printf('%.17g', Amount * 100) FROM Orders ORDER BY rowid");
+    const auto count = static_cast<std::uint32_t>(regions.size());
+    LegacySavedRecords saved{.headerLength = savedHeaderLength, .recordSize = savedRecordSize, .recordCount = count};
+    saved.records.zeros(savedHeaderLength);
+    for (std::uint32_t physical = 0; physical < count; ++physical) {
+        const std::uint32_t row = count - 1 - physical;
+        const double hundredths = std::stod(amounts[row]);
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &hundredths, sizeof bits);
+        saved.records.word(0x0003).fixedText(regions[row], amountOffset - regionOffset);
+        saved.records.dword(static_cast<std::uint32_t>(bits)).dword(static_cast<std::uint32_t>(bits >> 32));
+        saved.order.insert(saved.order.begin(), physical);
     }
-    const std::vector<std::string> printed =
-        data.rows("SELECT word FROM (SELECT Region AS g, 0 AS part, rowid AS r, 0 AS w, Region AS word FROM Orders"
-                  " UNION ALL SELECT Region, 0, rowid, 1, printf('%.2f', Amount) FROM Orders"
-                  " UNION ALL SELECT Region, 1, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders GROUP BY Region"
-                  " UNION ALL SELECT '~', 2, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders) ORDER BY g, part, r, w");
-    EXPECT_EQ(words, printed);
+    LegacyReport report = regionsReport();
+    report.saved = saved;
+    TempFolder folder;
+    const std::wstring path = folder.file(L"saved.rpt");
+    writeFileBytes(path, report.records().bytes());
+
+    // The server that the report names is nowhere: the records come from the file.
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path)) << errorChainText();
+    expectTheOrdersOf(*document, data);
 }
 
 } // namespace

@@ -134,6 +134,16 @@ TEST(LegacyReportExport, AVersion4ReportWithSavedRecordsExportsThemWithItsDataba
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     ASSERT_OK(document->openDocument(path)) << errorChainText();
     expectTheOrdersOf(*document, data);
+
+    // Saved, it is a current file whose saved data holds the same records.
+    const std::wstring current = folder.file(L"current.rpt");
+    ASSERT_OK(document->saveDocument(current)) << errorChainText();
+    EXPECT_EQ(loadLegacyReportFile(*RDReportDocument::create(), current, false), FileError::notAnOldReport);
+    clearCurrentError();
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(current)) << errorChainText();
+    EXPECT_TRUE(reopened->getSaveDataWithReport());
+    expectTheOrdersOf(*reopened, data);
 }
 
 } // namespace

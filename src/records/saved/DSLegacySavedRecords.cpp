@@ -55,26 +55,31 @@ void DSLegacySavedRecords::setStreams(std::unique_ptr<CSFile> records, std::uniq
     m_memos = std::move(memos);
 }
 
-Status DSLegacySavedRecords::addDatabaseFieldSlot(RDFieldDefinition* field, std::uint16_t nullBit,
-                                                  std::uint32_t recordOffset)
+namespace {
+
+Status addSlot(DSLegacyFieldSlotList& slots, RDFieldDefinition* field, std::uint16_t nullBit,
+               std::uint32_t recordOffset)
 {
     try {
-        m_databaseSlots.add(field, nullBit, recordOffset);
+        slots.add(field, nullBit, recordOffset);
     } catch (const std::bad_alloc&) {
         return reportError(SavedDataError::legacySlotNotMade, reportError(Status::memoryFull));
     }
     return Status::ok;
 }
 
+} // namespace
+
+Status DSLegacySavedRecords::addDatabaseFieldSlot(RDFieldDefinition* field, std::uint16_t nullBit,
+                                                  std::uint32_t recordOffset)
+{
+    return addSlot(m_databaseSlots, field, nullBit, recordOffset);
+}
+
 Status DSLegacySavedRecords::addFormulaFieldSlot(RDFieldDefinition* field, std::uint16_t nullBit,
                                                  std::uint32_t recordOffset)
 {
-    try {
-        m_formulaSlots.add(field, nullBit, recordOffset);
-    } catch (const std::bad_alloc&) {
-        return reportError(SavedDataError::legacySlotNotMade, reportError(Status::memoryFull));
-    }
-    return Status::ok;
+    return addSlot(m_formulaSlots, field, nullBit, recordOffset);
 }
 
 void DSLegacySavedRecords::setUpConstantFields(

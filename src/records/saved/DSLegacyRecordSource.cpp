@@ -2,7 +2,9 @@
 
 #include "fields/RDFieldDefinition.h"
 #include "records/buffers/DSFieldSlot.h"
+#include "records/buffers/DSLongValueHolder.h"
 #include "records/buffers/DSRecordBuffer.h"
+#include "support/errors/ErrorChain.h"
 #include "support/strings/Strings.h"
 
 #include <algorithm>
@@ -45,11 +47,18 @@ bool putText(std::span<const std::uint8_t> record, std::size_t offset, std::span
 DSLegacyRecordSource::DSLegacyRecordSource(DSLegacySavedRecords& records, std::vector<RecordFieldEntry> entries)
     : m_records(records)
 {
+    std::uint16_t memos = 0;
     for (const RecordFieldEntry& entry : entries) {
         if (!entry.field)
             continue;
+        const bool isMemo = entry.field->isMemoType() || entry.field->isBlobType();
         if (const DSFieldSlotItem* slot = records.databaseSlots().find(entry.field))
-            m_moves.push_back({.entry = entry, .oldBit = slot->getIndex(), .oldOffset = slot->getByteOffset()});
+            m_moves.push_back({.entry = entry,
+                               .oldBit = slot->getIndex(),
+                               .oldOffset = slot->getByteOffset(),
+                               .memoOrdinal = isMemo ? memos : std::uint16_t{0}});
+        if (isMemo)
+            ++memos;
     }
 }
 
@@ -64,7 +73,44 @@ Status DSLegacyRecordSource::fetch(DSRecordBuffer& record, bool& taken)
     const std::span<const std::uint8_t> constBlock = record.getStoredBlock(StoredBlock::values);
     const std::span block(const_cast<std::uint8_t*>(constBlock.data()), constBlock.size());
     m_memos.clear();
-    return m_records.readRecord(*this, block, {}, taken, true);
+    RETURN_IF_ERROR(m_records.readRecord(*this, block, {}, taken, true));
+    return taken ? readMemos(block) : Status::ok;
+}
+
+Status DSLegacyRecordSource::readMemos(std::span<std::uint8_t> block)
+{
+    m_memoBytes.clear();
+    m_spilled.clear();
+    for (const MemoPlace& memo : m_memos) {
+        DSLongValueHolder holder(const_cast<RDFieldDefinition*>(memo.move->entry.field), memo.move->entry.offset);
+        RETURN_IF_ERROR(m_records.loadMemoValue(memo.move->entry.field, memo.position, memo.present, holder));
+        std::vector<std::byte> bytes;
+        if (const std::uint8_t* text = holder.getBytes()) {
+            const auto* start = reinterpret_cast<const std::byte*>(text);
+            bytes.assign(start, start + holder.getLength());
+        } else if (HGLOBAL global = holder.getGlobalHandle()) {
+            const LockedGlobal<std::byte> locked(global);
+            if (!locked.get())
+                return reportError(Status::memoryFull);
+            bytes.assign(locked.get(), locked.get() + holder.getLength());
+        }
+        // The presence bit says whether a value is kept beside the record.
+        const std::uint16_t bit = memo.move->entry.presenceBit;
+        if (bit / 8u < block.size()) {
+            const auto mask = static_cast<std::uint8_t>(1u << (bit % 8u));
+            block[bit / 8u] =
+                static_cast<std::uint8_t>(bytes.empty() ? block[bit / 8u] & ~mask : block[bit / 8u] | mask);
+        }
+        if (!bytes.empty())
+            m_memoBytes.push_back(std::move(bytes));
+        else
+            continue;
+        m_spilled.push_back({.fieldId = memo.move->memoOrdinal});
+    }
+    // The spans are made once the bytes no longer move.
+    for (std::size_t index = 0; index < m_spilled.size(); ++index)
+        m_spilled[index].bytes = m_memoBytes[index];
+    return Status::ok;
 }
 
 Status DSLegacyRecordSource::convertDatabasePart(std::span<const std::uint8_t> record, std::span<std::uint8_t> block)
@@ -78,7 +124,7 @@ Status DSLegacyRecordSource::convertDatabasePart(std::span<const std::uint8_t> r
             const bool whole = present && record.size() - move.oldOffset >= sizeof position;
             if (whole)
                 std::memcpy(&position, record.data() + move.oldOffset, sizeof position);
-            m_memos.push_back({.field = &field, .position = position, .present = whole});
+            m_memos.push_back({.move = &move, .position = position, .present = whole});
             continue;
         }
         if (!present || move.entry.offset >= block.size())
@@ -111,10 +157,11 @@ Status DSLegacyRecordSource::fetchMemoAndBlobFields(DSRecordBuffer& record)
 {
     const RecordBufferSource* source = record.getDataSource();
     for (const MemoPlace& memo : m_memos) {
-        const DSFieldSlot* slot = source ? source->findFieldSlot(*memo.field) : nullptr;
+        const RDFieldDefinition& field = *memo.move->entry.field;
+        const DSFieldSlot* slot = source ? source->findFieldSlot(field) : nullptr;
         if (!slot)
             continue;
-        RETURN_IF_ERROR(m_records.loadMemoValue(memo.field, memo.position, memo.present, record.getMemoHolder(*slot)));
+        RETURN_IF_ERROR(m_records.loadMemoValue(&field, memo.position, memo.present, record.getMemoHolder(*slot)));
     }
     return Status::ok;
 }

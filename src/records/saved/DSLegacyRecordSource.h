@@ -8,7 +8,7 @@
 //
 // An old value becomes the current one as it stands, but for a text, which is 8-bit in the ANSI code page and ended by
 // a NUL (or by the record's end), and becomes UTF-16, cut to the current field's room; a memo or a BLOB comes from the
-// memo stream by fetchMemoAndBlobFields. A field that the old records lack stays null.
+// memo stream with its record, for the saved records to keep beside it. A field that the old records lack stays null.
 #pragma once
 
 #include "database/query/DSRowsetReader.h"
@@ -28,7 +28,9 @@ public:
     DSLegacyRecordSource(DSLegacySavedRecords& records, std::vector<RecordFieldEntry> entries);
 
     Status fetch(DSRecordBuffer& record, bool& taken) override;
+    /// Into the record's holders as well, for a record buffer whose data source has slots for them.
     Status fetchMemoAndBlobFields(DSRecordBuffer& record) override;
+    std::span<const SpilledFieldValue> spilledValues() const override { return m_spilled; }
     // The records come in the order of the run that saved them, which the converted report need not keep: the first
     // pass sorts them again, so the source does not say that they are sorted.
     Status rewind() override;
@@ -43,18 +45,24 @@ private:
         RecordFieldEntry entry;
         std::uint16_t oldBit;
         std::uint32_t oldOffset;
+        /// Among the current record's memo and BLOB fields.
+        std::uint16_t memoOrdinal;
     };
     /// A memo's or BLOB's place in the memo stream, taken from the record last fetched.
     struct MemoPlace
     {
-        const RDFieldDefinition* field;
+        const Move* move;
         std::uint32_t position;
         bool present;
     };
+    /// The memo values of the record last fetched into m_memoBytes and m_spilled, and their presence bits.
+    Status readMemos(std::span<std::uint8_t> block);
 
     DSLegacySavedRecords& m_records;
     std::vector<Move> m_moves;
     std::vector<MemoPlace> m_memos;
+    std::vector<std::vector<std::byte>> m_memoBytes;
+    std::vector<SpilledFieldValue> m_spilled;
 };
 
 } // namespace zentyr

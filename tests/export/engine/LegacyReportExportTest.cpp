@@ -146,5 +146,49 @@ TEST(LegacyReportExport, AVersion4ReportWithSavedRecordsExportsThemWithItsDataba
     expectTheOrdersOf(*reopened, data);
 }
 
+TEST(LegacyReportExport, TheMemosOfAVersion4ReportsSavedRecordsComeFromTheirOwnStream)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Notes TEXT);"
+                       "INSERT INTO Orders VALUES ('North', 'Paid in full.'), ('South', ''), ('East', 'x'),"
+                       " ('West', 'Sent back; then paid.');");
+    // Each record: the presence bits, the region at 2 in 20 bytes, the position of the notes in the memo stream at 22;
+    // an empty note is not there at all. The memo stream: each note's length, then its text and NUL.
+    const std::vector<std::string> rows = data.rows("SELECT Region || '|' || Notes FROM Orders ORDER BY rowid");
+    LegacySavedRecords saved{
+        .headerLength = 0, .recordSize = 26, .recordCount = static_cast<std::uint32_t>(rows.size())};
+    for (const std::string& row : rows) {
+        const std::string region = row.substr(0, row.find('|'));
+        const std::string notes = row.substr(row.find('|') + 1);
+        saved.records.word(notes.empty() ? 0x0001 : 0x0003).fixedText(region, 20);
+        saved.records.dword(static_cast<std::uint32_t>(saved.memos.size()));
+        if (!notes.empty())
+            saved.memos.dword(static_cast<std::uint32_t>(notes.size() + 1)).text(notes);
+    }
+    LegacyReport report;
+    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
+    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "Orders"}.record());
+    report.database.add(0x2022, legacyDatabase::field(11, 20, "Region"));
+    report.database.add(0x2022, legacyDatabase::field(13, 0, "Notes"));
+    for (const std::uint16_t kind : {reportHeader, pageHeader, details, pageFooter, summary})
+        report.sections.push_back({.kind = kind});
+    report.sectionCount = 5;
+    report.sections[2].lines = {line({}, {{.reference = databaseField("Orders.Region", 0, 2)},
+                                          {.left = 2000, .reference = databaseField("Orders.Notes", 1, 22)}})};
+    report.saved = saved;
+    TempFolder folder;
+    const std::wstring path = folder.file(L"memos.rpt");
+    writeFileBytes(path, report.records().bytes());
+
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path)) << errorChainText();
+    ExportSeparatedValuesOptions options;
+    RecordExport run;
+    ASSERT_OK(run.run(*document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
+        << errorChainText();
+    EXPECT_EQ(linesOf(run.output), data.rows("SELECT Region || ',' || Notes FROM Orders ORDER BY rowid"));
+}
+
 } // namespace
 } // namespace zentyr

@@ -85,7 +85,11 @@ TEST(LegacyRecordSource, OldValuesMoveToTheCurrentLayoutWithTextsInUtf16AndMemos
     ASSERT_EQ(source.fetch(*buffer, taken), Status::ok);
     ASSERT_TRUE(taken);
     std::span<const std::uint8_t> block = buffer->getStoredBlock(StoredBlock::values);
-    EXPECT_EQ(block[0], 0x07);
+    // The notes' bit too: their value comes beside the record.
+    EXPECT_EQ(block[0], 0x0F);
+    ASSERT_EQ(source.spilledValues().size(), 1u);
+    EXPECT_EQ(source.spilledValues()[0].fieldId, 0);
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(source.spilledValues()[0].bytes.data())), L"Paid.");
     EXPECT_EQ(valueAt<double>(block, 8), 1250.0);
     EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(block.data() + 16)), L"Bj\u00F6rk & Co");
     EXPECT_EQ(valueAt<std::int32_t>(block, 100), 730000);
@@ -99,6 +103,7 @@ TEST(LegacyRecordSource, OldValuesMoveToTheCurrentLayoutWithTextsInUtf16AndMemos
     ASSERT_TRUE(taken);
     block = buffer->getStoredBlock(StoredBlock::values);
     EXPECT_EQ(block[0], 0x01);
+    EXPECT_TRUE(source.spilledValues().empty());
     EXPECT_EQ(valueAt<double>(block, 8), -75.0);
     EXPECT_EQ(valueAt<std::uint16_t>(block, 16), 0);
     EXPECT_EQ(valueAt<std::int32_t>(block, 100), 0);

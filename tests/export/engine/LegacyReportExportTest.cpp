@@ -21,20 +21,29 @@ constexpr std::uint16_t amountOffset = 22;
 constexpr std::uint16_t savedRecordSize = 30;
 constexpr std::uint16_t savedHeaderLength = 4;
 
+/// A report of version 4 over the orders of a server that is gone, with their region and a second field of the type
+/// code and length given, and the five sections of a report without groups.
+LegacyReport ordersReport(std::uint32_t secondType, std::uint16_t secondLength, std::string_view secondName)
+{
+    using namespace legacyLayout;
+    LegacyReport report;
+    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
+    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "Orders"}.record());
+    report.database.add(0x2022, legacyDatabase::field(11, 20, "Region"));
+    report.database.add(0x2022, legacyDatabase::field(secondType, secondLength, secondName));
+    for (const std::uint16_t kind : {reportHeader, pageHeader, details, pageFooter, summary})
+        report.sections.push_back({.kind = kind});
+    report.sectionCount = 5;
+    return report;
+}
+
 /// A report of version 4 grouped on the region of its orders, with each order's region and amount, a subtotal in
 /// each group's footer and the grand total in the summary.
 LegacyReport regionsReport()
 {
     using namespace legacyField;
     using namespace legacyLayout;
-    LegacyReport report;
-    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
-    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "Orders"}.record());
-    report.database.add(0x2022, legacyDatabase::field(11, 20, "Region"));
-    report.database.add(0x2022, legacyDatabase::field(6, 8, "Amount"));
-    for (const std::uint16_t kind : {reportHeader, pageHeader, details, pageFooter, summary})
-        report.sections.push_back({.kind = kind});
-    report.sectionCount = 5;
+    LegacyReport report = ordersReport(6, 8, "Amount");
     report.groupCount = 1;
     // 0 report header, 1 page header, 2 the group header, 3 details, 4 the group footer, 5 page footer, 6 summary.
     report.sections[2].lines = {
@@ -166,14 +175,7 @@ TEST(LegacyReportExport, TheMemosOfAVersion4ReportsSavedRecordsComeFromTheirOwnS
         if (!notes.empty())
             saved.memos.dword(static_cast<std::uint32_t>(notes.size() + 1)).text(notes);
     }
-    LegacyReport report;
-    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
-    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "Orders"}.record());
-    report.database.add(0x2022, legacyDatabase::field(11, 20, "Region"));
-    report.database.add(0x2022, legacyDatabase::field(13, 0, "Notes"));
-    for (const std::uint16_t kind : {reportHeader, pageHeader, details, pageFooter, summary})
-        report.sections.push_back({.kind = kind});
-    report.sectionCount = 5;
+    LegacyReport report = ordersReport(13, 0, "Notes");
     report.sections[2].lines = {line({}, {{.reference = databaseField("Orders.Region", 0, 2)},
                                           {.left = 2000, .reference = databaseField("Orders.Notes", 1, 22)}})};
     report.saved = saved;

@@ -893,15 +893,21 @@ TEST_F(LegacyReportFile, TheSummaryAfterTheGrandTotalsIsASecondReportFooterSecti
     }
 }
 
-TEST_F(LegacyReportFile, SavedRecordsAreNotReadYetButMayBeDiscarded)
+TEST_F(LegacyReportFile, SavedRecordsThatTheHeaderPromisesMustFollowAndExpandUnlessDiscarded)
 {
     LegacyReport report = fiveSections();
     report.hasSavedData = true;
     writeFileBytes(path, report.records().bytes());
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
-    EXPECT_EQ(loadLegacyReportFile(*document, path, false), Status::notImplemented);
+    EXPECT_EQ(loadLegacyReportFile(*document, path, false), FileError::endOfFile);
     EXPECT_OK(loadLegacyReportFile(*document, path, true));
     EXPECT_FALSE(document->getSaveDataWithReport());
+
+    // Packed records that do not expand.
+    report.trailing.add(0x102E, Bytes().word(0xFFFF).word(0x1234).word(7));
+    writeFileBytes(path, report.records().bytes());
+    EXPECT_EQ(loadLegacyReportFile(*document, path, false), Status::noSystemResources);
+    EXPECT_OK(loadLegacyReportFile(*document, path, true));
 }
 
 TEST_F(LegacyReportFile, TheTrailingRecordsGiveTheKindLayoutAndOrderTheGroupSorts)

@@ -7,10 +7,14 @@
 //     writeFileBytes(path, report.records().bytes());
 #pragma once
 
+#include "support/files/CSMemFile.h"
+#include "support/streams/CSImplodeStream.h"
 #include "tests/harness/TaggedRecords.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -129,9 +133,10 @@ inline TaggedRecords reference(std::uint16_t tag, const Bytes& data, std::uint16
     return records.add(0x1007, Bytes().word(0).word(first).word(second)).add(tag, data);
 }
 
-inline TaggedRecords databaseField(std::string_view qualifiedName)
+/// With saved records, the first column is the field's presence bit in a record and the second its value's offset.
+inline TaggedRecords databaseField(std::string_view qualifiedName, std::uint16_t first = 0, std::uint16_t second = 0)
 {
-    return reference(0x1008, Bytes().text(qualifiedName));
+    return reference(0x1008, Bytes().text(qualifiedName), first, second);
 }
 
 inline TaggedRecords formulaField(std::string_view name)
@@ -379,6 +384,55 @@ inline TaggedRecords box(const Point& topLeft, const Point& bottomRight, std::in
 
 } // namespace legacyLayout
 
+// The saved records (src/records/saved/DSLegacySavedRecords.h): the record stream, the memo stream and the sort index,
+// each packed by the implode module in records of its tag (0x102E, 0x102F, 0x1039) of at most 32768 unpacked bytes.
+// The header's saved-data parameters A, B and C are the record stream's header length, record size and record count,
+// its offset 32 says whether the memo stream follows, and offset 59 gives the sort index's number of entries.
+struct LegacySavedRecords
+{
+    std::uint16_t headerLength = 0;
+    std::uint16_t recordSize = 0;
+    std::uint32_t recordCount = 0;
+    /// The header's bytes, then the records.
+    Bytes records;
+    /// Empty for none.
+    Bytes memos;
+    /// The physical record of each record in report order; empty for no index.
+    std::vector<std::uint32_t> order;
+
+    static void addPacked(TaggedRecords& file, std::uint16_t tag, const std::vector<std::uint8_t>& bytes)
+    {
+        constexpr std::size_t piece = 32768;
+        for (std::size_t start = 0; start < bytes.size() || start == 0; start += piece) {
+            const std::size_t length = std::min(piece, bytes.size() - start);
+            CSMemFile source(std::as_bytes(std::span(bytes).subspan(start, length)));
+            CSMemFile packed;
+            if (!CSImplodeStream(&source, &packed).implode())
+                throw std::runtime_error("the implode module is missing");
+            const auto data = packed.bytes();
+            file.add(tag, Bytes().raw(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size())));
+            if (bytes.empty())
+                break;
+        }
+    }
+
+    TaggedRecords packedRecords() const
+    {
+        TaggedRecords file;
+        addPacked(file, 0x102E, records.bytes());
+        if (!memos.bytes().empty())
+            addPacked(file, 0x102F, memos.bytes());
+        if (!order.empty()) {
+            Bytes index;
+            for (const std::uint32_t physical : order)
+                index.word(static_cast<std::uint16_t>(physical / 1000))
+                    .word(static_cast<std::uint16_t>(physical % 1000));
+            addPacked(file, 0x1039, index.bytes());
+        }
+        return file;
+    }
+};
+
 struct LegacyReport
 {
     std::uint16_t major = 4;
@@ -418,6 +472,8 @@ struct LegacyReport
     TaggedRecords trailing;
     /// Sets the three saved-data markers (the saved records themselves are the caller's to add).
     bool hasSavedData = false;
+    /// Written after the boxes, with the header's saved-data values; sets the markers.
+    std::optional<LegacySavedRecords> saved;
     std::uint16_t firstTrailingCount = 0;
     std::uint16_t secondTrailingCount = 0;
 
@@ -434,13 +490,15 @@ struct LegacyReport
             .word(static_cast<std::uint16_t>(boxes.size()))
             .dword(0)
             .word(1)
-            .word(hasSavedData ? 1 : 0)
-            .word(hasSavedData ? 1 : 0)
-            .word(0)
+            .word(hasSavedData || saved ? 1 : 0)
+            .word(hasSavedData || saved ? 1 : 0)
+            .word(saved && !saved->memos.bytes().empty() ? 1 : 0)
             .zeros(4)
             .byte(0);
-        bytes.dword(0).dword(0).word(0).word(0).dword(0).word(firstTrailingCount).word(secondTrailingCount);
-        bytes.dword(0).word(0);
+        bytes.dword(0).dword(0);
+        bytes.word(saved ? saved->headerLength : 0).word(saved ? saved->recordSize : 0);
+        bytes.dword(saved ? saved->recordCount : 0).word(firstTrailingCount).word(secondTrailingCount);
+        bytes.dword(saved ? static_cast<std::uint32_t>(saved->order.size()) : 0).word(0);
         return bytes.resize(headerLength);
     }
 
@@ -497,6 +555,8 @@ struct LegacyReport
         for (const std::vector<TaggedRecords>* list : {&groups, &lines, &boxes})
             for (const TaggedRecords& records : *list)
                 file.append(records);
+        if (saved)
+            file.append(saved->packedRecords());
         return file.append(trailing);
     }
 };

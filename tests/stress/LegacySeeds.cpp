@@ -36,11 +36,12 @@ bool makeVersion4Report(const std::wstring& path)
     namespace field = test::legacyField;
     report.formulas = {{.name = "Double",
                         .text = "{Orders.Amount} * 2",
-                        .references = {field::databaseField("Orders.Amount"), field::formulaField("@Tax")}},
+                        .references = {field::databaseField("Orders.Amount", 1, 22), field::formulaField("@Tax")}},
                        {.name = "Tax", .text = "{Orders.Amount} / 10", .valueType = 7}};
     report.parameterFields = {field::parameterField(11, "Region", "Which region?", test::Bytes().text("North"))};
-    report.recordSorts = {field::sortField(1, field::reference(0x102C, test::Bytes().zeros(8).text("Orders:Customer"))),
-                          field::sortField(0, field::reference(0x1014, test::Bytes().word(4)))};
+    report.recordSorts = {
+        field::sortField(1, field::reference(0x102C, test::Bytes().zeros(8).text("Orders:Customer"), 0, 2)),
+        field::sortField(0, field::reference(0x1014, test::Bytes().word(4)))};
     report.groupSorts = {field::sortField(0, field::summaryField(0, 2, field::databaseField("Orders.Amount")))};
     // Sections of each kind with lines of texts and fields, a group, and drawings across them. With one group the
     // numbers are 0 report header, 1 page header, 2 group header, 3 details, 4 group footer, 5 page footer, 6 summary.
@@ -75,6 +76,17 @@ bool makeVersion4Report(const std::wstring& path)
     report.boxes = {
         layout::box({.section = 2, .line = 0, .x = 0}, {.section = 4, .line = 0, .x = 2000, .offset = 32767})};
     report.trailing.add(0x1023, test::Bytes().word(0).word(0).word(0).word(0).word(0));
+    // Saved records of three orders, each the presence bits, the customer in 20 bytes and the amount, read through
+    // a sort index.
+    test::LegacySavedRecords saved{.headerLength = 4, .recordSize = 30, .recordCount = 3, .order = {2, 0, 1}};
+    saved.records.zeros(4);
+    for (const auto& [customer, hundredths] :
+         {std::pair{"Ann", 0x40C3880000000000ull}, {"Bob", 0x4059000000000000ull}, {"Ann", 0xC08F400000000000ull}})
+        saved.records.word(3)
+            .fixedText(customer, 20)
+            .dword(static_cast<std::uint32_t>(hundredths))
+            .dword(static_cast<std::uint32_t>(hundredths >> 32));
+    report.saved = saved;
     const test::TaggedRecords records = report.records();
     const std::vector<std::uint8_t>& bytes = records.bytes();
 

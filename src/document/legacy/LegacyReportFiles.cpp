@@ -2,9 +2,14 @@
 
 #include "document/RDReportDocument.h"
 #include "document/ReportFiles.h"
+#include "document/ReportSavedData.h"
+#include "fields/RDFieldDefinition.h"
+#include "fields/RDFieldManager.h"
 #include "document/legacy/LegacyReportHeader.h"
 #include "document/legacy/RDLegacyReportReader.h"
 #include "model/RDReportDefinition.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/saved/DSLegacySavedRecords.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/files/CSFile.h"
@@ -72,6 +77,29 @@ Status loadLegacyReportFromStorage(RDReportDocument& document, IStorage& storage
     return status;
 }
 
+namespace {
+
+/// The saved records stand in for the database only when they hold every database field that the report uses;
+/// otherwise the report opens without saved data.
+void keepLegacySavedRecords(RDReportDocument& document, std::unique_ptr<DSLegacySavedRecords> records)
+{
+    if (!records)
+        return;
+    const RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+    std::size_t used = 0;
+    for (const RDFieldDefinition* field : fields.fieldsOfKind(FieldKind::database))
+        used += field->isUsed() ? 1 : 0;
+    const std::size_t held = records->countFieldSlots(
+        [](const RDFieldDefinition& field) { return field.isDatabaseField() && field.isUsed(); });
+    if (held != used) {
+        document.setSaveDataWithReport(false);
+        return;
+    }
+    document.savedData().manager().setLegacySavedRecords(std::move(records));
+}
+
+} // namespace
+
 Status loadLegacyReport(RDReportDocument& document, CSTLVFile& file, IStorage* storage, std::uint32_t totalLength,
                         bool discardSavedData)
 {
@@ -88,6 +116,8 @@ Status loadLegacyReport(RDReportDocument& document, CSTLVFile& file, IStorage* s
         status = reader.read(file, totalLength, discardSavedData);
         if (succeeded(status))
             status = document.getReportDefinition()->endStructureChange(false);
+        if (succeeded(status))
+            keepLegacySavedRecords(document, reader.takeSavedRecords());
     }
     document.setModified(false);
     return status;

@@ -24,7 +24,9 @@
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "fields/values/ValueBytes.h"
 #include "model/groups/RDSortField.h"
-#include "support/NotBuiltYet.h"
+#include "records/saved/DSLegacySavedRecords.h"
+#include "support/files/CSFile.h"
+#include "support/streams/ImplodedRecords.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/streams/CSTLVFile.h"
@@ -83,6 +85,15 @@ Status RDLegacyReportReader::read(CSTLVFile& file, std::uint32_t /*totalLength*/
 {
     RETURN_IF_ERROR(readLegacyReportHeader(file, m_header));
     m_hasSavedData = m_header.hasSavedData() && !discardSavedData;
+    if (m_hasSavedData) {
+        // The two parameters are the record stream's header length and record size, the third the record count.
+        m_savedRecords =
+            std::make_unique<DSLegacySavedRecords>(m_header.savedDataParameterA, m_header.savedDataParameterB);
+        m_savedRecords->setRecordCount(m_header.savedDataParameterC);
+        m_savedRecords->setHeaderValues(static_cast<std::uint32_t>(m_header.savedDataDate),
+                                        static_cast<std::uint32_t>(m_header.savedDataTime),
+                                        m_header.savedDataFlag == 0 ? 1 : 0);
+    }
     RETURN_IF_ERROR(readSummary(file));
     RETURN_IF_ERROR(readSelectionFormulas(file));
     RETURN_IF_ERROR(readDatabase(file));
@@ -95,8 +106,8 @@ Status RDLegacyReportReader::read(CSTLVFile& file, std::uint32_t /*totalLength*/
     RDReportDefinition& definition = *m_document.getReportDefinition();
     definition.settings().convertedFromOldFormat = true;
     if (m_hasSavedData)
-        return notBuiltYet("the saved records of reports of version 4 and earlier");
-    m_document.setSaveDataWithReport(false);
+        RETURN_IF_ERROR(readSavedRecords(file));
+    m_document.setSaveDataWithReport(m_hasSavedData);
     m_sections->finishVisibility();
     definition.setPageMargins(m_margins);
     return readTrailingRecords(file);
@@ -115,6 +126,90 @@ Status RDLegacyReportReader::readLayout(CSTLVFile& file)
     RETURN_IF_ERROR(drawings.readBoxes(file, m_header.boxCount));
     drawings.fitDrawingObjectsToSections();
     return Status::ok;
+}
+
+std::unique_ptr<DSLegacySavedRecords> RDLegacyReportReader::takeSavedRecords()
+{
+    return std::move(m_savedRecords);
+}
+
+namespace {
+
+/// The records of the tag that follow, expanded into a new temporary file; false when there are none or they cannot
+/// be expanded. The file is made even then, so that its owner deletes it.
+bool expandIntoTemporaryFile(CSTLVFile& file, LegacyReportTag tag, std::unique_ptr<CSFile>& target)
+{
+    target = std::make_unique<CSFile>();
+    if (failed(target->openTempFile()))
+        return false;
+    return explodeRecordToStream(file, tagOf(tag), *target);
+}
+
+void deleteTemporaryFile(std::unique_ptr<CSFile>& file)
+{
+    if (!file)
+        return;
+    const std::wstring path = file->getPath();
+    if (file->isOpen())
+        ignoreStatus(file->close()); // Deleted next.
+    if (!path.empty())
+        DeleteFileW(path.c_str());
+    file.reset();
+}
+
+} // namespace
+
+Status RDLegacyReportReader::readSavedRecords(CSTLVFile& file)
+{
+    RETURN_IF_ERROR(file.findRecord(tagOf(LegacyReportTag::savedRecords)));
+    std::unique_ptr<CSFile> records;
+    std::unique_ptr<CSFile> memos;
+    std::unique_ptr<CSFile> index;
+    const auto fail = [&] {
+        for (std::unique_ptr<CSFile>* each : {&records, &memos, &index})
+            deleteTemporaryFile(*each);
+        return reportError(Status::noSystemResources);
+    };
+    if (!expandIntoTemporaryFile(file, LegacyReportTag::savedRecords, records))
+        return fail();
+    if (m_header.hasSecondSavedStream && !expandIntoTemporaryFile(file, LegacyReportTag::secondSavedStream, memos))
+        return fail();
+    std::wstring indexPath;
+    if (m_header.thirdSavedStreamSize > 0) {
+        if (succeeded(file.findRecord(tagOf(LegacyReportTag::thirdSavedStream)))) {
+            if (!expandIntoTemporaryFile(file, LegacyReportTag::thirdSavedStream, index))
+                return fail();
+            indexPath = index->getPath();
+            if (failed(index->close()))
+                return fail();
+            index.reset();
+        } else {
+            clearCurrentError();
+        }
+    }
+    m_savedRecords->setStreams(std::move(records), std::move(memos));
+    // The third stream's size is the number of entries of the sort index.
+    if (!indexPath.empty() && !m_savedRecords->openSortIndex(indexPath, m_header.thirdSavedStreamSize))
+        return reportError(Status::noSystemResources);
+    // Formula values saved for another set of formulas cannot be told apart: the first pass computes them again.
+    const RDFieldManager& fields = *m_document.getReportDefinition()->getFieldManager();
+    if (fields.getNumberOfFormulaFields() != m_formulaCount)
+        m_savedRecords->setNoFormulaBitmap(true);
+    return Status::ok;
+}
+
+Status RDLegacyReportReader::addSavedRecordsSlot(RDFieldDefinition& field, std::uint16_t firstColumn,
+                                                 std::uint16_t secondColumn, bool formula)
+{
+    if (!m_savedRecords)
+        return Status::ok;
+    // The first column value is the field's presence bit, the second the offset of its value in a record.
+    if (!formula)
+        return m_savedRecords->addDatabaseFieldSlot(&field, firstColumn, secondColumn);
+    const EvaluationTime time = field.getEvaluationTime();
+    if (time != EvaluationTime::whileReadingRecords && time != EvaluationTime::beforeReadingRecords)
+        return Status::ok;
+    return m_savedRecords->addFormulaFieldSlot(&field, firstColumn, secondColumn);
 }
 
 Status RDLegacyReportReader::readTrailingRecords(CSTLVFile& file)
@@ -247,7 +342,8 @@ Status RDLegacyReportReader::readFieldReference(CSTLVFile& file, RDFieldDefiniti
         const std::size_t skipped = tag == tagOf(LegacyFieldTag::prefixedDatabaseField) ? prefixSize : 0;
         if (data.size() <= skipped)
             return reportError(Status::notSupported);
-        return readDatabaseFieldReference(std::span(data).subspan(skipped), field);
+        RETURN_IF_ERROR(readDatabaseFieldReference(std::span(data).subspan(skipped), field));
+        return addSavedRecordsSlot(*field, header.firstColumn, header.secondColumn, false);
     }
     case LegacyFieldTag::summary: return readSummaryReference(file, data, field);
     case LegacyFieldTag::formulaName:
@@ -266,7 +362,7 @@ Status RDLegacyReportReader::readFieldReference(CSTLVFile& file, RDFieldDefiniti
         const std::wstring formulaName = withoutFormulaPrefix(LegacyBytes(data).text(0));
         RDFormulaFieldDefinition* formula = fields.findFormulaField(formulaName);
         field = formula ? formula : &fields.addFormulaField(formulaName);
-        return Status::ok;
+        return addSavedRecordsSlot(*field, header.firstColumn, header.secondColumn, true);
     }
     case LegacyFieldTag::specialField: {
         std::uint16_t kind = 0;

@@ -25,6 +25,7 @@
 namespace zentyr {
 
 class CSTLVFile;
+class DSLegacySavedRecords;
 class LegacySectionConverter;
 class RDAreaPair;
 class RDFieldDefinition;
@@ -46,6 +47,8 @@ public:
     const LegacyReportHeader& header() const { return m_header; }
     std::uint16_t formulaCount() const { return m_formulaCount; }
     bool hasSavedData() const { return m_hasSavedData; }
+    /// The saved records that were read, for the document's data sources; null when there are none.
+    std::unique_ptr<DSLegacySavedRecords> takeSavedRecords();
 
 private:
     Status readSummary(CSTLVFile& file);
@@ -74,6 +77,11 @@ private:
     Status readTrailingRecords(CSTLVFile& file);
     /// The group sort fields in the order of their groups; those of no group go.
     void reorderGroupSortFields();
+    /// The streams of the saved records, expanded into temporary files that the saved records take over.
+    Status readSavedRecords(CSTLVFile& file);
+    /// A field's place in the saved records, from its reference header.
+    Status addSavedRecordsSlot(RDFieldDefinition& field, std::uint16_t firstColumn, std::uint16_t secondColumn,
+                               bool formula);
 
     RDReportDocument& m_document;
     ComPtr<IStorage> m_storage;
@@ -89,6 +97,7 @@ private:
     static constexpr int maximumReferenceDepth = 8;
     int m_referenceDepth = 0;
     std::unique_ptr<LegacySectionConverter> m_sections;
+    std::unique_ptr<DSLegacySavedRecords> m_savedRecords;
 };
 
 } // namespace zentyr

@@ -257,8 +257,9 @@ Status DataSourceManager::verifyDatabaseIfNeeded(DSDataSourceBase*& dataSource, 
 {
     again = false;
     RDReportDefinition* report = getReportDefinition();
+    // The saved records of an older file stand in for its database, which is not asked.
     if (m_databaseVerified || !report || dataSource->hasRecords(true) || !dataSource->isUnicodeConverted() ||
-        isDatabaseDeferred())
+        isDatabaseDeferred() || m_legacySavedRecords)
         return Status::ok;
     // Records read from a database that was verified already need no second look.
     if (std::ranges::any_of(m_dataSets, [](const std::unique_ptr<DSDataSet>& each) {

@@ -14,6 +14,7 @@
 #include "records/manager/DataSourceStreamSet.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/manager/DSSavedDataStreams.h"
+#include "records/saved/DSLegacySavedRecords.h"
 #include "records/source/DSDataSource.h"
 #include "support/files/CSOleStreamFile.h"
 #include "support/streams/CSRecordStream.h"
@@ -359,8 +360,15 @@ void DataSourceManager::deleteUnusedDataSources()
     }
 }
 
+void DataSourceManager::setLegacySavedRecords(std::unique_ptr<DSLegacySavedRecords> records)
+{
+    m_legacySavedRecords = std::move(records);
+}
+
 Status DataSourceManager::discardSavedData(bool withSubreports)
 {
+    // The records of an older file are saved data too: from now on the database is read.
+    m_legacySavedRecords.reset();
     if (!m_document.isSubdocument())
         m_savedDataDiscarded = true;
     deleteUnusedDataSources();

@@ -174,6 +174,9 @@ public:
     Status cleanUpAfterLoad();
 
     void noteDataChanged() override { m_savedDataModified = true; }
+    /// Takes over the saved records of an oldest-version file, which go with the saved data.
+    void setLegacySavedRecords(std::unique_ptr<DSLegacySavedRecords> records);
+    DSLegacySavedRecords* getLegacySavedRecords() override { return m_legacySavedRecords.get(); }
     bool isSavedDataModified(bool withSubreports) const;
     void clearSavedDataModified(bool withSubreports);
     /// Whether some data source has read no data.
@@ -300,6 +303,7 @@ private:
     bool m_dataSourcesChecked = false;
     LevelPairs m_readingLevels;
     std::vector<std::unique_ptr<DSDataSet>> m_dataSets;
+    std::unique_ptr<DSLegacySavedRecords> m_legacySavedRecords;
     std::vector<std::unique_ptr<DSRootDataNode>> m_rootNodes;
     /// The nodes of data sources that hang under their shared data source rather than in a tree.
     std::vector<std::unique_ptr<DSRootDataNode>> m_childNodes;

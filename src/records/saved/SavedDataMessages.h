@@ -41,4 +41,9 @@ DEFINE_STATUS(storeNotReset, 29668, "");
 DEFINE_STATUS(savedDataNotTransferred, 29669, "");
 DEFINE_STATUS(savedStreamMissing, 29671, "");
 
+// The saved records of the oldest report files.
+DEFINE_STATUS(legacySlotNotMade, 31626, "");
+DEFINE_STATUS(legacyRecordsNotRead, 31627, "");
+DEFINE_STATUS(legacyMemoNotRead, 31628, "");
+
 } // namespace zentyr::SavedDataError

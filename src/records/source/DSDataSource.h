@@ -43,6 +43,7 @@ class DSValueGrid;
 class DSBurstingIndexes;
 class DSDataSourceRecord;
 class DSFieldSlotItem;
+class DSLegacySavedRecords;
 class ValueBytes;
 class DSRecordWindow;
 class DSRowsetReader;
@@ -159,6 +160,8 @@ public:
     // Where records come from
 
     Status beginReadingFromDatabase();
+    /// Reads an older file's saved records in place of the database.
+    Status beginReadingLegacyRecords(DSLegacySavedRecords& records, const DSReportState& state);
     Status endReadingFromDatabase();
     Status fetchNextRecord();
     /// The SQL of the query, one text a statement.

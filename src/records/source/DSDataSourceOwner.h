@@ -7,6 +7,7 @@
 namespace zentyr {
 
 class DSDataSourceBase;
+class DSLegacySavedRecords;
 class DSDataSourceParameters;
 class DSTimingStatistics;
 
@@ -39,6 +40,9 @@ public:
     virtual DSTimingStatistics* getTimingStatistics() { return nullptr; }
     /// The data source threw away some of what it had read, so that the saved data differs from what was saved.
     virtual void noteDataChanged() {}
+    /// The saved records of an oldest-version file, which the first pass reads in place of the database until the
+    /// saved data is discarded; null when there are none.
+    virtual DSLegacySavedRecords* getLegacySavedRecords() { return nullptr; }
 
 protected:
     ~DSDataSourceOwner() = default;

@@ -467,10 +467,9 @@ Status DSDataSource::appendCurrentRecord()
         longValues.push_back({value.slotOffset, value.bytes});
     std::span<const SRLongValue> databaseLongValues;
     std::span<const SpilledFieldValue> spilledFields;
-    if (auto* database = dynamic_cast<DSDatabaseRecordSource*>(m_databaseSource.get());
-        database && !m_previousSavedRecords) {
-        databaseLongValues = database->longValues();
-        spilledFields = database->spilledValues();
+    if (m_databaseSource && !m_previousSavedRecords) {
+        databaseLongValues = m_databaseSource->longValues();
+        spilledFields = m_databaseSource->spilledValues();
     }
     noteBurstingTexts(databaseLongValues, longValues);
     const SRRecordParts parts{.database = std::as_bytes(block),
@@ -703,7 +702,9 @@ void DSDataSource::determineTwoPasses()
 
 void DSDataSource::determinePreSorted(bool serverSorts)
 {
-    if (m_previousSavedRecords)
+    // An older file's saved records stand in for the server, which then sorts nothing.
+    const bool legacyRecords = getManager() && getManager()->getLegacySavedRecords();
+    if (m_previousSavedRecords || legacyRecords)
         m_state.recordsPreSorted = false;
     else
         m_state.recordsPreSorted = serverSorts && !isDatabaseDeferred();

@@ -10,6 +10,7 @@
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/manager/DSTimingStatistics.h"
+#include "records/saved/DSLegacyRecordSource.h"
 #include "records/saved/SRSavedRecords.h"
 #include "records/source/DSDatabaseRecordSource.h"
 #include "records/source/DSStatusSink.h"
@@ -51,6 +52,8 @@ Status DSDataSource::beginReadingFromDatabase()
     DSReportState* state = getReportState();
     if (!state)
         return reportError(DataSourceError::beginningReading, Status::notSupported);
+    if (DSLegacySavedRecords* legacy = getManager() ? getManager()->getLegacySavedRecords() : nullptr)
+        return beginReadingLegacyRecords(*legacy, *state);
 
     std::unique_ptr<DSDatabaseRecordSource> source;
     Status status = DSDatabaseRecordSource::create(*m_database, *state, source, &getParameters());
@@ -61,6 +64,19 @@ Status DSDataSource::beginReadingFromDatabase()
     m_databaseSource = std::move(source);
     if (failed(status))
         return reportError(DataSourceError::beginningReading, status);
+    return Status::ok;
+}
+
+Status DSDataSource::beginReadingLegacyRecords(DSLegacySavedRecords& records, const DSReportState& state)
+{
+    std::vector<RecordFieldEntry> entries;
+    for (const DSFieldSlotItem* slot : state.recordDatabaseView())
+        entries.push_back(
+            {.field = slot->getField(), .presenceBit = slot->getIndex(), .offset = slot->getByteOffset()});
+    // Every pass reads the old records from the first.
+    records.releaseCache();
+    m_databaseSource = std::make_unique<DSLegacyRecordSource>(records, std::move(entries));
+    m_state.readingOpen = true;
     return Status::ok;
 }
 

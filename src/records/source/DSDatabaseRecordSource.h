@@ -37,9 +37,8 @@ public:
     Status fetchMemoAndBlobFields(DSRecordBuffer& record) override;
     bool isSorted() const override { return m_serverSorts; }
     /// The texts of the record last fetched that are too long for it, each with its slot's offset.
-    std::span<const SRLongValue> longValues() const { return m_longValues; }
-    /// The memo values of the record last fetched, numbered among the record's memo and BLOB fields.
-    std::span<const SpilledFieldValue> spilledValues() const { return m_spilled; }
+    std::span<const SRLongValue> longValues() const override { return m_longValues; }
+    std::span<const SpilledFieldValue> spilledValues() const override { return m_spilled; }
 
 private:
     DSDatabaseRecordSource(DBDatabaseDefinition& database, DSReportState& state);

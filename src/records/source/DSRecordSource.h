@@ -5,9 +5,12 @@
 // A source fills the record buffer that the data source gives it; the data source numbers the kept records.
 #pragma once
 
+#include "records/saved/SRRecordStreamFile.h"
+#include "records/saved/SRSpilledFieldStore.h"
 #include "support/Status.h"
 
 #include <cstdint>
+#include <span>
 
 namespace zentyr {
 
@@ -29,6 +32,10 @@ public:
     virtual bool isSorted() const { return false; }
     /// Where the next fetch begins again at the first record.
     virtual Status rewind() { return Status::ok; }
+    /// The texts of the record last fetched that were too long for it, which the saved records keep beside it.
+    virtual std::span<const SRLongValue> longValues() const { return {}; }
+    /// The memo and BLOB values of the record last fetched, numbered among the record's memo and BLOB fields.
+    virtual std::span<const SpilledFieldValue> spilledValues() const { return {}; }
 };
 
 } // namespace zentyr

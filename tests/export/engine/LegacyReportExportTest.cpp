@@ -8,11 +8,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zentyr {
 namespace {
 
 using namespace test;
+
+/// In the saved records of the report below: the presence bits at 0, the region at 2 in 20 bytes, the amount at 22.
+constexpr std::uint16_t regionOffset = 2;
+constexpr std::uint16_t amountOffset = 22;
+constexpr std::uint16_t savedRecordSize = 30;
+constexpr std::uint16_t savedHeaderLength = 4;
+
+/// A report of version 4 over the orders of a server that is gone, with their region and a second field of the type
+/// code and length given, and the five sections of a report without groups.
+LegacyReport ordersReport(std::uint32_t secondType, std::uint16_t secondLength, std::string_view secondName)
+{
+    using namespace legacyLayout;
+    LegacyReport report;
+    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
+    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "Orders"}.record());
+    report.database.add(0x2022, legacyDatabase::field(11, 20, "Region"));
+    report.database.add(0x2022, legacyDatabase::field(secondType, secondLength, secondName));
+    for (const std::uint16_t kind : {reportHeader, pageHeader, details, pageFooter, summary})
+        report.sections.push_back({.kind = kind});
+    report.sectionCount = 5;
+    return report;
+}
 
 /// A report of version 4 grouped on the region of its orders, with each order's region and amount, a subtotal in
 /// each group's footer and the grand total in the summary.
@@ -20,23 +43,46 @@ LegacyReport regionsReport()
 {
     using namespace legacyField;
     using namespace legacyLayout;
-    LegacyReport report;
-    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
-    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "Orders"}.record());
-    report.database.add(0x2022, legacyDatabase::field(11, 20, "Region"));
-    report.database.add(0x2022, legacyDatabase::field(6, 8, "Amount"));
-    for (const std::uint16_t kind : {reportHeader, pageHeader, details, pageFooter, summary})
-        report.sections.push_back({.kind = kind});
-    report.sectionCount = 5;
+    LegacyReport report = ordersReport(6, 8, "Amount");
     report.groupCount = 1;
     // 0 report header, 1 page header, 2 the group header, 3 details, 4 the group footer, 5 page footer, 6 summary.
-    report.sections[2].lines = {line({}, {{.reference = databaseField("Orders.Region")},
-                                          {.left = 2000, .reference = databaseField("Orders.Amount")}})};
+    report.sections[2].lines = {
+        line({}, {{.reference = databaseField("Orders.Region", 0, regionOffset)},
+                  {.left = 2000, .reference = databaseField("Orders.Amount", 1, amountOffset)}})};
     report.sections[4].lines = {line({}, {{.reference = summaryField(0, 6, databaseField("Orders.Amount"))}})};
     report.groups = {group(databaseField("Orders.Region"), 0, {.kind = groupHeader},
                            {.kind = groupFooter,
                             .lines = {line({}, {{.reference = summaryField(0, 2, databaseField("Orders.Amount"))}})}})};
     return report;
+}
+
+/// The details as separated values, in the order of the groups, and on the pages each order, each group's subtotal
+/// below its orders and the grand total last: as SQL gives them from the orders.
+void expectTheOrdersOf(RDReportDocument& document, SqliteFixture& data)
+{
+    ExportSeparatedValuesOptions options;
+    options.useReportNumberFormat = 1;
+    RecordExport run;
+    ASSERT_OK(run.run(document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
+        << errorChainText();
+    // The separated values are the details, in the order of the groups.
+    EXPECT_EQ(linesOf(run.output),
+              data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders ORDER BY Region, rowid"));
+
+    // The pages show each order, each group's subtotal below its orders, and the grand total last.
+    std::vector<std::string> words;
+    for (Page& page : exportPdfPages(document)) {
+        // In reading order: by line, then from the left.
+        std::ranges::sort(page, {}, [](const Word& word) { return std::pair(std::lround(word.top), word.left); });
+        for (const Word& word : page)
+            words.push_back(word.text);
+    }
+    const std::vector<std::string> printed =
+        data.rows("SELECT word FROM (SELECT Region AS g, 0 AS part, rowid AS r, 0 AS w, Region AS word FROM Orders"
+                  " UNION ALL SELECT Region, 0, rowid, 1, printf('%.2f', Amount) FROM Orders"
+                  " UNION ALL SELECT Region, 1, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders GROUP BY Region"
+                  " UNION ALL SELECT '~', 2, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders) ORDER BY g, part, r, w");
+    EXPECT_EQ(words, printed);
 }
 
 TEST(LegacyReportExport, AVersion4ReportGivesTheRowsAndTotalsThatSqlGives)
@@ -62,29 +108,88 @@ TEST(LegacyReportExport, AVersion4ReportGivesTheRowsAndTotalsThatSqlGives)
         L"", L"", orders.getPropertyBag()))
         << errorChainText();
 
+    expectTheOrdersOf(*document, data);
+}
+
+TEST(LegacyReportExport, AVersion4ReportWithSavedRecordsExportsThemWithItsDatabaseGone)
+{
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
+                       " ('South', 0.75), ('West', -20), ('East', 0.01);");
+    // The saved records, from the orders: written in the reverse of their order, with a sort index that gives them in
+    // it again. The header's bytes hold nothing the report reads.
+    const std::vector<std::string> regions = data.rows("SELECT Region FROM Orders ORDER BY rowid");
+    const std::vector<std::string> amounts =
+        data.rows("SELECT printf('%.17g', Amount * 100) FROM Orders ORDER BY rowid");
+    const auto count = static_cast<std::uint32_t>(regions.size());
+    LegacySavedRecords saved{.headerLength = savedHeaderLength, .recordSize = savedRecordSize, .recordCount = count};
+    saved.records.zeros(savedHeaderLength);
+    for (std::uint32_t physical = 0; physical < count; ++physical) {
+        const std::uint32_t row = count - 1 - physical;
+        const double hundredths = std::stod(amounts[row]);
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &hundredths, sizeof bits);
+        saved.records.word(0x0003).fixedText(regions[row], amountOffset - regionOffset);
+        saved.records.dword(static_cast<std::uint32_t>(bits)).dword(static_cast<std::uint32_t>(bits >> 32));
+        saved.order.insert(saved.order.begin(), physical);
+    }
+    LegacyReport report = regionsReport();
+    report.saved = saved;
+    TempFolder folder;
+    const std::wstring path = folder.file(L"saved.rpt");
+    writeFileBytes(path, report.records().bytes());
+
+    // The server that the report names is nowhere: the records come from the file.
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path)) << errorChainText();
+    expectTheOrdersOf(*document, data);
+
+    // Saved, it is a current file whose saved data holds the same records.
+    const std::wstring current = folder.file(L"current.rpt");
+    ASSERT_OK(document->saveDocument(current)) << errorChainText();
+    EXPECT_EQ(loadLegacyReportFile(*RDReportDocument::create(), current, false), FileError::notAnOldReport);
+    clearCurrentError();
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(current)) << errorChainText();
+    EXPECT_TRUE(reopened->getSaveDataWithReport());
+    expectTheOrdersOf(*reopened, data);
+}
+
+TEST(LegacyReportExport, TheMemosOfAVersion4ReportsSavedRecordsComeFromTheirOwnStream)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Notes TEXT);"
+                       "INSERT INTO Orders VALUES ('North', 'Paid in full.'), ('South', ''), ('East', 'x'),"
+                       " ('West', 'Sent back; then paid.');");
+    // Each record: the presence bits, the region at 2 in 20 bytes, the position of the notes in the memo stream at 22;
+    // an empty note is not there at all. The memo stream: each note's length, then its text and NUL.
+    const std::vector<std::string> rows = data.rows("SELECT Region || '|' || Notes FROM Orders ORDER BY rowid");
+    LegacySavedRecords saved{
+        .headerLength = 0, .recordSize = 26, .recordCount = static_cast<std::uint32_t>(rows.size())};
+    for (const std::string& row : rows) {
+        const std::string region = row.substr(0, row.find('|'));
+        const std::string notes = row.substr(row.find('|') + 1);
+        saved.records.word(notes.empty() ? 0x0001 : 0x0003).fixedText(region, 20);
+        saved.records.dword(static_cast<std::uint32_t>(saved.memos.size()));
+        if (!notes.empty())
+            saved.memos.dword(static_cast<std::uint32_t>(notes.size() + 1)).text(notes);
+    }
+    LegacyReport report = ordersReport(13, 0, "Notes");
+    report.sections[2].lines = {line({}, {{.reference = databaseField("Orders.Region", 0, 2)},
+                                          {.left = 2000, .reference = databaseField("Orders.Notes", 1, 22)}})};
+    report.saved = saved;
+    TempFolder folder;
+    const std::wstring path = folder.file(L"memos.rpt");
+    writeFileBytes(path, report.records().bytes());
+
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path)) << errorChainText();
     ExportSeparatedValuesOptions options;
-    options.useReportNumberFormat = 1;
     RecordExport run;
     ASSERT_OK(run.run(*document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
         << errorChainText();
-    // The separated values are the details, in the order of the groups.
-    EXPECT_EQ(linesOf(run.output),
-              data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders ORDER BY Region, rowid"));
-
-    // The pages show each order, each group's subtotal below its orders, and the grand total last.
-    std::vector<std::string> words;
-    for (Page& page : exportPdfPages(*document)) {
-        // In reading order: by line, then from the left.
-        std::ranges::sort(page, {}, [](const Word& word) { return std::pair(std::lround(word.top), word.left); });
-        for (const Word& word : page)
-            words.push_back(word.text);
-    }
-    const std::vector<std::string> printed =
-        data.rows("SELECT word FROM (SELECT Region AS g, 0 AS part, rowid AS r, 0 AS w, Region AS word FROM Orders"
-                  " UNION ALL SELECT Region, 0, rowid, 1, printf('%.2f', Amount) FROM Orders"
-                  " UNION ALL SELECT Region, 1, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders GROUP BY Region"
-                  " UNION ALL SELECT '~', 2, 0, 0, printf('%.2f', TOTAL(Amount)) FROM Orders) ORDER BY g, part, r, w");
-    EXPECT_EQ(words, printed);
+    EXPECT_EQ(linesOf(run.output), data.rows("SELECT Region || ',' || Notes FROM Orders ORDER BY rowid"));
 }
 
 } // namespace

@@ -39,6 +39,18 @@ std::span<const std::byte> bytesOf(const std::wstring& text)
     return std::as_bytes(std::span(text.c_str(), text.size() + 1));
 }
 
+/// 2,500 records in three batches, their names of one to seven characters, added to a store that is then finished.
+std::vector<TestRecord> addNamedRecords(SRSavedRecords& saved)
+{
+    std::vector<TestRecord> records;
+    for (std::uint32_t number = 0; number < 2500; ++number) {
+        records.emplace_back(number, number, std::wstring(1 + number % 7, static_cast<wchar_t>(L'a' + number % 26)));
+        EXPECT_OK(saved.addRecord({.database = records.back().bytes}, false));
+    }
+    EXPECT_OK(saved.finishRecords());
+    return records;
+}
+
 TEST(SavedRecords, RecordsComeBackFromTheBatchesThatTheWriterPutOnFile)
 {
     SavedDataHost host;
@@ -63,12 +75,7 @@ TEST(SavedRecords, BatchesGoOnFileWithoutTheUnusedEndsOfTheirTextsAndComeBackWho
 {
     SavedDataHost host;
     const auto saved = host.makeStore(false, 1'000'000);
-    std::vector<TestRecord> records;
-    for (std::uint32_t number = 0; number < 2500; ++number) {
-        records.emplace_back(number, number, std::wstring(1 + number % 7, static_cast<wchar_t>(L'a' + number % 26)));
-        ASSERT_OK(saved->addRecord({.database = records.back().bytes}, false));
-    }
-    ASSERT_OK(saved->finishRecords());
+    const std::vector<TestRecord> records = addNamedRecords(*saved);
 
     // A batch keeps 16 bytes of each name (the longest, 7 characters, and its end) and 2 of each empty note.
     std::uint64_t onFile = 0;
@@ -85,12 +92,7 @@ TEST(SavedRecords, ARecordReadOverOldBytesWritesAllOfItselfAndSaysHowFar)
 {
     SavedDataHost host;
     const auto saved = host.makeStore(false, 1'000'000);
-    std::vector<TestRecord> records;
-    for (std::uint32_t number = 0; number < 2500; ++number) {
-        records.emplace_back(number, number, std::wstring(1 + number % 7, static_cast<wchar_t>(L'a' + number % 26)));
-        ASSERT_OK(saved->addRecord({.database = records.back().bytes}, false));
-    }
-    ASSERT_OK(saved->finishRecords());
+    const std::vector<TestRecord> records = addNamedRecords(*saved);
 
     // A reader may leave its block as the record before left it: the read must write over every byte of the record,
     // the unused ends of its texts too, from batches on file (compacted) and from the last one, still in memory.

@@ -39,9 +39,11 @@ Status ExportSectionTracker::evaluateSection(RDSection& section) const
         RETURN_IF_ERROR(state->evaluatePrintTimeOrder(section, window));
     RefPtr<const RDSectionOptionsInstance> options;
     RETURN_IF_ERROR(section.getSectionOptions().evaluateConditions(&window, options));
-    // Reading the values of the section's fields runs the formulas that are evaluated while printing.
+    // Reading the values of the section's fields runs the formulas that are evaluated while printing. A value that
+    // lies in the record's blocks runs nothing, and is left to the module's own reading.
     for (std::size_t index = 0; index < section.getObjectCount(); ++index)
-        if (RDFieldDefinition* field = section.getObjectAt(index)->getFieldDefinition()) {
+        if (RDFieldDefinition* field = section.getObjectAt(index)->getFieldDefinition();
+            field && !window.readsCurrentBlocksAlone(*field)) {
             FieldValueRef value;
             RETURN_IF_ERROR(window.getCurrentValue(*field, value));
         }

@@ -30,6 +30,8 @@ public:
     Status getFieldValue(RDFieldDefinition& field, FieldValueRef& value, bool wantCopy = false,
                          const RDFieldFormat* format = nullptr, bool preferStored = false,
                          const DSFieldSlot* slot = nullptr, DSRecordWindow* window = nullptr) override;
+    /// Its values come through the linked record and the running totals.
+    bool readsBlocksAlone(RDFieldDefinition&) const override { return false; }
 
     // Each takes a reference of the new object and lets go of the old one.
     void setRunningTotalContext(RunningTotalValues* context);

@@ -96,6 +96,28 @@ Status DSRecordBuffer::getFieldValue(RDFieldDefinition& field, FieldValueRef& va
     return Status::ok;
 }
 
+bool DSRecordBuffer::readsBlocksAlone(RDFieldDefinition& field) const
+{
+    if (field.isSummaryField())
+        return false;
+    const DSFieldSlot* slot = lookUpSlot(field, nullptr);
+    if (!slot)
+        return true;
+    if (slot->kind != FieldSlotKind::stored)
+        return false;
+    if (m_isAtEnd)
+        return true;
+    // As getStoredValue reads it: the parts that it would load, the long texts beside the record, and the defaults
+    // of nulls, which it writes into the block.
+    const ValueType type = field.getValueType();
+    if (isMemoType(type) || isBlobType(type) || !isDatabasePartLoaded() || !isFormulaPartLoaded())
+        return false;
+    if (type == ValueType::string && field.getLength() >= static_cast<std::int32_t>(longValueLimit))
+        return false;
+    const RecordBufferSource* source = getDataSource();
+    return getConvertedNull(source ? source->getNullConversion() : NullConversion{}, field).empty();
+}
+
 Status DSRecordBuffer::getValueBytes(RDFieldDefinition& field, const void*& bytes)
 {
     bytes = nullptr;

@@ -38,6 +38,10 @@ public:
                          const DSFieldSlot* slot = nullptr, DSRecordWindow* window = nullptr) override;
     /// For the summaries: a summary field's value is the one that came with the record.
     Status getValueBytes(RDFieldDefinition& field, const void*& bytes) override;
+    /// Whether getFieldValue would only read the field's value out of the record's blocks as they are: a stored
+    /// value of a short type, with nothing to load, no long text to fetch and no null to turn into its default. Such
+    /// a reading changes nothing and cannot fail, so a reader that only wants its side effects may leave it out.
+    virtual bool readsBlocksAlone(RDFieldDefinition& field) const;
 
     void setPartsLoaded(bool loaded) override;
     /// Also lets go of the computed values and gives the stored blocks back.

@@ -138,15 +138,31 @@ void DSRecordValues::setStoredBlock(StoredBlock which, std::vector<std::uint8_t>
 
 std::span<std::uint8_t> DSRecordValues::allocateStoredBlock(StoredBlock which, std::uint32_t length)
 {
+    const std::span<std::uint8_t> block = storedBlockToFill(which, length);
+    std::ranges::fill(block, 0);
+    return block;
+}
+
+std::span<std::uint8_t> DSRecordValues::storedBlockToFill(StoredBlock which, std::uint32_t length)
+{
     std::vector<std::uint8_t>& block = storedBlock(which);
+    std::vector<std::uint8_t>& room = which == StoredBlock::formulas ? m_formulaRoom : m_valueRoom;
+    if (block.empty() && !room.empty())
+        block.swap(room);
     if (block.size() != length) {
         forgetLentValues();
         block.assign(length, 0);
     } else {
-        std::ranges::fill(block, 0);
         std::ranges::fill(m_states, ValueState::notLookedUp);
     }
     return block;
+}
+
+void DSRecordValues::zeroStoredBlockFrom(StoredBlock which, std::size_t offset)
+{
+    std::vector<std::uint8_t>& block = storedBlock(which);
+    if (offset < block.size())
+        std::fill(block.begin() + static_cast<std::ptrdiff_t>(offset), block.end(), 0);
 }
 
 std::span<const std::uint8_t> DSRecordValues::getStoredBlock(StoredBlock which) const
@@ -523,8 +539,11 @@ void DSRecordValues::clearForNextRecord()
 void DSRecordValues::clearKeepingRoom()
 {
     clearForNextRecord();
-    m_valueBlock.clear();
-    m_formulaBlock.clear();
+    // The blocks are empty, as clear leaves them; their room waits for the next record's.
+    m_valueRoom.clear();
+    m_formulaRoom.clear();
+    m_valueBlock.swap(m_valueRoom);
+    m_formulaBlock.swap(m_formulaRoom);
 }
 
 } // namespace zentyr

@@ -115,6 +115,11 @@ public:
     void setStoredBlock(StoredBlock which, std::vector<std::uint8_t> block);
     /// A zeroed block of that length, in place of the old one, for the data source to fill.
     std::span<std::uint8_t> allocateStoredBlock(StoredBlock which, std::uint32_t length);
+    /// As allocateStoredBlock, for a reader that writes the block from its start: its bytes are not zeroed, and may
+    /// be an earlier record's, so the reader then zeroes what it did not write with zeroStoredBlockFrom.
+    std::span<std::uint8_t> storedBlockToFill(StoredBlock which, std::uint32_t length);
+    /// Zeroes the block from `offset` to its end.
+    void zeroStoredBlockFrom(StoredBlock which, std::size_t offset);
     std::span<const std::uint8_t> getStoredBlock(StoredBlock which) const;
     /// The holder of the memo or BLOB at that memo index; made when absent.
     DSLongValueHolder& getMemoHolder(const DSFieldSlot& slot);
@@ -187,6 +192,10 @@ private:
     std::uint16_t m_referenceCount = 0;
     std::vector<std::uint8_t> m_valueBlock;
     std::vector<std::uint8_t> m_formulaBlock;
+    /// The room of the blocks that clearKeepingRoom emptied, with the bytes of their last record, taken back by the
+    /// next block of the kind.
+    std::vector<std::uint8_t> m_valueRoom;
+    std::vector<std::uint8_t> m_formulaRoom;
     RecordBufferSource* m_source = nullptr;
     bool m_databaseLoaded = false;
     bool m_formulasLoaded = false;

@@ -420,15 +420,20 @@ Status SRSavedRecords::lookupIndex(std::uint32_t recordNumber, SRRecordPosition&
 }
 
 Status SRSavedRecords::readRecordValues(SRRecordPosition position, std::span<std::byte> database,
-                                        std::span<std::byte> formula)
+                                        std::span<std::byte> formula, SRRecordTarget* target)
 {
+    // A file's item fills the span to its own size, or the whole of a shorter span.
     if (!database.empty() && m_recordsFile) {
         if (const Status status = m_recordsFile->readItem(position.batch, position.item, database); failed(status))
             return reportError(SavedDataError::databaseRecordNotRead, status);
+        if (target)
+            target->databaseFilled = std::min<std::size_t>(database.size(), m_recordsFile->itemSize());
     }
     if (!formula.empty() && m_formulaFile) {
         if (const Status status = m_formulaFile->readItem(position.batch, position.item, formula); failed(status))
             return reportError(SavedDataError::formulaRecordNotRead, status);
+        if (target)
+            target->formulaFilled = std::min<std::size_t>(formula.size(), m_formulaFile->itemSize());
     }
     return Status::ok;
 }
@@ -448,6 +453,8 @@ bool SRSavedRecords::readRecordPair(SRRecordPosition position, std::vector<std::
 Status SRSavedRecords::getRecord(std::uint32_t recordNumber, const SRReadRequest& request, SRRecordTarget& target)
 {
     target.endOfData = false;
+    target.databaseFilled = 0;
+    target.formulaFilled = 0;
     target.spilledFields.clear();
     target.longStrings.clear();
     if (m_finished && recordNumber >= m_recordCount) {
@@ -459,7 +466,7 @@ Status SRSavedRecords::getRecord(std::uint32_t recordNumber, const SRReadRequest
     SRRecordPosition position;
     RETURN_IF_ERROR(locateRecord(recordNumber, position, request.readingOrder));
     RETURN_IF_ERROR(readRecordValues(position, request.database ? target.database : std::span<std::byte>(),
-                                     request.formula ? target.formula : std::span<std::byte>()));
+                                     request.formula ? target.formula : std::span<std::byte>(), &target));
 
     if (request.spilledFields && m_databaseSpilled && m_databaseSpilledFieldCount != 0) {
         // Spilled fields are stored in reading order, which the record's trailer gives.

@@ -86,6 +86,10 @@ struct SRRecordTarget
 {
     std::span<std::byte> database;
     std::span<std::byte> formula;
+    /// How many bytes from the start of each block the read wrote, every one of them; the rest of a block is left as
+    /// it was, and a read that found no record writes nothing.
+    std::size_t databaseFilled = 0;
+    std::size_t formulaFilled = 0;
     bool endOfData = false;
     std::uint32_t recordNumber = 0;
     std::vector<SpilledValuePlace> spilledFields;
@@ -195,8 +199,10 @@ public:
     /// Where a record is. In reading order, or by the index when the records are sorted.
     Status locateRecord(std::uint32_t recordNumber, SRRecordPosition& position, bool readingOrder);
 
-    /// Reads the stored blocks of the record at a place; either span may be empty.
-    Status readRecordValues(SRRecordPosition position, std::span<std::byte> database, std::span<std::byte> formula);
+    /// Reads the stored blocks of the record at a place; either span may be empty. `target`, when given, learns how
+    /// much of each it wrote.
+    Status readRecordValues(SRRecordPosition position, std::span<std::byte> database, std::span<std::byte> formula,
+                            SRRecordTarget* target = nullptr);
 
     Status lookupIndex(std::uint32_t recordNumber, SRRecordPosition& position);
 

@@ -51,6 +51,7 @@ class DSTotallerBase;
 class DSTotallerInfo;
 class FLFormulaVariableValues;
 class RDReportObject;
+struct SRRecordTarget;
 
 class DSDataSource final : public DSDataSourceBase,
                            public RecordBufferSource,
@@ -335,6 +336,10 @@ private:
     /// Whether the report's database can be reached now, to read records again from it: its connections are opened.
     bool canReadDatabase() const;
     Status readSavedRecord(std::uint32_t number, DSRecordBuffer& buffer, SRSavedRecords& records, bool formulas);
+    /// The buffer's blocks for a saved record to be read into, as they are: zeroUnreadBytes then clears what the read
+    /// did not write.
+    static SRRecordTarget blocksToFill(DSRecordBuffer& buffer, const SRSavedRecords& records, bool formulas);
+    static void zeroUnreadBytes(DSRecordBuffer& buffer, const SRRecordTarget& target);
     /// The record at a position of the report's order: through the data view once the records are sorted.
     Status readReportRecord(std::uint32_t position, DSRecordBuffer& buffer, SRSavedRecords& records);
     Status recycleRecord(bool& passes, bool doingFilter, bool doingFormulas, bool readFromDataView);

@@ -276,17 +276,33 @@ Status DSDataSource::fetchNextRecord()
     return Status::ok;
 }
 
-Status DSDataSource::readSavedRecord(std::uint32_t number, DSRecordBuffer& buffer, SRSavedRecords& records,
-                                     bool formulas)
+SRRecordTarget DSDataSource::blocksToFill(DSRecordBuffer& buffer, const SRSavedRecords& records, bool formulas)
 {
     SRRecordTarget target;
     target.database =
-        std::as_writable_bytes(buffer.allocateStoredBlock(StoredBlock::values, records.databaseRecordSize()));
+        std::as_writable_bytes(buffer.storedBlockToFill(StoredBlock::values, records.databaseRecordSize()));
     if (formulas && records.formulaRecordSize() != 0)
         target.formula =
-            std::as_writable_bytes(buffer.allocateStoredBlock(StoredBlock::formulas, records.formulaRecordSize()));
-    if (const Status status = records.getRecord(number, {.database = true, .formula = formulas}, target);
-        failed(status))
+            std::as_writable_bytes(buffer.storedBlockToFill(StoredBlock::formulas, records.formulaRecordSize()));
+    return target;
+}
+
+void DSDataSource::zeroUnreadBytes(DSRecordBuffer& buffer, const SRRecordTarget& target)
+{
+    // The blocks are then as a zeroed block that the read wrote into.
+    if (!target.database.empty())
+        buffer.zeroStoredBlockFrom(StoredBlock::values, target.databaseFilled);
+    if (!target.formula.empty())
+        buffer.zeroStoredBlockFrom(StoredBlock::formulas, target.formulaFilled);
+}
+
+Status DSDataSource::readSavedRecord(std::uint32_t number, DSRecordBuffer& buffer, SRSavedRecords& records,
+                                     bool formulas)
+{
+    SRRecordTarget target = blocksToFill(buffer, records, formulas);
+    const Status status = records.getRecord(number, {.database = true, .formula = formulas}, target);
+    zeroUnreadBytes(buffer, target);
+    if (failed(status))
         return reportError(DataSourceError::fetchingRecord, status);
     buffer.setPartsLoaded(true);
     // Memo values are read when they are asked for.

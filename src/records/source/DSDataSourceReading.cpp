@@ -235,13 +235,10 @@ Status DSDataSource::readReportRecord(std::uint32_t position, DSRecordBuffer& bu
     // unless a sort or the record filter of a recycled selection stands between.
     if (!m_state.firstPassFinished || (m_dataView.isIdentity() && !m_dataView.filter()))
         return readSavedRecord(position, buffer, records, true);
-    SRRecordTarget target;
-    target.database =
-        std::as_writable_bytes(buffer.allocateStoredBlock(StoredBlock::values, records.databaseRecordSize()));
-    if (records.formulaRecordSize() != 0)
-        target.formula =
-            std::as_writable_bytes(buffer.allocateStoredBlock(StoredBlock::formulas, records.formulaRecordSize()));
-    if (!m_dataView.readRecord(position, {}, target, false))
+    SRRecordTarget target = blocksToFill(buffer, records, true);
+    const bool read = m_dataView.readRecord(position, {}, target, false);
+    zeroUnreadBytes(buffer, target);
+    if (!read)
         return reportError(DataSourceError::fetchingRecord, Status::notSupported);
     buffer.setPartsLoaded(true);
     buffer.setMemosLoaded(m_slots.memoCount() == 0);

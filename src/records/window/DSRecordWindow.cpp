@@ -442,6 +442,17 @@ Status DSRecordWindow::getFieldValue(RDFieldDefinition& field, FieldValueRef& va
     return Status::ok;
 }
 
+bool DSRecordWindow::readsCurrentBlocksAlone(RDFieldDefinition& field) const
+{
+    // As getFieldValue goes: without a data source or a record the answer is null at once.
+    if (!m_dataSource)
+        return true;
+    if (field.getFieldKind() == FieldKind::parameter || field.getFieldKind() == FieldKind::runningTotal)
+        return false;
+    const DSRecordBuffer* record = buffer(Which::current);
+    return !record || record->readsBlocksAlone(field);
+}
+
 // Special fields
 
 RDFieldDefinition* DSRecordWindow::specialField(std::size_t slot)

@@ -115,6 +115,9 @@ public:
     {
         return getFieldValue(field, value, Which::current);
     }
+    /// Whether getCurrentValue would only read the value out of the current record's blocks, which changes nothing
+    /// and cannot fail (DSRecordBuffer::readsBlocksAlone).
+    bool readsCurrentBlocksAlone(RDFieldDefinition& field) const;
     Status getPreviousValue(RDFieldDefinition& field, FieldValueRef& value)
     {
         return getFieldValue(field, value, Which::previous);

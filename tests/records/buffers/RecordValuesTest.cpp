@@ -170,6 +170,59 @@ TEST_F(RecordValuesTest, OnlyAFieldDeclaredLongEnoughCanHoldTheMarkerOfALongText
     EXPECT_EQ(textOf(longValue), source.longText);
 }
 
+TEST_F(RecordValuesTest, AValueReadFromTheBlocksAloneLoadsNothingAndLeavesTheBlocksAsTheyWere)
+{
+    const double hundredths = 1234.0;
+    FakeRecordSource::put(source.values, source.slots[amount], &hundredths, sizeof hundredths);
+    const wchar_t name[] = L"Ann";
+    FakeRecordSource::put(source.values, source.slots[customer], name, sizeof name);
+    RDFieldDefinition& total = report.addFormula(L"Total", L"{Orders.Amount} + 1");
+    source.addComputed(total, 0);
+
+    // Whether each field is read from the blocks alone, with the record's parts loaded or not and its nulls
+    // converted or not: a long text may lie beside the record, a computed value is evaluated, and a null that
+    // becomes its default is written into the block.
+    struct Case
+    {
+        RDFieldDefinition* field;
+        bool loaded;
+        NullConversion nulls;
+        bool alone;
+    };
+    const Case cases[] = {
+        {amount, true, {}, true},           {customer, true, {}, true}, {date, true, {}, true},
+        {remarks, true, {}, false},         {&total, true, {}, false},  {amount, false, {}, false},
+        {date, true, {true, false}, false},
+    };
+    for (const Case& each : cases) {
+        source.nulls = each.nulls;
+        HeldBuffer buffer(source);
+        if (each.loaded) {
+            get(*buffer, *amount);
+            get(*buffer, *formula);
+            ASSERT_TRUE(buffer->isDatabasePartLoaded() && buffer->isFormulaPartLoaded());
+        }
+        const int loads = source.loads;
+        const auto block = buffer->getStoredBlock(StoredBlock::values);
+        const std::vector<std::uint8_t> before(block.begin(), block.end());
+        const bool alone = buffer->readsBlocksAlone(*each.field);
+        EXPECT_EQ(alone, each.alone) << each.field->getName();
+        get(*buffer, *each.field);
+        if (alone) {
+            EXPECT_EQ(source.loads, loads) << each.field->getName();
+            const auto after = buffer->getStoredBlock(StoredBlock::values);
+            EXPECT_TRUE(std::ranges::equal(after, before)) << each.field->getName();
+        }
+    }
+    // Past the last record a stored value is null at once.
+    HeldBuffer atEnd(source);
+    atEnd->setAtEnd(true);
+    const int loads = source.loads;
+    EXPECT_TRUE(atEnd->readsBlocksAlone(*remarks));
+    EXPECT_FALSE(get(*atEnd, *remarks));
+    EXPECT_EQ(source.loads, loads);
+}
+
 TEST_F(RecordValuesTest, AValueThatWouldRunPastItsBlockIsNull)
 {
     GuardPages guard;

@@ -39,6 +39,18 @@ std::span<const std::byte> bytesOf(const std::wstring& text)
     return std::as_bytes(std::span(text.c_str(), text.size() + 1));
 }
 
+/// 2,500 records in three batches, their names of one to seven characters, added to a store that is then finished.
+std::vector<TestRecord> addNamedRecords(SRSavedRecords& saved)
+{
+    std::vector<TestRecord> records;
+    for (std::uint32_t number = 0; number < 2500; ++number) {
+        records.emplace_back(number, number, std::wstring(1 + number % 7, static_cast<wchar_t>(L'a' + number % 26)));
+        EXPECT_OK(saved.addRecord({.database = records.back().bytes}, false));
+    }
+    EXPECT_OK(saved.finishRecords());
+    return records;
+}
+
 TEST(SavedRecords, RecordsComeBackFromTheBatchesThatTheWriterPutOnFile)
 {
     SavedDataHost host;
@@ -63,12 +75,7 @@ TEST(SavedRecords, BatchesGoOnFileWithoutTheUnusedEndsOfTheirTextsAndComeBackWho
 {
     SavedDataHost host;
     const auto saved = host.makeStore(false, 1'000'000);
-    std::vector<TestRecord> records;
-    for (std::uint32_t number = 0; number < 2500; ++number) {
-        records.emplace_back(number, number, std::wstring(1 + number % 7, static_cast<wchar_t>(L'a' + number % 26)));
-        ASSERT_OK(saved->addRecord({.database = records.back().bytes}, false));
-    }
-    ASSERT_OK(saved->finishRecords());
+    const std::vector<TestRecord> records = addNamedRecords(*saved);
 
     // A batch keeps 16 bytes of each name (the longest, 7 characters, and its end) and 2 of each empty note.
     std::uint64_t onFile = 0;
@@ -79,6 +86,45 @@ TEST(SavedRecords, BatchesGoOnFileWithoutTheUnusedEndsOfTheirTextsAndComeBackWho
     EXPECT_LT(onFile, 2500 * (compactedRecord + 2) + 3 * 1000);
     for (std::uint32_t number = 0; number < 2500; ++number)
         ASSERT_EQ(readBack(*saved, number), records[number].bytes) << number;
+}
+
+TEST(SavedRecords, ARecordReadOverOldBytesWritesAllOfItselfAndSaysHowFar)
+{
+    SavedDataHost host;
+    const auto saved = host.makeStore(false, 1'000'000);
+    const std::vector<TestRecord> records = addNamedRecords(*saved);
+
+    // A reader may leave its block as the record before left it: the read must write over every byte of the record,
+    // the unused ends of its texts too, from batches on file (compacted) and from the last one, still in memory.
+    constexpr std::byte old{0xA5};
+    std::vector<std::byte> block(TestRecord::size + 8, old);
+    for (const std::uint32_t number : {0u, 1u, 999u, 1000u, 2001u, 2499u}) {
+        std::ranges::fill(block, old);
+        SRRecordTarget target;
+        target.database = block;
+        ASSERT_OK(saved->getRecord(number, {}, target));
+        EXPECT_EQ(target.databaseFilled, TestRecord::size) << number;
+        EXPECT_EQ(target.formulaFilled, 0u) << number;
+        EXPECT_TRUE(std::ranges::equal(std::span(block).first(TestRecord::size), records[number].bytes)) << number;
+        EXPECT_TRUE(
+            std::ranges::all_of(std::span(block).subspan(TestRecord::size), [&](std::byte b) { return b == old; }));
+    }
+    // A block shorter than the record takes its first bytes, all of them written.
+    std::vector<std::byte> shorter(TestRecord::size / 2, old);
+    SRRecordTarget part;
+    part.database = shorter;
+    ASSERT_OK(saved->getRecord(7, {}, part));
+    EXPECT_EQ(part.databaseFilled, shorter.size());
+    EXPECT_TRUE(std::ranges::equal(shorter, std::span(records[7].bytes).first(shorter.size())));
+    // Past the last record nothing is written, and the read says so.
+    std::ranges::fill(block, old);
+    SRRecordTarget end;
+    end.database = block;
+    end.databaseFilled = 5;
+    ASSERT_OK(saved->getRecord(2500, {}, end));
+    EXPECT_TRUE(end.endOfData);
+    EXPECT_EQ(end.databaseFilled, 0u);
+    EXPECT_TRUE(std::ranges::all_of(block, [&](std::byte b) { return b == old; }));
 }
 
 TEST(SavedRecords, ThousandsOfSmallBatchesPassThroughTheWriterWhole)

@@ -1215,6 +1215,46 @@ TEST(DataSource, AWindowThatReusesItsBuffersLeavesAloneTheRecordsThatOthersHold)
     EXPECT_EQ(kept, (std::vector<double>{ids[0], ids[2], ids[4]}));
 }
 
+TEST(DataSource, ARecordReadIntoAReusedBufferHasTheBytesOfOneReadIntoANewOne)
+{
+    // Long texts first, then short ones and nulls, so that a reused buffer held longer texts in the same slots.
+    for (const bool sorted : {false, true}) {
+        ReportOverOrders orders("INSERT INTO orders VALUES (1, 1, 'a customer of a long name'), "
+                                "(2, 2, 'another customer of a long name'), (3, 3, 'b'), (4, 4, NULL), (5, 5, 'cc'), "
+                                "(6, 6, NULL), (7, 7, 'd');");
+        orders.show(L"orders.customer");
+        if (sorted)
+            orders.report->setRecordSortField(
+                0, std::make_unique<RDSortField>(&orders.report.column(L"orders.id"), SortDirection::descending));
+        DSDataSource& dataSource = orders.run();
+
+        using Blocks = std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>>;
+        // Holding every record, as a totaller holds the one it positions, makes the walk read each into a new buffer.
+        const auto walk = [&](bool holding) {
+            std::vector<Blocks> read;
+            std::vector<RefPtr<DSRecordBuffer>> held;
+            const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+            DSRecordPosition start;
+            EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+            for (int guard = 0; !window->isEndOfData() && guard < 20; ++guard) {
+                FieldValueRef customer;
+                EXPECT_OK(window->getCurrentValue(orders.report.column(L"orders.customer"), customer));
+                const auto values = window->current()->getStoredBlock(StoredBlock::values);
+                const auto formulas = window->current()->getStoredBlock(StoredBlock::formulas);
+                read.emplace_back(std::vector(values.begin(), values.end()),
+                                  std::vector(formulas.begin(), formulas.end()));
+                if (holding)
+                    held.emplace_back(window->current());
+                EXPECT_OK(window->moveNextReusing(nullptr, false, 0));
+            }
+            return read;
+        };
+        const std::vector<Blocks> fresh = walk(true);
+        ASSERT_EQ(fresh.size(), 7u) << sorted;
+        EXPECT_EQ(walk(false), fresh) << sorted;
+    }
+}
+
 TEST(DataSource, AnOuterGroupBeginsAndEndsAroundTheInnerGroupsThatGroupSelectionRejects)
 {
     // Customers hold two ids each; the ids whose sum is not over 2 are rejected, the first of b's and c's among them.

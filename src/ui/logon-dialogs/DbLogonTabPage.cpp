@@ -66,6 +66,16 @@ void fillChoices(HWND box, bool isCombo, const std::vector<std::wstring>& texts)
     }
 }
 
+/// Fills the box with the record's "PropInfo_ListValues".
+void fillChoicesOf(HWND box, bool isCombo, IQEProperty* record)
+{
+    std::vector<std::wstring> texts;
+    ComPtr<IQEProperty> list;
+    if (SUCCEEDED(findPropertyInfo(record, LogonInfo::listValues, list, false)) &&
+        SUCCEEDED(getTextListValue(list.get(), texts)))
+        fillChoices(box, isCombo, texts);
+}
+
 class EditControl final : public DbLogonPropertyControl
 {
 public:
@@ -110,25 +120,14 @@ public:
     bool create(int& row, int id, const std::wstring& label, std::uint32_t flags) override
     {
         makeLabel(label, {7, row, 107, row + 20}, disabledBy(flags));
-        RECT place{110, row, 265, row + 90};
-        MapDialogRect(m_page.handle(), &place);
         const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT |
                             LBS_SORT | LBS_NOTIFY | (disabledBy(flags) ? WS_DISABLED : 0);
-        if (failed(m_box.createBound(WS_EX_CLIENTEDGE, L"LISTBOX", style, place, m_page.handle(), id)))
+        if (!makeBound(m_box, WS_EX_CLIENTEDGE, L"LISTBOX", style, {110, row, 265, row + 90}, id))
             return false;
-        m_window = m_box.handle();
-        SendMessageW(m_window, WM_SETFONT, reinterpret_cast<WPARAM>(getDefaultGuiFont()), FALSE);
         row += 99;
         return true;
     }
-    void fill(IQEProperty* record)
-    {
-        std::vector<std::wstring> texts;
-        ComPtr<IQEProperty> list;
-        if (SUCCEEDED(findPropertyInfo(record, LogonInfo::listValues, list, false)) &&
-            SUCCEEDED(getTextListValue(list.get(), texts)))
-            fillChoices(m_window, false, texts);
-    }
+    void fill(IQEProperty* record) { fillChoicesOf(m_window, false, record); }
     std::wstring getControlText() const override
     {
         const LRESULT line = SendMessageW(m_window, LB_GETCURSEL, 0, 0);
@@ -177,26 +176,15 @@ public:
     bool create(int& row, int id, const std::wstring& label, std::uint32_t flags) override
     {
         makeLabel(label, {7, row + 2, 107, row + 20}, false);
-        RECT place{110, row, 265, row + 100};
-        MapDialogRect(m_page.handle(), &place);
         const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_SORT |
                             (m_kind == LogonControlKind::dropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN) |
                             (disabledBy(flags) ? WS_DISABLED : 0);
-        if (failed(m_box.createBound(0, L"COMBOBOX", style, place, m_page.handle(), id)))
+        if (!makeBound(m_box, 0, L"COMBOBOX", style, {110, row, 265, row + 100}, id))
             return false;
-        m_window = m_box.handle();
-        SendMessageW(m_window, WM_SETFONT, reinterpret_cast<WPARAM>(getDefaultGuiFont()), FALSE);
         row += 23;
         return true;
     }
-    void fill(IQEProperty* record)
-    {
-        std::vector<std::wstring> texts;
-        ComPtr<IQEProperty> list;
-        if (SUCCEEDED(findPropertyInfo(record, LogonInfo::listValues, list, false)) &&
-            SUCCEEDED(getTextListValue(list.get(), texts)))
-            fillChoices(m_window, true, texts);
-    }
+    void fill(IQEProperty* record) { fillChoicesOf(m_window, true, record); }
     std::wstring getControlText() const override { return windowText(m_window); }
     void saveValue() override { static_cast<void>(setTextValue(m_record.get(), getControlText())); }
     void loadValue(bool) override
@@ -441,6 +429,17 @@ HWND DbLogonPropertyControl::makeWindow(DWORD extendedStyle, const wchar_t* clas
     if (window)
         SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(getDefaultGuiFont()), FALSE);
     return window;
+}
+
+bool DbLogonPropertyControl::makeBound(Window& box, DWORD extendedStyle, const wchar_t* className, DWORD style,
+                                       RECT units, int id)
+{
+    MapDialogRect(m_page.handle(), &units);
+    if (failed(box.createBound(extendedStyle, className, style, units, m_page.handle(), id)))
+        return false;
+    m_window = box.handle();
+    SendMessageW(m_window, WM_SETFONT, reinterpret_cast<WPARAM>(getDefaultGuiFont()), FALSE);
+    return true;
 }
 
 void DbLogonPropertyControl::makeLabel(const std::wstring& text, RECT units, bool disabled)

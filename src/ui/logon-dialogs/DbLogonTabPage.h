@@ -54,6 +54,8 @@ protected:
     /// A child window of the page at a rectangle in dialog units, in the default GUI font.
     HWND makeWindow(DWORD extendedStyle, const wchar_t* className, const std::wstring& text, DWORD style, RECT units,
                     int id);
+    /// The same for a control of the window layer, which becomes the control's window.
+    bool makeBound(Window& box, DWORD extendedStyle, const wchar_t* className, DWORD style, RECT units, int id);
     /// The label before a field, disabled with the field.
     void makeLabel(const std::wstring& text, RECT units, bool disabled);
     virtual void showWindows(bool show);

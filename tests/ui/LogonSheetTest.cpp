@@ -340,10 +340,35 @@ TEST(LogonSheet, TheAdvancedPageEditsAddsAndRemovesRecordsThroughItsDialog)
         adder.startOnNextDialog();
         DialogDriver::click(shownPage(window), logonAddPropertyButton);
     });
+    DialogDriver namesake;
     driver.thenWhen([&](HWND) { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 4; },
                     [&](HWND window) {
                         EXPECT_EQ(rowText(list, 3, 0), L"Charset");
                         EXPECT_EQ(rowText(list, 3, 1), L"utf8");
+                        namesake.then([](HWND dialog) {
+                            DialogDriver::setText(dialog, logonPropertyNameEdit, L"Charset");
+                            DialogDriver::setText(dialog, logonPropertyValueEdit, L"latin1");
+                            DialogDriver::click(dialog, IDOK);
+                        });
+                        namesake.startOnNextDialog();
+                        DialogDriver::click(shownPage(window), logonAddPropertyButton);
+                    });
+    // A record added under a name that the list has takes that row, whose record is the new one.
+    DialogDriver namesakeEditor;
+    driver.thenWhen([&](HWND) { return rowText(list, 3, 1) == L"latin1"; },
+                    [&](HWND window) {
+                        EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 4);
+                        namesakeEditor.then([](HWND dialog) {
+                            EXPECT_EQ(DialogDriver::text(dialog, logonPropertyValueEdit), L"latin1");
+                            DialogDriver::setText(dialog, logonPropertyValueEdit, L"utf16");
+                            DialogDriver::click(dialog, IDOK);
+                        });
+                        namesakeEditor.startOnNextDialog();
+                        selectRow(list, 3);
+                        DialogDriver::click(shownPage(window), logonEditValueButton);
+                    });
+    driver.thenWhen([&](HWND) { return rowText(list, 3, 1) == L"utf16"; },
+                    [&](HWND window) {
                         selectRow(list, 0);
                         DialogDriver::click(shownPage(window), logonRemovePropertyButton);
                     });
@@ -353,9 +378,9 @@ TEST(LogonSheet, TheAdvancedPageEditsAddsAndRemovesRecordsThroughItsDialog)
         DialogDriver::click(window, wizardFinishButtonId);
     });
     ASSERT_EQ(run(sheet, driver), IDOK);
-    EXPECT_EQ(driver.stepsRun(), 6u);
+    EXPECT_EQ(driver.stepsRun(), 8u);
     EXPECT_EQ(shownRecord(source.own(), L"Advanced", L"Timeout"), nullptr);
-    EXPECT_EQ(valueOf(shownRecord(source.own(), L"Advanced", L"Charset")), L"utf8");
+    EXPECT_EQ(valueOf(shownRecord(source.own(), L"Advanced", L"Charset")), L"utf16");
     std::wstring key;
     EXPECT_EQ(getTextValue(shownRecord(source.own(), L"Advanced", L"Key"), key), E_ACCESSDENIED) << "kept, unread";
 }

@@ -114,6 +114,23 @@ struct IQETableList : IUnknown
     virtual HRESULT getTable(std::size_t index, IQETable** table) = 0;
 };
 
+/// What a connection asks of the user to log on, as records for a logon sheet to show: a "PropInfo_DialogCaption"
+/// text, and page records whose info bags say how their property records are shown (docs/databases.md). Flag bit 0 of
+/// a record shown on the sheet means read-only and bit 3 a password: the sheet's flags, not a connection's options.
+struct IQELogonSource : IUnknown
+{
+    /// The records as the sheet last handed them back; before that, as getEditableProperties first gave them.
+    virtual HRESULT getProperties(IQEProperties** properties) = 0;
+
+    /// The driver's answer to a user's action on a record that has a "PropInfo_RequestHandler": update records, or
+    /// none. `message` is empty when a page that has a handler is shown.
+    virtual HRESULT handleRequest(const VARIANT& handlerId, std::wstring_view message, IQEProperties* editable,
+                                  IQEProperties** updates) = 0;
+
+    /// New records for the sheet to edit, from the connection's properties as they are now. A password comes empty.
+    virtual HRESULT getEditableProperties(IQEProperties** properties) = 0;
+};
+
 /// Where a database is and how to log on to it. It has no parameters and depends on no other connection.
 struct IQEConnection : IUnknown
 {
@@ -187,6 +204,9 @@ struct IQEConnection : IUnknown
     virtual HRESULT createExpression(std::wstring_view name, std::wstring_view text, QEValueType type,
                                      std::int32_t length, std::span<IQETable* const> tables,
                                      IQEExpression** expression) = 0;
+
+    /// What a logon sheet shows of the connection: the properties that are not hidden.
+    virtual HRESULT getLogonSource(IQELogonSource** source) = 0;
 };
 
 } // namespace zentyr
@@ -194,4 +214,5 @@ struct IQEConnection : IUnknown
 __CRT_UUID_DECL(zentyr::IQEProperty, 0x6D1C7A10, 0x58B3, 0x4F0E, 0x9C, 0x47, 0x2E, 0x81, 0xB5, 0x3A, 0xD9, 0x60)
 __CRT_UUID_DECL(zentyr::IQEProperties, 0x6D1C7A11, 0x58B3, 0x4F0E, 0x9C, 0x47, 0x2E, 0x81, 0xB5, 0x3A, 0xD9, 0x60)
 __CRT_UUID_DECL(zentyr::IQETableList, 0x6D1C7A12, 0x58B3, 0x4F0E, 0x9C, 0x47, 0x2E, 0x81, 0xB5, 0x3A, 0xD9, 0x60)
+__CRT_UUID_DECL(zentyr::IQELogonSource, 0x6D1C7A14, 0x58B3, 0x4F0E, 0x9C, 0x47, 0x2E, 0x81, 0xB5, 0x3A, 0xD9, 0x60)
 __CRT_UUID_DECL(zentyr::IQEConnection, 0x6D1C7A13, 0x58B3, 0x4F0E, 0x9C, 0x47, 0x2E, 0x81, 0xB5, 0x3A, 0xD9, 0x60)

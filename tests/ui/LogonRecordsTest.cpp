@@ -1,8 +1,6 @@
 // Reading the records through which a driver describes its logon sheet, and the labels of the sheet's controls.
 
-#include "database/engine/QueryEngineHolder.h"
-#include "framework/Variant.h"
-#include "tests/harness/StatusChecks.h"
+#include "tests/ui/LogonRecordMaking.h"
 #include "ui/logon-dialogs/LogonRecords.h"
 
 #include <gmock/gmock.h>
@@ -12,47 +10,10 @@
 namespace zentyr::ui {
 namespace {
 
-Variant unsignedValue(std::uint32_t number)
-{
-    Variant value;
-    value.vt = VT_UI4;
-    value.ulVal = number;
-    return value;
-}
-
-Variant textList(const std::vector<Variant>& elements)
-{
-    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(elements.size()));
-    for (LONG index = 0; index < static_cast<LONG>(elements.size()); ++index)
-        SafeArrayPutElement(array, &index, const_cast<Variant*>(&elements[index]));
-    return Variant::adoptArray(array, VT_VARIANT);
-}
-
-struct Record
-{
-    std::wstring name;
-    QEValueType type = QEValueType::string;
-    Variant value = {};
-    std::vector<Record> info = {};
-    std::wstring caption = {};
-    std::uint32_t flags = 0;
-};
-
-ComPtr<IQEProperty> make(const Record& description)
-{
-    ComPtr<IQueryEngine> engine;
-    EXPECT_OK(QueryEngineHolder::getInstance().getQueryEngine(engine));
-    ComPtr<IQEProperty> record;
-    EXPECT_HRESULT_SUCCEEDED(engine->createProperty(record.put()));
-    record->setName(description.name);
-    record->setLocalizedName(description.caption);
-    record->setValueType(description.type);
-    record->setOptions(description.flags);
-    EXPECT_HRESULT_SUCCEEDED(record->setValue(description.value));
-    for (const Record& child : description.info)
-        EXPECT_HRESULT_SUCCEEDED(record->children()->add(make(child).get()));
-    return record;
-}
+using test::make;
+using test::Record;
+using test::textList;
+using test::unsignedValue;
 
 std::wstring nameOf(const ComPtr<IQEProperty>& record)
 {

@@ -44,6 +44,10 @@
 #include "ui/parameter-dialogs/VParameterFieldDialog.h"
 #include "export/sinks/DSPrintSink.h"
 #include "ui/resources/UiResourceIds.h"
+#include "tests/ui/LogonRecordMaking.h"
+#include "ui/logon-dialogs/DbLogonAdvancePage.h"
+#include "ui/logon-dialogs/DbLogonSheet.h"
+#include "ui/logon-dialogs/LogonRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -520,6 +524,66 @@ TEST_F(LookDialogs, InsertSubreport)
     });
     InsertSubreportChoice choice;
     EXPECT_EQ(runInsertSubreportSheet(nullptr, *report.document, choice), Status::ok);
+}
+
+TEST_F(LookDialogs, LogonSheet)
+{
+    using test::numberInfo;
+    const auto kind = [](std::uint32_t code) { return numberInfo(L"PropInfo_UiControlType", code); };
+    const auto choices = [](std::initializer_list<const wchar_t*> texts) {
+        std::vector<Variant> all;
+        for (const wchar_t* text : texts)
+            all.emplace_back(text);
+        return test::Record{.name = L"PropInfo_ListValues", .value = test::textList(all)};
+    };
+    test::ScriptedLogonSource source({
+        test::caption(L"ODBC Logon Properties"),
+        test::tabPage(
+            L"Connection",
+            {{.name = L"PreQEServerName", .value = Variant(L"Sales"), .caption = L"Data source"},
+             {.name = L"UserId", .value = Variant(L"clerk"), .caption = L"User ID"},
+             {.name = L"Password", .value = Variant(L""), .flags = LogonFlag::password},
+             {.name = L"Database", .value = Variant(L"orders"), .info = {kind(5), choices({L"orders", L"archive"})}},
+             {.name = L"Trusted",
+              .type = QEValueType::boolean,
+              .value = Variant(true),
+              .caption = L"Trusted connection"},
+             {.name = L"Folder", .value = Variant(L"C:\\data"), .info = {kind(9)}, .caption = L"Data folder"},
+             {.name = L"Test", .info = {kind(10)}, .caption = L"Test the connection"}}),
+        test::tabPage(L"Files", {{.name = L"Dialect",
+                                  .value = Variant(L"ANSI"),
+                                  .info = {kind(3), choices({L"ANSI", L"Native", L"Legacy"})}},
+                                 {.name = L"Data File", .value = Variant(L"C:\\data\\sales.db"), .info = {kind(7)}},
+                                 {.name = L"Shared",
+                                  .type = QEValueType::boolean,
+                                  .value = Variant(false),
+                                  .info = {kind(12)},
+                                  .caption = L"Open shared"}}),
+        test::advancedPage({{.name = L"Timeout", .value = Variant(L"30")},
+                            {.name = L"Key", .value = Variant(L"k"), .flags = LogonFlag::password},
+                            {.name = L"Charset", .value = Variant(L"utf8")}}),
+    });
+    DbLogonSheet sheet(&source, L"");
+    driver.startOnNextDialog();
+    driver.then([](HWND window) { SetWindowPos(window, HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE); });
+    for (const wchar_t* name : {L"logon-sheet", L"logon-sheet-files", L"logon-advanced"}) {
+        for (int tick = 0; tick < 10; ++tick)
+            driver.then([](HWND) {});
+        driver.then([name](HWND window) {
+            capture(window, name);
+            PropSheet_PressButton(window, PSBTN_NEXT);
+        });
+    }
+    driver.then([](HWND window) { DialogDriver::click(window, IDCANCEL); });
+    sheet.doModal();
+}
+
+TEST_F(LookDialogs, EditPropertyValue)
+{
+    DbLogonAdvancePageEditValueDialog dialog(L"Timeout", L"30", 0, true);
+    driver.startOnNextDialog();
+    look(driver, L"edit-property-value");
+    dialog.doModal();
 }
 
 } // namespace

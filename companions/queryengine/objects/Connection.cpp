@@ -3,6 +3,7 @@
 #include "companions/queryengine/Engine.h"
 #include "companions/queryengine/Names.h"
 #include "companions/queryengine/objects/Expression.h"
+#include "companions/queryengine/objects/LogonSource.h"
 #include "companions/queryengine/objects/Table.h"
 
 #include <ranges>
@@ -322,6 +323,11 @@ try {
 } catch (...) {
     // Properties that make no sense name no database.
     return nullptr;
+}
+
+HRESULT Connection::getLogonSource(IQELogonSource** source)
+{
+    return handOut(source, [&] { return makeComObject<LogonSource>(*this); });
 }
 
 } // namespace zentyr::qe

@@ -35,6 +35,7 @@ public:
     HRESULT createTableFromObject(IUnknown* recordset, IQETable** table) override;
     HRESULT createExpression(std::wstring_view name, std::wstring_view text, QEValueType type, std::int32_t length,
                              std::span<IQETable* const> tables, IQEExpression** expression) override;
+    HRESULT getLogonSource(IQELogonSource** source) override;
 
     Properties& ownProperties() const { return *m_properties; }
 

@@ -16,6 +16,7 @@
 #include "ui/dialogs/printing/VPrintingRecordsDialog.h"
 #include "ui/export-dialogs/DesktopExportDialogs.h"
 #include "ui/link-dialogs/DesktopSubreportDialogs.h"
+#include "ui/logon-dialogs/DesktopLogonSheet.h"
 #include "ui/parameter-dialogs/VEnterParameterValuesDialog.h"
 #include "ui/parameter-dialogs/VParameterFieldDialog.h"
 
@@ -61,6 +62,7 @@ bool CDesignRunTimeApp::InitInstance()
     ui::installParameterDialogs(true);
     ui::installSubreportDialogs(true);
     ui::installParameterFieldDialog(true);
+    ui::installLogonSheet(true);
     installAutomationProxies();
     return true;
 }
@@ -69,6 +71,7 @@ void CDesignRunTimeApp::ExitInstance()
 {
     releaseMapDrawingLock();
     uninstallAutomationProxies();
+    ui::installLogonSheet(false);
     ui::installParameterFieldDialog(false);
     ui::installSubreportDialogs(false);
     ui::installParameterDialogs(false);

@@ -54,6 +54,32 @@ Status applyLogonSheet(const QEPropertyBagRef& connection, const LogonPrompt& sh
     return Status::ok;
 }
 
+/// What the user entered on a sheet of the connection's logon source: the records of its pages go into the
+/// connection's properties by name, secret values too, and keep the options that the connection gave them.
+Status applyLogonSource(const QEPropertyBagRef& connection, IQELogonSource* source)
+{
+    ComPtr<IQEProperties> records;
+    RETURN_IF_ERROR(getComErrorDescription(source->getProperties(records.put())));
+    IQEProperties* properties = connection.get()->properties();
+    for (std::size_t page = 0; records && page < records->count(); ++page) {
+        IQEProperty* pageRecord = records->at(page);
+        IQEProperty* contents =
+            pageRecord && pageRecord->children() ? pageRecord->children()->find(L"PropInfo_TabProperties") : nullptr;
+        IQEProperties* shown = contents ? contents->children() : nullptr;
+        for (std::size_t index = 0; shown && index < shown->count(); ++index) {
+            IQEProperty* record = shown->at(index);
+            IQEProperty* existing = properties->find(record->name());
+            const std::uint32_t options = existing                                         ? existing->options()
+                                          : (record->options() & QEPropertyOption::secret) ? QEPropertyOption::secret
+                                                                                           : 0;
+            RETURN_IF_ERROR(getComErrorDescription(properties->add(record)));
+            if (IQEProperty* added = properties->find(record->name()))
+                added->setOptions(options);
+        }
+    }
+    return Status::ok;
+}
+
 LogonPrompt makeLogonSheet(const std::vector<VisibleProperty>& properties)
 {
     LogonPrompt sheet;
@@ -199,6 +225,8 @@ Status QEPropertyBagRef::runLogonLoop(const OpenConnectionOptions& options, bool
         std::vector<VisibleProperty> properties;
         RETURN_IF_ERROR(shown.getVisibleProperties(properties));
         LogonPrompt sheet = makeLogonSheet(properties);
+        if (FAILED(needing->getLogonSource(sheet.source.put())))
+            clearErrorInfo(); // the items alone are shown
 
         const Status answer = promptUser(sheet);
         if (answer == Status::userCancelled)
@@ -211,6 +239,8 @@ Status QEPropertyBagRef::runLogonLoop(const OpenConnectionOptions& options, bool
             *prompted = true;
         if (!sheet.path.empty())
             setLastBrowseFolder(sheet.path);
+        if (sheet.sourceEdited && sheet.source)
+            RETURN_IF_ERROR(applyLogonSource(shown, sheet.source.get()));
         RETURN_IF_ERROR(applyLogonSheet(shown, sheet));
         HRESULT result = S_OK;
         {

@@ -71,6 +71,9 @@ bool CSPropertyPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, L
         onApply();
         result = PSNRET_NOERROR;
         break;
+    case PSN_WIZFINISH:
+        result = onWizardFinish() ? FALSE : TRUE; // TRUE keeps the wizard open
+        break;
     default: return false;
     }
     SetWindowLongPtrW(handle(), DWLP_MSGRESULT, result);
@@ -94,6 +97,34 @@ void CSPropertySheet::addPage(CSPropertyPage& page)
         }
     }
     m_pages.push_back(&page);
+}
+
+void CSPropertySheet::removePage(CSPropertyPage& page)
+{
+    const int index = pageIndex(page);
+    if (index < 0)
+        return;
+    if (handle())
+        SendMessageW(handle(), PSM_REMOVEPAGE, static_cast<WPARAM>(index), 0);
+    m_pages.erase(m_pages.begin() + index);
+}
+
+int CSPropertySheet::pageIndex(const CSPropertyPage& page) const
+{
+    for (std::size_t at = 0; at < m_pages.size(); ++at)
+        if (m_pages[at] == &page)
+            return static_cast<int>(at);
+    return -1;
+}
+
+void CSPropertySheet::setActivePage(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_pages.size())
+        return;
+    if (handle())
+        SendMessageW(handle(), PSM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    else
+        m_firstPage = static_cast<unsigned>(index);
 }
 
 unsigned CSPropertySheet::startPage() const
@@ -167,7 +198,7 @@ void CSPropertySheet::onInitDialog()
     const std::wstring_view help = resourceString(static_cast<unsigned>(helpButtonText));
     if (!help.empty())
         SetDlgItemTextW(handle(), sheetHelpButtonId, std::wstring(help).c_str());
-    if (!m_wizard && !m_applyButton)
+    if (!isWizard() && !m_applyButton)
         if (HWND apply = GetDlgItem(handle(), sheetApplyButtonId))
             SetWindowTextW(apply, L"");
 }
@@ -196,8 +227,9 @@ bool CSPropertySheet::handleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT
             result = 0;
             return true;
         }
-        if (LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED) {
-            // OK applies the pages once the active one lets go; the sheet then has no current page.
+        if ((LOWORD(wParam) == IDOK || LOWORD(wParam) == wizardFinishButtonId) && HIWORD(wParam) == BN_CLICKED) {
+            // OK applies the pages once the active one lets go, and a wizard's Finish ends it once the active page
+            // agrees; the sheet then has no current page.
             result = defaultProcessing();
             m_applied = !SendMessageW(handle(), PSM_GETCURRENTPAGEHWND, 0, 0);
             return true;

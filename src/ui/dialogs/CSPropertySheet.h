@@ -29,6 +29,11 @@ namespace zentyr::ui {
 /// The ids of a sheet's buttons, and the commands that ask for help.
 inline constexpr int sheetHelpButtonId = 9;
 inline constexpr int sheetApplyButtonId = 0x3021;
+inline constexpr int wizardBackButtonId = 0x3023;
+inline constexpr int wizardNextButtonId = 0x3024;
+inline constexpr int wizardFinishButtonId = 0x3025;
+/// The Wizard 97 style as the sheet header's flags first had it; the system takes it still.
+inline constexpr DWORD wizard97Style = 0x00002000;
 inline constexpr UINT helpCommandId = 57670;
 inline constexpr UINT commandHelpMessage = 0x0365;
 
@@ -67,6 +72,8 @@ protected:
     /// Saves and checks the page; false keeps it active.
     virtual bool onKillActive() { return updateData(true); }
     virtual void onApply() {}
+    /// A wizard's Finish; false keeps the wizard open.
+    virtual bool onWizardFinish() { return true; }
 
     bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
@@ -99,6 +106,13 @@ public:
     /// open sheet is made at once; one that the system cannot make or that the sheet refuses throws std::bad_alloc
     /// and is not added.
     void addPage(CSPropertyPage& page);
+    /// Takes the page out of the sheet, and out of the open sheet's window, which destroys the page's window.
+    void removePage(CSPropertyPage& page);
+    /// The page's position in the sheet, -1 when it is not in it.
+    int pageIndex(const CSPropertyPage& page) const;
+    CSPropertyPage* pageAt(std::size_t index) const { return index < m_pages.size() ? m_pages[index] : nullptr; }
+    /// Makes the page at the index the active one of the open sheet, or the first one shown.
+    void setActivePage(int index);
     std::size_t pageCount() const { return m_pages.size(); }
     /// Takes effect when the window is made.
     void setApplyButton(bool shown) { m_applyButton = shown; }
@@ -114,7 +128,7 @@ public:
     /// The index of the page that the sheet opens on: the start page template id's, else the constructor's.
     unsigned startPage() const;
     int activePageIndex() const;
-    bool isWizard() const { return m_wizard || (m_headerFlags & (PSH_WIZARD | PSH_WIZARD97)) != 0; }
+    bool isWizard() const { return m_wizard || (m_headerFlags & (PSH_WIZARD | PSH_WIZARD97 | wizard97Style)) != 0; }
     const std::wstring& caption() const { return m_caption; }
 
     bool preTranslateMessage(MSG& message) override;

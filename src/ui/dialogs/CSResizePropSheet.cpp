@@ -46,7 +46,7 @@ int height(const RECT& rect)
 
 BOOL CSResizePropPage::onInitDialog()
 {
-    static_cast<void>(CSPropertyPage::onInitDialog());
+    static_cast<void>(CSPropertyPageEx::onInitDialog());
     m_layout.setOwner(handle());
     GetWindowPlacement(handle(), &m_initialPlacement);
     return TRUE;
@@ -54,7 +54,7 @@ BOOL CSResizePropPage::onInitDialog()
 
 CSResizePropPage::CSResizePropPage(unsigned templateId, unsigned captionId, unsigned headerTitleId,
                                    unsigned headerSubtitleId)
-    : CSPropertyPage(templateId)
+    : CSPropertyPageEx(templateId)
 {
     if (captionId)
         setTitle(loadString(captionId));
@@ -94,7 +94,7 @@ bool CSResizePropPage::onSetActive()
         }
         m_layout.apply(m_pendingWidth, m_pendingHeight, false);
     }
-    return CSPropertyPage::onSetActive();
+    return CSPropertyPageEx::onSetActive();
 }
 
 bool CSResizePropPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -107,12 +107,12 @@ bool CSResizePropPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam,
         RestoreDC(dc, saved);
         return true;
     }
-    return CSPropertyPage::handleMessage(message, wParam, lParam, result);
+    return CSPropertyPageEx::handleMessage(message, wParam, lParam, result);
 }
 
 CSResizePropSheet::CSResizePropSheet(std::wstring caption, HWND parent, unsigned firstPage, bool rememberPlacement,
                                      std::wstring section, std::wstring entry)
-    : CSPropertySheet(std::move(caption), parent, firstPage),
+    : CSPropertySheetEx(std::move(caption), parent, firstPage),
       m_rememberPlacement(rememberPlacement),
       m_section(std::move(section)),
       m_entry(std::move(entry))
@@ -137,7 +137,7 @@ void CSResizePropSheet::addPage(CSResizePropPage& page, bool measure)
             m_largestPage.cx = std::max(m_largestPage.cx, size->cx);
             m_largestPage.cy = std::max(m_largestPage.cy, size->cy);
         }
-    CSPropertySheet::addPage(page);
+    CSPropertySheetEx::addPage(page);
     m_resizePages.push_back(&page);
     if (m_initialised && handle()) {
         RECT now{};
@@ -160,7 +160,7 @@ void CSResizePropSheet::onInitDialog()
 {
     if (m_rememberPlacement)
         ShowWindow(handle(), SW_HIDE);
-    CSPropertySheet::onInitDialog();
+    CSPropertySheetEx::onInitDialog();
     if (m_widthMayChange || m_heightMayChange) {
         SetWindowLongPtrW(handle(), GWL_STYLE, GetWindowLongPtrW(handle(), GWL_STYLE) | WS_THICKFRAME | WS_SYSMENU);
         SetWindowPos(handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
@@ -268,8 +268,8 @@ bool CSResizePropSheet::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
             result = 0;
             return true;
         }
-        return CSPropertySheet::handleMessage(message, wParam, lParam, result);
-    default: return CSPropertySheet::handleMessage(message, wParam, lParam, result);
+        return CSPropertySheetEx::handleMessage(message, wParam, lParam, result);
+    default: return CSPropertySheetEx::handleMessage(message, wParam, lParam, result);
     }
 }
 

@@ -9,17 +9,17 @@
 // smaller stretches its controls to that size when it is first shown, so that every page fills the sheet.
 #pragma once
 
-#include "ui/dialogs/CSPropertySheet.h"
+#include "ui/dialogs/CSPropertySheetEx.h"
 #include "ui/dialogs/CSResizeLayout.h"
 
 namespace zentyr::ui {
 
 class CSResizePropSheet;
 
-class CSResizePropPage : public CSPropertyPage
+class CSResizePropPage : public CSPropertyPageEx
 {
 public:
-    using CSPropertyPage::CSPropertyPage;
+    using CSPropertyPageEx::CSPropertyPageEx;
     /// A page of the resource template, with its caption and its header's title and subtitle from the string table
     /// (0 for none).
     CSResizePropPage(unsigned templateId, unsigned captionId, unsigned headerTitleId, unsigned headerSubtitleId);
@@ -52,7 +52,7 @@ private:
     bool m_firstActivation = true;
 };
 
-class CSResizePropSheet : public CSPropertySheet
+class CSResizePropSheet : public CSPropertySheetEx
 {
 public:
     CSResizePropSheet(std::wstring caption, HWND parent, unsigned firstPage = 0, bool rememberPlacement = true,

@@ -76,6 +76,19 @@ private:
     INT_PTR m_result = -1;
 };
 
+/// Hands a control's WM_COMMAND notification, other than OK's and Cancel's, to `handler` (id, notification code), and
+/// answers it; false for any other message, which then goes on to the dialog's own handling.
+template <class Handler>
+bool dispatchControlCommand(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result, Handler&& handler)
+{
+    const int id = LOWORD(wParam);
+    if (message != WM_COMMAND || !lParam || id == IDOK || id == IDCANCEL)
+        return false;
+    handler(id, static_cast<int>(HIWORD(wParam)));
+    result = 0;
+    return true;
+}
+
 /// The top-level window that a dialog owned by `window` disables: the window's root, or null.
 HWND topLevelOwner(HWND window);
 

@@ -262,14 +262,8 @@ void VParameterFieldDialog::applyPasswordRule()
 
 bool VParameterFieldDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (message == WM_COMMAND && lParam) {
-        const int id = LOWORD(wParam);
-        if (id != IDOK && id != IDCANCEL) {
-            onCommand(id, HIWORD(wParam));
-            result = 0;
-            return true;
-        }
-    }
+    if (dispatchControlCommand(message, wParam, lParam, result, [this](int id, int code) { onCommand(id, code); }))
+        return true;
     return CSDialog::handleMessage(message, wParam, lParam, result);
 }
 

@@ -3,14 +3,15 @@
 #include "companions/map/MapControl.h"
 #include "companions/map/MapCoordSys.h"
 #include "framework/Variant.h"
+#include "tests/ui/DialogDriver.h"
 
 #include <gtest/gtest.h>
 
-#include <thread>
 #include <vector>
 
 using namespace zentyr;
 using namespace zentyr::map;
+using zentyr::test::DialogDriver;
 
 namespace {
 
@@ -115,26 +116,15 @@ TEST(MapCoordSys, ASystemSetWholeIsReadBackAndTheControlKeepsACopy)
     EXPECT_EQ(numberOf(*objectOf(*system, 2), 1), 0);
 }
 
-/// Answers the chooser once it is shown, as a user would: selects an entry of its list (unless negative) and presses
-/// a button.
-std::thread answerChooser(int entry, int button)
+/// Answers the next chooser shown, as a user would: selects an entry of its list and presses a button.
+void answerChooser(DialogDriver& driver, int entry, int button)
 {
-    return std::thread([=] {
+    driver.startOnNextDialog();
+    driver.then([=](HWND dialog) {
         constexpr int listId = 100;
-        // The dialog is found once it is shown with its list filled.
-        const auto ready = [](HWND window) {
-            return window && IsWindowVisible(window) && SendDlgItemMessageW(window, listId, LB_GETCOUNT, 0, 0) > 0;
-        };
-        HWND dialog = nullptr;
-        for (int wait = 0; wait < 400 && !ready(dialog); ++wait) {
-            Sleep(25);
-            dialog = FindWindowW(L"#32770", L"Choose Projection");
-        }
-        if (!ready(dialog))
-            return;
-        if (entry >= 0)
-            SendDlgItemMessageW(dialog, listId, LB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+        EXPECT_EQ(DialogDriver::lines(dialog, listId).size(), knownCoordSystems().size());
+        SendDlgItemMessageW(dialog, listId, LB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+        DialogDriver::click(dialog, button);
     });
 }
 
@@ -145,16 +135,18 @@ TEST(MapCoordSys, TheChooserTakesTheUsersPickAndLeavesTheSystemOnCancel)
     auto system = madeUpSystem();
     const Variant missing = Variant::missing();
 
-    std::thread cancelling = answerChooser(1, IDCANCEL);
+    DialogDriver cancelling;
+    answerChooser(cancelling, 1, IDCANCEL);
     const Variant cancelled = invoke(*system, 16, DISPATCH_METHOD, {missing, missing});
-    cancelling.join();
+    EXPECT_EQ(cancelling.stepsRun(), 1u);
     EXPECT_EQ(cancelled.vt, VT_BOOL);
     EXPECT_EQ(cancelled.boolVal, VARIANT_FALSE);
     expectMadeUpSystem(*system);
 
-    std::thread choosing = answerChooser(1, IDOK);
+    DialogDriver choosing;
+    answerChooser(choosing, 1, IDOK);
     const Variant chosen = invoke(*system, 16, DISPATCH_METHOD, {missing, missing});
-    choosing.join();
+    EXPECT_EQ(choosing.stepsRun(), 1u);
     ASSERT_EQ(chosen.vt, VT_BOOL);
     EXPECT_NE(chosen.boolVal, VARIANT_FALSE);
     const MapCoordSysValues& second = known[1].values;

@@ -53,7 +53,8 @@ public:
     Status create();
     /// Builds the map of a grid in its style, unless it is the grid built last: the data set, its layer and theme.
     /// A style of pie or bar charts over a group grid of one summary becomes a ranged one, in the style too.
-    Status buildMap(const DSMapValueGrid& grid, RDMapStyle& style);
+    /// The geoset of the map's instance is given the control's layers and view when it holds none yet.
+    Status buildMap(const DSMapValueGrid& grid, RDMapStyle& style, DSGeoset& geoset);
     /// Renders the map built last into the pictures, at a size in twips, in the instance's view, unless they already
     /// hold it.
     Status renderAtSize(long width, long height, const RDMapStyle& style, const MapInstanceView& view,
@@ -62,6 +63,10 @@ public:
     void applyStoredView(const DSGeoset& geoset);
     /// Sets the control's display coordinate system to the one that the geoset remembers.
     void applyStoredCoordSys(const DSGeoset& geoset);
+    /// Lets the user choose the display coordinate system in the control's own chooser; a chosen one is remembered in
+    /// the geoset and shown by the control. `chosen` is false when the user cancelled. "Not supported." when the
+    /// control made no coordinate system.
+    Status chooseCoordSys(DSGeoset& geoset, bool& chosen);
     /// The control's sample map, fitted into the device rectangle.
     void drawSample(HDC dc, const RECT& rect) const;
 

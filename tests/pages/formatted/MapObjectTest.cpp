@@ -29,6 +29,7 @@
 #include "tests/harness/StreamFixtures.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
+#include "tests/ui/DialogDriver.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -41,6 +42,7 @@
 #include <map>
 #include <optional>
 #include <ranges>
+#include <set>
 
 namespace zentyr::test {
 namespace {
@@ -716,6 +718,93 @@ TEST_F(MapPicturesTest, AnInstanceIsDrawnInItsOwnViewAndLegendShare)
     EXPECT_NEAR(static_cast<double>(viewedSpan.right - viewedSpan.left) / (wholeSpan.right - wholeSpan.left), widening,
                 widening * 0.1)
         << toUtf8(greatest.first);
+}
+
+// A map first drawn takes its geography from the control: the layer that its regions were bound to, with its file and
+// bounds, as the layer's theme layer, and the view that shows it whole; the layer file's own outlines judge them.
+TEST_F(MapPicturesTest, AMapFirstDrawnKeepsTheGeographyItWasDrawnIn)
+{
+    const struct
+    {
+        const std::vector<std::string>* regions;
+        const wchar_t* file;
+    } cases[] = {{&countries, L"World Countries.zml"}, {&states, L"US States.zml"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(toUtf8(each.file));
+        MapReport fixture(*each.regions);
+        DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+        ASSERT_NE(source, nullptr);
+        ASSERT_NE(formattedMap(*fixture.map, *source)->getPictures(), nullptr);
+        DSMapInstance* instance = instanceAtFirstRecord(*fixture.report.document, *fixture.map, *source);
+        ASSERT_NE(instance, nullptr);
+        const DSGeoset& geoset = instance->geoset();
+        ASSERT_EQ(geoset.layers().size(), 1u);
+        EXPECT_EQ(geoset.mainLayer, 0);
+        const DSMapLayer& layer = *geoset.layers()[0];
+        EXPECT_EQ(layer.layerName, getMapDrawingLock()->host().boundLayerName());
+        EXPECT_TRUE(layer.fileSpec.ends_with(each.file)) << toUtf8(layer.fileSpec);
+        const Layer outlines = readLayer(each.file);
+        const std::set<std::int32_t> edges{layer.boundsX1, layer.boundsY1, layer.boundsX2, layer.boundsY2};
+        const std::set<std::int32_t> judged{static_cast<std::int32_t>(outlines.west),
+                                            static_cast<std::int32_t>(outlines.south),
+                                            static_cast<std::int32_t>(outlines.east),
+                                            static_cast<std::int32_t>(outlines.north)};
+        EXPECT_EQ(edges, judged);
+        EXPECT_NEAR(geoset.zoom, outlines.east - outlines.west, 1e-3);
+        EXPECT_EQ(geoset.centreX, static_cast<std::int32_t>((outlines.west + outlines.east) / 2));
+        EXPECT_EQ(geoset.centreY, static_cast<std::int32_t>((outlines.south + outlines.north) / 2));
+    }
+}
+
+// The user chooses the map's coordinate system in the control's chooser: a chosen one is remembered in the instance's
+// geography with every value that the control gave it, and Cancel leaves the geography as it was.
+TEST_F(MapPicturesTest, TheChosenCoordinateSystemIsRememberedAndACancelLeavesIt)
+{
+    FirstInstance shown;
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    DSGeoset& geoset = shown.instance->geoset();
+    MapDrawingLock& drawer = *getMapDrawingLock();
+    // The control's chooser lists its systems; the second is the one of metres, bounded by -10 and 10.
+    const auto answer = [](DialogDriver& driver, int entry, int button) {
+        driver.startOnNextDialog();
+        driver.then([=](HWND dialog) {
+            constexpr int listId = 100;
+            SendDlgItemMessageW(dialog, listId, LB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+            DialogDriver::click(dialog, button);
+        });
+    };
+    const GeosetView before = geoset.view;
+    bool chosen = true;
+    {
+        DialogDriver driver;
+        answer(driver, 1, IDCANCEL);
+        ASSERT_EQ(drawer.chooseCoordSys(geoset, chosen), Status::ok);
+        EXPECT_EQ(driver.stepsRun(), 1u);
+    }
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(geoset.view, before);
+
+    {
+        DialogDriver driver;
+        answer(driver, 1, IDOK);
+        ASSERT_EQ(drawer.chooseCoordSys(geoset, chosen), Status::ok);
+        EXPECT_EQ(driver.stepsRun(), 1u);
+    }
+    EXPECT_TRUE(chosen);
+    GeosetView metres;
+    metres.csKind = 0;
+    metres.csUnits = 7;
+    metres.datumKind = 0;
+    metres.boundsX1 = -10;
+    metres.boundsX2 = 10;
+    metres.boundsY1 = 10; // the rectangle's second corner is its top
+    metres.boundsY2 = -10;
+    metres.affineUnits = 7;
+    metres.affine = {1, 0, 0, 0, 1, 0};
+    EXPECT_EQ(geoset.view, metres);
+    // Drawn again in the chosen system, the map is drawn as before: the control draws in degrees whatever it shows.
+    shown.instance->releaseDrawing();
+    EXPECT_NE(formattedMap(*shown.fixture.map, *shown.source)->getPictures(), nullptr);
 }
 
 // Printed to a PDF, the legend's entries are text, each range with its count as SQL's sums put them; saved with its

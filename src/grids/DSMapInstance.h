@@ -27,6 +27,13 @@ namespace zentyr {
 
 class RDMapStyle;
 
+/// How a picture is fitted into a frame: its scale and the point it is centred on.
+struct MapFrameFit
+{
+    double scale = 1.0;
+    POINT centre{0, 0};
+};
+
 class DSMapInstance final : public DSStoredAnalysisInstance<RDMapStyle>
 {
 public:
@@ -55,6 +62,16 @@ public:
     const std::vector<std::wstring>& getSourceNames() const { return m_sourceNames; }
     const std::vector<std::wstring>& getReplacementNames() const { return m_replacementNames; }
     void setView(double legendShare, POINT origin, double ratioX, double ratioY);
+
+    /// The share of the width that the map takes in the style in use: what the legend beside it leaves, or all.
+    double getLegendFactor(const RDMapStyle& styleInUse) const;
+    /// Fits a picture of `source` into `target`: the scale is the larger of the two sides' ratios, the source's width
+    /// first cut to the map's share, and never below a twentieth; the centre is the target's middle.
+    MapFrameFit fitToFrame(const RECT& source, const RECT& target, const RDMapStyle& styleInUse) const;
+    /// A point of a frame taken from the frame's top left corner.
+    static POINT offsetInFrame(POINT point, const RECT& frame);
+    /// Whether the map's regions are fixed: a grid of named groups that list their regions, or an OLAP cube's.
+    bool isFixedRegionMap() const;
     void setNameReplacements(std::vector<std::wstring> sources, std::vector<std::wstring> replacements);
 
     Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const override;

@@ -745,10 +745,9 @@ TEST_F(MapPicturesTest, AMapFirstDrawnKeepsTheGeographyItWasDrawnIn)
         EXPECT_TRUE(layer.fileSpec.ends_with(each.file)) << toUtf8(layer.fileSpec);
         const Layer outlines = readLayer(each.file);
         const std::set<std::int32_t> edges{layer.boundsX1, layer.boundsY1, layer.boundsX2, layer.boundsY2};
-        const std::set<std::int32_t> judged{static_cast<std::int32_t>(outlines.west),
-                                            static_cast<std::int32_t>(outlines.south),
-                                            static_cast<std::int32_t>(outlines.east),
-                                            static_cast<std::int32_t>(outlines.north)};
+        const std::set<std::int32_t> judged{
+            static_cast<std::int32_t>(outlines.west), static_cast<std::int32_t>(outlines.south),
+            static_cast<std::int32_t>(outlines.east), static_cast<std::int32_t>(outlines.north)};
         EXPECT_EQ(edges, judged);
         EXPECT_NEAR(geoset.zoom, outlines.east - outlines.west, 1e-3);
         EXPECT_EQ(geoset.centreX, static_cast<std::int32_t>((outlines.west + outlines.east) / 2));

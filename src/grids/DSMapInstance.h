@@ -73,6 +73,15 @@ public:
     /// Whether the map's regions are fixed: a grid of named groups that list their regions, or an OLAP cube's.
     bool isFixedRegionMap() const;
     void setNameReplacements(std::vector<std::wstring> sources, std::vector<std::wstring> replacements);
+    /// The names of the data that matched no region when the map was last built, and whether their count disagreed
+    /// with the regions that the data set holds; neither is stored.
+    const std::vector<std::wstring>& getMismatchNames() const { return m_mismatchNames; }
+    bool hasMismatch() const { return m_mismatch; }
+    void setMismatches(std::vector<std::wstring> names, bool mismatch)
+    {
+        m_mismatchNames = std::move(names);
+        m_mismatch = mismatch;
+    }
 
     Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const override;
     Status readRecords(CSRecordStream& stream, const ReportKeyPlaces& places) override;
@@ -92,6 +101,8 @@ private:
     POINT m_viewOrigin{0, 0};
     std::vector<std::wstring> m_sourceNames;
     std::vector<std::wstring> m_replacementNames;
+    std::vector<std::wstring> m_mismatchNames;
+    bool m_mismatch = false;
     double m_legendShare = 0.25;
     double m_viewRatioX = 1.0;
     double m_viewRatioY = 1.0;

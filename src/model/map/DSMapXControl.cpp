@@ -1,6 +1,7 @@
 #include "model/map/DSMapXControl.h"
 
 #include "grids/DSChartValueGrid.h"
+#include "grids/DSMapInstance.h"
 #include "model/chart/RDAnalysisObject.h"
 #include "model/chart/RDStandardValueGridDefinition.h"
 #include "model/map/DSGeoset.h"
@@ -265,14 +266,16 @@ void DSMapXControl::drawSample(HDC dc, const RECT& rect) const
 
 // Building
 
-Status DSMapXControl::buildMap(const DSMapValueGrid& grid, RDMapStyle& style, DSGeoset& geoset)
+Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& grid, RDMapStyle& style)
 {
+    DSGeoset& geoset = instance.geoset();
     m_dataset = {};
     m_theme = {};
     m_themeLayer = {};
     Status gathered = Status::ok;
     try {
         m_sink->setGrid(&grid);
+        m_sink->setReplacements(instance.getSourceNames(), instance.getReplacementNames());
         bindToBestLayer(grid);
         if (m_coordSys) {
             m_control.put(MapControlId::displayCoordSys, Variant(m_coordSys.get()));
@@ -282,6 +285,7 @@ Status DSMapXControl::buildMap(const DSMapValueGrid& grid, RDMapStyle& style, DS
         m_control.put(MapControlId::titleText, Variant(std::wstring_view(style.look().title)));
         m_control.put(MapControlId::backColour, Variant(static_cast<long>(mapBackground)));
         applyTheme(grid, style);
+        checkMismatch(instance, grid);
         // A geography that was never taken from the control is taken now, as the map was first built.
         if (geoset.layers().empty())
             gathered = gatherLayers(m_control, m_boundLayer, geoset);
@@ -291,6 +295,14 @@ Status DSMapXControl::buildMap(const DSMapValueGrid& grid, RDMapStyle& style, DS
     }
     m_sink->setGrid(nullptr);
     return gathered;
+}
+
+void DSMapXControl::checkMismatch(DSMapInstance& instance, const DSMapValueGrid& grid) const
+{
+    const std::vector<std::wstring>& names = m_sink->mismatchNames();
+    const long unaccounted =
+        static_cast<long>(names.size()) - grid.getRowCount() + m_dataset.whole(MapDataSetId::rowCount);
+    instance.setMismatches(names, !names.empty() && unaccounted != 0);
 }
 
 std::vector<std::wstring> DSMapXControl::candidateGeosets() const

@@ -26,6 +26,7 @@
 namespace zentyr {
 
 class DSGeoset;
+class DSMapInstance;
 class DSMapValueGrid;
 class RDMapStyle;
 
@@ -53,8 +54,9 @@ public:
     Status create();
     /// Builds the map of a grid in its style, unless it is the grid built last: the data set, its layer and theme.
     /// A style of pie or bar charts over a group grid of one summary becomes a ranged one, in the style too.
-    /// The geoset of the map's instance is given the control's layers and view when it holds none yet.
-    Status buildMap(const DSMapValueGrid& grid, RDMapStyle& style, DSGeoset& geoset);
+    /// The data's names are replaced as the instance says; the instance's geoset is given the control's layers and
+    /// view when it holds none yet, and the instance learns which of the grid's regions no region of the map named.
+    Status buildMap(DSMapInstance& instance, const DSMapValueGrid& grid, RDMapStyle& style);
     /// Renders the map built last into the pictures, at a size in twips, in the instance's view, unless they already
     /// hold it.
     Status renderAtSize(long width, long height, const RDMapStyle& style, const MapInstanceView& view,
@@ -86,6 +88,8 @@ private:
     void showThemeLayerWhole();
     void applyTheme(const DSMapValueGrid& grid, RDMapStyle& style);
     void applyStyle(const RDMapStyle& style, MapThemeType type);
+    /// Tells the instance the names that matched no region, and whether their count disagrees with the data set's.
+    void checkMismatch(DSMapInstance& instance, const DSMapValueGrid& grid) const;
     void renderMap(long width, long height, MapPictures& pictures);
     void renderLegend(long height, const RDMapStyle& style, MapPictures& pictures);
     /// Reports a failed call of the control as the thread's error.

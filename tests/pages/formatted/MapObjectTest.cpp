@@ -41,6 +41,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <algorithm>
 #include <ranges>
 #include <set>
 
@@ -753,6 +754,38 @@ TEST_F(MapPicturesTest, AMapFirstDrawnKeepsTheGeographyItWasDrawnIn)
         EXPECT_EQ(geoset.centreX, static_cast<std::int32_t>((outlines.west + outlines.east) / 2));
         EXPECT_EQ(geoset.centreY, static_cast<std::int32_t>((outlines.south + outlines.north) / 2));
     }
+}
+
+// The names that the data gives are replaced as the instance says before the control sees them: a region written
+// otherwise is coloured by its SQL total all the same, and one that the instance replaces by itself is left off the
+// map. The names that matched no region are the instance's to show.
+TEST_F(MapPicturesTest, TheInstancesReplacementsNameTheRegionsThatTheDataWritesOtherwise)
+{
+    std::vector<std::string> written = countries;
+    std::ranges::replace(written, std::string("Russian Federation"), std::string("Russia"));
+    MapReport fixture(written);
+    DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(formattedMap(*fixture.map, *source)->getPictures(), nullptr);
+    DSMapInstance* instance = instanceAtFirstRecord(*fixture.report.document, *fixture.map, *source);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->getMismatchNames(), std::vector<std::wstring>{L"Russia"});
+    // Every name that the data set lacks is among the mismatches: the counts agree.
+    EXPECT_FALSE(instance->hasMismatch());
+
+    instance->setNameReplacements({L"Russia"}, {L"Russian Federation"});
+    instance->releaseDrawing();
+    const JudgeRanges ranges = equalRangesOf(fixture);
+    fixture.m_sums[L"Russian Federation"] = fixture.m_sums.at(L"Russia");
+    fixture.m_sums.erase(L"Russia");
+    EXPECT_EQ(judgeColours(fixture, *formattedMap(*fixture.map, *source), L"World Countries.zml", ranges).size(),
+              countries.size());
+    EXPECT_TRUE(instance->getMismatchNames().empty());
+
+    instance->setNameReplacements({L"China", L"Russia"}, {L"China", L"Russian Federation"});
+    instance->releaseDrawing();
+    ASSERT_NE(formattedMap(*fixture.map, *source)->getPictures(), nullptr);
+    EXPECT_EQ(instance->getMismatchNames(), std::vector<std::wstring>{L"China"});
 }
 
 // The user chooses the map's coordinate system in the control's chooser: a chosen one is remembered in the instance's

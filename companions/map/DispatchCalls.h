@@ -63,6 +63,13 @@ inline std::wstring stringArgument(const Call& call, UINT place)
     return *value;
 }
 
+/// Makes one of this module's objects for a class factory.
+template <class Object>
+HRESULT createDispatchObject(REFIID interfaceId, void** result)
+{
+    return makeComObject<Object>()->QueryInterface(interfaceId, result);
+}
+
 /// A number property of any automation object, such as a rectangle or a point that a host passed.
 inline double numberProperty(IDispatch& object, DISPID member)
 {

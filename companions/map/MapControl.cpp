@@ -1020,17 +1020,17 @@ HRESULT createMapControl(REFIID interfaceId, void** result)
 
 HRESULT createFieldList(REFIID interfaceId, void** result)
 {
-    return makeComObject<FieldList>()->QueryInterface(interfaceId, result);
+    return createDispatchObject<FieldList>(interfaceId, result);
 }
 
 HRESULT createMapPoint(REFIID interfaceId, void** result)
 {
-    return makeComObject<MapPointObject>()->QueryInterface(interfaceId, result);
+    return createDispatchObject<MapPointObject>(interfaceId, result);
 }
 
 HRESULT createMapRectangle(REFIID interfaceId, void** result)
 {
-    return makeComObject<MapRectangleObject>()->QueryInterface(interfaceId, result);
+    return createDispatchObject<MapRectangleObject>(interfaceId, result);
 }
 
 ComPtr<IDispatch> makeRectangleObject(const MapBounds& bounds)
@@ -1040,7 +1040,7 @@ ComPtr<IDispatch> makeRectangleObject(const MapBounds& bounds)
 
 HRESULT createPlainObject(REFIID interfaceId, void** result)
 {
-    return makeComObject<PlainObject>()->QueryInterface(interfaceId, result);
+    return createDispatchObject<PlainObject>(interfaceId, result);
 }
 
 } // namespace zentyr::map

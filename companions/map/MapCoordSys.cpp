@@ -3,6 +3,7 @@
 #include "companions/map/DispatchCalls.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace zentyr::map {
 namespace {
@@ -13,10 +14,10 @@ constexpr DISPID kind = 1, datum = 2, units = 3, bounds = 4, firstParameter = 5,
                  set = 15, choose = 16;
 } // namespace CoordSysMember
 namespace DatumMember {
-constexpr DISPID kind = 1, firstValue = 2, lastValue = 9, set = 14;
+constexpr DISPID set = 14;
 } // namespace DatumMember
 namespace AffineMember {
-constexpr DISPID units = 1, firstValue = 2, lastValue = 7, set = 8;
+constexpr DISPID set = 8;
 } // namespace AffineMember
 
 /// The rectangle's members: its corners and its setter.
@@ -47,53 +48,35 @@ bool given(const Call& call, UINT place)
     return argument && !isMissing(*argument);
 }
 
-class DatumObject final : public DispatchObject
+/// A datum or an affine transform: a whole number first (property 1), then its values (properties 2 on), all set
+/// at once by one method.
+template <class Values, std::int32_t Values::* head, DISPID setMember>
+class HeadedValuesObject final : public DispatchObject
 {
 public:
-    MapDatum datum;
+    Values values;
 
 protected:
     HRESULT invoke(const Call& call) override
     {
-        using namespace DatumMember;
-        if (call.member == DatumMember::kind)
-            return property(call, datum.kind);
+        constexpr DISPID headMember = 1, firstValue = 2;
+        constexpr auto lastValue = static_cast<DISPID>(firstValue + std::tuple_size_v<decltype(values.values)> - 1);
+        if (call.member == headMember)
+            return property(call, values.*head);
         if (call.member >= firstValue && call.member <= lastValue)
-            return valueProperty(call, datum.values, firstValue);
-        if (call.member == set) {
-            MapDatum made;
-            made.kind = intArgument(call, 0);
+            return valueProperty(call, values.values, firstValue);
+        if (call.member == setMember) {
+            Values made;
+            made.*head = intArgument(call, 0);
             readValues(call, 1, made.values);
-            datum = made;
+            values = made;
             return S_OK;
         }
         return DISP_E_MEMBERNOTFOUND;
     }
 };
-
-class AffineObject final : public DispatchObject
-{
-public:
-    MapAffine affine;
-
-protected:
-    HRESULT invoke(const Call& call) override
-    {
-        using namespace AffineMember;
-        if (call.member == AffineMember::units)
-            return property(call, affine.units);
-        if (call.member >= firstValue && call.member <= lastValue)
-            return valueProperty(call, affine.values, firstValue);
-        if (call.member == set) {
-            MapAffine made;
-            made.units = intArgument(call, 0);
-            readValues(call, 1, made.values);
-            affine = made;
-            return S_OK;
-        }
-        return DISP_E_MEMBERNOTFOUND;
-    }
-};
+using DatumObject = HeadedValuesObject<MapDatum, &MapDatum::kind, DatumMember::set>;
+using AffineObject = HeadedValuesObject<MapAffine, &MapAffine::units, AffineMember::set>;
 
 MapBounds rectangleArgument(const Call& call, UINT place)
 {
@@ -104,20 +87,14 @@ MapBounds rectangleArgument(const Call& call, UINT place)
     return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
 }
 
-MapDatum datumArgument(const Call& call, UINT place)
+/// The values of a datum or affine object of this module that a host passed.
+template <class Object>
+auto headedArgument(const Call& call, UINT place)
 {
-    auto* datum = ourObject<DatumObject>(dispatchArgument(call, place).get());
-    if (!datum)
+    auto* object = ourObject<Object>(dispatchArgument(call, place).get());
+    if (!object)
         refuse(L"", DISP_E_TYPEMISMATCH);
-    return datum->datum;
-}
-
-MapAffine affineArgument(const Call& call, UINT place)
-{
-    auto* affine = ourObject<AffineObject>(dispatchArgument(call, place).get());
-    if (!affine)
-        refuse(L"", DISP_E_TYPEMISMATCH);
-    return affine->affine;
+    return object->values;
 }
 
 class CoordSysObject final : public DispatchObject
@@ -136,20 +113,20 @@ protected:
         case CoordSysMember::units: return property(call, values.units);
         case CoordSysMember::datum: {
             if (call.isPut()) {
-                values.datum = datumArgument(call, call.count() - 1);
+                values.datum = headedArgument<DatumObject>(call, call.count() - 1);
                 return S_OK;
             }
             auto made = makeComObject<DatumObject>();
-            made->datum = values.datum;
+            made->values = values.datum;
             return answerObject(call, made.get());
         }
         case CoordSysMember::affine: {
             if (call.isPut()) {
-                values.affine = affineArgument(call, call.count() - 1);
+                values.affine = headedArgument<AffineObject>(call, call.count() - 1);
                 return S_OK;
             }
             auto made = makeComObject<AffineObject>();
-            made->affine = values.affine;
+            made->values = values.affine;
             return answerObject(call, made.get());
         }
         case CoordSysMember::bounds:
@@ -172,14 +149,14 @@ private:
         MapCoordSysValues made;
         made.kind = intArgument(call, 0);
         if (given(call, datumPlace))
-            made.datum = datumArgument(call, datumPlace);
+            made.datum = headedArgument<DatumObject>(call, datumPlace);
         if (given(call, unitsPlace))
             made.units = intArgument(call, unitsPlace);
         readValues(call, firstParameterPlace, made.parameters);
         if (given(call, boundsPlace))
             made.bounds = rectangleArgument(call, boundsPlace);
         if (given(call, affinePlace))
-            made.affine = affineArgument(call, affinePlace);
+            made.affine = headedArgument<AffineObject>(call, affinePlace);
         values = made;
         return S_OK;
     }
@@ -225,17 +202,17 @@ const MapCoordSysValues* coordSysValuesOf(IUnknown* object)
 
 HRESULT createCoordSys(REFIID interfaceId, void** result)
 {
-    return makeComObject<CoordSysObject>()->QueryInterface(interfaceId, result);
+    return createDispatchObject<CoordSysObject>(interfaceId, result);
 }
 
 HRESULT createDatum(REFIID interfaceId, void** result)
 {
-    return makeComObject<DatumObject>()->QueryInterface(interfaceId, result);
+    return createDispatchObject<DatumObject>(interfaceId, result);
 }
 
 HRESULT createAffine(REFIID interfaceId, void** result)
 {
-    return makeComObject<AffineObject>()->QueryInterface(interfaceId, result);
+    return createDispatchObject<AffineObject>(interfaceId, result);
 }
 
 } // namespace zentyr::map

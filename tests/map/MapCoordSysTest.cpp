@@ -3,6 +3,7 @@
 #include "companions/map/MapControl.h"
 #include "companions/map/MapCoordSys.h"
 #include "framework/Variant.h"
+#include "tests/map/MapTestCalls.h"
 #include "tests/ui/DialogDriver.h"
 
 #include <gtest/gtest.h>
@@ -11,22 +12,17 @@
 
 using namespace zentyr;
 using namespace zentyr::map;
-using zentyr::test::DialogDriver;
+using namespace zentyr::test;
 
 namespace {
 
-Variant invoke(IDispatch& object, DISPID member, WORD flags, std::vector<Variant> arguments, HRESULT expected = S_OK)
+/// A call whose answer is expected to be `expected`.
+Variant invoke(IDispatch& object, DISPID member, WORD flags, const std::vector<Variant>& arguments,
+               HRESULT expected = S_OK)
 {
-    std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-    if (flags == DISPATCH_PROPERTYPUT) {
-        parameters.rgdispidNamedArgs = &named;
-        parameters.cNamedArgs = 1;
-    }
-    Variant result;
-    EXPECT_EQ(object.Invoke(member, IID_NULL, 0, flags, &parameters, &result, nullptr, nullptr), expected) << member;
-    return result;
+    Invoked done = test::invoke(&object, member, flags, std::vector<VARIANT>(arguments.begin(), arguments.end()));
+    EXPECT_EQ(done.code, expected) << member;
+    return std::move(done.result);
 }
 
 double numberOf(IDispatch& object, DISPID member)
@@ -39,14 +35,6 @@ ComPtr<IDispatch> objectOf(IDispatch& object, DISPID member)
     const Variant answer = invoke(object, member, DISPATCH_PROPERTYGET, {});
     EXPECT_EQ(answer.vt, VT_DISPATCH);
     return answer.vt == VT_DISPATCH ? ComPtr<IDispatch>(answer.pdispVal) : nullptr;
-}
-
-template <HRESULT (*create)(REFIID, void**)>
-ComPtr<IDispatch> make()
-{
-    ComPtr<IDispatch> made;
-    EXPECT_EQ(create(IID_IDispatch, reinterpret_cast<void**>(made.put())), S_OK);
-    return made;
 }
 
 /// A system of made-up values in every slot, set as a host sets one.

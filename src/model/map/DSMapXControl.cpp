@@ -7,6 +7,7 @@
 #include "model/map/DSGeoset.h"
 #include "model/map/MapControlIds.h"
 #include "model/map/MapGeosetExchange.h"
+#include "model/map/MapPointLookup.h"
 #include "model/map/RDMapStyle.h"
 #include "support/errors/ErrorChain.h"
 
@@ -252,6 +253,27 @@ Status DSMapXControl::chooseCoordSys(DSGeoset& geoset, bool& chosen)
     return Status::ok;
 }
 
+bool DSMapXControl::describeAt(POINT point, const RECT& rect, const MapPictures& pictures, std::wstring& text) const
+{
+    text.clear();
+    if (!m_dataset || !m_theme)
+        return false;
+    try {
+        const auto type = static_cast<MapThemeType>(m_theme.whole(MapThemeId::type));
+        if (type == MapThemeType::barChart || type == MapThemeType::pieChart)
+            return false;
+        const MapPointLookup lookup{m_control, m_dataset, m_themeLayer, m_fieldCount, m_window};
+        const auto region = lookup.regionAt(point, rect, pictures);
+        if (!region)
+            return false;
+        text = lookup.describe(region->first, region->second);
+    } catch (const MapControlFailure& failure) {
+        ignoreStatus(reportFailure(failure));
+        return false;
+    }
+    return true;
+}
+
 void DSMapXControl::makeSamplePicture()
 {
     m_control.put(MapControlId::geoset, Variant(sampleGeoset));
@@ -356,6 +378,7 @@ long DSMapXControl::buildDataset(const DSMapValueGrid& grid, const std::wstring&
     const MapDispatch fields = MapDispatch::create(MapClassId::fieldList);
     fields.call(MapFieldListId::add, {Variant(keyFieldName)});
     const long columns = MapDataSink::valueColumnCount(grid);
+    m_fieldCount = 1 + columns;
     for (long column = 0; column < columns; ++column) {
         const std::wstring name = grid.getRowLabel(static_cast<std::int32_t>(column));
         fields.call(MapFieldListId::add, {Variant(std::wstring_view(name.empty() ? unnamedColumn : name))});

@@ -69,6 +69,10 @@ public:
     /// the geoset and shown by the control. `chosen` is false when the user cancelled. "Not supported." when the
     /// control made no coordinate system.
     Status chooseCoordSys(DSGeoset& geoset, bool& chosen);
+    /// The text of the region under a point of a device rectangle into which the pictures of the map built last were
+    /// drawn: its name, and its value where the data set has one value column. False where no region is, and for
+    /// maps of pie or bar charts, whose regions are covered by their charts.
+    bool describeAt(POINT point, const RECT& rect, const MapPictures& pictures, std::wstring& text) const;
     /// The control's sample map, fitted into the device rectangle.
     void drawSample(HDC dc, const RECT& rect) const;
 
@@ -109,6 +113,10 @@ private:
     std::wstring m_boundGeoset;
     std::wstring m_boundLayer;
     double m_mapAspectRatio = 1.0;
+    /// The data set's fields: its key and its value columns.
+    long m_fieldCount = 0;
+    /// The control's window, in which it converts points.
+    SIZE m_window{600, 600};
 };
 
 } // namespace zentyr

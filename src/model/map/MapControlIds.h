@@ -33,7 +33,8 @@ inline constexpr DISPID count = 1, add = 4, item = 6, removeAll = 14;
 
 namespace MapLayerId {
 inline constexpr DISPID name = 1, file = 4, labels = 5, style = 9, greyedWithData = 8, kind = 13, bounds = 32;
-inline constexpr DISPID flag2 = 2, flag3 = 3, flag6 = 6, flag7 = 7, value10 = 10, value11 = 11, kind15 = 15;
+inline constexpr DISPID flag2 = 2, flag3 = 3, flag6 = 6, flag7 = 7, value10 = 10, value11 = 11, kind15 = 15,
+                        regionsAt = 29;
 inline constexpr DISPID styleColour = 5;
 } // namespace MapLayerId
 
@@ -65,7 +66,7 @@ inline constexpr DISPID add = 2, removeAll = 6;
 } // namespace MapDataSetsId
 
 namespace MapDataSetId {
-inline constexpr DISPID rowCount = 2, themes = 4, layer = 7;
+inline constexpr DISPID rowCount = 2, themes = 4, layer = 7, value = 9;
 } // namespace MapDataSetId
 
 namespace MapThemesId {

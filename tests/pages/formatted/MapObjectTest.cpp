@@ -14,6 +14,7 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/map/MapControlIds.h"
 #include "model/map/MapDrawingLock.h"
+#include "model/map/MapPointLookup.h"
 #include "model/map/RDMapDefinition.h"
 #include "model/map/RDMapObject.h"
 #include "model/map/RDMapStyle.h"
@@ -786,6 +787,62 @@ TEST_F(MapPicturesTest, TheInstancesReplacementsNameTheRegionsThatTheDataWritesO
     instance->releaseDrawing();
     ASSERT_NE(formattedMap(*fixture.map, *source)->getPictures(), nullptr);
     EXPECT_EQ(instance->getMismatchNames(), std::vector<std::wstring>{L"China"});
+}
+
+// A point of a drawn map is described by the region under it, as a tool tip shows it: the region's name and its SQL
+// total. The point of each region is computed from the region's outline in the layer file; a point off every region
+// or on the legend describes nothing.
+TEST_F(MapPicturesTest, APointOfTheDrawnMapNamesItsRegionAndItsTotal)
+{
+    const struct
+    {
+        const std::vector<std::string>* regions;
+        const wchar_t* file;
+    } cases[] = {{&countries, L"World Countries.zml"}, {&states, L"US States.zml"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(toUtf8(each.file));
+        MapReport fixture(*each.regions);
+        DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+        ASSERT_NE(source, nullptr);
+        const std::unique_ptr<PFFormattedMapObject> map = formattedMap(*fixture.map, *source);
+        ASSERT_NE(map->getPictures(), nullptr);
+        const DrawnMap drawn = draw(*map, 1600);
+        const RECT frame{0, 0, drawn.width, drawn.height};
+        const Layer layer = readLayer(each.file);
+        const DSMapXControl& host = getMapDrawingLock()->host();
+        std::wstring text;
+        for (const auto& [region, sum] : fixture.sums()) {
+            const auto [x, y] = pointInside(layer.regions.at(region));
+            const auto [px, py] = placeOf(drawn, *map->getPictures(), layer, x, y);
+            EXPECT_TRUE(host.describeAt({px, py}, frame, *map->getPictures(), text)) << toUtf8(region);
+            // The sums are whole numbers.
+            EXPECT_EQ(text, region + L" : " + std::to_wstring(std::llround(sum)));
+        }
+        EXPECT_FALSE(host.describeAt({drawn.width - 5, drawn.height - 5}, frame, *map->getPictures(), text));
+        EXPECT_EQ(text, L"");
+    }
+    // Off the coast of West Africa, in the ocean.
+    MapReport fixture(countries);
+    DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+    ASSERT_NE(source, nullptr);
+    const std::unique_ptr<PFFormattedMapObject> map = formattedMap(*fixture.map, *source);
+    ASSERT_NE(map->getPictures(), nullptr);
+    const DrawnMap drawn = draw(*map, 1600);
+    const auto [px, py] = placeOf(drawn, *map->getPictures(), readLayer(L"World Countries.zml"), -25, 0);
+    std::wstring text;
+    EXPECT_FALSE(
+        getMapDrawingLock()->host().describeAt({px, py}, {0, 0, drawn.width, drawn.height}, *map->getPictures(), text));
+}
+
+TEST(MapPointLookup, ANumberIsDescribedWithoutItsTrailingZeros)
+{
+    const struct
+    {
+        double value;
+        const wchar_t* shown;
+    } cases[] = {{1234.5, L"1234.5"}, {100, L"100"}, {0.125, L"0.125"}, {-2.5, L"-2.5"}, {0, L"0"}, {10.05, L"10.05"}};
+    for (const auto& each : cases)
+        EXPECT_EQ(describedNumber(each.value), each.shown) << each.value;
 }
 
 // The user chooses the map's coordinate system in the control's chooser: a chosen one is remembered in the instance's

@@ -543,6 +543,14 @@ const std::vector<std::string> states = {
     "Texas", "California", "Montana", "Nevada", "Colorado", "Wyoming", "Oregon", "Utah", "Kansas", "Nebraska",
 };
 
+/// The two maps that the tests draw, each with the layer file of its regions.
+struct MapCase
+{
+    const std::vector<std::string>* regions;
+    const wchar_t* layer;
+};
+const MapCase bothMaps[] = {{&countries, L"World Countries.zml"}, {&states, L"US States.zml"}};
+
 class MapPicturesTest : public ::testing::Test
 {
 protected:
@@ -556,12 +564,7 @@ protected:
 // A world map of sales by country, and one of states that binds itself to the states' layer, not the world's.
 TEST_F(MapPicturesTest, EachRegionHasTheColourOfItsSqlTotalsRange)
 {
-    const struct
-    {
-        const std::vector<std::string>* regions;
-        const wchar_t* layer;
-    } cases[] = {{&countries, L"World Countries.zml"}, {&states, L"US States.zml"}};
-    for (const auto& each : cases) {
+    for (const MapCase& each : bothMaps) {
         SCOPED_TRACE(toUtf8(each.layer));
         MapReport fixture(*each.regions);
         DSDataSource* source = dataSourceOf(*fixture.report.document, false);
@@ -590,13 +593,8 @@ TEST_F(MapPicturesTest, EachRangeMethodSplitsSqlsTotalsAsTheLegendSays)
         {"standard deviation", StyleRangeMethod::deviation, deviationOf},
         {"round bounds", StyleRangeMethod::rounded, roundedOf},
     };
-    const struct
-    {
-        const std::vector<std::string>* regions;
-        const wchar_t* layer;
-    } maps[] = {{&countries, L"World Countries.zml"}, {&states, L"US States.zml"}};
     for (const auto& method : methods)
-        for (const auto& each : maps) {
+        for (const MapCase& each : bothMaps) {
             SCOPED_TRACE(std::string(method.name) + " on " + toUtf8(each.layer));
             MapReport fixture(*each.regions, method.method);
             const JudgeRanges ranges = method.judge(fixture);
@@ -612,10 +610,13 @@ TEST_F(MapPicturesTest, EachRangeMethodSplitsSqlsTotalsAsTheLegendSays)
         }
 }
 
-/// The countries' map formatted once at its report's first record, and the instance that its pages find there.
+/// A map (of the countries unless told) formatted once at its report's first record, and the instance that its pages
+/// find there.
 struct FirstInstance
 {
-    MapReport fixture{countries};
+    explicit FirstInstance(const std::vector<std::string>& regions = countries) : fixture(regions) {}
+
+    MapReport fixture;
     DSDataSource* source = dataSourceOf(*fixture.report.document, false);
     std::unique_ptr<PFFormattedMapObject> first = source ? formattedMap(*fixture.map, *source) : nullptr;
     DSMapInstance* instance = source ? instanceAtFirstRecord(*fixture.report.document, *fixture.map, *source) : nullptr;
@@ -726,26 +727,17 @@ TEST_F(MapPicturesTest, AnInstanceIsDrawnInItsOwnViewAndLegendShare)
 // bounds, as the layer's theme layer, and the view that shows it whole; the layer file's own outlines judge them.
 TEST_F(MapPicturesTest, AMapFirstDrawnKeepsTheGeographyItWasDrawnIn)
 {
-    const struct
-    {
-        const std::vector<std::string>* regions;
-        const wchar_t* file;
-    } cases[] = {{&countries, L"World Countries.zml"}, {&states, L"US States.zml"}};
-    for (const auto& each : cases) {
-        SCOPED_TRACE(toUtf8(each.file));
-        MapReport fixture(*each.regions);
-        DSDataSource* source = dataSourceOf(*fixture.report.document, false);
-        ASSERT_NE(source, nullptr);
-        ASSERT_NE(formattedMap(*fixture.map, *source)->getPictures(), nullptr);
-        DSMapInstance* instance = instanceAtFirstRecord(*fixture.report.document, *fixture.map, *source);
-        ASSERT_NE(instance, nullptr);
-        const DSGeoset& geoset = instance->geoset();
+    for (const MapCase& each : bothMaps) {
+        SCOPED_TRACE(toUtf8(each.layer));
+        const FirstInstance shown(*each.regions);
+        ASSERT_NO_FATAL_FAILURE(shown.check());
+        const DSGeoset& geoset = shown.instance->geoset();
         ASSERT_EQ(geoset.layers().size(), 1u);
         EXPECT_EQ(geoset.mainLayer, 0);
         const DSMapLayer& layer = *geoset.layers()[0];
         EXPECT_EQ(layer.layerName, getMapDrawingLock()->host().boundLayerName());
-        EXPECT_TRUE(layer.fileSpec.ends_with(each.file)) << toUtf8(layer.fileSpec);
-        const Layer outlines = readLayer(each.file);
+        EXPECT_TRUE(layer.fileSpec.ends_with(each.layer)) << toUtf8(layer.fileSpec);
+        const Layer outlines = readLayer(each.layer);
         const std::set<std::int32_t> edges{layer.boundsX1, layer.boundsY1, layer.boundsX2, layer.boundsY2};
         const std::set<std::int32_t> judged{
             static_cast<std::int32_t>(outlines.west), static_cast<std::int32_t>(outlines.south),
@@ -794,24 +786,17 @@ TEST_F(MapPicturesTest, TheInstancesReplacementsNameTheRegionsThatTheDataWritesO
 // or on the legend describes nothing.
 TEST_F(MapPicturesTest, APointOfTheDrawnMapNamesItsRegionAndItsTotal)
 {
-    const struct
-    {
-        const std::vector<std::string>* regions;
-        const wchar_t* file;
-    } cases[] = {{&countries, L"World Countries.zml"}, {&states, L"US States.zml"}};
-    for (const auto& each : cases) {
-        SCOPED_TRACE(toUtf8(each.file));
-        MapReport fixture(*each.regions);
-        DSDataSource* source = dataSourceOf(*fixture.report.document, false);
-        ASSERT_NE(source, nullptr);
-        const std::unique_ptr<PFFormattedMapObject> map = formattedMap(*fixture.map, *source);
-        ASSERT_NE(map->getPictures(), nullptr);
+    for (const MapCase& each : bothMaps) {
+        SCOPED_TRACE(toUtf8(each.layer));
+        const FirstInstance shown(*each.regions);
+        ASSERT_NO_FATAL_FAILURE(shown.check());
+        const std::unique_ptr<PFFormattedMapObject>& map = shown.first;
         const DrawnMap drawn = draw(*map, 1600);
         const RECT frame{0, 0, drawn.width, drawn.height};
-        const Layer layer = readLayer(each.file);
+        const Layer layer = readLayer(each.layer);
         const DSMapXControl& host = getMapDrawingLock()->host();
         std::wstring text;
-        for (const auto& [region, sum] : fixture.sums()) {
+        for (const auto& [region, sum] : shown.fixture.sums()) {
             const auto [x, y] = pointInside(layer.regions.at(region));
             const auto [px, py] = placeOf(drawn, *map->getPictures(), layer, x, y);
             EXPECT_TRUE(host.describeAt({px, py}, frame, *map->getPictures(), text)) << toUtf8(region);
@@ -820,18 +805,12 @@ TEST_F(MapPicturesTest, APointOfTheDrawnMapNamesItsRegionAndItsTotal)
         }
         EXPECT_FALSE(host.describeAt({drawn.width - 5, drawn.height - 5}, frame, *map->getPictures(), text));
         EXPECT_EQ(text, L"");
+        // Off the coast of West Africa, in the ocean.
+        if (each.regions == &countries) {
+            const auto [px, py] = placeOf(drawn, *map->getPictures(), layer, -25, 0);
+            EXPECT_FALSE(host.describeAt({px, py}, frame, *map->getPictures(), text));
+        }
     }
-    // Off the coast of West Africa, in the ocean.
-    MapReport fixture(countries);
-    DSDataSource* source = dataSourceOf(*fixture.report.document, false);
-    ASSERT_NE(source, nullptr);
-    const std::unique_ptr<PFFormattedMapObject> map = formattedMap(*fixture.map, *source);
-    ASSERT_NE(map->getPictures(), nullptr);
-    const DrawnMap drawn = draw(*map, 1600);
-    const auto [px, py] = placeOf(drawn, *map->getPictures(), readLayer(L"World Countries.zml"), -25, 0);
-    std::wstring text;
-    EXPECT_FALSE(
-        getMapDrawingLock()->host().describeAt({px, py}, {0, 0, drawn.width, drawn.height}, *map->getPictures(), text));
 }
 
 TEST(MapPointLookup, ANumberIsDescribedWithoutItsTrailingZeros)

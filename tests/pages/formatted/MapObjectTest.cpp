@@ -779,6 +779,12 @@ TEST_F(MapPicturesTest, TheInstancesReplacementsNameTheRegionsThatTheDataWritesO
     instance->releaseDrawing();
     ASSERT_NE(formattedMap(*fixture.map, *source)->getPictures(), nullptr);
     EXPECT_EQ(instance->getMismatchNames(), std::vector<std::wstring>{L"China"});
+
+    // Lists of a damaged file that differ in length pair as far as both go.
+    instance->setNameReplacements({L"Russia", L"China"}, {L"Russian Federation"});
+    instance->releaseDrawing();
+    ASSERT_NE(formattedMap(*fixture.map, *source)->getPictures(), nullptr);
+    EXPECT_TRUE(instance->getMismatchNames().empty());
 }
 
 // A point of a drawn map is described by the region under it, as a tool tip shows it: the region's name and its SQL

@@ -1,5 +1,6 @@
 // The entry points of ztmapctl.dll: the map control and the objects made beside it.
 #include "companions/map/MapControl.h"
+#include "companions/map/MapCoordSys.h"
 #include "framework/ClassFactory.h"
 #include "framework/ClassRegistration.h"
 
@@ -11,9 +12,9 @@ using namespace zentyr::map;
 namespace {
 
 const CreatableClass classes[] = {
-    {controlClassId, createMapControl}, {fieldListClassId, createFieldList},  {rectangleClassId, createMapRectangle},
-    {pointClassId, createMapPoint},     {coordSysClassId, createPlainObject}, {datumClassId, createPlainObject},
-    {affineClassId, createPlainObject},
+    {controlClassId, createMapControl}, {fieldListClassId, createFieldList}, {rectangleClassId, createMapRectangle},
+    {pointClassId, createMapPoint},     {coordSysClassId, createCoordSys},   {datumClassId, createDatum},
+    {affineClassId, createAffine},
 };
 
 const wchar_t* const classNames[] = {

@@ -1,5 +1,7 @@
 #include "companions/map/MapControl.h"
 
+#include "companions/map/DispatchCalls.h"
+#include "companions/map/MapCoordSys.h"
 #include "companions/map/MapPainter.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
@@ -20,129 +22,6 @@ const CLSID affineClassId = {0xDE279C63, 0xDCDF, 0x11D0, {0x93, 0x4C, 0x00, 0xAA
 const IID controlEventsId = {0x6F1D2C41, 0x8B7A, 0x4E4B, {0x9C, 0x11, 0x5A, 0x0E, 0x3D, 0x7B, 0x2A, 0x91}};
 
 namespace {
-
-using Call = DispatchObject::Call;
-
-/// One of this module's own objects behind an interface that a host passed back, or null.
-template <class T>
-T* ourObject(IUnknown* object)
-{
-    ComPtr<IDispatch> dispatch;
-    if (!object || FAILED(object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.put()))))
-        return nullptr;
-    return dynamic_cast<T*>(dispatch.get());
-}
-using Refusal = DispatchObject::Refusal;
-using State = std::shared_ptr<MapState>;
-
-[[noreturn]] void refuse(std::wstring text, HRESULT code = DISP_E_EXCEPTION)
-{
-    throw Refusal{code, std::move(text)};
-}
-
-const VARIANT& required(const Call& call, UINT place)
-{
-    const VARIANT* argument = call.argument(place);
-    if (!argument || isMissing(*argument))
-        refuse(L"", DISP_E_PARAMNOTOPTIONAL);
-    return *argument;
-}
-
-double doubleArgument(const Call& call, UINT place)
-{
-    const auto value = variantToDouble(required(call, place));
-    if (!value || !std::isfinite(*value))
-        refuse(L"", DISP_E_TYPEMISMATCH);
-    return *value;
-}
-
-std::int32_t intArgument(const Call& call, UINT place)
-{
-    const auto value = variantToInt(required(call, place));
-    if (!value)
-        refuse(L"", DISP_E_TYPEMISMATCH);
-    return *value;
-}
-
-std::wstring stringArgument(const Call& call, UINT place)
-{
-    const auto value = variantToString(required(call, place));
-    if (!value)
-        refuse(L"", DISP_E_TYPEMISMATCH);
-    return *value;
-}
-
-template <typename T>
-HRESULT answer(const Call& call, T value)
-{
-    if (call.result) {
-        VariantClear(call.result);
-        Variant made(value);
-        *call.result = made;
-        static_cast<VARIANT&>(made) = VARIANT{};
-    }
-    return S_OK;
-}
-
-HRESULT answerObject(const Call& call, IDispatch* object)
-{
-    if (call.result) {
-        VariantClear(call.result);
-        call.result->vt = VT_DISPATCH;
-        call.result->pdispVal = object;
-        object->AddRef();
-    }
-    return S_OK;
-}
-
-HRESULT answerText(const Call& call, const std::wstring& text)
-{
-    return answer(call, std::wstring_view(text));
-}
-
-HRESULT property(const Call& call, double& field)
-{
-    if (call.isPut()) {
-        field = doubleArgument(call, call.count() - 1);
-        return S_OK;
-    }
-    return answer(call, field);
-}
-
-HRESULT property(const Call& call, std::wstring& field)
-{
-    if (call.isPut()) {
-        field = stringArgument(call, call.count() - 1);
-        return S_OK;
-    }
-    return answerText(call, field);
-}
-
-HRESULT property(const Call& call, int& field)
-{
-    if (call.isPut()) {
-        field = intArgument(call, call.count() - 1);
-        return S_OK;
-    }
-    return answer(call, static_cast<long>(field));
-}
-
-/// A 1-based index, or the name of an item.
-template <typename Named>
-std::size_t itemIndex(const Call& call, const std::vector<Named>& items, const auto& nameOf)
-{
-    const VARIANT& chosen = dereference(required(call, 0));
-    if (chosen.vt == VT_BSTR) {
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (_wcsicmp(nameOf(items[i]).c_str(), bstrView(chosen.bstrVal).data()) == 0)
-                return i;
-        refuse(L"There is no item of that name.", DISP_E_BADINDEX);
-    }
-    const std::int32_t index = intArgument(call, 0);
-    if (index < 1 || static_cast<std::size_t>(index) > items.size())
-        refuse(L"The index is out of range.", DISP_E_BADINDEX);
-    return static_cast<std::size_t>(index - 1);
-}
 
 // --- Small value objects ----------------------------------------------------------------------------------------
 
@@ -214,8 +93,8 @@ protected:
     }
 };
 
-/// Coordinate systems, datums and affine transforms: the control works in degrees, so these keep what they are set
-/// to and change nothing that is drawn.
+/// The objects that the control answers with and that hosts only pass on or set: title objects and the fonts of text
+/// parts, which keep nothing.
 class PlainObject final : public DispatchObject
 {
 protected:
@@ -290,27 +169,17 @@ protected:
 
 MapPoint pointArgument(const Call& call, UINT place)
 {
-    IUnknown* object = variantObject(required(call, place));
-    ComPtr<IDispatch> point;
-    if (!object || FAILED(object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(point.put()))))
-        refuse(L"", DISP_E_TYPEMISMATCH);
-    auto read = [&](DISPID member) {
-        DISPPARAMS none{};
-        Variant value;
-        if (FAILED(point->Invoke(member, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr)))
-            refuse(L"", DISP_E_TYPEMISMATCH);
-        const auto number = variantToDouble(value);
-        if (!number)
-            refuse(L"", DISP_E_TYPEMISMATCH);
-        return *number;
-    };
-    return {read(1), read(2)};
+    const ComPtr<IDispatch> point = dispatchArgument(call, place);
+    return {numberProperty(*point, 1), numberProperty(*point, 2)};
 }
 
 /// Settings of a layer or its labels that are kept by number; `offset` tells the labels' apart.
 class LayerSettings final : public DispatchObject
 {
 public:
+    static constexpr int labelsOffset = 1000, styleOffset = 2000, labelFontOffset = 3000;
+    static constexpr DISPID labelFont = 6;
+
     LayerSettings(State state, std::wstring layer, int offset)
         : m_state(std::move(state)), m_layer(std::move(layer)), m_offset(offset)
     {}
@@ -320,6 +189,9 @@ public:
 protected:
     HRESULT invoke(const Call& call) override
     {
+        // The labels' font is an object in its turn, whose settings are kept beside theirs.
+        if (m_offset == labelsOffset && call.member == labelFont && !call.isPut())
+            return answerObject(call, makeComObject<LayerSettings>(m_state, m_layer, labelFontOffset).get());
         double& kept = m_state->layerSettings[m_layer][m_offset + static_cast<int>(call.member)];
         if (call.isPut()) {
             const VARIANT& value = dereference(required(call, call.count() - 1));
@@ -362,9 +234,11 @@ protected:
         }
         case 32: return answerObject(call, makeRectangle(layer.bounds()).get());
         case 5: // labels
-            return answerObject(call, makeComObject<LayerSettings>(m_state, layer.name(), 1000).get());
+            return answerObject(call,
+                                makeComObject<LayerSettings>(m_state, layer.name(), LayerSettings::labelsOffset).get());
         case 9: // style
-            return answerObject(call, makeComObject<LayerSettings>(m_state, layer.name(), 2000).get());
+            return answerObject(call,
+                                makeComObject<LayerSettings>(m_state, layer.name(), LayerSettings::styleOffset).get());
         case 2:
         case 3:
         case 6:
@@ -830,8 +704,8 @@ protected:
             return answerObject(call, makeRectangle(viewBounds()).get());
         case 23: // the title object
             return answerObject(call, makeComObject<PlainObject>().get());
-        case 30:
-        case 31:
+        case 30: return coordSysProperty(call, state.displayCoordSys);
+        case 31: return coordSysProperty(call, state.numericCoordSys);
         case 20:
         case 57:
         case 58: return call.isPut() ? S_OK : answer(call, 0L);
@@ -884,6 +758,18 @@ protected:
 
 private:
     class DataSets;
+
+    /// The control keeps a copy of a system that a host sets, and hands out a copy of the one it keeps.
+    static HRESULT coordSysProperty(const Call& call, MapCoordSysValues& kept)
+    {
+        if (!call.isPut())
+            return answerObject(call, makeCoordSysObject(kept).get());
+        const MapCoordSysValues* given = coordSysValuesOf(dispatchArgument(call, call.count() - 1).get());
+        if (!given)
+            refuse(L"", DISP_E_TYPEMISMATCH);
+        kept = *given;
+        return S_OK;
+    }
     ComPtr<DispatchObject> makeDataSets();
 
     static void setNumber(VARIANT& target, double value)
@@ -1134,22 +1020,27 @@ HRESULT createMapControl(REFIID interfaceId, void** result)
 
 HRESULT createFieldList(REFIID interfaceId, void** result)
 {
-    return makeComObject<FieldList>()->QueryInterface(interfaceId, result);
+    return createDispatchObject<FieldList>(interfaceId, result);
 }
 
 HRESULT createMapPoint(REFIID interfaceId, void** result)
 {
-    return makeComObject<MapPointObject>()->QueryInterface(interfaceId, result);
+    return createDispatchObject<MapPointObject>(interfaceId, result);
 }
 
 HRESULT createMapRectangle(REFIID interfaceId, void** result)
 {
-    return makeComObject<MapRectangleObject>()->QueryInterface(interfaceId, result);
+    return createDispatchObject<MapRectangleObject>(interfaceId, result);
+}
+
+ComPtr<IDispatch> makeRectangleObject(const MapBounds& bounds)
+{
+    return ComPtr<IDispatch>(makeRectangle(bounds).get());
 }
 
 HRESULT createPlainObject(REFIID interfaceId, void** result)
 {
-    return makeComObject<PlainObject>()->QueryInterface(interfaceId, result);
+    return createDispatchObject<PlainObject>(interfaceId, result);
 }
 
 } // namespace zentyr::map

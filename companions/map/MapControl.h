@@ -68,5 +68,7 @@ HRESULT createFieldList(REFIID interfaceId, void** result);
 HRESULT createMapPoint(REFIID interfaceId, void** result);
 HRESULT createMapRectangle(REFIID interfaceId, void** result);
 HRESULT createPlainObject(REFIID interfaceId, void** result);
+/// A rectangle object that holds the bounds.
+ComPtr<IDispatch> makeRectangleObject(const MapBounds& bounds);
 
 } // namespace zentyr::map

@@ -1,6 +1,7 @@
 // What a map control holds: its layers, its view, the values of its data set and the theme that colours them.
 #pragma once
 
+#include "companions/map/MapCoordSys.h"
 #include "companions/map/MapLayer.h"
 #include "companions/map/MapTheme.h"
 
@@ -63,6 +64,9 @@ public:
     double zoom = 360; // the view's width in degrees
     MapPoint centre{0, 0};
     std::uint32_t background = 0xFFFFFF;
+    /// The systems that hosts set, kept as they were set: the control draws in longitude and latitude.
+    MapCoordSysValues displayCoordSys = knownCoordSystems().front().values;
+    MapCoordSysValues numericCoordSys = knownCoordSystems().front().values;
     std::vector<MapDataSet> dataSets;
     /// Settings that hosts give a layer (by the layer's name and the property's id) and its labels (ids from 1000).
     std::map<std::wstring, std::map<int, double>> layerSettings;

@@ -2,9 +2,14 @@
 
 #include "grids/ObjectInstanceRecords.h"
 #include "grids/ReportKeyPlaces.h"
+#include "model/chart/RDAnalysisObject.h"
+#include "model/chart/RDValueGridDefinitionBase.h"
 #include "model/map/RDMapStyle.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zentyr {
 
@@ -16,6 +21,12 @@ std::uint64_t pictureBytes(HENHMETAFILE picture)
     if (!picture || GetEnhMetaFileHeader(picture, sizeof(header), &header) == 0)
         return 0;
     return header.nBytes;
+}
+
+RECT normalised(const RECT& rect)
+{
+    return {std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
+            std::max(rect.top, rect.bottom)};
 }
 
 void replacePicture(EnhancedMetafileHandle& slot, HENHMETAFILE picture)
@@ -55,6 +66,45 @@ std::uint64_t DSMapInstance::getMemorySize() const
 void DSMapInstance::releaseDrawing()
 {
     m_pictures.reset();
+}
+
+double DSMapInstance::getLegendFactor(const RDMapStyle& styleInUse) const
+{
+    return styleInUse.look().showLegend != 0 ? 1.0 - m_legendShare : 1.0;
+}
+
+MapFrameFit DSMapInstance::fitToFrame(const RECT& source, const RECT& target, const RDMapStyle& styleInUse) const
+{
+    // A map is never drawn smaller than this, however small its frame.
+    constexpr double smallestScale = 0.05;
+    const RECT from = normalised(source);
+    const RECT to = normalised(target);
+    const double mapWidth = std::trunc((from.right - from.left) * getLegendFactor(styleInUse));
+    const double height = from.bottom - from.top;
+    const double byWidth = mapWidth > 0 ? (to.right - to.left) / mapWidth : 0;
+    const double byHeight = height > 0 ? (to.bottom - to.top) / height : 0;
+    MapFrameFit fit;
+    fit.scale = std::max({byWidth, byHeight, smallestScale});
+    fit.centre = {(to.left + to.right) / 2, (to.top + to.bottom) / 2};
+    return fit;
+}
+
+POINT DSMapInstance::offsetInFrame(POINT point, const RECT& frame)
+{
+    const RECT from = normalised(frame);
+    return {point.x - from.left, point.y - from.top};
+}
+
+bool DSMapInstance::isFixedRegionMap() const
+{
+    const auto* grid = dynamic_cast<const DSMapValueGrid*>(getValueGrid().get());
+    if (!grid)
+        return false;
+    if (grid->hasOnlyInGroups())
+        return true;
+    const RDAnalysisObject* object = grid->getAnalysisObject();
+    const RDValueGridDefinitionBase* definition = object ? object->getValueGridDefinition() : nullptr;
+    return definition && definition->getKind() == ValueGridKind::olap;
 }
 
 struct DSMapInstance::StoredFields

@@ -27,6 +27,13 @@ namespace zentyr {
 
 class RDMapStyle;
 
+/// How a picture is fitted into a frame: its scale and the point it is centred on.
+struct MapFrameFit
+{
+    double scale = 1.0;
+    POINT centre{0, 0};
+};
+
 class DSMapInstance final : public DSStoredAnalysisInstance<RDMapStyle>
 {
 public:
@@ -55,7 +62,26 @@ public:
     const std::vector<std::wstring>& getSourceNames() const { return m_sourceNames; }
     const std::vector<std::wstring>& getReplacementNames() const { return m_replacementNames; }
     void setView(double legendShare, POINT origin, double ratioX, double ratioY);
+
+    /// The share of the width that the map takes in the style in use: what the legend beside it leaves, or all.
+    double getLegendFactor(const RDMapStyle& styleInUse) const;
+    /// Fits a picture of `source` into `target`: the scale is the larger of the two sides' ratios, the source's width
+    /// first cut to the map's share, and never below a twentieth; the centre is the target's middle.
+    MapFrameFit fitToFrame(const RECT& source, const RECT& target, const RDMapStyle& styleInUse) const;
+    /// A point of a frame taken from the frame's top left corner.
+    static POINT offsetInFrame(POINT point, const RECT& frame);
+    /// Whether the map's regions are fixed: a grid of named groups that list their regions, or an OLAP cube's.
+    bool isFixedRegionMap() const;
     void setNameReplacements(std::vector<std::wstring> sources, std::vector<std::wstring> replacements);
+    /// The names of the data that matched no region when the map was last built, and whether their count disagreed
+    /// with the regions that the data set holds; neither is stored.
+    const std::vector<std::wstring>& getMismatchNames() const { return m_mismatchNames; }
+    bool hasMismatch() const { return m_mismatch; }
+    void setMismatches(std::vector<std::wstring> names, bool mismatch)
+    {
+        m_mismatchNames = std::move(names);
+        m_mismatch = mismatch;
+    }
 
     Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const override;
     Status readRecords(CSRecordStream& stream, const ReportKeyPlaces& places) override;
@@ -75,6 +101,8 @@ private:
     POINT m_viewOrigin{0, 0};
     std::vector<std::wstring> m_sourceNames;
     std::vector<std::wstring> m_replacementNames;
+    std::vector<std::wstring> m_mismatchNames;
+    bool m_mismatch = false;
     double m_legendShare = 0.25;
     double m_viewRatioX = 1.0;
     double m_viewRatioY = 1.0;

@@ -1,5 +1,7 @@
-// Whether a map's regions are fixed by the named groups of its first condition.
+// Whether a map's regions are fixed by the named groups of its first condition, and how an instance fits its map
+// into a frame.
 #include "grids/DSChartValueGrid.h"
+#include "grids/DSMapInstance.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDValueRangeList.h"
@@ -32,6 +34,11 @@ protected:
                 reportHeader, new RDMapDefinition(&report.definition(), std::move(grid), nullptr, new RDMapStyle)),
             reportHeader);
         const RefPtr<DSMapValueGrid> values = DSMapValueGrid::create(&map);
+        // The instance that shows the grid draws the same regions whatever its values.
+        DSMapInstance instance;
+        EXPECT_FALSE(instance.isFixedRegionMap()) << "no grid";
+        instance.setValueGrid(values);
+        EXPECT_EQ(instance.isFixedRegionMap(), values->hasOnlyInGroups());
         return values->hasOnlyInGroups();
     }
 };
@@ -47,6 +54,41 @@ TEST_F(MapGridRegionsTest, EveryNamedGroupMustListItsRegions)
     EXPECT_FALSE(onlyInGroups(SortDirection::specified, {L"{Orders.Customer} IN ['France']"}));
     EXPECT_TRUE(onlyInGroups(SortDirection::specified, {}, false)) << "no named groups";
     EXPECT_FALSE(onlyInGroups(SortDirection::ascending, {L"{Orders.Customer} in ['France']"}));
+}
+
+// The map takes the share of the width that a legend beside it leaves; the picture is scaled by the larger of the
+// sides' ratios, but never below a twentieth, and centred on the frame, whichever way its corners are given.
+TEST(MapInstanceFrame, APictureIsFittedByItsMapsShareOfTheWidth)
+{
+    DSMapInstance instance;
+    RDMapStyle style;
+    style.look().showLegend = 1;
+    ASSERT_EQ(instance.getLegendShare(), 0.25);
+    EXPECT_EQ(instance.getLegendFactor(style), 0.75);
+    const struct
+    {
+        bool legend;
+        RECT source;
+        RECT target;
+        double scale;
+        POINT centre;
+    } cases[] = {
+        {true, {0, 0, 1000, 500}, {0, 0, 600, 300}, 0.8, {300, 150}},  // max(600 / 750, 300 / 500)
+        {false, {0, 0, 1000, 500}, {0, 0, 600, 300}, 0.6, {300, 150}}, // max(600 / 1000, 300 / 500)
+        {true, {1000, 500, 0, 0}, {600, 300, 0, 0}, 0.8, {300, 150}},  // corners either way round
+        {true, {0, 0, 1000, 500}, {10, 20, 13, 22}, 0.05, {11, 21}},   // a tiny frame
+        {true, {0, 0, 1001, 500}, {-7, 0, 743, 100}, 1.0, {368, 50}},  // 750 of 750.75 kept whole
+    };
+    for (const auto& each : cases) {
+        style.look().showLegend = each.legend ? 1 : 0;
+        const MapFrameFit fit = instance.fitToFrame(each.source, each.target, style);
+        EXPECT_DOUBLE_EQ(fit.scale, each.scale) << each.target.right;
+        EXPECT_EQ(fit.centre.x, each.centre.x);
+        EXPECT_EQ(fit.centre.y, each.centre.y);
+    }
+    const POINT offset = DSMapInstance::offsetInFrame({250, 90}, {300, 400, 200, 50});
+    EXPECT_EQ(offset.x, 50);
+    EXPECT_EQ(offset.y, 40);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "companions/map/MapTheme.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
+#include "tests/map/MapTestCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -15,88 +16,9 @@
 
 using namespace zentyr;
 using namespace zentyr::map;
+using namespace zentyr::test;
 
 namespace {
-
-struct Invoked
-{
-    HRESULT code;
-    Variant result;
-    std::wstring error;
-};
-
-Invoked invoke(IDispatch* object, DISPID member, WORD flags, std::vector<VARIANT> arguments = {})
-{
-    std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-    if (flags == DISPATCH_PROPERTYPUT) {
-        parameters.rgdispidNamedArgs = &named;
-        parameters.cNamedArgs = 1;
-    }
-    Invoked done{};
-    EXCEPINFO exception{};
-    done.code = object->Invoke(member, IID_NULL, 0, flags, &parameters, &done.result, &exception, nullptr);
-    if (exception.bstrDescription)
-        done.error = bstrView(exception.bstrDescription);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrHelpFile);
-    return done;
-}
-
-VARIANT number(double value)
-{
-    VARIANT made{};
-    made.vt = VT_R8;
-    made.dblVal = value;
-    return made;
-}
-
-VARIANT whole(long value)
-{
-    VARIANT made{};
-    made.vt = VT_I4;
-    made.lVal = value;
-    return made;
-}
-
-/// Lives as long as the test's Bstr.
-VARIANT text(const Bstr& value)
-{
-    VARIANT made{};
-    made.vt = VT_BSTR;
-    made.bstrVal = value.get();
-    return made;
-}
-
-VARIANT object(IDispatch* value)
-{
-    VARIANT made{};
-    made.vt = VT_DISPATCH;
-    made.pdispVal = value;
-    return made;
-}
-
-ComPtr<IDispatch> objectOf(const Invoked& done)
-{
-    EXPECT_EQ(done.code, S_OK);
-    EXPECT_EQ(done.result.vt, VT_DISPATCH);
-    return ComPtr<IDispatch>(done.result.pdispVal);
-}
-
-ComPtr<IDispatch> get(IDispatch* from, DISPID member, std::vector<VARIANT> arguments = {})
-{
-    return objectOf(invoke(from, member, DISPATCH_PROPERTYGET | DISPATCH_METHOD, std::move(arguments)));
-}
-
-template <HRESULT (*create)(REFIID, void**)>
-ComPtr<IDispatch> make()
-{
-    ComPtr<IDispatch> made;
-    EXPECT_EQ(create(IID_IDispatch, reinterpret_cast<void**>(made.put())), S_OK);
-    return made;
-}
 
 /// The host's side of the data events: it hands out rows of (name, value) until they run out, and renames keys.
 class RowSource final : public DispatchObject

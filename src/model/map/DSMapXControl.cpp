@@ -1,10 +1,13 @@
 #include "model/map/DSMapXControl.h"
 
 #include "grids/DSChartValueGrid.h"
+#include "grids/DSMapInstance.h"
 #include "model/chart/RDAnalysisObject.h"
 #include "model/chart/RDStandardValueGridDefinition.h"
 #include "model/map/DSGeoset.h"
 #include "model/map/MapControlIds.h"
+#include "model/map/MapGeosetExchange.h"
+#include "model/map/MapPointLookup.h"
 #include "model/map/RDMapStyle.h"
 #include "support/errors/ErrorChain.h"
 
@@ -40,11 +43,6 @@ constexpr double sizeFactors[] = {0.5, 1.0, 2.0};
 /// What pie and bar themes print their legends' samples at.
 constexpr double legendSampleFactor = 0.25;
 
-/// The setters of the control's affine, datum and coordinate-system objects.
-namespace coordSysMethod {
-constexpr DISPID affineSet = 8, datumSet = 14, coordSysSet = 15;
-} // namespace coordSysMethod
-
 /// The control's theme type for each of the style's kinds, in the kinds' order.
 constexpr MapThemeType themeTypes[] = {MapThemeType::ranged, MapThemeType::dotDensity, MapThemeType::graduated,
                                        MapThemeType::pieChart, MapThemeType::barChart};
@@ -72,23 +70,18 @@ constexpr SymbolSetting symbolSettings[] = {
 };
 constexpr DISPID symbolBitmapProperty = 36, symbolFontProperty = 12;
 
-/// The standard ids of an OLE font's properties.
-namespace FontId {
-constexpr DISPID name = 0, size = 2, bold = 3, italic = 4, underline = 5, strikethrough = 6, weight = 7, charset = 8;
-} // namespace FontId
-
 void applySymbolFont(const MapDispatch& font, const MapSymbolFont& settings)
 {
-    font.put(FontId::name, Variant(std::wstring_view(settings.faceName)));
+    font.put(MapFontId::name, Variant(std::wstring_view(settings.faceName)));
     CY size{};
     size.int64 = settings.size;
-    font.put(FontId::size, Variant(size));
-    font.put(FontId::bold, Variant(settings.bold != 0));
-    font.put(FontId::italic, Variant(settings.italic != 0));
-    font.put(FontId::underline, Variant(settings.underline != 0));
-    font.put(FontId::strikethrough, Variant(settings.strikethrough != 0));
-    font.put(FontId::weight, Variant(static_cast<short>(settings.weight)));
-    font.put(FontId::charset, Variant(static_cast<short>(settings.charset)));
+    font.put(MapFontId::size, Variant(size));
+    font.put(MapFontId::bold, Variant(settings.bold != 0));
+    font.put(MapFontId::italic, Variant(settings.italic != 0));
+    font.put(MapFontId::underline, Variant(settings.underline != 0));
+    font.put(MapFontId::strikethrough, Variant(settings.strikethrough != 0));
+    font.put(MapFontId::weight, Variant(static_cast<short>(settings.weight)));
+    font.put(MapFontId::charset, Variant(static_cast<short>(settings.charset)));
 }
 
 long toHundredths(long twips)
@@ -214,15 +207,14 @@ void DSMapXControl::makeCoordSys()
     constexpr double boundsExtent = 10;
     bounds.call(MapRectangleId::set,
                 {Variant(-boundsExtent), Variant(-boundsExtent), Variant(boundsExtent), Variant(boundsExtent)});
-    using namespace coordSysMethod;
     constexpr long affineUnits = 7;
-    affine.call(affineSet, {Variant(affineUnits), Variant(1.0), Variant(0.0), Variant(0.0), Variant(0.0), Variant(1.0),
-                            Variant(0.0)});
-    datum.call(datumSet, {Variant(0L), Variant(0.0), Variant(0.0), Variant(0.0), Variant(0.0), Variant(0.0),
-                          Variant(0.0), Variant(0.0), Variant(0.0)});
+    affine.call(MapAffineId::set, {Variant(affineUnits), Variant(1.0), Variant(0.0), Variant(0.0), Variant(0.0),
+                                   Variant(1.0), Variant(0.0)});
+    datum.call(MapDatumId::set, {Variant(0L), Variant(0.0), Variant(0.0), Variant(0.0), Variant(0.0), Variant(0.0),
+                                 Variant(0.0), Variant(0.0), Variant(0.0)});
     constexpr short coordSysUnits = 7;
     const Variant missing = Variant::missing();
-    m_coordSys.call(coordSysSet,
+    m_coordSys.call(MapCoordSysId::set,
                     {Variant(0L), missing, Variant(coordSysUnits), missing, missing, missing, missing, missing, missing,
                      missing, missing, missing, Variant(bounds.get()), Variant(affine.get())});
 }
@@ -239,27 +231,47 @@ void DSMapXControl::applyStoredView(const DSGeoset& geoset)
 
 void DSMapXControl::applyStoredCoordSys(const DSGeoset& geoset)
 {
-    using namespace coordSysMethod;
-    const GeosetView& view = geoset.view;
-    const auto& af = view.affine;
-    const MapDispatch affine = MapDispatch::create(MapClassId::affine);
-    affine.call(affineSet, {Variant(static_cast<long>(view.affineUnits)), Variant(af[0]), Variant(af[1]),
-                            Variant(af[2]), Variant(af[3]), Variant(af[4]), Variant(af[5])});
-    const auto& dt = view.datum;
-    const MapDispatch datum = MapDispatch::create(MapClassId::datum);
-    datum.call(datumSet, {Variant(static_cast<long>(view.datumKind)), Variant(dt[0]), Variant(dt[1]), Variant(dt[2]),
-                          Variant(dt[3]), Variant(dt[4]), Variant(dt[5]), Variant(dt[6]), Variant(dt[7])});
-    const MapDispatch bounds = MapDispatch::create(MapClassId::rectangle);
-    bounds.call(MapRectangleId::set,
-                {Variant(static_cast<double>(view.boundsX1)), Variant(static_cast<double>(view.boundsY1)),
-                 Variant(static_cast<double>(view.boundsX2)), Variant(static_cast<double>(view.boundsY2))});
-    const auto& cs = view.cs;
-    const MapDispatch system = MapDispatch::create(MapClassId::coordSys);
-    system.call(coordSysSet, {Variant(static_cast<long>(view.csKind)), Variant(datum.get()),
-                              Variant(static_cast<double>(view.csUnits)), Variant(cs[0]), Variant(cs[1]),
-                              Variant(cs[2]), Variant(cs[3]), Variant(cs[4]), Variant(cs[5]), Variant(cs[6]),
-                              Variant(cs[7]), Variant(cs[8]), Variant(bounds.get()), Variant(affine.get())});
-    m_control.put(MapControlId::displayCoordSys, Variant(system.get()));
+    m_control.put(MapControlId::displayCoordSys, Variant(newCoordSys(geoset.view).get()));
+}
+
+Status DSMapXControl::chooseCoordSys(DSGeoset& geoset, bool& chosen)
+{
+    chosen = false;
+    if (!m_coordSys || !m_control)
+        return Status::notSupported;
+    try {
+        const Variant missing = Variant::missing();
+        Variant answer = m_coordSys.call(MapCoordSysId::choose, {missing, missing});
+        if (FAILED(answer.changeType(VT_BOOL)) || answer.boolVal == VARIANT_FALSE)
+            return Status::ok;
+        readCoordSys(m_coordSys, geoset.view);
+        applyStoredCoordSys(geoset);
+    } catch (const MapControlFailure& failure) {
+        return reportFailure(failure);
+    }
+    chosen = true;
+    return Status::ok;
+}
+
+bool DSMapXControl::describeAt(POINT point, const RECT& rect, const MapPictures& pictures, std::wstring& text) const
+{
+    text.clear();
+    if (!m_dataset || !m_theme)
+        return false;
+    try {
+        const auto type = static_cast<MapThemeType>(m_theme.whole(MapThemeId::type));
+        if (type == MapThemeType::barChart || type == MapThemeType::pieChart)
+            return false;
+        const MapPointLookup lookup{m_control, m_dataset, m_themeLayer, m_fieldCount, m_window};
+        const auto region = lookup.regionAt(point, rect, pictures);
+        if (!region)
+            return false;
+        text = lookup.describe(region->first, region->second);
+    } catch (const MapControlFailure& failure) {
+        ignoreStatus(reportFailure(failure));
+        return false;
+    }
+    return true;
 }
 
 void DSMapXControl::makeSamplePicture()
@@ -276,13 +288,16 @@ void DSMapXControl::drawSample(HDC dc, const RECT& rect) const
 
 // Building
 
-Status DSMapXControl::buildMap(const DSMapValueGrid& grid, RDMapStyle& style)
+Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& grid, RDMapStyle& style)
 {
+    DSGeoset& geoset = instance.geoset();
     m_dataset = {};
     m_theme = {};
     m_themeLayer = {};
+    Status gathered = Status::ok;
     try {
         m_sink->setGrid(&grid);
+        m_sink->setReplacements(instance.getSourceNames(), instance.getReplacementNames());
         bindToBestLayer(grid);
         if (m_coordSys) {
             m_control.put(MapControlId::displayCoordSys, Variant(m_coordSys.get()));
@@ -292,12 +307,24 @@ Status DSMapXControl::buildMap(const DSMapValueGrid& grid, RDMapStyle& style)
         m_control.put(MapControlId::titleText, Variant(std::wstring_view(style.look().title)));
         m_control.put(MapControlId::backColour, Variant(static_cast<long>(mapBackground)));
         applyTheme(grid, style);
+        checkMismatch(instance, grid);
+        // A geography that was never taken from the control is taken now, as the map was first built.
+        if (geoset.layers().empty())
+            gathered = gatherLayers(m_control, m_boundLayer, geoset);
     } catch (const MapControlFailure& failure) {
         m_sink->setGrid(nullptr);
         return reportFailure(failure);
     }
     m_sink->setGrid(nullptr);
-    return Status::ok;
+    return gathered;
+}
+
+void DSMapXControl::checkMismatch(DSMapInstance& instance, const DSMapValueGrid& grid) const
+{
+    const std::vector<std::wstring>& names = m_sink->mismatchNames();
+    const long unaccounted =
+        static_cast<long>(names.size()) - grid.getRowCount() + m_dataset.whole(MapDataSetId::rowCount);
+    instance.setMismatches(names, !names.empty() && unaccounted != 0);
 }
 
 std::vector<std::wstring> DSMapXControl::candidateGeosets() const
@@ -351,6 +378,7 @@ long DSMapXControl::buildDataset(const DSMapValueGrid& grid, const std::wstring&
     const MapDispatch fields = MapDispatch::create(MapClassId::fieldList);
     fields.call(MapFieldListId::add, {Variant(keyFieldName)});
     const long columns = MapDataSink::valueColumnCount(grid);
+    m_fieldCount = 1 + columns;
     for (long column = 0; column < columns; ++column) {
         const std::wstring name = grid.getRowLabel(static_cast<std::int32_t>(column));
         fields.call(MapFieldListId::add, {Variant(std::wstring_view(name.empty() ? unnamedColumn : name))});

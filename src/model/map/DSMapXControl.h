@@ -26,6 +26,7 @@
 namespace zentyr {
 
 class DSGeoset;
+class DSMapInstance;
 class DSMapValueGrid;
 class RDMapStyle;
 
@@ -53,7 +54,9 @@ public:
     Status create();
     /// Builds the map of a grid in its style, unless it is the grid built last: the data set, its layer and theme.
     /// A style of pie or bar charts over a group grid of one summary becomes a ranged one, in the style too.
-    Status buildMap(const DSMapValueGrid& grid, RDMapStyle& style);
+    /// The data's names are replaced as the instance says; the instance's geoset is given the control's layers and
+    /// view when it holds none yet, and the instance learns which of the grid's regions no region of the map named.
+    Status buildMap(DSMapInstance& instance, const DSMapValueGrid& grid, RDMapStyle& style);
     /// Renders the map built last into the pictures, at a size in twips, in the instance's view, unless they already
     /// hold it.
     Status renderAtSize(long width, long height, const RDMapStyle& style, const MapInstanceView& view,
@@ -62,6 +65,14 @@ public:
     void applyStoredView(const DSGeoset& geoset);
     /// Sets the control's display coordinate system to the one that the geoset remembers.
     void applyStoredCoordSys(const DSGeoset& geoset);
+    /// Lets the user choose the display coordinate system in the control's own chooser; a chosen one is remembered in
+    /// the geoset and shown by the control. `chosen` is false when the user cancelled. "Not supported." when the
+    /// control made no coordinate system.
+    Status chooseCoordSys(DSGeoset& geoset, bool& chosen);
+    /// The text of the region under a point of a device rectangle into which the pictures of the map built last were
+    /// drawn: its name, and its value where the data set has one value column. False where no region is, and for
+    /// maps of pie or bar charts, whose regions are covered by their charts.
+    bool describeAt(POINT point, const RECT& rect, const MapPictures& pictures, std::wstring& text) const;
     /// The control's sample map, fitted into the device rectangle.
     void drawSample(HDC dc, const RECT& rect) const;
 
@@ -81,6 +92,8 @@ private:
     void showThemeLayerWhole();
     void applyTheme(const DSMapValueGrid& grid, RDMapStyle& style);
     void applyStyle(const RDMapStyle& style, MapThemeType type);
+    /// Tells the instance the names that matched no region, and whether their count disagrees with the data set's.
+    void checkMismatch(DSMapInstance& instance, const DSMapValueGrid& grid) const;
     void renderMap(long width, long height, MapPictures& pictures);
     void renderLegend(long height, const RDMapStyle& style, MapPictures& pictures);
     /// Reports a failed call of the control as the thread's error.
@@ -100,6 +113,10 @@ private:
     std::wstring m_boundGeoset;
     std::wstring m_boundLayer;
     double m_mapAspectRatio = 1.0;
+    /// The data set's fields: its key and its value columns.
+    long m_fieldCount = 0;
+    /// The control's window, in which it converts points.
+    SIZE m_window{600, 600};
 };
 
 } // namespace zentyr

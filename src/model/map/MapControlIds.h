@@ -33,15 +33,40 @@ inline constexpr DISPID count = 1, add = 4, item = 6, removeAll = 14;
 
 namespace MapLayerId {
 inline constexpr DISPID name = 1, file = 4, labels = 5, style = 9, greyedWithData = 8, kind = 13, bounds = 32;
+inline constexpr DISPID flag2 = 2, flag3 = 3, flag6 = 6, flag7 = 7, value10 = 10, value11 = 11, kind15 = 15,
+                        regionsAt = 29;
 inline constexpr DISPID styleColour = 5;
 } // namespace MapLayerId
+
+/// A layer's label settings, and the labels' font.
+namespace MapLabelId {
+inline constexpr DISPID flag3 = 3, value4 = 4, value5 = 5, font = 6, flag10 = 10, flag11 = 11, value12 = 12;
+} // namespace MapLabelId
+
+/// The coordinate-system object, its datum and its affine transform.
+namespace MapCoordSysId {
+inline constexpr DISPID kind = 1, datum = 2, units = 3, bounds = 4, firstParameter = 5, affine = 14, set = 15,
+                        choose = 16;
+} // namespace MapCoordSysId
+namespace MapDatumId {
+inline constexpr DISPID kind = 1, firstValue = 2, set = 14;
+} // namespace MapDatumId
+namespace MapAffineId {
+inline constexpr DISPID units = 1, firstValue = 2, set = 8;
+} // namespace MapAffineId
+
+/// The standard ids of an OLE font's properties.
+namespace MapFontId {
+inline constexpr DISPID name = 0, size = 2, bold = 3, italic = 4, underline = 5, strikethrough = 6, weight = 7,
+                        charset = 8;
+} // namespace MapFontId
 
 namespace MapDataSetsId {
 inline constexpr DISPID add = 2, removeAll = 6;
 } // namespace MapDataSetsId
 
 namespace MapDataSetId {
-inline constexpr DISPID rowCount = 2, themes = 4, layer = 7;
+inline constexpr DISPID rowCount = 2, themes = 4, layer = 7, value = 9;
 } // namespace MapDataSetId
 
 namespace MapThemesId {

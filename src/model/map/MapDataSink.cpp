@@ -71,11 +71,21 @@ HRESULT MapDataSink::requestData(const DISPPARAMS& arguments)
     if (!inside)
         return S_OK;
     const auto region = static_cast<std::int32_t>(*row - 1);
-    Variant value = *field == 1 ? Variant(std::wstring_view(m_grid->getColumnLabel(region)))
+    Variant value = *field == 1 ? Variant(std::wstring_view(shownName(m_grid->getColumnLabel(region))))
                                 : Variant(m_grid->getCellNumber(region, static_cast<std::int32_t>(*field - 2)));
     VariantClear(valueArgument.pvarVal);
     *valueArgument.pvarVal = value.detach();
     return S_OK;
+}
+
+std::wstring MapDataSink::shownName(std::wstring name) const
+{
+    // The first replacement of the name counts; the lists of a damaged file may differ in length.
+    const std::size_t paired = std::min(m_sources.size(), m_replacements.size());
+    for (std::size_t i = 0; i < paired; ++i)
+        if (m_sources[i] == name)
+            return m_replacements[i] == m_sources[i] ? std::wstring() : m_replacements[i];
+    return name;
 }
 
 HRESULT MapDataSink::dataMismatch(const DISPPARAMS& arguments)

@@ -1,7 +1,8 @@
 // The host's side of the map control's data events: the control pulls the rows of a data set one by one, and this
 // sink answers them from a map's value grid. Row r (from 1) is the grid's region r - 1: field 1 its name, field f its
-// number in value column f - 2; a row past the last region answers "done". Keys that no region of the bound layer
-// names come back through the mismatch event and are collected.
+// number in value column f - 2; a row past the last region answers "done". A name that the map's instance replaces is
+// handed out as its replacement, and one that it replaces by itself as no name, so that no region shows it. Keys that
+// no region of the bound layer names come back through the mismatch event and are collected.
 //
 // The control host owns it and connects it to the control's one connection point; the grid must outlive the pulls.
 #pragma once
@@ -19,6 +20,12 @@ class MapDataSink final : public ComObject<IDispatch>
 {
 public:
     void setGrid(const DSMapValueGrid* grid) { m_grid = grid; }
+    /// The names of regions that the data gives, and what the map is to show for each, in parallel.
+    void setReplacements(std::vector<std::wstring> sources, std::vector<std::wstring> replacements)
+    {
+        m_sources = std::move(sources);
+        m_replacements = std::move(replacements);
+    }
     /// The number of value columns handed out, at least 1.
     static long valueColumnCount(const DSMapValueGrid& grid);
     const std::vector<std::wstring>& mismatchNames() const { return m_mismatchNames; }
@@ -33,9 +40,13 @@ public:
 private:
     HRESULT requestData(const DISPPARAMS& arguments);
     HRESULT dataMismatch(const DISPPARAMS& arguments);
+    /// What the map is to show for a region that the data names.
+    std::wstring shownName(std::wstring name) const;
 
     const DSMapValueGrid* m_grid = nullptr;
     std::vector<std::wstring> m_mismatchNames;
+    std::vector<std::wstring> m_sources;
+    std::vector<std::wstring> m_replacements;
 };
 
 } // namespace zentyr

@@ -3,7 +3,7 @@
 // next one tries again; a caller treats null as "draw no map" and reports nothing.
 //
 //     if (MapDrawingLock* drawer = getMapDrawingLock()) {
-//         RETURN_IF_ERROR(drawer->buildMap(grid, style));
+//         RETURN_IF_ERROR(drawer->buildMap(instance, grid, style));
 //         RETURN_IF_ERROR(drawer->renderAtSize(width, height, style, view, pictures));
 //     }
 //
@@ -17,6 +17,7 @@
 
 namespace zentyr {
 
+class DSMapInstance;
 class DSMapValueGrid;
 class RDMapStyle;
 
@@ -26,7 +27,11 @@ public:
     /// Makes the host and its control.
     Status initialise();
 
-    Status buildMap(const DSMapValueGrid& grid, RDMapStyle& style) { return m_host->buildMap(grid, style); }
+    Status buildMap(DSMapInstance& instance, const DSMapValueGrid& grid, RDMapStyle& style)
+    {
+        return m_host->buildMap(instance, grid, style);
+    }
+    Status chooseCoordSys(DSGeoset& geoset, bool& chosen) { return m_host->chooseCoordSys(geoset, chosen); }
     Status renderAtSize(long width, long height, const RDMapStyle& style, const MapInstanceView& view,
                         MapPictures& pictures)
     {

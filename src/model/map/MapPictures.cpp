@@ -9,12 +9,12 @@ constexpr COLORREF legendBackground = RGB(255, 255, 255);
 
 } // namespace
 
-void playFitted(HDC dc, HENHMETAFILE picture, const RECT& rect, double aspectRatio, bool centred)
+RECT fittedRect(const RECT& rect, double aspectRatio, bool centred)
 {
     const long width = rect.right - rect.left;
     const long height = rect.bottom - rect.top;
-    if (!picture || width <= 0 || height <= 0 || aspectRatio <= 0)
-        return;
+    if (width <= 0 || height <= 0 || aspectRatio <= 0)
+        return {rect.left, rect.top, rect.left, rect.top};
     long fittedWidth = width;
     long fittedHeight = static_cast<long>(width / aspectRatio);
     if (fittedHeight > height) {
@@ -23,7 +23,21 @@ void playFitted(HDC dc, HENHMETAFILE picture, const RECT& rect, double aspectRat
     }
     const long left = centred ? rect.left + (width - fittedWidth) / 2 : rect.left;
     const long top = centred ? rect.top + (height - fittedHeight) / 2 : rect.top;
-    const RECT target{left, top, left + fittedWidth, top + fittedHeight};
+    return {left, top, left + fittedWidth, top + fittedHeight};
+}
+
+RECT mapPartOf(const RECT& rect, const MapPictures& pictures)
+{
+    const double share = pictures.showsLegend ? pictures.legendShare : 0.0;
+    const long legendWidth = static_cast<long>((rect.right - rect.left) * share);
+    return {rect.left, rect.top, rect.right - legendWidth, rect.bottom};
+}
+
+void playFitted(HDC dc, HENHMETAFILE picture, const RECT& rect, double aspectRatio, bool centred)
+{
+    const RECT target = fittedRect(rect, aspectRatio, centred);
+    if (!picture || target.right <= target.left || target.bottom <= target.top)
+        return;
     const SavedDcState state(dc);
     IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
     PlayEnhMetaFile(dc, picture, &target);
@@ -32,9 +46,8 @@ void playFitted(HDC dc, HENHMETAFILE picture, const RECT& rect, double aspectRat
 void drawMapAndLegend(HDC dc, const RECT& rect, const MapPictures& pictures)
 {
     const double share = pictures.showsLegend ? pictures.legendShare : 0.0;
-    const long legendWidth = static_cast<long>((rect.right - rect.left) * share);
-    const RECT mapPart{rect.left, rect.top, rect.right - legendWidth, rect.bottom};
-    const RECT legendPart{rect.right - legendWidth, rect.top, rect.right, rect.bottom};
+    const RECT mapPart = mapPartOf(rect, pictures);
+    const RECT legendPart{mapPart.right, rect.top, rect.right, rect.bottom};
     if (share > 0 && pictures.legend) {
         const BrushHandle white(CreateSolidBrush(legendBackground));
         FillRect(dc, &legendPart, white.get());

@@ -42,6 +42,11 @@ struct MapPictures
 /// is left out; without a legend the map has the whole rectangle and nothing is painted white.
 void drawMapAndLegend(HDC dc, const RECT& rect, const MapPictures& pictures);
 
+/// The map's part of a rectangle laid out as above.
+RECT mapPartOf(const RECT& rect, const MapPictures& pictures);
+/// Where a picture of the aspect ratio is played in a rectangle: as large as fits, centred or at the top left.
+RECT fittedRect(const RECT& rect, double aspectRatio, bool centred);
+
 /// Plays a picture fitted into the rectangle keeping its aspect ratio, centred or at the top left, clipped to the
 /// rectangle, with the device's state kept.
 void playFitted(HDC dc, HENHMETAFILE picture, const RECT& rect, double aspectRatio, bool centred);

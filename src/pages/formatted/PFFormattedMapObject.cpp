@@ -96,7 +96,7 @@ void PFFormattedMapObject::render(DSMapInstance* instance)
     }
     auto pictures = std::make_shared<MapPictures>();
     const MapInstanceView view{instance->getLegendShare(), &instance->geoset()};
-    if (failed(drawer->buildMap(*m_grid, *style)) ||
+    if (failed(drawer->buildMap(*instance, *m_grid, *style)) ||
         failed(drawer->renderAtSize(m_width, m_height, *style, view, *pictures)))
         return;
     m_pictures = pictures;

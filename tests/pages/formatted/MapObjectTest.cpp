@@ -14,6 +14,7 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/map/MapControlIds.h"
 #include "model/map/MapDrawingLock.h"
+#include "model/map/MapPointLookup.h"
 #include "model/map/RDMapDefinition.h"
 #include "model/map/RDMapObject.h"
 #include "model/map/RDMapStyle.h"
@@ -29,6 +30,7 @@
 #include "tests/harness/StreamFixtures.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
+#include "tests/ui/DialogDriver.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -40,7 +42,9 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <algorithm>
 #include <ranges>
+#include <set>
 
 namespace zentyr::test {
 namespace {
@@ -539,6 +543,14 @@ const std::vector<std::string> states = {
     "Texas", "California", "Montana", "Nevada", "Colorado", "Wyoming", "Oregon", "Utah", "Kansas", "Nebraska",
 };
 
+/// The two maps that the tests draw, each with the layer file of its regions.
+struct MapCase
+{
+    const std::vector<std::string>* regions;
+    const wchar_t* layer;
+};
+const MapCase bothMaps[] = {{&countries, L"World Countries.zml"}, {&states, L"US States.zml"}};
+
 class MapPicturesTest : public ::testing::Test
 {
 protected:
@@ -552,12 +564,7 @@ protected:
 // A world map of sales by country, and one of states that binds itself to the states' layer, not the world's.
 TEST_F(MapPicturesTest, EachRegionHasTheColourOfItsSqlTotalsRange)
 {
-    const struct
-    {
-        const std::vector<std::string>* regions;
-        const wchar_t* layer;
-    } cases[] = {{&countries, L"World Countries.zml"}, {&states, L"US States.zml"}};
-    for (const auto& each : cases) {
+    for (const MapCase& each : bothMaps) {
         SCOPED_TRACE(toUtf8(each.layer));
         MapReport fixture(*each.regions);
         DSDataSource* source = dataSourceOf(*fixture.report.document, false);
@@ -586,13 +593,8 @@ TEST_F(MapPicturesTest, EachRangeMethodSplitsSqlsTotalsAsTheLegendSays)
         {"standard deviation", StyleRangeMethod::deviation, deviationOf},
         {"round bounds", StyleRangeMethod::rounded, roundedOf},
     };
-    const struct
-    {
-        const std::vector<std::string>* regions;
-        const wchar_t* layer;
-    } maps[] = {{&countries, L"World Countries.zml"}, {&states, L"US States.zml"}};
     for (const auto& method : methods)
-        for (const auto& each : maps) {
+        for (const MapCase& each : bothMaps) {
             SCOPED_TRACE(std::string(method.name) + " on " + toUtf8(each.layer));
             MapReport fixture(*each.regions, method.method);
             const JudgeRanges ranges = method.judge(fixture);
@@ -608,10 +610,13 @@ TEST_F(MapPicturesTest, EachRangeMethodSplitsSqlsTotalsAsTheLegendSays)
         }
 }
 
-/// The countries' map formatted once at its report's first record, and the instance that its pages find there.
+/// A map (of the countries unless told) formatted once at its report's first record, and the instance that its pages
+/// find there.
 struct FirstInstance
 {
-    MapReport fixture{countries};
+    explicit FirstInstance(const std::vector<std::string>& regions = countries) : fixture(regions) {}
+
+    MapReport fixture;
     DSDataSource* source = dataSourceOf(*fixture.report.document, false);
     std::unique_ptr<PFFormattedMapObject> first = source ? formattedMap(*fixture.map, *source) : nullptr;
     DSMapInstance* instance = source ? instanceAtFirstRecord(*fixture.report.document, *fixture.map, *source) : nullptr;
@@ -716,6 +721,164 @@ TEST_F(MapPicturesTest, AnInstanceIsDrawnInItsOwnViewAndLegendShare)
     EXPECT_NEAR(static_cast<double>(viewedSpan.right - viewedSpan.left) / (wholeSpan.right - wholeSpan.left), widening,
                 widening * 0.1)
         << toUtf8(greatest.first);
+}
+
+// A map first drawn takes its geography from the control: the layer that its regions were bound to, with its file and
+// bounds, as the layer's theme layer, and the view that shows it whole; the layer file's own outlines judge them.
+TEST_F(MapPicturesTest, AMapFirstDrawnKeepsTheGeographyItWasDrawnIn)
+{
+    for (const MapCase& each : bothMaps) {
+        SCOPED_TRACE(toUtf8(each.layer));
+        const FirstInstance shown(*each.regions);
+        ASSERT_NO_FATAL_FAILURE(shown.check());
+        const DSGeoset& geoset = shown.instance->geoset();
+        ASSERT_EQ(geoset.layers().size(), 1u);
+        EXPECT_EQ(geoset.mainLayer, 0);
+        const DSMapLayer& layer = *geoset.layers()[0];
+        EXPECT_EQ(layer.layerName, getMapDrawingLock()->host().boundLayerName());
+        EXPECT_TRUE(layer.fileSpec.ends_with(each.layer)) << toUtf8(layer.fileSpec);
+        const Layer outlines = readLayer(each.layer);
+        const std::set<std::int32_t> edges{layer.boundsX1, layer.boundsY1, layer.boundsX2, layer.boundsY2};
+        const std::set<std::int32_t> judged{
+            static_cast<std::int32_t>(outlines.west), static_cast<std::int32_t>(outlines.south),
+            static_cast<std::int32_t>(outlines.east), static_cast<std::int32_t>(outlines.north)};
+        EXPECT_EQ(edges, judged);
+        EXPECT_NEAR(geoset.zoom, outlines.east - outlines.west, 1e-3);
+        EXPECT_EQ(geoset.centreX, static_cast<std::int32_t>((outlines.west + outlines.east) / 2));
+        EXPECT_EQ(geoset.centreY, static_cast<std::int32_t>((outlines.south + outlines.north) / 2));
+    }
+}
+
+// The names that the data gives are replaced as the instance says before the control sees them: a region written
+// otherwise is coloured by its SQL total all the same, and one that the instance replaces by itself is left off the
+// map. The names that matched no region are the instance's to show.
+TEST_F(MapPicturesTest, TheInstancesReplacementsNameTheRegionsThatTheDataWritesOtherwise)
+{
+    std::vector<std::string> written = countries;
+    std::ranges::replace(written, std::string("Russian Federation"), std::string("Russia"));
+    MapReport fixture(written);
+    DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(formattedMap(*fixture.map, *source)->getPictures(), nullptr);
+    DSMapInstance* instance = instanceAtFirstRecord(*fixture.report.document, *fixture.map, *source);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->getMismatchNames(), std::vector<std::wstring>{L"Russia"});
+    // Every name that the data set lacks is among the mismatches: the counts agree.
+    EXPECT_FALSE(instance->hasMismatch());
+
+    instance->setNameReplacements({L"Russia"}, {L"Russian Federation"});
+    instance->releaseDrawing();
+    const JudgeRanges ranges = equalRangesOf(fixture);
+    fixture.m_sums[L"Russian Federation"] = fixture.m_sums.at(L"Russia");
+    fixture.m_sums.erase(L"Russia");
+    EXPECT_EQ(judgeColours(fixture, *formattedMap(*fixture.map, *source), L"World Countries.zml", ranges).size(),
+              countries.size());
+    EXPECT_TRUE(instance->getMismatchNames().empty());
+
+    instance->setNameReplacements({L"China", L"Russia"}, {L"China", L"Russian Federation"});
+    instance->releaseDrawing();
+    ASSERT_NE(formattedMap(*fixture.map, *source)->getPictures(), nullptr);
+    EXPECT_EQ(instance->getMismatchNames(), std::vector<std::wstring>{L"China"});
+
+    // Lists of a damaged file that differ in length pair as far as both go.
+    instance->setNameReplacements({L"Russia", L"China"}, {L"Russian Federation"});
+    instance->releaseDrawing();
+    ASSERT_NE(formattedMap(*fixture.map, *source)->getPictures(), nullptr);
+    EXPECT_TRUE(instance->getMismatchNames().empty());
+}
+
+// A point of a drawn map is described by the region under it, as a tool tip shows it: the region's name and its SQL
+// total. The point of each region is computed from the region's outline in the layer file; a point off every region
+// or on the legend describes nothing.
+TEST_F(MapPicturesTest, APointOfTheDrawnMapNamesItsRegionAndItsTotal)
+{
+    for (const MapCase& each : bothMaps) {
+        SCOPED_TRACE(toUtf8(each.layer));
+        const FirstInstance shown(*each.regions);
+        ASSERT_NO_FATAL_FAILURE(shown.check());
+        const std::unique_ptr<PFFormattedMapObject>& map = shown.first;
+        const DrawnMap drawn = draw(*map, 1600);
+        const RECT frame{0, 0, drawn.width, drawn.height};
+        const Layer layer = readLayer(each.layer);
+        const DSMapXControl& host = getMapDrawingLock()->host();
+        std::wstring text;
+        for (const auto& [region, sum] : shown.fixture.sums()) {
+            const auto [x, y] = pointInside(layer.regions.at(region));
+            const auto [px, py] = placeOf(drawn, *map->getPictures(), layer, x, y);
+            EXPECT_TRUE(host.describeAt({px, py}, frame, *map->getPictures(), text)) << toUtf8(region);
+            // The sums are whole numbers.
+            EXPECT_EQ(text, region + L" : " + std::to_wstring(std::llround(sum)));
+        }
+        EXPECT_FALSE(host.describeAt({drawn.width - 5, drawn.height - 5}, frame, *map->getPictures(), text));
+        EXPECT_EQ(text, L"");
+        // Off the coast of West Africa, in the ocean.
+        if (each.regions == &countries) {
+            const auto [px, py] = placeOf(drawn, *map->getPictures(), layer, -25, 0);
+            EXPECT_FALSE(host.describeAt({px, py}, frame, *map->getPictures(), text));
+        }
+    }
+}
+
+TEST(MapPointLookup, ANumberIsDescribedWithoutItsTrailingZeros)
+{
+    const struct
+    {
+        double value;
+        const wchar_t* shown;
+    } cases[] = {{1234.5, L"1234.5"}, {100, L"100"}, {0.125, L"0.125"}, {-2.5, L"-2.5"}, {0, L"0"}, {10.05, L"10.05"}};
+    for (const auto& each : cases)
+        EXPECT_EQ(describedNumber(each.value), each.shown) << each.value;
+}
+
+// The user chooses the map's coordinate system in the control's chooser: a chosen one is remembered in the instance's
+// geography with every value that the control gave it, and Cancel leaves the geography as it was.
+TEST_F(MapPicturesTest, TheChosenCoordinateSystemIsRememberedAndACancelLeavesIt)
+{
+    FirstInstance shown;
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    DSGeoset& geoset = shown.instance->geoset();
+    MapDrawingLock& drawer = *getMapDrawingLock();
+    // The control's chooser lists its systems; the second is the one of metres, bounded by -10 and 10.
+    const auto answer = [](DialogDriver& driver, int entry, int button) {
+        driver.startOnNextDialog();
+        driver.then([=](HWND dialog) {
+            constexpr int listId = 100;
+            SendDlgItemMessageW(dialog, listId, LB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+            DialogDriver::click(dialog, button);
+        });
+    };
+    const GeosetView before = geoset.view;
+    bool chosen = true;
+    {
+        DialogDriver driver;
+        answer(driver, 1, IDCANCEL);
+        ASSERT_EQ(drawer.chooseCoordSys(geoset, chosen), Status::ok);
+        EXPECT_EQ(driver.stepsRun(), 1u);
+    }
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(geoset.view, before);
+
+    {
+        DialogDriver driver;
+        answer(driver, 1, IDOK);
+        ASSERT_EQ(drawer.chooseCoordSys(geoset, chosen), Status::ok);
+        EXPECT_EQ(driver.stepsRun(), 1u);
+    }
+    EXPECT_TRUE(chosen);
+    GeosetView metres;
+    metres.csKind = 0;
+    metres.csUnits = 7;
+    metres.datumKind = 0;
+    metres.boundsX1 = -10;
+    metres.boundsX2 = 10;
+    metres.boundsY1 = 10; // the rectangle's second corner is its top
+    metres.boundsY2 = -10;
+    metres.affineUnits = 7;
+    metres.affine = {1, 0, 0, 0, 1, 0};
+    EXPECT_EQ(geoset.view, metres);
+    // Drawn again in the chosen system, the map is drawn as before: the control draws in degrees whatever it shows.
+    shown.instance->releaseDrawing();
+    EXPECT_NE(formattedMap(*shown.fixture.map, *shown.source)->getPictures(), nullptr);
 }
 
 // Printed to a PDF, the legend's entries are text, each range with its count as SQL's sums put them; saved with its

@@ -6,6 +6,7 @@
 #include "model/chart/ChartMessages.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/Strings.h"
+#include "support/system/CSLibrary.h"
 #include "support/system/CSWinApp.h"
 #include "support/system/Profile.h"
 #include "support/system/SettingsKey.h"
@@ -93,16 +94,33 @@ std::int16_t initialisedDialogs()
 /// Installs the chart editor's feature where the installer only advertises it; false when it is not there after.
 bool installChartEditor()
 {
-    wchar_t product[39] = {};
-    if (MsiGetProductCodeW(editorComponent, product) != ERROR_SUCCESS)
+    // The installer is loaded only here, so that the server starts where it is missing; a failed load leaves the
+    // thread's error as it was.
+    using GetProductCode = UINT WINAPI(LPCWSTR, LPWSTR);
+    using QueryFeatureState = INSTALLSTATE WINAPI(LPCWSTR, LPCWSTR);
+    using ConfigureFeature = UINT WINAPI(LPCWSTR, LPCWSTR, INSTALLSTATE);
+    CSLibrary installer(L"msi.dll");
+    GetProductCode* getProductCode = nullptr;
+    QueryFeatureState* queryFeatureState = nullptr;
+    ConfigureFeature* configureFeature = nullptr;
+    const CSErrorRef earlier = getCurrentError();
+    const bool bound = succeeded(installer.load()) && installer.bindEntryPoint("MsiGetProductCodeW", getProductCode) &&
+                       installer.bindEntryPoint("MsiQueryFeatureStateW", queryFeatureState) &&
+                       installer.bindEntryPoint("MsiConfigureFeatureW", configureFeature);
+    (void)setCurrentError(earlier);
+    if (!bound)
         return false;
-    const INSTALLSTATE state = MsiQueryFeatureStateW(product, editorFeature);
+
+    wchar_t product[39] = {};
+    if (getProductCode(editorComponent, product) != ERROR_SUCCESS)
+        return false;
+    const INSTALLSTATE state = queryFeatureState(product, editorFeature);
     if (state == INSTALLSTATE_ABSENT)
         return false;
     if (state == INSTALLSTATE_ADVERTISED) {
         if (showResourceMessageBox(ChartText::editChart, ChartText::installChartEditor, MB_OKCANCEL) != IDOK)
             return false;
-        if (MsiConfigureFeatureW(product, editorFeature, INSTALLSTATE_LOCAL) != ERROR_SUCCESS)
+        if (configureFeature(product, editorFeature, INSTALLSTATE_LOCAL) != ERROR_SUCCESS)
             return false;
     }
     return loadChartDialogLibrary() != 0;

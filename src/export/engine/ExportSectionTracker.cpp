@@ -40,13 +40,34 @@ Status ExportSectionTracker::evaluateSection(RDSection& section) const
     RefPtr<const RDSectionOptionsInstance> options;
     RETURN_IF_ERROR(section.getSectionOptions().evaluateConditions(&window, options));
     // Reading the values of the section's fields runs the formulas that are evaluated while printing. A value that
-    // lies in the record's blocks runs nothing, and is left to the module's own reading.
-    for (std::size_t index = 0; index < section.getObjectCount(); ++index)
-        if (RDFieldDefinition* field = section.getObjectAt(index)->getFieldDefinition();
-            field && !window.readsCurrentBlocksAlone(*field)) {
+    // lies in the record's blocks runs nothing, and is left to the module's own reading. What the record's buffer
+    // says of each field holds for every record read through the same source: it is asked once a section.
+    const std::size_t count = section.getObjectCount();
+    SectionFields* known = nullptr;
+    const DSRecordBuffer* record = window.current();
+    if (record) {
+        known = &m_sectionFields[&section];
+        if (known->source != record->getDataSource() || known->fields.size() != count) {
+            known->source = record->getDataSource();
+            known->fields.assign(count, {nullptr, BlocksReading::runsSomething});
+        }
+    }
+    for (std::size_t index = 0; index < count; ++index) {
+        RDFieldDefinition* field = section.getObjectAt(index)->getFieldDefinition();
+        if (!field)
+            continue;
+        const BlocksReading* reading = nullptr;
+        if (known) {
+            std::pair<RDFieldDefinition*, BlocksReading>& entry = known->fields[index];
+            if (entry.first != field)
+                entry = {field, record->blocksReadingOf(*field)};
+            reading = &entry.second;
+        }
+        if (!window.readsCurrentBlocksAlone(*field, reading)) {
             FieldValueRef value;
             RETURN_IF_ERROR(window.getCurrentValue(*field, value));
         }
+    }
     return Status::ok;
 }
 

@@ -19,10 +19,12 @@
 #include "export/engine/ExportRecordScope.h"
 #include "formula/variables/FLFormulaVariableValues.h"
 #include "interfaces/ExportRecords.h"
+#include "records/buffers/DSRecordBuffer.h"
 #include "support/Status.h"
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zentyr {
@@ -75,6 +77,14 @@ private:
     /// Set while the module is in sections other than the details: no duplicate flag is worked out there.
     bool m_outsideDetails = false;
     bool m_detailsEnded = false;
+    /// For each section evaluated: what the current record's buffer said of the field of each of its objects, for
+    /// the records read through `source`.
+    struct SectionFields
+    {
+        const RecordBufferSource* source = nullptr;
+        std::vector<std::pair<RDFieldDefinition*, BlocksReading>> fields;
+    };
+    mutable std::unordered_map<const RDSection*, SectionFields> m_sectionFields;
     /// For each subreport of a view's section: the shared variables that it starts with, or null.
     std::unordered_map<const RDReportObject*, RefPtr<FLFormulaVariableValues>> m_subreportVariables;
 };

@@ -31,7 +31,9 @@ public:
                          const RDFieldFormat* format = nullptr, bool preferStored = false,
                          const DSFieldSlot* slot = nullptr, DSRecordWindow* window = nullptr) override;
     /// Its values come through the linked record and the running totals.
-    bool readsBlocksAlone(RDFieldDefinition&) const override { return false; }
+    using DSRecordBuffer::readsBlocksAlone;
+    BlocksReading blocksReadingOf(RDFieldDefinition&) const override { return BlocksReading::runsSomething; }
+    bool readsBlocksAlone(BlocksReading) const override { return false; }
 
     // Each takes a reference of the new object and lets go of the old one.
     void setRunningTotalContext(RunningTotalValues* context);

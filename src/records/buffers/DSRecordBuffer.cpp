@@ -96,26 +96,37 @@ Status DSRecordBuffer::getFieldValue(RDFieldDefinition& field, FieldValueRef& va
     return Status::ok;
 }
 
-bool DSRecordBuffer::readsBlocksAlone(RDFieldDefinition& field) const
+BlocksReading DSRecordBuffer::blocksReadingOf(RDFieldDefinition& field) const
 {
     if (field.isSummaryField())
-        return false;
+        return BlocksReading::runsSomething;
     const DSFieldSlot* slot = lookUpSlot(field, nullptr);
     if (!slot)
-        return true;
+        return BlocksReading::noValue;
     if (slot->kind != FieldSlotKind::stored)
-        return false;
-    if (m_isAtEnd)
-        return true;
-    // As getStoredValue reads it: the parts that it would load, the long texts beside the record, and the defaults
-    // of nulls, which it writes into the block.
+        return BlocksReading::runsSomething;
+    // As getStoredValue reads it: the long texts beside the record, and the defaults of nulls, which it writes into
+    // the block.
     const ValueType type = field.getValueType();
-    if (isMemoType(type) || isBlobType(type) || !isDatabasePartLoaded() || !isFormulaPartLoaded())
-        return false;
-    if (type == ValueType::string && field.getLength() >= static_cast<std::int32_t>(longValueLimit))
-        return false;
+    if (isMemoType(type) || isBlobType(type) ||
+        (type == ValueType::string && field.getLength() >= static_cast<std::int32_t>(longValueLimit)))
+        return BlocksReading::storedWithMore;
     const RecordBufferSource* source = getDataSource();
-    return getConvertedNull(source ? source->getNullConversion() : NullConversion{}, field).empty();
+    return getConvertedNull(source ? source->getNullConversion() : NullConversion{}, field).empty()
+               ? BlocksReading::storedPlain
+               : BlocksReading::storedWithMore;
+}
+
+bool DSRecordBuffer::readsBlocksAlone(BlocksReading reading) const
+{
+    switch (reading) {
+    case BlocksReading::runsSomething: return false;
+    case BlocksReading::noValue: return true;
+    case BlocksReading::storedWithMore: return m_isAtEnd;
+    // The parts that getStoredValue would load.
+    case BlocksReading::storedPlain: return m_isAtEnd || (isDatabasePartLoaded() && isFormulaPartLoaded());
+    }
+    return false;
 }
 
 Status DSRecordBuffer::getValueBytes(RDFieldDefinition& field, const void*& bytes)

@@ -22,6 +22,18 @@ struct DSComputedValuesSnapshot
     std::vector<FieldValueRef> longValues;
 };
 
+/// What of DSRecordBuffer::readsBlocksAlone holds for every record of a run that reads through the same source.
+enum class BlocksReading : std::uint8_t {
+    /// Never from the blocks alone: a summary, a value worked out or fetched through another record.
+    runsSomething,
+    /// Not a field of the run: its value is null at once.
+    noValue,
+    /// A stored value that has more to do (a long value, a null turned into its default) unless at the end.
+    storedWithMore,
+    /// A short stored value: from the blocks alone at the end or once its parts are loaded.
+    storedPlain,
+};
+
 class DSRecordBuffer : public DSRecordValues, public TotallerRecord
 {
     DECLARE_CLASS(DSRecordBuffer, DSRecordValues)
@@ -41,7 +53,11 @@ public:
     /// Whether getFieldValue would only read the field's value out of the record's blocks as they are: a stored
     /// value of a short type, with nothing to load, no long text to fetch and no null to turn into its default. Such
     /// a reading changes nothing and cannot fail, so a reader that only wants its side effects may leave it out.
-    virtual bool readsBlocksAlone(RDFieldDefinition& field) const;
+    bool readsBlocksAlone(RDFieldDefinition& field) const { return readsBlocksAlone(blocksReadingOf(field)); }
+    /// The part of readsBlocksAlone that holds for every record of the run read through the same source: a reader
+    /// that asks about the same fields at every record works it out once and passes it to readsBlocksAlone below.
+    virtual BlocksReading blocksReadingOf(RDFieldDefinition& field) const;
+    virtual bool readsBlocksAlone(BlocksReading reading) const;
 
     void setPartsLoaded(bool loaded) override;
     /// Also lets go of the computed values and gives the stored blocks back.

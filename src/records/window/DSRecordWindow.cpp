@@ -442,7 +442,7 @@ Status DSRecordWindow::getFieldValue(RDFieldDefinition& field, FieldValueRef& va
     return Status::ok;
 }
 
-bool DSRecordWindow::readsCurrentBlocksAlone(RDFieldDefinition& field) const
+bool DSRecordWindow::readsCurrentBlocksAlone(RDFieldDefinition& field, const BlocksReading* known) const
 {
     // As getFieldValue goes: without a data source or a record the answer is null at once.
     if (!m_dataSource)
@@ -450,7 +450,7 @@ bool DSRecordWindow::readsCurrentBlocksAlone(RDFieldDefinition& field) const
     if (field.getFieldKind() == FieldKind::parameter || field.getFieldKind() == FieldKind::runningTotal)
         return false;
     const DSRecordBuffer* record = buffer(Which::current);
-    return !record || record->readsBlocksAlone(field);
+    return !record || (known ? record->readsBlocksAlone(*known) : record->readsBlocksAlone(field));
 }
 
 // Special fields

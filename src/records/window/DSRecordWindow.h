@@ -37,6 +37,7 @@ class DSDataSourceBase;
 class RDFieldDefinition;
 class DSGroupInfo;
 class DSRecordBuffer;
+enum class BlocksReading : std::uint8_t;
 class DSRecordSnapshot;
 class DSRunningTotalContext;
 class DSStatusSink;
@@ -117,7 +118,10 @@ public:
     }
     /// Whether getCurrentValue would only read the value out of the current record's blocks, which changes nothing
     /// and cannot fail (DSRecordBuffer::readsBlocksAlone).
-    bool readsCurrentBlocksAlone(RDFieldDefinition& field) const;
+    bool readsCurrentBlocksAlone(RDFieldDefinition& field) const { return readsCurrentBlocksAlone(field, nullptr); }
+    /// The same with what the current record's buffer said of the field before (blocksReadingOf), for a record read
+    /// through the same source; null to ask it now.
+    bool readsCurrentBlocksAlone(RDFieldDefinition& field, const BlocksReading* known) const;
     Status getPreviousValue(RDFieldDefinition& field, FieldValueRef& value)
     {
         return getFieldValue(field, value, Which::previous);

@@ -196,6 +196,8 @@ TEST_F(RecordValuesTest, AValueReadFromTheBlocksAloneLoadsNothingAndLeavesTheBlo
     };
     for (const Case& each : cases) {
         source.nulls = each.nulls;
+        // What a buffer says of the field before any part is loaded holds for every record of the source.
+        const BlocksReading reading = HeldBuffer(source)->blocksReadingOf(*each.field);
         HeldBuffer buffer(source);
         if (each.loaded) {
             get(*buffer, *amount);
@@ -207,6 +209,7 @@ TEST_F(RecordValuesTest, AValueReadFromTheBlocksAloneLoadsNothingAndLeavesTheBlo
         const std::vector<std::uint8_t> before(block.begin(), block.end());
         const bool alone = buffer->readsBlocksAlone(*each.field);
         EXPECT_EQ(alone, each.alone) << each.field->getName();
+        EXPECT_EQ(buffer->readsBlocksAlone(reading), each.alone) << each.field->getName();
         get(*buffer, *each.field);
         if (alone) {
             EXPECT_EQ(source.loads, loads) << each.field->getName();
@@ -219,6 +222,7 @@ TEST_F(RecordValuesTest, AValueReadFromTheBlocksAloneLoadsNothingAndLeavesTheBlo
     atEnd->setAtEnd(true);
     const int loads = source.loads;
     EXPECT_TRUE(atEnd->readsBlocksAlone(*remarks));
+    EXPECT_TRUE(atEnd->readsBlocksAlone(HeldBuffer(source)->blocksReadingOf(*remarks)));
     EXPECT_FALSE(get(*atEnd, *remarks));
     EXPECT_EQ(source.loads, loads);
 }

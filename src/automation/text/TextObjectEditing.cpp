@@ -93,7 +93,7 @@ HRESULT TextObjectEditing::openEditor(RDTextObject& text, UINT window, const REC
     if (!editor->activate(reinterpret_cast<HWND>(static_cast<UINT_PTR>(window)), *report, rect,
                           static_cast<std::uint16_t>(numerator), static_cast<std::uint16_t>(denominator),
                           text.getWidth(), shown))
-        return E_OUTOFMEMORY;
+        return E_FAIL;
     if (const RDParagraphList* content = text.getContent())
         RETURN_IF_FAILED(comErrorFromStatus(__uuidof(IDEditTextObject), editor->loadText(*content)));
     m_editor = std::move(editor);

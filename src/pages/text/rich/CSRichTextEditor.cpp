@@ -118,14 +118,15 @@ CHARFORMAT2W fromCharFormat(const CSCharFormat& format)
 bool CSRichTextEditor::activate(HWND parent, RDReportDefinition& report, RECT rect, std::uint16_t zoomNumerator,
                                 std::uint16_t zoomDenominator, long lineWidth, std::optional<COLORREF> background)
 {
+    // Lines break where they break on the printer, so an editor cannot be laid out without one.
+    Printer* printer = report.getPrinter();
+    if (!printer || !printer->isValid())
+        return false;
     m_report = &report;
     InflateRect(&rect, 1, 1);
     if (!m_control.create(parent, rect, editorStyle, controlId))
         return false;
-    // Lines break where they break on the printer; a report without one breaks them at the control's width.
-    Printer* printer = report.getPrinter();
-    if (printer && printer->isValid())
-        m_control.sendMessage(EM_SETTARGETDEVICE, reinterpret_cast<WPARAM>(printer->getDC().outputDc()), lineWidth);
+    m_control.sendMessage(EM_SETTARGETDEVICE, reinterpret_cast<WPARAM>(printer->getDC().outputDc()), lineWidth);
     m_control.sendMessage(EM_SETTYPOGRAPHYOPTIONS, TO_ADVANCEDTYPOGRAPHY, TO_ADVANCEDTYPOGRAPHY);
     m_control.setEventMask(m_control.getEventMask() | editorEvents);
     changeZoom(zoomNumerator, zoomDenominator);

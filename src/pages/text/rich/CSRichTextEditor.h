@@ -40,7 +40,8 @@ public:
     CSRichTextEditor() = default;
 
     /// Lays the control over `rect` of `parent`, widened by one pixel on each side, lines broken at `lineWidth`
-    /// twips as on the report's printer, in `background` when one is given. False when no control can be made.
+    /// twips as on the report's printer, in `background` when one is given. False when the report's printer cannot be
+    /// opened or no control can be made.
     bool activate(HWND parent, RDReportDefinition& report, RECT rect, std::uint16_t zoomNumerator,
                   std::uint16_t zoomDenominator, long lineWidth, std::optional<COLORREF> background);
     /// The paragraphs to edit; afterwards nothing can be undone and the caret is at the start.

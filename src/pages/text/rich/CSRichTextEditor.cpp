@@ -134,6 +134,7 @@ bool CSRichTextEditor::activate(HWND parent, RDReportDefinition& report, RECT re
         m_control.sendMessage(EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(*background));
     if (const ComPtr<ITextDocument> document = m_control.getTextDocument())
         document->SetDefaultTabStop(defaultTabStopPoints);
+    m_control.startEditing();
     setFocus();
     return true;
 }
@@ -221,14 +222,25 @@ std::optional<std::wstring> CSRichTextEditor::getRedoName() const
 
 void CSRichTextEditor::performUndo()
 {
-    if (m_control.sendMessage(EM_CANUNDO))
-        m_control.sendMessage(EM_UNDO);
+    if (!m_control.sendMessage(EM_CANUNDO))
+        return;
+    m_control.sendMessage(EM_UNDO);
+    m_control.reanchorFields();
 }
 
 void CSRichTextEditor::performRedo()
 {
-    if (m_control.canRedo())
-        m_control.redo();
+    if (!m_control.canRedo())
+        return;
+    m_control.redo();
+    m_control.reanchorFields();
+}
+
+void CSRichTextEditor::setOwner(CSRichTextOwner* owner)
+{
+    m_control.setOwner(owner);
+    if (owner)
+        m_control.sendMessage(EM_REQUESTRESIZE);
 }
 
 bool CSRichTextEditor::canCopy() const

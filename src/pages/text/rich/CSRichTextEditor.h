@@ -49,6 +49,8 @@ public:
     /// The edited paragraphs; none without a control, or when they cannot be read back.
     RefPtr<RDParagraphList> saveText();
 
+    /// The owner hears of the size that the text asks for, at once and whenever it changes, and of Ctrl+Enter.
+    void setOwner(CSRichTextOwner* owner);
     /// The control takes no more drops.
     void stopDragDrop();
     /// Both terms must be positive.

@@ -55,6 +55,24 @@ public:
     /// Not owned; null for none.
     void setOwner(CSRichTextOwner* owner) { m_owner = owner; }
 
+    /// While it lives the selection stays as it is set, not widened over fields: for callers that read or write the
+    /// text a piece at a time.
+    class SelectionHold
+    {
+    public:
+        explicit SelectionHold(CSRichTextCtrl& control) : m_control(control), m_wasBusy(control.m_busy)
+        {
+            control.m_busy = true;
+        }
+        SelectionHold(const SelectionHold&) = delete;
+        SelectionHold& operator=(const SelectionHold&) = delete;
+        ~SelectionHold() { m_control.m_busy = m_wasBusy; }
+
+    private:
+        CSRichTextCtrl& m_control;
+        bool m_wasBusy;
+    };
+
 private:
     /// Hears the notifications that the control sends its parent, whose window is not ours.
     class ParentNotifications final : public WindowSubclass

@@ -143,6 +143,7 @@ Status CSRichTextEditor::loadText(const RDParagraphList& paragraphs)
 {
     if (!m_report || !m_control.getSafeHwnd())
         return reportError(Status::notSupported);
+    const CSRichTextCtrl::SelectionHold hold(m_control);
     CSRichTextConverter converter(*m_report);
     RETURN_IF_ERROR(converter.loadParagraphs(m_control, paragraphs));
     m_control.sendMessage(EM_EMPTYUNDOBUFFER);
@@ -156,6 +157,7 @@ RefPtr<RDParagraphList> CSRichTextEditor::saveText()
     if (!m_report || !m_control.getSafeHwnd())
         return nullptr;
     RefPtr<RDParagraphList> paragraphs = makeRef<RDParagraphList>();
+    const CSRichTextCtrl::SelectionHold hold(m_control);
     CSRichTextConverter converter(*m_report);
     if (failed(converter.readParagraphs(*paragraphs, m_control)))
         return nullptr;
@@ -291,6 +293,7 @@ Status CSRichTextEditor::dropField(RDFieldDefinition& field, const RDFieldFormat
 {
     if (!m_report || !m_control.getSafeHwnd())
         return reportError(Status::notSupported);
+    const CSRichTextCtrl::SelectionHold hold(m_control);
     CSRichTextConverter converter(*m_report);
     return converter.insertField(m_control, field, fieldFormat, fontColour);
 }

@@ -1,6 +1,8 @@
 #include "pages/text/rich/CSRichTextCtrl.h"
 
 #include "fields/RDFieldDefinition.h"
+#include "pages/fonts/FontManager.h"
+#include "pages/fonts/LogicalFont.h"
 
 #include <commdlg.h>
 #include <richole.h>
@@ -93,6 +95,23 @@ bool CSRichTextCtrl::fieldsInRange(long start, long end) const
         const std::optional<CHARRANGE> extent = entry->getExtent();
         return extent && start <= extent->cpMin && extent->cpMax <= end;
     });
+}
+
+void CSRichTextCtrl::applyFormatToFields(const CSCharFormat& format, COLORREF colour, FontManager& fonts, long start,
+                                         long end)
+{
+    for (const auto& entry : m_fields) {
+        const std::optional<CHARRANGE> extent = entry->getExtent();
+        if (!extent || extent->cpMin < start || end < extent->cpMax)
+            continue;
+        RDFontColour& look = entry->fontColour();
+        CSCharFormat merged = look.getFont() ? look.getFont()->getCharFormat() : CSCharFormat{};
+        merged.mergeFrom(format);
+        if (LogicalFont* font = fonts.getFontForCharFormat(merged))
+            look.setFont(font);
+        if (colour != keepColour)
+            look.colour = colour;
+    }
 }
 
 void CSRichTextCtrl::reanchorFields()

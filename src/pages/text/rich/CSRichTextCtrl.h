@@ -25,6 +25,9 @@
 
 namespace zentyr {
 
+class FontManager;
+struct CSCharFormat;
+
 class CSRichTextCtrl : public CSRichEditCtrl, private WindowSubclass
 {
 public:
@@ -44,6 +47,10 @@ public:
     CSRichTextFieldEntry* findFieldCovering(long position) const;
     /// Whether some entry's extent lies within the range; -1 and -1 mean the selection.
     bool fieldsInRange(long start, long end) const;
+    /// Every entry whose extent lies within the range takes the font of its own format with the items of `format`
+    /// over it, from `fonts`, and `colour` unless that is `keepColour`.
+    void applyFormatToFields(const CSCharFormat& format, COLORREF colour, FontManager& fonts, long start, long end);
+    static constexpr COLORREF keepColour = 0xFF000000;
     /// Every entry whose text has lost its place looks for "{" + key + name + "}" with its key hidden, and takes it.
     void reanchorFields();
 

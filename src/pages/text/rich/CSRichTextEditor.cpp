@@ -2,6 +2,7 @@
 
 #include "model/RDReportDefinition.h"
 #include "model/objects/text/RDParagraphList.h"
+#include "pages/fonts/FontManager.h"
 #include "pages/printers/Printer.h"
 #include "pages/text/rich/CSRichTextConverter.h"
 #include "support/errors/ErrorChain.h"
@@ -311,18 +312,32 @@ void CSRichTextEditor::setFontDesc(const CSCharFormat& format)
 {
     CHARFORMAT2W wanted = fromCharFormat(format);
     m_control.setSelectionCharFormat(wanted);
+    formatSelectedFields(format);
+}
+
+void CSRichTextEditor::formatSelectedFields(const CSCharFormat& format)
+{
+    const CHARRANGE selection = m_control.getSel();
+    FontManager* fonts = m_report ? m_report->getFontManager() : nullptr;
+    if (!fonts || !m_control.fieldsInRange(selection.cpMin, selection.cpMax))
+        return;
+    m_control.applyFormatToFields(format, CSRichTextCtrl::keepColour, *fonts, selection.cpMin, selection.cpMax);
+    // The control's own undo would bring back the old look of the text but not of its fields.
+    m_control.sendMessage(EM_EMPTYUNDOBUFFER);
 }
 
 void CSRichTextEditor::toggleSelectionBold()
 {
     CHARFORMAT2W format{};
     const DWORD mask = m_control.getSelectionCharFormat(format);
-    const bool allBold = (mask & CFM_WEIGHT) && format.wWeight >= FW_BOLD;
+    // A control may keep the weight's mask bit over mixed weights, and then clears only that of bold.
+    const bool allBold = (mask & CFM_WEIGHT) && (mask & CFM_BOLD) && format.wWeight >= FW_BOLD;
     CHARFORMAT2W wanted{};
     wanted.cbSize = sizeof wanted;
     wanted.dwMask = CFM_WEIGHT;
     wanted.wWeight = allBold ? FW_NORMAL : FW_BOLD;
     m_control.setSelectionCharFormat(wanted);
+    formatSelectedFields(toCharFormat(wanted, CFM_WEIGHT));
 }
 
 void CSRichTextEditor::toggleEffect(DWORD effect)
@@ -335,6 +350,7 @@ void CSRichTextEditor::toggleEffect(DWORD effect)
     wanted.dwMask = effect;
     wanted.dwEffects = all ? 0 : effect;
     m_control.setSelectionCharFormat(wanted);
+    formatSelectedFields(toCharFormat(wanted, effect));
 }
 
 void CSRichTextEditor::toggleSelectionItalics()

@@ -102,6 +102,8 @@ public:
     const CSRichTextCtrl& control() const { return m_control; }
 
 private:
+    /// The fields in the selection take the items of the format too.
+    void formatSelectedFields(const CSCharFormat& format);
     /// Sets only the effect of `effect` of the selection: off when the whole selection has it, else on.
     void toggleEffect(DWORD effect);
 

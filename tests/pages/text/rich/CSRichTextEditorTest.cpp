@@ -1,6 +1,7 @@
 #include "pages/text/rich/CSRichTextEditor.h"
 
 #include "model/objects/text/RDParagraphList.h"
+#include "pages/fonts/LogicalFont.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/printers/SpecificPrinter.h"
 #include "pages/text/RDFieldElement.h"
@@ -152,6 +153,31 @@ TEST_F(FieldEditing, ArrowsAndSelectionsNeverStopInsideAField)
     EXPECT_FALSE(control().fieldsInRange(-1, -1));
     EXPECT_TRUE(control().fieldsInRange(0, fieldEnd));
     EXPECT_FALSE(control().fieldsInRange(3, fieldEnd));
+}
+
+TEST_F(FieldEditing, TheFieldsOfTheSelectionTakeItsNewFormat)
+{
+    const CSRichTextFieldEntry& field = *control().findFieldCovering(2);
+    const auto fieldFormat = [&] { return field.getFontColour().getFont()->getCharFormat(); };
+    control().setSel(0, 1);
+    editor.toggleSelectionBold();
+    EXPECT_EQ(fieldFormat().weight, FW_NORMAL) << "a field outside the selection keeps its look";
+
+    control().setSel(0, fieldEnd);
+    editor.toggleSelectionBold();
+    EXPECT_EQ(fieldFormat().weight, FW_BOLD) << "the selection of mixed weights became bold, and the field with it";
+    editor.toggleSelectionItalics();
+    EXPECT_TRUE(fieldFormat().effects & CSCharFormat::italicBit);
+    CSCharFormat larger;
+    larger.mask = CSCharFormat::sizeBit;
+    larger.size = 400;
+    editor.setFontDesc(larger);
+    EXPECT_EQ(fieldFormat().size, 400);
+    EXPECT_EQ(fieldFormat().weight, FW_BOLD) << "only the items given change";
+    EXPECT_EQ(fieldFormat().faceName, L"Arial");
+    EXPECT_FALSE(editor.getUndoName()) << "the control's undo cannot take back the fields' look";
+    editor.toggleSelectionBold();
+    EXPECT_EQ(fieldFormat().weight, FW_NORMAL) << "a wholly bold selection becomes normal";
 }
 
 TEST_F(FieldEditing, TheOwnerHearsTheSizeAtOnceAndControlEnterEndsTheEditing)

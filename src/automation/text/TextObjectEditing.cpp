@@ -271,8 +271,7 @@ STDMETHODIMP TextObjectEditing::performPaste(UINT clipboardFormat)
     return withEditor([&](RDTextObject&, CSRichTextEditor& editor) -> HRESULT {
         if (clipboardFormat == RegisterClipboardFormatW(L"HTML Format"))
             return comErrorFromStatus(__uuidof(IDEditTextObject), notBuiltYet("pasting HTML into a text"));
-        editor.performPaste(clipboardFormat);
-        return S_OK;
+        return comErrorFromStatus(__uuidof(IDEditTextObject), editor.performPaste(clipboardFormat));
     });
 }
 

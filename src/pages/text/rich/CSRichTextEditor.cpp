@@ -5,9 +5,11 @@
 #include "pages/fonts/FontManager.h"
 #include "pages/printers/Printer.h"
 #include "pages/text/rich/CSRichTextConverter.h"
+#include "fields/RDFieldDefinition.h"
 #include "support/errors/ErrorChain.h"
 
 #include <array>
+#include <cwctype>
 #include <string_view>
 
 namespace zentyr {
@@ -281,12 +283,98 @@ bool CSRichTextEditor::canPaste(UINT clipboardFormat) const
     return m_control.sendMessage(EM_CANPASTE, clipboardFormat) != 0;
 }
 
-void CSRichTextEditor::performPaste(UINT clipboardFormat)
+Status CSRichTextEditor::performPaste(UINT clipboardFormat)
 {
+    if (!m_report || !m_control.getSafeHwnd())
+        return reportError(Status::notSupported);
+    // The paste lands in a scratch copy of the text, where its fields are checked before any of it reaches ours.
+    HWND window = m_control.getSafeHwnd();
+    RECT place{};
+    GetWindowRect(window, &place);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&place), 2);
+    CSRichTextCtrl scratch;
+    if (!scratch.create(GetParent(window), place, editorStyle, controlId))
+        return reportError(Status::memoryFull);
+    CSRichTextConverter converter(*m_report);
+    const CSRichTextCtrl::SelectionHold hold(m_control);
+    RETURN_IF_ERROR(converter.copyAllFormatted(m_control, scratch));
+    const CHARRANGE replaced = scratch.getSel();
+    const long lengthBefore = scratch.getTextLength();
     if (clipboardFormat == 0)
-        m_control.sendMessage(WM_PASTE);
+        scratch.sendMessage(WM_PASTE);
     else
-        m_control.sendMessage(EM_PASTESPECIAL, clipboardFormat, 0);
+        scratch.sendMessage(EM_PASTESPECIAL, clipboardFormat, 0);
+    // What was pasted took the place of the selection.
+    const long start = replaced.cpMin;
+    long end = start + scratch.getTextLength() - (lengthBefore - (replaced.cpMax - replaced.cpMin));
+    RETURN_IF_ERROR(fixPastedFields(scratch, start, end));
+    scratch.setSel(start, end);
+    RETURN_IF_ERROR(converter.copySelectionFormatted(scratch, m_control));
+    m_control.reanchorFields();
+    return Status::ok;
+}
+
+Status CSRichTextEditor::fixPastedFields(CSRichTextCtrl& scratch, long start, long& end)
+{
+    const ComPtr<ITextDocument> document = scratch.getTextDocument();
+    if (!document)
+        return reportError(Status::notSupported);
+    const auto isHidden = [&](long at) {
+        ComPtr<ITextRange> range;
+        ComPtr<ITextFont> font;
+        long hidden = tomFalse;
+        return SUCCEEDED(document->Range(at, at + 1, range.put())) && SUCCEEDED(range->GetFont(font.put())) &&
+               SUCCEEDED(font->GetHidden(&hidden)) && hidden == tomTrue;
+    };
+    const auto replace = [&](long from, long to, const std::wstring& text, bool hidden) {
+        scratch.setSel(from, to);
+        scratch.replaceSel(text);
+        end += static_cast<long>(text.size()) - (to - from);
+        if (!hidden)
+            return;
+        CHARFORMAT2W format{};
+        format.cbSize = sizeof format;
+        format.dwMask = CFM_HIDDEN;
+        format.dwEffects = CFE_HIDDEN;
+        scratch.setSel(from, from + static_cast<long>(text.size()));
+        scratch.setSelectionCharFormat(format);
+    };
+    for (long at = start; at < end; ++at) {
+        const std::wstring text = scratch.getText();
+        if (at >= static_cast<long>(text.size()) || text[at] != L'{')
+            continue;
+        long keyEnd = at + 1;
+        while (keyEnd < end && iswdigit(text[keyEnd]) && isHidden(keyEnd))
+            ++keyEnd;
+        const std::size_t close = text.find(L'}', keyEnd);
+        if (keyEnd == at + 1 || close == std::wstring::npos || static_cast<long>(close) >= end)
+            continue;
+        const std::wstring key = text.substr(at + 1, keyEnd - at - 1);
+        const std::wstring name = text.substr(keyEnd, close - keyEnd);
+        CSRichTextFieldEntry* byKey = m_control.findField(key);
+        CSRichTextFieldEntry* found =
+            byKey && byKey->getField() && byKey->getField()->getDisplayName() == name ? byKey : nullptr;
+        for (std::size_t number = 1; !found && number <= m_control.getFieldCount(); ++number) {
+            CSRichTextFieldEntry* each = m_control.findField(std::to_wstring(number));
+            if (each->getField() && each->getField()->getDisplayName() == name)
+                found = each;
+        }
+        if (!found) {
+            // Text that looks like a field of another text: it has no field here.
+            replace(at, static_cast<long>(close) + 1, L"", false);
+            --at;
+            continue;
+        }
+        // A field that a drag took out of our text comes back as itself; any other is a new use.
+        if (found == byKey && !found->getExtent())
+            continue;
+        const std::wstring newKey =
+            m_control.registerField(*found->getField(), found->getFieldFormat(), found->getFontColour());
+        if (newKey.empty())
+            return reportError(Status::memoryFull);
+        replace(at + 1, keyEnd, newKey, true);
+    }
+    return Status::ok;
 }
 
 Status CSRichTextEditor::dropField(RDFieldDefinition& field, const RDFieldFormat& fieldFormat,

@@ -79,8 +79,9 @@ public:
     /// As the Delete key does.
     void performClear();
     bool canPaste(UINT clipboardFormat) const;
-    /// The control's own paste of that format, or of the best one with 0.
-    void performPaste(UINT clipboardFormat);
+    /// The clipboard's content in that format, or in the best one with 0, in place of the selection. Its fields
+    /// become new uses of ours, found by key or by name; a field that our text does not hold is dropped with its text.
+    Status performPaste(UINT clipboardFormat);
 
     /// Puts the field in place of the selection, in `fontColour` or, without one, in the look of the text there.
     Status dropField(RDFieldDefinition& field, const RDFieldFormat& fieldFormat, const RDFontColour* fontColour);
@@ -102,6 +103,9 @@ public:
     const CSRichTextCtrl& control() const { return m_control; }
 
 private:
+    /// Checks the groups of "{", hidden key, name and "}" between start and end of the scratch copy against our
+    /// fields, and moves end as the text changes.
+    Status fixPastedFields(CSRichTextCtrl& scratch, long start, long& end);
     /// The fields in the selection take the items of the format too.
     void formatSelectedFields(const CSCharFormat& format);
     /// Sets only the effect of `effect` of the selection: off when the whole selection has it, else on.

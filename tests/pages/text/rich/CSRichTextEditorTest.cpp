@@ -180,6 +180,40 @@ TEST_F(FieldEditing, TheFieldsOfTheSelectionTakeItsNewFormat)
     EXPECT_EQ(fieldFormat().weight, FW_NORMAL) << "a wholly bold selection becomes normal";
 }
 
+TEST_F(FieldEditing, APastedFieldIsANewUseAndAFieldThatTheTextLacksIsDropped)
+{
+    control().setSel(2, fieldEnd);
+    editor.performCopy();
+    control().setSel(fieldEnd + 2, fieldEnd + 2);
+    ASSERT_OK(editor.performPaste(0));
+    const std::wstring second = L"{2" + report.column(L"Orders.Customer").getDisplayName() + L"}";
+    EXPECT_EQ(control().getText(), L"ab" + shown + L"cd" + second);
+    ASSERT_EQ(control().getFieldCount(), 2U);
+    EXPECT_NE(control().findFieldCovering(fieldEnd + 2), control().findFieldCovering(2));
+    EXPECT_NE(control().findFieldCovering(fieldEnd + 2), nullptr) << "the pasted field is in its place";
+    const RefPtr<RDParagraphList> saved = editor.saveText();
+    ASSERT_TRUE(saved) << "every key of the text names a field";
+
+    // A text of another editor holds a field that this one does not.
+    CSRichTextEditor other;
+    ASSERT_TRUE(other.activate(parent, report.definition(), {10, 80, 310, 120}, 1, 1, 5760, {}));
+    LogicalFont* font = report->getFontManager()->getFont({L"Arial"}, {.size = 200});
+    RefPtr<RDParagraphList> list = makeRef<RDParagraphList>();
+    RDParagraph& paragraph = list->appendParagraph(std::make_unique<RDParagraph>(&report.definition()));
+    paragraph.appendElement(std::make_unique<RDTextElement>(L"x", font, RGB(0, 0, 0)));
+    paragraph.appendElement(std::make_unique<RDFieldElement>(&report.column(L"Orders.Amount"),
+                                                             RDFontColour(font, RGB(0, 0, 0)), RDFieldFormat()));
+    paragraph.appendElement(std::make_unique<RDTextElement>(L"y", font, RGB(0, 0, 0)));
+    ASSERT_OK(other.loadText(*list));
+    other.control().setSel(0, other.control().getTextLength());
+    other.performCopy();
+    const long end = control().getTextLength();
+    control().setSel(end, end);
+    ASSERT_OK(editor.performPaste(0));
+    EXPECT_EQ(control().getText(), L"ab" + shown + L"cd" + second + L"xy");
+    EXPECT_EQ(control().getFieldCount(), 2U);
+}
+
 TEST_F(FieldEditing, TheOwnerHearsTheSizeAtOnceAndControlEnterEndsTheEditing)
 {
     RecordingOwner owner;

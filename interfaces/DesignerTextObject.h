@@ -66,7 +66,16 @@ struct IDTextObject2 : IUnknown
     virtual HRESULT STDMETHODCALLTYPE getTextObjectInCrossTabParent(IUnknown** crossTab) = 0;
 };
 
+/// What a host hears while a text is edited in place, through the text object's connection point of this interface:
+/// the size that the text now asks for, when the object may grow. Not in the type library.
+struct IDTextSizeEvents : IUnknown
+{
+    /// The width and height of the rectangle that the editor asks for.
+    virtual HRESULT STDMETHODCALLTYPE textSizeChanged(LONG width, LONG height) = 0;
+};
+
 } // namespace zentyr
 
+__CRT_UUID_DECL(zentyr::IDTextSizeEvents, 0x2B78E411, 0xE7D0, 0x49BF, 0x8F, 0x16, 0xCF, 0xD6, 0x32, 0x4D, 0xB3, 0x07)
 __CRT_UUID_DECL(zentyr::IDEditTextObject, 0x2B78E410, 0xE7D0, 0x49BF, 0x8F, 0x16, 0xCF, 0xD6, 0x32, 0x4D, 0xB3, 0x07)
 __CRT_UUID_DECL(zentyr::IDTextObject2, 0x2B78E40F, 0xE7D0, 0x49BF, 0x8F, 0x16, 0xCF, 0xD6, 0x32, 0x4D, 0xB3, 0x07)

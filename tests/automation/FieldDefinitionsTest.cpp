@@ -9,7 +9,6 @@
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
-#include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formula/FormulaKind.h"
 #include "framework/Bstr.h"
@@ -36,6 +35,7 @@ public:
     explicit UndoableCommand(CSDoc* document) : CSCommand(document) {}
     bool canUndo() const override { return true; }
     Status execute() override { return Status::ok; }
+    Status undo() override { return Status::ok; }
 };
 
 class FieldDefinitions : public testing::Test
@@ -334,39 +334,32 @@ TEST_F(FieldDefinitions, RunningTotalsSummariseOnTheirConditions)
     EXPECT_EQ(lower->get_SummaryType(&type), E_POINTER);
 }
 
-TEST_F(FieldDefinitions, RunningTotalsAreAddedAndDeletedAsCommandsThatUndoToTheSavedBytes)
+TEST_F(FieldDefinitions, RunningTotalsAreAddedAndDeletedBesideTheHistoryWhichStaysAsItWas)
 {
     ComPtr<IRunningTotalFieldDefinitions> totals;
     ASSERT_EQ(automation.get_RunningTotalFields(totals.put()), S_OK);
     CommandHistory& history = report.document->history();
-    const std::vector<std::byte> empty = report.records();
+    startHistory();
+    startHistory();
+    ASSERT_OK(history.undo());
+    report.document->setModified(false);
+    report.hints.clear();
+    const std::vector<std::wstring> undoNames = history.getUndoNames();
+    const std::vector<std::wstring> redoNames = history.getRedoNames();
+    ASSERT_EQ(undoNames.size(), 1U);
+    ASSERT_EQ(redoNames.size(), 1U);
+
     ComPtr<IRunningTotalFieldDefinition> first;
     ASSERT_EQ(totals->Add(Bstr(L"First").get(), first.put()), S_OK);
-    ComPtr<IRunningTotalFieldDefinition> second;
-    ASSERT_EQ(totals->Add(Bstr(L"Second").get(), second.put()), S_OK);
-    const std::vector<std::byte> both = report.records();
-    ASSERT_EQ(history.getUndoName(), L"New Running Total");
-
-    ASSERT_EQ(totals->Delete(Variant(1)), S_OK);
-    EXPECT_EQ(history.getUndoName(), L"Delete Running Total");
+    EXPECT_EQ(history.getUndoNames(), undoNames);
+    EXPECT_EQ(history.getRedoNames(), redoNames) << "an addition keeps what can be redone";
+    EXPECT_TRUE(report.document->isModified());
+    ASSERT_EQ(totals->Delete(Variant(L"First")), S_OK);
+    EXPECT_EQ(history.getUndoNames(), undoNames);
+    EXPECT_EQ(history.getRedoNames(), redoNames);
+    EXPECT_THAT(report.hints, testing::ElementsAre(ViewHint::runningTotalAdded, ViewHint::runningTotalRemoved));
     EXPECT_EQ(first->get_SummaryType(nullptr), E_POINTER) << "the deleted total's proxy lets go of it";
-    ASSERT_OK(history.undo());
-    EXPECT_EQ(report.records(), both) << "the total comes back in its place";
-    ASSERT_OK(history.undo());
-    ASSERT_OK(history.undo());
-    EXPECT_EQ(report.records(), empty);
     EXPECT_EQ(countOf(totals), 0);
-    ASSERT_OK(history.redo());
-    ASSERT_OK(history.redo());
-    EXPECT_EQ(report.records(), both);
-    ComPtr<IRunningTotalFieldDefinition> found;
-    ASSERT_EQ(totals->GetItemByName(Bstr(L"Second").get(), found.put()), S_OK);
-
-    // A total that the report shows stays, and the history with it.
-    report.placeField(report.detail(), *report.fields().findRunningTotalField(L"Second"));
-    EXPECT_EQ(totals->Delete(Variant(L"Second")), automationErrorCode(30493));
-    EXPECT_EQ(history.getUndoNames().size(), 2U);
-    EXPECT_EQ(countOf(totals), 2);
 }
 
 TEST_F(FieldDefinitions, SummariesAreFoundOrMadeAndBecomePercentages)

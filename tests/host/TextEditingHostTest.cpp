@@ -3,6 +3,7 @@
 // after its undo and after its redo.
 
 #include "framework/Bstr.h"
+#include "framework/ComObject.h"
 #include "interfaces/DesignerTextObject.h"
 #include "framework/Variant.h"
 #include "tests/automation/OrdersTable.h"
@@ -12,13 +13,34 @@
 
 #include <richedit.h>
 
+#include <array>
+
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zentyr::test {
 namespace {
 
 /// The id of the editor among the children of the host's window.
 constexpr int editorId = 42;
+
+/// A host that hears the size that the edited text asks for, and answers with `answer`.
+class SizeSink final : public ComObject<IDTextSizeEvents>
+{
+public:
+    explicit SizeSink(HRESULT answer) : m_answer(answer) {}
+    HRESULT STDMETHODCALLTYPE textSizeChanged(LONG width, LONG height) override
+    {
+        sizes.emplace_back(width, height);
+        return m_answer;
+    }
+
+    std::vector<std::pair<LONG, LONG>> sizes;
+
+private:
+    HRESULT m_answer;
+};
 
 class TextEditing : public SavingDesignerTest
 {
@@ -255,6 +277,57 @@ TEST_F(TextEditing, AnEditorForADragGoesWithTheDragButAnOpenEditorStays)
     EXPECT_EQ(numerator, 64);
     EXPECT_EQ(denominator, 42);
     ASSERT_EQ(editor->deactivateTextObject(VARIANT_FALSE), S_OK);
+}
+
+TEST_F(TextEditing, HostsHearTheSizeOfATextThatMayGrowAndControlEnterEndsTheEditingWithTheText)
+{
+    const auto points = queryInterface<IConnectionPointContainer>(text.get());
+    ASSERT_TRUE(points);
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(points->FindConnectionPoint(__uuidof(IDTextSizeEvents), point.put()), S_OK);
+    const ComPtr<SizeSink> failing = makeComObject<SizeSink>(E_FAIL);
+    const ComPtr<SizeSink> later = makeComObject<SizeSink>(S_OK);
+    DWORD failingCookie = 0;
+    DWORD laterCookie = 0;
+    ASSERT_EQ(point->Advise(failing.get(), &failingCookie), S_OK);
+    ASSERT_EQ(point->Advise(later.get(), &laterCookie), S_OK);
+
+    ASSERT_EQ(open(), S_OK);
+    EXPECT_TRUE(failing->sizes.empty()) << "a text that cannot grow keeps its size";
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_FALSE), S_OK);
+    ASSERT_EQ(queryInterface<ITextObject>(text.get())->put_CanGrow(VARIANT_TRUE), S_OK);
+    const std::vector<std::wstring> namesBefore = undoNames(*designer);
+
+    ASSERT_EQ(open(), S_OK);
+    ASSERT_FALSE(failing->sizes.empty()) << "the size is told as the editor opens";
+    EXPECT_GT(failing->sizes.back().first, 0);
+    EXPECT_GT(failing->sizes.back().second, 0);
+    EXPECT_TRUE(later->sizes.empty()) << "a host that fails stops the telling";
+    ASSERT_EQ(point->Unadvise(failingCookie), S_OK);
+    const std::size_t told = failing->sizes.size();
+    SendMessageW(control(), EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+    SendMessageW(control(), WM_KEYDOWN, VK_RETURN, 0);
+    typeAtEnd(L"Second line");
+    EXPECT_EQ(failing->sizes.size(), told);
+    ASSERT_FALSE(later->sizes.empty()) << "a new line asks for more room";
+    EXPECT_GT(later->sizes.back().second, failing->sizes.back().second);
+
+    std::array<BYTE, 256> keys{};
+    GetKeyboardState(keys.data());
+    std::array<BYTE, 256> held = keys;
+    held[VK_CONTROL] = 0x80;
+    SetKeyboardState(held.data());
+    SendMessageW(control(), WM_KEYDOWN, VK_RETURN, 0);
+    SetKeyboardState(keys.data());
+    EXPECT_EQ(control(), nullptr) << "Ctrl+Enter ends the editing";
+    EXPECT_THAT(objectText(), testing::StartsWith(L"Before"));
+    EXPECT_THAT(objectText(), testing::EndsWith(L"Second line"));
+    EXPECT_NE(objectText(), L"BeforeSecond line") << "the lines stay apart";
+    std::vector<std::wstring> names = namesBefore;
+    names.insert(names.begin(), L"Edit Text");
+    EXPECT_EQ(undoNames(*designer), names);
+    ASSERT_EQ(editor->setFocus(), S_OK) << "the closed editor answers without effect";
+    ASSERT_EQ(point->Unadvise(laterCookie), S_OK);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "automation/arguments/FieldArgument.h"
 #include "automation/proxies/PropertySetter.h"
-#include "designer/commands/RunningTotalCommands.h"
 #include "formula/syntax/ReservedWords.h"
 #include "model/groups/RDGroupAreaPair.h"
 
@@ -159,12 +158,10 @@ HRESULT CMRunningTotalFieldDefinitions::Add(BSTR name, IRunningTotalFieldDefinit
             if (each->getStoredName() == totalName)
                 return comErrorFromStringId(__uuidof(IRunningTotalFieldDefinition), AutomationText::invalidName);
         }
-        // Nothing summarised yet, and two empty conditions; the history can take it out again.
-        RETURN_IF_ERROR(document().doCommand(
-            std::make_unique<RDNewRunningTotalCommand>(document(), totalName, RunningTotalSettings{})));
-        RDRunningTotalFieldDefinition* total = findIn(fieldManager(), totalName);
-        if (!total)
-            return E_POINTER;
+        // Nothing summarised yet, and two empty conditions.
+        RDRunningTotalFieldDefinition* total = nullptr;
+        RETURN_IF_ERROR(fieldManager().addRunningTotalField(totalName, SummaryKey{}, nullptr, nullptr, total));
+        announce(ViewHint::runningTotalAdded);
         return returnValue(*total, field);
     });
 }
@@ -176,10 +173,7 @@ HRESULT CMRunningTotalFieldDefinitions::Delete(VARIANT index)
         RDRunningTotalFieldDefinition* total = nullptr;
         const IID& errors = __uuidof(IRunningTotalFieldDefinition);
         RETURN_IF_FAILED(findForDelete(index, errors, total));
-        if (total->isUsed())
-            return comErrorFromStringId(errors, AutomationText::fieldInUse);
-        return comErrorFromStatus(errors, document().doCommand(std::make_unique<RDDeleteRunningTotalCommand>(
-                                              document(), total->getStoredName())));
+        return removeUnused(*total, errors, {ViewHint::runningTotalAdded, ViewHint::runningTotalRemoved});
     });
 }
 

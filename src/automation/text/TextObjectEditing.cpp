@@ -93,7 +93,7 @@ HRESULT TextObjectEditing::openEditor(RDTextObject& text, UINT window, const REC
     if (!editor->activate(reinterpret_cast<HWND>(static_cast<UINT_PTR>(window)), *report, rect,
                           static_cast<std::uint16_t>(numerator), static_cast<std::uint16_t>(denominator),
                           text.getWidth(), shown))
-        return E_OUTOFMEMORY;
+        return E_FAIL;
     if (const RDParagraphList* content = text.getContent())
         RETURN_IF_FAILED(comErrorFromStatus(__uuidof(IDEditTextObject), editor->loadText(*content)));
     m_editor = std::move(editor);
@@ -116,7 +116,28 @@ HRESULT TextObjectEditing::commit(RDTextObject& text, CSRichTextEditor& editor)
 void TextObjectEditing::closeEditor()
 {
     m_editor.reset();
+    m_sizeCallback.reset();
     m_editing = false;
+}
+
+IUnknown* TextObjectEditing::findInterface(REFIID interfaceId)
+{
+    if (IsEqualIID(interfaceId, IID_IConnectionPointContainer))
+        return static_cast<IConnectionPointContainer*>(&m_connections);
+    return InnerObject::findInterface(interfaceId);
+}
+
+void TextObjectEditing::tellTextSize(LONG width, LONG height)
+{
+    const auto* text = dynamic_cast<const RDTextObject*>(m_proxy.getTarget());
+    if (!text || !text->canGrow())
+        return;
+    for (const ComPtr<IUnknown>& each : m_textSize.sinks()) {
+        ComPtr<IDTextSizeEvents> sink;
+        if (FAILED(each->QueryInterface(__uuidof(IDTextSizeEvents), sink.putVoid())) ||
+            FAILED(sink->textSizeChanged(width, height)))
+            return;
+    }
 }
 
 // IDTextObject2
@@ -129,6 +150,11 @@ STDMETHODIMP TextObjectEditing::activateTextObject(UINT window, LONG left, LONG 
             return E_POINTER;
         RETURN_IF_FAILED(openEditor(text, window, {left, top, right, bottom}, numerator, denominator));
         RETURN_IF_FAILED(QueryInterface(__uuidof(IDEditTextObject), reinterpret_cast<void**>(editor)));
+        if (!m_sizeCallback) {
+            m_sizeCallback = std::make_unique<TextSizeCallback>(*this);
+            // The editor asks for its size at once.
+            m_editor->setOwner(m_sizeCallback.get());
+        }
         m_editing = true;
         return S_OK;
     });
@@ -164,6 +190,8 @@ STDMETHODIMP TextObjectEditing::deactivateTextObject(VARIANT_BOOL save)
     return call([&](RDTextObject& text) -> HRESULT {
         if (!m_editor)
             return S_OK;
+        // Gone after the editor, which may be calling it.
+        const std::unique_ptr<TextSizeCallback> callback = std::move(m_sizeCallback);
         const std::unique_ptr<CSRichTextEditor> editor = std::move(m_editor);
         m_editing = false;
         return save ? commit(text, *editor) : S_OK;
@@ -243,8 +271,7 @@ STDMETHODIMP TextObjectEditing::performPaste(UINT clipboardFormat)
     return withEditor([&](RDTextObject&, CSRichTextEditor& editor) -> HRESULT {
         if (clipboardFormat == RegisterClipboardFormatW(L"HTML Format"))
             return comErrorFromStatus(__uuidof(IDEditTextObject), notBuiltYet("pasting HTML into a text"));
-        editor.performPaste(clipboardFormat);
-        return S_OK;
+        return comErrorFromStatus(__uuidof(IDEditTextObject), editor.performPaste(clipboardFormat));
     });
 }
 

@@ -5,10 +5,14 @@
 // An editor opened by activateTextObject stays until deactivateTextObject, which makes what was typed one "Edit Text"
 // command; one opened by startTracking, for a drag of fields over the object, goes with stopTracking. A field dropped
 // into either is an "Edit Text" command at once. Calls that need an editor do nothing without one. The automation
-// object's end closes an open editor without saving.
+// object's end closes an open editor without saving. While an editor that activateTextObject opened is open, the
+// hosts connected to the object's IDTextSizeEvents point hear the size that the text asks for, when the object may
+// grow.
 #pragma once
 
 #include "automation/text/CMCSFontDescription.h"
+#include "automation/text/TextSizeCallback.h"
+#include "framework/ConnectionPoint.h"
 #include "framework/InnerObject.h"
 #include "interfaces/DesignerTextObject.h"
 #include "pages/text/rich/CSRichTextEditor.h"
@@ -25,11 +29,15 @@ class TextObjectEditing final : public InnerObject<IDTextObject2, IDEditTextObje
 {
 public:
     /// `proxy` is the text object's automation object, whose target is the object.
-    TextObjectEditing(IUnknown& outer, CSProxy& proxy) : InnerObject(outer), m_proxy(proxy) {}
+    TextObjectEditing(IUnknown& outer, CSProxy& proxy) : InnerObject(outer), m_connections(outer), m_proxy(proxy) {}
     ~TextObjectEditing() override;
 
     /// Whether an editor that activateTextObject opened is open.
     bool isEditing() const { return m_editing; }
+    /// The editing interfaces and the container of the text-size point; null for another id. Adds no reference.
+    IUnknown* findInterface(REFIID interfaceId);
+    /// Tells the connected hosts, in the order they connected, until one fails; nothing when the object cannot grow.
+    void tellTextSize(LONG width, LONG height);
 
     // IDTextObject2
     STDMETHODIMP activateTextObject(UINT window, LONG left, LONG top, LONG right, LONG bottom, short numerator,
@@ -89,8 +97,12 @@ private:
     CSCharFormat getSelectionFormat() const override;
     void applySelectionFormat(const CSCharFormat& format) override;
 
+    ConnectionPointContainer m_connections;
+    ConnectionPoint m_textSize{m_connections, __uuidof(IDTextSizeEvents)};
     CSProxy& m_proxy;
     std::unique_ptr<CSRichTextEditor> m_editor;
+    /// While an editor that activateTextObject opened is open; destroyed after it.
+    std::unique_ptr<TextSizeCallback> m_sizeCallback;
     bool m_editing = false;
 };
 

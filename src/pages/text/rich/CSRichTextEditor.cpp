@@ -2,11 +2,14 @@
 
 #include "model/RDReportDefinition.h"
 #include "model/objects/text/RDParagraphList.h"
+#include "pages/fonts/FontManager.h"
 #include "pages/printers/Printer.h"
 #include "pages/text/rich/CSRichTextConverter.h"
+#include "fields/RDFieldDefinition.h"
 #include "support/errors/ErrorChain.h"
 
 #include <array>
+#include <cwctype>
 #include <string_view>
 
 namespace zentyr {
@@ -118,14 +121,15 @@ CHARFORMAT2W fromCharFormat(const CSCharFormat& format)
 bool CSRichTextEditor::activate(HWND parent, RDReportDefinition& report, RECT rect, std::uint16_t zoomNumerator,
                                 std::uint16_t zoomDenominator, long lineWidth, std::optional<COLORREF> background)
 {
+    // Lines break where they break on the printer, so an editor cannot be laid out without one.
+    Printer* printer = report.getPrinter();
+    if (!printer || !printer->isValid())
+        return false;
     m_report = &report;
     InflateRect(&rect, 1, 1);
     if (!m_control.create(parent, rect, editorStyle, controlId))
         return false;
-    // Lines break where they break on the printer; a report without one breaks them at the control's width.
-    Printer* printer = report.getPrinter();
-    if (printer && printer->isValid())
-        m_control.sendMessage(EM_SETTARGETDEVICE, reinterpret_cast<WPARAM>(printer->getDC().outputDc()), lineWidth);
+    m_control.sendMessage(EM_SETTARGETDEVICE, reinterpret_cast<WPARAM>(printer->getDC().outputDc()), lineWidth);
     m_control.sendMessage(EM_SETTYPOGRAPHYOPTIONS, TO_ADVANCEDTYPOGRAPHY, TO_ADVANCEDTYPOGRAPHY);
     m_control.setEventMask(m_control.getEventMask() | editorEvents);
     changeZoom(zoomNumerator, zoomDenominator);
@@ -133,6 +137,7 @@ bool CSRichTextEditor::activate(HWND parent, RDReportDefinition& report, RECT re
         m_control.sendMessage(EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(*background));
     if (const ComPtr<ITextDocument> document = m_control.getTextDocument())
         document->SetDefaultTabStop(defaultTabStopPoints);
+    m_control.startEditing();
     setFocus();
     return true;
 }
@@ -141,6 +146,7 @@ Status CSRichTextEditor::loadText(const RDParagraphList& paragraphs)
 {
     if (!m_report || !m_control.getSafeHwnd())
         return reportError(Status::notSupported);
+    const CSRichTextCtrl::SelectionHold hold(m_control);
     CSRichTextConverter converter(*m_report);
     RETURN_IF_ERROR(converter.loadParagraphs(m_control, paragraphs));
     m_control.sendMessage(EM_EMPTYUNDOBUFFER);
@@ -154,6 +160,7 @@ RefPtr<RDParagraphList> CSRichTextEditor::saveText()
     if (!m_report || !m_control.getSafeHwnd())
         return nullptr;
     RefPtr<RDParagraphList> paragraphs = makeRef<RDParagraphList>();
+    const CSRichTextCtrl::SelectionHold hold(m_control);
     CSRichTextConverter converter(*m_report);
     if (failed(converter.readParagraphs(*paragraphs, m_control)))
         return nullptr;
@@ -220,14 +227,25 @@ std::optional<std::wstring> CSRichTextEditor::getRedoName() const
 
 void CSRichTextEditor::performUndo()
 {
-    if (m_control.sendMessage(EM_CANUNDO))
-        m_control.sendMessage(EM_UNDO);
+    if (!m_control.sendMessage(EM_CANUNDO))
+        return;
+    m_control.sendMessage(EM_UNDO);
+    m_control.reanchorFields();
 }
 
 void CSRichTextEditor::performRedo()
 {
-    if (m_control.canRedo())
-        m_control.redo();
+    if (!m_control.canRedo())
+        return;
+    m_control.redo();
+    m_control.reanchorFields();
+}
+
+void CSRichTextEditor::setOwner(CSRichTextOwner* owner)
+{
+    m_control.setOwner(owner);
+    if (owner)
+        m_control.sendMessage(EM_REQUESTRESIZE);
 }
 
 bool CSRichTextEditor::canCopy() const
@@ -265,12 +283,98 @@ bool CSRichTextEditor::canPaste(UINT clipboardFormat) const
     return m_control.sendMessage(EM_CANPASTE, clipboardFormat) != 0;
 }
 
-void CSRichTextEditor::performPaste(UINT clipboardFormat)
+Status CSRichTextEditor::performPaste(UINT clipboardFormat)
 {
+    if (!m_report || !m_control.getSafeHwnd())
+        return reportError(Status::notSupported);
+    // The paste lands in a scratch copy of the text, where its fields are checked before any of it reaches ours.
+    HWND window = m_control.getSafeHwnd();
+    RECT place{};
+    GetWindowRect(window, &place);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&place), 2);
+    CSRichTextCtrl scratch;
+    if (!scratch.create(GetParent(window), place, editorStyle, controlId))
+        return reportError(Status::memoryFull);
+    CSRichTextConverter converter(*m_report);
+    const CSRichTextCtrl::SelectionHold hold(m_control);
+    RETURN_IF_ERROR(converter.copyAllFormatted(m_control, scratch));
+    const CHARRANGE replaced = scratch.getSel();
+    const long lengthBefore = scratch.getTextLength();
     if (clipboardFormat == 0)
-        m_control.sendMessage(WM_PASTE);
+        scratch.sendMessage(WM_PASTE);
     else
-        m_control.sendMessage(EM_PASTESPECIAL, clipboardFormat, 0);
+        scratch.sendMessage(EM_PASTESPECIAL, clipboardFormat, 0);
+    // What was pasted took the place of the selection.
+    const long start = replaced.cpMin;
+    long end = start + scratch.getTextLength() - (lengthBefore - (replaced.cpMax - replaced.cpMin));
+    RETURN_IF_ERROR(fixPastedFields(scratch, start, end));
+    scratch.setSel(start, end);
+    RETURN_IF_ERROR(converter.copySelectionFormatted(scratch, m_control));
+    m_control.reanchorFields();
+    return Status::ok;
+}
+
+Status CSRichTextEditor::fixPastedFields(CSRichTextCtrl& scratch, long start, long& end)
+{
+    const ComPtr<ITextDocument> document = scratch.getTextDocument();
+    if (!document)
+        return reportError(Status::notSupported);
+    const auto isHidden = [&](long at) {
+        ComPtr<ITextRange> range;
+        ComPtr<ITextFont> font;
+        long hidden = tomFalse;
+        return SUCCEEDED(document->Range(at, at + 1, range.put())) && SUCCEEDED(range->GetFont(font.put())) &&
+               SUCCEEDED(font->GetHidden(&hidden)) && hidden == tomTrue;
+    };
+    const auto replace = [&](long from, long to, const std::wstring& text, bool hidden) {
+        scratch.setSel(from, to);
+        scratch.replaceSel(text);
+        end += static_cast<long>(text.size()) - (to - from);
+        if (!hidden)
+            return;
+        CHARFORMAT2W format{};
+        format.cbSize = sizeof format;
+        format.dwMask = CFM_HIDDEN;
+        format.dwEffects = CFE_HIDDEN;
+        scratch.setSel(from, from + static_cast<long>(text.size()));
+        scratch.setSelectionCharFormat(format);
+    };
+    for (long at = start; at < end; ++at) {
+        const std::wstring text = scratch.getText();
+        if (at >= static_cast<long>(text.size()) || text[at] != L'{')
+            continue;
+        long keyEnd = at + 1;
+        while (keyEnd < end && iswdigit(text[keyEnd]) && isHidden(keyEnd))
+            ++keyEnd;
+        const std::size_t close = text.find(L'}', keyEnd);
+        if (keyEnd == at + 1 || close == std::wstring::npos || static_cast<long>(close) >= end)
+            continue;
+        const std::wstring key = text.substr(at + 1, keyEnd - at - 1);
+        const std::wstring name = text.substr(keyEnd, close - keyEnd);
+        CSRichTextFieldEntry* byKey = m_control.findField(key);
+        CSRichTextFieldEntry* found =
+            byKey && byKey->getField() && byKey->getField()->getDisplayName() == name ? byKey : nullptr;
+        for (std::size_t number = 1; !found && number <= m_control.getFieldCount(); ++number) {
+            CSRichTextFieldEntry* each = m_control.findField(std::to_wstring(number));
+            if (each->getField() && each->getField()->getDisplayName() == name)
+                found = each;
+        }
+        if (!found) {
+            // Text that looks like a field of another text: it has no field here.
+            replace(at, static_cast<long>(close) + 1, L"", false);
+            --at;
+            continue;
+        }
+        // A field that a drag took out of our text comes back as itself; any other is a new use.
+        if (found == byKey && !found->getExtent())
+            continue;
+        const std::wstring newKey =
+            m_control.registerField(*found->getField(), found->getFieldFormat(), found->getFontColour());
+        if (newKey.empty())
+            return reportError(Status::memoryFull);
+        replace(at + 1, keyEnd, newKey, true);
+    }
+    return Status::ok;
 }
 
 Status CSRichTextEditor::dropField(RDFieldDefinition& field, const RDFieldFormat& fieldFormat,
@@ -278,6 +382,7 @@ Status CSRichTextEditor::dropField(RDFieldDefinition& field, const RDFieldFormat
 {
     if (!m_report || !m_control.getSafeHwnd())
         return reportError(Status::notSupported);
+    const CSRichTextCtrl::SelectionHold hold(m_control);
     CSRichTextConverter converter(*m_report);
     return converter.insertField(m_control, field, fieldFormat, fontColour);
 }
@@ -295,18 +400,32 @@ void CSRichTextEditor::setFontDesc(const CSCharFormat& format)
 {
     CHARFORMAT2W wanted = fromCharFormat(format);
     m_control.setSelectionCharFormat(wanted);
+    formatSelectedFields(format);
+}
+
+void CSRichTextEditor::formatSelectedFields(const CSCharFormat& format)
+{
+    const CHARRANGE selection = m_control.getSel();
+    FontManager* fonts = m_report ? m_report->getFontManager() : nullptr;
+    if (!fonts || !m_control.fieldsInRange(selection.cpMin, selection.cpMax))
+        return;
+    m_control.applyFormatToFields(format, CSRichTextCtrl::keepColour, *fonts, selection.cpMin, selection.cpMax);
+    // The control's own undo would bring back the old look of the text but not of its fields.
+    m_control.sendMessage(EM_EMPTYUNDOBUFFER);
 }
 
 void CSRichTextEditor::toggleSelectionBold()
 {
     CHARFORMAT2W format{};
     const DWORD mask = m_control.getSelectionCharFormat(format);
-    const bool allBold = (mask & CFM_WEIGHT) && format.wWeight >= FW_BOLD;
+    // A control may keep the weight's mask bit over mixed weights, and then clears only that of bold.
+    const bool allBold = (mask & CFM_WEIGHT) && (mask & CFM_BOLD) && format.wWeight >= FW_BOLD;
     CHARFORMAT2W wanted{};
     wanted.cbSize = sizeof wanted;
     wanted.dwMask = CFM_WEIGHT;
     wanted.wWeight = allBold ? FW_NORMAL : FW_BOLD;
     m_control.setSelectionCharFormat(wanted);
+    formatSelectedFields(toCharFormat(wanted, CFM_WEIGHT));
 }
 
 void CSRichTextEditor::toggleEffect(DWORD effect)
@@ -319,6 +438,7 @@ void CSRichTextEditor::toggleEffect(DWORD effect)
     wanted.dwMask = effect;
     wanted.dwEffects = all ? 0 : effect;
     m_control.setSelectionCharFormat(wanted);
+    formatSelectedFields(toCharFormat(wanted, effect));
 }
 
 void CSRichTextEditor::toggleSelectionItalics()

@@ -40,7 +40,8 @@ public:
     CSRichTextEditor() = default;
 
     /// Lays the control over `rect` of `parent`, widened by one pixel on each side, lines broken at `lineWidth`
-    /// twips as on the report's printer, in `background` when one is given. False when no control can be made.
+    /// twips as on the report's printer, in `background` when one is given. False when the report's printer cannot be
+    /// opened or no control can be made.
     bool activate(HWND parent, RDReportDefinition& report, RECT rect, std::uint16_t zoomNumerator,
                   std::uint16_t zoomDenominator, long lineWidth, std::optional<COLORREF> background);
     /// The paragraphs to edit; afterwards nothing can be undone and the caret is at the start.
@@ -48,6 +49,8 @@ public:
     /// The edited paragraphs; none without a control, or when they cannot be read back.
     RefPtr<RDParagraphList> saveText();
 
+    /// The owner hears of the size that the text asks for, at once and whenever it changes, and of Ctrl+Enter.
+    void setOwner(CSRichTextOwner* owner);
     /// The control takes no more drops.
     void stopDragDrop();
     /// Both terms must be positive.
@@ -76,8 +79,9 @@ public:
     /// As the Delete key does.
     void performClear();
     bool canPaste(UINT clipboardFormat) const;
-    /// The control's own paste of that format, or of the best one with 0.
-    void performPaste(UINT clipboardFormat);
+    /// The clipboard's content in that format, or in the best one with 0, in place of the selection. Its fields
+    /// become new uses of ours, found by key or by name; a field that our text does not hold is dropped with its text.
+    Status performPaste(UINT clipboardFormat);
 
     /// Puts the field in place of the selection, in `fontColour` or, without one, in the look of the text there.
     Status dropField(RDFieldDefinition& field, const RDFieldFormat& fieldFormat, const RDFontColour* fontColour);
@@ -99,6 +103,11 @@ public:
     const CSRichTextCtrl& control() const { return m_control; }
 
 private:
+    /// Checks the groups of "{", hidden key, name and "}" between start and end of the scratch copy against our
+    /// fields, and moves end as the text changes.
+    Status fixPastedFields(CSRichTextCtrl& scratch, long start, long& end);
+    /// The fields in the selection take the items of the format too.
+    void formatSelectedFields(const CSCharFormat& format);
     /// Sets only the effect of `effect` of the selection: off when the whole selection has it, else on.
     void toggleEffect(DWORD effect);
 

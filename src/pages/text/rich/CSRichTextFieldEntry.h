@@ -26,6 +26,7 @@ public:
     RDFieldDefinition* getField() const { return m_field.get(); }
     const RDFieldFormat& getFieldFormat() const { return m_fieldFormat; }
     const RDFontColour& getFontColour() const { return m_fontColour; }
+    RDFontColour& fontColour() { return m_fontColour; }
 
     /// The text after the field's opening brace, once it has been placed; none before.
     ITextRange* getRange() const { return m_range.get(); }

@@ -1,0 +1,250 @@
+#include "pages/text/rich/CSRichTextEditor.h"
+
+#include "model/objects/text/RDParagraphList.h"
+#include "pages/fonts/LogicalFont.h"
+#include "pages/fonts/FontManager.h"
+#include "pages/printers/SpecificPrinter.h"
+#include "pages/text/RDFieldElement.h"
+#include "pages/text/RDParagraph.h"
+#include "pages/text/RDTextElement.h"
+#include "tests/harness/TestReport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace zentyr::test {
+namespace {
+
+// The editor's parent only takes messages, so that the tests need no display.
+class RichTextEditor : public testing::Test
+{
+protected:
+    TestReport report;
+    CSRichTextEditor editor;
+};
+
+/// Records what the control tells its owner.
+class RecordingOwner final : public CSRichTextOwner
+{
+public:
+    void requestResize(const RECT& rect) override { sizes.push_back(rect); }
+    void endEditing(bool save) override { endings.push_back(save); }
+
+    std::vector<RECT> sizes;
+    std::vector<bool> endings;
+};
+
+/// Holds keys down for the thread, as the keyboard would, while it lives.
+class HeldKeys
+{
+public:
+    explicit HeldKeys(std::initializer_list<BYTE> keys)
+    {
+        GetKeyboardState(m_before.data());
+        std::array<BYTE, 256> held = m_before;
+        for (const BYTE key : keys)
+            held[key] = 0x80;
+        SetKeyboardState(held.data());
+    }
+    ~HeldKeys() { SetKeyboardState(m_before.data()); }
+
+private:
+    std::array<BYTE, 256> m_before{};
+};
+
+// "ab{1Customer}cd" in a control over a window of its own, which hears the control's notifications.
+class FieldEditing : public RichTextEditor
+{
+protected:
+    void SetUp() override
+    {
+        parent = CreateWindowExW(0, L"STATIC", L"Design", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
+                                 nullptr, nullptr);
+        ASSERT_NE(parent, nullptr);
+        ASSERT_TRUE(editor.activate(parent, report.definition(), {10, 10, 310, 60}, 1, 1, 5760, {}));
+        LogicalFont* font = report->getFontManager()->getFont({L"Arial"}, {.size = 200});
+        RefPtr<RDParagraphList> list = makeRef<RDParagraphList>();
+        RDParagraph& paragraph = list->appendParagraph(std::make_unique<RDParagraph>(&report.definition()));
+        paragraph.appendElement(std::make_unique<RDTextElement>(L"ab", font, RGB(0, 0, 0)));
+        paragraph.appendElement(std::make_unique<RDFieldElement>(&report.column(L"Orders.Customer"),
+                                                                 RDFontColour(font, RGB(0, 0, 0)), RDFieldFormat()));
+        paragraph.appendElement(std::make_unique<RDTextElement>(L"cd", font, RGB(0, 0, 0)));
+        ASSERT_OK(editor.loadText(*list));
+        shown = L"{1" + report.column(L"Orders.Customer").getDisplayName() + L"}";
+        ASSERT_EQ(control().getText(), L"ab" + shown + L"cd");
+        fieldEnd = 2 + static_cast<long>(shown.size());
+    }
+
+    void TearDown() override
+    {
+        editor.control().destroyWindow();
+        if (parent)
+            DestroyWindow(parent);
+    }
+
+    CSRichTextCtrl& control() { return editor.control(); }
+
+    void press(WPARAM key)
+    {
+        control().sendMessage(WM_KEYDOWN, key, 0);
+        control().sendMessage(WM_KEYUP, key, 0);
+    }
+
+    std::pair<long, long> selection() const
+    {
+        const CHARRANGE range = editor.control().getSel();
+        return {range.cpMin, range.cpMax};
+    }
+
+    HWND parent = nullptr;
+    std::wstring shown;
+    long fieldEnd = 0;
+};
+
+TEST_F(FieldEditing, DeleteAndBackspaceTakeAFieldWholeAndNothingWithControlHeld)
+{
+    control().setSel(2, 2);
+    {
+        const HeldKeys control{VK_CONTROL};
+        press(VK_DELETE);
+        press(VK_BACK);
+    }
+    EXPECT_EQ(control().getText(), L"ab" + shown + L"cd") << "Ctrl swallows both keys";
+    press(VK_DELETE);
+    EXPECT_EQ(control().getText(), L"abcd");
+
+    editor.performUndo();
+    ASSERT_EQ(control().getText(), L"ab" + shown + L"cd");
+    ASSERT_NE(control().findFieldCovering(2), nullptr) << "the field found its place again after the undo";
+    control().setSel(fieldEnd, fieldEnd);
+    press(VK_BACK);
+    EXPECT_EQ(control().getText(), L"abcd");
+    editor.performUndo();
+    editor.performRedo();
+    EXPECT_EQ(control().getText(), L"abcd");
+    EXPECT_EQ(control().getFieldCount(), 1U) << "an undo takes back the text, not the entry";
+    control().setSel(1, 1);
+    press(VK_DELETE);
+    EXPECT_EQ(control().getText(), L"acd") << "plain text is deleted a character at a time";
+}
+
+TEST_F(FieldEditing, ArrowsAndSelectionsNeverStopInsideAField)
+{
+    control().setSel(2, 2);
+    press(VK_RIGHT);
+    EXPECT_EQ(selection(), std::make_pair(fieldEnd, fieldEnd)) << "right at the brace goes past the field";
+    press(VK_LEFT);
+    EXPECT_EQ(selection(), std::make_pair(2L, 2L));
+    {
+        const HeldKeys shift{VK_SHIFT};
+        press(VK_RIGHT);
+        EXPECT_EQ(selection(), std::make_pair(2L, fieldEnd)) << "the moving end leaves the field forwards";
+    }
+
+    // A selection that ends or starts inside a field takes all of it.
+    control().setSel(1, 4);
+    EXPECT_EQ(selection(), std::make_pair(1L, fieldEnd));
+    control().setSel(4, fieldEnd + 1);
+    EXPECT_EQ(selection(), std::make_pair(2L, fieldEnd + 1));
+    control().setSel(0, 1);
+    EXPECT_EQ(selection(), std::make_pair(0L, 1L)) << "a selection beside the field stays as it is";
+    EXPECT_FALSE(control().fieldsInRange(-1, -1));
+    EXPECT_TRUE(control().fieldsInRange(0, fieldEnd));
+    EXPECT_FALSE(control().fieldsInRange(3, fieldEnd));
+}
+
+TEST_F(FieldEditing, TheFieldsOfTheSelectionTakeItsNewFormat)
+{
+    const CSRichTextFieldEntry& field = *control().findFieldCovering(2);
+    const auto fieldFormat = [&] { return field.getFontColour().getFont()->getCharFormat(); };
+    control().setSel(0, 1);
+    editor.toggleSelectionBold();
+    EXPECT_EQ(fieldFormat().weight, FW_NORMAL) << "a field outside the selection keeps its look";
+
+    control().setSel(0, fieldEnd);
+    editor.toggleSelectionBold();
+    EXPECT_EQ(fieldFormat().weight, FW_BOLD) << "the selection of mixed weights became bold, and the field with it";
+    editor.toggleSelectionItalics();
+    EXPECT_TRUE(fieldFormat().effects & CSCharFormat::italicBit);
+    CSCharFormat larger;
+    larger.mask = CSCharFormat::sizeBit;
+    larger.size = 400;
+    editor.setFontDesc(larger);
+    EXPECT_EQ(fieldFormat().size, 400);
+    EXPECT_EQ(fieldFormat().weight, FW_BOLD) << "only the items given change";
+    EXPECT_EQ(fieldFormat().faceName, L"Arial");
+    EXPECT_FALSE(editor.getUndoName()) << "the control's undo cannot take back the fields' look";
+    editor.toggleSelectionBold();
+    EXPECT_EQ(fieldFormat().weight, FW_NORMAL) << "a wholly bold selection becomes normal";
+}
+
+TEST_F(FieldEditing, APastedFieldIsANewUseAndAFieldThatTheTextLacksIsDropped)
+{
+    control().setSel(2, fieldEnd);
+    editor.performCopy();
+    control().setSel(fieldEnd + 2, fieldEnd + 2);
+    ASSERT_OK(editor.performPaste(0));
+    const std::wstring second = L"{2" + report.column(L"Orders.Customer").getDisplayName() + L"}";
+    EXPECT_EQ(control().getText(), L"ab" + shown + L"cd" + second);
+    ASSERT_EQ(control().getFieldCount(), 2U);
+    EXPECT_NE(control().findFieldCovering(fieldEnd + 2), control().findFieldCovering(2));
+    EXPECT_NE(control().findFieldCovering(fieldEnd + 2), nullptr) << "the pasted field is in its place";
+    const RefPtr<RDParagraphList> saved = editor.saveText();
+    ASSERT_TRUE(saved) << "every key of the text names a field";
+
+    // A text of another editor holds a field that this one does not.
+    CSRichTextEditor other;
+    ASSERT_TRUE(other.activate(parent, report.definition(), {10, 80, 310, 120}, 1, 1, 5760, {}));
+    LogicalFont* font = report->getFontManager()->getFont({L"Arial"}, {.size = 200});
+    RefPtr<RDParagraphList> list = makeRef<RDParagraphList>();
+    RDParagraph& paragraph = list->appendParagraph(std::make_unique<RDParagraph>(&report.definition()));
+    paragraph.appendElement(std::make_unique<RDTextElement>(L"x", font, RGB(0, 0, 0)));
+    paragraph.appendElement(std::make_unique<RDFieldElement>(&report.column(L"Orders.Amount"),
+                                                             RDFontColour(font, RGB(0, 0, 0)), RDFieldFormat()));
+    paragraph.appendElement(std::make_unique<RDTextElement>(L"y", font, RGB(0, 0, 0)));
+    ASSERT_OK(other.loadText(*list));
+    other.control().setSel(0, other.control().getTextLength());
+    other.performCopy();
+    const long end = control().getTextLength();
+    control().setSel(end, end);
+    ASSERT_OK(editor.performPaste(0));
+    EXPECT_EQ(control().getText(), L"ab" + shown + L"cd" + second + L"xy");
+    EXPECT_EQ(control().getFieldCount(), 2U);
+}
+
+TEST_F(FieldEditing, TheOwnerHearsTheSizeAtOnceAndControlEnterEndsTheEditing)
+{
+    RecordingOwner owner;
+    editor.setOwner(&owner);
+    ASSERT_FALSE(owner.sizes.empty()) << "the size is asked for at once";
+    EXPECT_GT(owner.sizes.back().bottom, owner.sizes.back().top) << "room for the line of text";
+    press(VK_RETURN);
+    EXPECT_TRUE(owner.endings.empty());
+    EXPECT_NE(control().getText().find(L'\r'), std::wstring::npos) << "a plain Enter makes a new paragraph";
+    {
+        const HeldKeys control{VK_CONTROL};
+        press(VK_RETURN);
+    }
+    EXPECT_EQ(owner.endings, std::vector<bool>{true});
+    editor.setOwner(nullptr);
+}
+
+TEST_F(RichTextEditor, OpensOverTheReportsPrinterAndNotWhereThePrinterCannotBeOpened)
+{
+    ASSERT_TRUE(editor.activate(HWND_MESSAGE, report.definition(), {10, 10, 210, 40}, 1, 1, 2880, {}))
+        << "the printer that the report was made with measures the lines";
+    EXPECT_NE(editor.control().getSafeHwnd(), nullptr);
+
+    CSRichTextEditor other;
+    report.definition().setPrinter(
+        std::make_unique<SpecificPrinter>(PrinterNames{.driver = L"winspool", .device = L"Absent", .port = L"FILE:"}),
+        DesignPrinter::keep);
+    ASSERT_FALSE(report.definition().getPrinter()->isValid()) << "the printer opens nowhere";
+    EXPECT_FALSE(other.activate(HWND_MESSAGE, report.definition(), {10, 10, 210, 40}, 1, 1, 2880, {}));
+    EXPECT_EQ(other.control().getSafeHwnd(), nullptr) << "no control is left behind";
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -31,6 +31,9 @@ constexpr long sampleWidth = 7000, sampleHeight = 6000;
 /// Settings of the control that a host passes at creation and before each data set, as the contract gives them.
 constexpr long creationSetting20 = 1001;
 constexpr long datasetSetting57 = 10;
+/// The control's window: its id in the host window and its size, in pixels.
+constexpr int controlWindowId = 100;
+constexpr long controlWindowSize = 600;
 /// Layers marked so are drawn light grey under the data.
 constexpr COLORREF greyedLayerColour = RGB(0xC0, 0xC0, 0xC0);
 constexpr COLORREF mapBackground = RGB(0xFF, 0xFF, 0xFF);
@@ -141,6 +144,8 @@ DSMapXControl::~DSMapXControl()
 {
     if (m_events)
         m_events->Unadvise(m_eventsCookie);
+    if (m_oleObject)
+        m_oleObject->Close(OLECLOSE_NOSAVE);
 }
 
 Status DSMapXControl::reportFailure(const MapControlFailure& failure)
@@ -180,6 +185,8 @@ Status DSMapXControl::create()
     }
     try {
         m_control = MapDispatch::create(MapClassId::control);
+        if (!activateControl())
+            return Status::memoryFull;
         const auto container = ComPtr<IDispatch>(m_control.get()).as<IConnectionPointContainer>();
         ComPtr<IEnumConnectionPoints> points;
         if (!container || FAILED(container->EnumConnectionPoints(points.put())) ||
@@ -196,6 +203,28 @@ Status DSMapXControl::create()
         return reportFailure(failure);
     }
     return Status::ok;
+}
+
+bool DSMapXControl::activateControl()
+{
+    m_hostWindow.reset(CreateWindowExW(0, L"BUTTON", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    if (!m_hostWindow)
+        return false;
+    const ComPtr<IOleObject> object = ComPtr<IDispatch>(m_control.get()).as<IOleObject>();
+    const RECT area{0, 0, controlWindowSize, controlWindowSize};
+    if (!object || FAILED(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, nullptr, 0, m_hostWindow.get(), &area)))
+        return false;
+    m_oleObject = object;
+    const ComPtr<IOleInPlaceObject> inPlace = object.as<IOleInPlaceObject>();
+    HWND window = nullptr;
+    if (!inPlace || FAILED(inPlace->GetWindow(&window)) || !window)
+        return false;
+    SetWindowLongPtrW(window, GWLP_ID, controlWindowId);
+    RECT placed{};
+    if (!GetWindowRect(window, &placed))
+        return false;
+    m_window = {placed.right - placed.left, placed.bottom - placed.top};
+    return true;
 }
 
 void DSMapXControl::makeCoordSys()

@@ -84,6 +84,8 @@ public:
 
 private:
     void makeCoordSys();
+    /// Makes the hidden host window and the control active in it, in a window of 600 × 600 with the control's id.
+    bool activateControl();
     void makeSamplePicture();
     std::vector<std::wstring> candidateGeosets() const;
     void bindToBestLayer(const DSMapValueGrid& grid);
@@ -107,6 +109,9 @@ private:
     ComPtr<MapDataSink> m_sink;
     ComPtr<IConnectionPoint> m_events;
     DWORD m_eventsCookie = 0;
+    /// The hidden window that the control is active in, and the control's own window in it.
+    WindowHandle m_hostWindow;
+    ComPtr<IOleObject> m_oleObject;
     EnhancedMetafileHandle m_samplePicture;
     std::wstring m_folder;
     const DSMapValueGrid* m_grid = nullptr;
@@ -115,7 +120,7 @@ private:
     double m_mapAspectRatio = 1.0;
     /// The data set's fields: its key and its value columns.
     long m_fieldCount = 0;
-    /// The control's window, in which it converts points.
+    /// The size of the control's window, in which it converts points.
     SIZE m_window{600, 600};
 };
 

@@ -327,7 +327,8 @@ Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& gr
     try {
         m_sink->setGrid(&grid);
         m_sink->setReplacements(instance.getSourceNames(), instance.getReplacementNames());
-        bindToBestLayer(grid);
+        if (!loadStoredLayers(geoset, grid))
+            bindToBestLayer(grid);
         if (m_coordSys) {
             m_control.put(MapControlId::displayCoordSys, Variant(m_coordSys.get()));
             m_control.put(MapControlId::numericCoordSys, Variant(m_coordSys.get()));
@@ -371,6 +372,29 @@ std::vector<std::wstring> DSMapXControl::candidateGeosets() const
     FindClose(search);
     std::ranges::sort(found);
     return found;
+}
+
+bool DSMapXControl::loadStoredLayers(const DSGeoset& geoset, const DSMapValueGrid& grid)
+{
+    if (geoset.layers().empty())
+        return false;
+    const MapDispatch layers = m_control.object(MapControlId::layers);
+    layers.call(MapLayersId::removeAll);
+    long position = 0;
+    for (const auto& layer : geoset.layers()) {
+        // A layer that the map made itself has no file to add it from.
+        if (layer->generated)
+            continue;
+        layers.call(MapLayersId::add, {Variant(std::wstring_view(layer->fileSpec)), Variant(++position)});
+        applyLayerSettings(*layer, layers.object(MapLayersId::item, {Variant(layers.whole(MapLayersId::count))}));
+    }
+    const long main = static_cast<long>(geoset.mainLayer) + 1;
+    if (main > layers.whole(MapLayersId::count))
+        throw MapControlFailure{DISP_E_BADINDEX};
+    m_boundGeoset.clear();
+    m_boundLayer = layers.object(MapLayersId::item, {Variant(main)}).text(MapLayerId::name);
+    buildDataset(grid, m_boundLayer);
+    return true;
 }
 
 void DSMapXControl::bindToBestLayer(const DSMapValueGrid& grid)

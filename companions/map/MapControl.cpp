@@ -2,6 +2,7 @@
 
 #include "companions/map/DispatchCalls.h"
 #include "companions/map/MapCoordSys.h"
+#include "companions/map/MapInPlace.h"
 #include "companions/map/MapPainter.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
@@ -654,14 +655,33 @@ class MapControl final : public DispatchObject
 {
 public:
     MapControl()
-        : m_state(std::make_shared<MapState>()), m_container(*identity()), m_events(m_container, controlEventsId)
+        : m_state(std::make_shared<MapState>()),
+          m_container(*identity()),
+          m_events(m_container, controlEventsId),
+          m_inPlace(*identity(), m_state)
     {}
+    ~MapControl() override { m_inPlace.destroyWindow(); }
+
+    /// The area in which the control shows its map and converts points: its window's client area once it is active
+    /// in place, before that the size it is made at.
+    SIZE area() const
+    {
+        RECT client{};
+        if (m_inPlace.window() && GetClientRect(m_inPlace.window(), &client))
+            return {client.right - client.left, client.bottom - client.top};
+        return {defaultSize, defaultSize};
+    }
+    const MapState& state() const { return *m_state; }
 
 protected:
     IUnknown* findInterface(REFIID interfaceId) override
     {
         if (interfaceId == IID_IConnectionPointContainer)
             return &m_container;
+        if (interfaceId == IID_IOleObject)
+            return static_cast<IOleObject*>(&m_inPlace);
+        if (interfaceId == IID_IOleInPlaceObject || interfaceId == IID_IOleWindow)
+            return static_cast<IOleInPlaceObject*>(&m_inPlace);
         return DispatchObject::findInterface(interfaceId);
     }
 
@@ -716,6 +736,9 @@ protected:
             }
             return answer(call, static_cast<long>(state.background));
         case 34: { // convert (screen x, screen y, map x, map y by reference, direction: 1 to map, 2 to screen)
+            const SIZE size = area();
+            const auto width = static_cast<double>(size.cx);
+            const auto height = static_cast<double>(size.cy);
             VARIANT* screenX = call.reference(0);
             VARIANT* screenY = call.reference(1);
             VARIANT* mapX = call.reference(2);
@@ -789,6 +812,9 @@ private:
 
     MapBounds viewBounds() const
     {
+        const SIZE size = area();
+        const auto width = static_cast<double>(size.cx);
+        const auto height = static_cast<double>(size.cy);
         const MapPoint topLeft = m_state->toMap(0, 0, width, height);
         const MapPoint bottomRight = m_state->toMap(width, height, width, height);
         return {topLeft.x, bottomRight.y, bottomRight.x, topLeft.y};
@@ -797,13 +823,11 @@ private:
     friend class DataSetsList;
     void pullRows(MapDataSet& dataSet);
 
+    static constexpr long defaultSize = 600;
     State m_state;
     ConnectionPointContainer m_container;
     EventPoint m_events;
-
-public:
-    double width = 600;
-    double height = 600;
+    MapInPlaceObject m_inPlace;
 };
 
 namespace {

@@ -67,6 +67,7 @@ inline void deleteMetafile(HMETAFILE metafile) { DeleteMetaFile(metafile); }
 inline void deleteEnhancedMetafile(HENHMETAFILE metafile) { DeleteEnhMetaFile(metafile); }
 inline void destroyIcon(HICON icon) { DestroyIcon(icon); }
 inline void destroyMenu(HMENU menu) { DestroyMenu(menu); }
+inline void destroyWindow(HWND window) { DestroyWindow(window); }
 struct TaskMemoryDeleter { void operator()(void* block) const { CoTaskMemFree(block); } };
 struct LocalMemoryDeleter { void operator()(void* block) const { LocalFree(block); } };
 // clang-format on
@@ -95,6 +96,8 @@ using MetafileHandle = UniqueHandle<HMETAFILE, detail::deleteMetafile>;
 using EnhancedMetafileHandle = UniqueHandle<HENHMETAFILE, detail::deleteEnhancedMetafile>;
 using IconHandle = UniqueHandle<HICON, detail::destroyIcon>;
 using MenuHandle = UniqueHandle<HMENU, detail::destroyMenu>;
+/// A window that its owner destroys, with its children.
+using WindowHandle = UniqueHandle<HWND, detail::destroyWindow>;
 
 /// A block that COM allocated for the caller, such as the name in a STATSTG.
 template <class T>

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace zentyr;
@@ -324,6 +325,65 @@ TEST(MapControl, ConvertsBetweenMapAndScreen)
     EXPECT_DOUBLE_EQ(x, 300 + 30 * 5);
     EXPECT_DOUBLE_EQ(y, 300 - 12 * 5);
     EXPECT_DOUBLE_EQ(invoke(map.control.get(), 7, DISPATCH_PROPERTYGET).result.dblVal, 120);
+}
+
+TEST(MapControl, ActiveInPlaceConvertsInItsWindowAndFollowsItsMoves)
+{
+    Map map;
+    ASSERT_EQ(map.openGeoset(L"World.gst"), S_OK);
+    invoke(map.control.get(), 35, DISPATCH_METHOD, {number(120), number(0), number(0)});
+    ComPtr<IOleObject> object;
+    ASSERT_EQ(map.control->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(object.put())), S_OK);
+    ComPtr<IOleInPlaceObject> inPlace;
+    ASSERT_EQ(map.control->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(inPlace.put())), S_OK);
+    HWND window = nullptr;
+    EXPECT_EQ(inPlace->GetWindow(&window), E_FAIL);
+
+    const HWND parent = CreateWindowExW(0, L"BUTTON", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    const RECT area{10, 20, 310, 170};
+    EXPECT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, nullptr, 0, nullptr, &area), E_INVALIDARG);
+    EXPECT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, nullptr, 0, parent, nullptr), E_INVALIDARG);
+    ASSERT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, nullptr, 0, parent, &area), S_OK);
+    ASSERT_EQ(inPlace->GetWindow(&window), S_OK);
+    EXPECT_EQ(GetParent(window), parent);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & (WS_CHILD | WS_VISIBLE), WS_CHILD | WS_VISIBLE);
+
+    // 300 × 150 points, 120° wide: 2.5 points a degree about the middle of the window.
+    auto [x, y] = map.toScreen(30, 12);
+    EXPECT_DOUBLE_EQ(x, 150 + 30 * 2.5);
+    EXPECT_DOUBLE_EQ(y, 75 - 12 * 2.5);
+    // Activating again keeps the window and moves it.
+    const RECT wider{0, 0, 480, 240};
+    ASSERT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, nullptr, 0, parent, &wider), S_OK);
+    HWND again = nullptr;
+    ASSERT_EQ(inPlace->GetWindow(&again), S_OK);
+    EXPECT_EQ(again, window);
+    std::tie(x, y) = map.toScreen(30, 12);
+    EXPECT_DOUBLE_EQ(x, 240 + 30 * 4);
+    EXPECT_DOUBLE_EQ(y, 120 - 12 * 4);
+    const RECT tall{0, 0, 200, 400};
+    ASSERT_EQ(inPlace->SetObjectRects(&tall, &tall), S_OK);
+    std::tie(x, y) = map.toScreen(30, 12);
+    EXPECT_DOUBLE_EQ(x, 100 + 30 * 200.0 / 120);
+    EXPECT_DOUBLE_EQ(y, 200 - 12 * 200.0 / 120);
+    SIZEL extent{};
+    ASSERT_EQ(object->GetExtent(DVASPECT_CONTENT, &extent), S_OK);
+    EXPECT_EQ(extent.cx, MulDiv(200, 2540, 96));
+    EXPECT_EQ(extent.cy, MulDiv(400, 2540, 96));
+
+    // Deactivated, its window is gone and it converts in the size it was made at again.
+    ASSERT_EQ(inPlace->InPlaceDeactivate(), S_OK);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(inPlace->SetObjectRects(&tall, &tall), E_UNEXPECTED);
+    std::tie(x, y) = map.toScreen(30, 12);
+    EXPECT_DOUBLE_EQ(x, 300 + 30 * 5);
+    // A window that its parent takes with it leaves the control without one.
+    ASSERT_EQ(object->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, parent, &area), S_OK);
+    DestroyWindow(parent);
+    EXPECT_EQ(inPlace->GetWindow(&window), E_FAIL);
+    std::tie(x, y) = map.toScreen(30, 12);
+    EXPECT_DOUBLE_EQ(x, 300 + 30 * 5);
 }
 
 TEST(MapControl, ColoursEachCountryByItsRangeAndTheLegendSaysTheRanges)

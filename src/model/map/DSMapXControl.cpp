@@ -31,6 +31,9 @@ constexpr long sampleWidth = 7000, sampleHeight = 6000;
 /// Settings of the control that a host passes at creation and before each data set, as the contract gives them.
 constexpr long creationSetting20 = 1001;
 constexpr long datasetSetting57 = 10;
+/// The control's window: its id in the host window and its size, in pixels.
+constexpr int controlWindowId = 100;
+constexpr long controlWindowSize = 600;
 /// Layers marked so are drawn light grey under the data.
 constexpr COLORREF greyedLayerColour = RGB(0xC0, 0xC0, 0xC0);
 constexpr COLORREF mapBackground = RGB(0xFF, 0xFF, 0xFF);
@@ -141,6 +144,8 @@ DSMapXControl::~DSMapXControl()
 {
     if (m_events)
         m_events->Unadvise(m_eventsCookie);
+    if (m_oleObject)
+        m_oleObject->Close(OLECLOSE_NOSAVE);
 }
 
 Status DSMapXControl::reportFailure(const MapControlFailure& failure)
@@ -180,6 +185,8 @@ Status DSMapXControl::create()
     }
     try {
         m_control = MapDispatch::create(MapClassId::control);
+        if (!activateControl())
+            return Status::memoryFull;
         const auto container = ComPtr<IDispatch>(m_control.get()).as<IConnectionPointContainer>();
         ComPtr<IEnumConnectionPoints> points;
         if (!container || FAILED(container->EnumConnectionPoints(points.put())) ||
@@ -196,6 +203,28 @@ Status DSMapXControl::create()
         return reportFailure(failure);
     }
     return Status::ok;
+}
+
+bool DSMapXControl::activateControl()
+{
+    m_hostWindow.reset(CreateWindowExW(0, L"BUTTON", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    if (!m_hostWindow)
+        return false;
+    const ComPtr<IOleObject> object = ComPtr<IDispatch>(m_control.get()).as<IOleObject>();
+    const RECT area{0, 0, controlWindowSize, controlWindowSize};
+    if (!object || FAILED(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, nullptr, 0, m_hostWindow.get(), &area)))
+        return false;
+    m_oleObject = object;
+    const ComPtr<IOleInPlaceObject> inPlace = object.as<IOleInPlaceObject>();
+    HWND window = nullptr;
+    if (!inPlace || FAILED(inPlace->GetWindow(&window)) || !window)
+        return false;
+    SetWindowLongPtrW(window, GWLP_ID, controlWindowId);
+    RECT placed{};
+    if (!GetWindowRect(window, &placed))
+        return false;
+    m_window = {placed.right - placed.left, placed.bottom - placed.top};
+    return true;
 }
 
 void DSMapXControl::makeCoordSys()
@@ -298,7 +327,8 @@ Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& gr
     try {
         m_sink->setGrid(&grid);
         m_sink->setReplacements(instance.getSourceNames(), instance.getReplacementNames());
-        bindToBestLayer(grid);
+        if (!loadStoredLayers(geoset, grid))
+            bindToBestLayer(grid);
         if (m_coordSys) {
             m_control.put(MapControlId::displayCoordSys, Variant(m_coordSys.get()));
             m_control.put(MapControlId::numericCoordSys, Variant(m_coordSys.get()));
@@ -342,6 +372,29 @@ std::vector<std::wstring> DSMapXControl::candidateGeosets() const
     FindClose(search);
     std::ranges::sort(found);
     return found;
+}
+
+bool DSMapXControl::loadStoredLayers(const DSGeoset& geoset, const DSMapValueGrid& grid)
+{
+    if (geoset.layers().empty())
+        return false;
+    const MapDispatch layers = m_control.object(MapControlId::layers);
+    layers.call(MapLayersId::removeAll);
+    long position = 0;
+    for (const auto& layer : geoset.layers()) {
+        // A layer that the map made itself has no file to add it from.
+        if (layer->generated)
+            continue;
+        layers.call(MapLayersId::add, {Variant(std::wstring_view(layer->fileSpec)), Variant(++position)});
+        applyLayerSettings(*layer, layers.object(MapLayersId::item, {Variant(layers.whole(MapLayersId::count))}));
+    }
+    const long main = static_cast<long>(geoset.mainLayer) + 1;
+    if (main > layers.whole(MapLayersId::count))
+        throw MapControlFailure{DISP_E_BADINDEX};
+    m_boundGeoset.clear();
+    m_boundLayer = layers.object(MapLayersId::item, {Variant(main)}).text(MapLayerId::name);
+    buildDataset(grid, m_boundLayer);
+    return true;
 }
 
 void DSMapXControl::bindToBestLayer(const DSMapValueGrid& grid)

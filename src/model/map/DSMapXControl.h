@@ -6,9 +6,11 @@
 // The control is an outside module found through the registry: without it no host is made, and maps are left blank.
 // Its calls fail as MapControlFailure; each operation here catches them, reports the failure and ends.
 //
-// How the geography is chosen: the control's folder holds its geosets. A map whose geography is not yet known tries
-// each geoset's layers, binding the data to each, and keeps the layer that the most regions matched (the first of
-// those that tie), as the control's own resolution of a data bind does.
+// How the geography is chosen: a map drawn before puts the layers that its instance's geoset stored back on the
+// control, each with its settings, and binds its data to the theme's layer among them. The control's folder holds its
+// geosets: a map whose geography is not yet known tries each geoset's layers, binding the data to each, and keeps the
+// layer that the most regions matched (the first of those that tie), as the control's own resolution of a data bind
+// does.
 //
 // MapDrawingLock owns the one host; everything runs on the thread that formats and draws the pages.
 #pragma once
@@ -76,7 +78,7 @@ public:
     /// The control's sample map, fitted into the device rectangle.
     void drawSample(HDC dc, const RECT& rect) const;
 
-    /// The layer that the last map was bound to, and the geoset it came from.
+    /// The layer that the last map was bound to, and the geoset it came from: none for layers that a geoset stored.
     const std::wstring& boundLayerName() const { return m_boundLayer; }
     const std::wstring& boundGeoset() const { return m_boundGeoset; }
     /// The regions of the last map that no region of its layer named.
@@ -84,8 +86,13 @@ public:
 
 private:
     void makeCoordSys();
+    /// Makes the hidden host window and the control active in it, in a window of 600 × 600 with the control's id.
+    bool activateControl();
     void makeSamplePicture();
     std::vector<std::wstring> candidateGeosets() const;
+    /// Puts the geoset's stored layers on the control, each with its settings, and binds the data to its theme's
+    /// layer; false when it stores none, and the geography is still to be chosen.
+    bool loadStoredLayers(const DSGeoset& geoset, const DSMapValueGrid& grid);
     void bindToBestLayer(const DSMapValueGrid& grid);
     /// The data set bound to a layer of the open geoset; returns the number of regions that it matched.
     long buildDataset(const DSMapValueGrid& grid, const std::wstring& layerName);
@@ -107,6 +114,9 @@ private:
     ComPtr<MapDataSink> m_sink;
     ComPtr<IConnectionPoint> m_events;
     DWORD m_eventsCookie = 0;
+    /// The hidden window that the control is active in, and the control's own window in it.
+    WindowHandle m_hostWindow;
+    ComPtr<IOleObject> m_oleObject;
     EnhancedMetafileHandle m_samplePicture;
     std::wstring m_folder;
     const DSMapValueGrid* m_grid = nullptr;
@@ -115,7 +125,7 @@ private:
     double m_mapAspectRatio = 1.0;
     /// The data set's fields: its key and its value columns.
     long m_fieldCount = 0;
-    /// The control's window, in which it converts points.
+    /// The size of the control's window, in which it converts points.
     SIZE m_window{600, 600};
 };
 

@@ -698,8 +698,9 @@ TEST_F(MapPicturesTest, AnInstanceIsDrawnInItsOwnViewAndLegendShare)
     const auto [centreX, centreY] = pointInside(layer.regions.at(greatest.first));
     constexpr double legendShare = 0.4;
     instance->setView(legendShare, POINT{0, 0}, 1.0, 1.0);
+    // The geography that the first drawing stored, seen elsewhere.
     DSGeoset& geoset = instance->geoset();
-    ASSERT_TRUE(geoset.addOrReplaceLayer(std::make_unique<DSMapLayer>()));
+    ASSERT_EQ(geoset.layers().size(), 1u);
     geoset.centreX = static_cast<std::int32_t>(std::lround(centreX));
     geoset.centreY = static_cast<std::int32_t>(std::lround(centreY));
     geoset.zoom = (layer.east - layer.west) / 2;
@@ -747,6 +748,33 @@ TEST_F(MapPicturesTest, AMapFirstDrawnKeepsTheGeographyItWasDrawnIn)
         EXPECT_EQ(geoset.centreX, static_cast<std::int32_t>((outlines.west + outlines.east) / 2));
         EXPECT_EQ(geoset.centreY, static_cast<std::int32_t>((outlines.south + outlines.north) / 2));
     }
+}
+
+// A map drawn again is drawn in the layers that its geography stored, not in the layer that would name the most of its
+// regions: world data over a stored layer of states names none of its countries.
+TEST_F(MapPicturesTest, AMapDrawnAgainBindsItsDataToTheStoredLayers)
+{
+    const FirstInstance statesShown(states);
+    ASSERT_NO_FATAL_FAILURE(statesShown.check());
+    ASSERT_EQ(statesShown.instance->geoset().layers().size(), 1u);
+    const DSMapLayer statesLayer = *statesShown.instance->geoset().layers()[0];
+
+    const FirstInstance shown;
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    EXPECT_NE(getMapDrawingLock()->host().boundLayerName(), statesLayer.layerName);
+    EXPECT_TRUE(shown.instance->getMismatchNames().empty());
+    DSGeoset& geoset = shown.instance->geoset();
+    geoset.removeAllLayers();
+    ASSERT_TRUE(geoset.addOrReplaceLayer(std::make_unique<DSMapLayer>(statesLayer)));
+    geoset.mainLayer = 0;
+    shown.instance->releaseDrawing();
+    const std::unique_ptr<PFFormattedMapObject> again = formattedMap(*shown.fixture.map, *shown.source);
+    ASSERT_NE(again->getPictures(), nullptr);
+    EXPECT_EQ(getMapDrawingLock()->host().boundLayerName(), statesLayer.layerName);
+    EXPECT_EQ(getMapDrawingLock()->host().boundGeoset(), L"");
+    std::set<std::wstring> unmatched(shown.instance->getMismatchNames().begin(),
+                                     shown.instance->getMismatchNames().end());
+    EXPECT_EQ(unmatched.size(), shown.fixture.sums().size());
 }
 
 // The names that the data gives are replaced as the instance says before the control sees them: a region written

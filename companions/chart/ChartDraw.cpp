@@ -361,7 +361,7 @@ void drawLegend(Plot& p, const std::vector<std::string>& names, const std::vecto
             cairo_fill(p.cr);
             cairo_set_source_rgb(p.cr, 0, 0, 0);
             t.draw(names[i], x + sw + gap, y + 2, 0, 0);
-            addNode(p.nodes, kLegendText, int16_t(i), -3, x, y, x + sw + gap + t.width(names[i]), y + line, false,
+            addNode(p.nodes, kLegendArea, int16_t(i), -3, x, y, x + sw + gap + t.width(names[i]), y + line, false,
                     false);
             x += sw + gap + t.width(names[i]) + 14;
         }
@@ -377,7 +377,7 @@ void drawLegend(Plot& p, const std::vector<std::string>& names, const std::vecto
         cairo_fill(p.cr);
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         t.draw(names[i], x + sw + gap, y + i * line + 2, 0, 0);
-        addNode(p.nodes, kLegendText, int16_t(i), -3, x, y + i * line, x + w, y + (i + 1) * line, false, false);
+        addNode(p.nodes, kLegendArea, int16_t(i), -3, x, y + i * line, x + w, y + (i + 1) * line, false, false);
     }
     if (position == 2)
         p.x0 += w + 10;

@@ -32,18 +32,6 @@ constexpr std::array<std::int16_t, 10> labelObjects = {9, 272, 278, 338, 339, 55
 // The labels of the value axes, which show no cell of their own.
 constexpr std::array<std::int16_t, 2> valueAxisLabelObjects = {296, 302};
 
-bool isOn(ChartGraph graph, std::int16_t attribute)
-{
-    TDGAttrValue value{};
-    return GetGraphAttrSI(graph, wholeGraphLayer, attribute, &value) == libraryOk && value.s[0] != 0;
-}
-
-template <std::size_t N>
-bool isOneOf(std::int16_t objectId, const std::array<std::int16_t, N>& objects)
-{
-    return std::ranges::find(objects, objectId) != objects.end();
-}
-
 bool isEmpty(const RECT& rect)
 {
     return rect.right <= rect.left || rect.bottom <= rect.top;
@@ -66,6 +54,12 @@ std::int32_t numericAxisColumnOf(const DSGridValueBase& grid, std::int32_t pair)
 
 } // namespace
 
+bool isGraphSwitchOn(ChartGraph graph, std::int16_t attribute)
+{
+    TDGAttrValue value{};
+    return GetGraphAttrSI(graph, wholeGraphLayer, attribute, &value) == libraryOk && value.s[0] != 0;
+}
+
 ChartHitTesting::ChartHitTesting() : m_selection(Select_AllocList()), m_environment(AllocDrawEnvPtr(0, 0)) {}
 
 ChartHitTesting::~ChartHitTesting()
@@ -80,11 +74,18 @@ bool ChartHitTesting::dryRun(ChartGraph graph, HDC dc, const RECT& rect)
 {
     if (!graph || !m_environment || isEmpty(rect))
         return false;
+    return DESetPortInfo(m_environment, dc, screenPort) == libraryOk &&
+           DESetDestRect(m_environment, &rect) == libraryOk && layOut(graph);
+}
+
+bool ChartHitTesting::layOut(ChartGraph graph)
+{
+    if (!graph || !m_environment)
+        return false;
     std::array<TDGAttrValue, layoutAttributes.size()> kept{};
     for (std::size_t i = 0; i < layoutAttributes.size(); ++i)
         GetGraphAttrSI(graph, wholeGraphLayer, layoutAttributes[i], &kept[i]);
     const bool laidOut =
-        DESetPortInfo(m_environment, dc, screenPort) == libraryOk && DESetDestRect(m_environment, &rect) == libraryOk &&
         RecalcLegend(m_environment, graph) == libraryOk && DryRunTheGraph(m_environment, graph, 1, 1, 1) == libraryOk;
     for (std::size_t i = 0; i < layoutAttributes.size(); ++i)
         SetGraphAttrSI(graph, wholeGraphLayer, layoutAttributes[i], &kept[i]);
@@ -116,11 +117,11 @@ ChartCell ChartHitTesting::hitToCell(const ChartItemQuestion& question, TDGItemA
     std::int32_t group = item.group;
     std::int16_t seriesCount = 0, groupCount = 0;
     GetSGCount(question.graph, &seriesCount, &groupCount, 0);
-    if (series >= 0 && isOn(question.graph, seriesReversedAttribute))
+    if (series >= 0 && isGraphSwitchOn(question.graph, seriesReversedAttribute))
         series = seriesCount - 1 - series;
-    if (group >= 0 && isOn(question.graph, groupsReversedAttribute))
+    if (group >= 0 && isGraphSwitchOn(question.graph, groupsReversedAttribute))
         group = groupCount - 1 - group;
-    if (isOn(question.graph, seriesAndGroupsSwappedAttribute))
+    if (isGraphSwitchOn(question.graph, seriesAndGroupsSwappedAttribute))
         std::swap(series, group);
     if (question.kind == ChartKind::numericAxis) {
         // The whole grid is drawn, a series for each row; each category with a value takes two groups.
@@ -143,7 +144,7 @@ std::optional<std::wstring> ChartHitTesting::getHitLabel(const ChartItemQuestion
     const std::int32_t seriesIndex = seriesAreRows ? cell.row : cell.column;
     const std::int32_t groupIndex = seriesAreRows ? cell.column : cell.row;
     const bool asksSeries = seriesIndex >= 0 && (item.objectId != pieGroupLabelObject ||
-                                                 !isOn(question.graph, seriesAndGroupsSwappedAttribute));
+                                                 !isGraphSwitchOn(question.graph, seriesAndGroupsSwappedAttribute));
     const std::int32_t index = asksSeries ? seriesIndex : groupIndex;
     const bool isColumn = asksSeries != seriesAreRows;
     if (index < 0 || index >= (isColumn ? grid.getColumnCount() : grid.getRowCount()))

@@ -16,6 +16,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -44,6 +46,16 @@ struct ChartItemQuestion
     std::int32_t kind = 0;
 };
 
+/// Whether a switch of the whole graph, kept in the first word of its attribute, is on.
+bool isGraphSwitchOn(ChartGraph graph, std::int16_t attribute);
+
+/// Whether the object id is one of a table's.
+template <std::size_t N>
+bool isOneOf(std::int16_t objectId, const std::array<std::int16_t, N>& objects)
+{
+    return std::ranges::find(objects, objectId) != objects.end();
+}
+
 class ChartHitTesting
 {
 public:
@@ -60,6 +72,8 @@ public:
     /// Lays the graph out for the rectangle of the context, as drawing it there would; false without the library or
     /// for an empty rectangle. The attributes that laying out changes are kept.
     bool dryRun(ChartGraph graph, HDC dc, const RECT& rect);
+    /// Lays the graph out again for the context and rectangle of the last layout.
+    bool layOut(ChartGraph graph);
     /// The item under the point of the last layout: a selection handle first, then the item drawn there.
     TDGItemAddress hitTest(POINT point) const;
     /// The grid cell that an item shows, with the graph's reversed and swapped orders undone and the drawn range's

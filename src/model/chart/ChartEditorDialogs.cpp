@@ -9,8 +9,6 @@
 namespace zentyr {
 namespace {
 
-constexpr std::int16_t wholeGraphLayer = 0;
-constexpr std::int16_t screenPort = 1;
 constexpr std::int32_t confirmed = 1;
 // The layout of the series (its first word), and the switch that follows it: off for layout 2.
 constexpr std::int16_t seriesLayoutAttribute = 549;

@@ -13,11 +13,6 @@
 namespace zentyr {
 namespace {
 
-constexpr std::int16_t libraryOk = 0;
-constexpr std::int16_t wholeGraphLayer = 0;
-constexpr std::int16_t screenPort = 1;
-constexpr std::int16_t anyIndex = -3;
-
 // The graph's orders, each a switch in its first word.
 constexpr std::int16_t groupsReversedAttribute = 558;
 constexpr std::int16_t seriesReversedAttribute = 559;

@@ -8,8 +8,6 @@
 namespace zentyr {
 namespace {
 
-constexpr std::int16_t itemLayer = 1;
-
 // Details by their place in the record.
 enum Detail : std::size_t {
     detail14,

@@ -9,7 +9,6 @@
 namespace zentyr {
 namespace {
 
-constexpr std::int16_t anyIndex = -3;
 constexpr std::int16_t wholeChartObject = 1, riserObject = 8;
 constexpr std::int16_t seriesAndGroupsSwappedAttribute = 560;
 

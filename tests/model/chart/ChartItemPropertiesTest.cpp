@@ -1,23 +1,12 @@
 #include "model/chart/ChartItemProperties.h"
-#include "model/chart/DSChartInterface.h"
-
-#include <gtest/gtest.h>
+#include "tests/model/chart/LibraryGraphFixture.h"
 
 namespace zentyr::test {
 namespace {
 
-class ChartItemPropertiesTest : public testing::Test
+class ChartItemPropertiesTest : public LibraryGraphFixture
 {
 protected:
-    void SetUp() override
-    {
-        chart = DSChartInterface::instance();
-        ASSERT_NE(chart, nullptr) << "the chart library was not found";
-        graph = chart->allocateGraph();
-        ASSERT_NE(graph, nullptr);
-    }
-    void TearDown() override { chart->freeGraph(graph); }
-
     std::int16_t attribute(std::int16_t number, TDGItemAddress at) const
     {
         TDGAttrValue value{};
@@ -25,8 +14,6 @@ protected:
         return value.s[0];
     }
 
-    DSChartInterface* chart = nullptr;
-    ChartGraph graph = nullptr;
     const TDGItemAddress item{8, 1, 0};
 };
 

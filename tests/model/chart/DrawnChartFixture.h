@@ -6,6 +6,7 @@
 #include "model/chart/ChartLibrary.h"
 #include "model/chart/ChartLook.h"
 #include "model/chart/DSChartInterface.h"
+#include "tests/model/chart/LibraryGraphFixture.h"
 #include "tests/harness/StatusChecks.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +23,17 @@ inline bool operator==(const TDGItemAddress& a, const TDGItemAddress& b)
 
 /// A bar chart of a grid of three series (columns) by two groups (rows), drawn by the chart library of the build into
 /// a rectangle of a memory context. Points are taken from the layout that the library made: the centre of an item.
-class DrawnChartFixture : public testing::Test
+class DrawnChartFixture : public LibraryGraphFixture
 {
 protected:
     static constexpr std::int16_t title = 5, riser = 8, legend = 9, groupLabel = 272, valueAxisLabel = 296;
 
     void SetUp() override
     {
-        chart = DSChartInterface::instance();
-        ASSERT_NE(chart, nullptr) << "the chart library was not found";
+        LibraryGraphFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         tester.emplace();
-        graph = chart->allocateGraph();
-        ASSERT_NE(graph, nullptr);
         chart->chooseTemplate(graph, ChartKind::bar, 0, false);
         for (std::int32_t column = 0; column < 3; ++column) {
             ASSERT_OK(grid->insertColumn(column));
@@ -56,7 +56,7 @@ protected:
     {
         if (dc)
             DeleteDC(dc);
-        chart->freeGraph(graph);
+        LibraryGraphFixture::TearDown();
     }
 
     /// The item's rectangle as laid out last; fails the test when the layout has no such item.
@@ -78,9 +78,7 @@ protected:
         return {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
     }
 
-    DSChartInterface* chart = nullptr;
     ChartLook look;
-    ChartGraph graph = nullptr;
     RefPtr<DSChartValueGrid> grid = DSChartValueGrid::create(nullptr);
     ChartItemQuestion question;
     /// Made once the library is loaded.

@@ -1418,8 +1418,16 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
         Text t = textOf(cr, graph, line.id, line.size, line.bold, pixelsPerInch / 72.0);
         cairo_set_source_rgb(cr, line.index == kTitleText ? 0 : 0.5, line.index == kTitleText ? 0 : 0.5,
                              line.index == kTitleText ? 0 : 0.5);
-        t.draw(s, (x0 + x1) / 2, y0, 0.5, 0);
         double w = t.width(s);
+        if (const auto placed = graph.placedObjects.find(line.id); placed != graph.placedObjects.end()) {
+            // A title moved by hand stands where it was dropped, and leaves the others their room.
+            const double left = box.left + placed->second.left * double(box.right - box.left) / kVirtualExtent;
+            const double top = box.top + placed->second.top * double(box.bottom - box.top) / kVirtualExtent;
+            t.draw(s, left, top, 0, 0);
+            addNode(nodes, line.id, -3, -3, left, top, left + w, top + t.size * 1.2, true, true);
+            continue;
+        }
+        t.draw(s, (x0 + x1) / 2, y0, 0.5, 0);
         addNode(nodes, line.id, -3, -3, (x0 + x1 - w) / 2, y0, (x0 + x1 + w) / 2, y0 + t.size * 1.2, true, true);
         y0 += t.size * 1.3;
     }

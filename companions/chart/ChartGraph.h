@@ -27,6 +27,9 @@ enum ObjectId : int16_t {
     kDataLabel = 15,
 };
 
+// The extent of the virtual rectangle in which items are placed, whatever the size that they are drawn at.
+constexpr int kVirtualExtent = 32000;
+
 enum TitleIndex {
     kTitleText,
     kSubtitleText,

@@ -107,6 +107,12 @@ TEST_F(ChartSelectionTest, DragsMoveTheEdgesOfTheirHandleInsideTheChart)
     EXPECT_EQ(clipped.right, start.right + 20);
     EXPECT_EQ(clipped.top, start.top);
     EXPECT_TRUE(selection->endDrag(dc));
+    // Laid out again, the title stands where it was dropped.
+    selection->applyDrag(graph);
+    ASSERT_TRUE(tester->dryRun(graph, dc, rect));
+    const RECT dropped = boundsOf(heading);
+    EXPECT_NEAR(dropped.left, start.left + 20, 1);
+    EXPECT_NEAR(dropped.top, start.top, 1);
     // Nothing selected: nothing to drag.
     selection->clearSelection();
     EXPECT_FALSE(selection->beginDrag(graph, inside));

@@ -118,6 +118,42 @@ TEST_F(ChartSelectionTest, DragsMoveTheEdgesOfTheirHandleInsideTheChart)
     EXPECT_FALSE(selection->beginDrag(graph, inside));
 }
 
+// The legend and the axes' titles, moved whole, are laid out again where they were dropped; the plot then takes the
+// room that they left.
+TEST_F(ChartSelectionTest, MovedLegendAndAxisTitlesAreDrawnWhereTheyWereDropped)
+{
+    constexpr std::int16_t plotArea = 6, groupAxisTitle = 13, valueAxisTitle = 14;
+    look.title(ChartTitle::group) = L"Region";
+    look.title(ChartTitle::data) = L"Sales";
+    ASSERT_TRUE(chart->refreshData(graph, look, *grid));
+    ASSERT_TRUE(tester->dryRun(graph, dc, rect));
+    const struct
+    {
+        std::int16_t item;
+        LONG dx, dy;
+    } moves[] = {{legend, -40, 20}, {groupAxisTitle, -15, -30}, {valueAxisTitle, 30, -20}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.item);
+        const TDGItemAddress item{move.item, -3, -3};
+        const RECT start = boundsOf(item), plotBefore = boundsOf({plotArea, -3, -3});
+        TDGItemAddress chosen = item;
+        selection->select(graph, chosen);
+        // Away from the handles at the corners and the middles of the edges.
+        const POINT inside{start.left + (start.right - start.left) / 4, start.top + (start.bottom - start.top) / 4};
+        ASSERT_TRUE(drag(inside, move.dx, move.dy));
+        selection->applyDrag(graph);
+        ASSERT_TRUE(tester->dryRun(graph, dc, rect));
+        const RECT dropped = boundsOf(item);
+        EXPECT_NEAR(dropped.left, start.left + move.dx, 1);
+        EXPECT_NEAR(dropped.top, start.top + move.dy, 1);
+        EXPECT_NEAR(dropped.right, start.right + move.dx, 1);
+        EXPECT_NEAR(dropped.bottom, start.bottom + move.dy, 1);
+        const RECT plotAfter = boundsOf({plotArea, -3, -3});
+        EXPECT_GT((plotAfter.right - plotAfter.left) * (plotAfter.bottom - plotAfter.top),
+                  (plotBefore.right - plotBefore.left) * (plotBefore.bottom - plotBefore.top));
+    }
+}
+
 // A rectangle over some risers gives their series and groups; one over the whole chart, or over none, gives none.
 TEST_F(ChartSelectionTest, ARectangleGivesTheSeriesAndGroupsOfTheRisersInIt)
 {

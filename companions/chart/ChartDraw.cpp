@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <tuple>
 
@@ -338,7 +339,8 @@ struct Plot
     int series, groups;
     bool swapped;
     double pixelsPerPoint;
-    RECT box; // the chart's whole rectangle, over which items moved by hand are placed
+    RECT box;                                 // the chart's whole rectangle, over which items moved by hand are placed
+    std::vector<std::function<void()>> onTop; // items moved by hand, drawn over the plot once it is drawn
 
     std::optional<double> at(int s, int grp) const { return swapped ? g.value(grp, s) : g.value(s, grp); }
     uint32_t colour(int s, int grp) const { return seriesColour(g, int16_t(s), int16_t(grp)); }
@@ -357,6 +359,14 @@ struct Plot
     }
 };
 
+// A legend dropped over the plot hides what lies beneath it, so that its entries can be read.
+void clearUnder(cairo_t* cr, double x, double y, double w, double h)
+{
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+}
+
 void drawLegend(Plot& p, const std::vector<std::string>& names, const std::vector<uint32_t>& colours)
 {
     if (!p.g.get16(116, 0, 1) || names.empty())
@@ -374,6 +384,8 @@ void drawLegend(Plot& p, const std::vector<std::string>& names, const std::vecto
         for (auto& n : names)
             total += sw + gap + t.width(n) + 14;
         double x = placed ? placed->left : (p.x0 + p.x1 - total) / 2, y = placed ? placed->top : p.y1 - line;
+        if (placed)
+            clearUnder(p.cr, x, y, total, line);
         addNode(p.nodes, kLegendArea, -3, -3, x, y, x + total, y + line, true, true);
         for (size_t i = 0; i < names.size(); ++i) {
             setColour(p.cr, colours[i]);
@@ -392,6 +404,8 @@ void drawLegend(Plot& p, const std::vector<std::string>& names, const std::vecto
     double w = sw + gap + widest + 8, h = line * names.size();
     double x = placed ? placed->left : position == 2 ? p.x0 : p.x1 - w;
     double y = placed ? placed->top : (p.y0 + p.y1 - h) / 2;
+    if (placed)
+        clearUnder(p.cr, x, y, w, h);
     addNode(p.nodes, kLegendArea, -3, -3, x, y, x + w, y + h, true, true);
     for (size_t i = 0; i < names.size(); ++i) {
         setColour(p.cr, colours[i]);
@@ -496,25 +510,33 @@ void axisTitles(Plot& p, AxisTitle left, AxisTitle bottom)
         Text at = p.text(left.font, 11, true);
         const std::optional<Placed> placed = placedOf(p.g, left.item, p.box);
         const Placed r = placed ? *placed : Placed{p.x0, p.y0, p.x0 + at.size * 1.3, p.y1};
-        cairo_save(p.cr);
-        cairo_set_source_rgb(p.cr, 0, 0, 0);
-        cairo_translate(p.cr, r.left + 2, (r.top + r.bottom) / 2);
-        cairo_rotate(p.cr, -kPi / 2);
-        at.draw(p.g.titles[left.title], 0, 0, 0.5, 0);
-        cairo_restore(p.cr);
-        addNode(p.nodes, left.item, -3, -3, r.left, r.top, r.right, r.bottom, true, true);
-        if (!placed)
-            p.x0 += at.size * 1.45;
+        auto draw = [&p, at, r, left] {
+            cairo_save(p.cr);
+            cairo_set_source_rgb(p.cr, 0, 0, 0);
+            cairo_translate(p.cr, r.left + 2, (r.top + r.bottom) / 2);
+            cairo_rotate(p.cr, -kPi / 2);
+            at.draw(p.g.titles[left.title], 0, 0, 0.5, 0);
+            cairo_restore(p.cr);
+            addNode(p.nodes, left.item, -3, -3, r.left, r.top, r.right, r.bottom, true, true);
+        };
+        if (placed)
+            p.onTop.push_back(draw);
+        else
+            draw(), p.x0 += at.size * 1.45;
     }
     if (!p.g.titles[bottom.title].empty()) {
         Text at = p.text(bottom.font, 11, true);
         const std::optional<Placed> placed = placedOf(p.g, bottom.item, p.box);
         const Placed r = placed ? *placed : Placed{p.x0, p.y1 - at.size * 1.3, p.x1, p.y1};
-        cairo_set_source_rgb(p.cr, 0, 0, 0);
-        at.draw(p.g.titles[bottom.title], (r.left + r.right) / 2, r.bottom, 0.5, 1);
-        addNode(p.nodes, bottom.item, -3, -3, r.left, r.top, r.right, r.bottom, true, true);
-        if (!placed)
-            p.y1 -= at.size * 1.45;
+        auto draw = [&p, at, r, bottom] {
+            cairo_set_source_rgb(p.cr, 0, 0, 0);
+            at.draw(p.g.titles[bottom.title], (r.left + r.right) / 2, r.bottom, 0.5, 1);
+            addNode(p.nodes, bottom.item, -3, -3, r.left, r.top, r.right, r.bottom, true, true);
+        };
+        if (placed)
+            p.onTop.push_back(draw);
+        else
+            draw(), p.y1 -= at.size * 1.45;
     }
 }
 
@@ -1500,8 +1522,9 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
                                   : p.seriesName(i));
         colours.push_back(pie ? seriesColour(graph, int16_t(i), int16_t(i)) : p.colour(i, -3));
     }
-    // A Gantt chart names its bars beside them.
-    if (type.family != Family::Gantt)
+    // A Gantt chart names its bars beside them; a legend moved by hand is drawn over the plot.
+    const bool legendOnTop = placedOf(graph, kLegendArea, box).has_value();
+    if (type.family != Family::Gantt && !legendOnTop)
         drawLegend(p, names, colours);
     switch (type.family) {
     case Family::Pie:
@@ -1515,6 +1538,10 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
     case Family::Surface3D: draw3D(p); break;
     default: drawGroupCategoryPlot(p); break;
     }
+    if (type.family != Family::Gantt && legendOnTop)
+        drawLegend(p, names, colours);
+    for (const auto& draw : p.onTop)
+        draw();
 
     cairo_restore(cr);
     if (scratch) {

@@ -188,5 +188,37 @@ TEST_F(ChartSelectionTest, DeletingGivesACopyWithoutTheSelectedItems)
     EXPECT_EQ(selection->deleteSelection(graph), nullptr);
 }
 
+// A legend dropped over the bars is drawn over them, on a ground of its own, so that its entries can be read.
+TEST_F(ChartSelectionTest, ALegendDroppedOverTheBarsHidesThem)
+{
+    TDGItemAddress item{legend, -3, -3};
+    const RECT start = boundsOf(item), bar = boundsOf({riser, 2, 0});
+    selection->select(graph, item);
+    // The legend's top left corner onto the middle of the last bar of the first group.
+    const POINT inside{start.left + (start.right - start.left) / 4, start.top + (start.bottom - start.top) / 4};
+    const LONG dx = (bar.left + bar.right) / 2 - start.left, dy = (bar.top + bar.bottom) / 2 - start.top;
+    ASSERT_TRUE(drag(inside, dx, dy));
+    selection->applyDrag(graph);
+    selection->clearSelection();
+    ASSERT_TRUE(tester->dryRun(graph, dc, rect));
+    const RECT dropped = boundsOf(item);
+    ASSERT_NEAR(dropped.left, (bar.left + bar.right) / 2, 1);
+
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), rect.right + 20, -(rect.bottom + 10), 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(picture, nullptr);
+    HGDIOBJ before = SelectObject(dc, picture);
+    ASSERT_TRUE(chart->draw(graph, dc, rect, false));
+    GdiFlush();
+    // Just inside the legend's corner, above its first swatch: the legend's white ground, not the bar's colour.
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    const std::uint32_t corner = pixels[(dropped.top + 1) * (rect.right + 20) + dropped.left + 1] & 0xFFFFFF;
+    EXPECT_EQ(corner, 0xFFFFFFu);
+    SelectObject(dc, before);
+    DeleteObject(picture);
+}
+
 } // namespace
 } // namespace zentyr::test

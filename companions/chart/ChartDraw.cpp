@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <tuple>
 
 namespace chart {
@@ -311,6 +313,22 @@ std::string formatNumber(double value, const TDGAdvFormat& format)
 
 namespace {
 
+// Where the user dropped an item, in device units over the chart's rectangle; nothing when the layout places it.
+struct Placed
+{
+    double left, top, right, bottom;
+};
+
+std::optional<Placed> placedOf(const Graph& g, int16_t objectId, const RECT& box)
+{
+    const auto found = g.placedObjects.find(objectId);
+    if (found == g.placedObjects.end())
+        return std::nullopt;
+    const double sx = double(box.right - box.left) / kVirtualExtent, sy = double(box.bottom - box.top) / kVirtualExtent;
+    const RECT& r = found->second;
+    return Placed{box.left + r.left * sx, box.top + r.top * sy, box.left + r.right * sx, box.top + r.bottom * sy};
+}
+
 struct Plot
 {
     cairo_t* cr;
@@ -321,6 +339,8 @@ struct Plot
     int series, groups;
     bool swapped;
     double pixelsPerPoint;
+    RECT box;                                 // the chart's whole rectangle, over which items moved by hand are placed
+    std::vector<std::function<void()>> onTop; // items moved by hand, drawn over the plot once it is drawn
 
     std::optional<double> at(int s, int grp) const { return swapped ? g.value(grp, s) : g.value(s, grp); }
     uint32_t colour(int s, int grp) const { return seriesColour(g, int16_t(s), int16_t(grp)); }
@@ -339,6 +359,14 @@ struct Plot
     }
 };
 
+// A legend dropped over the plot hides what lies beneath it, so that its entries can be read.
+void clearUnder(cairo_t* cr, double x, double y, double w, double h)
+{
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+}
+
 void drawLegend(Plot& p, const std::vector<std::string>& names, const std::vector<uint32_t>& colours)
 {
     if (!p.g.get16(116, 0, 1) || names.empty())
@@ -349,11 +377,15 @@ void drawLegend(Plot& p, const std::vector<std::string>& names, const std::vecto
     for (auto& n : names)
         widest = std::max(widest, t.width(n));
     int position = p.g.get16(644, 0, 1);
+    // A legend moved by hand stands where it was dropped and takes no room from the plot.
+    const std::optional<Placed> placed = placedOf(p.g, kLegendArea, p.box);
     if (position == 3) { // below the plot, in one row
         double total = 0;
         for (auto& n : names)
             total += sw + gap + t.width(n) + 14;
-        double x = (p.x0 + p.x1 - total) / 2, y = p.y1 - line;
+        double x = placed ? placed->left : (p.x0 + p.x1 - total) / 2, y = placed ? placed->top : p.y1 - line;
+        if (placed)
+            clearUnder(p.cr, x, y, total, line);
         addNode(p.nodes, kLegendArea, -3, -3, x, y, x + total, y + line, true, true);
         for (size_t i = 0; i < names.size(); ++i) {
             setColour(p.cr, colours[i]);
@@ -361,15 +393,19 @@ void drawLegend(Plot& p, const std::vector<std::string>& names, const std::vecto
             cairo_fill(p.cr);
             cairo_set_source_rgb(p.cr, 0, 0, 0);
             t.draw(names[i], x + sw + gap, y + 2, 0, 0);
-            addNode(p.nodes, kLegendText, int16_t(i), -3, x, y, x + sw + gap + t.width(names[i]), y + line, false,
+            addNode(p.nodes, kLegendArea, int16_t(i), -3, x, y, x + sw + gap + t.width(names[i]), y + line, false,
                     false);
             x += sw + gap + t.width(names[i]) + 14;
         }
-        p.y1 -= line + 8;
+        if (!placed)
+            p.y1 -= line + 8;
         return;
     }
     double w = sw + gap + widest + 8, h = line * names.size();
-    double x = position == 2 ? p.x0 : p.x1 - w, y = (p.y0 + p.y1 - h) / 2;
+    double x = placed ? placed->left : position == 2 ? p.x0 : p.x1 - w;
+    double y = placed ? placed->top : (p.y0 + p.y1 - h) / 2;
+    if (placed)
+        clearUnder(p.cr, x, y, w, h);
     addNode(p.nodes, kLegendArea, -3, -3, x, y, x + w, y + h, true, true);
     for (size_t i = 0; i < names.size(); ++i) {
         setColour(p.cr, colours[i]);
@@ -377,8 +413,10 @@ void drawLegend(Plot& p, const std::vector<std::string>& names, const std::vecto
         cairo_fill(p.cr);
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         t.draw(names[i], x + sw + gap, y + i * line + 2, 0, 0);
-        addNode(p.nodes, kLegendText, int16_t(i), -3, x, y + i * line, x + w, y + (i + 1) * line, false, false);
+        addNode(p.nodes, kLegendArea, int16_t(i), -3, x, y + i * line, x + w, y + (i + 1) * line, false, false);
     }
+    if (placed)
+        return;
     if (position == 2)
         p.x0 += w + 10;
     else
@@ -467,23 +505,38 @@ struct AxisTitle
 // The title of the axis at the left, turned, and that of the axis at the bottom; each takes its room from the plot.
 void axisTitles(Plot& p, AxisTitle left, AxisTitle bottom)
 {
+    // A title moved by hand is drawn in the rectangle where it was dropped, and the plot keeps its room.
     if (!p.g.titles[left.title].empty()) {
         Text at = p.text(left.font, 11, true);
-        cairo_save(p.cr);
-        cairo_set_source_rgb(p.cr, 0, 0, 0);
-        cairo_translate(p.cr, p.x0 + 2, (p.y0 + p.y1) / 2);
-        cairo_rotate(p.cr, -kPi / 2);
-        at.draw(p.g.titles[left.title], 0, 0, 0.5, 0);
-        cairo_restore(p.cr);
-        addNode(p.nodes, left.item, -3, -3, p.x0, p.y0, p.x0 + at.size * 1.3, p.y1, true, true);
-        p.x0 += at.size * 1.45;
+        const std::optional<Placed> placed = placedOf(p.g, left.item, p.box);
+        const Placed r = placed ? *placed : Placed{p.x0, p.y0, p.x0 + at.size * 1.3, p.y1};
+        auto draw = [&p, at, r, left] {
+            cairo_save(p.cr);
+            cairo_set_source_rgb(p.cr, 0, 0, 0);
+            cairo_translate(p.cr, r.left + 2, (r.top + r.bottom) / 2);
+            cairo_rotate(p.cr, -kPi / 2);
+            at.draw(p.g.titles[left.title], 0, 0, 0.5, 0);
+            cairo_restore(p.cr);
+            addNode(p.nodes, left.item, -3, -3, r.left, r.top, r.right, r.bottom, true, true);
+        };
+        if (placed)
+            p.onTop.push_back(draw);
+        else
+            draw(), p.x0 += at.size * 1.45;
     }
     if (!p.g.titles[bottom.title].empty()) {
         Text at = p.text(bottom.font, 11, true);
-        cairo_set_source_rgb(p.cr, 0, 0, 0);
-        at.draw(p.g.titles[bottom.title], (p.x0 + p.x1) / 2, p.y1, 0.5, 1);
-        addNode(p.nodes, bottom.item, -3, -3, p.x0, p.y1 - at.size * 1.3, p.x1, p.y1, true, true);
-        p.y1 -= at.size * 1.45;
+        const std::optional<Placed> placed = placedOf(p.g, bottom.item, p.box);
+        const Placed r = placed ? *placed : Placed{p.x0, p.y1 - at.size * 1.3, p.x1, p.y1};
+        auto draw = [&p, at, r, bottom] {
+            cairo_set_source_rgb(p.cr, 0, 0, 0);
+            at.draw(p.g.titles[bottom.title], (r.left + r.right) / 2, r.bottom, 0.5, 1);
+            addNode(p.nodes, bottom.item, -3, -3, r.left, r.top, r.right, r.bottom, true, true);
+        };
+        if (placed)
+            p.onTop.push_back(draw);
+        else
+            draw(), p.y1 -= at.size * 1.45;
     }
 }
 
@@ -1418,8 +1471,15 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
         Text t = textOf(cr, graph, line.id, line.size, line.bold, pixelsPerInch / 72.0);
         cairo_set_source_rgb(cr, line.index == kTitleText ? 0 : 0.5, line.index == kTitleText ? 0 : 0.5,
                              line.index == kTitleText ? 0 : 0.5);
-        t.draw(s, (x0 + x1) / 2, y0, 0.5, 0);
         double w = t.width(s);
+        if (const std::optional<Placed> placed = placedOf(graph, line.id, box)) {
+            // A title moved by hand stands where it was dropped, and leaves the others their room.
+            t.draw(s, placed->left, placed->top, 0, 0);
+            addNode(nodes, line.id, -3, -3, placed->left, placed->top, placed->left + w, placed->top + t.size * 1.2,
+                    true, true);
+            continue;
+        }
+        t.draw(s, (x0 + x1) / 2, y0, 0.5, 0);
         addNode(nodes, line.id, -3, -3, (x0 + x1 - w) / 2, y0, (x0 + x1 + w) / 2, y0 + t.size * 1.2, true, true);
         y0 += t.size * 1.3;
     }
@@ -1445,7 +1505,8 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
            graph.seriesCount(),
            graph.groupCount(),
            graph.get16(560) != 0,
-           pixelsPerInch / 72.0};
+           pixelsPerInch / 72.0,
+           box};
     if (p.swapped)
         std::swap(p.series, p.groups);
     bool pie = type.family == Family::Pie || type.family == Family::Doughnut;
@@ -1461,8 +1522,9 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
                                   : p.seriesName(i));
         colours.push_back(pie ? seriesColour(graph, int16_t(i), int16_t(i)) : p.colour(i, -3));
     }
-    // A Gantt chart names its bars beside them.
-    if (type.family != Family::Gantt)
+    // A Gantt chart names its bars beside them; a legend moved by hand is drawn over the plot.
+    const bool legendOnTop = placedOf(graph, kLegendArea, box).has_value();
+    if (type.family != Family::Gantt && !legendOnTop)
         drawLegend(p, names, colours);
     switch (type.family) {
     case Family::Pie:
@@ -1476,6 +1538,10 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
     case Family::Surface3D: draw3D(p); break;
     default: drawGroupCategoryPlot(p); break;
     }
+    if (type.family != Family::Gantt && legendOnTop)
+        drawLegend(p, names, colours);
+    for (const auto& draw : p.onTop)
+        draw();
 
     cairo_restore(cr);
     if (scratch) {

@@ -20,7 +20,6 @@ using namespace chart;
 namespace {
 
 // Virtual coordinates run from 0 to this over the destination rectangle in both directions.
-const int kVirtualExtent = 32000;
 
 struct DrawEnv
 {

@@ -18,14 +18,17 @@ enum ObjectId : int16_t {
     kTitle = 5,
     kPlotArea = 6,
     kRiser = 8,
+    // The legend as a whole (series -3) and each of its entries (its series).
     kLegendArea = 9,
-    kLegendText = 10,
-    kGroupAxisLabel = 11,
-    kValueAxisLabel = 12,
+    kGroupAxisLabel = 272,
+    kValueAxisLabel = 296,
     kGroupAxisTitle = 13,
     kValueAxisTitle = 14,
     kDataLabel = 15,
 };
+
+// The extent of the virtual rectangle in which items are placed, whatever the size that they are drawn at.
+constexpr int kVirtualExtent = 32000;
 
 enum TitleIndex {
     kTitleText,

@@ -24,6 +24,19 @@ namespace zentyr {
 inline constexpr wchar_t chartEngineModuleName[] = L"kcxsdk80.dll";
 inline constexpr wchar_t chartDialogModuleName[] = L"kcxdlg.dll";
 
+// The numbers that the engine's entries answer and take.
+
+/// An entry's answer when it did what was asked.
+inline constexpr std::int16_t libraryOk = 0;
+/// Attributes are read and written for the whole graph, or for one item of it.
+inline constexpr std::int16_t wholeGraphLayer = 0;
+inline constexpr std::int16_t itemLayer = 1;
+/// An item address's series or group that stands for any, or for none.
+inline constexpr std::int16_t anyIndex = -3;
+/// How a draw environment draws on its context: as on a screen, or as a picture that is kept.
+inline constexpr std::int16_t screenPort = 1;
+inline constexpr std::int16_t printingPort = 3;
+
 /// Loads and initialises the engine, once; later calls answer how the first went.
 std::int16_t loadChartLibrary();
 /// The second attempt, from the server's own folder.

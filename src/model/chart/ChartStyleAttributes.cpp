@@ -1,5 +1,7 @@
 #include "model/chart/ChartStyleAttributes.h"
 
+#include "model/chart/ChartLibrary.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -7,11 +9,8 @@
 namespace zentyr {
 namespace {
 
-constexpr std::int16_t wholeGraphLayer = 0, itemLayer = 1;
-constexpr std::int16_t anyIndex = -3;
 /// A pair whose first value is this applies to every series.
 constexpr std::int16_t everySeries = -11;
-constexpr std::int16_t libraryOk = 0;
 
 // The attributes that a style sets.
 constexpr std::int16_t barGapAttribute = 11, threeDLookAttribute = 21, firstAxisScaleAttribute = 26,

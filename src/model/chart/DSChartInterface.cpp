@@ -34,18 +34,14 @@ constexpr std::int16_t graphFileFlags = 1;
 constexpr std::int16_t ioRead = 1;
 constexpr std::int16_t seekFromStart = 0;
 constexpr std::int16_t seekFromEnd = 2;
-constexpr std::int16_t libraryOk = 0;
 /// Every element of the graph that the layout places: its titles, its legend and its axes' titles.
 constexpr std::int32_t allElements = -1;
 
-constexpr std::int16_t wholeGraphLayer = 0;
 constexpr std::int16_t graphTypeAttribute = 585;
 constexpr std::int16_t legendShownAttribute = 116;
 
-constexpr std::int16_t itemLayer = 1;
 constexpr std::int16_t colourAttribute = 564;
 constexpr std::int16_t riserColourOwnAttribute = 587;
-constexpr std::int16_t anyIndex = -3;
 constexpr std::int16_t footnoteObject = 3, subtitleObject = 4, titleObject = 5, riserObject = 8;
 
 /// The riser colours of a chart in colour, as colour references.
@@ -715,7 +711,6 @@ bool DSChartInterface::draw(ChartGraph graph, HDC dc, const RECT& rect, bool for
     const TDGDrawEnv env = AllocDrawEnvPtr(0, 0);
     if (!env)
         return false;
-    constexpr std::int16_t screenPort = 1, printingPort = 3;
     const int saved = SaveDC(dc);
     // The legend is laid out first, then the whole chart drawn.
     bool drawn = DESetPortInfo(env, dc, forExport ? printingPort : screenPort) == libraryOk &&

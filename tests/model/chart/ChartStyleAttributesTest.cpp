@@ -2,6 +2,7 @@
 // look lands in the attribute and words that the library draws from, written out here by hand.
 #include "model/chart/ChartLibrary.h"
 #include "model/chart/DSChartInterface.h"
+#include "tests/model/chart/LibraryGraphFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,9 @@
 namespace zentyr::test {
 namespace {
 
-class ChartStyleAttributesTest : public testing::Test
+class ChartStyleAttributesTest : public LibraryGraphFixture
 {
 protected:
-    void SetUp() override
-    {
-        chart = DSChartInterface::instance();
-        ASSERT_NE(chart, nullptr) << "the chart library was not found";
-        graph = chart->allocateGraph();
-        ASSERT_NE(graph, nullptr);
-    }
-    void TearDown() override { chart->freeGraph(graph); }
-
     TDGAttrValue whole(std::int16_t attribute) const
     {
         TDGAttrValue value{};
@@ -35,9 +27,6 @@ protected:
         EXPECT_EQ(GetGraphAttr(graph, 1, attribute, object, -3, -3, &value), 0) << attribute;
         return value;
     }
-
-    DSChartInterface* chart = nullptr;
-    ChartGraph graph = nullptr;
 };
 
 ChartLook lookOf(std::int32_t kind, std::int32_t subtype)

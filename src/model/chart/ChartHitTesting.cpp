@@ -1,0 +1,194 @@
+#include "model/chart/ChartHitTesting.h"
+
+#include "framework/ResourceStrings.h"
+#include "grids/DSChartValueGrid.h"
+#include "model/chart/ChartLibrary.h"
+#include "model/chart/ChartLook.h"
+#include "model/chart/ChartMessages.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace zentyr {
+namespace {
+
+// The graph's orders, each a switch in its first word.
+constexpr std::int16_t groupsReversedAttribute = 558;
+constexpr std::int16_t seriesReversedAttribute = 559;
+constexpr std::int16_t seriesAndGroupsSwappedAttribute = 560;
+// Laying a graph out for a rectangle changes these; they are put back so that the stored graph stays as it was.
+constexpr std::array<std::int16_t, 4> layoutAttributes = {549, 12, 593, 554};
+
+constexpr std::int16_t wholeChartObject = 1, riserObject = 8, legendObject = 9;
+constexpr std::int16_t pieGroupLabelObject = 338;
+// The items that show a series' or a group's name.
+constexpr std::array<std::int16_t, 10> labelObjects = {9, 272, 278, 338, 339, 553, 513, 449, 452, 450};
+// The labels of the value axes, which show no cell of their own.
+constexpr std::array<std::int16_t, 2> valueAxisLabelObjects = {296, 302};
+
+bool isEmpty(const RECT& rect)
+{
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+/// The column of the grid that a numeric-axis chart draws as its `pair`-th pair of groups: its categories without a
+/// value are left out of the chart.
+std::int32_t numericAxisColumnOf(const DSGridValueBase& grid, std::int32_t pair)
+{
+    for (std::int32_t column = 0; column < grid.getColumnCount(); ++column) {
+        const DSFieldDataValue* value = grid.getColumnValue(column);
+        const void* bytes = nullptr;
+        if (!value || failed(value->getValue(bytes)) || !bytes)
+            continue;
+        if (pair-- == 0)
+            return column;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool isGraphSwitchOn(ChartGraph graph, std::int16_t attribute)
+{
+    TDGAttrValue value{};
+    return GetGraphAttrSI(graph, wholeGraphLayer, attribute, &value) == libraryOk && value.s[0] != 0;
+}
+
+ChartHitTesting::ChartHitTesting() : m_selection(Select_AllocList()), m_environment(AllocDrawEnvPtr(0, 0)) {}
+
+ChartHitTesting::~ChartHitTesting()
+{
+    if (m_selection)
+        Select_FreeList(m_selection);
+    if (m_environment)
+        FreeDrawEnvPtr(m_environment);
+}
+
+bool ChartHitTesting::dryRun(ChartGraph graph, HDC dc, const RECT& rect)
+{
+    if (!graph || !m_environment || isEmpty(rect))
+        return false;
+    return DESetPortInfo(m_environment, dc, screenPort) == libraryOk &&
+           DESetDestRect(m_environment, &rect) == libraryOk && layOut(graph);
+}
+
+bool ChartHitTesting::layOut(ChartGraph graph)
+{
+    if (!graph || !m_environment)
+        return false;
+    std::array<TDGAttrValue, layoutAttributes.size()> kept{};
+    for (std::size_t i = 0; i < layoutAttributes.size(); ++i)
+        GetGraphAttrSI(graph, wholeGraphLayer, layoutAttributes[i], &kept[i]);
+    const bool laidOut =
+        RecalcLegend(m_environment, graph) == libraryOk && DryRunTheGraph(m_environment, graph, 1, 1, 1) == libraryOk;
+    for (std::size_t i = 0; i < layoutAttributes.size(); ++i)
+        SetGraphAttrSI(graph, wholeGraphLayer, layoutAttributes[i], &kept[i]);
+    return laidOut;
+}
+
+TDGItemAddress ChartHitTesting::hitTest(POINT point) const
+{
+    if (!m_environment)
+        return nothing;
+    TDGItemAddress item = nothing;
+    std::int16_t handle = 0;
+    if (m_selection && Select_HandleHitTest(m_selection, m_environment, &point, &item, &handle))
+        return item;
+    dvPoint(m_environment, &point);
+    void* const node = FindDetNode(m_environment, &point, 0);
+    if (!node)
+        return nothing;
+    const TDGDetNode* locked = LockDetNodeRef(node);
+    if (locked)
+        item = locked->address;
+    UnlockDetNodeRef(node);
+    return locked ? item : nothing;
+}
+
+ChartCell ChartHitTesting::hitToCell(const ChartItemQuestion& question, TDGItemAddress item) const
+{
+    std::int32_t series = item.series;
+    std::int32_t group = item.group;
+    std::int16_t seriesCount = 0, groupCount = 0;
+    GetSGCount(question.graph, &seriesCount, &groupCount, 0);
+    if (series >= 0 && isGraphSwitchOn(question.graph, seriesReversedAttribute))
+        series = seriesCount - 1 - series;
+    if (group >= 0 && isGraphSwitchOn(question.graph, groupsReversedAttribute))
+        group = groupCount - 1 - group;
+    if (isGraphSwitchOn(question.graph, seriesAndGroupsSwappedAttribute))
+        std::swap(series, group);
+    if (question.kind == ChartKind::numericAxis) {
+        // The whole grid is drawn, a series for each row; each category with a value takes two groups.
+        const std::int32_t column =
+            group >= 0 && question.grid ? numericAxisColumnOf(*question.grid, group / 2) : group;
+        return {series, column};
+    }
+    return {group >= 0 ? group + question.range.firstGroup : group,
+            series >= 0 ? series + question.range.firstSeries : series};
+}
+
+std::optional<std::wstring> ChartHitTesting::getHitLabel(const ChartItemQuestion& question, TDGItemAddress item) const
+{
+    if (!question.grid || !isOneOf(item.objectId, labelObjects))
+        return std::nullopt;
+    const DSGridValueBase& grid = *question.grid;
+    const ChartCell cell = hitToCell(question, item);
+    // A numeric-axis chart's series are the grid's rows.
+    const bool seriesAreRows = question.kind == ChartKind::numericAxis;
+    const std::int32_t seriesIndex = seriesAreRows ? cell.row : cell.column;
+    const std::int32_t groupIndex = seriesAreRows ? cell.column : cell.row;
+    const bool asksSeries = seriesIndex >= 0 && (item.objectId != pieGroupLabelObject ||
+                                                 !isGraphSwitchOn(question.graph, seriesAndGroupsSwappedAttribute));
+    const std::int32_t index = asksSeries ? seriesIndex : groupIndex;
+    const bool isColumn = asksSeries != seriesAreRows;
+    if (index < 0 || index >= (isColumn ? grid.getColumnCount() : grid.getRowCount()))
+        return std::nullopt;
+    return isColumn ? grid.getColumnLabel(index) : grid.getRowLabel(index);
+}
+
+bool ChartHitTesting::getToolTip(const ChartItemQuestion& question, HDC dc, const RECT& rect, POINT point,
+                                 std::wstring& text)
+{
+    text.clear();
+    if (!question.grid || isEmpty(rect) || question.kind == ChartKind::custom)
+        return false;
+    const DSGridValueBase& grid = *question.grid;
+    dryRun(question.graph, dc, rect);
+    const TDGItemAddress item = hitTest(point);
+    if (item.objectId > wholeChartObject && item.series >= 0 && item.group != anyIndex) {
+        const ChartCell cell = hitToCell(question, item);
+        const bool insideRows = cell.row >= 0 && cell.row < grid.getRowCount();
+        const bool insideColumns =
+            cell.column < grid.getColumnCount() && (grid.getColumnCount() <= 1 || cell.column >= 0);
+        if (insideRows && insideColumns) {
+            const bool pointsOnly = question.kind == ChartKind::scatter || question.kind == ChartKind::bubble;
+            text = grid.getTipText(cell.row, cell.column, pointsOnly);
+            return true;
+        }
+    }
+    text = loadString(ChartText::displayName);
+    return false;
+}
+
+std::optional<ChartCell> ChartHitTesting::hitTestForDrillDown(const ChartItemQuestion& question, HDC dc,
+                                                              const RECT& rect, POINT point,
+                                                              const std::function<bool(ChartCell)>& canDrill)
+{
+    if (isEmpty(rect))
+        return std::nullopt;
+    dryRun(question.graph, dc, rect);
+    const TDGItemAddress item = hitTest(point);
+    const bool bothAny = item.series == anyIndex && item.group == anyIndex;
+    const bool eitherAny = item.series == anyIndex || item.group == anyIndex;
+    const bool wholeItem = item.objectId == riserObject || item.objectId == legendObject;
+    if (item.objectId <= wholeChartObject || bothAny || (!wholeItem && eitherAny) ||
+        isOneOf(item.objectId, valueAxisLabelObjects))
+        return std::nullopt;
+    const ChartCell cell = hitToCell(question, item);
+    if (!canDrill || !canDrill(cell))
+        return std::nullopt;
+    return cell;
+}
+
+} // namespace zentyr

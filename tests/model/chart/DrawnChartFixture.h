@@ -1,0 +1,90 @@
+// A bar chart drawn by the chart library of the build, and a hit tester laid out for it.
+#pragma once
+
+#include "grids/DSChartValueGrid.h"
+#include "model/chart/ChartHitTesting.h"
+#include "model/chart/ChartLibrary.h"
+#include "model/chart/ChartLook.h"
+#include "model/chart/DSChartInterface.h"
+#include "tests/model/chart/LibraryGraphFixture.h"
+#include "tests/harness/StatusChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace zentyr::test {
+
+inline bool operator==(const TDGItemAddress& a, const TDGItemAddress& b)
+{
+    return a.objectId == b.objectId && a.series == b.series && a.group == b.group;
+}
+
+/// A bar chart of a grid of three series (columns) by two groups (rows), drawn by the chart library of the build into
+/// a rectangle of a memory context. Points are taken from the layout that the library made: the centre of an item.
+class DrawnChartFixture : public LibraryGraphFixture
+{
+protected:
+    static constexpr std::int16_t title = 5, riser = 8, legend = 9, groupLabel = 272, valueAxisLabel = 296;
+
+    void SetUp() override
+    {
+        LibraryGraphFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        tester.emplace();
+        chart->chooseTemplate(graph, ChartKind::bar, 0, false);
+        for (std::int32_t column = 0; column < 3; ++column) {
+            ASSERT_OK(grid->insertColumn(column));
+            ASSERT_OK(grid->setColumnLabel(column, L"Year " + std::to_wstring(2020 + column)));
+        }
+        for (std::int32_t row = 0; row < 2; ++row) {
+            ASSERT_OK(grid->insertRow(row));
+            ASSERT_OK(grid->setRowLabel(row, row == 0 ? L"East" : L"West"));
+            for (std::int32_t column = 0; column < 3; ++column)
+                ASSERT_OK(grid->setNumber(row, column, 0, 100.0 * (row + 1) + 10.0 * column + 0.5));
+        }
+        look.titles[0] = L"Sales by region";
+        ASSERT_TRUE(chart->refreshData(graph, look, *grid));
+        question = {graph, grid.get(), ChartDataRange::wholeOf(*grid), ChartKind::bar};
+        dc = CreateCompatibleDC(nullptr);
+        ASSERT_TRUE(tester->dryRun(graph, dc, rect));
+    }
+
+    void TearDown() override
+    {
+        if (dc)
+            DeleteDC(dc);
+        LibraryGraphFixture::TearDown();
+    }
+
+    /// The item's rectangle as laid out last; fails the test when the layout has no such item.
+    RECT boundsOf(TDGItemAddress item) const
+    {
+        void* node = GetDetNode(tester->drawEnvironment(), graph, item.objectId, item.series, item.group, 0);
+        const TDGDetNode* locked = node ? LockDetNodeRef(node) : nullptr;
+        EXPECT_NE(locked, nullptr) << item.objectId << " " << item.series << " " << item.group;
+        if (!locked)
+            return {-1000, -1000, -1000, -1000};
+        const RECT bounds = locked->bounds;
+        UnlockDetNodeRef(node);
+        return bounds;
+    }
+
+    POINT centreOf(TDGItemAddress item) const
+    {
+        const RECT bounds = boundsOf(item);
+        return {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+    }
+
+    ChartLook look;
+    RefPtr<DSChartValueGrid> grid = DSChartValueGrid::create(nullptr);
+    ChartItemQuestion question;
+    /// Made once the library is loaded.
+    std::optional<ChartHitTesting> tester;
+    HDC dc = nullptr;
+    const RECT rect{20, 10, 620, 410};
+};
+
+} // namespace zentyr::test

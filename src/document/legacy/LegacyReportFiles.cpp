@@ -14,6 +14,7 @@
 #include "support/errors/ErrorMessages.h"
 #include "support/files/CSFile.h"
 #include "support/files/Storage.h"
+#include "support/options/SavedDataOptions.h"
 #include "support/streams/TLVFileKinds.h"
 
 namespace zentyr {
@@ -79,8 +80,9 @@ Status loadLegacyReportFromStorage(RDReportDocument& document, IStorage& storage
 
 namespace {
 
-/// The saved records stand in for the database only when they hold every database field that the report uses;
-/// otherwise the report opens without saved data.
+/// The saved records stand in for the database only when saved data is not dropped on opening, when their columns
+/// can be laid out for the report and when they hold every database field that the report uses; otherwise the report
+/// opens without saved data.
 void keepLegacySavedRecords(RDReportDocument& document, std::unique_ptr<DSLegacySavedRecords> records)
 {
     if (!records)
@@ -91,7 +93,7 @@ void keepLegacySavedRecords(RDReportDocument& document, std::unique_ptr<DSLegacy
         used += field->isUsed() ? 1 : 0;
     const std::size_t held = records->countFieldSlots(
         [](const RDFieldDefinition& field) { return field.isDatabaseField() && field.isUsed(); });
-    if (held != used) {
+    if (getSavedDataOptions().discardSavedDataOnOpen || !records->layOutColumns() || held != used) {
         document.setSaveDataWithReport(false);
         return;
     }

@@ -108,6 +108,24 @@ void DSLegacySavedRecords::setUpConstantFields(
     m_constantValuesLength = 0;
 }
 
+bool DSLegacySavedRecords::layOutColumns() const
+{
+    if (m_recordSize == 0)
+        return false;
+    for (const std::unique_ptr<DSFieldSlotItem>& slot : m_databaseSlots.slots()) {
+        const ValueType type = slot->getField()->getValueType();
+        std::size_t width = fixedValueSize(type);
+        if (type == ValueType::string)
+            width = 1;
+        else if (isMemoType(type) || isBlobType(type))
+            width = memoWordSize;
+        if (width == 0 || slot->getIndex() / 8u >= m_recordSize ||
+            std::size_t{slot->getByteOffset()} + width > m_recordSize)
+            return false;
+    }
+    return true;
+}
+
 void DSLegacySavedRecords::setNoFormulaBitmap(bool noBitmap)
 {
     m_noFormulaBitmap = noBitmap;

@@ -134,6 +134,9 @@ public:
     /// Every database slot, first to last, appended to `destination`.
     void moveDatabaseFieldSlots(std::vector<std::unique_ptr<DSFieldSlotItem>>& destination);
     std::size_t countFieldSlots(const std::function<bool(const RDFieldDefinition&)>& predicate) const;
+    /// Whether the records can give every database field its value: each slot's presence bit and value (a text at
+    /// least its terminator, a memo or BLOB its 32-bit position) lie inside one record.
+    bool layOutColumns() const;
 
     const DSLegacyFieldSlotList& databaseSlots() const { return m_databaseSlots; }
     const DSLegacyFieldSlotList& formulaSlots() const { return m_formulaSlots; }

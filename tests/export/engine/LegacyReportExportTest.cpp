@@ -1,6 +1,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "document/legacy/LegacyReportFiles.h"
 #include "interfaces/ExportOptionBlocks.h"
+#include "support/options/SavedDataOptions.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/LegacyReportRecords.h"
@@ -111,13 +112,10 @@ TEST(LegacyReportExport, AVersion4ReportGivesTheRowsAndTotalsThatSqlGives)
     expectTheOrdersOf(*document, data);
 }
 
-TEST(LegacyReportExport, AVersion4ReportWithSavedRecordsExportsThemWithItsDatabaseGone)
+/// The saved records of the regions report, from the orders: written in the reverse of their order, with a sort index
+/// that gives them in it again. The header's bytes hold nothing the report reads.
+LegacySavedRecords savedOrders(SqliteFixture& data)
 {
-    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
-                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
-                       " ('South', 0.75), ('West', -20), ('East', 0.01);");
-    // The saved records, from the orders: written in the reverse of their order, with a sort index that gives them in
-    // it again. The header's bytes hold nothing the report reads.
     const std::vector<std::string> regions = data.rows("SELECT Region FROM Orders ORDER BY rowid");
     const std::vector<std::string> amounts =
         data.rows("SELECT printf('%.17g', Amount * 100) FROM Orders ORDER BY rowid");
@@ -133,8 +131,16 @@ TEST(LegacyReportExport, AVersion4ReportWithSavedRecordsExportsThemWithItsDataba
         saved.records.dword(static_cast<std::uint32_t>(bits)).dword(static_cast<std::uint32_t>(bits >> 32));
         saved.order.insert(saved.order.begin(), physical);
     }
+    return saved;
+}
+
+TEST(LegacyReportExport, AVersion4ReportWithSavedRecordsExportsThemWithItsDatabaseGone)
+{
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
+                       " ('South', 0.75), ('West', -20), ('East', 0.01);");
     LegacyReport report = regionsReport();
-    report.saved = saved;
+    report.saved = savedOrders(data);
     TempFolder folder;
     const std::wstring path = folder.file(L"saved.rpt");
     writeFileBytes(path, report.records().bytes());
@@ -153,6 +159,45 @@ TEST(LegacyReportExport, AVersion4ReportWithSavedRecordsExportsThemWithItsDataba
     ASSERT_OK(reopened->openDocument(current)) << errorChainText();
     EXPECT_TRUE(reopened->getSaveDataWithReport());
     expectTheOrdersOf(*reopened, data);
+}
+
+TEST(LegacyReportExport, SavedRecordsAreDroppedWhenTheOptionSaysSoOrTheirColumnsDoNotFitARecord)
+{
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3);");
+    using namespace legacyField;
+    using namespace legacyLayout;
+    struct Case
+    {
+        const char* what;
+        bool dropOnOpening;
+        /// Where the details' reference puts the amount in a record.
+        std::uint16_t amountAt;
+    };
+    for (const Case& each : {
+             Case{"kept", false, amountOffset},
+             Case{"the option drops saved data on opening", true, amountOffset},
+             Case{"the amount ends past the record", false, savedRecordSize - 4},
+             Case{"the amount starts past the record", false, savedRecordSize},
+         }) {
+        SCOPED_TRACE(each.what);
+        LegacyReport report = regionsReport();
+        report.saved = savedOrders(data);
+        report.sections[2].lines = {
+            line({}, {{.reference = databaseField("Orders.Region", 0, regionOffset)},
+                      {.left = 2000, .reference = databaseField("Orders.Amount", 1, each.amountAt)}})};
+        TempFolder folder;
+        const std::wstring path = folder.file(L"saved.rpt");
+        writeFileBytes(path, report.records().bytes());
+        getSavedDataOptions().discardSavedDataOnOpen = each.dropOnOpening;
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        const Status opened = document->openDocument(path);
+        getSavedDataOptions().discardSavedDataOnOpen = false;
+        ASSERT_OK(opened) << errorChainText();
+        const bool kept = !each.dropOnOpening && each.amountAt == amountOffset;
+        EXPECT_EQ(document->savedData().manager().getLegacySavedRecords() != nullptr, kept);
+        EXPECT_EQ(document->getSaveDataWithReport(), kept);
+    }
 }
 
 TEST(LegacyReportExport, TheMemosOfAVersion4ReportsSavedRecordsComeFromTheirOwnStream)

@@ -200,6 +200,51 @@ TEST(LegacyReportExport, SavedRecordsAreDroppedWhenTheOptionSaysSoOrTheirColumns
     }
 }
 
+TEST(LegacyReportExport, AConstantFormulaShowsTheValueThatTheRecordsWereSavedWith)
+{
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('East', 0.25);");
+    using namespace legacyField;
+    using namespace legacyLayout;
+    // "Rate" is constant for the run: it would be 6, but the records were saved when it gave 7.
+    const Formula rate{.name = "Rate", .text = "2 * 3"};
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present ? "saved" : "saved as null");
+        LegacySavedRecords saved = savedOrders(data);
+        // The header's own 4 bytes, then the constant fields' presence bitmap (1 byte) and the rate's value, an
+        // 8-byte double in hundredths; the records follow.
+        Bytes records;
+        records.raw(std::span(saved.records.bytes()).first(savedHeaderLength)).byte(present ? 0x01 : 0x00);
+        const double hundredths = 700;
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &hundredths, sizeof bits);
+        records.dword(static_cast<std::uint32_t>(bits)).dword(static_cast<std::uint32_t>(bits >> 32));
+        records.raw(std::span(saved.records.bytes()).subspan(savedHeaderLength));
+        saved.records = records;
+        LegacyReport report = regionsReport();
+        report.formulas = {rate};
+        report.sections[2].lines = {
+            line({}, {{.reference = databaseField("Orders.Region", 0, regionOffset)},
+                      {.left = 2000, .reference = databaseField("Orders.Amount", 1, amountOffset)},
+                      {.left = 4000, .reference = formulaField("Rate")}})};
+        report.saved = saved;
+        TempFolder folder;
+        const std::wstring path = folder.file(L"constant.rpt");
+        writeFileBytes(path, report.records().bytes());
+
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        ASSERT_OK(document->openDocument(path)) << errorChainText();
+        ASSERT_TRUE(document->savedData().manager().getLegacySavedRecords());
+        ExportSeparatedValuesOptions options;
+        options.useReportNumberFormat = 1;
+        RecordExport run;
+        ASSERT_OK(run.run(*document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
+            << errorChainText();
+        EXPECT_EQ(linesOf(run.output), data.rows(std::string("SELECT Region || ',' || printf('%.2f', Amount) || ',") +
+                                                 (present ? "7.00" : "") + "' FROM Orders ORDER BY Region, rowid"));
+    }
+}
+
 TEST(LegacyReportExport, TheMemosOfAVersion4ReportsSavedRecordsComeFromTheirOwnStream)
 {
     using namespace legacyField;

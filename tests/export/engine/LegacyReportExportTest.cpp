@@ -57,17 +57,23 @@ LegacyReport regionsReport()
     return report;
 }
 
+/// The report's details as separated values, one line a record; numbers in the report's format when asked for.
+std::vector<std::string> separatedValues(RDReportDocument& document, bool reportNumberFormat)
+{
+    ExportSeparatedValuesOptions options;
+    options.useReportNumberFormat = reportNumberFormat ? 1 : 0;
+    RecordExport run;
+    const Status status = run.run(document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options));
+    EXPECT_OK(status) << errorChainText();
+    return linesOf(run.output);
+}
+
 /// The details as separated values, in the order of the groups, and on the pages each order, each group's subtotal
 /// below its orders and the grand total last: as SQL gives them from the orders.
 void expectTheOrdersOf(RDReportDocument& document, SqliteFixture& data)
 {
-    ExportSeparatedValuesOptions options;
-    options.useReportNumberFormat = 1;
-    RecordExport run;
-    ASSERT_OK(run.run(document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
-        << errorChainText();
     // The separated values are the details, in the order of the groups.
-    EXPECT_EQ(linesOf(run.output),
+    EXPECT_EQ(separatedValues(document, true),
               data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders ORDER BY Region, rowid"));
 
     // The pages show each order, each group's subtotal below its orders, and the grand total last.
@@ -235,13 +241,9 @@ TEST(LegacyReportExport, AConstantFormulaShowsTheValueThatTheRecordsWereSavedWit
         const RefPtr<RDReportDocument> document = RDReportDocument::create();
         ASSERT_OK(document->openDocument(path)) << errorChainText();
         ASSERT_TRUE(document->savedData().manager().getLegacySavedRecords());
-        ExportSeparatedValuesOptions options;
-        options.useReportNumberFormat = 1;
-        RecordExport run;
-        ASSERT_OK(run.run(*document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
-            << errorChainText();
-        EXPECT_EQ(linesOf(run.output), data.rows(std::string("SELECT Region || ',' || printf('%.2f', Amount) || ',") +
-                                                 (present ? "7.00" : "") + "' FROM Orders ORDER BY Region, rowid"));
+        EXPECT_EQ(separatedValues(*document, true),
+                  data.rows(std::string("SELECT Region || ',' || printf('%.2f', Amount) || ',") +
+                            (present ? "7.00" : "") + "' FROM Orders ORDER BY Region, rowid"));
     }
 }
 
@@ -275,11 +277,7 @@ TEST(LegacyReportExport, TheMemosOfAVersion4ReportsSavedRecordsComeFromTheirOwnS
 
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     ASSERT_OK(document->openDocument(path)) << errorChainText();
-    ExportSeparatedValuesOptions options;
-    RecordExport run;
-    ASSERT_OK(run.run(*document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
-        << errorChainText();
-    EXPECT_EQ(linesOf(run.output), data.rows("SELECT Region || ',' || Notes FROM Orders ORDER BY rowid"));
+    EXPECT_EQ(separatedValues(*document, false), data.rows("SELECT Region || ',' || Notes FROM Orders ORDER BY rowid"));
 }
 
 } // namespace

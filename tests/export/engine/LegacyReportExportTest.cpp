@@ -92,6 +92,21 @@ void expectTheOrdersOf(RDReportDocument& document, SqliteFixture& data)
     EXPECT_EQ(words, printed);
 }
 
+/// The report's server is gone: its table moves to the SQLite file, as a user sets a location.
+void moveOrdersTo(RDReportDocument& document, SqliteFixture& data)
+{
+    std::wstring text;
+    appendConnectionItem(text, QEPropertyName::dataFile, data.path());
+    QEPropertyBagRef connection;
+    ASSERT_OK(QEPropertyBagRef::create(text, connection));
+    ASSERT_OK(connection.openConnection());
+    QEObjectRef orders;
+    ASSERT_OK(connection.findTable(L"Orders", orders));
+    ASSERT_OK(document.getReportDefinition()->getDatabaseDefinition()->setTableLocationOnConnection(
+        L"", L"", orders.getPropertyBag()))
+        << errorChainText();
+}
+
 TEST(LegacyReportExport, AVersion4ReportGivesTheRowsAndTotalsThatSqlGives)
 {
     TempFolder folder;
@@ -102,20 +117,40 @@ TEST(LegacyReportExport, AVersion4ReportGivesTheRowsAndTotalsThatSqlGives)
                        " ('South', 0.75);");
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     ASSERT_OK(document->openDocument(path));
-
-    // The report's server is gone: its table moves to the SQLite file, as a user sets a location.
-    std::wstring text;
-    appendConnectionItem(text, QEPropertyName::dataFile, data.path());
-    QEPropertyBagRef connection;
-    ASSERT_OK(QEPropertyBagRef::create(text, connection));
-    ASSERT_OK(connection.openConnection());
-    QEObjectRef orders;
-    ASSERT_OK(connection.findTable(L"Orders", orders));
-    ASSERT_OK(document->getReportDefinition()->getDatabaseDefinition()->setTableLocationOnConnection(
-        L"", L"", orders.getPropertyBag()))
-        << errorChainText();
-
+    moveOrdersTo(*document, data);
     expectTheOrdersOf(*document, data);
+}
+
+/// An object format of the 80-byte edition: 3 decimal places at 12, negative amounts bracketed at 14, no leading zero
+/// at 16, rounding to a thousandth (style code 10) at 21, no currency symbol at 23, thousands separator ' ' at 33 and
+/// decimal separator '.' at 34; every other byte 0 but the width at 2.
+Bytes bracketedThousandths()
+{
+    Bytes bytes;
+    bytes.word(0).word(1440).zeros(8).word(3).word(3).word(0).word(0).byte(0).word(10).zeros(10);
+    return bytes.byte(' ').byte('.').zeros(80 - 35);
+}
+
+TEST(LegacyReportExport, AFieldObjectWritesItsValuesInTheNumberFormatOfItsObjectFormat)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    LegacyReport report = ordersReport(6, 8, "Amount");
+    report.sections[2].lines = {line(
+        {}, {{.reference = databaseField("Orders.Region")},
+             {.left = 2000, .reference = databaseField("Orders.Amount"), .formatRecord = bracketedThousandths()}})};
+    TempFolder folder;
+    const std::wstring path = folder.file(L"formats.rpt");
+    writeFileBytes(path, report.records().bytes());
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', -3), ('East', 0.75), ('West', -0.125);");
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path));
+    moveOrdersTo(*document, data);
+    EXPECT_EQ(separatedValues(*document, true),
+              data.rows("SELECT Region || ',' || (CASE WHEN Amount < 0 THEN '(' ELSE '' END) ||"
+                        " ltrim(printf('%.3f', abs(Amount)), '0') || (CASE WHEN Amount < 0 THEN ')' ELSE '' END)"
+                        " FROM Orders ORDER BY rowid"));
 }
 
 /// The saved records of the regions report, from the orders: written in the reverse of their order, with a sort index

@@ -92,21 +92,6 @@ void expectTheOrdersOf(RDReportDocument& document, SqliteFixture& data)
     EXPECT_EQ(words, printed);
 }
 
-/// The report's server is gone: its table moves to the SQLite file, as a user sets a location.
-void moveOrdersTo(RDReportDocument& document, SqliteFixture& data)
-{
-    std::wstring text;
-    appendConnectionItem(text, QEPropertyName::dataFile, data.path());
-    QEPropertyBagRef connection;
-    ASSERT_OK(QEPropertyBagRef::create(text, connection));
-    ASSERT_OK(connection.openConnection());
-    QEObjectRef orders;
-    ASSERT_OK(connection.findTable(L"Orders", orders));
-    ASSERT_OK(document.getReportDefinition()->getDatabaseDefinition()->setTableLocationOnConnection(
-        L"", L"", orders.getPropertyBag()))
-        << errorChainText();
-}
-
 TEST(LegacyReportExport, AVersion4ReportGivesTheRowsAndTotalsThatSqlGives)
 {
     TempFolder folder;
@@ -117,7 +102,8 @@ TEST(LegacyReportExport, AVersion4ReportGivesTheRowsAndTotalsThatSqlGives)
                        " ('South', 0.75);");
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     ASSERT_OK(document->openDocument(path));
-    moveOrdersTo(*document, data);
+    // The report's server is gone: its table moves to the SQLite file.
+    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
     expectTheOrdersOf(*document, data);
 }
 
@@ -146,7 +132,7 @@ TEST(LegacyReportExport, AFieldObjectWritesItsValuesInTheNumberFormatOfItsObject
                        "INSERT INTO Orders VALUES ('North', 12.5), ('South', -3), ('East', 0.75), ('West', -0.125);");
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     ASSERT_OK(document->openDocument(path));
-    moveOrdersTo(*document, data);
+    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
     EXPECT_EQ(separatedValues(*document, true),
               data.rows("SELECT Region || ',' || (CASE WHEN Amount < 0 THEN '(' ELSE '' END) ||"
                         " ltrim(printf('%.3f', abs(Amount)), '0') || (CASE WHEN Amount < 0 THEN ')' ELSE '' END)"

@@ -13,6 +13,8 @@
 #include "model/groups/RDValueRangeList.h"
 #include "model/groups/RDSortField.h"
 #include "model/RDReportDefinition.h"
+#include "formats/field/RDDefaultFieldFormats.h"
+#include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "pages/fonts/FontManager.h"
@@ -656,6 +658,123 @@ TEST_F(LegacyReportFile, SectionRecordsBecomeSectionsWithTheirLinesOnOneBaseline
     EXPECT_EQ(largest->getKey().areaPair, definition.getReportAreaPair());
     EXPECT_EQ(largest->getKey().operation, SummaryOperation::maximum);
     EXPECT_TRUE(document->getReportDefinition()->settings().convertedFromOldFormat);
+}
+
+/// An object format of the 80-byte edition, laid out by hand:
+///   0 left, 2 width, 4 suppress if duplicated, 6 suppress, 8 alignment, 10 default format (all 0 but the width)
+///   12 decimal places 3, 14 negative type 3 (bracketed), 16 leading zero 0, 18 suppress if zero 1, 20 style byte 0
+///   21 style code 10 (to a thousandth), 23 currency symbol type 2 (floating), 25 not used
+///   27 one symbol per page 1, 29 symbol trailing 1, 31 symbol outside 1
+///   33 ' ', 34 ',', 35 "EUR" (5), 40 common setting 1 (suppress if duplicated)
+///   42 date order 1 (day, month, year), 44 year 1 (long), 46 month 3 (long name), 48 day 0, 50 ".", 56 "/"
+///   64 not used, 66 words 1, 68 true and false 1 (not), 70 yes and no 0, 72 initials 1, 74 0, 76 string lines 1, 78
+///   most lines 4
+Bytes currentObjectFormat(std::uint16_t symbolType = 2)
+{
+    Bytes bytes;
+    bytes.word(0).word(1440).word(0).word(0).word(0).word(0);
+    bytes.word(3).word(3).word(0).word(1).byte(0).word(10).word(symbolType).word(0).word(1).word(1).word(1);
+    bytes.byte(' ').byte(',').fixedText("EUR", 5);
+    bytes.word(1).word(1).word(1).word(3).word(0).fixedText(".", 6).fixedText("/", 8);
+    return bytes.word(0).word(1).word(1).word(0).word(1).word(0).word(1).word(4);
+}
+
+/// The older 64-byte edition: 0-35 as above (here 12 decimal places 0, 14 negative type 1, 16 leading zero 1,
+/// 21 style code 9, a hundredth, 23 currency symbol type 1, 33 no thousands separator, 34 '.', 35 '$'), then
+/// 36 common setting 0, 38 date order 2, 40 year and month (32-bit, 0), 44 day 1, 46 and 47 the date separators,
+/// 48, 52, 56 (32-bit) the first boolean settings, 0, and 60 not used.
+Bytes olderObjectFormat()
+{
+    Bytes bytes;
+    bytes.word(0).word(1440).word(0).word(0).word(0).word(0);
+    bytes.word(0).word(1).word(1).word(0).byte(0).word(9).word(1).word(0).word(0).word(0).word(0);
+    bytes.byte(0).byte('.').byte('$');
+    return bytes.word(0).word(2).dword(0).word(1).byte('/').byte('-').dword(0).dword(0).dword(0).dword(0);
+}
+
+TEST_F(LegacyReportFile, AFieldObjectKeepsTheFormatsOfItsObjectFormatInBothEditions)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    LegacyReport report = fiveSections();
+    report.database.add(0x2022, legacyDatabase::field(7, 8, "Due"));
+    report.sections[2].lines = {
+        line({}, {{.reference = databaseField("Orders.Due"), .formatRecord = currentObjectFormat()},
+                  {.left = 1500, .reference = databaseField("Orders.Amount"), .formatRecord = currentObjectFormat()}}),
+        line({}, {{.reference = databaseField("Orders.Due"), .formatRecord = olderObjectFormat()},
+                  {.left = 1500, .reference = databaseField("Orders.Amount"), .formatRecord = olderObjectFormat()}})};
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDSection& details = sectionOf(document->getReportDefinition()->getDetailArea(), true);
+    ASSERT_EQ(details.getObjectCount(), 4u);
+    const auto formatOf = [&](std::size_t index) { return *details.getObjectAt(index)->getFieldFormatOptions(); };
+
+    // What a user would set by hand on a currency field.
+    RDFieldFormat expected;
+    getDefaultFieldFormats().applyToFieldFormat(expected, ValueType::currency);
+    expected.common().useSystemDefaults = false;
+    expected.common().suppressIfDuplicated = true;
+    for (RDNumericFieldFormat* numeric : {&expected.number(), &expected.currency()}) {
+        numeric->setDecimalPlaces(3);
+        numeric->setRoundingType(RoundingType::thousandth);
+        numeric->negativeType = NegativeType::bracketed;
+        numeric->useLeadingZero = false;
+        numeric->suppressIfZero = true;
+        numeric->currencySymbolType = CurrencySymbolType::floating;
+        numeric->oneSymbolPerPage = true;
+        numeric->setCurrencyPosition(false, false);
+        numeric->thousandsSeparators = true;
+        numeric->thousandSymbol = L" ";
+        numeric->decimalSymbol = L",";
+        numeric->currencySymbol = L"EUR";
+    }
+    RDDateFieldFormat& date = expected.date();
+    date.windowsDefaultType = WindowsDateType::shortDate;
+    date.dateOrder = DateOrder::dayMonthYear;
+    date.yearType = YearType::longYear;
+    date.monthType = MonthType::longName;
+    date.dayType = DayType::numeric;
+    date.firstSeparator = L".";
+    date.secondSeparator = L"/";
+    expected.boolean().outputType = BooleanOutputType::yOrN;
+    expected.string().wordWrap = WordWrap::off;
+    expected.string().maxNumberOfLines = 4;
+    expected.markCustomised(ValueType::currency);
+    const RDFieldFormat due = formatOf(0);
+    EXPECT_FALSE(expected.isChangedByOther(due));
+    EXPECT_FALSE(due.isChangedByOther(expected));
+    EXPECT_EQ(due.currency().roundingType, RoundingType::thousandth);
+    EXPECT_EQ(due.currency().currencyPosition, CurrencyPosition::trailingOutside);
+    EXPECT_EQ(due.date().dateOrder, DateOrder::dayMonthYear);
+    EXPECT_EQ(due.boolean().outputType, BooleanOutputType::yOrN);
+    // A number shows the symbol type that the record gives, in this edition.
+    EXPECT_EQ(formatOf(1).number().currencySymbolType, CurrencySymbolType::floating);
+
+    // The older edition: its common setting and date settings moved, and its symbol type is a currency amount's only.
+    const RDFieldFormat olderDue = formatOf(2);
+    const RDFieldFormat olderAmount = formatOf(3);
+    EXPECT_EQ(olderDue.currency().currencySymbolType, CurrencySymbolType::fixed);
+    EXPECT_EQ(olderAmount.number().currencySymbolType, CurrencySymbolType::none);
+    for (const RDFieldFormat* format : {&olderDue, &olderAmount}) {
+        // The rounding pushes the decimal places along.
+        EXPECT_EQ(format->number().decimalPlaces, 2);
+        EXPECT_EQ(format->number().negativeType, NegativeType::leadingMinus);
+        EXPECT_EQ(format->number().roundingType, RoundingType::hundredth);
+        EXPECT_FALSE(format->number().thousandsSeparators);
+        EXPECT_EQ(format->number().thousandSymbol, L"");
+        EXPECT_EQ(format->number().decimalSymbol, L".");
+        EXPECT_FALSE(format->common().suppressIfDuplicated);
+        EXPECT_EQ(format->date().dateOrder, DateOrder::monthDayYear);
+        EXPECT_EQ(format->date().yearType, YearType::shortYear);
+        EXPECT_EQ(format->date().monthType, MonthType::numeric);
+        EXPECT_EQ(format->date().dayType, DayType::leadingZero);
+        EXPECT_EQ(format->date().firstSeparator, L"/");
+        EXPECT_EQ(format->date().secondSeparator, L"-");
+        EXPECT_EQ(format->boolean().outputType, BooleanOutputType::oneOrZero);
+        EXPECT_EQ(format->string().wordWrap, WordWrap::off);
+        EXPECT_EQ(format->string().maxNumberOfLines, 0);
+    }
 }
 
 TEST_F(LegacyReportFile, TheFirstSaveWritesACurrentFileThatReopensTheSame)

@@ -259,9 +259,13 @@ struct FieldObject
     /// colour (4), background colour (4).
     std::optional<Bytes> border;
     Bytes objectFont = font();
+    /// The whole record instead, of either edition, for the formats of the value.
+    std::optional<Bytes> formatRecord;
 
     Bytes format() const
     {
+        if (formatRecord)
+            return *formatRecord;
         Bytes bytes;
         bytes.word(static_cast<std::uint16_t>(left)).word(static_cast<std::uint16_t>(width)).word(0).word(suppress);
         bytes.word(alignment).word(1).zeros(21).byte(',').byte('.').fixedText("$", 5).zeros(36).word(stringLines);

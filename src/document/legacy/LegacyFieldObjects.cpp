@@ -27,14 +27,35 @@ constexpr std::size_t suppressIfDuplicatedOffset = 4;
 constexpr std::size_t suppressOffset = 6;
 constexpr std::size_t alignmentOffset = 8;
 constexpr std::size_t useDefaultFormatOffset = 10;
+constexpr std::size_t decimalPlacesOffset = 12;
+constexpr std::size_t negativeTypeOffset = 14;
+constexpr std::size_t leadingZeroOffset = 16;
+constexpr std::size_t suppressIfZeroOffset = 18;
+constexpr std::size_t roundingStyleOffset = 21;
+constexpr std::size_t currencySymbolTypeOffset = 23;
+constexpr std::size_t oneSymbolPerPageOffset = 27;
+constexpr std::size_t currencyTrailingOffset = 29;
+constexpr std::size_t currencyOutsideOffset = 31;
 constexpr std::size_t thousandsSeparatorOffset = 33;
 constexpr std::size_t decimalSeparatorOffset = 34;
 constexpr std::size_t currencySymbolOffset = 35;
 constexpr std::size_t currencySymbolWidth = 5;
+constexpr std::size_t commonSettingOffset = 40;
+constexpr std::size_t dateOrderOffset = 42;
+constexpr std::size_t yearTypeOffset = 44;
+constexpr std::size_t monthTypeOffset = 46;
+constexpr std::size_t dayTypeOffset = 48;
 constexpr std::size_t firstDateSeparatorOffset = 50;
 constexpr std::size_t secondDateSeparatorOffset = 56;
 constexpr std::size_t dateSeparatorWidth = 6;
+constexpr std::size_t booleanWordsOffset = 66;
+constexpr std::size_t booleanTrueFalseOffset = 68;
+constexpr std::size_t booleanYesNoOffset = 70;
+constexpr std::size_t booleanInitialsOffset = 72;
 constexpr std::size_t stringLinesOffset = 76;
+constexpr std::size_t stringMostLinesOffset = 78;
+/// Set on the value at 23 by the widening of the older edition: the value holds for currency amounts only.
+constexpr std::uint16_t widenedMark = 0x8000;
 
 /// String lines of the object format.
 enum class StringLines : std::uint16_t { byDefault = 0, oneLine = 1, canGrow = 2 };
@@ -53,6 +74,63 @@ std::uint16_t wordOf(const LegacyObjectFormat& format, std::size_t offset)
     std::uint16_t value = 0;
     LegacyBytes(format).read(offset, value);
     return value;
+}
+
+/// The value as an enumerator when it names one up to `last`, and otherwise the fallback.
+template <typename Enum>
+Enum enumOf(std::uint16_t value, Enum last, Enum fallback)
+{
+    return value <= static_cast<std::uint16_t>(last) ? static_cast<Enum>(value) : fallback;
+}
+
+void convertNumeric(const LegacyObjectFormat& format, ValueType type, RDNumericFieldFormat& numeric)
+{
+    numeric.setDecimalPlaces(std::min<std::uint16_t>(wordOf(format, decimalPlacesOffset), maxDecimalPlaces));
+    numeric.negativeType =
+        enumOf(wordOf(format, negativeTypeOffset), NegativeType::bracketed, NegativeType::leadingMinus);
+    numeric.useLeadingZero = wordOf(format, leadingZeroOffset) != 0;
+    numeric.suppressIfZero = wordOf(format, suppressIfZeroOffset) != 0;
+    numeric.setRoundingType(static_cast<RoundingType>(convertLegacyNumberStyle(wordOf(format, roundingStyleOffset))));
+    std::uint16_t symbolType = wordOf(format, currencySymbolTypeOffset);
+    if ((symbolType & widenedMark) != 0)
+        symbolType = type == ValueType::currency ? static_cast<std::uint16_t>(symbolType & ~widenedMark) : 0;
+    numeric.currencySymbolType = enumOf(symbolType, CurrencySymbolType::floating, CurrencySymbolType::none);
+    numeric.oneSymbolPerPage = wordOf(format, oneSymbolPerPageOffset) != 0;
+    numeric.setCurrencyPosition(wordOf(format, currencyTrailingOffset) == 0,
+                                wordOf(format, currencyOutsideOffset) == 0);
+}
+
+void convertDate(const LegacyObjectFormat& format, RDDateFieldFormat& date)
+{
+    date.windowsDefaultType = WindowsDateType::shortDate;
+    date.dateOrder = enumOf(wordOf(format, dateOrderOffset), DateOrder::monthDayYear, DateOrder::yearMonthDay);
+    date.yearType = enumOf(wordOf(format, yearTypeOffset), YearType::none, YearType::shortYear);
+    date.monthType = enumOf(wordOf(format, monthTypeOffset), MonthType::none, MonthType::leadingZero);
+    date.dayType = enumOf(wordOf(format, dayTypeOffset), DayType::none, DayType::leadingZero);
+    date.firstSeparator = LegacyBytes(format).text(firstDateSeparatorOffset, dateSeparatorWidth);
+    date.secondSeparator = LegacyBytes(format).text(secondDateSeparatorOffset, dateSeparatorWidth);
+}
+
+/// Digits unless words are asked for; then true and false, or else yes and no, each whole or as its initial.
+BooleanOutputType booleanOutputOf(const LegacyObjectFormat& format)
+{
+    if (wordOf(format, booleanWordsOffset) == 0)
+        return BooleanOutputType::oneOrZero;
+    const bool trueFalse = wordOf(format, booleanTrueFalseOffset) == 0;
+    const bool yesNo = !trueFalse && wordOf(format, booleanYesNoOffset) == 0;
+    const bool whole = wordOf(format, booleanInitialsOffset) == 0;
+    if (trueFalse || !yesNo)
+        return whole ? BooleanOutputType::trueOrFalse : BooleanOutputType::tOrF;
+    return whole ? BooleanOutputType::yesOrNo : BooleanOutputType::yOrN;
+}
+
+/// Wraps unless the object keeps to one line; by default strings keep to one and memos wrap.
+WordWrap wordWrapOf(const LegacyObjectFormat& format, ValueType type)
+{
+    const std::uint16_t lines = wordOf(format, stringLinesOffset);
+    if (lines == 0)
+        return isMemoType(type) ? WordWrap::on : WordWrap::off;
+    return lines == 1 ? WordWrap::off : WordWrap::on;
 }
 
 HorizontalAlignment alignmentOf(const LegacyObjectFormat& format)
@@ -144,13 +222,17 @@ void convertLegacyFieldFormat(const LegacyObjectFormat& format, const RDFieldDef
     const std::uint8_t decimal = format[decimalSeparatorOffset];
     const std::wstring symbol = LegacyBytes(format).text(currencySymbolOffset, currencySymbolWidth);
     for (RDNumericFieldFormat* numeric : {&fieldFormat.number(), &fieldFormat.currency()}) {
+        convertNumeric(format, type, *numeric);
         numeric->thousandsSeparators = thousands != 0;
         numeric->thousandSymbol = separatorText(thousands);
         numeric->decimalSymbol = separatorText(decimal);
         numeric->currencySymbol = symbol;
     }
-    fieldFormat.date().firstSeparator = LegacyBytes(format).text(firstDateSeparatorOffset, dateSeparatorWidth);
-    fieldFormat.date().secondSeparator = LegacyBytes(format).text(secondDateSeparatorOffset, dateSeparatorWidth);
+    fieldFormat.common().suppressIfDuplicated = wordOf(format, commonSettingOffset) != 0;
+    convertDate(format, fieldFormat.date());
+    fieldFormat.boolean().outputType = booleanOutputOf(format);
+    fieldFormat.string().wordWrap = wordWrapOf(format, type);
+    fieldFormat.string().maxNumberOfLines = wordOf(format, stringMostLinesOffset);
     fieldFormat.markCustomised(type);
 }
 

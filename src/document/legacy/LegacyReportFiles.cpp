@@ -14,7 +14,11 @@
 #include "support/errors/ErrorMessages.h"
 #include "support/files/CSFile.h"
 #include "support/files/Storage.h"
+#include "support/options/SavedDataOptions.h"
 #include "support/streams/TLVFileKinds.h"
+
+#include <algorithm>
+#include <unordered_map>
 
 namespace zentyr {
 namespace {
@@ -79,8 +83,19 @@ Status loadLegacyReportFromStorage(RDReportDocument& document, IStorage& storage
 
 namespace {
 
-/// The saved records stand in for the database only when they hold every database field that the report uses;
-/// otherwise the report opens without saved data.
+/// The bytes of a value of the field in the old records: a text is 8-bit, half its current length with its
+/// terminator; a value of another type that has no fixed size has none there.
+std::uint16_t oldStoredLength(const RDFieldDefinition& field)
+{
+    const ValueType type = field.getValueType();
+    if (type == ValueType::string)
+        return static_cast<std::uint16_t>(std::clamp(field.getLength() / 2, 1, 0xFFFF));
+    return static_cast<std::uint16_t>(fixedValueSize(type));
+}
+
+/// The saved records stand in for the database only when saved data is not dropped on opening, when their columns
+/// can be laid out for the report and when they hold every database field that the report uses; otherwise the report
+/// opens without saved data.
 void keepLegacySavedRecords(RDReportDocument& document, std::unique_ptr<DSLegacySavedRecords> records)
 {
     if (!records)
@@ -91,7 +106,17 @@ void keepLegacySavedRecords(RDReportDocument& document, std::unique_ptr<DSLegacy
         used += field->isUsed() ? 1 : 0;
     const std::size_t held = records->countFieldSlots(
         [](const RDFieldDefinition& field) { return field.isDatabaseField() && field.isUsed(); });
-    if (held != used) {
+    // The header holds the values of the fields constant for the run, which the records were saved with.
+    std::unordered_map<const RDFieldDefinition*, std::uint16_t> storedLengths;
+    for (std::size_t kind = 0; kind < fieldKindCount; ++kind)
+        for (const RDFieldDefinition* field : fields.fieldsOfKind(static_cast<FieldKind>(kind)))
+            storedLengths.emplace(field, oldStoredLength(*field));
+    records->setUpConstantFields(fields, storedLengths);
+    std::vector<std::uint8_t> constantHeader;
+    bool headerRead = false;
+    if (failed(records->readConstantHeader(constantHeader, headerRead)))
+        clearCurrentError(); // The report then opens without saved data.
+    if (getSavedDataOptions().discardSavedDataOnOpen || !headerRead || !records->layOutColumns() || held != used) {
         document.setSaveDataWithReport(false);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "fields/FieldKind.h"
 #include "fields/RDFieldDefinition.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "fields/RDFieldManagerInterface.h"
 #include "records/buffers/DSFieldSlot.h"
 #include "records/buffers/DSLongValueHolder.h"
@@ -87,13 +88,20 @@ void DSLegacySavedRecords::setUpConstantFields(
     const std::unordered_map<const RDFieldDefinition*, std::uint16_t>& storedLength)
 {
     m_constantFieldCount = 0;
+    m_constantFields.clear();
     for (std::size_t kind = 0; kind < fieldKindCount; ++kind) {
         for (const RDFieldDefinition* field : fields.fieldsOfKind(static_cast<FieldKind>(kind))) {
             if (!field->isUsed() || field->getEvaluationTime() != EvaluationTime::beforeReadingRecords)
                 continue;
+            // The report's own formulas (its selections and searches) are not saved with the records.
+            if (field->isFormulaField() &&
+                static_cast<const RDFormulaFieldDefinition*>(field)->getKind() != FormulaKind::named)
+                continue;
             ++m_constantFieldCount;
-            if (const auto found = storedLength.find(field); found != storedLength.end())
-                m_constantValuesLength = static_cast<std::uint16_t>(m_constantValuesLength + found->second);
+            const auto found = storedLength.find(field);
+            const std::uint16_t length = found != storedLength.end() ? found->second : std::uint16_t{0};
+            m_constantValuesLength = static_cast<std::uint16_t>(m_constantValuesLength + length);
+            m_constantFields.emplace_back(field, length);
         }
     }
     m_headerLength =
@@ -106,6 +114,24 @@ void DSLegacySavedRecords::setUpConstantFields(
     m_noFormulaBitmap = true;
     m_formulaSlots.clear();
     m_constantValuesLength = 0;
+}
+
+bool DSLegacySavedRecords::layOutColumns() const
+{
+    if (m_recordSize == 0)
+        return false;
+    for (const std::unique_ptr<DSFieldSlotItem>& slot : m_databaseSlots.slots()) {
+        const ValueType type = slot->getField()->getValueType();
+        std::size_t width = fixedValueSize(type);
+        if (type == ValueType::string)
+            width = 1;
+        else if (isMemoType(type) || isBlobType(type))
+            width = memoWordSize;
+        if (width == 0 || slot->getIndex() / 8u >= m_recordSize ||
+            std::size_t{slot->getByteOffset()} + width > m_recordSize)
+            return false;
+    }
+    return true;
 }
 
 void DSLegacySavedRecords::setNoFormulaBitmap(bool noBitmap)
@@ -140,9 +166,49 @@ Status DSLegacySavedRecords::readConstantHeader(std::vector<std::uint8_t>& block
         return status;
     }
     m_streamPosition += m_headerLength;
+    const std::size_t bitmapBytes = (m_constantFieldCount + 7u) / 8u;
+    const auto valuesStart = header.begin() + m_constantHeaderLength;
+    m_constantBitmap.assign(valuesStart - static_cast<std::ptrdiff_t>(std::min(bitmapBytes, header.size())),
+                            valuesStart);
+    m_constantValues.assign(valuesStart, header.end());
     header.resize(m_constantHeaderLength);
     block = std::move(header);
     return Status::ok;
+}
+
+bool DSLegacySavedRecords::constantValue(const RDFieldDefinition* field, std::vector<std::uint8_t>& bytes,
+                                         bool& present) const
+{
+    bytes.clear();
+    present = false;
+    std::size_t offset = 0;
+    for (std::size_t index = 0; index < m_constantFields.size(); ++index) {
+        const auto [constant, length] = m_constantFields[index];
+        if (constant != field) {
+            offset += length;
+            continue;
+        }
+        if (length == 0 || offset + length > m_constantValues.size())
+            return false;
+        present = presenceBitSet(m_constantBitmap, static_cast<std::uint16_t>(index));
+        if (!present)
+            return true;
+        const std::span<const std::uint8_t> stored = std::span(m_constantValues).subspan(offset, length);
+        const ValueType type = field->getValueType();
+        if (type == ValueType::string) {
+            const std::size_t textLength = std::ranges::find(stored, std::uint8_t{0}) - stored.begin();
+            const std::wstring text =
+                toWide(std::string_view(reinterpret_cast<const char*>(stored.data()), textLength));
+            const auto* start = reinterpret_cast<const std::uint8_t*>(text.c_str());
+            bytes.assign(start, start + (text.size() + 1) * sizeof(wchar_t));
+            return true;
+        }
+        if (fixedValueSize(type) != length)
+            return false;
+        bytes.assign(stored.begin(), stored.end());
+        return true;
+    }
+    return false;
 }
 
 Status DSLegacySavedRecords::findRun(std::uint32_t number, std::uint32_t& physical, std::uint32_t& runLength,

@@ -18,6 +18,10 @@
 // The memo stream: each memo or BLOB value a 32-bit length and that many bytes (a memo's text in the ANSI code page).
 // The sort index (DSPagedIndex.h) gives, for each record in report order, its physical record.
 //
+// With fields constant for the run (setUpConstantFields), the record stream's header is followed by the constant
+// fields' presence bitmap, bit i for the i-th constant field in the order of the field list, and then by their values
+// in that order, each of its stored length; the records follow them.
+//
 //     DSLegacySavedRecords records(headerLength, recordSize);
 //     records.setStreams(std::move(recordFile), std::move(memoFile));
 //     records.setRecordCount(count);
@@ -107,8 +111,12 @@ public:
 
     // What the data source and its analysis read.
 
-    /// The constant header's bytes into `block`; ok stays set and the block empty when there is none.
+    /// The constant header's bytes into `block`; ok stays set and the block empty when there is none. The constant
+    /// fields' values, which follow it, are kept for `constantValue`.
     Status readConstantHeader(std::vector<std::uint8_t>& block, bool& ok);
+    /// The value that the records were saved with of a field constant for the run, in its current form (a text in
+    /// UTF-16 with its terminator); false when the records hold none for it. `present` false is the null value.
+    bool constantValue(const RDFieldDefinition* field, std::vector<std::uint8_t>& bytes, bool& present) const;
     /// The next record in report order into the blocks; `got` stays false past the last. `useIndex` false reads in
     /// physical order even with a sort index. An empty formula block leaves the formulas alone.
     Status readRecord(DSLegacyRecordAnalysis& analysis, std::span<std::uint8_t> databaseBlock,
@@ -134,6 +142,9 @@ public:
     /// Every database slot, first to last, appended to `destination`.
     void moveDatabaseFieldSlots(std::vector<std::unique_ptr<DSFieldSlotItem>>& destination);
     std::size_t countFieldSlots(const std::function<bool(const RDFieldDefinition&)>& predicate) const;
+    /// Whether the records can give every database field its value: each slot's presence bit and value (a text at
+    /// least its terminator, a memo or BLOB its 32-bit position) lie inside one record.
+    bool layOutColumns() const;
 
     const DSLegacyFieldSlotList& databaseSlots() const { return m_databaseSlots; }
     const DSLegacyFieldSlotList& formulaSlots() const { return m_formulaSlots; }
@@ -176,6 +187,10 @@ private:
     bool m_cacheValid = false;
     std::uint32_t m_recordsPerBuffer = 0;
     std::uint32_t m_cacheFills = 0;
+    /// The constant fields in the order of their values, with their stored lengths; their bitmap and values as read.
+    std::vector<std::pair<const RDFieldDefinition*, std::uint16_t>> m_constantFields;
+    std::vector<std::uint8_t> m_constantBitmap;
+    std::vector<std::uint8_t> m_constantValues;
 };
 
 } // namespace zentyr

@@ -12,6 +12,7 @@
 #include "records/layout/DSRecordLayout.h"
 #include "records/manager/DSTempFileCache.h"
 #include "records/buffers/DSLongValueHolder.h"
+#include "records/saved/DSLegacySavedRecords.h"
 #include "records/saved/SRSavedRecords.h"
 #include "records/saved/SRSpilledFieldStore.h"
 #include "records/source/SourceMessages.h"
@@ -457,6 +458,15 @@ Status DSDataSource::storeSummaryValue(RDSummaryFieldDefinition& summary, std::u
 Status DSDataSource::evaluateConstantFormula(RDFormulaFieldDefinition& formula, DSRecordBuffer& buffer,
                                              DSRecordWindow* window, FieldValueRef& value)
 {
+    // The records of an older file give the values that they were saved with.
+    if (const DSLegacySavedRecords* legacy = getManager() ? getManager()->getLegacySavedRecords() : nullptr) {
+        std::vector<std::uint8_t> bytes;
+        bool present = false;
+        if (legacy->constantValue(&formula, bytes, present)) {
+            value = present ? makeRef<DSCachedDataValue>(&formula, bytes.data()) : FieldValueRef();
+            return Status::ok;
+        }
+    }
     RefPtr<DSRecordWindow> own;
     if (!window) {
         own = makeRef<DSRecordWindow>(&buffer, this);

@@ -30,20 +30,6 @@ ArchiveReport ordersReport()
     return report;
 }
 
-/// The report's table moves to the SQLite file, as a user sets a location.
-Status moveToSqlite(RDReportDocument& document, const SqliteFixture& data)
-{
-    std::wstring text;
-    appendConnectionItem(text, QEPropertyName::dataFile, data.path());
-    QEPropertyBagRef connection;
-    RETURN_IF_ERROR(QEPropertyBagRef::create(text, connection));
-    RETURN_IF_ERROR(connection.openConnection());
-    QEObjectRef orders;
-    RETURN_IF_ERROR(connection.findTable(L"Orders", orders));
-    return document.getReportDefinition()->getDatabaseDefinition()->setTableLocationOnConnection(
-        L"", L"", orders.getPropertyBag());
-}
-
 std::vector<std::string> separatedValues(RDReportDocument& document)
 {
     ExportSeparatedValuesOptions options;

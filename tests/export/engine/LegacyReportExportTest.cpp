@@ -1,6 +1,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "document/legacy/LegacyReportFiles.h"
 #include "interfaces/ExportOptionBlocks.h"
+#include "support/options/SavedDataOptions.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/LegacyReportRecords.h"
@@ -56,17 +57,23 @@ LegacyReport regionsReport()
     return report;
 }
 
+/// The report's details as separated values, one line a record; numbers in the report's format when asked for.
+std::vector<std::string> separatedValues(RDReportDocument& document, bool reportNumberFormat)
+{
+    ExportSeparatedValuesOptions options;
+    options.useReportNumberFormat = reportNumberFormat ? 1 : 0;
+    RecordExport run;
+    const Status status = run.run(document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options));
+    EXPECT_OK(status) << errorChainText();
+    return linesOf(run.output);
+}
+
 /// The details as separated values, in the order of the groups, and on the pages each order, each group's subtotal
 /// below its orders and the grand total last: as SQL gives them from the orders.
 void expectTheOrdersOf(RDReportDocument& document, SqliteFixture& data)
 {
-    ExportSeparatedValuesOptions options;
-    options.useReportNumberFormat = 1;
-    RecordExport run;
-    ASSERT_OK(run.run(document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
-        << errorChainText();
     // The separated values are the details, in the order of the groups.
-    EXPECT_EQ(linesOf(run.output),
+    EXPECT_EQ(separatedValues(document, true),
               data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders ORDER BY Region, rowid"));
 
     // The pages show each order, each group's subtotal below its orders, and the grand total last.
@@ -95,29 +102,47 @@ TEST(LegacyReportExport, AVersion4ReportGivesTheRowsAndTotalsThatSqlGives)
                        " ('South', 0.75);");
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     ASSERT_OK(document->openDocument(path));
-
-    // The report's server is gone: its table moves to the SQLite file, as a user sets a location.
-    std::wstring text;
-    appendConnectionItem(text, QEPropertyName::dataFile, data.path());
-    QEPropertyBagRef connection;
-    ASSERT_OK(QEPropertyBagRef::create(text, connection));
-    ASSERT_OK(connection.openConnection());
-    QEObjectRef orders;
-    ASSERT_OK(connection.findTable(L"Orders", orders));
-    ASSERT_OK(document->getReportDefinition()->getDatabaseDefinition()->setTableLocationOnConnection(
-        L"", L"", orders.getPropertyBag()))
-        << errorChainText();
-
+    // The report's server is gone: its table moves to the SQLite file.
+    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
     expectTheOrdersOf(*document, data);
 }
 
-TEST(LegacyReportExport, AVersion4ReportWithSavedRecordsExportsThemWithItsDatabaseGone)
+/// An object format of the 80-byte edition: 3 decimal places at 12, negative amounts bracketed at 14, no leading zero
+/// at 16, rounding to a thousandth (style code 10) at 21, no currency symbol at 23, thousands separator ' ' at 33 and
+/// decimal separator '.' at 34; every other byte 0 but the width at 2.
+Bytes bracketedThousandths()
 {
+    Bytes bytes;
+    bytes.word(0).word(1440).zeros(8).word(3).word(3).word(0).word(0).byte(0).word(10).zeros(10);
+    return bytes.byte(' ').byte('.').zeros(80 - 35);
+}
+
+TEST(LegacyReportExport, AFieldObjectWritesItsValuesInTheNumberFormatOfItsObjectFormat)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    LegacyReport report = ordersReport(6, 8, "Amount");
+    report.sections[2].lines = {line(
+        {}, {{.reference = databaseField("Orders.Region")},
+             {.left = 2000, .reference = databaseField("Orders.Amount"), .formatRecord = bracketedThousandths()}})};
+    TempFolder folder;
+    const std::wstring path = folder.file(L"formats.rpt");
+    writeFileBytes(path, report.records().bytes());
     SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
-                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
-                       " ('South', 0.75), ('West', -20), ('East', 0.01);");
-    // The saved records, from the orders: written in the reverse of their order, with a sort index that gives them in
-    // it again. The header's bytes hold nothing the report reads.
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', -3), ('East', 0.75), ('West', -0.125);");
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path));
+    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+    EXPECT_EQ(separatedValues(*document, true),
+              data.rows("SELECT Region || ',' || (CASE WHEN Amount < 0 THEN '(' ELSE '' END) ||"
+                        " ltrim(printf('%.3f', abs(Amount)), '0') || (CASE WHEN Amount < 0 THEN ')' ELSE '' END)"
+                        " FROM Orders ORDER BY rowid"));
+}
+
+/// The saved records of the regions report, from the orders: written in the reverse of their order, with a sort index
+/// that gives them in it again. The header's bytes hold nothing the report reads.
+LegacySavedRecords savedOrders(SqliteFixture& data)
+{
     const std::vector<std::string> regions = data.rows("SELECT Region FROM Orders ORDER BY rowid");
     const std::vector<std::string> amounts =
         data.rows("SELECT printf('%.17g', Amount * 100) FROM Orders ORDER BY rowid");
@@ -133,8 +158,16 @@ TEST(LegacyReportExport, AVersion4ReportWithSavedRecordsExportsThemWithItsDataba
         saved.records.dword(static_cast<std::uint32_t>(bits)).dword(static_cast<std::uint32_t>(bits >> 32));
         saved.order.insert(saved.order.begin(), physical);
     }
+    return saved;
+}
+
+TEST(LegacyReportExport, AVersion4ReportWithSavedRecordsExportsThemWithItsDatabaseGone)
+{
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
+                       " ('South', 0.75), ('West', -20), ('East', 0.01);");
     LegacyReport report = regionsReport();
-    report.saved = saved;
+    report.saved = savedOrders(data);
     TempFolder folder;
     const std::wstring path = folder.file(L"saved.rpt");
     writeFileBytes(path, report.records().bytes());
@@ -153,6 +186,86 @@ TEST(LegacyReportExport, AVersion4ReportWithSavedRecordsExportsThemWithItsDataba
     ASSERT_OK(reopened->openDocument(current)) << errorChainText();
     EXPECT_TRUE(reopened->getSaveDataWithReport());
     expectTheOrdersOf(*reopened, data);
+}
+
+TEST(LegacyReportExport, SavedRecordsAreDroppedWhenTheOptionSaysSoOrTheirColumnsDoNotFitARecord)
+{
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3);");
+    using namespace legacyField;
+    using namespace legacyLayout;
+    struct Case
+    {
+        const char* what;
+        bool dropOnOpening;
+        /// Where the details' reference puts the amount in a record.
+        std::uint16_t amountAt;
+    };
+    for (const Case& each : {
+             Case{"kept", false, amountOffset},
+             Case{"the option drops saved data on opening", true, amountOffset},
+             Case{"the amount ends past the record", false, savedRecordSize - 4},
+             Case{"the amount starts past the record", false, savedRecordSize},
+         }) {
+        SCOPED_TRACE(each.what);
+        LegacyReport report = regionsReport();
+        report.saved = savedOrders(data);
+        report.sections[2].lines = {
+            line({}, {{.reference = databaseField("Orders.Region", 0, regionOffset)},
+                      {.left = 2000, .reference = databaseField("Orders.Amount", 1, each.amountAt)}})};
+        TempFolder folder;
+        const std::wstring path = folder.file(L"saved.rpt");
+        writeFileBytes(path, report.records().bytes());
+        getSavedDataOptions().discardSavedDataOnOpen = each.dropOnOpening;
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        const Status opened = document->openDocument(path);
+        getSavedDataOptions().discardSavedDataOnOpen = false;
+        ASSERT_OK(opened) << errorChainText();
+        const bool kept = !each.dropOnOpening && each.amountAt == amountOffset;
+        EXPECT_EQ(document->savedData().manager().getLegacySavedRecords() != nullptr, kept);
+        EXPECT_EQ(document->getSaveDataWithReport(), kept);
+    }
+}
+
+TEST(LegacyReportExport, AConstantFormulaShowsTheValueThatTheRecordsWereSavedWith)
+{
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('East', 0.25);");
+    using namespace legacyField;
+    using namespace legacyLayout;
+    // "Rate" is constant for the run: it would be 6, but the records were saved when it gave 7.
+    const Formula rate{.name = "Rate", .text = "2 * 3"};
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present ? "saved" : "saved as null");
+        LegacySavedRecords saved = savedOrders(data);
+        // The header's own 4 bytes, then the constant fields' presence bitmap (1 byte) and the rate's value, an
+        // 8-byte double in hundredths; the records follow.
+        Bytes records;
+        records.raw(std::span(saved.records.bytes()).first(savedHeaderLength)).byte(present ? 0x01 : 0x00);
+        const double hundredths = 700;
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &hundredths, sizeof bits);
+        records.dword(static_cast<std::uint32_t>(bits)).dword(static_cast<std::uint32_t>(bits >> 32));
+        records.raw(std::span(saved.records.bytes()).subspan(savedHeaderLength));
+        saved.records = records;
+        LegacyReport report = regionsReport();
+        report.formulas = {rate};
+        report.sections[2].lines = {
+            line({}, {{.reference = databaseField("Orders.Region", 0, regionOffset)},
+                      {.left = 2000, .reference = databaseField("Orders.Amount", 1, amountOffset)},
+                      {.left = 4000, .reference = formulaField("Rate")}})};
+        report.saved = saved;
+        TempFolder folder;
+        const std::wstring path = folder.file(L"constant.rpt");
+        writeFileBytes(path, report.records().bytes());
+
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        ASSERT_OK(document->openDocument(path)) << errorChainText();
+        ASSERT_TRUE(document->savedData().manager().getLegacySavedRecords());
+        EXPECT_EQ(separatedValues(*document, true),
+                  data.rows(std::string("SELECT Region || ',' || printf('%.2f', Amount) || ',") +
+                            (present ? "7.00" : "") + "' FROM Orders ORDER BY Region, rowid"));
+    }
 }
 
 TEST(LegacyReportExport, TheMemosOfAVersion4ReportsSavedRecordsComeFromTheirOwnStream)
@@ -185,11 +298,7 @@ TEST(LegacyReportExport, TheMemosOfAVersion4ReportsSavedRecordsComeFromTheirOwnS
 
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     ASSERT_OK(document->openDocument(path)) << errorChainText();
-    ExportSeparatedValuesOptions options;
-    RecordExport run;
-    ASSERT_OK(run.run(*document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options)))
-        << errorChainText();
-    EXPECT_EQ(linesOf(run.output), data.rows("SELECT Region || ',' || Notes FROM Orders ORDER BY rowid"));
+    EXPECT_EQ(separatedValues(*document, false), data.rows("SELECT Region || ',' || Notes FROM Orders ORDER BY rowid"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // which keeps the output files in memory.
 #pragma once
 
+#include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
 #include "export/DSExportFormatLibrary.h"
@@ -90,6 +91,20 @@ inline std::string errorChainText()
 }
 
 /// The sink kind that the export sink gives a format entry of a module of version 0x0800 or later.
+/// The report's table of orders moves to the SQLite file, as a user sets a location.
+inline Status moveToSqlite(RDReportDocument& document, const SqliteFixture& data)
+{
+    std::wstring text;
+    appendConnectionItem(text, QEPropertyName::dataFile, data.path());
+    QEPropertyBagRef connection;
+    RETURN_IF_ERROR(QEPropertyBagRef::create(text, connection));
+    RETURN_IF_ERROR(connection.openConnection());
+    QEObjectRef orders;
+    RETURN_IF_ERROR(connection.findTable(L"Orders", orders));
+    return document.getReportDefinition()->getDatabaseDefinition()->setTableLocationOnConnection(
+        L"", L"", orders.getPropertyBag());
+}
+
 inline ExportSinkKind sinkKindOf(std::uint16_t formatKind)
 {
     switch (static_cast<ExportFormatKind>(formatKind)) {

@@ -217,8 +217,12 @@ TEST(LegacySavedRecords, TheConstantHeaderIsTheHeadersFirstBytesAndFixesTheRecor
     // The header of 10 bytes, then a presence bitmap of one byte for the report's few constant fields, then the
     // region's 20 bytes; then 5 records of 12 bytes.
     std::vector<std::uint8_t> stream = recordStream(31, 12, 5);
-    for (std::uint8_t index = 0; index < 31; ++index)
+    for (std::uint8_t index = 0; index < 10; ++index)
         stream[index] = index;
+    // The region is there, and was "North" when the records were saved.
+    stream[10] = 0x01;
+    std::ranges::fill(std::span(stream).subspan(11, 20), std::uint8_t{0});
+    std::ranges::copy(std::string_view("North"), stream.begin() + 11);
     // Made with a record size that the stream's length corrects: (91 - 31) / 5.
     DSLegacySavedRecords records(10, 99);
     records.setStreams(openWritten(folder.file(L"records.tmp"), stream), nullptr);
@@ -235,8 +239,18 @@ TEST(LegacySavedRecords, TheConstantHeaderIsTheHeadersFirstBytesAndFixesTheRecor
     bool ok = false;
     ASSERT_EQ(records.readConstantHeader(header, ok), Status::ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(header, (std::vector<std::uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(header, (std::vector<std::uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1}));
     EXPECT_EQ(readAll(records, true), (std::vector<std::uint32_t>{0, 1, 2, 3, 4}));
+
+    // The constant's value comes in its current form; a field that is not constant has none.
+    std::vector<std::uint8_t> value;
+    bool present = false;
+    ASSERT_TRUE(records.constantValue(&region, value, present));
+    EXPECT_TRUE(present);
+    const std::wstring_view north = L"North";
+    ASSERT_EQ(value.size(), (north.size() + 1) * sizeof(wchar_t));
+    EXPECT_EQ(std::wstring_view(reinterpret_cast<const wchar_t*>(value.data())), north);
+    EXPECT_FALSE(records.constantValue(&report.column(L"Orders.Amount"), value, present));
 }
 
 TEST(LegacySavedRecords, FieldSlotsAreKeptOnceAFieldAndHandedOverInOrder)

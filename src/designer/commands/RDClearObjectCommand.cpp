@@ -7,6 +7,7 @@
 #include "document/RDReportDocument.h"
 #include "framework/DataObject.h"
 #include "model/RDReportDefinition.h"
+#include "model/definition/GridObjects.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/ObjectClipboard.h"
 #include "fields/FieldCollector.h"
@@ -110,7 +111,11 @@ Status RDClearObjectCommand::recreateObject(std::unique_ptr<RDReportObject>& obj
     RDSection* section = getSection();
     if (!section || !m_savedObject)
         return Status::notSupported;
-    RETURN_IF_ERROR(createFromClipboardData(*m_savedObject, *section, object));
+    GridObjects& grids = getReport().gridObjects();
+    grids.offerNextGridId(m_gridId);
+    const Status made = createFromClipboardData(*m_savedObject, *section, object);
+    grids.offerNextGridId(std::nullopt);
+    RETURN_IF_ERROR(made);
     if (auto* analysis = dynamic_cast<RDAnalysisObject*>(object.get());
         analysis && analysis->getAnalysisDefinition() && m_definitionId)
         analysis->getAnalysisDefinition()->restoreId(*m_definitionId);
@@ -225,7 +230,10 @@ Status RDClearGridObjectCommand::clearWithDependents(bool first)
     for (auto dependent = m_dependents.rbegin(); dependent != m_dependents.rend(); ++dependent)
         RETURN_IF_ERROR(first ? (*dependent)->execute() : (*dependent)->redo());
     FieldCollector collector;
-    grid->collectFieldReferences(collector);
+    if (const auto* gridObject = dynamic_cast<const RDGridObject*>(grid))
+        gridObject->collectKeptFields(collector);
+    else
+        grid->collectFieldReferences(collector);
     m_gridFields.clear();
     m_gridFields.reserve(collector.fields().size());
     for (RDFieldDefinition* field : collector.fields())

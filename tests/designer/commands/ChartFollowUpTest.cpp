@@ -337,6 +337,19 @@ TEST_F(ChartFollowUps, ACrossTabAloneUndoesToItsSavedFormFromEveryCommandThatTak
         std::make_unique<RDClearGridObjectCommand>(document, *objectsIn<RDCrossTabObject>(reportHeader)[0]));
 }
 
+TEST_F(ChartFollowUps, ACrossTabClearedAfterAGroupWasAddedComesBackWithItsFieldsAndIdAsTheyWere)
+{
+    // The group, added after the cross-tab, makes its fields after the cross-tab's, the grand totals' among them.
+    RDCrossTabObject& crossTab = placeCrossTab(reportHeader);
+    const GridId id = crossTab.getGridId();
+    report.addGroup(report.column(L"Orders.Date"));
+    makeRoom();
+    performAndCheck(std::make_unique<RDClearGridObjectCommand>(document, crossTab));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(objectsIn<RDCrossTabObject>(reportHeader).size(), 1u);
+    EXPECT_EQ(objectsIn<RDCrossTabObject>(reportHeader)[0]->getGridId(), id);
+}
+
 TEST_F(ChartFollowUps, DeletingAGroupWithAChartOfTheGroupsValuesUndoesToItsSavedForm)
 {
     RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));

@@ -60,6 +60,13 @@
 #include "support/files/CSMemFile.h"
 #include "support/streams/CSRecordStream.h"
 #include "tests/designer/commands/CommandFixture.h"
+#include "tests/model/chart/FakeChartGraphs.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartObject.h"
+#include "model/chart/RDChartStyle.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -100,12 +107,15 @@ bool withHeadings()
     return readSetting(L"ZENTYR_UNDO_ORACLE_HEADINGS", 1) != 0;
 }
 
-/// One report of the round: two groups, a subreport with objects of its own, and objects of several kinds everywhere.
+/// One report of the round: two groups, a subreport with objects of its own, a cross-tab with a chart drawn from it,
+/// a chart of the groups' values, and objects of several kinds everywhere.
 class OracleReport
 {
 public:
     explicit OracleReport(std::mt19937& random) : m_random(random)
     {
+        // Each save would otherwise store a chart's graph under a new id.
+        graphs.fixedId = 7;
         report.addGroup(report.column(L"Orders.Customer"));
         report.addGroup(report.column(L"Orders.Date"));
         sub.getReportDefinition()->setFieldDatabase(&report.database);
@@ -119,9 +129,11 @@ public:
             std::make_unique<RDSubreportObject>(&report.detail(), font, RGB(0, 0, 0), sub.getSubdocumentNumber());
         RDSubreportObject& placed = report.place(std::move(object), report.detail(), {0, 600, 3000, 900});
         placed.setLinks(std::make_unique<RDSubreportPromptingVarLinkObject>());
+        placeGrids();
         report.document->setModified(false);
     }
 
+    FakeChartGraphs graphs;
     TestReport report;
     RDReportDocument& sub = *report.document->addSubreportDocument();
     int renames = 0;
@@ -193,7 +205,42 @@ public:
         return objects;
     }
 
+    RDCrossTabObject* anyCrossTab()
+    {
+        std::vector<RDCrossTabObject*> found;
+        for (RDReportObject* object : report.definition().collectAllObjects())
+            if (auto* crossTab = dynamic_cast<RDCrossTabObject*>(object))
+                found.push_back(crossTab);
+        return found.empty() ? nullptr : found[static_cast<std::size_t>(pick(static_cast<int>(found.size())))];
+    }
+
 private:
+    RDChartObject& placeChart(RDSection& section, std::unique_ptr<RDValueGridDefinitionBase> values)
+    {
+        auto style = std::make_unique<RDChartStyle>(&report.definition());
+        EXPECT_OK(style->createGraph());
+        auto* definition = new RDChartDefinition(&report.definition(), std::move(values), style.release());
+        const TwipsRect rect = TwipsRect::at({anyTwips(5000), anyTwips(100)}, {1500, 400});
+        return report.place(std::make_unique<RDChartObject>(section, definition), section, rect);
+    }
+
+    void placeGrids()
+    {
+        RDSection& header = report.section(AreaPairKind::report);
+        auto made = std::make_unique<RDCrossTabObject>(header);
+        RDCrossTabObject& crossTab = report.place(std::move(made), header, {0, 0, 2000, 400});
+        EXPECT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+        EXPECT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+        placeChart(report.section(AreaPairKind::report, false),
+                   std::make_unique<RDCrossTabValueGridDefinition>(&report.definition(), &crossTab, 0, 0, false));
+        RDGroupAreaPair& inner = *report->getGroupAreaPair(1);
+        placeChart(*inner.getArea(true)->getSection(0),
+                   std::make_unique<RDGroupValueGridDefinition>(&report.definition()));
+        for (RDSection* section : report.definition().sectionOrder())
+            report.definition().setSectionHeight(*section,
+                                                 std::max(section->getHeight(), section->getLowestObjectBottom()));
+    }
+
     void fill(RDReportDocument& document)
     {
         RDReportDefinition& definition = *document.getReportDefinition();
@@ -314,6 +361,25 @@ const CommandKind commandKinds[] = {
          if (object->isText())
              return std::make_unique<RDClearTextObjectCommand>(document, *object);
          return std::make_unique<RDClearObjectCommand>(document, *object);
+     }},
+    {"clear grid",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDCrossTabObject* crossTab = oracle.anyCrossTab();
+         if (!crossTab)
+             return nullptr;
+         lastTarget = describe(*crossTab);
+         return std::make_unique<RDClearGridObjectCommand>(*oracle.report.document, *crossTab);
+     }},
+    {"move grid",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDCrossTabObject* crossTab = oracle.anyCrossTab();
+         if (!crossTab)
+             return nullptr;
+         RDSection& target = oracle.anySection(*oracle.report.document);
+         lastTarget = describe(*crossTab) + " to " + std::to_string(target.getShortName().size()) + "-letter section";
+         return std::make_unique<RDMoveObjectCommand>(
+             *oracle.report.document, *crossTab,
+             MoveRequest{.section = &target, .to = {oracle.anyTwips(4000), oracle.anyTwips(300)}});
      }},
     {"clear objects",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {

@@ -350,6 +350,27 @@ TEST_F(ChartFollowUps, ACrossTabClearedAfterAGroupWasAddedComesBackWithItsFields
     EXPECT_EQ(objectsIn<RDCrossTabObject>(reportHeader)[0]->getGridId(), id);
 }
 
+TEST_F(ChartFollowUps, ACrossTabClearedBeforeALaterSummaryComesBackWithItsSummaryAtItsPlaceAmongTheSummaries)
+{
+    // The cross-tab's summary stands before the report's own sum of the same field, which the summary that the
+    // cross-tab makes again would otherwise follow: by the plain clear, and by that of grids with a chart drawn from
+    // the cross-tab.
+    placeCrossTab(reportHeader);
+    report.placeField(reportFooter, report.addSum(report.column(L"Orders.Amount")), {0, 600, 1000, 800});
+    makeRoom();
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, *objectsIn<RDCrossTabObject>(reportHeader)[0]));
+    ASSERT_OK(history().undo());
+
+    RDCrossTabObject& crossTab = *objectsIn<RDCrossTabObject>(reportHeader)[0];
+    placeChartOf(crossTab, reportFooter);
+    performAndCheck(std::make_unique<RDClearGridObjectCommand>(document, crossTab));
+    ASSERT_OK(history().undo());
+    std::vector<RDReportObject*> places;
+    for (const RDSummaryFieldDefinition* summary : report.fields().fields<RDSummaryFieldDefinition>())
+        places.push_back(summary->getCrossTab());
+    EXPECT_EQ(places, (std::vector<RDReportObject*>{objectsIn<RDCrossTabObject>(reportHeader)[0], nullptr}));
+}
+
 TEST_F(ChartFollowUps, DeletingAGroupWithAChartOfTheGroupsValuesUndoesToItsSavedForm)
 {
     RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));

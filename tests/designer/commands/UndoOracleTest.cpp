@@ -3,7 +3,9 @@
 // redoing all of them it saves as it did at the end; a command that fails leaves the report as it was.
 //
 // ZENTYR_UNDO_ORACLE_SEED chooses the first round's seed (the suite's own round is a fixed one);
-// ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer.
+// ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer. The rounds of one run share the counters that
+// name new fields, so a failing round shows again only in a run from the same first seed. ZENTYR_UNDO_ORACLE_TRACE
+// lists the commands of a round that fails, up to the one whose undo failed.
 #include "designer/UnboundFields.h"
 #include "designer/commands/AlertCommands.h"
 #include "designer/commands/CustomFunctionCommands.h"
@@ -358,8 +360,11 @@ const CommandKind commandKinds[] = {
          if (!object)
              return nullptr;
          lastTarget = describe(*object);
+         // As the designer chooses: a grid goes with the charts and maps drawn from it.
          if (object->isText())
              return std::make_unique<RDClearTextObjectCommand>(document, *object);
+         if (object->isGrid())
+             return std::make_unique<RDClearGridObjectCommand>(document, *object);
          return std::make_unique<RDClearObjectCommand>(document, *object);
      }},
     {"clear grid",
@@ -1027,6 +1032,16 @@ std::string whereTheyDiffer(const std::vector<std::byte>& now, const std::vector
     const auto [mine, theirs] = std::ranges::mismatch(now, before);
     std::ostringstream text;
     text << "at byte " << (mine - now.begin()) << " of " << now.size() << " (" << before.size() << " before)";
+    // Sixteen bytes of each from a little before there.
+    const auto bytesFrom = [&](const std::vector<std::byte>& bytes) {
+        const std::size_t at = static_cast<std::size_t>(mine - now.begin());
+        std::ostringstream hex;
+        hex << std::hex;
+        for (std::size_t index = at < 8 ? 0 : at - 8; index < bytes.size() && index < at + 8; ++index)
+            hex << " " << static_cast<int>(bytes[index]);
+        return hex.str();
+    };
+    text << ":" << bytesFrom(now) << " against" << bytesFrom(before);
     return text.str();
 }
 
@@ -1085,6 +1100,9 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
         if (const std::vector<std::byte> now = oracle.saved(); now != done[index].before) {
             problems << "undo of " << done[index].kind << " (command " << index << ") left a difference "
                      << done[index].target << " " << whereTheyDiffer(now, done[index].before) << "\n";
+            if (_wgetenv(L"ZENTYR_UNDO_ORACLE_TRACE"))
+                for (std::size_t each = 0; each <= index; ++each)
+                    problems << "  " << each << " " << done[each].kind << ": " << done[each].target << "\n";
             return problems.str();
         }
     }

@@ -222,9 +222,27 @@ Status RDGridPairMoveCommand::placeDependents(const Source& from, RDSection& des
 
 Status RDGridPairMoveCommand::execute()
 {
-    for (const auto& move : m_moves)
-        RETURN_IF_ERROR(move->execute());
+    for (std::size_t index = 0; index < m_moves.size(); ++index) {
+        if (const Status status = m_moves[index]->execute(); failed(status)) {
+            while (index-- > 0)
+                ignoreStatus(m_moves[index]->undo());
+            return status;
+        }
+    }
     return Status::ok;
+}
+
+void RDGridPairMoveCommand::dropPlan()
+{
+    RDReportDefinition& report = getReport();
+    for (auto section = m_createdSections.rbegin(); section != m_createdSections.rend(); ++section)
+        report.deleteSection(**section, true);
+    m_createdSections.clear();
+    m_createdPositions.clear();
+    m_moves.clear();
+    m_movedObjects.clear();
+    m_moveTargets.clear();
+    m_claimedSections.clear();
 }
 
 Status RDGridPairMoveCommand::undo()

@@ -371,6 +371,19 @@ TEST_F(ChartFollowUps, ACrossTabClearedBeforeALaterSummaryComesBackWithItsSummar
     EXPECT_EQ(places, (std::vector<RDReportObject*>{objectsIn<RDCrossTabObject>(reportHeader)[0], nullptr}));
 }
 
+TEST_F(ChartFollowUps, ACrossTabMoveThatFailsAfterGrowingTheTargetLeavesTheReportAsItWas)
+{
+    // The details have no other side to take the chart of the report footer: the move fails once the details have
+    // grown to hold the cross-tab.
+    RDCrossTabObject& crossTab = placeCrossTab(reportHeader, {0, 0, 2000, 1200});
+    placeChartOf(crossTab, reportFooter);
+    const std::vector<std::byte> before = saved();
+    EXPECT_FALSE(succeeded(document.doCommand(
+        std::make_unique<RDMoveObjectCommand>(document, crossTab, MoveRequest{.section = &detail, .to = {0, 100}}))));
+    EXPECT_TRUE(saved() == before) << difference(saved(), before);
+    EXPECT_FALSE(history().canUndo());
+}
+
 TEST_F(ChartFollowUps, DeletingAGroupWithAChartOfTheGroupsValuesUndoesToItsSavedForm)
 {
     RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));

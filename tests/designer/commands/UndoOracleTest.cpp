@@ -41,6 +41,7 @@
 #include "formats/object/RDFontColour.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "designer/commands/RDFormatDrawingObjectCommand.h"
+#include "designer/commands/RDGroupSortCommand.h"
 #include "designer/commands/RDInsertFieldCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDReportFormatStyleCommand.h"
@@ -69,6 +70,7 @@
 #include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -621,6 +623,58 @@ const CommandKind commandKinds[] = {
          return std::make_unique<RDSortRecordsCommand>(document, list,
                                                        oracle.pick(2) ? SortListKind::records : SortListKind::groups);
      }},
+    {"group sort",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = *oracle.report.document;
+         const RDReportDefinition& report = oracle.report.definition();
+         std::vector<RDFieldDefinition*> summaries;
+         std::vector<const RDGroupAreaPair*> sorting;
+         for (const RDGroupAreaPair* pair : report.getGroupAreaPairs()) {
+             for (RDFieldDefinition* summary : oracle.report.fields().getSummariesOf(*pair))
+                 summaries.push_back(summary);
+             if (std::ranges::any_of(report.groupSortFields(), [&](const auto& sort) {
+                     const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(sort->getField());
+                     return summary && summary->getKey().areaPair == pair;
+                 }))
+                 sorting.push_back(pair);
+         }
+         if (summaries.empty())
+             return nullptr;
+         RDFieldDefinition* any = summaries[static_cast<std::size_t>(oracle.pick(static_cast<int>(summaries.size())))];
+         if (sorting.empty()) {
+             // No group sorts its groups by a summary yet: the expert's list starts with one.
+             lastTarget = "first";
+             const RDSortField sort(any, static_cast<SortDirection>(oracle.pick(2)));
+             const RDSortField* list[] = {&sort};
+             return std::make_unique<RDSortRecordsCommand>(document, list, SortListKind::groups);
+         }
+         std::vector<RDGroupOptions> options;
+         options.reserve(sorting.size());
+         std::vector<GroupSortRecord> records;
+         for (const RDGroupAreaPair* pair : sorting) {
+             options.emplace_back(pair->getGroupOptions());
+             options.back().setSortDirection(static_cast<SortDirection>(oracle.pick(2)));
+             GroupSortRecord record{.options = &options.back()};
+             for (RDFieldDefinition* summary : oracle.report.fields().getSummariesOf(*pair))
+                 record.entries.push_back({summary, static_cast<SortDirection>(oracle.pick(3))});
+             records.push_back(std::move(record));
+         }
+         if (oracle.pick(2) == 0)
+             records.back().entries.push_back({any, SortDirection::descending});
+         lastTarget = std::to_string(records.size()) + " groups";
+         return std::make_unique<RDGroupSortCommand>(document, records);
+     }},
+    {"chart layout",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         std::vector<RDReportObject*> charts = oracle.report.definition().collectAllObjects();
+         std::erase_if(charts,
+                       [](const RDReportObject* object) { return !dynamic_cast<const RDChartObject*>(object); });
+         if (charts.empty())
+             return nullptr;
+         RDReportObject& chart = *charts[static_cast<std::size_t>(oracle.pick(static_cast<int>(charts.size())))];
+         lastTarget = describe(chart);
+         return std::make_unique<RDChartLayoutCommand>(*oracle.report.document, chart);
+     }},
     {"page margins",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          const PageMargins margins{.left = oracle.anyTwips(1440),
@@ -1075,7 +1129,8 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
         const Status status = oracle.report.document->doCommand(std::move(command));
         if (failed(status)) {
             if (oracle.saved() != before)
-                problems << "step " << step << ": a failed " << kind.name << " changed the report\n";
+                problems << "step " << step << ": a failed " << kind.name << " " << lastTarget
+                         << " changed the report\n";
             continue;
         }
         if (!undoable) {

@@ -11,16 +11,7 @@
 namespace zentyr::test {
 namespace {
 
-class EditFormula : public CommandFixture
-{
-protected:
-    /// A formatting formula of the property, owned by nobody yet.
-    RDFormulaFieldDefinition& formattingFormula(FormatPropertyId property, std::wstring text)
-    {
-        return createFormattingFormula(report.fields(), std::move(text), getFormatPropertyTemplate(property), property,
-                                       nullptr, nullptr);
-    }
-};
+using EditFormula = CommandFixture;
 
 TEST_F(EditFormula, ANamedFormulaIsFoundByItsNameSoItsEditUndoesOnlyOnceARenameAfterItIsUndone)
 {

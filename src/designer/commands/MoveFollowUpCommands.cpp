@@ -52,6 +52,8 @@ Status RDAnalysisMoveCommand::execute()
     RDReportDocument& document = getReportDocument();
     RETURN_IF_ERROR(
         m_instances.write([&](CSArchive& archive) { return storeObjectInstances(archive, document, *object); }));
+    if (const auto* analysis = dynamic_cast<const RDAnalysisObject*>(object))
+        m_oldPairLevel = analysis->getAreaPairGroupNumber();
     for (RDFormatSectionCommand* visible : {m_areaVisible.get(), m_sectionVisible.get()})
         if (visible)
             RETURN_IF_ERROR(visible->execute());
@@ -64,6 +66,9 @@ Status RDAnalysisMoveCommand::undo()
     if (!object)
         return Status::notSupported;
     RDReportDocument& document = getReportDocument();
+    if (auto* analysis = dynamic_cast<RDAnalysisObject*>(object))
+        analysis->setAreaPair(
+            m_oldPairLevel < 0 ? nullptr : getReport().getAreaPairAtLevel(static_cast<std::size_t>(m_oldPairLevel)));
     RETURN_IF_ERROR(
         m_instances.read([&](CSArchive& archive) { return loadObjectInstances(archive, document, *object); }));
     // The area's options reach its sections: the section's own change goes back first.
@@ -106,8 +111,8 @@ Status RDGridPairMoveCommand::planMoves()
     if (!grid || !oldPair || !newPair)
         return Status::notSupported;
 
-    // The charts of the grid's own side go into its new section; those of the other side into the first section of
-    // the other side of the new pair.
+    // The charts on the target's side of the old pair go into the target section; those on the other side into the
+    // first section of the other side of the new pair.
     const bool header = target->isHeader();
     const RDArea* otherSide = newPair->getArea(!header);
     RDSection* otherFirst = otherSide ? otherSide->getSection(0) : nullptr;

@@ -414,5 +414,28 @@ TEST_F(ChartFollowUps, AChartMovedIntoAnotherSectionUndoesToItsSavedForm)
     performAndCheck(std::make_unique<RDMoveObjectCommand>(document, chart,
                                                           MoveRequest{.section = &reportFooter, .to = {100, 100}}));
 }
+
+// A page section draws no groups of its own: a chart that follows its cross-tab into one keeps the group that it came
+// from, and must have it back when a later move out of there is undone.
+TEST_F(ChartFollowUps, AChartLeftInAPageSectionDrawsFromTheGroupItCameFromAgainAfterTheNextMoveIsUndone)
+{
+    RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupAreaPair& inner = report.addGroup(report.column(L"Orders.Date"));
+    RDCrossTabObject& crossTab = placeCrossTab(reportHeader);
+    placeChartOf(crossTab, reportFooter);
+    makeRoom();
+    std::vector<std::vector<std::byte>> forms{saved()};
+    for (const MoveRequest& move :
+         {MoveRequest{.section = &headerOf(outer), .to = {0, 0}}, MoveRequest{.section = &pageHeader, .to = {900, 30}},
+          MoveRequest{.section = &footerOf(inner), .to = {800, 200}}}) {
+        ASSERT_OK(document.doCommand(std::make_unique<RDMoveObjectCommand>(document, crossTab, move)));
+        forms.push_back(saved());
+    }
+    for (forms.pop_back(); !forms.empty(); forms.pop_back()) {
+        ASSERT_OK(history().undo());
+        EXPECT_TRUE(saved() == forms.back())
+            << "undo to step " << forms.size() - 1 << " left a difference: " << difference(saved(), forms.back());
+    }
+}
 } // namespace
 } // namespace zentyr::test

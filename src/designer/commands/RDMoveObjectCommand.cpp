@@ -261,12 +261,18 @@ Status RDMoveObjectCommand::undo()
     // The whole old rectangle: a section narrower than the object's new place may have narrowed it.
     RETURN_IF_ERROR(report.moveObject(*object, *home, TwipsRect::at(m_oldPoint, m_oldSize), m_placeFlag));
     restoreExactRect(report, *object, TwipsRect::at(m_oldPoint, m_oldSize), m_placeFlag);
-    if (home->indexOfObject(object) != getLocator().object)
-        RETURN_IF_ERROR(report.setObjectOrder(*object, getLocator().object));
+    const auto takePlace = [&] {
+        return home->indexOfObject(object) != getLocator().object ? report.setObjectOrder(*object, getLocator().object)
+                                                                  : Status::ok;
+    };
+    RETURN_IF_ERROR(takePlace());
     if (m_analysisMove)
         RETURN_IF_ERROR(m_analysisMove->undo());
-    if (m_gridPairMove)
+    if (m_gridPairMove) {
         RETURN_IF_ERROR(m_gridPairMove->undo());
+        // The charts that went with the grid are back in its section, among which it stood.
+        RETURN_IF_ERROR(takePlace());
+    }
     if (m_fieldMove)
         RETURN_IF_ERROR(m_fieldMove->undo());
     if (m_oldSectionNormalise)

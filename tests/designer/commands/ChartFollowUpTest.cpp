@@ -437,5 +437,20 @@ TEST_F(ChartFollowUps, AChartLeftInAPageSectionDrawsFromTheGroupItCameFromAgainA
             << "undo to step " << forms.size() - 1 << " left a difference: " << difference(saved(), forms.back());
     }
 }
+
+// The cross-tab goes back to its section before the charts that went with it: it takes its place among the objects
+// once they are back.
+TEST_F(ChartFollowUps, ACrossTabMovedIntoAnotherPairTakesItsPlaceBetweenItsChartAndAFieldBackOnUndo)
+{
+    RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));
+    makeRoom();
+    RDSection& footer = footerOf(outer);
+    RDCrossTabObject& crossTab = placeCrossTab(footer);
+    placeChartOf(crossTab, footer);
+    placeAmount(footer);
+    ASSERT_OK(report.definition().setObjectOrder(crossTab, 1));
+    performAndCheck(std::make_unique<RDMoveObjectCommand>(
+        document, crossTab, MoveRequest{.section = &report.section(AreaPairKind::page, false), .to = {200, 300}}));
+}
 } // namespace
 } // namespace zentyr::test

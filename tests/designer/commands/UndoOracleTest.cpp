@@ -383,7 +383,8 @@ const CommandKind commandKinds[] = {
          if (!crossTab)
              return nullptr;
          RDSection& target = oracle.anySection(*oracle.report.document);
-         lastTarget = describe(*crossTab) + " to " + std::to_string(target.getShortName().size()) + "-letter section";
+         const std::wstring targetName = target.getShortName();
+         lastTarget = describe(*crossTab) + " to " + std::string(targetName.begin(), targetName.end());
          return std::make_unique<RDMoveObjectCommand>(
              *oracle.report.document, *crossTab,
              MoveRequest{.section = &target, .to = {oracle.anyTwips(4000), oracle.anyTwips(300)}});

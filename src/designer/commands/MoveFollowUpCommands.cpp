@@ -67,8 +67,7 @@ Status RDAnalysisMoveCommand::undo()
         return Status::notSupported;
     RDReportDocument& document = getReportDocument();
     if (auto* analysis = dynamic_cast<RDAnalysisObject*>(object))
-        analysis->setAreaPair(
-            m_oldPairLevel < 0 ? nullptr : getReport().getAreaPairAtLevel(static_cast<std::size_t>(m_oldPairLevel)));
+        analysis->setAreaPairGroupNumber(getReport(), m_oldPairLevel);
     RETURN_IF_ERROR(
         m_instances.read([&](CSArchive& archive) { return loadObjectInstances(archive, document, *object); }));
     // The area's options reach its sections: the section's own change goes back first.

@@ -30,8 +30,7 @@ public:
 private:
     std::uint16_t m_targetSectionIndex;
     GlobalSnapshot m_instances;
-    /// The level of the area pair whose groups the object drew before the move, -1 for none. A page section keeps
-    /// the pair that the object brought along, so the way back cannot find it from the section.
+    /// The level of the area pair whose groups the object drew before the move, -1 for none.
     std::int16_t m_oldPairLevel = -1;
     std::unique_ptr<RDFormatSectionCommand> m_areaVisible;
     std::unique_ptr<RDFormatSectionCommand> m_sectionVisible;

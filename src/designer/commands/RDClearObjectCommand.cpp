@@ -64,8 +64,10 @@ Status RDClearObjectCommand::prepare()
     m_guidelines = attachedGuidelines(*object);
     m_rect = object->getRect();
     if (const auto* analysis = dynamic_cast<const RDAnalysisObject*>(object);
-        analysis && analysis->getAnalysisDefinition())
+        analysis && analysis->getAnalysisDefinition()) {
         m_definitionId = analysis->getAnalysisDefinition()->getId();
+        m_pairLevel = analysis->getAreaPairGroupNumber();
+    }
     if (const auto* grid = dynamic_cast<const RDGridObject*>(object))
         m_gridId = grid->getGridId();
     return Status::ok;
@@ -127,8 +129,10 @@ Status RDClearObjectCommand::recreateObject(std::unique_ptr<RDReportObject>& obj
     grids.offerNextGridId(std::nullopt);
     RETURN_IF_ERROR(made);
     if (auto* analysis = dynamic_cast<RDAnalysisObject*>(object.get());
-        analysis && analysis->getAnalysisDefinition() && m_definitionId)
+        analysis && analysis->getAnalysisDefinition() && m_definitionId) {
         analysis->getAnalysisDefinition()->restoreId(*m_definitionId);
+        analysis->setAreaPairGroupNumber(getReport(), m_pairLevel);
+    }
     if (auto* grid = dynamic_cast<RDGridObject*>(object.get()); grid && m_gridId)
         grid->restoreGridId(*m_gridId);
     return Status::ok;

@@ -59,6 +59,8 @@ protected:
     FieldRef<RDFieldDefinition> m_shownField{nullptr, FieldCount::hold};
     /// A chart's or map's definition, made again from the copy, takes back the id that the report saved it with.
     std::optional<std::uint16_t> m_definitionId;
+    /// And the level of the area pair that it drew its groups from.
+    std::int16_t m_pairLevel = -1;
     /// So does a grid its grid id, which the formulas of its groups are named by.
     std::optional<std::uint8_t> m_gridId;
     /// The fields that a grid refers to in its copy, by their places among the fields in use: held while the grid is

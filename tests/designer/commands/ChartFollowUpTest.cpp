@@ -452,5 +452,18 @@ TEST_F(ChartFollowUps, ACrossTabMovedIntoAnotherPairTakesItsPlaceBetweenItsChart
     performAndCheck(std::make_unique<RDMoveObjectCommand>(
         document, crossTab, MoveRequest{.section = &report.section(AreaPairKind::page, false), .to = {200, 300}}));
 }
+
+TEST_F(ChartFollowUps, AChartLeftInAPageSectionDrawsFromTheGroupItCameFromAgainWhenItsClearIsUndone)
+{
+    RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));
+    makeRoom();
+    RDCrossTabObject& crossTab = placeCrossTab(footerOf(outer));
+    RDChartObject& chart = placeChartOf(crossTab, footerOf(outer));
+    ASSERT_OK(document.doCommand(
+        std::make_unique<RDMoveObjectCommand>(document, crossTab, MoveRequest{.section = &pageHeader, .to = {0, 0}})));
+    ASSERT_EQ(chart.getSection(), &report.section(AreaPairKind::page, false));
+    ASSERT_EQ(chart.getAreaPairGroupNumber(), 1);
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, chart));
+}
 } // namespace
 } // namespace zentyr::test

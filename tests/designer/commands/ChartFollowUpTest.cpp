@@ -465,5 +465,20 @@ TEST_F(ChartFollowUps, AChartLeftInAPageSectionDrawsFromTheGroupItCameFromAgainW
     ASSERT_EQ(chart.getAreaPairGroupNumber(), 1);
     performAndCheck(std::make_unique<RDClearObjectCommand>(document, chart));
 }
+
+TEST_F(ChartFollowUps, AChartOfTheGroupsWithItemsPlacedByHandIsLaidOutAfreshWhenTheGroupsAreReordered)
+{
+    RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupAreaPair& inner = report.addGroup(report.column(L"Orders.Date"));
+    makeRoom();
+    RDChartObject& chart =
+        placeChart(headerOf(inner), std::make_unique<RDGroupValueGridDefinition>(&report.definition()));
+    FakeChartGraphs::graphOf(chart.getChartStyle()->getGraph()).placed = "legend";
+    performAndCheck(
+        std::make_unique<RDReorderGroupCommand>(document, std::vector<const RDGroupAreaPair*>{&inner, &outer}));
+    EXPECT_EQ(FakeChartGraphs::graphOf(chart.getChartStyle()->getGraph()).placed, "");
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(FakeChartGraphs::graphOf(chart.getChartStyle()->getGraph()).placed, "legend");
+}
 } // namespace
 } // namespace zentyr::test

@@ -223,6 +223,8 @@ private:
     {
         auto style = std::make_unique<RDChartStyle>(&report.definition());
         EXPECT_OK(style->createGraph());
+        // Items placed by hand, which a move into another area pair lays out again.
+        FakeChartGraphs::graphOf(style->getGraph()).placed = "legend";
         auto* definition = new RDChartDefinition(&report.definition(), std::move(values), style.release());
         const TwipsRect rect = TwipsRect::at({anyTwips(5000), anyTwips(100)}, {1500, 400});
         return report.place(std::make_unique<RDChartObject>(section, definition), section, rect);
@@ -667,14 +669,20 @@ const CommandKind commandKinds[] = {
      }},
     {"chart layout",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         // A chart moved into another area pair loses the items placed by hand, and gets them back on undo.
          std::vector<RDReportObject*> charts = oracle.report.definition().collectAllObjects();
          std::erase_if(charts,
                        [](const RDReportObject* object) { return !dynamic_cast<const RDChartObject*>(object); });
          if (charts.empty())
              return nullptr;
          RDReportObject& chart = *charts[static_cast<std::size_t>(oracle.pick(static_cast<int>(charts.size())))];
-         lastTarget = describe(chart);
-         return std::make_unique<RDChartLayoutCommand>(*oracle.report.document, chart);
+         RDSection& target = oracle.anySection(*oracle.report.document);
+         if (target.getAreaPair() == chart.getSection()->getAreaPair())
+             return nullptr;
+         lastTarget = describe(chart) + " to " + std::to_string(target.getShortName().size()) + "-letter section";
+         return std::make_unique<RDMoveObjectCommand>(
+             *oracle.report.document, chart,
+             MoveRequest{.section = &target, .to = {oracle.anyTwips(4000), oracle.anyTwips(300)}});
      }},
     {"page margins",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {

@@ -422,6 +422,7 @@ const CommandKind commandKinds[] = {
          RDReportObject* object = oracle.anyObject(document);
          if (!object)
              return nullptr;
+         lastTarget = describe(*object);
          RDReportObjectFormat format(object->getObjectFormat());
          format.canGrow = !format.canGrow;
          format.horizontalAlignment = static_cast<HorizontalAlignment>(oracle.pick(5));

@@ -1,11 +1,19 @@
-// Gives a formula a new text, as an undoable command named "Edit Formula". It holds the formula, which may not go while
-// the command can still bring its old text back.
+// Gives a formula a new text, as an undoable command named "Edit Formula". The command keeps the formula itself only
+// when it cannot find it again: a named formula, an alert's formula or a custom function is found by its name, a
+// formatting formula through the object, section or area that holds it, which may have been made again in between.
+// A formula kept by pointer (that of a running total's condition, of a group's name, or a formatting formula whose
+// owner is not in the report) makes the command one that cannot be undone.
+//
+//     auto edit = std::make_unique<RDEditFormulaCommand>(document, formula, L"{Orders.Amount} > 10");
+//     document.doCommand(std::move(edit)); // undo puts the old text back
 #pragma once
 
 #include "designer/ReportCommand.h"
 #include "fields/FieldRef.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "formula/FormatPropertyId.h"
 
+#include <cstdint>
 #include <string>
 
 namespace zentyr {
@@ -15,27 +23,42 @@ class RDEditFormulaCommand final : public ReportCommand
     DECLARE_CLASS(RDEditFormulaCommand, ReportCommand)
 
 public:
-    RDEditFormulaCommand(RDReportDocument& document, RDFormulaFieldDefinition& formula, std::wstring text,
+    RDEditFormulaCommand(RDReportDocument& document, RDFormulaFieldDefinitionBase& formula, std::wstring text,
                          FormulaSyntax syntax = FormulaSyntax::zentyrScript);
 
-    RDFormulaFieldDefinition* getFormula() const { return m_formula.get(); }
-    const std::wstring& getText() const { return m_text; }
+    /// The formula as the command finds it now; null when it cannot.
+    RDFormulaFieldDefinitionBase* getFormula() const { return findFormula(); }
+    const std::wstring& getText() const { return m_newText; }
 
-    bool canUndo() const override { return true; }
-    /// Status::notSupported once the formula has gone.
-    Status prepare() override;
-    /// A text that does not compile is kept all the same, as the formula editor keeps it; its status is given.
-    Status execute() override { return apply(m_text, m_syntax); }
-    Status undo() override { return apply(m_oldText, m_oldSyntax); }
+    /// False when the command keeps the formula by pointer.
+    bool canUndo() const override;
+    /// A text that does not compile is kept all the same, as the formula editor keeps it; its status is given. A
+    /// formula that cannot be found gives Status::notSupported.
+    Status execute() override { return apply(m_newText, m_newSyntax, true); }
+    Status undo() override { return apply(m_oldText, m_oldSyntax, false); }
 
 private:
-    Status apply(const std::wstring& text, FormulaSyntax syntax);
+    /// Where a formatting formula lies: on an object, a section or an area of the report.
+    void locateOwner(const RDFormulaFieldDefinitionBase& formula);
+    RDFormulaFieldDefinitionBase* findFormula() const;
+    Status apply(const std::wstring& text, FormulaSyntax syntax, bool forward);
 
-    FieldRef<RDFormulaFieldDefinition> m_formula{nullptr, FieldCount::hold};
-    std::wstring m_text;
-    FormulaSyntax m_syntax;
     std::wstring m_oldText;
-    FormulaSyntax m_oldSyntax = FormulaSyntax::zentyrScript;
+    std::wstring m_newText;
+    FormulaSyntax m_oldSyntax;
+    FormulaSyntax m_newSyntax;
+    std::wstring m_formulaName;
+    bool m_reportHeld = false;
+    bool m_byName = false;
+    bool m_formatting = false;
+    bool m_inSection = false;
+    bool m_inArea = false;
+    bool m_areaHeader = false;
+    std::int16_t m_sectionIndex = -1;
+    std::uint16_t m_areaPairIndex = 0;
+    RDObjectLocator m_locator;
+    /// Only when nothing else finds the formula again.
+    FieldRef<RDFormulaFieldDefinitionBase> m_field{nullptr, FieldCount::hold};
 };
 
 } // namespace zentyr

@@ -107,7 +107,7 @@ HRESULT CMReport::putReportOption(VARIANT_BOOL value, const ReportFlagOption& fl
 
 void CMReport::discardSavedRecords()
 {
-    static_cast<void>(m_document.savedData().manager().discardSavedData(true));
+    m_document.savedData().manager().discardSavedRecords();
 }
 
 // Options

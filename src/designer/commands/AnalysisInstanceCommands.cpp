@@ -112,6 +112,22 @@ Status RDAnalysisInstancesCommand::prepare()
     });
 }
 
+std::vector<const RDReportObject*> RDAnalysisInstancesCommand::findCharts() const
+{
+    std::vector<const RDReportObject*> charts;
+    charts.reserve(m_chartLayouts.size());
+    for (const auto& layout : m_chartLayouts)
+        charts.push_back(layout->getObject());
+    return charts;
+}
+
+void RDAnalysisInstancesCommand::followCharts(const std::vector<const RDReportObject*>& charts)
+{
+    for (std::size_t index = 0; index < charts.size() && index < m_chartLayouts.size(); ++index)
+        if (charts[index])
+            m_chartLayouts[index]->relocate(*charts[index]);
+}
+
 Status RDAnalysisInstancesCommand::execute()
 {
     for (const RDReportObject* object : getReport().collectAllObjects())

@@ -51,6 +51,11 @@ public:
     /// Gives the kept states back, to the objects in the same order.
     Status undo() override;
 
+    /// The charts that the layouts are kept for, found while the sections stand as they did when the layouts last
+    /// ran; `followCharts` gives them back to the layouts once the sections have changed their order.
+    std::vector<const RDReportObject*> findCharts() const;
+    void followCharts(const std::vector<const RDReportObject*>& charts);
+
 private:
     GlobalSnapshot m_instances;
     /// The charts among them whose items placed by hand go with the new groups.

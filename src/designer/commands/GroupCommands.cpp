@@ -205,10 +205,14 @@ Status RDReorderGroupCommand::arrange(bool forwards)
         else
             order[m_permutation[place]] = current[place];
     }
+    // The layouts find their charts by place, which the new order of the sections moves.
+    const std::vector<const RDReportObject*> charts =
+        m_instances ? m_instances->findCharts() : std::vector<const RDReportObject*>{};
     RETURN_IF_ERROR(report.setGroupOrder(order));
     report.announceChange(ViewHint::areas);
     if (!m_instances)
         return Status::ok;
+    m_instances->followCharts(charts);
     return forwards ? m_instances->execute() : m_instances->undo();
 }
 

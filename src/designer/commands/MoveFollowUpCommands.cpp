@@ -52,6 +52,8 @@ Status RDAnalysisMoveCommand::execute()
     RDReportDocument& document = getReportDocument();
     RETURN_IF_ERROR(
         m_instances.write([&](CSArchive& archive) { return storeObjectInstances(archive, document, *object); }));
+    if (const auto* analysis = dynamic_cast<const RDAnalysisObject*>(object))
+        m_oldPairLevel = analysis->getAreaPairGroupNumber();
     for (RDFormatSectionCommand* visible : {m_areaVisible.get(), m_sectionVisible.get()})
         if (visible)
             RETURN_IF_ERROR(visible->execute());
@@ -64,6 +66,8 @@ Status RDAnalysisMoveCommand::undo()
     if (!object)
         return Status::notSupported;
     RDReportDocument& document = getReportDocument();
+    if (auto* analysis = dynamic_cast<RDAnalysisObject*>(object))
+        analysis->setAreaPairGroupNumber(getReport(), m_oldPairLevel);
     RETURN_IF_ERROR(
         m_instances.read([&](CSArchive& archive) { return loadObjectInstances(archive, document, *object); }));
     // The area's options reach its sections: the section's own change goes back first.
@@ -106,8 +110,8 @@ Status RDGridPairMoveCommand::planMoves()
     if (!grid || !oldPair || !newPair)
         return Status::notSupported;
 
-    // The charts of the grid's own side go into its new section; those of the other side into the first section of
-    // the other side of the new pair.
+    // The charts on the target's side of the old pair go into the target section; those on the other side into the
+    // first section of the other side of the new pair.
     const bool header = target->isHeader();
     const RDArea* otherSide = newPair->getArea(!header);
     RDSection* otherFirst = otherSide ? otherSide->getSection(0) : nullptr;
@@ -222,9 +226,27 @@ Status RDGridPairMoveCommand::placeDependents(const Source& from, RDSection& des
 
 Status RDGridPairMoveCommand::execute()
 {
-    for (const auto& move : m_moves)
-        RETURN_IF_ERROR(move->execute());
+    for (std::size_t index = 0; index < m_moves.size(); ++index) {
+        if (const Status status = m_moves[index]->execute(); failed(status)) {
+            while (index-- > 0)
+                ignoreStatus(m_moves[index]->undo());
+            return status;
+        }
+    }
     return Status::ok;
+}
+
+void RDGridPairMoveCommand::dropPlan()
+{
+    RDReportDefinition& report = getReport();
+    for (auto section = m_createdSections.rbegin(); section != m_createdSections.rend(); ++section)
+        report.deleteSection(**section, true);
+    m_createdSections.clear();
+    m_createdPositions.clear();
+    m_moves.clear();
+    m_movedObjects.clear();
+    m_moveTargets.clear();
+    m_claimedSections.clear();
 }
 
 Status RDGridPairMoveCommand::undo()

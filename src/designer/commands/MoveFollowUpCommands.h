@@ -30,6 +30,8 @@ public:
 private:
     std::uint16_t m_targetSectionIndex;
     GlobalSnapshot m_instances;
+    /// The level of the area pair whose groups the object drew before the move, -1 for none.
+    std::int16_t m_oldPairLevel = -1;
     std::unique_ptr<RDFormatSectionCommand> m_areaVisible;
     std::unique_ptr<RDFormatSectionCommand> m_sectionVisible;
 };
@@ -46,7 +48,11 @@ public:
     /// Plans one move for each chart or map drawn from the grid, making sections where needed. The owning move runs
     /// it right before its own execute.
     Status planMoves();
+    /// A move that fails takes back the moves done before it.
     Status execute() override;
+    /// Deletes the sections that the plan made and forgets the plan, within the run that made it: for a move that
+    /// fails after the plan, or whose plan failed part of the way.
+    void dropPlan();
     Status undo() override;
 
     std::size_t moveCount() const { return m_moves.size(); }

@@ -7,9 +7,12 @@
 #include "document/RDReportDocument.h"
 #include "framework/DataObject.h"
 #include "model/RDReportDefinition.h"
+#include "model/definition/GridObjects.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/ObjectClipboard.h"
 #include "fields/FieldCollector.h"
+#include "fields/FieldKind.h"
+#include "fields/FieldUse.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "model/objects/field/RDFieldObject.h"
@@ -61,8 +64,10 @@ Status RDClearObjectCommand::prepare()
     m_guidelines = attachedGuidelines(*object);
     m_rect = object->getRect();
     if (const auto* analysis = dynamic_cast<const RDAnalysisObject*>(object);
-        analysis && analysis->getAnalysisDefinition())
+        analysis && analysis->getAnalysisDefinition()) {
         m_definitionId = analysis->getAnalysisDefinition()->getId();
+        m_pairLevel = analysis->getAreaPairGroupNumber();
+    }
     if (const auto* grid = dynamic_cast<const RDGridObject*>(object))
         m_gridId = grid->getGridId();
     return Status::ok;
@@ -91,6 +96,14 @@ Status RDClearObjectCommand::clearObject(RDReportObject* object, bool copyFirst,
     m_places = guidelinePlaces(*object);
     // Counted before the heading's formulas go.
     m_formulaPlaces = formattingFormulaPlaces(*object, *getReport().getFieldManager());
+    if (const auto* grid = dynamic_cast<const RDGridObject*>(object)) {
+        FieldCollector collector;
+        grid->collectKeptFields(collector);
+        m_gridFields.clear();
+        m_gridFields.reserve(collector.fields().size());
+        for (RDFieldDefinition* field : collector.fields())
+            m_gridFields.emplace_back(nullptr, FieldCount::hold).set(field);
+    }
     object->detachAtPositions(m_guidelines);
     if (m_headingClear && step == ClearStep::all)
         ignoreStatus(copyFirst ? m_headingClear->execute() : m_headingClear->redo());
@@ -110,10 +123,16 @@ Status RDClearObjectCommand::recreateObject(std::unique_ptr<RDReportObject>& obj
     RDSection* section = getSection();
     if (!section || !m_savedObject)
         return Status::notSupported;
-    RETURN_IF_ERROR(createFromClipboardData(*m_savedObject, *section, object));
+    GridObjects& grids = getReport().gridObjects();
+    grids.offerNextGridId(m_gridId);
+    const Status made = createFromClipboardData(*m_savedObject, *section, object);
+    grids.offerNextGridId(std::nullopt);
+    RETURN_IF_ERROR(made);
     if (auto* analysis = dynamic_cast<RDAnalysisObject*>(object.get());
-        analysis && analysis->getAnalysisDefinition() && m_definitionId)
+        analysis && analysis->getAnalysisDefinition() && m_definitionId) {
         analysis->getAnalysisDefinition()->restoreId(*m_definitionId);
+        analysis->setAreaPairGroupNumber(getReport(), m_pairLevel);
+    }
     if (auto* grid = dynamic_cast<RDGridObject*>(object.get()); grid && m_gridId)
         grid->restoreGridId(*m_gridId);
     return Status::ok;
@@ -129,10 +148,39 @@ RDReportObject& RDClearObjectCommand::putBack(std::unique_ptr<RDReportObject> ob
     RDReportObject& inserted = getReport().insertObject(std::move(object), *getSection(), m_rect, index);
     inserted.attachToGuidelinesAt(m_guidelines);
     restoreGuidelinePlaces(inserted, m_places);
+    releaseGridFields(inserted);
     FormulaPlaceRestore formulas;
     formulas.add(inserted, m_formulaPlaces, *getReport().getFieldManager());
     formulas.apply(*getReport().getFieldManager());
     return inserted;
+}
+
+void RDClearObjectCommand::releaseGridFields(const RDReportObject& grid)
+{
+    const auto* gridObject = dynamic_cast<const RDGridObject*>(&grid);
+    if (!gridObject || m_gridFields.empty())
+        return;
+    // The grid made again names its fields in the same order as the grid that went. A field that it made anew (its
+    // summaries, which belong to the grid object itself) came after all the others; it takes the place of the one
+    // that it stands for, which goes once it is no longer held.
+    FieldCollector collector;
+    gridObject->collectKeptFields(collector);
+    RDFieldManager& fields = *getReport().getFieldManager();
+    std::vector<std::pair<std::uint16_t, FieldWatch>> moves;
+    for (std::size_t index = 0; index < m_gridFields.size() && index < collector.fields().size(); ++index) {
+        const RDFieldDefinition* old = m_gridFields[index].get();
+        RDFieldDefinition* made = collector.fields()[index];
+        if (old && made && old != made && old->getFieldKind() == made->getFieldKind()) {
+            if (const std::uint16_t place = fields.getFieldIndexInKind(*old); place != noFieldIndex)
+                moves.emplace_back(place, FieldWatch(made));
+        }
+    }
+    m_gridFields.clear();
+    std::ranges::stable_sort(moves, {}, [](const auto& move) { return move.first; });
+    for (const auto& [place, made] : moves) {
+        if (made)
+            fields.moveFieldInKind(*made.get(), place);
+    }
 }
 
 Status RDClearObjectCommand::undo()
@@ -222,14 +270,15 @@ Status RDClearGridObjectCommand::clearWithDependents(bool first)
     RDReportObject* grid = getObject();
     if (!grid)
         return Status::notSupported;
+    RDFieldManager& fields = *getReport().getFieldManager();
+    m_allFormulaPlaces.clear();
+    m_allFormulaPlaces.push_back(formattingFormulaPlaces(*grid, fields));
+    for (const auto& dependent : m_dependents) {
+        const RDReportObject* object = dependent->getObject();
+        m_allFormulaPlaces.push_back(object ? formattingFormulaPlaces(*object, fields) : std::vector<std::uint16_t>());
+    }
     for (auto dependent = m_dependents.rbegin(); dependent != m_dependents.rend(); ++dependent)
         RETURN_IF_ERROR(first ? (*dependent)->execute() : (*dependent)->redo());
-    FieldCollector collector;
-    grid->collectFieldReferences(collector);
-    m_gridFields.clear();
-    m_gridFields.reserve(collector.fields().size());
-    for (RDFieldDefinition* field : collector.fields())
-        m_gridFields.emplace_back(nullptr, FieldCount::hold).set(field);
     return clearObject(grid, first, ClearStep::objectOnly);
 }
 
@@ -262,7 +311,17 @@ Status RDClearGridObjectCommand::undo()
         dependent->setRegridTarget(&grid);
         RETURN_IF_ERROR(dependent->undo());
     }
-    m_gridFields.clear();
+    // Each object took back the places of its formulas as they were when it went, after those that went before it:
+    // now all of them take the places that they had before the first went.
+    RDFieldManager& fields = *getReport().getFieldManager();
+    FormulaPlaceRestore formulas;
+    if (!m_allFormulaPlaces.empty())
+        formulas.add(grid, m_allFormulaPlaces[0], fields);
+    for (std::size_t index = 0; index < m_dependents.size() && index + 1 < m_allFormulaPlaces.size(); ++index) {
+        if (const RDReportObject* object = m_dependents[index]->getObject())
+            formulas.add(*object, m_allFormulaPlaces[index + 1], fields);
+    }
+    formulas.apply(fields);
     return status;
 }
 

@@ -43,6 +43,8 @@ protected:
     /// Inserts it at its old index and rectangle, and attaches it to its guidelines.
     RDReportObject& putBack(std::unique_ptr<RDReportObject> object);
     RDReportObject& putBack(std::unique_ptr<RDReportObject> object, std::size_t index);
+    /// Lets go of the fields held for a grid: those that the grid made again in their stead take their places.
+    void releaseGridFields(const RDReportObject& grid);
 
     TwipsRect m_rect{};
     RDEdgePositions m_guidelines;
@@ -57,8 +59,13 @@ protected:
     FieldRef<RDFieldDefinition> m_shownField{nullptr, FieldCount::hold};
     /// A chart's or map's definition, made again from the copy, takes back the id that the report saved it with.
     std::optional<std::uint16_t> m_definitionId;
+    /// And the level of the area pair that it drew its groups from.
+    std::int16_t m_pairLevel = -1;
     /// So does a grid its grid id, which the formulas of its groups are named by.
     std::optional<std::uint8_t> m_gridId;
+    /// The fields that a grid refers to in its copy, by their places among the fields in use: held while the grid is
+    /// gone, so that they keep those places for the copy to be read again.
+    std::vector<FieldRef<RDFieldDefinition>> m_gridFields;
 };
 
 /// For text objects and field headings: a text that holds fields first empties the history, since the fields that it
@@ -107,9 +114,9 @@ private:
     Status clearWithDependents(bool first);
 
     std::vector<std::unique_ptr<RDClearAnalysisObjectCommand>> m_dependents;
-    /// The fields that the grid refers to in its copy, by their places among the fields in use: held while the grid is
-    /// gone, so that they keep those places for the copy to be read again.
-    std::vector<FieldRef<RDFieldDefinition>> m_gridFields;
+    /// The places of the formatting formulas of the grid, then of each dependent, before any of them went: the undo
+    /// brings them all back to these in one pass once every object is back.
+    std::vector<std::vector<std::uint16_t>> m_allFormulaPlaces;
 };
 
 } // namespace zentyr

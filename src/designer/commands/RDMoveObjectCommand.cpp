@@ -166,24 +166,62 @@ Status RDMoveObjectCommand::execute()
     if (const auto* field = dynamic_cast<const RDFieldObject*>(object);
         field && field->getFieldDefinition() && !field->getFieldDefinition()->isDatabaseField())
         m_shownField.set(field->getFieldDefinition());
+    // A step that fails takes back those before it, the last first, so that the report is as it was.
+    enum class Done { guidelines, sectionHeight, endSectionHeight, analysisMove, gridPairMove, fieldMove };
+    std::vector<Done> done;
+    const auto takeBack = [&](Status status) {
+        for (auto step = done.rbegin(); step != done.rend(); ++step) {
+            switch (*step) {
+            case Done::guidelines: m_guidelines.joinBefore(*object); break;
+            case Done::sectionHeight: ignoreStatus(m_sectionHeight->shrink(report)); break;
+            case Done::endSectionHeight: ignoreStatus(m_endSectionHeight->shrink(report)); break;
+            case Done::analysisMove: ignoreStatus(m_analysisMove->undo()); break;
+            case Done::gridPairMove: m_gridPairMove->dropPlan(); break;
+            case Done::fieldMove: ignoreStatus(m_fieldMove->undo()); break;
+            }
+        }
+        relocate(*object);
+        m_newLocator.section = m_targetIndex;
+        m_shownField.set(nullptr);
+        return status;
+    };
     m_guidelines.leaveBefore(*object);
-    if (m_sectionHeight)
-        RETURN_IF_ERROR(m_sectionHeight->grow(report));
-    if (m_endSectionHeight)
-        RETURN_IF_ERROR(m_endSectionHeight->grow(report));
-    if (m_analysisMove)
-        RETURN_IF_ERROR(m_analysisMove->execute());
+    done.push_back(Done::guidelines);
+    if (m_sectionHeight) {
+        if (const Status status = m_sectionHeight->grow(report); failed(status))
+            return takeBack(status);
+        done.push_back(Done::sectionHeight);
+    }
+    if (m_endSectionHeight) {
+        if (const Status status = m_endSectionHeight->grow(report); failed(status))
+            return takeBack(status);
+        done.push_back(Done::endSectionHeight);
+    }
+    if (m_analysisMove) {
+        if (const Status status = m_analysisMove->execute(); failed(status))
+            return takeBack(status);
+        done.push_back(Done::analysisMove);
+    }
     if (m_gridPairMove) {
-        RETURN_IF_ERROR(m_gridPairMove->planMoves());
+        // The plan may have made sections before it failed.
+        done.push_back(Done::gridPairMove);
+        if (const Status status = m_gridPairMove->planMoves(); failed(status))
+            return takeBack(status);
         relocate(*object);
         // The sections that the plan made may stand before the target.
         m_newLocator.section = positionOf(indexOfSection(target));
-        RETURN_IF_ERROR(m_gridPairMove->execute());
+        if (const Status status = m_gridPairMove->execute(); failed(status))
+            return takeBack(status);
     }
-    if (m_fieldMove)
-        RETURN_IF_ERROR(m_fieldMove->execute());
+    if (m_fieldMove) {
+        if (const Status status = m_fieldMove->execute(); failed(status))
+            return takeBack(status);
+        done.push_back(Done::fieldMove);
+    }
 
     Status status = report.moveObjectTo(*object, *target, m_newPoint, RDReportDefinition::anyIndex, m_placeFlag);
+    if (failed(status))
+        return takeBack(status);
     if (succeeded(status)) {
         ignoreStatus(makeObjectLocator(*object, m_newLocator) ? Status::ok : Status::notSupported);
         if (auto* drawing = dynamic_cast<RDDrawingObject*>(object);
@@ -223,12 +261,18 @@ Status RDMoveObjectCommand::undo()
     // The whole old rectangle: a section narrower than the object's new place may have narrowed it.
     RETURN_IF_ERROR(report.moveObject(*object, *home, TwipsRect::at(m_oldPoint, m_oldSize), m_placeFlag));
     restoreExactRect(report, *object, TwipsRect::at(m_oldPoint, m_oldSize), m_placeFlag);
-    if (home->indexOfObject(object) != getLocator().object)
-        RETURN_IF_ERROR(report.setObjectOrder(*object, getLocator().object));
+    const auto takePlace = [&] {
+        return home->indexOfObject(object) != getLocator().object ? report.setObjectOrder(*object, getLocator().object)
+                                                                  : Status::ok;
+    };
+    RETURN_IF_ERROR(takePlace());
     if (m_analysisMove)
         RETURN_IF_ERROR(m_analysisMove->undo());
-    if (m_gridPairMove)
+    if (m_gridPairMove) {
         RETURN_IF_ERROR(m_gridPairMove->undo());
+        // The charts that went with the grid are back in its section, among which it stood.
+        RETURN_IF_ERROR(takePlace());
+    }
     if (m_fieldMove)
         RETURN_IF_ERROR(m_fieldMove->undo());
     if (m_oldSectionNormalise)

@@ -1,5 +1,6 @@
 #include "model/chart/RDAnalysisObject.h"
 
+#include "model/RDReportDefinition.h"
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
 #include "model/chart/ChartRecords.h"
@@ -61,6 +62,11 @@ void RDAnalysisObject::setAreaPair(RDAreaPair* pair)
 std::int16_t RDAnalysisObject::getAreaPairGroupNumber() const
 {
     return m_areaPair ? RDValueGridDefinitionBase::levelOf(m_areaPair) : std::int16_t{-1};
+}
+
+void RDAnalysisObject::setAreaPairGroupNumber(const RDReportDefinition& report, std::int16_t level)
+{
+    setAreaPair(level < 0 ? nullptr : report.getAreaPairAtLevel(static_cast<std::size_t>(level)));
 }
 
 Status RDAnalysisObject::setContainerSection(RDSection* section)

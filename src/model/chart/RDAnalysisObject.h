@@ -11,6 +11,7 @@
 namespace zentyr {
 
 class RDAreaPair;
+class RDReportDefinition;
 
 /// What the page record of a chart or a map says of where its values come from.
 enum class ChartPageDataKind : std::uint8_t { none = 0, group = 1, crossTab = 2, detail = 4, olap = 8 };
@@ -44,6 +45,9 @@ public:
     void setAreaPair(RDAreaPair* pair);
     /// The level of the pair (0 for the report's, n for group n), or -1 without a pair.
     std::int16_t getAreaPairGroupNumber() const;
+    /// Takes the pair of that level of the report again, or none for -1: a page section keeps the pair that an object
+    /// brought along, which its section cannot give back after an undo.
+    void setAreaPairGroupNumber(const RDReportDefinition& report, std::int16_t level);
 
     Status setContainerSection(RDSection* section) override;
     void onDependencyChanged(CSObject& sender, Notice notice, NoticeData data) override;

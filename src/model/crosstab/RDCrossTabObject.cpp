@@ -103,6 +103,15 @@ void RDCrossTabObject::attachGroupConditions()
         static_cast<RDCrossTabColumn&>(*column).crossTabCondition().attach(*column);
 }
 
+void RDCrossTabObject::collectKeptFields(FieldCollector& collector) const
+{
+    collectFieldReferences(collector);
+    for (RDGridRow* row : crossTabDefinition().rows())
+        static_cast<const RDCrossTabRow&>(*row).getGroupOptions().collectFieldReferences(collector);
+    for (RDGridColumn* column : crossTabDefinition().columns())
+        static_cast<const RDCrossTabColumn&>(*column).getGroupOptions().collectFieldReferences(collector);
+}
+
 void RDCrossTabObject::leaveReport()
 {
     if (m_report)

@@ -153,6 +153,8 @@ public:
     /// The form of older report files, loaded only.
     Status serialize(CSArchive& archive) override;
     void restoreGridId(std::uint8_t id) override;
+    /// The grand totals' fields too, which no user group shows.
+    void collectKeptFields(FieldCollector& collector) const override;
 
 protected:
     void registerWithReport() override { enterReport(); }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <ctime>
 #include <random>
+#include <utility>
 
 namespace zentyr {
 namespace {
@@ -32,16 +33,26 @@ Status findFreeId(const ObjectRegistry<Grid>& grids, GridId& id)
     return reportError(ModelError::tooManyGrids);
 }
 
+template <class Grid>
+Status offeredOrFreeId(const ObjectRegistry<Grid>& grids, std::optional<GridId>& offered, GridId& id)
+{
+    if (const std::optional<GridId> once = std::exchange(offered, std::nullopt); once && !withId(grids, *once)) {
+        id = *once;
+        return Status::ok;
+    }
+    return findFreeId(grids, id);
+}
+
 } // namespace
 
 Status GridObjects::newGridId(const CrossTabRole&, GridId& id) const
 {
-    return findFreeId(m_crossTabs, id);
+    return offeredOrFreeId(m_crossTabs, m_offeredId, id);
 }
 
 Status GridObjects::newGridId(const OlapGridRole&, GridId& id) const
 {
-    return findFreeId(m_olapGrids, id);
+    return offeredOrFreeId(m_olapGrids, m_offeredId, id);
 }
 
 GridRole* GridObjects::findGridById(GridId id) const

@@ -13,6 +13,7 @@
 #include "model/definition/ObjectRegistry.h"
 #include "support/Status.h"
 
+#include <optional>
 #include <vector>
 
 namespace zentyr {
@@ -40,7 +41,11 @@ public:
     ObjectRegistry<CrossTabRole>& crossTabRegistry() { return m_crossTabs; }
     ObjectRegistry<OlapGridRole>& olapGridRegistry() { return m_olapGrids; }
 
-    /// One that no registered grid of that kind has; ModelError::tooManyGrids when all are taken.
+    /// The id that the next grid made takes when no registered grid of its kind has it, once: a grid made again from
+    /// its copy gets back its id before its groups name the fields that they make after it.
+    void offerNextGridId(std::optional<GridId> id) { m_offeredId = id; }
+    /// One that no registered grid of that kind has, the offered one first; ModelError::tooManyGrids when all are
+    /// taken.
     Status newGridId(const CrossTabRole& grid, GridId& id) const;
     Status newGridId(const OlapGridRole& grid, GridId& id) const;
     /// OLAP grids come first.
@@ -55,6 +60,7 @@ private:
     ObjectRegistry<CrossTabRole> m_crossTabs;
     ObjectRegistry<OlapGridRole> m_olapGrids;
     ObjectRegistry<RDReportObject> m_charts;
+    mutable std::optional<GridId> m_offeredId;
 };
 
 } // namespace zentyr

@@ -101,6 +101,9 @@ public:
     /// Gives a grid made again from its copy the id that the report saved it with, when no other grid holds it: the
     /// names of the formulas that its groups make follow the id.
     virtual void restoreGridId(std::uint8_t id) { static_cast<void>(id); }
+    /// The fields that go with the grid and must stay for it to be put back as it was: those that it refers to, and
+    /// those that it makes for groups it does not show as its own.
+    virtual void collectKeptFields(FieldCollector& collector) const { collectFieldReferences(collector); }
 
     // Questions passed on to the definition
 

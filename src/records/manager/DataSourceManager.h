@@ -163,6 +163,9 @@ public:
     Status readRecords(CSRecordStream& stream);
     /// Drops every data source not in use, invalidates the others, and resets the report states.
     Status discardSavedData(bool withSubreports);
+    /// The saved records of every data source, the subreports' too, go: a change of the record selection has made
+    /// them stale.
+    void discardSavedRecords() { ignoreStatus(discardSavedData(true)); }
     /// After a remembered save: the data sources go on with the streams of the file just written. The first failure
     /// is returned after every data source has been told.
     Status afterStore();

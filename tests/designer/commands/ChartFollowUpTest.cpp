@@ -337,6 +337,53 @@ TEST_F(ChartFollowUps, ACrossTabAloneUndoesToItsSavedFormFromEveryCommandThatTak
         std::make_unique<RDClearGridObjectCommand>(document, *objectsIn<RDCrossTabObject>(reportHeader)[0]));
 }
 
+TEST_F(ChartFollowUps, ACrossTabClearedAfterAGroupWasAddedComesBackWithItsFieldsAndIdAsTheyWere)
+{
+    // The group, added after the cross-tab, makes its fields after the cross-tab's, the grand totals' among them.
+    RDCrossTabObject& crossTab = placeCrossTab(reportHeader);
+    const GridId id = crossTab.getGridId();
+    report.addGroup(report.column(L"Orders.Date"));
+    makeRoom();
+    performAndCheck(std::make_unique<RDClearGridObjectCommand>(document, crossTab));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(objectsIn<RDCrossTabObject>(reportHeader).size(), 1u);
+    EXPECT_EQ(objectsIn<RDCrossTabObject>(reportHeader)[0]->getGridId(), id);
+}
+
+TEST_F(ChartFollowUps, ACrossTabClearedBeforeALaterSummaryComesBackWithItsSummaryAtItsPlaceAmongTheSummaries)
+{
+    // The cross-tab's summary stands before the report's own sum of the same field, which the summary that the
+    // cross-tab makes again would otherwise follow: by the plain clear, and by that of grids with a chart drawn from
+    // the cross-tab.
+    placeCrossTab(reportHeader);
+    report.placeField(reportFooter, report.addSum(report.column(L"Orders.Amount")), {0, 600, 1000, 800});
+    makeRoom();
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, *objectsIn<RDCrossTabObject>(reportHeader)[0]));
+    ASSERT_OK(history().undo());
+
+    RDCrossTabObject& crossTab = *objectsIn<RDCrossTabObject>(reportHeader)[0];
+    placeChartOf(crossTab, reportFooter);
+    performAndCheck(std::make_unique<RDClearGridObjectCommand>(document, crossTab));
+    ASSERT_OK(history().undo());
+    std::vector<RDReportObject*> places;
+    for (const RDSummaryFieldDefinition* summary : report.fields().fields<RDSummaryFieldDefinition>())
+        places.push_back(summary->getCrossTab());
+    EXPECT_EQ(places, (std::vector<RDReportObject*>{objectsIn<RDCrossTabObject>(reportHeader)[0], nullptr}));
+}
+
+TEST_F(ChartFollowUps, ACrossTabMoveThatFailsAfterGrowingTheTargetLeavesTheReportAsItWas)
+{
+    // The details have no other side to take the chart of the report footer: the move fails once the details have
+    // grown to hold the cross-tab.
+    RDCrossTabObject& crossTab = placeCrossTab(reportHeader, {0, 0, 2000, 1200});
+    placeChartOf(crossTab, reportFooter);
+    const std::vector<std::byte> before = saved();
+    EXPECT_FALSE(succeeded(document.doCommand(
+        std::make_unique<RDMoveObjectCommand>(document, crossTab, MoveRequest{.section = &detail, .to = {0, 100}}))));
+    EXPECT_TRUE(saved() == before) << difference(saved(), before);
+    EXPECT_FALSE(history().canUndo());
+}
+
 TEST_F(ChartFollowUps, DeletingAGroupWithAChartOfTheGroupsValuesUndoesToItsSavedForm)
 {
     RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));
@@ -366,6 +413,72 @@ TEST_F(ChartFollowUps, AChartMovedIntoAnotherSectionUndoesToItsSavedForm)
     RDChartObject& chart = placeChartOf(crossTab, reportHeader);
     performAndCheck(std::make_unique<RDMoveObjectCommand>(document, chart,
                                                           MoveRequest{.section = &reportFooter, .to = {100, 100}}));
+}
+
+// A page section draws no groups of its own: a chart that follows its cross-tab into one keeps the group that it came
+// from, and must have it back when a later move out of there is undone.
+TEST_F(ChartFollowUps, AChartLeftInAPageSectionDrawsFromTheGroupItCameFromAgainAfterTheNextMoveIsUndone)
+{
+    RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupAreaPair& inner = report.addGroup(report.column(L"Orders.Date"));
+    RDCrossTabObject& crossTab = placeCrossTab(reportHeader);
+    placeChartOf(crossTab, reportFooter);
+    makeRoom();
+    std::vector<std::vector<std::byte>> forms{saved()};
+    for (const MoveRequest& move :
+         {MoveRequest{.section = &headerOf(outer), .to = {0, 0}}, MoveRequest{.section = &pageHeader, .to = {900, 30}},
+          MoveRequest{.section = &footerOf(inner), .to = {800, 200}}}) {
+        ASSERT_OK(document.doCommand(std::make_unique<RDMoveObjectCommand>(document, crossTab, move)));
+        forms.push_back(saved());
+    }
+    for (forms.pop_back(); !forms.empty(); forms.pop_back()) {
+        ASSERT_OK(history().undo());
+        EXPECT_TRUE(saved() == forms.back())
+            << "undo to step " << forms.size() - 1 << " left a difference: " << difference(saved(), forms.back());
+    }
+}
+
+// The cross-tab goes back to its section before the charts that went with it: it takes its place among the objects
+// once they are back.
+TEST_F(ChartFollowUps, ACrossTabMovedIntoAnotherPairTakesItsPlaceBetweenItsChartAndAFieldBackOnUndo)
+{
+    RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));
+    makeRoom();
+    RDSection& footer = footerOf(outer);
+    RDCrossTabObject& crossTab = placeCrossTab(footer);
+    placeChartOf(crossTab, footer);
+    placeAmount(footer);
+    ASSERT_OK(report.definition().setObjectOrder(crossTab, 1));
+    performAndCheck(std::make_unique<RDMoveObjectCommand>(
+        document, crossTab, MoveRequest{.section = &report.section(AreaPairKind::page, false), .to = {200, 300}}));
+}
+
+TEST_F(ChartFollowUps, AChartLeftInAPageSectionDrawsFromTheGroupItCameFromAgainWhenItsClearIsUndone)
+{
+    RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));
+    makeRoom();
+    RDCrossTabObject& crossTab = placeCrossTab(footerOf(outer));
+    RDChartObject& chart = placeChartOf(crossTab, footerOf(outer));
+    ASSERT_OK(document.doCommand(
+        std::make_unique<RDMoveObjectCommand>(document, crossTab, MoveRequest{.section = &pageHeader, .to = {0, 0}})));
+    ASSERT_EQ(chart.getSection(), &report.section(AreaPairKind::page, false));
+    ASSERT_EQ(chart.getAreaPairGroupNumber(), 1);
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, chart));
+}
+
+TEST_F(ChartFollowUps, AChartOfTheGroupsWithItemsPlacedByHandIsLaidOutAfreshWhenTheGroupsAreReordered)
+{
+    RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupAreaPair& inner = report.addGroup(report.column(L"Orders.Date"));
+    makeRoom();
+    RDChartObject& chart =
+        placeChart(headerOf(inner), std::make_unique<RDGroupValueGridDefinition>(&report.definition()));
+    FakeChartGraphs::graphOf(chart.getChartStyle()->getGraph()).placed = "legend";
+    performAndCheck(
+        std::make_unique<RDReorderGroupCommand>(document, std::vector<const RDGroupAreaPair*>{&inner, &outer}));
+    EXPECT_EQ(FakeChartGraphs::graphOf(chart.getChartStyle()->getGraph()).placed, "");
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(FakeChartGraphs::graphOf(chart.getChartStyle()->getGraph()).placed, "legend");
 }
 } // namespace
 } // namespace zentyr::test

@@ -52,6 +52,13 @@ protected:
                                    visibility);
     }
 
+    /// A formatting formula of the property, owned by nobody yet.
+    RDFormulaFieldDefinition& formattingFormula(FormatPropertyId property, std::wstring text)
+    {
+        return createFormattingFormula(report.fields(), std::move(text), getFormatPropertyTemplate(property), property,
+                                       nullptr, nullptr);
+    }
+
     RDFieldObject& placeAmount(RDSection& section, const TwipsRect& rect = TestReport::someRect)
     {
         return report.placeField(section, report.column(L"Orders.Amount"), rect);

@@ -8,16 +8,7 @@
 namespace zentyr::test {
 namespace {
 
-class FormattingFormulaCommands : public CommandFixture
-{
-protected:
-    /// A formatting formula of the property, owned by nobody yet.
-    RDFormulaFieldDefinition& formattingFormula(FormatPropertyId property, std::wstring text)
-    {
-        return createFormattingFormula(report.fields(), std::move(text), getFormatPropertyTemplate(property), property,
-                                       nullptr, nullptr);
-    }
-};
+using FormattingFormulaCommands = CommandFixture;
 
 TEST_F(FormattingFormulaCommands, AnObjectsFormulaIsReplacedOrRemovedAndUndoPutsBackAnEqualOne)
 {

@@ -3,7 +3,9 @@
 // redoing all of them it saves as it did at the end; a command that fails leaves the report as it was.
 //
 // ZENTYR_UNDO_ORACLE_SEED chooses the first round's seed (the suite's own round is a fixed one);
-// ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer.
+// ZENTYR_UNDO_ORACLE_ROUNDS and ZENTYR_UNDO_ORACLE_STEPS make it longer. The rounds of one run share the counters that
+// name new fields, so a failing round shows again only in a run from the same first seed. ZENTYR_UNDO_ORACLE_TRACE
+// lists the commands of a round that fails, up to the one whose undo failed.
 #include "designer/UnboundFields.h"
 #include "designer/commands/AlertCommands.h"
 #include "designer/commands/CustomFunctionCommands.h"
@@ -39,6 +41,7 @@
 #include "formats/object/RDFontColour.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "designer/commands/RDFormatDrawingObjectCommand.h"
+#include "designer/commands/RDGroupSortCommand.h"
 #include "designer/commands/RDInsertFieldCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDReportFormatStyleCommand.h"
@@ -60,6 +63,14 @@
 #include "support/files/CSMemFile.h"
 #include "support/streams/CSRecordStream.h"
 #include "tests/designer/commands/CommandFixture.h"
+#include "tests/model/chart/FakeChartGraphs.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartObject.h"
+#include "model/chart/RDChartStyle.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -100,12 +111,15 @@ bool withHeadings()
     return readSetting(L"ZENTYR_UNDO_ORACLE_HEADINGS", 1) != 0;
 }
 
-/// One report of the round: two groups, a subreport with objects of its own, and objects of several kinds everywhere.
+/// One report of the round: two groups, a subreport with objects of its own, a cross-tab with a chart drawn from it,
+/// a chart of the groups' values, and objects of several kinds everywhere.
 class OracleReport
 {
 public:
     explicit OracleReport(std::mt19937& random) : m_random(random)
     {
+        // Each save would otherwise store a chart's graph under a new id.
+        graphs.fixedId = 7;
         report.addGroup(report.column(L"Orders.Customer"));
         report.addGroup(report.column(L"Orders.Date"));
         sub.getReportDefinition()->setFieldDatabase(&report.database);
@@ -119,9 +133,11 @@ public:
             std::make_unique<RDSubreportObject>(&report.detail(), font, RGB(0, 0, 0), sub.getSubdocumentNumber());
         RDSubreportObject& placed = report.place(std::move(object), report.detail(), {0, 600, 3000, 900});
         placed.setLinks(std::make_unique<RDSubreportPromptingVarLinkObject>());
+        placeGrids();
         report.document->setModified(false);
     }
 
+    FakeChartGraphs graphs;
     TestReport report;
     RDReportDocument& sub = *report.document->addSubreportDocument();
     int renames = 0;
@@ -193,7 +209,44 @@ public:
         return objects;
     }
 
+    RDCrossTabObject* anyCrossTab()
+    {
+        std::vector<RDCrossTabObject*> found;
+        for (RDReportObject* object : report.definition().collectAllObjects())
+            if (auto* crossTab = dynamic_cast<RDCrossTabObject*>(object))
+                found.push_back(crossTab);
+        return found.empty() ? nullptr : found[static_cast<std::size_t>(pick(static_cast<int>(found.size())))];
+    }
+
 private:
+    RDChartObject& placeChart(RDSection& section, std::unique_ptr<RDValueGridDefinitionBase> values)
+    {
+        auto style = std::make_unique<RDChartStyle>(&report.definition());
+        EXPECT_OK(style->createGraph());
+        // Items placed by hand, which a move into another area pair lays out again.
+        FakeChartGraphs::graphOf(style->getGraph()).placed = "legend";
+        auto* definition = new RDChartDefinition(&report.definition(), std::move(values), style.release());
+        const TwipsRect rect = TwipsRect::at({anyTwips(5000), anyTwips(100)}, {1500, 400});
+        return report.place(std::make_unique<RDChartObject>(section, definition), section, rect);
+    }
+
+    void placeGrids()
+    {
+        RDSection& header = report.section(AreaPairKind::report);
+        auto made = std::make_unique<RDCrossTabObject>(header);
+        RDCrossTabObject& crossTab = report.place(std::move(made), header, {0, 0, 2000, 400});
+        EXPECT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+        EXPECT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+        placeChart(report.section(AreaPairKind::report, false),
+                   std::make_unique<RDCrossTabValueGridDefinition>(&report.definition(), &crossTab, 0, 0, false));
+        RDGroupAreaPair& inner = *report->getGroupAreaPair(1);
+        placeChart(*inner.getArea(true)->getSection(0),
+                   std::make_unique<RDGroupValueGridDefinition>(&report.definition()));
+        for (RDSection* section : report.definition().sectionOrder())
+            report.definition().setSectionHeight(*section,
+                                                 std::max(section->getHeight(), section->getLowestObjectBottom()));
+    }
+
     void fill(RDReportDocument& document)
     {
         RDReportDefinition& definition = *document.getReportDefinition();
@@ -311,9 +364,32 @@ const CommandKind commandKinds[] = {
          if (!object)
              return nullptr;
          lastTarget = describe(*object);
+         // As the designer chooses: a grid goes with the charts and maps drawn from it.
          if (object->isText())
              return std::make_unique<RDClearTextObjectCommand>(document, *object);
+         if (object->isGrid())
+             return std::make_unique<RDClearGridObjectCommand>(document, *object);
          return std::make_unique<RDClearObjectCommand>(document, *object);
+     }},
+    {"clear grid",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDCrossTabObject* crossTab = oracle.anyCrossTab();
+         if (!crossTab)
+             return nullptr;
+         lastTarget = describe(*crossTab);
+         return std::make_unique<RDClearGridObjectCommand>(*oracle.report.document, *crossTab);
+     }},
+    {"move grid",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDCrossTabObject* crossTab = oracle.anyCrossTab();
+         if (!crossTab)
+             return nullptr;
+         RDSection& target = oracle.anySection(*oracle.report.document);
+         const std::wstring targetName = target.getShortName();
+         lastTarget = describe(*crossTab) + " to " + std::string(targetName.begin(), targetName.end());
+         return std::make_unique<RDMoveObjectCommand>(
+             *oracle.report.document, *crossTab,
+             MoveRequest{.section = &target, .to = {oracle.anyTwips(4000), oracle.anyTwips(300)}});
      }},
     {"clear objects",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
@@ -346,6 +422,7 @@ const CommandKind commandKinds[] = {
          RDReportObject* object = oracle.anyObject(document);
          if (!object)
              return nullptr;
+         lastTarget = describe(*object);
          RDReportObjectFormat format(object->getObjectFormat());
          format.canGrow = !format.canGrow;
          format.horizontalAlignment = static_cast<HorizontalAlignment>(oracle.pick(5));
@@ -549,6 +626,64 @@ const CommandKind commandKinds[] = {
          lastTarget = std::to_string(list.size()) + " fields";
          return std::make_unique<RDSortRecordsCommand>(document, list,
                                                        oracle.pick(2) ? SortListKind::records : SortListKind::groups);
+     }},
+    {"group sort",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = *oracle.report.document;
+         const RDReportDefinition& report = oracle.report.definition();
+         std::vector<RDFieldDefinition*> summaries;
+         std::vector<const RDGroupAreaPair*> sorting;
+         for (const RDGroupAreaPair* pair : report.getGroupAreaPairs()) {
+             for (RDFieldDefinition* summary : oracle.report.fields().getSummariesOf(*pair))
+                 summaries.push_back(summary);
+             if (std::ranges::any_of(report.groupSortFields(), [&](const auto& sort) {
+                     const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(sort->getField());
+                     return summary && summary->getKey().areaPair == pair;
+                 }))
+                 sorting.push_back(pair);
+         }
+         if (summaries.empty())
+             return nullptr;
+         RDFieldDefinition* any = summaries[static_cast<std::size_t>(oracle.pick(static_cast<int>(summaries.size())))];
+         if (sorting.empty()) {
+             // No group sorts its groups by a summary yet: the expert's list starts with one.
+             lastTarget = "first";
+             const RDSortField sort(any, static_cast<SortDirection>(oracle.pick(2)));
+             const RDSortField* list[] = {&sort};
+             return std::make_unique<RDSortRecordsCommand>(document, list, SortListKind::groups);
+         }
+         std::vector<RDGroupOptions> options;
+         options.reserve(sorting.size());
+         std::vector<GroupSortRecord> records;
+         for (const RDGroupAreaPair* pair : sorting) {
+             options.emplace_back(pair->getGroupOptions());
+             options.back().setSortDirection(static_cast<SortDirection>(oracle.pick(2)));
+             GroupSortRecord record{.options = &options.back()};
+             for (RDFieldDefinition* summary : oracle.report.fields().getSummariesOf(*pair))
+                 record.entries.push_back({summary, static_cast<SortDirection>(oracle.pick(3))});
+             records.push_back(std::move(record));
+         }
+         if (oracle.pick(2) == 0)
+             records.back().entries.push_back({any, SortDirection::descending});
+         lastTarget = std::to_string(records.size()) + " groups";
+         return std::make_unique<RDGroupSortCommand>(document, records);
+     }},
+    {"chart layout",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         // A chart moved into another area pair loses the items placed by hand, and gets them back on undo.
+         std::vector<RDReportObject*> charts = oracle.report.definition().collectAllObjects();
+         std::erase_if(charts,
+                       [](const RDReportObject* object) { return !dynamic_cast<const RDChartObject*>(object); });
+         if (charts.empty())
+             return nullptr;
+         RDReportObject& chart = *charts[static_cast<std::size_t>(oracle.pick(static_cast<int>(charts.size())))];
+         RDSection& target = oracle.anySection(*oracle.report.document);
+         if (target.getAreaPair() == chart.getSection()->getAreaPair())
+             return nullptr;
+         lastTarget = describe(chart) + " to " + std::to_string(target.getShortName().size()) + "-letter section";
+         return std::make_unique<RDMoveObjectCommand>(
+             *oracle.report.document, chart,
+             MoveRequest{.section = &target, .to = {oracle.anyTwips(4000), oracle.anyTwips(300)}});
      }},
     {"page margins",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
@@ -961,6 +1096,16 @@ std::string whereTheyDiffer(const std::vector<std::byte>& now, const std::vector
     const auto [mine, theirs] = std::ranges::mismatch(now, before);
     std::ostringstream text;
     text << "at byte " << (mine - now.begin()) << " of " << now.size() << " (" << before.size() << " before)";
+    // Sixteen bytes of each from a little before there.
+    const auto bytesFrom = [&](const std::vector<std::byte>& bytes) {
+        const std::size_t at = static_cast<std::size_t>(mine - now.begin());
+        std::ostringstream hex;
+        hex << std::hex;
+        for (std::size_t index = at < 8 ? 0 : at - 8; index < bytes.size() && index < at + 8; ++index)
+            hex << " " << static_cast<int>(bytes[index]);
+        return hex.str();
+    };
+    text << ":" << bytesFrom(now) << " against" << bytesFrom(before);
     return text.str();
 }
 
@@ -994,7 +1139,8 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
         const Status status = oracle.report.document->doCommand(std::move(command));
         if (failed(status)) {
             if (oracle.saved() != before)
-                problems << "step " << step << ": a failed " << kind.name << " changed the report\n";
+                problems << "step " << step << ": a failed " << kind.name << " " << lastTarget
+                         << " changed the report\n";
             continue;
         }
         if (!undoable) {
@@ -1019,6 +1165,9 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
         if (const std::vector<std::byte> now = oracle.saved(); now != done[index].before) {
             problems << "undo of " << done[index].kind << " (command " << index << ") left a difference "
                      << done[index].target << " " << whereTheyDiffer(now, done[index].before) << "\n";
+            if (_wgetenv(L"ZENTYR_UNDO_ORACLE_TRACE"))
+                for (std::size_t each = 0; each <= index; ++each)
+                    problems << "  " << each << " " << done[each].kind << ": " << done[each].target << "\n";
             return problems.str();
         }
     }

@@ -1,0 +1,129 @@
+#include "designer/RDEditFormulaCommand.h"
+#include "designer/commands/FieldDefinitionChangedCommand.h"
+#include "designer/commands/FormulaCommands.h"
+#include "designer/commands/RDClearObjectCommand.h"
+#include "fields/RDFieldManager.h"
+#include "formats/ConditionFormulas.h"
+#include "model/areas/RDArea.h"
+#include "support/errors/ErrorChain.h"
+#include "tests/designer/commands/CommandFixture.h"
+
+namespace zentyr::test {
+namespace {
+
+using EditFormula = CommandFixture;
+
+TEST_F(EditFormula, ANamedFormulaIsFoundByItsNameSoItsEditUndoesOnlyOnceARenameAfterItIsUndone)
+{
+    RDFormulaFieldDefinition& tax = report.addFormula(L"Tax", L"{Orders.Amount} * 0.2");
+    report.placeField(detail, tax);
+    auto edit = std::make_unique<RDEditFormulaCommand>(document, tax, L"{Orders.Amount} * 0.3");
+    EXPECT_EQ(edit->getName(), L"Edit Formula");
+    EXPECT_TRUE(edit->canUndo());
+    const std::vector<std::byte> before = saved();
+    ASSERT_OK(document.doCommand(std::move(edit)));
+    ASSERT_OK(document.doCommand(std::make_unique<RDRenameFormulaCommand>(document, L"Tax", L"Duty")));
+    ASSERT_OK(history().undo());
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(tax.getText(), L"{Orders.Amount} * 0.2");
+    EXPECT_TRUE(saved() == before) << difference(saved(), before);
+
+    // A formula that has gone from under its name is not found: the edit is not supported.
+    auto late = std::make_unique<RDEditFormulaCommand>(document, tax, L"1");
+    ASSERT_OK(document.doCommand(std::make_unique<RDRenameFormulaCommand>(document, L"Tax", L"Duty")));
+    EXPECT_EQ(late->getFormula(), nullptr);
+    EXPECT_EQ(late->execute(), Status::notSupported);
+    EXPECT_EQ(getCurrentErrorCode(), Status::notSupported);
+    EXPECT_EQ(tax.getText(), L"{Orders.Amount} * 0.2");
+}
+
+TEST_F(EditFormula, AnObjectsFormattingFormulaIsFoundAgainInTheObjectMadeAgainByAnUndoneClear)
+{
+    RDFieldObject& amount = placeAmount(detail);
+    giveVisibilityFormula(amount, L"{Orders.Amount} > 10");
+    const std::vector<std::byte> before = saved();
+    auto edit = std::make_unique<RDEditFormulaCommand>(
+        document, *amount.getConditionFormula(FormatPropertyId::objectVisibility), L"{Orders.Amount} > 99");
+    EXPECT_TRUE(edit->canUndo());
+    ASSERT_OK(document.doCommand(std::move(edit)));
+    ASSERT_OK(document.doCommand(std::make_unique<RDClearObjectCommand>(document, amount)));
+    ASSERT_OK(history().undo());
+    RDReportObject& again = *detail.objects()[0];
+    ASSERT_NE(again.getConditionFormula(FormatPropertyId::objectVisibility), nullptr);
+    EXPECT_EQ(again.getConditionFormula(FormatPropertyId::objectVisibility)->getText(), L"{Orders.Amount} > 99");
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(again.getConditionFormula(FormatPropertyId::objectVisibility)->getText(), L"{Orders.Amount} > 10");
+    EXPECT_TRUE(saved() == before) << difference(saved(), before);
+}
+
+TEST_F(EditFormula, SectionAndAreaFormulasAreFoundThroughTheirOwnersAndAnOwnerlessOneCannotBeUndone)
+{
+    constexpr auto newPage = FormatPropertyId::newPageBefore;
+    constexpr auto suppress = FormatPropertyId::suppressBlankSection;
+    RDArea& area = *detail.getArea();
+    area.setConditionFormula(&formattingFormula(newPage, L"PageNumber > 1"), newPage);
+    pageHeader.setConditionFormula(&formattingFormula(suppress, L"PageNumber > 2"), suppress);
+    for (RDFormulaFieldDefinition* formula :
+         {area.getConditionFormula(newPage), pageHeader.getConditionFormula(suppress)}) {
+        auto edit = std::make_unique<RDEditFormulaCommand>(document, *formula, L"PageNumber > 5");
+        EXPECT_TRUE(edit->canUndo());
+        performAndCheck(std::move(edit));
+        EXPECT_EQ(formula->getText(), L"PageNumber > 5");
+        ASSERT_OK(history().undo());
+    }
+    EXPECT_EQ(area.getConditionFormula(newPage)->getText(), L"PageNumber > 1");
+    EXPECT_EQ(pageHeader.getConditionFormula(suppress)->getText(), L"PageNumber > 2");
+
+    // A formula that nothing in the report holds is kept by pointer: the edit cannot be undone, and empties the
+    // history.
+    ASSERT_OK(history().redo());
+    ASSERT_TRUE(history().canUndo());
+    RDFormulaFieldDefinition& loose = formattingFormula(suppress, L"PageNumber > 3");
+    FieldRef<RDFormulaFieldDefinition> keep{nullptr, FieldCount::hold};
+    keep.set(&loose);
+    auto edit = std::make_unique<RDEditFormulaCommand>(document, loose, L"PageNumber > 4");
+    EXPECT_FALSE(edit->canUndo());
+    ASSERT_OK(document.doCommand(std::move(edit)));
+    EXPECT_EQ(loose.getText(), L"PageNumber > 4");
+    EXPECT_FALSE(history().canUndo());
+}
+
+TEST_F(EditFormula, TheRecordSelectionIsHeldByTheReportAndItsEditUndoes)
+{
+    RDFormulaFieldDefinition* selection = report.definition().getRecordSelection();
+    ASSERT_NE(selection, nullptr);
+    auto edit = std::make_unique<RDEditFormulaCommand>(document, *selection, L"{Orders.Amount} > 10");
+    EXPECT_TRUE(edit->canUndo());
+    EXPECT_EQ(edit->getFormula(), selection);
+    performAndCheck(std::move(edit));
+    EXPECT_EQ(selection->getText(), L"{Orders.Amount} > 10");
+}
+
+TEST_F(EditFormula, AChangedFieldDefinitionLeavesItsObjectsAndFormulasInPlaceAndEmptiesTheHistory)
+{
+    RDFormulaFieldDefinition& tax = report.addFormula(L"Tax", L"{Orders.Amount} * 0.2");
+    RDFormulaFieldDefinition& total = report.addFormula(L"Total", L"{@Tax} + 1");
+    report.placeField(detail, tax);
+    report.placeField(detail, total);
+    ASSERT_OK(total.compile());
+    ASSERT_OK(document.doCommand(std::make_unique<RDRenameFormulaCommand>(document, L"Tax", L"Duty")));
+    ASSERT_TRUE(history().canUndo());
+    total.invalidate();
+    document.setModified(false);
+    const std::vector<std::byte> before = saved();
+
+    auto changed = std::make_unique<RDFieldDefinitionChangedCommand>(document, tax);
+    EXPECT_EQ(changed->getName(), L"Command");
+    EXPECT_FALSE(changed->canUndo());
+    EXPECT_FALSE(changed->cannotBeUndone()) << "no confirmation is asked";
+    ASSERT_OK(document.doCommand(std::move(changed)));
+    EXPECT_TRUE(saved() == before) << "the objects that show the field stay: " << difference(saved(), before);
+    EXPECT_EQ(detail.objects().size(), 2u);
+    EXPECT_TRUE(total.isCompiled()) << "a formula that names the field compiles again";
+    EXPECT_TRUE(document.isModified());
+    EXPECT_FALSE(history().canUndo());
+    EXPECT_TRUE(history().getUndoNames().empty());
+}
+
+} // namespace
+} // namespace zentyr::test

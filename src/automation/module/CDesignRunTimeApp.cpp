@@ -16,6 +16,7 @@
 #include "ui/export-dialogs/DesktopExportDialogs.h"
 #include "ui/link-dialogs/DesktopSubreportDialogs.h"
 #include "ui/logon-dialogs/DesktopLogonSheet.h"
+#include "ui/map-dialogs/DesktopMapFields.h"
 #include "ui/parameter-dialogs/VEnterParameterValuesDialog.h"
 #include "ui/parameter-dialogs/VParameterFieldDialog.h"
 
@@ -62,6 +63,7 @@ bool CDesignRunTimeApp::InitInstance()
     ui::installSubreportDialogs(true);
     ui::installParameterFieldDialog(true);
     ui::installLogonSheet(true);
+    ui::installMapFieldsDialog(true);
     installAutomationProxies();
     return true;
 }
@@ -70,6 +72,7 @@ void CDesignRunTimeApp::ExitInstance()
 {
     releaseMapDrawingLock();
     uninstallAutomationProxies();
+    ui::installMapFieldsDialog(false);
     ui::installLogonSheet(false);
     ui::installParameterFieldDialog(false);
     ui::installSubreportDialogs(false);

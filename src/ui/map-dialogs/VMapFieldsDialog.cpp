@@ -48,22 +48,41 @@ std::wstring_view unquoted(std::wstring_view name)
     return quoted ? name.substr(1, name.size() - 2) : std::wstring_view{};
 }
 
+/// The item after `item` in the order shown, open or not: its first child, else the next sibling of it or of the
+/// nearest parent that has one.
+HTREEITEM nextTreeItem(HWND tree, HTREEITEM item)
+{
+    if (HTREEITEM child = TreeView_GetChild(tree, item))
+        return child;
+    for (HTREEITEM each = item; each; each = TreeView_GetParent(tree, each))
+        if (HTREEITEM sibling = TreeView_GetNextSibling(tree, each))
+            return sibling;
+    return nullptr;
+}
+
+/// One item per field under the second level, carrying the field's index in `source` plus one.
+void insertFieldItems(HWND tree, HTREEITEM second, const std::vector<MapFieldsPrompt::Field>& source,
+                      const std::vector<std::size_t>& fields)
+{
+    for (std::size_t at = 0; second && at < fields.size(); ++at) {
+        TVINSERTSTRUCTW insert{.hParent = second, .hInsertAfter = TVI_LAST};
+        insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
+        insert.item.pszText = const_cast<wchar_t*>(source[fields[at]].name.c_str());
+        insert.item.iImage = insert.item.iSelectedImage = fieldImage;
+        insert.item.lParam = static_cast<LPARAM>(fields[at] + 1);
+        if (!TreeView_InsertItem(tree, &insert))
+            return;
+    }
+}
+
 } // namespace
 
 int treeItemIndex(HWND tree, HTREEITEM item)
 {
     int index = 0;
-    for (HTREEITEM each = TreeView_GetRoot(tree); each; ++index) {
+    for (HTREEITEM each = TreeView_GetRoot(tree); each; each = nextTreeItem(tree, each), ++index)
         if (each == item)
             return index;
-        HTREEITEM next = TreeView_GetChild(tree, each);
-        while (!next && each) {
-            next = TreeView_GetNextSibling(tree, each);
-            if (!next)
-                each = TreeView_GetParent(tree, each);
-        }
-        each = next;
-    }
     return -1;
 }
 
@@ -72,15 +91,8 @@ HTREEITEM treeItemAtIndex(HWND tree, int index)
     if (index < 0)
         return nullptr;
     HTREEITEM each = TreeView_GetRoot(tree);
-    for (int at = 0; each && at < index; ++at) {
-        HTREEITEM next = TreeView_GetChild(tree, each);
-        while (!next && each) {
-            next = TreeView_GetNextSibling(tree, each);
-            if (!next)
-                each = TreeView_GetParent(tree, each);
-        }
-        each = next;
-    }
+    for (int at = 0; each && at < index; ++at)
+        each = nextTreeItem(tree, each);
     return each;
 }
 
@@ -233,16 +245,7 @@ void VMapFieldsDialog::fillReportTree(int id, const std::vector<std::size_t>& fi
 {
     HWND tree = GetDlgItem(handle(), id);
     HTREEITEM second = beginTree(id, std::wstring(loadString(FieldText::reportFields)), m_object.name);
-    for (std::size_t at = 0; second && at < fields.size(); ++at) {
-        const Field& field = m_reportFields[fields[at]];
-        TVINSERTSTRUCTW insert{.hParent = second, .hInsertAfter = TVI_LAST};
-        insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
-        insert.item.pszText = const_cast<wchar_t*>(field.name.c_str());
-        insert.item.iImage = insert.item.iSelectedImage = fieldImage;
-        insert.item.lParam = static_cast<LPARAM>(fields[at] + 1);
-        if (!TreeView_InsertItem(tree, &insert))
-            break;
-    }
+    insertFieldItems(tree, second, m_reportFields, fields);
     endTree(id, second, id == mapFieldsReportTree && m_sortFields);
     if (!selectFirst)
         return;
@@ -259,16 +262,7 @@ void VMapFieldsDialog::fillDatabaseTree(int id, const std::vector<std::size_t>& 
     HWND tree = GetDlgItem(handle(), id);
     const std::wstring& root = m_object.sourceText.empty() ? m_object.name : m_object.sourceText;
     HTREEITEM second = beginTree(id, root, m_object.name);
-    for (std::size_t at = 0; second && at < fields.size(); ++at) {
-        const Field& field = m_dbFields[fields[at]];
-        TVINSERTSTRUCTW insert{.hParent = second, .hInsertAfter = TVI_LAST};
-        insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
-        insert.item.pszText = const_cast<wchar_t*>(field.name.c_str());
-        insert.item.iImage = insert.item.iSelectedImage = fieldImage;
-        insert.item.lParam = static_cast<LPARAM>(fields[at] + 1);
-        if (!TreeView_InsertItem(tree, &insert))
-            break;
-    }
+    insertFieldItems(tree, second, m_dbFields, fields);
     endTree(id, second, id == mapFieldsDatabaseTree && m_sortFields);
 }
 

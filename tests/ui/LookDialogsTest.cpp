@@ -48,6 +48,7 @@
 #include "ui/logon-dialogs/DbLogonAdvancePage.h"
 #include "ui/logon-dialogs/DbLogonSheet.h"
 #include "ui/logon-dialogs/LogonRecords.h"
+#include "ui/map-dialogs/VMapFieldsDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -584,6 +585,32 @@ TEST_F(LookDialogs, EditPropertyValue)
     driver.startOnNextDialog();
     look(driver, L"edit-property-value");
     dialog.doModal();
+}
+
+TEST_F(LookDialogs, MapFields)
+{
+    using enum ValueType;
+    using Fields = std::vector<MapFieldsPrompt::Field>;
+    const auto makeDialog = [] {
+        return std::make_unique<VMapFieldsDialog>(
+            Fields{{L"Order ID", int32}, {L"Amount", number}, {L"Customer", string}, {L"Comments", transientMemo}},
+            Fields{},
+            MapFieldsObject{
+                L"C:\\data\\sales.db", L"Orders",
+                Fields{
+                    {L"Order ID", int32}, {L"Total", number}, {L"Customer Name", string}, {L"Notes", persistentMemo}}},
+            true, nullptr);
+    };
+    driver.startOnNextDialog();
+    look(driver, L"map-fields");
+    makeDialog()->doModal();
+
+    // Made larger, the four lists share the room and the buttons keep to their corners.
+    DialogDriver larger;
+    larger.startOnNextDialog();
+    larger.then([](HWND window) { SetWindowPos(window, HWND_TOP, 40, 40, 900, 600, 0); });
+    look(larger, L"map-fields-larger");
+    makeDialog()->doModal();
 }
 
 } // namespace

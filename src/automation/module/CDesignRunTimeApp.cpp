@@ -17,6 +17,7 @@
 #include "ui/export-dialogs/DesktopExportDialogs.h"
 #include "ui/link-dialogs/DesktopSubreportDialogs.h"
 #include "ui/logon-dialogs/DesktopLogonSheet.h"
+#include "ui/map-dialogs/DesktopMapFields.h"
 #include "ui/parameter-dialogs/VEnterParameterValuesDialog.h"
 #include "ui/parameter-dialogs/VParameterFieldDialog.h"
 
@@ -63,6 +64,7 @@ bool CDesignRunTimeApp::InitInstance()
     ui::installSubreportDialogs(true);
     ui::installParameterFieldDialog(true);
     ui::installLogonSheet(true);
+    ui::installMapFieldsDialog(true);
     installAutomationProxies();
     return true;
 }
@@ -71,6 +73,7 @@ void CDesignRunTimeApp::ExitInstance()
 {
     releaseMapDrawingLock();
     uninstallAutomationProxies();
+    ui::installMapFieldsDialog(false);
     ui::installLogonSheet(false);
     ui::installParameterFieldDialog(false);
     ui::installSubreportDialogs(false);

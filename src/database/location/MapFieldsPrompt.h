@@ -17,6 +17,8 @@ public:
     {
         std::wstring name;
         ValueType type;
+        /// A second name by which two fields match whatever their types; empty when the field has none.
+        std::wstring alternateName{};
     };
 
     /// No database field for a report field.
@@ -25,6 +27,10 @@ public:
     std::string_view subject() const override { return "map fields"; }
 
     std::wstring tableName;
+    /// What the table belongs to, shown above its fields; the table's name when empty.
+    std::wstring sourceName;
+    /// Whether a report field may only take a database field of a like value type, rather than any that converts.
+    bool matchType = true;
     /// The report's fields that are not mapped yet.
     std::vector<Field> reportFields;
     /// The fields that the table has now.

@@ -211,7 +211,8 @@ Status DBDatabaseDefinition::mapChangedFields(const QEObjectRef& table, const QE
 
     if (!unmapped.empty() && m_fieldMappingType == FieldMappingType::prompt) {
         MapFieldsPrompt dialog;
-        dialog.tableName = target.getName();
+        dialog.tableName = target.getDisplayName();
+        dialog.sourceName = target.getPropertyBag().getServerName();
         describeFields(unmapped, dialog.reportFields, dialog.databaseFields);
         dialog.choices.assign(unmapped.size(), MapFieldsPrompt::unmapped);
         const Status answer = promptUser(dialog);

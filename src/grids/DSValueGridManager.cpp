@@ -230,8 +230,10 @@ DSCrossTabGridManager::~DSCrossTabGridManager() = default;
 
 void DSCrossTabGridManager::configureStore(const CrossTabGridObjects& crossTabs)
 {
-    if (!m_store)
-        m_store = std::make_unique<DSCrossTabGridSpillStore>(crossTabs);
+    if (m_store)
+        return;
+    m_store = std::make_unique<DSCrossTabGridSpillStore>(crossTabs);
+    m_store->setTempFilePool(&getDocument().getTempFilePool());
 }
 
 DSCrossTabGridSpillStore* DSCrossTabGridManager::ensureStore()
@@ -242,7 +244,7 @@ DSCrossTabGridSpillStore* DSCrossTabGridManager::ensureStore()
     if (report == nullptr)
         return nullptr;
     m_reportCrossTabs = std::make_unique<ReportCrossTabGrids>(*report);
-    m_store = std::make_unique<DSCrossTabGridSpillStore>(*m_reportCrossTabs);
+    configureStore(*m_reportCrossTabs);
     return m_store.get();
 }
 

@@ -17,6 +17,7 @@
 #include "support/files/CSOleStreamFile.h"
 #include "support/streams/CSRecordStream.h"
 
+#include <new>
 #include <string>
 
 namespace zentyr {
@@ -228,12 +229,51 @@ void DSValueGridManager::clearGrids()
 
 DSCrossTabGridManager::~DSCrossTabGridManager() = default;
 
-void DSCrossTabGridManager::configureStore(const CrossTabGridObjects& crossTabs)
+Status DSCrossTabGridManager::configureStore(const CrossTabGridObjects& crossTabs, const DSSpilledTotaller* totaller)
 {
-    if (m_store)
-        return;
-    m_store = std::make_unique<DSCrossTabGridSpillStore>(crossTabs);
+    if (m_store) {
+        // The store goes on reading the grids that it holds by the descriptions that it has.
+        m_store->useTotaller(m_store->getCrossTabs(), totaller);
+        return Status::ok;
+    }
+    m_store = std::unique_ptr<DSCrossTabGridSpillStore>(new (std::nothrow) DSCrossTabGridSpillStore(crossTabs));
+    if (!m_store)
+        return reportError(Status::memoryFull);
+    m_store->useTotaller(crossTabs, totaller);
     m_store->setTempFilePool(&getDocument().getTempFilePool());
+    m_lender = totaller;
+    return Status::ok;
+}
+
+void DSCrossTabGridManager::releaseTotaller(const DSSpilledTotaller& totaller)
+{
+    if (!m_store)
+        return;
+    if (m_store->getTotaller() == &totaller)
+        m_store->useTotaller(m_store->getCrossTabs(), nullptr);
+    if (m_lender == &totaller)
+        readByReport(false);
+}
+
+void DSCrossTabGridManager::readByReport(bool isRefreshed)
+{
+    if (m_reportCrossTabs && isRefreshed)
+        m_reportCrossTabs->refresh();
+    if (!m_lender)
+        return; // the store reads by the descriptions that it was given
+    m_lender = nullptr;
+    if (!m_reportCrossTabs)
+        if (const RDReportDefinition* report = getDocument().getReportDefinition())
+            m_reportCrossTabs = std::make_unique<ReportCrossTabGrids>(*report);
+    if (!m_store)
+        return;
+    if (m_reportCrossTabs) {
+        m_store->useTotaller(*m_reportCrossTabs, m_store->getTotaller());
+        return;
+    }
+    // Nothing is left to read the grids by.
+    m_store.reset();
+    markChanged();
 }
 
 DSCrossTabGridSpillStore* DSCrossTabGridManager::ensureStore()
@@ -244,8 +284,7 @@ DSCrossTabGridSpillStore* DSCrossTabGridManager::ensureStore()
     if (report == nullptr)
         return nullptr;
     m_reportCrossTabs = std::make_unique<ReportCrossTabGrids>(*report);
-    configureStore(*m_reportCrossTabs);
-    return m_store.get();
+    return succeeded(configureStore(*m_reportCrossTabs)) ? m_store.get() : nullptr;
 }
 
 Status DSCrossTabGridManager::getGrid(DSRecordWindow& window, RDReportObject& crossTab, RefPtr<DSCrossTabGrid>& grid)
@@ -316,10 +355,10 @@ void DSCrossTabGridManager::invalidateDataSource(std::uint16_t owner)
 
 void DSCrossTabGridManager::clearGrids()
 {
-    if (m_reportCrossTabs)
-        m_reportCrossTabs->refresh();
     if (m_store)
         m_store->discardAll();
+    // The cross-tabs may have changed, and with them what a running totaller's descriptions say.
+    readByReport(true);
     DSValueGridManager::clearGrids();
 }
 
@@ -331,13 +370,12 @@ Status DSCrossTabGridManager::saveStore(CSFileBase& file)
 
 Status DSCrossTabGridManager::loadStore(CSFileBase& file, std::uint32_t length, std::uint16_t format)
 {
-    DSCrossTabGridSpillStore* store = ensureStore();
-    if (store == nullptr)
+    ensureStore();
+    readByReport(true);
+    if (m_store == nullptr)
         return reportError(Status::memoryFull);
-    if (m_reportCrossTabs)
-        m_reportCrossTabs->refresh();
-    return store->load(file, 0, length, getDocument().streamSettings().key, getDocument().streamSettings().encryptionOn,
-                       format);
+    return m_store->load(file, 0, length, getDocument().streamSettings().key,
+                         getDocument().streamSettings().encryptionOn, format);
 }
 
 // OLAP grids

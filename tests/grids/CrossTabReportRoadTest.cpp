@@ -145,6 +145,54 @@ TEST_F(CrossTabReportRoad, SpilledTotalsKeepTheGridOfEveryInstanceAsSqlGivesIt)
     EXPECT_EQ(judged, 1 + groupCount());
 }
 
+// A spilled totaller that starts tells the report's cross-tab grid manager of itself, and the store is made with its
+// descriptions when missing; a later one takes its place, and one that goes is forgotten, so that the store never
+// reads by the descriptions of a totaller that has gone, and its grids stay as they were.
+TEST_F(CrossTabReportRoad, ASpilledTotallerThatStartsIsKnownToTheGridStoreUntilItGoes)
+{
+    makeOrders(100, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const DSTotallerBase* totals = dataSource->getTotaller();
+    ASSERT_NE(totals, nullptr);
+    ASSERT_TRUE(totals->isSpilled()) << "the saved data keep the spilled form of the totals";
+    DSCrossTabGridManager& grids = *live.document->savedData().manager().getCrossTabGridManager();
+    const DSCrossTabGridSpillStore* store = grids.getStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getTotaller(), totals);
+
+    const CrossTabGridObjects* descriptions = &store->getCrossTabs();
+    {
+        DSSpilledTotaller first(totals->getInfoRef(), *dataSource);
+        ASSERT_OK(first.init());
+        ASSERT_EQ(grids.getStore(), store);
+        EXPECT_EQ(store->getTotaller(), &first);
+        {
+            DSSpilledTotaller second(totals->getInfoRef(), *dataSource);
+            ASSERT_OK(second.init());
+            EXPECT_EQ(store->getTotaller(), &second);
+        }
+        EXPECT_EQ(store->getTotaller(), nullptr);
+        EXPECT_EQ(&store->getCrossTabs(), descriptions) << "an existing store keeps its descriptions";
+    }
+    EXPECT_EQ(store->getTotaller(), nullptr);
+    EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), 1 + groupCount());
+
+    // A new run replaces the totaller that made the store: the store goes over to the report's own descriptions.
+    live.document->savedData().noteReportChange();
+    dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    store = grids.getStore();
+    ASSERT_NE(store, nullptr);
+    for (const RDCrossTabObject* crossTab : {reportCrossTab, groupCrossTab})
+        EXPECT_NE(store->getCrossTabs().findCrossTab(crossTab->getGridId(), false), nullptr);
+    EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), 1 + groupCount());
+}
+
 // A damaged grid stream is refused as damaged saved totals are: the reason stays on the document, no grid of the
 // stream is taken, and the grids come again from the saved totals, with the table gone.
 TEST_F(CrossTabReportRoad, ADamagedGridStreamIsRefusedAndItsGridsComeAgainFromTheSavedTotals)

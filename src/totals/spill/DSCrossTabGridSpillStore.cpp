@@ -85,7 +85,7 @@ Status DSCrossTabGridSpillStore::fetch(DSSpillIndexEntry& entry)
 {
     if (entry.grid || entry.offset == DSSpillIndexEntry::noOffset)
         return Status::ok;
-    const CrossTabGridDescription* crossTab = m_crossTabs.findCrossTab(entry.object, m_format < wideKeysFormat);
+    const CrossTabGridDescription* crossTab = m_crossTabs->findCrossTab(entry.object, m_format < wideKeysFormat);
     CSFileBuffer* file = buffer();
     if (crossTab == nullptr || crossTab->fields == nullptr || m_dataOffset == noOffset || file == nullptr)
         return reportError(Status::notSupported);
@@ -158,7 +158,7 @@ Status DSCrossTabGridSpillStore::writeFileImage()
     m_index.forEach([&](std::uint16_t owner, DSSpillIndexEntry& entry) {
         if (failed(status) || !entry.grid)
             return;
-        const CrossTabGridDescription* crossTab = m_crossTabs.findCrossTab(entry.object, false);
+        const CrossTabGridDescription* crossTab = m_crossTabs->findCrossTab(entry.object, false);
         if (crossTab == nullptr || crossTab->fields == nullptr) {
             status = reportError(SpillStoreError::gridWrite, Status::notSupported);
             return;
@@ -261,7 +261,7 @@ Status DSCrossTabGridSpillStore::readIndex(CSFileBase& file, std::uint32_t entry
         else
             for (const std::byte each : bytes)
                 entry.key.push_back(static_cast<wchar_t>(static_cast<unsigned char>(each)));
-        if (m_crossTabs.findCrossTab(entry.object, !wideKeys) == nullptr)
+        if (m_crossTabs->findCrossTab(entry.object, !wideKeys) == nullptr)
             return reportError(Status::notSupported);
         entries.push_back(std::move(entry));
     }

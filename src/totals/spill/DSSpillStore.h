@@ -4,7 +4,8 @@
 // its grid data lie in that file, and a format version how they are laid out.
 //
 // `DSCrossTabSpillStore` adds what the stores of cross-tab grids share: the descriptions of the report's cross-tabs
-// and a scratch buffer for the records of their cells.
+// and a scratch buffer for the records of their cells. A store of the cross-tab grid manager also knows the spilled
+// totaller that is running, which hands it its descriptions when it starts and takes them back when it goes.
 //
 //     store.setTempFilePool(&document.getTempFilePool());
 //     RETURN_IF_ERROR(store.openFile());           // a scratch file of the pool, returned by closeFile
@@ -22,6 +23,7 @@
 namespace zentyr {
 
 class CSTempFilePool;
+class DSSpilledTotaller;
 
 /// What a store needs of one cross-tab of the report to write and read its grids.
 struct CrossTabGridDescription
@@ -121,15 +123,28 @@ private:
 class DSCrossTabSpillStore : public DSSpillStore
 {
 public:
-    explicit DSCrossTabSpillStore(const CrossTabGridObjects& crossTabs) : m_crossTabs(crossTabs) {}
+    explicit DSCrossTabSpillStore(const CrossTabGridObjects& crossTabs, const DSSpilledTotaller* totaller = nullptr)
+        : m_crossTabs(&crossTabs), m_totaller(totaller)
+    {}
 
     bool usesOwnerMaps() const override { return m_format >= currentFormat; }
     void releaseBuffers() override;
 
+    /// In place of the descriptions and the totaller that the store had; both must outlive their use here.
+    void useTotaller(const CrossTabGridObjects& crossTabs, const DSSpilledTotaller* totaller)
+    {
+        m_crossTabs = &crossTabs;
+        m_totaller = totaller;
+    }
+    const CrossTabGridObjects& getCrossTabs() const { return *m_crossTabs; }
+    /// The spilled totaller whose descriptions the store reads by; null for none.
+    const DSSpilledTotaller* getTotaller() const { return m_totaller; }
+
 protected:
     SummaryScratch& cellScratch() override;
 
-    const CrossTabGridObjects& m_crossTabs;
+    const CrossTabGridObjects* m_crossTabs;
+    const DSSpilledTotaller* m_totaller;
 
 private:
     static constexpr std::size_t cellScratchSize = 4096;

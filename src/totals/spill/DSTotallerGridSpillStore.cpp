@@ -67,7 +67,7 @@ Status DSTotallerGridSpillStore::putGrid(CSFileBase& file, std::uint16_t level, 
 {
     if (!grid)
         return Status::ok;
-    const CrossTabGridDescription* crossTab = m_crossTabs.findCrossTab(object, false);
+    const CrossTabGridDescription* crossTab = m_crossTabs->findCrossTab(object, false);
     const std::uint32_t position = file.getPosition();
     if (crossTab == nullptr || crossTab->fields == nullptr || m_dataOffset == none || position < m_dataOffset)
         return reportError(TotallerError::pushingGroup, Status::notSupported);
@@ -167,7 +167,7 @@ Status DSTotallerGridSpillStore::getGrid(CSFileBase& file, std::uint16_t level, 
     }
     const SpilledGridRecord record = SpilledGridRecord::read(m_records.getRecord(index), m_records.getRecordSize());
     // Before ids, the index names a cross-tab by its place among the report's cross-tabs.
-    const CrossTabGridDescription* crossTab = m_crossTabs.findCrossTab(object, m_format < idsFormat);
+    const CrossTabGridDescription* crossTab = m_crossTabs->findCrossTab(object, m_format < idsFormat);
     Status status = Status::ok;
     if (crossTab == nullptr || crossTab->fields == nullptr || m_dataOffset == none || record.offset >= m_dataSize)
         status = Status::notSupported;

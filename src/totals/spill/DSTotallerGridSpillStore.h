@@ -51,7 +51,9 @@ public:
     /// From this grid format on the index names cross-tabs by their ids.
     static constexpr std::uint16_t idsFormat = 0x0901;
 
-    explicit DSTotallerGridSpillStore(const CrossTabGridObjects& crossTabs) : DSCrossTabSpillStore(crossTabs) {}
+    explicit DSTotallerGridSpillStore(const CrossTabGridObjects& crossTabs, const DSSpilledTotaller* totaller = nullptr)
+        : DSCrossTabSpillStore(crossTabs, totaller)
+    {}
 
     // Writing, while the totaller spills
 

@@ -269,6 +269,7 @@ public:
     Status saveDocument(const std::wstring& path, SaveKind kind = SaveKind::adopt,
                         OwnFile ownFile = OwnFile::refusedWhenReadOnly) override;
     void releaseStorage() override;
+    Status reopenStorage() override;
 
     /// Replaces the report with an empty definition, which the caller initialises or fills.
     void startOver();

@@ -91,7 +91,9 @@ Status DSValueGridManager::writeGridStream(std::uint32_t oldNumber, std::uint16_
         oldLayout == m_storeLayout && !m_isChanged)
         return Status::ok; // the stream in the file is already right
     const bool wasChanged = m_isChanged;
-    const bool writesAnew = oldNumber == 0 || oldFormat != m_streamFormat || oldLayout != m_storeLayout || m_isChanged;
+    // Without a storage there is no old stream to copy; the store still holds every grid, so it writes them again.
+    const bool writesAnew = oldNumber == 0 || oldStorage == nullptr || oldFormat != m_streamFormat ||
+                            oldLayout != m_storeLayout || m_isChanged;
     RETURN_IF_ERROR(writesAnew ? writeNewStream() : copyOldStream(oldNumber, oldStorage));
     if (m_document.getSaveKind() == SaveKind::copy) {
         m_isChanged = wasChanged;

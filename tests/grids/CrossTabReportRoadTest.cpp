@@ -98,6 +98,43 @@ TEST_F(CrossTabReportRoad, TheGridsAtEachRecordAreTheGroupByOfTheirRecordsLiveSa
     ASSERT_OK(third->openDocument(again));
 }
 
+// A report saved under a new name goes on with the new file alone: the old one can go at once, and the grid stream is
+// in the new file, under the number that its record gives, when it is saved again and opened.
+TEST_F(CrossTabReportRoad, AReportSavedAsANewFileLetsTheOldOneGoAndItsGridsStillRead)
+{
+    makeOrders(300, printedSeed());
+    TempFolder folder;
+    const std::wstring path = folder.file(L"crosstabs.rpt");
+    const int expected = 1 + groupCount();
+    ASSERT_NO_FATAL_FAILURE(saveJudgedAndDropTable(path, expected));
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    const std::wstring moved = folder.file(L"moved.rpt");
+    ASSERT_OK(reopened->saveDocument(moved));
+    EXPECT_TRUE(DeleteFileW(path.c_str())) << "the old file is still held open";
+    const std::wstring again = folder.file(L"again.rpt");
+    ASSERT_OK(reopened->saveDocument(again));
+    EXPECT_TRUE(DeleteFileW(moved.c_str())) << "the file saved before is still held open";
+
+    {
+        const RefPtr<RDReportDocument> opened = RDReportDocument::create();
+        ASSERT_OK(opened->openDocument(again));
+        EXPECT_EQ(opened->getLastErrorStatus(), Status::ok);
+        const DSCrossTabGridSpillStore* store = opened->savedData().manager().getCrossTabGridManager()->getStore();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->getEntryCount(), static_cast<std::size_t>(expected));
+        const auto [atReport, atGroup] = crossTabsOf(*opened);
+        ASSERT_NE(atReport, nullptr);
+        ASSERT_NE(atGroup, nullptr);
+        DSDataSource* dataSource = dataSourceOf(*opened, true);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), expected);
+        opened->closeDocument();
+    }
+}
+
 // The spilled form of the totals, which saved data keeps, holds the grid of every instance of every cross-tab: the
 // report's and each region's, each what SQL gives, and each handed out again as it was kept.
 TEST_F(CrossTabReportRoad, SpilledTotalsKeepTheGridOfEveryInstanceAsSqlGivesIt)

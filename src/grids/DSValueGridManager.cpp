@@ -69,7 +69,7 @@ Status DSValueGridManager::writeRecords(CSRecordStream& stream) const
         m_storeLayout = oldLayout;
     }
     if (failed(status))
-        return reportError(GridError::gridStream, status, L"");
+        return status; // already told as the grid stream's failure, with its cause
     if (const Status writing = stream.writeRecord(gridStreamRecord, format, number, length); failed(writing))
         return reportError(GridError::gridStream, writing, L"");
     return Status::ok;

@@ -3,6 +3,7 @@
 #include "document/RDReportDocument.h"
 #include "grids/DSValueGridManager.h"
 #include "grids/GridMessages.h"
+#include "support/errors/ErrorChain.h"
 #include "support/files/CSMemFile.h"
 #include "support/files/CSOleStreamFile.h"
 #include "support/streams/CSImplodeStream.h"
@@ -254,6 +255,31 @@ TEST_F(CrossTabGridManagerTest, ADamagedStreamCostsOnlyItsGrids)
     EXPECT_EQ(loaded.getStore()->getEntryCount(), 0u);
     EXPECT_EQ(loaded.getStreamNumber(), 0u);
     EXPECT_FALSE(hasStream(number));
+}
+
+// A grid stream that cannot be moved to the report's storage (the storage that the manager holds lacks it) is told
+// once as the grid stream's failure, over its cause.
+TEST_F(CrossTabGridManagerTest, AStreamThatCannotBeWrittenIsToldOnceOverItsCause)
+{
+    makeSales(60, printedSeed());
+    DSCrossTabGridManager manager(document);
+    ASSERT_OK(manager.configureStore(crossTabs));
+    ASSERT_OK(manager.putGrid(0, 1, L";1;", total()));
+    written(manager);
+    const RefPtr<RDReportDocument> elsewhere = RDReportDocument::create();
+    ASSERT_OK(elsewhere->ensureStorage());
+    manager.setStorage(elsewhere->getRootStorage());
+
+    clearCurrentError();
+    CSMemFile file;
+    CSRecordStream stream(file, defaultRecordVersion);
+    stream.setDocument(&document);
+    EXPECT_EQ(manager.writeRecords(stream), GridError::gridStream);
+    const CSErrorRef error = getCurrentError();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->code(), GridError::gridStream);
+    ASSERT_NE(error->cause(), nullptr);
+    EXPECT_EQ(error->cause()->code(), Status::memoryFull) << "told once, over its cause";
 }
 
 TEST_F(CrossTabGridManagerTest, AManagerWithoutAStoreWritesTheFormatZeroAlone)

@@ -17,6 +17,7 @@
 #include "support/files/CSOleStreamFile.h"
 #include "support/streams/CSRecordStream.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -233,6 +234,8 @@ DSCrossTabGridManager::~DSCrossTabGridManager() = default;
 
 Status DSCrossTabGridManager::configureStore(const CrossTabGridObjects& crossTabs, const DSSpilledTotaller* totaller)
 {
+    if (totaller && std::ranges::find(m_runningTotallers, totaller) == m_runningTotallers.end())
+        m_runningTotallers.push_back(totaller);
     if (m_store) {
         // The store goes on reading the grids that it holds by the descriptions that it has.
         m_store->useTotaller(m_store->getCrossTabs(), totaller);
@@ -249,10 +252,12 @@ Status DSCrossTabGridManager::configureStore(const CrossTabGridObjects& crossTab
 
 void DSCrossTabGridManager::releaseTotaller(const DSSpilledTotaller& totaller)
 {
+    std::erase(m_runningTotallers, &totaller);
     if (!m_store)
         return;
+    // The store goes back to the latest totaller that still runs.
     if (m_store->getTotaller() == &totaller)
-        m_store->useTotaller(m_store->getCrossTabs(), nullptr);
+        m_store->useTotaller(m_store->getCrossTabs(), m_runningTotallers.empty() ? nullptr : m_runningTotallers.back());
     if (m_lender == &totaller)
         readByReport(false);
 }

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace zentyr {
 
@@ -103,8 +104,8 @@ public:
     /// this, the store that the manager makes when first needed knows the cross-tabs of the document's report. A
     /// spilled totaller calls it when it starts, and `releaseTotaller` when it goes.
     Status configureStore(const CrossTabGridObjects& crossTabs, const DSSpilledTotaller* totaller = nullptr);
-    /// The totaller is going: the store forgets it, and a store made with its descriptions goes over to those of the
-    /// document's report (without a report it lets its grids go).
+    /// The totaller is going: the store forgets it (and reads by the latest of those that still run), and a store made
+    /// with its descriptions goes over to those of the document's report (without a report it lets its grids go).
     void releaseTotaller(const DSSpilledTotaller& totaller);
     DSCrossTabGridSpillStore* getStore() const { return m_store.get(); }
     /// The store, made when missing; null when there is no report.
@@ -138,6 +139,8 @@ private:
     std::unique_ptr<DSCrossTabGridSpillStore> m_store;
     /// The spilled totaller whose descriptions the store was made with; null once it reads by the report's own.
     const DSSpilledTotaller* m_lender = nullptr;
+    /// The spilled totallers that have started and not yet gone, in the order they started.
+    std::vector<const DSSpilledTotaller*> m_runningTotallers;
 };
 
 class DSOlapGridManager final : public DSValueGridManager

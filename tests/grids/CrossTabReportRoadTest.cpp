@@ -183,8 +183,8 @@ TEST_F(CrossTabReportRoad, SpilledTotalsKeepTheGridOfEveryInstanceAsSqlGivesIt)
 }
 
 // A spilled totaller that starts tells the report's cross-tab grid manager of itself, and the store is made with its
-// descriptions when missing; a later one takes its place, and one that goes is forgotten, so that the store never
-// reads by the descriptions of a totaller that has gone, and its grids stay as they were.
+// descriptions when missing; a later one takes its place, and one that goes is forgotten, the store going back to the
+// latest that still runs, so that it never reads by a totaller that has gone, and its grids stay as they were.
 TEST_F(CrossTabReportRoad, ASpilledTotallerThatStartsIsKnownToTheGridStoreUntilItGoes)
 {
     makeOrders(100, printedSeed());
@@ -212,10 +212,10 @@ TEST_F(CrossTabReportRoad, ASpilledTotallerThatStartsIsKnownToTheGridStoreUntilI
             ASSERT_OK(second.init());
             EXPECT_EQ(store->getTotaller(), &second);
         }
-        EXPECT_EQ(store->getTotaller(), nullptr);
+        EXPECT_EQ(store->getTotaller(), &first) << "the later one went while the earlier one still runs";
         EXPECT_EQ(&store->getCrossTabs(), descriptions) << "an existing store keeps its descriptions";
     }
-    EXPECT_EQ(store->getTotaller(), nullptr);
+    EXPECT_EQ(store->getTotaller(), totals) << "the data source's own totaller is still there";
     EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), 1 + groupCount());
 
     // A new run replaces the totaller that made the store: the store goes over to the report's own descriptions.

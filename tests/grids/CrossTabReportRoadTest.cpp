@@ -16,6 +16,17 @@
 namespace zentyr::test {
 namespace {
 
+/// The cross-tabs of a report opened from a file.
+std::pair<RDCrossTabObject*, RDCrossTabObject*> crossTabsOf(RDReportDocument& document)
+{
+    RDCrossTabObject* atReport = nullptr;
+    RDCrossTabObject* atGroup = nullptr;
+    for (RDReportObject* object : document.getReportDefinition()->collectAllObjects())
+        if (auto* crossTab = dynamic_cast<RDCrossTabObject*>(object))
+            (crossTab->getPlacementGroupNumber() == 0 ? atReport : atGroup) = crossTab;
+    return {atReport, atGroup};
+}
+
 class CrossTabReportRoad : public CrossTabReportFixture
 {
 protected:
@@ -54,18 +65,18 @@ protected:
         sales.execute("DROP TABLE Orders");
         releaseSharedQueryEngine();
     }
-};
 
-/// The cross-tabs of a report opened from a file.
-std::pair<RDCrossTabObject*, RDCrossTabObject*> crossTabsOf(RDReportDocument& document)
-{
-    RDCrossTabObject* atReport = nullptr;
-    RDCrossTabObject* atGroup = nullptr;
-    for (RDReportObject* object : document.getReportDefinition()->collectAllObjects())
-        if (auto* crossTab = dynamic_cast<RDCrossTabObject*>(object))
-            (crossTab->getPlacementGroupNumber() == 0 ? atReport : atGroup) = crossTab;
-    return {atReport, atGroup};
-}
+    /// Reads the records that a report opened from a file saved, and judges its grids by SQL: the number judged, or
+    /// -1 when the report lacks its cross-tabs or its records cannot be read.
+    int judgeSaved(RDReportDocument& opened)
+    {
+        const auto [atReport, atGroup] = crossTabsOf(opened);
+        DSDataSource* dataSource = dataSourceOf(opened, true);
+        if (!atReport || !atGroup || !dataSource || failed(dataSource->startBackgroundProcessing(nullptr, 0, false)))
+            return -1;
+        return judgeGrids(*dataSource, *atReport, *atGroup);
+    }
+};
 
 TEST_F(CrossTabReportRoad, TheGridsAtEachRecordAreTheGroupByOfTheirRecordsLiveSavedAndReopened)
 {
@@ -98,8 +109,8 @@ TEST_F(CrossTabReportRoad, TheGridsAtEachRecordAreTheGroupByOfTheirRecordsLiveSa
     ASSERT_OK(third->openDocument(again));
 }
 
-// A report saved under a new name goes on with the new file alone: the old one can go at once, and the grid stream is
-// in the new file, under the number that its record gives, when it is saved again and opened.
+// A report saved under a new name goes on with the new file alone: the file that it had can go at once, whether the
+// new one keeps the data or not, and the grid stream is in the new file, under the number that its record gives.
 TEST_F(CrossTabReportRoad, AReportSavedAsANewFileLetsTheOldOneGoAndItsGridsStillRead)
 {
     makeOrders(300, printedSeed());
@@ -116,7 +127,6 @@ TEST_F(CrossTabReportRoad, AReportSavedAsANewFileLetsTheOldOneGoAndItsGridsStill
     const std::wstring again = folder.file(L"again.rpt");
     ASSERT_OK(reopened->saveDocument(again));
     EXPECT_TRUE(DeleteFileW(moved.c_str())) << "the file saved before is still held open";
-
     {
         const RefPtr<RDReportDocument> opened = RDReportDocument::create();
         ASSERT_OK(opened->openDocument(again));
@@ -124,15 +134,14 @@ TEST_F(CrossTabReportRoad, AReportSavedAsANewFileLetsTheOldOneGoAndItsGridsStill
         const DSCrossTabGridSpillStore* store = opened->savedData().manager().getCrossTabGridManager()->getStore();
         ASSERT_NE(store, nullptr);
         EXPECT_EQ(store->getEntryCount(), static_cast<std::size_t>(expected));
-        const auto [atReport, atGroup] = crossTabsOf(*opened);
-        ASSERT_NE(atReport, nullptr);
-        ASSERT_NE(atGroup, nullptr);
-        DSDataSource* dataSource = dataSourceOf(*opened, true);
-        ASSERT_NE(dataSource, nullptr);
-        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-        EXPECT_EQ(judgeGrids(*dataSource, *atReport, *atGroup), expected);
+        EXPECT_EQ(judgeSaved(*opened), expected);
         opened->closeDocument();
     }
+
+    // Saved without its data, the report writes no grid stream, and lets the file that it had go all the same.
+    reopened->setSaveDataWithReport(false);
+    ASSERT_OK(reopened->saveDocument(folder.file(L"bare.rpt")));
+    EXPECT_TRUE(DeleteFileW(again.c_str())) << "the file saved with the data is still held open";
 }
 
 // The spilled form of the totals, which saved data keeps, holds the grid of every instance of every cross-tab: the

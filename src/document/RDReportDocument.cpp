@@ -15,6 +15,7 @@
 #include "records/window/DSRecordWindow.h"
 #include "support/com/CSCOMObject.h"
 #include "support/errors/ErrorChain.h"
+#include "support/files/CSTempFilePool.h"
 #include "support/options/DatabaseOptions.h"
 #include "support/options/ReportViewOptions.h"
 
@@ -23,7 +24,9 @@
 namespace zentyr {
 
 RDReportDocument::RDReportDocument(RDReportDocument* parent)
-    : CSDoc(parent), m_savedData(std::make_unique<ReportSavedData>(*this))
+    : CSDoc(parent),
+      m_tempFilePool(std::make_unique<CSTempFilePool>()),
+      m_savedData(std::make_unique<ReportSavedData>(*this))
 {
     if (!parent) {
         setSaveDataWithReport(getDatabaseOptions().saveDataWithReport);

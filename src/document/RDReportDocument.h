@@ -24,6 +24,7 @@
 namespace zentyr {
 
 class CSCOMObject;
+class CSTempFilePool;
 class DBDatabaseDefinition;
 class DSRecordWindow;
 class FLFormulaVariableValues;
@@ -104,6 +105,8 @@ public:
     /// Null until a report is started or loaded.
     RDReportDefinition* getReportDefinition() const { return m_definition.get(); }
     RDReportFormulaInterface* getFormulaInterface() const { return m_formulaInterface.get(); }
+    /// The document's temporary files, which go with it.
+    CSTempFilePool& getTempFilePool() { return *m_tempFilePool; }
     /// Does nothing if there is one.
     Status createFormulaInterface();
     RDFieldManager* getFieldManager() const override;
@@ -266,6 +269,7 @@ public:
     Status saveDocument(const std::wstring& path, SaveKind kind = SaveKind::adopt,
                         OwnFile ownFile = OwnFile::refusedWhenReadOnly) override;
     void releaseStorage() override;
+    Status reopenStorage() override;
 
     /// Replaces the report with an empty definition, which the caller initialises or fills.
     void startOver();
@@ -346,6 +350,7 @@ private:
     void endDatabaseSave();
 
     // Each may refer to those above it.
+    std::unique_ptr<CSTempFilePool> m_tempFilePool;
     std::unique_ptr<RDReportFormulaInterface> m_formulaInterface;
     std::unique_ptr<RDReportDefinition> m_definition;
     std::unique_ptr<ReportSavedData> m_savedData;

@@ -111,7 +111,15 @@ bool RDReportDocument::acceptsSchema(std::uint16_t schema) const
 void RDReportDocument::releaseStorage()
 {
     m_savedData->closeFiles();
+    m_savedData->holdGridStorage(nullptr);
     CSDoc::releaseStorage();
+}
+
+Status RDReportDocument::reopenStorage()
+{
+    RETURN_IF_ERROR(CSDoc::reopenStorage());
+    m_savedData->holdGridStorage(getRootStorage());
+    return Status::ok;
 }
 
 // Saving

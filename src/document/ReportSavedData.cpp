@@ -58,6 +58,16 @@ void ReportSavedData::closeFiles()
     ignoreStatus(m_manager->closeStreamTables()); // The streams are closed all the same.
 }
 
+void ReportSavedData::holdGridStorage(IStorage* storage)
+{
+    // Letting go reaches both managers: a storage held on would keep the file that the document has let go of open.
+    const RDReportDefinition* report = m_document.getReportDefinition();
+    if (!storage || (report && report->hasOlapGrids()))
+        m_olapGrids->setStorage(storage);
+    if (!storage || (report && report->gridObjects().hasCrossTabs()))
+        m_manager->getCrossTabGridManager()->setStorage(storage);
+}
+
 Status ReportSavedData::checkBeforeSave(bool& worthSaving)
 {
     worthSaving = false;

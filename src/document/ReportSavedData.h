@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/Status.h"
+#include "support/files/Storage.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,9 @@ public:
     void discard();
     /// Lets go of every stream in the document's storage.
     void closeFiles();
+    /// The grid managers hold the storage that their streams are in: none while the document has let go of its own,
+    /// and the document's root storage once it has taken one.
+    void holdGridStorage(IStorage* storage);
 
     // Saving
 

@@ -17,6 +17,8 @@
 #include "support/files/CSOleStreamFile.h"
 #include "support/streams/CSRecordStream.h"
 
+#include <algorithm>
+#include <new>
 #include <string>
 
 namespace zentyr {
@@ -68,7 +70,7 @@ Status DSValueGridManager::writeRecords(CSRecordStream& stream) const
         m_storeLayout = oldLayout;
     }
     if (failed(status))
-        return reportError(GridError::gridStream, status, L"");
+        return status; // already told as the grid stream's failure, with its cause
     if (const Status writing = stream.writeRecord(gridStreamRecord, format, number, length); failed(writing))
         return reportError(GridError::gridStream, writing, L"");
     return Status::ok;
@@ -90,7 +92,9 @@ Status DSValueGridManager::writeGridStream(std::uint32_t oldNumber, std::uint16_
         oldLayout == m_storeLayout && !m_isChanged)
         return Status::ok; // the stream in the file is already right
     const bool wasChanged = m_isChanged;
-    const bool writesAnew = oldNumber == 0 || oldFormat != m_streamFormat || oldLayout != m_storeLayout || m_isChanged;
+    // Without a storage there is no old stream to copy; the store still holds every grid, so it writes them again.
+    const bool writesAnew = oldNumber == 0 || oldStorage == nullptr || oldFormat != m_streamFormat ||
+                            oldLayout != m_storeLayout || m_isChanged;
     RETURN_IF_ERROR(writesAnew ? writeNewStream() : copyOldStream(oldNumber, oldStorage));
     if (m_document.getSaveKind() == SaveKind::copy) {
         m_isChanged = wasChanged;
@@ -228,10 +232,55 @@ void DSValueGridManager::clearGrids()
 
 DSCrossTabGridManager::~DSCrossTabGridManager() = default;
 
-void DSCrossTabGridManager::configureStore(const CrossTabGridObjects& crossTabs)
+Status DSCrossTabGridManager::configureStore(const CrossTabGridObjects& crossTabs, const DSSpilledTotaller* totaller)
 {
+    if (totaller && std::ranges::find(m_runningTotallers, totaller) == m_runningTotallers.end())
+        m_runningTotallers.push_back(totaller);
+    if (m_store) {
+        // The store goes on reading the grids that it holds by the descriptions that it has.
+        m_store->useTotaller(m_store->getCrossTabs(), totaller);
+        return Status::ok;
+    }
+    m_store = std::unique_ptr<DSCrossTabGridSpillStore>(new (std::nothrow) DSCrossTabGridSpillStore(crossTabs));
     if (!m_store)
-        m_store = std::make_unique<DSCrossTabGridSpillStore>(crossTabs);
+        return reportError(Status::memoryFull);
+    m_store->useTotaller(crossTabs, totaller);
+    m_store->setTempFilePool(&getDocument().getTempFilePool());
+    m_lender = totaller;
+    return Status::ok;
+}
+
+void DSCrossTabGridManager::releaseTotaller(const DSSpilledTotaller& totaller)
+{
+    std::erase(m_runningTotallers, &totaller);
+    if (!m_store)
+        return;
+    // The store goes back to the latest totaller that still runs.
+    if (m_store->getTotaller() == &totaller)
+        m_store->useTotaller(m_store->getCrossTabs(), m_runningTotallers.empty() ? nullptr : m_runningTotallers.back());
+    if (m_lender == &totaller)
+        readByReport(false);
+}
+
+void DSCrossTabGridManager::readByReport(bool isRefreshed)
+{
+    if (m_reportCrossTabs && isRefreshed)
+        m_reportCrossTabs->refresh();
+    if (!m_lender)
+        return; // the store reads by the descriptions that it was given
+    m_lender = nullptr;
+    if (!m_reportCrossTabs)
+        if (const RDReportDefinition* report = getDocument().getReportDefinition())
+            m_reportCrossTabs = std::make_unique<ReportCrossTabGrids>(*report);
+    if (!m_store)
+        return;
+    if (m_reportCrossTabs) {
+        m_store->useTotaller(*m_reportCrossTabs, m_store->getTotaller());
+        return;
+    }
+    // Nothing is left to read the grids by.
+    m_store.reset();
+    markChanged();
 }
 
 DSCrossTabGridSpillStore* DSCrossTabGridManager::ensureStore()
@@ -242,8 +291,7 @@ DSCrossTabGridSpillStore* DSCrossTabGridManager::ensureStore()
     if (report == nullptr)
         return nullptr;
     m_reportCrossTabs = std::make_unique<ReportCrossTabGrids>(*report);
-    m_store = std::make_unique<DSCrossTabGridSpillStore>(*m_reportCrossTabs);
-    return m_store.get();
+    return succeeded(configureStore(*m_reportCrossTabs)) ? m_store.get() : nullptr;
 }
 
 Status DSCrossTabGridManager::getGrid(DSRecordWindow& window, RDReportObject& crossTab, RefPtr<DSCrossTabGrid>& grid)
@@ -314,10 +362,10 @@ void DSCrossTabGridManager::invalidateDataSource(std::uint16_t owner)
 
 void DSCrossTabGridManager::clearGrids()
 {
-    if (m_reportCrossTabs)
-        m_reportCrossTabs->refresh();
     if (m_store)
         m_store->discardAll();
+    // The cross-tabs may have changed, and with them what a running totaller's descriptions say.
+    readByReport(true);
     DSValueGridManager::clearGrids();
 }
 
@@ -329,13 +377,12 @@ Status DSCrossTabGridManager::saveStore(CSFileBase& file)
 
 Status DSCrossTabGridManager::loadStore(CSFileBase& file, std::uint32_t length, std::uint16_t format)
 {
-    DSCrossTabGridSpillStore* store = ensureStore();
-    if (store == nullptr)
+    ensureStore();
+    readByReport(true);
+    if (m_store == nullptr)
         return reportError(Status::memoryFull);
-    if (m_reportCrossTabs)
-        m_reportCrossTabs->refresh();
-    return store->load(file, 0, length, getDocument().streamSettings().key, getDocument().streamSettings().encryptionOn,
-                       format);
+    return m_store->load(file, 0, length, getDocument().streamSettings().key,
+                         getDocument().streamSettings().encryptionOn, format);
 }
 
 // OLAP grids

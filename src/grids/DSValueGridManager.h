@@ -22,11 +22,13 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace zentyr {
 
 class CSFileBase;
 class CSRecordStream;
+class DSSpilledTotaller;
 class DSRecordWindow;
 class RDReportDocument;
 class RDReportObject;
@@ -97,9 +99,14 @@ public:
 
     std::wstring_view getStreamName() const override { return L"CrossTabGridStream"; }
 
-    /// Gives the manager the cross-tabs whose grids it keeps and reads, and makes its store; without this, the store
-    /// that it makes when first needed knows the cross-tabs of the document's report.
-    void configureStore(const CrossTabGridObjects& crossTabs);
+    /// Tells the store of the spilled totaller that is running (null for none), making the store when missing with the
+    /// cross-tabs whose grids it keeps and reads; an existing store reads by the descriptions that it has. Without
+    /// this, the store that the manager makes when first needed knows the cross-tabs of the document's report. A
+    /// spilled totaller calls it when it starts, and `releaseTotaller` when it goes.
+    Status configureStore(const CrossTabGridObjects& crossTabs, const DSSpilledTotaller* totaller = nullptr);
+    /// The totaller is going: the store forgets it (and reads by the latest of those that still run), and a store made
+    /// with its descriptions goes over to those of the document's report (without a report it lets its grids go).
+    void releaseTotaller(const DSSpilledTotaller& totaller);
     DSCrossTabGridSpillStore* getStore() const { return m_store.get(); }
     /// The store, made when missing; null when there is no report.
     DSCrossTabGridSpillStore* ensureStore();
@@ -124,8 +131,16 @@ private:
     Status loadStore(CSFileBase& file, std::uint32_t length, std::uint16_t format) override;
     std::uint16_t getLoadedLayout() const override { return m_store ? m_store->getFormat() : currentStoreLayout; }
 
+    /// The descriptions of the document's report are refreshed when asked, and a store made with a totaller's reads by
+    /// them from now on; without a report it lets its grids go.
+    void readByReport(bool isRefreshed);
+
     std::unique_ptr<ReportCrossTabGrids> m_reportCrossTabs;
     std::unique_ptr<DSCrossTabGridSpillStore> m_store;
+    /// The spilled totaller whose descriptions the store was made with; null once it reads by the report's own.
+    const DSSpilledTotaller* m_lender = nullptr;
+    /// The spilled totallers that have started and not yet gone, in the order they started.
+    std::vector<const DSSpilledTotaller*> m_runningTotallers;
 };
 
 class DSOlapGridManager final : public DSValueGridManager

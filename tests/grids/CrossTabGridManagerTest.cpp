@@ -3,6 +3,7 @@
 #include "document/RDReportDocument.h"
 #include "grids/DSValueGridManager.h"
 #include "grids/GridMessages.h"
+#include "support/errors/ErrorChain.h"
 #include "support/files/CSMemFile.h"
 #include "support/files/CSOleStreamFile.h"
 #include "support/streams/CSImplodeStream.h"
@@ -114,7 +115,7 @@ TEST_F(CrossTabGridManagerTest, GridsSavedWithTheReportComeBackAndAnUnchangedStr
     makeSales(300, printedSeed());
     const RefPtr<DSCrossTabGrid> grid = total();
     DSCrossTabGridManager manager(document);
-    manager.configureStore(crossTabs);
+    ASSERT_OK(manager.configureStore(crossTabs));
     ASSERT_OK(manager.putGrid(0, 1, L";1;", grid));
     const std::vector<std::byte> bytes = written(manager);
     const std::uint32_t number = manager.getStreamNumber();
@@ -131,7 +132,7 @@ TEST_F(CrossTabGridManagerTest, GridsSavedWithTheReportComeBackAndAnUnchangedStr
     // As a report saved so is read again: its streams are enciphered.
     document.streamSettings().encryptionOn = true;
     DSCrossTabGridManager loaded(document);
-    loaded.configureStore(crossTabs);
+    ASSERT_OK(loaded.configureStore(crossTabs));
     ASSERT_OK(read(loaded, bytes));
     RefPtr<DSCrossTabGrid> back;
     ASSERT_OK(loaded.getGrid(0, 1, L";1;", back));
@@ -146,12 +147,12 @@ TEST_F(CrossTabGridManagerTest, AnImplodedStreamOfTheEarliestFormatIsReadAndSave
     makeSales(150, printedSeed());
     const RefPtr<DSCrossTabGrid> grid = total();
     DSCrossTabGridManager manager(document);
-    manager.configureStore(crossTabs);
+    ASSERT_OK(manager.configureStore(crossTabs));
     ASSERT_OK(manager.putGrid(0, 1, L";1;", grid));
     const std::vector<std::byte> bytes = implodedRecord(manager);
 
     DSCrossTabGridManager loaded(document);
-    loaded.configureStore(crossTabs);
+    ASSERT_OK(loaded.configureStore(crossTabs));
     ASSERT_OK(read(loaded, bytes));
     EXPECT_EQ(loaded.getStoreLayout(), DSCrossTabGridSpillStore::currentFormat);
     RefPtr<DSCrossTabGrid> back;
@@ -164,7 +165,7 @@ TEST_F(CrossTabGridManagerTest, AnImplodedStreamOfTheEarliestFormatIsReadAndSave
     EXPECT_EQ(formatOf(again), 0x900);
     document.streamSettings().encryptionOn = true;
     DSCrossTabGridManager reread(document);
-    reread.configureStore(crossTabs);
+    ASSERT_OK(reread.configureStore(crossTabs));
     ASSERT_OK(read(reread, again));
     ASSERT_OK(reread.getGrid(0, 1, L";1;", back));
     ASSERT_TRUE(back);
@@ -201,20 +202,20 @@ TEST_F(CrossTabGridManagerTest, BesideRecordsNotYetLoadedAStreamKeepsItsFormButO
     RDReportDocument* in = reopened.get();
     const RefPtr<DSCrossTabGrid> grid = total();
     DSCrossTabGridManager older(*reopened);
-    older.configureStore(crossTabs);
+    ASSERT_OK(older.configureStore(crossTabs));
     ASSERT_OK(older.putGrid(0, 1, L";1;", grid));
     const std::vector<std::byte> imploded = implodedRecord(older, in);
     const std::uint32_t number = older.getStreamNumber();
 
     DSCrossTabGridManager loaded(*reopened);
-    loaded.configureStore(crossTabs);
+    ASSERT_OK(loaded.configureStore(crossTabs));
     ASSERT_OK(read(loaded, imploded, in));
     EXPECT_TRUE(holds(loaded, *grid));
     EXPECT_EQ(formatOf(written(loaded, in), in), 0x0600);
     EXPECT_EQ(loaded.getStreamNumber(), number);
 
     DSCrossTabGridManager empty(*reopened);
-    empty.configureStore(crossTabs);
+    ASSERT_OK(empty.configureStore(crossTabs));
     const std::vector<std::byte> none = written(DSCrossTabGridManager(*reopened), in);
     EXPECT_EQ(formatOf(none, in), 0);
     ASSERT_OK(read(empty, none, in));
@@ -226,7 +227,7 @@ TEST_F(CrossTabGridManagerTest, BesideRecordsNotYetLoadedAStreamKeepsItsFormButO
     const std::vector<std::byte> current = written(loaded, in);
     EXPECT_EQ(formatOf(current, in), 0x900);
     DSCrossTabGridManager reread(*reopened);
-    reread.configureStore(crossTabs);
+    ASSERT_OK(reread.configureStore(crossTabs));
     ASSERT_OK(read(reread, current, in));
     EXPECT_TRUE(holds(reread, *grid));
 }
@@ -235,7 +236,7 @@ TEST_F(CrossTabGridManagerTest, ADamagedStreamCostsOnlyItsGrids)
 {
     makeSales(100, 5);
     DSCrossTabGridManager manager(document);
-    manager.configureStore(crossTabs);
+    ASSERT_OK(manager.configureStore(crossTabs));
     ASSERT_OK(manager.putGrid(0, 1, L";1;", total()));
     const std::vector<std::byte> bytes = written(manager);
     const std::uint32_t number = manager.getStreamNumber();
@@ -249,11 +250,36 @@ TEST_F(CrossTabGridManagerTest, ADamagedStreamCostsOnlyItsGrids)
     }
     document.streamSettings().encryptionOn = true;
     DSCrossTabGridManager loaded(document);
-    loaded.configureStore(crossTabs);
+    ASSERT_OK(loaded.configureStore(crossTabs));
     EXPECT_OK(read(loaded, bytes));
     EXPECT_EQ(loaded.getStore()->getEntryCount(), 0u);
     EXPECT_EQ(loaded.getStreamNumber(), 0u);
     EXPECT_FALSE(hasStream(number));
+}
+
+// A grid stream that cannot be moved to the report's storage (the storage that the manager holds lacks it) is told
+// once as the grid stream's failure, over its cause.
+TEST_F(CrossTabGridManagerTest, AStreamThatCannotBeWrittenIsToldOnceOverItsCause)
+{
+    makeSales(60, printedSeed());
+    DSCrossTabGridManager manager(document);
+    ASSERT_OK(manager.configureStore(crossTabs));
+    ASSERT_OK(manager.putGrid(0, 1, L";1;", total()));
+    written(manager);
+    const RefPtr<RDReportDocument> elsewhere = RDReportDocument::create();
+    ASSERT_OK(elsewhere->ensureStorage());
+    manager.setStorage(elsewhere->getRootStorage());
+
+    clearCurrentError();
+    CSMemFile file;
+    CSRecordStream stream(file, defaultRecordVersion);
+    stream.setDocument(&document);
+    EXPECT_EQ(manager.writeRecords(stream), GridError::gridStream);
+    const CSErrorRef error = getCurrentError();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->code(), GridError::gridStream);
+    ASSERT_NE(error->cause(), nullptr);
+    EXPECT_EQ(error->cause()->code(), Status::memoryFull) << "told once, over its cause";
 }
 
 TEST_F(CrossTabGridManagerTest, AManagerWithoutAStoreWritesTheFormatZeroAlone)
@@ -261,7 +287,7 @@ TEST_F(CrossTabGridManagerTest, AManagerWithoutAStoreWritesTheFormatZeroAlone)
     const DSCrossTabGridManager manager(document);
     const std::vector<std::byte> bytes = written(manager);
     DSCrossTabGridManager loaded(document);
-    loaded.configureStore(crossTabs);
+    ASSERT_OK(loaded.configureStore(crossTabs));
     EXPECT_OK(read(loaded, bytes));
     EXPECT_EQ(loaded.getStreamNumber(), 0u);
     EXPECT_EQ(loaded.getStore()->getEntryCount(), 0u);

@@ -1,5 +1,8 @@
 // The grid record and the spill store of cross-tab grids: the bytes of a record and of an empty image written out by
 // hand, and grids that go through a saved, compressed and enciphered image and come back equal, cell for cell.
+#include "support/files/CSFile.h"
+#include "support/files/CSTempFilePool.h"
+#include "support/files/FileSystem.h"
 #include "support/streams/CSImplodeStream.h"
 #include "support/streams/LittleEndian.h"
 #include "tests/grids/CrossTabFixture.h"
@@ -78,6 +81,7 @@ protected:
 
     NoFields fields;
     OneCrossTab crossTabs;
+    CSTempFilePool pool;
     CipherKey streamKey{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 };
 
@@ -128,6 +132,7 @@ TEST_F(CrossTabGridSpillStoreTest, AGridRecordHoldsItsHeadingsAndCellsAsWrittenO
 TEST_F(CrossTabGridSpillStoreTest, AnEmptyStoreWritesItsHeaderAndEmptyRegions)
 {
     DSCrossTabGridSpillStore store(crossTabs);
+    store.setTempFilePool(&pool);
     EXPECT_EQ(written(store),
               bytesOf({0x00, 0x06, 0x1C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x06, 0x1C, 0x00, 0x00, 0x00,
                        0x00, 0x00, 0x00, 0x00, 0x1C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0B}));
@@ -152,6 +157,8 @@ TEST_F(CrossTabGridSpillStoreTest, SavedGridsComeBackEqualAndAreReadOnceWhenAske
     const RefPtr<DSCrossTabGrid> other = total();
 
     DSCrossTabGridSpillStore store(crossTabs);
+    store.setTempFilePool(&pool);
+
     ASSERT_OK(store.putGrid(2, 1, L";1;", grid));
     ASSERT_OK(store.putGrid(3, 1, L";1;", other));
     CSMemFile stream;
@@ -160,6 +167,8 @@ TEST_F(CrossTabGridSpillStoreTest, SavedGridsComeBackEqualAndAreReadOnceWhenAske
     EXPECT_EQ(length, stream.getLength());
 
     DSCrossTabGridSpillStore loaded(crossTabs);
+    loaded.setTempFilePool(&pool);
+
     ASSERT_OK(loaded.load(stream, 0, length, streamKey, true));
     ASSERT_EQ(loaded.getEntryCount(), 2u);
     RefPtr<DSCrossTabGrid> first;
@@ -177,6 +186,7 @@ TEST_F(CrossTabGridSpillStoreTest, SavedGridsComeBackEqualAndAreReadOnceWhenAske
     CSMemFile second;
     ASSERT_OK(loaded.save(second, streamKey, length));
     DSCrossTabGridSpillStore reloaded(crossTabs);
+    reloaded.setTempFilePool(&pool);
     ASSERT_OK(reloaded.load(second, 0, length, streamKey, true));
     RefPtr<DSCrossTabGrid> kept;
     ASSERT_OK(reloaded.getGrid(3, 1, L";1;", kept));
@@ -190,11 +200,84 @@ TEST_F(CrossTabGridSpillStoreTest, SavedGridsComeBackEqualAndAreReadOnceWhenAske
     EXPECT_EQ(reloaded.getEntryCount(), 0u);
 }
 
+TEST_F(CrossTabGridSpillStoreTest, GridsGoThroughAScratchFileOfThePoolThatGoesWithTheStore)
+{
+    // One grid of many cells, larger than the file's buffer, among many small ones.
+    crossTab.rows = {regionGroup(), productGroup(), {&name, ValueType::string, false, "Name"}};
+    crossTab.columns = {monthGroup()};
+    makeSales(2000, printedSeed());
+    const RefPtr<DSCrossTabGrid> large = total();
+    crossTab.columns = {};
+    const RefPtr<DSCrossTabGrid> small = total();
+    constexpr std::uint32_t smallCount = 60;
+
+    std::wstring path;
+    {
+        DSCrossTabGridSpillStore store(crossTabs);
+        store.setTempFilePool(&pool);
+        EXPECT_FALSE(store.getFileBuffer());
+        ASSERT_OK(store.putGrid(0, 1, L";0;", large));
+        CSMemFile alone;
+        ASSERT_OK(store.writeImage(alone));
+        // Its grid record alone fills more than the file's buffer.
+        ASSERT_GT(littleEndian::get32(&alone.bytes()[22]), DSSpillStore::fileBufferSize);
+        for (std::uint32_t i = 1; i <= smallCount; ++i)
+            ASSERT_OK(store.putGrid(0, 1, makeSpillIndexKey({}, {i}), small));
+        CSMemFile stream;
+        std::uint32_t length = 0;
+        ASSERT_OK(store.save(stream, streamKey, length));
+
+        const auto* file = dynamic_cast<const CSFile*>(store.getFileBuffer()->getFile());
+        ASSERT_TRUE(file);
+        path = file->getPath();
+        EXPECT_TRUE(fileExists(path));
+
+        DSCrossTabGridSpillStore loaded(crossTabs);
+        loaded.setTempFilePool(&pool);
+        ASSERT_OK(loaded.load(stream, 0, length, streamKey, true));
+        ASSERT_EQ(loaded.getEntryCount(), smallCount + 1);
+
+        // Read back from the file, after its buffers were given back, and in an order of its own.
+        loaded.releaseBuffers();
+        for (std::uint32_t i = smallCount; i >= 1; --i) {
+            RefPtr<DSCrossTabGrid> grid;
+            ASSERT_OK(loaded.getGrid(0, 1, makeSpillIndexKey({}, {i}), grid));
+            ASSERT_TRUE(grid);
+            EXPECT_EQ(shown(*grid), shown(*small));
+            if (i == smallCount / 2)
+                loaded.releaseBuffers();
+        }
+        RefPtr<DSCrossTabGrid> grid;
+        ASSERT_OK(loaded.getGrid(0, 1, L";0;", grid));
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(shown(*grid), shown(*large));
+
+        // A store emptied gives its file back at once.
+        const auto* loadedFile = dynamic_cast<const CSFile*>(loaded.getFileBuffer()->getFile());
+        ASSERT_TRUE(loadedFile);
+        const std::wstring loadedPath = loadedFile->getPath();
+        EXPECT_TRUE(fileExists(loadedPath));
+        loaded.discardAll();
+        EXPECT_FALSE(loaded.getFileBuffer());
+        EXPECT_FALSE(fileExists(loadedPath));
+    }
+    EXPECT_FALSE(fileExists(path));
+}
+
+TEST_F(CrossTabGridSpillStoreTest, AStoreWithoutAPoolHasNoFileToWriteInto)
+{
+    DSCrossTabGridSpillStore store(crossTabs);
+    CSMemFile image;
+    EXPECT_EQ(store.writeImage(image), SpillStoreError::fileBuffer);
+    EXPECT_EQ(store.readImage({}), SpillStoreError::fileBuffer);
+}
+
 TEST_F(CrossTabGridSpillStoreTest, TheIndexNamesEachEntrysObjectOffsetKeyAndDataSource)
 {
     crossTab.rows = {regionGroup()};
     crossTab.summaries = listOf({describe(SummaryOperation::count, amount)});
     DSCrossTabGridSpillStore store(crossTabs);
+    store.setTempFilePool(&pool);
     ASSERT_OK(store.putGrid(2, 1, L"E;", total()));
     const std::vector<std::byte> image = written(store);
     // An empty grid record: key 7, one row and one column, each the total with a cell of count 0.
@@ -340,6 +423,7 @@ TEST_F(CrossTabGridSpillStoreTest, AnImplodedImageOfTheEarliestLayoutIsReadAsWri
     crossTabs.objectId = 3;
     crossTabs.description.summaries = crossTab.summaries;
     DSCrossTabGridSpillStore store(crossTabs);
+    store.setTempFilePool(&pool);
     ASSERT_OK(
         store.load(stream, 0, stream.getLength(), streamKey, false, DSCrossTabGridSpillStore::implodedStreamFormat));
     EXPECT_TRUE(crossTabs.askedByPosition);
@@ -368,6 +452,7 @@ TEST_F(CrossTabGridSpillStoreTest, AnImageSavedForTheEarliestStreamFormatIsImplo
     makeSales(200, printedSeed());
     const RefPtr<DSCrossTabGrid> grid = total();
     DSCrossTabGridSpillStore store(crossTabs);
+    store.setTempFilePool(&pool);
     ASSERT_OK(store.putGrid(2, 1, L";1;", grid));
     CSMemFile stream;
     std::uint32_t length = 0;
@@ -381,6 +466,8 @@ TEST_F(CrossTabGridSpillStoreTest, AnImageSavedForTheEarliestStreamFormatIsImplo
     EXPECT_EQ(littleEndian::get16(&exploded.bytes()[26]), DSCrossTabGridSpillStore::currentFormat);
 
     DSCrossTabGridSpillStore loaded(crossTabs);
+    loaded.setTempFilePool(&pool);
+
     ASSERT_OK(loaded.load(stream, 0, length, streamKey, true, DSCrossTabGridSpillStore::implodedStreamFormat));
     RefPtr<DSCrossTabGrid> back;
     ASSERT_OK(loaded.getGrid(2, 1, L";1;", back));
@@ -393,6 +480,7 @@ TEST_F(CrossTabGridSpillStoreTest, DamagedImagesAreRefusedAndLeaveTheStoreAsItWa
     crossTab.rows = {regionGroup()};
     makeSales(50, 3);
     DSCrossTabGridSpillStore store(crossTabs);
+    store.setTempFilePool(&pool);
     ASSERT_OK(store.putGrid(0, 1, L";", total()));
     const std::vector<std::byte> good = written(store);
 
@@ -425,6 +513,7 @@ TEST_F(CrossTabGridSpillStoreTest, DamagedImagesAreRefusedAndLeaveTheStoreAsItWa
     std::uint32_t length = 0;
     ASSERT_OK(store.save(stream, streamKey, length));
     DSCrossTabGridSpillStore loaded(crossTabs);
+    loaded.setTempFilePool(&pool);
     EXPECT_EQ(loaded.load(stream, 0, length, streamKey, false), SpillStoreError::loading);
 }
 

@@ -16,6 +16,17 @@
 namespace zentyr::test {
 namespace {
 
+/// The cross-tabs of a report opened from a file.
+std::pair<RDCrossTabObject*, RDCrossTabObject*> crossTabsOf(RDReportDocument& document)
+{
+    RDCrossTabObject* atReport = nullptr;
+    RDCrossTabObject* atGroup = nullptr;
+    for (RDReportObject* object : document.getReportDefinition()->collectAllObjects())
+        if (auto* crossTab = dynamic_cast<RDCrossTabObject*>(object))
+            (crossTab->getPlacementGroupNumber() == 0 ? atReport : atGroup) = crossTab;
+    return {atReport, atGroup};
+}
+
 class CrossTabReportRoad : public CrossTabReportFixture
 {
 protected:
@@ -54,18 +65,18 @@ protected:
         sales.execute("DROP TABLE Orders");
         releaseSharedQueryEngine();
     }
-};
 
-/// The cross-tabs of a report opened from a file.
-std::pair<RDCrossTabObject*, RDCrossTabObject*> crossTabsOf(RDReportDocument& document)
-{
-    RDCrossTabObject* atReport = nullptr;
-    RDCrossTabObject* atGroup = nullptr;
-    for (RDReportObject* object : document.getReportDefinition()->collectAllObjects())
-        if (auto* crossTab = dynamic_cast<RDCrossTabObject*>(object))
-            (crossTab->getPlacementGroupNumber() == 0 ? atReport : atGroup) = crossTab;
-    return {atReport, atGroup};
-}
+    /// Reads the records that a report opened from a file saved, and judges its grids by SQL: the number judged, or
+    /// -1 when the report lacks its cross-tabs or its records cannot be read.
+    int judgeSaved(RDReportDocument& opened)
+    {
+        const auto [atReport, atGroup] = crossTabsOf(opened);
+        DSDataSource* dataSource = dataSourceOf(opened, true);
+        if (!atReport || !atGroup || !dataSource || failed(dataSource->startBackgroundProcessing(nullptr, 0, false)))
+            return -1;
+        return judgeGrids(*dataSource, *atReport, *atGroup);
+    }
+};
 
 TEST_F(CrossTabReportRoad, TheGridsAtEachRecordAreTheGroupByOfTheirRecordsLiveSavedAndReopened)
 {
@@ -96,6 +107,41 @@ TEST_F(CrossTabReportRoad, TheGridsAtEachRecordAreTheGroupByOfTheirRecordsLiveSa
     ASSERT_OK(reopened->saveDocument(again));
     const RefPtr<RDReportDocument> third = RDReportDocument::create();
     ASSERT_OK(third->openDocument(again));
+}
+
+// A report saved under a new name goes on with the new file alone: the file that it had can go at once, whether the
+// new one keeps the data or not, and the grid stream is in the new file, under the number that its record gives.
+TEST_F(CrossTabReportRoad, AReportSavedAsANewFileLetsTheOldOneGoAndItsGridsStillRead)
+{
+    makeOrders(300, printedSeed());
+    TempFolder folder;
+    const std::wstring path = folder.file(L"crosstabs.rpt");
+    const int expected = 1 + groupCount();
+    ASSERT_NO_FATAL_FAILURE(saveJudgedAndDropTable(path, expected));
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    const std::wstring moved = folder.file(L"moved.rpt");
+    ASSERT_OK(reopened->saveDocument(moved));
+    EXPECT_TRUE(DeleteFileW(path.c_str())) << "the old file is still held open";
+    const std::wstring again = folder.file(L"again.rpt");
+    ASSERT_OK(reopened->saveDocument(again));
+    EXPECT_TRUE(DeleteFileW(moved.c_str())) << "the file saved before is still held open";
+    {
+        const RefPtr<RDReportDocument> opened = RDReportDocument::create();
+        ASSERT_OK(opened->openDocument(again));
+        EXPECT_EQ(opened->getLastErrorStatus(), Status::ok);
+        const DSCrossTabGridSpillStore* store = opened->savedData().manager().getCrossTabGridManager()->getStore();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->getEntryCount(), static_cast<std::size_t>(expected));
+        EXPECT_EQ(judgeSaved(*opened), expected);
+        opened->closeDocument();
+    }
+
+    // Saved without its data, the report writes no grid stream, and lets the file that it had go all the same.
+    reopened->setSaveDataWithReport(false);
+    ASSERT_OK(reopened->saveDocument(folder.file(L"bare.rpt")));
+    EXPECT_TRUE(DeleteFileW(again.c_str())) << "the file saved with the data is still held open";
 }
 
 // The spilled form of the totals, which saved data keeps, holds the grid of every instance of every cross-tab: the
@@ -143,6 +189,54 @@ TEST_F(CrossTabReportRoad, SpilledTotalsKeepTheGridOfEveryInstanceAsSqlGivesIt)
                 });
     excluded.clear();
     EXPECT_EQ(judged, 1 + groupCount());
+}
+
+// A spilled totaller that starts tells the report's cross-tab grid manager of itself, and the store is made with its
+// descriptions when missing; a later one takes its place, and one that goes is forgotten, the store going back to the
+// latest that still runs, so that it never reads by a totaller that has gone, and its grids stay as they were.
+TEST_F(CrossTabReportRoad, ASpilledTotallerThatStartsIsKnownToTheGridStoreUntilItGoes)
+{
+    makeOrders(100, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const DSTotallerBase* totals = dataSource->getTotaller();
+    ASSERT_NE(totals, nullptr);
+    ASSERT_TRUE(totals->isSpilled()) << "the saved data keep the spilled form of the totals";
+    DSCrossTabGridManager& grids = *live.document->savedData().manager().getCrossTabGridManager();
+    const DSCrossTabGridSpillStore* store = grids.getStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getTotaller(), totals);
+
+    const CrossTabGridObjects* descriptions = &store->getCrossTabs();
+    {
+        DSSpilledTotaller first(totals->getInfoRef(), *dataSource);
+        ASSERT_OK(first.init());
+        ASSERT_EQ(grids.getStore(), store);
+        EXPECT_EQ(store->getTotaller(), &first);
+        {
+            DSSpilledTotaller second(totals->getInfoRef(), *dataSource);
+            ASSERT_OK(second.init());
+            EXPECT_EQ(store->getTotaller(), &second);
+        }
+        EXPECT_EQ(store->getTotaller(), &first) << "the later one went while the earlier one still runs";
+        EXPECT_EQ(&store->getCrossTabs(), descriptions) << "an existing store keeps its descriptions";
+    }
+    EXPECT_EQ(store->getTotaller(), totals) << "the data source's own totaller is still there";
+    EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), 1 + groupCount());
+
+    // A new run replaces the totaller that made the store: the store goes over to the report's own descriptions.
+    live.document->savedData().noteReportChange();
+    dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    store = grids.getStore();
+    ASSERT_NE(store, nullptr);
+    for (const RDCrossTabObject* crossTab : {reportCrossTab, groupCrossTab})
+        EXPECT_NE(store->getCrossTabs().findCrossTab(crossTab->getGridId(), false), nullptr);
+    EXPECT_EQ(judgeGrids(*dataSource, *reportCrossTab, *groupCrossTab), 1 + groupCount());
 }
 
 // A damaged grid stream is refused as damaged saved totals are: the reason stays on the document, no grid of the

@@ -58,33 +58,12 @@ Status read32(CSFileBase& file, std::uint32_t& value)
 
 } // namespace
 
-std::wstring makeSpillIndexKey(const std::vector<std::wstring>& texts, const std::vector<std::uint32_t>& numbers)
-{
-    std::wstring key;
-    for (const std::wstring& text : texts)
-        key += text + L";";
-    if (texts.empty())
-        key = L";";
-    for (const std::uint32_t number : numbers)
-        key += std::to_wstring(number) + L";";
-    return key;
-}
-
-std::size_t DSCrossTabGridSpillStore::getEntryCount() const
-{
-    std::size_t count = 0;
-    for (const auto& [owner, objects] : m_index)
-        for (const auto& [object, keys] : objects)
-            count += keys.size();
-    return count;
-}
-
 // Grids
 
 Status DSCrossTabGridSpillStore::putGrid(std::uint16_t owner, std::uint16_t object, const std::wstring& key,
                                          RefPtr<DSCrossTabGrid> grid)
 {
-    m_index[ownerOf(owner)][object][key] = {.grid = std::move(grid), .offset = noOffset};
+    m_index.put(owner, object, key, std::move(grid), DSSpillIndexEntry::noOffset);
     return Status::ok;
 }
 
@@ -92,46 +71,39 @@ Status DSCrossTabGridSpillStore::getGrid(std::uint16_t owner, std::uint16_t obje
                                          RefPtr<DSCrossTabGrid>& grid)
 {
     grid = nullptr;
-    const auto objects = m_index.find(ownerOf(owner));
-    if (objects == m_index.end())
+    DSSpillIndexEntry* entry = m_index.find(owner, object, key);
+    if (entry == nullptr)
         return Status::ok;
-    const auto keys = objects->second.find(object);
-    if (keys == objects->second.end())
-        return Status::ok;
-    const auto entry = keys->second.find(key);
-    if (entry == keys->second.end())
-        return Status::ok;
-    if (const Status status = fetch(object, entry->second); failed(status))
+    if (const Status status = fetch(*entry); failed(status))
         return reportError(SpillStoreError::gridFetch, status);
-    grid = entry->second.grid;
+    grid = entry->grid;
     return Status::ok;
 }
 
 /// Reads the entry's grid from the file, once.
-Status DSCrossTabGridSpillStore::fetch(std::uint16_t object, Entry& entry)
+Status DSCrossTabGridSpillStore::fetch(DSSpillIndexEntry& entry)
 {
-    if (entry.grid || entry.offset == noOffset)
+    if (entry.grid || entry.offset == DSSpillIndexEntry::noOffset)
         return Status::ok;
-    const CrossTabGridDescription* crossTab = m_crossTabs.findCrossTab(object, m_format < wideKeysFormat);
-    if (crossTab == nullptr || crossTab->fields == nullptr || m_dataOffset == noOffset)
+    const CrossTabGridDescription* crossTab = m_crossTabs->findCrossTab(entry.object, m_format < wideKeysFormat);
+    CSFileBuffer* file = buffer();
+    if (crossTab == nullptr || crossTab->fields == nullptr || m_dataOffset == noOffset || file == nullptr)
         return reportError(Status::notSupported);
     if (entry.offset > m_dataSize)
         return reportError(Status::notSupported);
-    RETURN_IF_ERROR(m_file.seekTo(m_dataOffset + entry.offset));
-    return readCrossTabGrid(m_file, m_format, m_format >= wideKeysFormat, crossTab->shape, crossTab->summaries,
-                            *crossTab->fields, m_scratch, entry.grid);
+    RETURN_IF_ERROR(file->seekTo(m_dataOffset + entry.offset));
+    return readGrid(*file, *crossTab, entry.grid, m_index.hasWideKeys());
 }
 
 void DSCrossTabGridSpillStore::removeObject(std::uint16_t object)
 {
-    for (auto& [owner, objects] : m_index)
-        objects.erase(object);
+    m_index.removeObject(object);
 }
 
 void DSCrossTabGridSpillStore::removeOwner(std::uint16_t owner)
 {
     if (usesOwnerMaps())
-        m_index.erase(owner);
+        m_index.removeOwner(owner);
     else
         discardAll();
 }
@@ -139,8 +111,8 @@ void DSCrossTabGridSpillStore::removeOwner(std::uint16_t owner)
 void DSCrossTabGridSpillStore::discardAll()
 {
     m_index.clear();
-    m_file.abort();
-    m_scratch.clear();
+    closeFile();
+    releaseBuffers();
     m_indexOffset = m_dataOffset = noOffset;
     m_indexSize = m_dataSize = 0;
     m_format = currentFormat;
@@ -162,14 +134,18 @@ Status DSCrossTabGridSpillStore::writeHeader(CSFileBase& file, std::uint32_t ent
                              {currentFormat, 2}});
 }
 
-Status DSCrossTabGridSpillStore::writeImage(CSMemFile& image)
+Status DSCrossTabGridSpillStore::writeFileImage()
 {
     // Grids that are still only in the file go into the new image too.
-    for (auto& [owner, objects] : m_index)
-        for (auto& [object, keys] : objects)
-            for (auto& [key, entry] : keys)
-                if (const Status status = fetch(object, entry); failed(status))
-                    return reportError(SpillStoreError::gridFetch, status);
+    Status fetched = Status::ok;
+    m_index.forEach([&](std::uint16_t, DSSpillIndexEntry& entry) {
+        if (succeeded(fetched))
+            fetched = fetch(entry);
+    });
+    if (failed(fetched))
+        return reportError(SpillStoreError::gridFetch, fetched);
+    RETURN_IF_ERROR(openFile());
+    CSFileBuffer& image = *buffer();
 
     m_format = currentFormat;
     m_indexOffset = m_dataOffset = noOffset;
@@ -178,46 +154,59 @@ Status DSCrossTabGridSpillStore::writeImage(CSMemFile& image)
     m_dataOffset = image.getPosition();
     std::uint32_t entryCount = 0;
     std::vector<std::uint16_t> owners;
-    for (auto& [owner, objects] : m_index)
-        for (auto& [object, keys] : objects) {
-            const CrossTabGridDescription* crossTab = m_crossTabs.findCrossTab(object, false);
-            for (auto& [key, entry] : keys) {
-                if (!entry.grid)
-                    continue;
-                if (crossTab == nullptr || crossTab->fields == nullptr)
-                    return reportError(SpillStoreError::gridWrite, Status::notSupported);
-                entry.offset = image.getPosition() - m_dataOffset;
-                RETURN_IF_ERROR(writeCrossTabGrid(*entry.grid, crossTab->gridKey, *crossTab->fields, image, m_scratch));
-                owners.push_back(owner);
-                ++entryCount;
-            }
+    Status status = Status::ok;
+    m_index.forEach([&](std::uint16_t owner, DSSpillIndexEntry& entry) {
+        if (failed(status) || !entry.grid)
+            return;
+        const CrossTabGridDescription* crossTab = m_crossTabs->findCrossTab(entry.object, false);
+        if (crossTab == nullptr || crossTab->fields == nullptr) {
+            status = reportError(SpillStoreError::gridWrite, Status::notSupported);
+            return;
         }
+        entry.offset = image.getPosition() - m_dataOffset;
+        status = writeGrid(image, *entry.grid, *crossTab);
+        owners.push_back(owner);
+        ++entryCount;
+    });
+    RETURN_IF_ERROR(status);
     m_dataSize = image.getPosition() - m_dataOffset;
 
     m_indexOffset = image.getPosition();
-    for (const auto& [owner, objects] : m_index)
-        for (const auto& [object, keys] : objects)
-            for (const auto& [key, entry] : keys) {
-                if (!entry.grid)
-                    continue;
-                if (key.size() * 2 > 0xFFFF)
-                    return reportError(Status::notSupported);
-                RETURN_IF_ERROR(writeBytes(image, {{object, 2}, {entry.offset, 4}, {key.size() * 2, 2}}));
-                for (const wchar_t character : key)
-                    RETURN_IF_ERROR(writeBytes(image, {{static_cast<std::uint16_t>(character), 2}}));
-            }
+    m_index.forEach([&](std::uint16_t, DSSpillIndexEntry& entry) {
+        if (failed(status) || !entry.grid)
+            return;
+        if (entry.key.size() * 2 > 0xFFFF) {
+            status = reportError(Status::notSupported);
+            return;
+        }
+        status = writeBytes(image, {{entry.object, 2}, {entry.offset, 4}, {entry.key.size() * 2, 2}});
+        for (const wchar_t character : entry.key)
+            if (succeeded(status))
+                status = writeBytes(image, {{static_cast<std::uint16_t>(character), 2}});
+    });
+    RETURN_IF_ERROR(status);
     for (const std::uint16_t owner : owners)
         RETURN_IF_ERROR(writeBytes(image, {{owner, 2}}));
     m_indexSize = image.getPosition() - m_indexOffset;
-    if (const Status status = writeHeader(image, entryCount); failed(status))
-        return reportError(TotallerError::spillHeaderWrite, status);
+    const std::uint32_t end = image.getPosition();
+    if (const Status written = writeHeader(image, entryCount); failed(written))
+        return reportError(TotallerError::spillHeaderWrite, written);
+    // A longer image of before must not trail this one.
+    RETURN_IF_ERROR(endFileAt(end));
 
     // Entries that have no grid in memory were in no image: they go.
-    for (auto& [owner, objects] : m_index)
-        for (auto& [object, keys] : objects)
-            std::erase_if(keys, [](const auto& each) { return !each.second.grid; });
-    m_file.attach(std::vector<std::byte>(image.bytes().begin(), image.bytes().end()));
+    m_index.dropIf([](const DSSpillIndexEntry& entry) { return !entry.grid; });
+    m_index.setEntryCount(entryCount);
+    m_index.setWideKeys(true);
     return Status::ok;
+}
+
+Status DSCrossTabGridSpillStore::writeImage(CSMemFile& image)
+{
+    RETURN_IF_ERROR(writeFileImage());
+    CSFileBuffer& file = *buffer();
+    RETURN_IF_ERROR(file.seekTo(0));
+    return file.copyTo(image, file.getLength());
 }
 
 Status DSCrossTabGridSpillStore::readHeader(CSFileBase& file, std::uint32_t& entryCount)
@@ -249,20 +238,15 @@ Status DSCrossTabGridSpillStore::readHeader(CSFileBase& file, std::uint32_t& ent
     return Status::ok;
 }
 
-Status DSCrossTabGridSpillStore::readIndex(CSFileBase& file, std::uint32_t entryCount, Index& index) const
+Status DSCrossTabGridSpillStore::readIndex(CSFileBase& file, std::uint32_t entryCount, DSSpillIndex& index) const
 {
     RETURN_IF_ERROR(file.seekTo(m_indexOffset));
     const bool wideKeys = m_format >= wideKeysFormat;
-    struct Read
-    {
-        std::uint16_t object;
-        std::wstring key;
-        std::uint32_t offset;
-    };
-    std::vector<Read> entries;
+    index.setWideKeys(wideKeys);
+    std::vector<DSSpillIndexEntry> entries;
     entries.reserve(entryCount);
     for (std::uint32_t i = 0; i < entryCount; ++i) {
-        Read entry;
+        DSSpillIndexEntry entry;
         std::uint16_t length = 0;
         RETURN_IF_ERROR(read16(file, entry.object));
         RETURN_IF_ERROR(read32(file, entry.offset));
@@ -277,28 +261,28 @@ Status DSCrossTabGridSpillStore::readIndex(CSFileBase& file, std::uint32_t entry
         else
             for (const std::byte each : bytes)
                 entry.key.push_back(static_cast<wchar_t>(static_cast<unsigned char>(each)));
-        if (m_crossTabs.findCrossTab(entry.object, !wideKeys) == nullptr)
+        if (m_crossTabs->findCrossTab(entry.object, !wideKeys) == nullptr)
             return reportError(Status::notSupported);
         entries.push_back(std::move(entry));
     }
-    for (const Read& entry : entries) {
+    for (const DSSpillIndexEntry& entry : entries) {
         std::uint16_t owner = noOwner;
         if (m_format >= currentFormat)
             RETURN_IF_ERROR(read16(file, owner));
-        index[m_format >= currentFormat ? owner : noOwner][entry.object][entry.key] = {.grid = nullptr,
-                                                                                       .offset = entry.offset};
+        index.put(owner, entry.object, entry.key, nullptr, entry.offset);
     }
+    index.setEntryCount(entryCount);
     return Status::ok;
 }
 
-Status DSCrossTabGridSpillStore::readImage(std::vector<std::byte> bytes)
+Status DSCrossTabGridSpillStore::readFileImage(ScratchFile& scratch)
 {
-    CSMemFile image;
-    image.attach(std::move(bytes));
+    CSFileBuffer& image = *scratch.buffer;
     // A header that does not read leaves the store as it was.
     const std::uint16_t format = m_format;
     const std::array<std::uint32_t, 4> regions = {m_indexOffset, m_indexSize, m_dataOffset, m_dataSize};
     const auto restore = [&] {
+        releaseScratchFile(scratch);
         m_format = format;
         m_indexOffset = regions[0];
         m_indexSize = regions[1];
@@ -310,31 +294,45 @@ Status DSCrossTabGridSpillStore::readImage(std::vector<std::byte> bytes)
         restore();
         return status == TotallerError::layoutVersion ? status : reportError(TotallerError::spillHeaderRead, status);
     }
-    Index index;
+    DSSpillIndex index(*this);
     if (const Status status = readIndex(image, entryCount, index); failed(status)) {
         restore();
         return reportError(SpillStoreError::indexRead, status);
     }
-    m_index = std::move(index);
-    m_file.attach(image.detach());
+    m_index.swap(index);
+    adoptFile(std::move(scratch));
     return Status::ok;
+}
+
+Status DSCrossTabGridSpillStore::readImage(const std::vector<std::byte>& bytes)
+{
+    ScratchFile scratch;
+    RETURN_IF_ERROR(makeScratchFile(scratch));
+    Status status = scratch.buffer->write(bytes.data(), bytes.size());
+    if (succeeded(status))
+        status = scratch.buffer->flush();
+    if (failed(status)) {
+        releaseScratchFile(scratch);
+        return status;
+    }
+    return readFileImage(scratch);
 }
 
 Status DSCrossTabGridSpillStore::save(CSFileBase& stream, const CipherKey& streamKey, std::uint32_t& length,
                                       std::uint16_t streamFormat)
 {
     length = 0;
-    CSMemFile image;
-    Status status = writeImage(image);
+    Status status = writeFileImage();
+    CSFileBuffer* image = succeeded(status) ? buffer() : nullptr;
+    if (image != nullptr)
+        status = image->seekToBegin();
     if (succeeded(status) && streamFormat == implodedStreamFormat) {
         const std::uint32_t start = stream.getPosition();
-        status = image.seekToBegin();
-        if (succeeded(status))
-            status = CSImplodeStream(&image, &stream).implode() ? Status::ok : Status::notSupported;
+        status = CSImplodeStream(image, &stream).implode() ? Status::ok : Status::notSupported;
         if (succeeded(status))
             length = stream.getPosition() - start;
     } else if (succeeded(status)) {
-        status = CSCompressStream().compress(&image, 0, image.getLength(), stream, length,
+        status = CSCompressStream().compress(image, 0, image->getLength(), stream, length,
                                              CipherSetup{streamKey, spillFileIV()});
     }
     return failed(status) ? reportError(SpillStoreError::saving, status) : Status::ok;
@@ -343,20 +341,25 @@ Status DSCrossTabGridSpillStore::save(CSFileBase& stream, const CipherKey& strea
 Status DSCrossTabGridSpillStore::load(CSFileBase& stream, std::uint32_t position, std::uint32_t length,
                                       const CipherKey& streamKey, bool isEnciphered, std::uint16_t streamFormat)
 {
-    CSMemFile image;
-    Status status = Status::ok;
-    if (streamFormat == implodedStreamFormat) {
+    // The image goes into a fresh scratch file, which replaces the store's only when it reads.
+    ScratchFile scratch;
+    Status status = makeScratchFile(scratch);
+    if (succeeded(status) && streamFormat == implodedStreamFormat) {
         // The earliest streams are packed, neither compressed in segments nor enciphered.
         status = stream.seekTo(position);
         if (succeeded(status))
-            status = CSImplodeStream(&stream, &image).explode() ? Status::ok : Status::notSupported;
-    } else {
+            status = CSImplodeStream(&stream, scratch.buffer.get()).explode() ? Status::ok : Status::notSupported;
+    } else if (succeeded(status)) {
         std::uint32_t size = 0;
-        status = CSCompressStream().decompress(stream, position, length, image, size,
+        status = CSCompressStream().decompress(stream, position, length, *scratch.buffer, size,
                                                cipherIf(isEnciphered, streamKey, spillFileIV()));
     }
     if (succeeded(status))
-        status = readImage(image.detach());
+        status = scratch.buffer->flush();
+    if (succeeded(status))
+        status = readFileImage(scratch);
+    else
+        releaseScratchFile(scratch);
     return failed(status) ? reportError(SpillStoreError::loading, status) : Status::ok;
 }
 

@@ -1,9 +1,11 @@
 // Keeps the run-time grids of a report's cross-tabs, each under its object and the key of its instance (one for every
 // group that shows the cross-tab), and saves them all as one file image in the report's grid stream.
 //
-// Grids live in memory while the report runs. A loaded image stays in the store's file, and a grid is read from it
-// the first time it is asked for, so opening a report reads no grid that nobody shows. Saving writes every grid,
-// reading first those of a loaded image that are still only in the file, so that a save never loses a grid.
+// Grids live in memory while the report runs. The store's file is a scratch file of the document's pool, which it
+// reads and writes through a 16,384-byte buffer and which goes with the store. A loaded image is copied into a fresh
+// scratch file, and a grid is read from it the first time it is asked for, so opening a report reads no grid that
+// nobody shows. Saving writes every grid, reading first those of a loaded image that are still only in the file, so
+// that a save never loses a grid.
 //
 // File image (little-endian):
 //
@@ -23,63 +25,37 @@
 // store.
 //
 //     DSCrossTabGridSpillStore store(crossTabs);
+//     store.setTempFilePool(&document.getTempFilePool());
 //     RETURN_IF_ERROR(store.putGrid(owner, object, key, grid));
 //     RETURN_IF_ERROR(store.getGrid(owner, object, key, grid)); // null when the store has none
 #pragma once
 
 #include "support/files/CSMemFile.h"
 #include "support/streams/CipherSettings.h"
-#include "totals/spill/CrossTabGridRecord.h"
+#include "totals/spill/DSSpillIndex.h"
+#include "totals/spill/DSSpillStore.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace zentyr {
 
-/// What the store needs of one cross-tab of the report to write and read its grids.
-struct CrossTabGridDescription
-{
-    GridShape shape;
-    RefPtr<DSSummaryInfoList> summaries;
-    const CrossTabGridFields* fields = nullptr;
-    /// Written before each grid record: the cross-tab's place among the report's cross-tabs.
-    std::uint16_t gridKey = 0;
-};
-
-/// The report's cross-tabs, by the id of their object (or, in images before format 0x0801, by their position among
-/// the report's objects).
-class CrossTabGridObjects
+class DSCrossTabGridSpillStore final : public DSCrossTabSpillStore
 {
 public:
-    /// Null when the report has no such cross-tab.
-    virtual const CrossTabGridDescription* findCrossTab(std::uint16_t objectWord, bool isPosition) const = 0;
-
-protected:
-    ~CrossTabGridObjects() = default;
-};
-
-/// The key of an instance in the store's index.
-std::wstring makeSpillIndexKey(const std::vector<std::wstring>& texts, const std::vector<std::uint32_t>& numbers);
-
-class DSCrossTabGridSpillStore
-{
-public:
-    static constexpr std::uint16_t currentFormat = 0x0B00;
     /// Grid streams of this format hold the image imploded; those of later formats compressed and enciphered.
     static constexpr std::uint16_t implodedStreamFormat = 0x0600;
     static constexpr std::uint16_t laterStreamFormat = 0x0900;
     /// The number of an entry without a data source.
-    static constexpr std::uint16_t noOwner = 0xFFFF;
+    static constexpr std::uint16_t noOwner = DSSpillIndex::noOwner;
 
-    explicit DSCrossTabGridSpillStore(const CrossTabGridObjects& crossTabs) : m_crossTabs(crossTabs) {}
+    explicit DSCrossTabGridSpillStore(const CrossTabGridObjects& crossTabs)
+        : DSCrossTabSpillStore(crossTabs), m_index(*this)
+    {}
 
-    std::uint16_t getFormat() const { return m_format; }
-    /// From format 0x0B00 the grids of each data source are kept apart.
-    bool usesOwnerMaps() const { return m_format >= currentFormat; }
     /// The grids held, in memory or in the file.
-    std::size_t getEntryCount() const;
+    std::size_t getEntryCount() const { return m_index.size(); }
 
     /// Keeps the grid under the key, in place of any grid there.
     Status putGrid(std::uint16_t owner, std::uint16_t object, const std::wstring& key, RefPtr<DSCrossTabGrid> grid);
@@ -99,37 +75,23 @@ public:
     Status load(CSFileBase& stream, std::uint32_t position, std::uint32_t length, const CipherKey& streamKey,
                 bool isEnciphered, std::uint16_t streamFormat = laterStreamFormat);
 
-    /// The image as `save` compresses it.
+    /// Writes the image into the store's file, and copies it into `image` as `save` compresses it.
     Status writeImage(CSMemFile& image);
     /// Reads an uncompressed image.
-    Status readImage(std::vector<std::byte> image);
+    Status readImage(const std::vector<std::byte>& image);
 
 private:
-    static constexpr std::uint32_t noOffset = 0xFFFFFFFF;
-    struct Entry
-    {
-        RefPtr<DSCrossTabGrid> grid;
-        /// From the data's start; noOffset while the grid is only in memory.
-        std::uint32_t offset = noOffset;
-    };
-    /// By owner, object and key; without owner maps every entry is under noOwner.
-    using Index = std::map<std::uint16_t, std::map<std::uint16_t, std::map<std::wstring, Entry>>>;
-
-    std::uint16_t ownerOf(std::uint16_t owner) const { return usesOwnerMaps() ? owner : noOwner; }
-    Status fetch(std::uint16_t object, Entry& entry);
+    Status fetch(DSSpillIndexEntry& entry);
+    /// The image at the start of the store's file, which ends with it.
+    Status writeFileImage();
+    /// Reads the header and the index of the image in `scratch`, which then becomes the store's file; a failure
+    /// leaves the store as it was.
+    Status readFileImage(ScratchFile& scratch);
     Status writeHeader(CSFileBase& file, std::uint32_t entryCount) const;
     Status readHeader(CSFileBase& file, std::uint32_t& entryCount);
-    Status readIndex(CSFileBase& file, std::uint32_t entryCount, Index& index) const;
+    Status readIndex(CSFileBase& file, std::uint32_t entryCount, DSSpillIndex& index) const;
 
-    const CrossTabGridObjects& m_crossTabs;
-    Index m_index;
-    CSMemFile m_file;
-    SummaryScratch m_scratch;
-    std::uint32_t m_indexOffset = noOffset;
-    std::uint32_t m_indexSize = 0;
-    std::uint32_t m_dataOffset = noOffset;
-    std::uint32_t m_dataSize = 0;
-    std::uint16_t m_format = currentFormat;
+    DSSpillIndex m_index;
 };
 
 } // namespace zentyr

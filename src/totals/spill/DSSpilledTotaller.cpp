@@ -1,6 +1,11 @@
 #include "totals/spill/DSSpilledTotaller.h"
 
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
+#include "grids/DSValueGridManager.h"
 #include "grids/ReportCrossTabGrids.h"
+#include "model/RDReportDefinition.h"
+#include "records/manager/DataSourceManager.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "support/errors/ErrorChain.h"
 #include "totals/crosstab/CrossTabPassTotals.h"
@@ -84,6 +89,7 @@ DSSpilledTotaller::~DSSpilledTotaller()
     // The partner's groups point back here while they are pushed; it goes first.
     unlinkPartner();
     m_ownedPartner.reset();
+    releaseGridManager();
 }
 
 Status DSSpilledTotaller::init()
@@ -97,13 +103,31 @@ Status DSSpilledTotaller::init()
     m_levels.clear();
     for (std::uint16_t level = 0; level < m_info->getLevelCount(); ++level)
         m_levels.push_back(std::make_unique<DSSpilledLevel>(*this, level));
-    for (std::uint16_t level = 0; level < getLevelCount() && !m_gridStore; ++level)
+    const RDReportDefinition* report = nullptr;
+    for (std::uint16_t level = 0; level < getLevelCount() && !report; ++level)
         for (const RDCrossTabObject* crossTab : crossTabsAt(level))
-            if (const RDReportDefinition* report = crossTab->getReportDefinition(); report && !m_gridStore) {
-                m_crossTabs = std::make_unique<ReportCrossTabGrids>(*report);
-                m_gridStore = std::make_unique<DSTotallerGridSpillStore>(*m_crossTabs);
-            }
+            if (!report)
+                report = crossTab->getReportDefinition();
+    if (report == nullptr)
+        return Status::ok;
+    m_crossTabs = std::make_unique<ReportCrossTabGrids>(*report);
+    m_gridStore = std::make_unique<DSTotallerGridSpillStore>(*m_crossTabs, this);
+    // The report's cross-tab grid manager reads its grids by the same descriptions while this totaller runs.
+    releaseGridManager();
+    if (RDReportDocument* document = report->getReportDocument())
+        if (DSCrossTabGridManager* grids = document->savedData().manager().getCrossTabGridManager()) {
+            if (const Status configured = grids->configureStore(*m_crossTabs, this); failed(configured))
+                return reportError(TotallerError::spilledInit, configured);
+            m_gridManager = grids;
+        }
     return Status::ok;
+}
+
+void DSSpilledTotaller::releaseGridManager()
+{
+    if (m_gridManager)
+        m_gridManager->releaseTotaller(*this);
+    m_gridManager = nullptr;
 }
 
 const std::vector<RDCrossTabObject*>& DSSpilledTotaller::crossTabsAt(std::uint16_t level) const

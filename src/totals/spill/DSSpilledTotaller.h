@@ -29,6 +29,7 @@
 
 namespace zentyr {
 
+class DSCrossTabGridManager;
 class ReportCrossTabGrids;
 
 class DSSpilledTotaller final : public DSTotallerBase
@@ -121,11 +122,15 @@ private:
     Status writeCrossTabGrids(CSFileBase& file);
     /// The cross-tabs whose instances are the groups of the level, or the report for level 0.
     const std::vector<RDCrossTabObject*>& crossTabsAt(std::uint16_t level) const;
+    /// The cross-tab grid manager's store no longer reads by this totaller's descriptions.
+    void releaseGridManager();
     std::unique_ptr<CSFileBuffer> m_fileBuffer;
 
     /// The descriptions of the report's cross-tabs that the grid store reads and writes by.
     std::unique_ptr<ReportCrossTabGrids> m_crossTabs;
     std::unique_ptr<DSTotallerGridSpillStore> m_gridStore;
+    /// The report's cross-tab grid manager, whose store knows this totaller; it outlives the totaller.
+    DSCrossTabGridManager* m_gridManager = nullptr;
     /// Over the shared stream, for the grids that are read back; made on first use.
     std::unique_ptr<CSFileBuffer> m_gridBuffer;
 

@@ -56,10 +56,10 @@ void DSTotallerGridSpillStore::beginData(std::uint32_t position)
     m_records.clear();
     m_records.setRecordSize(SpilledGridRecord::size);
     m_grids.clear();
-    m_dataPosition = position;
+    m_dataOffset = position;
     m_dataSize = 0;
-    m_indexPosition = none;
-    m_format = DSCrossTabGridSpillStore::currentFormat;
+    m_indexOffset = none;
+    m_format = currentFormat;
 }
 
 Status DSTotallerGridSpillStore::putGrid(CSFileBase& file, std::uint16_t level, std::uint32_t firstRecordNumber,
@@ -67,16 +67,16 @@ Status DSTotallerGridSpillStore::putGrid(CSFileBase& file, std::uint16_t level, 
 {
     if (!grid)
         return Status::ok;
-    const CrossTabGridDescription* crossTab = m_crossTabs.findCrossTab(object, false);
+    const CrossTabGridDescription* crossTab = m_crossTabs->findCrossTab(object, false);
     const std::uint32_t position = file.getPosition();
-    if (crossTab == nullptr || crossTab->fields == nullptr || m_dataPosition == none || position < m_dataPosition)
+    if (crossTab == nullptr || crossTab->fields == nullptr || m_dataOffset == none || position < m_dataOffset)
         return reportError(TotallerError::pushingGroup, Status::notSupported);
     const SpilledGridRecord record{.level = level,
                                    .object = object,
                                    .firstRecordNumber = firstRecordNumber,
-                                   .offset = position - m_dataPosition,
+                                   .offset = position - m_dataOffset,
                                    .recordCount = recordCount};
-    Status status = writeCrossTabGrid(*grid, crossTab->gridKey, *crossTab->fields, file, m_scratch);
+    Status status = writeGrid(file, *grid, *crossTab);
     if (succeeded(status)) {
         std::array<std::byte, SpilledGridRecord::size> bytes{};
         record.write(bytes.data());
@@ -85,23 +85,23 @@ Status DSTotallerGridSpillStore::putGrid(CSFileBase& file, std::uint16_t level, 
     if (failed(status))
         return reportError(TotallerError::pushingGroup, status);
     m_grids[m_records.size() - 1] = std::move(grid);
-    m_dataSize = file.getPosition() - m_dataPosition;
+    m_dataSize = file.getPosition() - m_dataOffset;
     return Status::ok;
 }
 
 void DSTotallerGridSpillStore::endData(std::uint32_t position)
 {
-    m_dataSize = position - m_dataPosition;
+    m_dataSize = position - m_dataOffset;
     m_records.seal();
 }
 
 Status DSTotallerGridSpillStore::writeRecordIndex(CSFileBase& file)
 {
     if (m_records.size() == 0) {
-        m_indexPosition = none;
+        m_indexOffset = none;
         return Status::ok;
     }
-    m_indexPosition = file.getPosition();
+    m_indexOffset = file.getPosition();
     if (const Status status = m_records.writePages(file); failed(status))
         return reportError(SpillStoreError::indexWrite, status);
     return Status::ok;
@@ -115,8 +115,8 @@ Status DSTotallerGridSpillStore::setLoaded(std::uint16_t recordSize, std::uint32
 {
     m_records.clear();
     m_grids.clear();
-    m_indexPosition = indexPosition;
-    m_dataPosition = dataPosition;
+    m_indexOffset = indexPosition;
+    m_dataOffset = dataPosition;
     m_dataSize = dataSize;
     m_format = format;
     if (recordCount == 0)
@@ -133,7 +133,7 @@ Status DSTotallerGridSpillStore::readRecordIndex(CSFileBase& file)
 {
     if (m_records.getFinalCount() == DSSpilledRecordArray::openCount || m_records.getFinalCount() == 0)
         return Status::ok;
-    Status status = file.seekTo(m_indexPosition);
+    Status status = file.seekTo(m_indexOffset);
     if (succeeded(status))
         status = m_records.readPages(file);
     if (failed(status))
@@ -167,16 +167,15 @@ Status DSTotallerGridSpillStore::getGrid(CSFileBase& file, std::uint16_t level, 
     }
     const SpilledGridRecord record = SpilledGridRecord::read(m_records.getRecord(index), m_records.getRecordSize());
     // Before ids, the index names a cross-tab by its place among the report's cross-tabs.
-    const CrossTabGridDescription* crossTab = m_crossTabs.findCrossTab(object, m_format < idsFormat);
+    const CrossTabGridDescription* crossTab = m_crossTabs->findCrossTab(object, m_format < idsFormat);
     Status status = Status::ok;
-    if (crossTab == nullptr || crossTab->fields == nullptr || m_dataPosition == none || record.offset >= m_dataSize)
+    if (crossTab == nullptr || crossTab->fields == nullptr || m_dataOffset == none || record.offset >= m_dataSize)
         status = Status::notSupported;
     if (succeeded(status))
-        status = file.seekTo(m_dataPosition + record.offset);
+        status = file.seekTo(m_dataOffset + record.offset);
     RefPtr<DSCrossTabGrid> read;
     if (succeeded(status))
-        status = readCrossTabGrid(file, m_format, wideStrings, crossTab->shape, crossTab->summaries, *crossTab->fields,
-                                  m_scratch, read);
+        status = readGrid(file, *crossTab, read, wideStrings);
     if (failed(status))
         return reportError(SpillStoreError::gridFetch, status);
     grid = m_grids[index] = std::move(read);

@@ -19,7 +19,7 @@
 // The spilled totaller owns it; the cross-tab descriptions outlive it.
 #pragma once
 
-#include "totals/spill/DSCrossTabGridSpillStore.h"
+#include "totals/spill/DSSpillStore.h"
 #include "totals/spill/DSSpilledRecordArray.h"
 
 #include <cstdint>
@@ -44,14 +44,16 @@ struct SpilledGridRecord
     void write(std::byte* bytes) const;
 };
 
-class DSTotallerGridSpillStore
+class DSTotallerGridSpillStore final : public DSCrossTabSpillStore
 {
 public:
-    static constexpr std::uint32_t none = 0xFFFFFFFF;
+    static constexpr std::uint32_t none = noOffset;
     /// From this grid format on the index names cross-tabs by their ids.
     static constexpr std::uint16_t idsFormat = 0x0901;
 
-    explicit DSTotallerGridSpillStore(const CrossTabGridObjects& crossTabs) : m_crossTabs(crossTabs) {}
+    explicit DSTotallerGridSpillStore(const CrossTabGridObjects& crossTabs, const DSSpilledTotaller* totaller = nullptr)
+        : DSCrossTabSpillStore(crossTabs, totaller)
+    {}
 
     // Writing, while the totaller spills
 
@@ -83,24 +85,17 @@ public:
 
     std::uint16_t getRecordSize() const { return getRecordCount() == 0 ? 0 : m_records.getRecordSize(); }
     std::uint32_t getRecordCount() const { return m_records.size(); }
-    std::uint32_t getIndexPosition() const { return m_indexPosition; }
-    std::uint32_t getDataPosition() const { return m_dataPosition; }
+    std::uint32_t getIndexPosition() const { return m_indexOffset; }
+    std::uint32_t getDataPosition() const { return m_dataOffset; }
     std::uint32_t getDataSize() const { return m_dataSize; }
-    std::uint16_t getFormat() const { return m_format; }
 
 private:
     /// The index entry of the instance; `none` for none.
     std::uint32_t findRecord(std::uint16_t level, std::uint32_t recordNumber, std::uint16_t object) const;
 
-    const CrossTabGridObjects& m_crossTabs;
     DSSpilledRecordArray m_records{SpilledGridRecord::size};
     /// By index entry: the grids put or read.
     std::map<std::uint32_t, RefPtr<DSCrossTabGrid>> m_grids;
-    SummaryScratch m_scratch;
-    std::uint32_t m_indexPosition = none;
-    std::uint32_t m_dataPosition = none;
-    std::uint32_t m_dataSize = 0;
-    std::uint16_t m_format = DSCrossTabGridSpillStore::currentFormat;
 };
 
 } // namespace zentyr

@@ -66,6 +66,18 @@ protected:
         releaseSharedQueryEngine();
     }
 
+    /// Builds the report over `orders` random orders and saves it with its data in `folder`, judged live and after the
+    /// save; then lets the table go and opens the saved file: `path` is the file, `reopened` the report read from it.
+    void saveDropTableAndReopen(int orders, const TempFolder& folder, std::wstring& path,
+                                RefPtr<RDReportDocument>& reopened)
+    {
+        makeOrders(orders, printedSeed());
+        path = folder.file(L"crosstabs.rpt");
+        ASSERT_NO_FATAL_FAILURE(saveJudgedAndDropTable(path, 1 + groupCount()));
+        reopened = RDReportDocument::create();
+        ASSERT_OK(reopened->openDocument(path));
+    }
+
     /// Reads the records that a report opened from a file saved, and judges its grids by SQL: the number judged, or
     /// -1 when the report lacks its cross-tabs or its records cannot be read.
     int judgeSaved(RDReportDocument& opened)
@@ -80,14 +92,11 @@ protected:
 
 TEST_F(CrossTabReportRoad, TheGridsAtEachRecordAreTheGroupByOfTheirRecordsLiveSavedAndReopened)
 {
-    makeOrders(600, printedSeed());
     TempFolder folder;
-    const std::wstring path = folder.file(L"crosstabs.rpt");
+    std::wstring path;
+    RefPtr<RDReportDocument> reopened;
+    ASSERT_NO_FATAL_FAILURE(saveDropTableAndReopen(600, folder, path, reopened));
     const int expected = 1 + groupCount();
-    ASSERT_NO_FATAL_FAILURE(saveJudgedAndDropTable(path, expected));
-
-    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(path));
     const auto [atReport, atGroup] = crossTabsOf(*reopened);
     ASSERT_NE(atReport, nullptr);
     ASSERT_NE(atGroup, nullptr);
@@ -113,14 +122,11 @@ TEST_F(CrossTabReportRoad, TheGridsAtEachRecordAreTheGroupByOfTheirRecordsLiveSa
 // new one keeps the data or not, and the grid stream is in the new file, under the number that its record gives.
 TEST_F(CrossTabReportRoad, AReportSavedAsANewFileLetsTheOldOneGoAndItsGridsStillRead)
 {
-    makeOrders(300, printedSeed());
     TempFolder folder;
-    const std::wstring path = folder.file(L"crosstabs.rpt");
+    std::wstring path;
+    RefPtr<RDReportDocument> reopened;
+    ASSERT_NO_FATAL_FAILURE(saveDropTableAndReopen(300, folder, path, reopened));
     const int expected = 1 + groupCount();
-    ASSERT_NO_FATAL_FAILURE(saveJudgedAndDropTable(path, expected));
-
-    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(path));
     const std::wstring moved = folder.file(L"moved.rpt");
     ASSERT_OK(reopened->saveDocument(moved));
     EXPECT_TRUE(DeleteFileW(path.c_str())) << "the old file is still held open";

@@ -216,8 +216,8 @@ ExportBuildResult buildHeadingRecord(HeadingRecord*& record, const RDGridGroup& 
         const RDGroupOptions& options = crossTab->getGroupOptions();
         heading->condition = static_cast<std::uint16_t>(options.getGroupCondition());
         heading->specifiedOrder = static_cast<std::int32_t>(options.getSortDirection()) == 1 ? 1 : 0;
-        heading->firstSwitch = crossTab->isSubtotalSuppressed() ? 1 : 0;
-        heading->secondSwitch = crossTab->isLabelSuppressed() ? 1 : 0;
+        heading->firstSwitch = crossTab->getSuppressSubtotal() ? 1 : 0;
+        heading->secondSwitch = crossTab->getSuppressLabel() ? 1 : 0;
     }
     record = heading;
     return ExportBuildResult::ok;

@@ -233,17 +233,17 @@ private:
         if (level == 0)
             return because(m_suppressRowGrandTotals, ExportSuppression::grandTotal);
         if (level < m_columnGroups)
-            return because(m_crossTab.getColumnGroup(level - 1)->crossTabCondition().isSubtotalSuppressed(),
+            return because(m_crossTab.getColumnGroup(level - 1)->crossTabCondition().getSuppressSubtotal(),
                            ExportSuppression::subtotal);
         return {};
     }
     bool rowGroupSuppressesLabel(std::size_t group) const
     {
-        return group < m_rowGroups && m_crossTab.getRowGroup(group)->crossTabCondition().isLabelSuppressed();
+        return group < m_rowGroups && m_crossTab.getRowGroup(group)->crossTabCondition().getSuppressLabel();
     }
     bool columnGroupSuppressesLabel(std::size_t group) const
     {
-        return group < m_columnGroups && m_crossTab.getColumnGroup(group)->crossTabCondition().isLabelSuppressed();
+        return group < m_columnGroups && m_crossTab.getColumnGroup(group)->crossTabCondition().getSuppressLabel();
     }
 
     // Cells
@@ -563,7 +563,7 @@ private:
         else if (level == 0)
             suppression = because(m_suppressColumnGrandTotals, ExportSuppression::grandTotal);
         else if (level < m_rowGroups)
-            suppression = because(m_crossTab.getRowGroup(level - 1)->crossTabCondition().isSubtotalSuppressed(),
+            suppression = because(m_crossTab.getRowGroup(level - 1)->crossTabCondition().getSuppressSubtotal(),
                                   ExportSuppression::subtotal);
         else
             suppression = because(m_suppressEmptyRows && isRowEmpty(row), ExportSuppression::empty);

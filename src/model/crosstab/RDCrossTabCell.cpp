@@ -41,8 +41,8 @@ Status RDCrossTabCell::makeFieldObject(RDFieldDefinition& field, const ObjectInG
     return object ? Status::ok : reportError(Status::notSupported);
 }
 
-Status RDCrossTabCell::addSummaryObject(RDFieldDefinition* field, const ObjectInGridFmtOptions* format,
-                                        const RDReportObject* model)
+Status RDCrossTabCell::addFieldObject(RDFieldDefinition* field, const ObjectInGridFmtOptions* format,
+                                      const RDReportObject* model)
 {
     RDFieldDefinition* shown = field ? field : (model ? model->getFieldDefinition() : nullptr);
     if (!shown)
@@ -65,8 +65,8 @@ Status RDCrossTabCell::addSummaryObject(RDFieldDefinition* field, const ObjectIn
     return Status::ok;
 }
 
-Status RDCrossTabCell::insertSummaryObject(std::size_t index, RDFieldDefinition& field,
-                                           const ObjectInGridFmtOptions* format)
+Status RDCrossTabCell::insertFieldObject(std::size_t index, RDFieldDefinition& field,
+                                         const ObjectInGridFmtOptions* format)
 {
     std::unique_ptr<RDFieldObjectInCrossTab> object;
     RETURN_IF_ERROR(makeFieldObject(field, format, object));

@@ -29,10 +29,10 @@ public:
     RDReportObject* getObject(std::size_t index) const override { return m_fieldGrid.getFieldAt(index); }
     /// The summarized field that object i shows, or null.
     RDFieldDefinition* getSummaryField(std::size_t index) const;
-    Status addSummaryObject(RDFieldDefinition* field, const ObjectInGridFmtOptions* format,
-                            const RDReportObject* model) override;
+    Status addFieldObject(RDFieldDefinition* field, const ObjectInGridFmtOptions* format,
+                          const RDReportObject* model) override;
     /// At summary index i; past the end appends.
-    Status insertSummaryObject(std::size_t index, RDFieldDefinition& field, const ObjectInGridFmtOptions* format);
+    Status insertFieldObject(std::size_t index, RDFieldDefinition& field, const ObjectInGridFmtOptions* format);
     void removeSummaryObject(std::size_t index) override;
     void swapSummaryObjects(std::size_t a, std::size_t b) { m_fieldGrid.swapFields(a, b); }
 

@@ -325,7 +325,7 @@ Status RDCrossTabDefinition::addSummary(std::size_t position, SummaryKey key)
     position = std::min(position, getSummaryCount());
     for (RDGridCell* cell : cells()) {
         auto& crossTabCell = static_cast<RDCrossTabCell&>(*cell);
-        RETURN_IF_ERROR(crossTabCell.insertSummaryObject(position, *summary, grid->getCellDefaultFormat(*cell)));
+        RETURN_IF_ERROR(crossTabCell.insertFieldObject(position, *summary, grid->getCellDefaultFormat(*cell)));
     }
     const std::wstring name = summary->getDisplayName();
     for (RDGridRow* row : rows()) {
@@ -344,7 +344,7 @@ Status RDCrossTabDefinition::addSummary(std::size_t position, SummaryKey key)
     return Status::ok;
 }
 
-void RDCrossTabDefinition::removeSummaryAt(std::size_t index)
+void RDCrossTabDefinition::removeSummary(std::size_t index)
 {
     if (labelsInRows()) {
         for (RDGridRow* row : rows())
@@ -469,7 +469,7 @@ std::uint16_t RDCrossTabDefinition::countRowTotalLevels() const
 {
     std::uint16_t shown = 0;
     for (std::size_t i = 0; i < getRowGroupCount(); ++i)
-        shown += conditionOf(getUserRow(i))->isLabelSuppressed() ? 0 : 1;
+        shown += conditionOf(getUserRow(i))->getSuppressLabel() ? 0 : 1;
     if (shown == 0 && !m_style->getSuppressColumnGrandTotals())
         return 1;
     return shown;
@@ -479,7 +479,7 @@ std::uint16_t RDCrossTabDefinition::countColumnTotalLevels() const
 {
     std::uint16_t shown = 0;
     for (std::size_t i = 0; i < getColumnGroupCount(); ++i)
-        shown += conditionOf(getUserColumn(i))->isLabelSuppressed() ? 0 : 1;
+        shown += conditionOf(getUserColumn(i))->getSuppressLabel() ? 0 : 1;
     if (shown == 0 && !m_style->getSuppressRowGrandTotals())
         return 1;
     return shown;
@@ -868,7 +868,7 @@ Status RDCrossTabDefinition::applySummaries(const CrossTabDescription::Summaries
             const RDFieldObject* shown = cells().empty() ? nullptr : fieldObjectOf(*cells().front(), *found);
             if (const RDFieldFormat* format = shown ? shown->getFieldFormatOptions() : nullptr)
                 kept = *format;
-            removeSummaryAt(*found);
+            removeSummary(*found);
         }
         RETURN_IF_ERROR(addSummary(p, wanted));
         if (kept)
@@ -877,7 +877,7 @@ Status RDCrossTabDefinition::applySummaries(const CrossTabDescription::Summaries
             RETURN_IF_ERROR(setPercentageFormat(p, true));
     }
     while (getSummaryCount() > summaries.size())
-        removeSummaryAt(getSummaryCount() - 1);
+        removeSummary(getSummaryCount() - 1);
     return Status::ok;
 }
 

@@ -31,8 +31,8 @@ public:
     void setConditionField(RDFieldDefinition* field) override { m_options.setConditionField(field); }
     RDGroupNameFieldDefinition* getGroupNameField() const { return m_options.getGroupNameField(); }
 
-    bool isSubtotalSuppressed() const override { return m_options.suppressesSubtotalInGrid(); }
-    bool isLabelSuppressed() const { return m_options.suppressesLabelInGrid(); }
+    bool getSuppressSubtotal() const override { return m_options.suppressesSubtotalInGrid(); }
+    bool getSuppressLabel() const { return m_options.suppressesLabelInGrid(); }
     bool isSpecifiedOrder() const override { return m_options.getSortDirection() == SortDirection::specified; }
 
     /// Attaches the options to the group's cross-tab, as a row or a column group; a group of no report detaches them.

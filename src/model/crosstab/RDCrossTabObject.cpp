@@ -223,7 +223,7 @@ Twips RDCrossTabObject::getLineWidth(GridLineKind kind) const
     return width;
 }
 
-RDReportObject* RDCrossTabObject::hitTestGroup(const RDGridGroup* group, TwipsPoint point) const
+RDReportObject* RDCrossTabObject::objectAtPoint(const RDGridGroup* group, TwipsPoint point) const
 {
     const SummaryLabels* labels = nullptr;
     if (const auto* row = objectCast<RDCrossTabRow>(group))
@@ -237,7 +237,7 @@ RDReportObject* RDCrossTabObject::hitTestGroup(const RDGridGroup* group, TwipsPo
                 return label.get();
         }
     }
-    return RDGridObject::hitTestGroup(group, point);
+    return RDGridObject::objectAtPoint(group, point);
 }
 
 // Layout of the labels
@@ -375,9 +375,9 @@ Twips RDCrossTabObject::summaryLabelRowHeight() const
            getLineWidth(GridLineKind::columnLabelHorizontal);
 }
 
-bool RDCrossTabObject::resizeContainedObject(RDReportObject& object, const TwipsRect& rect)
+bool RDCrossTabObject::resizeChildObject(RDReportObject& object, const TwipsRect& rect)
 {
-    if (RDGridObject::resizeContainedObject(object, rect))
+    if (RDGridObject::resizeChildObject(object, rect))
         return true;
     const RDCrossTabDefinition& definition = crossTabDefinition();
     if (definition.labelsInRows()) {
@@ -418,7 +418,7 @@ Twips RDCrossTabObject::getDataAreaWidth() const
         Twips width = getGridSize().width;
         for (std::size_t i = 0; i < getRowGroupCount(); ++i) {
             const RDCrossTabRow& row = *getRowGroup(i);
-            if (row.crossTabCondition().isLabelSuppressed())
+            if (row.crossTabCondition().getSuppressLabel())
                 width -= headingWidth(row.getLabel(), row) + getLineWidth(GridLineKind::rowLabelVertical);
         }
         return width;
@@ -436,7 +436,7 @@ Twips RDCrossTabObject::getDataAreaWidth() const
     }
     for (std::size_t i = 0; i < getRowGroupCount(); ++i) {
         const RDCrossTabRow& row = *getRowGroup(i);
-        if (!row.crossTabCondition().isSubtotalSuppressed())
+        if (!row.crossTabCondition().getSuppressSubtotal())
             count(headingWidth(row.getLabel(), row));
     }
     Twips width = widest + getLineWidth(GridLineKind::rowLabelRight) + getLineWidth(GridLineKind::rowLabelLeft);
@@ -453,7 +453,7 @@ Twips RDCrossTabObject::getDataAreaHeight() const
     Twips height = getGridSize().height;
     for (std::size_t i = 0; i < getColumnGroupCount(); ++i) {
         const RDCrossTabColumn& column = *getColumnGroup(i);
-        if (column.crossTabCondition().isLabelSuppressed()) {
+        if (column.crossTabCondition().getSuppressLabel()) {
             const RDReportObject* heading = column.getLabel();
             height -= (heading ? heading->getHeight() : 0) + 2 * column.getVerticalMargin() +
                       getLineWidth(GridLineKind::columnLabelHorizontal);

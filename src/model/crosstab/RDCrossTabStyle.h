@@ -41,8 +41,8 @@ public:
     bool getSuppressColumnGrandTotals() const override { return m_values.suppressColumnGrandTotals; }
     void setSuppressRowGrandTotals(bool suppress) override { m_values.suppressRowGrandTotals = suppress; }
     void setSuppressColumnGrandTotals(bool suppress) override { m_values.suppressColumnGrandTotals = suppress; }
-    std::int32_t getCrossTabOption() const override { return m_values.extraValueA; }
-    void setCrossTabOption(std::int32_t value) override { m_values.extraValueA = value; }
+    std::int32_t getExtraValueA() const override { return m_values.extraValueA; }
+    void setExtraValueA(std::int32_t value) override { m_values.extraValueA = value; }
     bool getShowLabels() const { return m_values.showLabels; }
     void setShowLabels(bool show) { m_values.showLabels = show; }
     /// A switch that is on turns its line kind on.

@@ -71,8 +71,8 @@ public:
     virtual std::size_t getObjectCount() const = 0;
     virtual RDReportObject* getObject(std::size_t index) const = 0;
     /// A summary object for the field with the format (or the default look without one), or a copy of `model`.
-    virtual Status addSummaryObject(RDFieldDefinition* field, const ObjectInGridFmtOptions* format,
-                                    const RDReportObject* model) = 0;
+    virtual Status addFieldObject(RDFieldDefinition* field, const ObjectInGridFmtOptions* format,
+                                  const RDReportObject* model) = 0;
     virtual void removeSummaryObject(std::size_t index) = 0;
     bool containsObject(const RDReportObject& object) const;
     /// Lays out the objects and takes the size that they need.

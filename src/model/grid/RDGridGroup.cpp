@@ -108,7 +108,7 @@ void RDGridGroup::swapCells(std::size_t a, std::size_t b)
 
 bool RDGridGroup::isSuppressed() const
 {
-    if (m_condition && m_condition->isSubtotalSuppressed())
+    if (m_condition && m_condition->getSuppressSubtotal())
         return true;
     const RDGridObject* grid = getGridObject();
     if (!grid || m_position != 0)

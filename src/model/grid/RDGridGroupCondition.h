@@ -30,7 +30,7 @@ public:
     virtual RDFieldDefinition* getConditionField() const = 0;
     virtual void setConditionField(RDFieldDefinition* field) = 0;
 
-    virtual bool isSubtotalSuppressed() const { return false; }
+    virtual bool getSuppressSubtotal() const { return false; }
     /// Whether the groups stand in an order that the user specified.
     virtual bool isSpecifiedOrder() const { return false; }
     /// The group's label field, to bind to what the condition groups on.

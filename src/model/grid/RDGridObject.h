@@ -120,7 +120,7 @@ public:
     RDGridCell* findCellFor(std::size_t row, std::size_t column) const { return m_definition->cellAt(row, column); }
     std::size_t getSummaryCount() const { return m_definition ? m_definition->getSummaryCount() : 0; }
     RDReportObject* getSummary(std::size_t index) const { return m_definition->getSummary(index); }
-    void removeSummaryAt(std::size_t index) { m_definition->removeSummaryAt(index); }
+    void removeSummary(std::size_t index) { m_definition->removeSummary(index); }
     void collectSummaryFields(std::vector<RDReportObject*>& list, RDFieldDefinition& summary) const
     {
         m_definition->collectSummaryFields(list, summary);
@@ -182,8 +182,8 @@ public:
     virtual bool getSuppressColumnGrandTotals() const { return getStyle()->getSuppressColumnGrandTotals(); }
     virtual void setSuppressRowGrandTotals(bool /*suppress*/) {}
     virtual void setSuppressColumnGrandTotals(bool /*suppress*/) {}
-    virtual std::int32_t getCrossTabOption() const { return -1; }
-    virtual void setCrossTabOption(std::int32_t /*value*/) {}
+    virtual std::int32_t getExtraValueA() const { return -1; }
+    virtual void setExtraValueA(std::int32_t /*value*/) {}
     virtual bool isOlapGridObject() const { return false; }
     /// Whether the page-side grid lays out this kind's cells itself (an OLAP grid reads them in blocks).
     virtual bool laysOutCellsOnPage() const { return true; }
@@ -226,7 +226,7 @@ public:
 
     GridHit hitTest(TwipsPoint point) const;
     /// The label or total label of the group under the point, or null.
-    virtual RDReportObject* hitTestGroup(const RDGridGroup* group, TwipsPoint point) const;
+    virtual RDReportObject* objectAtPoint(const RDGridGroup* group, TwipsPoint point) const;
 
     // Highlighting of the field objects inside (GridHighlighting)
 
@@ -244,7 +244,7 @@ public:
     bool containsObject(const RDReportObject& object) const override;
     bool locateObject(const RDReportObject& object, RDObjectLocator& locator) const override;
     RDReportObject* findNested(const RDObjectLocator& locator) const override;
-    bool resizeContainedObject(RDReportObject& object, const TwipsRect& rect) override;
+    bool resizeChildObject(RDReportObject& object, const TwipsRect& rect) override;
     void refreshTextLayout() override;
     /// The objects inside check their links, and the grid, which has none of its own, does not.
     void recheckReportPartLink() override;

@@ -419,7 +419,7 @@ Status RDGridObjectDefinition::addCell(std::unique_ptr<RDGridCell> cell, RDGridR
     cell->setDefinition(this);
     if (const RDGridCell* reference = getReferenceCell()) {
         for (std::size_t i = 0; i < reference->getObjectCount(); ++i)
-            RETURN_IF_ERROR(cell->addSummaryObject(nullptr, nullptr, reference->getObject(i)));
+            RETURN_IF_ERROR(cell->addFieldObject(nullptr, nullptr, reference->getObject(i)));
     }
     RDGridCell* added = cell.release();
     m_cells.push_back(added);
@@ -454,8 +454,7 @@ Status RDGridObjectDefinition::addSummary(RDFieldDefinition& summary)
         RDGridCell& cell = *m_cells[i];
         if (i == 0)
             firstCount = cell.getObjectCount();
-        if (const Status status = cell.addSummaryObject(&summary, defaultSummaryFormat(cell), nullptr);
-            failed(status)) {
+        if (const Status status = cell.addFieldObject(&summary, defaultSummaryFormat(cell), nullptr); failed(status)) {
             // Only the cells before this one have the new summary.
             for (std::size_t j = 0; j < i; ++j) {
                 if (m_cells[j]->getObjectCount() > firstCount)
@@ -468,7 +467,7 @@ Status RDGridObjectDefinition::addSummary(RDFieldDefinition& summary)
     return Status::ok;
 }
 
-void RDGridObjectDefinition::removeSummaryAt(std::size_t index)
+void RDGridObjectDefinition::removeSummary(std::size_t index)
 {
     for (RDGridCell* cell : m_cells) {
         if (cell->getObjectCount() > index)

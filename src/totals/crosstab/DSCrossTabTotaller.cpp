@@ -15,18 +15,18 @@ DSCrossTabTotaller::DSCrossTabTotaller(CrossTabTotalling& definition, DSStatusSi
       m_columnGroups(definition.getColumnGroupCount())
 {
     if (m_rowGroups > 0)
-        m_root.members = makeNode(1);
+        m_root.members = createChildNode(1);
     else if (m_columnGroups == 0)
         m_root.values.attach(m_summaries); // a cross-tab without groups totals every record in its one cell
     if (m_columnGroups > 0)
-        m_columnTotals = makeNode(m_rowGroups + 1);
+        m_columnTotals = createChildNode(m_rowGroups + 1);
 }
 
 DSCrossTabTotaller::~DSCrossTabTotaller() = default;
 
-std::unique_ptr<DSCrossTabTotaller::Node> DSCrossTabTotaller::makeNode(std::uint16_t level) const
+std::unique_ptr<DSCrossTabTotaller::DSCrossTabGroupNode> DSCrossTabTotaller::createChildNode(std::uint16_t level) const
 {
-    auto node = std::make_unique<Node>();
+    auto node = std::make_unique<DSCrossTabGroupNode>();
     node->level = level;
     return node;
 }
@@ -54,10 +54,10 @@ Status DSCrossTabTotaller::addRecord(TotallerRecord& record)
 
 /// `isHeading`: the groups of the node give the grid its headings (rows, or the column totals); the column groups
 /// inside a row are only cells.
-Status DSCrossTabTotaller::addToNode(Node& node, TotallerRecord& record, bool isHeading)
+Status DSCrossTabTotaller::addToNode(DSCrossTabGroupNode& node, TotallerRecord& record, bool isHeading)
 {
     RETURN_IF_ERROR(m_definition.getGroupValue(node.level, record, m_value));
-    Group* group = nullptr;
+    DSCrossTabGroupSubtotaller* group = nullptr;
     RETURN_IF_ERROR(findOrMakeGroup(node, m_value, record, isHeading, group));
     if (!group->members)
         return addToLeaf(*group, record);
@@ -66,8 +66,8 @@ Status DSCrossTabTotaller::addToNode(Node& node, TotallerRecord& record, bool is
 
 // A record's value is looked up by its bytes first; only a value not met before is placed by comparing it, since
 // values that compare equal (texts that differ in case alone) share a group.
-Status DSCrossTabTotaller::findOrMakeGroup(Node& node, const ValueBytes& value, TotallerRecord& record, bool isHeading,
-                                           Group*& found)
+Status DSCrossTabTotaller::findOrMakeGroup(DSCrossTabGroupNode& node, const ValueBytes& value, TotallerRecord& record,
+                                           bool isHeading, DSCrossTabGroupSubtotaller*& found)
 {
     const std::string_view bytes(static_cast<const char*>(value.get()), value.size());
     if (const auto known = node.byBytes.find(bytes); known != node.byBytes.end()) {
@@ -75,21 +75,21 @@ Status DSCrossTabTotaller::findOrMakeGroup(Node& node, const ValueBytes& value, 
         return Status::ok;
     }
 
-    std::vector<std::unique_ptr<Group>>& groups = node.groups;
+    std::vector<std::unique_ptr<DSCrossTabGroupSubtotaller>>& groups = node.groups;
     const auto compare = [&](const void* a, const void* b) {
         return m_definition.compareGroupValues(node.level, a, b);
     };
-    const auto place = std::lower_bound(
-        groups.begin(), groups.end(), value.get(),
-        [&](const std::unique_ptr<Group>& group, const void* other) { return compare(group->value.get(), other) < 0; });
-    Group* group = nullptr;
+    const auto place = std::lower_bound(groups.begin(), groups.end(), value.get(),
+                                        [&](const std::unique_ptr<DSCrossTabGroupSubtotaller>& group,
+                                            const void* other) { return compare(group->value.get(), other) < 0; });
+    DSCrossTabGroupSubtotaller* group = nullptr;
     if (place != groups.end() && compare((*place)->value.get(), value.get()) == 0) {
         group = place->get();
     } else {
-        auto made = std::make_unique<Group>();
+        auto made = std::make_unique<DSCrossTabGroupSubtotaller>();
         made->value = value;
         if (node.level < lastLevel())
-            made->members = makeNode(node.level + 1);
+            made->members = createChildNode(node.level + 1);
         else
             made->values.attach(m_summaries);
         if (isHeading) {
@@ -105,7 +105,7 @@ Status DSCrossTabTotaller::findOrMakeGroup(Node& node, const ValueBytes& value, 
     return Status::ok;
 }
 
-GridHeadingContent DSCrossTabTotaller::headingOf(const Group& group) const
+GridHeadingContent DSCrossTabTotaller::headingOf(const DSCrossTabGroupSubtotaller& group) const
 {
     GridHeadingContent content;
     content.values[0] = group.value;
@@ -116,7 +116,7 @@ GridHeadingContent DSCrossTabTotaller::headingOf(const Group& group) const
     return content;
 }
 
-Status DSCrossTabTotaller::addToLeaf(Group& group, TotallerRecord& record)
+Status DSCrossTabTotaller::addToLeaf(DSCrossTabGroupSubtotaller& group, TotallerRecord& record)
 {
     for (std::size_t i = 0; i < group.values.size(); ++i)
         RETURN_IF_ERROR(group.values.addRecord(i, record));
@@ -125,18 +125,18 @@ Status DSCrossTabTotaller::addToLeaf(Group& group, TotallerRecord& record)
 
 // Totals
 
-Status DSCrossTabTotaller::finishTotals()
+Status DSCrossTabTotaller::finishTotalling()
 {
     if (m_root.members)
-        RETURN_IF_ERROR(mergeMembers(m_root));
+        RETURN_IF_ERROR(computeTotals(m_root));
     if (!m_columnTotals)
         return Status::ok;
-    for (const std::unique_ptr<Group>& group : m_columnTotals->groups)
+    for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& group : m_columnTotals->groups)
         if (group->members)
-            RETURN_IF_ERROR(mergeMembers(*group));
+            RETURN_IF_ERROR(computeTotals(*group));
     // With column groups alone, the grand total is the merge of the outermost column totals.
     if (m_rowGroups == 0)
-        for (const std::unique_ptr<Group>& group : m_columnTotals->groups) {
+        for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& group : m_columnTotals->groups) {
             if (!m_root.values.isAttached())
                 m_root.values.attach(m_summaries);
             RETURN_IF_ERROR(m_root.values.mergeAll(group->values));
@@ -145,13 +145,13 @@ Status DSCrossTabTotaller::finishTotals()
 }
 
 /// Deepest first: a group's members hold their own totals before they are merged into it.
-Status DSCrossTabTotaller::mergeMembers(Group& group)
+Status DSCrossTabTotaller::computeTotals(DSCrossTabGroupSubtotaller& group)
 {
     if (!group.values.isAttached())
         group.values.attach(m_summaries);
-    for (const std::unique_ptr<Group>& member : group.members->groups) {
+    for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& member : group.members->groups) {
         if (member->members)
-            RETURN_IF_ERROR(mergeMembers(*member));
+            RETURN_IF_ERROR(computeTotals(*member));
         RETURN_IF_ERROR(group.values.mergeAll(member->values));
     }
     return Status::ok;
@@ -169,7 +169,7 @@ Status DSCrossTabTotaller::buildGrid(RefPtr<DSCrossTabGrid>& grid)
         m_sink->showCalculatingCrossTabSummaries();
     if (m_definition.isStopped())
         return Status::ok;
-    RETURN_IF_ERROR(finishTotals());
+    RETURN_IF_ERROR(finishTotalling());
     RefPtr<DSCrossTabGrid> built = DSCrossTabGrid::create(m_definition.getShape(), m_summaries);
     RETURN_IF_ERROR(built->build(*this, m_sink));
     // The values now live in the grid's cells.
@@ -188,8 +188,8 @@ CrossTabGroupSort DSCrossTabTotaller::getRowGroupSort(std::uint16_t level) const
 namespace {
 
 /// The groups of a node and of its members down to the level `deepest`.
-template <typename Node>
-std::uint32_t countGroups(const Node& node, std::uint16_t deepest)
+template <typename GroupNode>
+std::uint32_t countGroups(const GroupNode& node, std::uint16_t deepest)
 {
     auto count = static_cast<std::uint32_t>(node.groups.size());
     if (node.level < deepest)
@@ -223,9 +223,10 @@ Status DSCrossTabTotaller::addColumnHeadings(DSCrossTabGrid& grid)
 }
 
 // Headings are in post-order: a group's members, then the group's own heading, which stands for its total.
-Status DSCrossTabTotaller::addRowHeadingsOf(const Node& node, DSCrossTabGrid& grid, std::uint32_t& index) const
+Status DSCrossTabTotaller::addRowHeadingsOf(const DSCrossTabGroupNode& node, DSCrossTabGrid& grid,
+                                            std::uint32_t& index) const
 {
-    for (const std::unique_ptr<Group>& group : node.groups) {
+    for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& group : node.groups) {
         if (node.level < m_rowGroups)
             RETURN_IF_ERROR(addRowHeadingsOf(*group->members, grid, index));
         RETURN_IF_ERROR(grid.setRowHeadingAt(node.level, headingOf(*group), index++));
@@ -233,9 +234,10 @@ Status DSCrossTabTotaller::addRowHeadingsOf(const Node& node, DSCrossTabGrid& gr
     return Status::ok;
 }
 
-Status DSCrossTabTotaller::addColumnHeadingsOf(const Node& node, DSCrossTabGrid& grid, std::uint32_t& index) const
+Status DSCrossTabTotaller::addColumnHeadingsOf(const DSCrossTabGroupNode& node, DSCrossTabGrid& grid,
+                                               std::uint32_t& index) const
 {
-    for (const std::unique_ptr<Group>& group : node.groups) {
+    for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& group : node.groups) {
         if (group->members)
             RETURN_IF_ERROR(addColumnHeadingsOf(*group->members, grid, index));
         RETURN_IF_ERROR(
@@ -258,10 +260,11 @@ Status DSCrossTabTotaller::addCells(DSCrossTabGrid& grid)
 }
 
 /// Also gives every node of the column totals the number of grid columns that its groups cover.
-Status DSCrossTabTotaller::addColumnTotals(Node& node, DSCrossTabGrid& grid, std::uint32_t row, std::uint32_t& column)
+Status DSCrossTabTotaller::addColumnTotals(DSCrossTabGroupNode& node, DSCrossTabGrid& grid, std::uint32_t row,
+                                           std::uint32_t& column)
 {
     node.span = 0;
-    for (const std::unique_ptr<Group>& group : node.groups) {
+    for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& group : node.groups) {
         if (group->members) {
             RETURN_IF_ERROR(addColumnTotals(*group->members, grid, row, column));
             node.span += group->members->span;
@@ -273,15 +276,15 @@ Status DSCrossTabTotaller::addColumnTotals(Node& node, DSCrossTabGrid& grid, std
 }
 
 /// A row group's own cell is its total, in the last column; the grid completes the other cells of outer groups.
-Status DSCrossTabTotaller::addRows(Node& node, DSCrossTabGrid& grid, std::uint32_t& row)
+Status DSCrossTabTotaller::addRows(DSCrossTabGroupNode& node, DSCrossTabGrid& grid, std::uint32_t& row)
 {
     const std::uint32_t totalColumn = grid.getColumnCount() - 1;
-    for (const std::unique_ptr<Group>& group : node.groups) {
+    for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& group : node.groups) {
         if (node.level < m_rowGroups) {
             RETURN_IF_ERROR(addRows(*group->members, grid, row));
         } else if (group->members) {
             std::uint32_t column = 0;
-            RETURN_IF_ERROR(addRowCells(*group->members, *m_columnTotals, grid, row, column));
+            RETURN_IF_ERROR(passCells(*group->members, *m_columnTotals, grid, row, column));
         }
         RETURN_IF_ERROR(grid.addCell(row++, totalColumn, &group->values));
     }
@@ -290,12 +293,12 @@ Status DSCrossTabTotaller::addRows(Node& node, DSCrossTabGrid& grid, std::uint32
 
 /// Walks a row's column groups beside the column totals, which hold every column group of the grid in the same order:
 /// a column that the row lacks stays empty, with all the columns of its members.
-Status DSCrossTabTotaller::addRowCells(Node& cells, const Node& reference, DSCrossTabGrid& grid, std::uint32_t row,
-                                       std::uint32_t& column)
+Status DSCrossTabTotaller::passCells(DSCrossTabGroupNode& cells, const DSCrossTabGroupNode& reference,
+                                     DSCrossTabGrid& grid, std::uint32_t row, std::uint32_t& column)
 {
     std::size_t next = 0;
-    for (const std::unique_ptr<Group>& heading : reference.groups) {
-        Group* cell = next < cells.groups.size() ? cells.groups[next].get() : nullptr;
+    for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& heading : reference.groups) {
+        DSCrossTabGroupSubtotaller* cell = next < cells.groups.size() ? cells.groups[next].get() : nullptr;
         if (cell == nullptr ||
             m_definition.compareGroupValues(reference.level, cell->value.get(), heading->value.get()) != 0) {
             column += 1 + (heading->members ? heading->members->span : 0);
@@ -303,7 +306,7 @@ Status DSCrossTabTotaller::addRowCells(Node& cells, const Node& reference, DSCro
         }
         ++next;
         if (heading->members)
-            RETURN_IF_ERROR(addRowCells(*cell->members, *heading->members, grid, row, column));
+            RETURN_IF_ERROR(passCells(*cell->members, *heading->members, grid, row, column));
         RETURN_IF_ERROR(grid.addCell(row, column++, &cell->values));
     }
     return Status::ok;

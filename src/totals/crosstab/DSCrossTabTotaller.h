@@ -45,41 +45,42 @@ public:
     Status buildGrid(RefPtr<DSCrossTabGrid>& grid);
 
 private:
-    struct Group;
+    struct DSCrossTabGroupSubtotaller;
     struct BytesHash
     {
         using is_transparent = void;
         std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
     };
     /// The groups of one level within one group of the level above, in group order.
-    struct Node
+    struct DSCrossTabGroupNode
     {
         std::uint16_t level = 0;
-        std::vector<std::unique_ptr<Group>> groups;
+        std::vector<std::unique_ptr<DSCrossTabGroupSubtotaller>> groups;
         /// Finds the group of a record by the bytes of its value, without comparing values: every value met so far.
-        std::unordered_map<std::string, Group*, BytesHash, std::equal_to<>> byBytes;
+        std::unordered_map<std::string, DSCrossTabGroupSubtotaller*, BytesHash, std::equal_to<>> byBytes;
         /// The number of grid columns that the groups cover, each with its members; set in the column totals.
         std::uint32_t span = 0;
     };
-    struct Group
+    struct DSCrossTabGroupSubtotaller
     {
         ValueBytes value;
         DSSummaryValues values;
-        std::unique_ptr<Node> members;
+        std::unique_ptr<DSCrossTabGroupNode> members;
         /// The second value and the name of a heading's group, where it has either.
         std::unique_ptr<std::array<ValueBytes, 2>> extras;
     };
 
     std::uint16_t lastLevel() const { return m_rowGroups + m_columnGroups; }
-    std::unique_ptr<Node> makeNode(std::uint16_t level) const;
-    Status addToGroup(Group& group, std::uint16_t level, TotallerRecord& record);
-    Status addToNode(Node& node, TotallerRecord& record, bool isHeading);
-    Status findOrMakeGroup(Node& node, const ValueBytes& value, TotallerRecord& record, bool isHeading, Group*& found);
-    GridHeadingContent headingOf(const Group& group) const;
-    Status addToLeaf(Group& group, TotallerRecord& record);
+    std::unique_ptr<DSCrossTabGroupNode> createChildNode(std::uint16_t level) const;
+    Status addToGroup(DSCrossTabGroupSubtotaller& group, std::uint16_t level, TotallerRecord& record);
+    Status addToNode(DSCrossTabGroupNode& node, TotallerRecord& record, bool isHeading);
+    Status findOrMakeGroup(DSCrossTabGroupNode& node, const ValueBytes& value, TotallerRecord& record, bool isHeading,
+                           DSCrossTabGroupSubtotaller*& found);
+    GridHeadingContent headingOf(const DSCrossTabGroupSubtotaller& group) const;
+    Status addToLeaf(DSCrossTabGroupSubtotaller& group, TotallerRecord& record);
 
-    Status finishTotals();
-    Status mergeMembers(Group& group);
+    Status finishTotalling();
+    Status computeTotals(DSCrossTabGroupSubtotaller& group);
 
     std::uint32_t getRowCount() const override;
     std::uint32_t getColumnCount() const override;
@@ -88,20 +89,20 @@ private:
     Status addCells(DSCrossTabGrid& grid) override;
     CrossTabGroupSort getRowGroupSort(std::uint16_t level) const override;
 
-    Status addRowHeadingsOf(const Node& node, DSCrossTabGrid& grid, std::uint32_t& index) const;
-    Status addColumnHeadingsOf(const Node& node, DSCrossTabGrid& grid, std::uint32_t& index) const;
-    Status addColumnTotals(Node& node, DSCrossTabGrid& grid, std::uint32_t row, std::uint32_t& column);
-    Status addRows(Node& node, DSCrossTabGrid& grid, std::uint32_t& row);
-    Status addRowCells(Node& cells, const Node& reference, DSCrossTabGrid& grid, std::uint32_t row,
-                       std::uint32_t& column);
+    Status addRowHeadingsOf(const DSCrossTabGroupNode& node, DSCrossTabGrid& grid, std::uint32_t& index) const;
+    Status addColumnHeadingsOf(const DSCrossTabGroupNode& node, DSCrossTabGrid& grid, std::uint32_t& index) const;
+    Status addColumnTotals(DSCrossTabGroupNode& node, DSCrossTabGrid& grid, std::uint32_t row, std::uint32_t& column);
+    Status addRows(DSCrossTabGroupNode& node, DSCrossTabGrid& grid, std::uint32_t& row);
+    Status passCells(DSCrossTabGroupNode& cells, const DSCrossTabGroupNode& reference, DSCrossTabGrid& grid,
+                     std::uint32_t row, std::uint32_t& column);
 
     CrossTabTotalling& m_definition;
     DSStatusSink* m_sink;
     RefPtr<DSSummaryInfoList> m_summaries;
     const std::uint16_t m_rowGroups;
     const std::uint16_t m_columnGroups;
-    Group m_root;
-    std::unique_ptr<Node> m_columnTotals;
+    DSCrossTabGroupSubtotaller m_root;
+    std::unique_ptr<DSCrossTabGroupNode> m_columnTotals;
     /// The record's value at the level being looked up, reused for every record.
     ValueBytes m_value;
     /// The tree has gone into the grid.

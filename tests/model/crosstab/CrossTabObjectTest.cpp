@@ -96,7 +96,7 @@ TEST_F(CrossTabObjectTest, TheFirstGroupBringsTheGrandTotalAndEveryCellShowsEach
     EXPECT_EQ(report->gridObjects().findCrossTabById(crossTab.getGridId()), &crossTab);
 
     // Removing the first summary leaves the second in its place in every cell.
-    crossTab.removeSummaryAt(0);
+    crossTab.removeSummary(0);
     EXPECT_EQ(crossTab.getSummaryField(0), count);
     ASSERT_OK(crossTab.removeRowGroup(0));
     EXPECT_EQ(crossTab.getRowGroupCount(), 0);
@@ -107,7 +107,7 @@ TEST_F(CrossTabObjectTest, AReopenedReportHasTheSameCrossTab)
 {
     RDCrossTabObject& crossTab = placeCrossTab();
     crossTab.setSuppressRowGrandTotals(true);
-    crossTab.setCrossTabOption(7);
+    crossTab.setExtraValueA(7);
     RDGroupOptions byMonth(&report.column(L"Orders.Date"), 4, SortDirection::descending);
     ASSERT_OK(crossTab.addColumnGroup(byMonth));
 
@@ -129,7 +129,7 @@ TEST_F(CrossTabObjectTest, AReopenedReportHasTheSameCrossTab)
     EXPECT_EQ(copy.getDefinition()->cells().size(), 6u);
     EXPECT_TRUE(copy.getSuppressRowGrandTotals());
     EXPECT_FALSE(copy.getSuppressColumnGrandTotals());
-    EXPECT_EQ(copy.getCrossTabOption(), 7);
+    EXPECT_EQ(copy.getExtraValueA(), 7);
 }
 
 // Written, read, written and read again, into the report that wrote it and into fresh ones: every read succeeds, and
@@ -213,7 +213,7 @@ TEST_F(CrossTabObjectTest, GroupsOrSummariesThatNeedTotalsKeepTheGridOutOfTheRec
     RDFormulaFieldDefinition& share = report.addFormula(L"Share", L"{Orders.Amount} / " + total.getFormulaForm());
     ASSERT_OK(crossTab.addSummarizedField({.field = &share}));
     EXPECT_FALSE(crossTab.isTotalledInPass());
-    crossTab.removeSummaryAt(1);
+    crossTab.removeSummary(1);
     EXPECT_TRUE(crossTab.isTotalledInPass());
 
     ASSERT_OK(crossTab.addRow(report.addFormula(L"Pages", L"PageNumber")));
@@ -332,7 +332,7 @@ TEST_F(CrossTabObjectTest, SummaryLabelsStandBesideTheirSummariesWhereTheDesigne
                 EXPECT_LE(label.getRect().bottom, cellsTop) << "in the labels' row, above the cells";
                 EXPECT_GE(label.getPosition().y, cellsTop - crossTab.summaryLabelRowHeight());
             }
-            EXPECT_EQ(crossTab.hitTestGroup(&group, centre(label)), &label) << i;
+            EXPECT_EQ(crossTab.objectAtPoint(&group, centre(label)), &label) << i;
         }
     };
     for (const RDGridRow* row : definition.rows())
@@ -429,8 +429,8 @@ TEST_F(CrossTabObjectTest, APastedCrossTabHasTheOriginalsGroupsCellsAndLabels)
     ASSERT_OK(crossTab.addColumnGroup(byMonth));
     RDCrossTabRow& row = *crossTab.getRowGroup(0);
     row.setBackgroundColour(RGB(0x12, 0x34, 0x56));
-    ASSERT_TRUE(crossTab.resizeContainedObject(*row.labels().get(1),
-                                               TwipsRect::at(row.labels().get(1)->getPosition(), {2500, 600})));
+    ASSERT_TRUE(crossTab.resizeChildObject(*row.labels().get(1),
+                                           TwipsRect::at(row.labels().get(1)->getPosition(), {2500, 600})));
     row.labels().get(0)->getObjectFormat().canGrow = true;
     RDGridCell& cell = *crossTab.crossTabDefinition().cellAt(1, 1);
     cell.getObject(0)->getObjectFormat().visible = false;
@@ -600,7 +600,7 @@ TEST_F(CrossTabObjectTest, ShownLabelsFollowTheSummariesInTheRowsAndAreKeptInThe
     ASSERT_EQ(copy.getRowGroup(0)->labels().getCount(), 2u);
     EXPECT_EQ(copy.getRowGroup(0)->labels().get(1)->getText(), row.labels().get(1)->getText());
 
-    crossTab.removeSummaryAt(0);
+    crossTab.removeSummary(0);
     EXPECT_EQ(row.labels().getCount(), 1u);
 }
 
@@ -638,7 +638,7 @@ TEST_F(CrossTabObjectTest, ResizedLabelsTakeTheirSummarysRowAlong)
 
     RDReportObject& label = *row.labels().get(1);
     const Twips height = first.getObject(1)->getHeight() + 300;
-    ASSERT_TRUE(crossTab.resizeContainedObject(label, TwipsRect::at(label.getPosition(), {3000, height})));
+    ASSERT_TRUE(crossTab.resizeChildObject(label, TwipsRect::at(label.getPosition(), {3000, height})));
     EXPECT_EQ(first.getObject(1)->getHeight(), height) << "the count's row follows its label";
     EXPECT_EQ(label.getHeight(), height);
     EXPECT_NE(first.getObject(0)->getHeight(), height) << "the sum's row stays";
@@ -649,7 +649,7 @@ TEST_F(CrossTabObjectTest, ResizedLabelsTakeTheirSummarysRowAlong)
 
     // An object that is none of the grid's is left to its section.
     RDReportObject& outside = report.placeField(detail, report.column(L"Orders.Amount"));
-    EXPECT_FALSE(crossTab.resizeContainedObject(outside, TwipsRect::at({0, 0}, {2000, 400})));
+    EXPECT_FALSE(crossTab.resizeChildObject(outside, TwipsRect::at({0, 0}, {2000, 400})));
 }
 
 TEST_F(CrossTabObjectTest, HiddenGroupLabelsTakeNoRoomInTheDataArea)

@@ -39,8 +39,8 @@ public:
 
     std::size_t getObjectCount() const override { return m_objects.size(); }
     RDReportObject* getObject(std::size_t index) const override { return m_objects[index].get(); }
-    Status addSummaryObject(RDFieldDefinition* field, const ObjectInGridFmtOptions* format,
-                            const RDReportObject* model) override
+    Status addFieldObject(RDFieldDefinition* field, const ObjectInGridFmtOptions* format,
+                          const RDReportObject* model) override
     {
         RDFieldDefinition* summary = model ? model->getFieldDefinition() : field;
         if (!summary)

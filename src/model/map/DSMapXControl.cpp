@@ -303,6 +303,24 @@ bool DSMapXControl::describeAt(POINT point, const RECT& rect, const MapPictures&
     return true;
 }
 
+bool DSMapXControl::drillAt(POINT point, const RECT& rect, const MapPictures& pictures, std::wstring& text) const
+{
+    text.clear();
+    if (!m_dataset)
+        return false;
+    try {
+        const MapPointLookup lookup{m_control, m_dataset, m_themeLayer, m_fieldCount, m_window};
+        const auto region = lookup.regionAt(point, rect, pictures);
+        if (!region)
+            return false;
+        text = region->first;
+    } catch (const MapControlFailure& failure) {
+        ignoreStatus(reportFailure(failure));
+        return false;
+    }
+    return true;
+}
+
 void DSMapXControl::makeSamplePicture()
 {
     m_control.put(MapControlId::geoset, Variant(sampleGeoset));
@@ -320,6 +338,7 @@ void DSMapXControl::drawSample(HDC dc, const RECT& rect) const
 Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& grid, RDMapStyle& style)
 {
     DSGeoset& geoset = instance.geoset();
+    m_instance = nullptr;
     m_dataset = {};
     m_theme = {};
     m_themeLayer = {};
@@ -346,6 +365,7 @@ Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& gr
         return reportFailure(failure);
     }
     m_sink->setGrid(nullptr);
+    m_instance = &instance;
     return gathered;
 }
 

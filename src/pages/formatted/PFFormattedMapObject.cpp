@@ -56,6 +56,7 @@ Status PFFormattedMapObject::takeGrid(DSRecordWindow* window)
 Status PFFormattedMapObject::findGrid(DSRecordWindow* window, DSMapInstance*& instance)
 {
     instance = nullptr;
+    m_instance = nullptr;
     m_grid = nullptr;
     m_pictures.reset();
     m_showsSample = false;
@@ -73,6 +74,7 @@ Status PFFormattedMapObject::findGrid(DSRecordWindow* window, DSMapInstance*& in
     RETURN_IF_ERROR(findInstance(*window, *source, found));
     instance = dynamic_cast<DSMapInstance*>(found);
     m_grid = instance ? RefPtr<DSMapValueGrid>(dynamic_cast<DSMapValueGrid*>(instance->getValueGrid().get())) : nullptr;
+    m_instance = m_grid ? instance : nullptr;
     return Status::ok;
 }
 
@@ -81,9 +83,7 @@ void PFFormattedMapObject::render(DSMapInstance* instance)
     if (m_showsSample)
         return;
     MapDrawingLock* drawer = getMapDrawingLock();
-    RDMapStyle* style = instance && instance->getOwnStyle() ? instance->getOwnStyle()
-                        : mapObject().getMapDefinition()    ? mapObject().getMapDefinition()->getStyle()
-                                                            : nullptr;
+    RDMapStyle* style = instance ? styleOf(*instance) : nullptr;
     // An instance without values, or one that the drawer cannot take, shows no map; that is no error of the page.
     m_mapAvailable = false;
     if (!drawer || !m_grid || !style || !instance)
@@ -104,6 +104,35 @@ void PFFormattedMapObject::render(DSMapInstance* instance)
     instance->setPictures(std::move(pictures));
     if (auto* manager = dynamic_cast<DataSourceManager*>(instance->getKey().getDataSource()->getManager()))
         manager->getObjectInstanceManager()->keepPicturesBounded(instance);
+}
+
+RDMapStyle* PFFormattedMapObject::styleOf(const DSMapInstance& instance) const
+{
+    if (instance.getOwnStyle())
+        return instance.getOwnStyle();
+    return mapObject().getMapDefinition() ? mapObject().getMapDefinition()->getStyle() : nullptr;
+}
+
+// Tool tips
+
+bool PFFormattedMapObject::toolTipAt(TwipsPoint point, TwipsPoint sectionOrigin, std::wstring& text, bool& changed)
+{
+    text.clear();
+    changed = false;
+    MapDrawingLock* drawer = getMapDrawingLock();
+    RDMapStyle* style = m_instance ? styleOf(*m_instance) : nullptr;
+    if (!drawer || !m_pictures || !m_grid || !style)
+        return false;
+    // The control describes the map that it built last.
+    if (drawer->host().currentInstance() != m_instance && failed(drawer->buildMap(*m_instance, *m_grid, *style)))
+        return false;
+    const TwipsRect frame = TwipsRect::at(TwipsPoint{sectionOrigin.x + getX(), sectionOrigin.y + getY()},
+                                          TwipsSize{getWidth(), getHeight()});
+    const RECT rect{frame.left, frame.top, frame.right, frame.bottom};
+    if (!drawer->describeAt(POINT{point.x, point.y}, rect, *m_pictures, text))
+        return false;
+    changed = takeTip(text);
+    return true;
 }
 
 // Drawing

@@ -25,6 +25,7 @@ class DSMapInstance;
 class DSMapValueGrid;
 class DSRecordWindow;
 class RDMapObject;
+class RDMapStyle;
 
 class PFFormattedMapObject final : public PFFormattedAnalysisObject
 {
@@ -46,6 +47,11 @@ public:
     Status drawPicture(CSDrawContext& context, const RECT& deviceRect) const override;
 
     Status format(const PFFormatRequest& request, bool& dropped) override;
+    /// The tool tip of the region under a point of the page, the object's section lying at `sectionOrigin`: the
+    /// region's name and its value, as the drawer describes it once it has built this object's map again when it
+    /// built another since. `changed` is set only when the tip differs from the one handed out last; a point off
+    /// every region gives no tip and leaves the last one.
+    bool toolTipAt(TwipsPoint point, TwipsPoint sectionOrigin, std::wstring& text, bool& changed);
     std::unique_ptr<PFFormattedReportObject> clone() const override;
 
 protected:
@@ -63,7 +69,12 @@ private:
     /// a refusal leaves the map unavailable.
     void render(DSMapInstance* instance);
 
+    /// The style that the instance is drawn in: its own, or the map's.
+    RDMapStyle* styleOf(const DSMapInstance& instance) const;
+
     RefPtr<DSMapValueGrid> m_grid;
+    /// The instance found for the record, owned by the report's instances; none without a grid.
+    DSMapInstance* m_instance = nullptr;
     std::shared_ptr<MapPictures> m_pictures;
     /// Whether a map is shown at all: with records, only one that the drawer rendered.
     bool m_mapAvailable = true;

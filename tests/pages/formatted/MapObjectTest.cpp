@@ -839,12 +839,119 @@ TEST_F(MapPicturesTest, APointOfTheDrawnMapNamesItsRegionAndItsTotal)
         }
         EXPECT_FALSE(host.describeAt({drawn.width - 5, drawn.height - 5}, frame, *map->getPictures(), text));
         EXPECT_EQ(text, L"");
+        EXPECT_FALSE(host.drillAt({drawn.width - 5, drawn.height - 5}, frame, *map->getPictures(), text));
         // Off the coast of West Africa, in the ocean.
         if (each.regions == &countries) {
             const auto [px, py] = placeOf(drawn, *map->getPictures(), layer, -25, 0);
             EXPECT_FALSE(host.describeAt({px, py}, frame, *map->getPictures(), text));
+            EXPECT_FALSE(host.drillAt({px, py}, frame, *map->getPictures(), text));
         }
     }
+}
+
+// A drill-down looks up the region under a point by its name alone, whatever value the region shows.
+TEST_F(MapPicturesTest, APointOfTheDrawnMapDrillsIntoItsRegionByName)
+{
+    const FirstInstance shown(states);
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    const PFFormattedMapObject& map = *shown.first;
+    const DrawnMap drawn{.width = 1600, .height = MulDiv(1600, map.getHeight(), map.getWidth())};
+    const RECT frame{0, 0, drawn.width, drawn.height};
+    const Layer layer = readLayer(L"US States.zml");
+    std::wstring text;
+    for (const auto& [region, sum] : shown.fixture.sums()) {
+        const auto [x, y] = pointInside(layer.regions.at(region));
+        const auto [px, py] = placeOf(drawn, *map.getPictures(), layer, x, y);
+        EXPECT_TRUE(getMapDrawingLock()->drillAt({px, py}, frame, *map.getPictures(), text)) << toUtf8(region);
+        EXPECT_EQ(text, region);
+    }
+}
+
+// The viewer's tool tip over a map on a page names the region under the pointer and its SQL total. The map that the
+// control built last may be another's: the tip is of this map's regions all the same. The tip is marked changed only
+// when it differs from the one handed out before.
+TEST_F(MapPicturesTest, TheToolTipOfAMapOnAPageNamesTheRegionUnderThePointer)
+{
+    const FirstInstance world;
+    ASSERT_NO_FATAL_FAILURE(world.check());
+    const FirstInstance nation(states);
+    ASSERT_NO_FATAL_FAILURE(nation.check());
+    PFFormattedMapObject& map = *world.first;
+    ASSERT_NE(getMapDrawingLock()->host().currentInstance(), world.instance);
+    // Points in twips of the page, the section lying below and right of the page's corner.
+    const TwipsPoint origin{360, 1440};
+    const DrawnMap frame{.width = map.getWidth(), .height = map.getHeight()};
+    const Layer layer = readLayer(L"World Countries.zml");
+    const auto pagePoint = [&](double x, double y) {
+        const auto [px, py] = placeOf(frame, *map.getPictures(), layer, x, y);
+        return TwipsPoint{origin.x + map.getX() + px, origin.y + map.getY() + py};
+    };
+    std::wstring text;
+    bool changed = false;
+    const auto& [greatest, sum] = world.fixture.greatestSum();
+    const auto [x, y] = pointInside(layer.regions.at(greatest));
+    ASSERT_TRUE(map.toolTipAt(pagePoint(x, y), origin, text, changed));
+    EXPECT_EQ(text, greatest + L" : " + std::to_wstring(std::llround(sum)));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(getMapDrawingLock()->host().currentInstance(), world.instance);
+    ASSERT_TRUE(map.toolTipAt(pagePoint(x, y), origin, text, changed));
+    EXPECT_FALSE(changed);
+
+    // Off every region no tip is found, and the next region's tip is a change.
+    EXPECT_FALSE(map.toolTipAt(pagePoint(-25, 0), origin, text, changed));
+    EXPECT_EQ(text, L"");
+    EXPECT_FALSE(changed);
+    const auto& other = *std::ranges::find_if(world.fixture.sums(), [&](const auto& e) { return e.first != greatest; });
+    const auto [ox, oy] = pointInside(layer.regions.at(other.first));
+    ASSERT_TRUE(map.toolTipAt(pagePoint(ox, oy), origin, text, changed));
+    EXPECT_EQ(text, other.first + L" : " + std::to_wstring(std::llround(other.second)));
+    EXPECT_TRUE(changed);
+}
+
+// The map and its legend can be drawn apart, each in its own part of the frame as they are laid out together: the
+// other part is left as it was, and painted white only under a legend that is drawn.
+TEST_F(MapPicturesTest, TheMapAndItsLegendAreDrawnApartInTheirOwnParts)
+{
+    const FirstInstance shown;
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    const MapPictures& pictures = *shown.first->getPictures();
+    constexpr int width = 1200, height = 600;
+    constexpr COLORREF grey = RGB(0x80, 0x80, 0x80);
+    const int mapWidth = width - static_cast<int>(std::floor(width * pictures.legendShare));
+    struct Counts
+    {
+        int mapPart = 0, legendPart = 0, whiteLegend = 0;
+    };
+    const auto drawn = [&](void (*drawPart)(HDC, const RECT&, const MapPictures&)) {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        const DcHandle dc(CreateCompatibleDC(nullptr));
+        const BitmapHandle bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        const DcSelection selected(dc.get(), bitmap.get());
+        const BrushHandle brush(CreateSolidBrush(grey));
+        const RECT whole{0, 0, width, height};
+        FillRect(dc.get(), &whole, brush.get());
+        drawPart(dc.get(), whole, pictures);
+        GdiFlush();
+        Counts counts;
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t bgra = pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
+                const bool drawnOn = bgra != 0x808080;
+                (x < mapWidth ? counts.mapPart : counts.legendPart) += drawnOn ? 1 : 0;
+                counts.whiteLegend += x >= mapWidth && bgra == 0xFFFFFF ? 1 : 0;
+            }
+        return counts;
+    };
+    const Counts mapOnly = drawn(&MapDrawingLock::drawMap);
+    EXPECT_GT(mapOnly.mapPart, 0);
+    EXPECT_EQ(mapOnly.legendPart, 0);
+    const Counts legendOnly = drawn(&MapDrawingLock::drawLegend);
+    EXPECT_EQ(legendOnly.mapPart, 0);
+    // The legend's part is white but for the legend's own marks.
+    EXPECT_GT(legendOnly.whiteLegend, (width - mapWidth) * height / 2);
 }
 
 TEST(MapPointLookup, ANumberIsDescribedWithoutItsTrailingZeros)

@@ -13,6 +13,8 @@
 #include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
 
+#include <algorithm>
+
 namespace zentyr {
 namespace {
 
@@ -115,24 +117,81 @@ RDMapStyle* PFFormattedMapObject::styleOf(const DSMapInstance& instance) const
 
 // Tool tips
 
+MapDrawingLock* PFFormattedMapObject::drawerWithMap()
+{
+    MapDrawingLock* drawer = getMapDrawingLock();
+    RDMapStyle* style = m_instance ? styleOf(*m_instance) : nullptr;
+    if (!drawer || !m_pictures || !m_grid || !style)
+        return nullptr;
+    // The control answers for the map that it built last.
+    if (drawer->host().currentInstance() != m_instance && failed(drawer->buildMap(*m_instance, *m_grid, *style)))
+        return nullptr;
+    return drawer;
+}
+
+namespace {
+
+RECT frameOnPage(const PFFormattedReportObject& object, TwipsPoint sectionOrigin)
+{
+    const TwipsRect frame = TwipsRect::at(TwipsPoint{sectionOrigin.x + object.getX(), sectionOrigin.y + object.getY()},
+                                          TwipsSize{object.getWidth(), object.getHeight()});
+    return {frame.left, frame.top, frame.right, frame.bottom};
+}
+
+} // namespace
+
 bool PFFormattedMapObject::toolTipAt(TwipsPoint point, TwipsPoint sectionOrigin, std::wstring& text, bool& changed)
 {
     text.clear();
     changed = false;
-    MapDrawingLock* drawer = getMapDrawingLock();
-    RDMapStyle* style = m_instance ? styleOf(*m_instance) : nullptr;
-    if (!drawer || !m_pictures || !m_grid || !style)
-        return false;
-    // The control describes the map that it built last.
-    if (drawer->host().currentInstance() != m_instance && failed(drawer->buildMap(*m_instance, *m_grid, *style)))
-        return false;
-    const TwipsRect frame = TwipsRect::at(TwipsPoint{sectionOrigin.x + getX(), sectionOrigin.y + getY()},
-                                          TwipsSize{getWidth(), getHeight()});
-    const RECT rect{frame.left, frame.top, frame.right, frame.bottom};
-    if (!drawer->describeAt(POINT{point.x, point.y}, rect, *m_pictures, text))
+    MapDrawingLock* drawer = drawerWithMap();
+    if (!drawer || !drawer->describeAt(POINT{point.x, point.y}, frameOnPage(*this, sectionOrigin), *m_pictures, text))
         return false;
     changed = takeTip(text);
     return true;
+}
+
+// Drilling down
+
+std::optional<std::wstring> PFFormattedMapObject::drillNameAt(TwipsPoint point, TwipsPoint sectionOrigin)
+{
+    MapDrawingLock* drawer = drawerWithMap();
+    std::wstring region;
+    if (!drawer || !drawer->drillAt(POINT{point.x, point.y}, frameOnPage(*this, sectionOrigin), *m_pictures, region))
+        return std::nullopt;
+    return drillName(region, m_grid->getColumnLabels(), m_instance->getReplacementNames(),
+                     m_instance->getSourceNames());
+}
+
+std::optional<std::wstring> PFFormattedMapObject::drillName(const std::wstring& region,
+                                                            const std::vector<std::wstring>& dataRegions,
+                                                            const std::vector<std::wstring>& mapNames,
+                                                            const std::vector<std::wstring>& dataNames)
+{
+    const bool named = std::ranges::find(dataRegions, region) != dataRegions.end();
+    std::size_t matches = 0;
+    bool selfMatch = false;
+    std::wstring mapped;
+    for (std::size_t at = 0; at < std::min(mapNames.size(), dataNames.size()); ++at) {
+        if (mapNames[at] != region)
+            continue;
+        ++matches;
+        if (dataNames[at] == mapNames[at])
+            selfMatch = true;
+        else
+            mapped = dataNames[at];
+    }
+    if (matches == 0)
+        return region;
+    if (!named)
+        return matches == 1 ? std::optional(mapped) : std::nullopt;
+    if (!selfMatch)
+        return region;
+    switch (matches) {
+    case 1: return std::nullopt;
+    case 2: return mapped;
+    default: return region;
+    }
 }
 
 // Drawing

@@ -867,6 +867,63 @@ TEST_F(MapPicturesTest, APointOfTheDrawnMapDrillsIntoItsRegionByName)
     }
 }
 
+// A drill-down looks up the group that the data names the region by: one that the instance shows under another name
+// is looked up by the data's name for it.
+TEST_F(MapPicturesTest, ADrillDownOnARegionNamesTheGroupAsTheDataWritesIt)
+{
+    std::vector<std::string> written = countries;
+    std::ranges::replace(written, std::string("Russian Federation"), std::string("Russia"));
+    MapReport fixture(written);
+    DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+    ASSERT_NE(source, nullptr);
+    DSMapInstance* instance = instanceAtFirstRecord(*fixture.report.document, *fixture.map, *source);
+    ASSERT_NE(instance, nullptr);
+    instance->setNameReplacements({L"Russia"}, {L"Russian Federation"});
+    instance->releaseDrawing();
+    const std::unique_ptr<PFFormattedMapObject> map = formattedMap(*fixture.map, *source);
+    ASSERT_NE(map->getPictures(), nullptr);
+    const DrawnMap frame{.width = map->getWidth(), .height = map->getHeight()};
+    const Layer layer = readLayer(L"World Countries.zml");
+    const auto drilled = [&](const std::wstring& region) {
+        const auto [x, y] = pointInside(layer.regions.at(region));
+        const auto [px, py] = placeOf(frame, *map->getPictures(), layer, x, y);
+        return map->drillNameAt(TwipsPoint{map->getX() + px, map->getY() + py}, TwipsPoint{});
+    };
+    EXPECT_EQ(drilled(L"Russian Federation"), L"Russia");
+    EXPECT_EQ(drilled(L"China"), L"China");
+    const auto [px, py] = placeOf(frame, *map->getPictures(), layer, -25, 0);
+    EXPECT_EQ(map->drillNameAt(TwipsPoint{px, py}, TwipsPoint{}), std::nullopt);
+}
+
+TEST(MapDrillName, TheRegionIsLookedUpByItsNameOrTheDataNameOfItsMatch)
+{
+    using Names = std::vector<std::wstring>;
+    const struct
+    {
+        const wchar_t* region;
+        Names mapNames, dataNames;
+        std::optional<std::wstring> looked;
+    } cases[] = {
+        // No replacement names the region.
+        {L"France", {L"Deutschland"}, {L"Germany"}, L"France"},
+        // A region that the data does not name: by its one match, by none of several.
+        {L"Deutschland", {L"Deutschland"}, {L"Germany"}, L"Germany"},
+        {L"Deutschland", {L"Deutschland", L"Deutschland"}, {L"Germany", L"BRD"}, std::nullopt},
+        {L"Deutschland", {L"Deutschland"}, {L"Deutschland"}, L""},
+        // A region that the data names too: by its name unless it replaces itself.
+        {L"Spain", {L"Spain"}, {L"Espana"}, L"Spain"},
+        {L"Spain", {L"Spain"}, {L"Spain"}, std::nullopt},
+        {L"Spain", {L"Spain", L"Spain"}, {L"Espana", L"Spain"}, L"Espana"},
+        {L"Spain", {L"Spain", L"Spain", L"Spain"}, {L"Espana", L"Spain", L"Espanya"}, L"Spain"},
+        // Lists of a damaged file that differ in length pair as far as both go.
+        {L"Deutschland", {L"Deutschland", L"Deutschland"}, {L"Germany"}, L"Germany"},
+    };
+    const Names dataRegions{L"France", L"Germany", L"Spain", L"Espana"};
+    for (const auto& each : cases)
+        EXPECT_EQ(PFFormattedMapObject::drillName(each.region, dataRegions, each.mapNames, each.dataNames), each.looked)
+            << toUtf8(each.region) << " of " << each.mapNames.size();
+}
+
 // The viewer's tool tip over a map on a page names the region under the pointer and its SQL total. The map that the
 // control built last may be another's: the tip is of this map's regions all the same. The tip is marked changed only
 // when it differs from the one handed out before.

@@ -321,6 +321,46 @@ bool DSMapXControl::drillAt(POINT point, const RECT& rect, const MapPictures& pi
     return true;
 }
 
+// The view
+
+Status DSMapXControl::zoomAt(POINT point, const RECT& rect, const MapPictures& pictures, double factor,
+                             DSGeoset& geoset)
+{
+    if (!(factor > 0) || !m_themeLayer)
+        return Status::notSupported;
+    try {
+        const MapPointLookup lookup{m_control, m_dataset, m_themeLayer, m_fieldCount, m_window};
+        const auto centre = lookup.mapPointAt(point, rect, pictures);
+        if (!centre)
+            return Status::notSupported;
+        const double zoom = m_control.number(MapControlId::zoom) / factor;
+        m_control.call(MapControlId::zoomTo, {Variant(zoom), Variant(centre->first), Variant(centre->second)});
+        return gatherLayers(m_control, m_boundLayer, geoset);
+    } catch (const MapControlFailure& failure) {
+        return reportFailure(failure);
+    }
+}
+
+Status DSMapXControl::panBy(SIZE offset, const RECT& rect, const MapPictures& pictures, DSGeoset& geoset)
+{
+    if (!m_themeLayer)
+        return Status::notSupported;
+    try {
+        const MapPointLookup lookup{m_control, m_dataset, m_themeLayer, m_fieldCount, m_window};
+        const auto from = lookup.mapPointAt(POINT{0, 0}, rect, pictures);
+        const auto to = lookup.mapPointAt(POINT{offset.cx, offset.cy}, rect, pictures);
+        if (!from || !to)
+            return Status::notSupported;
+        const double zoom = m_control.number(MapControlId::zoom);
+        const double centreX = m_control.number(MapControlId::centreX) + (to->first - from->first);
+        const double centreY = m_control.number(MapControlId::centreY) + (to->second - from->second);
+        m_control.call(MapControlId::zoomTo, {Variant(zoom), Variant(centreX), Variant(centreY)});
+        return gatherLayers(m_control, m_boundLayer, geoset);
+    } catch (const MapControlFailure& failure) {
+        return reportFailure(failure);
+    }
+}
+
 void DSMapXControl::makeSamplePicture()
 {
     m_control.put(MapControlId::geoset, Variant(sampleGeoset));

@@ -78,6 +78,13 @@ public:
     /// The name of the region under a point, drawn as for describeAt, that a drill-down looks up among the grid's
     /// groups; false where no region is. Regions under a theme's pies or bars are found too.
     bool drillAt(POINT point, const RECT& rect, const MapPictures& pictures, std::wstring& text) const;
+    /// Zooms the map built last in by `factor` (out below 1) about a point of its pictures drawn into the rectangle,
+    /// the point becoming the view's centre; the geoset remembers the view. "Not supported." for a factor that is
+    /// not above 0, and before the map was drawn.
+    Status zoomAt(POINT point, const RECT& rect, const MapPictures& pictures, double factor, DSGeoset& geoset);
+    /// Moves the view's centre of the map built last by an offset in the units of the rectangle that its pictures
+    /// were drawn into; the geoset remembers the view. "Not supported." before the map was drawn.
+    Status panBy(SIZE offset, const RECT& rect, const MapPictures& pictures, DSGeoset& geoset);
     /// The control's sample map, fitted into the device rectangle.
     void drawSample(HDC dc, const RECT& rect) const;
 

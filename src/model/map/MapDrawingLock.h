@@ -32,6 +32,14 @@ public:
         return m_host->buildMap(instance, grid, style);
     }
     Status chooseCoordSys(DSGeoset& geoset, bool& chosen) { return m_host->chooseCoordSys(geoset, chosen); }
+    Status zoomAt(POINT point, const RECT& rect, const MapPictures& pictures, double factor, DSGeoset& geoset)
+    {
+        return m_host->zoomAt(point, rect, pictures, factor, geoset);
+    }
+    Status panBy(SIZE offset, const RECT& rect, const MapPictures& pictures, DSGeoset& geoset)
+    {
+        return m_host->panBy(offset, rect, pictures, geoset);
+    }
     Status renderAtSize(long width, long height, const RDMapStyle& style, const MapInstanceView& view,
                         MapPictures& pictures)
     {

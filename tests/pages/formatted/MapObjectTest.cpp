@@ -965,6 +965,49 @@ TEST_F(MapPicturesTest, TheToolTipOfAMapOnAPageNamesTheRegionUnderThePointer)
     EXPECT_TRUE(changed);
 }
 
+// The user zooms in on a point of the drawn map, which becomes the view's centre, and pans the view by an offset of
+// the drawing: the instance's geography remembers the view, and the map drawn again shows the region zoomed on in the
+// middle of its part.
+TEST_F(MapPicturesTest, ZoomingOnAPointCentresTheViewOnItAndPanningMovesIt)
+{
+    FirstInstance shown;
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    auto& [fixture, source, first, instance] = shown;
+    MapDrawingLock& drawer = *getMapDrawingLock();
+    const DrawnMap frame{.width = 1600, .height = MulDiv(1600, first->getHeight(), first->getWidth())};
+    const RECT rect{0, 0, frame.width, frame.height};
+    const Layer layer = readLayer(L"World Countries.zml");
+    const std::wstring& greatest = fixture.greatestSum().first;
+    const auto [x, y] = pointInside(layer.regions.at(greatest));
+    const auto [px, py] = placeOf(frame, *first->getPictures(), layer, x, y);
+    DSGeoset& geoset = instance->geoset();
+    const double wholeZoom = geoset.zoom;
+    ASSERT_GT(wholeZoom, 0);
+    EXPECT_EQ(drawer.zoomAt({px, py}, rect, *first->getPictures(), 0, geoset), Status::notSupported);
+    ASSERT_EQ(drawer.zoomAt({px, py}, rect, *first->getPictures(), 2, geoset), Status::ok);
+    EXPECT_DOUBLE_EQ(geoset.zoom, wholeZoom / 2);
+    // The stored centre is whole degrees, truncated, and a pixel of the drawing is less than half of one.
+    EXPECT_NEAR(geoset.centreX, x, 1.5);
+    EXPECT_NEAR(geoset.centreY, y, 1.5);
+
+    instance->releaseDrawing();
+    const std::unique_ptr<PFFormattedMapObject> zoomed = formattedMap(*fixture.map, *source);
+    ASSERT_NE(zoomed->getPictures(), nullptr);
+    const RECT mapPart = mapPartOf(rect, *zoomed->getPictures());
+    std::wstring text;
+    EXPECT_TRUE(drawer.drillAt({(mapPart.left + mapPart.right) / 2, (mapPart.top + mapPart.bottom) / 2}, rect,
+                               *zoomed->getPictures(), text));
+    EXPECT_EQ(text, greatest);
+
+    // A quarter of the map's part to the right and an eighth of it down: the view's width is the zoom.
+    const int across = (mapPart.right - mapPart.left) / 4;
+    const auto [centreX, centreY] = std::pair{geoset.centreX, geoset.centreY};
+    ASSERT_EQ(drawer.panBy({across, across / 2}, rect, *zoomed->getPictures(), geoset), Status::ok);
+    EXPECT_DOUBLE_EQ(geoset.zoom, wholeZoom / 2);
+    EXPECT_NEAR(geoset.centreX, centreX + geoset.zoom / 4, 1.5);
+    EXPECT_NEAR(geoset.centreY, centreY - geoset.zoom / 8, 1.5);
+}
+
 // The map and its legend can be drawn apart, each in its own part of the frame as they are laid out together: the
 // other part is left as it was, and painted white only under a legend that is drawn.
 TEST_F(MapPicturesTest, TheMapAndItsLegendAreDrawnApartInTheirOwnParts)

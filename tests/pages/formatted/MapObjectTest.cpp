@@ -777,14 +777,20 @@ TEST_F(MapPicturesTest, AMapDrawnAgainBindsItsDataToTheStoredLayers)
     EXPECT_EQ(unmatched.size(), shown.fixture.sums().size());
 }
 
+/// The countries, of which the data writes one as the map does not name it.
+std::vector<std::string> countriesWritingRussia()
+{
+    std::vector<std::string> written = countries;
+    std::ranges::replace(written, std::string("Russian Federation"), std::string("Russia"));
+    return written;
+}
+
 // The names that the data gives are replaced as the instance says before the control sees them: a region written
 // otherwise is coloured by its SQL total all the same, and one that the instance replaces by itself is left off the
 // map. The names that matched no region are the instance's to show.
 TEST_F(MapPicturesTest, TheInstancesReplacementsNameTheRegionsThatTheDataWritesOtherwise)
 {
-    std::vector<std::string> written = countries;
-    std::ranges::replace(written, std::string("Russian Federation"), std::string("Russia"));
-    MapReport fixture(written);
+    MapReport fixture(countriesWritingRussia());
     DSDataSource* source = dataSourceOf(*fixture.report.document, false);
     ASSERT_NE(source, nullptr);
     ASSERT_NE(formattedMap(*fixture.map, *source)->getPictures(), nullptr);
@@ -871,13 +877,9 @@ TEST_F(MapPicturesTest, APointOfTheDrawnMapDrillsIntoItsRegionByName)
 // is looked up by the data's name for it.
 TEST_F(MapPicturesTest, ADrillDownOnARegionNamesTheGroupAsTheDataWritesIt)
 {
-    std::vector<std::string> written = countries;
-    std::ranges::replace(written, std::string("Russian Federation"), std::string("Russia"));
-    MapReport fixture(written);
-    DSDataSource* source = dataSourceOf(*fixture.report.document, false);
-    ASSERT_NE(source, nullptr);
-    DSMapInstance* instance = instanceAtFirstRecord(*fixture.report.document, *fixture.map, *source);
-    ASSERT_NE(instance, nullptr);
+    FirstInstance shown(countriesWritingRussia());
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    auto& [fixture, source, first, instance] = shown;
     instance->setNameReplacements({L"Russia"}, {L"Russian Federation"});
     instance->releaseDrawing();
     const std::unique_ptr<PFFormattedMapObject> map = formattedMap(*fixture.map, *source);

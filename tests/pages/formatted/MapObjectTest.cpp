@@ -1010,6 +1010,35 @@ TEST_F(MapPicturesTest, ZoomingOnAPointCentresTheViewOnItAndPanningMovesIt)
     EXPECT_NEAR(geoset.centreY, centreY - geoset.zoom / 8, 1.5);
 }
 
+// In the designer a map shows the control's sample map in its frame, moved as the designer asks, and nothing beyond.
+TEST_F(MapPicturesTest, TheDesignerShowsTheSampleMapInTheMapsFrame)
+{
+    MapReport fixture(countries);
+    constexpr int width = 900, height = 500;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    const DcHandle dc(CreateCompatibleDC(nullptr));
+    const BitmapHandle bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const DcSelection selected(dc.get(), bitmap.get());
+    PatBlt(dc.get(), 0, 0, width, height, WHITENESS);
+    CSDrawContext context{DeviceContext(dc.get())};
+    const TwipsSize offset{720, 360};
+    ASSERT_EQ(fixture.map->drawContent(context, offset, std::nullopt), Status::ok);
+    GdiFlush();
+    const RECT frame = context.mapRect(fixture.map->getRect().movedBy(offset));
+    ASSERT_LT(frame.right, width);
+    ASSERT_LT(frame.bottom, height);
+    int inside = 0, outside = 0;
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF) != 0xFFFFFF)
+                (PtInRect(&frame, POINT{x, y}) ? inside : outside) += 1;
+    EXPECT_GT(inside, (frame.right - frame.left) * (frame.bottom - frame.top) / 20);
+    EXPECT_EQ(outside, 0);
+}
+
 // The map and its legend can be drawn apart, each in its own part of the frame as they are laid out together: the
 // other part is left as it was, and painted white only under a legend that is drawn.
 TEST_F(MapPicturesTest, TheMapAndItsLegendAreDrawnApartInTheirOwnParts)

@@ -344,6 +344,44 @@ DrawnMap draw(const PFFormattedMapObject& map, int width)
     return drawn;
 }
 
+/// A bitmap of 32-bit pixels that a test draws into, first filled with one colour.
+class Canvas
+{
+public:
+    Canvas(int width, int height, COLORREF fill)
+        : m_width(width),
+          m_height(height),
+          m_dc(CreateCompatibleDC(nullptr)),
+          m_bitmap(makeBitmap()),
+          m_selected(m_dc.get(), m_bitmap.get())
+    {
+        const BrushHandle brush(CreateSolidBrush(fill));
+        const RECT whole{0, 0, width, height};
+        FillRect(m_dc.get(), &whole, brush.get());
+    }
+
+    HDC dc() const { return m_dc.get(); }
+    /// A pixel as 0xRRGGBB; what was drawn reaches the bitmap once GDI is flushed.
+    std::uint32_t rgb(int x, int y) const
+    {
+        return static_cast<const std::uint32_t*>(m_bits)[static_cast<std::size_t>(y) * m_width + x] & 0xFFFFFF;
+    }
+
+private:
+    HBITMAP makeBitmap()
+    {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), m_width, -m_height, 1, 32, BI_RGB};
+        return CreateDIBSection(m_dc.get(), &info, DIB_RGB_COLORS, &m_bits, nullptr, 0);
+    }
+
+    int m_width, m_height;
+    void* m_bits = nullptr;
+    DcHandle m_dc;
+    BitmapHandle m_bitmap;
+    DcSelection m_selected;
+};
+
 /// Where a point of the map's geography lands in the drawing: the map takes the frame less the legend's share, and
 /// its picture is fitted into that part with the layer's proportions, centred.
 std::pair<int, int> placeOf(const DrawnMap& drawn, const MapPictures& pictures, const Layer& layer, double x, double y)
@@ -1015,14 +1053,8 @@ TEST_F(MapPicturesTest, TheDesignerShowsTheSampleMapInTheMapsFrame)
 {
     MapReport fixture(countries);
     constexpr int width = 900, height = 500;
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    const DcHandle dc(CreateCompatibleDC(nullptr));
-    const BitmapHandle bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const DcSelection selected(dc.get(), bitmap.get());
-    PatBlt(dc.get(), 0, 0, width, height, WHITENESS);
-    CSDrawContext context{DeviceContext(dc.get())};
+    const Canvas canvas(width, height, RGB(0xFF, 0xFF, 0xFF));
+    CSDrawContext context{DeviceContext(canvas.dc())};
     const TwipsSize offset{720, 360};
     ASSERT_EQ(fixture.map->drawContent(context, offset, std::nullopt), Status::ok);
     GdiFlush();
@@ -1030,10 +1062,9 @@ TEST_F(MapPicturesTest, TheDesignerShowsTheSampleMapInTheMapsFrame)
     ASSERT_LT(frame.right, width);
     ASSERT_LT(frame.bottom, height);
     int inside = 0, outside = 0;
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if ((pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF) != 0xFFFFFF)
+            if (canvas.rgb(x, y) != 0xFFFFFF)
                 (PtInRect(&frame, POINT{x, y}) ? inside : outside) += 1;
     EXPECT_GT(inside, (frame.right - frame.left) * (frame.bottom - frame.top) / 20);
     EXPECT_EQ(outside, 0);
@@ -1054,25 +1085,16 @@ TEST_F(MapPicturesTest, TheMapAndItsLegendAreDrawnApartInTheirOwnParts)
         int mapPart = 0, legendPart = 0, whiteLegend = 0;
     };
     const auto drawn = [&](void (*drawPart)(HDC, const RECT&, const MapPictures&)) {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
-        void* bits = nullptr;
-        const DcHandle dc(CreateCompatibleDC(nullptr));
-        const BitmapHandle bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        const DcSelection selected(dc.get(), bitmap.get());
-        const BrushHandle brush(CreateSolidBrush(grey));
-        const RECT whole{0, 0, width, height};
-        FillRect(dc.get(), &whole, brush.get());
-        drawPart(dc.get(), whole, pictures);
+        const Canvas canvas(width, height, grey);
+        drawPart(canvas.dc(), RECT{0, 0, width, height}, pictures);
         GdiFlush();
         Counts counts;
-        const auto* pixels = static_cast<const std::uint32_t*>(bits);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                const std::uint32_t bgra = pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
-                const bool drawnOn = bgra != 0x808080;
+                const std::uint32_t colour = canvas.rgb(x, y);
+                const bool drawnOn = colour != 0x808080;
                 (x < mapWidth ? counts.mapPart : counts.legendPart) += drawnOn ? 1 : 0;
-                counts.whiteLegend += x >= mapWidth && bgra == 0xFFFFFF ? 1 : 0;
+                counts.whiteLegend += x >= mapWidth && colour == 0xFFFFFF ? 1 : 0;
             }
         return counts;
     };

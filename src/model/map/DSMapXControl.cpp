@@ -303,6 +303,64 @@ bool DSMapXControl::describeAt(POINT point, const RECT& rect, const MapPictures&
     return true;
 }
 
+bool DSMapXControl::drillAt(POINT point, const RECT& rect, const MapPictures& pictures, std::wstring& text) const
+{
+    text.clear();
+    if (!m_dataset)
+        return false;
+    try {
+        const MapPointLookup lookup{m_control, m_dataset, m_themeLayer, m_fieldCount, m_window};
+        const auto region = lookup.regionAt(point, rect, pictures);
+        if (!region)
+            return false;
+        text = region->first;
+    } catch (const MapControlFailure& failure) {
+        ignoreStatus(reportFailure(failure));
+        return false;
+    }
+    return true;
+}
+
+// The view
+
+Status DSMapXControl::zoomAt(POINT point, const RECT& rect, const MapPictures& pictures, double factor,
+                             DSGeoset& geoset)
+{
+    if (!(factor > 0) || !m_themeLayer)
+        return Status::notSupported;
+    try {
+        const MapPointLookup lookup{m_control, m_dataset, m_themeLayer, m_fieldCount, m_window};
+        const auto centre = lookup.mapPointAt(point, rect, pictures);
+        if (!centre)
+            return Status::notSupported;
+        const double zoom = m_control.number(MapControlId::zoom) / factor;
+        m_control.call(MapControlId::zoomTo, {Variant(zoom), Variant(centre->first), Variant(centre->second)});
+        return gatherLayers(m_control, m_boundLayer, geoset);
+    } catch (const MapControlFailure& failure) {
+        return reportFailure(failure);
+    }
+}
+
+Status DSMapXControl::panBy(SIZE offset, const RECT& rect, const MapPictures& pictures, DSGeoset& geoset)
+{
+    if (!m_themeLayer)
+        return Status::notSupported;
+    try {
+        const MapPointLookup lookup{m_control, m_dataset, m_themeLayer, m_fieldCount, m_window};
+        const auto from = lookup.mapPointAt(POINT{0, 0}, rect, pictures);
+        const auto to = lookup.mapPointAt(POINT{offset.cx, offset.cy}, rect, pictures);
+        if (!from || !to)
+            return Status::notSupported;
+        const double zoom = m_control.number(MapControlId::zoom);
+        const double centreX = m_control.number(MapControlId::centreX) + (to->first - from->first);
+        const double centreY = m_control.number(MapControlId::centreY) + (to->second - from->second);
+        m_control.call(MapControlId::zoomTo, {Variant(zoom), Variant(centreX), Variant(centreY)});
+        return gatherLayers(m_control, m_boundLayer, geoset);
+    } catch (const MapControlFailure& failure) {
+        return reportFailure(failure);
+    }
+}
+
 void DSMapXControl::makeSamplePicture()
 {
     m_control.put(MapControlId::geoset, Variant(sampleGeoset));
@@ -320,6 +378,7 @@ void DSMapXControl::drawSample(HDC dc, const RECT& rect) const
 Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& grid, RDMapStyle& style)
 {
     DSGeoset& geoset = instance.geoset();
+    m_instance = nullptr;
     m_dataset = {};
     m_theme = {};
     m_themeLayer = {};
@@ -346,6 +405,7 @@ Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& gr
         return reportFailure(failure);
     }
     m_sink->setGrid(nullptr);
+    m_instance = &instance;
     return gathered;
 }
 

@@ -75,9 +75,21 @@ public:
     /// drawn: its name, and its value where the data set has one value column. False where no region is, and for
     /// maps of pie or bar charts, whose regions are covered by their charts.
     bool describeAt(POINT point, const RECT& rect, const MapPictures& pictures, std::wstring& text) const;
+    /// The name of the region under a point, drawn as for describeAt, that a drill-down looks up among the grid's
+    /// groups; false where no region is. Regions under a theme's pies or bars are found too.
+    bool drillAt(POINT point, const RECT& rect, const MapPictures& pictures, std::wstring& text) const;
+    /// Zooms the map built last in by `factor` (out below 1) about a point of its pictures drawn into the rectangle,
+    /// the point becoming the view's centre; the geoset remembers the view. "Not supported." for a factor that is
+    /// not above 0, and before the map was drawn.
+    Status zoomAt(POINT point, const RECT& rect, const MapPictures& pictures, double factor, DSGeoset& geoset);
+    /// Moves the view's centre of the map built last by an offset in the units of the rectangle that its pictures
+    /// were drawn into; the geoset remembers the view. "Not supported." before the map was drawn.
+    Status panBy(SIZE offset, const RECT& rect, const MapPictures& pictures, DSGeoset& geoset);
     /// The control's sample map, fitted into the device rectangle.
     void drawSample(HDC dc, const RECT& rect) const;
 
+    /// The instance whose map was built last; none before, and when that build failed.
+    const DSMapInstance* currentInstance() const { return m_instance; }
     /// The layer that the last map was bound to, and the geoset it came from: none for layers that a geoset stored.
     const std::wstring& boundLayerName() const { return m_boundLayer; }
     const std::wstring& boundGeoset() const { return m_boundGeoset; }
@@ -120,6 +132,7 @@ private:
     EnhancedMetafileHandle m_samplePicture;
     std::wstring m_folder;
     const DSMapValueGrid* m_grid = nullptr;
+    const DSMapInstance* m_instance = nullptr;
     std::wstring m_boundGeoset;
     std::wstring m_boundLayer;
     double m_mapAspectRatio = 1.0;

@@ -32,6 +32,14 @@ public:
         return m_host->buildMap(instance, grid, style);
     }
     Status chooseCoordSys(DSGeoset& geoset, bool& chosen) { return m_host->chooseCoordSys(geoset, chosen); }
+    Status zoomAt(POINT point, const RECT& rect, const MapPictures& pictures, double factor, DSGeoset& geoset)
+    {
+        return m_host->zoomAt(point, rect, pictures, factor, geoset);
+    }
+    Status panBy(SIZE offset, const RECT& rect, const MapPictures& pictures, DSGeoset& geoset)
+    {
+        return m_host->panBy(offset, rect, pictures, geoset);
+    }
     Status renderAtSize(long width, long height, const RDMapStyle& style, const MapInstanceView& view,
                         MapPictures& pictures)
     {
@@ -39,6 +47,25 @@ public:
     }
     /// The pictures laid out in a device rectangle; the control's sample map without them.
     void draw(HDC dc, const RECT& rect, const MapPictures* pictures) const;
+    /// Only the map, or only the legend, of the pictures, each in its part of the rectangle as `draw` lays them out.
+    static void drawMap(HDC dc, const RECT& rect, const MapPictures& pictures)
+    {
+        drawMapAndLegend(dc, rect, pictures, MapPart::mapOnly);
+    }
+    static void drawLegend(HDC dc, const RECT& rect, const MapPictures& pictures)
+    {
+        drawMapAndLegend(dc, rect, pictures, MapPart::legendOnly);
+    }
+    /// The region under a point of the pictures of the map built last, drawn into the rectangle: its tool tip's text,
+    /// and the name that a drill-down looks up.
+    bool describeAt(POINT point, const RECT& rect, const MapPictures& pictures, std::wstring& text) const
+    {
+        return m_host->describeAt(point, rect, pictures, text);
+    }
+    bool drillAt(POINT point, const RECT& rect, const MapPictures& pictures, std::wstring& text) const
+    {
+        return m_host->drillAt(point, rect, pictures, text);
+    }
     DSMapXControl& host() { return *m_host; }
 
 private:

@@ -43,17 +43,18 @@ void playFitted(HDC dc, HENHMETAFILE picture, const RECT& rect, double aspectRat
     PlayEnhMetaFile(dc, picture, &target);
 }
 
-void drawMapAndLegend(HDC dc, const RECT& rect, const MapPictures& pictures)
+void drawMapAndLegend(HDC dc, const RECT& rect, const MapPictures& pictures, MapPart parts)
 {
     const double share = pictures.showsLegend ? pictures.legendShare : 0.0;
     const RECT mapPart = mapPartOf(rect, pictures);
     const RECT legendPart{mapPart.right, rect.top, rect.right, rect.bottom};
-    if (share > 0 && pictures.legend) {
+    if (share > 0 && pictures.legend && parts != MapPart::mapOnly) {
         const BrushHandle white(CreateSolidBrush(legendBackground));
         FillRect(dc, &legendPart, white.get());
         playFitted(dc, pictures.legend.get(), legendPart, pictures.legendAspectRatio, false);
     }
-    playFitted(dc, pictures.map.get(), mapPart, pictures.mapAspectRatio, true);
+    if (parts != MapPart::legendOnly)
+        playFitted(dc, pictures.map.get(), mapPart, pictures.mapAspectRatio, true);
 }
 
 } // namespace zentyr

@@ -38,9 +38,17 @@ struct MapPictures
     double legendFactor() const { return showsLegend ? 1.0 - legendShare : 1.0; }
 };
 
-/// Plays the map and its legend into a rectangle of the device's units, as laid out above. A picture that is missing
-/// is left out; without a legend the map has the whole rectangle and nothing is painted white.
-void drawMapAndLegend(HDC dc, const RECT& rect, const MapPictures& pictures);
+/// Which of the pictures a drawing plays.
+enum class MapPart {
+    mapAndLegend,
+    mapOnly,
+    legendOnly,
+};
+
+/// Plays the map and its legend, or only one of them, into a rectangle of the device's units, laid out as above
+/// whichever is played. A picture that is missing is left out; the legend's part is painted white only when its
+/// picture is played, and without a legend the map has the whole rectangle.
+void drawMapAndLegend(HDC dc, const RECT& rect, const MapPictures& pictures, MapPart parts = MapPart::mapAndLegend);
 
 /// The map's part of a rectangle laid out as above.
 RECT mapPartOf(const RECT& rect, const MapPictures& pictures);

@@ -41,13 +41,13 @@ std::wstring describedNumber(double value)
     return shown;
 }
 
-std::optional<std::pair<std::wstring, long>> MapPointLookup::regionAt(POINT point, const RECT& rect,
-                                                                      const MapPictures& pictures) const
+std::optional<std::pair<double, double>> MapPointLookup::mapPointAt(POINT point, const RECT& rect,
+                                                                    const MapPictures& pictures) const
 {
-    if (!control || !themeLayer || window.cx <= 0 || window.cy <= 0 || pictures.mapAspectRatio <= 0)
+    if (!control || window.cx <= 0 || window.cy <= 0 || pictures.mapAspectRatio <= 0)
         return std::nullopt;
     const RECT picture = fittedRect(mapPartOf(rect, pictures), pictures.mapAspectRatio, true);
-    if (picture.right <= picture.left || picture.bottom <= picture.top || !PtInRect(&picture, point))
+    if (picture.right <= picture.left || picture.bottom <= picture.top)
         return std::nullopt;
     // The window's width spans the view as the picture's width does; its height, at the same scale, is centred on
     // the view's centre as the picture's is.
@@ -58,6 +58,21 @@ std::optional<std::pair<std::wstring, long>> MapPointLookup::regionAt(POINT poin
     double mapX = 0, mapY = 0;
     control.call(MapControlId::convert,
                  {byReference(windowX), byReference(windowY), byReference(mapX), byReference(mapY), Variant(toMap)});
+    return std::pair{mapX, mapY};
+}
+
+std::optional<std::pair<std::wstring, long>> MapPointLookup::regionAt(POINT point, const RECT& rect,
+                                                                      const MapPictures& pictures) const
+{
+    if (!themeLayer || pictures.mapAspectRatio <= 0)
+        return std::nullopt;
+    const RECT picture = fittedRect(mapPartOf(rect, pictures), pictures.mapAspectRatio, true);
+    if (!PtInRect(&picture, point))
+        return std::nullopt;
+    const auto place = mapPointAt(point, rect, pictures);
+    if (!place)
+        return std::nullopt;
+    const auto [mapX, mapY] = *place;
     const MapDispatch where = MapDispatch::create(MapClassId::point);
     where.call(pointSet, {Variant(mapX), Variant(mapY)});
     const MapDispatch found = themeLayer.object(MapLayerId::regionsAt, {Variant(where.get())});

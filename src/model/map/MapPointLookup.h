@@ -24,6 +24,10 @@ struct MapPointLookup
     /// The control's window, in which it converts points.
     SIZE window{0, 0};
 
+    /// The place of the map under a point of the rectangle, in the map's coordinates, also beyond the map's picture;
+    /// none before the map was drawn.
+    std::optional<std::pair<double, double>> mapPointAt(POINT point, const RECT& rect,
+                                                        const MapPictures& pictures) const;
     /// The key of the region under the point, and the region's row in the data set; none outside every region.
     std::optional<std::pair<std::wstring, long>> regionAt(POINT point, const RECT& rect,
                                                           const MapPictures& pictures) const;

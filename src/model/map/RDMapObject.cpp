@@ -5,12 +5,14 @@
 #include "model/chart/RDChartObject.h"
 #include "model/grid/GridMessages.h"
 #include "model/grid/RDGridObject.h"
+#include "model/map/MapDrawingLock.h"
 #include "model/map/MapMessages.h"
 #include "model/map/MapRecords.h"
 #include "model/map/RDMapDefinition.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectRecords.h"
 #include "pages/formatted/PFFormattedMapObject.h"
+#include "support/drawing/CSDrawContext.h"
 #include "support/streams/CSArchive.h"
 #include "support/streams/StreamMessages.h"
 #include "support/user/MessageBoxes.h"
@@ -41,6 +43,15 @@ Status RDMapObject::validate()
 {
     RDMapDefinition* definition = getMapDefinition();
     return definition ? definition->resolveAfterLoad() : Status::ok;
+}
+
+Status RDMapObject::drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> /*colour*/)
+{
+    const RECT frame = context.mapRect(getRect().movedBy(offset));
+    SetBkMode(context.outputDc(), TRANSPARENT);
+    if (MapDrawingLock* drawer = getMapDrawingLock())
+        drawer->draw(context.outputDc(), frame, nullptr);
+    return Status::ok;
 }
 
 Status RDMapObject::createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow&)

@@ -32,6 +32,8 @@ public:
     /// "Map", or the object's tool tip.
     bool hasObjectFormatText(std::wstring& text) const override;
     Status validate() override;
+    /// In the designer a map shows the map control's sample map in its frame; nothing without the control.
+    Status drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour) override;
     Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
 
     Status writeRecords(CSRecordStream& stream) const override;

@@ -84,4 +84,12 @@ Status PFFormattedAnalysisObject::findInstance(DSRecordWindow& window, DSDataSou
     return manager->getGridManager()->getInstance(window, const_cast<RDReportObject&>(getReportObject()), instance);
 }
 
+bool PFFormattedAnalysisObject::takeTip(const std::wstring& tip)
+{
+    if (tip == m_lastTip)
+        return false;
+    m_lastTip = tip;
+    return true;
+}
+
 } // namespace zentyr

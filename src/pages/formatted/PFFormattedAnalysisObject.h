@@ -47,8 +47,13 @@ protected:
     /// Whether the page writer is to keep a picture of the object; by default, whenever it has one to draw.
     virtual bool hasKeptPicture() const { return hasPicture(); }
 
+    /// Takes a tip found under a point as the last one handed out; whether it differs from the one before.
+    bool takeTip(const std::wstring& tip);
+
 private:
     RecordType m_pictureRecord;
+    /// The last tool tip handed out, so that the viewer changes its tip only when another is found.
+    std::wstring m_lastTip;
 };
 
 } // namespace zentyr

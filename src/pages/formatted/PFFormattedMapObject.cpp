@@ -13,6 +13,8 @@
 #include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
 
+#include <algorithm>
+
 namespace zentyr {
 namespace {
 
@@ -56,6 +58,7 @@ Status PFFormattedMapObject::takeGrid(DSRecordWindow* window)
 Status PFFormattedMapObject::findGrid(DSRecordWindow* window, DSMapInstance*& instance)
 {
     instance = nullptr;
+    m_instance = nullptr;
     m_grid = nullptr;
     m_pictures.reset();
     m_showsSample = false;
@@ -73,6 +76,7 @@ Status PFFormattedMapObject::findGrid(DSRecordWindow* window, DSMapInstance*& in
     RETURN_IF_ERROR(findInstance(*window, *source, found));
     instance = dynamic_cast<DSMapInstance*>(found);
     m_grid = instance ? RefPtr<DSMapValueGrid>(dynamic_cast<DSMapValueGrid*>(instance->getValueGrid().get())) : nullptr;
+    m_instance = m_grid ? instance : nullptr;
     return Status::ok;
 }
 
@@ -81,9 +85,7 @@ void PFFormattedMapObject::render(DSMapInstance* instance)
     if (m_showsSample)
         return;
     MapDrawingLock* drawer = getMapDrawingLock();
-    RDMapStyle* style = instance && instance->getOwnStyle() ? instance->getOwnStyle()
-                        : mapObject().getMapDefinition()    ? mapObject().getMapDefinition()->getStyle()
-                                                            : nullptr;
+    RDMapStyle* style = instance ? styleOf(*instance) : nullptr;
     // An instance without values, or one that the drawer cannot take, shows no map; that is no error of the page.
     m_mapAvailable = false;
     if (!drawer || !m_grid || !style || !instance)
@@ -104,6 +106,92 @@ void PFFormattedMapObject::render(DSMapInstance* instance)
     instance->setPictures(std::move(pictures));
     if (auto* manager = dynamic_cast<DataSourceManager*>(instance->getKey().getDataSource()->getManager()))
         manager->getObjectInstanceManager()->keepPicturesBounded(instance);
+}
+
+RDMapStyle* PFFormattedMapObject::styleOf(const DSMapInstance& instance) const
+{
+    if (instance.getOwnStyle())
+        return instance.getOwnStyle();
+    return mapObject().getMapDefinition() ? mapObject().getMapDefinition()->getStyle() : nullptr;
+}
+
+// Tool tips
+
+MapDrawingLock* PFFormattedMapObject::drawerWithMap()
+{
+    MapDrawingLock* drawer = getMapDrawingLock();
+    RDMapStyle* style = m_instance ? styleOf(*m_instance) : nullptr;
+    if (!drawer || !m_pictures || !m_grid || !style)
+        return nullptr;
+    // The control answers for the map that it built last.
+    if (drawer->host().currentInstance() != m_instance && failed(drawer->buildMap(*m_instance, *m_grid, *style)))
+        return nullptr;
+    return drawer;
+}
+
+namespace {
+
+RECT frameOnPage(const PFFormattedReportObject& object, TwipsPoint sectionOrigin)
+{
+    const TwipsRect frame = TwipsRect::at(TwipsPoint{sectionOrigin.x + object.getX(), sectionOrigin.y + object.getY()},
+                                          TwipsSize{object.getWidth(), object.getHeight()});
+    return {frame.left, frame.top, frame.right, frame.bottom};
+}
+
+} // namespace
+
+bool PFFormattedMapObject::toolTipAt(TwipsPoint point, TwipsPoint sectionOrigin, std::wstring& text, bool& changed)
+{
+    text.clear();
+    changed = false;
+    MapDrawingLock* drawer = drawerWithMap();
+    if (!drawer || !drawer->describeAt(POINT{point.x, point.y}, frameOnPage(*this, sectionOrigin), *m_pictures, text))
+        return false;
+    changed = takeTip(text);
+    return true;
+}
+
+// Drilling down
+
+std::optional<std::wstring> PFFormattedMapObject::drillNameAt(TwipsPoint point, TwipsPoint sectionOrigin)
+{
+    MapDrawingLock* drawer = drawerWithMap();
+    std::wstring region;
+    if (!drawer || !drawer->drillAt(POINT{point.x, point.y}, frameOnPage(*this, sectionOrigin), *m_pictures, region))
+        return std::nullopt;
+    return drillName(region, m_grid->getColumnLabels(), m_instance->getReplacementNames(),
+                     m_instance->getSourceNames());
+}
+
+std::optional<std::wstring> PFFormattedMapObject::drillName(const std::wstring& region,
+                                                            const std::vector<std::wstring>& dataRegions,
+                                                            const std::vector<std::wstring>& mapNames,
+                                                            const std::vector<std::wstring>& dataNames)
+{
+    const bool named = std::ranges::find(dataRegions, region) != dataRegions.end();
+    std::size_t matches = 0;
+    bool selfMatch = false;
+    std::wstring mapped;
+    for (std::size_t at = 0; at < std::min(mapNames.size(), dataNames.size()); ++at) {
+        if (mapNames[at] != region)
+            continue;
+        ++matches;
+        if (dataNames[at] == mapNames[at])
+            selfMatch = true;
+        else
+            mapped = dataNames[at];
+    }
+    if (matches == 0)
+        return region;
+    if (!named)
+        return matches == 1 ? std::optional(mapped) : std::nullopt;
+    if (!selfMatch)
+        return region;
+    switch (matches) {
+    case 1: return std::nullopt;
+    case 2: return mapped;
+    default: return region;
+    }
 }
 
 // Drawing

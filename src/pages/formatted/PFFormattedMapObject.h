@@ -18,13 +18,18 @@
 #include "support/objects/RefPtr.h"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zentyr {
 
 class DSMapInstance;
 class DSMapValueGrid;
 class DSRecordWindow;
+class MapDrawingLock;
 class RDMapObject;
+class RDMapStyle;
 
 class PFFormattedMapObject final : public PFFormattedAnalysisObject
 {
@@ -46,6 +51,25 @@ public:
     Status drawPicture(CSDrawContext& context, const RECT& deviceRect) const override;
 
     Status format(const PFFormatRequest& request, bool& dropped) override;
+    /// The name of the group that a drill-down on a point of the page opens, the object's section lying at
+    /// `sectionOrigin`: the region under the point as the data names it (drillName); none off every region, and where
+    /// the region's name does not tell one group.
+    std::optional<std::wstring> drillNameAt(TwipsPoint point, TwipsPoint sectionOrigin);
+    /// The name that a drill-down on a region looks up among the groups. The instance's map names and data names
+    /// pair as far as both go; a map name equal to the region's is a match, and a self match where its data name is
+    /// the same. A region that matches nothing is looked up by its own name. One that the data names too (one of
+    /// `dataRegions`) is looked up by its own name unless it has a self match; with one, a region of a single match
+    /// tells no group, of two matches the other's data name is looked up, and of more its own. One that the data
+    /// does not name is looked up by the data name of its only match, and tells no group with more.
+    static std::optional<std::wstring> drillName(const std::wstring& region,
+                                                 const std::vector<std::wstring>& dataRegions,
+                                                 const std::vector<std::wstring>& mapNames,
+                                                 const std::vector<std::wstring>& dataNames);
+    /// The tool tip of the region under a point of the page, the object's section lying at `sectionOrigin`: the
+    /// region's name and its value, as the drawer describes it once it has built this object's map again when it
+    /// built another since. `changed` is set only when the tip differs from the one handed out last; a point off
+    /// every region gives no tip and leaves the last one.
+    bool toolTipAt(TwipsPoint point, TwipsPoint sectionOrigin, std::wstring& text, bool& changed);
     std::unique_ptr<PFFormattedReportObject> clone() const override;
 
 protected:
@@ -58,12 +82,19 @@ protected:
 
 private:
     const RDMapObject& mapObject() const;
+    /// The drawer, once it holds this object's map; none without a drawer or a rendered map.
+    MapDrawingLock* drawerWithMap();
     Status findGrid(DSRecordWindow* window, DSMapInstance*& instance);
     /// Takes the instance's pictures, or builds and renders the grid's map into new ones that the instance then keeps;
     /// a refusal leaves the map unavailable.
     void render(DSMapInstance* instance);
 
+    /// The style that the instance is drawn in: its own, or the map's.
+    RDMapStyle* styleOf(const DSMapInstance& instance) const;
+
     RefPtr<DSMapValueGrid> m_grid;
+    /// The instance found for the record, owned by the report's instances; none without a grid.
+    DSMapInstance* m_instance = nullptr;
     std::shared_ptr<MapPictures> m_pictures;
     /// Whether a map is shown at all: with records, only one that the drawer rendered.
     bool m_mapAvailable = true;

@@ -344,6 +344,44 @@ DrawnMap draw(const PFFormattedMapObject& map, int width)
     return drawn;
 }
 
+/// A bitmap of 32-bit pixels that a test draws into, first filled with one colour.
+class Canvas
+{
+public:
+    Canvas(int width, int height, COLORREF fill)
+        : m_width(width),
+          m_height(height),
+          m_dc(CreateCompatibleDC(nullptr)),
+          m_bitmap(makeBitmap()),
+          m_selected(m_dc.get(), m_bitmap.get())
+    {
+        const BrushHandle brush(CreateSolidBrush(fill));
+        const RECT whole{0, 0, width, height};
+        FillRect(m_dc.get(), &whole, brush.get());
+    }
+
+    HDC dc() const { return m_dc.get(); }
+    /// A pixel as 0xRRGGBB; what was drawn reaches the bitmap once GDI is flushed.
+    std::uint32_t rgb(int x, int y) const
+    {
+        return static_cast<const std::uint32_t*>(m_bits)[static_cast<std::size_t>(y) * m_width + x] & 0xFFFFFF;
+    }
+
+private:
+    HBITMAP makeBitmap()
+    {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), m_width, -m_height, 1, 32, BI_RGB};
+        return CreateDIBSection(m_dc.get(), &info, DIB_RGB_COLORS, &m_bits, nullptr, 0);
+    }
+
+    int m_width, m_height;
+    void* m_bits = nullptr;
+    DcHandle m_dc;
+    BitmapHandle m_bitmap;
+    DcSelection m_selected;
+};
+
 /// Where a point of the map's geography lands in the drawing: the map takes the frame less the legend's share, and
 /// its picture is fitted into that part with the layer's proportions, centred.
 std::pair<int, int> placeOf(const DrawnMap& drawn, const MapPictures& pictures, const Layer& layer, double x, double y)
@@ -777,14 +815,20 @@ TEST_F(MapPicturesTest, AMapDrawnAgainBindsItsDataToTheStoredLayers)
     EXPECT_EQ(unmatched.size(), shown.fixture.sums().size());
 }
 
+/// The countries, of which the data writes one as the map does not name it.
+std::vector<std::string> countriesWritingRussia()
+{
+    std::vector<std::string> written = countries;
+    std::ranges::replace(written, std::string("Russian Federation"), std::string("Russia"));
+    return written;
+}
+
 // The names that the data gives are replaced as the instance says before the control sees them: a region written
 // otherwise is coloured by its SQL total all the same, and one that the instance replaces by itself is left off the
 // map. The names that matched no region are the instance's to show.
 TEST_F(MapPicturesTest, TheInstancesReplacementsNameTheRegionsThatTheDataWritesOtherwise)
 {
-    std::vector<std::string> written = countries;
-    std::ranges::replace(written, std::string("Russian Federation"), std::string("Russia"));
-    MapReport fixture(written);
+    MapReport fixture(countriesWritingRussia());
     DSDataSource* source = dataSourceOf(*fixture.report.document, false);
     ASSERT_NE(source, nullptr);
     ASSERT_NE(formattedMap(*fixture.map, *source)->getPictures(), nullptr);
@@ -839,12 +883,228 @@ TEST_F(MapPicturesTest, APointOfTheDrawnMapNamesItsRegionAndItsTotal)
         }
         EXPECT_FALSE(host.describeAt({drawn.width - 5, drawn.height - 5}, frame, *map->getPictures(), text));
         EXPECT_EQ(text, L"");
+        EXPECT_FALSE(host.drillAt({drawn.width - 5, drawn.height - 5}, frame, *map->getPictures(), text));
         // Off the coast of West Africa, in the ocean.
         if (each.regions == &countries) {
             const auto [px, py] = placeOf(drawn, *map->getPictures(), layer, -25, 0);
             EXPECT_FALSE(host.describeAt({px, py}, frame, *map->getPictures(), text));
+            EXPECT_FALSE(host.drillAt({px, py}, frame, *map->getPictures(), text));
         }
     }
+}
+
+// A drill-down looks up the region under a point by its name alone, whatever value the region shows.
+TEST_F(MapPicturesTest, APointOfTheDrawnMapDrillsIntoItsRegionByName)
+{
+    const FirstInstance shown(states);
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    const PFFormattedMapObject& map = *shown.first;
+    const DrawnMap drawn{.width = 1600, .height = MulDiv(1600, map.getHeight(), map.getWidth())};
+    const RECT frame{0, 0, drawn.width, drawn.height};
+    const Layer layer = readLayer(L"US States.zml");
+    std::wstring text;
+    for (const auto& [region, sum] : shown.fixture.sums()) {
+        const auto [x, y] = pointInside(layer.regions.at(region));
+        const auto [px, py] = placeOf(drawn, *map.getPictures(), layer, x, y);
+        EXPECT_TRUE(getMapDrawingLock()->drillAt({px, py}, frame, *map.getPictures(), text)) << toUtf8(region);
+        EXPECT_EQ(text, region);
+    }
+}
+
+// A drill-down looks up the group that the data names the region by: one that the instance shows under another name
+// is looked up by the data's name for it.
+TEST_F(MapPicturesTest, ADrillDownOnARegionNamesTheGroupAsTheDataWritesIt)
+{
+    FirstInstance shown(countriesWritingRussia());
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    auto& [fixture, source, first, instance] = shown;
+    instance->setNameReplacements({L"Russia"}, {L"Russian Federation"});
+    instance->releaseDrawing();
+    const std::unique_ptr<PFFormattedMapObject> map = formattedMap(*fixture.map, *source);
+    ASSERT_NE(map->getPictures(), nullptr);
+    const DrawnMap frame{.width = map->getWidth(), .height = map->getHeight()};
+    const Layer layer = readLayer(L"World Countries.zml");
+    const auto drilled = [&](const std::wstring& region) {
+        const auto [x, y] = pointInside(layer.regions.at(region));
+        const auto [px, py] = placeOf(frame, *map->getPictures(), layer, x, y);
+        return map->drillNameAt(TwipsPoint{map->getX() + px, map->getY() + py}, TwipsPoint{});
+    };
+    EXPECT_EQ(drilled(L"Russian Federation"), L"Russia");
+    EXPECT_EQ(drilled(L"China"), L"China");
+    const auto [px, py] = placeOf(frame, *map->getPictures(), layer, -25, 0);
+    EXPECT_EQ(map->drillNameAt(TwipsPoint{px, py}, TwipsPoint{}), std::nullopt);
+}
+
+TEST(MapDrillName, TheRegionIsLookedUpByItsNameOrTheDataNameOfItsMatch)
+{
+    using Names = std::vector<std::wstring>;
+    const struct
+    {
+        const wchar_t* region;
+        Names mapNames, dataNames;
+        std::optional<std::wstring> looked;
+    } cases[] = {
+        // No replacement names the region.
+        {L"France", {L"Deutschland"}, {L"Germany"}, L"France"},
+        // A region that the data does not name: by its one match, by none of several.
+        {L"Deutschland", {L"Deutschland"}, {L"Germany"}, L"Germany"},
+        {L"Deutschland", {L"Deutschland", L"Deutschland"}, {L"Germany", L"BRD"}, std::nullopt},
+        {L"Deutschland", {L"Deutschland"}, {L"Deutschland"}, L""},
+        // A region that the data names too: by its name unless it replaces itself.
+        {L"Spain", {L"Spain"}, {L"Espana"}, L"Spain"},
+        {L"Spain", {L"Spain"}, {L"Spain"}, std::nullopt},
+        {L"Spain", {L"Spain", L"Spain"}, {L"Espana", L"Spain"}, L"Espana"},
+        {L"Spain", {L"Spain", L"Spain", L"Spain"}, {L"Espana", L"Spain", L"Espanya"}, L"Spain"},
+        // Lists of a damaged file that differ in length pair as far as both go.
+        {L"Deutschland", {L"Deutschland", L"Deutschland"}, {L"Germany"}, L"Germany"},
+    };
+    const Names dataRegions{L"France", L"Germany", L"Spain", L"Espana"};
+    for (const auto& each : cases)
+        EXPECT_EQ(PFFormattedMapObject::drillName(each.region, dataRegions, each.mapNames, each.dataNames), each.looked)
+            << toUtf8(each.region) << " of " << each.mapNames.size();
+}
+
+// The viewer's tool tip over a map on a page names the region under the pointer and its SQL total. The map that the
+// control built last may be another's: the tip is of this map's regions all the same. The tip is marked changed only
+// when it differs from the one handed out before.
+TEST_F(MapPicturesTest, TheToolTipOfAMapOnAPageNamesTheRegionUnderThePointer)
+{
+    const FirstInstance world;
+    ASSERT_NO_FATAL_FAILURE(world.check());
+    const FirstInstance nation(states);
+    ASSERT_NO_FATAL_FAILURE(nation.check());
+    PFFormattedMapObject& map = *world.first;
+    ASSERT_NE(getMapDrawingLock()->host().currentInstance(), world.instance);
+    // Points in twips of the page, the section lying below and right of the page's corner.
+    const TwipsPoint origin{360, 1440};
+    const DrawnMap frame{.width = map.getWidth(), .height = map.getHeight()};
+    const Layer layer = readLayer(L"World Countries.zml");
+    const auto pagePoint = [&](double x, double y) {
+        const auto [px, py] = placeOf(frame, *map.getPictures(), layer, x, y);
+        return TwipsPoint{origin.x + map.getX() + px, origin.y + map.getY() + py};
+    };
+    std::wstring text;
+    bool changed = false;
+    const auto& [greatest, sum] = world.fixture.greatestSum();
+    const auto [x, y] = pointInside(layer.regions.at(greatest));
+    ASSERT_TRUE(map.toolTipAt(pagePoint(x, y), origin, text, changed));
+    EXPECT_EQ(text, greatest + L" : " + std::to_wstring(std::llround(sum)));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(getMapDrawingLock()->host().currentInstance(), world.instance);
+    ASSERT_TRUE(map.toolTipAt(pagePoint(x, y), origin, text, changed));
+    EXPECT_FALSE(changed);
+
+    // Off every region no tip is found, and the next region's tip is a change.
+    EXPECT_FALSE(map.toolTipAt(pagePoint(-25, 0), origin, text, changed));
+    EXPECT_EQ(text, L"");
+    EXPECT_FALSE(changed);
+    const auto& other = *std::ranges::find_if(world.fixture.sums(), [&](const auto& e) { return e.first != greatest; });
+    const auto [ox, oy] = pointInside(layer.regions.at(other.first));
+    ASSERT_TRUE(map.toolTipAt(pagePoint(ox, oy), origin, text, changed));
+    EXPECT_EQ(text, other.first + L" : " + std::to_wstring(std::llround(other.second)));
+    EXPECT_TRUE(changed);
+}
+
+// The user zooms in on a point of the drawn map, which becomes the view's centre, and pans the view by an offset of
+// the drawing: the instance's geography remembers the view, and the map drawn again shows the region zoomed on in the
+// middle of its part.
+TEST_F(MapPicturesTest, ZoomingOnAPointCentresTheViewOnItAndPanningMovesIt)
+{
+    FirstInstance shown;
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    auto& [fixture, source, first, instance] = shown;
+    MapDrawingLock& drawer = *getMapDrawingLock();
+    const DrawnMap frame{.width = 1600, .height = MulDiv(1600, first->getHeight(), first->getWidth())};
+    const RECT rect{0, 0, frame.width, frame.height};
+    const Layer layer = readLayer(L"World Countries.zml");
+    const std::wstring& greatest = fixture.greatestSum().first;
+    const auto [x, y] = pointInside(layer.regions.at(greatest));
+    const auto [px, py] = placeOf(frame, *first->getPictures(), layer, x, y);
+    DSGeoset& geoset = instance->geoset();
+    const double wholeZoom = geoset.zoom;
+    ASSERT_GT(wholeZoom, 0);
+    EXPECT_EQ(drawer.zoomAt({px, py}, rect, *first->getPictures(), 0, geoset), Status::notSupported);
+    ASSERT_EQ(drawer.zoomAt({px, py}, rect, *first->getPictures(), 2, geoset), Status::ok);
+    EXPECT_DOUBLE_EQ(geoset.zoom, wholeZoom / 2);
+    // The stored centre is whole degrees, truncated, and a pixel of the drawing is less than half of one.
+    EXPECT_NEAR(geoset.centreX, x, 1.5);
+    EXPECT_NEAR(geoset.centreY, y, 1.5);
+
+    instance->releaseDrawing();
+    const std::unique_ptr<PFFormattedMapObject> zoomed = formattedMap(*fixture.map, *source);
+    ASSERT_NE(zoomed->getPictures(), nullptr);
+    const RECT mapPart = mapPartOf(rect, *zoomed->getPictures());
+    std::wstring text;
+    EXPECT_TRUE(drawer.drillAt({(mapPart.left + mapPart.right) / 2, (mapPart.top + mapPart.bottom) / 2}, rect,
+                               *zoomed->getPictures(), text));
+    EXPECT_EQ(text, greatest);
+
+    // A quarter of the map's part to the right and an eighth of it down: the view's width is the zoom.
+    const int across = (mapPart.right - mapPart.left) / 4;
+    const auto [centreX, centreY] = std::pair{geoset.centreX, geoset.centreY};
+    ASSERT_EQ(drawer.panBy({across, across / 2}, rect, *zoomed->getPictures(), geoset), Status::ok);
+    EXPECT_DOUBLE_EQ(geoset.zoom, wholeZoom / 2);
+    EXPECT_NEAR(geoset.centreX, centreX + geoset.zoom / 4, 1.5);
+    EXPECT_NEAR(geoset.centreY, centreY - geoset.zoom / 8, 1.5);
+}
+
+// In the designer a map shows the control's sample map in its frame, moved as the designer asks, and nothing beyond.
+TEST_F(MapPicturesTest, TheDesignerShowsTheSampleMapInTheMapsFrame)
+{
+    MapReport fixture(countries);
+    constexpr int width = 900, height = 500;
+    const Canvas canvas(width, height, RGB(0xFF, 0xFF, 0xFF));
+    CSDrawContext context{DeviceContext(canvas.dc())};
+    const TwipsSize offset{720, 360};
+    ASSERT_EQ(fixture.map->drawContent(context, offset, std::nullopt), Status::ok);
+    GdiFlush();
+    const RECT frame = context.mapRect(fixture.map->getRect().movedBy(offset));
+    ASSERT_LT(frame.right, width);
+    ASSERT_LT(frame.bottom, height);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (canvas.rgb(x, y) != 0xFFFFFF)
+                (PtInRect(&frame, POINT{x, y}) ? inside : outside) += 1;
+    EXPECT_GT(inside, (frame.right - frame.left) * (frame.bottom - frame.top) / 20);
+    EXPECT_EQ(outside, 0);
+}
+
+// The map and its legend can be drawn apart, each in its own part of the frame as they are laid out together: the
+// other part is left as it was, and painted white only under a legend that is drawn.
+TEST_F(MapPicturesTest, TheMapAndItsLegendAreDrawnApartInTheirOwnParts)
+{
+    const FirstInstance shown;
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    const MapPictures& pictures = *shown.first->getPictures();
+    constexpr int width = 1200, height = 600;
+    constexpr COLORREF grey = RGB(0x80, 0x80, 0x80);
+    const int mapWidth = width - static_cast<int>(std::floor(width * pictures.legendShare));
+    struct Counts
+    {
+        int mapPart = 0, legendPart = 0, whiteLegend = 0;
+    };
+    const auto drawn = [&](void (*drawPart)(HDC, const RECT&, const MapPictures&)) {
+        const Canvas canvas(width, height, grey);
+        drawPart(canvas.dc(), RECT{0, 0, width, height}, pictures);
+        GdiFlush();
+        Counts counts;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t colour = canvas.rgb(x, y);
+                const bool drawnOn = colour != 0x808080;
+                (x < mapWidth ? counts.mapPart : counts.legendPart) += drawnOn ? 1 : 0;
+                counts.whiteLegend += x >= mapWidth && colour == 0xFFFFFF ? 1 : 0;
+            }
+        return counts;
+    };
+    const Counts mapOnly = drawn(&MapDrawingLock::drawMap);
+    EXPECT_GT(mapOnly.mapPart, 0);
+    EXPECT_EQ(mapOnly.legendPart, 0);
+    const Counts legendOnly = drawn(&MapDrawingLock::drawLegend);
+    EXPECT_EQ(legendOnly.mapPart, 0);
+    // The legend's part is white but for the legend's own marks.
+    EXPECT_GT(legendOnly.whiteLegend, (width - mapWidth) * height / 2);
 }
 
 TEST(MapPointLookup, ANumberIsDescribedWithoutItsTrailingZeros)

@@ -18,16 +18,9 @@
 namespace zentyr {
 namespace {
 
-/// The group of format options that a formatting formula of the property belongs to: 1 for those of sections and
-/// areas, 0 for those of objects.
-int getFormatFormulaValueKind(FormatPropertyId id)
-{
-    return id >= FormatPropertyId::sectionVisibility && id <= FormatPropertyId::sectionBackColor ? 1 : 0;
-}
-
 bool isSectionProperty(FormatPropertyId id)
 {
-    return getFormatFormulaValueKind(id) == 1;
+    return RDFieldDefinition::getFormatFormulaValueKind(id) == FormatFormulaValueKind::sectionOptions;
 }
 
 /// The object itself, or the object inside it (a grid's), whose formula of the property is `formula`.
@@ -112,7 +105,7 @@ void RDEditFormulaCommand::locateOwner(const RDFormulaFieldDefinitionBase& formu
             }
         }
     }
-    if (getFormatFormulaValueKind(id) != 1)
+    if (!isSectionProperty(id))
         return;
     const auto& pairs = report.areaPairs();
     for (std::size_t pair = 0; pair < pairs.size(); ++pair) {

@@ -279,4 +279,10 @@ Status RDFieldDefinition::readOptionalField(CSArchive& archive, FieldRef<>& slot
     return Status::ok;
 }
 
+FormatFormulaValueKind RDFieldDefinition::getFormatFormulaValueKind(FormatPropertyId property)
+{
+    return getFormatPropertyOptionSet(property) == FormatOptionSet::section ? FormatFormulaValueKind::sectionOptions
+                                                                            : FormatFormulaValueKind::objectOptions;
+}
+
 } // namespace zentyr

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "fields/EvaluationTime.h"
+#include "fields/FormatOptionSet.h"
 #include "fields/FieldRef.h"
 #include "fields/StoredFieldRef.h"
 #include "fields/ValueType.h"
@@ -36,6 +37,12 @@ constexpr Notice sourcesChanged = Notice::formulaRegenerated;
 inline constexpr std::uint16_t fieldRecordVersion = 0x0700;
 inline constexpr std::uint16_t fieldExportVersion = 0x0550;
 inline constexpr std::uint16_t fieldLegacyVersion = 0x0500;
+
+/// The group of format options that a formatting formula of a property belongs to.
+enum class FormatFormulaValueKind : std::int32_t {
+    objectOptions = 0,
+    sectionOptions = 1, ///< those of sections and areas
+};
 
 class RDFieldDefinition : public CSObjectWithProxy
 {
@@ -190,6 +197,9 @@ public:
     static Status writeOptionalField(CSArchive& archive, const RDFieldDefinition* field);
     /// Leaves the slot as it is when no field was stored.
     static Status readOptionalField(CSArchive& archive, FieldRef<>& slot, RDFieldManager& manager);
+
+    /// Where a formatting formula of the property goes: to a section or area, or to an object.
+    static FormatFormulaValueKind getFormatFormulaValueKind(FormatPropertyId property);
 
 protected:
     /// What getName gives.

@@ -228,5 +228,18 @@ TEST_F(CustomFunction, NamesAreChecked)
     EXPECT_OK(manager.checkCustomFunctionName(L"Free"));
 }
 
+TEST(FormatFormulaValueKind, OnlyTheSectionPropertiesGoToSectionsAndAreas)
+{
+    // The section properties are the ids 59 to 68; their neighbours belong to objects.
+    constexpr std::pair<std::int32_t, FormatFormulaValueKind> cases[] = {
+        {1, FormatFormulaValueKind::objectOptions},   {58, FormatFormulaValueKind::objectOptions},
+        {59, FormatFormulaValueKind::sectionOptions}, {63, FormatFormulaValueKind::sectionOptions},
+        {68, FormatFormulaValueKind::sectionOptions}, {69, FormatFormulaValueKind::objectOptions},
+        {0, FormatFormulaValueKind::objectOptions},
+    };
+    for (const auto& [id, kind] : cases)
+        EXPECT_EQ(RDFieldDefinition::getFormatFormulaValueKind(static_cast<FormatPropertyId>(id)), kind) << id;
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -141,7 +141,12 @@ Status RDChangeFontFormatCommand::apply(bool after)
         return Status::notSupported;
     if (!object->isField() && !object->isSubreport())
         return Status::ok;
-    return getReport().setObjectProperty(*object, [&] { return object->setFontColour(*options); });
+    if (const RDFontColour* current = object->getFontColour())
+        m_fontColours.keepFormulaPlaces(*current, after);
+    RETURN_IF_ERROR(getReport().setObjectProperty(*object, [&] { return object->setFontColour(*options); }));
+    if (const RDFontColour* applied = object->getFontColour())
+        m_fontColours.restoreFormulaPlaces(*applied, after);
+    return Status::ok;
 }
 
 std::unique_ptr<RDChangeFontFormatCommand> makeChangeFontCommand(RDReportDocument& document,

@@ -3,7 +3,10 @@
 #include "fields/FieldCollector.h"
 #include "fields/FieldKind.h"
 #include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "fields/RDFormulaFieldDefinitionBase.h"
+#include "formats/ConditionFormulas.h"
+#include "formats/RDFormatOptionsBase.h"
 #include "model/objects/RDReportObject.h"
 
 #include <algorithm>
@@ -24,20 +27,51 @@ std::vector<RDFieldDefinition*> formattingFormulasOf(const RDReportObject& objec
     return formulas;
 }
 
+std::vector<RDFieldDefinition*> formulasOf(const RDFormatOptionsBase& format)
+{
+    std::vector<RDFieldDefinition*> formulas;
+    if (const ConditionFormulas* conditions = format.getConditions())
+        for (RDFormulaFieldDefinition* formula : conditions->formulas())
+            formulas.push_back(formula);
+    return formulas;
+}
+
+std::vector<std::uint16_t> placesOf(const std::vector<RDFieldDefinition*>& formulas, RDFieldManager& fields)
+{
+    std::vector<std::uint16_t> places;
+    places.reserve(formulas.size());
+    for (const RDFieldDefinition* formula : formulas)
+        places.push_back(fields.getFieldIndexInKind(*formula));
+    return places;
+}
+
 } // namespace
 
 std::vector<std::uint16_t> formattingFormulaPlaces(const RDReportObject& object, RDFieldManager& fields)
 {
-    std::vector<std::uint16_t> places;
-    for (const RDFieldDefinition* formula : formattingFormulasOf(object))
-        places.push_back(fields.getFieldIndexInKind(*formula));
-    return places;
+    return placesOf(formattingFormulasOf(object), fields);
+}
+
+std::vector<std::uint16_t> formattingFormulaPlaces(const RDFormatOptionsBase& format, RDFieldManager& fields)
+{
+    return placesOf(formulasOf(format), fields);
 }
 
 void FormulaPlaceRestore::add(const RDReportObject& object, const std::vector<std::uint16_t>& places,
                               RDFieldManager& fields)
 {
-    const std::vector<RDFieldDefinition*> formulas = formattingFormulasOf(object);
+    add(formattingFormulasOf(object), places, fields);
+}
+
+void FormulaPlaceRestore::add(const RDFormatOptionsBase& format, const std::vector<std::uint16_t>& places,
+                              RDFieldManager& fields)
+{
+    add(formulasOf(format), places, fields);
+}
+
+void FormulaPlaceRestore::add(const std::vector<RDFieldDefinition*>& formulas, const std::vector<std::uint16_t>& places,
+                              RDFieldManager& fields)
+{
     for (std::size_t index = 0; index < formulas.size() && index < places.size(); ++index) {
         if (places[index] != noFieldIndex && fields.getFieldIndexInKind(*formulas[index]) != noFieldIndex)
             m_moves.emplace_back(places[index], formulas[index]);

@@ -17,20 +17,28 @@ namespace zentyr {
 
 class RDFieldDefinition;
 class RDFieldManager;
+class RDFormatOptionsBase;
 class RDReportObject;
 
 /// The places of the object's formatting formulas, in the order in which the object names them.
 std::vector<std::uint16_t> formattingFormulaPlaces(const RDReportObject& object, RDFieldManager& fields);
+/// The places of one format's formulas, in the order of their evaluation.
+std::vector<std::uint16_t> formattingFormulaPlaces(const RDFormatOptionsBase& format, RDFieldManager& fields);
 
 class FormulaPlaceRestore
 {
 public:
     /// Pairs the object's formatting formulas, in the order in which it names them, with the places.
     void add(const RDReportObject& object, const std::vector<std::uint16_t>& places, RDFieldManager& fields);
+    /// The same for one format's formulas, in the order of their evaluation.
+    void add(const RDFormatOptionsBase& format, const std::vector<std::uint16_t>& places, RDFieldManager& fields);
     /// Moves every formula added, the lowest place first, so that each finds those before it at their places.
     void apply(RDFieldManager& fields);
 
 private:
+    void add(const std::vector<RDFieldDefinition*>& formulas, const std::vector<std::uint16_t>& places,
+             RDFieldManager& fields);
+
     std::vector<std::pair<std::uint16_t, RDFieldDefinition*>> m_moves;
 };
 

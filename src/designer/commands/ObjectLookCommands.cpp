@@ -34,7 +34,9 @@ Status RDChangeObjectFormatCommand::apply(bool after)
     const std::unique_ptr<RDReportObjectFormat> format = m_formats.restore<RDReportObjectFormat>(after);
     if (!format)
         return Status::memoryFull;
+    m_formats.keepFormulaPlaces(object->getObjectFormat(), after);
     const Status status = getReport().setObjectFormat(*object, *format);
+    m_formats.restoreFormulaPlaces(object->getObjectFormat(), after);
     restoreHyperlinkRecord(after ? m_newHyperlinkRecord.get() : getHyperlinkRecord());
     return status;
 }

@@ -87,7 +87,10 @@ Status RDChangeAdornmentCommand::applyBorder(bool after, RDReportObject*& object
     const std::unique_ptr<RDAdornmentType> border = m_borders.restore<RDAdornmentType>(after);
     if (!border)
         return Status::memoryFull;
-    return object->setAdornment(*border);
+    m_borders.keepFormulaPlaces(object->getAdornment(), after);
+    RETURN_IF_ERROR(object->setAdornment(*border));
+    m_borders.restoreFormulaPlaces(object->getAdornment(), after);
+    return Status::ok;
 }
 
 Status RDChangeAdornmentCommand::makeResize(const RDReportObject& object)

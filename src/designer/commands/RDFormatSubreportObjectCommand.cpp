@@ -139,7 +139,11 @@ Status RDFormatSubreportObjectCommand::apply(bool after, bool again)
     const std::unique_ptr<RDFontColour> fontColour = m_fonts.restore<RDFontColour>(after);
     if (!fontColour)
         return Status::memoryFull;
+    if (const RDFontColour* current = object->getFontColour())
+        m_fonts.keepFormulaPlaces(*current, after);
     RETURN_IF_ERROR(object->setFontColour(*fontColour));
+    if (const RDFontColour* applied = object->getFontColour())
+        m_fonts.restoreFormulaPlaces(*applied, after);
 
     getReportDocument().setModified();
     RDObjectRectChange change(*object, *section, rect, true, layoutVariable);

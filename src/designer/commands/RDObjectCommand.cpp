@@ -1,5 +1,6 @@
 #include "designer/commands/RDObjectCommand.h"
 
+#include "designer/commands/FormulaPlaces.h"
 #include "document/RDReportDocument.h"
 #include "formats/RDFormatOptionsBase.h"
 #include "model/RDReportDefinition.h"
@@ -99,6 +100,28 @@ std::unique_ptr<RDFormatOptionsBase> RDObjectSnapshotPair::restoreBefore()
 std::unique_ptr<RDFormatOptionsBase> RDObjectSnapshotPair::restoreAfter()
 {
     return restoreFrom(m_after);
+}
+
+void RDObjectSnapshotPair::keepFormulaPlaces(const RDFormatOptionsBase& current, bool after)
+{
+    if (after && !m_beforePlaces && m_fieldManager)
+        m_beforePlaces = formattingFormulaPlaces(current, *m_fieldManager);
+}
+
+void RDObjectSnapshotPair::restoreFormulaPlaces(const RDFormatOptionsBase& applied, bool after)
+{
+    if (!m_fieldManager)
+        return;
+    std::optional<std::vector<std::uint16_t>>& places = after ? m_afterPlaces : m_beforePlaces;
+    if (!places) {
+        // The first execute: the places that it gave stand for the after state.
+        if (after)
+            places = formattingFormulaPlaces(applied, *m_fieldManager);
+        return;
+    }
+    FormulaPlaceRestore restore;
+    restore.add(applied, *places, *m_fieldManager);
+    restore.apply(*m_fieldManager);
 }
 
 std::unique_ptr<RDFormatOptionsBase> RDObjectSnapshotPair::restoreFrom(const HeapSnapshot& snapshot) const

@@ -10,7 +10,10 @@
 #include "designer/commands/MemorySnapshots.h"
 #include "support/drawing/Geometry.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace zentyr {
 
@@ -50,6 +53,10 @@ private:
 };
 
 /// The before and after states of one format of an object, as bytes, rebuilt as a fresh copy on each request.
+///
+/// A restored state brings its formatting formulas as new ones, which the object's format takes after all the others.
+/// A command that applies a state calls `keepFormulaPlaces` with the format that it replaces and
+/// `restoreFormulaPlaces` with the one that it gave, so that an undo finds the formulas at their places again.
 class RDObjectSnapshotPair
 {
 public:
@@ -63,6 +70,13 @@ public:
     /// A new object equal to the one captured, or null when none can be made.
     virtual std::unique_ptr<RDFormatOptionsBase> restoreBefore();
     virtual std::unique_ptr<RDFormatOptionsBase> restoreAfter();
+
+    /// Before a state is applied. The first application of the after state keeps the places of the replaced format's
+    /// formulas, which the before state takes back.
+    void keepFormulaPlaces(const RDFormatOptionsBase& current, bool after);
+    /// Once the object holds the state: its formulas go back to the places that they had in it. After the first
+    /// application of the after state, keeps the places that it gave them, for the redo.
+    void restoreFormulaPlaces(const RDFormatOptionsBase& applied, bool after);
 
     template <class Format>
     std::unique_ptr<Format> restore(bool after)
@@ -81,6 +95,8 @@ private:
     HeapSnapshot m_before;
     HeapSnapshot m_after;
     RDFieldManager* m_fieldManager;
+    std::optional<std::vector<std::uint16_t>> m_beforePlaces;
+    std::optional<std::vector<std::uint16_t>> m_afterPlaces;
 };
 
 } // namespace zentyr

@@ -100,5 +100,18 @@ TEST_F(AdornmentCommand, ABorderInACrossTabCellLaysTheGridOutAgainAndGrowsItsSec
     EXPECT_TRUE(saved() == after) << difference(saved(), after);
 }
 
+TEST_F(AdornmentCommand, ABorderWhoseFormulaIsNotTheLastUndoesToTheSameForm)
+{
+    constexpr auto shadow = FormatPropertyId::dropShadow;
+    RDFieldObject& field = placeAmount(detail, {0, 0, 1440, 220});
+    field.setConditionFormula(&formattingFormula(shadow, L"{Orders.Amount} > 10"), shadow);
+    giveVisibilityFormula(placeAmount(detail, {2000, 0, 3440, 220}), L"{Orders.Amount} > 50");
+    BorderValues values = valuesOf(field);
+    values.backColour = RGB(1, 2, 3);
+    performAndCheck(std::make_unique<RDChangeAdornmentCommand>(document, field, values));
+    ASSERT_NE(field.getConditionFormula(shadow), nullptr);
+    EXPECT_EQ(field.getConditionFormula(shadow)->getText(), L"{Orders.Amount} > 10");
+}
+
 } // namespace
 } // namespace zentyr::test

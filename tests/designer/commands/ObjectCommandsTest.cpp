@@ -1,4 +1,5 @@
 #include "designer/commands/FontCommands.h"
+#include "designer/commands/FormattingFormulaCommands.h"
 #include "designer/commands/HighlightingCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/ObjectLookCommands.h"
@@ -179,6 +180,37 @@ TEST_F(ObjectCommands, FormatCommandsSwapTheFormatsBothWays)
     fieldFormat.string().leftIndent = 120;
     performAndCheck(std::make_unique<RDChangeFieldFormatCommand>(document, field, fieldFormat));
     EXPECT_EQ(field.getFieldFormatOptions()->string().leftIndent, 120);
+}
+
+TEST_F(ObjectCommands, AnObjectFormatChangedAfterItsFormulaWasReplacedUndoesToTheSameForm)
+{
+    constexpr auto visibility = FormatPropertyId::objectVisibility;
+    RDFieldObject& field = placeAmount(detail, {0, 0, 1000, 200});
+    giveVisibilityFormula(field, L"{Orders.Amount} > 10");
+    // The command keeps the formula's form only, as the designer's formula editor gives it.
+    RDFormulaFieldDefinition& replacement = formattingFormula(visibility, L"{Orders.Amount} > 99");
+    auto replace = std::make_unique<RDObjectFormattingFormulaCommand>(document, &replacement, visibility, field);
+    report.fields().removeField(replacement);
+    performAndCheck(std::move(replace));
+    // A formula made after the replacement, so that the field's no longer comes last among the report's formulas.
+    giveVisibilityFormula(placeAmount(detail, {1200, 0, 2200, 200}), L"{Orders.Amount} > 50");
+    RDReportObjectFormat format(field.getObjectFormat());
+    format.canGrow = true;
+    performAndCheck(std::make_unique<RDChangeObjectFormatCommand>(document, field, format));
+    ASSERT_NE(field.getConditionFormula(visibility), nullptr);
+    EXPECT_EQ(field.getConditionFormula(visibility)->getText(), L"{Orders.Amount} > 99");
+}
+
+TEST_F(ObjectCommands, AFontColourWhoseFormulaIsNotTheLastUndoesToTheSameForm)
+{
+    constexpr auto colour = FormatPropertyId::fontColor;
+    RDFieldObject& field = placeAmount(detail, {0, 0, 1000, 200});
+    field.setConditionFormula(&formattingFormula(colour, L"If {Orders.Amount} > 10 Then Red Else Black"), colour);
+    giveVisibilityFormula(placeAmount(detail, {1200, 0, 2200, 200}), L"{Orders.Amount} > 50");
+    RDFontColour fontColour(*field.getFontColour());
+    fontColour.colour = RGB(0, 0, 255);
+    performAndCheck(std::make_unique<RDChangeFontFormatCommand>(document, field, fontColour));
+    ASSERT_NE(field.getConditionFormula(colour), nullptr);
 }
 
 TEST_F(ObjectCommands, MoveToFrontPutsTheObjectLastAndUndoPutsItBack)

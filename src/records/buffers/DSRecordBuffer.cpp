@@ -15,6 +15,7 @@
 #include "model/groups/RDValueRangeList.h"
 #include "records/buffers/DSFieldSlot.h"
 #include "records/buffers/DSRecordSlotCounts.h"
+#include "records/buffers/RecordBytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -276,7 +277,7 @@ void DSRecordBuffer::storeComputedBytes(RDFieldDefinition& field, const DSFieldS
     dropComputedLongValue(field, isConstant);
     if (!fits)
         return;
-    std::memcpy(m_computedBlock.data() + offset, bytes, size);
+    copyRecordBytes(m_computedBlock.data() + offset, bytes, size);
     // The value object points into the block, and stays good.
     if (slot.index < m_computedValues.size() && m_computedValues[slot.index] &&
         m_computedValues[slot.index]->getField() != &field)

@@ -5,6 +5,7 @@
 #include "fields/values/DSSpilledDataValue.h"
 #include "records/buffers/DSFieldSlot.h"
 #include "records/buffers/DSRecordSlotCounts.h"
+#include "records/buffers/RecordBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -268,13 +269,7 @@ void* DSRecordValues::alignedValue(const DSFieldSlot& slot, ValueType type, std:
     const std::size_t words = (capacity + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
     if (copy.size() * sizeof(std::uint64_t) < size)
         copy.assign(words, 0);
-    // The sizes of fixed-size values are copied inline, rather than through a call for a few bytes.
-    switch (size) {
-    case sizeof(std::uint16_t): std::memcpy(copy.data(), bytes, sizeof(std::uint16_t)); break;
-    case sizeof(std::uint32_t): std::memcpy(copy.data(), bytes, sizeof(std::uint32_t)); break;
-    case sizeof(std::uint64_t): std::memcpy(copy.data(), bytes, sizeof(std::uint64_t)); break;
-    default: std::memcpy(copy.data(), bytes, size); break;
-    }
+    copyRecordBytes(copy.data(), bytes, size);
     return copy.data();
 }
 

@@ -1,6 +1,7 @@
 #include "records/saved/SRRecordStreamFile.h"
 
 #include "records/saved/SavedDataMessages.h"
+#include "records/buffers/RecordBytes.h"
 #include "support/buffers/BufferMessages.h"
 #include "support/buffers/CSSpillStore.h"
 #include "support/errors/ErrorChain.h"
@@ -48,7 +49,7 @@ Status SRRecordStreamFile::addRecord(std::span<const std::byte> record, std::spa
         return reportError(SavedDataError::recordNotAdded, reportError(BufferError::noItem));
 
     ItemMemory copy = newItemMemory();
-    std::copy_n(record.begin(), itemSize(), copy.get());
+    copyRecordBytes(copy.get(), record.data(), itemSize());
     if (!longValues.empty()) {
         if (const Status status = writeLongValues({copy.get(), itemSize()}, longValues); failed(status))
             return reportError(SavedDataError::recordNotAdded, status);

@@ -11,6 +11,7 @@
 #include "formula/variables/FLFormulaVariableValues.h"
 #include "records/bursting/DSBurstingIndexes.h"
 #include "records/buffers/DSRecordBuffer.h"
+#include "records/buffers/RecordBytes.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/manager/DSTimingStatistics.h"
 #include "records/saved/SRRecordStreamFile.h"
@@ -339,7 +340,7 @@ Status DSDataSource::storeFormulaValue(const DSFieldSlotItem& slot, const ValueB
         return Status::ok;
     const std::size_t room = block.size() - offset;
     if (value.size() <= longestValueInRecord) {
-        std::memcpy(block.data() + offset, value.get(), std::min(value.size(), room));
+        copyRecordBytes(block.data() + offset, value.get(), std::min(value.size(), room));
         return Status::ok;
     }
     if (room < sizeof(std::uint16_t) + sizeof longValueMarker)

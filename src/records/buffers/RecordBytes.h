@@ -1,0 +1,34 @@
+// The copies of a record's values and blocks, made for every record a run reads.
+#pragma once
+
+#include <cstddef>
+
+namespace zentyr {
+
+/// Copies `size` bytes between places that do not overlap, inline: the values and blocks of a record are a few bytes
+/// to a few hundred, for which the C library's call costs more than the copy. Both ends are copied in whole
+/// pieces, the last piece overlapping the one before it, so that no byte outside the two ranges is read or written.
+inline void copyRecordBytes(void* to, const void* from, std::size_t size)
+{
+    auto* out = static_cast<unsigned char*>(to);
+    const auto* in = static_cast<const unsigned char*>(from);
+    if (size >= 16) {
+        const std::size_t last = size - 16;
+        for (std::size_t at = 0; at < last; at += 16)
+            __builtin_memcpy_inline(out + at, in + at, 16);
+        __builtin_memcpy_inline(out + last, in + last, 16);
+    } else if (size >= 8) {
+        __builtin_memcpy_inline(out, in, 8);
+        __builtin_memcpy_inline(out + size - 8, in + size - 8, 8);
+    } else if (size >= 4) {
+        __builtin_memcpy_inline(out, in, 4);
+        __builtin_memcpy_inline(out + size - 4, in + size - 4, 4);
+    } else if (size >= 2) {
+        __builtin_memcpy_inline(out, in, 2);
+        __builtin_memcpy_inline(out + size - 2, in + size - 2, 2);
+    } else if (size == 1) {
+        *out = *in;
+    }
+}
+
+} // namespace zentyr

@@ -1,0 +1,51 @@
+#include "records/buffers/RecordBytes.h"
+
+#include "tests/harness/GuardPages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zentyr::test {
+namespace {
+
+// Every size from none to past several pieces, at every place in a piece: the copy holds the source's bytes and no
+// byte beside the destination moves.
+TEST(RecordBytesTest, CopiesExactlyTheRangeAtEverySizeAndPlace)
+{
+    constexpr std::size_t margin = 32;
+    for (std::size_t size = 0; size <= 100; ++size) {
+        for (std::size_t shift = 0; shift < 16; ++shift) {
+            std::vector<std::uint8_t> from(size + shift);
+            for (std::size_t at = 0; at < from.size(); ++at)
+                from[at] = static_cast<std::uint8_t>(at * 7 + 1);
+            std::vector<std::uint8_t> to(margin + size + margin, 0xA5);
+            copyRecordBytes(to.data() + margin - shift, from.data() + shift, size);
+            for (std::size_t at = 0; at < to.size(); ++at) {
+                const bool inside = at >= margin - shift && at < margin - shift + size;
+                const std::uint8_t expected = inside ? from[at - (margin - shift) + shift] : 0xA5;
+                ASSERT_EQ(to[at], expected) << "size " << size << ", shift " << shift << ", byte " << at;
+            }
+        }
+    }
+}
+
+// Blocks that end at an unreadable page: a piece read or written past either range's end faults.
+TEST(RecordBytesTest, TouchesNothingPastTheEnds)
+{
+    const GuardPages guard;
+    for (const std::size_t size : {1u, 2u, 3u, 5u, 8u, 13u, 16u, 17u, 31u, 32u, 33u, 125u, 4096u}) {
+        const auto from = std::make_unique<std::uint8_t[]>(size);
+        const auto to = std::make_unique<std::uint8_t[]>(size);
+        for (std::size_t at = 0; at < size; ++at)
+            from[at] = static_cast<std::uint8_t>(at ^ 0x5A);
+        copyRecordBytes(to.get(), from.get(), size);
+        for (std::size_t at = 0; at < size; ++at)
+            ASSERT_EQ(to[at], from[at]) << "size " << size << ", byte " << at;
+    }
+}
+
+} // namespace
+} // namespace zentyr::test

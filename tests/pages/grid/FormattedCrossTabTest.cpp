@@ -421,7 +421,7 @@ TEST_F(FormattedCrossTabTest, GrandTotalSeparatorsFaceTheOtherRowsAndColumnsAndG
     }
     const auto separators = [&](const PFFormattedGridObject& grid) {
         std::vector<PFGridLineSegment> found;
-        for (const PFGridLineSegment& segment : grid.collectLines())
+        for (const PFGridLineSegment& segment : grid.drawForExport())
             if (segment.kind >= indexOf(grandTotalCellVertical))
                 found.push_back(segment);
         return found;
@@ -582,7 +582,7 @@ TEST_F(FormattedCrossTabTest, ThePageRecordsCarryThePieceItsStripsCellsAndLines)
                                                               row.width, row.height}));
     }
     // One line record a collected line, and with the cells' lines drawn, one between each two rows.
-    const std::vector<PFGridLineSegment> collected = formatted->collectLines();
+    const std::vector<PFGridLineSegment> collected = formatted->drawForExport();
     ASSERT_EQ(lines.size(), collected.size());
     std::size_t between = 0;
     for (const PFGridLineSegment& segment : collected)

@@ -4,6 +4,7 @@
 #include "tests/pages/grid/FormattedCrossTabFixture.h"
 
 #include <cstring>
+#include <set>
 
 namespace zentyr::test {
 namespace {
@@ -336,6 +337,34 @@ TEST_F(FormattedCrossTabTest, AGridWiderThanThePageIsCutIntoPiecesOnePerHorizont
     const auto whole = format(plentyOfRoom, printable);
     EXPECT_EQ(whole->getContinuation(), nullptr);
     EXPECT_EQ(whole->columns().size(), grid->getColumnCount());
+}
+
+TEST_F(FormattedCrossTabTest, RepeatedRowLabelsNameEveryRowOnEveryPieceAcross)
+{
+    makeSales(300, printedSeed());
+    total();
+    object.setKeepColumnsTogether(true);
+    object.setRepeatRowLabels(true);
+    const Twips width = object.getColumn(1)->getSize().width;
+    const Twips printable = object.getPosition().x + object.getLabelAreaSize().width + 2 * width + 400;
+    const auto formatted = format(plentyOfRoom, printable);
+    ASSERT_NE(formatted->getContinuation(), nullptr);
+    // A null region's label shows nothing; every other region's shows its name.
+    const std::size_t named = std::stoul(sales.rows("SELECT count(DISTINCT Region) FROM Sales").at(0));
+    std::size_t index = 0;
+    for (const PFFormattedGridObject* piece = formatted.get(); piece; piece = piece->getContinuation(), ++index) {
+        EXPECT_TRUE(piece->drawsRowLabels()) << index;
+        std::set<std::uint16_t> labelled;
+        for (const auto& cell : piece->headingCells())
+            if (cell->isRowHeading() && cell->getKind() == PFGridHeadingKind::value && cell->getObject() &&
+                cell->getObject()->isVisible()) {
+                labelled.insert(cell->firstRow);
+                // The label stands in its own cell of this piece, past the cell's margins.
+                EXPECT_EQ(cell->getObject()->getOrigin().x, cell->x + cell->leftMargin) << "piece " << index;
+                EXPECT_EQ(cell->getObject()->getOrigin().y, cell->y + cell->topMargin) << "piece " << index;
+            }
+        EXPECT_EQ(labelled.size(), named) << "piece " << index;
+    }
 }
 
 TEST_F(FormattedCrossTabTest, SuppressedGrandTotalsAndEmptyRowsLeaveNoStrip)

@@ -204,7 +204,9 @@ bool PFFormattedReportObject::differsFromDesign() const
 
 Status PFFormattedReportObject::writeCommonPart(EpfPageWriter& writer, Twips dx, Twips dy) const
 {
-    const bool moved = differsFromDesign();
+    // An object written with offsets (one inside a grid piece) stands elsewhere than its own place says, so the
+    // reader cannot take its design place for it: its place is written.
+    const bool moved = differsFromDesign() || dx != 0 || dy != 0;
     std::uint8_t flags = 0;
     const auto flag = [&](bool on, EpfObjectFlag bit) {
         if (on)

@@ -44,7 +44,7 @@ bool PFFormattedCrossTabObject::suppressesLabel(const RDGridGroup& group) const
     return options && options->suppressesLabelInGrid();
 }
 
-Status PFFormattedCrossTabObject::fetchValueGrid(DSRecordWindow* window, RefPtr<DSValueGrid>& grid)
+Status PFFormattedCrossTabObject::getValueGrid(DSRecordWindow* window, RefPtr<DSValueGrid>& grid)
 {
     m_summaryCells.clear();
     grid = nullptr;
@@ -64,22 +64,22 @@ std::unique_ptr<PFGridValueCell> PFFormattedCrossTabObject::createValueCell(std:
 
 bool PFFormattedCrossTabObject::isRowEmptySuppressed(std::uint32_t row) const
 {
-    const DSValueGrid* grid = getValueGrid();
+    const DSValueGrid* grid = getValueGridField();
     if (!m_crossTab.getSuppressEmptyRows() || !grid)
         return false;
     for (std::uint32_t column = 0; column < grid->getColumnCount(); ++column)
-        if (!isGridCellEmpty(*grid, grid->getCell(row, column, true)))
+        if (!isCellEmpty(*grid, grid->getCell(row, column, true)))
             return false;
     return true;
 }
 
 bool PFFormattedCrossTabObject::isColumnEmptySuppressed(std::uint32_t column) const
 {
-    const DSValueGrid* grid = getValueGrid();
+    const DSValueGrid* grid = getValueGridField();
     if (!m_crossTab.getSuppressEmptyColumns() || !grid)
         return false;
     for (std::uint32_t row = 0; row < grid->getRowCount(); ++row)
-        if (!isGridCellEmpty(*grid, grid->getCell(row, column, true)))
+        if (!isCellEmpty(*grid, grid->getCell(row, column, true)))
             return false;
     return true;
 }
@@ -193,7 +193,7 @@ Status PFFormattedCrossTabObject::addSummaryLabels(DSRecordWindow* window, bool 
 void PFFormattedCrossTabObject::collectExtraLines(std::vector<PFGridLineSegment>& segments) const
 {
     const RDGridStyle* style = m_crossTab.getStyle();
-    if (!style || !style->getShowGridLines() || rows().empty() || columns().empty() || !getValueGrid())
+    if (!style || !style->getShowGridLines() || rows().empty() || columns().empty() || !getValueGridField())
         return;
     const auto& values = m_crossTab.crossTabStyle().values();
     const auto present = [&](GridLineKind kind, std::size_t which) {
@@ -215,7 +215,7 @@ void PFFormattedCrossTabObject::collectExtraLines(std::vector<PFGridLineSegment>
     const bool columnTotalsFirst = m_crossTab.getColumnTotalsOnTop();
     const PFGridStrip& totalColumn = columnTotalsFirst ? firstColumn : lastColumn;
     if (columns().size() > 1 && !m_crossTab.getSuppressColumnGrandTotals() &&
-        getValueGrid()->getColumn(totalColumn.getHeadingIndex(), true).getLevel() == 0) {
+        getValueGridField()->getColumn(totalColumn.getHeadingIndex(), true).getLevel() == 0) {
         const Twips x = columnTotalsFirst ? totalColumn.x + totalColumn.width : totalColumn.x;
         const Twips x1 = columnTotalsFirst ? x : x - w(grandTotalCellVertical);
         if (present(grandTotalCellVertical, 0))
@@ -228,7 +228,7 @@ void PFFormattedCrossTabObject::collectExtraLines(std::vector<PFGridLineSegment>
     const bool rowTotalsFirst = m_crossTab.getRowTotalsOnLeft();
     const PFGridStrip& totalRow = rowTotalsFirst ? firstRow : lastRow;
     if (rows().size() > 1 && !m_crossTab.getSuppressRowGrandTotals() &&
-        getValueGrid()->getRow(totalRow.getHeadingIndex(), true).getLevel() == 0) {
+        getValueGridField()->getRow(totalRow.getHeadingIndex(), true).getLevel() == 0) {
         const Twips y = rowTotalsFirst ? totalRow.y + totalRow.height : totalRow.y;
         const Twips y1 = rowTotalsFirst ? y : y - w(grandTotalCellHorizontal);
         if (present(grandTotalCellHorizontal, 2))

@@ -28,7 +28,7 @@ public:
     const std::vector<std::unique_ptr<PFGridHeadingCell>>& summaryLabelCells() const { return m_summaryCells; }
 
 protected:
-    Status fetchValueGrid(DSRecordWindow* window, RefPtr<DSValueGrid>& grid) override;
+    Status getValueGrid(DSRecordWindow* window, RefPtr<DSValueGrid>& grid) override;
     std::unique_ptr<PFFormattedGridObject> makeContinuation() const override;
     std::unique_ptr<PFGridValueCell> createValueCell(std::uint32_t gridRow, std::uint32_t gridColumn) const override;
     bool isRowEmptySuppressed(std::uint32_t row) const override;

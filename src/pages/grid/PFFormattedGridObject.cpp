@@ -181,12 +181,12 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
         return Status::ok;
     }
     m_lines = gridLineSetOf(m_grid);
-    m_formulas = scanGridFormulas(m_grid);
+    m_formulas = findLabelFormulaUses(m_grid);
     m_firstValueRow = m_grid.getHeadingRowCount(true);
     m_firstValueColumn = m_grid.getHeadingColumnCount(true);
     const Twips carried = continued ? carriedHeight(request.resumeState) : 0;
 
-    if (const Status status = fetchValueGrid(request.window, m_valueGrid); failed(status))
+    if (const Status status = getValueGrid(request.window, m_valueGrid); failed(status))
         return gridFailure(status);
     resetLayout();
     if (!m_valueGrid || m_valueGrid->getRowCount() == 0 || m_valueGrid->getColumnCount() == 0) {
@@ -407,6 +407,12 @@ void PFFormattedGridObject::placeContents()
             cell->placeObject({0, 0});
 }
 
+std::unique_ptr<PFFormattedGridObjectState> PFFormattedGridObject::createState(std::uint32_t startRow,
+                                                                               std::uint32_t startColumn) const
+{
+    return std::make_unique<PFFormattedGridObjectState>(&getReportObject(), startRow, startColumn);
+}
+
 Status PFFormattedGridObject::recordNextPage(const PFFormatRequest& request, std::uint32_t row, std::uint32_t column)
 {
     if (!request.nextState)
@@ -414,8 +420,7 @@ Status PFFormattedGridObject::recordNextPage(const PFFormatRequest& request, std
     if (auto* state = dynamic_cast<PFFormattedGridObjectState*>(request.nextState->getObjectState(getReportObject()))) {
         state->setStart(row, column);
     } else {
-        request.nextState->setObjectState(
-            std::make_unique<PFFormattedGridObjectState>(&getReportObject(), row, column));
+        request.nextState->setObjectState(createState(row, column));
     }
     setContinuesOnNextPage(true);
     return Status::ok;
@@ -483,8 +488,7 @@ Status PFFormattedGridObject::split(const PFSplitRequest& request, bool& done)
                 dynamic_cast<PFFormattedGridObjectState*>(request.nextState->getObjectState(getReportObject())))
             state->setStart(nextRow, 0);
         else
-            request.nextState->setObjectState(
-                std::make_unique<PFFormattedGridObjectState>(&getReportObject(), nextRow, 0));
+            request.nextState->setObjectState(createState(nextRow, 0));
         setContinuesOnNextPage(true);
     }
     updateOuterRect();
@@ -518,7 +522,7 @@ void PFFormattedGridObject::forEachHeadingCell(const std::function<void(const PF
             visit(*cell);
 }
 
-std::vector<PFGridLineSegment> PFFormattedGridObject::collectLines() const
+std::vector<PFGridLineSegment> PFFormattedGridObject::drawForExport() const
 {
     if (m_mesh.rows().empty() || m_mesh.columns().empty())
         return {};

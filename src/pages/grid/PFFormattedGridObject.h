@@ -37,6 +37,7 @@
 
 namespace zentyr {
 
+class PFFormattedGridObjectState;
 class RDGridCell;
 class RDGridGroup;
 class RDGridObject;
@@ -78,7 +79,8 @@ public:
 
     // The layout, for drawing, records and the kinds
 
-    const DSValueGrid* getValueGrid() const { return m_valueGrid.get(); }
+    /// The run-time grid that the piece shows, once formatted; null before, or when the object has none.
+    const DSValueGrid* getValueGridField() const { return m_valueGrid.get(); }
     const std::vector<std::unique_ptr<PFGridStrip>>& rows() const { return m_mesh.rows(); }
     const std::vector<std::unique_ptr<PFGridStrip>>& columns() const { return m_mesh.columns(); }
     const std::vector<std::unique_ptr<PFGridValueCell>>& valueCells() const { return m_mesh.cells(); }
@@ -98,8 +100,9 @@ public:
     // Drawing and the page records
 
     Status drawContent(CSDrawContext& context, int mode, Twips dx, Twips dy, int flag, int extra) override;
-    /// Every line of the piece, inside the grid, in the order in which the printed page draws them.
-    std::vector<PFGridLineSegment> collectLines() const;
+    /// The piece drawn for the page records: every line of the piece as a segment inside the grid, in the order in
+    /// which the printed page draws them (the painter inks the same segments).
+    std::vector<PFGridLineSegment> drawForExport() const;
     Status prepareForEpf(EpfPageWriter& writer) const override;
     Status writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const override;
 
@@ -126,7 +129,7 @@ public:
 
 protected:
     /// The run-time grid of the object at the current record; null when it has none.
-    virtual Status fetchValueGrid(DSRecordWindow* window, RefPtr<DSValueGrid>& grid) = 0;
+    virtual Status getValueGrid(DSRecordWindow* window, RefPtr<DSValueGrid>& grid) = 0;
     virtual std::unique_ptr<PFFormattedGridObject> makeContinuation() const = 0;
     virtual std::unique_ptr<PFGridValueCell> createValueCell(std::uint32_t gridRow, std::uint32_t gridColumn) const = 0;
     virtual bool framesEmptyHeadings() const { return true; }
@@ -175,6 +178,9 @@ private:
     Status addValueCell(std::unique_ptr<PFGridValueCell> cell, std::uint16_t row, std::uint16_t column);
     void positionStrips();
     void placeContents();
+    /// The state that lets the next page go on with this grid from `startRow`, first walked in `startColumn`.
+    std::unique_ptr<PFFormattedGridObjectState> createState(std::uint32_t startRow, std::uint32_t startColumn) const;
+    /// Names the first row of the next page in its start state, making the state or moving the one already there.
     Status recordNextPage(const PFFormatRequest& request, std::uint32_t row, std::uint32_t column);
     /// When the next page's state keeps the lowest bottom of the objects that go on, makes it reach the grid's bottom
     /// where the rows stopped: `heightReached` below the grid's design top and `topEdge`.

@@ -49,7 +49,7 @@ bool isGridValueEmpty(ValueType type, const void* bytes)
     }
 }
 
-bool isGridCellEmpty(const DSValueGrid& grid, const DSGridCell& cell)
+bool isCellEmpty(const DSValueGrid& grid, const DSGridCell& cell)
 {
     if (grid.isCursorCell(cell))
         return true;

@@ -12,6 +12,6 @@ class DSGridCell;
 class DSValueGrid;
 
 bool isGridValueEmpty(ValueType type, const void* bytes);
-bool isGridCellEmpty(const DSValueGrid& grid, const DSGridCell& cell);
+bool isCellEmpty(const DSValueGrid& grid, const DSGridCell& cell);
 
 } // namespace zentyr

@@ -33,7 +33,7 @@ bool labelsUseFormulas(const RDGridObject& grid, bool rows)
 
 } // namespace
 
-PFGridFormulaUses scanGridFormulas(const RDGridObject& grid)
+PFGridFormulaUses findLabelFormulaUses(const RDGridObject& grid)
 {
     PFGridFormulaUses uses{.rowLabels = labelsUseFormulas(grid, true), .columnLabels = labelsUseFormulas(grid, false)};
     const RDGridObjectDefinition* definition = grid.getDefinition();

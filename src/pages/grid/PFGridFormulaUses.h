@@ -2,7 +2,7 @@
 // label or cell whose formatting may read more than the value that it shows gets a cell context (PFGridCellContext)
 // for its formulas, and the others are formatted without one.
 //
-//     const PFGridFormulaUses uses = scanGridFormulas(grid);
+//     const PFGridFormulaUses uses = findLabelFormulaUses(grid);
 //     if (uses.cells) ...   // each value cell builds its context
 #pragma once
 
@@ -19,6 +19,6 @@ struct PFGridFormulaUses
     bool cells = false;
 };
 
-PFGridFormulaUses scanGridFormulas(const RDGridObject& grid);
+PFGridFormulaUses findLabelFormulaUses(const RDGridObject& grid);
 
 } // namespace zentyr

@@ -86,7 +86,7 @@ Status PFGridHeadingBuilder::buildColumnHeadings()
 
 Status PFGridHeadingBuilder::build(bool rows)
 {
-    const DSValueGrid* values = m_grid.getValueGrid();
+    const DSValueGrid* values = m_grid.getValueGridField();
     const auto& strips = rows ? m_grid.rows() : m_grid.columns();
     const RDGridObject& grid = m_grid.getGridObject();
     const std::size_t levelCount = rows ? grid.getRowCount() : grid.getColumnCount();

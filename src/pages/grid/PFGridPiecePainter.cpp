@@ -110,7 +110,7 @@ void PFGridPiecePainter::fillHeading(const PFGridHeadingCell& cell)
 void PFGridPiecePainter::drawLines()
 {
     const RDGridLines& lines = m_grid.getGridObject().lines();
-    for (const PFGridLineSegment& segment : m_grid.collectLines()) {
+    for (const PFGridLineSegment& segment : m_grid.drawForExport()) {
         const TwipsRect band{segment.x1, segment.y1, segment.x2, segment.y2};
         if (!meets(band))
             continue;

@@ -3,7 +3,7 @@
 // what meets the context's clip box, widened by the widest line that a grid draws so that a border just outside the
 // box is drawn again whole; a context without a clip box gets everything.
 //
-// The lines are the ones that the page records carry (PFFormattedGridObject::collectLines), in the same order, so
+// The lines are the ones that the page records carry (PFFormattedGridObject::drawForExport), in the same order, so
 // that the printed page and an export draw the same grid. The grid owns what is drawn; the painter lives for one draw.
 //
 //     PFGridPiecePainter painter(grid, context, origin);

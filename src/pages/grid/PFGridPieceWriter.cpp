@@ -101,7 +101,7 @@ Status PFGridPieceWriter::writeHeadingCells(TwipsPoint corner) const
 Status PFGridPieceWriter::writeLines(TwipsPoint corner) const
 {
     const RDGridLines& lines = m_grid.getGridObject().lines();
-    for (const PFGridLineSegment& segment : m_grid.collectLines()) {
+    for (const PFGridLineSegment& segment : m_grid.drawForExport()) {
         const RDGridLineFormat& line = lines.getLine(gridLineKindAt(segment.kind));
         const PFGridLineSegment placed{segment.x1 + corner.x, segment.y1 + corner.y, segment.x2 + corner.x,
                                        segment.y2 + corner.y, segment.kind};

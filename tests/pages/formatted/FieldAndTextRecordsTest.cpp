@@ -2,6 +2,7 @@
 #include "formats/field/RDFieldFormat.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDTextObject.h"
+#include "pages/formatted/PFFormattedFieldObject.h"
 #include "pages/formatted/PFFormattedStringFieldObject.h"
 #include "pages/formatted/PFFormattedTextObject.h"
 #include "support/errors/ErrorChain.h"
@@ -65,6 +66,44 @@ TEST(FieldAndTextRecords, KeepTheirStringsUnprefixedWhenThePageAsksForLengthPref
 
 // A field whose format reads its value as rich text or HTML, holding plain words, shows them as they are, and the page
 // is formatted without an error.
+// A field at its design place is written without its place, which the reader takes from the design; written with
+// offsets (a field inside a grid piece) it stands elsewhere, and its place is written.
+TEST(FieldAndTextRecords, AFieldWrittenWithOffsetsCarriesItsPlaceThoughItStandsAtItsDesignPlace)
+{
+    PagedReport paged(1);
+    TestReport& report = paged.report;
+    report.placeField(report.detail(), report.column(L"orders.note"), {100, 100, 1500, 400});
+    paged.run();
+    std::uint32_t reached = 1;
+    ASSERT_OK(paged.generator->getPage(reached, pageSize));
+    const PFFormattedReportObject* note = nullptr;
+    for (const auto& section : paged.context->getPage(reached)->sections())
+        for (const auto& object : section->objects())
+            if (!note && dynamic_cast<const PFFormattedFieldObject*>(object.get()))
+                note = object.get();
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(note->getOrigin(), (TwipsPoint{100, 100}));
+
+    const auto written = [&](Twips dx, Twips dy) {
+        CSMemFile file;
+        const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
+        EXPECT_OK(note->writeToEpf(*writer, dx, dy));
+        EXPECT_OK(writer->stream().flushBuffer());
+        const ReadPage read = readPage(std::vector<std::byte>(file.bytes().begin(), file.bytes().end()));
+        EXPECT_EQ(read.fields.size(), 1u);
+        return read.fields.empty() ? ReadPage::Field{} : read.fields.front();
+    };
+    constexpr auto placeDiffers = static_cast<std::uint8_t>(EpfObjectFlag::placeDiffers);
+    EXPECT_FALSE(written(0, 0).flags & placeDiffers);
+    for (const auto [dx, dy] : {std::pair<Twips, Twips>{12060, 0}, {0, 500}}) {
+        const ReadPage::Field moved = written(dx, dy);
+        EXPECT_TRUE(moved.flags & placeDiffers) << dx << ", " << dy;
+        EXPECT_EQ(moved.x, 100 + dx);
+        EXPECT_EQ(moved.y, 100 + dy);
+        EXPECT_EQ(moved.width, 1400);
+    }
+}
+
 TEST(FieldAndTextRecords, PlainWordsToBeReadAsRichTextOrHtmlAreShownAsTheyAre)
 {
     clearCurrentError();

@@ -68,7 +68,7 @@ protected:
                 return;
             shown.firstStripTops.push_back(grid->rows().front()->y);
             for (const auto& cell : grid->valueCells()) {
-                const DSGridHeading& heading = grid->getValueGrid()->getRow(cell->getGridRow(), true);
+                const DSGridHeading& heading = grid->getValueGridField()->getRow(cell->getGridRow(), true);
                 // Regions are whole numbers, held as numbers in hundredths.
                 const std::wstring name =
                     heading.getLevel() == 0
@@ -190,7 +190,7 @@ TEST_F(CrossTabOnPages, ACrossTabInAGroupHeaderShowsTheSumsOfItsOwnGroupOnly)
         expected.push_back(region + ":total|" +
                            paged.data.rows("SELECT sum(amount) FROM orders WHERE region = " + region).at(0));
         for (const auto& cell : grid->valueCells()) {
-            const DSGridHeading& heading = grid->getValueGrid()->getRow(cell->getGridRow(), true);
+            const DSGridHeading& heading = grid->getValueGridField()->getRow(cell->getGridRow(), true);
             const std::string id =
                 heading.getLevel() == 0
                     ? "total"

@@ -4,6 +4,7 @@
 #include "tests/pages/grid/FormattedCrossTabFixture.h"
 
 #include <cstring>
+#include <set>
 
 namespace zentyr::test {
 namespace {
@@ -338,6 +339,34 @@ TEST_F(FormattedCrossTabTest, AGridWiderThanThePageIsCutIntoPiecesOnePerHorizont
     EXPECT_EQ(whole->columns().size(), grid->getColumnCount());
 }
 
+TEST_F(FormattedCrossTabTest, RepeatedRowLabelsNameEveryRowOnEveryPieceAcross)
+{
+    makeSales(300, printedSeed());
+    total();
+    object.setKeepColumnsTogether(true);
+    object.setRepeatRowLabels(true);
+    const Twips width = object.getColumn(1)->getSize().width;
+    const Twips printable = object.getPosition().x + object.getLabelAreaSize().width + 2 * width + 400;
+    const auto formatted = format(plentyOfRoom, printable);
+    ASSERT_NE(formatted->getContinuation(), nullptr);
+    // A null region's label shows nothing; every other region's shows its name.
+    const std::size_t named = std::stoul(sales.rows("SELECT count(DISTINCT Region) FROM Sales").at(0));
+    std::size_t index = 0;
+    for (const PFFormattedGridObject* piece = formatted.get(); piece; piece = piece->getContinuation(), ++index) {
+        EXPECT_TRUE(piece->drawsRowLabels()) << index;
+        std::set<std::uint16_t> labelled;
+        for (const auto& cell : piece->headingCells())
+            if (cell->isRowHeading() && cell->getKind() == PFGridHeadingKind::value && cell->getObject() &&
+                cell->getObject()->isVisible()) {
+                labelled.insert(cell->firstRow);
+                // The label stands in its own cell of this piece, past the cell's margins.
+                EXPECT_EQ(cell->getObject()->getOrigin().x, cell->x + cell->leftMargin) << "piece " << index;
+                EXPECT_EQ(cell->getObject()->getOrigin().y, cell->y + cell->topMargin) << "piece " << index;
+            }
+        EXPECT_EQ(labelled.size(), named) << "piece " << index;
+    }
+}
+
 TEST_F(FormattedCrossTabTest, SuppressedGrandTotalsAndEmptyRowsLeaveNoStrip)
 {
     // West sells nothing but nulls and a zero: its row is empty in every column.
@@ -421,7 +450,7 @@ TEST_F(FormattedCrossTabTest, GrandTotalSeparatorsFaceTheOtherRowsAndColumnsAndG
     }
     const auto separators = [&](const PFFormattedGridObject& grid) {
         std::vector<PFGridLineSegment> found;
-        for (const PFGridLineSegment& segment : grid.collectLines())
+        for (const PFGridLineSegment& segment : grid.drawForExport())
             if (segment.kind >= indexOf(grandTotalCellVertical))
                 found.push_back(segment);
         return found;
@@ -582,7 +611,7 @@ TEST_F(FormattedCrossTabTest, ThePageRecordsCarryThePieceItsStripsCellsAndLines)
                                                               row.width, row.height}));
     }
     // One line record a collected line, and with the cells' lines drawn, one between each two rows.
-    const std::vector<PFGridLineSegment> collected = formatted->collectLines();
+    const std::vector<PFGridLineSegment> collected = formatted->drawForExport();
     ASSERT_EQ(lines.size(), collected.size());
     std::size_t between = 0;
     for (const PFGridLineSegment& segment : collected)

@@ -20,6 +20,7 @@ public:
     Status writeObject(CSObject* object);
     Status readObject(CSObject*& object, const RuntimeClass* requiredClass);
     Status adopt(CSObject& object);
+    bool isUnadopted(const CSObject& object) const;
     std::vector<std::unique_ptr<CSObject>> takeUnadoptedObjects();
 
 private:

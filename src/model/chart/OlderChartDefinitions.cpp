@@ -38,10 +38,8 @@ Status RDDetailChartDefinition::serializeOlderTail(CSArchive& archive)
     for (CSObject* object : shown) {
         if (!object)
             continue;
-        if (archive.isUnadopted(*object)) {
-            RETURN_IF_ERROR(archive.adopt(*object));
-            kept.emplace_back(object);
-        }
+        if (std::unique_ptr<CSObject> own = adoptIfUnowned(archive, *object))
+            kept.push_back(std::move(own));
         if (auto* field = objectCast<RDFieldDefinition>(object))
             fields.push_back(field);
     }

@@ -5,7 +5,9 @@
 #include "model/chart/ChartStyleRules.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
+#include "support/streams/StreamMessages.h"
 
 #include <cmath>
 #include "model/chart/RDChartStyle.h"
@@ -134,13 +136,8 @@ Status RDChartDefinition::serialize(CSArchive& archive)
 
     CSObject* stored = nullptr;
     RETURN_IF_ERROR(archive.readObject(stored));
-    // An object that only the chart stored goes with it; one met before, such as a summary of the report's, is its
-    // owner's.
-    std::unique_ptr<CSObject> owned;
-    if (stored && archive.isUnadopted(*stored)) {
-        RETURN_IF_ERROR(archive.adopt(*stored));
-        owned.reset(stored);
-    }
+    // An object that only the chart stored goes with it.
+    const std::unique_ptr<CSObject> owned = stored ? adoptIfUnowned(archive, *stored) : nullptr;
     std::unique_ptr<RDValueGridDefinitionBase> valueGrid;
     RETURN_IF_ERROR(makeOlderValueGrid(option, stored, valueGrid));
     valueGrid->setStoredLayout(firstOption);
@@ -157,6 +154,16 @@ Status RDChartDefinition::serialize(CSArchive& archive)
     return report ? bindOlderToReport(*report, document) : Status::ok;
 }
 
+std::unique_ptr<CSObject> RDChartDefinition::adoptIfUnowned(CSArchive& archive, CSObject& object)
+{
+    // The archive refuses to give an object twice; that answer is no error of the file's.
+    const CSErrorRef before = getCurrentError();
+    if (succeeded(archive.adopt(object)))
+        return std::unique_ptr<CSObject>(&object);
+    ignoreStatus(setCurrentError(before));
+    return nullptr;
+}
+
 Status RDChartDefinition::bindOlderToReport(RDReportDefinition& report, RDReportDocument* document)
 {
     if (getReportDefinition() == &report && (!m_style || m_style->getGraph()))
@@ -171,8 +178,12 @@ Status RDChartDefinition::bindOlderToReport(RDReportDefinition& report, RDReport
         return Status::ok;
     RETURN_IF_ERROR(m_style->createGraph());
     const ChartLook& look = m_style->look();
-    if (!document || !graphs->loadOlderChartFromDocument(m_style->getGraph(), m_style->getChartId(), *document))
-        graphs->chooseTemplate(m_style->getGraph(), look.kind, look.subtype, look.graphColor != 0);
+    if (document && graphs->loadOlderChartFromDocument(m_style->getGraph(), m_style->getChartId(), *document))
+        return Status::ok;
+    // Only a chart whose stream is missing takes the template: a damaged one would be replaced by it at the next save.
+    if (document && graphs->hasChartStream(m_style->getChartId(), *document))
+        return reportError(StreamError::invalidData);
+    graphs->chooseTemplate(m_style->getGraph(), look.kind, look.subtype, look.graphColor != 0);
     return Status::ok;
 }
 

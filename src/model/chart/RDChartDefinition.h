@@ -56,6 +56,9 @@ protected:
     /// show two of them unless the option is `olderFormOneCondition`.
     virtual Status makeOlderValueGrid(std::uint16_t option, CSObject* stored,
                                       std::unique_ptr<RDValueGridDefinitionBase>& valueGrid);
+    /// Takes an object that only the chart stored from the archive; one met before, such as a summary of the
+    /// report's, is its owner's, and null is given.
+    static std::unique_ptr<CSObject> adoptIfUnowned(CSArchive& archive, CSObject& object);
     /// What the class stores after the common part.
     virtual Status serializeOlderTail(CSArchive& /*archive*/) { return Status::ok; }
 

@@ -69,12 +69,6 @@ Status ArchiveObjectTable::readObject(CSObject*& object, const RuntimeClass* req
     return readNewObject(*runtimeClass, object);
 }
 
-bool ArchiveObjectTable::isUnadopted(const CSObject& object) const
-{
-    const auto known = m_numbers.find(&object);
-    return m_archive.isLoading() && known != m_numbers.end() && m_loaded[known->second].unadopted != nullptr;
-}
-
 Status ArchiveObjectTable::adopt(CSObject& object)
 {
     const auto known = m_numbers.find(&object);

@@ -20,7 +20,6 @@ public:
     Status writeObject(CSObject* object);
     Status readObject(CSObject*& object, const RuntimeClass* requiredClass);
     Status adopt(CSObject& object);
-    bool isUnadopted(const CSObject& object) const;
     std::vector<std::unique_ptr<CSObject>> takeUnadoptedObjects();
 
 private:

@@ -230,11 +230,6 @@ Status CSArchive::adopt(CSObject& object)
     return objects().adopt(object);
 }
 
-bool CSArchive::isUnadopted(const CSObject& object) const
-{
-    return const_cast<CSArchive*>(this)->objects().isUnadopted(object);
-}
-
 std::vector<std::unique_ptr<CSObject>> CSArchive::takeUnadoptedObjects()
 {
     return objects().takeUnadoptedObjects();

@@ -138,8 +138,6 @@ public:
     /// Makes the caller the owner of an object that this archive loaded, who must keep it for as long as the archive
     /// loads. A second owner, or an object that would own itself, is ArchiveError::badIndex.
     Status adopt(CSObject& object);
-    /// Whether the archive loaded the object and keeps it still: an object met before belongs to whoever adopted it.
-    bool isUnadopted(const CSObject& object) const;
 
     /// The loaded objects that nobody has adopted, which are otherwise destroyed with the archive.
     std::vector<std::unique_ptr<CSObject>> takeUnadoptedObjects();

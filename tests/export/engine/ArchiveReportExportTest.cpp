@@ -8,6 +8,7 @@
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
+#include "support/streams/StreamMessages.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/ArchiveReportFile.h"
@@ -263,6 +264,20 @@ TEST_F(ArchiveReportExport, AVersion5ChartOfTheDetailsTotalsItsOwnGroups)
     EXPECT_TRUE(grid->getSummariesAsGroups());
     EXPECT_EQ(grid->getConditionCount(), 0u);
     EXPECT_EQ(grid->getSummaryCount(), 2u);
+}
+
+// A chart whose graph stream is missing takes its kind's template; one whose stream is there and does not unpack to a
+// graph is damaged, and the report is refused rather than saved again with the template in its place.
+TEST_F(ArchiveReportExport, AVersion5ChartWhoseGraphStreamIsDamagedIsRefused)
+{
+    ArchiveReport file = ordersReport();
+    file.groupColumn = 0;
+    file.summedColumn = 1;
+    file.chart = ArchiveChart{};
+    file.streams[L"CHART 7l"] = {0x47, 0x52, 0x41, 0x50, 0x48, 0x00, 0x01};
+    ASSERT_OK(file.write(path));
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    EXPECT_EQ(document->openDocument(path), StreamError::invalidData);
 }
 
 } // namespace

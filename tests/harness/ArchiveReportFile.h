@@ -73,6 +73,16 @@
 // field object has instead version 0x500, its field (object: a field of the field manager), its font and
 // colour and its field format (objects; null: the defaults).
 //
+// A chart (class RDChartObject) in the report header: the report object's part of a field object (its container, no
+// connections, a spare value, its width and height, no margins, default formats); the picture's: version 0x500 twice,
+// no cropping (four of 4) and natural scales (1000 and 1000, 4 each); then version 0x500, its definition (object) and
+// its extent (4 and 4). The definition (class RDChartDefinition for a chart of the groups, RDDetailChartDefinition for
+// one of the details): version 0x500, its chart id (4), a spare word and the condition word (2 each: 0xFFFF for one
+// condition), the old code of its kind and its layout (2 each), the lowest and highest value of its value axis (8
+// each, IEEE), the summary that it shows (object: the report's), and its eight titles: title, subtitle, footnote,
+// series, group, a spare one, data and another spare one. A chart of the details goes on with version 0x500, a
+// spare word, the field that it groups on (object) and the fields that it shows (a count (4) and objects).
+//
 // A border (class RDAdornmentType, in place of a null one): version 0x500 (2); the line styles of the left, right,
 // top and bottom sides (2 each: 0 none, 1 single, 2 double, 3 dashed, 4 dotted), tight horizontal, tight vertical,
 // drop shadow (2 each); border colour, back colour, line width (4 each); fill style (2: 1 solid), gap on (2),
@@ -88,6 +98,8 @@
 #include "support/Status.h"
 #include "tests/harness/TaggedRecords.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -121,6 +133,11 @@ public:
         for (const wchar_t character : value)
             word(static_cast<std::uint16_t>(character));
         return *this;
+    }
+    ArchiveBytes& number(double value)
+    {
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        return dword(static_cast<std::uint32_t>(bits)).dword(static_cast<std::uint32_t>(bits >> 32));
     }
     ArchiveBytes& null() { return word(0); }
     ArchiveBytes& byte(std::uint8_t value)
@@ -185,6 +202,20 @@ struct ArchiveDrawing
     std::optional<ArchiveBorder> border;
 };
 
+/// A chart in the report header, of the groups or of the details.
+struct ArchiveChart
+{
+    bool ofDetails = false;
+    /// 0 and 1 are side-by-side bars, 40 a pie.
+    std::uint16_t oldKind = 0;
+    std::wstring title = L"Sales";
+    /// Of a chart of the details: the index of the column that it groups on, and of those whose values it shows.
+    std::optional<std::size_t> conditionColumn;
+    std::vector<std::size_t> shownColumns;
+    std::int32_t width = 5760;
+    std::int32_t height = 2880;
+};
+
 /// A report of version 5 with a report pair and a detail pair, and the lines and boxes of `drawings` in its details.
 struct ArchiveReport
 {
@@ -227,6 +258,8 @@ struct ArchiveReport
     std::vector<std::pair<std::size_t, std::uint32_t>> sorts;
     /// With a group, a column whose sum for each group its footer shows at the left.
     std::optional<std::size_t> summedColumn;
+    /// A chart in the report header; one of the groups shows the summary of `summedColumn`.
+    std::optional<ArchiveChart> chart;
     /// The records of the stream "Database (TLV)" (legacyDatabase of LegacyReportRecords.h).
     TaggedRecords database;
     /// Further streams and their bytes, such as those of the saved data's data sources.
@@ -401,15 +434,19 @@ private:
         if (sectionClass) {
             const std::uint32_t section = archive.newObject(sectionClass);
             archive.word(version).reference(area).words({version, pairKind, 0, version, isHeader, version, 0});
-            archive.dword(static_cast<std::uint32_t>(detailHeight)).null();
+            const bool hasChart = chart && pairKind == 2 && isHeader;
+            archive.dword(static_cast<std::uint32_t>(hasChart ? std::max(detailHeight, chart->height) : detailHeight));
+            archive.null();
             writeOptions(archive, pairKind, isHeader, true);
             const bool isDetail = pairKind == 4;
             std::vector<ArchiveDrawing> objects = isDetail ? drawings : std::vector<ArchiveDrawing>{};
             if (pairKind == 3 && !isHeader && numbers.summary != 0)
                 objects.push_back({.kind = ArchiveDrawing::field, .endX = 1800, .endY = 220, .isSummary = true});
-            archive.dword(static_cast<std::uint32_t>(objects.size()));
+            archive.dword(static_cast<std::uint32_t>(objects.size() + (hasChart ? 1 : 0)));
             for (const ArchiveDrawing& drawing : objects)
                 writeDrawing(archive, section, drawing, numbers);
+            if (hasChart)
+                writeChart(archive, section, numbers);
             archive.word(version);
         }
         archive.dword(0);
@@ -446,6 +483,38 @@ private:
         // A line's flag says that it is horizontal; a box's is only carried along.
         const bool flag = drawing.kind == ArchiveDrawing::line && drawing.y == drawing.endY;
         archive.dword(static_cast<std::uint32_t>(drawing.endY)).word(0).word(version).word(flag ? 1 : 0);
+    }
+
+    void writeChart(ArchiveBytes& archive, std::uint32_t section, const FieldNumbers& numbers) const
+    {
+        archive.newObject("RDChartObject");
+        archive.word(version);
+        archive.newObject("RDSectionContainerRef");
+        archive.word(version).reference(section).dword(0).dword(0);
+        archive.dword(0).dword(0).dword(static_cast<std::uint32_t>(chart->width));
+        archive.dword(static_cast<std::uint32_t>(chart->height)).dword(0).dword(0).dword(0).dword(0).null().null();
+        archive.words({version, version}).dword(0).dword(0).dword(0).dword(0).dword(1000).dword(1000);
+        archive.word(version);
+        archive.newObject(chart->ofDetails ? "RDDetailChartDefinition" : "RDChartDefinition");
+        archive.word(version).dword(7).words({0, 0xFFFF, chart->oldKind, 0}).number(0.0).number(0.0);
+        if (chart->ofDetails || numbers.summary == 0)
+            archive.null();
+        else
+            archive.reference(numbers.summary);
+        archive.text(chart->title);
+        for (int title = 1; title < 8; ++title)
+            archive.text(L"");
+        if (chart->ofDetails) {
+            archive.word(version).word(0);
+            if (chart->conditionColumn)
+                archive.reference(numbers.columns.at(*chart->conditionColumn));
+            else
+                archive.null();
+            archive.dword(static_cast<std::uint32_t>(chart->shownColumns.size()));
+            for (const std::size_t column : chart->shownColumns)
+                archive.reference(numbers.columns.at(column));
+        }
+        archive.dword(static_cast<std::uint32_t>(chart->width)).dword(static_cast<std::uint32_t>(chart->height));
     }
 
     static std::uint32_t fieldNumber(const ArchiveDrawing& drawing, const FieldNumbers& numbers)

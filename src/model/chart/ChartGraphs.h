@@ -49,6 +49,9 @@ public:
     {
         return false;
     }
+    /// Whether the document holds the chart stream of that id, plain or enciphered: one whose graph does not load is
+    /// damaged, not missing.
+    virtual bool hasChartStream(std::uint32_t /*chartId*/, StreamDocument& /*document*/) { return false; }
     virtual Status saveGraphToCompressedCopy(ChartGraph graph, std::vector<std::byte>& copy) = 0;
     virtual Status loadGraphFromCompressedCopy(ChartGraph graph, std::span<const std::byte> copy) = 0;
 

@@ -5,6 +5,7 @@
 #include "model/chart/ChartMessages.h"
 #include "model/chart/ChartRecords.h"
 #include "model/chart/RDChartStyle.h"
+#include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
 #include "support/streams/StreamMessages.h"
 
@@ -247,8 +248,14 @@ Status ChartStyleRecord::read(CSRecordStream& stream, RDChartStyle& style)
     RETURN_IF_ERROR(stream.read(style.m_chartId));
 
     const ChartGraph graph = style.getGraph();
-    if (!graphs->loadChartFromDocument(graph, style.m_chartId, stream))
+    if (!graphs->loadChartFromDocument(graph, style.m_chartId, stream)) {
+        // A chart saved without its graph takes its kind's template; a graph that is there and does not load is
+        // damaged, and the template would take its place unseen at the next save.
+        if (StreamDocument* document = stream.getDocument();
+            document && graphs->hasChartStream(style.m_chartId, *document))
+            return reportError(StreamError::invalidData);
         graphs->chooseTemplate(graph, look.kind, look.subtype, look.graphColor != 0);
+    }
     std::int32_t graphKind = look.kind;
     std::int32_t graphSubtype = look.subtype;
     graphs->getChartType(graph, graphKind, graphSubtype);

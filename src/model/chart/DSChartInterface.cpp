@@ -256,6 +256,11 @@ bool DSChartInterface::loadOlderChartFromDocument(ChartGraph graph, std::uint32_
     return loadChartStream(graph, chartId, document, std::nullopt);
 }
 
+bool DSChartInterface::hasChartStream(std::uint32_t chartId, StreamDocument& document)
+{
+    return document.openStream(chartId, readMode, chartStreamName, nullptr) != nullptr;
+}
+
 bool DSChartInterface::loadChartStream(ChartGraph graph, std::uint32_t chartId, StreamDocument& document,
                                        const Encipherment& cipher)
 {

@@ -49,6 +49,7 @@ public:
     bool saveChartToDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream& stream) override;
     bool loadChartFromDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream& stream) override;
     bool loadOlderChartFromDocument(ChartGraph graph, std::uint32_t chartId, StreamDocument& document) override;
+    bool hasChartStream(std::uint32_t chartId, StreamDocument& document) override;
     Status saveGraphToCompressedCopy(ChartGraph graph, std::vector<std::byte>& copy) override;
     Status loadGraphFromCompressedCopy(ChartGraph graph, std::span<const std::byte> copy) override;
 

@@ -3,28 +3,61 @@
 #include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "support/NotBuiltYet.h"
+#include "model/chart/RDChartStyle.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
+#include "fields/RDFieldDefinition.h"
+#include "support/collections/ArchivedLists.h"
 #include "support/streams/CSArchive.h"
 
 namespace zentyr {
 namespace {
 
 constexpr std::uint16_t olderFormVersion = 0x500;
-/// The second word of the older form when the chart shows no second condition.
-constexpr std::uint16_t noSecondCondition = 0xFFFF;
 
 } // namespace
 
-Status RDDetailChartDefinition::makeOlderValueGrid(std::uint16_t, std::unique_ptr<CSObject>,
-                                                   std::unique_ptr<RDValueGridDefinitionBase>&)
+Status RDDetailChartDefinition::makeOlderValueGrid(std::uint16_t, CSObject*,
+                                                   std::unique_ptr<RDValueGridDefinitionBase>& valueGrid)
 {
-    return notBuiltYet("the value grids of charts and maps over details and groups");
+    valueGrid = std::make_unique<RDDetailValueGridDefinition>(getReportDefinition());
+    return Status::ok;
 }
 
-Status RDCrossTabChartDefinition::makeOlderValueGrid(std::uint16_t option, std::unique_ptr<CSObject>,
+Status RDDetailChartDefinition::serializeOlderTail(CSArchive& archive)
+{
+    RETURN_IF_ERROR(archive.readLegacyVersion(olderFormVersion));
+    RETURN_IF_ERROR(archive.read(unused<std::uint16_t>()));
+    CSObject* condition = nullptr;
+    RETURN_IF_ERROR(archive.readObject(condition));
+    std::vector<CSObject*> shown;
+    RETURN_IF_ERROR(serializeObjects(archive, shown));
+
+    // Fields of the report's are met before; a summary that only the chart stored is kept until it is converted.
+    std::vector<std::unique_ptr<CSObject>> kept;
+    std::vector<RDFieldDefinition*> fields;
+    for (CSObject* object : shown) {
+        if (!object)
+            continue;
+        if (std::unique_ptr<CSObject> own = adoptIfUnowned(archive, *object))
+            kept.push_back(std::move(own));
+        if (auto* field = objectCast<RDFieldDefinition>(object))
+            fields.push_back(field);
+    }
+    auto& detail = static_cast<RDDetailValueGridDefinition&>(*getValueGridDefinition());
+    // One pie of several values has their totals for its slices, and no condition.
+    if (getStyle()->look().isSinglePie() && shown.size() > 1) {
+        detail.setSummariesAsGroups(true);
+        condition = nullptr;
+    }
+    detail.setLegacyLayout(objectCast<RDFieldDefinition>(condition), fields, std::move(kept));
+    return Status::ok;
+}
+
+Status RDCrossTabChartDefinition::makeOlderValueGrid(std::uint16_t option, CSObject*,
                                                      std::unique_ptr<RDValueGridDefinitionBase>& valueGrid)
 {
     auto made = std::make_unique<RDCrossTabValueGridDefinition>(getReportDefinition());
-    made->setMultiGroup(option != noSecondCondition);
+    made->setMultiGroup(option != olderFormOneCondition);
     valueGrid = std::move(made);
     return Status::ok;
 }
@@ -41,7 +74,7 @@ Status RDCrossTabChartDefinition::serializeOlderTail(CSArchive& archive)
     return Status::ok;
 }
 
-Status RDOlapGridChartDefinition::makeOlderValueGrid(std::uint16_t, std::unique_ptr<CSObject>,
+Status RDOlapGridChartDefinition::makeOlderValueGrid(std::uint16_t, CSObject*,
                                                      std::unique_ptr<RDValueGridDefinitionBase>&)
 {
     return notBuiltYet("the value grids of charts and maps over cubes");

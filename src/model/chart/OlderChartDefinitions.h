@@ -6,14 +6,15 @@
 
 namespace zentyr {
 
-/// A chart of the details.
+/// A chart of the details: the field that it groups on and the fields that it shows follow the common part.
 class RDDetailChartDefinition final : public RDChartDefinition
 {
     DECLARE_PERSISTENT_CLASS(RDDetailChartDefinition, RDChartDefinition)
 
 protected:
-    Status makeOlderValueGrid(std::uint16_t option, std::unique_ptr<CSObject> stored,
+    Status makeOlderValueGrid(std::uint16_t option, CSObject* stored,
                               std::unique_ptr<RDValueGridDefinitionBase>& valueGrid) override;
+    Status serializeOlderTail(CSArchive& archive) override;
 };
 
 /// A chart of a cross-tab: the cross-tab follows the common part.
@@ -22,7 +23,7 @@ class RDCrossTabChartDefinition final : public RDChartDefinition
     DECLARE_PERSISTENT_CLASS(RDCrossTabChartDefinition, RDChartDefinition)
 
 protected:
-    Status makeOlderValueGrid(std::uint16_t option, std::unique_ptr<CSObject> stored,
+    Status makeOlderValueGrid(std::uint16_t option, CSObject* stored,
                               std::unique_ptr<RDValueGridDefinitionBase>& valueGrid) override;
     Status serializeOlderTail(CSArchive& archive) override;
 };
@@ -33,7 +34,7 @@ class RDOlapGridChartDefinition final : public RDChartDefinition
     DECLARE_PERSISTENT_CLASS(RDOlapGridChartDefinition, RDChartDefinition)
 
 protected:
-    Status makeOlderValueGrid(std::uint16_t option, std::unique_ptr<CSObject> stored,
+    Status makeOlderValueGrid(std::uint16_t option, CSObject* stored,
                               std::unique_ptr<RDValueGridDefinitionBase>& valueGrid) override;
 };
 

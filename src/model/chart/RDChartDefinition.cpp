@@ -3,8 +3,11 @@
 #include "document/RDReportDocument.h"
 #include "model/chart/ChartRecords.h"
 #include "model/chart/ChartStyleRules.h"
-#include "support/NotBuiltYet.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
+#include "support/streams/StreamMessages.h"
 
 #include <cmath>
 #include "model/chart/RDChartStyle.h"
@@ -120,12 +123,6 @@ Status RDChartDefinition::serialize(CSArchive& archive)
     RETURN_IF_ERROR(ChartStyleRules::mapLegacyGraphType(oldType, look.kind, look.subtype));
     style->setChartId(chartId);
 
-    // A graph that the older stream does not give is the kind's template.
-    if (ChartGraphs* graphs = ChartGraphs::of(report)) {
-        RETURN_IF_ERROR(style->createGraph());
-        if (!document || !graphs->loadOlderChartFromDocument(style->getGraph(), chartId, *document))
-            graphs->chooseTemplate(style->getGraph(), look.kind, look.subtype, look.graphColor != 0);
-    }
     for (AxisRange& axis : look.axes)
         axis.autoScale = true;
     double minimum = 0.0;
@@ -137,13 +134,12 @@ Status RDChartDefinition::serialize(CSArchive& archive)
     if (std::fabs(maximum) > smallestAxisLimit)
         data.maximum = maximum;
 
-    CSObject* read = nullptr;
-    RETURN_IF_ERROR(archive.readObject(read));
-    if (read)
-        RETURN_IF_ERROR(archive.adopt(*read));
-    std::unique_ptr<CSObject> stored(read);
+    CSObject* stored = nullptr;
+    RETURN_IF_ERROR(archive.readObject(stored));
+    // An object that only the chart stored goes with it.
+    const std::unique_ptr<CSObject> owned = stored ? adoptIfUnowned(archive, *stored) : nullptr;
     std::unique_ptr<RDValueGridDefinitionBase> valueGrid;
-    RETURN_IF_ERROR(makeOlderValueGrid(option, std::move(stored), valueGrid));
+    RETURN_IF_ERROR(makeOlderValueGrid(option, stored, valueGrid));
     valueGrid->setStoredLayout(firstOption);
     setValueGridDefinition(std::move(valueGrid));
 
@@ -153,13 +149,53 @@ Status RDChartDefinition::serialize(CSArchive& archive)
                                  look.title(ChartTitle::footnote), look.title(ChartTitle::series),
                                  look.title(ChartTitle::group), dropped, look.title(ChartTitle::data), dropped));
     setStyle(style.release());
-    return serializeOlderTail(archive);
+    RETURN_IF_ERROR(serializeOlderTail(archive));
+    // A report file is read before its document holds it: the chart's object binds it to its report then.
+    return report ? bindOlderToReport(*report, document) : Status::ok;
 }
 
-Status RDChartDefinition::makeOlderValueGrid(std::uint16_t, std::unique_ptr<CSObject>,
-                                             std::unique_ptr<RDValueGridDefinitionBase>&)
+std::unique_ptr<CSObject> RDChartDefinition::adoptIfUnowned(CSArchive& archive, CSObject& object)
 {
-    return notBuiltYet("the value grids of charts and maps over details and groups");
+    // The archive refuses to give an object twice; that answer is no error of the file's.
+    const CSErrorRef before = getCurrentError();
+    if (succeeded(archive.adopt(object)))
+        return std::unique_ptr<CSObject>(&object);
+    ignoreStatus(setCurrentError(before));
+    return nullptr;
+}
+
+Status RDChartDefinition::bindOlderToReport(RDReportDefinition& report, RDReportDocument* document)
+{
+    if (getReportDefinition() == &report && (!m_style || m_style->getGraph()))
+        return Status::ok;
+    setReportDefinition(&report);
+    if (!m_style)
+        return Status::ok;
+    m_style->setReportDefinition(&report);
+    // A graph that the older stream does not give is the kind's template.
+    ChartGraphs* graphs = ChartGraphs::of(&report);
+    if (!graphs || m_style->getGraph())
+        return Status::ok;
+    RETURN_IF_ERROR(m_style->createGraph());
+    const ChartLook& look = m_style->look();
+    if (document && graphs->loadOlderChartFromDocument(m_style->getGraph(), m_style->getChartId(), *document))
+        return Status::ok;
+    // Only a chart whose stream is missing takes the template: a damaged one would be replaced by it at the next save.
+    if (document && graphs->hasChartStream(m_style->getChartId(), *document))
+        return reportError(StreamError::invalidData);
+    graphs->chooseTemplate(m_style->getGraph(), look.kind, look.subtype, look.graphColor != 0);
+    return Status::ok;
+}
+
+Status RDChartDefinition::makeOlderValueGrid(std::uint16_t option, CSObject* stored,
+                                             std::unique_ptr<RDValueGridDefinitionBase>& valueGrid)
+{
+    auto made = std::make_unique<RDGroupValueGridDefinition>(getReportDefinition());
+    made->setPendingConditionCount(option == olderFormOneCondition ? 1 : 2);
+    if (const auto* summary = objectCast<RDSummaryFieldDefinition>(stored))
+        made->setStoredSummary(summary->getKey());
+    valueGrid = std::move(made);
+    return Status::ok;
 }
 
 } // namespace zentyr

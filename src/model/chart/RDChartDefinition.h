@@ -11,6 +11,10 @@
 namespace zentyr {
 
 class RDChartStyle;
+class RDReportDocument;
+
+/// The second word of the older form when the chart shows no second condition.
+inline constexpr std::uint16_t olderFormOneCondition = 0xFFFF;
 
 class RDChartDefinition : public RDAnalysisObjectDefinition
 {
@@ -42,12 +46,19 @@ public:
     /// The form of the reports of version 5, which is only ever loaded: the style, the old chart kind, the axis's
     /// range, the titles and the value grid that the definition's class makes. Then the class's own part.
     Status serialize(CSArchive& archive) override;
+    /// A definition of the older form takes the report that its chart is in, and its graph: the one that the document
+    /// kept under the chart's id, or the template of its kind.
+    Status bindOlderToReport(RDReportDefinition& report, RDReportDocument* document);
 
 protected:
     /// The value grid of the older form, made by each class of definition in its own way: `option` is the old form's
-    /// second word, `stored` the object that it stored, or null. This class's charts are charts of the groups.
-    virtual Status makeOlderValueGrid(std::uint16_t option, std::unique_ptr<CSObject> stored,
+    /// second word, `stored` the object that it stored, or null. This class's charts are charts of the groups, which
+    /// show two of them unless the option is `olderFormOneCondition`.
+    virtual Status makeOlderValueGrid(std::uint16_t option, CSObject* stored,
                                       std::unique_ptr<RDValueGridDefinitionBase>& valueGrid);
+    /// Takes an object that only the chart stored from the archive; one met before, such as a summary of the
+    /// report's, is its owner's, and null is given.
+    static std::unique_ptr<CSObject> adoptIfUnowned(CSArchive& archive, CSObject& object);
     /// What the class stores after the common part.
     virtual Status serializeOlderTail(CSArchive& /*archive*/) { return Status::ok; }
 

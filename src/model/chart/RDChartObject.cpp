@@ -1,5 +1,7 @@
 #include "model/chart/RDChartObject.h"
 
+#include "document/RDReportDocument.h"
+
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
@@ -130,6 +132,12 @@ Status RDChartObject::validate()
     RDChartDefinition* definition = getChartDefinition();
     if (!definition)
         return Status::ok;
+    // A chart of an older file may have been read before its section knew its report and its place.
+    if (RDSection* section = getSection())
+        setAreaPair(section->getAreaPair());
+    enterReport();
+    if (RDReportDefinition* report = getReportDefinition())
+        RETURN_IF_ERROR(definition->bindOlderToReport(*report, report->getReportDocument()));
     RETURN_IF_ERROR(definition->resolveAfterLoad());
     buildSampleGrid();
     return Status::ok;
@@ -240,7 +248,11 @@ Status RDChartObject::serialize(CSArchive& archive)
     }
     RETURN_IF_ERROR(archive.read(asLong(m_extent)));
     enterReport();
-    return Status::ok;
+    RDChartDefinition* definition = getChartDefinition();
+    RDReportDefinition* report = getReportDefinition();
+    return definition && report
+               ? definition->bindOlderToReport(*report, dynamic_cast<RDReportDocument*>(archive.getDocument()))
+               : Status::ok;
 }
 
 } // namespace zentyr

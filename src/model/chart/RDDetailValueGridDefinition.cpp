@@ -7,11 +7,14 @@
 #include "model/RDReportDefinition.h"
 #include "model/chart/ChartRecords.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDGroupOptions.h"
+#include "model/groups/RDSortField.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zentyr {
 
@@ -154,6 +157,76 @@ Status RDDetailValueGridDefinition::addSummaryOf(RDFieldDefinition& field, Summa
     addSummaryField(summary.get());
     m_ownSummaries.push_back(std::move(summary));
     return Status::ok;
+}
+
+// The older layout
+
+void RDDetailValueGridDefinition::setLegacyLayout(RDFieldDefinition* condition,
+                                                  std::span<RDFieldDefinition* const> fields,
+                                                  std::vector<std::unique_ptr<CSObject>> kept)
+{
+    m_legacyConditionField.reset(condition);
+    m_legacyFields.clear();
+    for (RDFieldDefinition* field : fields)
+        m_legacyFields.emplace_back(field);
+    m_legacyObjects = std::move(kept);
+}
+
+Status RDDetailValueGridDefinition::resolveAfterLoad()
+{
+    for (const FieldHold& entry : std::exchange(m_legacyFields, {})) {
+        RDFieldDefinition* field = entry.get();
+        SummaryOperation operation = SummaryOperation::sum;
+        if (const auto* summary = objectCast<RDSummaryFieldDefinition>(field)) {
+            field = summary->getSummarizedField();
+            operation = summary->getOperation();
+        }
+        if (field)
+            RETURN_IF_ERROR(addSummaryOf(*field, operation));
+    }
+    m_legacyObjects.clear();
+    const FieldHold condition = std::exchange(m_legacyConditionField, FieldHold());
+    RDReportDefinition* report = getReportDefinition();
+    if (!condition || !report)
+        return Status::ok;
+
+    const RDGroupAreaPair* group = nullptr;
+    for (std::size_t index = 0; index < report->getGroupCount() && !group; ++index)
+        if (RDGroupAreaPair* pair = report->getGroupAreaPair(index);
+            pair && pair->getGroupOptions().getConditionField() == condition.get())
+            group = pair;
+    // A group named by a formula names it for its first record, which the chart's own groups do not read.
+    const auto isNamedByFormula = [](GroupNameSource source) {
+        return source == GroupNameSource::nameFormula || source == GroupNameSource::orderAndNameFormula;
+    };
+    std::unique_ptr<RDGroupOptions> options;
+    if (group && !isNamedByFormula(group->getGroupOptions().getGroupNameSource())) {
+        options = std::make_unique<RDGroupOptions>(group->getGroupOptions());
+        options->setOwnerPair(nullptr);
+    } else {
+        options = std::make_unique<RDGroupOptions>(condition.get(), GroupCondition{}, SortDirection::original);
+    }
+
+    // The report's sorts on the group's summaries order the chart's groups by its own summaries of the same.
+    if (group) {
+        const int groupLevel = static_cast<int>(group->getGroupNumber()) + 1;
+        for (const auto& sort : report->recordSortFields()) {
+            const auto* sorted = objectCast<RDSummaryFieldDefinition>(sort->getField());
+            if (!sorted || sorted->getGroupLevel() != groupLevel)
+                continue;
+            for (std::size_t index = 0; index < getSummaryCount(); ++index) {
+                auto* own = objectCast<RDSummaryFieldDefinition>(getSummaryField(index));
+                if (own && own->getSummarizedField() == sorted->getSummarizedField() &&
+                    own->getOperation() == sorted->getOperation())
+                    addFirstConditionSortField(std::make_unique<RDSortField>(own, sort->getDirection()));
+            }
+        }
+    }
+    if (m_firstSorts.empty()) {
+        options->setGroupSortOptions(0, false, false);
+        options->setSummarySorts({});
+    }
+    return addCondition(*options);
 }
 
 // Conditions

@@ -10,6 +10,8 @@
 //     RETURN_IF_ERROR(grid->addSummaryOf(amount, SummaryOperation::sum));
 #pragma once
 
+#include <span>
+
 #include "fields/RDFieldDefinition.h"
 #include "fields/kinds/GroupAxis.h"
 #include "model/chart/RDStandardValueGridDefinition.h"
@@ -81,6 +83,16 @@ public:
     RDFieldDefinition* getGroupField(std::size_t index) const override { return getConditionField(index); }
     std::wstring getGroupValueText(std::size_t /*index*/) const override { return {}; }
 
+    /// For a chart of a report of version 5: the field that it grouped on, or null, and the fields or summaries that
+    /// it showed. `kept` are the objects that only the chart stored, which it holds until they are converted.
+    void setLegacyLayout(RDFieldDefinition* condition, std::span<RDFieldDefinition* const> fields,
+                         std::vector<std::unique_ptr<CSObject>> kept);
+    std::size_t getLegacyFieldCount() const { return m_legacyFields.size(); }
+    RDFieldDefinition* getLegacyConditionField() const { return m_legacyConditionField.get(); }
+    /// Makes the older layout a chart's own summaries of the fields that it showed and a condition on the field that
+    /// it grouped on, as the report's group on that field has it where the report has one.
+    Status resolveAfterLoad() override;
+
     /// Record 294, the summaries, the conditions, the two sort-field lists (records 319 and 320) and record 295.
     Status writeRecords(CSRecordStream& stream) const override;
     Status readRecordBody(CSRecordStream& stream) override;
@@ -106,6 +118,9 @@ private:
     std::uint16_t m_firstConditionNumber = 0;
     std::uint16_t m_secondConditionNumber = 0;
     FieldUse m_labelField;
+    std::vector<FieldHold> m_legacyFields;
+    FieldHold m_legacyConditionField;
+    std::vector<std::unique_ptr<CSObject>> m_legacyObjects;
     /// The summaries that the definition made or read: those of its own conditions.
     std::vector<std::unique_ptr<RDFieldDefinition>> m_ownSummaries;
 };

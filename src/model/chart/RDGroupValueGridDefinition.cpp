@@ -12,6 +12,7 @@
 #include "support/streams/CSRecordStream.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zentyr {
 
@@ -106,7 +107,11 @@ Status RDGroupValueGridDefinition::recreateSummary()
         clearSummaryFields();
         return Status::ok;
     }
-    SummaryKey key = first->getKey();
+    return recreateSummaryFrom(first->getKey());
+}
+
+Status RDGroupValueGridDefinition::recreateSummaryFrom(SummaryKey key)
+{
     if (key.isPercentage && m_percentageBaseLevel == -1)
         m_percentageBaseLevel = key.percentageLevel;
     // The summarized field must outlive the old summary, which may go with its last use.
@@ -190,7 +195,19 @@ Status RDGroupValueGridDefinition::resolveAfterLoad()
         if (RDGroupAreaPair* pair = report->getGroupAreaPair(static_cast<std::size_t>(getLevel()) + i))
             RETURN_IF_ERROR(addCondition(pair->getGroupOptions()));
     m_pendingConditionCount = 0;
-    return Status::ok;
+    if (!m_storedSummary)
+        return Status::ok;
+    // The stored summary gives only its field and operation: the report's own summary is made for the groups.
+    SummaryKey key = *std::exchange(m_storedSummary, std::nullopt);
+    const FieldHold held = std::exchange(m_storedSummaryField, FieldHold());
+    key.field = held.get();
+    return key.field ? recreateSummaryFrom(key) : Status::ok;
+}
+
+void RDGroupValueGridDefinition::setStoredSummary(const SummaryKey& key)
+{
+    m_storedSummary = key;
+    m_storedSummaryField = FieldHold(key.field);
 }
 
 // Stored forms

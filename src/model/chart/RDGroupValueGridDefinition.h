@@ -11,7 +11,11 @@
 //     grid->addSummaryField(sumOfAmountsByRegion);
 #pragma once
 
+#include "fields/FieldUse.h"
+#include "fields/SummaryKey.h"
 #include "model/chart/RDStandardValueGridDefinition.h"
+
+#include <optional>
 
 namespace zentyr {
 
@@ -42,7 +46,16 @@ public:
     Status rebuildConditions();
     /// The summary again for the innermost group of the conditions, with the first one's operation and fields.
     Status recreateSummary();
+    /// The report's summary of `key`'s field and operation for the innermost group of the conditions, as the only
+    /// summary.
+    Status recreateSummaryFrom(SummaryKey key);
     std::uint16_t getPendingConditionCount() const { return m_pendingConditionCount; }
+
+    /// For a chart of a report of version 5, which counts its conditions and stores its summary apart from the
+    /// report's: the conditions come from the report's groups and the summary from the report once it is read.
+    void setPendingConditionCount(std::uint16_t count) { m_pendingConditionCount = count; }
+    void setStoredSummary(const SummaryKey& key);
+    const std::optional<SummaryKey>& getStoredSummary() const { return m_storedSummary; }
 
     void onDependencyChanged(CSObject& sender, Notice notice, NoticeData data) override;
 
@@ -62,6 +75,9 @@ private:
     /// The group level of the first percentage met; -1 before.
     std::int16_t m_percentageBaseLevel = -1;
     bool m_hasAreaPair = false;
+    /// The summary of the older form until the report's own is made; its field is held meanwhile.
+    std::optional<SummaryKey> m_storedSummary;
+    FieldHold m_storedSummaryField;
 };
 
 } // namespace zentyr

@@ -1,5 +1,14 @@
 #include "database/DBDatabaseDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "interfaces/ExportOptionBlocks.h"
+#include "model/RDReportDefinition.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartObject.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDGroupOptions.h"
+#include "support/streams/StreamMessages.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/ArchiveReportFile.h"
@@ -50,6 +59,15 @@ std::vector<std::string> printedWords(RDReportDocument& document)
             words.push_back(word.text);
     }
     return words;
+}
+
+/// The report's one chart.
+RDChartObject* chartOf(RDReportDocument& document)
+{
+    for (RDReportObject* object : document.getReportDefinition()->collectAllObjects())
+        if (auto* chart = dynamic_cast<RDChartObject*>(object))
+            return chart;
+    return nullptr;
 }
 
 /// A version 5 report opened with its table on SQLite, and the same after its first save.
@@ -140,6 +158,126 @@ TEST_F(ArchiveReportExport, TheRecordSortsOfAVersion5ReportOrderItsRowsAsSqlDoes
     ASSERT_NE(reopened, nullptr);
     for (RDReportDocument* each : {document.get(), reopened.get()})
         EXPECT_EQ(separatedValues(*each), rows);
+}
+
+/// Expects each word of the query's first column printed as many times as its second column says.
+void expectPrintedTimes(const SqliteFixture& data, const std::vector<std::string>& words, const char* query)
+{
+    for (const std::string& row : data.rows(query)) {
+        const std::string word = row.substr(0, row.find(','));
+        EXPECT_EQ(std::ranges::count(words, word), std::stoi(row.substr(row.find(',') + 1))) << word;
+    }
+}
+
+/// Each region heads its orders' rows, and labels the chart once.
+constexpr const char* rowsAndOneLabel = "SELECT Region || ',' || (COUNT(*) + 1) FROM Orders GROUP BY Region";
+
+// A chart of a version 5 report's groups takes its condition from the report's group and its summary, stored apart,
+// from the report's own for that group: it labels each region, and its value axis reaches the greatest total that SQL
+// gives, here a round step. The first save keeps both.
+TEST_F(ArchiveReportExport, AVersion5ChartOfTheGroupsChartsTheReportsGroupTotals)
+{
+    ArchiveReport file = ordersReport();
+    file.groupColumn = 0;
+    file.summedColumn = 1;
+    file.chart = ArchiveChart{.title = L"Totals"};
+    const RefPtr<RDReportDocument> document = open(file);
+    ASSERT_NE(document, nullptr);
+    const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(data.rows("SELECT MAX(t) FROM (SELECT TOTAL(Amount) AS t FROM Orders GROUP BY Region)"),
+              std::vector<std::string>{"100"});
+    for (RDReportDocument* each : {document.get(), reopened.get()}) {
+        RDChartObject* chart = chartOf(*each);
+        ASSERT_NE(chart, nullptr);
+        const auto* grid =
+            dynamic_cast<const RDGroupValueGridDefinition*>(chart->getChartDefinition()->getValueGridDefinition());
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->getPendingConditionCount(), 0);
+        ASSERT_EQ(grid->getConditionCount(), 1u) << "one condition, and the report has one group";
+        RDGroupAreaPair* group = each->getReportDefinition()->getGroupAreaPair(0);
+        EXPECT_EQ(grid->getConditionField(0), group->getGroupOptions().getConditionField());
+        ASSERT_EQ(grid->getSummaryCount(), 1u);
+        const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(grid->getSummaryField(0));
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(summary->getAreaPair(), group) << "the report's summary for the group";
+        EXPECT_EQ(summary->getOperation(), SummaryOperation::sum);
+
+        const std::vector<std::string> words = printedWords(*each);
+        EXPECT_EQ(std::ranges::count(words, "Totals"), 1);
+        expectPrintedTimes(data, words, rowsAndOneLabel);
+        EXPECT_EQ(std::ranges::count(words, "100"), 1) << "the value axis's top";
+    }
+}
+
+// A chart of a version 5 report's details becomes a chart of summaries of its own, over a condition on the field that
+// it grouped on: a copy of the report's group where there is one, else groups in the order the records come. A pie of
+// several values has no condition: its values' totals are its slices.
+TEST_F(ArchiveReportExport, AVersion5ChartOfTheDetailsTotalsItsOwnGroups)
+{
+    for (const bool grouped : {false, true}) {
+        ArchiveReport file = ordersReport();
+        if (grouped)
+            file.groupColumn = 0;
+        file.chart = ArchiveChart{.ofDetails = true, .title = L"Orders", .conditionColumn = 0, .shownColumns = {1}};
+        const RefPtr<RDReportDocument> document = open(file);
+        ASSERT_NE(document, nullptr);
+        RDChartObject* chart = chartOf(*document);
+        ASSERT_NE(chart, nullptr);
+        const auto* grid =
+            dynamic_cast<const RDDetailValueGridDefinition*>(chart->getChartDefinition()->getValueGridDefinition());
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->getLegacyFieldCount(), 0u) << "converted";
+        EXPECT_EQ(grid->getLegacyConditionField(), nullptr);
+        ASSERT_EQ(grid->getSummaryCount(), 1u);
+        const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(grid->getSummaryField(0));
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(summary->getSummarizedField()->getName(), L"Orders.Amount");
+        EXPECT_EQ(summary->getOperation(), SummaryOperation::sum);
+        ASSERT_EQ(grid->getConditionCount(), 1u);
+        EXPECT_EQ(grid->getConditionField(0)->getName(), L"Orders.Region");
+        EXPECT_EQ(grid->getCondition(0).getSortDirection(),
+                  grouped ? SortDirection::ascending : SortDirection::original);
+        EXPECT_EQ(grid->getCondition(0).getOwnerPair(), nullptr) << "a copy, apart from the report's group";
+
+        const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+        ASSERT_NE(reopened, nullptr);
+        for (RDReportDocument* each : {document.get(), reopened.get()}) {
+            const std::vector<std::string> words = printedWords(*each);
+            EXPECT_EQ(std::ranges::count(words, "Orders"), 1) << grouped;
+            // Groups in the order the records come: one label for each run of orders of a region.
+            constexpr const char* rowsAndRuns =
+                "SELECT Region || ',' || (COUNT(*) + SUM(starts)) FROM (SELECT Region,"
+                " (LAG(Region) OVER (ORDER BY rowid) IS NOT Region) AS starts FROM Orders) GROUP BY Region";
+            expectPrintedTimes(data, words, grouped ? rowsAndOneLabel : rowsAndRuns);
+            EXPECT_EQ(std::ranges::count(words, "100"), 1) << "the value axis's top: " << grouped;
+        }
+    }
+
+    ArchiveReport pie = ordersReport();
+    pie.chart = ArchiveChart{.ofDetails = true, .oldKind = 40, .conditionColumn = 0, .shownColumns = {1, 1}};
+    const RefPtr<RDReportDocument> document = open(pie);
+    ASSERT_NE(document, nullptr);
+    const auto* grid = dynamic_cast<const RDDetailValueGridDefinition*>(
+        chartOf(*document)->getChartDefinition()->getValueGridDefinition());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->getSummariesAsGroups());
+    EXPECT_EQ(grid->getConditionCount(), 0u);
+    EXPECT_EQ(grid->getSummaryCount(), 2u);
+}
+
+// A chart whose graph stream is missing takes its kind's template; one whose stream is there and does not unpack to a
+// graph is damaged, and the report is refused rather than saved again with the template in its place.
+TEST_F(ArchiveReportExport, AVersion5ChartWhoseGraphStreamIsDamagedIsRefused)
+{
+    ArchiveReport file = ordersReport();
+    file.groupColumn = 0;
+    file.summedColumn = 1;
+    file.chart = ArchiveChart{};
+    file.streams[L"CHART 7l"] = {0x47, 0x52, 0x41, 0x50, 0x48, 0x00, 0x01};
+    ASSERT_OK(file.write(path));
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    EXPECT_EQ(document->openDocument(path), StreamError::invalidData);
 }
 
 } // namespace

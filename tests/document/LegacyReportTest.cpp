@@ -26,6 +26,8 @@
 #include "model/objects/RDLineObject.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/RDBoxObject.h"
+#include "model/objects/picture/RDBlobFieldObject.h"
+#include "model/objects/picture/RDOleObject.h"
 #include "document/legacy/LegacyPrinterRecords.h"
 #include "document/legacy/LegacyReportFiles.h"
 #include "document/legacy/LegacyReportHeader.h"
@@ -35,6 +37,7 @@
 #include "support/errors/ErrorMessages.h"
 #include "support/files/CSOleStreamFile.h"
 #include "support/files/Storage.h"
+#include "support/pictures/CSGlobalMemory.h"
 #include "support/streams/TLVFileKinds.h"
 #include "tests/harness/LegacyReportRecords.h"
 #include "tests/harness/ScriptedUser.h"
@@ -857,6 +860,157 @@ TEST_F(LegacyReportFile, AGrowingObjectEndsItsSectionAndDrawingsFindTheirPlaceBy
         EXPECT_TRUE(section->isSuppressIfBlank());
     ASSERT_EQ(pageHeader.getSection(1)->getObjectCount(), 2u);
     EXPECT_TRUE(dynamic_cast<const RDLineObject*>(pageHeader.getSection(1)->getObjectAt(1)));
+}
+
+/// Orders with a Photo, a BLOB field.
+LegacyReport photoReport()
+{
+    LegacyReport report = fiveSections();
+    report.database.add(0x2022, legacyDatabase::field(14, 8, "Photo"));
+    report.sections[2].lines = {legacyLayout::line({legacyLayout::textRun(0, "a")})};
+    return report;
+}
+
+std::vector<std::uint8_t> globalBytes(HGLOBAL memory)
+{
+    const LockedGlobal<const std::uint8_t> locked(memory);
+    const std::span<const std::uint8_t> bytes = locked.span();
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST_F(LegacyReportFile, GraphicObjectsLieFirstInTheirSectionAtTheirPlacement)
+{
+    using namespace legacyLayout;
+    LegacyReport report = photoReport();
+    // Two chunks of picture data, the second of the rest.
+    const Bytes large = bitmap(128, 100);
+    const Bytes small = bitmap(2, 2);
+    report.sections[2].graphicObjects = {
+        picture({.referenceWidth = 0, .referenceHeight = 5, .cropping = {10, 20, 30, 40}, .rect = {100, 50, 50, 3000}},
+                large),
+        blobPicture({.suppress = 1, .rect = {-20, -5, 500, 400}}, "Orders.Photo", small, true),
+        blobPicture({.rect = {600, 0, 900, 300}}, "Orders.Photo"),
+    };
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDReportDefinition& definition = *document->getReportDefinition();
+    const RDSection& details = sectionOf(definition.getDetailArea(), true);
+    ASSERT_EQ(details.getObjectCount(), 4u);
+    EXPECT_EQ(details.getHeight(), 3000) << "the section grows to hold the picture";
+
+    const auto* picture = dynamic_cast<const RDOleObject*>(details.getObjectAt(0));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->getRect(), (TwipsRect{100, 50, 101, 3000})) << "at least one twip wide";
+    EXPECT_TRUE(picture->getObjectFormat().visible);
+    const CSPictureCropping& cropping = picture->getCropping();
+    EXPECT_EQ((std::array{cropping.cropLeft, cropping.cropTop, cropping.cropRight, cropping.cropBottom}),
+              (std::array<Twips, 4>{10, 20, 30, 40}));
+    ASSERT_TRUE(picture->getItem());
+    const GlobalMemory dib = picture->getItem()->getGlobalData(CF_DIB);
+    EXPECT_EQ(globalBytes(dib.get()), large.bytes()) << "the chunks' bitmap, as it was written";
+
+    const auto* cached = dynamic_cast<const RDBlobFieldObject*>(details.getObjectAt(1));
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->getRect(), (TwipsRect{0, 0, 500, 400}));
+    EXPECT_FALSE(cached->getObjectFormat().visible);
+    ASSERT_TRUE(cached->getFieldDefinition());
+    EXPECT_EQ(cached->getFieldDefinition()->getDisplayName(), L"Orders.Photo") << "named 8 bytes in";
+    EXPECT_EQ(globalBytes(cached->getPictureData()), small.bytes());
+
+    const auto* uncached = dynamic_cast<const RDBlobFieldObject*>(details.getObjectAt(2));
+    ASSERT_TRUE(uncached);
+    EXPECT_EQ(uncached->getRect(), (TwipsRect{600, 0, 900, 300}));
+    EXPECT_EQ(uncached->getPictureData(), nullptr);
+    EXPECT_TRUE(dynamic_cast<const RDTextObject*>(details.getObjectAt(3))) << "the line's text follows them";
+
+    // The first save writes them as current objects.
+    const std::vector<std::wstring> converted = describeLayout(definition);
+    const std::wstring current = folder.file(L"current.rpt");
+    ASSERT_OK(document->saveDocument(current));
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(current));
+    EXPECT_EQ(describeLayout(*reopened->getReportDefinition()), converted);
+    const auto* reread = dynamic_cast<const RDOleObject*>(
+        sectionOf(reopened->getReportDefinition()->getDetailArea(), true).getObjectAt(0));
+    ASSERT_TRUE(reread && reread->getItem());
+    EXPECT_EQ(globalBytes(reread->getItem()->getGlobalData(CF_DIB).get()), large.bytes());
+}
+
+TEST_F(LegacyReportFile, GraphicObjectRecordsThatDoNotHoldTogetherAreRefused)
+{
+    using namespace legacyLayout;
+    const Placement place{.rect = {0, 0, 100, 100}};
+    const auto withPlacement = [&](const TaggedRecords& records) {
+        TaggedRecords file;
+        return file.add(0x101B, place.record()).append(records);
+    };
+    Bytes notABitmap = bitmap(2, 2);
+    notABitmap.resize(8);
+    TaggedRecords wrongChunk;
+    wrongChunk.add(0x101C, Bytes().dword(56).dword(0).word(1)).add(0x101D, Bytes().text("p")).add(0x1021, bitmap(2, 2));
+    TaggedRecords shortChunk;
+    shortChunk.add(0x101C, Bytes().dword(57).dword(0).word(1)).add(0x101D, Bytes().text("p")).add(0x101E, bitmap(2, 2));
+    TaggedRecords noName;
+    noName.add(0x101C, Bytes().dword(56).dword(0).word(1)).append(chunks(0x101E, bitmap(2, 2)));
+    TaggedRecords otherKind;
+    otherKind.add(0x1018, Bytes().text("x"));
+    TaggedRecords shortPlacement;
+    shortPlacement.add(0x101B, Bytes().zeros(28)).append(picture(place, bitmap(2, 2)));
+    const std::pair<const char*, TaggedRecords> cases[] = {
+        {"a placement followed by another kind", withPlacement(otherKind)},
+        {"a placement of 28 bytes", shortPlacement},
+        {"a picture that is no bitmap", picture(place, notABitmap)},
+        {"a picture chunk of another tag", withPlacement(wrongChunk)},
+        {"a picture chunk short of the total", withPlacement(shortChunk)},
+        {"a picture without its name", withPlacement(noName)},
+        {"a BLOB picture of a field that the report lacks", blobPicture(place, "Orders.Face")},
+        {"an OLE object in a flat file", oleObject(place, "Object 1")},
+    };
+    for (const auto& [what, object] : cases) {
+        SCOPED_TRACE(what);
+        LegacyReport report = photoReport();
+        report.sections[2].graphicObjects = {object};
+        EXPECT_EQ(openFlatFile(report.records()), FileError::invalidTlvRecord);
+    }
+}
+
+TEST_F(LegacyReportFile, AnOleObjectIsLoadedFromItsSubStorageWhichThenLeavesTheFile)
+{
+    using namespace legacyLayout;
+    LegacyReport report = photoReport();
+    report.sections[2].graphicObjects = {oleObject({.rect = {200, 10, 1200, 700}}, "Object 1")};
+    const TaggedRecords records = report.records();
+    const Bytes dib = bitmap(3, 2);
+    const auto withObject = [&](const wchar_t* file, const wchar_t* objectName) {
+        ComPtr<IStorage> storage = compoundFile(&records, file);
+        const RefPtr<RDReportDocument> maker = RDReportDocument::create();
+        RDOleItem item(*maker);
+        CSGlobalMemory picture;
+        EXPECT_TRUE(picture.attachDIB(copyToGlobalMemory(std::as_bytes(std::span(dib.bytes())))));
+        EXPECT_TRUE(item.createFromDIB(picture));
+        ComPtr<IStorage> object;
+        EXPECT_HRESULT_SUCCEEDED(storage->CreateStorage(objectName, StorageMode::create, 0, 0, object.put()));
+        EXPECT_HRESULT_SUCCEEDED(item.copyObjectTo(*object));
+        return storage;
+    };
+
+    const ComPtr<IStorage> storage = withObject(L"ole.rpt", L"Object 1");
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFromStorage(*document, *storage, false));
+    const RDSection& details = sectionOf(document->getReportDefinition()->getDetailArea(), true);
+    const auto* object = dynamic_cast<const RDOleObject*>(details.getObjectAt(0));
+    ASSERT_TRUE(object && object->getItem());
+    EXPECT_EQ(object->getRect(), (TwipsRect{200, 10, 1200, 700}));
+    EXPECT_EQ(globalBytes(object->getItem()->getGlobalData(CF_DIB).get()), dib.bytes());
+    ComPtr<IStorage> left;
+    EXPECT_HRESULT_FAILED(
+        storage->OpenStorage(L"Object 1", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, left.put()))
+        << "the object keeps a storage of its own";
+
+    // A record that names a sub-storage that the file lacks fails the load.
+    const ComPtr<IStorage> otherName = withObject(L"other.rpt", L"Object 2");
+    EXPECT_EQ(loadLegacyReportFromStorage(*RDReportDocument::create(), *otherName, false), FileError::invalidTlvRecord);
 }
 
 TEST_F(LegacyReportFile, AHorizontalLineStaysAboveTheBottomOfItsSection)

@@ -12,6 +12,7 @@
 #include "tests/harness/TaggedRecords.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -315,6 +316,8 @@ struct Section
     std::uint16_t newPageAfter = 0;
     std::uint16_t keepTogether = 0;
     std::uint16_t eachLineASection = 0;
+    /// Each a placement and the records of its object (graphicObject below), counted at offset 18.
+    std::vector<TaggedRecords> graphicObjects;
 
     TaggedRecords records() const
     {
@@ -329,8 +332,10 @@ struct Section
                              .word(eachLineASection)
                              .word(0)
                              .word(0)
-                             .word(0));
+                             .word(static_cast<std::uint16_t>(graphicObjects.size())));
         for (const TaggedRecords& records : lines)
+            file.append(records);
+        for (const TaggedRecords& records : graphicObjects)
             file.append(records);
         return file;
     }
@@ -384,6 +389,103 @@ inline TaggedRecords box(const Point& topLeft, const Point& bottomRight, std::in
     point(point(bytes, topLeft), bottomRight);
     TaggedRecords records;
     return records.add(0x1029, bytes).add(0x1018, Bytes().text("dropped"));
+}
+
+//  0x101B: 2 not used, suppress (2), 2 not used, reference width and height (2 each), 4 not used, cropping left, top,
+//  right, bottom (2 each), placement left, top, right, bottom (2 each)
+struct Placement
+{
+    std::uint16_t suppress = 0;
+    std::int16_t referenceWidth = 0;
+    std::int16_t referenceHeight = 0;
+    std::array<std::int16_t, 4> cropping{};
+    std::array<std::int16_t, 4> rect{};
+
+    Bytes record() const
+    {
+        Bytes bytes;
+        bytes.word(0).word(suppress).word(0);
+        bytes.word(static_cast<std::uint16_t>(referenceWidth)).word(static_cast<std::uint16_t>(referenceHeight));
+        bytes.zeros(4);
+        for (const std::int16_t value : cropping)
+            bytes.word(static_cast<std::uint16_t>(value));
+        for (const std::int16_t value : rect)
+            bytes.word(static_cast<std::uint16_t>(value));
+        return bytes;
+    }
+};
+
+/// A device-independent bitmap of 24 bits a pixel at 72 dots per inch: the 40-byte header (size, width, height, 1
+/// plane, bit count, no compression, image size, resolutions in pixels a metre, no colour table), then the rows,
+/// bottom up, each padded to 4 bytes; the pixel at (x, y) is blue x, green y, red x + y.
+inline Bytes bitmap(std::int32_t width, std::int32_t height)
+{
+    constexpr std::uint32_t headerSize = 40;
+    constexpr std::uint32_t pixelsPerMetre = 2835;
+    const std::uint32_t rowSize = (static_cast<std::uint32_t>(width) * 3 + 3) / 4 * 4;
+    Bytes bytes;
+    bytes.dword(headerSize).dword(static_cast<std::uint32_t>(width)).dword(static_cast<std::uint32_t>(height));
+    bytes.word(1).word(24).dword(0).dword(rowSize * static_cast<std::uint32_t>(height));
+    bytes.dword(pixelsPerMetre).dword(pixelsPerMetre).dword(0).dword(0);
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x)
+            bytes.byte(static_cast<std::uint8_t>(x))
+                .byte(static_cast<std::uint8_t>(y))
+                .byte(static_cast<std::uint8_t>(x + y));
+        bytes.zeros(rowSize - static_cast<std::uint32_t>(width) * 3);
+    }
+    return bytes;
+}
+
+/// The data in records of the tag, 32,767 bytes each but the last.
+inline TaggedRecords chunks(std::uint16_t tag, const Bytes& data)
+{
+    constexpr std::size_t chunkSize = 32767;
+    TaggedRecords records;
+    const auto& bytes = data.bytes();
+    for (std::size_t start = 0; start < bytes.size(); start += chunkSize)
+        records.add(tag, Bytes().raw(std::span(bytes).subspan(start, std::min(chunkSize, bytes.size() - start))));
+    return records;
+}
+
+inline std::uint16_t chunkCount(const Bytes& data)
+{
+    constexpr std::size_t chunkSize = 32767;
+    return static_cast<std::uint16_t>((data.bytes().size() + chunkSize - 1) / chunkSize);
+}
+
+//  0x101C: total size (4), 4 not used, chunk count (2); then 0x101D the name and the chunks 0x101E
+inline TaggedRecords picture(const Placement& placement, const Bytes& dib, std::string_view name = "picture.bmp")
+{
+    TaggedRecords records;
+    records.add(0x101B, placement.record());
+    records.add(0x101C, Bytes().dword(static_cast<std::uint32_t>(dib.bytes().size())).dword(0).word(chunkCount(dib)));
+    records.add(0x101D, Bytes().text(name));
+    return records.append(chunks(0x101E, dib));
+}
+
+//  0x1038: cached size (4, 0 for none), 4 not used, chunk count (2), first and second column (2 each); then the field
+//  record (0x1008 "table.field", or 0x102C with 8 bytes before the name) and the chunks 0x1021
+inline TaggedRecords blobPicture(const Placement& placement, std::string_view qualifiedName, const Bytes& cached = {},
+                                 bool prefixed = false, std::uint16_t first = 0, std::uint16_t second = 0)
+{
+    TaggedRecords records;
+    records.add(0x101B, placement.record());
+    const auto size = static_cast<std::uint32_t>(cached.bytes().size());
+    records.add(0x1038, Bytes().dword(size).dword(0).word(chunkCount(cached)).word(first).word(second));
+    if (prefixed)
+        records.add(0x102C, Bytes().zeros(8).text(qualifiedName));
+    else
+        records.add(0x1008, Bytes().text(qualifiedName));
+    return records.append(chunks(0x1021, cached));
+}
+
+//  0x1020: the name of the object's sub-storage; then 0x102B: a 16-bit and a 32-bit value, not used
+inline TaggedRecords oleObject(const Placement& placement, std::string_view storageName)
+{
+    TaggedRecords records;
+    records.add(0x101B, placement.record());
+    return records.add(0x1020, Bytes().text(storageName)).add(0x102B, Bytes().word(0).dword(0));
 }
 
 } // namespace legacyLayout

@@ -2,6 +2,7 @@
 
 #include "document/legacy/LegacyDrawingRecords.h"
 #include "document/legacy/LegacyFieldObjects.h"
+#include "document/legacy/LegacyGraphicObjects.h"
 #include "document/legacy/LegacyGroupRecords.h"
 #include "document/legacy/LegacySectionNumbers.h"
 #include "document/legacy/RDLegacyReportReader.h"
@@ -270,7 +271,7 @@ Status LegacySectionConverter::readSectionInto(CSTLVFile& file, const LegacySect
         graphics.setSectionOptions(options);
         last = &graphics;
     }
-    RETURN_IF_ERROR(readGraphicObjects(record.graphicObjectCount));
+    RETURN_IF_ERROR(readGraphicObjects(file, record.graphicObjectCount, *last));
     fitHeight(*last, last->getHeight());
     return Status::ok;
 }
@@ -312,15 +313,15 @@ Status LegacySectionConverter::readSingleLineSections(CSTLVFile& file, const Leg
         firstLine = first->getArea()->getSection(first->getSectionIndex() + 1u);
     m_lineTables[firstLine] = std::move(tops);
     if (record.graphicObjectCount != 0)
-        RETURN_IF_ERROR(readGraphicObjects(record.graphicObjectCount));
+        RETURN_IF_ERROR(readGraphicObjects(file, record.graphicObjectCount, *first));
     return Status::ok;
 }
 
-Status LegacySectionConverter::readGraphicObjects(std::uint16_t count)
+Status LegacySectionConverter::readGraphicObjects(CSTLVFile& file, std::uint16_t count, RDSection& section)
 {
-    if (count == 0)
-        return Status::ok;
-    return notBuiltYet("the pictures, OLE objects and charts of reports of version 4 and earlier");
+    for (std::uint16_t index = 0; index < count; ++index)
+        RETURN_IF_ERROR(readLegacyGraphicObject(file, m_reader, m_definition, section));
+    return Status::ok;
 }
 
 void LegacySectionConverter::finishVisibility()

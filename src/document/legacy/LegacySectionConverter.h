@@ -106,7 +106,8 @@ private:
     Status readSectionInto(CSTLVFile& file, const LegacySectionRecord& record, RDSection& target, OptionWay way,
                            bool splitAllowed);
     Status readSingleLineSections(CSTLVFile& file, const LegacySectionRecord& record, RDArea& area, OptionWay way);
-    Status readGraphicObjects(std::uint16_t count);
+    /// The graphic objects that follow the lines of a section record, into the section that holds them.
+    Status readGraphicObjects(CSTLVFile& file, std::uint16_t count, RDSection& section);
 
     Status readLines(CSTLVFile& file, std::uint16_t count, RDSection*& section, bool splitAllowed, bool& split);
     /// Reads one line into the section at `top`, and moves `top` below it.

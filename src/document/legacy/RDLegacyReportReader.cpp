@@ -337,14 +337,8 @@ Status RDLegacyReportReader::readFieldReference(CSTLVFile& file, RDFieldDefiniti
     RDFieldManager& fields = *m_document.getReportDefinition()->getFieldManager();
     switch (static_cast<LegacyFieldTag>(tag)) {
     case LegacyFieldTag::databaseField:
-    case LegacyFieldTag::prefixedDatabaseField: {
-        constexpr std::size_t prefixSize = 8;
-        const std::size_t skipped = tag == tagOf(LegacyFieldTag::prefixedDatabaseField) ? prefixSize : 0;
-        if (data.size() <= skipped)
-            return reportError(Status::notSupported);
-        RETURN_IF_ERROR(readDatabaseFieldReference(std::span(data).subspan(skipped), field));
-        return addSavedRecordsSlot(*field, header.firstColumn, header.secondColumn, false);
-    }
+    case LegacyFieldTag::prefixedDatabaseField:
+        return readDatabaseFieldRecord(tag, data, header.firstColumn, header.secondColumn, field);
     case LegacyFieldTag::summary: return readSummaryReference(file, data, field);
     case LegacyFieldTag::formulaName:
     case LegacyFieldTag::specialField:
@@ -377,6 +371,32 @@ Status RDLegacyReportReader::readFieldReference(CSTLVFile& file, RDFieldDefiniti
     case LegacyFieldTag::parameterField: return readParameterReference(data, field);
     default: return readGroupNameReference(data, field);
     }
+}
+
+Status RDLegacyReportReader::readDatabaseFieldRecord(std::uint16_t tag, std::span<const std::uint8_t> data,
+                                                     std::uint16_t firstColumn, std::uint16_t secondColumn,
+                                                     RDFieldDefinition*& field)
+{
+    constexpr std::size_t prefixSize = 8;
+    const std::size_t skipped = tag == tagOf(LegacyFieldTag::prefixedDatabaseField) ? prefixSize : 0;
+    if (data.size() <= skipped)
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(readDatabaseFieldReference(data.subspan(skipped), field));
+    return addSavedRecordsSlot(*field, firstColumn, secondColumn, false);
+}
+
+Status RDLegacyReportReader::readBlobFieldRecord(CSTLVFile& file, std::uint16_t firstColumn, std::uint16_t secondColumn,
+                                                 RDFieldDefinition*& field)
+{
+    field = nullptr;
+    std::uint16_t tag = 0;
+    std::uint16_t length = 0;
+    std::vector<std::uint8_t> data;
+    RETURN_IF_ERROR(file.readRecord(tag, length, data));
+    // Whatever its tag, the record names a database field; only the prefixed one's name starts further in.
+    if (tag != tagOf(LegacyFieldTag::prefixedDatabaseField))
+        tag = tagOf(LegacyFieldTag::databaseField);
+    return readDatabaseFieldRecord(tag, data, firstColumn, secondColumn, field);
 }
 
 Status RDLegacyReportReader::readSummaryReference(CSTLVFile& file, std::span<const std::uint8_t> data,

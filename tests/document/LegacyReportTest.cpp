@@ -26,6 +26,11 @@
 #include "model/objects/RDLineObject.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/RDBoxObject.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridCell.h"
+#include "model/grid/RDGridGroup.h"
+#include "model/grid/RDGridGroupCondition.h"
+#include "support/drawing/NoBackColour.h"
 #include "model/objects/picture/RDBlobFieldObject.h"
 #include "model/objects/picture/RDOleObject.h"
 #include "document/legacy/LegacyPrinterRecords.h"
@@ -1011,6 +1016,91 @@ TEST_F(LegacyReportFile, AnOleObjectIsLoadedFromItsSubStorageWhichThenLeavesTheF
     // A record that names a sub-storage that the file lacks fails the load.
     const ComPtr<IStorage> otherName = withObject(L"other.rpt", L"Object 2");
     EXPECT_EQ(loadLegacyReportFromStorage(*RDReportDocument::create(), *otherName, false), FileError::invalidTlvRecord);
+}
+
+/// What a cross-tab is made of: its groups' fields, its summaries, its cells' margins.
+std::vector<std::wstring> describeCrossTab(const RDCrossTabObject& grid)
+{
+    std::vector<std::wstring> lines;
+    const auto fieldName = [](const RDGridGroup* group) {
+        const RDFieldDefinition* field = group ? group->getCondition()->getConditionField() : nullptr;
+        return field ? field->getDisplayName() : std::wstring(L"(none)");
+    };
+    for (std::size_t row = 0; row < grid.getRowCount(); ++row)
+        lines.push_back(L"row " + fieldName(grid.getRow(row)));
+    for (std::size_t column = 0; column < grid.getColumnCount(); ++column)
+        lines.push_back(L"column " + fieldName(grid.getColumn(column)));
+    for (std::size_t summary = 0; summary < grid.getSummaryCount(); ++summary)
+        lines.push_back(L"summary " + grid.getSummaryField(summary)->getDisplayName());
+    for (const RDGridCell* cell : grid.getDefinition()->cells())
+        lines.push_back(L"cell " + std::to_wstring(cell->getObjectCount()) + L" " +
+                        std::to_wstring(cell->getHorizontalMargin()) + L" " +
+                        std::to_wstring(cell->getVerticalMargin()));
+    return lines;
+}
+
+TEST_F(LegacyReportFile, ACrossTabWithItsSectionOptionsBecomesTheFirstReportFooterSection)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    LegacyReport report = fiveSections();
+    // Visible, kept together and reset page number after; a summary of no group after it is the grid's.
+    report.sections.insert(report.sections.begin() + 3,
+                           {.replacement = crossTab(databaseField("Orders.Amount"), {databaseField("Orders.Region")},
+                                                    {}, {1, 0, 0, 1, 0, 1, 0})});
+    report.sectionCount = 6;
+    report.sections.back().lines = {
+        line({}, {{.reference = summaryField(0, std::nullopt, databaseField("Orders.Amount"))}})};
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDReportDefinition& definition = *document->getReportDefinition();
+    const RDArea& footer = *definition.getReportAreaPair()->getFooterArea();
+    ASSERT_EQ(footer.getSectionCount(), 2u);
+    const RDSection& gridSection = *footer.getSection(0);
+    ASSERT_EQ(gridSection.getObjectCount(), 1u);
+    const auto* grid = dynamic_cast<const RDCrossTabObject*>(gridSection.getObjectAt(0));
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(gridSection.getSectionOptions().keepTogether);
+    EXPECT_TRUE(gridSection.getSectionOptions().resetPageNumberAfter);
+    EXPECT_EQ(gridSection.getHeight(), grid->getRect().bottom);
+    EXPECT_EQ(grid->getPosition(), (TwipsPoint{0, 0}));
+    EXPECT_EQ(grid->getAdornment().backColour, noBackColour);
+
+    // The same cross-tab as a script makes it, but with the margins of the older cells.
+    const RefPtr<RDReportDocument> made = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*made, path, false));
+    RDReportDefinition& madeDefinition = *made->getReportDefinition();
+    RDFieldManager& fields = *madeDefinition.getFieldManager();
+    RDSection& madeSection = *madeDefinition.getReportAreaPair()->getFooterArea()->getSection(1);
+    auto byScript = std::make_unique<RDCrossTabObject>(madeSection);
+    RDFieldDefinition* region = nullptr;
+    RDFieldDefinition* amount = nullptr;
+    ASSERT_OK(fields.findFieldByName(L"Orders.Region", region));
+    ASSERT_OK(fields.findFieldByName(L"Orders.Amount", amount));
+    ASSERT_OK(byScript->addColumn(*region));
+    ASSERT_OK(byScript->addSummarizedField({.field = amount}));
+    std::vector<std::wstring> expected = describeCrossTab(*byScript);
+    for (std::wstring& each : expected)
+        if (each.starts_with(L"cell "))
+            each = each.substr(0, each.size() - std::wstring_view(L"100 100").size()) + L"60 7";
+    EXPECT_EQ(describeCrossTab(*grid), expected);
+
+    const auto* total = dynamic_cast<const RDFieldObject*>(footer.getSection(1)->getObjectAt(0));
+    ASSERT_TRUE(total);
+    const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(total->getFieldDefinition());
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->getCrossTab(), grid);
+
+    // The first save keeps it.
+    const std::wstring current = folder.file(L"current.rpt");
+    ASSERT_OK(document->saveDocument(current));
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(current));
+    const auto* reread = dynamic_cast<const RDCrossTabObject*>(
+        reopened->getReportDefinition()->getReportAreaPair()->getFooterArea()->getSection(0)->getObjectAt(0));
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(describeCrossTab(*reread), describeCrossTab(*grid));
 }
 
 TEST_F(LegacyReportFile, AHorizontalLineStaysAboveTheBottomOfItsSection)

@@ -318,9 +318,13 @@ struct Section
     std::uint16_t eachLineASection = 0;
     /// Each a placement and the records of its object (graphicObject below), counted at offset 18.
     std::vector<TaggedRecords> graphicObjects;
+    /// Written in place of the section record and its lines (crossTab below).
+    std::optional<TaggedRecords> replacement;
 
     TaggedRecords records() const
     {
+        if (replacement)
+            return *replacement;
         TaggedRecords file;
         file.add(0x1002, Bytes()
                              .word(static_cast<std::uint16_t>(lines.size()))
@@ -486,6 +490,25 @@ inline TaggedRecords oleObject(const Placement& placement, std::string_view stor
     TaggedRecords records;
     records.add(0x101B, placement.record());
     return records.add(0x1020, Bytes().text(storageName)).add(0x102B, Bytes().word(0).dword(0));
+}
+
+//  0x102D, the 18-byte edition: column and row field counts (2 each), the section options in the order of the
+//  section record's (visible, new page before, new page after, keep together, suppress if blank, reset page number
+//  after, print at bottom of page: 2 each); then the summarised field's reference, the column fields' and the row
+//  fields'
+inline TaggedRecords crossTab(const TaggedRecords& summarised, const std::vector<TaggedRecords>& columns,
+                              const std::vector<TaggedRecords>& rows, std::array<std::uint16_t, 7> options = {1})
+{
+    Bytes bytes;
+    bytes.word(static_cast<std::uint16_t>(columns.size())).word(static_cast<std::uint16_t>(rows.size()));
+    for (const std::uint16_t option : options)
+        bytes.word(option);
+    TaggedRecords records;
+    records.add(0x102D, bytes).append(summarised);
+    for (const std::vector<TaggedRecords>* list : {&columns, &rows})
+        for (const TaggedRecords& field : *list)
+            records.append(field);
+    return records;
 }
 
 } // namespace legacyLayout

@@ -14,7 +14,6 @@
 #include "model/objects/text/RDTextObject.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/printers/Printer.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/streams/CSTLVFile.h"
@@ -57,7 +56,7 @@ void mergeLineStyle(LegacyLineStyle& line, LegacyLineStyle object)
 
 LegacySectionConverter::LegacySectionConverter(RDLegacyReportReader& reader, RDReportDefinition& definition,
                                                const LegacyReportHeader& header)
-    : m_reader(reader), m_definition(definition), m_header(header)
+    : m_reader(reader), m_definition(definition), m_header(header), m_crossTabs(reader, definition)
 {}
 
 // Places
@@ -201,7 +200,9 @@ Status LegacySectionConverter::readSection(CSTLVFile& file)
     std::optional<std::uint16_t> next;
     RETURN_IF_ERROR(peekLegacyTag(file, next));
     if (next == static_cast<std::uint16_t>(LegacyDrawingTag::crossTab))
-        return notBuiltYet("the cross-tabs of reports of version 4 and earlier");
+        return m_crossTabs.read(file, [this](RDSection& section, const LegacySectionRecord& record) {
+            applySectionOptions(section, record);
+        });
     LegacySectionRecord record;
     RETURN_IF_ERROR(readLegacySectionRecord(file, record));
     if (record.kind == LegacySectionKind::groupHeader || record.kind == LegacySectionKind::groupFooter)

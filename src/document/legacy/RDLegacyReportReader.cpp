@@ -23,6 +23,7 @@
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "fields/values/ValueBytes.h"
+#include "model/crosstab/RDCrossTabObject.h"
 #include "model/groups/RDSortField.h"
 #include "records/saved/DSLegacySavedRecords.h"
 #include "support/files/CSFile.h"
@@ -108,6 +109,7 @@ Status RDLegacyReportReader::read(CSTLVFile& file, std::uint32_t /*totalLength*/
     if (m_hasSavedData)
         RETURN_IF_ERROR(readSavedRecords(file));
     m_document.setSaveDataWithReport(m_hasSavedData);
+    RETURN_IF_ERROR(m_sections->finishCrossTab());
     m_sections->finishVisibility();
     definition.setPageMargins(m_margins);
     return readTrailingRecords(file);
@@ -421,8 +423,10 @@ Status RDLegacyReportReader::readSummaryReference(CSTLVFile& file, std::span<con
         key.areaPair = getAreaPairForLegacySection(record.section);
         if (!key.areaPair)
             return reportError(Status::notSupported);
+    } else if (RDCrossTabObject* crossTab = m_sections ? m_sections->crossTabBeingConverted() : nullptr) {
+        // Without a group the summary is the grid's that is being read.
+        key.crossTab = crossTab;
     } else {
-        // Without a group the summary is a cross-tab's, of which this reader knows none.
         return Status::ok;
     }
     RDSummaryFieldDefinition* summary = nullptr;

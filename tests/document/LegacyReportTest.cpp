@@ -1103,6 +1103,39 @@ TEST_F(LegacyReportFile, ACrossTabWithItsSectionOptionsBecomesTheFirstReportFoot
     EXPECT_EQ(describeCrossTab(*reread), describeCrossTab(*grid));
 }
 
+TEST_F(LegacyReportFile, ACrossTabOfAGroupedReportTakesTheVisibilityOfItsRecordInTheLastGroupsFooter)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    // Hidden, in a footer that holds nothing else: the footer is hidden for drill-down. With a field beside it in
+    // the footer, a hidden grid's own section is hidden instead.
+    for (const bool footerHoldsAField : {false, true}) {
+        SCOPED_TRACE(footerHoldsAField ? "a field in the footer" : "an empty footer");
+        LegacyReport report = fiveSections();
+        report.sections.insert(report.sections.begin() + 3,
+                               {.replacement = crossTab(databaseField("Orders.Amount"), {},
+                                                        {databaseField("Orders.Region")}, {0, 0, 1, 0, 0, 0, 1})});
+        report.sectionCount = 6;
+        report.groupCount = 1;
+        Section footer{.kind = groupFooter};
+        if (footerHoldsAField)
+            footer.lines = {line({}, {{.reference = databaseField("Orders.Region")}})};
+        report.groups = {group(databaseField("Orders.Region"), 0, {.kind = groupHeader}, footer)};
+        writeFileBytes(path, report.records().bytes());
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        ASSERT_OK(loadLegacyReportFile(*document, path, false));
+        const RDArea& groupFooter = *document->getReportDefinition()->getGroupAreaPair(0)->getFooterArea();
+        ASSERT_EQ(groupFooter.getSectionCount(), 2u);
+        const RDSection& gridSection = *groupFooter.getSection(0);
+        ASSERT_TRUE(dynamic_cast<const RDCrossTabObject*>(gridSection.getObjectAt(0)));
+        EXPECT_TRUE(gridSection.getSectionOptions().newPageAfter) << "a group footer's own";
+        EXPECT_TRUE(gridSection.getSectionOptions().printAtBottomOfPage);
+        EXPECT_EQ(groupFooter.getOptions().showArea, footerHoldsAField);
+        EXPECT_EQ(gridSection.getSectionOptions().visible, !footerHoldsAField);
+        EXPECT_EQ(document->getReportDefinition()->getReportAreaPair()->getFooterArea()->getSectionCount(), 1u);
+    }
+}
+
 TEST_F(LegacyReportFile, AHorizontalLineStaysAboveTheBottomOfItsSection)
 {
     using namespace legacyLayout;

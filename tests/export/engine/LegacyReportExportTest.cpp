@@ -268,6 +268,31 @@ TEST(LegacyReportExport, AConstantFormulaShowsTheValueThatTheRecordsWereSavedWit
     }
 }
 
+TEST(LegacyReportExport, ATextConstantFormulaShowsItsTextBesideEveryOrderAndLargeAmountsTheirSeparators)
+{
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 1250.5), ('South', 3), ('East', 0.25);");
+    using namespace legacyField;
+    using namespace legacyLayout;
+    LegacyReport report = regionsReport();
+    report.formulas = {{.name = "Label", .text = "\"Sold\" + \" in \" + \"2026\"", .valueType = 11, .valueLength = 20}};
+    report.sections[2].lines = {line({}, {{.reference = databaseField("Orders.Region")},
+                                          {.left = 2000, .reference = databaseField("Orders.Amount")},
+                                          {.left = 4000, .reference = formulaField("Label")}})};
+    TempFolder folder;
+    const std::wstring path = folder.file(L"label.rpt");
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path)) << errorChainText();
+    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+    // Amounts of a thousand and more take the object format's thousands separator, and are quoted for it.
+    EXPECT_EQ(separatedValues(*document, true),
+              data.rows("SELECT Region || ',' || CASE WHEN Amount >= 1000"
+                        " THEN '\"' || printf('%,d', CAST(Amount AS INTEGER)) || substr(printf('%.2f', Amount), -3)"
+                        " || '\"' ELSE printf('%.2f', Amount) END || ',' || 'Sold' || ' in ' || '2026'"
+                        " FROM Orders ORDER BY Region, rowid"));
+}
+
 TEST(LegacyReportExport, TheMemosOfAVersion4ReportsSavedRecordsComeFromTheirOwnStream)
 {
     using namespace legacyField;

@@ -668,25 +668,6 @@ TEST_F(LegacyReportFile, SectionRecordsBecomeSectionsWithTheirLinesOnOneBaseline
     EXPECT_TRUE(document->getReportDefinition()->settings().convertedFromOldFormat);
 }
 
-/// An object format of the 80-byte edition, laid out by hand:
-///   0 left, 2 width, 4 suppress if duplicated, 6 suppress, 8 alignment, 10 default format (all 0 but the width)
-///   12 decimal places 3, 14 negative type 3 (bracketed), 16 leading zero 0, 18 suppress if zero 1, 20 style byte 0
-///   21 style code 10 (to a thousandth), 23 currency symbol type 2 (floating), 25 not used
-///   27 one symbol per page 1, 29 symbol trailing 1, 31 symbol outside 1
-///   33 ' ', 34 ',', 35 "EUR" (5), 40 common setting 1 (suppress if duplicated)
-///   42 date order 1 (day, month, year), 44 year 1 (long), 46 month 3 (long name), 48 day 0, 50 ".", 56 "/"
-///   64 not used, 66 words 1, 68 true and false 1 (not), 70 yes and no 0, 72 initials 1, 74 0, 76 string lines 1, 78
-///   most lines 4
-Bytes currentObjectFormat(std::uint16_t symbolType = 2)
-{
-    Bytes bytes;
-    bytes.word(0).word(1440).word(0).word(0).word(0).word(0);
-    bytes.word(3).word(3).word(0).word(1).byte(0).word(10).word(symbolType).word(0).word(1).word(1).word(1);
-    bytes.byte(' ').byte(',').fixedText("EUR", 5);
-    bytes.word(1).word(1).word(1).word(3).word(0).fixedText(".", 6).fixedText("/", 8);
-    return bytes.word(0).word(1).word(1).word(0).word(1).word(0).word(1).word(4);
-}
-
 /// The older 64-byte edition: 0-35 as above (here 12 decimal places 0, 14 negative type 1, 16 leading zero 1,
 /// 21 style code 9, a hundredth, 23 currency symbol type 1, 33 no thousands separator, 34 '.', 35 '$'), then
 /// 36 common setting 0, 38 date order 2, 40 year and month (32-bit, 0), 44 day 1, 46 and 47 the date separators,
@@ -707,8 +688,9 @@ TEST_F(LegacyReportFile, AFieldObjectKeepsTheFormatsOfItsObjectFormatInBothEditi
     LegacyReport report = fiveSections();
     report.database.add(0x2022, legacyDatabase::field(7, 8, "Due"));
     report.sections[2].lines = {
-        line({}, {{.reference = databaseField("Orders.Due"), .formatRecord = currentObjectFormat()},
-                  {.left = 1500, .reference = databaseField("Orders.Amount"), .formatRecord = currentObjectFormat()}}),
+        line({},
+             {{.reference = databaseField("Orders.Due"), .formatRecord = customisedObjectFormat()},
+              {.left = 1500, .reference = databaseField("Orders.Amount"), .formatRecord = customisedObjectFormat()}}),
         line({}, {{.reference = databaseField("Orders.Due"), .formatRecord = olderObjectFormat()},
                   {.left = 1500, .reference = databaseField("Orders.Amount"), .formatRecord = olderObjectFormat()}})};
     writeFileBytes(path, report.records().bytes());

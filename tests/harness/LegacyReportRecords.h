@@ -283,6 +283,25 @@ struct FieldObject
     }
 };
 
+/// An object format of the 80-byte edition, laid out by hand:
+///   0 left, 2 width, 4 suppress if duplicated, 6 suppress, 8 alignment, 10 default format (all 0 but the width)
+///   12 decimal places 3, 14 negative type 3 (bracketed), 16 leading zero 0, 18 suppress if zero 1, 20 style byte 0
+///   21 style code 10 (to a thousandth), 23 currency symbol type 2 (floating), 25 not used
+///   27 one symbol per page 1, 29 symbol trailing 1, 31 symbol outside 1
+///   33 ' ', 34 ',', 35 "EUR" (5), 40 common setting 1 (suppress if duplicated)
+///   42 date order 1 (day, month, year), 44 year 1 (long), 46 month 3 (long name), 48 day 0, 50 ".", 56 "/"
+///   64 not used, 66 words 1, 68 true and false 1 (not), 70 yes and no 0, 72 initials 1, 74 0, 76 string lines 1, 78
+///   most lines 4
+inline Bytes customisedObjectFormat(std::uint16_t symbolType = 2)
+{
+    Bytes bytes;
+    bytes.word(0).word(1440).word(0).word(0).word(0).word(0);
+    bytes.word(3).word(3).word(0).word(1).byte(0).word(10).word(symbolType).word(0).word(1).word(1).word(1);
+    bytes.byte(' ').byte(',').fixedText("EUR", 5);
+    bytes.word(1).word(1).word(1).word(3).word(0).fixedText(".", 6).fixedText("/", 8);
+    return bytes.word(0).word(1).word(1).word(0).word(1).word(0).word(1).word(4);
+}
+
 inline Bytes border(std::uint16_t top, std::uint16_t bottom, std::uint16_t shadow = 0)
 {
     return Bytes().word(0).word(0).word(top).word(bottom).word(0).word(0).word(shadow).dword(0).dword(0xFFFFFFFF);

@@ -26,6 +26,13 @@
 #include "model/objects/RDLineObject.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/RDBoxObject.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridCell.h"
+#include "model/grid/RDGridGroup.h"
+#include "model/grid/RDGridGroupCondition.h"
+#include "support/drawing/NoBackColour.h"
+#include "model/objects/picture/RDBlobFieldObject.h"
+#include "model/objects/picture/RDOleObject.h"
 #include "document/legacy/LegacyPrinterRecords.h"
 #include "document/legacy/LegacyReportFiles.h"
 #include "document/legacy/LegacyReportHeader.h"
@@ -35,6 +42,7 @@
 #include "support/errors/ErrorMessages.h"
 #include "support/files/CSOleStreamFile.h"
 #include "support/files/Storage.h"
+#include "support/pictures/CSGlobalMemory.h"
 #include "support/streams/TLVFileKinds.h"
 #include "tests/harness/LegacyReportRecords.h"
 #include "tests/harness/ScriptedUser.h"
@@ -660,25 +668,6 @@ TEST_F(LegacyReportFile, SectionRecordsBecomeSectionsWithTheirLinesOnOneBaseline
     EXPECT_TRUE(document->getReportDefinition()->settings().convertedFromOldFormat);
 }
 
-/// An object format of the 80-byte edition, laid out by hand:
-///   0 left, 2 width, 4 suppress if duplicated, 6 suppress, 8 alignment, 10 default format (all 0 but the width)
-///   12 decimal places 3, 14 negative type 3 (bracketed), 16 leading zero 0, 18 suppress if zero 1, 20 style byte 0
-///   21 style code 10 (to a thousandth), 23 currency symbol type 2 (floating), 25 not used
-///   27 one symbol per page 1, 29 symbol trailing 1, 31 symbol outside 1
-///   33 ' ', 34 ',', 35 "EUR" (5), 40 common setting 1 (suppress if duplicated)
-///   42 date order 1 (day, month, year), 44 year 1 (long), 46 month 3 (long name), 48 day 0, 50 ".", 56 "/"
-///   64 not used, 66 words 1, 68 true and false 1 (not), 70 yes and no 0, 72 initials 1, 74 0, 76 string lines 1, 78
-///   most lines 4
-Bytes currentObjectFormat(std::uint16_t symbolType = 2)
-{
-    Bytes bytes;
-    bytes.word(0).word(1440).word(0).word(0).word(0).word(0);
-    bytes.word(3).word(3).word(0).word(1).byte(0).word(10).word(symbolType).word(0).word(1).word(1).word(1);
-    bytes.byte(' ').byte(',').fixedText("EUR", 5);
-    bytes.word(1).word(1).word(1).word(3).word(0).fixedText(".", 6).fixedText("/", 8);
-    return bytes.word(0).word(1).word(1).word(0).word(1).word(0).word(1).word(4);
-}
-
 /// The older 64-byte edition: 0-35 as above (here 12 decimal places 0, 14 negative type 1, 16 leading zero 1,
 /// 21 style code 9, a hundredth, 23 currency symbol type 1, 33 no thousands separator, 34 '.', 35 '$'), then
 /// 36 common setting 0, 38 date order 2, 40 year and month (32-bit, 0), 44 day 1, 46 and 47 the date separators,
@@ -699,8 +688,9 @@ TEST_F(LegacyReportFile, AFieldObjectKeepsTheFormatsOfItsObjectFormatInBothEditi
     LegacyReport report = fiveSections();
     report.database.add(0x2022, legacyDatabase::field(7, 8, "Due"));
     report.sections[2].lines = {
-        line({}, {{.reference = databaseField("Orders.Due"), .formatRecord = currentObjectFormat()},
-                  {.left = 1500, .reference = databaseField("Orders.Amount"), .formatRecord = currentObjectFormat()}}),
+        line({},
+             {{.reference = databaseField("Orders.Due"), .formatRecord = customisedObjectFormat()},
+              {.left = 1500, .reference = databaseField("Orders.Amount"), .formatRecord = customisedObjectFormat()}}),
         line({}, {{.reference = databaseField("Orders.Due"), .formatRecord = olderObjectFormat()},
                   {.left = 1500, .reference = databaseField("Orders.Amount"), .formatRecord = olderObjectFormat()}})};
     writeFileBytes(path, report.records().bytes());
@@ -857,6 +847,275 @@ TEST_F(LegacyReportFile, AGrowingObjectEndsItsSectionAndDrawingsFindTheirPlaceBy
         EXPECT_TRUE(section->isSuppressIfBlank());
     ASSERT_EQ(pageHeader.getSection(1)->getObjectCount(), 2u);
     EXPECT_TRUE(dynamic_cast<const RDLineObject*>(pageHeader.getSection(1)->getObjectAt(1)));
+}
+
+/// Orders with a Photo, a BLOB field.
+LegacyReport photoReport()
+{
+    LegacyReport report = fiveSections();
+    report.database.add(0x2022, legacyDatabase::field(14, 8, "Photo"));
+    report.sections[2].lines = {legacyLayout::line({legacyLayout::textRun(0, "a")})};
+    return report;
+}
+
+std::vector<std::uint8_t> globalBytes(HGLOBAL memory)
+{
+    const LockedGlobal<const std::uint8_t> locked(memory);
+    const std::span<const std::uint8_t> bytes = locked.span();
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST_F(LegacyReportFile, GraphicObjectsLieFirstInTheirSectionAtTheirPlacement)
+{
+    using namespace legacyLayout;
+    LegacyReport report = photoReport();
+    // Two chunks of picture data, the second of the rest.
+    const Bytes large = bitmap(128, 100);
+    const Bytes small = bitmap(2, 2);
+    report.sections[2].graphicObjects = {
+        picture({.referenceWidth = 0, .referenceHeight = 5, .cropping = {10, 20, 30, 40}, .rect = {100, 50, 50, 3000}},
+                large),
+        blobPicture({.suppress = 1, .rect = {-20, -5, 500, 400}}, "Orders.Photo", small, true),
+        blobPicture({.rect = {600, 0, 900, 300}}, "Orders.Photo"),
+    };
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDReportDefinition& definition = *document->getReportDefinition();
+    const RDSection& details = sectionOf(definition.getDetailArea(), true);
+    ASSERT_EQ(details.getObjectCount(), 4u);
+    EXPECT_EQ(details.getHeight(), 3000) << "the section grows to hold the picture";
+
+    const auto* picture = dynamic_cast<const RDOleObject*>(details.getObjectAt(0));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->getRect(), (TwipsRect{100, 50, 101, 3000})) << "at least one twip wide";
+    EXPECT_TRUE(picture->getObjectFormat().visible);
+    const CSPictureCropping& cropping = picture->getCropping();
+    EXPECT_EQ((std::array{cropping.cropLeft, cropping.cropTop, cropping.cropRight, cropping.cropBottom}),
+              (std::array<Twips, 4>{10, 20, 30, 40}));
+    ASSERT_TRUE(picture->getItem());
+    const GlobalMemory dib = picture->getItem()->getGlobalData(CF_DIB);
+    EXPECT_EQ(globalBytes(dib.get()), large.bytes()) << "the chunks' bitmap, as it was written";
+
+    const auto* cached = dynamic_cast<const RDBlobFieldObject*>(details.getObjectAt(1));
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->getRect(), (TwipsRect{0, 0, 500, 400}));
+    EXPECT_FALSE(cached->getObjectFormat().visible);
+    ASSERT_TRUE(cached->getFieldDefinition());
+    EXPECT_EQ(cached->getFieldDefinition()->getDisplayName(), L"Orders.Photo") << "named 8 bytes in";
+    EXPECT_EQ(globalBytes(cached->getPictureData()), small.bytes());
+
+    const auto* uncached = dynamic_cast<const RDBlobFieldObject*>(details.getObjectAt(2));
+    ASSERT_TRUE(uncached);
+    EXPECT_EQ(uncached->getRect(), (TwipsRect{600, 0, 900, 300}));
+    EXPECT_EQ(uncached->getPictureData(), nullptr);
+    EXPECT_TRUE(dynamic_cast<const RDTextObject*>(details.getObjectAt(3))) << "the line's text follows them";
+
+    // The first save writes them as current objects.
+    const std::vector<std::wstring> converted = describeLayout(definition);
+    const std::wstring current = folder.file(L"current.rpt");
+    ASSERT_OK(document->saveDocument(current));
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(current));
+    EXPECT_EQ(describeLayout(*reopened->getReportDefinition()), converted);
+    const auto* reread = dynamic_cast<const RDOleObject*>(
+        sectionOf(reopened->getReportDefinition()->getDetailArea(), true).getObjectAt(0));
+    ASSERT_TRUE(reread && reread->getItem());
+    EXPECT_EQ(globalBytes(reread->getItem()->getGlobalData(CF_DIB).get()), large.bytes());
+}
+
+TEST_F(LegacyReportFile, GraphicObjectRecordsThatDoNotHoldTogetherAreRefused)
+{
+    using namespace legacyLayout;
+    const Placement place{.rect = {0, 0, 100, 100}};
+    const auto withPlacement = [&](const TaggedRecords& records) {
+        TaggedRecords file;
+        return file.add(0x101B, place.record()).append(records);
+    };
+    Bytes notABitmap = bitmap(2, 2);
+    notABitmap.resize(8);
+    TaggedRecords wrongChunk;
+    wrongChunk.add(0x101C, Bytes().dword(56).dword(0).word(1)).add(0x101D, Bytes().text("p")).add(0x1021, bitmap(2, 2));
+    TaggedRecords shortChunk;
+    shortChunk.add(0x101C, Bytes().dword(57).dword(0).word(1)).add(0x101D, Bytes().text("p")).add(0x101E, bitmap(2, 2));
+    TaggedRecords noName;
+    noName.add(0x101C, Bytes().dword(56).dword(0).word(1)).append(chunks(0x101E, bitmap(2, 2)));
+    TaggedRecords otherKind;
+    otherKind.add(0x1018, Bytes().text("x"));
+    TaggedRecords shortPlacement;
+    shortPlacement.add(0x101B, Bytes().zeros(28)).append(picture(place, bitmap(2, 2)));
+    const std::pair<const char*, TaggedRecords> cases[] = {
+        {"a placement followed by another kind", withPlacement(otherKind)},
+        {"a placement of 28 bytes", shortPlacement},
+        {"a picture that is no bitmap", picture(place, notABitmap)},
+        {"a picture chunk of another tag", withPlacement(wrongChunk)},
+        {"a picture chunk short of the total", withPlacement(shortChunk)},
+        {"a picture without its name", withPlacement(noName)},
+        {"a BLOB picture of a field that the report lacks", blobPicture(place, "Orders.Face")},
+        {"an OLE object in a flat file", oleObject(place, "Object 1")},
+    };
+    for (const auto& [what, object] : cases) {
+        SCOPED_TRACE(what);
+        LegacyReport report = photoReport();
+        report.sections[2].graphicObjects = {object};
+        EXPECT_EQ(openFlatFile(report.records()), FileError::invalidTlvRecord);
+    }
+}
+
+TEST_F(LegacyReportFile, AnOleObjectIsLoadedFromItsSubStorageWhichThenLeavesTheFile)
+{
+    using namespace legacyLayout;
+    LegacyReport report = photoReport();
+    report.sections[2].graphicObjects = {oleObject({.rect = {200, 10, 1200, 700}}, "Object 1")};
+    const TaggedRecords records = report.records();
+    const Bytes dib = bitmap(3, 2);
+    const auto withObject = [&](const wchar_t* file, const wchar_t* objectName) {
+        ComPtr<IStorage> storage = compoundFile(&records, file);
+        const RefPtr<RDReportDocument> maker = RDReportDocument::create();
+        RDOleItem item(*maker);
+        CSGlobalMemory picture;
+        EXPECT_TRUE(picture.attachDIB(copyToGlobalMemory(std::as_bytes(std::span(dib.bytes())))));
+        EXPECT_TRUE(item.createFromDIB(picture));
+        ComPtr<IStorage> object;
+        EXPECT_HRESULT_SUCCEEDED(storage->CreateStorage(objectName, StorageMode::create, 0, 0, object.put()));
+        EXPECT_HRESULT_SUCCEEDED(item.copyObjectTo(*object));
+        return storage;
+    };
+
+    const ComPtr<IStorage> storage = withObject(L"ole.rpt", L"Object 1");
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFromStorage(*document, *storage, false));
+    const RDSection& details = sectionOf(document->getReportDefinition()->getDetailArea(), true);
+    const auto* object = dynamic_cast<const RDOleObject*>(details.getObjectAt(0));
+    ASSERT_TRUE(object && object->getItem());
+    EXPECT_EQ(object->getRect(), (TwipsRect{200, 10, 1200, 700}));
+    EXPECT_EQ(globalBytes(object->getItem()->getGlobalData(CF_DIB).get()), dib.bytes());
+    ComPtr<IStorage> left;
+    EXPECT_HRESULT_FAILED(
+        storage->OpenStorage(L"Object 1", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, left.put()))
+        << "the object keeps a storage of its own";
+
+    // A record that names a sub-storage that the file lacks fails the load.
+    const ComPtr<IStorage> otherName = withObject(L"other.rpt", L"Object 2");
+    EXPECT_EQ(loadLegacyReportFromStorage(*RDReportDocument::create(), *otherName, false), FileError::invalidTlvRecord);
+}
+
+/// What a cross-tab is made of: its groups' fields, its summaries, its cells' margins.
+std::vector<std::wstring> describeCrossTab(const RDCrossTabObject& grid)
+{
+    std::vector<std::wstring> lines;
+    const auto fieldName = [](const RDGridGroup* group) {
+        const RDFieldDefinition* field = group ? group->getCondition()->getConditionField() : nullptr;
+        return field ? field->getDisplayName() : std::wstring(L"(none)");
+    };
+    for (std::size_t row = 0; row < grid.getRowCount(); ++row)
+        lines.push_back(L"row " + fieldName(grid.getRow(row)));
+    for (std::size_t column = 0; column < grid.getColumnCount(); ++column)
+        lines.push_back(L"column " + fieldName(grid.getColumn(column)));
+    for (std::size_t summary = 0; summary < grid.getSummaryCount(); ++summary)
+        lines.push_back(L"summary " + grid.getSummaryField(summary)->getDisplayName());
+    for (const RDGridCell* cell : grid.getDefinition()->cells())
+        lines.push_back(L"cell " + std::to_wstring(cell->getObjectCount()) + L" " +
+                        std::to_wstring(cell->getHorizontalMargin()) + L" " +
+                        std::to_wstring(cell->getVerticalMargin()));
+    return lines;
+}
+
+TEST_F(LegacyReportFile, ACrossTabWithItsSectionOptionsBecomesTheFirstReportFooterSection)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    LegacyReport report = fiveSections();
+    // Visible, kept together and reset page number after; a summary of no group after it is the grid's.
+    report.sections.insert(report.sections.begin() + 3,
+                           {.replacement = crossTab(databaseField("Orders.Amount"), {databaseField("Orders.Region")},
+                                                    {}, {1, 0, 0, 1, 0, 1, 0})});
+    report.sectionCount = 6;
+    report.sections.back().lines = {
+        line({}, {{.reference = summaryField(0, std::nullopt, databaseField("Orders.Amount"))}})};
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDReportDefinition& definition = *document->getReportDefinition();
+    const RDArea& footer = *definition.getReportAreaPair()->getFooterArea();
+    ASSERT_EQ(footer.getSectionCount(), 2u);
+    const RDSection& gridSection = *footer.getSection(0);
+    ASSERT_EQ(gridSection.getObjectCount(), 1u);
+    const auto* grid = dynamic_cast<const RDCrossTabObject*>(gridSection.getObjectAt(0));
+    ASSERT_TRUE(grid);
+    EXPECT_TRUE(gridSection.getSectionOptions().keepTogether);
+    EXPECT_TRUE(gridSection.getSectionOptions().resetPageNumberAfter);
+    EXPECT_EQ(gridSection.getHeight(), grid->getRect().bottom);
+    EXPECT_EQ(grid->getPosition(), (TwipsPoint{0, 0}));
+    EXPECT_EQ(grid->getAdornment().backColour, noBackColour);
+
+    // The same cross-tab as a script makes it, but with the margins of the older cells.
+    const RefPtr<RDReportDocument> made = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*made, path, false));
+    RDReportDefinition& madeDefinition = *made->getReportDefinition();
+    RDFieldManager& fields = *madeDefinition.getFieldManager();
+    RDSection& madeSection = *madeDefinition.getReportAreaPair()->getFooterArea()->getSection(1);
+    auto byScript = std::make_unique<RDCrossTabObject>(madeSection);
+    RDFieldDefinition* region = nullptr;
+    RDFieldDefinition* amount = nullptr;
+    ASSERT_OK(fields.findFieldByName(L"Orders.Region", region));
+    ASSERT_OK(fields.findFieldByName(L"Orders.Amount", amount));
+    ASSERT_OK(byScript->addColumn(*region));
+    ASSERT_OK(byScript->addSummarizedField({.field = amount}));
+    std::vector<std::wstring> expected = describeCrossTab(*byScript);
+    for (std::wstring& each : expected)
+        if (each.starts_with(L"cell "))
+            each = each.substr(0, each.size() - std::wstring_view(L"100 100").size()) + L"60 7";
+    EXPECT_EQ(describeCrossTab(*grid), expected);
+
+    const auto* total = dynamic_cast<const RDFieldObject*>(footer.getSection(1)->getObjectAt(0));
+    ASSERT_TRUE(total);
+    const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(total->getFieldDefinition());
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->getCrossTab(), grid);
+
+    // The first save keeps it.
+    const std::wstring current = folder.file(L"current.rpt");
+    ASSERT_OK(document->saveDocument(current));
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(current));
+    const auto* reread = dynamic_cast<const RDCrossTabObject*>(
+        reopened->getReportDefinition()->getReportAreaPair()->getFooterArea()->getSection(0)->getObjectAt(0));
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(describeCrossTab(*reread), describeCrossTab(*grid));
+}
+
+TEST_F(LegacyReportFile, ACrossTabOfAGroupedReportTakesTheVisibilityOfItsRecordInTheLastGroupsFooter)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    // Hidden, in a footer that holds nothing else: the footer is hidden for drill-down. With a field beside it in
+    // the footer, a hidden grid's own section is hidden instead.
+    for (const bool footerHoldsAField : {false, true}) {
+        SCOPED_TRACE(footerHoldsAField ? "a field in the footer" : "an empty footer");
+        LegacyReport report = fiveSections();
+        report.sections.insert(report.sections.begin() + 3,
+                               {.replacement = crossTab(databaseField("Orders.Amount"), {},
+                                                        {databaseField("Orders.Region")}, {0, 0, 1, 0, 0, 0, 1})});
+        report.sectionCount = 6;
+        report.groupCount = 1;
+        Section footer{.kind = groupFooter};
+        if (footerHoldsAField)
+            footer.lines = {line({}, {{.reference = databaseField("Orders.Region")}})};
+        report.groups = {group(databaseField("Orders.Region"), 0, {.kind = groupHeader}, footer)};
+        writeFileBytes(path, report.records().bytes());
+        const RefPtr<RDReportDocument> document = RDReportDocument::create();
+        ASSERT_OK(loadLegacyReportFile(*document, path, false));
+        const RDArea& groupFooter = *document->getReportDefinition()->getGroupAreaPair(0)->getFooterArea();
+        ASSERT_EQ(groupFooter.getSectionCount(), 2u);
+        const RDSection& gridSection = *groupFooter.getSection(0);
+        ASSERT_TRUE(dynamic_cast<const RDCrossTabObject*>(gridSection.getObjectAt(0)));
+        EXPECT_TRUE(gridSection.getSectionOptions().newPageAfter) << "a group footer's own";
+        EXPECT_TRUE(gridSection.getSectionOptions().printAtBottomOfPage);
+        EXPECT_EQ(groupFooter.getOptions().showArea, footerHoldsAField);
+        EXPECT_EQ(gridSection.getSectionOptions().visible, !footerHoldsAField);
+        EXPECT_EQ(document->getReportDefinition()->getReportAreaPair()->getFooterArea()->getSectionCount(), 1u);
+    }
 }
 
 TEST_F(LegacyReportFile, AHorizontalLineStaysAboveTheBottomOfItsSection)

@@ -12,6 +12,7 @@
 #include "tests/harness/TaggedRecords.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -282,6 +283,25 @@ struct FieldObject
     }
 };
 
+/// An object format of the 80-byte edition, laid out by hand:
+///   0 left, 2 width, 4 suppress if duplicated, 6 suppress, 8 alignment, 10 default format (all 0 but the width)
+///   12 decimal places 3, 14 negative type 3 (bracketed), 16 leading zero 0, 18 suppress if zero 1, 20 style byte 0
+///   21 style code 10 (to a thousandth), 23 currency symbol type 2 (floating), 25 not used
+///   27 one symbol per page 1, 29 symbol trailing 1, 31 symbol outside 1
+///   33 ' ', 34 ',', 35 "EUR" (5), 40 common setting 1 (suppress if duplicated)
+///   42 date order 1 (day, month, year), 44 year 1 (long), 46 month 3 (long name), 48 day 0, 50 ".", 56 "/"
+///   64 not used, 66 words 1, 68 true and false 1 (not), 70 yes and no 0, 72 initials 1, 74 0, 76 string lines 1, 78
+///   most lines 4
+inline Bytes customisedObjectFormat(std::uint16_t symbolType = 2)
+{
+    Bytes bytes;
+    bytes.word(0).word(1440).word(0).word(0).word(0).word(0);
+    bytes.word(3).word(3).word(0).word(1).byte(0).word(10).word(symbolType).word(0).word(1).word(1).word(1);
+    bytes.byte(' ').byte(',').fixedText("EUR", 5);
+    bytes.word(1).word(1).word(1).word(3).word(0).fixedText(".", 6).fixedText("/", 8);
+    return bytes.word(0).word(1).word(1).word(0).word(1).word(0).word(1).word(4);
+}
+
 inline Bytes border(std::uint16_t top, std::uint16_t bottom, std::uint16_t shadow = 0)
 {
     return Bytes().word(0).word(0).word(top).word(bottom).word(0).word(0).word(shadow).dword(0).dword(0xFFFFFFFF);
@@ -315,9 +335,15 @@ struct Section
     std::uint16_t newPageAfter = 0;
     std::uint16_t keepTogether = 0;
     std::uint16_t eachLineASection = 0;
+    /// Each a placement and the records of its object (graphicObject below), counted at offset 18.
+    std::vector<TaggedRecords> graphicObjects;
+    /// Written in place of the section record and its lines (crossTab below).
+    std::optional<TaggedRecords> replacement;
 
     TaggedRecords records() const
     {
+        if (replacement)
+            return *replacement;
         TaggedRecords file;
         file.add(0x1002, Bytes()
                              .word(static_cast<std::uint16_t>(lines.size()))
@@ -329,8 +355,10 @@ struct Section
                              .word(eachLineASection)
                              .word(0)
                              .word(0)
-                             .word(0));
+                             .word(static_cast<std::uint16_t>(graphicObjects.size())));
         for (const TaggedRecords& records : lines)
+            file.append(records);
+        for (const TaggedRecords& records : graphicObjects)
             file.append(records);
         return file;
     }
@@ -384,6 +412,122 @@ inline TaggedRecords box(const Point& topLeft, const Point& bottomRight, std::in
     point(point(bytes, topLeft), bottomRight);
     TaggedRecords records;
     return records.add(0x1029, bytes).add(0x1018, Bytes().text("dropped"));
+}
+
+//  0x101B: 2 not used, suppress (2), 2 not used, reference width and height (2 each), 4 not used, cropping left, top,
+//  right, bottom (2 each), placement left, top, right, bottom (2 each)
+struct Placement
+{
+    std::uint16_t suppress = 0;
+    std::int16_t referenceWidth = 0;
+    std::int16_t referenceHeight = 0;
+    std::array<std::int16_t, 4> cropping{};
+    std::array<std::int16_t, 4> rect{};
+
+    Bytes record() const
+    {
+        Bytes bytes;
+        bytes.word(0).word(suppress).word(0);
+        bytes.word(static_cast<std::uint16_t>(referenceWidth)).word(static_cast<std::uint16_t>(referenceHeight));
+        bytes.zeros(4);
+        for (const std::int16_t value : cropping)
+            bytes.word(static_cast<std::uint16_t>(value));
+        for (const std::int16_t value : rect)
+            bytes.word(static_cast<std::uint16_t>(value));
+        return bytes;
+    }
+};
+
+/// A device-independent bitmap of 24 bits a pixel at 72 dots per inch: the 40-byte header (size, width, height, 1
+/// plane, bit count, no compression, image size, resolutions in pixels a metre, no colour table), then the rows,
+/// bottom up, each padded to 4 bytes; the pixel at (x, y) is blue x, green y, red x + y.
+inline Bytes bitmap(std::int32_t width, std::int32_t height)
+{
+    constexpr std::uint32_t headerSize = 40;
+    constexpr std::uint32_t pixelsPerMetre = 2835;
+    const std::uint32_t rowSize = (static_cast<std::uint32_t>(width) * 3 + 3) / 4 * 4;
+    Bytes bytes;
+    bytes.dword(headerSize).dword(static_cast<std::uint32_t>(width)).dword(static_cast<std::uint32_t>(height));
+    bytes.word(1).word(24).dword(0).dword(rowSize * static_cast<std::uint32_t>(height));
+    bytes.dword(pixelsPerMetre).dword(pixelsPerMetre).dword(0).dword(0);
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x)
+            bytes.byte(static_cast<std::uint8_t>(x))
+                .byte(static_cast<std::uint8_t>(y))
+                .byte(static_cast<std::uint8_t>(x + y));
+        bytes.zeros(rowSize - static_cast<std::uint32_t>(width) * 3);
+    }
+    return bytes;
+}
+
+/// The data in records of the tag, 32,767 bytes each but the last.
+inline TaggedRecords chunks(std::uint16_t tag, const Bytes& data)
+{
+    constexpr std::size_t chunkSize = 32767;
+    TaggedRecords records;
+    const auto& bytes = data.bytes();
+    for (std::size_t start = 0; start < bytes.size(); start += chunkSize)
+        records.add(tag, Bytes().raw(std::span(bytes).subspan(start, std::min(chunkSize, bytes.size() - start))));
+    return records;
+}
+
+inline std::uint16_t chunkCount(const Bytes& data)
+{
+    constexpr std::size_t chunkSize = 32767;
+    return static_cast<std::uint16_t>((data.bytes().size() + chunkSize - 1) / chunkSize);
+}
+
+//  0x101C: total size (4), 4 not used, chunk count (2); then 0x101D the name and the chunks 0x101E
+inline TaggedRecords picture(const Placement& placement, const Bytes& dib, std::string_view name = "picture.bmp")
+{
+    TaggedRecords records;
+    records.add(0x101B, placement.record());
+    records.add(0x101C, Bytes().dword(static_cast<std::uint32_t>(dib.bytes().size())).dword(0).word(chunkCount(dib)));
+    records.add(0x101D, Bytes().text(name));
+    return records.append(chunks(0x101E, dib));
+}
+
+//  0x1038: cached size (4, 0 for none), 4 not used, chunk count (2), first and second column (2 each); then the field
+//  record (0x1008 "table.field", or 0x102C with 8 bytes before the name) and the chunks 0x1021
+inline TaggedRecords blobPicture(const Placement& placement, std::string_view qualifiedName, const Bytes& cached = {},
+                                 bool prefixed = false, std::uint16_t first = 0, std::uint16_t second = 0)
+{
+    TaggedRecords records;
+    records.add(0x101B, placement.record());
+    const auto size = static_cast<std::uint32_t>(cached.bytes().size());
+    records.add(0x1038, Bytes().dword(size).dword(0).word(chunkCount(cached)).word(first).word(second));
+    if (prefixed)
+        records.add(0x102C, Bytes().zeros(8).text(qualifiedName));
+    else
+        records.add(0x1008, Bytes().text(qualifiedName));
+    return records.append(chunks(0x1021, cached));
+}
+
+//  0x1020: the name of the object's sub-storage; then 0x102B: a 16-bit and a 32-bit value, not used
+inline TaggedRecords oleObject(const Placement& placement, std::string_view storageName)
+{
+    TaggedRecords records;
+    records.add(0x101B, placement.record());
+    return records.add(0x1020, Bytes().text(storageName)).add(0x102B, Bytes().word(0).dword(0));
+}
+
+//  0x102D, the 18-byte edition: column and row field counts (2 each), the section options in the order of the
+//  section record's (visible, new page before, new page after, keep together, suppress if blank, reset page number
+//  after, print at bottom of page: 2 each); then the summarised field's reference, the column fields' and the row
+//  fields'
+inline TaggedRecords crossTab(const TaggedRecords& summarised, const std::vector<TaggedRecords>& columns,
+                              const std::vector<TaggedRecords>& rows, std::array<std::uint16_t, 7> options = {1})
+{
+    Bytes bytes;
+    bytes.word(static_cast<std::uint16_t>(columns.size())).word(static_cast<std::uint16_t>(rows.size()));
+    for (const std::uint16_t option : options)
+        bytes.word(option);
+    TaggedRecords records;
+    records.add(0x102D, bytes).append(summarised);
+    for (const std::vector<TaggedRecords>* list : {&columns, &rows})
+        for (const TaggedRecords& field : *list)
+            records.append(field);
+    return records;
 }
 
 } // namespace legacyLayout

@@ -1,12 +1,33 @@
 #include "tests/stress/LegacySeeds.h"
 
+#include "document/RDReportDocument.h"
 #include "document/legacy/LegacyReportFiles.h"
+#include "model/objects/picture/RDOleItem.h"
+#include "support/pictures/CSGlobalMemory.h"
 #include "support/files/CSOleStreamFile.h"
 #include "support/files/Storage.h"
 #include "tests/harness/ArchiveReportFile.h"
 #include "tests/harness/LegacyReportRecords.h"
 
 namespace zentyr::stress {
+
+namespace {
+
+/// The storage of an OLE object that shows a small bitmap, as a report's picture item writes it.
+bool writeStaticObject(IStorage& storage, const wchar_t* name)
+{
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    RDOleItem item(*document);
+    CSGlobalMemory picture;
+    const test::Bytes bitmap = test::legacyLayout::bitmap(3, 2);
+    const std::vector<std::uint8_t>& dib = bitmap.bytes();
+    ComPtr<IStorage> object;
+    return picture.attachDIB(copyToGlobalMemory(std::as_bytes(std::span(dib)))) && item.createFromDIB(picture) &&
+           SUCCEEDED(storage.CreateStorage(name, StorageMode::create, 0, 0, object.put())) &&
+           SUCCEEDED(item.copyObjectTo(*object));
+}
+
+} // namespace
 
 bool makeVersion4Report(const std::wstring& path)
 {
@@ -56,7 +77,11 @@ bool makeVersion4Report(const std::wstring& path)
                        {}, {{.width = 100, .reference = field::databaseField("Orders.Customer"), .stringLines = 2}}),
                    layout::line({layout::textRun(0, "x")}, {{.left = 1440,
                                                              .reference = field::formulaField("Double"),
-                                                             .border = layout::border(1, 2, 1)}})}},
+                                                             .border = layout::border(1, 2, 1)}})},
+         // A picture in two chunks and an OLE object, whose sub-storage is written below.
+         .graphicObjects = {layout::picture({.cropping = {10, 0, 0, 20}, .rect = {3000, 0, 3600, 400}},
+                                            layout::bitmap(120, 100)),
+                            layout::oleObject({.rect = {4000, 0, 4600, 400}}, "Object 1")}},
         {.kind = layout::pageFooter,
          .lines = {layout::line({}, {{.reference = field::reference(0x1014, test::Bytes().word(1))}})}},
         {.kind = layout::summary,
@@ -95,7 +120,7 @@ bool makeVersion4Report(const std::wstring& path)
     return succeeded(createCompoundFile(path, storage)) &&
            succeeded(contents.createStream(*storage, legacyContentsStreamName)) &&
            succeeded(contents.write(bytes.data(), bytes.size())) && succeeded(contents.close()) &&
-           SUCCEEDED(storage->Commit(STGC_DEFAULT));
+           writeStaticObject(*storage, L"Object 1") && SUCCEEDED(storage->Commit(STGC_DEFAULT));
 }
 
 bool makeVersion5Report(const std::wstring& path)

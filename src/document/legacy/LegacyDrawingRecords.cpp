@@ -159,10 +159,34 @@ Status readLegacyCrossTabRecord(CSTLVFile& file, LegacyCrossTabRecord& crossTab)
     return Status::ok;
 }
 
+Status readLegacyChunks(CSTLVFile& file, LegacyDrawingTag tag, std::uint32_t total, std::uint16_t chunks,
+                        std::vector<std::uint8_t>& bytes)
+{
+    constexpr std::uint32_t chunkSize = 32767;
+    // The total is checked against the chunks before anything is made of that size.
+    const std::uint64_t room = std::uint64_t{chunks} * chunkSize;
+    if (chunks == 0 || total > room || total <= room - chunkSize)
+        return reportError(FileError::invalidTlvRecord);
+    bytes.clear();
+    bytes.reserve(total);
+    std::vector<std::uint8_t> data;
+    for (std::uint16_t chunk = 0; chunk < chunks; ++chunk) {
+        const std::uint32_t expected =
+            chunk + 1 < chunks ? chunkSize : total - static_cast<std::uint32_t>(bytes.size());
+        std::uint16_t read = 0;
+        std::uint16_t length = 0;
+        RETURN_IF_ERROR(file.peekRecord(read, length));
+        if (read != tagOf(tag) || length != expected)
+            return reportError(FileError::invalidTlvRecord);
+        RETURN_IF_ERROR(file.readRecord(read, length, data));
+        bytes.insert(bytes.end(), data.begin(), data.end());
+    }
+    return Status::ok;
+}
+
 Status readLegacyPicture(CSTLVFile& file, std::vector<std::uint8_t>& bitmap)
 {
     constexpr std::uint16_t headerSize = 10;
-    constexpr std::uint32_t chunkSize = 32767;
     std::uint8_t header[headerSize] = {};
     RETURN_IF_ERROR(file.readExpectedRecord(tagOf(LegacyDrawingTag::picture), header, headerSize));
     const LegacyBytes fields(header);
@@ -170,27 +194,24 @@ Status readLegacyPicture(CSTLVFile& file, std::vector<std::uint8_t>& bitmap)
     std::uint16_t chunks = 0;
     fields.read(0, total);
     fields.read(8, chunks);
-    // The total is checked against the chunks before anything is made of that size.
-    const std::uint64_t room = std::uint64_t{chunks} * chunkSize;
-    if (chunks == 0 || total > room || total <= room - chunkSize)
+    if (chunks == 0)
         return reportError(FileError::invalidTlvRecord);
+    std::vector<std::uint8_t> name;
+    RETURN_IF_ERROR(file.readRecordOfTag(tagOf(LegacyDrawingTag::pictureName), name));
+    return readLegacyChunks(file, LegacyDrawingTag::pictureChunk, total, chunks, bitmap);
+}
 
-    std::vector<std::uint8_t> data;
-    RETURN_IF_ERROR(file.readRecordOfTag(tagOf(LegacyDrawingTag::pictureName), data));
-
-    std::uint16_t tag = 0;
-    std::uint16_t length = 0;
-
-    bitmap.clear();
-    bitmap.reserve(total);
-    for (std::uint16_t chunk = 0; chunk < chunks; ++chunk) {
-        const std::uint32_t expected = chunk + 1 < chunks ? chunkSize : total - bitmap.size();
-        RETURN_IF_ERROR(file.peekRecord(tag, length));
-        if (tag != tagOf(LegacyDrawingTag::pictureChunk) || length != expected)
-            return reportError(FileError::invalidTlvRecord);
-        RETURN_IF_ERROR(file.readRecord(tag, length, data));
-        bitmap.insert(bitmap.end(), data.begin(), data.end());
-    }
+Status readLegacyBlobPicture(CSTLVFile& file, LegacyBlobPictureRecord& picture)
+{
+    constexpr std::uint16_t headerSize = 14;
+    std::uint8_t header[headerSize] = {};
+    RETURN_IF_ERROR(file.readExpectedRecord(tagOf(LegacyDrawingTag::blobPicture), header, headerSize));
+    const LegacyBytes fields(header);
+    picture = {};
+    fields.read(0, picture.cachedSize);
+    fields.read(8, picture.chunkCount);
+    fields.read(10, picture.firstColumn);
+    fields.read(12, picture.secondColumn);
     return Status::ok;
 }
 

@@ -11,6 +11,8 @@
 //                     22-28 placement left, top, right, bottom                       at least 30 bytes
 //     4154 chart      0 size of the packed chart data  6 65535: one group dimension  8 chart type  10 data kind
 //                     12 first scale value (64-bit real)  20 second scale value      up to 28 bytes
+//     4152 BLOB picture  0 size of the cached picture (0: none)  8 chunk count  10 first column  12 second column
+//                     then a database field record and the chunks 4129
 #pragma once
 
 #include "support/Status.h"
@@ -97,6 +99,15 @@ struct LegacyChartRecord
     double secondScale = 0;
 };
 
+struct LegacyBlobPictureRecord
+{
+    std::uint32_t cachedSize = 0;
+    std::uint16_t chunkCount = 0;
+    /// The field's place in the saved records, as in a field reference.
+    std::uint16_t firstColumn = 0;
+    std::uint16_t secondColumn = 0;
+};
+
 /// A cross-tab's record: 6 bytes with the grid's left edge, or 18 with the options of its section (in the order of
 /// the section record's offsets 4 to 16, LegacySectionRecords.h).
 struct LegacyCrossTabRecord
@@ -119,5 +130,11 @@ Status readLegacyCrossTabRecord(CSTLVFile& file, LegacyCrossTabRecord& crossTab)
 /// count), its name record (4125) and its chunks (4126), each of 32,767 bytes but the last. Chunks that do not add up
 /// to the total are "Invalid TLV record.".
 Status readLegacyPicture(CSTLVFile& file, std::vector<std::uint8_t>& bitmap);
+/// The header of a picture from a BLOB field (4152); its field record and chunks follow.
+Status readLegacyBlobPicture(CSTLVFile& file, LegacyBlobPictureRecord& picture);
+/// `chunks` records of the tag, each of 32,767 bytes but the last, which add up to `total`; any other is "Invalid TLV
+/// record.".
+Status readLegacyChunks(CSTLVFile& file, LegacyDrawingTag tag, std::uint32_t total, std::uint16_t chunks,
+                        std::vector<std::uint8_t>& bytes);
 
 } // namespace zentyr

@@ -2,6 +2,7 @@
 
 #include "document/legacy/LegacyDrawingRecords.h"
 #include "document/legacy/LegacyFieldObjects.h"
+#include "document/legacy/LegacyGraphicObjects.h"
 #include "document/legacy/LegacyGroupRecords.h"
 #include "document/legacy/LegacySectionNumbers.h"
 #include "document/legacy/RDLegacyReportReader.h"
@@ -13,7 +14,6 @@
 #include "model/objects/text/RDTextObject.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/printers/Printer.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/streams/CSTLVFile.h"
@@ -56,7 +56,7 @@ void mergeLineStyle(LegacyLineStyle& line, LegacyLineStyle object)
 
 LegacySectionConverter::LegacySectionConverter(RDLegacyReportReader& reader, RDReportDefinition& definition,
                                                const LegacyReportHeader& header)
-    : m_reader(reader), m_definition(definition), m_header(header)
+    : m_reader(reader), m_definition(definition), m_header(header), m_crossTabs(reader, definition)
 {}
 
 // Places
@@ -200,7 +200,9 @@ Status LegacySectionConverter::readSection(CSTLVFile& file)
     std::optional<std::uint16_t> next;
     RETURN_IF_ERROR(peekLegacyTag(file, next));
     if (next == static_cast<std::uint16_t>(LegacyDrawingTag::crossTab))
-        return notBuiltYet("the cross-tabs of reports of version 4 and earlier");
+        return m_crossTabs.read(file, [this](RDSection& section, const LegacySectionRecord& record) {
+            applySectionOptions(section, record);
+        });
     LegacySectionRecord record;
     RETURN_IF_ERROR(readLegacySectionRecord(file, record));
     if (record.kind == LegacySectionKind::groupHeader || record.kind == LegacySectionKind::groupFooter)
@@ -270,7 +272,7 @@ Status LegacySectionConverter::readSectionInto(CSTLVFile& file, const LegacySect
         graphics.setSectionOptions(options);
         last = &graphics;
     }
-    RETURN_IF_ERROR(readGraphicObjects(record.graphicObjectCount));
+    RETURN_IF_ERROR(readGraphicObjects(file, record.graphicObjectCount, *last));
     fitHeight(*last, last->getHeight());
     return Status::ok;
 }
@@ -312,15 +314,15 @@ Status LegacySectionConverter::readSingleLineSections(CSTLVFile& file, const Leg
         firstLine = first->getArea()->getSection(first->getSectionIndex() + 1u);
     m_lineTables[firstLine] = std::move(tops);
     if (record.graphicObjectCount != 0)
-        RETURN_IF_ERROR(readGraphicObjects(record.graphicObjectCount));
+        RETURN_IF_ERROR(readGraphicObjects(file, record.graphicObjectCount, *first));
     return Status::ok;
 }
 
-Status LegacySectionConverter::readGraphicObjects(std::uint16_t count)
+Status LegacySectionConverter::readGraphicObjects(CSTLVFile& file, std::uint16_t count, RDSection& section)
 {
-    if (count == 0)
-        return Status::ok;
-    return notBuiltYet("the pictures, OLE objects and charts of reports of version 4 and earlier");
+    for (std::uint16_t index = 0; index < count; ++index)
+        RETURN_IF_ERROR(readLegacyGraphicObject(file, m_reader, m_definition, section));
+    return Status::ok;
 }
 
 void LegacySectionConverter::finishVisibility()

@@ -15,6 +15,7 @@
 //     sections.finishVisibility();
 #pragma once
 
+#include "document/legacy/LegacyCrossTabs.h"
 #include "document/legacy/LegacyObjectFormat.h"
 #include "document/legacy/LegacyReportHeader.h"
 #include "document/legacy/LegacySectionRecords.h"
@@ -33,6 +34,7 @@ namespace zentyr {
 class CSTLVFile;
 class LogicalFont;
 class RDArea;
+class RDCrossTabObject;
 class RDAreaPair;
 class RDFieldDefinition;
 class RDLegacyReportReader;
@@ -53,6 +55,10 @@ public:
     Status readGroupSections(CSTLVFile& file, std::uint16_t group);
     /// Files without a report header hide its sections, and hidden page areas hide their sections instead.
     void finishVisibility();
+    /// The cross-tab being converted, whose summaries name no group; null for none.
+    RDCrossTabObject* crossTabBeingConverted() const { return m_crossTabs.crossTab(); }
+    /// The cross-tab goes into a section of its own (LegacyCrossTabs.h).
+    Status finishCrossTab() { return m_crossTabs.finish(); }
 
     /// The area of a section record of the kind; a group's needs the group.
     static RDArea* areaOf(const RDReportDefinition& definition, LegacySectionKind kind,
@@ -106,7 +112,8 @@ private:
     Status readSectionInto(CSTLVFile& file, const LegacySectionRecord& record, RDSection& target, OptionWay way,
                            bool splitAllowed);
     Status readSingleLineSections(CSTLVFile& file, const LegacySectionRecord& record, RDArea& area, OptionWay way);
-    Status readGraphicObjects(std::uint16_t count);
+    /// The graphic objects that follow the lines of a section record, into the section that holds them.
+    Status readGraphicObjects(CSTLVFile& file, std::uint16_t count, RDSection& section);
 
     Status readLines(CSTLVFile& file, std::uint16_t count, RDSection*& section, bool splitAllowed, bool& split);
     /// Reads one line into the section at `top`, and moves `top` below it.
@@ -127,6 +134,7 @@ private:
     std::map<const RDSection*, std::vector<std::int32_t>> m_lineTables;
     std::uint16_t m_reportFooterSectionIndex = 0;
     bool m_grandTotalSeen = false;
+    LegacyCrossTabs m_crossTabs;
 };
 
 } // namespace zentyr

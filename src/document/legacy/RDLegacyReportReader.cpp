@@ -23,6 +23,7 @@
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "fields/values/ValueBytes.h"
+#include "model/crosstab/RDCrossTabObject.h"
 #include "model/groups/RDSortField.h"
 #include "records/saved/DSLegacySavedRecords.h"
 #include "support/files/CSFile.h"
@@ -108,6 +109,7 @@ Status RDLegacyReportReader::read(CSTLVFile& file, std::uint32_t /*totalLength*/
     if (m_hasSavedData)
         RETURN_IF_ERROR(readSavedRecords(file));
     m_document.setSaveDataWithReport(m_hasSavedData);
+    RETURN_IF_ERROR(m_sections->finishCrossTab());
     m_sections->finishVisibility();
     definition.setPageMargins(m_margins);
     return readTrailingRecords(file);
@@ -337,14 +339,8 @@ Status RDLegacyReportReader::readFieldReference(CSTLVFile& file, RDFieldDefiniti
     RDFieldManager& fields = *m_document.getReportDefinition()->getFieldManager();
     switch (static_cast<LegacyFieldTag>(tag)) {
     case LegacyFieldTag::databaseField:
-    case LegacyFieldTag::prefixedDatabaseField: {
-        constexpr std::size_t prefixSize = 8;
-        const std::size_t skipped = tag == tagOf(LegacyFieldTag::prefixedDatabaseField) ? prefixSize : 0;
-        if (data.size() <= skipped)
-            return reportError(Status::notSupported);
-        RETURN_IF_ERROR(readDatabaseFieldReference(std::span(data).subspan(skipped), field));
-        return addSavedRecordsSlot(*field, header.firstColumn, header.secondColumn, false);
-    }
+    case LegacyFieldTag::prefixedDatabaseField:
+        return readDatabaseFieldRecord(tag, data, header.firstColumn, header.secondColumn, field);
     case LegacyFieldTag::summary: return readSummaryReference(file, data, field);
     case LegacyFieldTag::formulaName:
     case LegacyFieldTag::specialField:
@@ -379,6 +375,32 @@ Status RDLegacyReportReader::readFieldReference(CSTLVFile& file, RDFieldDefiniti
     }
 }
 
+Status RDLegacyReportReader::readDatabaseFieldRecord(std::uint16_t tag, std::span<const std::uint8_t> data,
+                                                     std::uint16_t firstColumn, std::uint16_t secondColumn,
+                                                     RDFieldDefinition*& field)
+{
+    constexpr std::size_t prefixSize = 8;
+    const std::size_t skipped = tag == tagOf(LegacyFieldTag::prefixedDatabaseField) ? prefixSize : 0;
+    if (data.size() <= skipped)
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(readDatabaseFieldReference(data.subspan(skipped), field));
+    return addSavedRecordsSlot(*field, firstColumn, secondColumn, false);
+}
+
+Status RDLegacyReportReader::readBlobFieldRecord(CSTLVFile& file, std::uint16_t firstColumn, std::uint16_t secondColumn,
+                                                 RDFieldDefinition*& field)
+{
+    field = nullptr;
+    std::uint16_t tag = 0;
+    std::uint16_t length = 0;
+    std::vector<std::uint8_t> data;
+    RETURN_IF_ERROR(file.readRecord(tag, length, data));
+    // Whatever its tag, the record names a database field; only the prefixed one's name starts further in.
+    if (tag != tagOf(LegacyFieldTag::prefixedDatabaseField))
+        tag = tagOf(LegacyFieldTag::databaseField);
+    return readDatabaseFieldRecord(tag, data, firstColumn, secondColumn, field);
+}
+
 Status RDLegacyReportReader::readSummaryReference(CSTLVFile& file, std::span<const std::uint8_t> data,
                                                   RDFieldDefinition*& field)
 {
@@ -401,8 +423,10 @@ Status RDLegacyReportReader::readSummaryReference(CSTLVFile& file, std::span<con
         key.areaPair = getAreaPairForLegacySection(record.section);
         if (!key.areaPair)
             return reportError(Status::notSupported);
+    } else if (RDCrossTabObject* crossTab = m_sections ? m_sections->crossTabBeingConverted() : nullptr) {
+        // Without a group the summary is the grid's that is being read.
+        key.crossTab = crossTab;
     } else {
-        // Without a group the summary is a cross-tab's, of which this reader knows none.
         return Status::ok;
     }
     RDSummaryFieldDefinition* summary = nullptr;

@@ -44,7 +44,14 @@ public:
     /// alone is handed back in `name`.
     Status readFieldReference(CSTLVFile& file, RDFieldDefinition*& field, std::wstring& name);
 
+    /// A BLOB picture's database field: one record read as a database field whatever its tag (a prefixed one's name
+    /// starts 8 bytes in), with its place in the saved records from the picture's header.
+    Status readBlobFieldRecord(CSTLVFile& file, std::uint16_t firstColumn, std::uint16_t secondColumn,
+                               RDFieldDefinition*& field);
+
     const LegacyReportHeader& header() const { return m_header; }
+    /// Null for records that do not lie in a compound file.
+    IStorage* storage() const { return m_storage.get(); }
     std::uint16_t formulaCount() const { return m_formulaCount; }
     bool hasSavedData() const { return m_hasSavedData; }
     /// The saved records that were read, for the document's data sources; null when there are none.
@@ -64,6 +71,9 @@ private:
     /// The references are read for the fields they make; what they give is dropped, and one that fails is passed over.
     Status readFieldReferenceList(CSTLVFile& file, std::uint16_t count);
     Status readDatabaseFieldReference(std::span<const std::uint8_t> text, RDFieldDefinition*& field);
+    /// A database field's record of either tag, and its place in the saved records.
+    Status readDatabaseFieldRecord(std::uint16_t tag, std::span<const std::uint8_t> data, std::uint16_t firstColumn,
+                                   std::uint16_t secondColumn, RDFieldDefinition*& field);
     Status readParameterReference(std::span<const std::uint8_t> data, RDFieldDefinition*& field);
     /// A summary record, and the reference of the summarised field that follows it.
     Status readSummaryReference(CSTLVFile& file, std::span<const std::uint8_t> data, RDFieldDefinition*& field);

@@ -57,11 +57,14 @@ LegacyReport regionsReport()
     return report;
 }
 
-/// The report's details as separated values, one line a record; numbers in the report's format when asked for.
-std::vector<std::string> separatedValues(RDReportDocument& document, bool reportNumberFormat)
+/// The report's details as separated values, one line a record; numbers, and dates and Booleans, in the report's
+/// formats when asked for.
+std::vector<std::string> separatedValues(RDReportDocument& document, bool reportNumberFormat,
+                                         bool reportDateFormat = false)
 {
     ExportSeparatedValuesOptions options;
     options.useReportNumberFormat = reportNumberFormat ? 1 : 0;
+    options.useReportDateFormat = reportDateFormat ? 1 : 0;
     RecordExport run;
     const Status status = run.run(document, L"ztxf_sepv", 0, reinterpret_cast<const ExportOptionBlock*>(&options));
     EXPECT_OK(status) << errorChainText();
@@ -266,6 +269,77 @@ TEST(LegacyReportExport, AConstantFormulaShowsTheValueThatTheRecordsWereSavedWit
                   data.rows(std::string("SELECT Region || ',' || printf('%.2f', Amount) || ',") +
                             (present ? "7.00" : "") + "' FROM Orders ORDER BY Region, rowid"));
     }
+}
+
+TEST(LegacyReportExport, ATextConstantFormulaShowsItsTextBesideEveryOrderAndLargeAmountsTheirSeparators)
+{
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 1250.5), ('South', 3), ('East', 0.25);");
+    using namespace legacyField;
+    using namespace legacyLayout;
+    LegacyReport report = regionsReport();
+    report.formulas = {{.name = "Label", .text = "\"Sold\" + \" in \" + \"2026\"", .valueType = 11, .valueLength = 20}};
+    report.sections[2].lines = {line({}, {{.reference = databaseField("Orders.Region")},
+                                          {.left = 2000, .reference = databaseField("Orders.Amount")},
+                                          {.left = 4000, .reference = formulaField("Label")}})};
+    TempFolder folder;
+    const std::wstring path = folder.file(L"label.rpt");
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path)) << errorChainText();
+    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+    // Amounts of a thousand and more take the object format's thousands separator, and are quoted for it.
+    EXPECT_EQ(separatedValues(*document, true),
+              data.rows("SELECT Region || ',' || CASE WHEN Amount >= 1000"
+                        " THEN '\"' || printf('%,d', CAST(Amount AS INTEGER)) || substr(printf('%.2f', Amount), -3)"
+                        " || '\"' ELSE printf('%.2f', Amount) END || ',' || 'Sold' || ' in ' || '2026'"
+                        " FROM Orders ORDER BY Region, rowid"));
+}
+
+TEST(LegacyReportExport, AFieldObjectWritesAmountsDatesAndBooleansInTheFormatsOfItsObjectFormat)
+{
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Due NUMERIC, Shipped DATE, Paid BOOLEAN);"
+                       "INSERT INTO Orders VALUES ('North', 1250.5, '2026-03-05', 1), ('South', 3.25, '2026-11-20', 0),"
+                       " ('East', 0.125, '2025-12-31', 1);");
+    using namespace legacyField;
+    using namespace legacyLayout;
+    LegacyReport report = ordersReport(7, 8, "Due");
+    report.database.add(0x2022, legacyDatabase::field(9, 4, "Shipped"));
+    report.database.add(0x2022, legacyDatabase::field(8, 2, "Paid"));
+    const Bytes format = customisedObjectFormat();
+    report.sections[2].lines = {
+        line({}, {{.reference = databaseField("Orders.Region")},
+                  {.left = 2000, .reference = databaseField("Orders.Due"), .formatRecord = format},
+                  {.left = 4000, .width = 2400, .reference = databaseField("Orders.Shipped"), .formatRecord = format},
+                  {.left = 6500, .reference = databaseField("Orders.Paid"), .formatRecord = format}})};
+    TempFolder folder;
+    const std::wstring path = folder.file(L"formats.rpt");
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path)) << errorChainText();
+    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+
+    // Amounts: three places, ' ' between thousands, ',' before the decimals, no leading zero, the symbol trailing;
+    // quoted for the ','. Dates: the day, '.', the month's name, '/', the year of four digits. Booleans as they are.
+    EXPECT_EQ(
+        separatedValues(*document, true, true),
+        data.rows("WITH months(n, name) AS (VALUES (1, 'January'), (2, 'February'), (3, 'March'),"
+                  " (4, 'April'), (5, 'May'), (6, 'June'), (7, 'July'), (8, 'August'), (9, 'September'),"
+                  " (10, 'October'), (11, 'November'), (12, 'December'))"
+                  " SELECT Region || ',\"' || CASE WHEN CAST(Due AS INTEGER) = 0 THEN ''"
+                  " ELSE replace(printf('%,d', CAST(Due AS INTEGER)), ',', ' ') END"
+                  " || ',' || substr(printf('%.3f', Due), -3) || 'EUR\",'"
+                  " || CAST(strftime('%d', Shipped) AS INTEGER) || '.' || name || '/' || strftime('%Y', Shipped)"
+                  " || ',' || CASE WHEN Paid THEN 'True' ELSE 'False' END"
+                  " FROM Orders JOIN months ON n = CAST(strftime('%m', Shipped) AS INTEGER) ORDER BY Orders.rowid"));
+
+    // Separated values write Booleans as they are; the pages show them as the format says, Y or N.
+    std::vector<std::string> booleans;
+    for (const Page& page : exportPdfPages(*document))
+        for (const Word& word : page)
+            if (word.text == "Y" || word.text == "N" || word.text == "True" || word.text == "False")
+                booleans.push_back(word.text);
+    EXPECT_EQ(booleans, data.rows("SELECT CASE WHEN Paid THEN 'Y' ELSE 'N' END FROM Orders ORDER BY rowid"));
 }
 
 TEST(LegacyReportExport, TheMemosOfAVersion4ReportsSavedRecordsComeFromTheirOwnStream)

@@ -771,6 +771,16 @@ std::int64_t keyOf(const DateTime& at)
     return std::int64_t{at.day} * secondsPerDay + at.second;
 }
 
+/// The first and last moments that the limits of the type allow: times on the day that times are shown on.
+std::pair<DateTime, DateTime> rangeOf(ValueType type, const ParameterLimits& limits)
+{
+    if (type == ValueType::date)
+        return {{limits.minimumDate, 0}, {limits.maximumDate, 0}};
+    if (type == ValueType::time)
+        return {{ParameterPickers::timeDay(), limits.minimumTime}, {ParameterPickers::timeDay(), limits.maximumTime}};
+    return {limits.minimumDateTime, limits.maximumDateTime};
+}
+
 } // namespace
 
 VDateTimeDefaultValuesDialog::VDateTimeDefaultValuesDialog(HWND parent, ValueType type)
@@ -904,13 +914,7 @@ bool VDateTimeDefaultValuesDialog::showsEntry(const CPromptValueData& entry) con
     if (!limits.isEnabled)
         return true;
     const DateTime at = momentOf(entry);
-    const ValueType type = valueType();
-    const DateTime start = type == ValueType::date   ? DateTime{limits.minimumDate, 0}
-                           : type == ValueType::time ? DateTime{ParameterPickers::timeDay(), limits.minimumTime}
-                                                     : limits.minimumDateTime;
-    const DateTime end = type == ValueType::date   ? DateTime{limits.maximumDate, 0}
-                         : type == ValueType::time ? DateTime{ParameterPickers::timeDay(), limits.maximumTime}
-                                                   : limits.maximumDateTime;
+    const auto [start, end] = rangeOf(valueType(), limits);
     return at.day >= 0 && keyOf(start) <= keyOf(at) && keyOf(at) <= keyOf(end);
 }
 
@@ -972,13 +976,10 @@ void VDateTimeDefaultValuesDialog::onCommand(int id, int code)
 bool VDateTimeDefaultValuesDialog::validateOptions()
 {
     const ParameterLimits read = readLimits();
-    const bool time = valueType() == ValueType::time;
-    const DateTime start = time ? DateTime{ParameterPickers::timeDay(), read.minimumTime} : read.minimumDateTime;
-    const DateTime end = time ? DateTime{ParameterPickers::timeDay(), read.maximumTime} : read.maximumDateTime;
-    const bool date = valueType() == ValueType::date;
-    if (read.isEnabled && (date ? read.minimumDate > read.maximumDate : keyOf(start) > keyOf(end))) {
+    const auto [start, end] = rangeOf(valueType(), read);
+    if (read.isEnabled && keyOf(start) > keyOf(end)) {
         askOrTell(ParameterDialogText::minimumAboveMaximum, MB_OK);
-        SetFocus(GetDlgItem(handle(), time ? startTimePicker : startDatePicker));
+        SetFocus(GetDlgItem(handle(), valueType() == ValueType::time ? startTimePicker : startDatePicker));
         return false;
     }
     limits = read;
@@ -991,12 +992,7 @@ bool VDateTimeDefaultValuesDialog::validateValue(const DateTime& value, bool wit
     if (!read.isEnabled)
         return true;
     const ValueType type = valueType();
-    const DateTime start = type == ValueType::date   ? DateTime{read.minimumDate, 0}
-                           : type == ValueType::time ? DateTime{ParameterPickers::timeDay(), read.minimumTime}
-                                                     : read.minimumDateTime;
-    const DateTime end = type == ValueType::date   ? DateTime{read.maximumDate, 0}
-                         : type == ValueType::time ? DateTime{ParameterPickers::timeDay(), read.maximumTime}
-                                                   : read.maximumDateTime;
+    const auto [start, end] = rangeOf(type, read);
     if (keyOf(start) <= keyOf(value) && keyOf(value) <= keyOf(end))
         return true;
     if (withMessages) {

@@ -414,6 +414,85 @@ TEST_F(DefaultValuesDialog, ATimeRangeComparesTheTimeOfDayOnly)
     EXPECT_EQ(dialog.limits.maximumTime, 17 * 3600);
 }
 
+TEST_F(DefaultValuesDialog, SetDescriptionGivesTheChosenValueItsDescription)
+{
+    VDefaultValuesDialog dialog(nullptr, ValueType::string);
+    dialog.setPickList(listOf(ValueType::string, {L"CA", L"OR"}));
+    std::wstring shownValue;
+    bool valueLocked = false;
+    driver.then([](HWND window) {
+        pick(window, valueList, 1);
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(17564, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, 17564)));
+    });
+    driver.thenWhen([](HWND) { return FindWindowW(L"#32770", L"Define Description") != nullptr; },
+                    [&](HWND) {
+                        HWND describe = FindWindowW(L"#32770", L"Define Description");
+                        shownValue = DialogDriver::text(describe, 17402);
+                        valueLocked = !IsWindowEnabled(GetDlgItem(describe, 17402));
+                        SetDlgItemTextW(describe, 17400, L"Oregon");
+                        PostMessageW(describe, WM_COMMAND, IDOK, 0);
+                    });
+    driver.thenWhen([](HWND) { return FindWindowW(L"#32770", L"Define Description") == nullptr; },
+                    [](HWND window) {
+                        EXPECT_EQ(GetFocus(), GetDlgItem(window, valueList));
+                        DialogDriver::click(window, IDOK);
+                    });
+    ASSERT_EQ(run(dialog), IDOK);
+    EXPECT_EQ(shownValue, L"OR");
+    EXPECT_TRUE(valueLocked);
+    ASSERT_EQ(dialog.pickList().entries().size(), 2u);
+    EXPECT_EQ(dialog.pickList().entries()[1].description, L"Oregon");
+    EXPECT_EQ(dialog.pickList().entries()[0].description, L"");
+}
+
+/// The message box over Define Description: it has its caption too, and a text of its own.
+HWND describeQuestion()
+{
+    HWND box = nullptr;
+    while ((box = FindWindowExW(nullptr, box, L"#32770", L"Define Description")))
+        if (GetDlgItem(box, messageTextId))
+            return box;
+    return nullptr;
+}
+
+TEST_F(DefaultValuesDialog, ADescriptionOfAValueNotInTheListIsLostOnlyWhenTheUserAgrees)
+{
+    // The dialog is given a value that the list does not hold.
+    for (const int answer : {IDCANCEL, IDOK}) {
+        VValueDescriptionDialog describe(nullptr, ValueType::number, {L"1.00", L"2.00"}, 5, L"");
+        std::wstring question;
+        bool stayedOpen = false;
+        DialogDriver describing;
+        describing.then([](HWND window) {
+            SetDlgItemTextW(window, 17400, L"Three");
+            PostMessageW(window, WM_COMMAND, IDOK, 0);
+        });
+        describing.thenWhen([](HWND) { return describeQuestion() != nullptr; },
+                            [&](HWND) {
+                                HWND box = describeQuestion();
+                                ASSERT_NE(box, nullptr) << "no question";
+                                question = DialogDriver::text(box, messageTextId);
+                                PostMessageW(box, WM_COMMAND, answer, 0);
+                            });
+        if (answer == IDCANCEL)
+            describing.thenWhen([](HWND) { return describeQuestion() == nullptr; },
+                                [&](HWND window) {
+                                    stayedOpen = true;
+                                    DialogDriver::click(window, IDCANCEL);
+                                });
+        describing.startOnNextDialog();
+        EXPECT_EQ(describe.doModal(), answer);
+        EXPECT_EQ(question, L"The value does not match with any default value.\nDo you want to continue and lose the "
+                            L"description?");
+        EXPECT_EQ(stayedOpen, answer == IDCANCEL);
+        if (answer == IDOK) {
+            EXPECT_EQ(describe.chosenIndex(), -1);
+            EXPECT_EQ(describe.description(), L"Three");
+        }
+    }
+}
+
 TEST_F(DefaultValuesDialog, BooleanValuesTakeTheDisplayOptionAndCancelKeepsTheList)
 {
     for (const bool ok : {false, true}) {

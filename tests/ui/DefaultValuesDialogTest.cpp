@@ -6,6 +6,8 @@
 #include "tests/ui/DialogDriver.h"
 #include "ui/parameter-dialogs/VDefaultValuesDialogs.h"
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 namespace zentyr::ui {
@@ -207,7 +209,7 @@ TEST_F(DefaultValuesDialog, RangeLimitsAreCheckedAndValuesOutsideThemGoOnlyWhenT
     thenAnswerMessage(question, IDOK);
     ASSERT_EQ(run(dialog), IDOK);
     EXPECT_EQ(aboveMaximum, L"The minimum cannot be larger than the maximum.");
-    EXPECT_EQ(outside, L"The value must be between 2 and 10.");
+    EXPECT_EQ(outside, L"The value must be between 2.00 and 10.00.");
     EXPECT_EQ(question, L"You are about to lose some of the default values. Do you want to continue?");
     EXPECT_EQ(texts(dialog.pickList()), std::vector<std::wstring>{L"5"});
     EXPECT_TRUE(dialog.isLimited);
@@ -236,6 +238,259 @@ TEST_F(DefaultValuesDialog, AStringWithAMaskCannotBeLengthLimitedAndZeroLengthsA
     EXPECT_EQ(refusal, L"Cannot have both minimum and maximum equal to zero.");
     EXPECT_EQ(dialog.editMask, L"000");
     EXPECT_FALSE(dialog.isLimited);
+}
+
+TEST_F(DefaultValuesDialog, TheValueEditFollowsTheMaskAndAFailingCharacterIsSelected)
+{
+    VDefaultValuesDialog dialog(nullptr, ValueType::string);
+    dialog.editMask = L"00-00";
+    std::wstring refusal;
+    DWORD start = 0, end = 0;
+    driver.then([](HWND window) {
+        HWND edit = GetDlgItem(window, valueEdit);
+        SetFocus(edit);
+        for (const wchar_t key : std::wstring(L"12x34"))
+            SendMessageW(edit, WM_CHAR, key, 0);
+        EXPECT_EQ(DialogDriver::text(window, valueEdit), L"12-34") << "the literal is kept and a letter refused";
+        enter(window, L"12-3_");
+    });
+    thenAnswerMessage(refusal);
+    driver.then([&](HWND window) {
+        EXPECT_EQ(GetFocus(), GetDlgItem(window, valueEdit));
+        SendDlgItemMessageW(window, valueEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                            reinterpret_cast<LPARAM>(&end));
+        enter(window, L"12-34");
+        DialogDriver::click(window, IDOK);
+    });
+    ASSERT_EQ(run(dialog), IDOK);
+    EXPECT_EQ(refusal, L"This character should be a digit.");
+    EXPECT_EQ(start, 4u);
+    EXPECT_EQ(end, 5u);
+    EXPECT_EQ(texts(dialog.pickList()), std::vector<std::wstring>{L"12-34"});
+}
+
+TEST_F(DefaultValuesDialog, TheLimitsReachTheValueEditOnlyOnceTheyAreValid)
+{
+    // A string of two to three characters: the length messages are the masked edit's.
+    VDefaultValuesDialog dialog(nullptr, ValueType::string);
+    std::wstring tooShort, tooLong;
+    driver.then([](HWND window) {
+        press(window, limitBox);
+        SetDlgItemTextW(window, minimumEdit, L"2");
+        SetDlgItemTextW(window, maximumEdit, L"3");
+        enter(window, L"a");
+    });
+    thenAnswerMessage(tooShort);
+    driver.then([](HWND window) { enter(window, L"abcd"); });
+    thenAnswerMessage(tooLong);
+    driver.then([](HWND window) {
+        enter(window, L"abc");
+        DialogDriver::click(window, IDOK);
+    });
+    ASSERT_EQ(run(dialog), IDOK);
+    EXPECT_EQ(tooShort, L"The minimum length for this field is 2.");
+    EXPECT_EQ(tooLong, L"The maximum length for this field is 3.");
+    EXPECT_EQ(texts(dialog.pickList()), std::vector<std::wstring>{L"abc"});
+}
+
+TEST_F(DefaultValuesDialog, AQueryParameterOfAnIntegerTypeWritesItsValuesAsThatType)
+{
+    for (const auto& [kind, written] :
+         {std::pair{ParameterType::report, L"7.00"}, std::pair{ParameterType::query, L"7"}}) {
+        VDefaultValuesDialog dialog(nullptr, ValueType::number);
+        dialog.setParameterKind(kind);
+        dialog.setUnmappedType(ValueType::int32);
+        driver.then([](HWND window) {
+            enter(window, L"7");
+            DialogDriver::click(window, IDOK);
+        });
+        ASSERT_EQ(run(dialog), IDOK);
+        EXPECT_EQ(texts(dialog.pickList()), std::vector<std::wstring>{written});
+    }
+}
+
+void pickMoment(HWND dialog, int id, WORD year, WORD month, WORD day, WORD hour = 0)
+{
+    SYSTEMTIME at{.wYear = year, .wMonth = month, .wDay = day, .wHour = hour};
+    SendDlgItemMessageW(dialog, id, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&at));
+}
+
+constexpr int valueDate = 1102, valueTime = 1103, startDate = 1104, startTime = 1105, endDate = 1106, endTime = 1107;
+
+TEST_F(DefaultValuesDialog, ADateRangeRefusesValuesOutsideItAndAStartAfterItsEnd)
+{
+    VDateTimeDefaultValuesDialog dialog(nullptr, ValueType::date);
+    std::wstring reversed, outside;
+    bool pickersShown = false, editShown = true;
+    driver.then([&](HWND window) {
+        pickersShown = IsWindowVisible(GetDlgItem(window, valueDate)) && IsWindowVisible(GetDlgItem(window, startDate));
+        editShown = IsWindowVisible(GetDlgItem(window, valueEdit)) || IsWindowVisible(GetDlgItem(window, valueTime));
+        EXPECT_EQ(DialogDriver::text(window, 17294), L"&Start Date");
+        EXPECT_FALSE(enabled(window, startDate)) << "not limited yet";
+        press(window, limitBox);
+        EXPECT_TRUE(enabled(window, startDate));
+        pickMoment(window, startDate, 2020, 3, 10);
+        pickMoment(window, endDate, 2020, 3, 1);
+        press(window, addOne);
+    });
+    thenAnswerMessage(reversed);
+    driver.then([](HWND window) {
+        EXPECT_EQ(GetFocus(), GetDlgItem(window, startDate));
+        pickMoment(window, endDate, 2020, 3, 20);
+        pickMoment(window, valueDate, 2020, 3, 21);
+        press(window, addOne);
+    });
+    thenAnswerMessage(outside);
+    driver.then([](HWND window) {
+        pickMoment(window, valueDate, 2020, 3, 20); // the end is allowed
+        press(window, addOne);
+        pickMoment(window, valueDate, 2020, 3, 10);
+        press(window, addOne);
+        DialogDriver::click(window, IDOK);
+    });
+    ASSERT_EQ(run(dialog), IDOK);
+    EXPECT_TRUE(pickersShown);
+    EXPECT_FALSE(editShown);
+    EXPECT_EQ(reversed, L"The minimum cannot be larger than the maximum.");
+    EXPECT_EQ(outside, L"The date must be between 3/10/2020 and 3/20/2020.");
+    EXPECT_EQ(texts(dialog.pickList()), (std::vector<std::wstring>{L"3/20/2020", L"3/10/2020"}));
+    EXPECT_TRUE(dialog.limits.isEnabled);
+    EXPECT_EQ(dialog.limits.minimumDate, dateToDayNumber(2020, 3, 10));
+    EXPECT_EQ(dialog.limits.maximumDate, dateToDayNumber(2020, 3, 20));
+}
+
+TEST_F(DefaultValuesDialog, ClearingTheLimitOfADateGivesEveryLimitUnsetAndRemovedValuesAreOffered)
+{
+    VDateTimeDefaultValuesDialog dialog(nullptr, ValueType::date);
+    dialog.limits.isEnabled = true;
+    dialog.limits.minimumDate = dateToDayNumber(1999, 1, 1);
+    dialog.limits.maximumDate = dateToDayNumber(1999, 12, 31);
+    dialog.setPickList(listOf(ValueType::date, {L"3/1/1999", L"3/1/2005"}));
+    std::vector<std::wstring> shown, offered;
+    driver.then([&](HWND window) {
+        shown = lines(window, valueList);
+        press(window, limitBox);
+        pick(window, valueList, 0);
+        press(window, removeOne);
+        offered = lines(window, browseList);
+        DialogDriver::click(window, IDOK);
+    });
+    ASSERT_EQ(run(dialog), IDOK);
+    EXPECT_EQ(shown, std::vector<std::wstring>{L"3/1/1999\t"}) << "a value outside the limits is left out";
+    EXPECT_EQ(offered, std::vector<std::wstring>{L"3/1/1999"});
+    EXPECT_FALSE(dialog.limits.isEnabled);
+    for (const DayNumber day : {dialog.limits.minimumDate, dialog.limits.maximumDate})
+        EXPECT_EQ(day, invalidDay);
+    for (const SecondOfDay second : {dialog.limits.minimumTime, dialog.limits.maximumTime})
+        EXPECT_EQ(second, invalidTime);
+    EXPECT_EQ(dialog.limits.minimumDateTime.day, invalidDay);
+    EXPECT_EQ(dialog.limits.maximumDateTime.second, invalidTime);
+}
+
+TEST_F(DefaultValuesDialog, ATimeRangeComparesTheTimeOfDayOnly)
+{
+    VDateTimeDefaultValuesDialog dialog(nullptr, ValueType::time);
+    std::wstring outside;
+    driver.then([](HWND window) {
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, valueTime)));
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, valueDate)));
+        press(window, limitBox);
+        pickMoment(window, startTime, 1990, 1, 1, 9);
+        pickMoment(window, endTime, 1990, 1, 1, 17);
+        pickMoment(window, valueTime, 2030, 6, 1, 12); // another day, within the hours
+        press(window, addOne);
+        pickMoment(window, valueTime, 1990, 1, 1, 18);
+        press(window, addOne);
+    });
+    thenAnswerMessage(outside);
+    driver.then([](HWND window) { DialogDriver::click(window, IDOK); });
+    ASSERT_EQ(run(dialog), IDOK);
+    EXPECT_EQ(outside.rfind(L"The time must be between ", 0), 0u) << testing::PrintToString(outside);
+    ASSERT_EQ(dialog.pickList().entries().size(), 1u);
+    const ValueBytes& value = dialog.pickList().entries()[0].value;
+    ASSERT_FALSE(value.isNull());
+    EXPECT_EQ(*static_cast<const SecondOfDay*>(value.get()), 12 * 3600);
+    EXPECT_EQ(dialog.limits.minimumTime, 9 * 3600);
+    EXPECT_EQ(dialog.limits.maximumTime, 17 * 3600);
+}
+
+TEST_F(DefaultValuesDialog, SetDescriptionGivesTheChosenValueItsDescription)
+{
+    VDefaultValuesDialog dialog(nullptr, ValueType::string);
+    dialog.setPickList(listOf(ValueType::string, {L"CA", L"OR"}));
+    std::wstring shownValue;
+    bool valueLocked = false;
+    driver.then([](HWND window) {
+        pick(window, valueList, 1);
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(17564, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, 17564)));
+    });
+    driver.thenWhen([](HWND) { return FindWindowW(L"#32770", L"Define Description") != nullptr; },
+                    [&](HWND) {
+                        HWND describe = FindWindowW(L"#32770", L"Define Description");
+                        shownValue = DialogDriver::text(describe, 17402);
+                        valueLocked = !IsWindowEnabled(GetDlgItem(describe, 17402));
+                        SetDlgItemTextW(describe, 17400, L"Oregon");
+                        PostMessageW(describe, WM_COMMAND, IDOK, 0);
+                    });
+    driver.thenWhen([](HWND) { return FindWindowW(L"#32770", L"Define Description") == nullptr; },
+                    [](HWND window) {
+                        EXPECT_EQ(GetFocus(), GetDlgItem(window, valueList));
+                        DialogDriver::click(window, IDOK);
+                    });
+    ASSERT_EQ(run(dialog), IDOK);
+    EXPECT_EQ(shownValue, L"OR");
+    EXPECT_TRUE(valueLocked);
+    ASSERT_EQ(dialog.pickList().entries().size(), 2u);
+    EXPECT_EQ(dialog.pickList().entries()[1].description, L"Oregon");
+    EXPECT_EQ(dialog.pickList().entries()[0].description, L"");
+}
+
+/// The message box over Define Description: it has its caption too, and a text of its own.
+HWND describeQuestion()
+{
+    HWND box = nullptr;
+    while ((box = FindWindowExW(nullptr, box, L"#32770", L"Define Description")))
+        if (GetDlgItem(box, messageTextId))
+            return box;
+    return nullptr;
+}
+
+TEST_F(DefaultValuesDialog, ADescriptionOfAValueNotInTheListIsLostOnlyWhenTheUserAgrees)
+{
+    // The dialog is given a value that the list does not hold.
+    for (const int answer : {IDCANCEL, IDOK}) {
+        VValueDescriptionDialog describe(nullptr, ValueType::number, {L"1.00", L"2.00"}, 5, L"");
+        std::wstring question;
+        bool stayedOpen = false;
+        DialogDriver describing;
+        describing.then([](HWND window) {
+            SetDlgItemTextW(window, 17400, L"Three");
+            PostMessageW(window, WM_COMMAND, IDOK, 0);
+        });
+        describing.thenWhen([](HWND) { return describeQuestion() != nullptr; },
+                            [&](HWND) {
+                                HWND box = describeQuestion();
+                                ASSERT_NE(box, nullptr) << "no question";
+                                question = DialogDriver::text(box, messageTextId);
+                                PostMessageW(box, WM_COMMAND, answer, 0);
+                            });
+        if (answer == IDCANCEL)
+            describing.thenWhen([](HWND) { return describeQuestion() == nullptr; },
+                                [&](HWND window) {
+                                    stayedOpen = true;
+                                    DialogDriver::click(window, IDCANCEL);
+                                });
+        describing.startOnNextDialog();
+        EXPECT_EQ(describe.doModal(), answer);
+        EXPECT_EQ(question, L"The value does not match with any default value.\nDo you want to continue and lose the "
+                            L"description?");
+        EXPECT_EQ(stayedOpen, answer == IDCANCEL);
+        if (answer == IDOK) {
+            EXPECT_EQ(describe.chosenIndex(), -1);
+            EXPECT_EQ(describe.description(), L"Three");
+        }
+    }
 }
 
 TEST_F(DefaultValuesDialog, BooleanValuesTakeTheDisplayOptionAndCancelKeepsTheList)

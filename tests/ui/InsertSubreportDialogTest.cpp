@@ -252,6 +252,28 @@ TEST_F(InsertSubreportDialog, AHostsDesignerSavesItsReportForTheSubreportByItsNa
     EXPECT_FALSE(choice.links);
 }
 
+TEST_F(InsertSubreportDialog, TheDevelopmentEnvironmentIsToldThatADesignersReportLosesItsEventCode)
+{
+    for (const HostMode mode : {HostMode::other, HostMode::developmentDesigner}) {
+        FakeDesigner designer(L"Lines", linesFile);
+        user.messages.clear();
+        driver.then([](HWND sheet) { DialogDriver::key(sheet, VK_RETURN); });
+        driver.startOnNextDialog();
+        InsertSubreportChoice choice;
+        choice.designers = {&designer};
+        choice.hostMode = mode;
+        EXPECT_OK(runInsertSubreportSheet(nullptr, *report.document, choice));
+        EXPECT_TRUE(choice.subreport);
+        if (mode == HostMode::other) {
+            EXPECT_TRUE(user.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_EQ(user.messages[0].text, L"Event code will not be imported.");
+        EXPECT_EQ(user.messages[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
+    }
+}
+
 TEST_F(InsertSubreportDialog, BrowseTakesTheFileThatTheOpenDialogGives)
 {
     user.willAnswer<ReportFilePrompt>([&](ReportFilePrompt& prompt) {

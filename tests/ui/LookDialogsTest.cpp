@@ -365,6 +365,20 @@ TEST_F(LookDialogs, SetDefaultValues)
     look(booleanDriver, L"set-default-values-boolean");
     booleans.doModal();
 
+    CPickList days;
+    days.setValueType(ValueType::dateTime);
+    days.addEntry(CPromptValueData::fromText(ValueType::dateTime, L"3/2/2020 9:00:00AM", L"Opening"));
+    days.addEntry(CPromptValueData::fromText(ValueType::dateTime, L"3/6/2020 5:00:00PM", L"Closing"));
+    DialogDriver momentsDriver;
+    VDateTimeDefaultValuesDialog moments(nullptr, ValueType::dateTime);
+    moments.setPickList(days);
+    moments.limits.isEnabled = true;
+    moments.limits.minimumDateTime = {dateToDayNumber(2020, 3, 1), 8 * 3600};
+    moments.limits.maximumDateTime = {dateToDayNumber(2020, 3, 31), 18 * 3600};
+    momentsDriver.startOnNextDialog();
+    look(momentsDriver, L"set-default-values-date-time");
+    moments.doModal();
+
     DialogDriver describeDriver;
     VValueDescriptionDialog describe(nullptr, ValueType::string, {L"CA", L"OR"}, 1, L"Oregon");
     describeDriver.startOnNextDialog();

@@ -3,9 +3,11 @@
 // Cancel and an unchanged OK give back.
 
 #include "designer/links/RDSubreportLinkCommand.h"
+#include "designer/links/SubreportDialogs.h"
 #include "export/DSExportFormatLibrary.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "support/commands/CSCommandGroup.h"
+#include "support/errors/ErrorChain.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/ui/DialogDriver.h"
@@ -244,6 +246,25 @@ TEST_F(SubreportLinksDialog, AHeadingChosenAsTheSelectFieldMeansTheFirstFieldBel
     ASSERT_EQ(object->getLinks()->getCount(), 1u);
     EXPECT_EQ(object->getLinks()->getItem(0)->getSelectField(), nullptr);
     EXPECT_EQ(subreport.getRecordSelection()->getText(), L"") << "a link without a select field only passes the value";
+}
+
+TEST_F(SubreportLinksDialog, WithoutTheDialogsInstalledARequestFailsWithNotImplementedAsItsError)
+{
+    SubreportDialogs* installed = installSubreportDialogs(nullptr);
+    std::unique_ptr<CSCommandGroup> links;
+    static_cast<void>(setCurrentErrorCode(Status::ok));
+    EXPECT_EQ(runSubreportLinksDialog(nullptr, report.definition(), object, links), Status::notImplemented);
+    ASSERT_TRUE(getCurrentError());
+    EXPECT_EQ(getCurrentError()->code(), Status::notImplemented);
+    EXPECT_EQ(getCurrentError()->getMessage(),
+              L"Not implemented.\nDetails: the Subreport Links dialog is not installed");
+    InsertSubreportChoice choice;
+    static_cast<void>(setCurrentErrorCode(Status::ok));
+    EXPECT_EQ(runInsertSubreportDialog(nullptr, *report.document, choice), Status::notImplemented);
+    ASSERT_TRUE(getCurrentError());
+    EXPECT_EQ(getCurrentError()->code(), Status::notImplemented);
+    EXPECT_EQ(choice.subreport, nullptr);
+    installSubreportDialogs(installed);
 }
 
 } // namespace

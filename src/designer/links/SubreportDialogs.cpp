@@ -1,6 +1,7 @@
 #include "designer/links/SubreportDialogs.h"
 
 #include "support/commands/CSCommandGroup.h"
+#include "support/errors/ErrorChain.h"
 
 #include <utility>
 
@@ -21,7 +22,7 @@ Status runSubreportLinksDialog(HWND parent, RDReportDefinition& mainReport, RDRe
 {
     links.reset();
     if (!installed)
-        return Status::notImplemented;
+        return reportError(Status::notImplemented, L"the Subreport Links dialog is not installed");
     return installed->runLinksDialog(parent, mainReport, chosen, links);
 }
 
@@ -30,7 +31,7 @@ Status runInsertSubreportDialog(HWND parent, RDReportDocument& main, InsertSubre
     choice.subreport = nullptr;
     choice.links.reset();
     if (!installed)
-        return Status::notImplemented;
+        return reportError(Status::notImplemented, L"the Insert Subreport dialog is not installed");
     return installed->runInsertDialog(parent, main, choice);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "framework/ComPtr.h"
+#include "framework/HostMode.h"
 #include "support/Status.h"
 
 #include <oaidl.h>
@@ -31,6 +32,7 @@ struct InsertSubreportChoice
     std::vector<std::wstring> projectReports;
     bool projectMode = false;
     ComPtr<IDispatch> hostObject;
+    HostMode hostMode = HostMode::other;
 
     /// After OK: the new subreport document, a subreport document of the main one that no object shows yet.
     RDReportDocument* subreport = nullptr;

@@ -17,5 +17,6 @@ DEFINE_STRING(specifyReportFile, 16816, "Please specify a report file!");
 DEFINE_STRING(cannotOpenReportFile, 16817, "Can't open report file!");
 DEFINE_STRING(specifyReportName, 16818, "Please specify a report name!");
 DEFINE_STRING(subreportNameTaken, 17037, "A subreport named '%1s' already exists.");
+DEFINE_STRING(eventCodeNotImported, 17213, "Event code will not be imported.");
 
 } // namespace zentyr::ui

@@ -307,7 +307,13 @@ bool VInsertSubreportPage::openFromList()
     if (m_projectMode) {
         if (entry < 0 || static_cast<std::size_t>(entry) >= m_projectReports.size())
             return false;
-        return openReportFile(m_projectReports[static_cast<std::size_t>(entry)]);
+        const std::wstring& path = m_projectReports[static_cast<std::size_t>(entry)];
+        const bool fresh = !m_opened || path != m_openedPath;
+        if (!openReportFile(path))
+            return false;
+        if (fresh)
+            tellEventCodeLost();
+        return true;
     }
     if (entry < 0 || static_cast<std::size_t>(entry) >= m_designers.size() || !m_designers[entry])
         return false;
@@ -322,7 +328,15 @@ bool VInsertSubreportPage::openFromList()
         return false;
     const bool opened = openReportFile(path);
     DeleteFileW(path.c_str());
+    if (opened)
+        tellEventCodeLost();
     return opened;
+}
+
+void VInsertSubreportPage::tellEventCodeLost()
+{
+    if (m_hostMode == HostMode::developmentDesigner)
+        showMessageBox(handle(), loadString(eventCodeNotImported), {}, MB_OK | MB_ICONINFORMATION);
 }
 
 bool VInsertSubreportPage::checkSource()

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "framework/ComPtr.h"
+#include "framework/HostMode.h"
 #include "ui/dialogs/VWizardPageDialog.h"
 
 #include <oaidl.h>
@@ -38,6 +39,8 @@ public:
     /// The paths of the reports of the host's project, offered instead of the designers.
     void setProjectReports(std::vector<std::wstring> paths);
     void setHostObject(IDispatch* host) { m_hostObject = host; }
+    /// The development environment's designer is told that a report taken from its list loses its event code.
+    void setHostMode(HostMode mode) { m_hostMode = mode; }
 
     /// Told before a document of the page goes, or when the source changes to that of `next` (null: none yet), so
     /// that links made for another document are dropped.
@@ -76,6 +79,7 @@ private:
     void runWizard();
     bool checkNewName(bool needWizardDocument);
     bool openReportFile(const std::wstring& path);
+    void tellEventCodeLost();
     bool openFromList();
     void discardOpened();
     bool fail(StringId message, int focusId);
@@ -92,6 +96,7 @@ private:
     std::vector<std::wstring> m_projectReports;
     bool m_projectMode = false;
     ComPtr<IDispatch> m_hostObject;
+    HostMode m_hostMode = HostMode::other;
 };
 
 /// Opens the report at `path` as a new subreport document of the main document, its page header and footer turned

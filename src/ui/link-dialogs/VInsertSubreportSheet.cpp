@@ -206,6 +206,7 @@ Status runInsertSubreportSheet(HWND parent, RDReportDocument& main, InsertSubrep
     else
         sheet.setDesigners(choice.designers);
     sheet.setHostObject(choice.hostObject.get());
+    sheet.setHostMode(choice.hostMode);
     const INT_PTR result = sheet.doModal();
     if (result == -1)
         return windowNotCreated;

@@ -32,6 +32,7 @@ public:
     void setDesigners(std::vector<ComPtr<IDispatch>> designers) { m_subreportPage->setDesigners(std::move(designers)); }
     void setProjectReports(std::vector<std::wstring> paths) { m_subreportPage->setProjectReports(std::move(paths)); }
     void setHostObject(IDispatch* host) { m_subreportPage->setHostObject(host); }
+    void setHostMode(HostMode mode) { m_subreportPage->setHostMode(mode); }
 
     RDReportDocument* getNewSubreportDocument() const { return m_subreportPage->newSubreportDocument(); }
     bool isOnDemand() const { return m_subreportPage->isOnDemand(); }

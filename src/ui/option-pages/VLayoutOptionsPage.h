@@ -12,6 +12,7 @@
 // and 1440 twips.
 #pragma once
 
+#include "framework/HostMode.h"
 #include "ui/dialogs/CSPropertySheet.h"
 #include "ui/dialogs/MeasurementExchange.h"
 
@@ -24,8 +25,7 @@ class ReportViewOptions;
 
 namespace zentyr::ui {
 
-/// Who hosts the designer: its development environment's designer host, or anything else.
-enum class HostMode : std::int16_t { developmentDesigner = 0, other = 1 };
+using zentyr::HostMode;
 
 /// How fields are shown in the designer.
 enum class FieldDisplay : std::int32_t { fieldNames = 0, objectNames = 1, formatSymbols = 2 };

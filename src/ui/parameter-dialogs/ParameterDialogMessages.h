@@ -75,5 +75,11 @@ DEFINE_STRING(maximumValue, 27042, "Ma&x Value");
 DEFINE_STRING(textFiles, 27043, "Text Files|*.txt|All Files|*.*||");
 DEFINE_STRING(lengthRange, 27044, "Please enter an integer between 0 and 65534.");
 DEFINE_STRING(enterNumber, 27045, "Please enter a number.");
+DEFINE_STRING(startDate, 27046, "&Start Date");
+DEFINE_STRING(endDate, 27047, "&End Date");
+DEFINE_STRING(startTime, 27048, "&Start Time");
+DEFINE_STRING(endTime, 27049, "&End Time");
+DEFINE_STRING(startDateTime, 27050, "&Start Date-time");
+DEFINE_STRING(endDateTime, 27051, "&End Date-time");
 
 } // namespace zentyr::ui::DefaultValuesText

@@ -15,8 +15,8 @@
 namespace zentyr::ui {
 namespace {
 
-constexpr int datePickerIds[ParameterPickers::positionCount] = {17399, 17401, 17404};
-constexpr int timePickerIds[ParameterPickers::positionCount] = {17400, 17403, 17405};
+constexpr ParameterPickers::PickerIds enterDatePickers = {17399, 17401, 17404};
+constexpr ParameterPickers::PickerIds enterTimePickers = {17400, 17403, 17405};
 
 /// The calendar of the Japanese emperors' eras, which the pickers cannot show.
 constexpr CALID japaneseEraCalendar = 3;
@@ -30,7 +30,7 @@ constexpr int manyPixelsPerInch = 111;
 constexpr const wchar_t* widestTime = L"00:00:00 PM";
 constexpr int timeMargin = 8;
 /// The day on which times are shown and limited.
-constexpr CalendarDate timeDay{1998, 1, 1};
+constexpr CalendarDate timeShownOn{1998, 1, 1};
 constexpr CalendarDate firstPickerDay{1753, 1, 1};
 constexpr CalendarDate lastPickerDay{9999, 12, 31};
 constexpr SecondOfDay lastSecond = secondsPerDay - 1;
@@ -86,8 +86,8 @@ std::pair<DateTime, DateTime> pickerLimits(ValueType type, const ParameterLimits
             highest = {limits.maximumDate, lastSecond};
     } else if (type == ValueType::time) {
         const bool limited = limits.isEnabled && limits.minimumTime != invalidTime;
-        lowest = {dayOf(timeDay), limited ? limits.minimumTime : 0};
-        highest = {dayOf(timeDay), limited && limits.maximumTime != invalidTime ? limits.maximumTime : lastSecond};
+        lowest = {dayOf(timeShownOn), limited ? limits.minimumTime : 0};
+        highest = {dayOf(timeShownOn), limited && limits.maximumTime != invalidTime ? limits.maximumTime : lastSecond};
     } else if (limits.isEnabled && type == ValueType::dateTime) {
         if (limits.minimumDateTime.day >= 0 && limits.minimumDateTime.second >= 0)
             lowest = limits.minimumDateTime;
@@ -132,11 +132,18 @@ bool ParameterPickers::available()
 
 void ParameterPickers::attach(HWND dialog)
 {
+    attach(dialog, enterDatePickers, enterTimePickers);
+}
+
+void ParameterPickers::attach(HWND dialog, const PickerIds& dateIds, const PickerIds& timeIds)
+{
     m_dialog = dialog;
+    m_dateIds = dateIds;
+    m_timeIds = timeIds;
     m_on = available();
     if (!m_on) {
         for (int position = 0; position < positionCount; ++position)
-            for (int id : {datePickerIds[position], timePickerIds[position]}) {
+            for (int id : {datePicker(position), timePicker(position)}) {
                 EnableWindow(GetDlgItem(dialog, id), FALSE);
                 ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
             }
@@ -154,11 +161,11 @@ void ParameterPickers::attach(HWND dialog)
     const std::wstring datePicture = buildDatePicture(PictureUse::platform);
     const std::wstring timePicture = buildTimePicture(PictureUse::platform);
     for (int position = 0; position < positionCount; ++position) {
-        HWND date = GetDlgItem(dialog, datePickerIds[position]);
+        HWND date = GetDlgItem(dialog, datePicker(position));
         SendMessageW(date, DTM_SETMCCOLOR, MCSC_TITLEBK, calendarTitleBackground);
         SendMessageW(date, DTM_SETMCCOLOR, MCSC_TITLETEXT, calendarTitleText);
         SendMessageW(date, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(datePicture.c_str()));
-        SendDlgItemMessageW(dialog, timePickerIds[position], DTM_SETFORMATW, 0,
+        SendDlgItemMessageW(dialog, timePicker(position), DTM_SETFORMATW, 0,
                             reinterpret_cast<LPARAM>(timePicture.c_str()));
     }
     SYSTEMTIME now{};
@@ -170,7 +177,7 @@ void ParameterPickers::attach(HWND dialog)
 int ParameterPickers::positionOf(int controlId) const
 {
     for (int position = 0; position < positionCount; ++position)
-        if (datePickerIds[position] == controlId || timePickerIds[position] == controlId)
+        if (datePicker(position) == controlId || timePicker(position) == controlId)
             return position;
     return -1;
 }
@@ -183,11 +190,11 @@ void ParameterPickers::configure(ValueType type, const ParameterLimits& limits)
         return;
     const SYSTEMTIME range[2] = {toSystemTime(m_lowest), toSystemTime(m_highest)};
     for (int position = 0; position < positionCount; ++position) {
-        for (int id : {datePickerIds[position], timePickerIds[position]})
+        for (int id : {datePicker(position), timePicker(position)})
             SendDlgItemMessageW(m_dialog, id, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range));
         DateTime start = m_today;
         if (type == ValueType::time)
-            start.day = dayOf(timeDay);
+            start.day = dayOf(timeShownOn);
         write(position, clamp(start));
     }
 }
@@ -199,8 +206,8 @@ DateTime ParameterPickers::clamp(DateTime value) const
 
 void ParameterPickers::show(int position, HWND control, bool shown)
 {
-    HWND date = GetDlgItem(m_dialog, datePickerIds[position]);
-    HWND time = GetDlgItem(m_dialog, timePickerIds[position]);
+    HWND date = GetDlgItem(m_dialog, datePicker(position));
+    HWND time = GetDlgItem(m_dialog, timePicker(position));
     const bool showsDate = shown && m_on && m_type != ValueType::time;
     const bool showsTime = shown && m_on && m_type != ValueType::date;
     if (showsDate || showsTime) {
@@ -220,7 +227,7 @@ void ParameterPickers::show(int position, HWND control, bool shown)
 
 void ParameterPickers::enable(int position, bool enabled)
 {
-    for (int id : {datePickerIds[position], timePickerIds[position]})
+    for (int id : {datePicker(position), timePicker(position)})
         EnableWindow(GetDlgItem(m_dialog, id), enabled && m_on);
 }
 
@@ -233,7 +240,7 @@ bool ParameterPickers::setFromText(int position, const std::wstring& text)
     if (m_type == ValueType::date)
         at = {*static_cast<const DayNumber*>(value.get()), 0};
     else if (m_type == ValueType::time)
-        at = {dayOf(timeDay), *static_cast<const SecondOfDay*>(value.get())};
+        at = {dayOf(timeShownOn), *static_cast<const SecondOfDay*>(value.get())};
     else
         at = *static_cast<const DateTime*>(value.get());
     const std::int64_t key = keyOf(at);
@@ -252,7 +259,7 @@ std::wstring ParameterPickers::todayText(ValueType type, const ParameterLimits& 
 {
     DateTime at = m_today;
     if (type == ValueType::time)
-        at.day = dayOf(timeDay);
+        at.day = dayOf(timeShownOn);
     return valueTextOf(type, clampedTo(at, pickerLimits(type, limits)));
 }
 
@@ -263,13 +270,31 @@ void ParameterPickers::shareChange(int controlId)
         write(position, read(position));
 }
 
+DayNumber ParameterPickers::timeDay()
+{
+    return dayOf(timeShownOn);
+}
+
+std::wstring ParameterPickers::textOf(ValueType type, const DateTime& at)
+{
+    return valueTextOf(type, at);
+}
+
+DateTime ParameterPickers::readBoth(int position) const
+{
+    SYSTEMTIME date{}, time{};
+    SendDlgItemMessageW(m_dialog, datePicker(position), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&date));
+    SendDlgItemMessageW(m_dialog, timePicker(position), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time));
+    return {fromSystemTime(date).day, fromSystemTime(time).second};
+}
+
 DateTime ParameterPickers::read(int position) const
 {
     SYSTEMTIME date{}, time{};
-    SendDlgItemMessageW(m_dialog, datePickerIds[position], DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&date));
-    SendDlgItemMessageW(m_dialog, timePickerIds[position], DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time));
+    SendDlgItemMessageW(m_dialog, datePicker(position), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&date));
+    SendDlgItemMessageW(m_dialog, timePicker(position), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time));
     if (m_type == ValueType::time)
-        return {dayOf(timeDay), fromSystemTime(time).second};
+        return {dayOf(timeShownOn), fromSystemTime(time).second};
     if (m_type == ValueType::date)
         return {fromSystemTime(date).day, 0};
     return {fromSystemTime(date).day, fromSystemTime(time).second};
@@ -278,7 +303,7 @@ DateTime ParameterPickers::read(int position) const
 void ParameterPickers::write(int position, const DateTime& value)
 {
     const SYSTEMTIME system = toSystemTime(value);
-    for (int id : {datePickerIds[position], timePickerIds[position]})
+    for (int id : {datePicker(position), timePicker(position)})
         SendDlgItemMessageW(m_dialog, id, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&system));
 }
 

@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -28,8 +29,12 @@ public:
     /// Whether pickers are used in this process: not when the user's locale has the Japanese era calendar.
     static bool available();
 
-    /// Binds the pickers of the dialog, sets their calendar colours, pictures and widest range, and reads today.
+    using PickerIds = std::array<int, positionCount>;
+
+    /// Binds the pickers of the dialog, sets their calendar colours, pictures and widest range, and reads today. The
+    /// Enter Parameter Values dialog's pickers unless others are named.
     void attach(HWND dialog);
+    void attach(HWND dialog, const PickerIds& dateIds, const PickerIds& timeIds);
     bool on() const { return m_on; }
     /// The position whose date or time picker this control is, or -1.
     int positionOf(int controlId) const;
@@ -51,12 +56,24 @@ public:
     /// Today's value of a parameter of the type, within its limits.
     std::wstring todayText(ValueType type, const ParameterLimits& limits) const;
 
-private:
+    /// The pickers' value: of a time on the day that times are shown on, of a date at midnight.
     DateTime read(int position) const;
+    /// The date picker's day and the time picker's time, whatever the type.
+    DateTime readBoth(int position) const;
     void write(int position, const DateTime& value);
+    int datePicker(int position) const { return m_dateIds[static_cast<std::size_t>(position)]; }
+    int timePicker(int position) const { return m_timeIds[static_cast<std::size_t>(position)]; }
+
+    /// The day on which times are shown and compared.
+    static DayNumber timeDay();
+    /// The text of a value of the type at the moment.
+    static std::wstring textOf(ValueType type, const DateTime& at);
+
+private:
     DateTime clamp(DateTime value) const;
 
     HWND m_dialog = nullptr;
+    PickerIds m_dateIds{}, m_timeIds{};
     bool m_on = false;
     ValueType m_type = ValueType::date;
     DateTime m_today{};

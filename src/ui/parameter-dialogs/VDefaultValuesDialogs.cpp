@@ -11,6 +11,8 @@
 #include "ui/parameter-dialogs/ParameterDialogMessages.h"
 #include "ui/resources/UiResourceIds.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
@@ -399,19 +401,116 @@ void VDefaultValuesDialogBase::onCancel()
     endDialog(IDCANCEL);
 }
 
+// Values entered and offered beside the list.
+
+VDefaultValueListDialog::VDefaultValueListDialog(HWND parent, ValueType type)
+    : VDefaultValuesDialogBase(defaultValuesTemplate, parent, type)
+{
+    CSEditMask::setMessageTable(MaskText::parameterMaskMessages);
+}
+
+void VDefaultValueListDialog::updateButtons()
+{
+    VDefaultValuesDialogBase::updateButtons();
+    HWND dialog = handle();
+    const bool editable = isEditable();
+    const int rows = static_cast<int>(this->rows().size());
+    enable(dialog, addAll, editable && listCount(dialog, browseList) > 0);
+    enable(dialog, removeOne, editable && rows > 0 && selectedRow() >= 0);
+    enable(dialog, removeEvery, editable && rows > 0);
+}
+
+void VDefaultValueListDialog::disableWhenNotEditable()
+{
+    VDefaultValuesDialogBase::disableWhenNotEditable();
+    for (const int id : {browseTable, browseField, setDescription, importButton, exportButton, limitBox, addOne, addAll,
+                         removeOne, removeEvery})
+        enable(handle(), id, false);
+}
+
+void VDefaultValueListDialog::onCommand(int id, int code)
+{
+    if (code != BN_CLICKED || (id != addOne && id != addAll && id != removeOne && id != removeEvery)) {
+        VDefaultValuesDialogBase::onCommand(id, code);
+        return;
+    }
+    if (id == addOne && validateOptions())
+        addEntered();
+    else if (id == addAll && validateOptions())
+        addAllOffered();
+    else if (id == removeOne)
+        removeSelected();
+    else if (id == removeEvery)
+        removeAll();
+    updateButtons();
+}
+
+void VDefaultValueListDialog::addAllOffered()
+{
+    bool added = false;
+    const int count = listCount(handle(), browseList);
+    for (int row = 0; row < count; ++row)
+        added = addOffered(row) || added;
+    if (!added)
+        askOrTell(Text::noValuesAdded, MB_OK);
+}
+
+void VDefaultValueListDialog::removeSelected()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    offer(rows()[static_cast<std::size_t>(row)]);
+    removeRow(row);
+    const int left = static_cast<int>(rows().size());
+    SendDlgItemMessageW(handle(), valueList, LB_SETCURSEL, static_cast<WPARAM>(std::min(row, left - 1)), 0);
+    SetFocus(GetDlgItem(handle(), valueControl()));
+}
+
+void VDefaultValueListDialog::removeAll()
+{
+    while (!rows().empty())
+        removeRow(0);
+    SendDlgItemMessageW(handle(), browseList, LB_SETCURSEL, 0, 0);
+}
+
+void VDefaultValueListDialog::onOK()
+{
+    if (!validateOptions())
+        return;
+    if (masksOrLimits()) {
+        std::vector<int> failing;
+        for (int row = 0; row < static_cast<int>(rows().size()); ++row)
+            if (!keepsValue(rows()[static_cast<std::size_t>(row)]))
+                failing.push_back(row);
+        if (!failing.empty()) {
+            if (askOrTell(Text::loseValues, MB_OKCANCEL) != IDOK)
+                return;
+            for (auto row = failing.rbegin(); row != failing.rend(); ++row)
+                removeRow(*row);
+        }
+    }
+    if (isEditable())
+        collectPickList();
+    endDialog(IDOK);
+}
+
 // Number, currency and string values.
 
-VDefaultValuesDialog::VDefaultValuesDialog(HWND parent, ValueType type)
-    : VDefaultValuesDialogBase(defaultValuesTemplate, parent, type)
-{}
+VDefaultValuesDialog::VDefaultValuesDialog(HWND parent, ValueType type) : VDefaultValueListDialog(parent, type) {}
 
 BOOL VDefaultValuesDialog::onInitDialog()
 {
-    VDefaultValuesDialogBase::onInitDialog();
     HWND dialog = handle();
+    static_cast<void>(m_valueEdit.subclassItem(dialog, valueEdit));
+    m_valueEdit.setValueKind(valueType());
+    VDefaultValueListDialog::onInitDialog();
     show(dialog, maskLabel, isString());
     show(dialog, maskEdit, isString());
     SetDlgItemTextW(dialog, maskEdit, editMask.c_str());
+    m_valueEdit.setMask(isString() ? editMask : std::wstring());
+    if (!isString() || editMask.empty())
+        SetDlgItemTextW(dialog, valueEdit, L"");
     SetDlgItemTextW(dialog, limitBox, loadString(isString() ? Text::lengthLimit : Text::rangeLimit).c_str());
     SetDlgItemTextW(dialog, minimumLabel, loadString(isString() ? Text::minimumLength : Text::minimumValue).c_str());
     SetDlgItemTextW(dialog, maximumLabel, loadString(isString() ? Text::maximumLength : Text::maximumValue).c_str());
@@ -419,10 +518,21 @@ BOOL VDefaultValuesDialog::onInitDialog()
     SetDlgItemTextW(dialog, maximumEdit, limitText(maximum).c_str());
     check(dialog, limitBox, isLimited && !(isString() && minimum == 0 && maximum == 0));
     applyMaskState();
+    handLimitsToEdit();
     updateButtons();
     if (!isEditable())
         disableWhenNotEditable();
     return TRUE;
+}
+
+ValueType VDefaultValuesDialog::textType() const
+{
+    return parameterKind() != ParameterType::report && isIntegerType(m_unmappedType) ? m_unmappedType : valueType();
+}
+
+int VDefaultValuesDialog::valueControl() const
+{
+    return valueEdit;
 }
 
 bool VDefaultValuesDialog::masksOrLimits() const
@@ -451,6 +561,13 @@ void VDefaultValuesDialog::enableLimits()
         enable(handle(), id, on);
 }
 
+void VDefaultValuesDialog::handLimitsToEdit()
+{
+    m_valueEdit.limitsOn = isLimited || (isString() && !editMask.empty());
+    m_valueEdit.minimum = minimum;
+    m_valueEdit.maximum = maximum;
+}
+
 bool VDefaultValuesDialog::withinLimits(const std::wstring& text) const
 {
     if (text.empty())
@@ -468,22 +585,10 @@ bool VDefaultValuesDialog::showsEntry(const CPromptValueData& entry) const
     return !isLimited || (isString() && minimum == 0 && maximum == 0) || withinLimits(entry.text);
 }
 
-void VDefaultValuesDialog::updateButtons()
-{
-    VDefaultValuesDialogBase::updateButtons();
-    HWND dialog = handle();
-    const bool editable = isEditable();
-    const int rows = static_cast<int>(this->rows().size());
-    enable(dialog, addAll, editable && listCount(dialog, browseList) > 0);
-    enable(dialog, removeOne, editable && rows > 0 && selectedRow() >= 0);
-    enable(dialog, removeEvery, editable && rows > 0);
-}
-
 void VDefaultValuesDialog::disableWhenNotEditable()
 {
-    VDefaultValuesDialogBase::disableWhenNotEditable();
-    for (const int id : {browseTable, browseField, setDescription, importButton, exportButton, limitBox, addOne, addAll,
-                         removeOne, removeEvery, valueEdit, minimumEdit, maximumEdit, maskEdit})
+    VDefaultValueListDialog::disableWhenNotEditable();
+    for (const int id : {valueEdit, minimumEdit, maximumEdit, maskEdit})
         enable(handle(), id, false);
 }
 
@@ -491,6 +596,10 @@ void VDefaultValuesDialog::onCommand(int id, int code)
 {
     HWND dialog = handle();
     if (id == maskEdit && code == EN_CHANGE) {
+        const std::wstring mask = itemText(dialog, maskEdit);
+        m_valueEdit.setMask(mask);
+        if (mask.empty())
+            SetDlgItemTextW(dialog, valueEdit, L"");
         applyMaskState();
     } else if (id == limitBox && code == BN_CLICKED) {
         enableLimits();
@@ -503,18 +612,8 @@ void VDefaultValuesDialog::onCommand(int id, int code)
     } else if (id == browseList && code == LBN_SELCHANGE) {
         const auto chosen = static_cast<int>(SendDlgItemMessageW(dialog, browseList, LB_GETCURSEL, 0, 0));
         SetDlgItemTextW(dialog, valueEdit, chosen < 0 ? L"" : listText(dialog, browseList, chosen).c_str());
-    } else if (code == BN_CLICKED && id == addOne) {
-        if (validateOptions())
-            addEntered();
-    } else if (code == BN_CLICKED && id == addAll) {
-        if (validateOptions())
-            addAllOffered();
-    } else if (code == BN_CLICKED && id == removeOne) {
-        removeSelected();
-    } else if (code == BN_CLICKED && id == removeEvery) {
-        removeAll();
     } else {
-        VDefaultValuesDialogBase::onCommand(id, code);
+        VDefaultValueListDialog::onCommand(id, code);
         return;
     }
     updateButtons();
@@ -568,14 +667,15 @@ bool VDefaultValuesDialog::validateOptions()
     minimum = low;
     maximum = high;
     isLimited = limited;
-    editMask = mask;
+    editMask = isString() ? mask : std::wstring();
+    handLimitsToEdit();
     return true;
 }
 
 bool VDefaultValuesDialog::validateValue(std::wstring& text, bool withMessages)
 {
     HWND dialog = handle();
-    const auto fail = [&](const std::wstring& message) {
+    const auto fail = [&](const std::wstring& message, std::size_t at) {
         if (withMessages) {
             wchar_t title[256]{};
             GetWindowTextW(dialog, title, 256);
@@ -585,31 +685,32 @@ bool VDefaultValuesDialog::validateValue(std::wstring& text, bool withMessages)
             if (offered != LB_ERR)
                 SendDlgItemMessageW(dialog, browseList, LB_SETCURSEL, static_cast<WPARAM>(offered), 0);
             SetFocus(GetDlgItem(dialog, valueEdit));
+            SendDlgItemMessageW(dialog, valueEdit, EM_SETSEL, at, static_cast<LPARAM>(at + 1));
         }
         return false;
     };
     if (text.empty())
-        return fail(formatMessageText(static_cast<StringId>(MaskText::valueRequired)));
-    if (isString()) {
-        if (isLimited && text.size() < minimum)
-            return fail(formatMessageText(MaskText::minimumLength, static_cast<long>(minimum)));
-        if (isLimited && text.size() > maximum)
-            return fail(formatMessageText(MaskText::maximumLength, static_cast<long>(maximum)));
-    } else {
-        double number = 0;
-        if (!readNumber(text, number))
-            return fail(loadString(Text::enterNumber));
-        if (isLimited && (number < minimum || number > maximum))
-            return fail(formatMessageText(MaskText::valueBetween, limitText(minimum), limitText(maximum)));
+        return fail(formatMessageText(static_cast<StringId>(MaskText::valueRequired)), 0);
+    std::size_t at = 0;
+    std::wstring message;
+    if (!m_valueEdit.validate(text, at, message))
+        return fail(message, at);
+    if (!isString()) {
         // No more decimals than the default format of the type shows.
         const RDFieldFormat* format = getDefaultFieldFormats().getFormatForValueType(valueType());
         const auto& numeric = format->numeric(valueType());
         const int places = std::min<int>(numeric.decimalPlaces, mostDecimals);
         if (decimalsOf(text, numeric.decimalSymbol) > places)
-            return fail(formatMessageText(Text::tooManyDecimals, places));
+            return fail(formatMessageText(Text::tooManyDecimals, places), 0);
     }
-    normalizeValueText(valueType(), text);
+    normalizeValueText(textType(), text);
     return true;
+}
+
+bool VDefaultValuesDialog::keepsValue(const CPromptValueData& entry)
+{
+    std::wstring text = entry.text;
+    return validateValue(text, false);
 }
 
 bool VDefaultValuesDialog::addValue(std::wstring text, bool withMessages)
@@ -629,27 +730,20 @@ void VDefaultValuesDialog::addEntered()
         SetFocus(GetDlgItem(handle(), valueEdit));
 }
 
-void VDefaultValuesDialog::addAllOffered()
+bool VDefaultValuesDialog::addOffered(int row)
 {
-    bool added = false;
-    const int count = listCount(handle(), browseList);
-    for (int row = 0; row < count; ++row) {
-        std::wstring text = listText(handle(), browseList, row);
-        if (masksOrLimits()) {
-            added = addValue(std::move(text), false) || added;
-        } else {
-            normalizeValueText(valueType(), text);
-            addValueItem(CPromptValueData::fromText(valueType(), text));
-            added = true;
-        }
-    }
-    if (!added)
-        askOrTell(Text::noValuesAdded, MB_OK);
+    std::wstring text = listText(handle(), browseList, row);
+    if (masksOrLimits())
+        return addValue(std::move(text), false);
+    normalizeValueText(textType(), text);
+    addValueItem(CPromptValueData::fromText(valueType(), text));
+    return true;
 }
 
-void VDefaultValuesDialog::offer(const std::wstring& text)
+void VDefaultValuesDialog::offer(const CPromptValueData& entry)
 {
     HWND dialog = handle();
+    const std::wstring& text = entry.text;
     auto row = SendDlgItemMessageW(dialog, browseList, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                    reinterpret_cast<LPARAM>(text.c_str()));
     // The search ignores case; the values offered are kept apart by their exact texts.
@@ -660,46 +754,305 @@ void VDefaultValuesDialog::offer(const std::wstring& text)
     SendDlgItemMessageW(dialog, browseList, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
 }
 
-void VDefaultValuesDialog::removeSelected()
+// Date, time and date-time values.
+
+namespace {
+
+inline constexpr int valueDatePicker = 1102;
+inline constexpr int valueTimePicker = 1103;
+inline constexpr int startDatePicker = 1104;
+inline constexpr int startTimePicker = 1105;
+inline constexpr int endDatePicker = 1106;
+inline constexpr int endTimePicker = 1107;
+inline constexpr int valuePosition = 0, startPosition = 1, endPosition = 2;
+
+std::int64_t keyOf(const DateTime& at)
 {
-    const int row = selectedRow();
-    if (row < 0)
-        return;
-    offer(rows()[static_cast<std::size_t>(row)].text);
-    removeRow(row);
-    const int left = static_cast<int>(rows().size());
-    SendDlgItemMessageW(handle(), valueList, LB_SETCURSEL, static_cast<WPARAM>(std::min(row, left - 1)), 0);
-    SetFocus(GetDlgItem(handle(), valueEdit));
+    return std::int64_t{at.day} * secondsPerDay + at.second;
 }
 
-void VDefaultValuesDialog::removeAll()
+/// The first and last moments that the limits of the type allow: times on the day that times are shown on.
+std::pair<DateTime, DateTime> rangeOf(ValueType type, const ParameterLimits& limits)
 {
-    while (!rows().empty())
-        removeRow(0);
-    SendDlgItemMessageW(handle(), browseList, LB_SETCURSEL, 0, 0);
+    if (type == ValueType::date)
+        return {{limits.minimumDate, 0}, {limits.maximumDate, 0}};
+    if (type == ValueType::time)
+        return {{ParameterPickers::timeDay(), limits.minimumTime}, {ParameterPickers::timeDay(), limits.maximumTime}};
+    return {limits.minimumDateTime, limits.maximumDateTime};
 }
 
-void VDefaultValuesDialog::onOK()
+} // namespace
+
+VDateTimeDefaultValuesDialog::VDateTimeDefaultValuesDialog(HWND parent, ValueType type)
+    : VDefaultValueListDialog(parent, type)
+{}
+
+BOOL VDateTimeDefaultValuesDialog::onInitDialog()
 {
-    if (!validateOptions())
-        return;
-    if (masksOrLimits()) {
-        std::vector<int> failing;
-        for (int row = 0; row < static_cast<int>(rows().size()); ++row) {
-            std::wstring text = rows()[static_cast<std::size_t>(row)].text;
-            if (!validateValue(text, false))
-                failing.push_back(row);
+    HWND dialog = handle();
+    m_pickers.attach(dialog, {valueDatePicker, startDatePicker, endDatePicker},
+                     {valueTimePicker, startTimePicker, endTimePicker});
+    m_pickers.configure(valueType(), ParameterLimits{});
+    // Every day a picker can show: a time picker's date is not part of the value.
+    const SYSTEMTIME range[2] = {{.wYear = 1753, .wMonth = 1, .wDay = 1},
+                                 {.wYear = 9999, .wMonth = 12, .wDay = 31, .wHour = 23, .wMinute = 59, .wSecond = 59}};
+    for (const int id :
+         {valueDatePicker, valueTimePicker, startDatePicker, startTimePicker, endDatePicker, endTimePicker})
+        SendDlgItemMessageW(dialog, id, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range));
+    VDefaultValueListDialog::onInitDialog();
+    for (const int id : {valueEdit, minimumEdit, maximumEdit, maskLabel, maskEdit})
+        show(dialog, id, false);
+    const bool isTime = valueType() == ValueType::time, isDate = valueType() == ValueType::date;
+    SetDlgItemTextW(dialog, limitBox, loadString(Text::rangeLimit).c_str());
+    SetDlgItemTextW(dialog, minimumLabel,
+                    loadString(isDate   ? Text::startDate
+                               : isTime ? Text::startTime
+                                        : Text::startDateTime)
+                        .c_str());
+    SetDlgItemTextW(dialog, maximumLabel,
+                    loadString(isDate   ? Text::endDate
+                               : isTime ? Text::endTime
+                                        : Text::endDateTime)
+                        .c_str());
+    layOutPickers();
+    showLimits();
+    check(dialog, limitBox, limits.isEnabled);
+    enableLimits();
+    updateButtons();
+    if (!isEditable())
+        disableWhenNotEditable();
+    return TRUE;
+}
+
+void VDateTimeDefaultValuesDialog::layOutPickers()
+{
+    HWND dialog = handle();
+    const bool dates = valueType() != ValueType::time, times = valueType() != ValueType::date;
+    for (const int position : {valuePosition, startPosition, endPosition}) {
+        HWND date = GetDlgItem(dialog, m_pickers.datePicker(position));
+        HWND time = GetDlgItem(dialog, m_pickers.timePicker(position));
+        if (dates && times) {
+            // One row: the date keeps the left part of the place, the time takes the rest.
+            RECT place{};
+            GetWindowRect(date, &place);
+            MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+            const int width = place.right - place.left, height = place.bottom - place.top;
+            const int dateWidth = width - (width / 2 + 1);
+            SetWindowPos(date, nullptr, place.left, place.top, dateWidth, height, SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(time, date, place.left + dateWidth, place.top, width - dateWidth, height, SWP_NOACTIVATE);
         }
-        if (!failing.empty()) {
-            if (askOrTell(Text::loseValues, MB_OKCANCEL) != IDOK)
-                return;
-            for (auto row = failing.rbegin(); row != failing.rend(); ++row)
-                removeRow(*row);
-        }
+        ShowWindow(date, dates ? SW_SHOWNA : SW_HIDE);
+        ShowWindow(time, times ? SW_SHOWNA : SW_HIDE);
     }
-    if (isEditable())
-        collectPickList();
-    endDialog(IDOK);
+}
+
+void VDateTimeDefaultValuesDialog::showLimits()
+{
+    const ValueType type = valueType();
+    DateTime start{}, end{};
+    if (type == ValueType::date) {
+        if (limits.minimumDate == invalidDay)
+            return;
+        start = {limits.minimumDate, 0};
+        end = {limits.maximumDate == invalidDay ? limits.minimumDate : limits.maximumDate, 0};
+    } else if (type == ValueType::time) {
+        if (limits.minimumTime == invalidTime)
+            return;
+        start = {ParameterPickers::timeDay(), limits.minimumTime};
+        end = {ParameterPickers::timeDay(),
+               limits.maximumTime == invalidTime ? limits.minimumTime : limits.maximumTime};
+    } else {
+        if (limits.minimumDateTime.day < 0 || limits.minimumDateTime.second < 0)
+            return;
+        start = limits.minimumDateTime;
+        end = limits.maximumDateTime.day < 0 || limits.maximumDateTime.second < 0 ? start : limits.maximumDateTime;
+    }
+    m_pickers.write(startPosition, start);
+    m_pickers.write(endPosition, end);
+}
+
+void VDateTimeDefaultValuesDialog::enableLimits()
+{
+    const bool on = isChecked(handle(), limitBox) && isEditable();
+    for (const int id : {minimumLabel, maximumLabel, startDatePicker, startTimePicker, endDatePicker, endTimePicker})
+        enable(handle(), id, on);
+}
+
+ParameterLimits VDateTimeDefaultValuesDialog::readLimits() const
+{
+    ParameterLimits read;
+    read.minimumDateTime = read.maximumDateTime = {invalidDay, invalidTime};
+    read.isEnabled = isChecked(handle(), limitBox);
+    if (!read.isEnabled)
+        return read;
+    const DateTime start = m_pickers.readBoth(startPosition), end = m_pickers.readBoth(endPosition);
+    read.minimumDate = start.day;
+    read.maximumDate = end.day;
+    read.minimumTime = start.second;
+    read.maximumTime = end.second;
+    read.minimumDateTime = start;
+    read.maximumDateTime = end;
+    return read;
+}
+
+DateTime VDateTimeDefaultValuesDialog::momentOf(const CPromptValueData& entry) const
+{
+    DateTime at{invalidDay, invalidTime};
+    if (entry.value.isNull())
+        return at;
+    if (valueType() == ValueType::date)
+        at = {*static_cast<const DayNumber*>(entry.value.get()), 0};
+    else if (valueType() == ValueType::time)
+        at = {ParameterPickers::timeDay(), *static_cast<const SecondOfDay*>(entry.value.get())};
+    else
+        at = *static_cast<const DateTime*>(entry.value.get());
+    return at;
+}
+
+bool VDateTimeDefaultValuesDialog::showsEntry(const CPromptValueData& entry) const
+{
+    if (!limits.isEnabled)
+        return true;
+    const DateTime at = momentOf(entry);
+    const auto [start, end] = rangeOf(valueType(), limits);
+    return at.day >= 0 && keyOf(start) <= keyOf(at) && keyOf(at) <= keyOf(end);
+}
+
+bool VDateTimeDefaultValuesDialog::masksOrLimits() const
+{
+    return isChecked(handle(), limitBox);
+}
+
+int VDateTimeDefaultValuesDialog::valueControl() const
+{
+    return valueType() == ValueType::time ? valueTimePicker : valueDatePicker;
+}
+
+void VDateTimeDefaultValuesDialog::disableWhenNotEditable()
+{
+    VDefaultValueListDialog::disableWhenNotEditable();
+    for (const int id :
+         {valueDatePicker, valueTimePicker, startDatePicker, startTimePicker, endDatePicker, endTimePicker})
+        enable(handle(), id, false);
+}
+
+bool VDateTimeDefaultValuesDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == DTN_DATETIMECHANGE) {
+        onPickerChange(static_cast<int>(reinterpret_cast<const NMHDR*>(lParam)->idFrom));
+        result = 0;
+        return true;
+    }
+    return VDefaultValueListDialog::handleMessage(message, wParam, lParam, result);
+}
+
+void VDateTimeDefaultValuesDialog::onPickerChange(int id)
+{
+    // The two pickers of a date-time row show one moment.
+    if (valueType() == ValueType::dateTime)
+        m_pickers.shareChange(id);
+    const std::wstring text = ParameterPickers::textOf(valueType(), m_pickers.read(valuePosition));
+    const auto found = SendDlgItemMessageW(handle(), browseList, LB_FINDSTRING, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(text.c_str()));
+    if (found != LB_ERR)
+        SendDlgItemMessageW(handle(), browseList, LB_SETTOPINDEX, static_cast<WPARAM>(found), 0);
+}
+
+void VDateTimeDefaultValuesDialog::onCommand(int id, int code)
+{
+    if (id == limitBox && code == BN_CLICKED) {
+        enableLimits();
+    } else if (id == browseList && code == LBN_SELCHANGE) {
+        const auto chosen = static_cast<int>(SendDlgItemMessageW(handle(), browseList, LB_GETCURSEL, 0, 0));
+        if (chosen >= 0 && chosen < static_cast<int>(m_offered.size()))
+            m_pickers.write(valuePosition, m_offered[static_cast<std::size_t>(chosen)]);
+    } else {
+        VDefaultValueListDialog::onCommand(id, code);
+        return;
+    }
+    updateButtons();
+}
+
+bool VDateTimeDefaultValuesDialog::validateOptions()
+{
+    const ParameterLimits read = readLimits();
+    const auto [start, end] = rangeOf(valueType(), read);
+    if (read.isEnabled && keyOf(start) > keyOf(end)) {
+        askOrTell(ParameterDialogText::minimumAboveMaximum, MB_OK);
+        SetFocus(GetDlgItem(handle(), valueType() == ValueType::time ? startTimePicker : startDatePicker));
+        return false;
+    }
+    limits = read;
+    return true;
+}
+
+bool VDateTimeDefaultValuesDialog::validateValue(const DateTime& value, bool withMessages)
+{
+    const ParameterLimits read = readLimits();
+    if (!read.isEnabled)
+        return true;
+    const ValueType type = valueType();
+    const auto [start, end] = rangeOf(type, read);
+    if (keyOf(start) <= keyOf(value) && keyOf(value) <= keyOf(end))
+        return true;
+    if (withMessages) {
+        const StringId text = type == ValueType::date   ? MaskText::dateBetween
+                              : type == ValueType::time ? MaskText::timeBetween
+                                                        : MaskText::dateTimeBetween;
+        wchar_t title[256]{};
+        GetWindowTextW(handle(), title, 256);
+        const std::wstring message =
+            formatMessageText(text, ParameterPickers::textOf(type, start), ParameterPickers::textOf(type, end));
+        userInterface().showMessageBox(handle(), message.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
+        SetFocus(GetDlgItem(handle(), valueControl()));
+    }
+    return false;
+}
+
+bool VDateTimeDefaultValuesDialog::addValue(const DateTime& value, bool withMessages)
+{
+    if (!validateValue(value, withMessages))
+        return false;
+    const ValueType type = valueType();
+    CPromptValueData entry = type == ValueType::date   ? CPromptValueData::fromValue(type, &value.day)
+                             : type == ValueType::time ? CPromptValueData::fromValue(type, &value.second)
+                                                       : CPromptValueData::fromValue(type, &value);
+    addValueItem(std::move(entry));
+    return true;
+}
+
+void VDateTimeDefaultValuesDialog::addEntered()
+{
+    if (addValue(m_pickers.read(valuePosition), true))
+        SetFocus(GetDlgItem(handle(), valueControl()));
+}
+
+bool VDateTimeDefaultValuesDialog::addOffered(int row)
+{
+    if (row < 0 || row >= static_cast<int>(m_offered.size()))
+        return false;
+    return addValue(m_offered[static_cast<std::size_t>(row)], false);
+}
+
+bool VDateTimeDefaultValuesDialog::keepsValue(const CPromptValueData& entry)
+{
+    const DateTime at = momentOf(entry);
+    return at.day >= 0 && validateValue(at, false);
+}
+
+void VDateTimeDefaultValuesDialog::offer(const CPromptValueData& entry)
+{
+    const DateTime at = momentOf(entry);
+    if (at.day < 0)
+        return;
+    const auto same = std::ranges::find_if(m_offered, [&](const DateTime& each) { return keyOf(each) == keyOf(at); });
+    auto row = static_cast<LRESULT>(same - m_offered.begin());
+    if (same == m_offered.end()) {
+        m_offered.push_back(at);
+        row = SendDlgItemMessageW(handle(), browseList, LB_ADDSTRING, 0,
+                                  reinterpret_cast<LPARAM>(ParameterPickers::textOf(valueType(), at).c_str()));
+    }
+    SendDlgItemMessageW(handle(), browseList, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
 }
 
 // Boolean values.

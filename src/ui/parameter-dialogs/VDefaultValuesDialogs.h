@@ -15,7 +15,9 @@
 #include "fields/kinds/ParameterOptions.h"
 #include "parameters/CPickList.h"
 #include "ui/controls/buttons/CSImageButton.h"
+#include "ui/controls/masked/CSMaskedEdit.h"
 #include "ui/dialogs/CSDialog.h"
+#include "ui/parameter-dialogs/ParameterPickers.h"
 
 #include <string>
 #include <vector>
@@ -81,11 +83,50 @@ private:
     CSImageButton m_moveUp, m_moveDown;
 };
 
+/// The dialogs whose values are typed or browsed beside the list: ">" and ">>" add the entered and the offered values,
+/// "<" and "<<" take values back to the offered ones, and the limits that every value must respect are checked on OK.
+/// Constructing one installs the masked edit's messages.
+class VDefaultValueListDialog : public VDefaultValuesDialogBase
+{
+public:
+    VDefaultValueListDialog(HWND parent, ValueType type);
+
+protected:
+    void onOK() override;
+    void onCommand(int id, int code) override;
+    void updateButtons() override;
+    void disableWhenNotEditable() override;
+
+    /// Whether the limit box or a mask restricts the values.
+    virtual bool masksOrLimits() const = 0;
+    /// Reads and checks the limits; false after the message, with the focus on the control at fault.
+    virtual bool validateOptions() = 0;
+    /// ">": adds the value entered, or tells why not.
+    virtual void addEntered() = 0;
+    /// ">>": adds the offered value of the row, checked without messages while the values are restricted.
+    virtual bool addOffered(int row) = 0;
+    /// On OK: whether a value of the list passes the restrictions.
+    virtual bool keepsValue(const CPromptValueData& entry) = 0;
+    /// "<": offers a removed value again, unless it is offered already, and selects it.
+    virtual void offer(const CPromptValueData& entry) = 0;
+    /// Where the focus returns after an arrow.
+    virtual int valueControl() const = 0;
+
+private:
+    void addAllOffered();
+    void removeSelected();
+    void removeAll();
+};
+
 /// Number, currency and string parameters.
-class VDefaultValuesDialog final : public VDefaultValuesDialogBase
+class VDefaultValuesDialog final : public VDefaultValueListDialog
 {
 public:
     VDefaultValuesDialog(HWND parent, ValueType type);
+
+    /// The value type that the parameter was given: a query or stored procedure parameter of an integer type is
+    /// edited as a number and its values are written as its own type.
+    void setUnmappedType(ValueType type) { m_unmappedType = type; }
 
     /// In and out: the limit flag, and the minimum and maximum (lengths for strings).
     bool isLimited = false;
@@ -95,27 +136,71 @@ public:
 
 protected:
     BOOL onInitDialog() override;
-    void onOK() override;
     void onCommand(int id, int code) override;
-    void updateButtons() override;
     void disableWhenNotEditable() override;
     bool showsEntry(const CPromptValueData& entry) const override;
+    bool masksOrLimits() const override;
+    bool validateOptions() override;
+    void addEntered() override;
+    bool addOffered(int row) override;
+    bool keepsValue(const CPromptValueData& entry) override;
+    void offer(const CPromptValueData& entry) override;
+    int valueControl() const override;
 
 private:
     bool isString() const { return valueType() == ValueType::string; }
-    bool masksOrLimits() const;
+    ValueType textType() const;
     void applyMaskState();
     void enableLimits();
+    void handLimitsToEdit();
     bool withinLimits(const std::wstring& text) const;
-    bool validateOptions();
     /// The value that may be added, or false after its message.
     bool validateValue(std::wstring& text, bool withMessages);
     bool addValue(std::wstring text, bool withMessages);
-    void addEntered();
-    void addAllOffered();
-    void removeSelected();
-    void removeAll();
-    void offer(const std::wstring& text);
+
+    CSMaskedEdit m_valueEdit;
+    ValueType m_unmappedType = ValueType::number;
+};
+
+/// Date, time and date-time parameters: the value and the start and end of the allowed range are picked.
+class VDateTimeDefaultValuesDialog final : public VDefaultValueListDialog
+{
+public:
+    VDateTimeDefaultValuesDialog(HWND parent, ValueType type);
+
+    /// In and out: the limit flag and the date, time and date-time limits; after OK every limit is -1 while the range
+    /// is not limited.
+    ParameterLimits limits;
+
+protected:
+    BOOL onInitDialog() override;
+    void onCommand(int id, int code) override;
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void disableWhenNotEditable() override;
+    bool showsEntry(const CPromptValueData& entry) const override;
+    bool masksOrLimits() const override;
+    bool validateOptions() override;
+    void addEntered() override;
+    bool addOffered(int row) override;
+    bool keepsValue(const CPromptValueData& entry) override;
+    void offer(const CPromptValueData& entry) override;
+    int valueControl() const override;
+
+private:
+    void layOutPickers();
+    void showLimits();
+    void enableLimits();
+    /// The limits as the pickers show them.
+    ParameterLimits readLimits() const;
+    /// The moment of a value: a time on the day that times are shown on, a date at midnight.
+    DateTime momentOf(const CPromptValueData& entry) const;
+    bool validateValue(const DateTime& value, bool withMessages);
+    bool addValue(const DateTime& value, bool withMessages);
+    void onPickerChange(int id);
+
+    ParameterPickers m_pickers;
+    /// The moment of each offered value, row by row.
+    std::vector<DateTime> m_offered;
 };
 
 class VBooleanDefaultValuesDialog final : public VDefaultValuesDialogBase

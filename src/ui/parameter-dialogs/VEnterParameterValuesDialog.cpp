@@ -371,14 +371,10 @@ void VEnterParameterValuesDialog::showTypeMessage(ValueType type, int position)
 
 bool VEnterParameterValuesDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (message == WM_COMMAND && lParam) {
-        const int id = LOWORD(wParam);
-        if (id != IDOK && id != IDCANCEL && id != helpButton) {
-            onCommand(id, HIWORD(wParam));
-            result = 0;
-            return true;
-        }
-    }
+    // Help goes on to the dialog's own handling.
+    const auto handler = [this](int id, int code) { onCommand(id, code); };
+    if (LOWORD(wParam) != helpButton && dispatchControlCommand(message, wParam, lParam, result, handler))
+        return true;
     if (message == WM_NOTIFY) {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->code == DTN_DATETIMECHANGE) {

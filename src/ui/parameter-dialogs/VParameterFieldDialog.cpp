@@ -7,7 +7,6 @@
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "formats/valuetext/TextToValue.h"
 #include "model/RDReportDefinition.h"
-#include "support/NotBuiltYet.h"
 #include "support/strings/StringTable.h"
 #include "support/user/MessageBoxes.h"
 #include "support/user/PromptRunners.h"
@@ -342,8 +341,22 @@ void VParameterFieldDialog::onDefaultValues()
         m_pickList = dialog.pickList();
         addBooleanValues();
     } else if (type == ValueType::date || type == ValueType::time || type == ValueType::dateTime) {
-        showStatusMessageBox(notBuiltYet("the Set Default Values dialog of dates and times"));
-        return;
+        VDateTimeDefaultValuesDialog dialog(handle(), type);
+        dialog.limits = m_options.limits;
+        dialog.setPickList(m_pickList);
+        dialog.setMode(mode);
+        dialog.setParameterKind(m_options.type);
+        if (dialog.doModal() != IDOK)
+            return;
+        const ParameterLimits& chosen = dialog.limits;
+        m_options.limits.isEnabled = chosen.isEnabled;
+        m_options.limits.minimumDate = chosen.minimumDate;
+        m_options.limits.maximumDate = chosen.maximumDate;
+        m_options.limits.minimumTime = chosen.minimumTime;
+        m_options.limits.maximumTime = chosen.maximumTime;
+        m_options.limits.minimumDateTime = chosen.minimumDateTime;
+        m_options.limits.maximumDateTime = chosen.maximumDateTime;
+        m_pickList = dialog.pickList();
     } else {
         VDefaultValuesDialog dialog(handle(), type);
         dialog.isLimited = m_options.limits.isEnabled;
@@ -353,6 +366,7 @@ void VParameterFieldDialog::onDefaultValues()
         dialog.setPickList(m_pickList);
         dialog.setMode(mode);
         dialog.setParameterKind(m_options.type);
+        dialog.setUnmappedType(m_options.valueType);
         if (dialog.doModal() != IDOK)
             return;
         m_options.limits.minimum = dialog.minimum;

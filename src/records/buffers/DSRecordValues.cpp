@@ -5,7 +5,7 @@
 #include "fields/values/DSSpilledDataValue.h"
 #include "records/buffers/DSFieldSlot.h"
 #include "records/buffers/DSRecordSlotCounts.h"
-#include "records/buffers/RecordBytes.h"
+#include "support/buffers/RecordBytes.h"
 
 #include <algorithm>
 #include <array>

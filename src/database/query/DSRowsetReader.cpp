@@ -5,6 +5,7 @@
 #include "database/engine/EngineErrors.h"
 #include "database/engine/EngineValues.h"
 #include "fields/values/TypedValue.h"
+#include "support/buffers/RecordBytes.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/Strings.h"
 
@@ -49,7 +50,7 @@ void storeText(std::wstring_view text, const RecordFieldEntry& entry, std::byte*
         std::memcpy(place, longTextMark, sizeof longTextMark);
         return;
     }
-    std::copy_n(reinterpret_cast<const std::byte*>(text.data()), size, place);
+    copyRecordBytes(place, text.data(), size);
     std::memset(place + size, 0, sizeof(wchar_t));
 }
 

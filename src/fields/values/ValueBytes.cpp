@@ -1,6 +1,7 @@
 #include "fields/values/ValueBytes.h"
 
 #include "fields/values/TypedValue.h"
+#include "support/buffers/RecordBytes.h"
 
 #include <cstring>
 #include <utility>
@@ -54,11 +55,11 @@ std::byte* ValueBytes::store(const void* bytes, std::size_t size, std::size_t ro
 {
     if (room > m_capacity) {
         auto larger = std::make_unique_for_overwrite<std::byte[]>(room);
-        std::memcpy(larger.get(), bytes, size);
+        copyRecordBytes(larger.get(), bytes, size);
         m_heap = std::move(larger);
         m_capacity = room;
     } else {
-        std::memmove(m_heap ? m_heap.get() : m_inline, bytes, size);
+        moveRecordBytes(m_heap ? m_heap.get() : m_inline, bytes, size);
     }
     m_size = room;
     return m_heap ? m_heap.get() : m_inline;

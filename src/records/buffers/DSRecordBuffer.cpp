@@ -15,7 +15,7 @@
 #include "model/groups/RDValueRangeList.h"
 #include "records/buffers/DSFieldSlot.h"
 #include "records/buffers/DSRecordSlotCounts.h"
-#include "records/buffers/RecordBytes.h"
+#include "support/buffers/RecordBytes.h"
 
 #include <algorithm>
 #include <cmath>

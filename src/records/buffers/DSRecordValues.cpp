@@ -5,7 +5,7 @@
 #include "fields/values/DSSpilledDataValue.h"
 #include "records/buffers/DSFieldSlot.h"
 #include "records/buffers/DSRecordSlotCounts.h"
-#include "records/buffers/RecordBytes.h"
+#include "support/buffers/RecordBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -213,6 +213,25 @@ void DSRecordValues::typedValuePointer(const DSFieldSlot& slot, ValueType type, 
         return;
 
     if (isPresent(block, slot.nullBit)) {
+        // Most values have a fixed size of at most eight bytes: those are answered in place or from a copy of their
+        // size, without the measures that a text takes.
+        if (const std::size_t size = fixedValueSize(type)) {
+            const std::uint32_t offset = slot.recordOffset;
+            if (offset >= block.size() || size > block.size() - offset)
+                return;
+            std::uint8_t* at = block.data() + offset;
+            isNull = false;
+            if ((reinterpret_cast<std::uintptr_t>(at) & (valueAlignment(type) - 1)) == 0) {
+                bytes = at;
+                return;
+            }
+            std::vector<std::uint64_t>& copy = alignedCopyOf(slot, field.isFormulaField());
+            if (copy.empty())
+                copy.assign(1, 0);
+            copyRecordBytes(copy.data(), at, size);
+            bytes = copy.data();
+            return;
+        }
         // A text is measured once, for both the check and the copy.
         const std::size_t textBytes = isTextType(type) ? textBytesIn(block, slot.recordOffset) : 0;
         if (valueFitsBlock(block, slot.recordOffset, type, textBytes)) {

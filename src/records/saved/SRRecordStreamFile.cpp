@@ -1,7 +1,7 @@
 #include "records/saved/SRRecordStreamFile.h"
 
 #include "records/saved/SavedDataMessages.h"
-#include "records/buffers/RecordBytes.h"
+#include "support/buffers/RecordBytes.h"
 #include "support/buffers/BufferMessages.h"
 #include "support/buffers/CSSpillStore.h"
 #include "support/errors/ErrorChain.h"

@@ -11,7 +11,7 @@
 #include "formula/variables/FLFormulaVariableValues.h"
 #include "records/bursting/DSBurstingIndexes.h"
 #include "records/buffers/DSRecordBuffer.h"
-#include "records/buffers/RecordBytes.h"
+#include "support/buffers/RecordBytes.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/manager/DSTimingStatistics.h"
 #include "records/saved/SRRecordStreamFile.h"

@@ -1,6 +1,7 @@
 #include "support/buffers/CSItemCursor.h"
 
 #include "support/buffers/BufferMessages.h"
+#include "support/buffers/RecordBytes.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSFileBase.h"
 
@@ -48,7 +49,7 @@ Status CSItemCursor::readItem(std::uint32_t number, std::byte* item, Direction d
         const bool walksBack = m_itemsInChunk != 0 && number < m_firstInChunk;
         RETURN_IF_ERROR(refillChunk(number, walksBack ? Direction::backwards : direction));
     }
-    std::memcpy(item, m_chunk.get() + std::size_t{number - m_firstInChunk} * m_itemSize, m_itemSize);
+    copyRecordBytes(item, m_chunk.get() + std::size_t{number - m_firstInChunk} * m_itemSize, m_itemSize);
     return Status::ok;
 }
 

@@ -1,5 +1,7 @@
 #include "support/buffers/ItemCompaction.h"
 
+#include "support/buffers/RecordBytes.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -105,12 +107,12 @@ bool ItemCompaction::movesFollowOneAnother() const
 void ItemCompaction::compactInto(const std::byte* item, std::byte* out) const
 {
     if (m_moves.empty()) {
-        std::memcpy(out, item, m_compactedSize);
+        copyRecordBytes(out, item, m_compactedSize);
         return;
     }
-    std::memcpy(out, item, m_moves.front().target);
+    copyRecordBytes(out, item, m_moves.front().target);
     for (const Move& move : m_moves)
-        std::memcpy(out + move.target, item + move.source, move.length);
+        copyRecordBytes(out + move.target, item + move.source, move.length);
 }
 
 std::vector<std::uint32_t> ItemCompaction::storedMoves() const
@@ -126,7 +128,7 @@ void ItemCompaction::compactItem(std::byte* item) const
     if (!shrinksItems())
         return;
     for (const Move& move : m_moves)
-        std::memmove(item + move.target, item + move.source, move.length);
+        moveRecordBytes(item + move.target, item + move.source, move.length);
 }
 
 void ItemCompaction::expandItem(std::byte* item) const
@@ -135,7 +137,7 @@ void ItemCompaction::expandItem(std::byte* item) const
         return;
     std::memset(item + m_compactedSize, 0, m_itemSize - m_compactedSize);
     for (const Move& move : m_moves | std::views::reverse) {
-        std::memmove(item + move.source, item + move.target, move.length);
+        moveRecordBytes(item + move.source, item + move.target, move.length);
         std::memset(item + move.target, 0, move.source - move.target);
     }
 }

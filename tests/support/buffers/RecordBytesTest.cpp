@@ -1,10 +1,11 @@
-#include "records/buffers/RecordBytes.h"
+#include "support/buffers/RecordBytes.h"
 
 #include "tests/harness/GuardPages.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,28 @@ TEST(RecordBytesTest, TouchesNothingPastTheEnds)
         copyRecordBytes(to.get(), from.get(), size);
         for (std::size_t at = 0; at < size; ++at)
             ASSERT_EQ(to[at], from[at]) << "size " << size << ", byte " << at;
+    }
+}
+
+// A move within one buffer, either way and by every distance up to past two pieces, leaves what the C library's move
+// leaves, the bytes around it included.
+TEST(RecordBytesTest, MovesOverlappingRangesAsTheLibraryDoes)
+{
+    constexpr std::size_t margin = 40;
+    for (std::size_t size = 0; size <= 100; ++size) {
+        for (std::size_t distance = 0; distance <= 40; ++distance) {
+            for (const bool forwards : {true, false}) {
+                std::vector<std::uint8_t> moved(margin + size + margin);
+                for (std::size_t at = 0; at < moved.size(); ++at)
+                    moved[at] = static_cast<std::uint8_t>(at * 13 + 5);
+                std::vector<std::uint8_t> expected = moved;
+                const std::size_t from = forwards ? margin : margin - distance;
+                const std::size_t to = forwards ? margin - distance : margin;
+                std::memmove(expected.data() + to, expected.data() + from, size);
+                moveRecordBytes(moved.data() + to, moved.data() + from, size);
+                ASSERT_EQ(moved, expected) << "size " << size << ", distance " << distance << ", forwards " << forwards;
+            }
+        }
     }
 }
 

@@ -31,6 +31,12 @@ public:
     Status prepareForEpf(EpfPageWriter& writer) const override;
     Status writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const override;
 
+    /// A chart or map of the report's groups leads into the group under a point, unless it links elsewhere.
+    bool canDrillDown() const override;
+    /// Names the group under the request's point (groupTreeValue), its first record and its text; a point that tells
+    /// no group is Status::userCancelled.
+    Status drillDown(PFDrillDownRequest& request) override;
+
 protected:
     /// Evaluates the formats, places the object as designed and, unless it is written as a placeholder or hidden,
     /// takes its grid; a failure is reported as one of placing the object.

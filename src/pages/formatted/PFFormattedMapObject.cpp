@@ -6,12 +6,14 @@
 #include "model/map/MapDrawingLock.h"
 #include "model/map/RDMapDefinition.h"
 #include "model/map/RDMapObject.h"
+#include "pages/formatted/PFFormattedSection.h"
 #include "pages/pagefile/EpfPageWriter.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
+#include "totals/totallers/DSGroupAccessor.h"
 
 #include <algorithm>
 
@@ -161,6 +163,40 @@ std::optional<std::wstring> PFFormattedMapObject::drillNameAt(TwipsPoint point, 
         return std::nullopt;
     return drillName(region, m_grid->getColumnLabels(), m_instance->getReplacementNames(),
                      m_instance->getSourceNames());
+}
+
+Status PFFormattedMapObject::groupTreeValue(TwipsPoint point, TwipsPoint sectionOrigin, GroupAccessorPtr& group,
+                                            std::wstring& text)
+{
+    group.reset();
+    text.clear();
+    const PFFormattedSection* section = getSection();
+    DSDataSourceBase* source = section ? section->getDataSource() : nullptr;
+    const RDValueGridDefinitionBase* grid = mapObject().getValueGridDefinition();
+    if (!source || !grid)
+        return Status::ok;
+    const std::optional<std::wstring> name = drillNameAt(point, sectionOrigin);
+    if (!name)
+        return Status::ok;
+    GroupAccessorPtr parent;
+    RETURN_IF_ERROR(source->getGroupNodeAt(static_cast<std::uint16_t>(std::max<std::int16_t>(grid->getLevel(), 0)),
+                                           section->getCurrentRecordNumber(), parent));
+    if (!parent)
+        return Status::ok;
+    for (std::uint32_t index = 0, count = parent->getChildCount(); index < count; ++index) {
+        GroupAccessorPtr child;
+        RETURN_IF_ERROR(parent->getChild(index, child));
+        std::wstring value;
+        ValueBytes bytes;
+        RETURN_IF_ERROR(child->getGroupValue(value, bytes));
+        value.erase(value.find_last_not_of(L' ') + 1);
+        if (value == *name) {
+            group = std::move(child);
+            text = std::move(value);
+            return Status::ok;
+        }
+    }
+    return Status::ok;
 }
 
 std::optional<std::wstring> PFFormattedMapObject::drillName(const std::wstring& region,

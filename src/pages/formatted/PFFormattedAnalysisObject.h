@@ -31,6 +31,9 @@ public:
     Status prepareForEpf(EpfPageWriter& writer) const override;
     Status writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const override;
 
+    /// The text under a point of the page for a tool tip, the object's section lying at `sectionOrigin`; `changed`
+    /// tells whether it differs from the one handed out last.
+    virtual bool toolTipAt(TwipsPoint point, TwipsPoint sectionOrigin, std::wstring& text, bool& changed) = 0;
     /// A chart or map of the report's groups leads into the group under a point, unless it links elsewhere.
     bool canDrillDown() const override;
     /// Names the group under the request's point (groupTreeValue), its first record and its text; a point that tells

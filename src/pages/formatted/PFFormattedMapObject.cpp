@@ -183,19 +183,9 @@ Status PFFormattedMapObject::groupTreeValue(TwipsPoint point, TwipsPoint section
                                            section->getCurrentRecordNumber(), parent));
     if (!parent)
         return Status::ok;
-    for (std::uint32_t index = 0, count = parent->getChildCount(); index < count; ++index) {
-        GroupAccessorPtr child;
-        RETURN_IF_ERROR(parent->getChild(index, child));
-        std::wstring value;
-        ValueBytes bytes;
-        RETURN_IF_ERROR(child->getGroupValue(value, bytes));
-        value.erase(value.find_last_not_of(L' ') + 1);
-        if (value == *name) {
-            group = std::move(child);
-            text = std::move(value);
-            return Status::ok;
-        }
-    }
+    RETURN_IF_ERROR(findChildByValue(*parent, *name, group));
+    if (group)
+        text = *name;
     return Status::ok;
 }
 

@@ -73,7 +73,7 @@ public:
     /// region's name and its value, as the drawer describes it once it has built this object's map again when it
     /// built another since. `changed` is set only when the tip differs from the one handed out last; a point off
     /// every region gives no tip and leaves the last one.
-    bool toolTipAt(TwipsPoint point, TwipsPoint sectionOrigin, std::wstring& text, bool& changed);
+    bool toolTipAt(TwipsPoint point, TwipsPoint sectionOrigin, std::wstring& text, bool& changed) override;
     std::unique_ptr<PFFormattedReportObject> clone() const override;
 
 protected:

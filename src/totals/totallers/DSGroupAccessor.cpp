@@ -38,6 +38,27 @@ GroupPath parentPath(const GroupPath& path)
     return path.empty() ? path : pathOf(path.numbers().first(path.size() - 1));
 }
 
+Status findChildByValue(DSGroupAccessor& accessor, std::wstring_view text, GroupAccessorPtr& child)
+{
+    child.reset();
+    const std::uint32_t count = accessor.getChildCount();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        GroupAccessorPtr candidate;
+        RETURN_IF_ERROR(accessor.getChild(i, candidate));
+        if (!candidate)
+            continue;
+        std::wstring value;
+        ValueBytes bytes;
+        RETURN_IF_ERROR(candidate->getGroupValue(value, bytes));
+        value.erase(value.find_last_not_of(L' ') + 1);
+        if (value == text) {
+            child = std::move(candidate);
+            return Status::ok;
+        }
+    }
+    return Status::ok;
+}
+
 Status findChildByName(DSGroupAccessor& accessor, std::wstring_view text, GroupAccessorPtr& child, bool trim)
 {
     child.reset();

@@ -4,6 +4,7 @@
 #include "model/chart/RDAnalysisObject.h"
 #include "model/AreaPairKind.h"
 #include "model/areas/RDSection.h"
+#include "pages/formatted/PFFormattedSection.h"
 #include "pages/generator/PageMessages.h"
 #include "pages/pagefile/EpfPageWriter.h"
 #include "records/manager/DataSourceManager.h"
@@ -11,6 +12,7 @@
 #include "support/errors/ErrorChain.h"
 #include "totals/totallers/DSGroupAccessor.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace zentyr {
@@ -107,6 +109,19 @@ Status PFFormattedAnalysisObject::drillDown(PFDrillDownRequest& request)
     request.name = std::move(text);
     request.groupRecord = group->getFirstRecordNumber();
     return Status::ok;
+}
+
+Status PFFormattedAnalysisObject::placementGroup(GroupAccessorPtr& placement) const
+{
+    placement.reset();
+    const PFFormattedSection* section = getSection();
+    DSDataSourceBase* source = section ? section->getDataSource() : nullptr;
+    const auto* analysis = dynamic_cast<const RDAnalysisObject*>(&getReportObject());
+    const RDValueGridDefinitionBase* grid = analysis ? analysis->getValueGridDefinition() : nullptr;
+    if (!source || !grid)
+        return Status::ok;
+    return source->getGroupNodeAt(static_cast<std::uint16_t>(std::max<std::int16_t>(grid->getLevel(), 0)),
+                                  section->getCurrentRecordNumber(), placement);
 }
 
 bool PFFormattedAnalysisObject::takeTip(const std::wstring& tip)

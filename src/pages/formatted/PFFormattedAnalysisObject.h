@@ -56,6 +56,10 @@ protected:
     /// Whether the page writer is to keep a picture of the object; by default, whenever it has one to draw.
     virtual bool hasKeptPicture() const { return hasPicture(); }
 
+    /// The group that the object's values are drawn from: that of the section's record at the level of the object's
+    /// value grid, whose children are the grid's categories. None without a section that has a data source.
+    Status placementGroup(GroupAccessorPtr& placement) const;
+
     /// Takes a tip found under a point as the last one handed out; whether it differs from the one before.
     bool takeTip(const std::wstring& tip);
 

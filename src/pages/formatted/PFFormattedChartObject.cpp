@@ -212,10 +212,9 @@ Status PFFormattedChartObject::groupTreeValue(TwipsPoint point, TwipsPoint secti
     group.reset();
     text.clear();
     const PFFormattedSection* section = getSection();
-    DSDataSourceBase* source = section ? section->getDataSource() : nullptr;
     const auto* definition = dynamic_cast<const RDStandardValueGridDefinition*>(chartObject().getValueGridDefinition());
     // Only a chart of a group or of the report has groups under it.
-    if (!m_grid || !source || !definition || !(section->isGroupSection() || section->isReportSection()))
+    if (!m_grid || !section || !definition || !(section->isGroupSection() || section->isReportSection()))
         return Status::ok;
     auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(getReportObject().getReportDefinition()));
     const ChartGraph graph = charts ? preparedGraph(*charts) : nullptr;
@@ -240,9 +239,7 @@ Status PFFormattedChartObject::groupTreeValue(TwipsPoint point, TwipsPoint secti
     if (category < 0)
         return Status::ok;
     GroupAccessorPtr placement;
-    RETURN_IF_ERROR(
-        source->getGroupNodeAt(static_cast<std::uint16_t>(std::max<std::int16_t>(definition->getLevel(), 0)),
-                               section->getCurrentRecordNumber(), placement));
+    RETURN_IF_ERROR(placementGroup(placement));
     if (!placement || static_cast<std::uint32_t>(category) >= placement->getChildCount())
         return Status::ok;
     GroupAccessorPtr found;

@@ -6,7 +6,6 @@
 #include "model/map/MapDrawingLock.h"
 #include "model/map/RDMapDefinition.h"
 #include "model/map/RDMapObject.h"
-#include "pages/formatted/PFFormattedSection.h"
 #include "pages/pagefile/EpfPageWriter.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
@@ -170,20 +169,14 @@ Status PFFormattedMapObject::groupTreeValue(TwipsPoint point, TwipsPoint section
 {
     group.reset();
     text.clear();
-    const PFFormattedSection* section = getSection();
-    DSDataSourceBase* source = section ? section->getDataSource() : nullptr;
-    const RDValueGridDefinitionBase* grid = mapObject().getValueGridDefinition();
-    if (!source || !grid)
-        return Status::ok;
     const std::optional<std::wstring> name = drillNameAt(point, sectionOrigin);
     if (!name)
         return Status::ok;
-    GroupAccessorPtr parent;
-    RETURN_IF_ERROR(source->getGroupNodeAt(static_cast<std::uint16_t>(std::max<std::int16_t>(grid->getLevel(), 0)),
-                                           section->getCurrentRecordNumber(), parent));
-    if (!parent)
+    GroupAccessorPtr placement;
+    RETURN_IF_ERROR(placementGroup(placement));
+    if (!placement)
         return Status::ok;
-    RETURN_IF_ERROR(findChildByValue(*parent, *name, group));
+    RETURN_IF_ERROR(findChildByValue(*placement, *name, group));
     if (group)
         text = *name;
     return Status::ok;

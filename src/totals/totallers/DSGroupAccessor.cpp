@@ -38,7 +38,11 @@ GroupPath parentPath(const GroupPath& path)
     return path.empty() ? path : pathOf(path.numbers().first(path.size() - 1));
 }
 
-Status findChildByValue(DSGroupAccessor& accessor, std::wstring_view text, GroupAccessorPtr& child)
+namespace {
+
+/// The first child of which `text(child, its text)` gives a text equal to `wanted`.
+template <class TextOf>
+Status findChild(DSGroupAccessor& accessor, std::wstring_view wanted, GroupAccessorPtr& child, bool trim, TextOf text)
 {
     child.reset();
     const std::uint32_t count = accessor.getChildCount();
@@ -47,11 +51,11 @@ Status findChildByValue(DSGroupAccessor& accessor, std::wstring_view text, Group
         RETURN_IF_ERROR(accessor.getChild(i, candidate));
         if (!candidate)
             continue;
-        std::wstring value;
-        ValueBytes bytes;
-        RETURN_IF_ERROR(candidate->getGroupValue(value, bytes));
-        value.erase(value.find_last_not_of(L' ') + 1);
-        if (value == text) {
+        std::wstring found;
+        RETURN_IF_ERROR(text(*candidate, found));
+        if (trim)
+            found.erase(found.find_last_not_of(L' ') + 1);
+        if (found == wanted) {
             child = std::move(candidate);
             return Status::ok;
         }
@@ -59,25 +63,20 @@ Status findChildByValue(DSGroupAccessor& accessor, std::wstring_view text, Group
     return Status::ok;
 }
 
+} // namespace
+
+Status findChildByValue(DSGroupAccessor& accessor, std::wstring_view text, GroupAccessorPtr& child)
+{
+    return findChild(accessor, text, child, true, [](DSGroupAccessor& candidate, std::wstring& found) {
+        ValueBytes bytes;
+        return candidate.getGroupValue(found, bytes);
+    });
+}
+
 Status findChildByName(DSGroupAccessor& accessor, std::wstring_view text, GroupAccessorPtr& child, bool trim)
 {
-    child.reset();
-    const std::uint32_t count = accessor.getChildCount();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        GroupAccessorPtr candidate;
-        RETURN_IF_ERROR(accessor.getChild(i, candidate));
-        if (!candidate)
-            continue;
-        std::wstring name;
-        RETURN_IF_ERROR(candidate->getName(name));
-        if (trim)
-            name.erase(name.find_last_not_of(L' ') + 1);
-        if (name == text) {
-            child = std::move(candidate);
-            return Status::ok;
-        }
-    }
-    return Status::ok;
+    return findChild(accessor, text, child, trim,
+                     [](DSGroupAccessor& candidate, std::wstring& found) { return candidate.getName(found); });
 }
 
 } // namespace zentyr

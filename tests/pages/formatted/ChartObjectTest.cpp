@@ -24,8 +24,6 @@
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "export/sinks/DSPageGeneratorSink.h"
-#include "pages/formatted/PFFormattedPage.h"
-#include "pages/formatted/PFFormattedSection.h"
 #include "totals/totallers/DSGroupAccessor.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "pages/formatted/PFFormattedChartObject.h"
@@ -35,6 +33,7 @@
 #include "support/files/CSMemFile.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/harness/StreamFixtures.h"
+#include "tests/harness/PageObjects.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 
@@ -505,11 +504,7 @@ TEST(ChartPictures, ARiserOnThePageTellsItsSqlSumAndDrillsIntoItsGroup)
         std::uint32_t number = 1;
         RefPtr<PFFormattedPage> page;
         ASSERT_EQ(sink.getPage(number, nullptr, page), Status::ok);
-        PFFormattedChartObject* chart = nullptr;
-        for (const auto& section : page->sections())
-            for (const auto& object : section->objects())
-                if (auto* found = dynamic_cast<PFFormattedChartObject*>(object.get()))
-                    chart = found;
+        PFFormattedChartObject* chart = lastObjectOn<PFFormattedChartObject>(*page);
         ASSERT_NE(chart, nullptr);
         ASSERT_NE(chart->getGrid(), nullptr);
         EXPECT_TRUE(chart->canDrillDown());

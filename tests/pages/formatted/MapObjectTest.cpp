@@ -21,8 +21,6 @@
 #include "model/map/RDMapObject.h"
 #include "model/map/RDMapStyle.h"
 #include "pages/formatted/PFFormattedMapObject.h"
-#include "pages/formatted/PFFormattedPage.h"
-#include "pages/formatted/PFFormattedSection.h"
 #include "pages/pagefile/EpfPageWriter.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
@@ -31,6 +29,7 @@
 #include "support/system/Utf8.h"
 #include "totals/totallers/DSGroupAccessor.h"
 #include "tests/export/engine/PdfPages.h"
+#include "tests/harness/PageObjects.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StreamFixtures.h"
 #include "tests/harness/TempFolder.h"
@@ -969,11 +968,7 @@ TEST_F(MapPicturesTest, APointOfARegionOnThePageDrillsIntoItsGroup)
         RefPtr<PFFormattedPage> page;
         ASSERT_EQ(sink.getPage(number, nullptr, page), Status::ok);
         ASSERT_NE(page, nullptr);
-        PFFormattedMapObject* map = nullptr;
-        for (const auto& section : page->sections())
-            for (const auto& object : section->objects())
-                if (auto* found = dynamic_cast<PFFormattedMapObject*>(object.get()))
-                    map = found;
+        PFFormattedMapObject* map = lastObjectOn<PFFormattedMapObject>(*page);
         ASSERT_NE(map, nullptr);
         ASSERT_NE(map->getPictures(), nullptr);
         EXPECT_TRUE(map->canDrillDown());

@@ -877,6 +877,9 @@ TEST_F(MapPicturesTest, APointOfTheDrawnMapNamesItsRegionAndItsTotal)
         const RECT frame{0, 0, drawn.width, drawn.height};
         const Layer layer = readLayer(each.layer);
         const DSMapXControl& host = getMapDrawingLock()->host();
+        // The control's window, in which it converts the points, has the map's proportions.
+        EXPECT_EQ(host.windowSize().cy, 600);
+        EXPECT_NEAR(host.windowSize().cx, (layer.east - layer.west) / (layer.north - layer.south) * 600, 1);
         std::wstring text;
         for (const auto& [region, sum] : shown.fixture.sums()) {
             const auto [x, y] = pointInside(layer.regions.at(region));

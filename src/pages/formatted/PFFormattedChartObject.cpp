@@ -182,6 +182,9 @@ bool PFFormattedChartObject::toolTipAt(TwipsPoint point, TwipsPoint sectionOrigi
 {
     text.clear();
     changed = false;
+    // A chart without values, as in the details area, has no tips.
+    if (!m_grid)
+        return false;
     auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(getReportObject().getReportDefinition()));
     const ChartGraph graph = charts ? preparedGraph(*charts) : nullptr;
     if (!graph) {

@@ -235,6 +235,13 @@ TEST(ChartPictures, AChartInTheDetailsHasNoGridAndDrawsNothing)
     const auto writer = EpfPageWriter::create(file);
     ASSERT_EQ(formatted.prepareForEpf(*writer), Status::ok);
     EXPECT_EQ(writer->pictureIndex(formatted), PageTables::absent) << "no picture to keep";
+    std::wstring tip;
+    bool changed = true;
+    EXPECT_FALSE(formatted.toolTipAt({500, 500}, {}, tip, changed));
+    EXPECT_FALSE(changed);
+    GroupAccessorPtr group;
+    EXPECT_EQ(formatted.groupTreeValue({500, 500}, {}, group, tip), Status::ok);
+    EXPECT_EQ(group, nullptr);
 }
 
 TEST(ChartPictures, AChartThatDoesNotFitMovesWholeAndOneAtThePagesTopIsCut)

@@ -6,6 +6,7 @@
 #include "fields/RDFormulaFieldDefinitionBase.h"
 #include "model/RDReportDefinition.h"
 #include "model/parameters/RDReportParametersRegistry.h"
+#include "pages/formatted/PFFormattedAnalysisObject.h"
 #include "pages/formatted/PFFormattedPage.h"
 #include "pages/formatted/PFFormattedSection.h"
 #include "pages/formatted/PFFormattedSubreportObject.h"
@@ -249,19 +250,32 @@ Status DSPageGeneratorSink::drillDownAt(std::uint32_t pageNumber, CSDrawContext*
             result.containingGroupName = m_documentInformation->groupName;
         return Status::ok;
     }
-    // A field of a group that allows drilling down leads to the view of that group: the group that holds the
-    // section's record at the section's level.
-    const PFFormattedSection* section = object->getSection();
-    const int level = section ? section->getGroupLevel() : 0;
     GroupAccessorPtr group;
-    if (!object->canDrillDown() || level <= 0 || !m_dataSource)
+    if (!object->canDrillDown() || !m_dataSource)
         return reportError(ExportError::noDetailData);
-    if (const Status status =
-            m_dataSource->getGroupNodeAt(static_cast<std::uint16_t>(level), section->getCurrentRecordNumber(), group);
-        failed(status))
-        return pointActionFailed(status);
-    if (!group)
-        return reportError(ExportError::noDetailData);
+    if (dynamic_cast<const PFFormattedAnalysisObject*>(object)) {
+        // A chart or a map leads to the view of the group that its part under the point stands for; a point on none
+        // leads nowhere.
+        std::wstring text;
+        if (const Status status = object->groupTreeValue(point, object->getSectionOrigin(), group, text);
+            failed(status))
+            return pointActionFailed(status);
+        if (!group)
+            return reportError(ExportError::noDetailData, Status::userCancelled);
+    } else {
+        // A field of a group that allows drilling down leads to the view of that group: the group that holds the
+        // section's record at the section's level.
+        const PFFormattedSection* section = object->getSection();
+        const int level = section ? section->getGroupLevel() : 0;
+        if (level <= 0)
+            return reportError(ExportError::noDetailData);
+        if (const Status status = m_dataSource->getGroupNodeAt(static_cast<std::uint16_t>(level),
+                                                               section->getCurrentRecordNumber(), group);
+            failed(status))
+            return pointActionFailed(status);
+        if (!group)
+            return reportError(ExportError::noDetailData);
+    }
     const GroupPath& path = group->getPath();
     result.groupPath.assign(path.numbers().begin(), path.numbers().end());
     if (const Status status = m_dataSource->getGroupPathText(result.groupName, path); failed(status))

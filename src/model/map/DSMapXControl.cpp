@@ -227,6 +227,14 @@ bool DSMapXControl::activateControl()
     return true;
 }
 
+void DSMapXControl::placeControlWindow()
+{
+    const ComPtr<IOleInPlaceObject> inPlace = m_oleObject ? m_oleObject.as<IOleInPlaceObject>() : nullptr;
+    const RECT area{0, 0, static_cast<LONG>(m_mapAspectRatio * controlWindowSize), controlWindowSize};
+    if (inPlace && area.right > 0 && SUCCEEDED(inPlace->SetObjectRects(&area, &area)))
+        m_window = {area.right, area.bottom};
+}
+
 void DSMapXControl::makeCoordSys()
 {
     m_coordSys = MapDispatch::create(MapClassId::coordSys);
@@ -393,6 +401,7 @@ Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& gr
             m_control.put(MapControlId::numericCoordSys, Variant(m_coordSys.get()));
         }
         showThemeLayerWhole();
+        placeControlWindow();
         m_control.put(MapControlId::titleText, Variant(std::wstring_view(style.look().title)));
         m_control.put(MapControlId::backColour, Variant(static_cast<long>(mapBackground)));
         applyTheme(grid, style);

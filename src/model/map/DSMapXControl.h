@@ -93,6 +93,8 @@ public:
     /// The layer that the last map was bound to, and the geoset it came from: none for layers that a geoset stored.
     const std::wstring& boundLayerName() const { return m_boundLayer; }
     const std::wstring& boundGeoset() const { return m_boundGeoset; }
+    /// The size of the control's window: the proportions of the map built last, 600 high; 600 × 600 before.
+    SIZE windowSize() const { return m_window; }
     /// The regions of the last map that no region of its layer named.
     const std::vector<std::wstring>& mismatchNames() const { return m_sink->mismatchNames(); }
 
@@ -109,6 +111,8 @@ private:
     /// The data set bound to a layer of the open geoset; returns the number of regions that it matched.
     long buildDataset(const DSMapValueGrid& grid, const std::wstring& layerName);
     void showThemeLayerWhole();
+    /// Gives the control's window the map's proportions, 600 high, so that it shows the map as its pictures do.
+    void placeControlWindow();
     void applyTheme(const DSMapValueGrid& grid, RDMapStyle& style);
     void applyStyle(const RDMapStyle& style, MapThemeType type);
     /// Tells the instance the names that matched no region, and whether their count disagrees with the data set's.

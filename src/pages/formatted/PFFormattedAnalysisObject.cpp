@@ -1,14 +1,18 @@
 #include "pages/formatted/PFFormattedAnalysisObject.h"
 
 #include "grids/DSGridManager.h"
+#include "model/chart/RDAnalysisObject.h"
 #include "model/AreaPairKind.h"
 #include "model/areas/RDSection.h"
+#include "pages/formatted/PFFormattedSection.h"
 #include "pages/generator/PageMessages.h"
 #include "pages/pagefile/EpfPageWriter.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
 #include "support/errors/ErrorChain.h"
+#include "totals/totallers/DSGroupAccessor.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace zentyr {
@@ -82,6 +86,42 @@ Status PFFormattedAnalysisObject::findInstance(DSRecordWindow& window, DSDataSou
     if (!manager)
         return reportError(Status::notSupported);
     return manager->getGridManager()->getInstance(window, const_cast<RDReportObject&>(getReportObject()), instance);
+}
+
+// Drilling down
+
+bool PFFormattedAnalysisObject::canDrillDown() const
+{
+    const auto* analysis = dynamic_cast<const RDAnalysisObject*>(&getReportObject());
+    const RDValueGridDefinitionBase* grid = analysis ? analysis->getValueGridDefinition() : nullptr;
+    return !getReportObject().hasHyperlink() && grid && grid->getKind() == ValueGridKind::group;
+}
+
+Status PFFormattedAnalysisObject::drillDown(PFDrillDownRequest& request)
+{
+    const TwipsPoint point{request.x, request.y};
+    GroupAccessorPtr group;
+    std::wstring text;
+    RETURN_IF_ERROR(groupTreeValue(point, getSectionOrigin(), group, text));
+    if (!group)
+        return Status::userCancelled;
+    request.reset();
+    request.name = std::move(text);
+    request.groupRecord = group->getFirstRecordNumber();
+    return Status::ok;
+}
+
+Status PFFormattedAnalysisObject::placementGroup(GroupAccessorPtr& placement) const
+{
+    placement.reset();
+    const PFFormattedSection* section = getSection();
+    DSDataSourceBase* source = section ? section->getDataSource() : nullptr;
+    const auto* analysis = dynamic_cast<const RDAnalysisObject*>(&getReportObject());
+    const RDValueGridDefinitionBase* grid = analysis ? analysis->getValueGridDefinition() : nullptr;
+    if (!source || !grid)
+        return Status::ok;
+    return source->getGroupNodeAt(static_cast<std::uint16_t>(std::max<std::int16_t>(grid->getLevel(), 0)),
+                                  section->getCurrentRecordNumber(), placement);
 }
 
 bool PFFormattedAnalysisObject::takeTip(const std::wstring& tip)

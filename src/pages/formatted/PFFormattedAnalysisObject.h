@@ -31,6 +31,15 @@ public:
     Status prepareForEpf(EpfPageWriter& writer) const override;
     Status writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const override;
 
+    /// The text under a point of the page for a tool tip, the object's section lying at `sectionOrigin`; `changed`
+    /// tells whether it differs from the one handed out last.
+    virtual bool toolTipAt(TwipsPoint point, TwipsPoint sectionOrigin, std::wstring& text, bool& changed) = 0;
+    /// A chart or map of the report's groups leads into the group under a point, unless it links elsewhere.
+    bool canDrillDown() const override;
+    /// Names the group under the request's point (groupTreeValue), its first record and its text; a point that tells
+    /// no group is Status::userCancelled.
+    Status drillDown(PFDrillDownRequest& request) override;
+
 protected:
     /// Evaluates the formats, places the object as designed and, unless it is written as a placeholder or hidden,
     /// takes its grid; a failure is reported as one of placing the object.
@@ -46,6 +55,10 @@ protected:
     virtual bool hasPicture() const = 0;
     /// Whether the page writer is to keep a picture of the object; by default, whenever it has one to draw.
     virtual bool hasKeptPicture() const { return hasPicture(); }
+
+    /// The group that the object's values are drawn from: that of the section's record at the level of the object's
+    /// value grid, whose children are the grid's categories. None without a section that has a data source.
+    Status placementGroup(GroupAccessorPtr& placement) const;
 
     /// Takes a tip found under a point as the last one handed out; whether it differs from the one before.
     bool takeTip(const std::wstring& tip);

@@ -1,12 +1,16 @@
 #include "pages/formatted/PFFormattedChartObject.h"
 
+#include "framework/Handles.h"
 #include "grids/DSChartInstance.h"
 #include "grids/DSChartValueGrid.h"
 #include "model/RDReportDefinition.h"
+#include "model/chart/ChartHitTesting.h"
 #include "model/chart/DSChartInterface.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
+#include "model/chart/RDStandardValueGridDefinition.h"
 #include "model/chart/RDValueGridDefinitionBase.h"
+#include "pages/formatted/PFFormattedSection.h"
 #include "pages/pagefile/EpfPageWriter.h"
 #include "records/manager/DSTimingStatistics.h"
 #include "records/source/DSDataSource.h"
@@ -14,6 +18,7 @@
 #include "records/window/DSRecordWindow.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
+#include "totals/totallers/DSGroupAccessor.h"
 
 #include <optional>
 
@@ -117,36 +122,144 @@ Status PFFormattedChartObject::split(const PFSplitRequest& request, bool& done)
 
 // Drawing
 
-Status PFFormattedChartObject::drawPicture(CSDrawContext& context, const RECT& deviceRect) const
+ChartGraph PFFormattedChartObject::preparedGraph(DSChartInterface& charts) const
 {
     if (!m_grid)
-        return Status::ok;
-    auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(getReportObject().getReportDefinition()));
+        return nullptr;
     const RDChartStyle* style = chartObject().getChartStyle();
     const RDValueGridDefinitionBase* valueGrid = chartObject().getValueGridDefinition();
     ChartGraph graph = m_ownGraph ? m_ownGraph->graph() : style ? style->getGraph() : nullptr;
-    if (!charts || !graph || (!m_ownLook && !style))
-        return reportError(Status::notSupported);
+    if (!graph || (!m_ownLook && !style))
+        return nullptr;
     if (m_ownGraph) {
         if (m_ownLegendPending)
-            charts->setLegendLayout(graph);
+            charts.setLegendLayout(graph);
         m_ownLegendPending = false;
         if (valueGrid)
-            charts->setSeriesLayout(graph, valueGrid->isSingleSeries());
+            charts.setSeriesLayout(graph, valueGrid->isSingleSeries());
     } else {
         // A style read from a file lays its pie's legend out once. The series follow the chart's data as it is now:
         // a script may have changed the data since it chose the kind.
         if (style->getPendingLayout() & RDChartStyle::legendLayoutPending)
-            charts->setLegendLayout(graph);
+            charts.setLegendLayout(graph);
         style->clearPendingLayout();
         if (valueGrid)
             style->applyValueGridShape(*valueGrid);
     }
     // The graph is shared by every chart of the style: it takes this chart's values just before drawing.
     const ChartLook& look = m_ownLook ? *m_ownLook : style->look();
-    if (!charts->refreshData(graph, look, *m_grid, m_range.value_or(ChartDataRange::wholeOf(*m_grid))) ||
-        !charts->draw(graph, context.outputDc(), deviceRect, false))
+    if (!charts.refreshData(graph, look, *m_grid, m_range.value_or(ChartDataRange::wholeOf(*m_grid))))
+        return nullptr;
+    return graph;
+}
+
+Status PFFormattedChartObject::drawPicture(CSDrawContext& context, const RECT& deviceRect) const
+{
+    if (!m_grid)
+        return Status::ok;
+    auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(getReportObject().getReportDefinition()));
+    const ChartGraph graph = charts ? preparedGraph(*charts) : nullptr;
+    if (!graph || !charts->draw(graph, context.outputDc(), deviceRect, false))
         return reportError(Status::notSupported);
+    return Status::ok;
+}
+
+// Tool tips and drilling down
+
+PFFormattedChartObject::ScreenPlace PFFormattedChartObject::screenPlace(TwipsPoint point, TwipsPoint sectionOrigin,
+                                                                        HDC screen) const
+{
+    const int across = GetDeviceCaps(screen, LOGPIXELSX);
+    const int down = GetDeviceCaps(screen, LOGPIXELSY);
+    const auto x = [&](Twips length) { return MulDiv(length, across, twipsPerInch); };
+    const auto y = [&](Twips length) { return MulDiv(length, down, twipsPerInch); };
+    const Twips left = sectionOrigin.x + m_x;
+    const Twips top = sectionOrigin.y + m_y;
+    return {RECT{x(left), y(top), x(left + m_width), y(top + m_height)}, POINT{x(point.x), y(point.y)}};
+}
+
+bool PFFormattedChartObject::toolTipAt(TwipsPoint point, TwipsPoint sectionOrigin, std::wstring& text, bool& changed)
+{
+    text.clear();
+    changed = false;
+    // A chart without values, as in the details area, has no tips.
+    if (!m_grid)
+        return false;
+    auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(getReportObject().getReportDefinition()));
+    const ChartGraph graph = charts ? preparedGraph(*charts) : nullptr;
+    if (!graph) {
+        (void)reportError(Status::notSupported);
+        return false;
+    }
+    const ChartLook& look = m_ownLook ? *m_ownLook : chartObject().getChartStyle()->look();
+    if (look.kind == ChartKind::custom)
+        return false;
+    const DcHandle screen(CreateCompatibleDC(nullptr));
+    const ScreenPlace place = screenPlace(point, sectionOrigin, screen.get());
+    ChartHitTesting hits;
+    const ChartItemQuestion question{graph, m_grid.get(), m_range.value_or(ChartDataRange::wholeOf(*m_grid)),
+                                     look.kind};
+    std::wstring found;
+    if (!hits.getToolTip(question, screen.get(), place.rect, place.point, found)) {
+        takeTip(std::wstring());
+        return false;
+    }
+    changed = takeTip(found);
+    text = std::move(found);
+    return true;
+}
+
+Status PFFormattedChartObject::groupTreeValue(TwipsPoint point, TwipsPoint sectionOrigin, GroupAccessorPtr& group,
+                                              std::wstring& text)
+{
+    group.reset();
+    text.clear();
+    const PFFormattedSection* section = getSection();
+    const auto* definition = dynamic_cast<const RDStandardValueGridDefinition*>(chartObject().getValueGridDefinition());
+    // Only a chart of a group or of the report has groups under it.
+    if (!m_grid || !section || !definition || !(section->isGroupSection() || section->isReportSection()))
+        return Status::ok;
+    auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(getReportObject().getReportDefinition()));
+    const ChartGraph graph = charts ? preparedGraph(*charts) : nullptr;
+    if (!graph)
+        return reportError(Status::notSupported);
+    const ChartLook& look = m_ownLook ? *m_ownLook : chartObject().getChartStyle()->look();
+    const DcHandle screen(CreateCompatibleDC(nullptr));
+    const ScreenPlace place = screenPlace(point, sectionOrigin, screen.get());
+    ChartHitTesting hits;
+    const ChartItemQuestion question{graph, m_grid.get(), m_range.value_or(ChartDataRange::wholeOf(*m_grid)),
+                                     look.kind};
+    const DSGridValueBase& grid = *m_grid;
+    const std::optional<ChartCell> cell =
+        hits.hitTestForDrillDown(question, screen.get(), place.rect, place.point, [&](ChartCell at) {
+            return at.row >= 0 && at.row < grid.getRowCount() && at.column < grid.getColumnCount();
+        });
+    if (!cell)
+        return Status::ok;
+    // The grid's categories, its columns, are the children of the placement's group in order, behind the
+    // placement's own category when the summaries are shown as groups; its rows are the series.
+    const std::int32_t category = cell->column - (definition->getSummariesAsGroups() ? 1 : 0);
+    if (category < 0)
+        return Status::ok;
+    GroupAccessorPtr placement;
+    RETURN_IF_ERROR(placementGroup(placement));
+    if (!placement || static_cast<std::uint32_t>(category) >= placement->getChildCount())
+        return Status::ok;
+    GroupAccessorPtr found;
+    RETURN_IF_ERROR(placement->getChild(static_cast<std::uint32_t>(category), found));
+    if (!found)
+        return Status::ok;
+    // With a second condition a series is a group inside each category, found by its value.
+    if (definition->getConditionCount() > 1 && cell->row >= 0) {
+        GroupAccessorPtr series;
+        RETURN_IF_ERROR(findChildByValue(*found, grid.getRowLabel(cell->row), series));
+        if (series)
+            found = std::move(series);
+    }
+    ValueBytes bytes;
+    RETURN_IF_ERROR(found->getGroupValue(text, bytes));
+    text.erase(text.find_last_not_of(L' ') + 1);
+    group = std::move(found);
     return Status::ok;
 }
 

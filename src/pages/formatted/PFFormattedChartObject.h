@@ -45,6 +45,16 @@ public:
     Status format(const PFFormatRequest& request, bool& dropped) override;
     /// With the page's top as its limit the chart takes the room left; elsewhere it does not fit.
     Status split(const PFSplitRequest& request, bool& done) override;
+    /// The tip of the value under a point of the page, the object's section lying at `sectionOrigin`, as the grid
+    /// words it: its group, its series and its number. `changed` is set only when the tip differs from the one handed
+    /// out last; a point on no value gives no tip and forgets the last one. Points are laid out as the chart is drawn
+    /// on the screen.
+    bool toolTipAt(TwipsPoint point, TwipsPoint sectionOrigin, std::wstring& text, bool& changed) override;
+    /// The group that a drill-down at a point opens: that of the value, series or group under the point, inside the
+    /// group of the section's record at the chart's level; with two conditions, the series' group inside the
+    /// category's. The text is the group's value.
+    Status groupTreeValue(TwipsPoint point, TwipsPoint sectionOrigin, GroupAccessorPtr& group,
+                          std::wstring& text) override;
     std::unique_ptr<PFFormattedReportObject> clone() const override;
 
 protected:
@@ -53,6 +63,15 @@ protected:
 
 private:
     const RDChartObject& chartObject() const;
+    /// The graph that the chart draws with, given this chart's values; null without the library or a style.
+    ChartGraph preparedGraph(DSChartInterface& charts) const;
+    /// The question about the chart laid out on the screen at the object's place on the page, and the point there.
+    struct ScreenPlace
+    {
+        RECT rect;
+        POINT point;
+    };
+    ScreenPlace screenPlace(TwipsPoint point, TwipsPoint sectionOrigin, HDC screen) const;
 
     RefPtr<DSGridValueBase> m_grid;
     /// The part of the grid drawn; the whole grid without an instance.

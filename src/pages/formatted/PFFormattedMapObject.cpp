@@ -12,6 +12,7 @@
 #include "records/window/DSRecordWindow.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
+#include "totals/totallers/DSGroupAccessor.h"
 
 #include <algorithm>
 
@@ -161,6 +162,24 @@ std::optional<std::wstring> PFFormattedMapObject::drillNameAt(TwipsPoint point, 
         return std::nullopt;
     return drillName(region, m_grid->getColumnLabels(), m_instance->getReplacementNames(),
                      m_instance->getSourceNames());
+}
+
+Status PFFormattedMapObject::groupTreeValue(TwipsPoint point, TwipsPoint sectionOrigin, GroupAccessorPtr& group,
+                                            std::wstring& text)
+{
+    group.reset();
+    text.clear();
+    const std::optional<std::wstring> name = drillNameAt(point, sectionOrigin);
+    if (!name)
+        return Status::ok;
+    GroupAccessorPtr placement;
+    RETURN_IF_ERROR(placementGroup(placement));
+    if (!placement)
+        return Status::ok;
+    RETURN_IF_ERROR(findChildByValue(*placement, *name, group));
+    if (group)
+        text = *name;
+    return Status::ok;
 }
 
 std::optional<std::wstring> PFFormattedMapObject::drillName(const std::wstring& region,

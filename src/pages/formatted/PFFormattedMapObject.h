@@ -55,6 +55,10 @@ public:
     /// `sectionOrigin`: the region under the point as the data names it (drillName); none off every region, and where
     /// the region's name does not tell one group.
     std::optional<std::wstring> drillNameAt(TwipsPoint point, TwipsPoint sectionOrigin);
+    /// The group that a drill-down at a point opens: of the groups that the map's regions stand for, inside the group
+    /// of the section's record at the map's level, the one whose value, trailing blanks removed, is the drill name.
+    Status groupTreeValue(TwipsPoint point, TwipsPoint sectionOrigin, GroupAccessorPtr& group,
+                          std::wstring& text) override;
     /// The name that a drill-down on a region looks up among the groups. The instance's map names and data names
     /// pair as far as both go; a map name equal to the region's is a match, and a self match where its data name is
     /// the same. A region that matches nothing is looked up by its own name. One that the data names too (one of
@@ -69,7 +73,7 @@ public:
     /// region's name and its value, as the drawer describes it once it has built this object's map again when it
     /// built another since. `changed` is set only when the tip differs from the one handed out last; a point off
     /// every region gives no tip and leaves the last one.
-    bool toolTipAt(TwipsPoint point, TwipsPoint sectionOrigin, std::wstring& text, bool& changed);
+    bool toolTipAt(TwipsPoint point, TwipsPoint sectionOrigin, std::wstring& text, bool& changed) override;
     std::unique_ptr<PFFormattedReportObject> clone() const override;
 
 protected:

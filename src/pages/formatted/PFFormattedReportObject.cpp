@@ -18,6 +18,7 @@
 #include "model/parameters/RDReportParametersEntry.h"
 #include "pages/generator/PageMessages.h"
 #include "support/tracing/CSTraceScope.h"
+#include "totals/totallers/DSGroupAccessor.h"
 #include "support/errors/ErrorChain.h"
 
 namespace zentyr {
@@ -297,10 +298,18 @@ bool PFFormattedReportObject::hasLinkTarget() const
     return m_format && !m_format->hyperlinkText.empty();
 }
 
-Status PFFormattedReportObject::groupTreeValue(std::wstring& text) const
+Status PFFormattedReportObject::groupTreeValue(TwipsPoint /*point*/, TwipsPoint /*sectionOrigin*/,
+                                               GroupAccessorPtr& group, std::wstring& text)
 {
+    group.reset();
     text.clear();
-    return canDrillDown() && m_section ? m_section->groupTreeValue(text) : Status::ok;
+    if (!canDrillDown() || !m_section)
+        return Status::ok;
+    RETURN_IF_ERROR(m_section->groupNode(group));
+    if (!group)
+        return Status::ok;
+    ValueBytes value;
+    return group->getGroupValue(text, value);
 }
 
 DSRecordWindow* PFFormattedReportObject::getEvaluationWindow() const

@@ -37,6 +37,8 @@ class RDReportObject;
 class RDReportObjectFormatInstance;
 class RDReportParametersEntry;
 class DSFieldDataValue;
+class DSGroupAccessor;
+using GroupAccessorPtr = std::unique_ptr<DSGroupAccessor>;
 struct FLFormatContext;
 class RDFormulaFieldDefinition;
 
@@ -46,6 +48,8 @@ struct PFDrillDownRequest
     static constexpr std::int32_t noCoordinate = static_cast<std::int32_t>(0x80000000);
 
     std::wstring name;
+    /// The first record of the group drilled into.
+    std::uint32_t groupRecord = 0;
     std::uint32_t pageNumber = 0;
     std::uint32_t groupNumber = 0;
     std::int32_t x = noCoordinate;
@@ -191,8 +195,11 @@ public:
     virtual Status split(const PFSplitRequest& request, bool& done);
     virtual Status afterFormat() { return Status::ok; }
     virtual bool canDrillDown() const { return false; }
-    /// The group value of the object's section when the object can drill down; else nothing.
-    virtual Status groupTreeValue(std::wstring& text) const;
+    /// The group that a drill-down at `point` of the page opens, the object's section lying at `sectionOrigin`, and
+    /// the text of its value: by default the group of the object's section when the object can drill down. Nothing
+    /// (a null group and an empty text) where the point tells no group.
+    virtual Status groupTreeValue(TwipsPoint point, TwipsPoint sectionOrigin, GroupAccessorPtr& group,
+                                  std::wstring& text);
     /// Looks for `text` in the object from `position`: going forward the first match that begins there or later,
     /// going back the last that begins before it, so that stepping either way meets each match once. A match leaves
     /// `position` where it begins; a negative position finds nothing, so that the search passes the object over.

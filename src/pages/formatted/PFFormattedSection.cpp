@@ -282,14 +282,20 @@ PFFormattedReportObject* PFFormattedSection::groupAnchor() const
     return nullptr;
 }
 
-Status PFFormattedSection::groupTreeValue(std::wstring& text) const
+Status PFFormattedSection::groupNode(GroupAccessorPtr& node) const
 {
-    text.clear();
+    node.reset();
     if (!m_section || !m_dataSource || !(isGroupSection() || isReportSection()))
         return Status::ok;
     const auto level = static_cast<std::uint16_t>(isGroupSection() ? m_section->getGroupNumber() + 1 : 0);
+    return m_dataSource->getGroupNodeAt(level, m_currentRecord, node);
+}
+
+Status PFFormattedSection::groupTreeValue(std::wstring& text) const
+{
+    text.clear();
     GroupAccessorPtr node;
-    RETURN_IF_ERROR(m_dataSource->getGroupNodeAt(level, m_currentRecord, node));
+    RETURN_IF_ERROR(groupNode(node));
     if (!node)
         return Status::ok;
     ValueBytes value;

@@ -29,6 +29,8 @@ namespace zentyr {
 
 class CSDrawContext;
 class DSDataSourceBase;
+class DSGroupAccessor;
+using GroupAccessorPtr = std::unique_ptr<DSGroupAccessor>;
 class DSRecordWindow;
 class DSRunningTotalContext;
 class EpfPageWriter;
@@ -147,6 +149,9 @@ public:
     /// The value of the section's group at its record as the group tree shows it: for a group section the group of
     /// its level, for a report section the report's root; nothing for other kinds.
     Status groupTreeValue(std::wstring& text) const;
+    /// The group of the section's record at the section's own level: the report's for a report section; none for
+    /// another section.
+    Status groupNode(GroupAccessorPtr& node) const;
 
     PFFormattedPage* getPage() const { return m_page; }
     void setPage(PFFormattedPage* page) { m_page = page; }

@@ -38,7 +38,11 @@ GroupPath parentPath(const GroupPath& path)
     return path.empty() ? path : pathOf(path.numbers().first(path.size() - 1));
 }
 
-Status findChildByName(DSGroupAccessor& accessor, std::wstring_view text, GroupAccessorPtr& child, bool trim)
+namespace {
+
+/// The first child of which `text(child, its text)` gives a text equal to `wanted`.
+template <class TextOf>
+Status findChild(DSGroupAccessor& accessor, std::wstring_view wanted, GroupAccessorPtr& child, bool trim, TextOf text)
 {
     child.reset();
     const std::uint32_t count = accessor.getChildCount();
@@ -47,16 +51,32 @@ Status findChildByName(DSGroupAccessor& accessor, std::wstring_view text, GroupA
         RETURN_IF_ERROR(accessor.getChild(i, candidate));
         if (!candidate)
             continue;
-        std::wstring name;
-        RETURN_IF_ERROR(candidate->getName(name));
+        std::wstring found;
+        RETURN_IF_ERROR(text(*candidate, found));
         if (trim)
-            name.erase(name.find_last_not_of(L' ') + 1);
-        if (name == text) {
+            found.erase(found.find_last_not_of(L' ') + 1);
+        if (found == wanted) {
             child = std::move(candidate);
             return Status::ok;
         }
     }
     return Status::ok;
+}
+
+} // namespace
+
+Status findChildByValue(DSGroupAccessor& accessor, std::wstring_view text, GroupAccessorPtr& child)
+{
+    return findChild(accessor, text, child, true, [](DSGroupAccessor& candidate, std::wstring& found) {
+        ValueBytes bytes;
+        return candidate.getGroupValue(found, bytes);
+    });
+}
+
+Status findChildByName(DSGroupAccessor& accessor, std::wstring_view text, GroupAccessorPtr& child, bool trim)
+{
+    return findChild(accessor, text, child, trim,
+                     [](DSGroupAccessor& candidate, std::wstring& found) { return candidate.getName(found); });
 }
 
 } // namespace zentyr

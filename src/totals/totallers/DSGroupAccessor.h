@@ -95,6 +95,8 @@ protected:
 
 /// The first child whose name equals `text` exactly, right-trimmed of blanks first with `trim`; null when none does.
 Status findChildByName(DSGroupAccessor& accessor, std::wstring_view text, GroupAccessorPtr& child, bool trim);
+/// The first child whose value's text, right-trimmed of blanks, equals `text`; null when none does.
+Status findChildByValue(DSGroupAccessor& accessor, std::wstring_view text, GroupAccessorPtr& child);
 
 /// The path extended by one level with `index`; a path of the deepest level stays so.
 GroupPath extendPath(const GroupPath& path, std::uint32_t index);

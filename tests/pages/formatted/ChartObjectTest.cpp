@@ -21,6 +21,10 @@
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "export/sinks/DSPageGeneratorSink.h"
+#include "totals/totallers/DSGroupAccessor.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "pages/formatted/PFFormattedChartObject.h"
 #include "support/system/Utf8.h"
@@ -29,6 +33,7 @@
 #include "support/files/CSMemFile.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/harness/StreamFixtures.h"
+#include "tests/harness/PageObjects.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 
@@ -36,6 +41,8 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace zentyr::test {
 namespace {
@@ -228,6 +235,13 @@ TEST(ChartPictures, AChartInTheDetailsHasNoGridAndDrawsNothing)
     const auto writer = EpfPageWriter::create(file);
     ASSERT_EQ(formatted.prepareForEpf(*writer), Status::ok);
     EXPECT_EQ(writer->pictureIndex(formatted), PageTables::absent) << "no picture to keep";
+    std::wstring tip;
+    bool changed = true;
+    EXPECT_FALSE(formatted.toolTipAt({500, 500}, {}, tip, changed));
+    EXPECT_FALSE(changed);
+    GroupAccessorPtr group;
+    EXPECT_EQ(formatted.groupTreeValue({500, 500}, {}, group, tip), Status::ok);
+    EXPECT_EQ(group, nullptr);
 }
 
 TEST(ChartPictures, AChartThatDoesNotFitMovesWholeAndOneAtThePagesTopIsCut)
@@ -425,6 +439,131 @@ TEST(ChartPictures, AnOwnStyleReadFromAFileLaysItsLegendOutOnce)
     set(legendLayout, 0);
     drawIntoMetafile(*running.format());
     EXPECT_EQ(layout(), 0) << "once only";
+}
+
+/// A bar chart in the report header of the sums of the amounts by customer, the report's own groups.
+struct GroupChartReport
+{
+    GroupChartReport()
+        : data("CREATE TABLE orders(id INTEGER, customer TEXT, amount INTEGER);"
+               "INSERT INTO orders VALUES (1, 'Avalon', 500), (2, 'Brook', 300), (3, 'Avalon', 400), (4, 'Cedar', 700),"
+               " (5, 'Brook', 350), (6, 'Dune', 800), (7, 'Brook', 200);")
+    {
+        addSqliteTable(report.definition(), data, L"orders");
+        for (RDSection* section : report->sectionOrder())
+            section->setHeight(0);
+        RDSection& header = report.section(AreaPairKind::report, true);
+        header.setHeight(4000);
+        RDReportDefinition* definition = &report.definition();
+        RDGroupAreaPair& group = report.addGroup(report.column(L"orders.customer"));
+        RDSummaryFieldDefinition& sum = report.addSum(report.column(L"orders.amount"), &group);
+        auto grid = std::make_unique<RDGroupValueGridDefinition>(definition);
+        EXPECT_EQ(grid->addCondition(group.getGroupOptions()), Status::ok);
+        grid->addSummaryField(&sum);
+        auto style = std::make_unique<RDChartStyle>(definition);
+        EXPECT_EQ(style->createGraph(), Status::ok);
+        style->look().kind = ChartKind::bar;
+        ChartGraphs::of(definition)->chooseTemplate(style->getGraph(), ChartKind::bar, 0, false);
+        auto* chartDefinition = new RDChartDefinition(definition, std::move(grid), style.release());
+        auto made = std::make_unique<RDChartObject>(header, chartDefinition);
+        made->setSize({5760, 2880});
+        made->setAreaPair(header.getAreaPair());
+        refreshDefaultTitles(*chartDefinition);
+        chart = &report.place(std::move(made), header, TwipsRect::at({200, 400}, {5760, 2880}));
+        chart->buildSampleGrid();
+    }
+
+    /// SQL's count of rows and sum of amounts of each customer.
+    std::map<std::wstring, std::pair<int, long>> figures() const
+    {
+        std::map<std::wstring, std::pair<int, long>> found;
+        sqlite3_exec(
+            data.handle(), "SELECT customer, count(*), sum(amount) FROM orders GROUP BY customer;",
+            [](void* out, int, char** values, char**) {
+                (*static_cast<std::map<std::wstring, std::pair<int, long>>*>(out))[fromUtf8(values[0])] = {
+                    std::stoi(values[1]), std::stol(values[2])};
+                return 0;
+            },
+            &found, nullptr);
+        return found;
+    }
+
+    SqliteFixture data;
+    TestReport report;
+    RDChartObject* chart = nullptr;
+};
+
+// On a page, the tip of a riser names its customer and SQL's sum, changed only when the pointer meets another riser,
+// and a drill-down on it opens the customer's group, of as many records as SQL counts. The points are found by
+// sweeping the lines across the chart's lower half, where every riser stands; the title above the plot has no tip
+// and drills nowhere.
+TEST(ChartPictures, ARiserOnThePageTellsItsSqlSumAndDrillsIntoItsGroup)
+{
+    GroupChartReport fixture;
+    DataSourceManager& manager = fixture.report.document->savedData().manager();
+    DSDataSourceBase* source = nullptr;
+    ASSERT_EQ(manager.getDataSource(DSDataSourceParameters(fixture.report.document.get()), source), Status::ok);
+    ASSERT_EQ(manager.checkForDataSourceChanges(source, {}), Status::ok);
+    ASSERT_EQ(objectCast<DSDataSource>(source)->startBackgroundProcessing(nullptr, 0, false), Status::ok);
+    source->addRef();
+    {
+        DSPageGeneratorSink sink(nullptr, source, *fixture.report.document);
+        std::uint32_t number = 1;
+        RefPtr<PFFormattedPage> page;
+        ASSERT_EQ(sink.getPage(number, nullptr, page), Status::ok);
+        PFFormattedChartObject* chart = lastObjectOn<PFFormattedChartObject>(*page);
+        ASSERT_NE(chart, nullptr);
+        ASSERT_NE(chart->getGrid(), nullptr);
+        EXPECT_TRUE(chart->canDrillDown());
+        const TwipsPoint origin = chart->getSectionOrigin();
+        const auto figures = fixture.figures();
+        std::set<std::wstring> tipped, drilled;
+        std::wstring last;
+        for (const int share : {55, 70, 85})
+            for (Twips x = 0; x < chart->getWidth(); x += 20) {
+                const TwipsPoint point{origin.x + chart->getX() + x,
+                                       origin.y + chart->getY() + chart->getHeight() * share / 100};
+                std::wstring tip;
+                bool changed = false;
+                if (!chart->toolTipAt(point, origin, tip, changed)) {
+                    last.clear();
+                    continue;
+                }
+                EXPECT_EQ(changed, tip != last) << toUtf8(tip);
+                last = tip;
+                const auto named = std::ranges::find_if(figures, [&](const auto& entry) {
+                    return tip.starts_with(entry.first + L": ") &&
+                           tip.ends_with(L" : " + std::to_wstring(entry.second.second));
+                });
+                ASSERT_NE(named, figures.end()) << toUtf8(tip);
+                tipped.insert(named->first);
+                GroupAccessorPtr group;
+                std::wstring text;
+                ASSERT_EQ(chart->groupTreeValue(point, origin, group, text), Status::ok);
+                ASSERT_NE(group, nullptr) << toUtf8(tip);
+                EXPECT_EQ(text, named->first);
+                EXPECT_EQ(group->getRecordCount(), static_cast<std::uint32_t>(named->second.first));
+                if (drilled.insert(named->first).second) {
+                    DrillDownResult result;
+                    ASSERT_EQ(sink.drillDownAt(1, nullptr, point, result), Status::ok);
+                    GroupAccessorPtr opened;
+                    ASSERT_EQ(source->getGroupNode(GroupPath(result.groupPath), opened), Status::ok);
+                    ASSERT_NE(opened, nullptr);
+                    EXPECT_EQ(opened->getRecordCount(), static_cast<std::uint32_t>(named->second.first));
+                }
+            }
+        EXPECT_EQ(tipped.size(), figures.size());
+        EXPECT_EQ(drilled.size(), figures.size());
+        // Above the plot, where the title stands.
+        const TwipsPoint title{origin.x + chart->getX() + chart->getWidth() / 2, origin.y + chart->getY() + 60};
+        std::wstring tip;
+        bool changed = true;
+        EXPECT_FALSE(chart->toolTipAt(title, origin, tip, changed));
+        EXPECT_FALSE(changed);
+        PFDrillDownRequest request;
+        EXPECT_EQ(page->drillDownAt(title, request), Status::userCancelled);
+    }
+    source->release();
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 // the PDF. Saved with its data and opened again with the table gone, the map is drawn the same.
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
+#include "export/sinks/DSPageGeneratorSink.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DataSourceManager.h"
 #include "grids/DSChartValueGrid.h"
 #include "grids/DSGridManager.h"
 #include "grids/DSMapInstance.h"
 #include "model/areas/RDSection.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/map/MapControlIds.h"
@@ -25,7 +27,9 @@
 #include "support/drawing/CSDrawContext.h"
 #include "support/files/CSMemFile.h"
 #include "support/system/Utf8.h"
+#include "totals/totallers/DSGroupAccessor.h"
 #include "tests/export/engine/PdfPages.h"
+#include "tests/harness/PageObjects.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StreamFixtures.h"
 #include "tests/harness/TempFolder.h"
@@ -873,6 +877,9 @@ TEST_F(MapPicturesTest, APointOfTheDrawnMapNamesItsRegionAndItsTotal)
         const RECT frame{0, 0, drawn.width, drawn.height};
         const Layer layer = readLayer(each.layer);
         const DSMapXControl& host = getMapDrawingLock()->host();
+        // The control's window, in which it converts the points, has the map's proportions.
+        EXPECT_EQ(host.windowSize().cy, 600);
+        EXPECT_NEAR(host.windowSize().cx, (layer.east - layer.west) / (layer.north - layer.south) * 600, 1);
         std::wstring text;
         for (const auto& [region, sum] : shown.fixture.sums()) {
             const auto [x, y] = pointInside(layer.regions.at(region));
@@ -933,6 +940,87 @@ TEST_F(MapPicturesTest, ADrillDownOnARegionNamesTheGroupAsTheDataWritesIt)
     EXPECT_EQ(drilled(L"China"), L"China");
     const auto [px, py] = placeOf(frame, *map->getPictures(), layer, -25, 0);
     EXPECT_EQ(map->drillNameAt(TwipsPoint{px, py}, TwipsPoint{}), std::nullopt);
+}
+
+/// The number of SQL's rows of each region.
+std::map<std::wstring, int> rowCountsOf(const MapReport& fixture)
+{
+    std::map<std::wstring, int> found;
+    sqlite3_exec(
+        fixture.data.handle(), "SELECT region, count(*) FROM sales GROUP BY region;",
+        [](void* out, int, char** values, char**) {
+            (*static_cast<std::map<std::wstring, int>*>(out))[fromUtf8(values[0])] = std::stoi(values[1]);
+            return 0;
+        },
+        &found, nullptr);
+    return found;
+}
+
+// On a page, a point of a region drills into the group of that region: the view opened holds the region's records,
+// as many as SQL counts, and the page's own drill-down request names the group and its first record. A point on the
+// ocean opens nothing, and a map that links elsewhere, or charts no groups of the report, does not drill at all.
+TEST_F(MapPicturesTest, APointOfARegionOnThePageDrillsIntoItsGroup)
+{
+    MapReport fixture(countries);
+    DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+    ASSERT_NE(source, nullptr);
+    source->addRef();
+    {
+        DSPageGeneratorSink sink(nullptr, source, *fixture.report.document);
+        std::uint32_t number = 1;
+        RefPtr<PFFormattedPage> page;
+        ASSERT_EQ(sink.getPage(number, nullptr, page), Status::ok);
+        ASSERT_NE(page, nullptr);
+        PFFormattedMapObject* map = lastObjectOn<PFFormattedMapObject>(*page);
+        ASSERT_NE(map, nullptr);
+        ASSERT_NE(map->getPictures(), nullptr);
+        EXPECT_TRUE(map->canDrillDown());
+        const TwipsPoint origin = map->getSectionOrigin();
+        const DrawnMap frame{.width = map->getWidth(), .height = map->getHeight()};
+        const Layer layer = readLayer(L"World Countries.zml");
+        const auto pointOf = [&](double x, double y) {
+            const auto [px, py] = placeOf(frame, *map->getPictures(), layer, x, y);
+            return TwipsPoint{origin.x + map->getX() + px, origin.y + map->getY() + py};
+        };
+        const std::map<std::wstring, int> counts = rowCountsOf(fixture);
+        for (const auto& [region, count] : counts) {
+            SCOPED_TRACE(toUtf8(region));
+            const auto [x, y] = pointInside(layer.regions.at(region));
+            const TwipsPoint point = pointOf(x, y);
+            DrillDownResult drilled;
+            ASSERT_EQ(sink.drillDownAt(1, nullptr, point, drilled), Status::ok);
+            EXPECT_EQ(drilled.page, 1u);
+            GroupAccessorPtr group;
+            ASSERT_EQ(source->getGroupNode(GroupPath(drilled.groupPath), group), Status::ok);
+            ASSERT_NE(group, nullptr);
+            std::wstring value;
+            ValueBytes bytes;
+            ASSERT_EQ(group->getGroupValue(value, bytes), Status::ok);
+            EXPECT_EQ(value, region);
+            EXPECT_EQ(group->getRecordCount(), static_cast<std::uint32_t>(count));
+
+            PFDrillDownRequest request;
+            ASSERT_EQ(page->drillDownAt(point, request), Status::ok);
+            EXPECT_EQ(request.name, region);
+            EXPECT_EQ(request.groupRecord, group->getFirstRecordNumber());
+            EXPECT_EQ(request.x, PFDrillDownRequest::noCoordinate);
+        }
+        // Off the coast of West Africa.
+        const TwipsPoint ocean = pointOf(-25, 0);
+        DrillDownResult drilled;
+        EXPECT_NE(sink.drillDownAt(1, nullptr, ocean, drilled), Status::ok);
+        PFDrillDownRequest request;
+        EXPECT_EQ(page->drillDownAt(ocean, request), Status::userCancelled);
+
+        ASSERT_EQ(fixture.map->setHyperlinkText(L"https://example.com/sales", false), Status::ok);
+        EXPECT_FALSE(map->canDrillDown());
+        ASSERT_EQ(fixture.map->setHyperlinkText(L"", false), Status::ok);
+        EXPECT_TRUE(map->canDrillDown());
+        fixture.map->getMapDefinition()->setValueGridDefinition(
+            std::make_unique<RDDetailValueGridDefinition>(&fixture.report.definition()));
+        EXPECT_FALSE(map->canDrillDown());
+    }
+    source->release();
 }
 
 TEST(MapDrillName, TheRegionIsLookedUpByItsNameOrTheDataNameOfItsMatch)

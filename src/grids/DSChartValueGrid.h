@@ -139,6 +139,7 @@ public:
     const RDAnalysisObject* getAnalysisObject() const { return m_object; }
     void setAnalysisObject(const RDAnalysisObject* object) { m_object = object; }
     const DSGridKey* getKey() const { return m_key.get(); }
+    DSGridKey* key() { return m_key.get(); }
     void setKey(std::unique_ptr<DSGridKey> key) { m_key = std::move(key); }
     virtual bool isMapGrid() const { return false; }
     /// The object's value grid is that of a cube.
@@ -146,10 +147,16 @@ public:
 
     std::uint16_t getDataGeneration() const { return m_dataGeneration; }
     void setDataGeneration(std::uint16_t generation) { m_dataGeneration = generation; }
+    /// Takes the generation of the data of its key's data source, which it now shows.
+    void refreshDataGeneration();
+    /// Built from records that its key's data source has let go of since.
+    bool isStale() const;
     /// One more than the highest value index stored.
     std::uint16_t getValueCount() const { return m_valueCount; }
     std::uint32_t getLocale() const { return m_locale; }
     bool localeDiffers() const { return m_localeDiffers; }
+    /// Its headings are labelled for the current locale again when it is next handed out.
+    void markForRelabel() { m_localeDiffers = true; }
 
     /// Data rows and columns, headings left out.
     virtual std::int32_t getRowCount() const;

@@ -35,6 +35,12 @@ public:
     /// Only stored instances are written with the report; reading an instance makes it stored.
     bool isStored() const { return m_isStored; }
     void setStored(bool isStored) { m_isStored = isStored; }
+    /// The generation of the data of its key's data source when the instance was last handed out.
+    std::uint16_t getDataGeneration() const { return m_dataGeneration; }
+    /// Takes the generation of the data that its key's data source holds now.
+    void refreshDataGeneration();
+    /// Handed out last for records that its key's data source has let go of since.
+    bool isStale() const;
 
     virtual bool hasValueGrid() const = 0;
     /// Whether the user changed this instance apart from the others.
@@ -56,6 +62,7 @@ public:
 private:
     DSObjectInstanceKey m_key;
     bool m_isStored = false;
+    std::uint16_t m_dataGeneration = 0;
 };
 
 class DSGridInstance final : public DSObjectInstance

@@ -18,6 +18,7 @@
 #include "support/commands/RDObjectLocator.h"
 #include "support/files/CSOleStreamFile.h"
 #include "support/streams/CSArchive.h"
+#include "tests/grids/SpareDataSources.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
@@ -541,9 +542,9 @@ TEST_F(StoredInstances, MapPicturesAreReleasedInFilingOrderOnceTheyPassAMebibyte
     ASSERT_GT(firstBytes + secondBytes,
               DSObjectInstanceManager::picturesBound + DSObjectInstanceManager::pictureGranule);
 
-    ASSERT_OK(manager.addStoredInstance(std::move(first)));
+    ASSERT_OK(manager.addInstance(std::move(first)));
     EXPECT_EQ(kept[0]->getMemorySize(), firstBytes) << "below the bound nothing goes";
-    ASSERT_OK(manager.addStoredInstance(std::move(second)));
+    ASSERT_OK(manager.addInstance(std::move(second)));
     EXPECT_EQ(kept[0]->getMemorySize(), 0u) << "the first filed lets go of its pictures";
     EXPECT_EQ(kept[0]->getMapPicture(), nullptr);
     EXPECT_EQ(kept[1]->getMemorySize(), secondBytes) << "and that brings the rest below the bound";
@@ -571,8 +572,9 @@ TEST_F(StoredInstances, AnObjectsOrADataSourcesInstancesLetGoOfTheirPicturesAndC
 {
     ASSERT_NE(dataSource, nullptr);
     DSObjectInstanceManager manager(*report.document);
-    // Told apart from the report's data source only, never used.
-    const auto* elsewhere = reinterpret_cast<DSDataSource*>(std::uintptr_t{0x100});
+    // Told apart from the report's data source only.
+    const SpareDataSources spares(report.definition(), 1);
+    const DSDataSource* elsewhere = spares[0];
     const auto file = [&](const DSDataSource* source, std::uint32_t group, bool ownStyle) {
         DSObjectInstanceKey key(map, const_cast<DSDataSource*>(source));
         key.setGroupSortValues({group});
@@ -581,7 +583,7 @@ TEST_F(StoredInstances, AnObjectsOrADataSourcesInstancesLetGoOfTheirPicturesAndC
         if (ownStyle)
             instance->setOwnStyle(std::make_unique<RDMapStyle>());
         const DSMapInstance* kept = instance.get();
-        EXPECT_OK(manager.addStoredInstance(std::move(instance)));
+        EXPECT_OK(manager.addInstance(std::move(instance)));
         EXPECT_GT(kept->getMemorySize(), 0u);
         return kept;
     };

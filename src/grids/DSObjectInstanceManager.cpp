@@ -77,6 +77,7 @@ Status DSObjectInstanceManager::findInstance(const DSObjectInstanceKey& key, DSO
         return notBuiltYet("DSOlapGridInstance: the instances of OLAP grids");
     }
     instance = &instances.add(std::move(made));
+    instance->captureEngineState();
     instance->refreshDataGeneration();
     keepPicturesBounded();
     return Status::ok;
@@ -160,6 +161,17 @@ void DSObjectInstanceManager::releaseInstancesOfObject(const RDReportObject& obj
         for (const auto& instance : instances.list)
             if (instance->getKey().getObject() == &object && !(keepOwnState && instance->hasOwnState()))
                 instance->releaseDrawing();
+}
+
+void DSObjectInstanceManager::applyStyleChangeToInstances(const RDReportObject& object,
+                                                          const AnalysisStyleChange& change)
+{
+    if (dynamic_cast<const RDChartObject*>(&object))
+        return;
+    for (auto& [dataSource, instances] : m_instancesByDataSource)
+        for (const auto& instance : instances.list)
+            if (instance->getKey().getObject() == &object && instance->isStored())
+                instance->applyStyleChange(change);
 }
 
 void DSObjectInstanceManager::invalidateDrawings(const DSDataSource* dataSource)

@@ -62,6 +62,9 @@ public:
     /// The object's instances let go of their pictures, to draw them again when next shown; with `keepOwnState`, those
     /// that the user changed apart from the others keep theirs.
     void releaseInstancesOfObject(const RDReportObject& object, bool keepOwnState);
+    /// The stored instances of a map or other object that keeps a style of its own take the change of its style; a
+    /// chart's own styles are kept apart from its object's.
+    void applyStyleChangeToInstances(const RDReportObject& object, const AnalysisStyleChange& change);
     /// The instances filed under the data source let go of their pictures.
     void invalidateDrawings(const DSDataSource* dataSource);
     /// With `onlyStale`, only those handed out last for records that the data source has let go of since.

@@ -577,6 +577,65 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
     EXPECT_EQ(single, 0);
 }
 
+/// A change of a map's style reaches the own styles of its stored instances; a chart's own styles are its instances'
+/// alone, and take a change only when it is handed to them.
+TEST_F(StoredInstances, AStyleChangeReachesTheOwnStylesOfAMapsStoredInstances)
+{
+    struct Counted : AnalysisStyleChange
+    {
+        mutable std::vector<const void*> changed;
+        void applyTo(RDChartStyle& style) const override { changed.push_back(&style); }
+        void applyTo(RDMapStyle& style) const override { changed.push_back(&style); }
+    };
+    DSObjectInstanceManager manager(*report.document);
+    std::vector<const void*> ownStyles;
+    const auto file = [&](RDReportObject* object, std::uint32_t group, bool stored, bool ownStyle) {
+        DSObjectInstanceKey key(object, dataSource);
+        key.setGroupSortValues({group});
+        std::unique_ptr<DSObjectInstance> instance;
+        if (object == map) {
+            auto mapInstance = std::make_unique<DSMapInstance>(key);
+            if (ownStyle)
+                mapInstance->setOwnStyle(std::make_unique<RDMapStyle>());
+            ownStyles.push_back(mapInstance->getOwnStyle());
+            instance = std::move(mapInstance);
+        } else {
+            auto chartInstance = std::make_unique<DSChartInstance>(key);
+            if (ownStyle)
+                chartInstance->setOwnStyle(std::make_unique<RDChartStyle>(&report.definition()));
+            ownStyles.push_back(chartInstance->getOwnStyle());
+            instance = std::move(chartInstance);
+        }
+        instance->setStored(stored);
+        DSObjectInstance* kept = instance.get();
+        EXPECT_OK(manager.addInstance(std::move(instance)));
+        return kept;
+    };
+    file(map, 1, true, true);
+    file(map, 2, true, false);
+    file(map, 3, false, true);
+    DSObjectInstance* chartInstance = file(chart, 1, true, true);
+
+    Counted change;
+    manager.applyStyleChangeToInstances(*map, change);
+    EXPECT_EQ(change.changed, std::vector<const void*>{ownStyles[0]});
+    change.changed.clear();
+    manager.applyStyleChangeToInstances(*chart, change);
+    EXPECT_TRUE(change.changed.empty());
+    chartInstance->applyStyleChange(change);
+    EXPECT_EQ(change.changed, std::vector<const void*>{ownStyles[3]});
+
+    // The grid key is that of the grid the instance draws from.
+    EXPECT_EQ(chartInstance->getGridKey(), nullptr);
+    RefPtr<DSChartValueGrid> grid = DSChartValueGrid::create(nullptr);
+    auto key = std::make_unique<DSGridKey>();
+    const DSGridKey* gridKey = key.get();
+    grid->setKey(std::move(key));
+    static_cast<DSChartInstance*>(chartInstance)->setValueGrid(grid);
+    EXPECT_EQ(chartInstance->getGridKey(), gridKey);
+    EXPECT_EQ(DSGridInstance(DSObjectInstanceKey(chart, dataSource)).getGridKey(), nullptr);
+}
+
 TEST_F(StoredInstances, APieOfSeveralSeriesDrawsOneColumnAndA3DChartAtMostSevenHundredOrAHundred)
 {
     const auto gridOf = [](int rows, int columns) {

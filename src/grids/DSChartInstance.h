@@ -108,13 +108,11 @@ public:
     Status readArchive(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places) override;
 
 private:
-    class Interface final : public IDSChartInstance
+    class Interface final : public OwnCountInterface<IDSChartInstance>
     {
     public:
         explicit Interface(DSChartInstance& instance) : m_instance(instance) {}
         HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-        ULONG STDMETHODCALLTYPE AddRef() override { return ++m_count; }
-        ULONG STDMETHODCALLTYPE Release() override { return m_count == 0 ? 0 : --m_count; }
         HRESULT STDMETHODCALLTYPE IsInstance(void* pointer, BOOL* result) override;
         HRESULT STDMETHODCALLTYPE GetTitle(BSTR* title) override;
         HRESULT STDMETHODCALLTYPE IsSingleSeries(long* result) override;
@@ -134,7 +132,6 @@ private:
 
     private:
         DSChartInstance& m_instance;
-        std::uint32_t m_count = 0;
     };
 
     bool m_hasViewWindow = false;

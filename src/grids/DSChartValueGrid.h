@@ -20,6 +20,7 @@
 
 #include "fields/values/DSFieldDataValue.h"
 #include "grids/DSValueGrid.h"
+#include "grids/OwnCountInterface.h"
 #include "support/Status.h"
 
 #include <windows.h>
@@ -236,13 +237,11 @@ protected:
     Status readBody(CSRecordStream& stream, const GridKeyPlaces& places, bool narrowPayload);
 
 private:
-    class Interface final : public IDSGridValues
+    class Interface final : public OwnCountInterface<IDSGridValues>
     {
     public:
         explicit Interface(DSGridValueBase& grid) : m_grid(grid) {}
         HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-        ULONG STDMETHODCALLTYPE AddRef() override { return ++m_count; }
-        ULONG STDMETHODCALLTYPE Release() override { return m_count == 0 ? 0 : --m_count; }
         HRESULT STDMETHODCALLTYPE GetRowCount(long* count) override;
         HRESULT STDMETHODCALLTYPE GetColumnCount(long* count) override;
         HRESULT STDMETHODCALLTYPE GetRowLabel(long row, BSTR* label) override;
@@ -256,7 +255,6 @@ private:
 
     private:
         DSGridValueBase& m_grid;
-        std::uint32_t m_count = 0;
     };
 
     Status writeCells(CSRecordStream& stream) const;

@@ -429,14 +429,20 @@ TEST_F(StoredInstances, TheArchiveFormOfAnObjectsInstancesCopiesThemWhole)
               Status::memoryFull);
 }
 
+/// A chart grid of `rows` rows and `columns` columns, labelled by their numbers.
+RefPtr<DSChartValueGrid> gridOf(int rows, int columns)
+{
+    const RefPtr<DSChartValueGrid> grid = DSChartValueGrid::create(nullptr);
+    for (int row = 0; row < rows; ++row)
+        EXPECT_OK(grid->setRowLabel(row, L"row " + std::to_wstring(row)));
+    for (int column = 0; column < columns; ++column)
+        EXPECT_OK(grid->setColumnLabel(column, L"column " + std::to_wstring(column)));
+    return grid;
+}
+
 TEST_F(StoredInstances, AChartsViewWindowIsBroughtInsideItsGrid)
 {
-    // A grid of 5 rows and 8 columns.
-    const RefPtr<DSChartValueGrid> grid = DSChartValueGrid::create(nullptr);
-    for (int row = 0; row < 5; ++row)
-        ASSERT_OK(grid->setRowLabel(row, L"row " + std::to_wstring(row)));
-    for (int column = 0; column < 8; ++column)
-        ASSERT_OK(grid->setColumnLabel(column, L"column " + std::to_wstring(column)));
+    const RefPtr<DSChartValueGrid> grid = gridOf(5, 8);
     ASSERT_EQ(grid->getRowCount(), 5);
     ASSERT_EQ(grid->getColumnCount(), 8);
     DSChartInstance instance;
@@ -458,11 +464,7 @@ TEST_F(StoredInstances, AChartsViewWindowIsBroughtInsideItsGrid)
 /// What the chart side asks of a chart instance in the group header, through the interface beside it.
 TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
 {
-    const RefPtr<DSChartValueGrid> grid = DSChartValueGrid::create(nullptr);
-    for (int row = 0; row < 5; ++row)
-        ASSERT_OK(grid->setRowLabel(row, L"row " + std::to_wstring(row)));
-    for (int column = 0; column < 8; ++column)
-        ASSERT_OK(grid->setColumnLabel(column, L"column " + std::to_wstring(column)));
+    const RefPtr<DSChartValueGrid> grid = gridOf(5, 8);
     auto& chartObject = static_cast<RDChartObject&>(*chart);
     ChartLook& look = chartObject.getChartStyle()->look();
     look.kind = ChartKind::bar;
@@ -638,14 +640,6 @@ TEST_F(StoredInstances, AStyleChangeReachesTheOwnStylesOfAMapsStoredInstances)
 
 TEST_F(StoredInstances, APieOfSeveralSeriesDrawsOneColumnAndA3DChartAtMostSevenHundredOrAHundred)
 {
-    const auto gridOf = [](int rows, int columns) {
-        const RefPtr<DSChartValueGrid> grid = DSChartValueGrid::create(nullptr);
-        for (int row = 0; row < rows; ++row)
-            EXPECT_OK(grid->setRowLabel(row, std::to_wstring(row)));
-        for (int column = 0; column < columns; ++column)
-            EXPECT_OK(grid->setColumnLabel(column, std::to_wstring(column)));
-        return grid;
-    };
     struct Case
     {
         std::int32_t kind;

@@ -1,6 +1,10 @@
 #include "grids/DSChartInstance.h"
 
 #include "grids/ObjectInstanceRecords.h"
+#include "model/chart/ChartConditions.h"
+#include "model/chart/ChartMessages.h"
+#include "support/NotBuiltYet.h"
+#include "support/strings/StringTable.h"
 #include "grids/ReportKeyPlaces.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
@@ -115,6 +119,196 @@ void DSChartInstance::clampViewWindow(ChartViewWindow window)
     }
     m_viewWindow = {static_cast<std::int16_t>(firstRow), static_cast<std::int16_t>(firstColumn),
                     static_cast<std::int16_t>(endRow), static_cast<std::int16_t>(endColumn)};
+}
+
+std::wstring DSChartInstance::getTitle() const
+{
+    const RDChartStyle* style = getChartStyle();
+    if (!style)
+        return {};
+    const ChartLook& look = style->look();
+    std::wstring title = look.title(ChartTitle::title);
+    const auto* chart = dynamic_cast<const RDChartObject*>(getKey().getObject());
+    const std::int16_t level = chart ? chart->getAreaPairGroupNumber() : 0;
+    // A subtitle made by default names the group of the chart's section.
+    if (level > 0 && look.titleByDefault[static_cast<std::size_t>(ChartTitle::subtitle)]) {
+        const std::vector<std::wstring>& names = getKey().getGroupNames();
+        const auto at = static_cast<std::size_t>(level - 1);
+        title = names.size() > at && !names[at].empty() ? loadString(ChartText::forGroup) + names[at] : L"";
+    }
+    return title;
+}
+
+bool DSChartInstance::isSelectable(std::int32_t& row, std::int32_t column) const
+{
+    const auto* chart = dynamic_cast<const RDChartObject*>(getKey().getObject());
+    const RDValueGridDefinitionBase* definition = chart ? chart->getValueGridDefinition() : nullptr;
+    if (!definition || definition->getKind() != ValueGridKind::group || !getValueGrid())
+        return false;
+    if (const auto* conditions = dynamic_cast<const ChartConditions*>(definition);
+        conditions && conditions->getConditionCount() == 1)
+        row = -1;
+    if (column < 0 || column >= getValueGrid()->getColumnCount() || row >= getValueGrid()->getRowCount())
+        return false;
+    if (row < 0)
+        row = 0xFFFF;
+    return true;
+}
+
+bool DSChartInstance::isBarOrLine() const
+{
+    const RDChartStyle* style = getChartStyle();
+    return style && (style->look().kind == ChartKind::bar || style->look().kind == ChartKind::line);
+}
+
+// The interface
+
+HRESULT DSChartInstance::Interface::QueryInterface(REFIID iid, void** out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDSChartInstance) ||
+        IsEqualIID(iid, IID_IDSObjectInstance)) {
+        *out = static_cast<IDSChartInstance*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+HRESULT DSChartInstance::Interface::IsInstance(void* pointer, BOOL* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = pointer == static_cast<IDSChartInstance*>(this) ? TRUE : FALSE;
+    return S_OK;
+}
+
+HRESULT DSChartInstance::Interface::GetTitle(BSTR* title)
+{
+    if (!title)
+        return E_POINTER;
+    *title = SysAllocString(m_instance.getTitle().c_str());
+    return *title ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT DSChartInstance::Interface::IsSingleSeries(long* result)
+{
+    if (!result)
+        return E_POINTER;
+    const auto* chart = dynamic_cast<const RDChartObject*>(m_instance.getKey().getObject());
+    const RDValueGridDefinitionBase* definition = chart ? chart->getValueGridDefinition() : nullptr;
+    *result = definition && definition->isSingleSeries() ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT DSChartInstance::Interface::IsSelectable(long* row, long* column, BOOL* result)
+{
+    if (!row || !column || !result)
+        return E_POINTER;
+    auto selected = static_cast<std::int32_t>(*row);
+    *result = m_instance.isSelectable(selected, static_cast<std::int32_t>(*column)) ? TRUE : FALSE;
+    *row = selected;
+    return S_OK;
+}
+
+HRESULT DSChartInstance::Interface::IsSinglePie(BOOL* result)
+{
+    if (!result)
+        return E_POINTER;
+    const RDChartStyle* style = m_instance.getChartStyle();
+    *result = style && style->look().isSinglePie() ? TRUE : FALSE;
+    return S_OK;
+}
+
+HRESULT DSChartInstance::Interface::GetDimensions(long* rows, long* columns)
+{
+    if (!rows || !columns)
+        return E_POINTER;
+    std::int32_t r = 0;
+    std::int32_t c = 0;
+    m_instance.getChartDimensions(r, c);
+    *rows = r;
+    *columns = c;
+    return S_OK;
+}
+
+HRESULT DSChartInstance::Interface::GetValueGrid(IDSGridValues** grid)
+{
+    if (!grid)
+        return E_POINTER;
+    *grid = m_instance.getValueGrid() ? m_instance.getValueGrid()->handOutInterface() : nullptr;
+    if (*grid)
+        (*grid)->AddRef();
+    return S_OK;
+}
+
+HRESULT DSChartInstance::Interface::GetChartStyle(IUnknown** style)
+{
+    if (!style)
+        return E_POINTER;
+    *style = nullptr;
+    ignoreStatus(notBuiltYet("the chart style's interface for the chart side"));
+    return E_NOTIMPL;
+}
+
+HRESULT DSChartInstance::Interface::GetObjectSize(long* width, long* height)
+{
+    if (!width || !height)
+        return E_POINTER;
+    const RDReportObject* object = m_instance.getKey().getObject();
+    *width = object ? object->getSize().width : 0;
+    *height = object ? object->getSize().height : 0;
+    return S_OK;
+}
+
+HRESULT DSChartInstance::Interface::IsBarOrLine(BOOL* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = m_instance.isBarOrLine() ? TRUE : FALSE;
+    return S_OK;
+}
+
+HRESULT DSChartInstance::Interface::HasViewWindow(short* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = m_instance.isBarOrLine() && m_instance.hasViewWindow() ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT DSChartInstance::Interface::HasOwnStyle(short* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = m_instance.hasOwnState() ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT DSChartInstance::Interface::GetViewWindow(long* firstRow, long* firstColumn, long* lastRow, long* lastColumn)
+{
+    if (!firstRow || !firstColumn || !lastRow || !lastColumn)
+        return E_POINTER;
+    std::int32_t rows = 0;
+    std::int32_t columns = 0;
+    m_instance.getChartDimensions(rows, columns);
+    ChartViewWindow window{0, 0, static_cast<std::int16_t>(rows - 1), static_cast<std::int16_t>(columns - 1)};
+    if (m_instance.isBarOrLine() && m_instance.hasViewWindow())
+        window = m_instance.getViewWindow();
+    *firstRow = window.firstRow;
+    *firstColumn = window.firstColumn;
+    *lastRow = window.lastRow;
+    *lastColumn = window.lastColumn;
+    return S_OK;
+}
+
+HRESULT DSChartInstance::Interface::SetViewWindow(long firstRow, long firstColumn, long lastRow, long lastColumn)
+{
+    m_instance.clampViewWindow({static_cast<std::int16_t>(firstRow), static_cast<std::int16_t>(firstColumn),
+                                static_cast<std::int16_t>(lastRow), static_cast<std::int16_t>(lastColumn)});
+    return S_OK;
 }
 
 Status DSChartInstance::writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const

@@ -4,6 +4,7 @@
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/groups/RDValueRangeList.h"
 #include "model/chart/RDValueGridDefinitionBase.h"
+#include "records/source/DSDataSource.h"
 #include "support/dates/Dates.h"
 #include "support/streams/CSRecordStream.h"
 #include "support/streams/StreamMessages.h"
@@ -354,6 +355,18 @@ bool DSGridValueBase::findColumn(const std::wstring& text, std::int32_t& column,
         return false;
     column = found->second;
     return true;
+}
+
+void DSGridValueBase::refreshDataGeneration()
+{
+    if (m_key && m_key->dataSource)
+        m_dataGeneration = m_key->dataSource->getDataGeneration();
+}
+
+bool DSGridValueBase::isStale() const
+{
+    // The generation only grows, but a 16-bit count comes round again: any other is an older one.
+    return m_key && m_key->dataSource && m_dataGeneration != m_key->dataSource->getDataGeneration();
 }
 
 bool DSGridValueBase::isOlapGrid() const

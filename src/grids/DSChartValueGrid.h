@@ -20,6 +20,7 @@
 
 #include "fields/values/DSFieldDataValue.h"
 #include "grids/DSValueGrid.h"
+#include "grids/OwnCountInterface.h"
 #include "support/Status.h"
 
 #include <windows.h>
@@ -139,6 +140,7 @@ public:
     const RDAnalysisObject* getAnalysisObject() const { return m_object; }
     void setAnalysisObject(const RDAnalysisObject* object) { m_object = object; }
     const DSGridKey* getKey() const { return m_key.get(); }
+    DSGridKey* key() { return m_key.get(); }
     void setKey(std::unique_ptr<DSGridKey> key) { m_key = std::move(key); }
     virtual bool isMapGrid() const { return false; }
     /// The object's value grid is that of a cube.
@@ -146,10 +148,16 @@ public:
 
     std::uint16_t getDataGeneration() const { return m_dataGeneration; }
     void setDataGeneration(std::uint16_t generation) { m_dataGeneration = generation; }
+    /// Takes the generation of the data of its key's data source, which it now shows.
+    void refreshDataGeneration();
+    /// Built from records that its key's data source has let go of since.
+    bool isStale() const;
     /// One more than the highest value index stored.
     std::uint16_t getValueCount() const { return m_valueCount; }
     std::uint32_t getLocale() const { return m_locale; }
     bool localeDiffers() const { return m_localeDiffers; }
+    /// Its headings are labelled for the current locale again when it is next handed out.
+    void markForRelabel() { m_localeDiffers = true; }
 
     /// Data rows and columns, headings left out.
     virtual std::int32_t getRowCount() const;
@@ -229,13 +237,11 @@ protected:
     Status readBody(CSRecordStream& stream, const GridKeyPlaces& places, bool narrowPayload);
 
 private:
-    class Interface final : public IDSGridValues
+    class Interface final : public OwnCountInterface<IDSGridValues>
     {
     public:
         explicit Interface(DSGridValueBase& grid) : m_grid(grid) {}
         HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-        ULONG STDMETHODCALLTYPE AddRef() override { return ++m_count; }
-        ULONG STDMETHODCALLTYPE Release() override { return m_count == 0 ? 0 : --m_count; }
         HRESULT STDMETHODCALLTYPE GetRowCount(long* count) override;
         HRESULT STDMETHODCALLTYPE GetColumnCount(long* count) override;
         HRESULT STDMETHODCALLTYPE GetRowLabel(long row, BSTR* label) override;
@@ -249,7 +255,6 @@ private:
 
     private:
         DSGridValueBase& m_grid;
-        std::uint32_t m_count = 0;
     };
 
     Status writeCells(CSRecordStream& stream) const;

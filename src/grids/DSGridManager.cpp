@@ -11,6 +11,7 @@
 #include "grids/ReportKeyPlaces.h"
 #include "model/RDReportDefinition.h"
 #include "model/chart/RDAnalysisObject.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
@@ -73,11 +74,13 @@ Status DSGridManager::getGrid(DSRecordWindow& window, RDReportObject& object, Re
         return Status::ok;
     auto key = std::make_unique<DSGridKey>();
     RETURN_IF_ERROR(buildKey(window, *analysis, *key));
-    if (const auto found = m_byKey.find(indexOf(*key)); found != m_byKey.end()) {
+    if (const auto found = m_byKey.find(indexOf(*key)); found != m_byKey.end())
         grid = RefPtr<DSGridValueBase>(found->second);
-        return Status::ok;
-    }
-    return createGrid(window, *analysis, std::move(key), grid);
+    else
+        RETURN_IF_ERROR(createGrid(window, *analysis, std::move(key), grid));
+    if (grid)
+        grid->refreshDataGeneration();
+    return Status::ok;
 }
 
 Status DSGridManager::getInstance(DSRecordWindow& window, RDReportObject& object, DSObjectInstance*& instance)
@@ -161,6 +164,58 @@ void DSGridManager::removeGridsOfDataSource(const DSDataSource* dataSource)
     reindex();
 }
 
+void DSGridManager::removeGridsForDataSource(const DSDataSource* dataSource, bool onlyStale)
+{
+    std::erase_if(m_grids, [&](const RefPtr<DSGridValueBase>& grid) {
+        return grid->getKey() && grid->getKey()->dataSource == dataSource && (!onlyStale || grid->isStale());
+    });
+    reindex();
+}
+
+void DSGridManager::removeInvalidGrids()
+{
+    std::erase_if(m_grids, [](const RefPtr<DSGridValueBase>& grid) {
+        const RDAnalysisObject* object = grid->getAnalysisObject();
+        const RDValueGridDefinitionBase* definition = object ? object->getValueGridDefinition() : nullptr;
+        return !definition || !definition->isComplete();
+    });
+    reindex();
+}
+
+void DSGridManager::removeOptionDetailGrids()
+{
+    std::erase_if(m_grids, [](const RefPtr<DSGridValueBase>& grid) {
+        const RDAnalysisObject* object = grid->getAnalysisObject();
+        const RDValueGridDefinitionBase* definition = object ? object->getValueGridDefinition() : nullptr;
+        const auto* details = dynamic_cast<const RDDetailValueGridDefinition*>(definition);
+        return details && details->getForEachRecord();
+    });
+    reindex();
+}
+
+void DSGridManager::moveGrids(const DSDataSource* from, DSDataSource* to)
+{
+    for (const RefPtr<DSGridValueBase>& grid : m_grids)
+        if (DSGridKey* key = grid->key(); key && key->dataSource == from) {
+            key->setDataSource(to);
+            grid->refreshDataGeneration();
+        }
+    reindex();
+}
+
+void DSGridManager::refreshGenerations(const DSDataSource* dataSource)
+{
+    for (const RefPtr<DSGridValueBase>& grid : m_grids)
+        if (grid->getKey() && grid->getKey()->dataSource == dataSource)
+            grid->refreshDataGeneration();
+}
+
+void DSGridManager::markAllForRelabel()
+{
+    for (const RefPtr<DSGridValueBase>& grid : m_grids)
+        grid->markForRelabel();
+}
+
 Status DSGridManager::writeRecords(CSRecordStream& stream) const
 {
     const std::uint32_t number = m_document.allocateBinaryDataId();
@@ -208,6 +263,9 @@ Status DSGridManager::readRecords(CSRecordStream& stream)
     else
         for (RefPtr<DSGridValueBase>& grid : read)
             keep(std::move(grid));
+    // Versions before 10.2 drew the charts of each record from grids of another form.
+    if (m_document.getFileVersion() < FileVersion{10, 2})
+        removeOptionDetailGrids();
 
     const Status ending = stream.readRecord(gridsEndRecord);
     return ending == FileError::recordNotFound ? Status::ok : ending;

@@ -53,6 +53,19 @@ public:
     void removeGridsOfObject(const RDReportObject& object);
     /// Those whose data source is this one, or has it as its effective one.
     void removeGridsOfDataSource(const DSDataSource* dataSource);
+    /// Those of the data source; with `onlyStale`, only those built from records that it has let go of since.
+    void removeGridsForDataSource(const DSDataSource* dataSource, bool onlyStale);
+    /// Those whose object has no complete value-grid definition.
+    void removeInvalidGrids();
+    /// Those of charts of the details that draw one category for each record: files of versions before 10.2 built
+    /// them otherwise.
+    void removeOptionDetailGrids();
+    /// The grids of one data source become another's, of whose data they are then.
+    void moveGrids(const DSDataSource* from, DSDataSource* to);
+    /// The grids of the data source are of its data as it is now.
+    void refreshGenerations(const DSDataSource* dataSource);
+    /// Every grid labels its headings for the current locale again when next handed out.
+    void markAllForRelabel();
     void clearGrids();
 
     /// Writes the grid stream under a fresh number of the document.

@@ -13,11 +13,30 @@
 #include "grids/DSValueGrid.h"
 #include "grids/DSObjectInstanceKey.h"
 
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
 namespace zentyr {
 
 class CSArchive;
 class CSRecordStream;
 class ReportKeyPlaces;
+
+class DSRecordWindow;
+class RDChartStyle;
+class RDMapStyle;
+struct DSGridKey;
+
+/// A change of an analysis object's style, which the instances that keep a style of their own take too.
+class AnalysisStyleChange
+{
+public:
+    virtual ~AnalysisStyleChange() = default;
+    virtual void applyTo(RDChartStyle& /*style*/) const {}
+    virtual void applyTo(RDMapStyle& /*style*/) const {}
+};
 
 /// The kinds of stored instances, as their stored forms number them.
 enum class ObjectInstanceKind : std::int32_t { olapGrid = 3, chart = 4, map = 5 };
@@ -35,14 +54,38 @@ public:
     /// Only stored instances are written with the report; reading an instance makes it stored.
     bool isStored() const { return m_isStored; }
     void setStored(bool isStored) { m_isStored = isStored; }
+    /// The generation of the data of its key's data source when the instance was last handed out.
+    std::uint16_t getDataGeneration() const { return m_dataGeneration; }
+    /// Takes the generation of the data that its key's data source holds now.
+    void refreshDataGeneration();
+    /// Handed out last for records that its key's data source has let go of since.
+    bool isStale() const;
 
+    /// Passes a change of its object's style on to the instance's own style, if it has one.
+    virtual void applyStyleChange(const AnalysisStyleChange& /*change*/) {}
     virtual bool hasValueGrid() const = 0;
+    /// The key of the chart or map grid that the instance draws from; null for others.
+    virtual const DSGridKey* getGridKey() const { return nullptr; }
     /// Whether the user changed this instance apart from the others.
     virtual bool hasOwnState() const = 0;
     /// The bytes of the pictures that the instance keeps; the manager keeps their sum within a bound.
     virtual std::uint64_t getMemorySize() const { return 0; }
     /// Lets go of the pictures, which are drawn again when next needed.
     virtual void releaseDrawing() {}
+
+    // The state that an instance of a grid over a cube keeps in the OLAP engine. Charts, maps and cross-tabs keep
+    // none: they capture nothing, and the rest is the OLAP grids'.
+
+    virtual void captureEngineState() {}
+    virtual Status setEngineObject(IUnknown* object);
+    virtual Status getEngineObject(IUnknown** object) const;
+    virtual Status hasEngineSlice(bool& has) const;
+    /// Shows the slice of the cube that the members name.
+    virtual Status applyEngineSlice(const std::vector<std::wstring>& members);
+    /// Shows the members of the groups of the window's current record.
+    virtual Status applyGroupMembers(DSRecordWindow& window, const std::vector<std::wstring>& members);
+    virtual Status applyAxisMembers(std::int32_t axis, const std::vector<std::wstring>& members);
+    virtual Status selectAxisMembers(std::int32_t axis, const std::vector<std::wstring>& members);
 
     /// The instance's group of records; Status::notSupported for a kind that is never stored.
     virtual Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const;
@@ -56,6 +99,7 @@ public:
 private:
     DSObjectInstanceKey m_key;
     bool m_isStored = false;
+    std::uint16_t m_dataGeneration = 0;
 };
 
 class DSGridInstance final : public DSObjectInstance

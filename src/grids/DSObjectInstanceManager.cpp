@@ -7,6 +7,7 @@
 #include "model/chart/RDChartObject.h"
 #include "model/map/RDMapObject.h"
 #include "model/objects/RDReportObject.h"
+#include "records/source/DSDataSource.h"
 #include "grids/GridStreams.h"
 #include "grids/ObjectInstanceRecords.h"
 #include "grids/ReportKeyPlaces.h"
@@ -29,6 +30,19 @@ constexpr const wchar_t* instancesStreamName = L"ObjectInstancesStream";
 constexpr std::uint32_t instancesStreamNumber = 1;
 
 } // namespace
+
+void DSObjectInstance::refreshDataGeneration()
+{
+    if (const DSDataSource* dataSource = m_key.getDataSource())
+        m_dataGeneration = dataSource->getDataGeneration();
+}
+
+bool DSObjectInstance::isStale() const
+{
+    // The generation only grows, but a 16-bit count comes round again: any other is an older one.
+    const DSDataSource* dataSource = m_key.getDataSource();
+    return dataSource && m_dataGeneration != dataSource->getDataGeneration();
+}
 
 DSObjectInstanceManager::~DSObjectInstanceManager() = default;
 
@@ -53,6 +67,7 @@ Status DSObjectInstanceManager::findInstance(const DSObjectInstanceKey& key, DSO
     Instances& instances = m_instancesByDataSource[key.getDataSource()];
     if (const auto found = instances.byKey.find(lookupKeyOf(key)); found != instances.byKey.end()) {
         instance = found->second;
+        instance->refreshDataGeneration();
         return Status::ok;
     }
     std::unique_ptr<DSObjectInstance> made = createInstance(key);
@@ -62,6 +77,8 @@ Status DSObjectInstanceManager::findInstance(const DSObjectInstanceKey& key, DSO
         return notBuiltYet("DSOlapGridInstance: the instances of OLAP grids");
     }
     instance = &instances.add(std::move(made));
+    instance->captureEngineState();
+    instance->refreshDataGeneration();
     keepPicturesBounded();
     return Status::ok;
 }
@@ -123,7 +140,7 @@ Status DSObjectInstanceManager::loadInstancesOf(CSArchive& archive, RDReportObje
         default: return reportError(Status::memoryFull);
         }
         RETURN_IF_ERROR(instance->readArchive(archive, object, places));
-        RETURN_IF_ERROR(addStoredInstance(std::move(instance)));
+        RETURN_IF_ERROR(addInstance(std::move(instance)));
     }
     return Status::ok;
 }
@@ -146,6 +163,17 @@ void DSObjectInstanceManager::releaseInstancesOfObject(const RDReportObject& obj
                 instance->releaseDrawing();
 }
 
+void DSObjectInstanceManager::applyStyleChangeToInstances(const RDReportObject& object,
+                                                          const AnalysisStyleChange& change)
+{
+    if (dynamic_cast<const RDChartObject*>(&object))
+        return;
+    for (auto& [dataSource, instances] : m_instancesByDataSource)
+        for (const auto& instance : instances.list)
+            if (instance->getKey().getObject() == &object && instance->isStored())
+                instance->applyStyleChange(change);
+}
+
 void DSObjectInstanceManager::invalidateDrawings(const DSDataSource* dataSource)
 {
     if (const auto found = m_instancesByDataSource.find(dataSource); found != m_instancesByDataSource.end())
@@ -153,9 +181,25 @@ void DSObjectInstanceManager::invalidateDrawings(const DSDataSource* dataSource)
             instance->releaseDrawing();
 }
 
-void DSObjectInstanceManager::removeInstancesOfDataSource(const DSDataSource* dataSource)
+void DSObjectInstanceManager::removeInstancesOfDataSource(const DSDataSource* dataSource, bool onlyStale)
 {
-    m_instancesByDataSource.erase(dataSource);
+    const auto found = m_instancesByDataSource.find(dataSource);
+    if (found == m_instancesByDataSource.end())
+        return;
+    Instances& instances = found->second;
+    if (onlyStale) {
+        std::erase_if(instances.byKey, [](const auto& entry) { return entry.second->isStale(); });
+        std::erase_if(instances.list, [](const auto& instance) { return instance->isStale(); });
+    }
+    if (!onlyStale || instances.list.empty())
+        m_instancesByDataSource.erase(found);
+}
+
+void DSObjectInstanceManager::refreshGenerations(const DSDataSource* dataSource)
+{
+    if (const auto found = m_instancesByDataSource.find(dataSource); found != m_instancesByDataSource.end())
+        for (const auto& instance : found->second.list)
+            instance->refreshDataGeneration();
 }
 
 void DSObjectInstanceManager::moveInstances(const DSDataSource* from, DSDataSource* to)
@@ -170,7 +214,7 @@ void DSObjectInstanceManager::moveInstances(const DSDataSource* from, DSDataSour
     Instances& target = m_instancesByDataSource[to];
     for (std::unique_ptr<DSObjectInstance>& instance : moved.list) {
         instance->key().setDataSource(to);
-        target.add(std::move(instance));
+        target.add(std::move(instance)).refreshDataGeneration();
     }
 }
 
@@ -183,7 +227,7 @@ std::size_t DSObjectInstanceManager::getStoredCount() const
     return count;
 }
 
-Status DSObjectInstanceManager::addStoredInstance(std::unique_ptr<DSObjectInstance> instance)
+Status DSObjectInstanceManager::addInstance(std::unique_ptr<DSObjectInstance> instance)
 {
     // An instance is kept only for the records of a data source.
     DSDataSource* dataSource = instance->getKey().getDataSource();
@@ -196,7 +240,8 @@ Status DSObjectInstanceManager::addStoredInstance(std::unique_ptr<DSObjectInstan
         std::erase_if(instances.list, [&](const auto& each) { return each.get() == found->second; });
         instances.byKey.erase(found);
     }
-    instances.add(std::move(instance));
+    // What is filed now is of the data that the data source holds now.
+    instances.add(std::move(instance)).refreshDataGeneration();
     keepPicturesBounded();
     return Status::ok;
 }
@@ -275,7 +320,7 @@ Status DSObjectInstanceManager::readRecords(CSRecordStream& stream, bool& comple
             complete = false;
         } else {
             for (std::unique_ptr<DSObjectInstance>& instance : read)
-                RETURN_IF_ERROR(addStoredInstance(std::move(instance)));
+                RETURN_IF_ERROR(addInstance(std::move(instance)));
         }
     }
     const Status ending = stream.readRecord(instancesEndRecord);

@@ -50,7 +50,7 @@ public:
     std::size_t getStoredCount() const;
     /// Files the instance under its key's data source, in place of one of the same key; an instance without a data
     /// source is not kept. The pictures of all instances are then brought under the bound.
-    Status addStoredInstance(std::unique_ptr<DSObjectInstance> instance);
+    Status addInstance(std::unique_ptr<DSObjectInstance> instance);
 
     /// The archive form of the object's stored instances, for copies of the object and undo: their count (16), and
     /// when there are any their kind (16: 4 for a chart's, 5 for a map's) and each one's archive form.
@@ -62,11 +62,17 @@ public:
     /// The object's instances let go of their pictures, to draw them again when next shown; with `keepOwnState`, those
     /// that the user changed apart from the others keep theirs.
     void releaseInstancesOfObject(const RDReportObject& object, bool keepOwnState);
+    /// The stored instances of a map or other object that keeps a style of its own take the change of its style; a
+    /// chart's own styles are kept apart from its object's.
+    void applyStyleChangeToInstances(const RDReportObject& object, const AnalysisStyleChange& change);
     /// The instances filed under the data source let go of their pictures.
     void invalidateDrawings(const DSDataSource* dataSource);
-    void removeInstancesOfDataSource(const DSDataSource* dataSource);
+    /// With `onlyStale`, only those handed out last for records that the data source has let go of since.
+    void removeInstancesOfDataSource(const DSDataSource* dataSource, bool onlyStale);
     /// Files the instances of one data source under another, whose keys then name it.
     void moveInstances(const DSDataSource* from, DSDataSource* to);
+    /// The instances of the data source are of its data as it is now.
+    void refreshGenerations(const DSDataSource* dataSource);
 
     /// Brings the pictures of all instances under the bound, in filing order; `spared`, which has just taken new ones
     /// to be drawn from, keeps them even where they alone pass the bound.

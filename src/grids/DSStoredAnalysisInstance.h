@@ -19,7 +19,13 @@ class DSStoredAnalysisInstance : public DSObjectInstance
 public:
     using DSObjectInstance::DSObjectInstance;
 
+    void applyStyleChange(const AnalysisStyleChange& change) override
+    {
+        if (m_ownStyle)
+            change.applyTo(*m_ownStyle);
+    }
     bool hasValueGrid() const override { return m_valueGrid != nullptr; }
+    const DSGridKey* getGridKey() const override { return m_valueGrid ? m_valueGrid->getKey() : nullptr; }
     bool hasOwnState() const override { return m_ownStyle != nullptr; }
     const RefPtr<DSGridValueBase>& getValueGrid() const { return m_valueGrid; }
     /// Another grid (or none) makes the pictures drawn from the one before go; the same grid keeps them.

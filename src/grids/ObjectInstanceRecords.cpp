@@ -18,6 +18,53 @@ constexpr std::size_t locatorWords = 6;
 
 } // namespace
 
+namespace {
+
+Status engineNotBuilt()
+{
+    return notBuiltYet("the OLAP engine state of the instances of grids over cubes");
+}
+
+} // namespace
+
+Status DSObjectInstance::setEngineObject(IUnknown* /*object*/)
+{
+    return engineNotBuilt();
+}
+
+Status DSObjectInstance::getEngineObject(IUnknown** object) const
+{
+    if (object)
+        *object = nullptr;
+    return engineNotBuilt();
+}
+
+Status DSObjectInstance::hasEngineSlice(bool& has) const
+{
+    has = false;
+    return engineNotBuilt();
+}
+
+Status DSObjectInstance::applyEngineSlice(const std::vector<std::wstring>& /*members*/)
+{
+    return engineNotBuilt();
+}
+
+Status DSObjectInstance::applyGroupMembers(DSRecordWindow& /*window*/, const std::vector<std::wstring>& /*members*/)
+{
+    return engineNotBuilt();
+}
+
+Status DSObjectInstance::applyAxisMembers(std::int32_t /*axis*/, const std::vector<std::wstring>& /*members*/)
+{
+    return engineNotBuilt();
+}
+
+Status DSObjectInstance::selectAxisMembers(std::int32_t /*axis*/, const std::vector<std::wstring>& /*members*/)
+{
+    return engineNotBuilt();
+}
+
 Status DSObjectInstance::writeRecords(CSRecordStream& /*stream*/, const ReportKeyPlaces& /*places*/) const
 {
     return reportError(Status::notSupported);

@@ -362,6 +362,35 @@ TEST_F(ChartGridRoad, AChangedChartDropsTheGridsBuiltBefore)
     EXPECT_EQ(judgeCharts(*dataSource), expectedCount() - 1);
 }
 
+/// A refresh after the table changed reads it again: every chart then shows SQL's new figures, the grids built before
+/// the refresh being dropped as stale, and asking again keeps what the refresh built.
+TEST_F(ChartGridRoad, ARefreshAfterTheDataChangedShowsTheNewFigures)
+{
+    makeOrders(200, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    ASSERT_NO_FATAL_FAILURE(addCharts(live));
+    DataSourceManager& manager = live.document->savedData().manager();
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
+
+    // Different amounts, and a region and a product that were not there before.
+    for (const char* table : {"Sales", "Orders"})
+        sales.execute(std::string("UPDATE ") + table + " SET Cents = Cents * 3 + 7 WHERE Cents IS NOT NULL;" +
+                      "UPDATE " + table + " SET Region = 'Faraway', Product = 'Novel' WHERE rowid % 5 = 0;");
+    ASSERT_OK(manager.discardSavedData(true));
+    dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
+    const std::size_t built = manager.getGridManager()->grids().size();
+    EXPECT_EQ(built, static_cast<std::size_t>(expectedCount()));
+    EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
+    EXPECT_EQ(manager.getGridManager()->grids().size(), built);
+}
+
 /// An item of the chart that colours what `comparison` holds for against `value` of `type`.
 std::unique_ptr<ChartHighlightingItem> itemOf(RDFieldDefinition& field, HighlightOperator comparison, ValueType type,
                                               const void* value, COLORREF colour)

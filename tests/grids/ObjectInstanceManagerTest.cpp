@@ -2,6 +2,7 @@
 // source, and dropped with its object or its data source.
 #include "grids/DSObjectInstanceManager.h"
 #include "model/crosstab/RDCrossTabObject.h"
+#include "tests/grids/SpareDataSources.h"
 #include "tests/harness/TestReport.h"
 
 namespace zentyr::test {
@@ -10,8 +11,7 @@ namespace {
 class ObjectInstanceManagerTest : public testing::Test
 {
 protected:
-    /// Data sources are only told apart here, never used.
-    static DSDataSource* dataSource(std::uintptr_t which) { return reinterpret_cast<DSDataSource*>(which * 0x100); }
+    DSDataSource* dataSource(std::size_t which) const { return spares[which]; }
 
     DSObjectInstanceKey keyOf(RDReportObject& object, DSDataSource* source, std::uint32_t group) const
     {
@@ -29,6 +29,7 @@ protected:
     TestReport report;
     RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(report.detail()), report.detail());
     RDCrossTabObject& other = report.place(std::make_unique<RDCrossTabObject>(report.detail()), report.detail());
+    SpareDataSources spares{report.definition(), 3};
     DSObjectInstanceManager manager{*report.document};
 };
 
@@ -51,7 +52,7 @@ TEST_F(ObjectInstanceManagerTest, EachKeyHasOneInstanceFiledUnderItsDataSource)
     EXPECT_EQ(manager.getInstanceCount(), 4u);
     manager.removeInstancesOfObject(crossTab);
     EXPECT_EQ(manager.getInstanceCount(), 1u);
-    manager.removeInstancesOfDataSource(dataSource(1));
+    manager.removeInstancesOfDataSource(dataSource(1), false);
     EXPECT_EQ(manager.getInstanceCount(), 0u);
 }
 

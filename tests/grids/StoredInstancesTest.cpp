@@ -18,6 +18,7 @@
 #include "support/commands/RDObjectLocator.h"
 #include "support/files/CSOleStreamFile.h"
 #include "support/streams/CSArchive.h"
+#include "tests/grids/SpareDataSources.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
@@ -428,14 +429,20 @@ TEST_F(StoredInstances, TheArchiveFormOfAnObjectsInstancesCopiesThemWhole)
               Status::memoryFull);
 }
 
+/// A chart grid of `rows` rows and `columns` columns, labelled by their numbers.
+RefPtr<DSChartValueGrid> gridOf(int rows, int columns)
+{
+    const RefPtr<DSChartValueGrid> grid = DSChartValueGrid::create(nullptr);
+    for (int row = 0; row < rows; ++row)
+        EXPECT_OK(grid->setRowLabel(row, L"row " + std::to_wstring(row)));
+    for (int column = 0; column < columns; ++column)
+        EXPECT_OK(grid->setColumnLabel(column, L"column " + std::to_wstring(column)));
+    return grid;
+}
+
 TEST_F(StoredInstances, AChartsViewWindowIsBroughtInsideItsGrid)
 {
-    // A grid of 5 rows and 8 columns.
-    const RefPtr<DSChartValueGrid> grid = DSChartValueGrid::create(nullptr);
-    for (int row = 0; row < 5; ++row)
-        ASSERT_OK(grid->setRowLabel(row, L"row " + std::to_wstring(row)));
-    for (int column = 0; column < 8; ++column)
-        ASSERT_OK(grid->setColumnLabel(column, L"column " + std::to_wstring(column)));
+    const RefPtr<DSChartValueGrid> grid = gridOf(5, 8);
     ASSERT_EQ(grid->getRowCount(), 5);
     ASSERT_EQ(grid->getColumnCount(), 8);
     DSChartInstance instance;
@@ -454,16 +461,185 @@ TEST_F(StoredInstances, AChartsViewWindowIsBroughtInsideItsGrid)
     EXPECT_FALSE(instance.hasViewWindow()) << "storing a window does not show it";
 }
 
+/// What the chart side asks of a chart instance in the group header, through the interface beside it.
+TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
+{
+    const RefPtr<DSChartValueGrid> grid = gridOf(5, 8);
+    auto& chartObject = static_cast<RDChartObject&>(*chart);
+    ChartLook& look = chartObject.getChartStyle()->look();
+    look.kind = ChartKind::bar;
+    look.title(ChartTitle::title) = L"Sales";
+    DSChartInstance instance(DSObjectInstanceKey(chart, dataSource));
+    instance.setValueGrid(grid);
+    IDSChartInstance& side = *instance.getInterface();
+
+    // Its own count, which never deletes it.
+    void* out = nullptr;
+    EXPECT_EQ(side.QueryInterface(IID_IDSChartInstance, nullptr), E_INVALIDARG);
+    for (const GUID& iid : {IID_IUnknown, IID_IDSChartInstance, IID_IDSObjectInstance}) {
+        out = nullptr;
+        EXPECT_EQ(side.QueryInterface(iid, &out), S_OK);
+        EXPECT_EQ(out, &side);
+    }
+    EXPECT_EQ(side.QueryInterface(IID_IDSGridValues, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(side.AddRef(), 4u);
+    for (ULONG left = 3; left != ULONG(-1); --left)
+        EXPECT_EQ(side.Release(), left);
+    EXPECT_EQ(side.Release(), 0u);
+    BOOL yes = FALSE;
+    EXPECT_EQ(side.IsInstance(&side, &yes), S_OK);
+    EXPECT_TRUE(yes);
+    EXPECT_EQ(side.IsInstance(&instance, &yes), S_OK);
+    EXPECT_FALSE(yes);
+
+    long rows = 0;
+    long columns = 0;
+    EXPECT_EQ(side.GetDimensions(&rows, &columns), S_OK);
+    EXPECT_EQ(std::pair(rows, columns), std::pair(5L, 8L));
+    long width = 0;
+    long height = 0;
+    EXPECT_EQ(side.GetObjectSize(&width, &height), S_OK);
+    EXPECT_EQ(std::pair(width, height), std::pair(4000L, 2000L));
+    IDSGridValues* values = nullptr;
+    EXPECT_EQ(side.GetValueGrid(&values), S_OK);
+    ASSERT_NE(values, nullptr);
+    long count = 0;
+    EXPECT_EQ(values->GetRowCount(&count), S_OK);
+    EXPECT_EQ(count, 5);
+    values->Release();
+    EXPECT_EQ(values->DeleteOwner(), S_OK);
+
+    // The window: the whole grid until one is shown, then the one stored inside the grid.
+    const auto window = [&] {
+        std::array<long, 4> shown{};
+        EXPECT_EQ(side.GetViewWindow(&shown[0], &shown[1], &shown[2], &shown[3]), S_OK);
+        return shown;
+    };
+    short flag = 1;
+    EXPECT_EQ(side.GetViewWindow(nullptr, nullptr, nullptr, nullptr), E_POINTER);
+    EXPECT_EQ(window(), (std::array<long, 4>{0, 0, 4, 7}));
+    EXPECT_EQ(side.SetViewWindow(0, -2, 10, 3), S_OK);
+    EXPECT_EQ(side.HasViewWindow(&flag), S_OK);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(window(), (std::array<long, 4>{0, 0, 4, 7}));
+    instance.setViewWindow(instance.getViewWindow(), true);
+    EXPECT_EQ(side.HasViewWindow(&flag), S_OK);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(window(), (std::array<long, 4>{0, 0, 4, 5}));
+    EXPECT_EQ(side.HasOwnStyle(&flag), S_OK);
+    EXPECT_EQ(flag, 0);
+
+    // A cell inside the grid may be selected, and a row before the first stands for the whole column.
+    struct Selection
+    {
+        long row, column;
+        BOOL selectable;
+        long rowAfter;
+    };
+    for (const Selection& each : {Selection{2, 3, TRUE, 2}, Selection{-1, 7, TRUE, 65535}, Selection{0, 8, FALSE, 0},
+                                  Selection{1, -1, FALSE, 1}, Selection{5, 0, FALSE, 5}}) {
+        long row = each.row;
+        long column = each.column;
+        BOOL selectable = !each.selectable;
+        EXPECT_EQ(side.IsSelectable(&row, &column, &selectable), S_OK);
+        EXPECT_EQ(selectable, each.selectable) << each.row << " " << each.column;
+        EXPECT_EQ(row, each.rowAfter);
+    }
+
+    // In a group header, the title names the instance's group where the subtitle does.
+    const auto title = [&] {
+        BSTR text = nullptr;
+        EXPECT_EQ(side.GetTitle(&text), S_OK);
+        std::wstring shown = text ? std::wstring(text, SysStringLen(text)) : L"";
+        SysFreeString(text);
+        return shown;
+    };
+    EXPECT_EQ(title(), L"");
+    instance.key().setGroupNames({L"East"});
+    EXPECT_EQ(title(), L"For East");
+    look.titleByDefault[static_cast<std::size_t>(ChartTitle::subtitle)] = false;
+    EXPECT_EQ(title(), L"Sales");
+
+    // A pie shows no window, and a single pie only when it is not one of the multiple pies.
+    look.kind = ChartKind::pie;
+    BOOL pie = FALSE;
+    EXPECT_EQ(side.IsBarOrLine(&yes), S_OK);
+    EXPECT_FALSE(yes);
+    EXPECT_EQ(side.HasViewWindow(&flag), S_OK);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(window(), (std::array<long, 4>{0, 0, 4, 0}));
+    EXPECT_EQ(side.IsSinglePie(&pie), S_OK);
+    EXPECT_TRUE(pie);
+    look.subtype = 41;
+    EXPECT_EQ(side.IsSinglePie(&pie), S_OK);
+    EXPECT_FALSE(pie);
+    long single = 1;
+    EXPECT_EQ(side.IsSingleSeries(&single), S_OK);
+    EXPECT_EQ(single, 0);
+}
+
+/// A change of a map's style reaches the own styles of its stored instances; a chart's own styles are its instances'
+/// alone, and take a change only when it is handed to them.
+TEST_F(StoredInstances, AStyleChangeReachesTheOwnStylesOfAMapsStoredInstances)
+{
+    struct Counted : AnalysisStyleChange
+    {
+        mutable std::vector<const void*> changed;
+        void applyTo(RDChartStyle& style) const override { changed.push_back(&style); }
+        void applyTo(RDMapStyle& style) const override { changed.push_back(&style); }
+    };
+    DSObjectInstanceManager manager(*report.document);
+    std::vector<const void*> ownStyles;
+    const auto file = [&](RDReportObject* object, std::uint32_t group, bool stored, bool ownStyle) {
+        DSObjectInstanceKey key(object, dataSource);
+        key.setGroupSortValues({group});
+        std::unique_ptr<DSObjectInstance> instance;
+        if (object == map) {
+            auto mapInstance = std::make_unique<DSMapInstance>(key);
+            if (ownStyle)
+                mapInstance->setOwnStyle(std::make_unique<RDMapStyle>());
+            ownStyles.push_back(mapInstance->getOwnStyle());
+            instance = std::move(mapInstance);
+        } else {
+            auto chartInstance = std::make_unique<DSChartInstance>(key);
+            if (ownStyle)
+                chartInstance->setOwnStyle(std::make_unique<RDChartStyle>(&report.definition()));
+            ownStyles.push_back(chartInstance->getOwnStyle());
+            instance = std::move(chartInstance);
+        }
+        instance->setStored(stored);
+        DSObjectInstance* kept = instance.get();
+        EXPECT_OK(manager.addInstance(std::move(instance)));
+        return kept;
+    };
+    file(map, 1, true, true);
+    file(map, 2, true, false);
+    file(map, 3, false, true);
+    DSObjectInstance* chartInstance = file(chart, 1, true, true);
+
+    Counted change;
+    manager.applyStyleChangeToInstances(*map, change);
+    EXPECT_EQ(change.changed, std::vector<const void*>{ownStyles[0]});
+    change.changed.clear();
+    manager.applyStyleChangeToInstances(*chart, change);
+    EXPECT_TRUE(change.changed.empty());
+    chartInstance->applyStyleChange(change);
+    EXPECT_EQ(change.changed, std::vector<const void*>{ownStyles[3]});
+
+    // The grid key is that of the grid the instance draws from.
+    EXPECT_EQ(chartInstance->getGridKey(), nullptr);
+    RefPtr<DSChartValueGrid> grid = DSChartValueGrid::create(nullptr);
+    auto key = std::make_unique<DSGridKey>();
+    const DSGridKey* gridKey = key.get();
+    grid->setKey(std::move(key));
+    static_cast<DSChartInstance*>(chartInstance)->setValueGrid(grid);
+    EXPECT_EQ(chartInstance->getGridKey(), gridKey);
+    EXPECT_EQ(DSGridInstance(DSObjectInstanceKey(chart, dataSource)).getGridKey(), nullptr);
+}
+
 TEST_F(StoredInstances, APieOfSeveralSeriesDrawsOneColumnAndA3DChartAtMostSevenHundredOrAHundred)
 {
-    const auto gridOf = [](int rows, int columns) {
-        const RefPtr<DSChartValueGrid> grid = DSChartValueGrid::create(nullptr);
-        for (int row = 0; row < rows; ++row)
-            EXPECT_OK(grid->setRowLabel(row, std::to_wstring(row)));
-        for (int column = 0; column < columns; ++column)
-            EXPECT_OK(grid->setColumnLabel(column, std::to_wstring(column)));
-        return grid;
-    };
     struct Case
     {
         std::int32_t kind;
@@ -541,9 +717,9 @@ TEST_F(StoredInstances, MapPicturesAreReleasedInFilingOrderOnceTheyPassAMebibyte
     ASSERT_GT(firstBytes + secondBytes,
               DSObjectInstanceManager::picturesBound + DSObjectInstanceManager::pictureGranule);
 
-    ASSERT_OK(manager.addStoredInstance(std::move(first)));
+    ASSERT_OK(manager.addInstance(std::move(first)));
     EXPECT_EQ(kept[0]->getMemorySize(), firstBytes) << "below the bound nothing goes";
-    ASSERT_OK(manager.addStoredInstance(std::move(second)));
+    ASSERT_OK(manager.addInstance(std::move(second)));
     EXPECT_EQ(kept[0]->getMemorySize(), 0u) << "the first filed lets go of its pictures";
     EXPECT_EQ(kept[0]->getMapPicture(), nullptr);
     EXPECT_EQ(kept[1]->getMemorySize(), secondBytes) << "and that brings the rest below the bound";
@@ -571,8 +747,9 @@ TEST_F(StoredInstances, AnObjectsOrADataSourcesInstancesLetGoOfTheirPicturesAndC
 {
     ASSERT_NE(dataSource, nullptr);
     DSObjectInstanceManager manager(*report.document);
-    // Told apart from the report's data source only, never used.
-    const auto* elsewhere = reinterpret_cast<DSDataSource*>(std::uintptr_t{0x100});
+    // Told apart from the report's data source only.
+    const SpareDataSources spares(report.definition(), 1);
+    const DSDataSource* elsewhere = spares[0];
     const auto file = [&](const DSDataSource* source, std::uint32_t group, bool ownStyle) {
         DSObjectInstanceKey key(map, const_cast<DSDataSource*>(source));
         key.setGroupSortValues({group});
@@ -581,7 +758,7 @@ TEST_F(StoredInstances, AnObjectsOrADataSourcesInstancesLetGoOfTheirPicturesAndC
         if (ownStyle)
             instance->setOwnStyle(std::make_unique<RDMapStyle>());
         const DSMapInstance* kept = instance.get();
-        EXPECT_OK(manager.addStoredInstance(std::move(instance)));
+        EXPECT_OK(manager.addInstance(std::move(instance)));
         EXPECT_GT(kept->getMemorySize(), 0u);
         return kept;
     };

@@ -183,6 +183,13 @@ void DataSourceManager::removeDataSource(DSDataSourceBase& dataSource)
     // Take it out of the list first: its destruction may remove others.
     std::unique_ptr<DSDataSourceBase> removed = std::move(*found);
     m_dataSources.erase(found);
+    // What was built from its records goes with it: a data source made later in its place is another.
+    if (const auto* reader = dynamic_cast<const DSDataSource*>(removed.get())) {
+        if (m_gridManager)
+            m_gridManager->removeGridsOfDataSource(reader);
+        if (m_objectInstanceManager)
+            m_objectInstanceManager->removeInstancesOfDataSource(reader, false);
+    }
     removed.reset();
     m_savedStreams.erase(&dataSource);
     // Cross-tab grids are filed by the position of their data source, which the others have now lost.

@@ -72,6 +72,9 @@ public:
     DSDataSourceKind getKind() const override { return DSDataSourceKind::reading; }
     const DSPassState& passState() const { return m_state; }
     const DSPassCounters& counters() const { return m_counters; }
+    /// Counts the times the data source let go of the records it held: what was built from them before (the value
+    /// grids and instances of charts and maps) carries an older number and is stale.
+    std::uint16_t getDataGeneration() const { return m_dataGeneration; }
 
     // Records
 
@@ -226,6 +229,8 @@ public:
                              RefPtr<DSCrossTabGrid>& grid);
     /// The grids and instances of this data source's records are no longer valid: new totals are made.
     void dropCrossTabGrids();
+    /// The records held go: what was built from them is stale, and the grid and instance managers drop it.
+    void startDataGeneration();
 
     // Performance information
 
@@ -352,6 +357,7 @@ private:
     DSPassState m_state;
     BurstingResultKind m_prefilterResult = BurstingResultKind::exact;
     DSPassCounters m_counters;
+    std::uint16_t m_dataGeneration = 0;
 
     DBDatabaseDefinition* m_database;
     std::unique_ptr<DBQueryInfo> m_queryInfo;

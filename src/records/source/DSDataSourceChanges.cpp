@@ -67,6 +67,7 @@ Status DSDataSource::invalidateSavedRecords(bool keepPrevious)
     CSTraceScope trace;
     trace.start(L"Invalidating saved records");
     noteDataChanged();
+    startDataGeneration();
     clearCurrentRecords();
     m_state.savedRecordsValid = false;
     if (!(keepPrevious && m_previousSavedRecords) && !m_state.readThroughDataView) {

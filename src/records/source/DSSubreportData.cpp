@@ -221,13 +221,23 @@ Status DSDataSource::fillValueGrid(DSRecordWindow& window, DSGridValueBase& grid
 void DSDataSource::dropCrossTabGrids()
 {
     auto* manager = dynamic_cast<DataSourceManager*>(getManager());
-    if (!manager || !getRecordLayout())
+    if (!manager)
         return;
     manager->getGridManager()->removeGridsOfDataSource(this);
-    if (getRecordLayout()->crossTabs().empty())
+    if (!getRecordLayout() || getRecordLayout()->crossTabs().empty())
         return;
     manager->getCrossTabGridManager()->invalidateDataSource(manager->indexOfDataSource(this));
-    manager->getObjectInstanceManager()->removeInstancesOfDataSource(this);
+    manager->getObjectInstanceManager()->removeInstancesOfDataSource(this, false);
+}
+
+void DSDataSource::startDataGeneration()
+{
+    ++m_dataGeneration;
+    auto* manager = dynamic_cast<DataSourceManager*>(getManager());
+    if (!manager)
+        return;
+    manager->getGridManager()->removeGridsForDataSource(this, true);
+    manager->getObjectInstanceManager()->removeInstancesOfDataSource(this, true);
 }
 
 Status DSDataSource::buildCrossTabGrid(std::uint16_t level, std::uint32_t record, RDReportObject& crossTab,

@@ -248,7 +248,8 @@ Status ChartStyleRecord::read(CSRecordStream& stream, RDChartStyle& style)
     RETURN_IF_ERROR(stream.read(style.m_chartId));
 
     const ChartGraph graph = style.getGraph();
-    if (!graphs->loadChartFromDocument(graph, style.m_chartId, stream)) {
+    const bool graphLoaded = graphs->loadChartFromDocument(graph, style.m_chartId, stream);
+    if (!graphLoaded) {
         // A chart saved without its graph takes its kind's template; a graph that is there and does not load is
         // damaged, and the template would take its place unseen at the next save.
         if (StreamDocument* document = stream.getDocument();
@@ -377,6 +378,9 @@ Status ChartStyleRecord::read(CSRecordStream& stream, RDChartStyle& style)
     if (!readAutoScale)
         for (AxisRange& axis : look.axes)
             axis.autoScale = true;
+    // The data labels are as the user left them in the graph; a template in its place knows nothing of them.
+    if (graphLoaded)
+        style.readDataLabelSettings();
     return stream.closeRecord();
 }
 

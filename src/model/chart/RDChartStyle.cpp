@@ -140,4 +140,10 @@ void RDChartStyle::applyValueGridShape(const RDValueGridDefinitionBase& valueGri
         charts->setSeriesLayout(getGraph(), valueGrid.isSingleSeries());
 }
 
+void RDChartStyle::readDataLabelSettings()
+{
+    if (ChartGraphs* chart = graphs(); chart && getGraph())
+        chart->getDataLabels(getGraph(), m_look, m_look.dataPoint, m_look.dataValueNumberFormat);
+}
+
 } // namespace zentyr

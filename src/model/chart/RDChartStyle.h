@@ -70,12 +70,15 @@ public:
     void setChartId(std::uint32_t id) { m_chartId = id; }
     std::uint32_t getPendingLayout() const { return m_pendingLayout; }
     void clearPendingLayout() const { m_pendingLayout = 0; }
+    void addPendingLayout(std::uint32_t layout) const { m_pendingLayout |= layout; }
     RDReportDefinition* getReportDefinition() const { return m_report; }
     /// The style as the chart side reads it, without a reference added.
     IChartStyleInfo* getStyleInfo() { return &m_info; }
     void setReportDefinition(RDReportDefinition* report) { m_report = report; }
     /// The look into the style's graph through the document's chart interface; nothing without one.
     void refreshGraph() const;
+    /// The data labels' mode and number format as the graph shows them, which the user may have changed there.
+    void readDataLabelSettings();
     /// The graph's series layout for the chart's value grid: a single-series grid's groups become a pie's slices.
     void applyValueGridShape(const RDValueGridDefinitionBase& valueGrid) const;
 

@@ -71,8 +71,9 @@ TEST_F(ChartInterfaceTest, AGraphTakesTheLibrarysTypeOfEachKindAndReadsItBack)
 {
     const OwnedGraph graph{*chart};
     ASSERT_NE(graph.graph, nullptr);
-    // One subtype of each family; a variant of a shared type (bars with a 3D look) reads back as the plain one.
-    const std::pair<std::int32_t, std::int32_t> kinds[] = {{0, 1},  {1, 10}, {2, 21}, {3, 30}, {4, 40},  {5, 50},
+    // One subtype of each family; a variant of a shared type (bars with a 3D look) reads back as the plain one until a
+    // style gives it its look. A line is one without markers until its template gives it some.
+    const std::pair<std::int32_t, std::int32_t> kinds[] = {{0, 1},  {1, 13}, {2, 21}, {3, 30}, {4, 40},  {5, 50},
                                                            {6, 60}, {7, 70}, {8, 81}, {9, 90}, {10, 100}};
     for (const auto& [kind, subtype] : kinds) {
         ASSERT_TRUE(chart->setChartType(graph.graph, kind, subtype)) << subtype;
@@ -129,7 +130,7 @@ TEST_F(ChartInterfaceTest, AChartStreamIsNamedByItsIdAndReadWithTheKeyItWasWritt
     document.settings.encryptionOn = true;
 
     const OwnedGraph line{*chart};
-    ASSERT_TRUE(chart->setChartType(line.graph, 1, 11));
+    ASSERT_TRUE(chart->setChartType(line.graph, 1, 14));
     ASSERT_TRUE(chart->saveChartToDocument(line.graph, 7, stream));
     {
         ComPtr<IStream> saved;
@@ -138,7 +139,7 @@ TEST_F(ChartInterfaceTest, AChartStreamIsNamedByItsIdAndReadWithTheKeyItWasWritt
 
     const OwnedGraph loaded{*chart};
     ASSERT_TRUE(chart->loadChartFromDocument(loaded.graph, 7, stream));
-    EXPECT_EQ(typeOf(loaded.graph), std::make_pair(1, 11));
+    EXPECT_EQ(typeOf(loaded.graph), std::make_pair(1, 14));
     EXPECT_FALSE(chart->loadChartFromDocument(loaded.graph, 8, stream)) << "no stream of that id";
 
     // Read as if the file were not enciphered, the stream gives no graph.

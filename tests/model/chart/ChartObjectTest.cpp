@@ -174,6 +174,20 @@ TEST_F(ChartObjectTest, AReopenedReportHasTheSameChartAndItsGraph)
     EXPECT_NE(copy.getChartStyle()->getChartId(), savedId);
 }
 
+// The data labels are read back from the graph, where the user may have changed them: a label and value comes back
+// as such, though the record keeps it as older readers know it.
+TEST_F(ChartObjectTest, AReopenedChartsDataLabelsAreTheGraphs)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDChartObject& chart = placeChart(reportHeader, makeDefinition(&crossTab));
+    chart.getChartStyle()->look().dataPoint = 2;
+    graphs.dataLabels = {4, 6};
+    const auto reopened = report.roundTrip();
+    const ChartLook& read = objectAt<RDChartObject>(reopened->section(AreaPairKind::report), 1).getChartStyle()->look();
+    EXPECT_EQ(read.dataPoint, 4);
+    EXPECT_EQ(read.dataValueNumberFormat, 6);
+}
+
 TEST_F(ChartObjectTest, TheRecordsOfAChartBeginAndEndAsReportFilesHaveThem)
 {
     RDCrossTabObject& crossTab = placeCrossTab();

@@ -71,7 +71,16 @@ Status RDChartDefinition::readRecords(CSRecordStream& stream)
     RETURN_IF_ERROR(RDChartStyle::readStyleRecord(stream, getReportDefinition(), style));
     setStyle(style.release());
     m_style->setReportDefinition(getReportDefinition());
+    bindDetailHighlighting();
     return stream.readRecord(ChartRecord::chartDefinitionEnd);
+}
+
+void RDChartDefinition::bindDetailHighlighting()
+{
+    // The items of a chart of the details colour by its summaries, which they do not store.
+    const RDValueGridDefinitionBase* valueGrid = getValueGridDefinition();
+    if (m_style && valueGrid && valueGrid->getKind() == ValueGridKind::detail)
+        m_style->bindHighlightingItems(*valueGrid);
 }
 
 Status RDChartDefinition::store(CSArchive& archive) const
@@ -89,6 +98,7 @@ Status RDChartDefinition::load(CSArchive& archive)
     RETURN_IF_ERROR(style->createGraph());
     RETURN_IF_ERROR(style->load(archive));
     setStyle(style.release());
+    bindDetailHighlighting();
     return Status::ok;
 }
 

@@ -1,5 +1,7 @@
 #include "model/chart/RDChartStyle.h"
 
+#include "model/chart/RDStandardValueGridDefinition.h"
+
 #include "model/NewObjectOptions.h"
 #include "model/RDReportDefinition.h"
 #include "model/chart/RDValueGridDefinitionBase.h"
@@ -123,9 +125,39 @@ void RDChartStyle::setPieSize(std::int32_t size)
 
 void RDChartStyle::setHighlightingItems(const std::vector<std::unique_ptr<ChartHighlightingItem>>& items)
 {
-    m_highlighting.clear();
+    if (!items.empty() && m_look.seriesColours.empty())
+        if (ChartGraphs* charts = graphs(); charts && getGraph())
+            charts->readSeriesColours(getGraph(), m_look);
+    std::vector<std::unique_ptr<ChartHighlightingItem>> copies;
+    copies.reserve(items.size());
     for (const auto& item : items)
-        m_highlighting.push_back(std::make_unique<ChartHighlightingItem>(*item));
+        copies.push_back(std::make_unique<ChartHighlightingItem>(*item));
+    m_highlighting = std::move(copies);
+}
+
+void RDChartStyle::bindHighlightingItems(const RDValueGridDefinitionBase& valueGrid)
+{
+    const auto* standard = dynamic_cast<const RDStandardValueGridDefinition*>(&valueGrid);
+    RDFieldDefinition* first = standard && standard->getSummaryCount() > 0 ? standard->getSummaryField(0) : nullptr;
+    for (const auto& item : m_highlighting)
+        if (!item->getField())
+            item->setField(first);
+}
+
+void RDChartStyle::dropCapturedColours()
+{
+    if (m_highlighting.empty())
+        m_look.seriesColours.clear();
+}
+
+void RDChartStyle::applyToChartInterface()
+{
+    ChartGraphs* charts = graphs();
+    if (!charts || !getGraph() || m_look.kind == ChartKind::custom)
+        return;
+    charts->chooseTemplate(getGraph(), m_look.kind, m_look.subtype, m_look.graphColor != 0);
+    if (!m_highlighting.empty())
+        charts->readSeriesColours(getGraph(), m_look);
 }
 
 void RDChartStyle::refreshGraph() const

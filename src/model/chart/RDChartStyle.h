@@ -91,7 +91,16 @@ public:
     void setPieSize(std::int32_t size);
 
     const std::vector<std::unique_ptr<ChartHighlightingItem>>& highlightingItems() const { return m_highlighting; }
+    /// Copies of the items in place of the style's; an empty list deletes them all. The first items capture the
+    /// graph's series colours, which a highlighted riser gives back once its condition no longer holds.
     void setHighlightingItems(const std::vector<std::unique_ptr<ChartHighlightingItem>>& items);
+    /// Items read without a field (a summary is not stored with them) take the value grid's first summary.
+    void bindHighlightingItems(const RDValueGridDefinitionBase& valueGrid);
+    /// Series colours captured for highlighting items that the style no longer has are dropped before a drawing.
+    void dropCapturedColours();
+    /// The graph starts again from the template of the style's kind, unless the kind is custom; with highlighting
+    /// items its colours are captured again.
+    void applyToChartInterface();
 
     // Stored forms
 

@@ -141,6 +141,7 @@ Status PFFormattedChartObject::drawPicture(CSDrawContext& context, const RECT& d
         style->clearPendingLayout();
         if (valueGrid)
             style->applyValueGridShape(*valueGrid);
+        chartObject().getChartStyle()->dropCapturedColours();
     }
     // The graph is shared by every chart of the style: it takes this chart's values just before drawing.
     const ChartLook& look = m_ownLook ? *m_ownLook : style->look();

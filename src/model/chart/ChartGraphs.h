@@ -66,6 +66,10 @@ public:
     virtual void applyStyle(ChartGraph graph, const ChartLook& look) = 0;
     /// The fonts that the graph holds, their sizes among them, into the look.
     virtual void readFonts(ChartGraph graph, ChartLook& look) = 0;
+    /// The look's ten fonts into the graph.
+    virtual void applyFonts(ChartGraph graph, const ChartLook& look) = 0;
+    /// A pie's legend that shows the slices' values is laid out for them.
+    virtual void setLegendLayout(ChartGraph graph) = 0;
     /// The look as the graph holds it: its kind, fonts, legend, titles that differ from the look's (no longer by
     /// default then), and every setting that applying a style writes.
     virtual void readStyle(ChartGraph graph, ChartLook& look) = 0;

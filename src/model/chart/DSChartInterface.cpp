@@ -423,6 +423,12 @@ void DSChartInterface::setLegendLayout(ChartGraph graph)
     }
 }
 
+void DSChartInterface::applyFonts(ChartGraph graph, const ChartLook& look)
+{
+    if (graph)
+        ChartStyleAttributes(graph).applyFonts(look);
+}
+
 void DSChartInterface::readFonts(ChartGraph graph, ChartLook& look)
 {
     if (graph)

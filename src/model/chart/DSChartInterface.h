@@ -80,7 +80,8 @@ public:
     bool hasPlacedItems(ChartGraph graph) override;
     void placeDefaultItems(ChartGraph graph) override;
     /// A pie's legend that shows the slices' values is laid out for them, once after its style was read.
-    void setLegendLayout(ChartGraph graph);
+    void setLegendLayout(ChartGraph graph) override;
+    void applyFonts(ChartGraph graph, const ChartLook& look) override;
 
     /// The tag of the record of the oldest report files that holds a chart's graph file, imploded.
     static constexpr std::uint16_t legacyChartRecordTag = 4156;

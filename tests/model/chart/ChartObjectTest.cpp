@@ -288,6 +288,28 @@ TEST_F(ChartObjectTest, AStyleRecordThatEndsAfterTheChartIdReadsWithAutomaticSca
     EXPECT_EQ(FakeChartGraphs::graphOf(read->getGraph()).content, "bars of sums") << "the graph of that id";
 }
 
+// A report file of a version before 8 left a pie's legend of values to be laid out when it was opened; a later one
+// keeps it as it was saved.
+TEST_F(ChartObjectTest, AStyleOfAFileBeforeVersion8LaysItsLegendOut)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDChartObject& chart = placeChart(reportHeader, makeDefinition(&crossTab));
+    const std::vector<std::byte> bytes =
+        storedRecords([&](CSRecordStream& stream) { return chart.getChartStyle()->writeRecords(stream); });
+    const FileVersion saved = report.document->getFileVersion();
+    for (const auto& [version, laidOut] : {std::pair{FileVersion{7, 0}, 1}, std::pair{FileVersion{8, 0}, 0}}) {
+        report.document->setFileVersion(version);
+        graphs.legendsLaidOut = 0;
+        std::unique_ptr<RDChartStyle> read;
+        ASSERT_OK(loadRecords(
+            bytes,
+            [&](CSRecordStream& stream) { return RDChartStyle::readStyleRecord(stream, &report.definition(), read); },
+            report.document.get()));
+        EXPECT_EQ(graphs.legendsLaidOut, laidOut) << version.major;
+    }
+    report.document->setFileVersion(saved);
+}
+
 /// The chart side reads the style's kind, subtype and graph through its interface, and finds a label's alias there.
 TEST_F(ChartObjectTest, TheStylesInterfaceGivesItsKindGraphAndLabelAliases)
 {

@@ -117,6 +117,8 @@ public:
     }
     /// A fake graph keeps no fonts: the look keeps its own.
     void readFonts(ChartGraph, ChartLook&) override {}
+    void applyFonts(ChartGraph, const ChartLook&) override { ++fontsApplied; }
+    void setLegendLayout(ChartGraph) override { ++legendsLaidOut; }
     void setSeriesLayout(ChartGraph graph, bool byGroups) override { graphOf(graph).byGroups = byGroups; }
     /// A fake graph holds only its kind and legend.
     void readStyle(ChartGraph graph, ChartLook& look) override
@@ -145,6 +147,8 @@ public:
     int freed = 0;
     int applied = 0;
     int readBack = 0;
+    int fontsApplied = 0;
+    int legendsLaidOut = 0;
     /// The data labels' mode and number format of every graph; without them, the look's.
     std::optional<std::pair<std::int32_t, std::int32_t>> dataLabels;
     /// The colours of the risers of every graph.

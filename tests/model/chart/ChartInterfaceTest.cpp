@@ -5,6 +5,7 @@
 #include "support/errors/ErrorMessages.h"
 #include "support/files/Storage.h"
 #include "support/streams/CSImplodeStream.h"
+#include "tests/harness/DrawnPixels.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/StreamFixtures.h"
 
@@ -42,21 +43,8 @@ protected:
     std::vector<std::uint32_t> pixelsOf(ChartGraph graph) const
     {
         constexpr int width = 300, height = 200;
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        const HDC dc = CreateCompatibleDC(nullptr);
-        const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        const HGDIOBJ old = SelectObject(dc, bitmap);
-        PatBlt(dc, 0, 0, width, height, WHITENESS);
-        EXPECT_TRUE(chart->draw(graph, dc, RECT{0, 0, width, height}, false));
-        GdiFlush();
-        const std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
-                                                static_cast<const std::uint32_t*>(bits) + width * height);
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        return pixels;
+        return drawnPixels(width, height,
+                           [&](HDC dc) { EXPECT_TRUE(chart->draw(graph, dc, RECT{0, 0, width, height}, false)); });
     }
 
     static std::ptrdiff_t countOf(const std::vector<std::uint32_t>& pixels, std::uint32_t colour)

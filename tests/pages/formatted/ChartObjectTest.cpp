@@ -29,6 +29,7 @@
 #include "support/drawing/CSDrawContext.h"
 #include "support/files/CSMemFile.h"
 #include "tests/export/engine/PdfPages.h"
+#include "tests/harness/DrawnPixels.h"
 #include "tests/harness/StreamFixtures.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
@@ -428,29 +429,13 @@ TEST(ChartPictures, AnOwnStyleReadFromAFileLaysItsLegendOutOnce)
     EXPECT_EQ(layout(), 0) << "once only";
 }
 
-/// The chart drawn into a bitmap of the screen's depth, as its pixels.
+/// The chart drawn on white, as the pixels of a bitmap.
 std::vector<std::uint32_t> drawIntoBitmap(const PFFormattedChartObject& chart, int width, int height)
 {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(dc, bitmap);
-    PatBlt(dc, 0, 0, width, height, WHITENESS);
-    {
+    return drawnPixels(width, height, [&](HDC dc) {
         CSDrawContext context(DeviceContext(dc, dc));
         EXPECT_EQ(chart.drawShownPart(context, RECT{0, 0, width, height}), Status::ok);
-    }
-    GdiFlush();
-    std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
-                                      static_cast<const std::uint32_t*>(bits) + width * height);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    for (std::uint32_t& pixel : pixels)
-        pixel &= 0xFFFFFF;
-    return pixels;
+    });
 }
 
 // The first highlighting items capture the template's series colours, which colour the series while the style has

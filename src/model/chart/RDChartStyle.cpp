@@ -1,5 +1,6 @@
 #include "model/chart/RDChartStyle.h"
 
+#include "fields/kinds/RDSummaryFieldDefinitionBase.h"
 #include "model/chart/RDStandardValueGridDefinition.h"
 
 #include "model/NewObjectOptions.h"
@@ -142,6 +143,45 @@ void RDChartStyle::bindHighlightingItems(const RDValueGridDefinitionBase& valueG
     for (const auto& item : m_highlighting)
         if (!item->getField())
             item->setField(first);
+}
+
+void RDChartStyle::pruneHighlightingItems(const RDValueGridDefinitionBase& valueGrid)
+{
+    if (m_highlighting.empty())
+        return;
+    const auto* standard = dynamic_cast<const RDStandardValueGridDefinition*>(&valueGrid);
+    const bool detail = valueGrid.getKind() == ValueGridKind::detail;
+    if (!standard || (detail && standard->getSummariesAsGroups())) {
+        m_highlighting.clear();
+        return;
+    }
+    if (detail)
+        bindHighlightingItems(valueGrid);
+    // The field that the chart's series are told apart by, and the one summary that it shows.
+    const std::size_t conditions = standard->getConditionCount();
+    const std::size_t conditionIndex = conditions == 1 ? 0 : 1;
+    const RDFieldDefinition* grouping =
+        conditionIndex < conditions ? standard->getConditionField(conditionIndex) : nullptr;
+    const auto* shown = standard->getSummaryCount() == 1
+                            ? dynamic_cast<const RDSummaryFieldDefinitionBase*>(standard->getSummaryField(0))
+                            : nullptr;
+    const RDFieldDefinition* summarized = shown ? shown->getSummarizedField() : nullptr;
+    const auto fits = [&](const RDFieldDefinition* field) {
+        if (!field)
+            return false;
+        if (field == grouping)
+            return true;
+        if (!grouping)
+            return (summarized && field == summarized) || field->isDatabaseField() || field->isRunningTotalField();
+        if (!shown)
+            return false;
+        if (const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(field);
+            summary && summary->getSummarizedField() == summarized)
+            return true;
+        return detail && shown->getOperation() != SummaryOperation::sum && field == summarized;
+    };
+    if (!std::ranges::all_of(m_highlighting, [&](const auto& item) { return fits(item->getField()); }))
+        m_highlighting.clear();
 }
 
 void RDChartStyle::dropCapturedColours()

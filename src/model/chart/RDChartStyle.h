@@ -96,6 +96,9 @@ public:
     void setHighlightingItems(const std::vector<std::unique_ptr<ChartHighlightingItem>>& items);
     /// Items read without a field (a summary is not stored with them) take the value grid's first summary.
     void bindHighlightingItems(const RDValueGridDefinitionBase& valueGrid);
+    /// Keeps the items only while all of them still colour by what the chart groups on or shows, and deletes them
+    /// all otherwise: a cross-tab's, a cube's and a chart of summaries as its groups have none.
+    void pruneHighlightingItems(const RDValueGridDefinitionBase& valueGrid);
     /// Series colours captured for highlighting items that the style no longer has are dropped before a drawing.
     void dropCapturedColours();
     /// The graph starts again from the template of the style's kind, unless the kind is custom; with highlighting

@@ -153,5 +153,62 @@ TEST_F(DetailValueGridDefinitionTest, HighlightingItemsCaptureTheSeriesColoursAn
     EXPECT_EQ(FakeChartGraphs::graphOf(style.getGraph()).content, "template 1 10") << "a custom chart keeps its graph";
 }
 
+// Highlighting items stay only while every one colours by what the chart tells its series apart by or by what it
+// shows; one that does not deletes them all, and a chart of summaries as its groups keeps none.
+TEST_F(DetailValueGridDefinitionTest, HighlightingItemsArePrunedToTheChartsData)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const wchar_t*> conditions;
+        SummaryOperation operation;
+        bool summariesAsGroups;
+        /// A column, or null for the chart's own summary.
+        std::vector<const wchar_t*> itemFields;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the field grouped on", {L"Orders.Customer"}, SummaryOperation::sum, false, {L"Orders.Customer"}, true},
+        {"the summary shown", {L"Orders.Customer"}, SummaryOperation::sum, false, {nullptr}, true},
+        {"another field", {L"Orders.Customer"}, SummaryOperation::sum, false, {L"Orders.Date"}, false},
+        {"one of two that fits",
+         {L"Orders.Customer"},
+         SummaryOperation::sum,
+         false,
+         {L"Orders.Customer", L"Orders.Date"},
+         false},
+        {"the summed field of a sum", {L"Orders.Customer"}, SummaryOperation::sum, false, {L"Orders.Amount"}, false},
+        {"the field of a maximum", {L"Orders.Customer"}, SummaryOperation::maximum, false, {L"Orders.Amount"}, true},
+        {"the first of two conditions",
+         {L"Orders.Customer", L"Orders.Date"},
+         SummaryOperation::sum,
+         false,
+         {L"Orders.Customer"},
+         false},
+        {"the second of two conditions",
+         {L"Orders.Customer", L"Orders.Date"},
+         SummaryOperation::sum,
+         false,
+         {L"Orders.Date"},
+         true},
+        {"a column without conditions", {}, SummaryOperation::sum, false, {L"Orders.Date"}, true},
+        {"summaries as groups", {}, SummaryOperation::sum, true, {L"Orders.Amount"}, false},
+    };
+    for (const Case& c : cases) {
+        RDDetailValueGridDefinition definition(&report.definition());
+        for (const wchar_t* condition : c.conditions)
+            ASSERT_OK(definition.addCondition(RDGroupOptions{&report.column(condition)}));
+        ASSERT_OK(definition.addSummaryOf(report.column(L"Orders.Amount"), c.operation));
+        definition.setSummariesAsGroups(c.summariesAsGroups);
+        RDChartStyle style(&report.definition());
+        std::vector<std::unique_ptr<ChartHighlightingItem>> items;
+        for (const wchar_t* field : c.itemFields)
+            items.push_back(std::make_unique<ChartHighlightingItem>(field ? &report.column(field) : nullptr, 0x0000FF));
+        style.setHighlightingItems(items);
+        style.pruneHighlightingItems(definition);
+        EXPECT_EQ(style.highlightingItems().size(), c.kept ? c.itemFields.size() : 0u) << c.name;
+    }
+}
+
 } // namespace
 } // namespace zentyr::test

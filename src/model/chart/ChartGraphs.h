@@ -66,6 +66,19 @@ public:
     virtual void applyStyle(ChartGraph graph, const ChartLook& look) = 0;
     /// The fonts that the graph holds, their sizes among them, into the look.
     virtual void readFonts(ChartGraph graph, ChartLook& look) = 0;
+    /// The look's ten fonts into the graph.
+    virtual void applyFonts(ChartGraph graph, const ChartLook& look) = 0;
+    /// A pie's legend that shows the slices' values is laid out for them.
+    virtual void setLegendLayout(ChartGraph graph) = 0;
+    /// The look as the graph holds it: its kind, fonts, legend, titles that differ from the look's (no longer by
+    /// default then), and every setting that applying a style writes.
+    virtual void readStyle(ChartGraph graph, ChartLook& look) = 0;
+    /// The look's six titles into the graph, before any data gives the chart its subtitle.
+    virtual void setStyleTitles(ChartGraph graph, const ChartLook& look) = 0;
+    /// The look's series colours become those of the graph's first seventeen risers.
+    virtual void readSeriesColours(ChartGraph graph, ChartLook& look) = 0;
+    /// The data labels that the graph shows: their mode and the code of their number format.
+    virtual void getDataLabels(ChartGraph graph, const ChartLook& look, std::int32_t& mode, std::int32_t& code) = 0;
     /// Which of the grid's two ways the graph draws as its series: a single-series grid's groups are a pie's slices.
     virtual void setSeriesLayout(ChartGraph graph, bool byGroups) = 0;
 

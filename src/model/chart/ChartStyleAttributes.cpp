@@ -321,6 +321,183 @@ void ChartStyleAttributes::setDivisions(const ChartLook& look) const
     }
 }
 
+// Reading back
+
+TDGAdvFormat ChartStyleAttributes::format(std::int16_t attribute) const
+{
+    TDGAdvFormat format{};
+    std::memcpy(&format, whole(attribute).bytes, sizeof format);
+    return format;
+}
+
+std::int32_t ChartStyleAttributes::numberFormatCodeOf(const TDGAdvFormat& format)
+{
+    const bool unscaled = format.scale == 1.0 || format.scale == 0.0;
+    const auto byDecimals = [&](std::int32_t first, std::int16_t highest) {
+        return format.decimals >= 0 && format.decimals <= highest ? first + format.decimals : keepFormatCode;
+    };
+    const auto byScale = [&](std::int32_t thousands) {
+        if (format.decimals != 0)
+            return keepFormatCode;
+        return format.scale == 1e3 ? thousands : format.scale == 1e6 ? thousands + 1 : keepFormatCode;
+    };
+    switch (format.category) {
+    case 0:
+    case 1: return 0;
+    case numberCategory: return unscaled ? byDecimals(0, 2) : byScale(9);
+    case percentCategory: return unscaled ? byDecimals(5, 2) : keepFormatCode;
+    case currencyCategory:
+        // Only the default currency symbol has codes of its own.
+        if (format.prefix[0] != '\0')
+            return keepFormatCode;
+        if (!unscaled)
+            return byScale(11);
+        return format.decimals == 0 ? 3 : format.decimals == 2 ? 4 : keepFormatCode;
+    default: return keepFormatCode;
+    }
+}
+
+void ChartStyleAttributes::getDataLabels(const ChartLook& look, std::int32_t& mode, std::int32_t& code) const
+{
+    constexpr std::int16_t pieLabelBits = 223, everyRiserBits = 0x104, modeBits = 19;
+    std::int32_t label = 0;
+    if (look.isPie()) {
+        TDGAttrValue value{};
+        GetGraphAttr(m_graph, itemLayer, pieLabelAttribute, pieLabelsObject, anyIndex, anyIndex, &value);
+        label = value.s[1] & pieLabelBits;
+    } else if (whole(dataLabelShownAttribute).s[1] != 0) {
+        label = whole(dataLabelAttribute).s[0] & ~everyRiserBits;
+    }
+    switch (label & modeBits) {
+    case 1:
+    case 17: mode = 2; break;
+    case 2: mode = 1; break;
+    case 3: mode = 4; break;
+    default: mode = 0; break;
+    }
+    code = numberFormatCodeOf(format(dataLabelFormatAttribute));
+}
+
+std::int32_t ChartStyleAttributes::getMarkerShape(const ChartLook& look) const
+{
+    const bool threeD = look.isThreeD();
+    TDGAttrValue value{};
+    GetGraphAttr(m_graph, itemLayer, threeD ? threeDMarkerShapeAttribute : markerShapeAttribute,
+                 threeD ? threeDMarkerObject : markerObject, 0, anyIndex, &value);
+    switch (value.s[0]) {
+    case 0:
+    case 1:
+    case 4:
+    case 5:
+    case 8: return value.s[0];
+    default: return unchangedMarkerShape;
+    }
+}
+
+std::int16_t ChartStyleAttributes::getMarkerSize(const ChartLook& look) const
+{
+    return whole(look.isThreeD() ? threeDMarkerSizeAttribute : markerSizeAttribute).s[0];
+}
+
+void ChartStyleAttributes::read(ChartLook& look) const
+{
+    if (look.hasAxes()) {
+        look.graphDirection = whole(directionAttribute).s[0];
+        if (isBarLike(look))
+            look.barSizeValue = static_cast<std::int16_t>(100 - whole(barGapAttribute).s[0]);
+    }
+    if (look.isPie()) {
+        look.pieSize = 2 * whole(pieSizeAttribute).s[0];
+        look.pieSizeValue = static_cast<std::int16_t>(look.pieSize);
+        look.sliceDetachment = whole(sliceDetachmentAttribute).s[0];
+        const std::int16_t texts = whole(pieLegendAttribute).s[0];
+        look.legendLayout = texts >= 3 && texts <= 5 ? 5 - texts : 3;
+    }
+    if (look.isThreeD()) {
+        constexpr std::int32_t steepest = 16;
+        look.viewingAngle = std::min<std::int32_t>(whole(viewingAngleAttribute).s[0], steepest);
+    }
+    getDataLabels(look, look.dataPoint, look.dataValueNumberFormat);
+    if (look.isPie())
+        return;
+    readAxisRanges(look);
+    readDivisions(look);
+    readGridlines(look);
+}
+
+void ChartStyleAttributes::readAxisRanges(ChartLook& look) const
+{
+    if (!look.hasAxes() && !look.isThreeD())
+        return;
+    const auto take = [this](std::int16_t attribute, AxisRange& axis) {
+        TDGAxisRangeRecord record{};
+        std::memcpy(&record, whole(attribute).bytes, sizeof record);
+        axis.autoRange = record.manual == 0;
+        axis.maximum = record.maximum;
+        axis.minimum = record.minimum;
+    };
+    AxisRange& first = look.axis(ValueAxis::data);
+    AxisRange& second = look.axis(ValueAxis::data2);
+    first.numberFormat = numberFormatCodeOf(format(valueAxisFormatAttribute));
+    if (look.isThreeD()) {
+        take(threeDRangeAttribute, first);
+        return;
+    }
+    take(firstRangeAttribute, first);
+    take(secondRangeAttribute, second);
+    second.numberFormat = numberFormatCodeOf(format(secondAxisFormatAttribute));
+}
+
+void ChartStyleAttributes::readDivisions(ChartLook& look) const
+{
+    AxisRange& first = look.axis(ValueAxis::data);
+    AxisRange& second = look.axis(ValueAxis::data2);
+    if (look.isThreeD()) {
+        const TDGAttrValue value = whole(threeDDivisionAttribute);
+        for (AxisRange* axis : {&first, &second}) {
+            axis->divisionMethod = value.s[0];
+            axis->divisionNumber = std::max<std::int32_t>(value.s[1], 1);
+        }
+        return;
+    }
+    if (!look.hasAxes())
+        return;
+    for (const auto& [attribute, axis] :
+         {std::pair{firstValueAxisAttribute, &first}, std::pair{secondValueAxisAttribute, &second}}) {
+        const TDGAttrValue value = whole(attribute);
+        axis->divisionMethod = value.s[2];
+        axis->divisionNumber = std::max<std::int32_t>(value.s[3], 1);
+    }
+}
+
+void ChartStyleAttributes::readGridlines(ChartLook& look) const
+{
+    if (look.isThreeD()) {
+        // An axis has gridlines when any of the three attributes has its switch.
+        const auto codeOf = [this](std::size_t axis) {
+            for (const std::int16_t attribute : threeDGridAttributes)
+                if (whole(attribute).s[axis] != 0)
+                    return 3;
+            return 0;
+        };
+        look.groupAxisGridline = codeOf(0);
+        look.dataAxisGridline = codeOf(1);
+        look.seriesAxisGridline = codeOf(2);
+        look.data2AxisGridline = 0;
+        return;
+    }
+    if (!look.hasAxes())
+        return;
+    const auto codeOf = [this](std::int16_t attribute) {
+        const TDGAttrValue value = whole(attribute);
+        return (value.s[0] != 0 ? 2 : 0) + (value.s[1] != 0 ? 1 : 0);
+    };
+    look.groupAxisGridline = 0;
+    look.seriesAxisGridline = 0;
+    look.dataAxisGridline = codeOf(firstValueAxisAttribute);
+    look.data2AxisGridline = codeOf(secondValueAxisAttribute);
+}
+
 // Fonts
 
 double ChartStyleAttributes::sizeUnitsPerTenthPoint() const

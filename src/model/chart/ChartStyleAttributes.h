@@ -32,11 +32,29 @@ public:
     void setAxisRanges(const ChartLook& look) const;
     void setDivisions(const ChartLook& look) const;
 
+    /// The settings that `apply` writes, read back from the graph into the look: the direction and bar size, a pie's
+    /// size, slice and legend texts, the 3D angle, the data labels and, but for a pie, the axes' ranges, divisions
+    /// and gridlines. The kind, the fonts and the titles are the chart interface's to read.
+    void read(ChartLook& look) const;
+    /// The data labels as the graph shows them: the mode (0 none, 1 label, 2 value, 4 label and value) and the code
+    /// of their number format.
+    void getDataLabels(const ChartLook& look, std::int32_t& mode, std::int32_t& code) const;
+    /// The markers' shape of the first series, 9 for one that the style has no code of.
+    std::int32_t getMarkerShape(const ChartLook& look) const;
+    std::int16_t getMarkerSize(const ChartLook& look) const;
+
     /// The library's record of a number format code of the type library (0 to 12); false for 8, which keeps the
     /// graph's own, and for a code outside the table.
     bool numberFormatOf(std::int32_t code, TDGAdvFormat& format) const;
 
+    /// The code of a number format record (0 to 12); 8 for a record that is none of theirs.
+    static std::int32_t numberFormatCodeOf(const TDGAdvFormat& format);
+
 private:
+    TDGAdvFormat format(std::int16_t attribute) const;
+    void readAxisRanges(ChartLook& look) const;
+    void readDivisions(ChartLook& look) const;
+    void readGridlines(ChartLook& look) const;
     void setWhole(std::int16_t attribute, const TDGAttrValue& value) const;
     void setItem(std::int16_t attribute, std::int16_t objectId, const TDGAttrValue& value) const;
     TDGAttrValue whole(std::int16_t attribute) const;

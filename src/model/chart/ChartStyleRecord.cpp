@@ -1,5 +1,7 @@
 #include "model/chart/ChartStyleRecord.h"
 
+#include "document/RDReportDocument.h"
+
 #include "framework/ResourceStrings.h"
 #include "model/RDReportDefinition.h"
 #include "model/chart/ChartMessages.h"
@@ -248,7 +250,8 @@ Status ChartStyleRecord::read(CSRecordStream& stream, RDChartStyle& style)
     RETURN_IF_ERROR(stream.read(style.m_chartId));
 
     const ChartGraph graph = style.getGraph();
-    if (!graphs->loadChartFromDocument(graph, style.m_chartId, stream)) {
+    const bool graphLoaded = graphs->loadChartFromDocument(graph, style.m_chartId, stream);
+    if (!graphLoaded) {
         // A chart saved without its graph takes its kind's template; a graph that is there and does not load is
         // damaged, and the template would take its place unseen at the next save.
         if (StreamDocument* document = stream.getDocument();
@@ -264,9 +267,17 @@ Status ChartStyleRecord::read(CSRecordStream& stream, RDChartStyle& style)
         look.kind = graphKind;
         look.subtype = graphSubtype;
     }
-    // The fonts' sizes travel in the graph, not in the record.
+    // The fonts' sizes travel in the graph, not in the record; in Japanese the record's faces are the ones to show.
     graphs->readFonts(graph, look);
+    constexpr LANGID japanese = 0x11;
+    if (PRIMARYLANGID(GetUserDefaultLangID()) == japanese)
+        graphs->applyFonts(graph, look);
     graphs->showLegend(graph, look.legendShown);
+    // Files of versions before 8 left a pie's legend of values to be laid out when they were opened.
+    constexpr std::uint16_t legendLaidOutSince = 8;
+    if (const auto* document = dynamic_cast<const RDReportDocument*>(stream.getDocument());
+        document && document->getFileVersion().major < legendLaidOutSince)
+        graphs->setLegendLayout(graph);
     style.m_pendingLayout = RDChartStyle::layoutAfterReading;
 
     // Later versions added what follows; a record that ends early keeps the defaults, and scales automatically.
@@ -377,6 +388,9 @@ Status ChartStyleRecord::read(CSRecordStream& stream, RDChartStyle& style)
     if (!readAutoScale)
         for (AxisRange& axis : look.axes)
             axis.autoScale = true;
+    // The data labels are as the user left them in the graph; a template in its place knows nothing of them.
+    if (graphLoaded)
+        style.readDataLabelSettings();
     return stream.closeRecord();
 }
 

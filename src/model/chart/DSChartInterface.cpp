@@ -423,6 +423,12 @@ void DSChartInterface::setLegendLayout(ChartGraph graph)
     }
 }
 
+void DSChartInterface::applyFonts(ChartGraph graph, const ChartLook& look)
+{
+    if (graph)
+        ChartStyleAttributes(graph).applyFonts(look);
+}
+
 void DSChartInterface::readFonts(ChartGraph graph, ChartLook& look)
 {
     if (graph)
@@ -541,17 +547,246 @@ void DSChartInterface::setObjectColour(ChartGraph graph, const TDGItemAddress& i
     SetGraphAttr(graph, itemLayer, colourAttribute, item.objectId, item.series, item.group, &value);
 }
 
+namespace {
+
+/// Whether the graph type draws a second value axis.
+bool hasSecondValueAxis(std::int16_t major, std::int16_t minor)
+{
+    switch (major) {
+    case 1:
+    case 3: return minor == 1 || minor == 3 || minor == 5 || minor == 7;
+    case 2: return minor == 5 || minor == 7 || minor == 9 || minor == 11;
+    case 5: return minor == 4 || minor == 6;
+    default: return false;
+    }
+}
+
+/// The kind and subtype of a graph type that no variant tells apart, or the kind alone.
+std::pair<std::int32_t, std::int32_t> kindOfGraphType(std::int16_t major, std::int16_t minor)
+{
+    using Pair = std::pair<std::int32_t, std::int32_t>;
+    const Pair unknown{ChartKind::custom, noChartSubtype};
+    switch (major) {
+    case 0:
+        switch (minor) {
+        case 0: return {5, 50};
+        case 2: return {5, 53};
+        case 4: return {5, 52};
+        case 5: return {5, 51};
+        case 13: return {6, 62};
+        case 14: return {6, 61};
+        case 15: return {6, 60};
+        default: return {5, noChartSubtype};
+        }
+    case 1: return {ChartKind::area, noChartSubtype};
+    case 2: return {ChartKind::bar, noChartSubtype};
+    case 3: return {ChartKind::line, noChartSubtype};
+    case 4:
+        switch (minor) {
+        case 0: return {3, 30};
+        case 1: return {4, 40};
+        case 2: return {3, 32};
+        case 3: return {3, 33};
+        case 4: return {4, 41};
+        case 5:
+        case 6: return {4, 42};
+        default: return unknown;
+        }
+    case 5:
+        switch (minor) {
+        case 3: return {7, 70};
+        case 4: return {7, noChartSubtype};
+        case 5:
+        case 6: return {10, noChartSubtype};
+        case 12: return {8, 80};
+        case 13: return {8, 81};
+        case 14:
+        case 15: return {8, noChartSubtype};
+        case 17: return {9, 90};
+        case 18: return {9, noChartSubtype};
+        case 19: return {13, 130};
+        case 31: return {12, 120};
+        case 32: return {14, 140};
+        default: return unknown;
+        }
+    default: return unknown;
+    }
+}
+
+TDGAttrValue wholeAttribute(ChartGraph graph, std::int16_t attribute)
+{
+    TDGAttrValue value{};
+    if (GetGraphAttrSI(graph, wholeGraphLayer, attribute, &value) != libraryOk)
+        value = TDGAttrValue{};
+    return value;
+}
+
+template <typename Get>
+std::wstring textOf(Get get, ChartGraph graph)
+{
+    char text[kChartTextCapacity] = {};
+    if (get(graph, text) != libraryOk)
+        return {};
+    text[kChartTextCapacity - 1] = '\0';
+    return fromUtf8(text);
+}
+
+} // namespace
+
 void DSChartInterface::getChartType(ChartGraph graph, std::int32_t& kind, std::int32_t& subtype)
+{
+    kind = ChartKind::custom;
+    subtype = noChartSubtype;
+    if (!graph)
+        return;
+    const TDGAttrValue type = wholeAttribute(graph, graphTypeAttribute);
+    const std::int16_t major = type.s[0], minor = type.s[1];
+    std::tie(kind, subtype) = kindOfGraphType(major, minor);
+    constexpr std::int16_t pieRingAttribute = 192;
+    if (subtype == 30 && wholeAttribute(graph, pieRingAttribute).s[0] > 0)
+        subtype = 31;
+    if (kind != ChartKind::bar && kind != ChartKind::line && kind != ChartKind::area && kind != ChartKind::stock)
+        return;
+    // The subtypes that share a graph type differ in the numeric axes, the 3D look, the pairing of the series and a
+    // line's markers.
+    const TDGAttrValue axes = wholeAttribute(graph, numericAxisAttribute);
+    constexpr std::int16_t threeDLookAttribute = 21, lineMarkersAttribute = 96;
+    std::int16_t variant = 0;
+    if (axes.s[0] != 0)
+        variant = 5;
+    else if (axes.s[6] != 0)
+        variant = 4;
+    else if (((major >= 1 && major <= 3) || major == 5) && wholeAttribute(graph, threeDLookAttribute).s[0] != 0)
+        variant = 1;
+    else if (wholeAttribute(graph, pairedSeriesAttribute).s[0] != 0) {
+        const std::int16_t perPoint = wholeAttribute(graph, seriesPerPointAttribute).s[0];
+        variant = perPoint == 3 || perPoint == 4 ? 2 : perPoint == 1 ? 0 : -1;
+    } else if (major == 3) {
+        variant = wholeAttribute(graph, lineMarkersAttribute).s[1] != 2 ? 3 : 0;
+    }
+    const auto rows = chartTypeRows();
+    const auto found = std::ranges::find_if(rows, [&](const ChartTypeRow& row) {
+        return row.major == major && row.minor == minor && row.variant == variant;
+    });
+    if (found == rows.end()) {
+        subtype = noChartSubtype;
+        return;
+    }
+    kind = found->kind;
+    subtype = found->subtype;
+}
+
+std::uint32_t DSChartInterface::getObjectColour(ChartGraph graph, const TDGItemAddress& item)
+{
+    if (!graph)
+        return 0;
+    TDGAttrValue value{};
+    GetGraphAttr(graph, itemLayer, colourAttribute, item.objectId, item.series, item.group, &value);
+    const auto high = [](std::int16_t channel) { return (static_cast<std::uint16_t>(channel) >> 8) & 0xFFu; };
+    return high(value.s[0]) | (high(value.s[1]) << 8) | (high(value.s[2]) << 16);
+}
+
+void DSChartInterface::readSeriesColours(ChartGraph graph, ChartLook& look)
+{
+    look.seriesColours.clear();
+    if (!graph)
+        return;
+    for (std::int16_t index = 0; index < static_cast<std::int16_t>(std::size(riserPalette)); ++index)
+        look.seriesColours.push_back(getObjectColour(graph, {riserObject, index, index}));
+}
+
+std::int32_t DSChartInterface::getMarkerShape(ChartGraph graph, const ChartLook& look)
+{
+    return graph ? ChartStyleAttributes(graph).getMarkerShape(look) : 9;
+}
+
+std::int16_t DSChartInterface::getMarkerSize(ChartGraph graph, const ChartLook& look)
+{
+    return graph ? ChartStyleAttributes(graph).getMarkerSize(look) : 0;
+}
+
+void DSChartInterface::getDataLabels(ChartGraph graph, const ChartLook& look, std::int32_t& mode, std::int32_t& code)
+{
+    mode = 0;
+    code = 0;
+    if (graph)
+        ChartStyleAttributes(graph).getDataLabels(look, mode, code);
+}
+
+void DSChartInterface::setStyleTitles(ChartGraph graph, const ChartLook& look)
 {
     if (!graph)
         return;
-    TDGAttrValue value{};
-    if (GetGraphAttrSI(graph, wholeGraphLayer, graphTypeAttribute, &value) != libraryOk)
-        return;
-    if (const ChartTypeRow* row = findChartTypeOfGraph(value.s[0], value.s[1], 0)) {
-        kind = row->kind;
-        subtype = row->subtype;
+    const auto text = [&look](ChartTitle which) { return toUtf8(look.title(which)); };
+    SetGraphTitle(graph, text(ChartTitle::title).c_str());
+    SetGraphSubTitle(graph, text(ChartTitle::subtitle).c_str());
+    SetGraphFootNote(graph, text(ChartTitle::footnote).c_str());
+    std::int32_t kind = ChartKind::custom, subtype = noChartSubtype;
+    getChartType(graph, kind, subtype);
+    ChartLook family;
+    family.kind = kind;
+    const TDGAttrValue type = wholeAttribute(graph, graphTypeAttribute);
+    if (family.hasAxes()) {
+        SetGraphGroupsTitle(graph, text(ChartTitle::group).c_str());
+        SetGraphY1AxisTitle(graph, text(ChartTitle::data).c_str());
+        SetGraphY2AxisTitle(graph, hasSecondValueAxis(type.s[0], type.s[1]) ? text(ChartTitle::series).c_str() : "");
+    } else if (family.isThreeD()) {
+        SetGraphGroupsTitle(graph, text(ChartTitle::group).c_str());
+        SetGraphY1AxisTitle(graph, text(ChartTitle::data).c_str());
+        SetGraphY2AxisTitle(graph, text(ChartTitle::data).c_str());
+        SetGraphSeriesTitle(graph, text(ChartTitle::series).c_str());
+    } else if (family.isPie()) {
+        SetGraphGroupsTitle(graph, text(ChartTitle::group).c_str());
     }
+}
+
+void DSChartInterface::readStyle(ChartGraph graph, ChartLook& look)
+{
+    if (!graph)
+        return;
+    // A pie of one ring keeps it: the graph's type of several rings is only how its slices are laid out.
+    const bool singlePie = look.isSinglePie();
+    getChartType(graph, look.kind, look.subtype);
+    if (singlePie && look.isPie()) {
+        if (look.subtype == 32)
+            look.subtype = 30;
+        else if (look.subtype == 41)
+            look.subtype = 40;
+        if (look.subtype == 30 && wholeAttribute(graph, 192).s[0] > 0)
+            look.subtype = 31;
+    }
+    constexpr std::int16_t graphOptionAttribute = 563, chartObject = 1, legendPlaceAttribute = 644;
+    TDGAttrValue option{};
+    GetGraphAttr(graph, itemLayer, graphOptionAttribute, chartObject, anyIndex, anyIndex, &option);
+    look.graphOption = static_cast<std::uint16_t>(option.s[0]);
+    readFonts(graph, look);
+    look.legendShown = wholeAttribute(graph, legendShownAttribute).s[0];
+    const std::int16_t place = wholeAttribute(graph, legendPlaceAttribute).s[0];
+    look.legendPosition = place >= 1 && place <= 3 ? place - 1 : 3;
+    const ChartStyleAttributes attributes(graph);
+    look.markerShape = attributes.getMarkerShape(look);
+    look.markerSizeValue = attributes.getMarkerSize(look);
+
+    // A title that the user changed in the graph is the look's own from then on.
+    const auto take = [&look](ChartTitle which, const std::wstring& text) {
+        if (text == look.title(which))
+            return;
+        look.title(which) = text;
+        look.titleByDefault[static_cast<std::size_t>(which)] = false;
+    };
+    take(ChartTitle::title, textOf(GetGraphTitle, graph));
+    take(ChartTitle::subtitle, textOf(GetGraphSubTitle, graph));
+    take(ChartTitle::footnote, textOf(GetGraphFootNote, graph));
+    if (look.hasAxes() || look.isThreeD()) {
+        take(ChartTitle::group, textOf(GetGraphGroupsTitle, graph));
+        take(ChartTitle::data, textOf(GetGraphY1AxisTitle, graph));
+    }
+    const TDGAttrValue type = wholeAttribute(graph, graphTypeAttribute);
+    take(ChartTitle::series, look.isThreeD() ? textOf(GetGraphSeriesTitle, graph)
+                             : look.hasAxes() && hasSecondValueAxis(type.s[0], type.s[1])
+                                 ? textOf(GetGraphY2AxisTitle, graph)
+                                 : std::wstring{});
+    attributes.read(look);
 }
 
 void DSChartInterface::showLegend(ChartGraph graph, std::int32_t shown)

@@ -66,12 +66,22 @@ public:
     void applyStyle(ChartGraph graph, const ChartLook& look) override;
     void readFonts(ChartGraph graph, ChartLook& look) override;
     void setSeriesLayout(ChartGraph graph, bool byGroups) override;
+    void readStyle(ChartGraph graph, ChartLook& look) override;
+    void setStyleTitles(ChartGraph graph, const ChartLook& look) override;
+    void readSeriesColours(ChartGraph graph, ChartLook& look) override;
+    void getDataLabels(ChartGraph graph, const ChartLook& look, std::int32_t& mode, std::int32_t& code) override;
+    /// The colour of the item, as a colour reference.
+    std::uint32_t getObjectColour(ChartGraph graph, const TDGItemAddress& item);
+    /// The markers' shape of the first series; 9 for a shape that the style has no code of.
+    std::int32_t getMarkerShape(ChartGraph graph, const ChartLook& look);
+    std::int16_t getMarkerSize(ChartGraph graph, const ChartLook& look);
     /// The library says nothing of the items placed by hand: a copy of the graph whose items are put back where the
     /// layout puts them is saved otherwise than the graph.
     bool hasPlacedItems(ChartGraph graph) override;
     void placeDefaultItems(ChartGraph graph) override;
     /// A pie's legend that shows the slices' values is laid out for them, once after its style was read.
-    void setLegendLayout(ChartGraph graph);
+    void setLegendLayout(ChartGraph graph) override;
+    void applyFonts(ChartGraph graph, const ChartLook& look) override;
 
     /// The tag of the record of the oldest report files that holds a chart's graph file, imploded.
     static constexpr std::uint16_t legacyChartRecordTag = 4156;

@@ -71,7 +71,16 @@ Status RDChartDefinition::readRecords(CSRecordStream& stream)
     RETURN_IF_ERROR(RDChartStyle::readStyleRecord(stream, getReportDefinition(), style));
     setStyle(style.release());
     m_style->setReportDefinition(getReportDefinition());
+    bindDetailHighlighting();
     return stream.readRecord(ChartRecord::chartDefinitionEnd);
+}
+
+void RDChartDefinition::bindDetailHighlighting()
+{
+    // The items of a chart of the details colour by its summaries, which they do not store.
+    const RDValueGridDefinitionBase* valueGrid = getValueGridDefinition();
+    if (m_style && valueGrid && valueGrid->getKind() == ValueGridKind::detail)
+        m_style->bindHighlightingItems(*valueGrid);
 }
 
 Status RDChartDefinition::store(CSArchive& archive) const
@@ -89,6 +98,7 @@ Status RDChartDefinition::load(CSArchive& archive)
     RETURN_IF_ERROR(style->createGraph());
     RETURN_IF_ERROR(style->load(archive));
     setStyle(style.release());
+    bindDetailHighlighting();
     return Status::ok;
 }
 
@@ -178,12 +188,23 @@ Status RDChartDefinition::bindOlderToReport(RDReportDefinition& report, RDReport
         return Status::ok;
     RETURN_IF_ERROR(m_style->createGraph());
     const ChartLook& look = m_style->look();
-    if (document && graphs->loadOlderChartFromDocument(m_style->getGraph(), m_style->getChartId(), *document))
+    if (document && graphs->loadOlderChartFromDocument(m_style->getGraph(), m_style->getChartId(), *document)) {
+        // The older graph holds the look as the user last left it, but for the titles, which the file keeps apart
+        // from it and which are the chart's own; a pie's legend of values is laid out again.
+        ChartLook& own = m_style->look();
+        const auto titles = own.titles;
+        const auto byDefault = own.titleByDefault;
+        m_style->addPendingLayout(RDChartStyle::legendLayoutPending);
+        graphs->readStyle(m_style->getGraph(), own);
+        own.titles = titles;
+        own.titleByDefault = byDefault;
         return Status::ok;
+    }
     // Only a chart whose stream is missing takes the template: a damaged one would be replaced by it at the next save.
     if (document && graphs->hasChartStream(m_style->getChartId(), *document))
         return reportError(StreamError::invalidData);
     graphs->chooseTemplate(m_style->getGraph(), look.kind, look.subtype, look.graphColor != 0);
+    graphs->setStyleTitles(m_style->getGraph(), look);
     return Status::ok;
 }
 

@@ -64,6 +64,7 @@ protected:
 
 private:
     Status readRecords(CSRecordStream& stream);
+    void bindDetailHighlighting();
 
     RDChartStyle* m_style = nullptr;
 };

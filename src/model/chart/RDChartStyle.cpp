@@ -1,5 +1,8 @@
 #include "model/chart/RDChartStyle.h"
 
+#include "fields/kinds/RDSummaryFieldDefinitionBase.h"
+#include "model/chart/RDStandardValueGridDefinition.h"
+
 #include "model/NewObjectOptions.h"
 #include "model/RDReportDefinition.h"
 #include "model/chart/RDValueGridDefinitionBase.h"
@@ -123,9 +126,78 @@ void RDChartStyle::setPieSize(std::int32_t size)
 
 void RDChartStyle::setHighlightingItems(const std::vector<std::unique_ptr<ChartHighlightingItem>>& items)
 {
-    m_highlighting.clear();
+    if (!items.empty() && m_look.seriesColours.empty())
+        if (ChartGraphs* charts = graphs(); charts && getGraph())
+            charts->readSeriesColours(getGraph(), m_look);
+    std::vector<std::unique_ptr<ChartHighlightingItem>> copies;
+    copies.reserve(items.size());
     for (const auto& item : items)
-        m_highlighting.push_back(std::make_unique<ChartHighlightingItem>(*item));
+        copies.push_back(std::make_unique<ChartHighlightingItem>(*item));
+    m_highlighting = std::move(copies);
+}
+
+void RDChartStyle::bindHighlightingItems(const RDValueGridDefinitionBase& valueGrid)
+{
+    const auto* standard = dynamic_cast<const RDStandardValueGridDefinition*>(&valueGrid);
+    RDFieldDefinition* first = standard && standard->getSummaryCount() > 0 ? standard->getSummaryField(0) : nullptr;
+    for (const auto& item : m_highlighting)
+        if (!item->getField())
+            item->setField(first);
+}
+
+void RDChartStyle::pruneHighlightingItems(const RDValueGridDefinitionBase& valueGrid)
+{
+    if (m_highlighting.empty())
+        return;
+    const auto* standard = dynamic_cast<const RDStandardValueGridDefinition*>(&valueGrid);
+    const bool detail = valueGrid.getKind() == ValueGridKind::detail;
+    if (!standard || (detail && standard->getSummariesAsGroups())) {
+        m_highlighting.clear();
+        return;
+    }
+    if (detail)
+        bindHighlightingItems(valueGrid);
+    // The field that the chart's series are told apart by, and the one summary that it shows.
+    const std::size_t conditions = standard->getConditionCount();
+    const std::size_t conditionIndex = conditions == 1 ? 0 : 1;
+    const RDFieldDefinition* grouping =
+        conditionIndex < conditions ? standard->getConditionField(conditionIndex) : nullptr;
+    const auto* shown = standard->getSummaryCount() == 1
+                            ? dynamic_cast<const RDSummaryFieldDefinitionBase*>(standard->getSummaryField(0))
+                            : nullptr;
+    const RDFieldDefinition* summarized = shown ? shown->getSummarizedField() : nullptr;
+    const auto fits = [&](const RDFieldDefinition* field) {
+        if (!field)
+            return false;
+        if (field == grouping)
+            return true;
+        if (!grouping)
+            return (summarized && field == summarized) || field->isDatabaseField() || field->isRunningTotalField();
+        if (!shown)
+            return false;
+        if (const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(field);
+            summary && summary->getSummarizedField() == summarized)
+            return true;
+        return detail && shown->getOperation() != SummaryOperation::sum && field == summarized;
+    };
+    if (!std::ranges::all_of(m_highlighting, [&](const auto& item) { return fits(item->getField()); }))
+        m_highlighting.clear();
+}
+
+void RDChartStyle::dropCapturedColours()
+{
+    if (m_highlighting.empty())
+        m_look.seriesColours.clear();
+}
+
+void RDChartStyle::applyToChartInterface()
+{
+    ChartGraphs* charts = graphs();
+    if (!charts || !getGraph() || m_look.kind == ChartKind::custom)
+        return;
+    charts->chooseTemplate(getGraph(), m_look.kind, m_look.subtype, m_look.graphColor != 0);
+    if (!m_highlighting.empty())
+        charts->readSeriesColours(getGraph(), m_look);
 }
 
 void RDChartStyle::refreshGraph() const
@@ -138,6 +210,12 @@ void RDChartStyle::applyValueGridShape(const RDValueGridDefinitionBase& valueGri
 {
     if (ChartGraphs* charts = graphs(); charts && getGraph())
         charts->setSeriesLayout(getGraph(), valueGrid.isSingleSeries());
+}
+
+void RDChartStyle::readDataLabelSettings()
+{
+    if (ChartGraphs* chart = graphs(); chart && getGraph())
+        chart->getDataLabels(getGraph(), m_look, m_look.dataPoint, m_look.dataValueNumberFormat);
 }
 
 } // namespace zentyr

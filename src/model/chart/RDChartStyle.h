@@ -70,12 +70,15 @@ public:
     void setChartId(std::uint32_t id) { m_chartId = id; }
     std::uint32_t getPendingLayout() const { return m_pendingLayout; }
     void clearPendingLayout() const { m_pendingLayout = 0; }
+    void addPendingLayout(std::uint32_t layout) const { m_pendingLayout |= layout; }
     RDReportDefinition* getReportDefinition() const { return m_report; }
     /// The style as the chart side reads it, without a reference added.
     IChartStyleInfo* getStyleInfo() { return &m_info; }
     void setReportDefinition(RDReportDefinition* report) { m_report = report; }
     /// The look into the style's graph through the document's chart interface; nothing without one.
     void refreshGraph() const;
+    /// The data labels' mode and number format as the graph shows them, which the user may have changed there.
+    void readDataLabelSettings();
     /// The graph's series layout for the chart's value grid: a single-series grid's groups become a pie's slices.
     void applyValueGridShape(const RDValueGridDefinitionBase& valueGrid) const;
 
@@ -88,7 +91,19 @@ public:
     void setPieSize(std::int32_t size);
 
     const std::vector<std::unique_ptr<ChartHighlightingItem>>& highlightingItems() const { return m_highlighting; }
+    /// Copies of the items in place of the style's; an empty list deletes them all. The first items capture the
+    /// graph's series colours, which a highlighted riser gives back once its condition no longer holds.
     void setHighlightingItems(const std::vector<std::unique_ptr<ChartHighlightingItem>>& items);
+    /// Items read without a field (a summary is not stored with them) take the value grid's first summary.
+    void bindHighlightingItems(const RDValueGridDefinitionBase& valueGrid);
+    /// Keeps the items only while all of them still colour by what the chart groups on or shows, and deletes them
+    /// all otherwise: a cross-tab's, a cube's and a chart of summaries as its groups have none.
+    void pruneHighlightingItems(const RDValueGridDefinitionBase& valueGrid);
+    /// Series colours captured for highlighting items that the style no longer has are dropped before a drawing.
+    void dropCapturedColours();
+    /// The graph starts again from the template of the style's kind, unless the kind is custom; with highlighting
+    /// items its colours are captured again.
+    void applyToChartInterface();
 
     // Stored forms
 

@@ -145,6 +145,7 @@ ChartGraph PFFormattedChartObject::preparedGraph(DSChartInterface& charts) const
         style->clearPendingLayout();
         if (valueGrid)
             style->applyValueGridShape(*valueGrid);
+        chartObject().getChartStyle()->dropCapturedColours();
     }
     // The graph is shared by every chart of the style: it takes this chart's values just before drawing.
     const ChartLook& look = m_ownLook ? *m_ownLook : style->look();

@@ -2,12 +2,17 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "model/RDReportDefinition.h"
+#include "model/chart/DSChartInterface.h"
+#include "model/chart/ChartLibrary.h"
 #include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartStyle.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
+#include "support/files/CSMemFile.h"
+#include "support/streams/CSCompressStream.h"
 #include "support/streams/StreamMessages.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
@@ -17,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zentyr {
 namespace {
@@ -278,6 +284,69 @@ TEST_F(ArchiveReportExport, AVersion5ChartWhoseGraphStreamIsDamagedIsRefused)
     ASSERT_OK(file.write(path));
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     EXPECT_EQ(document->openDocument(path), StreamError::invalidData);
+}
+
+/// The plain chart stream of a version 5 report: the graph file, compressed.
+std::vector<std::uint8_t> olderChartStream(DSChartInterface& chart, ChartGraph graph)
+{
+    std::vector<std::byte> image;
+    EXPECT_OK(chart.saveGraphToMemory(graph, image));
+    CSMemFile source(image);
+    CSMemFile packed;
+    std::uint32_t packedSize = 0;
+    EXPECT_OK(CSCompressStream().compress(&source, 0, static_cast<std::uint32_t>(image.size()), packed, packedSize,
+                                          std::nullopt));
+    const std::vector<std::byte> bytes = packed.detach();
+    std::vector<std::uint8_t> stream(bytes.size());
+    std::memcpy(stream.data(), bytes.data(), bytes.size());
+    return stream;
+}
+
+// A version 5 chart's look is the one its graph was left with: the legend below the chart and currency values on the
+// bars come back into its style, while its title is the one the file keeps apart from the graph. The legend is laid
+// out again at the next drawing, and the first save keeps the look.
+TEST_F(ArchiveReportExport, AVersion5ChartsStyleIsReadBackFromItsGraph)
+{
+    DSChartInterface* chart = DSChartInterface::instance();
+    ASSERT_NE(chart, nullptr);
+    const ChartGraph graph = chart->allocateGraph();
+    chart->chooseTemplate(graph, ChartKind::bar, 0, false);
+    ChartLook look;
+    look.kind = ChartKind::bar;
+    look.subtype = 0;
+    look.legendPosition = 2;
+    look.dataPoint = 2;
+    look.dataValueNumberFormat = 3;
+    look.dataAxisGridline = 3;
+    chart->applyStyle(graph, look);
+    SetGraphTitle(graph, "Left in the graph");
+    ArchiveReport file = ordersReport();
+    file.groupColumn = 0;
+    file.summedColumn = 1;
+    file.chart = ArchiveChart{.title = L"Totals"};
+    file.streams[L"CHART 7l"] = olderChartStream(*chart, graph);
+    chart->freeGraph(graph);
+
+    const RefPtr<RDReportDocument> document = open(file);
+    ASSERT_NE(document, nullptr);
+    const RDChartStyle* style = chartOf(*document)->getChartDefinition()->getStyle();
+    ASSERT_NE(style, nullptr);
+    EXPECT_NE(style->getPendingLayout() & RDChartStyle::legendLayoutPending, 0u);
+    const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+    ASSERT_NE(reopened, nullptr);
+    for (RDReportDocument* each : {document.get(), reopened.get()}) {
+        const ChartLook& read = chartOf(*each)->getChartDefinition()->getStyle()->look();
+        EXPECT_EQ(read.kind, ChartKind::bar);
+        EXPECT_EQ(read.subtype, 0);
+        EXPECT_EQ(read.legendPosition, 2);
+        EXPECT_EQ(read.dataPoint, 2);
+        EXPECT_EQ(read.dataValueNumberFormat, 3);
+        EXPECT_EQ(read.dataAxisGridline, 3);
+        EXPECT_EQ(read.title(ChartTitle::title), L"Totals");
+        const std::vector<std::string> words = printedWords(*each);
+        EXPECT_EQ(std::ranges::count(words, "Totals"), 1);
+        EXPECT_EQ(std::ranges::count(words, "Left"), 0);
+    }
 }
 
 } // namespace

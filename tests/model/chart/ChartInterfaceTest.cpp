@@ -5,6 +5,7 @@
 #include "support/errors/ErrorMessages.h"
 #include "support/files/Storage.h"
 #include "support/streams/CSImplodeStream.h"
+#include "tests/harness/DrawnPixels.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/StreamFixtures.h"
 
@@ -42,21 +43,8 @@ protected:
     std::vector<std::uint32_t> pixelsOf(ChartGraph graph) const
     {
         constexpr int width = 300, height = 200;
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        const HDC dc = CreateCompatibleDC(nullptr);
-        const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        const HGDIOBJ old = SelectObject(dc, bitmap);
-        PatBlt(dc, 0, 0, width, height, WHITENESS);
-        EXPECT_TRUE(chart->draw(graph, dc, RECT{0, 0, width, height}, false));
-        GdiFlush();
-        const std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
-                                                static_cast<const std::uint32_t*>(bits) + width * height);
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        return pixels;
+        return drawnPixels(width, height,
+                           [&](HDC dc) { EXPECT_TRUE(chart->draw(graph, dc, RECT{0, 0, width, height}, false)); });
     }
 
     static std::ptrdiff_t countOf(const std::vector<std::uint32_t>& pixels, std::uint32_t colour)
@@ -71,8 +59,9 @@ TEST_F(ChartInterfaceTest, AGraphTakesTheLibrarysTypeOfEachKindAndReadsItBack)
 {
     const OwnedGraph graph{*chart};
     ASSERT_NE(graph.graph, nullptr);
-    // One subtype of each family; a variant of a shared type (bars with a 3D look) reads back as the plain one.
-    const std::pair<std::int32_t, std::int32_t> kinds[] = {{0, 1},  {1, 10}, {2, 21}, {3, 30}, {4, 40},  {5, 50},
+    // One subtype of each family; a variant of a shared type (bars with a 3D look) reads back as the plain one until a
+    // style gives it its look. A line is one without markers until its template gives it some.
+    const std::pair<std::int32_t, std::int32_t> kinds[] = {{0, 1},  {1, 13}, {2, 21}, {3, 30}, {4, 40},  {5, 50},
                                                            {6, 60}, {7, 70}, {8, 81}, {9, 90}, {10, 100}};
     for (const auto& [kind, subtype] : kinds) {
         ASSERT_TRUE(chart->setChartType(graph.graph, kind, subtype)) << subtype;
@@ -129,7 +118,7 @@ TEST_F(ChartInterfaceTest, AChartStreamIsNamedByItsIdAndReadWithTheKeyItWasWritt
     document.settings.encryptionOn = true;
 
     const OwnedGraph line{*chart};
-    ASSERT_TRUE(chart->setChartType(line.graph, 1, 11));
+    ASSERT_TRUE(chart->setChartType(line.graph, 1, 14));
     ASSERT_TRUE(chart->saveChartToDocument(line.graph, 7, stream));
     {
         ComPtr<IStream> saved;
@@ -138,7 +127,7 @@ TEST_F(ChartInterfaceTest, AChartStreamIsNamedByItsIdAndReadWithTheKeyItWasWritt
 
     const OwnedGraph loaded{*chart};
     ASSERT_TRUE(chart->loadChartFromDocument(loaded.graph, 7, stream));
-    EXPECT_EQ(typeOf(loaded.graph), std::make_pair(1, 11));
+    EXPECT_EQ(typeOf(loaded.graph), std::make_pair(1, 14));
     EXPECT_FALSE(chart->loadChartFromDocument(loaded.graph, 8, stream)) << "no stream of that id";
 
     // Read as if the file were not enciphered, the stream gives no graph.

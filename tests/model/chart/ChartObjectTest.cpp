@@ -174,6 +174,20 @@ TEST_F(ChartObjectTest, AReopenedReportHasTheSameChartAndItsGraph)
     EXPECT_NE(copy.getChartStyle()->getChartId(), savedId);
 }
 
+// The data labels are read back from the graph, where the user may have changed them: a label and value comes back
+// as such, though the record keeps it as older readers know it.
+TEST_F(ChartObjectTest, AReopenedChartsDataLabelsAreTheGraphs)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDChartObject& chart = placeChart(reportHeader, makeDefinition(&crossTab));
+    chart.getChartStyle()->look().dataPoint = 2;
+    graphs.dataLabels = {4, 6};
+    const auto reopened = report.roundTrip();
+    const ChartLook& read = objectAt<RDChartObject>(reopened->section(AreaPairKind::report), 1).getChartStyle()->look();
+    EXPECT_EQ(read.dataPoint, 4);
+    EXPECT_EQ(read.dataValueNumberFormat, 6);
+}
+
 TEST_F(ChartObjectTest, TheRecordsOfAChartBeginAndEndAsReportFilesHaveThem)
 {
     RDCrossTabObject& crossTab = placeCrossTab();
@@ -272,6 +286,28 @@ TEST_F(ChartObjectTest, AStyleRecordThatEndsAfterTheChartIdReadsWithAutomaticSca
     EXPECT_EQ(read->look().graphOption, 0);
     EXPECT_EQ(read->getChartId(), id);
     EXPECT_EQ(FakeChartGraphs::graphOf(read->getGraph()).content, "bars of sums") << "the graph of that id";
+}
+
+// A report file of a version before 8 left a pie's legend of values to be laid out when it was opened; a later one
+// keeps it as it was saved.
+TEST_F(ChartObjectTest, AStyleOfAFileBeforeVersion8LaysItsLegendOut)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDChartObject& chart = placeChart(reportHeader, makeDefinition(&crossTab));
+    const std::vector<std::byte> bytes =
+        storedRecords([&](CSRecordStream& stream) { return chart.getChartStyle()->writeRecords(stream); });
+    const FileVersion saved = report.document->getFileVersion();
+    for (const auto& [version, laidOut] : {std::pair{FileVersion{7, 0}, 1}, std::pair{FileVersion{8, 0}, 0}}) {
+        report.document->setFileVersion(version);
+        graphs.legendsLaidOut = 0;
+        std::unique_ptr<RDChartStyle> read;
+        ASSERT_OK(loadRecords(
+            bytes,
+            [&](CSRecordStream& stream) { return RDChartStyle::readStyleRecord(stream, &report.definition(), read); },
+            report.document.get()));
+        EXPECT_EQ(graphs.legendsLaidOut, laidOut) << version.major;
+    }
+    report.document->setFileVersion(saved);
 }
 
 /// The chart side reads the style's kind, subtype and graph through its interface, and finds a label's alias there.

@@ -1,6 +1,8 @@
 // A style applied to a graph of the build's chart library, read back attribute by attribute: each setting of the
 // look lands in the attribute and words that the library draws from, written out here by hand.
 #include "model/chart/ChartLibrary.h"
+#include "model/chart/ChartStyleAttributes.h"
+#include "model/chart/ChartTypes.h"
 #include "model/chart/DSChartInterface.h"
 #include "tests/model/chart/LibraryGraphFixture.h"
 
@@ -247,6 +249,285 @@ TEST_F(ChartStyleAttributesTest, AStockSubtypeWithoutARowAndACustomKindLeaveTheG
     chart->getChartType(graph, kind, subtype);
     EXPECT_EQ(kind, 0);
     EXPECT_EQ(subtype, 1);
+}
+
+// Every row of the type table that mapping forward reaches reads back as itself, once the style that made it was
+// applied: the variants tell apart the bars with a 3D look, the lines without markers and the stocks' pairings.
+TEST_F(ChartStyleAttributesTest, EveryChartTypeReadsBackAsItsKindAndSubtype)
+{
+    for (const ChartTypeRow& row : chartTypeRows()) {
+        if (findChartType(row.subtype) != &row)
+            continue; // a later row of a subtype that maps forward to its first
+        const ChartLook look = lookOf(row.kind, row.subtype);
+        chart->chooseTemplate(graph, look.kind, look.subtype, false);
+        chart->applyStyle(graph, look);
+        ChartLook read = lookOf(ChartKind::none, noChartSubtype);
+        chart->readStyle(graph, read);
+        EXPECT_EQ(read.kind, row.kind) << row.subtype;
+        EXPECT_EQ(read.subtype, row.subtype) << row.kind;
+    }
+    // A graph type that no rule names is a custom chart of no known subtype.
+    TDGAttrValue type{};
+    type.s[0] = 7;
+    type.s[1] = 1;
+    ASSERT_EQ(SetGraphAttrSI(graph, 0, 585, &type), 0);
+    std::int32_t kind = 0, subtype = 0;
+    chart->getChartType(graph, kind, subtype);
+    EXPECT_EQ(kind, ChartKind::custom);
+    EXPECT_EQ(subtype, noChartSubtype);
+}
+
+struct ReadBackCase
+{
+    const char* name;
+    std::int32_t kind, subtype;
+    std::function<void(ChartGraph)> set;
+    std::function<void(const ChartLook&)> expect;
+};
+
+void setWords(ChartGraph graph, std::int16_t attribute, std::initializer_list<std::int16_t> values)
+{
+    TDGAttrValue value{};
+    std::ranges::copy(values, value.s);
+    ASSERT_EQ(SetGraphAttrSI(graph, 0, attribute, &value), 0) << attribute;
+}
+
+void setFormat(ChartGraph graph, std::int16_t attribute, std::int16_t category, std::int16_t decimals, double scale,
+               const char* prefix = "")
+{
+    TDGAdvFormat format{};
+    InitAdvFormat(&format);
+    format.category = category;
+    format.decimals = decimals;
+    format.scale = scale;
+    std::strncpy(format.prefix, prefix, sizeof format.prefix - 1);
+    TDGAttrValue value{};
+    std::memcpy(value.bytes, &format, sizeof format);
+    ASSERT_EQ(SetGraphAttrSI(graph, 0, attribute, &value), 0);
+}
+
+// Settings that the user changed in the graph, attribute by attribute, come back into the style read from it.
+TEST_F(ChartStyleAttributesTest, SettingsChangedInTheGraphReadBackIntoTheStyle)
+{
+    const ReadBackCase cases[] = {
+        {"legend at the bottom", 0, 0, [](ChartGraph g) { setWords(g, 644, {3}); },
+         [](const ChartLook& l) { EXPECT_EQ(l.legendPosition, 2); }},
+        {"legend placed by hand", 0, 0, [](ChartGraph g) { setWords(g, 644, {0}); },
+         [](const ChartLook& l) { EXPECT_EQ(l.legendPosition, 3); }},
+        {"legend hidden", 0, 0, [](ChartGraph g) { setWords(g, 116, {0}); },
+         [](const ChartLook& l) { EXPECT_EQ(l.legendShown, 0); }},
+        {"horizontal bars as wide as the room", 0, 0,
+         [](ChartGraph g) {
+             setWords(g, 62, {0});
+             setWords(g, 11, {0});
+         },
+         [](const ChartLook& l) {
+             EXPECT_EQ(l.graphDirection, 0);
+             EXPECT_EQ(l.barSizeValue, 100);
+         }},
+        {"pie size", 3, 30, [](ChartGraph g) { setWords(g, 200, {21, 21, 21, 21}); },
+         [](const ChartLook& l) { EXPECT_EQ(l.pieSize, 42); }},
+        {"pie legend of both", 3, 30, [](ChartGraph g) { setWords(g, 555, {3}); },
+         [](const ChartLook& l) { EXPECT_EQ(l.legendLayout, 2); }},
+        {"pie legend of names", 3, 30, [](ChartGraph g) { setWords(g, 555, {1}); },
+         [](const ChartLook& l) { EXPECT_EQ(l.legendLayout, 3); }},
+        {"steep 3D angle", 5, 50, [](ChartGraph g) { setWords(g, 336, {40}); },
+         [](const ChartLook& l) { EXPECT_EQ(l.viewingAngle, 16); }},
+        {"values on the risers in currency", 0, 0,
+         [](ChartGraph g) {
+             setWords(g, 247, {-11, 1});
+             setWords(g, 113, {0x105});
+             setFormat(g, 614, 6, 2, 1.0);
+         },
+         [](const ChartLook& l) {
+             EXPECT_EQ(l.dataPoint, 2);
+             EXPECT_EQ(l.dataValueNumberFormat, 4);
+         }},
+        {"labels hidden by their switch", 0, 0,
+         [](ChartGraph g) {
+             setWords(g, 247, {-11, 0});
+             setWords(g, 113, {0x103});
+         },
+         [](const ChartLook& l) { EXPECT_EQ(l.dataPoint, 0); }},
+        {"a pie's shares and names", 3, 30,
+         [](ChartGraph g) {
+             TDGAttrValue value{};
+             value.s[0] = -11;
+             value.s[1] = 35;
+             ASSERT_EQ(SetGraphAttr(g, 1, 205, 338, -3, -3, &value), 0);
+         },
+         [](const ChartLook& l) { EXPECT_EQ(l.dataPoint, 4); }},
+        {"gridlines of both value axes", 0, 0,
+         [](ChartGraph g) {
+             setWords(g, 40, {1, 0, 1, 5});
+             setWords(g, 41, {1, 1, 0, 0});
+         },
+         [](const ChartLook& l) {
+             EXPECT_EQ(l.dataAxisGridline, 2);
+             EXPECT_EQ(l.data2AxisGridline, 3);
+             EXPECT_EQ(l.axis(ValueAxis::data).divisionMethod, 1);
+             EXPECT_EQ(l.axis(ValueAxis::data).divisionNumber, 5);
+             EXPECT_EQ(l.axis(ValueAxis::data2).divisionNumber, 1) << "never below one";
+         }},
+        {"3D gridlines and divisions", 5, 50,
+         [](ChartGraph g) {
+             setWords(g, 277, {0, 0, 0});
+             setWords(g, 278, {0, 0, -1});
+             setWords(g, 280, {-1, 0, 0});
+             setWords(g, 263, {1, 0});
+         },
+         [](const ChartLook& l) {
+             EXPECT_EQ(l.groupAxisGridline, 3);
+             EXPECT_EQ(l.dataAxisGridline, 0);
+             EXPECT_EQ(l.seriesAxisGridline, 3);
+             EXPECT_EQ(l.axis(ValueAxis::data2).divisionMethod, 1) << "both axes from the one attribute";
+             EXPECT_EQ(l.axis(ValueAxis::data2).divisionNumber, 1);
+         }},
+        {"the user's range in millions", 0, 0,
+         [](ChartGraph g) {
+             TDGAxisRangeRecord range{};
+             range.manual = 1;
+             range.maximum = 9.5;
+             range.minimum = -2.0;
+             TDGAttrValue value{};
+             std::memcpy(value.bytes, &range, sizeof range);
+             ASSERT_EQ(SetGraphAttrSI(g, 0, 93, &value), 0);
+             setFormat(g, 619, 2, 0, 1e6);
+             setFormat(g, 620, 6, 0, 1.0, "EUR ");
+         },
+         [](const ChartLook& l) {
+             const AxisRange& first = l.axis(ValueAxis::data);
+             EXPECT_FALSE(first.autoRange);
+             EXPECT_EQ(first.maximum, 9.5);
+             EXPECT_EQ(first.minimum, -2.0);
+             EXPECT_EQ(first.numberFormat, 10);
+             EXPECT_EQ(l.axis(ValueAxis::data2).numberFormat, 8) << "another currency has no code";
+         }},
+        {"square markers", 1, 13,
+         [](ChartGraph g) {
+             TDGAttrValue value{};
+             value.s[0] = 4;
+             ASSERT_EQ(SetGraphAttr(g, 1, 60, 259, 0, -3, &value), 0);
+             setWords(g, 61, {1000});
+         },
+         [](const ChartLook& l) {
+             EXPECT_EQ(l.markerShape, 4);
+             EXPECT_EQ(l.markerSizeValue, 1000);
+         }},
+        {"a marker shape of no code", 1, 13,
+         [](ChartGraph g) {
+             TDGAttrValue value{};
+             value.s[0] = 3;
+             ASSERT_EQ(SetGraphAttr(g, 1, 60, 259, 0, -3, &value), 0);
+         },
+         [](const ChartLook& l) { EXPECT_EQ(l.markerShape, 9); }},
+    };
+    for (const ReadBackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartLook look = lookOf(c.kind, c.subtype);
+        chart->chooseTemplate(graph, c.kind, c.subtype, false);
+        chart->applyStyle(graph, look);
+        c.set(graph);
+        chart->readStyle(graph, look);
+        EXPECT_EQ(look.kind, c.kind);
+        c.expect(look);
+    }
+}
+
+// Each number format code reads back as itself from the record that it writes; 8 keeps the graph's own, which is
+// none of theirs here.
+TEST_F(ChartStyleAttributesTest, EveryNumberFormatCodeReadsBackFromItsRecord)
+{
+    ChartStyleAttributes attributes(graph);
+    for (std::int32_t code = 0; code <= 12; ++code) {
+        TDGAdvFormat format{};
+        if (code == 8) {
+            EXPECT_FALSE(attributes.numberFormatOf(code, format));
+            continue;
+        }
+        ASSERT_TRUE(attributes.numberFormatOf(code, format)) << code;
+        EXPECT_EQ(ChartStyleAttributes::numberFormatCodeOf(format), code);
+    }
+    TDGAdvFormat date{};
+    InitAdvFormat(&date);
+    date.category = 7;
+    EXPECT_EQ(ChartStyleAttributes::numberFormatCodeOf(date), 8);
+    TDGAdvFormat general{};
+    general.category = 1;
+    general.decimals = 5;
+    EXPECT_EQ(ChartStyleAttributes::numberFormatCodeOf(general), 0);
+}
+
+// A title changed in the graph replaces the style's and is no longer by default; one that is the style's keeps its
+// mark. A bar chart of one value axis has no series title.
+TEST_F(ChartStyleAttributesTest, OnlyTitlesChangedInTheGraphReplaceTheStylesOwn)
+{
+    ChartLook look = lookOf(0, 0);
+    look.title(ChartTitle::title) = L"Sales";
+    look.title(ChartTitle::footnote) = L"Fiscal year";
+    look.title(ChartTitle::group) = L"Region";
+    look.title(ChartTitle::series) = L"Years";
+    chart->chooseTemplate(graph, 0, 0, false);
+    chart->applyStyle(graph, look);
+    chart->setStyleTitles(graph, look);
+    ASSERT_EQ(SetGraphFootNote(graph, "Calendar year"), 0);
+    ASSERT_EQ(SetGraphY1AxisTitle(graph, "Amount (\xE2\x82\xAC)"), 0);
+    chart->readStyle(graph, look);
+    EXPECT_EQ(look.title(ChartTitle::title), L"Sales");
+    EXPECT_TRUE(look.titleByDefault[0]);
+    EXPECT_EQ(look.title(ChartTitle::footnote), L"Calendar year");
+    EXPECT_FALSE(look.titleByDefault[2]);
+    EXPECT_EQ(look.title(ChartTitle::group), L"Region");
+    EXPECT_TRUE(look.titleByDefault[3]);
+    EXPECT_EQ(look.title(ChartTitle::data), L"Amount (\u20AC)");
+    EXPECT_FALSE(look.titleByDefault[4]);
+    EXPECT_EQ(look.title(ChartTitle::series), L"");
+    EXPECT_FALSE(look.titleByDefault[5]);
+
+    // A 3D chart keeps its series title in the graph.
+    ChartLook threeD = lookOf(5, 50);
+    threeD.title(ChartTitle::series) = L"Years";
+    chart->chooseTemplate(graph, 5, 50, false);
+    chart->applyStyle(graph, threeD);
+    chart->setStyleTitles(graph, threeD);
+    chart->readStyle(graph, threeD);
+    EXPECT_EQ(threeD.title(ChartTitle::series), L"Years");
+    EXPECT_TRUE(threeD.titleByDefault[5]);
+}
+
+// The series colours read from a graph in colour are its template's palette; a riser coloured by hand reads back as
+// its colour.
+TEST_F(ChartStyleAttributesTest, SeriesColoursReadBackFromTheRisers)
+{
+    chart->chooseTemplate(graph, 0, 0, false);
+    TDGAttrValue red{};
+    red.s[0] = static_cast<std::int16_t>(0xFF00);
+    ASSERT_EQ(SetGraphAttr(graph, 1, 564, 8, 2, 2, &red), 0);
+    ChartLook look = lookOf(0, 0);
+    look.seriesColours = {0x123456};
+    chart->readSeriesColours(graph, look);
+    const std::vector<COLORREF> expected = {0xA57D63, 0x7379DE, 0x0000FF, 0x4AA6FF, 0x00D7EF, 0xA58A9C,
+                                            0xC6AA94, 0x949EE7, 0xADD3B5, 0xA5D3FF, 0x94F7FF, 0xCEBECE,
+                                            0x8C6952, 0x0055AD, 0x52965A, 0x2192FF, 0x00D7E7};
+    EXPECT_EQ(look.seriesColours, expected);
+    EXPECT_EQ(chart->getObjectColour(graph, {8, 13, 13}), 0x0055ADu);
+}
+
+// A pie of one ring that the graph lays out as one of several rings stays a pie of one ring; detached slices make
+// it the pie with a slice apart.
+TEST_F(ChartStyleAttributesTest, ASinglePieStaysOneRingWhenReadBack)
+{
+    chart->chooseTemplate(graph, 3, 32, false);
+    ChartLook look = lookOf(3, 30);
+    chart->readStyle(graph, look);
+    EXPECT_EQ(look.subtype, 31) << "the template of several rings detaches its slices";
+    setWords(graph, 192, {0});
+    look.subtype = 30;
+    chart->readStyle(graph, look);
+    EXPECT_EQ(look.subtype, 30);
+    ChartLook rings = lookOf(3, 32);
+    chart->readStyle(graph, rings);
+    EXPECT_EQ(rings.subtype, 32);
 }
 
 } // namespace

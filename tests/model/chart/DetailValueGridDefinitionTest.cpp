@@ -1,4 +1,5 @@
 // A chart of the details: its own conditions, summaries and the sort fields that order its groups by a summary.
+#include "formats/highlighting/ChartHighlightingItem.h"
 #include "model/chart/RDAnalysisObjectDefinition.h"
 #include "model/chart/RDDetailValueGridDefinition.h"
 #include "tests/model/chart/ChartFixture.h"
@@ -110,6 +111,103 @@ TEST_F(DetailValueGridDefinitionTest, ItsRecordKeepsItsOwnSummariesConditionsAnd
     ASSERT_EQ(loaded.getFirstConditionSortFields().size(), 1u);
     EXPECT_EQ(loaded.getFirstConditionSortFields()[0]->getField(), loaded.getSummaryField(0));
     EXPECT_EQ(loaded.getFirstConditionSortFields()[0]->getDirection(), SortDirection::descending);
+}
+
+// The first highlighting items capture the graph's series colours, and later ones keep what was captured; an empty
+// list deletes the items. Items without a field, as they are read, colour by the chart's first summary.
+TEST_F(DetailValueGridDefinitionTest, HighlightingItemsCaptureTheSeriesColoursAndBindToTheFirstSummary)
+{
+    RDChartStyle style(&report.definition());
+    ASSERT_OK(style.createGraph());
+    graphs.seriesColours = {0xA57D63, 0x7379DE};
+    std::vector<std::unique_ptr<ChartHighlightingItem>> items;
+    items.push_back(std::make_unique<ChartHighlightingItem>(nullptr, 0x0000FF));
+    style.setHighlightingItems(items);
+    ASSERT_EQ(style.highlightingItems().size(), 1u);
+    EXPECT_EQ(style.look().seriesColours, graphs.seriesColours);
+    graphs.seriesColours = {0x123456};
+    style.setHighlightingItems(items);
+    EXPECT_EQ(style.look().seriesColours, (std::vector<COLORREF>{0xA57D63, 0x7379DE})) << "captured once";
+
+    ASSERT_OK(grid.addCondition(byCustomer));
+    ASSERT_OK(grid.addSummaryOf(report.column(L"Orders.Amount"), SummaryOperation::sum));
+    ASSERT_OK(grid.addSummaryOf(report.column(L"Orders.Amount"), SummaryOperation::maximum));
+    items.push_back(std::make_unique<ChartHighlightingItem>(&report.column(L"Orders.Customer"), 0x00FF00));
+    style.setHighlightingItems(items);
+    style.bindHighlightingItems(grid);
+    EXPECT_EQ(style.highlightingItems()[0]->getField(), grid.getSummaryField(0));
+    EXPECT_EQ(style.highlightingItems()[1]->getField(), &report.column(L"Orders.Customer")) << "kept";
+
+    // The template again, its colours captured again while there are items; none once they are gone.
+    style.look().kind = ChartKind::line;
+    style.look().subtype = 10;
+    style.applyToChartInterface();
+    EXPECT_EQ(FakeChartGraphs::graphOf(style.getGraph()).content, "template 1 10");
+    EXPECT_EQ(style.look().seriesColours, graphs.seriesColours);
+    style.setHighlightingItems({});
+    EXPECT_TRUE(style.highlightingItems().empty());
+    style.dropCapturedColours();
+    EXPECT_TRUE(style.look().seriesColours.empty());
+    style.look().kind = ChartKind::custom;
+    style.applyToChartInterface();
+    EXPECT_EQ(FakeChartGraphs::graphOf(style.getGraph()).content, "template 1 10") << "a custom chart keeps its graph";
+}
+
+// Highlighting items stay only while every one colours by what the chart tells its series apart by or by what it
+// shows; one that does not deletes them all, and a chart of summaries as its groups keeps none.
+TEST_F(DetailValueGridDefinitionTest, HighlightingItemsArePrunedToTheChartsData)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const wchar_t*> conditions;
+        SummaryOperation operation;
+        bool summariesAsGroups;
+        /// A column, or null for the chart's own summary.
+        std::vector<const wchar_t*> itemFields;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the field grouped on", {L"Orders.Customer"}, SummaryOperation::sum, false, {L"Orders.Customer"}, true},
+        {"the summary shown", {L"Orders.Customer"}, SummaryOperation::sum, false, {nullptr}, true},
+        {"another field", {L"Orders.Customer"}, SummaryOperation::sum, false, {L"Orders.Date"}, false},
+        {"one of two that fits",
+         {L"Orders.Customer"},
+         SummaryOperation::sum,
+         false,
+         {L"Orders.Customer", L"Orders.Date"},
+         false},
+        {"the summed field of a sum", {L"Orders.Customer"}, SummaryOperation::sum, false, {L"Orders.Amount"}, false},
+        {"the field of a maximum", {L"Orders.Customer"}, SummaryOperation::maximum, false, {L"Orders.Amount"}, true},
+        {"the first of two conditions",
+         {L"Orders.Customer", L"Orders.Date"},
+         SummaryOperation::sum,
+         false,
+         {L"Orders.Customer"},
+         false},
+        {"the second of two conditions",
+         {L"Orders.Customer", L"Orders.Date"},
+         SummaryOperation::sum,
+         false,
+         {L"Orders.Date"},
+         true},
+        {"a column without conditions", {}, SummaryOperation::sum, false, {L"Orders.Date"}, true},
+        {"summaries as groups", {}, SummaryOperation::sum, true, {L"Orders.Amount"}, false},
+    };
+    for (const Case& c : cases) {
+        RDDetailValueGridDefinition definition(&report.definition());
+        for (const wchar_t* condition : c.conditions)
+            ASSERT_OK(definition.addCondition(RDGroupOptions{&report.column(condition)}));
+        ASSERT_OK(definition.addSummaryOf(report.column(L"Orders.Amount"), c.operation));
+        definition.setSummariesAsGroups(c.summariesAsGroups);
+        RDChartStyle style(&report.definition());
+        std::vector<std::unique_ptr<ChartHighlightingItem>> items;
+        for (const wchar_t* field : c.itemFields)
+            items.push_back(std::make_unique<ChartHighlightingItem>(field ? &report.column(field) : nullptr, 0x0000FF));
+        style.setHighlightingItems(items);
+        style.pruneHighlightingItems(definition);
+        EXPECT_EQ(style.highlightingItems().size(), c.kept ? c.itemFields.size() : 0u) << c.name;
+    }
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace zentyr::test {
 
@@ -21,6 +24,7 @@ public:
         std::int32_t subtype = 0;
         std::int32_t legendShown = 1;
         bool byGroups = false;
+        std::wstring title;
         /// The items that the user moved, as their names.
         std::string placed;
     };
@@ -113,7 +117,26 @@ public:
     }
     /// A fake graph keeps no fonts: the look keeps its own.
     void readFonts(ChartGraph, ChartLook&) override {}
+    void applyFonts(ChartGraph, const ChartLook&) override { ++fontsApplied; }
+    void setLegendLayout(ChartGraph) override { ++legendsLaidOut; }
     void setSeriesLayout(ChartGraph graph, bool byGroups) override { graphOf(graph).byGroups = byGroups; }
+    /// A fake graph holds only its kind and legend.
+    void readStyle(ChartGraph graph, ChartLook& look) override
+    {
+        look.kind = graphOf(graph).kind;
+        look.subtype = graphOf(graph).subtype;
+        look.legendShown = graphOf(graph).legendShown;
+        ++readBack;
+    }
+    void setStyleTitles(ChartGraph graph, const ChartLook& look) override
+    {
+        graphOf(graph).title = look.title(ChartTitle::title);
+    }
+    void readSeriesColours(ChartGraph, ChartLook& look) override { look.seriesColours = seriesColours; }
+    void getDataLabels(ChartGraph, const ChartLook& look, std::int32_t& mode, std::int32_t& code) override
+    {
+        std::tie(mode, code) = dataLabels.value_or(std::pair{look.dataPoint, look.dataValueNumberFormat});
+    }
 
     std::map<std::uint32_t, std::string> streams;
     std::uint32_t nextId = 1;
@@ -123,6 +146,13 @@ public:
     int allocated = 0;
     int freed = 0;
     int applied = 0;
+    int readBack = 0;
+    int fontsApplied = 0;
+    int legendsLaidOut = 0;
+    /// The data labels' mode and number format of every graph; without them, the look's.
+    std::optional<std::pair<std::int32_t, std::int32_t>> dataLabels;
+    /// The colours of the risers of every graph.
+    std::vector<COLORREF> seriesColours;
 
 private:
     static inline FakeChartGraphs* current = nullptr;

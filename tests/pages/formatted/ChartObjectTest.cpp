@@ -2,6 +2,7 @@
 // that the page writer keeps of it, its title, its labels and the top step of its value axis as text, and names that
 // picture in its page record. A chart in the details holds no grid and draws nothing, and a chart too tall for the
 // rest of a page moves whole to the next.
+#include "formats/highlighting/ChartHighlightingItem.h"
 #include "grids/DSChartInstance.h"
 #include "grids/DSChartValueGrid.h"
 #include "grids/DSGridManager.h"
@@ -32,6 +33,7 @@
 #include "support/drawing/CSDrawContext.h"
 #include "support/files/CSMemFile.h"
 #include "tests/export/engine/PdfPages.h"
+#include "tests/harness/DrawnPixels.h"
 #include "tests/harness/StreamFixtures.h"
 #include "tests/harness/PageObjects.h"
 #include "tests/harness/SqliteTables.h"
@@ -564,6 +566,47 @@ TEST(ChartPictures, ARiserOnThePageTellsItsSqlSumAndDrillsIntoItsGroup)
         EXPECT_EQ(page->drillDownAt(title, request), Status::userCancelled);
     }
     source->release();
+}
+
+/// The chart drawn on white, as the pixels of a bitmap.
+std::vector<std::uint32_t> drawIntoBitmap(const PFFormattedChartObject& chart, int width, int height)
+{
+    return drawnPixels(width, height, [&](HDC dc) {
+        CSDrawContext context(DeviceContext(dc, dc));
+        EXPECT_EQ(chart.drawShownPart(context, RECT{0, 0, width, height}), Status::ok);
+    });
+}
+
+// The first highlighting items capture the template's series colours, which colour the series while the style has
+// items; a colour of the style's list draws its series. Once the style has no items, the drawing drops the list.
+TEST(ChartPictures, CapturedSeriesColoursDrawOnlyWhileTheStyleHasHighlightingItems)
+{
+    ChartReport fixture;
+    RDChartObject& chart = fixture.addChart(fixture.header(), 800);
+    RDChartStyle& style = *chart.getChartStyle();
+    constexpr COLORREF red = 0x0000FF;
+    constexpr std::uint32_t redPixel = 0xFF0000, firstTemplatePixel = 0x637DA5;
+    const auto count = [](const std::vector<std::uint32_t>& pixels, std::uint32_t colour) {
+        return std::ranges::count(pixels, colour);
+    };
+    std::vector<std::unique_ptr<ChartHighlightingItem>> items;
+    items.push_back(std::make_unique<ChartHighlightingItem>(&fixture.report.column(L"orders.amount"), 0x00FF00));
+    style.setHighlightingItems(items);
+    ASSERT_EQ(style.look().seriesColours.size(), 17u);
+    EXPECT_EQ(style.look().seriesColours[0], 0xA57D63u);
+    const std::unique_ptr<PFFormattedChartObject> page = formattedChart(chart);
+    std::vector<std::uint32_t> pixels = drawIntoBitmap(*page, 600, 300);
+    EXPECT_GT(count(pixels, firstTemplatePixel), 300);
+
+    style.look().seriesColours[0] = red;
+    pixels = drawIntoBitmap(*page, 600, 300);
+    EXPECT_GT(count(pixels, redPixel), 300);
+    EXPECT_EQ(count(pixels, firstTemplatePixel), 0);
+
+    style.setHighlightingItems({});
+    EXPECT_FALSE(style.look().seriesColours.empty()) << "until the next drawing";
+    drawIntoBitmap(*page, 600, 300);
+    EXPECT_TRUE(style.look().seriesColours.empty());
 }
 
 } // namespace

@@ -7,13 +7,18 @@
 #include "interfaces/DesignerTextObject.h"
 #include "framework/Variant.h"
 #include "tests/automation/OrdersTable.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
+#include "tests/ui/DialogDriver.h"
 
 #include <gmock/gmock.h>
 
 #include <richedit.h>
 
 #include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include <string>
 #include <utility>
@@ -207,6 +212,56 @@ TEST_F(TextEditing, TheSelectionTakesBoldItalicsAndAlignmentAndTheEditedTextKeep
     BOOL italic = FALSE;
     ASSERT_EQ(fontObject->get_Italic(&italic), S_OK);
     EXPECT_TRUE(italic);
+}
+
+TEST_F(TextEditing, HtmlFromTheClipboardOrFromAChosenFileReplacesTheSelectionAndIsOneEditText)
+{
+    const SavedStreams before = host.save();
+    ASSERT_EQ(open(), S_OK);
+    const UINT html = RegisterClipboardFormatW(L"HTML Format");
+    VARIANT_BOOL can = 0;
+    ASSERT_EQ(editor->canPaste(html, &can), S_OK);
+    EXPECT_EQ(can, VARIANT_TRUE);
+    const std::string data = "Version:0.9\r\nStartHTML:00000071\r\nEndHTML:00000100\r\n<p>New <b>one</b></p><p>two</p>";
+    ASSERT_TRUE(OpenClipboard(window));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, data.size() + 1);
+    std::memcpy(GlobalLock(memory), data.c_str(), data.size() + 1);
+    GlobalUnlock(memory);
+    ASSERT_NE(SetClipboardData(html, memory), nullptr);
+    CloseClipboard();
+    SendMessageW(control(), EM_SETSEL, 0, 6);
+    ASSERT_EQ(editor->performPaste(html), S_OK);
+    EXPECT_EQ(controlText(), L"New one\r\ntwo");
+
+    // The file dialog: cancelled it inserts nothing; a file chosen is read at the selection.
+    TempFolder folder;
+    const std::wstring path = folder.file(L"more.htm");
+    std::ofstream(std::filesystem::path(path), std::ios::binary) << "<HTML><body><i>!</i></body></html>";
+    DialogDriver cancelling;
+    cancelling.then([](HWND frame) { DialogDriver::click(frame, IDCANCEL); });
+    cancelling.startOnNextDialog();
+    ASSERT_EQ(editor->performInsertFiles(static_cast<UINT>(reinterpret_cast<UINT_PTR>(window))), S_OK);
+    EXPECT_EQ(cancelling.stepsRun(), 1u);
+    EXPECT_EQ(controlText(), L"New one\r\ntwo");
+
+    SendMessageW(control(), EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+    DialogDriver choosing;
+    choosing.then([&](HWND frame) {
+        HWND name = GetDlgItem(frame, 1148); // the file name's combo box, or in other forms its edit box
+        SetWindowTextW(name ? name : GetDlgItem(frame, 1152), path.c_str());
+        DialogDriver::click(frame, IDOK);
+    });
+    choosing.startOnNextDialog();
+    ASSERT_EQ(editor->performInsertFiles(static_cast<UINT>(reinterpret_cast<UINT_PTR>(window))), S_OK);
+    EXPECT_EQ(choosing.stepsRun(), 1u);
+    EXPECT_EQ(controlText(), L"New one\r\ntwo!");
+
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_TRUE), S_OK);
+    EXPECT_EQ(objectText(), L"New one\r\ntwo!");
+    EXPECT_EQ(undoNames(*designer), std::vector<std::wstring>{L"Edit Text"});
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_EQ(host.save(), before);
 }
 
 TEST_F(TextEditing, AFieldDroppedIntoTheTextIsAnEditTextCommandAtOnce)

@@ -1,11 +1,14 @@
 #include "automation/text/TextObjectEditing.h"
+#include "automation/AutomationMessages.h"
 
 #include "designer/commands/RDEditTextCommand.h"
 #include "document/RDReportDocument.h"
 #include "formats/object/RDAdornmentType.h"
 #include "framework/Bstr.h"
 #include "framework/ComObject.h"
+#include "framework/ResourceStrings.h"
 #include "framework/Variant.h"
+#include "framework/WaitCursor.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/SpecialVarType.h"
@@ -16,10 +19,10 @@
 #include "formats/field/RDDefaultFieldFormats.h"
 #include "model/objects/text/RDTextObject.h"
 #include "model/objects/text/RDTextObjectInCrossTab.h"
-#include "support/NotBuiltYet.h"
 #include "support/com/AutomationCall.h"
 #include "support/com/CSProxy.h"
 #include "support/com/ComErrors.h"
+#include "ui/controls/filedialog/CSFileDialog.h"
 #include "support/commands/CommandHistory.h"
 
 namespace zentyr {
@@ -269,16 +272,21 @@ STDMETHODIMP TextObjectEditing::canPaste(UINT clipboardFormat, VARIANT_BOOL* can
 STDMETHODIMP TextObjectEditing::performPaste(UINT clipboardFormat)
 {
     return withEditor([&](RDTextObject&, CSRichTextEditor& editor) -> HRESULT {
-        if (clipboardFormat == RegisterClipboardFormatW(L"HTML Format"))
-            return comErrorFromStatus(__uuidof(IDEditTextObject), notBuiltYet("pasting HTML into a text"));
         return comErrorFromStatus(__uuidof(IDEditTextObject), editor.performPaste(clipboardFormat));
     });
 }
 
-STDMETHODIMP TextObjectEditing::performInsertFiles(UINT /*window*/)
+STDMETHODIMP TextObjectEditing::performInsertFiles(UINT window)
 {
-    // The file dialog closes as if cancelled until the dialogs are installed.
-    return call([](RDTextObject&) { return S_OK; });
+    return withEditor([&](RDTextObject&, CSRichTextEditor& editor) -> HRESULT {
+        ui::CSFileDialog files(true, L"", L"", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                               loadString(AutomationText::insertFileFilter),
+                               reinterpret_cast<HWND>(static_cast<UINT_PTR>(window)), ui::FilePlace::withoutWebFolders);
+        if (files.doModal() != IDOK)
+            return S_OK;
+        const WaitCursor waiting;
+        return comErrorFromStatus(__uuidof(IDEditTextObject), editor.insertFromFile(files.getPathName()));
+    });
 }
 
 STDMETHODIMP TextObjectEditing::getFontDesc(ICSFontDescription** description)

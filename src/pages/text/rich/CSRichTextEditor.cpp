@@ -7,8 +7,12 @@
 #include "pages/text/rich/CSRichTextConverter.h"
 #include "fields/RDFieldDefinition.h"
 #include "support/errors/ErrorChain.h"
+#include "support/files/CSFile.h"
+#include "support/system/Utf8.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cwctype>
 #include <string_view>
 
@@ -283,17 +287,24 @@ bool CSRichTextEditor::canPaste(UINT clipboardFormat) const
     return m_control.sendMessage(EM_CANPASTE, clipboardFormat) != 0;
 }
 
-Status CSRichTextEditor::performPaste(UINT clipboardFormat)
+bool CSRichTextEditor::makeScratch(CSRichTextCtrl& scratch) const
 {
-    if (!m_report || !m_control.getSafeHwnd())
-        return reportError(Status::notSupported);
-    // The paste lands in a scratch copy of the text, where its fields are checked before any of it reaches ours.
     HWND window = m_control.getSafeHwnd();
     RECT place{};
     GetWindowRect(window, &place);
     MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&place), 2);
+    return scratch.create(GetParent(window), place, editorStyle, controlId);
+}
+
+Status CSRichTextEditor::performPaste(UINT clipboardFormat)
+{
+    if (!m_report || !m_control.getSafeHwnd())
+        return reportError(Status::notSupported);
+    if (clipboardFormat != 0 && clipboardFormat == RegisterClipboardFormatW(htmlClipboardFormatName))
+        return pasteHtmlFromClipboard(clipboardFormat);
+    // The paste lands in a scratch copy of the text, where its fields are checked before any of it reaches ours.
     CSRichTextCtrl scratch;
-    if (!scratch.create(GetParent(window), place, editorStyle, controlId))
+    if (!makeScratch(scratch))
         return reportError(Status::memoryFull);
     CSRichTextConverter converter(*m_report);
     const CSRichTextCtrl::SelectionHold hold(m_control);
@@ -310,6 +321,111 @@ Status CSRichTextEditor::performPaste(UINT clipboardFormat)
     RETURN_IF_ERROR(fixPastedFields(scratch, start, end));
     scratch.setSel(start, end);
     RETURN_IF_ERROR(converter.copySelectionFormatted(scratch, m_control));
+    m_control.reanchorFields();
+    return Status::ok;
+}
+
+Status CSRichTextEditor::pasteHtmlFromClipboard(UINT clipboardFormat)
+{
+    std::string data;
+    if (!OpenClipboard(m_control.getSafeHwnd()))
+        return reportError(Status::noSystemResources);
+    if (HANDLE handle = GetClipboardData(clipboardFormat)) {
+        if (const auto* bytes = static_cast<const char*>(GlobalLock(handle))) {
+            const std::string_view all(bytes, GlobalSize(handle));
+            data = all.substr(0, all.find('\0'));
+            GlobalUnlock(handle);
+        }
+    }
+    CloseClipboard();
+    // The format's header lines ("Version:0.9", "StartHTML:..." and the like) come before the first markup.
+    std::size_t line = 0;
+    while (line < data.size() && data[line] != '<') {
+        const std::size_t next = data.find_first_of("\r\n", line);
+        line = next == std::string::npos ? data.size() : data.find_first_not_of("\r\n", next);
+        if (line == std::string::npos)
+            line = data.size();
+    }
+    return pasteHtml(std::string_view(data).substr(line));
+}
+
+Status CSRichTextEditor::pasteHtml(std::string_view bytes)
+{
+    if (!m_report || !m_control.getSafeHwnd())
+        return reportError(Status::notSupported);
+    FontManager* fonts = m_report->getFontManager();
+    if (!fonts)
+        return reportError(Status::notSupported);
+    const CSRichTextCtrl::SelectionHold hold(m_control);
+    // The HTML's text starts in the look of the first character that it replaces, or of the text at the caret.
+    const CHARRANGE selection = m_control.getSel();
+    CHARFORMAT2W look{};
+    if (selection.cpMax > selection.cpMin) {
+        m_control.setSel(selection.cpMin, selection.cpMin + 1);
+        const DWORD mask = m_control.getSelectionCharFormat(look);
+        m_control.setSel(selection.cpMin, selection.cpMax);
+        look.dwMask = mask;
+    } else {
+        look.dwMask = m_control.getSelectionCharFormat(look);
+    }
+    LogicalFont* defaultFont = fonts->getFontForCharFormat(toCharFormat(look, look.dwMask));
+    if (!defaultFont)
+        return reportError(Status::memoryFull);
+    CSRichTextConverter converter(*m_report);
+    const RefPtr<RDParagraphList> paragraphs = makeRef<RDParagraphList>();
+    RETURN_IF_ERROR(converter.interpretHtml(*paragraphs, fromUtf8(bytes), *defaultFont));
+
+    CSRichTextCtrl scratch;
+    if (!makeScratch(scratch))
+        return reportError(Status::memoryFull);
+    RETURN_IF_ERROR(converter.loadParagraphs(scratch, *paragraphs));
+    // All of the scratch text but the mark that ends its last paragraph, which our text has of its own.
+    scratch.setSel(0, -1);
+    const CHARRANGE all = scratch.getSel();
+    const long end = std::min(all.cpMax, scratch.getTextLength());
+    scratch.setSel(0, end);
+    if (end == 0)
+        return Status::ok;
+    RETURN_IF_ERROR(converter.copySelectionFormatted(scratch, m_control));
+    m_control.reanchorFields();
+    return Status::ok;
+}
+
+Status CSRichTextEditor::insertFromFile(const std::wstring& path)
+{
+    if (!m_report || !m_control.getSafeHwnd())
+        return reportError(Status::notSupported);
+    CSFile file;
+    RETURN_IF_ERROR(file.openFile(path, OpenFlags::read | OpenFlags::shareDenyNone));
+    std::string bytes(file.getLength(), '\0');
+    std::uint32_t actual = 0;
+    RETURN_IF_ERROR(file.read(bytes.data(), static_cast<std::uint32_t>(bytes.size()), actual));
+    bytes.resize(actual);
+    ignoreStatus(file.close()); // only read
+    const auto startsWith = [&](std::string_view mark) {
+        return bytes.size() >= mark.size() &&
+               std::equal(mark.begin(), mark.end(), bytes.begin(),
+                          [](char want, char have) { return want == std::toupper(static_cast<unsigned char>(have)); });
+    };
+    if (startsWith("<!DOCTYPE HTML") || startsWith("<HTML"))
+        return pasteHtml(bytes);
+
+    // Anything else is read by the control itself, into the selection.
+    const ComPtr<ITextDocument> document = m_control.getTextDocument();
+    if (!document)
+        return reportError(Status::notSupported);
+    VARIANT source{};
+    source.vt = VT_BSTR;
+    source.bstrVal = SysAllocStringLen(path.data(), static_cast<UINT>(path.size()));
+    if (!source.bstrVal)
+        return reportError(Status::memoryFull);
+    constexpr long pasteIntoSelection = tomPasteFile | tomReadOnly | tomOpenExisting | tomRTF;
+    static_assert(pasteIntoSelection == 0x1131);
+    const CSRichTextCtrl::SelectionHold hold(m_control);
+    const HRESULT opened = document->Open(&source, pasteIntoSelection, 0);
+    VariantClear(&source);
+    if (FAILED(opened))
+        return reportError(Status::notImplemented);
     m_control.reanchorFields();
     return Status::ok;
 }

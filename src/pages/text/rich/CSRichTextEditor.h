@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zentyr {
 
@@ -81,7 +82,14 @@ public:
     bool canPaste(UINT clipboardFormat) const;
     /// The clipboard's content in that format, or in the best one with 0, in place of the selection. Its fields
     /// become new uses of ours, found by key or by name; a field that our text does not hold is dropped with its text.
+    /// Data in "HTML Format" is read as HTML, whose paragraphs start in the look of the selection's first character.
     Status performPaste(UINT clipboardFormat);
+    /// The paragraphs of an HTML text in UTF-8 in place of the selection, starting in the look of its first
+    /// character, or of the text at the caret. "Memory full." when no scratch control can be made.
+    Status pasteHtml(std::string_view bytes);
+    /// The content of a file in place of the selection: HTML when it starts so, else what the control reads of it.
+    /// "Not found." for a file that cannot be read, "Not implemented." when the control reads none of it.
+    Status insertFromFile(const std::wstring& path);
 
     /// Puts the field in place of the selection, in `fontColour` or, without one, in the look of the text there.
     Status dropField(RDFieldDefinition& field, const RDFieldFormat& fieldFormat, const RDFontColour* fontColour);
@@ -103,6 +111,10 @@ public:
     const CSRichTextCtrl& control() const { return m_control; }
 
 private:
+    /// A control of the same size as ours beside it, for a change to be made before it reaches our text.
+    bool makeScratch(CSRichTextCtrl& scratch) const;
+    /// The data of the clipboard in "HTML Format", without the header lines before the markup.
+    Status pasteHtmlFromClipboard(UINT clipboardFormat);
     /// Checks the groups of "{", hidden key, name and "}" between start and end of the scratch copy against our
     /// fields, and moves end as the text changes.
     Status fixPastedFields(CSRichTextCtrl& scratch, long start, long& end);

@@ -7,11 +7,17 @@
 #include "pages/text/RDFieldElement.h"
 #include "pages/text/RDParagraph.h"
 #include "pages/text/RDTextElement.h"
+#include "support/errors/ErrorMessages.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
+#include "tests/pages/text/ParagraphText.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace zentyr::test {
@@ -212,6 +218,84 @@ TEST_F(FieldEditing, APastedFieldIsANewUseAndAFieldThatTheTextLacksIsDropped)
     ASSERT_OK(editor.performPaste(0));
     EXPECT_EQ(control().getText(), L"ab" + shown + L"cd" + second + L"xy");
     EXPECT_EQ(control().getFieldCount(), 2U);
+}
+
+// Bold, italic, a font of its own and two paragraphs, in place of the "cd" after the field: the HTML's text starts in
+// the look of the "c" that it replaces, and the field before it stays.
+constexpr char pastedHtml[] =
+    "<html><body><p>x<b>bold</b><i>it</i></p><p><font face=\"Courier New\">mono</font> y</p></body></html>";
+
+constexpr wchar_t runsAfterPaste[] =
+    L"<1,0>[ab|Arial|200|400||000000][field "
+    L"{Orders.Customer}|000000][x|Arial|200|400||000000][bold|Arial|200|700||000000][it|Arial|200|400|i|000000]"
+    L"<1,0>[mono|Courier New|200|400||000000][ y|Arial|200|400||000000]";
+
+TEST_F(FieldEditing, PastedHtmlKeepsItsRunsAndParagraphsAndAddsNoParagraphMark)
+{
+    control().setSel(fieldEnd, fieldEnd + 2);
+    ASSERT_OK(editor.pasteHtml(pastedHtml));
+    EXPECT_EQ(control().getText(), L"ab" + shown + L"xboldit\rmono y");
+    EXPECT_EQ(selection(), std::make_pair(fieldEnd + 14, fieldEnd + 14)) << "the caret follows what was pasted";
+    const RefPtr<RDParagraphList> saved = editor.saveText();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(describeParagraphs(*saved), runsAfterPaste);
+
+    // At a caret in bold, plain HTML is bold; an empty text changes nothing.
+    control().setSel(0, 2);
+    editor.toggleSelectionBold();
+    control().setSel(1, 1);
+    ASSERT_OK(editor.pasteHtml("<p>q</p>"));
+    ASSERT_OK(editor.pasteHtml(""));
+    const RefPtr<RDParagraphList> again = editor.saveText();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(describeParagraphs(*again).substr(0, 64),
+              L"<1,0>[aqb|Arial|200|700||000000][field {Orders.Customer}|000000]");
+}
+
+TEST_F(FieldEditing, TheClipboardsHtmlIsPastedWithoutItsHeaderLines)
+{
+    const UINT html = RegisterClipboardFormatW(L"HTML Format");
+    ASSERT_TRUE(editor.canPaste(html));
+    const std::string data = std::string("Version:0.9\r\nStartHTML:00000097\r\nEndHTML:00000200\r\n"
+                                         "StartFragment:00000111\r\nEndFragment:00000190\r\n") +
+                             pastedHtml;
+    ASSERT_TRUE(OpenClipboard(parent));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, data.size() + 1);
+    std::memcpy(GlobalLock(memory), data.c_str(), data.size() + 1);
+    GlobalUnlock(memory);
+    ASSERT_NE(SetClipboardData(html, memory), nullptr);
+    CloseClipboard();
+
+    control().setSel(fieldEnd, fieldEnd + 2);
+    ASSERT_OK(editor.performPaste(html));
+    const RefPtr<RDParagraphList> saved = editor.saveText();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(describeParagraphs(*saved), runsAfterPaste);
+}
+
+TEST_F(FieldEditing, AFileThatStartsAsHtmlInAnyCaseIsPastedAsHtml)
+{
+    const TempFolder folder;
+    for (const char* start : {"<!doctype html>", "<HtMl>"}) {
+        const std::wstring path = folder.file(L"pasted.htm");
+        std::ofstream(std::filesystem::path(path), std::ios::binary) << start << pastedHtml;
+        control().setSel(0, -1);
+        control().replaceSel(L"");
+        ASSERT_OK(editor.insertFromFile(path)) << start;
+        EXPECT_EQ(control().getText(), L"xboldit\rmono y") << start;
+    }
+    // Without the mark at the very start, the markup is text that the control reads.
+    const std::wstring plain = folder.file(L"plain.txt");
+    std::ofstream(std::filesystem::path(plain), std::ios::binary) << " <html>plain";
+    control().setSel(0, -1);
+    control().replaceSel(L"");
+    const Status status = editor.insertFromFile(plain);
+    // Some systems' controls read no file at all: then the text stays as it was.
+    EXPECT_EQ(control().getText(), succeeded(status) ? L" <html>plain" : L"");
+    if (failed(status))
+        EXPECT_EQ(status, Status::notImplemented);
+    EXPECT_EQ(editor.insertFromFile(folder.file(L"absent.htm")), FileError::fileNotFound);
 }
 
 TEST_F(FieldEditing, TheOwnerHearsTheSizeAtOnceAndControlEnterEndsTheEditing)

@@ -441,10 +441,9 @@ STDMETHODIMP TextObjectEditing::hasEmbeddedFieldSelected(VARIANT_BOOL* selected,
     return withEditor([&](RDTextObject&, CSRichTextEditor& editor) -> HRESULT {
         if (!selected || !name)
             return E_POINTER;
-        const CHARRANGE selection = editor.control().getSel();
-        const CSRichTextFieldEntry* entry = editor.control().findFieldAt(selection.cpMin + 1);
+        const CSRichTextFieldEntry* entry = editor.getSelectedField();
         const RDFieldDefinition* field = entry ? entry->getField() : nullptr;
-        if (!field || entry != editor.control().findFieldAt(selection.cpMax - 1)) {
+        if (!field) {
             *selected = 0;
             *name = nullptr;
             return S_OK;

@@ -519,15 +519,58 @@ void CSRichTextEditor::setFontDesc(const CSCharFormat& format)
     formatSelectedFields(format);
 }
 
-void CSRichTextEditor::formatSelectedFields(const CSCharFormat& format)
+void CSRichTextEditor::formatSelectedFields(const CSCharFormat& format, COLORREF colour)
 {
     const CHARRANGE selection = m_control.getSel();
     FontManager* fonts = m_report ? m_report->getFontManager() : nullptr;
     if (!fonts || !m_control.fieldsInRange(selection.cpMin, selection.cpMax))
         return;
-    m_control.applyFormatToFields(format, CSRichTextCtrl::keepColour, *fonts, selection.cpMin, selection.cpMax);
+    m_control.applyFormatToFields(format, colour, *fonts, selection.cpMin, selection.cpMax);
     // The control's own undo would bring back the old look of the text but not of its fields.
     m_control.sendMessage(EM_EMPTYUNDOBUFFER);
+}
+
+COLORREF CSRichTextEditor::getSelectionColour() const
+{
+    CHARFORMAT2W format{};
+    const DWORD mask = m_control.getSelectionCharFormat(format);
+    if (!(mask & CFM_COLOR))
+        return mixedColour;
+    return (format.dwEffects & CFE_AUTOCOLOR) ? GetSysColor(COLOR_WINDOWTEXT) : format.crTextColor;
+}
+
+void CSRichTextEditor::setSelectionColour(COLORREF colour)
+{
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof format;
+    format.dwMask = CFM_COLOR;
+    format.crTextColor = colour;
+    m_control.setSelectionCharFormat(format);
+    formatSelectedFields(CSCharFormat{}, colour);
+}
+
+CSRichTextFieldEntry* CSRichTextEditor::getSelectedField() const
+{
+    const CHARRANGE selection = m_control.getSel();
+    CSRichTextFieldEntry* entry = m_control.findFieldAt(selection.cpMin + 1);
+    return entry && entry == m_control.findFieldAt(selection.cpMax - 1) ? entry : nullptr;
+}
+
+bool CSRichTextEditor::formatSelectedField(const RDFieldFormat& fieldFormat, const RDFontColour& fontColour)
+{
+    CSRichTextFieldEntry* entry = getSelectedField();
+    if (!entry)
+        return false;
+    entry->setFormats(fieldFormat, fontColour);
+    CHARFORMAT2W look = fromCharFormat(fontColour.getCharFormat());
+    if (fontColour.colour != mixedColour) {
+        look.dwMask |= CFM_COLOR;
+        look.crTextColor = fontColour.colour;
+    }
+    m_control.setSelectionCharFormat(look);
+    // The control's own undo would bring back the old look of the text but not of its field.
+    m_control.sendMessage(EM_EMPTYUNDOBUFFER);
+    return true;
 }
 
 void CSRichTextEditor::toggleSelectionBold()

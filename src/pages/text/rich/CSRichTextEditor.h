@@ -102,6 +102,19 @@ public:
     void toggleSelectionBold();
     void toggleSelectionItalics();
     void toggleSelectionUnderline();
+    /// What `getSelectionColour` gives for a selection of several colours.
+    static constexpr COLORREF mixedColour = 0xFF000000;
+    /// The colour of the selection, the window text colour where the text takes the system's.
+    COLORREF getSelectionColour() const;
+    /// The fields in the selection take the colour too.
+    void setSelectionColour(COLORREF colour);
+
+    /// The field whose text holds the whole selection but its ends, if there is one.
+    CSRichTextFieldEntry* getSelectedField() const;
+    /// The selected field takes copies of the formats, and its text the font and, unless it is `mixedColour`, the
+    /// colour; nothing can be undone afterwards. False when no field is selected.
+    bool formatSelectedField(const RDFieldFormat& fieldFormat, const RDFontColour& fontColour);
+
     /// Unknown when the paragraphs of the selection differ.
     EditorAlignment getSelectionAlignment() const;
     /// False, and nothing changed, for an alignment that is not one of the four.
@@ -119,7 +132,7 @@ private:
     /// fields, and moves end as the text changes.
     Status fixPastedFields(CSRichTextCtrl& scratch, long start, long& end);
     /// The fields in the selection take the items of the format too.
-    void formatSelectedFields(const CSCharFormat& format);
+    void formatSelectedFields(const CSCharFormat& format, COLORREF colour = CSRichTextCtrl::keepColour);
     /// Sets only the effect of `effect` of the selection: off when the whole selection has it, else on.
     void toggleEffect(DWORD effect);
 

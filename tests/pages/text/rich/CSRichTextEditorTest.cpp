@@ -298,6 +298,38 @@ TEST_F(FieldEditing, AFileThatStartsAsHtmlInAnyCaseIsPastedAsHtml)
     EXPECT_EQ(editor.insertFromFile(folder.file(L"absent.htm")), FileError::fileNotFound);
 }
 
+TEST_F(FieldEditing, AColourReachesTheFieldsOfTheSelectionAndASelectedFieldTakesItsOwnFormats)
+{
+    control().setSel(0, -1);
+    EXPECT_EQ(editor.getSelectionColour(), RGB(0, 0, 0));
+    editor.setSelectionColour(RGB(200, 0, 0));
+    EXPECT_EQ(editor.getSelectionColour(), RGB(200, 0, 0));
+    EXPECT_EQ(control().findFieldCovering(2)->getFontColour().colour, RGB(200, 0, 0)) << "the field follows";
+    control().setSel(0, 1);
+    editor.setSelectionColour(RGB(0, 0, 255));
+    control().setSel(0, 2);
+    EXPECT_EQ(editor.getSelectionColour(), CSRichTextEditor::mixedColour);
+
+    // Only a selection that lies within one field, but for its ends, selects it.
+    control().setSel(0, fieldEnd);
+    EXPECT_EQ(editor.getSelectedField(), nullptr);
+    EXPECT_FALSE(editor.formatSelectedField(RDFieldFormat(), RDFontColour()));
+    control().setSel(2, fieldEnd);
+    CSRichTextFieldEntry* field = editor.getSelectedField();
+    ASSERT_EQ(field, control().findFieldCovering(2));
+    LogicalFont* courier = report->getFontManager()->getFont({L"Courier New"}, {.size = 240, .weight = 700});
+    ASSERT_TRUE(editor.formatSelectedField(RDFieldFormat(), RDFontColour(courier, RGB(0, 128, 0))));
+    EXPECT_EQ(field->getFontColour().getFont(), courier);
+    EXPECT_FALSE(editor.getUndoName()) << "the control cannot take back the field's look";
+    const RefPtr<RDParagraphList> saved = editor.saveText();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(describeParagraphs(*saved), L"<1,0>[a|Arial|200|400||0000FF][b|Arial|200|400||C80000]"
+                                          L"[field {Orders.Customer}|008000][cd|Arial|200|400||C80000]");
+    const auto& elements = saved->paragraphs().front()->elements();
+    ASSERT_EQ(elements.size(), 4U);
+    EXPECT_EQ(elements[2]->getFont(), courier) << "the field's text is in its new font";
+}
+
 TEST_F(FieldEditing, TheOwnerHearsTheSizeAtOnceAndControlEnterEndsTheEditing)
 {
     RecordingOwner owner;

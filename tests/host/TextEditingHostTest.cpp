@@ -312,6 +312,27 @@ TEST_F(TextEditing, AFieldDroppedIntoTheTextIsAnEditTextCommandAtOnce)
     EXPECT_EQ(host.save(), after);
 }
 
+TEST_F(TextEditing, AFieldObjectOnTheClipboardIsPastedIntoTheTextAsAnEmbeddedField)
+{
+    ASSERT_EQ(addOrdersTable(host.report()), S_OK);
+    ComPtr<IFieldObject> amount;
+    ASSERT_EQ(details->AddFieldObject(Variant(L"{Orders.Amount}"), 2000, 0, amount.put()), S_OK);
+    ASSERT_EQ(queryInterface<IDReportObject>(amount.get())->copyToClipboard(), S_OK);
+    ASSERT_EQ(open(), S_OK);
+    SendMessageW(control(), EM_SETSEL, 6, 6);
+    ASSERT_EQ(editor->performPaste(0), S_OK);
+    VARIANT_BOOL selected = 0;
+    BSTR name = nullptr;
+    SendMessageW(control(), EM_SETSEL, 6, static_cast<LPARAM>(controlText().size()));
+    ASSERT_EQ(editor->hasEmbeddedFieldSelected(&selected, &name), S_OK);
+    EXPECT_EQ(selected, VARIANT_TRUE) << "the pasted field is a field of the text";
+    EXPECT_THAT(Bstr::adopt(name).str(), testing::HasSubstr(L"Amount"));
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_TRUE), S_OK);
+    EXPECT_THAT(objectText(), testing::StartsWith(L"Before"));
+    EXPECT_THAT(objectText(), testing::HasSubstr(L"Amount"));
+    OleSetClipboard(nullptr);
+}
+
 TEST_F(TextEditing, AnEditorForADragGoesWithTheDragButAnOpenEditorStays)
 {
     const UINT handle = static_cast<UINT>(reinterpret_cast<UINT_PTR>(window));

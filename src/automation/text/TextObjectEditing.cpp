@@ -14,6 +14,7 @@
 #include "fields/SpecialVarType.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "model/RDReportDefinition.h"
+#include "model/objects/ObjectClipboard.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "formats/field/RDDefaultFieldFormats.h"
@@ -271,7 +272,20 @@ STDMETHODIMP TextObjectEditing::canPaste(UINT clipboardFormat, VARIANT_BOOL* can
 
 STDMETHODIMP TextObjectEditing::performPaste(UINT clipboardFormat)
 {
-    return withEditor([&](RDTextObject&, CSRichTextEditor& editor) -> HRESULT {
+    return withEditor([&](RDTextObject& text, CSRichTextEditor& editor) -> HRESULT {
+        // A field object copied from the report goes into the text as an embedded field, in its formats.
+        ComPtr<IDataObject> clipboard;
+        const std::optional<ObjectDescriptor> descriptor =
+            SUCCEEDED(OleGetClipboard(clipboard.put())) && clipboard ? readObjectDescriptor(*clipboard) : std::nullopt;
+        std::unique_ptr<RDReportObject> copied;
+        if (descriptor && descriptor->isField && text.getSection() &&
+            succeeded(createFromClipboardData(*clipboard, *text.getSection(), copied))) {
+            const auto* field = dynamic_cast<const RDFieldObject*>(copied.get());
+            if (field && field->getFieldDefinition() && field->getFieldFormatOptions() && field->getFontColour())
+                return comErrorFromStatus(__uuidof(IDEditTextObject),
+                                          editor.dropField(*field->getFieldDefinition(),
+                                                           *field->getFieldFormatOptions(), field->getFontColour()));
+        }
         return comErrorFromStatus(__uuidof(IDEditTextObject), editor.performPaste(clipboardFormat));
     });
 }

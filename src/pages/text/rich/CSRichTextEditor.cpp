@@ -61,6 +61,32 @@ constexpr std::array<AlignmentPair, 4> alignments = {{
     {EditorAlignment::justified, PFA_JUSTIFY},
 }};
 
+// A twentieth of a line, in the 16.16 multiples of the line that the paragraphs keep.
+constexpr double lineTwentieth = 3276.8;
+
+/// The kind of a tab stop in the high bits of the control's entry for it.
+LONG tabKindBits(TabKind kind)
+{
+    switch (kind) {
+    case TabKind::centre: return 0x1000000;
+    case TabKind::right: return 0x2000000;
+    case TabKind::decimal: return 0x3000000;
+    default: return 0;
+    }
+}
+
+/// The kind of a tab stop that the text object model gives; none for a kind that the report has not.
+std::optional<TabKind> tabKindOf(long alignment)
+{
+    switch (alignment) {
+    case tomAlignLeft: return TabKind::left;
+    case tomAlignCenter: return TabKind::centre;
+    case tomAlignRight: return TabKind::right;
+    case tomAlignDecimal: return TabKind::decimal;
+    default: return std::nullopt;
+    }
+}
+
 CSCharFormat toCharFormat(const CHARFORMAT2W& format, DWORD mask)
 {
     CSCharFormat result;
@@ -621,6 +647,109 @@ EditorAlignment CSRichTextEditor::getSelectionAlignment() const
             return pair.alignment;
     }
     return EditorAlignment::unknown;
+}
+
+RDParagraphFormat CSRichTextEditor::getParagraphFormat() const
+{
+    RDParagraphFormat result;
+    PARAFORMAT2 format{};
+    const DWORD mask = m_control.getParaFormat(format);
+    if (mask & PFM_ALIGNMENT) {
+        for (const AlignmentPair& pair : alignments) {
+            if (pair.control == format.wAlignment) {
+                result.alignment = static_cast<HorizontalAlignment>(pair.alignment);
+                result.mask |= RDParagraphFormat::alignmentBit;
+            }
+        }
+    }
+    if (mask & PFM_LINESPACING) {
+        result.mask |= RDParagraphFormat::lineSpacingBit;
+        switch (format.bLineSpacingRule) {
+        case 0: result.lineSpacing = singleLineSpacing; break;
+        case 1: result.lineSpacing = singleLineSpacing * 3 / 2; break;
+        case 2: result.lineSpacing = singleLineSpacing * 2; break;
+        case 3:
+        case 4:
+            result.lineSpacingType = LineSpacingType::exact;
+            result.lineSpacing = format.dyLineSpacing;
+            break;
+        case 5: result.lineSpacing = static_cast<std::int32_t>(format.dyLineSpacing * lineTwentieth); break;
+        default: result.mask &= ~RDParagraphFormat::lineSpacingBit;
+        }
+    }
+    constexpr DWORD indents = PFM_STARTINDENT | PFM_OFFSET | PFM_RIGHTINDENT;
+    if ((mask & indents) == indents) {
+        result.mask |= RDParagraphFormat::indentsBit;
+        result.leftIndent = format.dxStartIndent + format.dxOffset;
+        result.firstLineIndent = -format.dxOffset;
+        result.rightIndent = format.dxRightIndent;
+    }
+    if (mask & PFM_RTLPARA) {
+        result.mask |= RDParagraphFormat::readingOrderBit;
+        result.readingOrder = (format.wEffects & PFE_RTLPARA) ? ReadingOrder::rightToLeft : ReadingOrder::leftToRight;
+    }
+    return result;
+}
+
+void CSRichTextEditor::setParagraphFormat(const RDParagraphFormat& format, const std::vector<RDTabStop>* tabStops)
+{
+    PARAFORMAT2 wanted{};
+    wanted.cbSize = sizeof wanted;
+    if (format.mask & RDParagraphFormat::alignmentBit) {
+        for (const AlignmentPair& pair : alignments) {
+            if (static_cast<HorizontalAlignment>(pair.alignment) == format.alignment) {
+                wanted.dwMask |= PFM_ALIGNMENT;
+                wanted.wAlignment = pair.control;
+            }
+        }
+    }
+    if (format.mask & RDParagraphFormat::lineSpacingBit) {
+        wanted.dwMask |= PFM_LINESPACING;
+        const bool exact = format.lineSpacingType == LineSpacingType::exact;
+        wanted.bLineSpacingRule = exact ? 4 : 5;
+        wanted.dyLineSpacing = exact ? format.lineSpacing : static_cast<LONG>(format.lineSpacing / lineTwentieth);
+    }
+    if (format.mask & RDParagraphFormat::indentsBit) {
+        wanted.dwMask |= PFM_STARTINDENT | PFM_OFFSET | PFM_RIGHTINDENT;
+        wanted.dxStartIndent = format.leftIndent + format.firstLineIndent;
+        wanted.dxOffset = -format.firstLineIndent;
+        wanted.dxRightIndent = format.rightIndent;
+    }
+    if (format.mask & RDParagraphFormat::readingOrderBit) {
+        wanted.dwMask |= PFM_RTLPARA;
+        wanted.wEffects = format.readingOrder == ReadingOrder::rightToLeft ? PFE_RTLPARA : 0;
+    }
+    if (tabStops) {
+        wanted.dwMask |= PFM_TABSTOPS;
+        for (const RDTabStop& stop : *tabStops) {
+            if (wanted.cTabCount == MAX_TAB_STOPS)
+                break;
+            wanted.rgxTabs[wanted.cTabCount++] = stop.position | tabKindBits(stop.kind);
+        }
+    }
+    m_control.setParaFormat(wanted);
+}
+
+std::vector<RDTabStop> CSRichTextEditor::getTabStops() const
+{
+    std::vector<RDTabStop> stops;
+    const ComPtr<ITextDocument> document = m_control.getTextDocument();
+    ComPtr<ITextSelection> selection;
+    ComPtr<ITextPara> paragraph;
+    long count = 0;
+    if (!document || FAILED(document->GetSelection(selection.put())) || !selection ||
+        FAILED(selection->GetPara(paragraph.put())) || !paragraph || FAILED(paragraph->GetTabCount(&count)))
+        return stops;
+    for (long index = 0; index < count; ++index) {
+        float points = 0;
+        long alignment = 0, leader = 0;
+        if (FAILED(paragraph->GetTab(index, &points, &alignment, &leader)))
+            continue;
+        const std::optional<TabKind> kind = tabKindOf(alignment);
+        if (kind)
+            stops.emplace_back(*kind, static_cast<Twips>(points * 20 + 0.5F));
+    }
+    return stops;
 }
 
 bool CSRichTextEditor::setSelectionAlignment(EditorAlignment alignment)

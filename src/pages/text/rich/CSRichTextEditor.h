@@ -10,6 +10,8 @@
 //     RefPtr<RDParagraphList> edited = editor.saveText();
 #pragma once
 
+#include "model/objects/text/RDParagraphFormat.h"
+#include "pages/text/RDTabStop.h"
 #include "pages/text/rich/CSRichTextCtrl.h"
 #include "support/Status.h"
 #include "support/objects/CSObject.h"
@@ -22,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zentyr {
 
@@ -119,6 +122,14 @@ public:
     EditorAlignment getSelectionAlignment() const;
     /// False, and nothing changed, for an alignment that is not one of the four.
     bool setSelectionAlignment(EditorAlignment alignment);
+
+    /// The items of the selection's paragraphs that the mask marks as shared by all of them.
+    RDParagraphFormat getParagraphFormat() const;
+    /// The items that the mask marks, and the tab stops (at most 32) when they are given, go to the selection's
+    /// paragraphs.
+    void setParagraphFormat(const RDParagraphFormat& format, const std::vector<RDTabStop>* tabStops = nullptr);
+    /// The tab stops of the paragraph of the selection, but those of a kind that the report has not.
+    std::vector<RDTabStop> getTabStops() const;
 
     CSRichTextCtrl& control() { return m_control; }
     const CSRichTextCtrl& control() const { return m_control; }

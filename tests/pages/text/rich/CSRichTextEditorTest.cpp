@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <tuple>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -328,6 +329,57 @@ TEST_F(FieldEditing, AColourReachesTheFieldsOfTheSelectionAndASelectedFieldTakes
     const auto& elements = saved->paragraphs().front()->elements();
     ASSERT_EQ(elements.size(), 4U);
     EXPECT_EQ(elements[2]->getFont(), courier) << "the field's text is in its new font";
+}
+
+TEST_F(FieldEditing, AParagraphFormatAndTabStopsGoToTheSelectionsParagraphsAndComeBack)
+{
+    RDParagraphFormat format;
+    format.mask = RDParagraphFormat::completeMask;
+    format.alignment = HorizontalAlignment::right;
+    format.lineSpacingType = LineSpacingType::exact;
+    format.lineSpacing = 300;
+    format.leftIndent = 100;
+    format.firstLineIndent = 50;
+    format.rightIndent = 200;
+    format.readingOrder = ReadingOrder::rightToLeft;
+    const std::vector<RDTabStop> stops = {
+        {TabKind::left, 720}, {TabKind::centre, 1440}, {TabKind::right, 2160}, {TabKind::decimal, 2880}};
+    control().setSel(0, 0);
+    editor.setParagraphFormat(format, &stops);
+    const RDParagraphFormat back = editor.getParagraphFormat();
+    EXPECT_EQ(back.mask, RDParagraphFormat::completeMask);
+    EXPECT_EQ(back.alignment, HorizontalAlignment::right);
+    EXPECT_EQ(back.lineSpacingType, LineSpacingType::exact);
+    EXPECT_EQ(back.lineSpacing, 300);
+    EXPECT_EQ(std::make_tuple(back.leftIndent, back.firstLineIndent, back.rightIndent), std::make_tuple(100, 50, 200));
+    EXPECT_EQ(back.readingOrder, ReadingOrder::rightToLeft);
+    // The text object model of some systems' controls tells no tab stops at all.
+    const std::vector<RDTabStop> told = editor.getTabStops();
+    if (!told.empty())
+        EXPECT_EQ(told, stops);
+
+    // The paragraphs that the text saves, read by the converter, hold the same.
+    const RefPtr<RDParagraphList> saved = editor.saveText();
+    ASSERT_TRUE(saved);
+    const RDParagraph& paragraph = *saved->paragraphs().front();
+    EXPECT_EQ(paragraph.style().alignment, HorizontalAlignment::right);
+    EXPECT_EQ(paragraph.style().lineSpacing, 300);
+    EXPECT_EQ(paragraph.style().firstLineIndent, 50);
+    EXPECT_EQ(paragraph.style().readingOrder, ReadingOrder::rightToLeft);
+    EXPECT_EQ(std::vector<RDTabStop>(paragraph.tabStops().begin(), paragraph.tabStops().end()), stops);
+
+    // A multiple goes in twentieths of a line; an item that the mask leaves out stays.
+    RDParagraphFormat spacing;
+    spacing.mask = RDParagraphFormat::lineSpacingBit;
+    spacing.lineSpacing = singleLineSpacing * 3 / 2;
+    editor.setParagraphFormat(spacing);
+    const RDParagraphFormat spaced = editor.getParagraphFormat();
+    EXPECT_EQ(spaced.lineSpacingType, LineSpacingType::multiple);
+    EXPECT_EQ(spaced.lineSpacing, 98304);
+    EXPECT_EQ(spaced.alignment, HorizontalAlignment::right);
+    const RefPtr<RDParagraphList> respaced = editor.saveText();
+    ASSERT_TRUE(respaced);
+    EXPECT_EQ(respaced->paragraphs().front()->tabStops().size(), stops.size()) << "the tab stops stay";
 }
 
 TEST_F(FieldEditing, TheOwnerHearsTheSizeAtOnceAndControlEnterEndsTheEditing)

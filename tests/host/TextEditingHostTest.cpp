@@ -7,6 +7,7 @@
 #include "interfaces/DesignerTextObject.h"
 #include "framework/Variant.h"
 #include "tests/automation/OrdersTable.h"
+#include "tests/harness/Clipboard.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
 #include "tests/ui/DialogDriver.h"
@@ -16,7 +17,6 @@
 #include <richedit.h>
 
 #include <array>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -223,13 +223,7 @@ TEST_F(TextEditing, HtmlFromTheClipboardOrFromAChosenFileReplacesTheSelectionAnd
     ASSERT_EQ(editor->canPaste(html, &can), S_OK);
     EXPECT_EQ(can, VARIANT_TRUE);
     const std::string data = "Version:0.9\r\nStartHTML:00000071\r\nEndHTML:00000100\r\n<p>New <b>one</b></p><p>two</p>";
-    ASSERT_TRUE(OpenClipboard(window));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, data.size() + 1);
-    std::memcpy(GlobalLock(memory), data.c_str(), data.size() + 1);
-    GlobalUnlock(memory);
-    ASSERT_NE(SetClipboardData(html, memory), nullptr);
-    CloseClipboard();
+    ASSERT_TRUE(putOnClipboard(window, html, data));
     SendMessageW(control(), EM_SETSEL, 0, 6);
     ASSERT_EQ(editor->performPaste(html), S_OK);
     EXPECT_EQ(controlText(), L"New one\r\ntwo");

@@ -8,6 +8,7 @@
 #include "pages/text/RDParagraph.h"
 #include "pages/text/RDTextElement.h"
 #include "support/errors/ErrorMessages.h"
+#include "tests/harness/Clipboard.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 #include "tests/pages/text/ParagraphText.h"
@@ -16,7 +17,6 @@
 
 #include <array>
 #include <tuple>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -260,13 +260,7 @@ TEST_F(FieldEditing, TheClipboardsHtmlIsPastedWithoutItsHeaderLines)
     const std::string data = std::string("Version:0.9\r\nStartHTML:00000097\r\nEndHTML:00000200\r\n"
                                          "StartFragment:00000111\r\nEndFragment:00000190\r\n") +
                              pastedHtml;
-    ASSERT_TRUE(OpenClipboard(parent));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, data.size() + 1);
-    std::memcpy(GlobalLock(memory), data.c_str(), data.size() + 1);
-    GlobalUnlock(memory);
-    ASSERT_NE(SetClipboardData(html, memory), nullptr);
-    CloseClipboard();
+    ASSERT_TRUE(putOnClipboard(parent, html, data));
 
     control().setSel(fieldEnd, fieldEnd + 2);
     ASSERT_OK(editor.performPaste(html));

@@ -54,6 +54,8 @@ DEFINE_STRING(timeFormatCategory, 31904, "Time Format:");
 DEFINE_STRING(pictureFormatCategory, 31905, "Picture Format:");
 DEFINE_STRING(graphFormatCategory, 31906, "Graph Format:");
 
+DEFINE_STRING(insertFileFilter, 17290, "Text Files|*.txt;*.rtf;*.htm;*.html|All Files|*.*||");
+
 } // namespace zentyr::AutomationText
 
 namespace zentyr::AutomationError {

@@ -7,13 +7,18 @@
 #include "interfaces/DesignerTextObject.h"
 #include "framework/Variant.h"
 #include "tests/automation/OrdersTable.h"
+#include "tests/harness/Clipboard.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
+#include "tests/ui/DialogDriver.h"
 
 #include <gmock/gmock.h>
 
 #include <richedit.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 
 #include <string>
 #include <utility>
@@ -209,6 +214,50 @@ TEST_F(TextEditing, TheSelectionTakesBoldItalicsAndAlignmentAndTheEditedTextKeep
     EXPECT_TRUE(italic);
 }
 
+TEST_F(TextEditing, HtmlFromTheClipboardOrFromAChosenFileReplacesTheSelectionAndIsOneEditText)
+{
+    const SavedStreams before = host.save();
+    ASSERT_EQ(open(), S_OK);
+    const UINT html = RegisterClipboardFormatW(L"HTML Format");
+    VARIANT_BOOL can = 0;
+    ASSERT_EQ(editor->canPaste(html, &can), S_OK);
+    EXPECT_EQ(can, VARIANT_TRUE);
+    const std::string data = "Version:0.9\r\nStartHTML:00000071\r\nEndHTML:00000100\r\n<p>New <b>one</b></p><p>two</p>";
+    ASSERT_TRUE(putOnClipboard(window, html, data));
+    SendMessageW(control(), EM_SETSEL, 0, 6);
+    ASSERT_EQ(editor->performPaste(html), S_OK);
+    EXPECT_EQ(controlText(), L"New one\r\ntwo");
+
+    // The file dialog: cancelled it inserts nothing; a file chosen is read at the selection.
+    TempFolder folder;
+    const std::wstring path = folder.file(L"more.htm");
+    std::ofstream(std::filesystem::path(path), std::ios::binary) << "<HTML><body><i>!</i></body></html>";
+    DialogDriver cancelling;
+    cancelling.then([](HWND frame) { DialogDriver::click(frame, IDCANCEL); });
+    cancelling.startOnNextDialog();
+    ASSERT_EQ(editor->performInsertFiles(static_cast<UINT>(reinterpret_cast<UINT_PTR>(window))), S_OK);
+    EXPECT_EQ(cancelling.stepsRun(), 1u);
+    EXPECT_EQ(controlText(), L"New one\r\ntwo");
+
+    SendMessageW(control(), EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+    DialogDriver choosing;
+    choosing.then([&](HWND frame) {
+        HWND name = GetDlgItem(frame, 1148); // the file name's combo box, or in other forms its edit box
+        SetWindowTextW(name ? name : GetDlgItem(frame, 1152), path.c_str());
+        DialogDriver::click(frame, IDOK);
+    });
+    choosing.startOnNextDialog();
+    ASSERT_EQ(editor->performInsertFiles(static_cast<UINT>(reinterpret_cast<UINT_PTR>(window))), S_OK);
+    EXPECT_EQ(choosing.stepsRun(), 1u);
+    EXPECT_EQ(controlText(), L"New one\r\ntwo!");
+
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_TRUE), S_OK);
+    EXPECT_EQ(objectText(), L"New one\r\ntwo!");
+    EXPECT_EQ(undoNames(*designer), std::vector<std::wstring>{L"Edit Text"});
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_EQ(host.save(), before);
+}
+
 TEST_F(TextEditing, AFieldDroppedIntoTheTextIsAnEditTextCommandAtOnce)
 {
     ASSERT_EQ(addOrdersTable(host.report()), S_OK);
@@ -255,6 +304,27 @@ TEST_F(TextEditing, AFieldDroppedIntoTheTextIsAnEditTextCommandAtOnce)
     EXPECT_EQ(objectText(), L"Before");
     ASSERT_EQ(designer->performRedo(), S_OK);
     EXPECT_EQ(host.save(), after);
+}
+
+TEST_F(TextEditing, AFieldObjectOnTheClipboardIsPastedIntoTheTextAsAnEmbeddedField)
+{
+    ASSERT_EQ(addOrdersTable(host.report()), S_OK);
+    ComPtr<IFieldObject> amount;
+    ASSERT_EQ(details->AddFieldObject(Variant(L"{Orders.Amount}"), 2000, 0, amount.put()), S_OK);
+    ASSERT_EQ(queryInterface<IDReportObject>(amount.get())->copyToClipboard(), S_OK);
+    ASSERT_EQ(open(), S_OK);
+    SendMessageW(control(), EM_SETSEL, 6, 6);
+    ASSERT_EQ(editor->performPaste(0), S_OK);
+    VARIANT_BOOL selected = 0;
+    BSTR name = nullptr;
+    SendMessageW(control(), EM_SETSEL, 6, static_cast<LPARAM>(controlText().size()));
+    ASSERT_EQ(editor->hasEmbeddedFieldSelected(&selected, &name), S_OK);
+    EXPECT_EQ(selected, VARIANT_TRUE) << "the pasted field is a field of the text";
+    EXPECT_THAT(Bstr::adopt(name).str(), testing::HasSubstr(L"Amount"));
+    ASSERT_EQ(editor->deactivateTextObject(VARIANT_TRUE), S_OK);
+    EXPECT_THAT(objectText(), testing::StartsWith(L"Before"));
+    EXPECT_THAT(objectText(), testing::HasSubstr(L"Amount"));
+    OleSetClipboard(nullptr);
 }
 
 TEST_F(TextEditing, AnEditorForADragGoesWithTheDragButAnOpenEditorStays)

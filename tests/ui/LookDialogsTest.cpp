@@ -49,6 +49,7 @@
 #include "ui/logon-dialogs/DbLogonSheet.h"
 #include "ui/logon-dialogs/LogonRecords.h"
 #include "ui/map-dialogs/VMapFieldsDialog.h"
+#include "ui/workshop/VYesYesToAllNoDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -403,6 +404,22 @@ TEST_F(LookDialogs, PrintingRecords)
     }
     capture(progress.handle(), L"printing-records");
     progress.destroy();
+}
+
+TEST_F(LookDialogs, YesYesToAllNo)
+{
+    const wchar_t message[] = L"Are you sure you want to delete custom function \"Tax\"?\n\nDeleting repository custom "
+                              L"functions cannot be undone and will affect the behavior of dependent objects.";
+    VYesYesToAllNoDialog several(nullptr, L"Delete custom function \"Tax\"?", message, true);
+    look(driver, L"yes-yes-to-all-no");
+    driver.startOnNextDialog();
+    several.doModal();
+
+    DialogDriver single;
+    VYesYesToAllNoDialog one(nullptr, L"Delete custom function \"Tax\"?", message, false);
+    look(single, L"yes-no");
+    single.startOnNextDialog();
+    one.doModal();
 }
 
 TEST_F(LookDialogs, LayoutOptions)

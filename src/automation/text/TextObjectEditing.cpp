@@ -1,25 +1,29 @@
 #include "automation/text/TextObjectEditing.h"
+#include "automation/AutomationMessages.h"
 
 #include "designer/commands/RDEditTextCommand.h"
 #include "document/RDReportDocument.h"
 #include "formats/object/RDAdornmentType.h"
 #include "framework/Bstr.h"
 #include "framework/ComObject.h"
+#include "framework/ResourceStrings.h"
 #include "framework/Variant.h"
+#include "framework/WaitCursor.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/SpecialVarType.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "model/RDReportDefinition.h"
+#include "model/objects/ObjectClipboard.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "formats/field/RDDefaultFieldFormats.h"
 #include "model/objects/text/RDTextObject.h"
 #include "model/objects/text/RDTextObjectInCrossTab.h"
-#include "support/NotBuiltYet.h"
 #include "support/com/AutomationCall.h"
 #include "support/com/CSProxy.h"
 #include "support/com/ComErrors.h"
+#include "ui/controls/filedialog/CSFileDialog.h"
 #include "support/commands/CommandHistory.h"
 
 namespace zentyr {
@@ -268,17 +272,35 @@ STDMETHODIMP TextObjectEditing::canPaste(UINT clipboardFormat, VARIANT_BOOL* can
 
 STDMETHODIMP TextObjectEditing::performPaste(UINT clipboardFormat)
 {
-    return withEditor([&](RDTextObject&, CSRichTextEditor& editor) -> HRESULT {
-        if (clipboardFormat == RegisterClipboardFormatW(L"HTML Format"))
-            return comErrorFromStatus(__uuidof(IDEditTextObject), notBuiltYet("pasting HTML into a text"));
+    return withEditor([&](RDTextObject& text, CSRichTextEditor& editor) -> HRESULT {
+        // A field object copied from the report goes into the text as an embedded field, in its formats.
+        ComPtr<IDataObject> clipboard;
+        const std::optional<ObjectDescriptor> descriptor =
+            SUCCEEDED(OleGetClipboard(clipboard.put())) && clipboard ? readObjectDescriptor(*clipboard) : std::nullopt;
+        std::unique_ptr<RDReportObject> copied;
+        if (descriptor && descriptor->isField && text.getSection() &&
+            succeeded(createFromClipboardData(*clipboard, *text.getSection(), copied))) {
+            const auto* field = dynamic_cast<const RDFieldObject*>(copied.get());
+            if (field && field->getFieldDefinition() && field->getFieldFormatOptions() && field->getFontColour())
+                return comErrorFromStatus(__uuidof(IDEditTextObject),
+                                          editor.dropField(*field->getFieldDefinition(),
+                                                           *field->getFieldFormatOptions(), field->getFontColour()));
+        }
         return comErrorFromStatus(__uuidof(IDEditTextObject), editor.performPaste(clipboardFormat));
     });
 }
 
-STDMETHODIMP TextObjectEditing::performInsertFiles(UINT /*window*/)
+STDMETHODIMP TextObjectEditing::performInsertFiles(UINT window)
 {
-    // The file dialog closes as if cancelled until the dialogs are installed.
-    return call([](RDTextObject&) { return S_OK; });
+    return withEditor([&](RDTextObject&, CSRichTextEditor& editor) -> HRESULT {
+        ui::CSFileDialog files(true, L"", L"", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                               loadString(AutomationText::insertFileFilter),
+                               reinterpret_cast<HWND>(static_cast<UINT_PTR>(window)), ui::FilePlace::withoutWebFolders);
+        if (files.doModal() != IDOK)
+            return S_OK;
+        const WaitCursor waiting;
+        return comErrorFromStatus(__uuidof(IDEditTextObject), editor.insertFromFile(files.getPathName()));
+    });
 }
 
 STDMETHODIMP TextObjectEditing::getFontDesc(ICSFontDescription** description)
@@ -433,10 +455,9 @@ STDMETHODIMP TextObjectEditing::hasEmbeddedFieldSelected(VARIANT_BOOL* selected,
     return withEditor([&](RDTextObject&, CSRichTextEditor& editor) -> HRESULT {
         if (!selected || !name)
             return E_POINTER;
-        const CHARRANGE selection = editor.control().getSel();
-        const CSRichTextFieldEntry* entry = editor.control().findFieldAt(selection.cpMin + 1);
+        const CSRichTextFieldEntry* entry = editor.getSelectedField();
         const RDFieldDefinition* field = entry ? entry->getField() : nullptr;
-        if (!field || entry != editor.control().findFieldAt(selection.cpMax - 1)) {
+        if (!field) {
             *selected = 0;
             *name = nullptr;
             return S_OK;

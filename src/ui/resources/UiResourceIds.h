@@ -14,3 +14,4 @@
 #define valueDescriptionTemplate 16766
 #define booleanDefaultValuesTemplate 16899
 #define exportListPicture 16962
+#define yesYesToAllNoTemplate 111

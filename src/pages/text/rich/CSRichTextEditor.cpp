@@ -7,8 +7,12 @@
 #include "pages/text/rich/CSRichTextConverter.h"
 #include "fields/RDFieldDefinition.h"
 #include "support/errors/ErrorChain.h"
+#include "support/files/CSFile.h"
+#include "support/system/Utf8.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cwctype>
 #include <string_view>
 
@@ -56,6 +60,32 @@ constexpr std::array<AlignmentPair, 4> alignments = {{
     {EditorAlignment::right, PFA_RIGHT},
     {EditorAlignment::justified, PFA_JUSTIFY},
 }};
+
+// A twentieth of a line, in the 16.16 multiples of the line that the paragraphs keep.
+constexpr double lineTwentieth = 3276.8;
+
+/// The kind of a tab stop in the high bits of the control's entry for it.
+LONG tabKindBits(TabKind kind)
+{
+    switch (kind) {
+    case TabKind::centre: return 0x1000000;
+    case TabKind::right: return 0x2000000;
+    case TabKind::decimal: return 0x3000000;
+    default: return 0;
+    }
+}
+
+/// The kind of a tab stop that the text object model gives; none for a kind that the report has not.
+std::optional<TabKind> tabKindOf(long alignment)
+{
+    switch (alignment) {
+    case tomAlignLeft: return TabKind::left;
+    case tomAlignCenter: return TabKind::centre;
+    case tomAlignRight: return TabKind::right;
+    case tomAlignDecimal: return TabKind::decimal;
+    default: return std::nullopt;
+    }
+}
 
 CSCharFormat toCharFormat(const CHARFORMAT2W& format, DWORD mask)
 {
@@ -283,17 +313,24 @@ bool CSRichTextEditor::canPaste(UINT clipboardFormat) const
     return m_control.sendMessage(EM_CANPASTE, clipboardFormat) != 0;
 }
 
-Status CSRichTextEditor::performPaste(UINT clipboardFormat)
+bool CSRichTextEditor::makeScratch(CSRichTextCtrl& scratch) const
 {
-    if (!m_report || !m_control.getSafeHwnd())
-        return reportError(Status::notSupported);
-    // The paste lands in a scratch copy of the text, where its fields are checked before any of it reaches ours.
     HWND window = m_control.getSafeHwnd();
     RECT place{};
     GetWindowRect(window, &place);
     MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&place), 2);
+    return scratch.create(GetParent(window), place, editorStyle, controlId);
+}
+
+Status CSRichTextEditor::performPaste(UINT clipboardFormat)
+{
+    if (!m_report || !m_control.getSafeHwnd())
+        return reportError(Status::notSupported);
+    if (clipboardFormat != 0 && clipboardFormat == RegisterClipboardFormatW(htmlClipboardFormatName))
+        return pasteHtmlFromClipboard(clipboardFormat);
+    // The paste lands in a scratch copy of the text, where its fields are checked before any of it reaches ours.
     CSRichTextCtrl scratch;
-    if (!scratch.create(GetParent(window), place, editorStyle, controlId))
+    if (!makeScratch(scratch))
         return reportError(Status::memoryFull);
     CSRichTextConverter converter(*m_report);
     const CSRichTextCtrl::SelectionHold hold(m_control);
@@ -310,6 +347,111 @@ Status CSRichTextEditor::performPaste(UINT clipboardFormat)
     RETURN_IF_ERROR(fixPastedFields(scratch, start, end));
     scratch.setSel(start, end);
     RETURN_IF_ERROR(converter.copySelectionFormatted(scratch, m_control));
+    m_control.reanchorFields();
+    return Status::ok;
+}
+
+Status CSRichTextEditor::pasteHtmlFromClipboard(UINT clipboardFormat)
+{
+    std::string data;
+    if (!OpenClipboard(m_control.getSafeHwnd()))
+        return reportError(Status::noSystemResources);
+    if (HANDLE handle = GetClipboardData(clipboardFormat)) {
+        if (const auto* bytes = static_cast<const char*>(GlobalLock(handle))) {
+            const std::string_view all(bytes, GlobalSize(handle));
+            data = all.substr(0, all.find('\0'));
+            GlobalUnlock(handle);
+        }
+    }
+    CloseClipboard();
+    // The format's header lines ("Version:0.9", "StartHTML:..." and the like) come before the first markup.
+    std::size_t line = 0;
+    while (line < data.size() && data[line] != '<') {
+        const std::size_t next = data.find_first_of("\r\n", line);
+        line = next == std::string::npos ? data.size() : data.find_first_not_of("\r\n", next);
+        if (line == std::string::npos)
+            line = data.size();
+    }
+    return pasteHtml(std::string_view(data).substr(line));
+}
+
+Status CSRichTextEditor::pasteHtml(std::string_view bytes)
+{
+    if (!m_report || !m_control.getSafeHwnd())
+        return reportError(Status::notSupported);
+    FontManager* fonts = m_report->getFontManager();
+    if (!fonts)
+        return reportError(Status::notSupported);
+    const CSRichTextCtrl::SelectionHold hold(m_control);
+    // The HTML's text starts in the look of the first character that it replaces, or of the text at the caret.
+    const CHARRANGE selection = m_control.getSel();
+    CHARFORMAT2W look{};
+    if (selection.cpMax > selection.cpMin) {
+        m_control.setSel(selection.cpMin, selection.cpMin + 1);
+        const DWORD mask = m_control.getSelectionCharFormat(look);
+        m_control.setSel(selection.cpMin, selection.cpMax);
+        look.dwMask = mask;
+    } else {
+        look.dwMask = m_control.getSelectionCharFormat(look);
+    }
+    LogicalFont* defaultFont = fonts->getFontForCharFormat(toCharFormat(look, look.dwMask));
+    if (!defaultFont)
+        return reportError(Status::memoryFull);
+    CSRichTextConverter converter(*m_report);
+    const RefPtr<RDParagraphList> paragraphs = makeRef<RDParagraphList>();
+    RETURN_IF_ERROR(converter.interpretHtml(*paragraphs, fromUtf8(bytes), *defaultFont));
+
+    CSRichTextCtrl scratch;
+    if (!makeScratch(scratch))
+        return reportError(Status::memoryFull);
+    RETURN_IF_ERROR(converter.loadParagraphs(scratch, *paragraphs));
+    // All of the scratch text but the mark that ends its last paragraph, which our text has of its own.
+    scratch.setSel(0, -1);
+    const CHARRANGE all = scratch.getSel();
+    const long end = std::min(all.cpMax, scratch.getTextLength());
+    scratch.setSel(0, end);
+    if (end == 0)
+        return Status::ok;
+    RETURN_IF_ERROR(converter.copySelectionFormatted(scratch, m_control));
+    m_control.reanchorFields();
+    return Status::ok;
+}
+
+Status CSRichTextEditor::insertFromFile(const std::wstring& path)
+{
+    if (!m_report || !m_control.getSafeHwnd())
+        return reportError(Status::notSupported);
+    CSFile file;
+    RETURN_IF_ERROR(file.openFile(path, OpenFlags::read | OpenFlags::shareDenyNone));
+    std::string bytes(file.getLength(), '\0');
+    std::uint32_t actual = 0;
+    RETURN_IF_ERROR(file.read(bytes.data(), static_cast<std::uint32_t>(bytes.size()), actual));
+    bytes.resize(actual);
+    ignoreStatus(file.close()); // only read
+    const auto startsWith = [&](std::string_view mark) {
+        return bytes.size() >= mark.size() &&
+               std::equal(mark.begin(), mark.end(), bytes.begin(),
+                          [](char want, char have) { return want == std::toupper(static_cast<unsigned char>(have)); });
+    };
+    if (startsWith("<!DOCTYPE HTML") || startsWith("<HTML"))
+        return pasteHtml(bytes);
+
+    // Anything else is read by the control itself, into the selection.
+    const ComPtr<ITextDocument> document = m_control.getTextDocument();
+    if (!document)
+        return reportError(Status::notSupported);
+    VARIANT source{};
+    source.vt = VT_BSTR;
+    source.bstrVal = SysAllocStringLen(path.data(), static_cast<UINT>(path.size()));
+    if (!source.bstrVal)
+        return reportError(Status::memoryFull);
+    constexpr long pasteIntoSelection = tomPasteFile | tomReadOnly | tomOpenExisting | tomRTF;
+    static_assert(pasteIntoSelection == 0x1131);
+    const CSRichTextCtrl::SelectionHold hold(m_control);
+    const HRESULT opened = document->Open(&source, pasteIntoSelection, 0);
+    VariantClear(&source);
+    if (FAILED(opened))
+        return reportError(Status::notImplemented);
     m_control.reanchorFields();
     return Status::ok;
 }
@@ -403,15 +545,58 @@ void CSRichTextEditor::setFontDesc(const CSCharFormat& format)
     formatSelectedFields(format);
 }
 
-void CSRichTextEditor::formatSelectedFields(const CSCharFormat& format)
+void CSRichTextEditor::formatSelectedFields(const CSCharFormat& format, COLORREF colour)
 {
     const CHARRANGE selection = m_control.getSel();
     FontManager* fonts = m_report ? m_report->getFontManager() : nullptr;
     if (!fonts || !m_control.fieldsInRange(selection.cpMin, selection.cpMax))
         return;
-    m_control.applyFormatToFields(format, CSRichTextCtrl::keepColour, *fonts, selection.cpMin, selection.cpMax);
+    m_control.applyFormatToFields(format, colour, *fonts, selection.cpMin, selection.cpMax);
     // The control's own undo would bring back the old look of the text but not of its fields.
     m_control.sendMessage(EM_EMPTYUNDOBUFFER);
+}
+
+COLORREF CSRichTextEditor::getSelectionColour() const
+{
+    CHARFORMAT2W format{};
+    const DWORD mask = m_control.getSelectionCharFormat(format);
+    if (!(mask & CFM_COLOR))
+        return mixedColour;
+    return (format.dwEffects & CFE_AUTOCOLOR) ? GetSysColor(COLOR_WINDOWTEXT) : format.crTextColor;
+}
+
+void CSRichTextEditor::setSelectionColour(COLORREF colour)
+{
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof format;
+    format.dwMask = CFM_COLOR;
+    format.crTextColor = colour;
+    m_control.setSelectionCharFormat(format);
+    formatSelectedFields(CSCharFormat{}, colour);
+}
+
+CSRichTextFieldEntry* CSRichTextEditor::getSelectedField() const
+{
+    const CHARRANGE selection = m_control.getSel();
+    CSRichTextFieldEntry* entry = m_control.findFieldAt(selection.cpMin + 1);
+    return entry && entry == m_control.findFieldAt(selection.cpMax - 1) ? entry : nullptr;
+}
+
+bool CSRichTextEditor::formatSelectedField(const RDFieldFormat& fieldFormat, const RDFontColour& fontColour)
+{
+    CSRichTextFieldEntry* entry = getSelectedField();
+    if (!entry)
+        return false;
+    entry->setFormats(fieldFormat, fontColour);
+    CHARFORMAT2W look = fromCharFormat(fontColour.getCharFormat());
+    if (fontColour.colour != mixedColour) {
+        look.dwMask |= CFM_COLOR;
+        look.crTextColor = fontColour.colour;
+    }
+    m_control.setSelectionCharFormat(look);
+    // The control's own undo would bring back the old look of the text but not of its field.
+    m_control.sendMessage(EM_EMPTYUNDOBUFFER);
+    return true;
 }
 
 void CSRichTextEditor::toggleSelectionBold()
@@ -462,6 +647,109 @@ EditorAlignment CSRichTextEditor::getSelectionAlignment() const
             return pair.alignment;
     }
     return EditorAlignment::unknown;
+}
+
+RDParagraphFormat CSRichTextEditor::getParagraphFormat() const
+{
+    RDParagraphFormat result;
+    PARAFORMAT2 format{};
+    const DWORD mask = m_control.getParaFormat(format);
+    if (mask & PFM_ALIGNMENT) {
+        for (const AlignmentPair& pair : alignments) {
+            if (pair.control == format.wAlignment) {
+                result.alignment = static_cast<HorizontalAlignment>(pair.alignment);
+                result.mask |= RDParagraphFormat::alignmentBit;
+            }
+        }
+    }
+    if (mask & PFM_LINESPACING) {
+        result.mask |= RDParagraphFormat::lineSpacingBit;
+        switch (format.bLineSpacingRule) {
+        case 0: result.lineSpacing = singleLineSpacing; break;
+        case 1: result.lineSpacing = singleLineSpacing * 3 / 2; break;
+        case 2: result.lineSpacing = singleLineSpacing * 2; break;
+        case 3:
+        case 4:
+            result.lineSpacingType = LineSpacingType::exact;
+            result.lineSpacing = format.dyLineSpacing;
+            break;
+        case 5: result.lineSpacing = static_cast<std::int32_t>(format.dyLineSpacing * lineTwentieth); break;
+        default: result.mask &= ~RDParagraphFormat::lineSpacingBit;
+        }
+    }
+    constexpr DWORD indents = PFM_STARTINDENT | PFM_OFFSET | PFM_RIGHTINDENT;
+    if ((mask & indents) == indents) {
+        result.mask |= RDParagraphFormat::indentsBit;
+        result.leftIndent = format.dxStartIndent + format.dxOffset;
+        result.firstLineIndent = -format.dxOffset;
+        result.rightIndent = format.dxRightIndent;
+    }
+    if (mask & PFM_RTLPARA) {
+        result.mask |= RDParagraphFormat::readingOrderBit;
+        result.readingOrder = (format.wEffects & PFE_RTLPARA) ? ReadingOrder::rightToLeft : ReadingOrder::leftToRight;
+    }
+    return result;
+}
+
+void CSRichTextEditor::setParagraphFormat(const RDParagraphFormat& format, const std::vector<RDTabStop>* tabStops)
+{
+    PARAFORMAT2 wanted{};
+    wanted.cbSize = sizeof wanted;
+    if (format.mask & RDParagraphFormat::alignmentBit) {
+        for (const AlignmentPair& pair : alignments) {
+            if (static_cast<HorizontalAlignment>(pair.alignment) == format.alignment) {
+                wanted.dwMask |= PFM_ALIGNMENT;
+                wanted.wAlignment = pair.control;
+            }
+        }
+    }
+    if (format.mask & RDParagraphFormat::lineSpacingBit) {
+        wanted.dwMask |= PFM_LINESPACING;
+        const bool exact = format.lineSpacingType == LineSpacingType::exact;
+        wanted.bLineSpacingRule = exact ? 4 : 5;
+        wanted.dyLineSpacing = exact ? format.lineSpacing : static_cast<LONG>(format.lineSpacing / lineTwentieth);
+    }
+    if (format.mask & RDParagraphFormat::indentsBit) {
+        wanted.dwMask |= PFM_STARTINDENT | PFM_OFFSET | PFM_RIGHTINDENT;
+        wanted.dxStartIndent = format.leftIndent + format.firstLineIndent;
+        wanted.dxOffset = -format.firstLineIndent;
+        wanted.dxRightIndent = format.rightIndent;
+    }
+    if (format.mask & RDParagraphFormat::readingOrderBit) {
+        wanted.dwMask |= PFM_RTLPARA;
+        wanted.wEffects = format.readingOrder == ReadingOrder::rightToLeft ? PFE_RTLPARA : 0;
+    }
+    if (tabStops) {
+        wanted.dwMask |= PFM_TABSTOPS;
+        for (const RDTabStop& stop : *tabStops) {
+            if (wanted.cTabCount == MAX_TAB_STOPS)
+                break;
+            wanted.rgxTabs[wanted.cTabCount++] = stop.position | tabKindBits(stop.kind);
+        }
+    }
+    m_control.setParaFormat(wanted);
+}
+
+std::vector<RDTabStop> CSRichTextEditor::getTabStops() const
+{
+    std::vector<RDTabStop> stops;
+    const ComPtr<ITextDocument> document = m_control.getTextDocument();
+    ComPtr<ITextSelection> selection;
+    ComPtr<ITextPara> paragraph;
+    long count = 0;
+    if (!document || FAILED(document->GetSelection(selection.put())) || !selection ||
+        FAILED(selection->GetPara(paragraph.put())) || !paragraph || FAILED(paragraph->GetTabCount(&count)))
+        return stops;
+    for (long index = 0; index < count; ++index) {
+        float points = 0;
+        long alignment = 0, leader = 0;
+        if (FAILED(paragraph->GetTab(index, &points, &alignment, &leader)))
+            continue;
+        const std::optional<TabKind> kind = tabKindOf(alignment);
+        if (kind)
+            stops.emplace_back(*kind, static_cast<Twips>(points * 20 + 0.5F));
+    }
+    return stops;
 }
 
 bool CSRichTextEditor::setSelectionAlignment(EditorAlignment alignment)

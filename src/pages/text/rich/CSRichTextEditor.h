@@ -10,6 +10,8 @@
 //     RefPtr<RDParagraphList> edited = editor.saveText();
 #pragma once
 
+#include "model/objects/text/RDParagraphFormat.h"
+#include "pages/text/RDTabStop.h"
 #include "pages/text/rich/CSRichTextCtrl.h"
 #include "support/Status.h"
 #include "support/objects/CSObject.h"
@@ -21,6 +23,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zentyr {
 
@@ -81,7 +85,14 @@ public:
     bool canPaste(UINT clipboardFormat) const;
     /// The clipboard's content in that format, or in the best one with 0, in place of the selection. Its fields
     /// become new uses of ours, found by key or by name; a field that our text does not hold is dropped with its text.
+    /// Data in "HTML Format" is read as HTML, whose paragraphs start in the look of the selection's first character.
     Status performPaste(UINT clipboardFormat);
+    /// The paragraphs of an HTML text in UTF-8 in place of the selection, starting in the look of its first
+    /// character, or of the text at the caret. "Memory full." when no scratch control can be made.
+    Status pasteHtml(std::string_view bytes);
+    /// The content of a file in place of the selection: HTML when it starts so, else what the control reads of it.
+    /// "Not found." for a file that cannot be read, "Not implemented." when the control reads none of it.
+    Status insertFromFile(const std::wstring& path);
 
     /// Puts the field in place of the selection, in `fontColour` or, without one, in the look of the text there.
     Status dropField(RDFieldDefinition& field, const RDFieldFormat& fieldFormat, const RDFontColour* fontColour);
@@ -94,20 +105,45 @@ public:
     void toggleSelectionBold();
     void toggleSelectionItalics();
     void toggleSelectionUnderline();
+    /// What `getSelectionColour` gives for a selection of several colours.
+    static constexpr COLORREF mixedColour = 0xFF000000;
+    /// The colour of the selection, the window text colour where the text takes the system's.
+    COLORREF getSelectionColour() const;
+    /// The fields in the selection take the colour too.
+    void setSelectionColour(COLORREF colour);
+
+    /// The field whose text holds the whole selection but its ends, if there is one.
+    CSRichTextFieldEntry* getSelectedField() const;
+    /// The selected field takes copies of the formats, and its text the font and, unless it is `mixedColour`, the
+    /// colour; nothing can be undone afterwards. False when no field is selected.
+    bool formatSelectedField(const RDFieldFormat& fieldFormat, const RDFontColour& fontColour);
+
     /// Unknown when the paragraphs of the selection differ.
     EditorAlignment getSelectionAlignment() const;
     /// False, and nothing changed, for an alignment that is not one of the four.
     bool setSelectionAlignment(EditorAlignment alignment);
 
+    /// The items of the selection's paragraphs that the mask marks as shared by all of them.
+    RDParagraphFormat getParagraphFormat() const;
+    /// The items that the mask marks, and the tab stops (at most 32) when they are given, go to the selection's
+    /// paragraphs.
+    void setParagraphFormat(const RDParagraphFormat& format, const std::vector<RDTabStop>* tabStops = nullptr);
+    /// The tab stops of the paragraph of the selection, but those of a kind that the report has not.
+    std::vector<RDTabStop> getTabStops() const;
+
     CSRichTextCtrl& control() { return m_control; }
     const CSRichTextCtrl& control() const { return m_control; }
 
 private:
+    /// A control of the same size as ours beside it, for a change to be made before it reaches our text.
+    bool makeScratch(CSRichTextCtrl& scratch) const;
+    /// The data of the clipboard in "HTML Format", without the header lines before the markup.
+    Status pasteHtmlFromClipboard(UINT clipboardFormat);
     /// Checks the groups of "{", hidden key, name and "}" between start and end of the scratch copy against our
     /// fields, and moves end as the text changes.
     Status fixPastedFields(CSRichTextCtrl& scratch, long start, long& end);
     /// The fields in the selection take the items of the format too.
-    void formatSelectedFields(const CSCharFormat& format);
+    void formatSelectedFields(const CSCharFormat& format, COLORREF colour = CSRichTextCtrl::keepColour);
     /// Sets only the effect of `effect` of the selection: off when the whole selection has it, else on.
     void toggleEffect(DWORD effect);
 

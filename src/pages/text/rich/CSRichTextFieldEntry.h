@@ -27,6 +27,11 @@ public:
     const RDFieldFormat& getFieldFormat() const { return m_fieldFormat; }
     const RDFontColour& getFontColour() const { return m_fontColour; }
     RDFontColour& fontColour() { return m_fontColour; }
+    void setFormats(const RDFieldFormat& fieldFormat, const RDFontColour& fontColour)
+    {
+        m_fieldFormat = fieldFormat;
+        m_fontColour = fontColour;
+    }
 
     /// The text after the field's opening brace, once it has been placed; none before.
     ITextRange* getRange() const { return m_range.get(); }

@@ -7,11 +7,18 @@
 #include "pages/text/RDFieldElement.h"
 #include "pages/text/RDParagraph.h"
 #include "pages/text/RDTextElement.h"
+#include "support/errors/ErrorMessages.h"
+#include "tests/harness/Clipboard.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
+#include "tests/pages/text/ParagraphText.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <tuple>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace zentyr::test {
@@ -212,6 +219,161 @@ TEST_F(FieldEditing, APastedFieldIsANewUseAndAFieldThatTheTextLacksIsDropped)
     ASSERT_OK(editor.performPaste(0));
     EXPECT_EQ(control().getText(), L"ab" + shown + L"cd" + second + L"xy");
     EXPECT_EQ(control().getFieldCount(), 2U);
+}
+
+// Bold, italic, a font of its own and two paragraphs, in place of the "cd" after the field: the HTML's text starts in
+// the look of the "c" that it replaces, and the field before it stays.
+constexpr char pastedHtml[] =
+    "<html><body><p>x<b>bold</b><i>it</i></p><p><font face=\"Courier New\">mono</font> y</p></body></html>";
+
+constexpr wchar_t runsAfterPaste[] =
+    L"<1,0>[ab|Arial|200|400||000000][field "
+    L"{Orders.Customer}|000000][x|Arial|200|400||000000][bold|Arial|200|700||000000][it|Arial|200|400|i|000000]"
+    L"<1,0>[mono|Courier New|200|400||000000][ y|Arial|200|400||000000]";
+
+TEST_F(FieldEditing, PastedHtmlKeepsItsRunsAndParagraphsAndAddsNoParagraphMark)
+{
+    control().setSel(fieldEnd, fieldEnd + 2);
+    ASSERT_OK(editor.pasteHtml(pastedHtml));
+    EXPECT_EQ(control().getText(), L"ab" + shown + L"xboldit\rmono y");
+    EXPECT_EQ(selection(), std::make_pair(fieldEnd + 14, fieldEnd + 14)) << "the caret follows what was pasted";
+    const RefPtr<RDParagraphList> saved = editor.saveText();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(describeParagraphs(*saved), runsAfterPaste);
+
+    // At a caret in bold, plain HTML is bold; an empty text changes nothing.
+    control().setSel(0, 2);
+    editor.toggleSelectionBold();
+    control().setSel(1, 1);
+    ASSERT_OK(editor.pasteHtml("<p>q</p>"));
+    ASSERT_OK(editor.pasteHtml(""));
+    const RefPtr<RDParagraphList> again = editor.saveText();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(describeParagraphs(*again).substr(0, 64),
+              L"<1,0>[aqb|Arial|200|700||000000][field {Orders.Customer}|000000]");
+}
+
+TEST_F(FieldEditing, TheClipboardsHtmlIsPastedWithoutItsHeaderLines)
+{
+    const UINT html = RegisterClipboardFormatW(L"HTML Format");
+    ASSERT_TRUE(editor.canPaste(html));
+    const std::string data = std::string("Version:0.9\r\nStartHTML:00000097\r\nEndHTML:00000200\r\n"
+                                         "StartFragment:00000111\r\nEndFragment:00000190\r\n") +
+                             pastedHtml;
+    ASSERT_TRUE(putOnClipboard(parent, html, data));
+
+    control().setSel(fieldEnd, fieldEnd + 2);
+    ASSERT_OK(editor.performPaste(html));
+    const RefPtr<RDParagraphList> saved = editor.saveText();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(describeParagraphs(*saved), runsAfterPaste);
+}
+
+TEST_F(FieldEditing, AFileThatStartsAsHtmlInAnyCaseIsPastedAsHtml)
+{
+    const TempFolder folder;
+    for (const char* start : {"<!doctype html>", "<HtMl>"}) {
+        const std::wstring path = folder.file(L"pasted.htm");
+        std::ofstream(std::filesystem::path(path), std::ios::binary) << start << pastedHtml;
+        control().setSel(0, -1);
+        control().replaceSel(L"");
+        ASSERT_OK(editor.insertFromFile(path)) << start;
+        EXPECT_EQ(control().getText(), L"xboldit\rmono y") << start;
+    }
+    // Without the mark at the very start, the markup is text that the control reads.
+    const std::wstring plain = folder.file(L"plain.txt");
+    std::ofstream(std::filesystem::path(plain), std::ios::binary) << " <html>plain";
+    control().setSel(0, -1);
+    control().replaceSel(L"");
+    const Status status = editor.insertFromFile(plain);
+    // Some systems' controls read no file at all: then the text stays as it was.
+    EXPECT_EQ(control().getText(), succeeded(status) ? L" <html>plain" : L"");
+    if (failed(status))
+        EXPECT_EQ(status, Status::notImplemented);
+    EXPECT_EQ(editor.insertFromFile(folder.file(L"absent.htm")), FileError::fileNotFound);
+}
+
+TEST_F(FieldEditing, AColourReachesTheFieldsOfTheSelectionAndASelectedFieldTakesItsOwnFormats)
+{
+    control().setSel(0, -1);
+    EXPECT_EQ(editor.getSelectionColour(), RGB(0, 0, 0));
+    editor.setSelectionColour(RGB(200, 0, 0));
+    EXPECT_EQ(editor.getSelectionColour(), RGB(200, 0, 0));
+    EXPECT_EQ(control().findFieldCovering(2)->getFontColour().colour, RGB(200, 0, 0)) << "the field follows";
+    control().setSel(0, 1);
+    editor.setSelectionColour(RGB(0, 0, 255));
+    control().setSel(0, 2);
+    EXPECT_EQ(editor.getSelectionColour(), CSRichTextEditor::mixedColour);
+
+    // Only a selection that lies within one field, but for its ends, selects it.
+    control().setSel(0, fieldEnd);
+    EXPECT_EQ(editor.getSelectedField(), nullptr);
+    EXPECT_FALSE(editor.formatSelectedField(RDFieldFormat(), RDFontColour()));
+    control().setSel(2, fieldEnd);
+    CSRichTextFieldEntry* field = editor.getSelectedField();
+    ASSERT_EQ(field, control().findFieldCovering(2));
+    LogicalFont* courier = report->getFontManager()->getFont({L"Courier New"}, {.size = 240, .weight = 700});
+    ASSERT_TRUE(editor.formatSelectedField(RDFieldFormat(), RDFontColour(courier, RGB(0, 128, 0))));
+    EXPECT_EQ(field->getFontColour().getFont(), courier);
+    EXPECT_FALSE(editor.getUndoName()) << "the control cannot take back the field's look";
+    const RefPtr<RDParagraphList> saved = editor.saveText();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(describeParagraphs(*saved), L"<1,0>[a|Arial|200|400||0000FF][b|Arial|200|400||C80000]"
+                                          L"[field {Orders.Customer}|008000][cd|Arial|200|400||C80000]");
+    const auto& elements = saved->paragraphs().front()->elements();
+    ASSERT_EQ(elements.size(), 4U);
+    EXPECT_EQ(elements[2]->getFont(), courier) << "the field's text is in its new font";
+}
+
+TEST_F(FieldEditing, AParagraphFormatAndTabStopsGoToTheSelectionsParagraphsAndComeBack)
+{
+    RDParagraphFormat format;
+    format.mask = RDParagraphFormat::completeMask;
+    format.alignment = HorizontalAlignment::right;
+    format.lineSpacingType = LineSpacingType::exact;
+    format.lineSpacing = 300;
+    format.leftIndent = 100;
+    format.firstLineIndent = 50;
+    format.rightIndent = 200;
+    format.readingOrder = ReadingOrder::rightToLeft;
+    const std::vector<RDTabStop> stops = {
+        {TabKind::left, 720}, {TabKind::centre, 1440}, {TabKind::right, 2160}, {TabKind::decimal, 2880}};
+    control().setSel(0, 0);
+    editor.setParagraphFormat(format, &stops);
+    const RDParagraphFormat back = editor.getParagraphFormat();
+    EXPECT_EQ(back.mask, RDParagraphFormat::completeMask);
+    EXPECT_EQ(back.alignment, HorizontalAlignment::right);
+    EXPECT_EQ(back.lineSpacingType, LineSpacingType::exact);
+    EXPECT_EQ(back.lineSpacing, 300);
+    EXPECT_EQ(std::make_tuple(back.leftIndent, back.firstLineIndent, back.rightIndent), std::make_tuple(100, 50, 200));
+    EXPECT_EQ(back.readingOrder, ReadingOrder::rightToLeft);
+    // The text object model of some systems' controls tells no tab stops at all.
+    const std::vector<RDTabStop> told = editor.getTabStops();
+    if (!told.empty())
+        EXPECT_EQ(told, stops);
+
+    // The paragraphs that the text saves, read by the converter, hold the same.
+    const RefPtr<RDParagraphList> saved = editor.saveText();
+    ASSERT_TRUE(saved);
+    const RDParagraph& paragraph = *saved->paragraphs().front();
+    EXPECT_EQ(paragraph.style().alignment, HorizontalAlignment::right);
+    EXPECT_EQ(paragraph.style().lineSpacing, 300);
+    EXPECT_EQ(paragraph.style().firstLineIndent, 50);
+    EXPECT_EQ(paragraph.style().readingOrder, ReadingOrder::rightToLeft);
+    EXPECT_EQ(std::vector<RDTabStop>(paragraph.tabStops().begin(), paragraph.tabStops().end()), stops);
+
+    // A multiple goes in twentieths of a line; an item that the mask leaves out stays.
+    RDParagraphFormat spacing;
+    spacing.mask = RDParagraphFormat::lineSpacingBit;
+    spacing.lineSpacing = singleLineSpacing * 3 / 2;
+    editor.setParagraphFormat(spacing);
+    const RDParagraphFormat spaced = editor.getParagraphFormat();
+    EXPECT_EQ(spaced.lineSpacingType, LineSpacingType::multiple);
+    EXPECT_EQ(spaced.lineSpacing, 98304);
+    EXPECT_EQ(spaced.alignment, HorizontalAlignment::right);
+    const RefPtr<RDParagraphList> respaced = editor.saveText();
+    ASSERT_TRUE(respaced);
+    EXPECT_EQ(respaced->paragraphs().front()->tabStops().size(), stops.size()) << "the tab stops stay";
 }
 
 TEST_F(FieldEditing, TheOwnerHearsTheSizeAtOnceAndControlEnterEndsTheEditing)

@@ -1,0 +1,40 @@
+// The question that a command working through several custom functions asks about each: Yes, Yes to All, No or
+// Cancel. About a single function it offers only Yes and No, in the places of No and Cancel; Escape still cancels.
+//
+//     VYesYesToAllNoDialog ask(parent, caption, message, functions.size() > 1);
+//     switch (ask.doModal()) { case IDYES: ...; case yesToAll: ...; case IDNO: ...; default: stop(); }
+#pragma once
+
+#include "ui/dialogs/CSDialog.h"
+
+#include <string>
+
+namespace zentyr::ui {
+
+class VYesYesToAllNoDialog final : public CSDialog
+{
+public:
+    /// The result of Yes to All; Yes, No and Cancel give IDYES, IDNO and IDCANCEL.
+    static constexpr INT_PTR yesToAll = 5;
+
+    // The controls of the dialog.
+    static constexpr int messageId = 1028;
+    static constexpr int yesId = 1029;
+    static constexpr int yesToAllId = 1030;
+    static constexpr int noId = 1031;
+    static constexpr int cancelId = 1032;
+    static constexpr int iconId = 17889;
+
+    VYesYesToAllNoDialog(HWND parent, std::wstring caption, std::wstring message, bool multiple);
+
+protected:
+    BOOL onInitDialog() override;
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    std::wstring m_caption;
+    std::wstring m_message;
+    bool m_multiple;
+};
+
+} // namespace zentyr::ui

@@ -378,7 +378,8 @@ Status DSCrossTabTotaller::buildGrid()
         return Status::ok;
     }
     RETURN_IF_ERROR(finishTotalling());
-    RefPtr<DSCrossTabGrid> built = DSCrossTabGrid::create(m_description.getShape(), m_summaries);
+    RefPtr<DSCrossTabGrid> built = DSCrossTabGrid::create(m_description.getShape(), nullptr);
+    built->setSummaryList(m_summaries);
     RETURN_IF_ERROR(built->build(*this, m_sink));
     // The values now live in the grid's cells.
     m_root.reset();

@@ -72,6 +72,8 @@ public:
 
     const DSSummaryInfoList& getSummaries() const { return *m_summaries; }
     const RefPtr<DSSummaryInfoList>& getSummaryList() const { return m_summaries; }
+    /// The summaries that the cells keep, in place of those given before; set before the grid is filled.
+    void setSummaryList(RefPtr<DSSummaryInfoList> summaries) { m_summaries = std::move(summaries); }
     /// The summary values at the place, or null where there is no cell (the summaries are then empty).
     const DSSummaryValues* getValues(std::uint32_t row, std::uint32_t column) const;
 

@@ -98,4 +98,26 @@ Status DSGridRowHeading::finishCells()
     return Status::ok;
 }
 
+void DSGridRowHeading::allocateCells(std::size_t count)
+{
+    m_cells.clear();
+    m_cells.resize(count);
+    m_isByColumn = true;
+}
+
+void DSGridRowHeading::setCells(std::vector<std::unique_ptr<DSGridCell>> cells)
+{
+    m_cells = std::move(cells);
+    m_isByColumn = false;
+}
+
+Status DSGridRowHeading::lastCellNumber(const RDFieldDefinition& summary, std::optional<double>& number) const
+{
+    number.reset();
+    for (auto cell = m_cells.rbegin(); cell != m_cells.rend(); ++cell)
+        if (*cell)
+            return (*cell)->getNumber(summary, number);
+    return Status::ok;
+}
+
 } // namespace zentyr

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,12 @@ public:
     void compactCells();
     /// Finishes every cell, up to the first failure.
     Status finishCells();
+    /// Drops the row's cells and makes an entry for each of `count` columns, all empty.
+    void allocateCells(std::size_t count);
+    /// Takes the cells, in column order and without gaps, in place of the row's cells.
+    void setCells(std::vector<std::unique_ptr<DSGridCell>> cells);
+    /// The number of the row's last cell; none when the row has no cell.
+    Status lastCellNumber(const RDFieldDefinition& summary, std::optional<double>& number) const;
     /// The cells, in column order, with gaps as null.
     const std::vector<std::unique_ptr<DSGridCell>>& getCells() const { return m_cells; }
 

@@ -157,19 +157,32 @@ void DSValueGrid::computeDisplayOrder()
     m_displayColumns.clear();
     m_displayRows.reserve(m_rows.size());
     m_displayColumns.reserve(m_columns.size());
+    std::uint32_t counter = 0;
     for (DSGridHeading* root : m_rowRoots)
-        appendToDisplay(*root, m_displayRows);
+        appendRowToDisplay(*root, counter);
+    counter = 0;
     for (DSGridHeading* root : m_columnRoots)
-        appendToDisplay(*root, m_displayColumns);
+        appendColumnToDisplay(*root, counter);
 }
 
-void DSValueGrid::appendToDisplay(DSGridHeading& heading, std::vector<DSGridHeading*>& display)
+void DSValueGrid::appendRowToDisplay(DSGridHeading& heading, std::uint32_t& counter)
+{
+    appendToDisplay(heading, m_displayRows, counter);
+}
+
+void DSValueGrid::appendColumnToDisplay(DSGridHeading& heading, std::uint32_t& counter)
+{
+    appendToDisplay(heading, m_displayColumns, counter);
+}
+
+void DSValueGrid::appendToDisplay(DSGridHeading& heading, std::vector<DSGridHeading*>& display, std::uint32_t& counter)
 {
     display.push_back(&heading);
+    ++counter;
     for (DSGridHeading* child : heading.getOtherKindChildren())
-        appendToDisplay(*child, display);
+        appendToDisplay(*child, display, counter);
     for (DSGridHeading* child : heading.getSameKindChildren())
-        appendToDisplay(*child, display);
+        appendToDisplay(*child, display, counter);
 }
 
 void DSValueGrid::compactAll()

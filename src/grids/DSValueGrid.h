@@ -81,12 +81,17 @@ protected:
     /// Whether every row and column has its heading.
     bool hasAllHeadings() const;
 
+    /// Shows the heading at `counter` of the display order, which advances, then its members: those of another kind
+    /// of group first, then those of the same kind.
+    virtual void appendRowToDisplay(DSGridHeading& heading, std::uint32_t& counter);
+    virtual void appendColumnToDisplay(DSGridHeading& heading, std::uint32_t& counter);
+
 private:
     template <typename Heading>
     static void linkSide(const std::vector<std::unique_ptr<Heading>>& headings, std::uint16_t groupCount,
                          const std::vector<std::int32_t>& levelValues, std::vector<DSGridHeading*>& roots,
                          const DSValueGrid& grid);
-    static void appendToDisplay(DSGridHeading& heading, std::vector<DSGridHeading*>& display);
+    static void appendToDisplay(DSGridHeading& heading, std::vector<DSGridHeading*>& display, std::uint32_t& counter);
 
     GridShape m_shape;
     std::vector<std::unique_ptr<DSGridRowHeading>> m_rows;

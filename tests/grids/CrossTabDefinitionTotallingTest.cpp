@@ -36,10 +36,11 @@ protected:
         CrossTabDefinitionTotalling definition(object, strings);
         EXPECT_OK(definition.prepare());
         DSCrossTabTotaller totaller(definition);
+        EXPECT_OK(totaller.init());
         for (Record& record : records)
             EXPECT_OK(totaller.addRecord(record));
-        RefPtr<DSCrossTabGrid> grid;
-        EXPECT_OK(totaller.buildGrid(grid));
+        EXPECT_OK(totaller.buildGrid());
+        RefPtr<DSCrossTabGrid> grid = totaller.takeGrid(true);
         return grid;
     }
 
@@ -54,10 +55,12 @@ TEST_F(CrossTabDefinitionTotallingTest, ACrossTabOfTheReportIsTotalledAsSqlGroup
     EXPECT_EQ(definition.getRowGroupCount(), 2);
     EXPECT_EQ(definition.getColumnGroupCount(), 1);
     DSCrossTabTotaller totaller(definition);
+    EXPECT_EQ(totaller.getGridObject(), &object);
+    ASSERT_OK(totaller.init());
     for (Record& record : records)
         ASSERT_OK(totaller.addRecord(record));
-    RefPtr<DSCrossTabGrid> grid;
-    ASSERT_OK(totaller.buildGrid(grid));
+    ASSERT_OK(totaller.buildGrid());
+    RefPtr<DSCrossTabGrid> grid = totaller.takeGrid(true);
     checkAgainstSql(*grid);
 }
 

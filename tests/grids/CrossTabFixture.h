@@ -41,7 +41,7 @@ struct Group
 };
 
 /// The part of a cross-tab's definition that its totaller sees.
-class FakeCrossTab final : public CrossTabTotalling
+class FakeCrossTab final : public DSCrossTabTotallerInfo
 {
 public:
     std::vector<Group> rows;
@@ -97,7 +97,7 @@ public:
         const auto found = sorts.find(level);
         return found == sorts.end() ? CrossTabGroupSort{} : found->second;
     }
-    bool isStopped() const override { return isDiscarding; }
+    bool checkDataSourceState() const override { return isDiscarding; }
 };
 
 class CrossTabFixture : public SummaryFixture
@@ -166,10 +166,11 @@ protected:
     RefPtr<DSCrossTabGrid> total()
     {
         DSCrossTabTotaller totaller(crossTab);
+        EXPECT_OK(totaller.init());
         for (Record& record : records)
             EXPECT_OK(totaller.addRecord(record));
-        RefPtr<DSCrossTabGrid> grid;
-        EXPECT_OK(totaller.buildGrid(grid));
+        EXPECT_OK(totaller.buildGrid());
+        RefPtr<DSCrossTabGrid> grid = totaller.takeGrid(true);
         return grid;
     }
 

@@ -11,6 +11,8 @@
 #include "totals/spill/SpillStoreMessages.h"
 #include "totals/totallers/TotallerMessages.h"
 
+#include <algorithm>
+
 namespace zentyr::test {
 namespace {
 
@@ -125,6 +127,42 @@ TEST_F(CrossTabGridSpillStoreTest, AGridRecordHoldsItsHeadingsAndCellsAsWrittenO
     CSMemFile file2(damaged);
     RefPtr<DSCrossTabGrid> read;
     EXPECT_EQ(readCrossTabGrid(file2, 0x0B00, true, {}, crossTab.summaries, fields, scratch, read),
+              SpillStoreError::gridRead);
+    EXPECT_FALSE(read);
+}
+
+TEST_F(CrossTabGridSpillStoreTest, ARowWhoseCellsAreOutOfColumnOrderIsRefused)
+{
+    crossTab.rows = {regionGroup()};
+    crossTab.columns = {productGroup()};
+    crossTab.summaries = listOf({describe(SummaryOperation::sum, amount)});
+    for (const auto& [kind, cents] : {std::pair{L"Axle", 150.0}, {L"Bolt", 250.0}}) {
+        Record& record = records.emplace_back();
+        record.values[&region].setText(L"East");
+        record.values[&product].setText(kind);
+        record.values[&amount].set(cents);
+    }
+    const RefPtr<DSCrossTabGrid> grid = total();
+    CSMemFile file;
+    SummaryScratch scratch;
+    ASSERT_OK(writeCrossTabGrid(*grid, 7, fields, file, scratch));
+    std::vector<std::byte> bytes(file.bytes().begin(), file.bytes().end());
+    {
+        CSMemFile sound(bytes);
+        RefPtr<DSCrossTabGrid> read;
+        ASSERT_OK(readCrossTabGrid(sound, 0x0B00, true, {}, crossTab.summaries, fields, scratch, read));
+        EXPECT_EQ(shown(*read), shown(*grid));
+    }
+    // Row East: three cells, each a column word and a compact sum of five bytes; its first two change places.
+    const std::vector<std::byte> cells = bytesOf({0x03, 0x00, 0x00, 0x00});
+    const auto found = std::search(bytes.begin(), bytes.end(), cells.begin(), cells.end());
+    ASSERT_NE(found, bytes.end());
+    const auto first = static_cast<std::size_t>(found - bytes.begin()) + 2;
+    ASSERT_EQ(bytes[first + 7], std::byte{1});
+    std::swap(bytes[first], bytes[first + 7]);
+    CSMemFile damaged(bytes);
+    RefPtr<DSCrossTabGrid> read;
+    EXPECT_EQ(readCrossTabGrid(damaged, 0x0B00, true, {}, crossTab.summaries, fields, scratch, read),
               SpillStoreError::gridRead);
     EXPECT_FALSE(read);
 }

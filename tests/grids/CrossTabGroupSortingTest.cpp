@@ -296,18 +296,20 @@ TEST_F(CrossTabGroupSortingTest, TheSinkHearsEachStepAndDiscardedTotalsGiveNoGri
     HeardSink sink;
     {
         DSCrossTabTotaller totaller(crossTab, &sink);
+        EXPECT_OK(totaller.init());
         for (Record& record : records)
             ASSERT_OK(totaller.addRecord(record));
-        RefPtr<DSCrossTabGrid> grid;
-        ASSERT_OK(totaller.buildGrid(grid));
+        ASSERT_OK(totaller.buildGrid());
+        RefPtr<DSCrossTabGrid> grid = totaller.takeGrid(true);
         EXPECT_TRUE(grid);
         EXPECT_EQ(sink.heard, "calculating building filling adjusting");
     }
     DSCrossTabTotaller totaller(crossTab);
+    EXPECT_OK(totaller.init());
     ASSERT_OK(totaller.addRecord(records.front()));
     crossTab.isDiscarding = true;
-    RefPtr<DSCrossTabGrid> grid;
-    EXPECT_OK(totaller.buildGrid(grid));
+    EXPECT_OK(totaller.buildGrid());
+    RefPtr<DSCrossTabGrid> grid = totaller.takeGrid(true);
     EXPECT_FALSE(grid);
 }
 

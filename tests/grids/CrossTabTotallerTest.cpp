@@ -56,26 +56,31 @@ TEST_F(CrossTabTotallerTest, MoreRowsThanAGridHoldsAreRefused)
 {
     crossTab.rows = {{&code, ValueType::int32, false, "Code"}};
     DSCrossTabTotaller totaller(crossTab);
+    EXPECT_OK(totaller.init());
     Record record;
     for (std::int32_t i = 0; i < 70000; ++i) {
         record.values[&code].set(i);
         ASSERT_OK(totaller.addRecord(record));
     }
-    RefPtr<DSCrossTabGrid> grid;
-    EXPECT_EQ(totaller.buildGrid(grid), GridError::tooManyHeadings);
-    EXPECT_FALSE(grid);
+    EXPECT_EQ(totaller.buildGrid(), GridError::tooManyHeadings);
+    EXPECT_FALSE(totaller.takeGrid(true));
 }
 
-TEST_F(CrossTabTotallerTest, ATotallerWhoseGridIsBuiltTakesNoMoreRecords)
+TEST_F(CrossTabTotallerTest, ATotallerTakesRecordsOnlyBetweenItsStartAndItsGrid)
 {
     crossTab.rows = {regionGroup()};
     crossTab.columns = {monthGroup()};
     makeSales(20, 1);
     DSCrossTabTotaller totaller(crossTab);
-    RefPtr<DSCrossTabGrid> grid;
-    ASSERT_OK(totaller.buildGrid(grid));
     EXPECT_EQ(totaller.addRecord(records.front()), Status::notSupported);
-    EXPECT_EQ(totaller.buildGrid(grid), Status::notSupported);
+    ASSERT_OK(totaller.init());
+    ASSERT_OK(totaller.buildGrid());
+    const RefPtr<DSCrossTabGrid> kept = totaller.takeGrid(false);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(totaller.takeGrid(true).get(), kept.get());
+    EXPECT_FALSE(totaller.takeGrid(true));
+    EXPECT_EQ(totaller.addRecord(records.front()), Status::notSupported);
+    EXPECT_EQ(totaller.buildGrid(), Status::notSupported);
 }
 
 } // namespace

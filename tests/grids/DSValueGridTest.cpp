@@ -118,5 +118,42 @@ TEST_F(DSValueGridTest, WithTotalsFirstEachTotalIsShownBeforeWhatItTotals)
     EXPECT_EQ(firstRegion.getSameKindChildren().front()->getParent(), &firstRegion);
 }
 
+TEST_F(DSValueGridTest, ARowTakesItsCellsPackedOrMadeRoomFor)
+{
+    crossTab.rows = {regionGroup()};
+    crossTab.columns = {monthGroup()};
+    makeSales(200, printedSeed());
+    const RefPtr<DSCrossTabGrid> totalled = total();
+    const RDFieldDefinition& sum = *crossTab.summaries->operator[](0).getSummaryField();
+    // A row's last cell is its total.
+    const std::uint32_t totalColumn = totalled->getColumnCount() - 1;
+    for (std::uint32_t row = 0; row < totalled->getRowCount(); ++row) {
+        std::optional<double> last;
+        std::optional<double> total;
+        ASSERT_OK(totalled->getRow(row).lastCellNumber(sum, last));
+        ASSERT_OK(totalled->getCell(row, totalColumn).getNumber(sum, total));
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last, total) << "row " << row;
+    }
+
+    const RefPtr<DSCrossTabGrid> grid = gridOf(1, 10);
+    DSGridRowHeading& row = grid->getRow(0);
+    put(row, 3);
+    row.allocateCells(10);
+    EXPECT_EQ(row.getCells().size(), 10u);
+    EXPECT_EQ(columnsHeld(row, 20), std::vector<int>{});
+    std::optional<double> none = 1.0;
+    ASSERT_OK(row.lastCellNumber(sum, none));
+    EXPECT_FALSE(none);
+    std::vector<std::unique_ptr<DSGridCell>> cells;
+    cells.push_back(std::make_unique<DSCrossTabGridCell>(&row, 2));
+    cells.push_back(std::make_unique<DSCrossTabGridCell>(&row, 7));
+    row.setCells(std::move(cells));
+    EXPECT_EQ(row.getCells().size(), 2u);
+    EXPECT_EQ(columnsHeld(row, 20), (std::vector<int>{2, 7}));
+    put(row, 5);
+    EXPECT_EQ(columnsHeld(row, 20), (std::vector<int>{2, 5, 7}));
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -456,7 +456,7 @@ private:
             if (!cell)
                 return ExportBuildResult::memoryFull;
             cell->level = node.getLevel();
-            const SummaryLabels::Label* label = group ? group->labels().get(summary) : nullptr;
+            const SummaryLabels::Label* label = group ? group->labels().getLabel(summary) : nullptr;
             if (!label)
                 continue;
             labelCell(*cell, *label);
@@ -694,7 +694,7 @@ private:
                 cell->level = node.getLevel();
                 cell->suppressed = suppression.flag;
                 cell->reason = static_cast<std::uint16_t>(suppression.reason);
-                const SummaryLabels::Label* label = group ? group->labels().get(summary) : nullptr;
+                const SummaryLabels::Label* label = group ? group->labels().getLabel(summary) : nullptr;
                 if (!label)
                     continue;
                 labelCell(*cell, *label);

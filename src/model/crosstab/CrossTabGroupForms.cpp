@@ -28,7 +28,7 @@ bool CrossTabGroupParts::getObjectRef(const RDReportObject& object, std::uint16_
 
 RDReportObject* CrossTabGroupParts::getObjectByRef(std::uint16_t selector) const
 {
-    return selector < firstLabelSelector ? nullptr : m_labels.get(selector - firstLabelSelector);
+    return selector < firstLabelSelector ? nullptr : m_labels.getLabel(selector - firstLabelSelector);
 }
 
 Status CrossTabGroupParts::setSection(RDSection* section)
@@ -53,7 +53,7 @@ Status CrossTabGroupParts::writeRecords(CSRecordStream& stream, const RecordType
 {
     RETURN_IF_ERROR(stream.beginRecord(start));
     RETURN_IF_ERROR(writeBase(stream));
-    RETURN_IF_ERROR(stream.write(static_cast<std::uint16_t>(m_labels.getCount())));
+    RETURN_IF_ERROR(stream.write(static_cast<std::uint16_t>(m_labels.getLabelCount())));
     RETURN_IF_ERROR(stream.endRecord());
     RETURN_IF_ERROR(writeHeadingObjects(stream));
     return stream.writeRecord(end);

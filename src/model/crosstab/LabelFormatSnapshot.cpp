@@ -36,8 +36,8 @@ void LabelFormatSnapshot::forEachLabel(const RDCrossTabDefinition& definition, V
         const SummaryLabels& labels = rows
                                           ? static_cast<const RDCrossTabRow&>(*definition.getRow(entry)).labels()
                                           : static_cast<const RDCrossTabColumn&>(*definition.getColumn(entry)).labels();
-        for (std::size_t i = 0; i < labels.getCount() && i < keys.size(); ++i)
-            visit(std::to_wstring(r) + L"+" + keys[i], *labels.get(i));
+        for (std::size_t i = 0; i < labels.getLabelCount() && i < keys.size(); ++i)
+            visit(std::to_wstring(r) + L"+" + keys[i], *labels.getLabel(i));
     }
 }
 

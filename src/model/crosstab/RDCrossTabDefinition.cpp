@@ -194,15 +194,15 @@ void fitColumnLabels(RDCrossTabColumn& column)
 {
     const RDGridCell* first = column.cells().empty() ? nullptr : column.cells().front();
     const SummaryLabels& labels = column.labels();
-    for (std::size_t i = 0; first && i < labels.getCount() && i < first->getObjectCount(); ++i) {
-        const Twips width = std::max(labels.get(i)->getWidth(), first->getObject(i)->getWidth());
+    for (std::size_t i = 0; first && i < labels.getLabelCount() && i < first->getObjectCount(); ++i) {
+        const Twips width = std::max(labels.getLabel(i)->getWidth(), first->getObject(i)->getWidth());
         for (RDGridCell* cell : column.cells()) {
             RDReportObject* shown = i < cell->getObjectCount() ? cell->getObject(i) : nullptr;
             TwipsSize size;
             if (shown && shown->getWidth() < width)
                 cell->resizeObject(*shown, TwipsRect::at(shown->getPosition(), {width, shown->getHeight()}), size);
         }
-        labels.get(i)->setWidth(width);
+        labels.getLabel(i)->setWidth(width);
     }
 }
 
@@ -224,9 +224,9 @@ Status RDCrossTabDefinition::buildLabelsOf(RDGridGroup& group)
         return Status::ok;
     const std::vector<std::wstring> names = summaryNames();
     if (auto* row = objectCast<RDCrossTabRow>(&group); row && labelsInRows())
-        return row->labels().build(*grid, names, LabelAxis::rows, levelLabelFormat(group, true));
+        return row->labels().buildLabels(*grid, names, LabelAxis::rows, levelLabelFormat(group, true));
     if (auto* column = objectCast<RDCrossTabColumn>(&group); column && labelsInColumns()) {
-        RETURN_IF_ERROR(column->labels().build(*grid, names, LabelAxis::columns, levelLabelFormat(group, false)));
+        RETURN_IF_ERROR(column->labels().buildLabels(*grid, names, LabelAxis::columns, levelLabelFormat(group, false)));
         fitColumnLabels(*column);
     }
     return Status::ok;
@@ -330,12 +330,12 @@ Status RDCrossTabDefinition::addSummary(std::size_t position, SummaryKey key)
     const std::wstring name = summary->getDisplayName();
     for (RDGridRow* row : rows()) {
         if (labelsInRows())
-            RETURN_IF_ERROR(static_cast<RDCrossTabRow&>(*row).labels().insert(*grid, position, name, LabelAxis::rows,
-                                                                              levelLabelFormat(*row, true)));
+            RETURN_IF_ERROR(static_cast<RDCrossTabRow&>(*row).labels().insertLabel(
+                *grid, position, name, LabelAxis::rows, levelLabelFormat(*row, true)));
     }
     for (RDGridColumn* column : columns()) {
         if (labelsInColumns()) {
-            RETURN_IF_ERROR(static_cast<RDCrossTabColumn&>(*column).labels().insert(
+            RETURN_IF_ERROR(static_cast<RDCrossTabColumn&>(*column).labels().insertLabel(
                 *grid, position, name, LabelAxis::columns, levelLabelFormat(*column, false)));
             fitColumnLabels(static_cast<RDCrossTabColumn&>(*column));
         }
@@ -348,11 +348,11 @@ void RDCrossTabDefinition::removeSummary(std::size_t index)
 {
     if (labelsInRows()) {
         for (RDGridRow* row : rows())
-            ignoreStatus(static_cast<RDCrossTabRow&>(*row).labels().remove(index));
+            ignoreStatus(static_cast<RDCrossTabRow&>(*row).labels().removeLabel(index));
     }
     if (labelsInColumns()) {
         for (RDGridColumn* column : columns())
-            ignoreStatus(static_cast<RDCrossTabColumn&>(*column).labels().remove(index));
+            ignoreStatus(static_cast<RDCrossTabColumn&>(*column).labels().removeLabel(index));
     }
     for (RDGridCell* cell : cells()) {
         if (index < cell->getObjectCount())
@@ -366,9 +366,9 @@ void RDCrossTabDefinition::swapSummaries(std::size_t a, std::size_t b)
     for (RDGridCell* cell : cells())
         static_cast<RDCrossTabCell&>(*cell).swapSummaryObjects(a, b);
     for (RDGridRow* row : rows())
-        static_cast<RDCrossTabRow&>(*row).labels().swap(a, b);
+        static_cast<RDCrossTabRow&>(*row).labels().swapLabels(a, b);
     for (RDGridColumn* column : columns())
-        static_cast<RDCrossTabColumn&>(*column).labels().swap(a, b);
+        static_cast<RDCrossTabColumn&>(*column).labels().swapLabels(a, b);
     notifyOwner();
 }
 
@@ -442,11 +442,11 @@ Status RDCrossTabDefinition::setSummaryOrientation(SummaryOrientation orientatio
         // The labels run along the summaries: the kind that no longer carries them drops them.
         for (RDGridRow* row : rows()) {
             if (orientation == SummaryOrientation::horizontal)
-                static_cast<RDCrossTabRow&>(*row).labels().clear();
+                static_cast<RDCrossTabRow&>(*row).labels().clearLabels();
         }
         for (RDGridColumn* column : columns()) {
             if (orientation == SummaryOrientation::vertical)
-                static_cast<RDCrossTabColumn&>(*column).labels().clear();
+                static_cast<RDCrossTabColumn&>(*column).labels().clearLabels();
         }
     }
     // The refresh makes the labels of the kind that now carries them.
@@ -492,13 +492,13 @@ Status RDCrossTabDefinition::relayout()
     const std::size_t summaries = getSummaryCount();
     if (labelsInRows()) {
         for (RDGridRow* row : rows()) {
-            if (static_cast<RDCrossTabRow&>(*row).labels().getCount() != summaries)
+            if (static_cast<RDCrossTabRow&>(*row).labels().getLabelCount() != summaries)
                 RETURN_IF_ERROR(buildLabelsOf(*row));
         }
     }
     if (labelsInColumns()) {
         for (RDGridColumn* column : columns()) {
-            if (static_cast<RDCrossTabColumn&>(*column).labels().getCount() != summaries)
+            if (static_cast<RDCrossTabColumn&>(*column).labels().getLabelCount() != summaries)
                 RETURN_IF_ERROR(buildLabelsOf(*column));
         }
     }
@@ -750,11 +750,11 @@ Status RDCrossTabDefinition::applyLabels(SummaryOrientation before, const CrossT
     const auto clearAll = [&](bool rowsToo, bool columnsToo) {
         for (RDGridRow* row : this->rows()) {
             if (rowsToo)
-                static_cast<RDCrossTabRow&>(*row).labels().clear();
+                static_cast<RDCrossTabRow&>(*row).labels().clearLabels();
         }
         for (RDGridColumn* column : this->columns()) {
             if (columnsToo)
-                static_cast<RDCrossTabColumn&>(*column).labels().clear();
+                static_cast<RDCrossTabColumn&>(*column).labels().clearLabels();
         }
     };
     if (!options.showLabels) {

@@ -256,10 +256,10 @@ void sizeRowLabels(const RDGridGroup& row, const SummaryLabels& labels)
     Twips widest = 0;
     for (const auto& label : labels.all())
         widest = std::max(widest, label->getWidth());
-    for (std::size_t i = 0; i < labels.getCount(); ++i) {
-        labels.get(i)->setWidth(widest);
+    for (std::size_t i = 0; i < labels.getLabelCount(); ++i) {
+        labels.getLabel(i)->setWidth(widest);
         if (const RDReportObject* shown = firstCellObject(row, i))
-            labels.get(i)->setHeight(shown->getHeight());
+            labels.getLabel(i)->setHeight(shown->getHeight());
     }
 }
 
@@ -268,10 +268,10 @@ void sizeColumnLabels(const RDGridGroup& column, const SummaryLabels& labels)
     Twips tallest = 0;
     for (const auto& label : labels.all())
         tallest = std::max(tallest, label->getHeight());
-    for (std::size_t i = 0; i < labels.getCount(); ++i) {
-        labels.get(i)->setHeight(tallest);
+    for (std::size_t i = 0; i < labels.getLabelCount(); ++i) {
+        labels.getLabel(i)->setHeight(tallest);
         if (const RDReportObject* shown = firstCellObject(column, i))
-            labels.get(i)->setWidth(shown->getWidth());
+            labels.getLabel(i)->setWidth(shown->getWidth());
     }
 }
 
@@ -324,11 +324,11 @@ void RDCrossTabObject::placeSummaryLabels(Twips column, Twips row)
             const RDGridCell* cell = each->cells().empty() ? nullptr : each->cells().front();
             const Twips x =
                 cells.x - column + getLineWidth(GridLineKind::rowLabelVertical) + each->getHorizontalMargin();
-            for (std::size_t i = 0; i < labels.getCount(); ++i) {
+            for (std::size_t i = 0; i < labels.getLabelCount(); ++i) {
                 const RDReportObject* shown = firstCellObject(*each, i);
                 const Twips y =
                     cell && shown ? cell->getPosition().y + cell->getObjectOffset(*shown).height : each->getRect().top;
-                labels.get(i)->setPosition({x, y});
+                labels.getLabel(i)->setPosition({x, y});
             }
         }
     }
@@ -338,11 +338,11 @@ void RDCrossTabObject::placeSummaryLabels(Twips column, Twips row)
             const RDGridCell* cell = each->cells().empty() ? nullptr : each->cells().front();
             const Twips y =
                 cells.y - row + getLineWidth(GridLineKind::columnLabelHorizontal) + each->getVerticalMargin();
-            for (std::size_t i = 0; i < labels.getCount(); ++i) {
+            for (std::size_t i = 0; i < labels.getLabelCount(); ++i) {
                 const RDReportObject* shown = firstCellObject(*each, i);
                 const Twips x =
                     cell && shown ? cell->getPosition().x + cell->getObjectOffset(*shown).width : each->getRect().left;
-                labels.get(i)->setPosition({x, y});
+                labels.getLabel(i)->setPosition({x, y});
             }
         }
     }
@@ -358,7 +358,8 @@ Twips RDCrossTabObject::summaryLabelColumnWidth() const
     if (labels.isEmpty())
         return 0;
     // Every label of the column is as wide as the widest, and has the group's spacing on either side.
-    return labels.get(0)->getWidth() + 2 * total.getHorizontalMargin() + getLineWidth(GridLineKind::rowLabelVertical);
+    return labels.getLabel(0)->getWidth() + 2 * total.getHorizontalMargin() +
+           getLineWidth(GridLineKind::rowLabelVertical);
 }
 
 Twips RDCrossTabObject::summaryLabelRowHeight() const
@@ -371,7 +372,7 @@ Twips RDCrossTabObject::summaryLabelRowHeight() const
     if (labels.isEmpty())
         return 0;
     // Every label of the row is as high as the tallest, and has the group's spacing above and below.
-    return labels.get(0)->getHeight() + 2 * total.getVerticalMargin() +
+    return labels.getLabel(0)->getHeight() + 2 * total.getVerticalMargin() +
            getLineWidth(GridLineKind::columnLabelHorizontal);
 }
 
@@ -443,7 +444,7 @@ Twips RDCrossTabObject::getDataAreaWidth() const
     if (definition.labelsInRows() && definition.getRowCount() > 0) {
         const SummaryLabels& labels = static_cast<const RDCrossTabRow&>(*definition.getRow(0)).labels();
         if (!labels.isEmpty())
-            width += labels.get(0)->getWidth() + getLineWidth(GridLineKind::rowLabelVertical);
+            width += labels.getLabel(0)->getWidth() + getLineWidth(GridLineKind::rowLabelVertical);
     }
     return width;
 }

@@ -70,14 +70,14 @@ Status SummaryLabels::makeLabel(RDGridObject& grid, const std::wstring& name, La
     return Status::ok;
 }
 
-Status SummaryLabels::build(RDGridObject& grid, std::span<const std::wstring> names, LabelAxis axis,
-                            const ObjectInGridFmtOptions* format)
+Status SummaryLabels::buildLabels(RDGridObject& grid, std::span<const std::wstring> names, LabelAxis axis,
+                                  const ObjectInGridFmtOptions* format)
 {
-    clear();
+    clearLabels();
     for (const std::wstring& name : names) {
         std::unique_ptr<Label> label;
         if (const Status status = makeLabel(grid, name, axis, format, label); failed(status)) {
-            clear();
+            clearLabels();
             return status;
         }
         m_labels.push_back(std::move(label));
@@ -85,8 +85,8 @@ Status SummaryLabels::build(RDGridObject& grid, std::span<const std::wstring> na
     return Status::ok;
 }
 
-Status SummaryLabels::insert(RDGridObject& grid, std::size_t index, const std::wstring& name, LabelAxis axis,
-                             const ObjectInGridFmtOptions* format)
+Status SummaryLabels::insertLabel(RDGridObject& grid, std::size_t index, const std::wstring& name, LabelAxis axis,
+                                  const ObjectInGridFmtOptions* format)
 {
     if (index > m_labels.size())
         return reportError(Status::notSupported);
@@ -96,7 +96,7 @@ Status SummaryLabels::insert(RDGridObject& grid, std::size_t index, const std::w
     return Status::ok;
 }
 
-Status SummaryLabels::remove(std::size_t index)
+Status SummaryLabels::removeLabel(std::size_t index)
 {
     if (index >= m_labels.size())
         return reportError(Status::notSupported);
@@ -104,7 +104,7 @@ Status SummaryLabels::remove(std::size_t index)
     return Status::ok;
 }
 
-void SummaryLabels::swap(std::size_t a, std::size_t b)
+void SummaryLabels::swapLabels(std::size_t a, std::size_t b)
 {
     if (a < m_labels.size() && b < m_labels.size())
         std::swap(m_labels[a], m_labels[b]);
@@ -119,7 +119,7 @@ Status SummaryLabels::writeRecords(CSRecordStream& stream) const
 
 Status SummaryLabels::readRecords(CSRecordStream& stream, RDGridObject& grid, std::size_t count)
 {
-    clear();
+    clearLabels();
     for (std::size_t i = 0; i < count; ++i) {
         std::unique_ptr<Label> label;
         RETURN_IF_ERROR(Label::readTextObjectInCrossTab(stream, grid, label));
@@ -141,7 +141,7 @@ Status SummaryLabels::store(CSArchive& archive) const
 
 Status SummaryLabels::load(CSArchive& archive, RDGridObject& grid)
 {
-    clear();
+    clearLabels();
     std::uint16_t count = 0;
     RETURN_IF_ERROR(archive.read(count));
     RDSection* section = grid.getSection();

@@ -30,24 +30,24 @@ public:
     /// The least width of a row's label, and the most of a column's before the cell's field widens it.
     static constexpr Twips widthLimit = 1440;
 
-    std::size_t getCount() const { return m_labels.size(); }
+    std::size_t getLabelCount() const { return m_labels.size(); }
     bool isEmpty() const { return m_labels.empty(); }
     /// Null out of range.
-    Label* get(std::size_t index) const { return index < m_labels.size() ? m_labels[index].get() : nullptr; }
+    Label* getLabel(std::size_t index) const { return index < m_labels.size() ? m_labels[index].get() : nullptr; }
     std::span<const std::unique_ptr<Label>> all() const { return m_labels; }
     bool contains(const RDReportObject& object) const;
     std::optional<std::size_t> indexOf(const RDReportObject& object) const;
 
     /// One label a name, after removing all; a failure removes all again. The labels take the look of the level's
     /// label format of the grid's style, where it has one.
-    Status build(RDGridObject& grid, std::span<const std::wstring> names, LabelAxis axis,
-                 const ObjectInGridFmtOptions* format = nullptr);
+    Status buildLabels(RDGridObject& grid, std::span<const std::wstring> names, LabelAxis axis,
+                       const ObjectInGridFmtOptions* format = nullptr);
     /// Status::notSupported for an index past the end.
-    Status insert(RDGridObject& grid, std::size_t index, const std::wstring& name, LabelAxis axis,
-                  const ObjectInGridFmtOptions* format = nullptr);
-    Status remove(std::size_t index);
-    void swap(std::size_t a, std::size_t b);
-    void clear() { m_labels.clear(); }
+    Status insertLabel(RDGridObject& grid, std::size_t index, const std::wstring& name, LabelAxis axis,
+                       const ObjectInGridFmtOptions* format = nullptr);
+    Status removeLabel(std::size_t index);
+    void swapLabels(std::size_t a, std::size_t b);
+    void clearLabels() { m_labels.clear(); }
 
     /// Each label's records, in order.
     Status writeRecords(CSRecordStream& stream) const;

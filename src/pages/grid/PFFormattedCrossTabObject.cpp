@@ -129,7 +129,7 @@ Status PFFormattedCrossTabObject::addSummaryLabels(DSRecordWindow* window, bool 
     Twips room = 0;
     for (const auto& label : labels->all())
         room = std::max(room, rows ? label->getWidth() + 2 * across : label->getHeight() + 2 * down);
-    const auto lastLabel = labels->getCount() - 1;
+    const auto lastLabel = labels->getLabelCount() - 1;
     const std::size_t before = m_summaryCells.size();
     for (const auto& strip : strips) {
         Twips offset = 0;
@@ -137,8 +137,8 @@ Status PFFormattedCrossTabObject::addSummaryLabels(DSRecordWindow* window, bool 
             static_cast<std::uint16_t>((&strip - strips.data()) + (rows ? firstValueRow() : firstValueColumn()));
         const auto labelSlot =
             static_cast<std::uint16_t>(std::max(0, (rows ? firstValueColumn() : firstValueRow()) - 1));
-        for (std::size_t k = 0; k < labels->getCount(); ++k) {
-            const RDReportObject& label = *labels->get(k);
+        for (std::size_t k = 0; k < labels->getLabelCount(); ++k) {
+            const RDReportObject& label = *labels->getLabel(k);
             std::unique_ptr<PFFormattedReportObject> text;
             RETURN_IF_ERROR(formatLabel(window, label, nullptr, text));
             // Every label draws the line along its side; the first also the line before it.

@@ -8,10 +8,11 @@
 //     CrossTabDefinitionTotalling definition(crossTab, strings);
 //     RETURN_IF_ERROR(definition.prepare());
 //     DSCrossTabTotaller totaller(definition, sink);
+//     RETURN_IF_ERROR(totaller.init());
 #pragma once
 
 #include "fields/values/TypedValue.h"
-#include "totals/crosstab/CrossTabTotalling.h"
+#include "totals/crosstab/DSCrossTabTotallerInfo.h"
 
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace zentyr {
 class RDCrossTabObject;
 class RDGroupOptions;
 
-class CrossTabDefinitionTotalling final : public CrossTabTotalling
+class CrossTabDefinitionTotalling final : public DSCrossTabTotallerInfo
 {
 public:
     CrossTabDefinitionTotalling(const RDCrossTabObject& crossTab, StringComparison strings)
@@ -41,6 +42,7 @@ public:
     Status keepsRecord(TotallerRecord& record, bool& keeps) override;
     GridShape getShape() const override { return m_shape; }
     CrossTabGroupSort getRowGroupSort(std::uint16_t level) const override;
+    const RDCrossTabObject* getGridObject() const override { return &m_crossTab; }
 
 private:
     struct Level

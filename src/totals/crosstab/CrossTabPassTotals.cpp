@@ -73,6 +73,7 @@ Status CrossTabPassTotals::prepare(const std::vector<RDCrossTabObject*>& crossTa
         auto entry = std::make_unique<Entry>(*crossTab, strings);
         RETURN_IF_ERROR(entry->definition.prepare());
         entry->totaller = std::make_unique<DSCrossTabTotaller>(entry->definition);
+        RETURN_IF_ERROR(entry->totaller->init());
         m_entries.push_back(std::move(entry));
     }
     return Status::ok;
@@ -98,7 +99,8 @@ Status CrossTabPassTotals::finish(Entry& entry)
 {
     if (!entry.totaller)
         return Status::ok;
-    RETURN_IF_ERROR(entry.totaller->buildGrid(entry.grid));
+    RETURN_IF_ERROR(entry.totaller->buildGrid());
+    entry.grid = entry.totaller->takeGrid(true);
     // The tree has gone into the grid.
     entry.totaller.reset();
     return Status::ok;

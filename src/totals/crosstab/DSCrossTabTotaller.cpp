@@ -7,309 +7,452 @@
 
 namespace zentyr {
 
-DSCrossTabTotaller::DSCrossTabTotaller(CrossTabTotalling& definition, DSStatusSink* sink)
-    : m_definition(definition),
-      m_sink(sink),
-      m_summaries(definition.getSummaries()),
-      m_rowGroups(definition.getRowGroupCount()),
-      m_columnGroups(definition.getColumnGroupCount())
-{
-    if (m_rowGroups > 0)
-        m_root.members = createChildNode(1);
-    else if (m_columnGroups == 0)
-        m_root.values.attach(m_summaries); // a cross-tab without groups totals every record in its one cell
-    if (m_columnGroups > 0)
-        m_columnTotals = createChildNode(m_rowGroups + 1);
-}
-
-DSCrossTabTotaller::~DSCrossTabTotaller() = default;
-
-std::unique_ptr<DSCrossTabTotaller::DSCrossTabGroupNode> DSCrossTabTotaller::createChildNode(std::uint16_t level) const
-{
-    auto node = std::make_unique<DSCrossTabGroupNode>();
-    node->level = level;
-    return node;
-}
-
-// Reading records
-
-Status DSCrossTabTotaller::addRecord(TotallerRecord& record)
-{
-    if (m_isBuilt)
-        return reportError(Status::notSupported);
-    if (m_definition.isStopped())
-        return Status::ok;
-    bool keeps = true;
-    RETURN_IF_ERROR(m_definition.keepsRecord(record, keeps));
-    if (!keeps)
-        return Status::ok;
-    if (m_rowGroups > 0)
-        RETURN_IF_ERROR(addToNode(*m_root.members, record, true));
-    else if (m_columnGroups == 0)
-        RETURN_IF_ERROR(addToLeaf(m_root, record));
-    if (m_columnTotals)
-        RETURN_IF_ERROR(addToNode(*m_columnTotals, record, true));
-    return Status::ok;
-}
-
-/// `isHeading`: the groups of the node give the grid its headings (rows, or the column totals); the column groups
-/// inside a row are only cells.
-Status DSCrossTabTotaller::addToNode(DSCrossTabGroupNode& node, TotallerRecord& record, bool isHeading)
-{
-    RETURN_IF_ERROR(m_definition.getGroupValue(node.level, record, m_value));
-    DSCrossTabGroupSubtotaller* group = nullptr;
-    RETURN_IF_ERROR(findOrMakeGroup(node, m_value, record, isHeading, group));
-    if (!group->members)
-        return addToLeaf(*group, record);
-    return addToNode(*group->members, record, isHeading && (node.level != m_rowGroups || m_columnGroups == 0));
-}
-
-// A record's value is looked up by its bytes first; only a value not met before is placed by comparing it, since
-// values that compare equal (texts that differ in case alone) share a group.
-Status DSCrossTabTotaller::findOrMakeGroup(DSCrossTabGroupNode& node, const ValueBytes& value, TotallerRecord& record,
-                                           bool isHeading, DSCrossTabGroupSubtotaller*& found)
-{
-    const std::string_view bytes(static_cast<const char*>(value.get()), value.size());
-    if (const auto known = node.byBytes.find(bytes); known != node.byBytes.end()) {
-        found = known->second;
-        return Status::ok;
-    }
-
-    std::vector<std::unique_ptr<DSCrossTabGroupSubtotaller>>& groups = node.groups;
-    const auto compare = [&](const void* a, const void* b) {
-        return m_definition.compareGroupValues(node.level, a, b);
-    };
-    const auto place = std::lower_bound(groups.begin(), groups.end(), value.get(),
-                                        [&](const std::unique_ptr<DSCrossTabGroupSubtotaller>& group,
-                                            const void* other) { return compare(group->value.get(), other) < 0; });
-    DSCrossTabGroupSubtotaller* group = nullptr;
-    if (place != groups.end() && compare((*place)->value.get(), value.get()) == 0) {
-        group = place->get();
-    } else {
-        auto made = std::make_unique<DSCrossTabGroupSubtotaller>();
-        made->value = value;
-        if (node.level < lastLevel())
-            made->members = createChildNode(node.level + 1);
-        else
-            made->values.attach(m_summaries);
-        if (isHeading) {
-            std::array<ValueBytes, 2> extras;
-            RETURN_IF_ERROR(m_definition.getHeadingExtras(node.level, record, extras[0], extras[1]));
-            if (!extras[0].isNull() || !extras[1].isNull())
-                made->extras = std::make_unique<std::array<ValueBytes, 2>>(std::move(extras));
-        }
-        group = groups.insert(place, std::move(made))->get();
-    }
-    node.byBytes.emplace(bytes, group);
-    found = group;
-    return Status::ok;
-}
-
-GridHeadingContent DSCrossTabTotaller::headingOf(const DSCrossTabGroupSubtotaller& group) const
-{
-    GridHeadingContent content;
-    content.values[0] = group.value;
-    if (group.extras) {
-        content.values[1] = (*group.extras)[0];
-        content.values[2] = (*group.extras)[1];
-    }
-    return content;
-}
-
-Status DSCrossTabTotaller::addToLeaf(DSCrossTabGroupSubtotaller& group, TotallerRecord& record)
-{
-    for (std::size_t i = 0; i < group.values.size(); ++i)
-        RETURN_IF_ERROR(group.values.addRecord(i, record));
-    return Status::ok;
-}
-
-// Totals
-
-Status DSCrossTabTotaller::finishTotalling()
-{
-    if (m_root.members)
-        RETURN_IF_ERROR(computeTotals(m_root));
-    if (!m_columnTotals)
-        return Status::ok;
-    for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& group : m_columnTotals->groups)
-        if (group->members)
-            RETURN_IF_ERROR(computeTotals(*group));
-    // With column groups alone, the grand total is the merge of the outermost column totals.
-    if (m_rowGroups == 0)
-        for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& group : m_columnTotals->groups) {
-            if (!m_root.values.isAttached())
-                m_root.values.attach(m_summaries);
-            RETURN_IF_ERROR(m_root.values.mergeAll(group->values));
-        }
-    return Status::ok;
-}
-
-/// Deepest first: a group's members hold their own totals before they are merged into it.
-Status DSCrossTabTotaller::computeTotals(DSCrossTabGroupSubtotaller& group)
-{
-    if (!group.values.isAttached())
-        group.values.attach(m_summaries);
-    for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& member : group.members->groups) {
-        if (member->members)
-            RETURN_IF_ERROR(computeTotals(*member));
-        RETURN_IF_ERROR(group.values.mergeAll(member->values));
-    }
-    return Status::ok;
-}
-
-// The grid
-
-Status DSCrossTabTotaller::buildGrid(RefPtr<DSCrossTabGrid>& grid)
-{
-    if (m_isBuilt)
-        return reportError(Status::notSupported);
-    m_isBuilt = true;
-    grid = nullptr;
-    if (m_sink)
-        m_sink->showCalculatingCrossTabSummaries();
-    if (m_definition.isStopped())
-        return Status::ok;
-    RETURN_IF_ERROR(finishTotalling());
-    RefPtr<DSCrossTabGrid> built = DSCrossTabGrid::create(m_definition.getShape(), m_summaries);
-    RETURN_IF_ERROR(built->build(*this, m_sink));
-    // The values now live in the grid's cells.
-    m_root.members.reset();
-    m_columnTotals.reset();
-    if (!m_definition.isStopped())
-        grid = std::move(built);
-    return Status::ok;
-}
-
-CrossTabGroupSort DSCrossTabTotaller::getRowGroupSort(std::uint16_t level) const
-{
-    return m_definition.getRowGroupSort(level);
-}
-
 namespace {
 
-/// The groups of a node and of its members down to the level `deepest`.
-template <typename GroupNode>
-std::uint32_t countGroups(const GroupNode& node, std::uint16_t deepest)
+Status addToValues(DSSummaryValues& values, TotallerRecord& record)
 {
-    auto count = static_cast<std::uint32_t>(node.groups.size());
-    if (node.level < deepest)
-        for (const auto& group : node.groups)
-            count += countGroups(*group->members, deepest);
-    return count;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        RETURN_IF_ERROR(values.addRecord(i, record));
+    return Status::ok;
 }
 
 } // namespace
 
-std::uint32_t DSCrossTabTotaller::getRowCount() const
+// A group
+
+DSCrossTabGroupSubtotaller::DSCrossTabGroupSubtotaller(DSCrossTabGroupNode& parent, const ValueBytes& value)
+    : m_parent(parent), m_value(value)
+{}
+
+DSCrossTabGroupSubtotaller::~DSCrossTabGroupSubtotaller() = default;
+
+Status DSCrossTabGroupSubtotaller::init()
 {
-    return 1 + (m_root.members ? countGroups(*m_root.members, m_rowGroups) : 0);
+    if (hasChildLevel())
+        m_children = createChildNode();
+    else
+        m_values.attach(getTotaller().getSummaries());
+    return Status::ok;
 }
 
-std::uint32_t DSCrossTabTotaller::getColumnCount() const
+DSCrossTabTotaller& DSCrossTabGroupSubtotaller::getTotaller() const
 {
-    return 1 + (m_columnTotals ? countGroups(*m_columnTotals, lastLevel()) : 0);
+    return m_parent.getTotaller();
 }
 
-Status DSCrossTabTotaller::addRowHeadings(DSCrossTabGrid& grid)
+std::uint16_t DSCrossTabGroupSubtotaller::getLevel() const
 {
-    std::uint32_t index = 0;
-    return m_root.members ? addRowHeadingsOf(*m_root.members, grid, index) : Status::ok;
+    return m_parent.getLevel();
 }
 
-Status DSCrossTabTotaller::addColumnHeadings(DSCrossTabGrid& grid)
+bool DSCrossTabGroupSubtotaller::hasChildLevel() const
 {
-    std::uint32_t index = 0;
-    return m_columnTotals ? addColumnHeadingsOf(*m_columnTotals, grid, index) : Status::ok;
+    return getLevel() < getTotaller().getLastLevel();
+}
+
+int DSCrossTabGroupSubtotaller::compareWithKey(const void* key) const
+{
+    return getTotaller().getDescription().compareGroupValues(getLevel(), m_value.get(), key);
+}
+
+std::unique_ptr<DSCrossTabGroupNode> DSCrossTabGroupSubtotaller::createChildNode()
+{
+    return std::make_unique<DSCrossTabGroupNode>(getTotaller(), static_cast<std::uint16_t>(getLevel() + 1));
+}
+
+std::unique_ptr<DSCrossTabGroupNode> DSCrossTabColumnSubtotaller::createChildNode()
+{
+    return std::make_unique<DSCrossTabColumnNode>(getTotaller(), static_cast<std::uint16_t>(getLevel() + 1));
+}
+
+void DSCrossTabGroupSubtotaller::setHeadingExtras(ValueBytes second, ValueBytes name)
+{
+    if (!second.isNull() || !name.isNull())
+        m_extras = std::make_unique<std::array<ValueBytes, 2>>(std::array{std::move(second), std::move(name)});
+}
+
+Status DSCrossTabGroupSubtotaller::addRecord(TotallerRecord& record)
+{
+    return m_children ? m_children->addRecord(record) : addToValues(m_values, record);
+}
+
+/// Deepest first: a group's members hold their own totals before they are merged into it.
+Status DSCrossTabGroupSubtotaller::computeTotals(DSSummaryValues* target)
+{
+    if (!keepsSummaryValues()) {
+        if (!m_values.isAttached())
+            m_values.attach(getTotaller().getSummaries());
+        for (std::size_t i = 0; i < m_children->size(); ++i)
+            RETURN_IF_ERROR(m_children->child(i).computeTotals(&m_values));
+    }
+    return target ? target->mergeAll(m_values) : Status::ok;
+}
+
+GridHeadingContent DSCrossTabGroupSubtotaller::makeHeading() const
+{
+    GridHeadingContent content;
+    content.values[0] = m_value;
+    if (m_extras) {
+        content.values[1] = (*m_extras)[0];
+        content.values[2] = (*m_extras)[1];
+    }
+    return content;
 }
 
 // Headings are in post-order: a group's members, then the group's own heading, which stands for its total.
-Status DSCrossTabTotaller::addRowHeadingsOf(const DSCrossTabGroupNode& node, DSCrossTabGrid& grid,
-                                            std::uint32_t& index) const
+Status DSCrossTabGroupSubtotaller::addHeadings(DSCrossTabGrid& grid, std::uint32_t& index) const
 {
-    for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& group : node.groups) {
-        if (node.level < m_rowGroups)
-            RETURN_IF_ERROR(addRowHeadingsOf(*group->members, grid, index));
-        RETURN_IF_ERROR(grid.setRowHeadingAt(node.level, headingOf(*group), index++));
+    if (m_children && m_children->givesHeadings())
+        for (std::size_t i = 0; i < m_children->size(); ++i)
+            RETURN_IF_ERROR(m_children->child(i).addHeadings(grid, index));
+    const std::uint16_t rowGroups = getTotaller().getRowGroupCount();
+    if (getLevel() <= rowGroups)
+        return grid.setRowHeadingAt(getLevel(), makeHeading(), index++);
+    return grid.setColumnHeadingAt(static_cast<std::uint16_t>(getLevel() - rowGroups), makeHeading(), index++);
+}
+
+/// A row group's own cell is its total, in the last column; the grid completes the other cells of outer groups.
+Status DSCrossTabGroupSubtotaller::passCells(DSCrossTabGrid& grid, const DSCrossTabColumnNode* reference,
+                                             std::uint32_t& row, std::uint32_t& column)
+{
+    const std::uint16_t rowGroups = getTotaller().getRowGroupCount();
+    if (getLevel() > rowGroups) {
+        if (m_children)
+            RETURN_IF_ERROR(m_children->passCells(grid, reference, row, column));
+        return grid.addCell(row, column++, &m_values);
+    }
+    if (m_children && getLevel() < rowGroups) {
+        RETURN_IF_ERROR(m_children->passCells(grid, reference, row, column));
+    } else if (m_children) {
+        std::uint32_t cellColumn = 0;
+        RETURN_IF_ERROR(m_children->passCells(grid, reference, row, cellColumn));
+    }
+    return grid.addCell(row++, column, &m_values);
+}
+
+Status DSCrossTabColumnSubtotaller::passCells(DSCrossTabGrid& grid, const DSCrossTabColumnNode* /*reference*/,
+                                              std::uint32_t& row, std::uint32_t& column)
+{
+    std::uint32_t span = 1;
+    if (m_children) {
+        RETURN_IF_ERROR(m_children->passCells(grid, nullptr, row, column));
+        span += static_cast<const DSCrossTabColumnNode&>(*m_children).getSpanTotal();
+    }
+    m_span = static_cast<std::uint16_t>(span);
+    return grid.addCell(row, column++, &m_values);
+}
+
+void DSCrossTabColumnSubtotaller::countColumns(std::uint32_t& count) const
+{
+    if (m_children)
+        static_cast<const DSCrossTabColumnNode&>(*m_children).countColumns(count);
+}
+
+// A node
+
+DSCrossTabGroupNode::DSCrossTabGroupNode(DSCrossTabTotaller& totaller, std::uint16_t level)
+    : DSCrossTabGroupNode(totaller, level, level <= totaller.getRowGroupCount())
+{}
+
+DSCrossTabGroupNode::DSCrossTabGroupNode(DSCrossTabTotaller& totaller, std::uint16_t level, bool givesHeadings)
+    : m_totaller(totaller), m_level(level), m_givesHeadings(givesHeadings)
+{}
+
+DSCrossTabGroupNode::~DSCrossTabGroupNode() = default;
+
+std::unique_ptr<DSCrossTabGroupSubtotaller> DSCrossTabGroupNode::createChild(const ValueBytes& value)
+{
+    return std::make_unique<DSCrossTabGroupSubtotaller>(*this, value);
+}
+
+std::unique_ptr<DSCrossTabGroupSubtotaller> DSCrossTabColumnNode::createChild(const ValueBytes& value)
+{
+    return std::make_unique<DSCrossTabColumnSubtotaller>(*this, value);
+}
+
+Status DSCrossTabGroupNode::addRecord(TotallerRecord& record)
+{
+    DSCrossTabGroupSubtotaller* group = nullptr;
+    RETURN_IF_ERROR(findOrMakeChild(record, group));
+    return group->addRecord(record);
+}
+
+// A record's value is looked up by its bytes first; only a value not met before is placed by comparing it, since
+// values that compare equal (texts that differ in case alone) share a group.
+Status DSCrossTabGroupNode::findOrMakeChild(TotallerRecord& record, DSCrossTabGroupSubtotaller*& found)
+{
+    DSCrossTabTotallerInfo& description = m_totaller.getDescription();
+    ValueBytes& value = m_totaller.getValueBuffer();
+    RETURN_IF_ERROR(description.getGroupValue(m_level, record, value));
+    const std::string_view bytes(static_cast<const char*>(value.get()), value.size());
+    if (const auto known = m_byBytes.find(bytes); known != m_byBytes.end()) {
+        found = known->second;
+        return Status::ok;
+    }
+
+    const auto place = std::lower_bound(m_children.begin(), m_children.end(), value.get(),
+                                        [](const std::unique_ptr<DSCrossTabGroupSubtotaller>& group,
+                                           const void* other) { return group->compareWithKey(other) < 0; });
+    DSCrossTabGroupSubtotaller* group = nullptr;
+    if (place != m_children.end() && (*place)->compareWithKey(value.get()) == 0) {
+        group = place->get();
+    } else {
+        std::unique_ptr<DSCrossTabGroupSubtotaller> made = createChild(value);
+        RETURN_IF_ERROR(made->init());
+        if (m_givesHeadings) {
+            ValueBytes second, name;
+            RETURN_IF_ERROR(description.getHeadingExtras(m_level, record, second, name));
+            made->setHeadingExtras(std::move(second), std::move(name));
+        }
+        group = m_children.insert(place, std::move(made))->get();
+    }
+    m_byBytes.emplace(bytes, group);
+    found = group;
+    return Status::ok;
+}
+
+Status DSCrossTabGroupNode::passCells(DSCrossTabGrid& grid, const DSCrossTabColumnNode* reference, std::uint32_t& row,
+                                      std::uint32_t& column)
+{
+    if (m_level > m_totaller.getRowGroupCount())
+        return passRowCells(grid, *reference, row, column);
+    for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& group : m_children)
+        RETURN_IF_ERROR(group->passCells(grid, reference, row, column));
+    return Status::ok;
+}
+
+/// Walks a row's column groups beside the column totals, which hold every column group of the grid in the same order.
+/// A row that has as many groups as the reference has them all.
+Status DSCrossTabGroupNode::passRowCells(DSCrossTabGrid& grid, const DSCrossTabColumnNode& reference, std::uint32_t row,
+                                         std::uint32_t& column)
+{
+    const bool hasAll = m_children.size() == reference.size();
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < reference.size(); ++i) {
+        const DSCrossTabColumnSubtotaller& heading = reference.columnChild(i);
+        DSCrossTabGroupSubtotaller* cell = next < m_children.size() ? m_children[next].get() : nullptr;
+        if (cell == nullptr || (!hasAll && cell->compareWithKey(heading.getValue1().get()) != 0)) {
+            column += heading.getSpan();
+            continue;
+        }
+        ++next;
+        RETURN_IF_ERROR(
+            cell->passCells(grid, static_cast<const DSCrossTabColumnNode*>(heading.getChildren()), row, column));
     }
     return Status::ok;
 }
 
-Status DSCrossTabTotaller::addColumnHeadingsOf(const DSCrossTabGroupNode& node, DSCrossTabGrid& grid,
-                                               std::uint32_t& index) const
+std::uint32_t DSCrossTabGroupNode::countRows() const
 {
-    for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& group : node.groups) {
-        if (group->members)
-            RETURN_IF_ERROR(addColumnHeadingsOf(*group->members, grid, index));
-        RETURN_IF_ERROR(
-            grid.setColumnHeadingAt(static_cast<std::uint16_t>(node.level - m_rowGroups), headingOf(*group), index++));
+    auto count = static_cast<std::uint32_t>(m_children.size());
+    if (m_level < m_totaller.getRowGroupCount())
+        for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& group : m_children)
+            count += group->getChildren()->countRows();
+    return count;
+}
+
+void DSCrossTabColumnNode::countColumns(std::uint32_t& count) const
+{
+    count += static_cast<std::uint32_t>(size());
+    for (std::size_t i = 0; i < size(); ++i)
+        columnChild(i).countColumns(count);
+}
+
+/// Also gives every column group the number of grid columns that it covers.
+Status DSCrossTabColumnNode::passCells(DSCrossTabGrid& grid, const DSCrossTabColumnNode* reference, std::uint32_t& row,
+                                       std::uint32_t& column)
+{
+    m_spanTotal = 0;
+    for (std::size_t i = 0; i < size(); ++i) {
+        DSCrossTabColumnSubtotaller& group = columnChild(i);
+        RETURN_IF_ERROR(group.passCells(grid, reference, row, column));
+        m_spanTotal += group.getSpan();
     }
+    return Status::ok;
+}
+
+// The whole grid
+
+bool DSCrossTabSubtotaller::hasChildLevel() const
+{
+    return m_totaller.getRowGroupCount() > 0;
+}
+
+bool DSCrossTabSubtotaller::keepsSummaryValues() const
+{
+    return m_totaller.getLastLevel() == 0;
+}
+
+Status DSCrossTabSubtotaller::init()
+{
+    if (hasChildLevel())
+        m_children = std::make_unique<DSCrossTabGroupNode>(m_totaller, 1);
+    else if (keepsSummaryValues())
+        m_values.attach(m_totaller.getSummaries());
+    if (m_totaller.getColumnGroupCount() > 0)
+        m_columnNode = std::make_unique<DSCrossTabColumnNode>(
+            m_totaller, static_cast<std::uint16_t>(m_totaller.getRowGroupCount() + 1));
+    return Status::ok;
+}
+
+Status DSCrossTabSubtotaller::addRecord(TotallerRecord& record)
+{
+    bool keeps = true;
+    RETURN_IF_ERROR(m_totaller.getDescription().keepsRecord(record, keeps));
+    if (!keeps)
+        return Status::ok;
+    if (m_children)
+        RETURN_IF_ERROR(m_children->addRecord(record));
+    else if (keepsSummaryValues())
+        RETURN_IF_ERROR(addToValues(m_values, record));
+    if (m_columnNode)
+        RETURN_IF_ERROR(m_columnNode->addRecord(record));
+    return Status::ok;
+}
+
+Status DSCrossTabSubtotaller::finishTotals()
+{
+    if (m_children) {
+        if (!m_values.isAttached())
+            m_values.attach(m_totaller.getSummaries());
+        for (std::size_t i = 0; i < m_children->size(); ++i)
+            RETURN_IF_ERROR(m_children->child(i).computeTotals(&m_values));
+    }
+    if (!m_columnNode)
+        return Status::ok;
+    // With column groups alone, the grand total is the merge of the outermost column totals.
+    const bool takesColumns = !m_children && !keepsSummaryValues();
+    if (takesColumns && m_columnNode->size() > 0 && !m_values.isAttached())
+        m_values.attach(m_totaller.getSummaries());
+    for (std::size_t i = 0; i < m_columnNode->size(); ++i)
+        RETURN_IF_ERROR(m_columnNode->child(i).computeTotals(takesColumns ? &m_values : nullptr));
+    return Status::ok;
+}
+
+// The totaller
+
+DSCrossTabTotaller::DSCrossTabTotaller(DSCrossTabTotallerInfo& description, DSStatusSink* sink)
+    : m_description(description),
+      m_sink(sink),
+      m_summaries(description.getSummaries()),
+      m_rowGroups(description.getRowGroupCount()),
+      m_columnGroups(description.getColumnGroupCount())
+{}
+
+DSCrossTabTotaller::~DSCrossTabTotaller() = default;
+
+Status DSCrossTabTotaller::init()
+{
+    m_root = std::make_unique<DSCrossTabSubtotaller>(*this);
+    m_isBuilt = false;
+    m_grid = nullptr;
+    return m_root->init();
+}
+
+Status DSCrossTabTotaller::addRecord(TotallerRecord& record)
+{
+    if (m_isBuilt || !m_root)
+        return reportError(Status::notSupported);
+    if (m_description.checkDataSourceState())
+        return Status::ok;
+    return m_root->addRecord(record);
+}
+
+Status DSCrossTabTotaller::finishTotalling()
+{
+    if (!m_root || m_description.checkDataSourceState())
+        return Status::ok;
+    return m_root->finishTotals();
+}
+
+Status DSCrossTabTotaller::buildGrid()
+{
+    if (m_isBuilt || !m_root)
+        return reportError(Status::notSupported);
+    m_isBuilt = true;
+    m_grid = nullptr;
+    if (m_sink)
+        m_sink->showCalculatingCrossTabSummaries();
+    if (m_description.checkDataSourceState()) {
+        m_root.reset();
+        return Status::ok;
+    }
+    RETURN_IF_ERROR(finishTotalling());
+    RefPtr<DSCrossTabGrid> built = DSCrossTabGrid::create(m_description.getShape(), nullptr);
+    built->setSummaryList(m_summaries);
+    RETURN_IF_ERROR(built->build(*this, m_sink));
+    // The values now live in the grid's cells.
+    m_root.reset();
+    if (!m_description.checkDataSourceState())
+        m_grid = std::move(built);
+    return Status::ok;
+}
+
+RefPtr<DSCrossTabGrid> DSCrossTabTotaller::takeGrid(bool detach)
+{
+    return detach ? std::move(m_grid) : m_grid;
+}
+
+CrossTabGroupSort DSCrossTabTotaller::getRowGroupSort(std::uint16_t level) const
+{
+    return m_description.getRowGroupSort(level);
+}
+
+// The grid's callbacks
+
+std::uint32_t DSCrossTabTotaller::getRowCount() const
+{
+    if (!m_root || !m_root->getChildren() || m_description.checkDataSourceState())
+        return 1;
+    return 1 + m_root->getChildren()->countRows();
+}
+
+std::uint32_t DSCrossTabTotaller::getColumnCount() const
+{
+    std::uint32_t count = 1;
+    if (m_root && m_root->getColumnNode() && !m_description.checkDataSourceState())
+        m_root->getColumnNode()->countColumns(count);
+    return count;
+}
+
+Status DSCrossTabTotaller::addRowHeadings(DSCrossTabGrid& grid)
+{
+    if (!m_root || !m_root->getChildren() || m_description.checkDataSourceState())
+        return Status::ok;
+    std::uint32_t index = 0;
+    const DSCrossTabGroupNode& rows = *m_root->getChildren();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        RETURN_IF_ERROR(rows.child(i).addHeadings(grid, index));
+    return Status::ok;
+}
+
+Status DSCrossTabTotaller::addColumnHeadings(DSCrossTabGrid& grid)
+{
+    if (!m_root || !m_root->getColumnNode() || m_description.checkDataSourceState())
+        return Status::ok;
+    std::uint32_t index = 0;
+    const DSCrossTabColumnNode& columns = *m_root->getColumnNode();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        RETURN_IF_ERROR(columns.child(i).addHeadings(grid, index));
     return Status::ok;
 }
 
 Status DSCrossTabTotaller::addCells(DSCrossTabGrid& grid)
 {
-    const std::uint32_t totalRow = grid.getRowCount() - 1;
-    const std::uint32_t totalColumn = grid.getColumnCount() - 1;
-    if (m_columnTotals) {
+    if (!m_root || m_description.checkDataSourceState())
+        return Status::ok;
+    std::uint32_t totalRow = grid.getRowCount() - 1;
+    std::uint32_t totalColumn = grid.getColumnCount() - 1;
+    DSCrossTabColumnNode* columns = m_root->getColumnNode();
+    if (columns) {
         std::uint32_t column = 0;
-        RETURN_IF_ERROR(addColumnTotals(*m_columnTotals, grid, totalRow, column));
+        RETURN_IF_ERROR(columns->passCells(grid, nullptr, totalRow, column));
     }
-    RETURN_IF_ERROR(grid.addCell(totalRow, totalColumn, &m_root.values));
+    RETURN_IF_ERROR(grid.addCell(totalRow, totalColumn, &m_root->getSummaryValues()));
+    if (!m_root->getChildren())
+        return Status::ok;
     std::uint32_t row = 0;
-    return m_root.members ? addRows(*m_root.members, grid, row) : Status::ok;
-}
-
-/// Also gives every node of the column totals the number of grid columns that its groups cover.
-Status DSCrossTabTotaller::addColumnTotals(DSCrossTabGroupNode& node, DSCrossTabGrid& grid, std::uint32_t row,
-                                           std::uint32_t& column)
-{
-    node.span = 0;
-    for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& group : node.groups) {
-        if (group->members) {
-            RETURN_IF_ERROR(addColumnTotals(*group->members, grid, row, column));
-            node.span += group->members->span;
-        }
-        ++node.span;
-        RETURN_IF_ERROR(grid.addCell(row, column++, &group->values));
-    }
-    return Status::ok;
-}
-
-/// A row group's own cell is its total, in the last column; the grid completes the other cells of outer groups.
-Status DSCrossTabTotaller::addRows(DSCrossTabGroupNode& node, DSCrossTabGrid& grid, std::uint32_t& row)
-{
-    const std::uint32_t totalColumn = grid.getColumnCount() - 1;
-    for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& group : node.groups) {
-        if (node.level < m_rowGroups) {
-            RETURN_IF_ERROR(addRows(*group->members, grid, row));
-        } else if (group->members) {
-            std::uint32_t column = 0;
-            RETURN_IF_ERROR(passCells(*group->members, *m_columnTotals, grid, row, column));
-        }
-        RETURN_IF_ERROR(grid.addCell(row++, totalColumn, &group->values));
-    }
-    return Status::ok;
-}
-
-/// Walks a row's column groups beside the column totals, which hold every column group of the grid in the same order:
-/// a column that the row lacks stays empty, with all the columns of its members.
-Status DSCrossTabTotaller::passCells(DSCrossTabGroupNode& cells, const DSCrossTabGroupNode& reference,
-                                     DSCrossTabGrid& grid, std::uint32_t row, std::uint32_t& column)
-{
-    std::size_t next = 0;
-    for (const std::unique_ptr<DSCrossTabGroupSubtotaller>& heading : reference.groups) {
-        DSCrossTabGroupSubtotaller* cell = next < cells.groups.size() ? cells.groups[next].get() : nullptr;
-        if (cell == nullptr ||
-            m_definition.compareGroupValues(reference.level, cell->value.get(), heading->value.get()) != 0) {
-            column += 1 + (heading->members ? heading->members->span : 0);
-            continue;
-        }
-        ++next;
-        if (heading->members)
-            RETURN_IF_ERROR(passCells(*cell->members, *heading->members, grid, row, column));
-        RETURN_IF_ERROR(grid.addCell(row, column++, &cell->values));
-    }
-    return Status::ok;
+    return m_root->getChildren()->passCells(grid, columns, row, totalColumn);
 }
 
 } // namespace zentyr

@@ -1,22 +1,26 @@
 // Totals one cross-tab while its records are read, and turns the totals into the cross-tab's grid (DSCrossTabGrid).
 //
-// The totals are a tree: under the root (the whole grid) the row groups of level 1, each holding those of level 2 and
-// so on down to level R; under each row group of level R the column groups of that row, nested down to level R + C:
-// the row's cells. Beside the rows, directly under the root, the column groups of the whole grid: the column totals,
-// which also give the grid its column headings. Only the leaves take records; every other group is the merge of its
-// members, made when the totals are finished. Memory grows with the cells, not with the records.
+// The totals are a tree. The whole grid (DSCrossTabSubtotaller) is its root; under it a node of the row groups of
+// level 1, each holding a node of those of level 2 and so on down to level R; under each row group of level R a node
+// of the column groups of that row, nested down to level R + C: the row's cells. Beside the rows, directly under the
+// root, a column node (DSCrossTabColumnNode) of the column groups of the whole grid (DSCrossTabColumnSubtotaller): the
+// column totals, which also give the grid its column headings and know how many grid columns each group spans. Only
+// the leaves take records; every other group is the merge of its members, made when the totals are finished. Memory
+// grows with the cells, not with the records.
 //
-// The owner of the cross-tab's place in the report makes a totaller for each instance of the cross-tab, feeds it the
-// records, then builds the grid once; the tree is dropped then, and the grid lives on by its reference count.
+// The owner of the cross-tab's place in the report makes a totaller for each instance of the cross-tab, initialises
+// it, feeds it the records, then builds the grid once; the tree is dropped then, and the grid lives on by its
+// reference count.
 //
-//     DSCrossTabTotaller totaller(definition, sink); // the sink may be null
+//     DSCrossTabTotaller totaller(description, sink); // the sink may be null
+//     RETURN_IF_ERROR(totaller.init());
 //     RETURN_IF_ERROR(totaller.addRecord(record)); // for each record
-//     RefPtr<DSCrossTabGrid> grid;
-//     RETURN_IF_ERROR(totaller.buildGrid(grid));
+//     RETURN_IF_ERROR(totaller.buildGrid());
+//     RefPtr<DSCrossTabGrid> grid = totaller.takeGrid(true);
 #pragma once
 
 #include "grids/DSCrossTabGrid.h"
-#include "totals/crosstab/CrossTabTotalling.h"
+#include "totals/crosstab/DSCrossTabTotallerInfo.h"
 
 #include <array>
 #include <memory>
@@ -28,60 +32,220 @@
 namespace zentyr {
 
 class DSStatusSink;
+class DSCrossTabTotaller;
+class DSCrossTabGroupNode;
+class DSCrossTabColumnNode;
 
-class DSCrossTabTotaller final : private CrossTabGridFiller
+/// One row group value, or one column group value inside a row (a cell).
+class DSCrossTabGroupSubtotaller
 {
 public:
-    /// The sink, when there is one, hears each step of building the grid.
-    explicit DSCrossTabTotaller(CrossTabTotalling& definition, DSStatusSink* sink = nullptr);
-    ~DSCrossTabTotaller();
-    DSCrossTabTotaller(const DSCrossTabTotaller&) = delete;
-    DSCrossTabTotaller& operator=(const DSCrossTabTotaller&) = delete;
+    DSCrossTabGroupSubtotaller(DSCrossTabGroupNode& parent, const ValueBytes& value);
+    DSCrossTabGroupSubtotaller(const DSCrossTabGroupSubtotaller&) = delete;
+    DSCrossTabGroupSubtotaller& operator=(const DSCrossTabGroupSubtotaller&) = delete;
+    virtual ~DSCrossTabGroupSubtotaller();
 
-    /// Status::notSupported once the grid is built.
+    /// Makes the node of the next level, or, at the last level, the values that take the records.
+    Status init();
+
+    DSCrossTabTotaller& getTotaller() const;
+    DSCrossTabGroupNode& getParentNode() const { return m_parent; }
+    std::uint16_t getLevel() const;
+    const ValueBytes& getValue1() const { return m_value; }
+    DSSummaryValues& getSummaryValues() { return m_values; }
+    DSCrossTabGroupNode* getChildren() const { return m_children.get(); }
+    /// True while the level is above the last column level.
+    bool hasChildLevel() const;
+    /// Only the leaves keep the values of their records; the others are the merge of their members.
+    bool keepsSummaryValues() const { return !m_children; }
+    /// Negative, zero or positive as this group comes before, with or after a group of the value.
+    int compareWithKey(const void* key) const;
+
+    /// The second value and the name of a heading's group, from its first record.
+    void setHeadingExtras(ValueBytes second, ValueBytes name);
     Status addRecord(TotallerRecord& record);
-    /// Finishes the totals and builds the grid from them, once. The totaller takes no more records. Once the
-    /// definition says that the totals are being discarded, there is no grid, and no error.
-    Status buildGrid(RefPtr<DSCrossTabGrid>& grid);
+    /// Fills a group that keeps no values of its own from its members, deepest first, then merges it into `target`
+    /// when there is one.
+    Status computeTotals(DSSummaryValues* target);
+    /// The headings of the group's sub-groups, then its own, at `index`, which advances.
+    Status addHeadings(DSCrossTabGrid& grid, std::uint32_t& index) const;
+    /// A row group stores its sub-rows or its cells, then its total at (`row`, `column`), and advances `row`; a cell
+    /// stores its inner cells, then its own at (`row`, `column`), and advances `column`. `reference` is the column
+    /// node that the group's own node is aligned with.
+    virtual Status passCells(DSCrossTabGrid& grid, const DSCrossTabColumnNode* reference, std::uint32_t& row,
+                             std::uint32_t& column);
+
+protected:
+    virtual std::unique_ptr<DSCrossTabGroupNode> createChildNode();
+    GridHeadingContent makeHeading() const;
+
+    DSCrossTabGroupNode& m_parent;
+    ValueBytes m_value;
+    DSSummaryValues m_values;
+    std::unique_ptr<DSCrossTabGroupNode> m_children;
+    /// The second value and the name of a heading's group, where it has either.
+    std::unique_ptr<std::array<ValueBytes, 2>> m_extras;
+};
+
+/// A column group of the whole grid: a column total.
+class DSCrossTabColumnSubtotaller final : public DSCrossTabGroupSubtotaller
+{
+public:
+    using DSCrossTabGroupSubtotaller::DSCrossTabGroupSubtotaller;
+
+    /// The grid columns that the group covers, itself and its inner column groups; known once its cells are passed.
+    std::uint16_t getSpan() const { return m_span; }
+    /// Adds the groups of the inner column levels.
+    void countColumns(std::uint32_t& count) const;
+    /// Stores the column totals of the inner column groups, then its own, and learns its span.
+    Status passCells(DSCrossTabGrid& grid, const DSCrossTabColumnNode* reference, std::uint32_t& row,
+                     std::uint32_t& column) override;
 
 private:
-    struct DSCrossTabGroupSubtotaller;
+    std::unique_ptr<DSCrossTabGroupNode> createChildNode() override;
+
+    std::uint16_t m_span = 0;
+};
+
+/// The groups of one level within one group of the level above, in group order: the row groups, or a row's cells.
+class DSCrossTabGroupNode
+{
+public:
+    DSCrossTabGroupNode(DSCrossTabTotaller& totaller, std::uint16_t level);
+    DSCrossTabGroupNode(const DSCrossTabGroupNode&) = delete;
+    DSCrossTabGroupNode& operator=(const DSCrossTabGroupNode&) = delete;
+    virtual ~DSCrossTabGroupNode();
+
+    DSCrossTabTotaller& getTotaller() const { return m_totaller; }
+    std::uint16_t getLevel() const { return m_level; }
+    /// The groups give the grid its headings: the row groups and the column totals, not the cells inside a row.
+    bool givesHeadings() const { return m_givesHeadings; }
+    std::size_t size() const { return m_children.size(); }
+    DSCrossTabGroupSubtotaller& child(std::size_t index) const { return *m_children[index]; }
+
+    /// Finds or makes the record's group and hands the record on.
+    Status addRecord(TotallerRecord& record);
+    /// Row groups pass their rows; the cells of a row are aligned with `reference`, the column node of their level
+    /// under the whole grid: a column that the row lacks stays empty, with all the columns of its inner groups.
+    virtual Status passCells(DSCrossTabGrid& grid, const DSCrossTabColumnNode* reference, std::uint32_t& row,
+                             std::uint32_t& column);
+    /// The row groups of this level and of the row levels below it.
+    std::uint32_t countRows() const;
+
+protected:
+    DSCrossTabGroupNode(DSCrossTabTotaller& totaller, std::uint16_t level, bool givesHeadings);
+    virtual std::unique_ptr<DSCrossTabGroupSubtotaller> createChild(const ValueBytes& value);
+
+private:
     struct BytesHash
     {
         using is_transparent = void;
         std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
     };
-    /// The groups of one level within one group of the level above, in group order.
-    struct DSCrossTabGroupNode
-    {
-        std::uint16_t level = 0;
-        std::vector<std::unique_ptr<DSCrossTabGroupSubtotaller>> groups;
-        /// Finds the group of a record by the bytes of its value, without comparing values: every value met so far.
-        std::unordered_map<std::string, DSCrossTabGroupSubtotaller*, BytesHash, std::equal_to<>> byBytes;
-        /// The number of grid columns that the groups cover, each with its members; set in the column totals.
-        std::uint32_t span = 0;
-    };
-    struct DSCrossTabGroupSubtotaller
-    {
-        ValueBytes value;
-        DSSummaryValues values;
-        std::unique_ptr<DSCrossTabGroupNode> members;
-        /// The second value and the name of a heading's group, where it has either.
-        std::unique_ptr<std::array<ValueBytes, 2>> extras;
-    };
 
-    std::uint16_t lastLevel() const { return m_rowGroups + m_columnGroups; }
-    std::unique_ptr<DSCrossTabGroupNode> createChildNode(std::uint16_t level) const;
-    Status addToGroup(DSCrossTabGroupSubtotaller& group, std::uint16_t level, TotallerRecord& record);
-    Status addToNode(DSCrossTabGroupNode& node, TotallerRecord& record, bool isHeading);
-    Status findOrMakeGroup(DSCrossTabGroupNode& node, const ValueBytes& value, TotallerRecord& record, bool isHeading,
-                           DSCrossTabGroupSubtotaller*& found);
-    GridHeadingContent headingOf(const DSCrossTabGroupSubtotaller& group) const;
-    Status addToLeaf(DSCrossTabGroupSubtotaller& group, TotallerRecord& record);
+    Status findOrMakeChild(TotallerRecord& record, DSCrossTabGroupSubtotaller*& found);
+    Status passRowCells(DSCrossTabGrid& grid, const DSCrossTabColumnNode& reference, std::uint32_t row,
+                        std::uint32_t& column);
 
+    DSCrossTabTotaller& m_totaller;
+    std::uint16_t m_level;
+    bool m_givesHeadings;
+    std::vector<std::unique_ptr<DSCrossTabGroupSubtotaller>> m_children;
+    /// Finds the group of a record by the bytes of its value, without comparing values: every value met so far.
+    std::unordered_map<std::string, DSCrossTabGroupSubtotaller*, BytesHash, std::equal_to<>> m_byBytes;
+};
+
+/// A node of the column groups of the whole grid.
+class DSCrossTabColumnNode final : public DSCrossTabGroupNode
+{
+public:
+    DSCrossTabColumnNode(DSCrossTabTotaller& totaller, std::uint16_t level) : DSCrossTabGroupNode(totaller, level, true)
+    {}
+
+    DSCrossTabColumnSubtotaller& columnChild(std::size_t index) const
+    {
+        return static_cast<DSCrossTabColumnSubtotaller&>(child(index));
+    }
+    /// The sum of the children's spans; known once their cells are passed.
+    std::uint32_t getSpanTotal() const { return m_spanTotal; }
+    /// Adds the column groups of this level and of the levels below it.
+    void countColumns(std::uint32_t& count) const;
+    Status passCells(DSCrossTabGrid& grid, const DSCrossTabColumnNode* reference, std::uint32_t& row,
+                     std::uint32_t& column) override;
+
+private:
+    std::unique_ptr<DSCrossTabGroupSubtotaller> createChild(const ValueBytes& value) override;
+
+    std::uint32_t m_spanTotal = 0;
+};
+
+/// The whole grid: the root of the tree.
+class DSCrossTabSubtotaller
+{
+public:
+    explicit DSCrossTabSubtotaller(DSCrossTabTotaller& totaller) : m_totaller(totaller) {}
+
+    /// The node of the row groups of level 1 when there are row groups, the values when there are no groups, and
+    /// the column node when there are column groups.
+    Status init();
+
+    DSCrossTabTotaller& getTotaller() const { return m_totaller; }
+    /// True when the cross-tab has row groups.
+    bool hasChildLevel() const;
+    /// True only for a cross-tab without groups, whose one cell takes every record.
+    bool keepsSummaryValues() const;
+    DSSummaryValues& getSummaryValues() { return m_values; }
+    DSCrossTabGroupNode* getChildren() const { return m_children.get(); }
+    DSCrossTabColumnNode* getColumnNode() const { return m_columnNode.get(); }
+
+    /// Leaves out a record that a group in specified order discards; else the row groups and the column totals take
+    /// it.
+    Status addRecord(TotallerRecord& record);
+    /// Fills the totals bottom-up: the rows into the grand total, the column totals from their inner groups, and, for
+    /// a cross-tab with column groups alone, the grand total from the outermost column totals.
+    Status finishTotals();
+
+private:
+    DSCrossTabTotaller& m_totaller;
+    DSSummaryValues m_values;
+    std::unique_ptr<DSCrossTabGroupNode> m_children;
+    std::unique_ptr<DSCrossTabColumnNode> m_columnNode;
+};
+
+class DSCrossTabTotaller final : private CrossTabGridFiller
+{
+public:
+    /// The sink, when there is one, hears each step of building the grid.
+    explicit DSCrossTabTotaller(DSCrossTabTotallerInfo& description, DSStatusSink* sink = nullptr);
+    ~DSCrossTabTotaller();
+    DSCrossTabTotaller(const DSCrossTabTotaller&) = delete;
+    DSCrossTabTotaller& operator=(const DSCrossTabTotaller&) = delete;
+
+    /// Starts a new tree, in place of any earlier one.
+    Status init();
+    /// Status::notSupported before init and once the grid is built.
+    Status addRecord(TotallerRecord& record);
+    /// Fills every total that is the merge of its members.
     Status finishTotalling();
-    Status computeTotals(DSCrossTabGroupSubtotaller& group);
+    /// Finishes the totals and builds the grid from them, once. The totaller takes no more records. Once the
+    /// description says that the totals are being discarded, there is no grid, and no error.
+    Status buildGrid();
+    /// The grid built, or null; with `detach`, the totaller forgets it.
+    RefPtr<DSCrossTabGrid> takeGrid(bool detach);
+    /// The cross-tab object that the description describes; null where it describes none.
+    const RDCrossTabObject* getGridObject() const { return m_description.getGridObject(); }
 
+    // For the tree
+
+    DSCrossTabTotallerInfo& getDescription() const { return m_description; }
+    const RefPtr<DSSummaryInfoList>& getSummaries() const { return m_summaries; }
+    std::uint16_t getRowGroupCount() const { return m_rowGroups; }
+    std::uint16_t getColumnGroupCount() const { return m_columnGroups; }
+    std::uint16_t getLastLevel() const { return m_rowGroups + m_columnGroups; }
+    /// The record's value at the level being looked up, reused for every record.
+    ValueBytes& getValueBuffer() { return m_value; }
+
+private:
     std::uint32_t getRowCount() const override;
     std::uint32_t getColumnCount() const override;
     Status addRowHeadings(DSCrossTabGrid& grid) override;
@@ -89,21 +253,13 @@ private:
     Status addCells(DSCrossTabGrid& grid) override;
     CrossTabGroupSort getRowGroupSort(std::uint16_t level) const override;
 
-    Status addRowHeadingsOf(const DSCrossTabGroupNode& node, DSCrossTabGrid& grid, std::uint32_t& index) const;
-    Status addColumnHeadingsOf(const DSCrossTabGroupNode& node, DSCrossTabGrid& grid, std::uint32_t& index) const;
-    Status addColumnTotals(DSCrossTabGroupNode& node, DSCrossTabGrid& grid, std::uint32_t row, std::uint32_t& column);
-    Status addRows(DSCrossTabGroupNode& node, DSCrossTabGrid& grid, std::uint32_t& row);
-    Status passCells(DSCrossTabGroupNode& cells, const DSCrossTabGroupNode& reference, DSCrossTabGrid& grid,
-                     std::uint32_t row, std::uint32_t& column);
-
-    CrossTabTotalling& m_definition;
+    DSCrossTabTotallerInfo& m_description;
     DSStatusSink* m_sink;
     RefPtr<DSSummaryInfoList> m_summaries;
     const std::uint16_t m_rowGroups;
     const std::uint16_t m_columnGroups;
-    DSCrossTabGroupSubtotaller m_root;
-    std::unique_ptr<DSCrossTabGroupNode> m_columnTotals;
-    /// The record's value at the level being looked up, reused for every record.
+    std::unique_ptr<DSCrossTabSubtotaller> m_root;
+    RefPtr<DSCrossTabGrid> m_grid;
     ValueBytes m_value;
     /// The tree has gone into the grid.
     bool m_isBuilt = false;

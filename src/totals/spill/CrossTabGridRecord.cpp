@@ -181,18 +181,22 @@ Status readRows(CSFileBase& file, std::uint16_t rowCount, bool wideStrings, cons
         RETURN_IF_ERROR(readWord(file, cellCount));
         if (cellCount > grid.getColumnCount())
             return reportError(Status::notSupported);
+        // The cells were written in column order, each column once.
+        std::vector<std::unique_ptr<DSGridCell>> cells;
+        cells.reserve(cellCount);
         for (std::uint16_t i = 0; i < cellCount; ++i) {
             std::uint16_t column = 0;
             RETURN_IF_ERROR(readWord(file, column));
-            if (column >= grid.getColumnCount())
+            if (column >= grid.getColumnCount() || (!cells.empty() && column <= cells.back()->getColumnIndex()))
                 return reportError(Status::notSupported);
             auto cell = std::make_unique<DSCrossTabGridCell>(&heading, column);
             DSSummaryValues& values = *cell->getValues();
             values.attach(grid.getSummaryList());
             if (const Status status = readSummaryValues(values, scratch, file, nullptr, wideStrings); failed(status))
                 return reportError(SpillStoreError::cellRead, status);
-            heading.setCell(column, std::move(cell));
+            cells.push_back(std::move(cell));
         }
+        heading.setCells(std::move(cells));
     }
     return Status::ok;
 }

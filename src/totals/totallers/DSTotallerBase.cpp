@@ -120,6 +120,7 @@ Status DSTotallerBase::totalCrossTab(RDCrossTabObject& crossTab, std::uint32_t f
     CrossTabDefinitionTotalling definition(crossTab, m_info->getStringComparison());
     RETURN_IF_ERROR(definition.prepare());
     DSCrossTabTotaller totaller(definition);
+    RETURN_IF_ERROR(totaller.init());
     for (std::uint32_t number = first; number - first < count; ++number) {
         RecordGroupInfo where;
         RETURN_IF_ERROR(mapRecordNumber(number, where));
@@ -131,7 +132,9 @@ Status DSTotallerBase::totalCrossTab(RDCrossTabObject& crossTab, std::uint32_t f
             return reportError(Status::notSupported);
         RETURN_IF_ERROR(totaller.addRecord(*record));
     }
-    return totaller.buildGrid(grid);
+    RETURN_IF_ERROR(totaller.buildGrid());
+    grid = totaller.takeGrid(true);
+    return Status::ok;
 }
 
 Status createReportTotaller(std::unique_ptr<DSTotallerBase>& totaller, RefPtr<DSTotallerInfo> info,

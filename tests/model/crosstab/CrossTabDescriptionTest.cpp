@@ -175,7 +175,7 @@ TEST_F(CrossTabDescriptionTest, LabelsSwitchedOnReachTheGrandTotalAsWellAsTheGro
     ASSERT_OK(crossTab.crossTabDefinition().applyDescription(described));
     const RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
     for (std::size_t r = 0; r < definition.getRowCount(); ++r)
-        EXPECT_EQ(static_cast<const RDCrossTabRow&>(*definition.getRow(r)).labels().getCount(), 2u) << "row " << r;
+        EXPECT_EQ(static_cast<const RDCrossTabRow&>(*definition.getRow(r)).labels().getLabelCount(), 2u) << "row " << r;
     EXPECT_GT(crossTab.summaryLabelColumnWidth(), 0);
     EXPECT_EQ(crossTab.getWidth(), plain + crossTab.summaryLabelColumnWidth()) << "the labels' column is laid out";
 }

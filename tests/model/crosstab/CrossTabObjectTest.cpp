@@ -298,8 +298,8 @@ TEST_F(CrossTabObjectTest, TheRowLabelAreaMakesRoomForTheSummaryLabelsBesideTheG
     ASSERT_TRUE(crossTab.crossTabDefinition().labelsInRows());
 
     const auto& total = static_cast<const RDCrossTabRow&>(*crossTab.getRow(0));
-    ASSERT_EQ(total.labels().getCount(), 2u);
-    const Twips column = total.labels().get(0)->getWidth() + 2 * total.getHorizontalMargin() +
+    ASSERT_EQ(total.labels().getLabelCount(), 2u);
+    const Twips column = total.labels().getLabel(0)->getWidth() + 2 * total.getHorizontalMargin() +
                          crossTab.getLineWidth(GridLineKind::rowLabelVertical);
     EXPECT_GE(crossTab.getLabelAreaSize().width, without.width + column);
     // The cells start past the labels, and the grid holds them.
@@ -320,8 +320,8 @@ TEST_F(CrossTabObjectTest, SummaryLabelsStandBesideTheirSummariesWhereTheDesigne
         const RDGridCell& cell = *group.cells().front();
         const Twips cellsLeft = crossTab.getPosition().x + crossTab.getLabelAreaSize().width;
         const Twips cellsTop = crossTab.getPosition().y + crossTab.getLabelAreaSize().height;
-        for (std::size_t i = 0; i < labels.getCount(); ++i) {
-            const RDReportObject& label = *labels.get(i);
+        for (std::size_t i = 0; i < labels.getLabelCount(); ++i) {
+            const RDReportObject& label = *labels.getLabel(i);
             const RDReportObject& shown = *cell.getObject(i);
             if (rows) {
                 EXPECT_EQ(label.getPosition().y, cell.getPosition().y + cell.getObjectOffset(shown).height) << i;
@@ -343,13 +343,13 @@ TEST_F(CrossTabObjectTest, SummaryLabelsStandBesideTheirSummariesWhereTheDesigne
     const TwipsSize stacked = crossTab.getLabelAreaSize();
     ASSERT_OK(definition.setSummaryOrientation(SummaryOrientation::horizontal, false));
     for (RDGridRow* row : definition.rows())
-        static_cast<RDCrossTabRow&>(*row).labels().clear();
+        static_cast<RDCrossTabRow&>(*row).labels().clearLabels();
     ASSERT_OK(definition.relayout());
     ASSERT_TRUE(definition.labelsInColumns());
     const Twips labelRow = crossTab.summaryLabelRowHeight();
     const auto& total = static_cast<const RDCrossTabColumn&>(*definition.getColumn(0));
-    ASSERT_EQ(total.labels().getCount(), 2u);
-    EXPECT_EQ(labelRow, total.labels().get(0)->getHeight() + 2 * total.getVerticalMargin() +
+    ASSERT_EQ(total.labels().getLabelCount(), 2u);
+    EXPECT_EQ(labelRow, total.labels().getLabel(0)->getHeight() + 2 * total.getVerticalMargin() +
                             crossTab.getLineWidth(GridLineKind::columnLabelHorizontal));
     EXPECT_EQ(crossTab.getLabelAreaSize().height, stacked.height + labelRow);
     EXPECT_EQ(crossTab.getHeight(), crossTab.getLabelAreaSize().height + definition.getColumn(0)->getSize().height +
@@ -372,13 +372,13 @@ TEST_F(CrossTabObjectTest, SummaryLabelsTakeTheLabelFormatOfTheirGroupsLevel)
     ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Date")));
     ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
     for (RDGridRow* row : crossTab.crossTabDefinition().rows())
-        static_cast<RDCrossTabRow&>(*row).labels().clear();
+        static_cast<RDCrossTabRow&>(*row).labels().clearLabels();
     ASSERT_OK(crossTab.crossTabDefinition().relayout()); // builds them again, as a level's format stands now
 
     const auto labels = [&](std::size_t row) -> const SummaryLabels& {
         return static_cast<const RDCrossTabRow&>(*crossTab.getRow(row)).labels();
     };
-    const auto label = [&](std::size_t row) { return labels(row).get(0); };
+    const auto label = [&](std::size_t row) { return labels(row).getLabel(0); };
     ASSERT_NE(label(0), nullptr);
     EXPECT_EQ(label(0)->getAdornment().leftLineStyle, LineStyle::singleLine) << "the grand total's level";
     EXPECT_EQ(label(0)->getAdornment().bottomLineStyle, LineStyle::dashedLine);
@@ -390,8 +390,8 @@ TEST_F(CrossTabObjectTest, SummaryLabelsTakeTheLabelFormatOfTheirGroupsLevel)
     // A summary added later takes the look of its group's level too.
     ASSERT_OK(crossTab.addSummarizedField(
         {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
-    ASSERT_EQ(labels(0).getCount(), 2u);
-    EXPECT_EQ(labels(0).get(1)->getAdornment().leftLineStyle, LineStyle::singleLine);
+    ASSERT_EQ(labels(0).getLabelCount(), 2u);
+    EXPECT_EQ(labels(0).getLabel(1)->getAdornment().leftLineStyle, LineStyle::singleLine);
     crossTab.crossTabStyle().rowLevelFormats().clear();
 }
 
@@ -429,9 +429,9 @@ TEST_F(CrossTabObjectTest, APastedCrossTabHasTheOriginalsGroupsCellsAndLabels)
     ASSERT_OK(crossTab.addColumnGroup(byMonth));
     RDCrossTabRow& row = *crossTab.getRowGroup(0);
     row.setBackgroundColour(RGB(0x12, 0x34, 0x56));
-    ASSERT_TRUE(crossTab.resizeChildObject(*row.labels().get(1),
-                                           TwipsRect::at(row.labels().get(1)->getPosition(), {2500, 600})));
-    row.labels().get(0)->getObjectFormat().canGrow = true;
+    ASSERT_TRUE(crossTab.resizeChildObject(*row.labels().getLabel(1),
+                                           TwipsRect::at(row.labels().getLabel(1)->getPosition(), {2500, 600})));
+    row.labels().getLabel(0)->getObjectFormat().canGrow = true;
     RDGridCell& cell = *crossTab.crossTabDefinition().cellAt(1, 1);
     cell.getObject(0)->getObjectFormat().visible = false;
 
@@ -449,12 +449,12 @@ TEST_F(CrossTabObjectTest, APastedCrossTabHasTheOriginalsGroupsCellsAndLabels)
         const auto& copy = static_cast<const RDCrossTabRow&>(*to.getRow(r));
         EXPECT_EQ(copy.getRect(), original.getRect()) << "row " << r;
         EXPECT_EQ(copy.getBackgroundColour(), original.getBackgroundColour()) << "row " << r;
-        ASSERT_EQ(copy.labels().getCount(), original.labels().getCount()) << "row " << r;
-        for (std::size_t i = 0; i < original.labels().getCount(); ++i) {
-            EXPECT_EQ(copy.labels().get(i)->getRect(), original.labels().get(i)->getRect());
-            EXPECT_EQ(copy.labels().get(i)->getText(), original.labels().get(i)->getText());
-            EXPECT_EQ(copy.labels().get(i)->getObjectFormat().canGrow,
-                      original.labels().get(i)->getObjectFormat().canGrow);
+        ASSERT_EQ(copy.labels().getLabelCount(), original.labels().getLabelCount()) << "row " << r;
+        for (std::size_t i = 0; i < original.labels().getLabelCount(); ++i) {
+            EXPECT_EQ(copy.labels().getLabel(i)->getRect(), original.labels().getLabel(i)->getRect());
+            EXPECT_EQ(copy.labels().getLabel(i)->getText(), original.labels().getLabel(i)->getText());
+            EXPECT_EQ(copy.labels().getLabel(i)->getObjectFormat().canGrow,
+                      original.labels().getLabel(i)->getObjectFormat().canGrow);
         }
     }
     ASSERT_EQ(to.getColumnCount(), from.getColumnCount());
@@ -479,8 +479,8 @@ TEST_F(CrossTabObjectTest, APastedCrossTabHasTheOriginalsGroupsCellsAndLabels)
     }
     EXPECT_EQ(pasted->getColumnGroup(1)->getGroupOptions().getSortDirection(), SortDirection::descending);
     EXPECT_TRUE(pasted->crossTabStyle().getShowLabels());
-    ASSERT_EQ(pasted->getRowGroup(0)->labels().getCount(), 2u) << "the labels come with the paste";
-    EXPECT_EQ(pasted->getRowGroup(0)->labels().get(1)->getHeight(), 600);
+    ASSERT_EQ(pasted->getRowGroup(0)->labels().getLabelCount(), 2u) << "the labels come with the paste";
+    EXPECT_EQ(pasted->getRowGroup(0)->labels().getLabel(1)->getHeight(), 600);
     EXPECT_EQ(pasted->getSize(), crossTab.getSize());
 }
 
@@ -589,19 +589,20 @@ TEST_F(CrossTabObjectTest, ShownLabelsFollowTheSummariesInTheRowsAndAreKeptInThe
     RDCrossTabObject& crossTab = placeCrossTabWithCount(true);
 
     const RDCrossTabRow& row = *crossTab.getRowGroup(0);
-    ASSERT_EQ(row.labels().getCount(), 2u);
-    EXPECT_GE(row.labels().get(0)->getWidth(), SummaryLabels::widthLimit) << "a row's label is at least an inch";
-    EXPECT_EQ(row.labels().get(1)->getWidth(), row.labels().get(0)->getWidth()) << "a later one takes the first's";
-    EXPECT_EQ(crossTab.getColumnGroup(0)->labels().getCount(), 0u) << "stacked summaries label the rows";
-    EXPECT_EQ(row.labels().get(0)->getContainingObject(), &crossTab);
+    ASSERT_EQ(row.labels().getLabelCount(), 2u);
+    EXPECT_GE(row.labels().getLabel(0)->getWidth(), SummaryLabels::widthLimit) << "a row's label is at least an inch";
+    EXPECT_EQ(row.labels().getLabel(1)->getWidth(), row.labels().getLabel(0)->getWidth())
+        << "a later one takes the first's";
+    EXPECT_EQ(crossTab.getColumnGroup(0)->labels().getLabelCount(), 0u) << "stacked summaries label the rows";
+    EXPECT_EQ(row.labels().getLabel(0)->getContainingObject(), &crossTab);
 
     const auto reopened = report.roundTrip();
     const auto& copy = objectAt<RDCrossTabObject>(reopened->detail());
-    ASSERT_EQ(copy.getRowGroup(0)->labels().getCount(), 2u);
-    EXPECT_EQ(copy.getRowGroup(0)->labels().get(1)->getText(), row.labels().get(1)->getText());
+    ASSERT_EQ(copy.getRowGroup(0)->labels().getLabelCount(), 2u);
+    EXPECT_EQ(copy.getRowGroup(0)->labels().getLabel(1)->getText(), row.labels().getLabel(1)->getText());
 
     crossTab.removeSummary(0);
-    EXPECT_EQ(row.labels().getCount(), 1u);
+    EXPECT_EQ(row.labels().getLabelCount(), 1u);
 }
 
 TEST_F(CrossTabObjectTest, EveryGroupHasATotalOfItsOwnButTheInnermost)
@@ -632,11 +633,11 @@ TEST_F(CrossTabObjectTest, ResizedLabelsTakeTheirSummarysRowAlong)
 
     // Laid out, a row's labels are as wide as the widest, and as high as their summaries' objects.
     for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(row.labels().get(i)->getHeight(), first.getObject(i)->getHeight()) << i;
-        EXPECT_EQ(row.labels().get(i)->getWidth(), row.labels().get(0)->getWidth()) << i;
+        EXPECT_EQ(row.labels().getLabel(i)->getHeight(), first.getObject(i)->getHeight()) << i;
+        EXPECT_EQ(row.labels().getLabel(i)->getWidth(), row.labels().getLabel(0)->getWidth()) << i;
     }
 
-    RDReportObject& label = *row.labels().get(1);
+    RDReportObject& label = *row.labels().getLabel(1);
     const Twips height = first.getObject(1)->getHeight() + 300;
     ASSERT_TRUE(crossTab.resizeChildObject(label, TwipsRect::at(label.getPosition(), {3000, height})));
     EXPECT_EQ(first.getObject(1)->getHeight(), height) << "the count's row follows its label";
@@ -688,24 +689,24 @@ TEST_F(CrossTabObjectTest, ARelayoutGivesRemadeLabelsTheLookTheyHadAndNewOnesThe
         {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
     RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
     ASSERT_TRUE(definition.labelsInColumns());
-    EXPECT_EQ(crossTab.getRowGroup(0)->labels().getCount(), 0u) << "side-by-side summaries label the columns only";
+    EXPECT_EQ(crossTab.getRowGroup(0)->labels().getLabelCount(), 0u) << "side-by-side summaries label the columns only";
     SummaryLabels& labels = static_cast<RDCrossTabColumn&>(*definition.getColumn(1)).labels();
-    ASSERT_EQ(labels.getCount(), 2u);
-    const auto alignment = [&](std::size_t i) { return labels.get(i)->getHorAlignment(); };
+    ASSERT_EQ(labels.getLabelCount(), 2u);
+    const auto alignment = [&](std::size_t i) { return labels.getLabel(i)->getHorAlignment(); };
     EXPECT_EQ(alignment(0), HorizontalAlignment::right) << "a column's labels are made right-aligned";
 
     // The sum's label has a look of its own; the count's label goes.
-    labels.get(0)->getObjectFormat().canGrow = true;
-    ASSERT_OK(labels.remove(1));
+    labels.getLabel(0)->getObjectFormat().canGrow = true;
+    ASSERT_OK(labels.removeLabel(1));
     ASSERT_OK(definition.relayout());
 
-    ASSERT_EQ(labels.getCount(), 2u) << "the missing label is made again, and with it the whole group's";
-    EXPECT_TRUE(labels.get(0)->getObjectFormat().canGrow) << "the sum's label has its look back";
+    ASSERT_EQ(labels.getLabelCount(), 2u) << "the missing label is made again, and with it the whole group's";
+    EXPECT_TRUE(labels.getLabel(0)->getObjectFormat().canGrow) << "the sum's label has its look back";
     EXPECT_EQ(alignment(0), HorizontalAlignment::left) << "a kept look reads from the left";
-    EXPECT_FALSE(labels.get(1)->getObjectFormat().canGrow);
+    EXPECT_FALSE(labels.getLabel(1)->getObjectFormat().canGrow);
     EXPECT_EQ(alignment(1), HorizontalAlignment::right) << "the count's label is new";
     const SummaryLabels& total = static_cast<RDCrossTabColumn&>(*definition.getColumn(0)).labels();
-    EXPECT_EQ(total.get(1)->getHorAlignment(), HorizontalAlignment::left) << "the grand total's were all kept";
+    EXPECT_EQ(total.getLabel(1)->getHorAlignment(), HorizontalAlignment::left) << "the grand total's were all kept";
 }
 
 TEST_F(CrossTabObjectTest, AColumnsLabelWidensItsSummaryUpToAnInchAndNoFurther)
@@ -727,8 +728,8 @@ TEST_F(CrossTabObjectTest, AColumnsLabelWidensItsSummaryUpToAnInchAndNoFurther)
     ASSERT_OK(definition.relayout());
     for (const RDGridColumn* column : definition.columns()) {
         const SummaryLabels& labels = static_cast<const RDCrossTabColumn&>(*column).labels();
-        ASSERT_EQ(labels.getCount(), 1u);
-        EXPECT_EQ(labels.get(0)->getWidth(), SummaryLabels::widthLimit);
+        ASSERT_EQ(labels.getLabelCount(), 1u);
+        EXPECT_EQ(labels.getLabel(0)->getWidth(), SummaryLabels::widthLimit);
         for (const RDGridCell* cell : column->cells())
             EXPECT_EQ(cell->getObject(0)->getWidth(), SummaryLabels::widthLimit) << "every cell of the column";
     }
@@ -976,8 +977,8 @@ TEST_F(CrossTabObjectTest, TheRowHeaderExtentIsTheGrandTotalRowsWidthAndTheSumma
         const auto& total = static_cast<const RDCrossTabRow&>(*definition.getRow(0));
         Twips expected = total.getOuterWidth();
         if (labels) {
-            ASSERT_EQ(total.labels().getCount(), 2u);
-            expected += total.labels().get(0)->getWidth() + 2 * total.getHorizontalMargin() +
+            ASSERT_EQ(total.labels().getLabelCount(), 2u);
+            expected += total.labels().getLabel(0)->getWidth() + 2 * total.getHorizontalMargin() +
                         crossTab.getLineWidth(GridLineKind::rowLabelVertical);
         }
         EXPECT_EQ(definition.getRowHeaderExtent(), expected);

@@ -110,10 +110,11 @@ protected:
         CrossTabDefinitionTotalling definition(object, strings);
         ASSERT_OK(definition.prepare());
         DSCrossTabTotaller totaller(definition);
+        EXPECT_OK(totaller.init());
         for (Record& record : records)
             ASSERT_OK(totaller.addRecord(record));
-        RefPtr<DSCrossTabGrid> built;
-        ASSERT_OK(totaller.buildGrid(built));
+        ASSERT_OK(totaller.buildGrid());
+        RefPtr<DSCrossTabGrid> built = totaller.takeGrid(true);
         grid = built;
     }
 

@@ -397,7 +397,7 @@ TEST_F(FormattedCrossTabTest, WithSeveralSummariesEachRowNamesThemInASummaryLabe
     EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::sum}));
     EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::count}));
     const SummaryLabels& labels = static_cast<const RDCrossTabRow&>(*object.getRow(0)).labels();
-    ASSERT_EQ(labels.getCount(), 2u);
+    ASSERT_EQ(labels.getLabelCount(), 2u);
     for (const auto& label : labels.all())
         label->setSize({700, 240});
     giveObjectsTheirSizes();
@@ -410,9 +410,10 @@ TEST_F(FormattedCrossTabTest, WithSeveralSummariesEachRowNamesThemInASummaryLabe
     const Twips across = first.getHorizontalMargin() + 2 * first.getHorizontalInset();
     const Twips down = first.getVerticalMargin() + 2 * first.getVerticalInset();
     // As wide as the widest label, laid out by the grid, and its margins.
-    const Twips column = std::max(labels.get(0)->getSize().width, labels.get(1)->getSize().width) + 2 * across;
-    const Twips sumHeight = labels.get(0)->getSize().height + down;
-    const Twips countHeight = labels.get(1)->getSize().height + down;
+    const Twips column =
+        std::max(labels.getLabel(0)->getSize().width, labels.getLabel(1)->getSize().width) + 2 * across;
+    const Twips sumHeight = labels.getLabel(0)->getSize().height + down;
+    const Twips countHeight = labels.getLabel(1)->getSize().height + down;
     const Twips border = object.getLineWidth(rowLabelRight);
     for (std::size_t row = 0; row < formatted->rows().size(); ++row) {
         const PFGridStrip& strip = *formatted->rows()[row];

@@ -6,10 +6,10 @@
 // the column groups. A record's value at a level is the value that stands for its group there (for a date grouped by
 // month, the first day of its month), so that two records of one group give equal values.
 //
-//     CrossTabTotalling& definition = crossTab.getTotalling();
-//     DSCrossTabTotaller totaller(definition);
+//     DSCrossTabTotaller totaller(description);
+//     RETURN_IF_ERROR(totaller.init());
 //     RETURN_IF_ERROR(totaller.addRecord(record)); // for each record
-//     RETURN_IF_ERROR(totaller.buildGrid(grid));
+//     RETURN_IF_ERROR(totaller.buildGrid());
 #pragma once
 
 #include "fields/values/ValueBytes.h"
@@ -23,7 +23,9 @@
 
 namespace zentyr {
 
-class CrossTabTotalling
+class RDCrossTabObject;
+
+class DSCrossTabTotallerInfo
 {
 public:
     virtual std::uint16_t getRowGroupCount() const = 0;
@@ -61,11 +63,14 @@ public:
     /// How the groups of row level `level` (1 .. the row group count) are sorted and cut.
     virtual CrossTabGroupSort getRowGroupSort(std::uint16_t /*level*/) const { return {}; }
 
+    /// The cross-tab object described; null where the description stands for none.
+    virtual const RDCrossTabObject* getGridObject() const { return nullptr; }
+
     /// True once the report's totals are being discarded: the totaller then stops quietly.
-    virtual bool isStopped() const { return false; }
+    virtual bool checkDataSourceState() const { return false; }
 
 protected:
-    ~CrossTabTotalling() = default;
+    ~DSCrossTabTotallerInfo() = default;
 };
 
 } // namespace zentyr

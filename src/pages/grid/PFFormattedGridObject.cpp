@@ -2,6 +2,7 @@
 
 #include "formats/object/RDAdornmentType.h"
 #include "grids/DSGridCell.h"
+#include "grids/DSObjectInstance.h"
 #include "model/grid/RDGridCell.h"
 #include "model/grid/RDGridObject.h"
 #include "model/grid/RDGridStyle.h"
@@ -186,8 +187,11 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
     m_firstValueColumn = m_grid.getHeadingColumnCount(true);
     const Twips carried = continued ? carriedHeight(request.resumeState) : 0;
 
+    RETURN_IF_ERROR(findSavedInstance(request.window));
     if (const Status status = getValueGrid(request.window, m_valueGrid); failed(status))
         return gridFailure(status);
+    if (auto* instance = dynamic_cast<DSGridInstance*>(getSavedInstanceData()); instance && m_valueGrid)
+        instance->setValueGrid(m_valueGrid);
     resetLayout();
     if (!m_valueGrid || m_valueGrid->getRowCount() == 0 || m_valueGrid->getColumnCount() == 0) {
         return formatEmptyGrid(carried);

@@ -33,6 +33,8 @@ protected:
     Status getValueGrid(DSRecordWindow* window, RefPtr<DSValueGrid>& grid) override;
     Status findSavedInstance(DSRecordWindow* window) override;
     std::unique_ptr<PFFormattedGridObject> makeContinuation() const override;
+    std::unique_ptr<PFGridStrip> createStrip(PFGridAxis axis, const RDGridGroup* group,
+                                             std::uint32_t headingIndex) const override;
     std::unique_ptr<PFGridValueCell> createValueCell(std::uint32_t gridRow, std::uint32_t gridColumn) const override;
     bool isRowEmptySuppressed(std::uint32_t row) const override;
     bool isColumnEmptySuppressed(std::uint32_t column) const override;

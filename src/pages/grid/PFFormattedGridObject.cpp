@@ -389,8 +389,22 @@ Status PFFormattedGridObject::addValueCell(std::unique_ptr<PFGridValueCell> cell
 {
     const DSGridHeading& rowHeading = m_valueGrid->getRow(cell->getGridRow(), true);
     const DSGridHeading& columnHeading = m_valueGrid->getColumn(cell->getGridColumn(), true);
-    m_mesh.add(std::move(cell), row, column, rowGroupOf(rowHeading), columnGroupOf(columnHeading));
+    std::unique_ptr<PFGridStrip> newRow, newColumn;
+    if (!m_mesh.hasRow(row) && !(newRow = createStrip(PFGridAxis::row, rowGroupOf(rowHeading), cell->getGridRow())))
+        return gridFailure(Status::memoryFull);
+    if (!m_mesh.hasColumn(column) &&
+        !(newColumn = createStrip(PFGridAxis::column, columnGroupOf(columnHeading), cell->getGridColumn())))
+        return gridFailure(Status::memoryFull);
+    m_mesh.add(std::move(cell), row, column, std::move(newRow), std::move(newColumn));
     return Status::ok;
+}
+
+std::unique_ptr<PFGridStrip> PFFormattedGridObject::createStrip(PFGridAxis axis, const RDGridGroup* group,
+                                                                std::uint32_t headingIndex) const
+{
+    if (axis == PFGridAxis::row)
+        return std::make_unique<PFGridRow>(group, headingIndex);
+    return std::make_unique<PFGridColumn>(group, headingIndex);
 }
 
 void PFFormattedGridObject::positionStrips()

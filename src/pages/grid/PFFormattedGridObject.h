@@ -138,6 +138,9 @@ protected:
     virtual std::unique_ptr<PFFormattedGridObject> makeContinuation() const = 0;
     virtual std::unique_ptr<PFGridValueCell> createValueCell(std::uint32_t gridRow, std::uint32_t gridColumn) const = 0;
     virtual bool framesEmptyHeadings() const { return true; }
+    /// A row or column strip of the piece for the heading of the value grid at `headingIndex`, of `group`.
+    virtual std::unique_ptr<PFGridStrip> createStrip(PFGridAxis axis, const RDGridGroup* group,
+                                                     std::uint32_t headingIndex) const;
     virtual bool isRowEmptySuppressed(std::uint32_t /*row*/) const { return false; }
     virtual bool isColumnEmptySuppressed(std::uint32_t /*column*/) const { return false; }
     virtual bool isRowLevelSuppressed(std::uint16_t /*level*/) const { return false; }

@@ -114,7 +114,8 @@ TEST_F(CrossTabOnPages, TheFooterShowsEachRegionsSumAsSqlGroupsTheOrders)
         EXPECT_NEAR(shown.sums.at(name), sum, 1e-9) << name;
 }
 
-// The printed grid is the report's kept instance of the cross-tab, which then holds the grid that the page shows.
+// The printed grid is the report's kept instance of the cross-tab, which then holds the grid that the page shows, on
+// strips of the cross-tab's own.
 TEST_F(CrossTabOnPages, TheFormattedGridKeepsTheReportsInstanceOfItsGrid)
 {
     PagedReport paged(12, 4);
@@ -127,6 +128,11 @@ TEST_F(CrossTabOnPages, TheFormattedGridKeepsTheReportsInstanceOfItsGrid)
         ASSERT_NE(instance, nullptr);
         EXPECT_EQ(instance->getKey().getObject(), static_cast<RDReportObject*>(crossTab));
         EXPECT_EQ(instance->getValueGrid().get(), grid.getValueGridField());
+        ASSERT_FALSE(grid.rows().empty());
+        ASSERT_FALSE(grid.columns().empty());
+        for (const auto* strips : {&grid.rows(), &grid.columns()})
+            for (const auto& strip : *strips)
+                EXPECT_TRUE(strip->isCrossTab()) << "a cross-tab's rows and columns are its own";
     });
     EXPECT_EQ(grids, 1u);
 }

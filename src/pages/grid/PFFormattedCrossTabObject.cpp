@@ -1,11 +1,17 @@
 #include "pages/grid/PFFormattedCrossTabObject.h"
 
 #include "grids/DSGridCell.h"
+#include "grids/DSObjectInstance.h"
+#include "grids/DSObjectInstanceManager.h"
+#include "grids/ObjectInstanceKeyBuilder.h"
 #include "model/crosstab/RDCrossTabColumn.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/crosstab/RDCrossTabRow.h"
 #include "pages/grid/PFGridEmptyCells.h"
 #include "pages/grid/PFGridValueGridSource.h"
+#include "records/manager/DataSourceManager.h"
+#include "records/source/DSDataSource.h"
+#include "records/window/DSRecordWindow.h"
 
 #include <algorithm>
 
@@ -49,6 +55,28 @@ Status PFFormattedCrossTabObject::getValueGrid(DSRecordWindow* window, RefPtr<DS
     m_summaryCells.clear();
     grid = nullptr;
     return gridValueGridSource().getValueGrid(window, m_crossTab, grid);
+}
+
+Status PFFormattedCrossTabObject::findSavedInstance(DSRecordWindow* window)
+{
+    m_savedInstance = nullptr;
+    // A window that reads no data source keeps no instances.
+    if (!window || !window->getDataSource())
+        return Status::ok;
+    DSObjectInstanceKey key;
+    RETURN_IF_ERROR(buildObjectInstanceKey(key, *window, const_cast<RDCrossTabObject&>(m_crossTab)));
+    auto* manager = key.getDataSource() ? dynamic_cast<DataSourceManager*>(key.getDataSource()->getManager()) : nullptr;
+    if (!manager)
+        return Status::ok;
+    return manager->getObjectInstanceManager()->findInstance(key, m_savedInstance);
+}
+
+std::unique_ptr<PFGridStrip> PFFormattedCrossTabObject::createStrip(PFGridAxis axis, const RDGridGroup* group,
+                                                                    std::uint32_t headingIndex) const
+{
+    if (axis == PFGridAxis::row)
+        return std::make_unique<PFCrossTabRow>(group, headingIndex);
+    return std::make_unique<PFCrossTabColumn>(group, headingIndex);
 }
 
 std::unique_ptr<PFFormattedGridObject> PFFormattedCrossTabObject::makeContinuation() const

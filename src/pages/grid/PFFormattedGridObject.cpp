@@ -2,6 +2,7 @@
 
 #include "formats/object/RDAdornmentType.h"
 #include "grids/DSGridCell.h"
+#include "grids/DSObjectInstance.h"
 #include "model/grid/RDGridCell.h"
 #include "model/grid/RDGridObject.h"
 #include "model/grid/RDGridStyle.h"
@@ -186,8 +187,11 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
     m_firstValueColumn = m_grid.getHeadingColumnCount(true);
     const Twips carried = continued ? carriedHeight(request.resumeState) : 0;
 
+    RETURN_IF_ERROR(findSavedInstance(request.window));
     if (const Status status = getValueGrid(request.window, m_valueGrid); failed(status))
         return gridFailure(status);
+    if (auto* instance = dynamic_cast<DSGridInstance*>(getSavedInstanceData()); instance && m_valueGrid)
+        instance->setValueGrid(m_valueGrid);
     resetLayout();
     if (!m_valueGrid || m_valueGrid->getRowCount() == 0 || m_valueGrid->getColumnCount() == 0) {
         return formatEmptyGrid(carried);
@@ -385,8 +389,22 @@ Status PFFormattedGridObject::addValueCell(std::unique_ptr<PFGridValueCell> cell
 {
     const DSGridHeading& rowHeading = m_valueGrid->getRow(cell->getGridRow(), true);
     const DSGridHeading& columnHeading = m_valueGrid->getColumn(cell->getGridColumn(), true);
-    m_mesh.add(std::move(cell), row, column, rowGroupOf(rowHeading), columnGroupOf(columnHeading));
+    std::unique_ptr<PFGridStrip> newRow, newColumn;
+    if (!m_mesh.hasRow(row) && !(newRow = createStrip(PFGridAxis::row, rowGroupOf(rowHeading), cell->getGridRow())))
+        return gridFailure(Status::memoryFull);
+    if (!m_mesh.hasColumn(column) &&
+        !(newColumn = createStrip(PFGridAxis::column, columnGroupOf(columnHeading), cell->getGridColumn())))
+        return gridFailure(Status::memoryFull);
+    m_mesh.add(std::move(cell), row, column, std::move(newRow), std::move(newColumn));
     return Status::ok;
+}
+
+std::unique_ptr<PFGridStrip> PFFormattedGridObject::createStrip(PFGridAxis axis, const RDGridGroup* group,
+                                                                std::uint32_t headingIndex) const
+{
+    if (axis == PFGridAxis::row)
+        return std::make_unique<PFGridRow>(group, headingIndex);
+    return std::make_unique<PFGridColumn>(group, headingIndex);
 }
 
 void PFFormattedGridObject::positionStrips()

@@ -37,6 +37,7 @@
 
 namespace zentyr {
 
+class DSObjectInstance;
 class PFFormattedGridObjectState;
 class RDGridCell;
 class RDGridGroup;
@@ -130,9 +131,16 @@ public:
 protected:
     /// The run-time grid of the object at the current record; null when it has none.
     virtual Status getValueGrid(DSRecordWindow* window, RefPtr<DSValueGrid>& grid) = 0;
+    /// Finds the kept instance of the grid at the window's current record, for getSavedInstanceData to answer.
+    virtual Status findSavedInstance(DSRecordWindow* /*window*/) { return Status::ok; }
+    /// The instance that findSavedInstance found; the grid that the piece shows is attached to it.
+    virtual DSObjectInstance* getSavedInstanceData() const { return nullptr; }
     virtual std::unique_ptr<PFFormattedGridObject> makeContinuation() const = 0;
     virtual std::unique_ptr<PFGridValueCell> createValueCell(std::uint32_t gridRow, std::uint32_t gridColumn) const = 0;
     virtual bool framesEmptyHeadings() const { return true; }
+    /// A row or column strip of the piece for the heading of the value grid at `headingIndex`, of `group`.
+    virtual std::unique_ptr<PFGridStrip> createStrip(PFGridAxis axis, const RDGridGroup* group,
+                                                     std::uint32_t headingIndex) const;
     virtual bool isRowEmptySuppressed(std::uint32_t /*row*/) const { return false; }
     virtual bool isColumnEmptySuppressed(std::uint32_t /*column*/) const { return false; }
     virtual bool isRowLevelSuppressed(std::uint16_t /*level*/) const { return false; }

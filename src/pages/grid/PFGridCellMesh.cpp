@@ -14,12 +14,12 @@ void PFGridCellMesh::clear()
 }
 
 void PFGridCellMesh::add(std::unique_ptr<PFGridValueCell> cell, std::uint16_t row, std::uint16_t column,
-                         const RDGridGroup* rowGroup, const RDGridGroup* columnGroup)
+                         std::unique_ptr<PFGridStrip> newRow, std::unique_ptr<PFGridStrip> newColumn)
 {
-    if (row >= m_rows.size())
-        m_rows.push_back(std::make_unique<PFGridRow>(rowGroup, cell->getGridRow()));
-    if (column >= m_columns.size())
-        m_columns.push_back(std::make_unique<PFGridColumn>(columnGroup, cell->getGridColumn()));
+    if (!hasRow(row))
+        m_rows.push_back(std::move(newRow));
+    if (!hasColumn(column))
+        m_columns.push_back(std::move(newColumn));
     cell->row = row;
     cell->column = column;
     m_rows[row]->addCell(*cell);

@@ -5,7 +5,7 @@
 //
 // The mesh owns its cells and strips; a strip lists its cells without owning them. Places are twips inside the grid.
 //
-//     mesh.add(std::move(cell), row, column, rowGroup, columnGroup);
+//     mesh.add(std::move(cell), row, column, std::move(newRow), std::move(newColumn));
 //     mesh.sizeStrips(verticalLine, horizontalLine);
 //     mesh.positionStrips({left, top}, verticalLine, horizontalLine);
 #pragma once
@@ -30,10 +30,12 @@ public:
     const std::vector<std::unique_ptr<PFGridStrip>>& columns() const { return m_columns; }
 
     void clear();
-    /// Puts the cell on row `row` and column `column` of the piece, opening the strip of each that is not there yet
-    /// with the group whose heading it shows.
+    /// Puts the cell on row `row` and column `column` of the piece. A row (column) that is not there yet opens with
+    /// `newRow` (`newColumn`), which the caller makes only then.
     void add(std::unique_ptr<PFGridValueCell> cell, std::uint16_t row, std::uint16_t column,
-             const RDGridGroup* rowGroup, const RDGridGroup* columnGroup);
+             std::unique_ptr<PFGridStrip> newRow, std::unique_ptr<PFGridStrip> newColumn);
+    bool hasRow(std::uint16_t row) const { return row < m_rows.size(); }
+    bool hasColumn(std::uint16_t column) const { return column < m_columns.size(); }
     /// Each strip as long as its cells with the lines between them, and as wide as its widest cell.
     void sizeStrips(Twips verticalLine, Twips horizontalLine);
     /// Drops the rows without cells, then stacks the rows down from the corner of the value area and the columns

@@ -1,6 +1,7 @@
 // A cross-tab in a report's footer, through the page generator as a print makes pages: the figures of its cells
 // judged by SQL over the report's table, and a grid taller than the room left going on over the next pages, each row
 // shown once, the column labels again on every page.
+#include "grids/DSObjectInstance.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "pages/formatted/PFFormattedOtherFieldObject.h"
 #include "pages/formatted/PFFormattedTextObject.h"
@@ -111,6 +112,29 @@ TEST_F(CrossTabOnPages, TheFooterShowsEachRegionsSumAsSqlGroupsTheOrders)
     ASSERT_EQ(shown.sums.size(), expected.size());
     for (const auto& [name, sum] : expected)
         EXPECT_NEAR(shown.sums.at(name), sum, 1e-9) << name;
+}
+
+// The printed grid is the report's kept instance of the cross-tab, which then holds the grid that the page shows, on
+// strips of the cross-tab's own.
+TEST_F(CrossTabOnPages, TheFormattedGridKeepsTheReportsInstanceOfItsGrid)
+{
+    PagedReport paged(12, 4);
+    build(paged);
+    paged.runThroughDocument();
+    std::size_t grids = 0;
+    forEachGrid(paged, [&](const PFFormattedSection&, const PFFormattedCrossTabObject& grid) {
+        ++grids;
+        const auto* instance = dynamic_cast<const DSGridInstance*>(grid.getSavedInstanceData());
+        ASSERT_NE(instance, nullptr);
+        EXPECT_EQ(instance->getKey().getObject(), static_cast<RDReportObject*>(crossTab));
+        EXPECT_EQ(instance->getValueGrid().get(), grid.getValueGridField());
+        ASSERT_FALSE(grid.rows().empty());
+        ASSERT_FALSE(grid.columns().empty());
+        for (const auto* strips : {&grid.rows(), &grid.columns()})
+            for (const auto& strip : *strips)
+                EXPECT_TRUE(strip->isCrossTab()) << "a cross-tab's rows and columns are its own";
+    });
+    EXPECT_EQ(grids, 1u);
 }
 
 TEST_F(CrossTabOnPages, EachGrandTotalLabelPrintsTotalOnALineOfItsOwn)

@@ -415,7 +415,20 @@ Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& gr
     }
     m_sink->setGrid(nullptr);
     m_instance = &instance;
+    m_reloadPending = false;
     return gathered;
+}
+
+Status DSMapXControl::reloadLayers(DSMapInstance& instance, RDMapStyle& style)
+{
+    const auto* grid = dynamic_cast<const DSMapValueGrid*>(instance.getValueGrid().get());
+    if (!grid) {
+        m_reloadPending = true;
+        return Status::ok;
+    }
+    if (const std::shared_ptr<MapPictures>& pictures = instance.getPictures())
+        pictures->stale = true;
+    return buildMap(instance, *grid, style);
 }
 
 void DSMapXControl::checkMismatch(DSMapInstance& instance, const DSMapValueGrid& grid) const

@@ -59,6 +59,11 @@ public:
     /// The data's names are replaced as the instance says; the instance's geoset is given the control's layers and
     /// view when it holds none yet, and the instance learns which of the grid's regions no region of the map named.
     Status buildMap(DSMapInstance& instance, const DSMapValueGrid& grid, RDMapStyle& style);
+    /// Builds the instance's map again, in the style given, on the layers that its geoset now stores, and marks its
+    /// pictures to be drawn anew. An instance without values yet cannot be built: the reload waits (`reloadPending`)
+    /// until a map is next built.
+    Status reloadLayers(DSMapInstance& instance, RDMapStyle& style);
+    bool reloadPending() const { return m_reloadPending; }
     /// Renders the map built last into the pictures, at a size in twips, in the instance's view, unless they already
     /// hold it.
     Status renderAtSize(long width, long height, const RDMapStyle& style, const MapInstanceView& view,
@@ -144,6 +149,7 @@ private:
     long m_fieldCount = 0;
     /// The size of the control's window, in which it converts points.
     SIZE m_window{600, 600};
+    bool m_reloadPending = false;
 };
 
 } // namespace zentyr

@@ -819,6 +819,42 @@ TEST_F(MapPicturesTest, AMapDrawnAgainBindsItsDataToTheStoredLayers)
     EXPECT_EQ(unmatched.size(), shown.fixture.sums().size());
 }
 
+// A reload after the instance's layers changed draws its map on the new ones: a world map reloaded on the states'
+// layer names none of its countries and is drawn again. An instance without values cannot be built, and waits.
+TEST_F(MapPicturesTest, AReloadDrawsTheLayersThatTheInstanceNowStores)
+{
+    const FirstInstance statesShown(states);
+    ASSERT_NO_FATAL_FAILURE(statesShown.check());
+    const DSMapLayer statesLayer = *statesShown.instance->geoset().layers()[0];
+
+    const FirstInstance shown;
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    MapDrawingLock& drawer = *getMapDrawingLock();
+    RDMapStyle& style = *shown.fixture.map->getMapDefinition()->getStyle();
+    const RefPtr<DSGridValueBase> grid = shown.instance->getValueGrid();
+    shown.instance->setValueGrid(nullptr);
+    ASSERT_OK(drawer.reloadLayers(*shown.instance, style));
+    EXPECT_TRUE(drawer.host().reloadPending());
+    EXPECT_NE(drawer.host().boundLayerName(), statesLayer.layerName);
+    shown.instance->setValueGrid(grid);
+    const std::unique_ptr<PFFormattedMapObject> redrawn = formattedMap(*shown.fixture.map, *shown.source);
+    ASSERT_NE(redrawn->getPictures(), nullptr);
+    ASSERT_EQ(shown.instance->getPictures().get(), redrawn->getPictures());
+
+    DSGeoset& geoset = shown.instance->geoset();
+    geoset.removeAllLayers();
+    ASSERT_TRUE(geoset.addOrReplaceLayer(std::make_unique<DSMapLayer>(statesLayer)));
+    geoset.mainLayer = 0;
+    ASSERT_OK(drawer.reloadLayers(*shown.instance, style));
+    EXPECT_FALSE(drawer.host().reloadPending());
+    EXPECT_EQ(drawer.host().currentInstance(), shown.instance);
+    EXPECT_EQ(drawer.host().boundLayerName(), statesLayer.layerName);
+    EXPECT_EQ(shown.instance->getMismatchNames().size(), shown.fixture.sums().size());
+    const std::unique_ptr<PFFormattedMapObject> again = formattedMap(*shown.fixture.map, *shown.source);
+    ASSERT_NE(again->getPictures(), nullptr);
+    EXPECT_NE(again->getPictures(), redrawn->getPictures()) << "drawn anew, not from the pictures kept";
+}
+
 /// The countries, of which the data writes one as the map does not name it.
 std::vector<std::string> countriesWritingRussia()
 {

@@ -415,7 +415,73 @@ Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& gr
     }
     m_sink->setGrid(nullptr);
     m_instance = &instance;
+    m_reloadPending = false;
+    m_designLoaded = false;
+    m_designInstance = nullptr;
     return gathered;
+}
+
+Status DSMapXControl::setMapInstance(DSMapInstance* instance, bool designOnly, RDMapStyle* style)
+{
+    if (!instance) {
+        m_instance = nullptr;
+        m_designInstance = nullptr;
+        return Status::ok;
+    }
+    if (!designOnly) {
+        const auto* grid = dynamic_cast<const DSMapValueGrid*>(instance->getValueGrid().get());
+        if (!grid || !style)
+            return Status::notSupported;
+        return buildMap(*instance, *grid, *style);
+    }
+    // The map built last already holds the main layer among its own.
+    if (m_designInstance == instance || m_instance == instance)
+        return Status::ok;
+    m_instance = nullptr;
+    m_dataset = {};
+    m_theme = {};
+    m_themeLayer = {};
+    try {
+        loadMainLayer(instance->geoset());
+    } catch (const MapControlFailure& failure) {
+        m_designLoaded = false;
+        m_designInstance = nullptr;
+        return reportFailure(failure);
+    }
+    m_designInstance = instance;
+    return Status::ok;
+}
+
+void DSMapXControl::loadMainLayer(const DSGeoset& geoset)
+{
+    const MapDispatch layers = m_control.object(MapControlId::layers);
+    layers.call(MapLayersId::removeAll);
+    // A geography never taken from the control leaves it empty until the map is built.
+    m_designLoaded = false;
+    if (geoset.layers().empty())
+        return;
+    if (geoset.mainLayer >= geoset.layers().size() || geoset.layers()[geoset.mainLayer]->generated)
+        throw MapControlFailure{DISP_E_BADINDEX};
+    const DSMapLayer& main = *geoset.layers()[geoset.mainLayer];
+    layers.call(MapLayersId::add, {Variant(std::wstring_view(main.fileSpec)), Variant(1L)});
+    m_themeLayer = layers.object(MapLayersId::item, {Variant(1L)});
+    applyLayerSettings(main, m_themeLayer);
+    // The view that the designer changes is remembered with this layer as the theme's.
+    m_boundGeoset.clear();
+    m_boundLayer = m_themeLayer.text(MapLayerId::name);
+    m_designLoaded = true;
+}
+
+Status DSMapXControl::reloadLayers(DSMapInstance& instance, RDMapStyle& style)
+{
+    const auto* grid = dynamic_cast<const DSMapValueGrid*>(instance.getValueGrid().get());
+    if (!grid) {
+        m_reloadPending = true;
+        return Status::ok;
+    }
+    if (const std::shared_ptr<MapPictures>& pictures = instance.getPictures())
+        pictures->stale = true;
+    return buildMap(instance, *grid, style);
 }
 
 void DSMapXControl::checkMismatch(DSMapInstance& instance, const DSMapValueGrid& grid) const

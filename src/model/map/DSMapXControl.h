@@ -59,6 +59,18 @@ public:
     /// The data's names are replaced as the instance says; the instance's geoset is given the control's layers and
     /// view when it holds none yet, and the instance learns which of the grid's regions no region of the map named.
     Status buildMap(DSMapInstance& instance, const DSMapValueGrid& grid, RDMapStyle& style);
+    /// Sets an instance's map up in the control, or none. With `designOnly`, as the designer shows it: only the main
+    /// layer of the geography that the instance's geoset stores, without data, so that the sample map is drawn. Else
+    /// its whole map is built on its values, in the style given ("Not supported." without values or style). A map
+    /// built already keeps its layers when the designer asks for it.
+    Status setMapInstance(DSMapInstance* instance, bool designOnly, RDMapStyle* style = nullptr);
+    /// Whether the control holds only the main layer of an instance set up for the designer.
+    bool designLoaded() const { return m_designLoaded; }
+    /// Builds the instance's map again, in the style given, on the layers that its geoset now stores, and marks its
+    /// pictures to be drawn anew. An instance without values yet cannot be built: the reload waits (`reloadPending`)
+    /// until a map is next built.
+    Status reloadLayers(DSMapInstance& instance, RDMapStyle& style);
+    bool reloadPending() const { return m_reloadPending; }
     /// Renders the map built last into the pictures, at a size in twips, in the instance's view, unless they already
     /// hold it.
     Status renderAtSize(long width, long height, const RDMapStyle& style, const MapInstanceView& view,
@@ -107,6 +119,8 @@ private:
     /// Puts the geoset's stored layers on the control, each with its settings, and binds the data to its theme's
     /// layer; false when it stores none, and the geography is still to be chosen.
     bool loadStoredLayers(const DSGeoset& geoset, const DSMapValueGrid& grid);
+    /// Puts only the geoset's main layer on the control, with its settings, as the designer shows it.
+    void loadMainLayer(const DSGeoset& geoset);
     void bindToBestLayer(const DSMapValueGrid& grid);
     /// The data set bound to a layer of the open geoset; returns the number of regions that it matched.
     long buildDataset(const DSMapValueGrid& grid, const std::wstring& layerName);
@@ -144,6 +158,10 @@ private:
     long m_fieldCount = 0;
     /// The size of the control's window, in which it converts points.
     SIZE m_window{600, 600};
+    bool m_reloadPending = false;
+    bool m_designLoaded = false;
+    /// The instance whose main layer the control holds for the designer.
+    const DSMapInstance* m_designInstance = nullptr;
 };
 
 } // namespace zentyr

@@ -31,6 +31,11 @@ public:
     {
         return m_host->buildMap(instance, grid, style);
     }
+    Status setMapInstance(DSMapInstance* instance, bool designOnly, RDMapStyle* style = nullptr)
+    {
+        return m_host->setMapInstance(instance, designOnly, style);
+    }
+    Status reloadLayers(DSMapInstance& instance, RDMapStyle& style) { return m_host->reloadLayers(instance, style); }
     Status chooseCoordSys(DSGeoset& geoset, bool& chosen) { return m_host->chooseCoordSys(geoset, chosen); }
     Status zoomAt(POINT point, const RECT& rect, const MapPictures& pictures, double factor, DSGeoset& geoset)
     {

@@ -819,6 +819,79 @@ TEST_F(MapPicturesTest, AMapDrawnAgainBindsItsDataToTheStoredLayers)
     EXPECT_EQ(unmatched.size(), shown.fixture.sums().size());
 }
 
+// A reload after the instance's layers changed draws its map on the new ones: a world map reloaded on the states'
+// layer names none of its countries and is drawn again. An instance without values cannot be built, and waits.
+TEST_F(MapPicturesTest, AReloadDrawsTheLayersThatTheInstanceNowStores)
+{
+    const FirstInstance statesShown(states);
+    ASSERT_NO_FATAL_FAILURE(statesShown.check());
+    const DSMapLayer statesLayer = *statesShown.instance->geoset().layers()[0];
+
+    const FirstInstance shown;
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    MapDrawingLock& drawer = *getMapDrawingLock();
+    RDMapStyle& style = *shown.fixture.map->getMapDefinition()->getStyle();
+    const RefPtr<DSGridValueBase> grid = shown.instance->getValueGrid();
+    shown.instance->setValueGrid(nullptr);
+    ASSERT_OK(drawer.reloadLayers(*shown.instance, style));
+    EXPECT_TRUE(drawer.host().reloadPending());
+    EXPECT_NE(drawer.host().boundLayerName(), statesLayer.layerName);
+    shown.instance->setValueGrid(grid);
+    const std::unique_ptr<PFFormattedMapObject> redrawn = formattedMap(*shown.fixture.map, *shown.source);
+    ASSERT_NE(redrawn->getPictures(), nullptr);
+    ASSERT_EQ(shown.instance->getPictures().get(), redrawn->getPictures());
+
+    DSGeoset& geoset = shown.instance->geoset();
+    geoset.removeAllLayers();
+    ASSERT_TRUE(geoset.addOrReplaceLayer(std::make_unique<DSMapLayer>(statesLayer)));
+    geoset.mainLayer = 0;
+    ASSERT_OK(drawer.reloadLayers(*shown.instance, style));
+    EXPECT_FALSE(drawer.host().reloadPending());
+    EXPECT_EQ(drawer.host().currentInstance(), shown.instance);
+    EXPECT_EQ(drawer.host().boundLayerName(), statesLayer.layerName);
+    EXPECT_EQ(shown.instance->getMismatchNames().size(), shown.fixture.sums().size());
+    const std::unique_ptr<PFFormattedMapObject> again = formattedMap(*shown.fixture.map, *shown.source);
+    ASSERT_NE(again->getPictures(), nullptr);
+    EXPECT_NE(again->getPictures(), redrawn->getPictures()) << "drawn anew, not from the pictures kept";
+}
+
+// The designer sets a map up with the main layer of its geography alone and no data, on which no point finds a
+// region; a map built already keeps its own. A map asked for whole afterwards is built on its values again.
+TEST_F(MapPicturesTest, ADesignLoadHoldsTheMainLayerWithoutDataUntilTheMapIsBuilt)
+{
+    const FirstInstance shown;
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    MapDrawingLock& drawer = *getMapDrawingLock();
+    DSMapXControl& host = drawer.host();
+    RDMapStyle& style = *shown.fixture.map->getMapDefinition()->getStyle();
+    ASSERT_OK(drawer.setMapInstance(shown.instance, true));
+    EXPECT_FALSE(host.designLoaded()) << "the map built last keeps its layers";
+    EXPECT_EQ(host.currentInstance(), shown.instance);
+
+    DSMapInstance other;
+    ASSERT_EQ(shown.instance->geoset().layers().size(), 1u);
+    ASSERT_TRUE(other.geoset().addOrReplaceLayer(std::make_unique<DSMapLayer>(*shown.instance->geoset().layers()[0])));
+    ASSERT_OK(drawer.setMapInstance(&other, true));
+    EXPECT_TRUE(host.designLoaded());
+    EXPECT_EQ(host.boundLayerName(), shown.instance->geoset().layers()[0]->layerName);
+    EXPECT_EQ(host.currentInstance(), nullptr) << "no map is built";
+    std::wstring text;
+    const RECT rect{0, 0, 600, 400};
+    EXPECT_FALSE(host.describeAt({300, 200}, rect, *shown.instance->getPictures(), text));
+    EXPECT_EQ(drawer.setMapInstance(&other, false, &style), Status::notSupported) << "it has no values";
+
+    DSMapInstance fresh;
+    ASSERT_OK(drawer.setMapInstance(&fresh, true));
+    EXPECT_FALSE(host.designLoaded()) << "its geography was never taken from the control";
+
+    ASSERT_OK(drawer.setMapInstance(shown.instance, false, &style));
+    EXPECT_FALSE(host.designLoaded());
+    EXPECT_EQ(host.currentInstance(), shown.instance);
+    EXPECT_TRUE(shown.instance->getMismatchNames().empty());
+    ASSERT_OK(drawer.setMapInstance(nullptr, false));
+    EXPECT_EQ(host.currentInstance(), nullptr);
+}
+
 /// The countries, of which the data writes one as the map does not name it.
 std::vector<std::string> countriesWritingRussia()
 {

@@ -120,6 +120,16 @@ protected:
 
     static void expectConverted(Status status) { EXPECT_OK(status); }
 
+    /// The document saved as a current file and opened again; null when either fails.
+    RefPtr<RDReportDocument> savedAndReopened(RDReportDocument& document)
+    {
+        const std::wstring current = folder.file(L"current.rpt");
+        const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+        if (failed(document.saveDocument(current)) || failed(reopened->openDocument(current)))
+            return nullptr;
+        return reopened;
+    }
+
     ScriptedUser user;
     TempFolder folder;
     const std::wstring path = folder.file(L"old.rpt");
@@ -1022,6 +1032,38 @@ std::vector<std::wstring> describeCrossTab(const RDCrossTabObject& grid)
     return lines;
 }
 
+/// A column of Orders.Region and the sum of Orders.Amount as a script makes the grid, in the second report footer
+/// section of another conversion of the file, with the margins of the older cells.
+std::vector<std::wstring> describeScriptedRegionGrid(const std::wstring& path)
+{
+    const RefPtr<RDReportDocument> made = RDReportDocument::create();
+    EXPECT_OK(loadLegacyReportFile(*made, path, false));
+    RDReportDefinition& madeDefinition = *made->getReportDefinition();
+    RDFieldManager& fields = *madeDefinition.getFieldManager();
+    RDSection* madeSection = madeDefinition.getReportAreaPair()->getFooterArea()->getSection(1);
+    RDFieldDefinition* region = nullptr;
+    RDFieldDefinition* amount = nullptr;
+    EXPECT_OK(fields.findFieldByName(L"Orders.Region", region));
+    EXPECT_OK(fields.findFieldByName(L"Orders.Amount", amount));
+    if (!madeSection || !region || !amount)
+        return {};
+    auto byScript = std::make_unique<RDCrossTabObject>(*madeSection);
+    EXPECT_OK(byScript->addColumn(*region));
+    EXPECT_OK(byScript->addSummarizedField({.field = amount}));
+    std::vector<std::wstring> lines = describeCrossTab(*byScript);
+    for (std::wstring& each : lines)
+        if (each.starts_with(L"cell "))
+            each = each.substr(0, each.size() - std::wstring_view(L"100 100").size()) + L"60 7";
+    return lines;
+}
+
+const RDCrossTabObject* firstReportFooterGrid(const RDReportDocument& document)
+{
+    const RDSection* section = document.getReportDefinition()->getReportAreaPair()->getFooterArea()->getSection(0);
+    return section && section->getObjectCount() > 0 ? dynamic_cast<const RDCrossTabObject*>(section->getObjectAt(0))
+                                                    : nullptr;
+}
+
 TEST_F(LegacyReportFile, ACrossTabWithItsSectionOptionsBecomesTheFirstReportFooterSection)
 {
     using namespace legacyField;
@@ -1050,24 +1092,7 @@ TEST_F(LegacyReportFile, ACrossTabWithItsSectionOptionsBecomesTheFirstReportFoot
     EXPECT_EQ(grid->getPosition(), (TwipsPoint{0, 0}));
     EXPECT_EQ(grid->getAdornment().backColour, noBackColour);
 
-    // The same cross-tab as a script makes it, but with the margins of the older cells.
-    const RefPtr<RDReportDocument> made = RDReportDocument::create();
-    ASSERT_OK(loadLegacyReportFile(*made, path, false));
-    RDReportDefinition& madeDefinition = *made->getReportDefinition();
-    RDFieldManager& fields = *madeDefinition.getFieldManager();
-    RDSection& madeSection = *madeDefinition.getReportAreaPair()->getFooterArea()->getSection(1);
-    auto byScript = std::make_unique<RDCrossTabObject>(madeSection);
-    RDFieldDefinition* region = nullptr;
-    RDFieldDefinition* amount = nullptr;
-    ASSERT_OK(fields.findFieldByName(L"Orders.Region", region));
-    ASSERT_OK(fields.findFieldByName(L"Orders.Amount", amount));
-    ASSERT_OK(byScript->addColumn(*region));
-    ASSERT_OK(byScript->addSummarizedField({.field = amount}));
-    std::vector<std::wstring> expected = describeCrossTab(*byScript);
-    for (std::wstring& each : expected)
-        if (each.starts_with(L"cell "))
-            each = each.substr(0, each.size() - std::wstring_view(L"100 100").size()) + L"60 7";
-    EXPECT_EQ(describeCrossTab(*grid), expected);
+    EXPECT_EQ(describeCrossTab(*grid), describeScriptedRegionGrid(path));
 
     const auto* total = dynamic_cast<const RDFieldObject*>(footer.getSection(1)->getObjectAt(0));
     ASSERT_TRUE(total);
@@ -1076,12 +1101,9 @@ TEST_F(LegacyReportFile, ACrossTabWithItsSectionOptionsBecomesTheFirstReportFoot
     EXPECT_EQ(summary->getCrossTab(), grid);
 
     // The first save keeps it.
-    const std::wstring current = folder.file(L"current.rpt");
-    ASSERT_OK(document->saveDocument(current));
-    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(current));
-    const auto* reread = dynamic_cast<const RDCrossTabObject*>(
-        reopened->getReportDefinition()->getReportAreaPair()->getFooterArea()->getSection(0)->getObjectAt(0));
+    const RefPtr<RDReportDocument> reopened = savedAndReopened(*document);
+    ASSERT_TRUE(reopened);
+    const RDCrossTabObject* reread = firstReportFooterGrid(*reopened);
     ASSERT_TRUE(reread);
     EXPECT_EQ(describeCrossTab(*reread), describeCrossTab(*grid));
 }
@@ -1160,24 +1182,7 @@ TEST_F(LegacyReportFile, ACrossTabHeldInCellsTakesItsGroupsItsSummaryAndTheLooks
     EXPECT_TRUE(gridSection.getSectionOptions().keepTogether);
     EXPECT_TRUE(gridSection.getSectionOptions().newPageBefore);
 
-    // The same grid as a script makes it, with the margins of the older cells.
-    const RefPtr<RDReportDocument> made = RDReportDocument::create();
-    ASSERT_OK(loadLegacyReportFile(*made, path, false));
-    RDReportDefinition& madeDefinition = *made->getReportDefinition();
-    RDFieldManager& fields = *madeDefinition.getFieldManager();
-    RDSection& madeSection = *madeDefinition.getReportAreaPair()->getFooterArea()->getSection(1);
-    auto byScript = std::make_unique<RDCrossTabObject>(madeSection);
-    RDFieldDefinition* region = nullptr;
-    RDFieldDefinition* amount = nullptr;
-    ASSERT_OK(fields.findFieldByName(L"Orders.Region", region));
-    ASSERT_OK(fields.findFieldByName(L"Orders.Amount", amount));
-    ASSERT_OK(byScript->addColumn(*region));
-    ASSERT_OK(byScript->addSummarizedField({.field = amount}));
-    std::vector<std::wstring> expected = describeCrossTab(*byScript);
-    for (std::wstring& each : expected)
-        if (each.starts_with(L"cell "))
-            each = each.substr(0, each.size() - std::wstring_view(L"100 100").size()) + L"60 7";
-    EXPECT_EQ(describeCrossTab(*grid), expected);
+    EXPECT_EQ(describeCrossTab(*grid), describeScriptedRegionGrid(path));
     const auto* condition = dynamic_cast<const RDCrossTabGroupCondition*>(grid->getColumn(1)->getCondition());
     ASSERT_TRUE(condition);
     EXPECT_EQ(condition->getGroupOptions().getSortDirection(), SortDirection::descending);
@@ -1197,12 +1202,9 @@ TEST_F(LegacyReportFile, ACrossTabHeldInCellsTakesItsGroupsItsSummaryAndTheLooks
     EXPECT_EQ(alignmentOf(grid->getColumn(1)->getLabel()), HorizontalAlignment::right);
 
     // The first save keeps it.
-    const std::wstring current = folder.file(L"current.rpt");
-    ASSERT_OK(document->saveDocument(current));
-    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(current));
-    const auto* reread = dynamic_cast<const RDCrossTabObject*>(
-        reopened->getReportDefinition()->getReportAreaPair()->getFooterArea()->getSection(0)->getObjectAt(0));
+    const RefPtr<RDReportDocument> reopened = savedAndReopened(*document);
+    ASSERT_TRUE(reopened);
+    const RDCrossTabObject* reread = firstReportFooterGrid(*reopened);
     ASSERT_TRUE(reread);
     EXPECT_EQ(describeCrossTab(*reread), describeCrossTab(*grid));
     EXPECT_EQ(alignmentOf(reread->findCellFor(0, 1)->getObject(0)), HorizontalAlignment::right);

@@ -33,11 +33,6 @@ namespace {
 constexpr Twips legacyCellHorizontalMargin = 60;
 constexpr Twips legacyCellVerticalMargin = 7;
 
-constexpr std::uint16_t tagOf(LegacyDrawingTag tag)
-{
-    return static_cast<std::uint16_t>(tag);
-}
-
 /// Record 4144: rows (2), columns (2). Record 4145: 4 not used, group condition (2), sort direction (2), 6 not used.
 constexpr std::uint16_t cellGridSizeLength = 4;
 constexpr std::uint16_t groupRecordLength = 14;

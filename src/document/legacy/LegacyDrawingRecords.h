@@ -50,6 +50,11 @@ enum class LegacyDrawingTag : std::uint16_t {
     chartData = 0x103C,
 };
 
+constexpr std::uint16_t tagOf(LegacyDrawingTag tag)
+{
+    return static_cast<std::uint16_t>(tag);
+}
+
 struct LegacyPoint
 {
     /// Stands for the bottom of the line.

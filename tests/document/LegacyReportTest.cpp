@@ -1174,7 +1174,7 @@ TEST_F(LegacyReportFile, ACrossTabHeldInCellsTakesItsGroupsItsSummaryAndTheLooks
     const auto* grid = dynamic_cast<const RDCrossTabObject*>(gridSection.getObjectAt(0));
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->getPosition().x, 120);
-    // The grid's section stands for the details, which are hidden; a report footer's starts no page of its own.
+    // The grid's section stands for the details, which are hidden, and takes their options.
     const RDSection& details = *definition.getDetailArea()->getArea(true)->getSection(0);
     EXPECT_FALSE(details.getSectionOptions().visible);
     EXPECT_EQ(details.getObjectCount(), 1u);

@@ -26,6 +26,7 @@
 #include "model/objects/RDLineObject.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/RDBoxObject.h"
+#include "model/crosstab/RDCrossTabGroupCondition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/grid/RDGridCell.h"
 #include "model/grid/RDGridGroup.h"
@@ -118,6 +119,16 @@ protected:
     }
 
     static void expectConverted(Status status) { EXPECT_OK(status); }
+
+    /// The document saved as a current file and opened again; null when either fails.
+    RefPtr<RDReportDocument> savedAndReopened(RDReportDocument& document)
+    {
+        const std::wstring current = folder.file(L"current.rpt");
+        const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+        if (failed(document.saveDocument(current)) || failed(reopened->openDocument(current)))
+            return nullptr;
+        return reopened;
+    }
 
     ScriptedUser user;
     TempFolder folder;
@@ -1021,6 +1032,38 @@ std::vector<std::wstring> describeCrossTab(const RDCrossTabObject& grid)
     return lines;
 }
 
+/// A column of Orders.Region and the sum of Orders.Amount as a script makes the grid, in the second report footer
+/// section of another conversion of the file, with the margins of the older cells.
+std::vector<std::wstring> describeScriptedRegionGrid(const std::wstring& path)
+{
+    const RefPtr<RDReportDocument> made = RDReportDocument::create();
+    EXPECT_OK(loadLegacyReportFile(*made, path, false));
+    RDReportDefinition& madeDefinition = *made->getReportDefinition();
+    RDFieldManager& fields = *madeDefinition.getFieldManager();
+    RDSection* madeSection = madeDefinition.getReportAreaPair()->getFooterArea()->getSection(1);
+    RDFieldDefinition* region = nullptr;
+    RDFieldDefinition* amount = nullptr;
+    EXPECT_OK(fields.findFieldByName(L"Orders.Region", region));
+    EXPECT_OK(fields.findFieldByName(L"Orders.Amount", amount));
+    if (!madeSection || !region || !amount)
+        return {};
+    auto byScript = std::make_unique<RDCrossTabObject>(*madeSection);
+    EXPECT_OK(byScript->addColumn(*region));
+    EXPECT_OK(byScript->addSummarizedField({.field = amount}));
+    std::vector<std::wstring> lines = describeCrossTab(*byScript);
+    for (std::wstring& each : lines)
+        if (each.starts_with(L"cell "))
+            each = each.substr(0, each.size() - std::wstring_view(L"100 100").size()) + L"60 7";
+    return lines;
+}
+
+const RDCrossTabObject* firstReportFooterGrid(const RDReportDocument& document)
+{
+    const RDSection* section = document.getReportDefinition()->getReportAreaPair()->getFooterArea()->getSection(0);
+    return section && section->getObjectCount() > 0 ? dynamic_cast<const RDCrossTabObject*>(section->getObjectAt(0))
+                                                    : nullptr;
+}
+
 TEST_F(LegacyReportFile, ACrossTabWithItsSectionOptionsBecomesTheFirstReportFooterSection)
 {
     using namespace legacyField;
@@ -1049,24 +1092,7 @@ TEST_F(LegacyReportFile, ACrossTabWithItsSectionOptionsBecomesTheFirstReportFoot
     EXPECT_EQ(grid->getPosition(), (TwipsPoint{0, 0}));
     EXPECT_EQ(grid->getAdornment().backColour, noBackColour);
 
-    // The same cross-tab as a script makes it, but with the margins of the older cells.
-    const RefPtr<RDReportDocument> made = RDReportDocument::create();
-    ASSERT_OK(loadLegacyReportFile(*made, path, false));
-    RDReportDefinition& madeDefinition = *made->getReportDefinition();
-    RDFieldManager& fields = *madeDefinition.getFieldManager();
-    RDSection& madeSection = *madeDefinition.getReportAreaPair()->getFooterArea()->getSection(1);
-    auto byScript = std::make_unique<RDCrossTabObject>(madeSection);
-    RDFieldDefinition* region = nullptr;
-    RDFieldDefinition* amount = nullptr;
-    ASSERT_OK(fields.findFieldByName(L"Orders.Region", region));
-    ASSERT_OK(fields.findFieldByName(L"Orders.Amount", amount));
-    ASSERT_OK(byScript->addColumn(*region));
-    ASSERT_OK(byScript->addSummarizedField({.field = amount}));
-    std::vector<std::wstring> expected = describeCrossTab(*byScript);
-    for (std::wstring& each : expected)
-        if (each.starts_with(L"cell "))
-            each = each.substr(0, each.size() - std::wstring_view(L"100 100").size()) + L"60 7";
-    EXPECT_EQ(describeCrossTab(*grid), expected);
+    EXPECT_EQ(describeCrossTab(*grid), describeScriptedRegionGrid(path));
 
     const auto* total = dynamic_cast<const RDFieldObject*>(footer.getSection(1)->getObjectAt(0));
     ASSERT_TRUE(total);
@@ -1075,12 +1101,9 @@ TEST_F(LegacyReportFile, ACrossTabWithItsSectionOptionsBecomesTheFirstReportFoot
     EXPECT_EQ(summary->getCrossTab(), grid);
 
     // The first save keeps it.
-    const std::wstring current = folder.file(L"current.rpt");
-    ASSERT_OK(document->saveDocument(current));
-    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
-    ASSERT_OK(reopened->openDocument(current));
-    const auto* reread = dynamic_cast<const RDCrossTabObject*>(
-        reopened->getReportDefinition()->getReportAreaPair()->getFooterArea()->getSection(0)->getObjectAt(0));
+    const RefPtr<RDReportDocument> reopened = savedAndReopened(*document);
+    ASSERT_TRUE(reopened);
+    const RDCrossTabObject* reread = firstReportFooterGrid(*reopened);
     ASSERT_TRUE(reread);
     EXPECT_EQ(describeCrossTab(*reread), describeCrossTab(*grid));
 }
@@ -1116,6 +1139,87 @@ TEST_F(LegacyReportFile, ACrossTabOfAGroupedReportTakesTheVisibilityOfItsRecordI
         EXPECT_EQ(gridSection.getSectionOptions().visible, !footerHoldsAField);
         EXPECT_EQ(document->getReportDefinition()->getReportAreaPair()->getFooterArea()->getSectionCount(), 1u);
     }
+}
+
+TEST_F(LegacyReportFile, ACrossTabHeldInCellsTakesItsGroupsItsSummaryAndTheLooksOfItsCells)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    using Cell = CellCrossTab::Cell;
+    LegacyReport report = fiveSections();
+    // The details follow the grid record; the cells: a heading text and the group's field, then two summaries (the
+    // first stands for the corner of the totals) and an object that is not kept.
+    const TaggedRecords amountSum = summaryField(0, std::nullopt, databaseField("Orders.Amount"));
+    const CellCrossTab old{
+        .left = 120,
+        .details = {.kind = details,
+                    .lines = {line({}, {{.reference = databaseField("Orders.Region")}})},
+                    .newPageBefore = 1,
+                    .keepTogether = 1},
+        .cells = {{Cell{}, Cell{FieldObject{.reference = reference(0x1018, Bytes().text("Regions")), .alignment = 2}},
+                   Cell{FieldObject{.left = 1500, .reference = databaseField("Orders.Region"), .alignment = 3}}},
+                  {Cell{FieldObject{.reference = amountSum, .alignment = 3}},
+                   Cell{FieldObject{.left = 1500, .reference = amountSum, .alignment = 1}},
+                   Cell{FieldObject{.left = 3000, .reference = databaseField("Orders.Amount")}, 0x1037}}},
+        .columns = {{.field = databaseField("Orders.Region"), .direction = 1}}};
+    report.sections[2] = {.replacement = old.records()};
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RDReportDefinition& definition = *document->getReportDefinition();
+    const RDArea& footer = *definition.getReportAreaPair()->getFooterArea();
+    ASSERT_EQ(footer.getSectionCount(), 2u);
+    const RDSection& gridSection = *footer.getSection(0);
+    ASSERT_EQ(gridSection.getObjectCount(), 1u);
+    const auto* grid = dynamic_cast<const RDCrossTabObject*>(gridSection.getObjectAt(0));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->getPosition().x, 120);
+    // The grid's section stands for the details, which are hidden, and takes their options.
+    const RDSection& details = *definition.getDetailArea()->getArea(true)->getSection(0);
+    EXPECT_FALSE(details.getSectionOptions().visible);
+    EXPECT_EQ(details.getObjectCount(), 1u);
+    EXPECT_TRUE(gridSection.getSectionOptions().visible);
+    EXPECT_TRUE(gridSection.getSectionOptions().keepTogether);
+    EXPECT_TRUE(gridSection.getSectionOptions().newPageBefore);
+
+    EXPECT_EQ(describeCrossTab(*grid), describeScriptedRegionGrid(path));
+    const auto* condition = dynamic_cast<const RDCrossTabGroupCondition*>(grid->getColumn(1)->getCondition());
+    ASSERT_TRUE(condition);
+    EXPECT_EQ(condition->getGroupOptions().getSortDirection(), SortDirection::descending);
+
+    // The first summary object dresses the cell of the totals' corner's last column, the next the one before it.
+    const auto alignmentOf = [](const RDReportObject* object) {
+        return object ? object->getObjectFormat().horizontalAlignment : HorizontalAlignment::justified;
+    };
+    ASSERT_EQ(grid->findCellFor(0, 1)->getObjectCount(), 1u);
+    EXPECT_EQ(alignmentOf(grid->findCellFor(0, 1)->getObject(0)), HorizontalAlignment::right);
+    EXPECT_EQ(alignmentOf(grid->findCellFor(0, 0)->getObject(0)), HorizontalAlignment::left);
+    // The text is the first column's heading, the group's field object the first group's field.
+    const auto* heading = dynamic_cast<const RDTextObject*>(grid->getColumn(0)->getTotalLabel());
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->getText(false), L"Regions");
+    EXPECT_EQ(heading->getHorAlignment(), HorizontalAlignment::centred);
+    EXPECT_EQ(alignmentOf(grid->getColumn(1)->getLabel()), HorizontalAlignment::right);
+
+    // The first save keeps it.
+    const RefPtr<RDReportDocument> reopened = savedAndReopened(*document);
+    ASSERT_TRUE(reopened);
+    const RDCrossTabObject* reread = firstReportFooterGrid(*reopened);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(describeCrossTab(*reread), describeCrossTab(*grid));
+    EXPECT_EQ(alignmentOf(reread->findCellFor(0, 1)->getObject(0)), HorizontalAlignment::right);
+}
+
+TEST_F(LegacyReportFile, CellsOfAnOldCrossTabOfAnotherKindAreRefused)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    LegacyReport report = fiveSections();
+    CellCrossTab old{.details = {.kind = details}, .cells = {{CellCrossTab::Cell{FieldObject{}, 0x1038}}}};
+    old.cells[0][0].object->reference = databaseField("Orders.Amount");
+    report.sections[2] = {.replacement = old.records()};
+    writeFileBytes(path, report.records().bytes());
+    EXPECT_EQ(loadLegacyReportFile(*RDReportDocument::create(), path, false), FileError::invalidTlvRecord);
 }
 
 TEST_F(LegacyReportFile, AHorizontalLineStaysAboveTheBottomOfItsSection)

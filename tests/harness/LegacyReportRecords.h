@@ -530,6 +530,59 @@ inline TaggedRecords crossTab(const TaggedRecords& summarised, const std::vector
     return records;
 }
 
+//  0x102D, the 6-byte edition: column and row group counts (2 each), the grid's left edge (2); then a details section
+//  record with its lines; 0x1030: the cells' rows and columns (2 each); for each cell row by row 0x1032 (2 bytes, not
+//  used) and 0x1033 for an empty cell, or 0x1034 to 0x1037 (no data) and a field object (0x1037's is not kept); then
+//  each column group and each row group: 0x1031 (4 not used, group condition (2), sort direction (2), 6 not used)
+//  and the reference of its field
+struct CellCrossTab
+{
+    struct Cell
+    {
+        std::optional<FieldObject> object;
+        std::uint16_t tag = 0x1034;
+    };
+    struct Group
+    {
+        TaggedRecords field;
+        std::uint16_t condition = 0;
+        std::uint16_t direction = 0;
+    };
+
+    std::int16_t left = 0;
+    Section details;
+    std::vector<std::vector<Cell>> cells;
+    std::vector<Group> columns;
+    std::vector<Group> rows;
+
+    TaggedRecords records() const
+    {
+        TaggedRecords file;
+        file.add(0x102D, Bytes()
+                             .word(static_cast<std::uint16_t>(columns.size()))
+                             .word(static_cast<std::uint16_t>(rows.size()))
+                             .word(static_cast<std::uint16_t>(left)));
+        file.append(details.records());
+        const std::size_t width = cells.empty() ? 0 : cells.front().size();
+        file.add(0x1030,
+                 Bytes().word(static_cast<std::uint16_t>(cells.size())).word(static_cast<std::uint16_t>(width)));
+        for (const std::vector<Cell>& row : cells)
+            for (const Cell& cell : row) {
+                file.add(0x1032, Bytes().word(0));
+                if (!cell.object) {
+                    file.add(0x1033, Bytes());
+                    continue;
+                }
+                file.add(cell.tag, Bytes()).append(cell.object->records());
+            }
+        for (const std::vector<Group>* groups : {&columns, &rows})
+            for (const Group& group : *groups)
+                file.add(0x1031, Bytes().zeros(4).word(group.condition).word(group.direction).zeros(6))
+                    .append(group.field);
+        return file;
+    }
+};
+
 } // namespace legacyLayout
 
 // The saved records (src/records/saved/DSLegacySavedRecords.h): the record stream, the memo stream and the sort index,

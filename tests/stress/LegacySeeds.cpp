@@ -88,6 +88,20 @@ bool makeVersion4Report(const std::wstring& path)
          .lines = {layout::line({},
                                 {{.reference = field::summaryField(0, 6, field::databaseField("Orders.Amount"))}})}},
     };
+    // The details are those of a cross-tab kept in cells: a heading, the group's field, two summaries and an object
+    // that is not kept, grouped by customer.
+    const test::TaggedRecords amountSum = field::summaryField(0, std::nullopt, field::databaseField("Orders.Amount"));
+    using Cell = test::legacyLayout::CellCrossTab::Cell;
+    using Object = test::legacyLayout::FieldObject;
+    const test::legacyLayout::CellCrossTab grid{
+        .left = 60,
+        .details = report.sections[2],
+        .cells = {{Cell{}, Cell{Object{.reference = field::reference(0x1018, test::Bytes().text("Customers"))}},
+                   Cell{Object{.reference = field::databaseField("Orders.Customer")}}},
+                  {Cell{Object{.reference = amountSum}}, Cell{Object{.reference = amountSum}},
+                   Cell{Object{.reference = field::databaseField("Orders.Amount")}, 0x1037}}},
+        .columns = {{.field = field::databaseField("Orders.Customer"), .direction = 1}}};
+    report.sections[2] = {.replacement = grid.records()};
     report.groupCount = 1;
     report.groups = {layout::group(
         field::databaseField("Orders.Customer"), 1,

@@ -12,11 +12,6 @@
 namespace zentyr {
 namespace {
 
-constexpr std::uint16_t tagOf(LegacyDrawingTag tag)
-{
-    return static_cast<std::uint16_t>(tag);
-}
-
 constexpr std::uint16_t lineSize = 28;
 constexpr std::uint16_t boxSize = 60;
 constexpr std::uint16_t olderBoxSize = 58;

@@ -36,11 +36,24 @@ enum class LegacyDrawingTag : std::uint16_t {
     box = 0x1029,
     oleSettings = 0x102B,
     crossTab = 0x102D,
+    /// The cells of the oldest edition of a cross-tab: their grid size, a header before each cell, then an empty
+    /// cell or one of the four kinds with a field object (the last's object is not kept), and the groups.
+    cellGridSize = 0x1030,
+    crossTabGroup = 0x1031,
+    cellHeader = 0x1032,
+    emptyCell = 0x1033,
+    firstCellWithObject = 0x1034,
+    cellWithDroppedObject = 0x1037,
     blobPicture = 0x1038,
     chart = 0x103A,
     chartTitles = 0x103B,
     chartData = 0x103C,
 };
+
+constexpr std::uint16_t tagOf(LegacyDrawingTag tag)
+{
+    return static_cast<std::uint16_t>(tag);
+}
 
 struct LegacyPoint
 {

@@ -21,11 +21,6 @@
 namespace zentyr {
 namespace {
 
-constexpr std::uint16_t tagOf(LegacyDrawingTag tag)
-{
-    return static_cast<std::uint16_t>(tag);
-}
-
 Status makeItem(RDReportDefinition& definition, std::unique_ptr<RDOleItem>& item)
 {
     RDReportDocument* document = definition.getReportDocument();

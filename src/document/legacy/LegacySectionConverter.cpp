@@ -56,7 +56,7 @@ void mergeLineStyle(LegacyLineStyle& line, LegacyLineStyle object)
 
 LegacySectionConverter::LegacySectionConverter(RDLegacyReportReader& reader, RDReportDefinition& definition,
                                                const LegacyReportHeader& header)
-    : m_reader(reader), m_definition(definition), m_header(header), m_crossTabs(reader, definition)
+    : m_reader(reader), m_definition(definition), m_header(header), m_crossTabs(reader, definition, *this)
 {}
 
 // Places
@@ -200,9 +200,7 @@ Status LegacySectionConverter::readSection(CSTLVFile& file)
     std::optional<std::uint16_t> next;
     RETURN_IF_ERROR(peekLegacyTag(file, next));
     if (next == static_cast<std::uint16_t>(LegacyDrawingTag::crossTab))
-        return m_crossTabs.read(file, [this](RDSection& section, const LegacySectionRecord& record) {
-            applySectionOptions(section, record);
-        });
+        return m_crossTabs.read(file);
     LegacySectionRecord record;
     RETURN_IF_ERROR(readLegacySectionRecord(file, record));
     if (record.kind == LegacySectionKind::groupHeader || record.kind == LegacySectionKind::groupFooter)
@@ -226,11 +224,15 @@ Status LegacySectionConverter::readSection(CSTLVFile& file)
         m_grandTotalSeen = true;
         way = OptionWay::section;
     }
-    if (record.eachLineASection != 0)
+    // The details of a grid held in cells keep their lines together in the first details section.
+    const bool gridDetails = record.kind == LegacySectionKind::details && m_crossTabs.converting();
+    if (gridDetails)
+        way = OptionWay::section;
+    if (record.eachLineASection != 0 && !gridDetails)
         return readSingleLineSections(file, record, *area, way);
     if (!target)
         return reportError(FileError::invalidTlvRecord);
-    return readSectionInto(file, record, *target, way, true);
+    return readSectionInto(file, record, *target, way, !gridDetails);
 }
 
 Status LegacySectionConverter::readGroupSections(CSTLVFile& file, std::uint16_t group)
@@ -555,6 +557,16 @@ Status LegacySectionConverter::readFieldObject(CSTLVFile& file, RDSection& secti
     measureFont(*records.font, line.fonts);
     line.canGrow = line.canGrow || object->canGrow();
     line.objects.push_back(object);
+    return Status::ok;
+}
+
+Status LegacySectionConverter::readCellObject(CSTLVFile& file, RDSection& section, bool firstOfRow,
+                                              RDReportObject*& object)
+{
+    if (firstOfRow)
+        m_cellRow = {};
+    RETURN_IF_ERROR(readFieldObject(file, section, m_cellRow));
+    object = m_cellRow.objects.back();
     return Status::ok;
 }
 

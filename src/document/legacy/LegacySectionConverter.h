@@ -43,14 +43,14 @@ class RDReportObject;
 class RDSection;
 class RDTextObject;
 
-class LegacySectionConverter
+class LegacySectionConverter final : private LegacyGridSections
 {
 public:
     LegacySectionConverter(RDLegacyReportReader& reader, RDReportDefinition& definition,
                            const LegacyReportHeader& header);
 
     /// One of the report's top-level section records, with its lines.
-    Status readSection(CSTLVFile& file);
+    Status readSection(CSTLVFile& file) override;
     /// The group record and the group's header and footer section records.
     Status readGroupSections(CSTLVFile& file, std::uint16_t group);
     /// Files without a report header hide its sections, and hidden page areas hide their sections instead.
@@ -102,7 +102,7 @@ private:
 
     RDArea* areaOfKind(LegacySectionKind kind) const;
     void applyAreaOptions(RDArea& area, const LegacySectionRecord& record) const;
-    void applySectionOptions(RDSection& section, const LegacySectionRecord& record) const;
+    void applySectionOptions(RDSection& section, const LegacySectionRecord& record) const override;
     void applyOptions(OptionWay way, RDSection& section, const LegacySectionRecord& record) const;
     /// A new section at the end of the area, or right after `after`, in the area pair and the order of sections.
     RDSection& addSection(RDArea& area, const RDSection* after);
@@ -120,6 +120,7 @@ private:
     Status readLine(CSTLVFile& file, RDSection& section, Twips& top, bool& canGrow);
     Status readTextRun(CSTLVFile& file, RDSection& section, LineState& line);
     Status readFieldObject(CSTLVFile& file, RDSection& section, LineState& line);
+    Status readCellObject(CSTLVFile& file, RDSection& section, bool firstOfRow, RDReportObject*& object) override;
     Status readFont(CSTLVFile& file, LogicalFont*& font);
     Status readColour(CSTLVFile& file, COLORREF& colour);
     void placeLine(const LegacyLineRecord& record, LineState& line, Twips& top) const;
@@ -134,6 +135,8 @@ private:
     std::map<const RDSection*, std::vector<std::int32_t>> m_lineTables;
     std::uint16_t m_reportFooterSectionIndex = 0;
     bool m_grandTotalSeen = false;
+    /// The row of a grid's cells being read: its objects stand side by side as on a line.
+    LineState m_cellRow;
     LegacyCrossTabs m_crossTabs;
 };
 

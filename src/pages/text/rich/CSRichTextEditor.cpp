@@ -560,6 +560,28 @@ void CSRichTextEditor::setFontDesc(const CSCharFormat& format)
     formatSelectedFields(format);
 }
 
+void CSRichTextEditor::setCharFormat(const CSCharFormat& format, COLORREF colour, std::int32_t style)
+{
+    CHARFORMAT2W wanted = fromCharFormat(format);
+    if (colour != mixedColour) {
+        wanted.dwMask |= CFM_COLOR;
+        wanted.crTextColor = colour;
+    }
+    if (style != mixedStyle) {
+        wanted.dwMask |= CFM_STYLE;
+        wanted.sStyle = static_cast<SHORT>(style);
+    }
+    m_control.setSelectionCharFormat(wanted);
+    formatSelectedFields(format, colour);
+}
+
+std::int32_t CSRichTextEditor::getSelectionStyle() const
+{
+    CHARFORMAT2W format{};
+    const DWORD mask = m_control.getSelectionCharFormat(format);
+    return (mask & CFM_STYLE) ? format.sStyle : mixedStyle;
+}
+
 void CSRichTextEditor::formatSelectedFields(const CSCharFormat& format, COLORREF colour)
 {
     const CHARRANGE selection = m_control.getSel();

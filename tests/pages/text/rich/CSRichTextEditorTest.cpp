@@ -187,6 +187,37 @@ TEST_F(FieldEditing, TheFieldsOfTheSelectionTakeItsNewFormat)
     EXPECT_EQ(fieldFormat().weight, FW_NORMAL) << "a wholly bold selection becomes normal";
 }
 
+TEST_F(FieldEditing, ACharacterFormatBringsAColourAndAStyleUnlessEitherIsLeftOut)
+{
+    CSCharFormat courier;
+    courier.mask = CSCharFormat::faceBit;
+    courier.faceName = L"Courier New";
+    control().setSel(0, fieldEnd);
+    editor.setCharFormat(courier, RGB(0, 0, 255), 3);
+    EXPECT_EQ(editor.getSelectionStyle(), 3);
+    EXPECT_EQ(editor.getSelectionColour(), RGB(0, 0, 255));
+    const CSRichTextFieldEntry& field = *control().findFieldCovering(2);
+    EXPECT_EQ(field.getFontColour().getFont()->getCharFormat().faceName, L"Courier New") << "the field follows";
+    EXPECT_EQ(field.getFontColour().colour, RGB(0, 0, 255));
+
+    // Neither colour nor style: only the face changes, over the "a" alone.
+    CSCharFormat arial = courier;
+    arial.faceName = L"Arial";
+    control().setSel(0, 1);
+    editor.setCharFormat(arial, CSRichTextEditor::mixedColour, CSRichTextEditor::mixedStyle);
+    EXPECT_EQ(editor.getSelectionStyle(), 3);
+    EXPECT_EQ(editor.getSelectionColour(), RGB(0, 0, 255));
+    EXPECT_EQ(editor.getFontDesc()->faceName, L"Arial");
+    EXPECT_EQ(field.getFontColour().getFont()->getCharFormat().faceName, L"Courier New");
+
+    control().setSel(fieldEnd, fieldEnd + 1);
+    EXPECT_EQ(editor.getSelectionStyle(), 0) << "the \"c\" after the selection kept its style";
+    const RefPtr<RDParagraphList> saved = editor.saveText();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(describeParagraphs(*saved), L"<1,0>[a|Arial|200|400||0000FF][b|Courier New|200|400||0000FF]"
+                                          L"[field {Orders.Customer}|0000FF][cd|Arial|200|400||000000]");
+}
+
 TEST_F(FieldEditing, APastedFieldIsANewUseAndAFieldThatTheTextLacksIsDropped)
 {
     control().setSel(2, fieldEnd);

@@ -509,16 +509,16 @@ Status CSRichTextConverter::loadParagraph(CSRichTextCtrl& control, ITextDocument
 Status CSRichTextConverter::loadField(CSRichTextCtrl& control, ITextDocument& document, const RDFieldElement& field)
 {
     long end = 0;
-    return placeField(control, document, field, control.getTextLength(), end);
+    return placeField(control, control, document, field, control.getTextLength(), end);
 }
 
-Status CSRichTextConverter::placeField(CSRichTextCtrl& control, ITextDocument& document, const RDFieldElement& field,
-                                       long start, long& end)
+Status CSRichTextConverter::placeField(CSRichTextCtrl& control, CSRichTextCtrl& table, ITextDocument& document,
+                                       const RDFieldElement& field, long start, long& end)
 {
     RDFieldDefinition* definition = field.getField();
     if (!definition)
         return reportError(Status::notSupported);
-    const std::wstring key = control.registerField(*definition, field.getFieldFormat(), field.getFontColour());
+    const std::wstring key = table.registerField(*definition, field.getFieldFormat(), field.getFontColour());
     if (key.empty())
         return reportError(Status::notSupported);
     const std::wstring shown = L"{" + key + definition->getDisplayName() + L"}";
@@ -526,8 +526,9 @@ Status CSRichTextConverter::placeField(CSRichTextCtrl& control, ITextDocument& d
     RETURN_IF_ERROR(insertText(control, start, shown, &format));
     RETURN_IF_ERROR(hideKey(control, start + 1, static_cast<long>(key.size())));
     end = start + static_cast<long>(shown.size());
+    // A field kept in another control's table is anchored there, once its text has reached that control.
     ComPtr<ITextRange> range;
-    if (SUCCEEDED(document.Range(start + 1, end, range.put())))
+    if (&table == &control && SUCCEEDED(document.Range(start + 1, end, range.put())))
         control.findField(key)->setRange(std::move(range));
     return Status::ok;
 }
@@ -635,6 +636,12 @@ COLORREF CSRichTextConverter::colourOf(const CHARFORMAT2W& format)
 Status CSRichTextConverter::insertField(CSRichTextCtrl& control, RDFieldDefinition& field,
                                         const RDFieldFormat& fieldFormat, const RDFontColour* fontColour)
 {
+    return insertField(control, control, field, fieldFormat, fontColour);
+}
+
+Status CSRichTextConverter::insertField(CSRichTextCtrl& control, CSRichTextCtrl& table, RDFieldDefinition& field,
+                                        const RDFieldFormat& fieldFormat, const RDFontColour* fontColour)
+{
     const ComPtr<ITextDocument> document = control.getTextDocument();
     if (!document)
         return reportError(Status::notSupported);
@@ -652,7 +659,7 @@ Status CSRichTextConverter::insertField(CSRichTextCtrl& control, RDFieldDefiniti
         look = RDFontColour(font, colourOf(format));
     }
     long end = start;
-    RETURN_IF_ERROR(placeField(control, *document, RDFieldElement(&field, look, fieldFormat), start, end));
+    RETURN_IF_ERROR(placeField(control, table, *document, RDFieldElement(&field, look, fieldFormat), start, end));
     control.setSel(start, end);
     return Status::ok;
 }

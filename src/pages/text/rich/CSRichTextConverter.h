@@ -56,6 +56,9 @@ public:
     /// the look of the text at the selection.
     Status insertField(CSRichTextCtrl& control, RDFieldDefinition& field, const RDFieldFormat& fieldFormat,
                        const RDFontColour* fontColour);
+    /// As above, but the field is kept in the table of `table`, which anchors it when the text reaches it.
+    Status insertField(CSRichTextCtrl& control, CSRichTextCtrl& table, RDFieldDefinition& field,
+                       const RDFieldFormat& fieldFormat, const RDFontColour* fontColour);
 
     /// The whole formatted content and the selection of `from` replace those of `to`.
     Status copyAllFormatted(const CSRichTextCtrl& from, CSRichTextCtrl& to);
@@ -65,9 +68,9 @@ public:
 private:
     Status loadParagraph(CSRichTextCtrl& control, ITextDocument& document, const RDParagraph& paragraph, bool first);
     Status loadField(CSRichTextCtrl& control, ITextDocument& document, const RDFieldElement& field);
-    /// Shows the field from `start` on, up to `end`.
-    Status placeField(CSRichTextCtrl& control, ITextDocument& document, const RDFieldElement& field, long start,
-                      long& end);
+    /// Shows the field from `start` on, up to `end`, registered in the table of `table`.
+    Status placeField(CSRichTextCtrl& control, CSRichTextCtrl& table, ITextDocument& document,
+                      const RDFieldElement& field, long start, long& end);
     Status readParagraph(CSRichTextCtrl& control, ITextDocument& document, const std::wstring& text, long start,
                          long end, RDParagraph& paragraph);
     Status appendRun(RDParagraph& paragraph, std::wstring text, const CHARFORMAT2W& format) const;

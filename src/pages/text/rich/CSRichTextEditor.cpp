@@ -524,9 +524,24 @@ Status CSRichTextEditor::dropField(RDFieldDefinition& field, const RDFieldFormat
 {
     if (!m_report || !m_control.getSafeHwnd())
         return reportError(Status::notSupported);
-    const CSRichTextCtrl::SelectionHold hold(m_control);
+    // The field goes into a scratch copy of the text, as a paste does, and reaches ours from there.
+    CSRichTextCtrl scratch;
+    if (!makeScratch(scratch))
+        return reportError(Status::memoryFull);
     CSRichTextConverter converter(*m_report);
-    return converter.insertField(m_control, field, fieldFormat, fontColour);
+    const CSRichTextCtrl::SelectionHold hold(m_control);
+    RETURN_IF_ERROR(converter.copyAllFormatted(m_control, scratch));
+    const long start = scratch.getSel().cpMin;
+    RETURN_IF_ERROR(converter.insertField(scratch, m_control, field, fieldFormat, fontColour));
+    long end = scratch.getSel().cpMax;
+    RETURN_IF_ERROR(fixPastedFields(scratch, start, end));
+    scratch.setSel(start, end);
+    const long at = m_control.getSel().cpMin;
+    RETURN_IF_ERROR(converter.copySelectionFormatted(scratch, m_control));
+    m_control.reanchorFields();
+    // The dropped field stays selected, ready to be formatted.
+    m_control.setSel(at, m_control.getSel().cpMax);
+    return Status::ok;
 }
 
 std::optional<CSCharFormat> CSRichTextEditor::getFontDesc() const
@@ -543,6 +558,28 @@ void CSRichTextEditor::setFontDesc(const CSCharFormat& format)
     CHARFORMAT2W wanted = fromCharFormat(format);
     m_control.setSelectionCharFormat(wanted);
     formatSelectedFields(format);
+}
+
+void CSRichTextEditor::setCharFormat(const CSCharFormat& format, COLORREF colour, std::int32_t style)
+{
+    CHARFORMAT2W wanted = fromCharFormat(format);
+    if (colour != mixedColour) {
+        wanted.dwMask |= CFM_COLOR;
+        wanted.crTextColor = colour;
+    }
+    if (style != mixedStyle) {
+        wanted.dwMask |= CFM_STYLE;
+        wanted.sStyle = static_cast<SHORT>(style);
+    }
+    m_control.setSelectionCharFormat(wanted);
+    formatSelectedFields(format, colour);
+}
+
+std::int32_t CSRichTextEditor::getSelectionStyle() const
+{
+    CHARFORMAT2W format{};
+    const DWORD mask = m_control.getSelectionCharFormat(format);
+    return (mask & CFM_STYLE) ? format.sStyle : mixedStyle;
 }
 
 void CSRichTextEditor::formatSelectedFields(const CSCharFormat& format, COLORREF colour)

@@ -21,6 +21,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +102,14 @@ public:
     std::optional<CSCharFormat> getFontDesc() const;
     /// The items that the format's mask marks are given to the selection.
     void setFontDesc(const CSCharFormat& format);
+    /// What `getSelectionStyle` gives for a selection of several character styles, and `setCharFormat` takes for
+    /// none.
+    static constexpr std::int32_t mixedStyle = std::numeric_limits<std::int32_t>::min();
+    /// As `setFontDesc`, and the selection takes the colour unless it is `mixedColour`, and the character style
+    /// unless it is `mixedStyle`.
+    void setCharFormat(const CSCharFormat& format, COLORREF colour, std::int32_t style);
+    /// The character style of the selection.
+    std::int32_t getSelectionStyle() const;
     /// Bold with 700 unless the whole selection is bold already, when it becomes 400.
     void toggleSelectionBold();
     void toggleSelectionItalics();

@@ -187,6 +187,37 @@ TEST_F(FieldEditing, TheFieldsOfTheSelectionTakeItsNewFormat)
     EXPECT_EQ(fieldFormat().weight, FW_NORMAL) << "a wholly bold selection becomes normal";
 }
 
+TEST_F(FieldEditing, ACharacterFormatBringsAColourAndAStyleUnlessEitherIsLeftOut)
+{
+    CSCharFormat courier;
+    courier.mask = CSCharFormat::faceBit;
+    courier.faceName = L"Courier New";
+    control().setSel(0, fieldEnd);
+    editor.setCharFormat(courier, RGB(0, 0, 255), 3);
+    EXPECT_EQ(editor.getSelectionStyle(), 3);
+    EXPECT_EQ(editor.getSelectionColour(), RGB(0, 0, 255));
+    const CSRichTextFieldEntry& field = *control().findFieldCovering(2);
+    EXPECT_EQ(field.getFontColour().getFont()->getCharFormat().faceName, L"Courier New") << "the field follows";
+    EXPECT_EQ(field.getFontColour().colour, RGB(0, 0, 255));
+
+    // Neither colour nor style: only the face changes, over the "a" alone.
+    CSCharFormat arial = courier;
+    arial.faceName = L"Arial";
+    control().setSel(0, 1);
+    editor.setCharFormat(arial, CSRichTextEditor::mixedColour, CSRichTextEditor::mixedStyle);
+    EXPECT_EQ(editor.getSelectionStyle(), 3);
+    EXPECT_EQ(editor.getSelectionColour(), RGB(0, 0, 255));
+    EXPECT_EQ(editor.getFontDesc()->faceName, L"Arial");
+    EXPECT_EQ(field.getFontColour().getFont()->getCharFormat().faceName, L"Courier New");
+
+    control().setSel(fieldEnd, fieldEnd + 1);
+    EXPECT_EQ(editor.getSelectionStyle(), 0) << "the \"c\" after the selection kept its style";
+    const RefPtr<RDParagraphList> saved = editor.saveText();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(describeParagraphs(*saved), L"<1,0>[a|Arial|200|400||0000FF][b|Courier New|200|400||0000FF]"
+                                          L"[field {Orders.Customer}|0000FF][cd|Arial|200|400||000000]");
+}
+
 TEST_F(FieldEditing, APastedFieldIsANewUseAndAFieldThatTheTextLacksIsDropped)
 {
     control().setSel(2, fieldEnd);
@@ -219,6 +250,46 @@ TEST_F(FieldEditing, APastedFieldIsANewUseAndAFieldThatTheTextLacksIsDropped)
     ASSERT_OK(editor.performPaste(0));
     EXPECT_EQ(control().getText(), L"ab" + shown + L"cd" + second + L"xy");
     EXPECT_EQ(control().getFieldCount(), 2U);
+}
+
+TEST_F(FieldEditing, ADroppedFieldIsEmbeddedInItsFormatsOrInTheLookOfTheTextThere)
+{
+    // In place of "cd", in a look and format of its own.
+    LogicalFont* courier = report->getFontManager()->getFont({L"Courier New"}, {.size = 240, .weight = FW_BOLD});
+    RDFieldFormat noDecimals;
+    noDecimals.number().setDecimalPlaces(0);
+    control().setSel(fieldEnd, fieldEnd + 2);
+    const RDFontColour red(courier, RGB(255, 0, 0));
+    ASSERT_OK(editor.dropField(report.column(L"Orders.Amount"), noDecimals, &red));
+    const std::wstring amount = L"{2" + report.column(L"Orders.Amount").getDisplayName() + L"}";
+    EXPECT_EQ(control().getText(), L"ab" + shown + amount);
+    EXPECT_EQ(selection(), std::make_pair(fieldEnd, fieldEnd + static_cast<long>(amount.size())))
+        << "the dropped field is selected";
+    EXPECT_NE(editor.getSelectedField(), nullptr);
+    ASSERT_EQ(control().getFieldCount(), 2U);
+    EXPECT_NE(control().findFieldCovering(fieldEnd + 1), nullptr) << "the dropped field is anchored in our text";
+    EXPECT_FALSE(control().findFieldCovering(fieldEnd + 1) == control().findFieldCovering(2));
+
+    // Without a look of its own, at the caret inside the bold "ab".
+    control().setSel(0, 2);
+    editor.toggleSelectionBold();
+    control().setSel(1, 1);
+    ASSERT_OK(editor.dropField(report.column(L"Orders.Customer"), RDFieldFormat(), nullptr));
+    const RefPtr<RDParagraphList> saved = editor.saveText();
+    ASSERT_TRUE(saved) << "every key of the text names a field";
+    EXPECT_EQ(describeParagraphs(*saved), L"<1,0>[a|Arial|200|700||000000][field {Orders.Customer}|000000]"
+                                          L"[b|Arial|200|700||000000][field {Orders.Customer}|000000]"
+                                          L"[field {Orders.Amount}|FF0000]");
+    const RDParagraph& paragraph = *saved->getParagraph(0);
+    ASSERT_EQ(paragraph.elements().size(), 5U);
+    const auto& atCaret = dynamic_cast<const RDFieldElement&>(*paragraph.elements()[1]);
+    EXPECT_EQ(atCaret.getFontColour().getFont()->getCharFormat().weight, FW_BOLD);
+    EXPECT_EQ(atCaret.getFontColour().getFont()->getCharFormat().faceName, L"Arial");
+    const auto& dropped = dynamic_cast<const RDFieldElement&>(*paragraph.elements()[4]);
+    EXPECT_EQ(dropped.getField(), &report.column(L"Orders.Amount"));
+    EXPECT_EQ(dropped.getFieldFormat().number().decimalPlaces, 0);
+    const CSCharFormat look = dropped.getFontColour().getFont()->getCharFormat();
+    EXPECT_EQ(std::tie(look.faceName, look.size, look.weight), std::make_tuple(L"Courier New", 240, FW_BOLD));
 }
 
 // Bold, italic, a font of its own and two paragraphs, in place of the "cd" after the field: the HTML's text starts in

@@ -4,6 +4,7 @@
 #include "support/user/DesktopUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/parameter-dialogs/VDefaultValuesDialogs.h"
@@ -17,6 +18,9 @@ namespace zentyr::ui {
 namespace {
 
 using test::DialogDriver;
+using test::readFileBytes;
+using test::TempFolder;
+using test::writeFileBytes;
 
 constexpr int browseTable = 17150;
 constexpr int browseField = 17148;
@@ -556,6 +560,75 @@ TEST_F(DefaultValuesDialog, BooleanValuesTakeTheDisplayOptionAndCancelKeepsTheLi
         EXPECT_EQ(texts(dialog.pickList()),
                   ok ? (std::vector<std::wstring>{L"True", L"False"}) : (std::vector<std::wstring>{L"False", L"True"}));
     }
+}
+
+// Import and Export, through the file dialog as the user answers it.
+
+struct PickListFiles : DefaultValuesDialog
+{
+    /// Presses the button, then types the path into the file dialog titled `title` and presses its OK.
+    void thenChooseFile(int button, const wchar_t* title, std::wstring path)
+    {
+        driver.then([button](HWND window) { DialogDriver::click(window, button); });
+        driver.then([title, path](HWND) {
+            HWND files = FindWindowW(L"#32770", title);
+            ASSERT_NE(files, nullptr) << "no file dialog";
+            HWND name = GetDlgItem(files, 0x480); // the name edit, or the combo box of names
+            if (!name)
+                name = GetDlgItem(files, 0x47C);
+            ASSERT_NE(name, nullptr);
+            SetWindowTextW(name, path.c_str());
+            DialogDriver::click(files, IDOK);
+        });
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(PickListFiles, ImportingReplacesTheDescriptionsOfListedValuesAndTakesTheFilesOptions)
+{
+    const std::string contents = "%%%%Sort\tad\r\nCA\tCalifornia\r\nWA\tWashington\r\n";
+    const std::wstring path = folder.file(L"states.txt");
+    writeFileBytes(path, std::vector<std::uint8_t>(contents.begin(), contents.end()));
+    CPickList states;
+    states.setValueType(ValueType::string);
+    states.addEntry(CPromptValueData::fromText(ValueType::string, L"CA", L"Calif."));
+    states.addEntry(CPromptValueData::fromText(ValueType::string, L"OR", L"Oregon"));
+    VDefaultValuesDialog dialog(nullptr, ValueType::string);
+    dialog.setPickList(states);
+    thenChooseFile(17569, L"Open", path);
+    std::vector<std::wstring> shown;
+    int order = -1;
+    driver.then([&](HWND window) {
+        shown = lines(window, valueList);
+        order = static_cast<int>(SendDlgItemMessageW(window, orderCombo, CB_GETCURSEL, 0, 0));
+        DialogDriver::click(window, IDOK);
+    });
+    ASSERT_EQ(run(dialog), IDOK);
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"CA\tCalifornia", L"OR\tOregon", L"WA\tWashington"}));
+    EXPECT_EQ(order, 2); // alphabetical descending
+    std::vector<std::wstring> descriptions;
+    for (const CPromptValueData& entry : dialog.pickList().entries())
+        descriptions.push_back(entry.text + L'=' + entry.description);
+    EXPECT_EQ(descriptions, (std::vector<std::wstring>{L"WA=Washington", L"OR=Oregon", L"CA=California"}));
+}
+
+TEST_F(PickListFiles, ExportingWritesTheListAsShownWithItsOptions)
+{
+    const std::wstring path = folder.file(L"out.txt");
+    VDefaultValuesDialog dialog(nullptr, ValueType::string);
+    dialog.setPickList(listOf(ValueType::string, {L"NV", L"ID"}));
+    driver.then([](HWND window) {
+        pick(window, displayCombo, 1); // descriptions only
+        pick(window, orderCombo, 1);   // alphabetical ascending
+    });
+    thenChooseFile(17570, L"Save As", path);
+    driver.then([](HWND window) { DialogDriver::click(window, IDCANCEL); });
+    ASSERT_EQ(run(dialog), IDCANCEL);
+    const std::wstring expected = L"\uFEFF%%%%Sort\taa\r\n%%%%ShowDescOnly\t1\r\nID\r\nNV\r\n";
+    const std::vector<std::uint8_t> bytes = readFileBytes(path);
+    ASSERT_EQ(bytes.size(), expected.size() * 2);
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), expected.size()), expected);
 }
 
 // Browsing the database's values of a field.

@@ -57,17 +57,7 @@ void pick(HWND dialog, int id, int row)
 
 std::vector<std::wstring> comboLines(HWND dialog, int id)
 {
-    std::vector<std::wstring> all;
-    const auto count = SendDlgItemMessageW(dialog, id, CB_GETCOUNT, 0, 0);
-    for (int line = 0; line < count; ++line) {
-        std::wstring text(
-            static_cast<std::size_t>(SendDlgItemMessageW(dialog, id, CB_GETLBTEXTLEN, static_cast<WPARAM>(line), 0)),
-            L'\0');
-        text.resize(static_cast<std::size_t>(SendDlgItemMessageW(dialog, id, CB_GETLBTEXT, static_cast<WPARAM>(line),
-                                                                 reinterpret_cast<LPARAM>(text.data()))));
-        all.push_back(std::move(text));
-    }
-    return all;
+    return DialogDriver::entries(dialog, id);
 }
 
 std::wstring comboChoice(HWND dialog, int id)

@@ -2,22 +2,32 @@
 // edit mask, each refusal with its message, and the pick list that OK gives back.
 #include "parameters/CPickList.h"
 #include "support/user/DesktopUser.h"
+#include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/parameter-dialogs/VDefaultValuesDialogs.h"
 
 #include <commctrl.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace zentyr::ui {
 namespace {
 
 using test::DialogDriver;
+using test::readFileBytes;
+using test::TempFolder;
+using test::writeFileBytes;
 
+constexpr int browseTable = 17150;
+constexpr int browseField = 17148;
 constexpr int valueEdit = 17509;
 constexpr int browseList = 17510;
 constexpr int addOne = 17345;
+constexpr int addEvery = 17346;
 constexpr int removeOne = 17347;
 constexpr int removeEvery = 17348;
 constexpr int valueList = 17344;
@@ -43,6 +53,37 @@ void pick(HWND dialog, int id, int row)
     SendMessageW(control, isList ? LB_SETCURSEL : CB_SETCURSEL, static_cast<WPARAM>(row), 0);
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, isList ? LBN_SELCHANGE : CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(control));
+}
+
+std::vector<std::wstring> comboLines(HWND dialog, int id)
+{
+    return DialogDriver::entries(dialog, id);
+}
+
+std::wstring comboChoice(HWND dialog, int id)
+{
+    const auto chosen = static_cast<int>(SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0));
+    return chosen < 0 ? L"(none)" : comboLines(dialog, id)[static_cast<std::size_t>(chosen)];
+}
+
+/// Chooses the entry of this text, as the user would.
+void choose(HWND dialog, int id, const wchar_t* text)
+{
+    HWND combo = GetDlgItem(dialog, id);
+    // The search finds no empty text: the empty entry is the first.
+    const auto entry =
+        *text ? SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)) : 0;
+    ASSERT_NE(entry, CB_ERR) << text;
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+std::vector<std::wstring> widened(const test::TextRows& rows)
+{
+    std::vector<std::wstring> all;
+    for (const std::string& row : rows)
+        all.emplace_back(row.begin(), row.end());
+    return all;
 }
 
 /// Types a value and presses ">".
@@ -509,6 +550,186 @@ TEST_F(DefaultValuesDialog, BooleanValuesTakeTheDisplayOptionAndCancelKeepsTheLi
         EXPECT_EQ(texts(dialog.pickList()),
                   ok ? (std::vector<std::wstring>{L"True", L"False"}) : (std::vector<std::wstring>{L"False", L"True"}));
     }
+}
+
+// Import and Export, through the file dialog as the user answers it.
+
+struct PickListFiles : DefaultValuesDialog
+{
+    /// Presses the button, then types the path into the file dialog titled `title` and presses its OK.
+    void thenChooseFile(int button, const wchar_t* title, std::wstring path)
+    {
+        driver.then([button](HWND window) { DialogDriver::click(window, button); });
+        driver.then([title, path](HWND) {
+            HWND files = FindWindowW(L"#32770", title);
+            ASSERT_NE(files, nullptr) << "no file dialog";
+            HWND name = GetDlgItem(files, 0x480); // the name edit, or the combo box of names
+            if (!name)
+                name = GetDlgItem(files, 0x47C);
+            ASSERT_NE(name, nullptr);
+            SetWindowTextW(name, path.c_str());
+            DialogDriver::click(files, IDOK);
+        });
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(PickListFiles, ImportingReplacesTheDescriptionsOfListedValuesAndTakesTheFilesOptions)
+{
+    const std::string contents = "%%%%Sort\tad\r\nCA\tCalifornia\r\nWA\tWashington\r\n";
+    const std::wstring path = folder.file(L"states.txt");
+    writeFileBytes(path, std::vector<std::uint8_t>(contents.begin(), contents.end()));
+    CPickList states;
+    states.setValueType(ValueType::string);
+    states.addEntry(CPromptValueData::fromText(ValueType::string, L"CA", L"Calif."));
+    states.addEntry(CPromptValueData::fromText(ValueType::string, L"OR", L"Oregon"));
+    VDefaultValuesDialog dialog(nullptr, ValueType::string);
+    dialog.setPickList(states);
+    thenChooseFile(17569, L"Open", path);
+    std::vector<std::wstring> shown;
+    int order = -1;
+    driver.then([&](HWND window) {
+        shown = lines(window, valueList);
+        order = static_cast<int>(SendDlgItemMessageW(window, orderCombo, CB_GETCURSEL, 0, 0));
+        DialogDriver::click(window, IDOK);
+    });
+    ASSERT_EQ(run(dialog), IDOK);
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"CA\tCalifornia", L"OR\tOregon", L"WA\tWashington"}));
+    EXPECT_EQ(order, 2); // alphabetical descending
+    std::vector<std::wstring> descriptions;
+    for (const CPromptValueData& entry : dialog.pickList().entries())
+        descriptions.push_back(entry.text + L'=' + entry.description);
+    EXPECT_EQ(descriptions, (std::vector<std::wstring>{L"WA=Washington", L"OR=Oregon", L"CA=California"}));
+}
+
+TEST_F(PickListFiles, ExportingWritesTheListAsShownWithItsOptions)
+{
+    const std::wstring path = folder.file(L"out.txt");
+    VDefaultValuesDialog dialog(nullptr, ValueType::string);
+    dialog.setPickList(listOf(ValueType::string, {L"NV", L"ID"}));
+    driver.then([](HWND window) {
+        pick(window, displayCombo, 1); // descriptions only
+        pick(window, orderCombo, 1);   // alphabetical ascending
+    });
+    thenChooseFile(17570, L"Save As", path);
+    driver.then([](HWND window) { DialogDriver::click(window, IDCANCEL); });
+    ASSERT_EQ(run(dialog), IDCANCEL);
+    const std::wstring expected = L"\uFEFF%%%%Sort\taa\r\n%%%%ShowDescOnly\t1\r\nID\r\nNV\r\n";
+    const std::vector<std::uint8_t> bytes = readFileBytes(path);
+    ASSERT_EQ(bytes.size(), expected.size() * 2);
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), expected.size()), expected);
+}
+
+// Browsing the database's values of a field.
+
+struct BrowsedDefaultValues : DefaultValuesDialog
+{
+    BrowsedDefaultValues() { addSqliteTable(report.definition(), data, L"shops"); }
+
+    test::SqliteFixture data{"CREATE TABLE shops(id INTEGER, region TEXT, city TEXT, rent NUMERIC);"
+                             "INSERT INTO shops VALUES (1, 'West', 'Oslo', 1200), (2, 'East', 'Turku', 950.5),"
+                             " (3, 'West', 'Bergen', 1200), (4, NULL, 'Lund', 80), (5, 'North', 'Umea', 950.5),"
+                             " (6, 'East', 'Oulu', 3000);"};
+    test::TestReport report;
+};
+
+TEST_F(BrowsedDefaultValues, TheBrowseFieldListsTheDistinctValuesOfTheFieldAndComesBackChosen)
+{
+    VDefaultValuesDialog dialog(nullptr, ValueType::string);
+    dialog.setReport(&report.definition());
+    dialog.setPickList(listOf(ValueType::string, {L"East"}));
+    driver.then([](HWND window) {
+        EXPECT_THAT(comboLines(window, browseTable), testing::ElementsAre(L"", L"shops"));
+        EXPECT_EQ(comboChoice(window, browseTable), L"shops");
+        // Only the fields of the parameter's type.
+        EXPECT_THAT(comboLines(window, browseField), testing::ElementsAre(L"", L"region", L"city"));
+        EXPECT_TRUE(lines(window, browseList).empty());
+        EXPECT_FALSE(enabled(window, addEvery));
+        choose(window, browseField, L"region");
+    });
+    std::vector<std::wstring> browsed;
+    driver.then([&](HWND window) {
+        browsed = lines(window, browseList);
+        EXPECT_TRUE(enabled(window, addEvery));
+        pick(window, browseList, 1);
+        EXPECT_EQ(DialogDriver::text(window, valueEdit), browsed.size() > 1 ? browsed[1] : L"");
+        press(window, addEvery);
+        DialogDriver::click(window, IDOK);
+    });
+    ASSERT_EQ(run(dialog), IDOK);
+    const auto sql = widened(data.rows("SELECT DISTINCT region FROM shops WHERE region IS NOT NULL ORDER BY region"));
+    EXPECT_EQ(browsed, sql);
+    // "East" was listed already: it is replaced, and stays once.
+    EXPECT_EQ(texts(dialog.pickList()), sql);
+    EXPECT_EQ(dialog.browseFieldName, L"shops.region");
+}
+
+TEST_F(BrowsedDefaultValues, AnEditedParameterShowsItsBrowseFieldsValuesAndAnEmptyTableOffersNone)
+{
+    static_cast<void>(report.column(L"shops.rent"));
+    VDefaultValuesDialog dialog(nullptr, ValueType::number);
+    dialog.setReport(&report.definition());
+    dialog.setMode(VDefaultValuesDialogBase::Mode::edit);
+    dialog.browseFieldName = L"shops.rent";
+    std::vector<std::wstring> browsed;
+    driver.then([&](HWND window) {
+        EXPECT_EQ(comboChoice(window, browseTable), L"shops");
+        EXPECT_THAT(comboLines(window, browseField), testing::ElementsAre(L"", L"id", L"rent"));
+        EXPECT_EQ(comboChoice(window, browseField), L"rent");
+        browsed = lines(window, browseList);
+        choose(window, browseTable, L"");
+    });
+    driver.then([](HWND window) {
+        EXPECT_THAT(comboLines(window, browseField), testing::ElementsAre(L""));
+        EXPECT_TRUE(lines(window, browseList).empty());
+        EXPECT_FALSE(enabled(window, addEvery));
+        DialogDriver::click(window, IDOK);
+    });
+    ASSERT_EQ(run(dialog), IDOK);
+    // Sorted as numbers, each value once.
+    std::vector<double> shown, sql;
+    for (std::wstring text : browsed) {
+        std::erase(text, L','); // the thousands separator
+        shown.push_back(std::stod(text));
+    }
+    for (const std::string& row : data.rows("SELECT DISTINCT rent FROM shops ORDER BY rent"))
+        sql.push_back(std::stod(row));
+    EXPECT_EQ(shown, sql);
+    EXPECT_EQ(dialog.browseFieldName, L"");
+}
+
+TEST_F(BrowsedDefaultValues, TheDatesOfADateFieldAreOfferedAndAddedAsDates)
+{
+    data.execute("CREATE TABLE visits(id INTEGER, day DATE);"
+                 "INSERT INTO visits VALUES (1, '2024-03-05'), (2, '2024-01-12'), (3, '2024-03-05'), (4, NULL);");
+    addSqliteTable(report.definition(), data, L"visits");
+    VDateTimeDefaultValuesDialog dialog(nullptr, ValueType::date);
+    dialog.setReport(&report.definition());
+    std::size_t offered = 0;
+    driver.then([&](HWND window) {
+        choose(window, browseTable, L"visits");
+        EXPECT_THAT(comboLines(window, browseField), testing::ElementsAre(L"", L"day"));
+        choose(window, browseField, L"day");
+        offered = lines(window, browseList).size();
+        pick(window, browseList, 1); // the later day, into the value picker
+        press(window, addOne);
+    });
+    driver.then([](HWND window) {
+        EXPECT_EQ(lines(window, valueList).size(), 1u);
+        press(window, addEvery);
+        DialogDriver::click(window, IDOK);
+    });
+    ASSERT_EQ(run(dialog), IDOK);
+    // As SQL gives the days, written as the list shows them.
+    std::vector<std::wstring> days;
+    for (const std::string& row : data.rows("SELECT CAST(strftime('%m', day) AS INTEGER) || '/' || "
+                                            "CAST(strftime('%d', day) AS INTEGER) || '/' || strftime('%Y', day) "
+                                            "FROM visits WHERE day IS NOT NULL GROUP BY day ORDER BY day DESC"))
+        days.emplace_back(row.begin(), row.end());
+    EXPECT_EQ(offered, days.size());
+    EXPECT_EQ(texts(dialog.pickList()), days);
+    EXPECT_EQ(dialog.browseFieldName, L"visits.day");
 }
 
 } // namespace

@@ -68,13 +68,22 @@ public:
     /// The lines of a list box.
     static std::vector<std::wstring> lines(HWND dialog, int id)
     {
+        return itemTexts(dialog, id, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
+    }
+    /// The entries of a combo box.
+    static std::vector<std::wstring> entries(HWND dialog, int id)
+    {
+        return itemTexts(dialog, id, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
+    }
+    static std::vector<std::wstring> itemTexts(HWND dialog, int id, UINT getCount, UINT getLength, UINT getText)
+    {
         std::vector<std::wstring> all;
-        const auto count = SendDlgItemMessageW(dialog, id, LB_GETCOUNT, 0, 0);
+        const auto count = SendDlgItemMessageW(dialog, id, getCount, 0, 0);
         for (int line = 0; line < count; ++line) {
             std::wstring text(
-                static_cast<std::size_t>(SendDlgItemMessageW(dialog, id, LB_GETTEXTLEN, static_cast<WPARAM>(line), 0)),
+                static_cast<std::size_t>(SendDlgItemMessageW(dialog, id, getLength, static_cast<WPARAM>(line), 0)),
                 L'\0');
-            text.resize(static_cast<std::size_t>(SendDlgItemMessageW(dialog, id, LB_GETTEXT, static_cast<WPARAM>(line),
+            text.resize(static_cast<std::size_t>(SendDlgItemMessageW(dialog, id, getText, static_cast<WPARAM>(line),
                                                                      reinterpret_cast<LPARAM>(text.data()))));
             all.push_back(std::move(text));
         }

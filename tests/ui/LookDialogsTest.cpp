@@ -5,6 +5,7 @@
 #include "framework/ResourceStrings.h"
 #include "support/system/DialogTemplate.h"
 #include "tests/export/engine/RecordExportFixture.h"
+#include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/ui/DialogDriver.h"
@@ -342,17 +343,21 @@ TEST_F(LookDialogs, SetDefaultValues)
     regions.setValueType(ValueType::string);
     for (const auto& [code, name] : {std::pair{L"CA", L"California"}, {L"OR", L"Oregon"}, {L"WA", L"Washington"}})
         regions.addEntry(CPromptValueData::fromText(ValueType::string, code, name));
+    test::SqliteFixture states{"CREATE TABLE states(code TEXT, name TEXT);"
+                               "INSERT INTO states VALUES ('NV', 'Nevada'), ('ID', 'Idaho'), ('CA', 'California'),"
+                               " ('ID', 'Idaho'), ('UT', 'Utah');"};
+    test::TestReport report;
+    addSqliteTable(report.definition(), states, L"states");
+    static_cast<void>(report.column(L"states.code"));
     VDefaultValuesDialog strings(nullptr, ValueType::string);
+    strings.setReport(&report.definition());
+    strings.browseFieldName = L"states.code";
     strings.setPickList(regions);
     strings.isLimited = true;
     strings.minimum = 2;
     strings.maximum = 2;
     driver.startOnNextDialog();
-    look(driver, L"set-default-values", [](HWND window) {
-        SendDlgItemMessageW(window, 17510, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"ID"));
-        SendDlgItemMessageW(window, 17510, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"NV"));
-        SetDlgItemTextW(window, 17509, L"NV");
-    });
+    look(driver, L"set-default-values", [](HWND window) { SetDlgItemTextW(window, 17509, L"NV"); });
     strings.doModal();
 
     CPickList flags;

@@ -2,7 +2,7 @@
 
 #include "support/strings/Strings.h"
 
-namespace zentyr::ui {
+namespace zentyr::ui::links {
 
 void VFieldComboBox::setChoices(std::vector<LinkChoice> choices)
 {
@@ -55,4 +55,4 @@ int VFieldComboBox::findField(const RDFieldDefinition* field) const
     return -1;
 }
 
-} // namespace zentyr::ui
+} // namespace zentyr::ui::links

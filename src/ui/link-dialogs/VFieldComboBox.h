@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace zentyr::ui {
+namespace zentyr::ui::links {
 
 class VFieldComboBox : public CSOwnerDrawComboBox
 {
@@ -31,4 +31,4 @@ private:
     std::vector<LinkChoice> m_choices;
 };
 
-} // namespace zentyr::ui
+} // namespace zentyr::ui::links

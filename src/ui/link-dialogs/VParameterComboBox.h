@@ -4,9 +4,9 @@
 
 #include "ui/link-dialogs/VFieldComboBox.h"
 
-namespace zentyr::ui {
+namespace zentyr::ui::links {
 
 class VParameterComboBox final : public VFieldComboBox
 {};
 
-} // namespace zentyr::ui
+} // namespace zentyr::ui::links

@@ -39,8 +39,8 @@ struct VSubreportLinksPage::Controls
     DragSourceTreeCtrl tree;
     VLinkListBox list;
     VSubreportComboBox subreports;
-    VParameterComboBox parameters;
-    VFieldComboBox selectFields;
+    links::VParameterComboBox parameters;
+    links::VFieldComboBox selectFields;
 };
 
 VSubreportLinksPage::VSubreportLinksPage(HWND parent, RDReportDefinition& mainReport, RDReportObject* chosen, Mode mode)
@@ -231,7 +231,7 @@ void VSubreportLinksPage::fillSelectFields(VLinkListItem* row, RDReportDefinitio
     std::vector<LinkChoice> choices;
     if (const Status status = selectFieldChoices(row, subreport, choices); failed(status))
         static_cast<void>(showError(status, handle()));
-    VFieldComboBox& combo = m_controls->selectFields;
+    links::VFieldComboBox& combo = m_controls->selectFields;
     combo.setChoices(std::move(choices));
     const int selected = row ? combo.findField(row->getSelectField()) : -1;
     combo.select(selected >= 0 ? selected : 0);
@@ -249,7 +249,7 @@ void VSubreportLinksPage::updateControls()
         ShowWindow(GetDlgItem(handle(), id), showRowControls ? SW_SHOW : SW_HIDE);
 
     HWND check = GetDlgItem(handle(), linksSelectCheck);
-    VFieldComboBox& combo = m_controls->selectFields;
+    links::VFieldComboBox& combo = m_controls->selectFields;
     const RDPromptingVarFieldDefinition* parameter = row ? row->getLinkParameter() : nullptr;
     if (parameter && !parameter->isMadeForLink()) {
         // A link through a parameter of the subreport's own only passes the value.
@@ -294,7 +294,7 @@ void VSubreportLinksPage::onCheckClicked()
 {
     VLinkListItem* row = m_controls->list.selectedRow();
     RDReportDefinition* subreport = row ? row->getSubreportDefinition() : nullptr;
-    VFieldComboBox& combo = m_controls->selectFields;
+    links::VFieldComboBox& combo = m_controls->selectFields;
     m_checked = IsDlgButtonChecked(handle(), linksSelectCheck) == BST_CHECKED;
     EnableWindow(combo.handle(), m_checked);
     if (!row || !subreport)
@@ -316,7 +316,7 @@ void VSubreportLinksPage::onCheckClicked()
 
 void VSubreportLinksPage::onSelectFieldChanged()
 {
-    VFieldComboBox& combo = m_controls->selectFields;
+    links::VFieldComboBox& combo = m_controls->selectFields;
     const auto count = static_cast<int>(combo.choices().size());
     int index = combo.selectedIndex();
     // A heading carries no field: the first field below it is meant.

@@ -1,12 +1,16 @@
 #include "ui/parameter-dialogs/VDefaultValuesDialogs.h"
 
 #include "formats/field/RDDefaultFieldFormats.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/RDFieldManager.h"
 #include "formats/valuetext/TextToValue.h"
+#include "model/RDReportDefinition.h"
 #include "support/strings/StringTable.h"
 #include "support/user/UserInterface.h"
 #include "ui/controls/filedialog/CSFileDialog.h"
 #include "ui/controls/masked/CSEditMask.h"
 #include "ui/controls/masked/MaskMessages.h"
+#include "ui/controls/values/VFieldValueList.h"
 #include "ui/dialogs/ControlState.h"
 #include "ui/parameter-dialogs/ParameterDialogMessages.h"
 #include "ui/resources/UiResourceIds.h"
@@ -409,6 +413,57 @@ VDefaultValueListDialog::VDefaultValueListDialog(HWND parent, ValueType type)
     CSEditMask::setMessageTable(MaskText::parameterMaskMessages);
 }
 
+VDefaultValueListDialog::~VDefaultValueListDialog() = default;
+
+BOOL VDefaultValueListDialog::onInitDialog()
+{
+    VDefaultValuesDialogBase::onInitDialog();
+    setUpBrowsing();
+    return TRUE;
+}
+
+void VDefaultValueListDialog::setUpBrowsing()
+{
+    HWND dialog = handle();
+    static_cast<void>(m_tables.subclassItem(dialog, browseTable));
+    static_cast<void>(m_fields.subclassItem(dialog, browseField));
+    m_tables.setFieldCombo(&m_fields);
+    m_fields.setValueTypeFilter(valueType());
+    if (!m_report || mode() == Mode::view)
+        return;
+    m_browseValues = std::make_unique<VFieldValueList>(*m_report);
+    m_tables.fillTables(*m_report);
+    m_tables.showTables();
+    const RDFieldManager* fields = m_report->getFieldManager();
+    const RDDatabaseFieldDefinition* chosen = fields ? fields->findDatabaseFieldByName(browseFieldName) : nullptr;
+    int entry = -1;
+    if (mode() == Mode::create)
+        entry = m_tables.tableCount() > 0 ? 1 : -1;
+    else
+        entry = chosen ? m_tables.findTable(chosen->getTableName()) : 0;
+    m_tables.selectTable(entry);
+    if (chosen)
+        m_fields.selectField(chosen);
+    readBrowseValues();
+    updateButtons();
+}
+
+void VDefaultValueListDialog::readBrowseValues()
+{
+    if (!m_browseValues) {
+        SendDlgItemMessageW(handle(), browseList, LB_RESETCONTENT, 0, 0);
+        return;
+    }
+    RDDatabaseFieldDefinition* field = m_fields.getSelectedField(*m_report);
+    m_browseValues->setField(field, nullptr);
+    fillBrowseValues(*m_browseValues);
+}
+
+void VDefaultValueListDialog::fillBrowseValues(VFieldValueList& values)
+{
+    values.fillListBox(GetDlgItem(handle(), browseList));
+}
+
 void VDefaultValueListDialog::updateButtons()
 {
     VDefaultValuesDialogBase::updateButtons();
@@ -430,6 +485,11 @@ void VDefaultValueListDialog::disableWhenNotEditable()
 
 void VDefaultValueListDialog::onCommand(int id, int code)
 {
+    if ((id == browseTable || id == browseField) && code == CBN_SELCHANGE) {
+        readBrowseValues();
+        updateButtons();
+        return;
+    }
     if (code != BN_CLICKED || (id != addOne && id != addAll && id != removeOne && id != removeEvery)) {
         VDefaultValuesDialogBase::onCommand(id, code);
         return;
@@ -492,6 +552,8 @@ void VDefaultValueListDialog::onOK()
     }
     if (isEditable())
         collectPickList();
+    if (mode() != Mode::view && m_report)
+        browseFieldName = m_fields.getSelectedName();
     endDialog(IDOK);
 }
 
@@ -1053,6 +1115,14 @@ void VDateTimeDefaultValuesDialog::offer(const CPromptValueData& entry)
                                   reinterpret_cast<LPARAM>(ParameterPickers::textOf(valueType(), at).c_str()));
     }
     SendDlgItemMessageW(handle(), browseList, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+}
+
+void VDateTimeDefaultValuesDialog::fillBrowseValues(VFieldValueList& values)
+{
+    VDefaultValueListDialog::fillBrowseValues(values);
+    m_offered.clear();
+    for (const auto& item : values.getValues())
+        m_offered.push_back(momentOf({.valueType = valueType(), .value = item->getData()}));
 }
 
 // Boolean values.

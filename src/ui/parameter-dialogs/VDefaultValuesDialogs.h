@@ -15,14 +15,18 @@
 #include "fields/kinds/ParameterOptions.h"
 #include "parameters/CPickList.h"
 #include "ui/controls/buttons/CSImageButton.h"
+#include "ui/controls/lists/VTableComboBox.h"
 #include "ui/controls/masked/CSMaskedEdit.h"
 #include "ui/dialogs/CSDialog.h"
 #include "ui/parameter-dialogs/ParameterPickers.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace zentyr::ui {
+
+class VFieldValueList;
 
 class VDefaultValuesDialogBase : public CSDialog
 {
@@ -52,6 +56,7 @@ protected:
     virtual bool showsEntry(const CPromptValueData&) const { return true; }
 
     bool isEditable() const { return m_mode != Mode::view && m_kind != ParameterType::command; }
+    Mode mode() const { return m_mode; }
     ValueType valueType() const { return m_type; }
     ParameterType parameterKind() const { return m_kind; }
     /// The entry takes the place of a row with the same text, or is appended; it is selected.
@@ -90,8 +95,16 @@ class VDefaultValueListDialog : public VDefaultValuesDialogBase
 {
 public:
     VDefaultValueListDialog(HWND parent, ValueType type);
+    ~VDefaultValueListDialog() override;
+
+    /// The report whose database values are offered; without one the browse combos stay empty.
+    void setReport(RDReportDefinition* report) { m_report = report; }
+
+    /// In and out: the database field whose values are offered, by its qualified name; empty for none.
+    std::wstring browseFieldName;
 
 protected:
+    BOOL onInitDialog() override;
     void onOK() override;
     void onCommand(int id, int code) override;
     void updateButtons() override;
@@ -111,11 +124,20 @@ protected:
     virtual void offer(const CPromptValueData& entry) = 0;
     /// Where the focus returns after an arrow.
     virtual int valueControl() const = 0;
+    /// Shows the values read of the browse field, in their order, one line each.
+    virtual void fillBrowseValues(VFieldValueList& values);
 
 private:
+    void setUpBrowsing();
+    void readBrowseValues();
     void addAllOffered();
     void removeSelected();
     void removeAll();
+
+    RDReportDefinition* m_report = nullptr;
+    VTableComboBox m_tables;
+    VFieldComboBox m_fields;
+    std::unique_ptr<VFieldValueList> m_browseValues;
 };
 
 /// Number, currency and string parameters.
@@ -185,6 +207,7 @@ protected:
     bool keepsValue(const CPromptValueData& entry) override;
     void offer(const CPromptValueData& entry) override;
     int valueControl() const override;
+    void fillBrowseValues(VFieldValueList& values) override;
 
 private:
     void layOutPickers();

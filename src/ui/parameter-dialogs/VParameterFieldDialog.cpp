@@ -342,6 +342,8 @@ void VParameterFieldDialog::onDefaultValues()
         addBooleanValues();
     } else if (type == ValueType::date || type == ValueType::time || type == ValueType::dateTime) {
         VDateTimeDefaultValuesDialog dialog(handle(), type);
+        dialog.setReport(m_document.getReportDefinition());
+        dialog.browseFieldName = m_options.linkedFieldName;
         dialog.limits = m_options.limits;
         dialog.setPickList(m_pickList);
         dialog.setMode(mode);
@@ -356,9 +358,12 @@ void VParameterFieldDialog::onDefaultValues()
         m_options.limits.maximumTime = chosen.maximumTime;
         m_options.limits.minimumDateTime = chosen.minimumDateTime;
         m_options.limits.maximumDateTime = chosen.maximumDateTime;
+        m_options.linkedFieldName = dialog.browseFieldName;
         m_pickList = dialog.pickList();
     } else {
         VDefaultValuesDialog dialog(handle(), type);
+        dialog.setReport(m_document.getReportDefinition());
+        dialog.browseFieldName = m_options.linkedFieldName;
         dialog.isLimited = m_options.limits.isEnabled;
         dialog.minimum = m_options.limits.minimum;
         dialog.maximum = m_options.limits.maximum;
@@ -373,6 +378,7 @@ void VParameterFieldDialog::onDefaultValues()
         m_options.limits.maximum = dialog.maximum;
         m_options.limits.isEnabled = dialog.isLimited;
         m_options.editMask = dialog.editMask;
+        m_options.linkedFieldName = dialog.browseFieldName;
         m_pickList = dialog.pickList();
     }
     updateAllowEditing();

@@ -344,7 +344,7 @@ Status RDCrossTabDefinition::addSummary(std::size_t position, SummaryKey key)
     return Status::ok;
 }
 
-void RDCrossTabDefinition::removeSummary(std::size_t index)
+void RDCrossTabDefinition::removeSummaryAt(std::size_t index)
 {
     if (labelsInRows()) {
         for (RDGridRow* row : rows())
@@ -868,7 +868,7 @@ Status RDCrossTabDefinition::applySummaries(const CrossTabDescription::Summaries
             const RDFieldObject* shown = cells().empty() ? nullptr : fieldObjectOf(*cells().front(), *found);
             if (const RDFieldFormat* format = shown ? shown->getFieldFormatOptions() : nullptr)
                 kept = *format;
-            removeSummary(*found);
+            removeSummaryAt(*found);
         }
         RETURN_IF_ERROR(addSummary(p, wanted));
         if (kept)
@@ -877,7 +877,7 @@ Status RDCrossTabDefinition::applySummaries(const CrossTabDescription::Summaries
             RETURN_IF_ERROR(setPercentageFormat(p, true));
     }
     while (getSummaryCount() > summaries.size())
-        removeSummary(getSummaryCount() - 1);
+        removeSummaryAt(getSummaryCount() - 1);
     return Status::ok;
 }
 

@@ -120,7 +120,7 @@ public:
     RDGridCell* findCellFor(std::size_t row, std::size_t column) const { return m_definition->cellAt(row, column); }
     std::size_t getSummaryCount() const { return m_definition ? m_definition->getSummaryCount() : 0; }
     RDReportObject* getSummary(std::size_t index) const { return m_definition->getSummary(index); }
-    void removeSummary(std::size_t index) { m_definition->removeSummary(index); }
+    void removeSummaryAt(std::size_t index) { m_definition->removeSummaryAt(index); }
     void collectSummaryFields(std::vector<RDReportObject*>& list, RDFieldDefinition& summary) const
     {
         m_definition->collectSummaryFields(list, summary);

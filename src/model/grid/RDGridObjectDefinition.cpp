@@ -467,7 +467,7 @@ Status RDGridObjectDefinition::addSummary(RDFieldDefinition& summary)
     return Status::ok;
 }
 
-void RDGridObjectDefinition::removeSummary(std::size_t index)
+void RDGridObjectDefinition::removeSummaryAt(std::size_t index)
 {
     for (RDGridCell* cell : m_cells) {
         if (cell->getObjectCount() > index)

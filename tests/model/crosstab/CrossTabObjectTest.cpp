@@ -96,7 +96,7 @@ TEST_F(CrossTabObjectTest, TheFirstGroupBringsTheGrandTotalAndEveryCellShowsEach
     EXPECT_EQ(report->gridObjects().findCrossTabById(crossTab.getGridId()), &crossTab);
 
     // Removing the first summary leaves the second in its place in every cell.
-    crossTab.removeSummary(0);
+    crossTab.removeSummaryAt(0);
     EXPECT_EQ(crossTab.getSummaryField(0), count);
     ASSERT_OK(crossTab.removeRowGroup(0));
     EXPECT_EQ(crossTab.getRowGroupCount(), 0);
@@ -213,7 +213,7 @@ TEST_F(CrossTabObjectTest, GroupsOrSummariesThatNeedTotalsKeepTheGridOutOfTheRec
     RDFormulaFieldDefinition& share = report.addFormula(L"Share", L"{Orders.Amount} / " + total.getFormulaForm());
     ASSERT_OK(crossTab.addSummarizedField({.field = &share}));
     EXPECT_FALSE(crossTab.isTotalledInPass());
-    crossTab.removeSummary(1);
+    crossTab.removeSummaryAt(1);
     EXPECT_TRUE(crossTab.isTotalledInPass());
 
     ASSERT_OK(crossTab.addRow(report.addFormula(L"Pages", L"PageNumber")));
@@ -601,7 +601,7 @@ TEST_F(CrossTabObjectTest, ShownLabelsFollowTheSummariesInTheRowsAndAreKeptInThe
     ASSERT_EQ(copy.getRowGroup(0)->labels().getLabelCount(), 2u);
     EXPECT_EQ(copy.getRowGroup(0)->labels().getLabel(1)->getText(), row.labels().getLabel(1)->getText());
 
-    crossTab.removeSummary(0);
+    crossTab.removeSummaryAt(0);
     EXPECT_EQ(row.labels().getLabelCount(), 1u);
 }
 

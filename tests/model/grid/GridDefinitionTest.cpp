@@ -131,7 +131,7 @@ TEST_F(GridDefinitionTest, SummariesGoIntoEveryCellAndNewCellsCopyTheReferenceCe
     EXPECT_EQ(ofRegion.size(), definition.cells().size());
     EXPECT_EQ(ofRegion.front()->getFieldDefinition(), &region);
 
-    definition.removeSummary(0);
+    definition.removeSummaryAt(0);
     EXPECT_EQ(definition.getSummaryCount(), 1u);
     EXPECT_EQ(definition.getSummary(0)->getFieldDefinition(), &region);
 }

@@ -323,8 +323,8 @@ void RDGridObject::forEachContainedObject(Visit visit) const
     for (const RDGridColumn* column : m_definition->columns())
         visitHeading(*column);
     for (const RDGridCell* cell : m_definition->cells()) {
-        for (std::size_t i = 0; i < cell->getObjectCount(); ++i)
-            visit(*cell->getObject(i));
+        for (std::size_t i = 0; i < cell->getFieldObjectCount(); ++i)
+            visit(*cell->getFieldObject(i));
     }
 }
 

@@ -308,7 +308,7 @@ std::vector<bool> percentSignsOf(const RDCrossTabObject& crossTab, std::size_t i
 {
     std::vector<bool> signs;
     for (const RDGridCell* cell : crossTab.crossTabDefinition().cells()) {
-        const auto* object = static_cast<const RDFieldObject*>(cell->getObject(index));
+        const auto* object = static_cast<const RDFieldObject*>(cell->getFieldObject(index));
         const RDFieldFormat* format = object->getFieldFormatOptions();
         signs.push_back(format && format->number().currencySymbol == L"%");
     }

@@ -182,7 +182,7 @@ HRESULT CMObjectSummaryFieldDefinitions::Delete(LONG index)
             return E_NOTIMPL;
         CrossTabEditing::announceContent(*summarizing);
         if (crossTabbing)
-            crossTabbing->removeSummary(static_cast<std::size_t>(index) - 1);
+            crossTabbing->removeSummaryAt(static_cast<std::size_t>(index) - 1);
         else
             grid->removeSummaryField(static_cast<std::int16_t>(index - 1));
         markModified(*summarizing);

@@ -169,8 +169,8 @@ Status RDFormatCrossTabGroup::addFormatChildren()
                 if (!format)
                     break; // the rest of this column has none either
                 const RDGridCell* cell = grid->findCellFor(row, column);
-                for (std::size_t index = 0; cell && index < cell->getObjectCount(); ++index) {
-                    if (RDReportObject* object = cell->getObject(index)) {
+                for (std::size_t index = 0; cell && index < cell->getFieldObjectCount(); ++index) {
+                    if (RDReportObject* object = cell->getFieldObject(index)) {
                         addBorderChange(*object, *format);
                         addAlignmentAndFontChange(*object, *format);
                     }

@@ -51,8 +51,8 @@ Status forEachGridObject(const RDGridObject& grid, Visit visit)
     for (std::size_t row = 0; row < grid.getRowCount(); ++row) {
         for (std::size_t column = 0; column < grid.getColumnCount(); ++column) {
             const RDGridCell* cell = grid.findCellFor(row, column);
-            for (std::size_t index = 0; cell && index < cell->getObjectCount(); ++index) {
-                if (auto* field = dynamic_cast<RDFieldObject*>(cell->getObject(index)))
+            for (std::size_t index = 0; cell && index < cell->getFieldObjectCount(); ++index) {
+                if (auto* field = dynamic_cast<RDFieldObject*>(cell->getFieldObject(index)))
                     RETURN_IF_ERROR(visit(field));
             }
         }

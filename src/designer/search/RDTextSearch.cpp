@@ -123,8 +123,8 @@ bool RDTextSearch::matchesWithOptions(std::wstring_view text, const RDReportObje
         if (!definition)
             return false;
         for (const RDGridCell* cell : definition->cells()) {
-            for (std::size_t index = 0; index < cell->getObjectCount(); ++index) {
-                const RDReportObject* inCell = cell->getObject(index);
+            for (std::size_t index = 0; index < cell->getFieldObjectCount(); ++index) {
+                const RDReportObject* inCell = cell->getFieldObject(index);
                 if (inCell && inCell->isField() && matchesWithOptions(text, *inCell, matchCase, wholeWord))
                     return true;
             }

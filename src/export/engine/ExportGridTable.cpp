@@ -398,7 +398,7 @@ private:
         const std::uint16_t summary = m_layout.currentSummary;
         const RDGridCell* definition = definitionOf(rowNode, columnNode);
         const RDReportObject* object =
-            definition && summary < definition->getObjectCount() ? definition->getObject(summary) : nullptr;
+            definition && summary < definition->getFieldObjectCount() ? definition->getFieldObject(summary) : nullptr;
         if (!definition || !object) {
             m_layout.cellWidth = definition ? twips16(definition->getSize().width) : 0;
             m_layout.cellHeight = definition ? twips16(definition->getSize().height) : 0;

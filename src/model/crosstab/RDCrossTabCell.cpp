@@ -28,7 +28,7 @@ Status RDCrossTabCell::setOrientation(FieldGridArrangement arrangement)
 
 RDFieldDefinition* RDCrossTabCell::getSummaryField(std::size_t index) const
 {
-    const RDReportObject* object = getObject(index);
+    const RDReportObject* object = getFieldObject(index);
     return object ? object->getFieldDefinition() : nullptr;
 }
 
@@ -75,7 +75,7 @@ Status RDCrossTabCell::insertFieldObject(std::size_t index, RDFieldDefinition& f
     return Status::ok;
 }
 
-void RDCrossTabCell::removeSummaryObject(std::size_t index)
+void RDCrossTabCell::removeFieldObjectAt(std::size_t index)
 {
     if (m_fieldGrid.removeFieldAt(index))
         layout();

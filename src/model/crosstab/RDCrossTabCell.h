@@ -25,15 +25,15 @@ public:
     FieldGridArrangement getOrientation() const { return m_fieldGrid.getArrangement(); }
     Status setOrientation(FieldGridArrangement arrangement);
 
-    std::size_t getObjectCount() const override { return m_fieldGrid.getFieldCount(); }
-    RDReportObject* getObject(std::size_t index) const override { return m_fieldGrid.getFieldAt(index); }
+    std::size_t getFieldObjectCount() const override { return m_fieldGrid.getFieldCount(); }
+    RDReportObject* getFieldObject(std::size_t index) const override { return m_fieldGrid.getFieldAt(index); }
     /// The summarized field that object i shows, or null.
     RDFieldDefinition* getSummaryField(std::size_t index) const;
     Status addFieldObject(RDFieldDefinition* field, const ObjectInGridFmtOptions* format,
                           const RDReportObject* model) override;
     /// At summary index i; past the end appends.
     Status insertFieldObject(std::size_t index, RDFieldDefinition& field, const ObjectInGridFmtOptions* format);
-    void removeSummaryObject(std::size_t index) override;
+    void removeFieldObjectAt(std::size_t index) override;
     void swapSummaryObjects(std::size_t a, std::size_t b) { m_fieldGrid.swapFields(a, b); }
 
     void setX(Twips x) override;

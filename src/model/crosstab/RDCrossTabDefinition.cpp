@@ -194,10 +194,10 @@ void fitColumnLabels(RDCrossTabColumn& column)
 {
     const RDGridCell* first = column.cells().empty() ? nullptr : column.cells().front();
     const SummaryLabels& labels = column.labels();
-    for (std::size_t i = 0; first && i < labels.getLabelCount() && i < first->getObjectCount(); ++i) {
-        const Twips width = std::max(labels.getLabel(i)->getWidth(), first->getObject(i)->getWidth());
+    for (std::size_t i = 0; first && i < labels.getLabelCount() && i < first->getFieldObjectCount(); ++i) {
+        const Twips width = std::max(labels.getLabel(i)->getWidth(), first->getFieldObject(i)->getWidth());
         for (RDGridCell* cell : column.cells()) {
-            RDReportObject* shown = i < cell->getObjectCount() ? cell->getObject(i) : nullptr;
+            RDReportObject* shown = i < cell->getFieldObjectCount() ? cell->getFieldObject(i) : nullptr;
             TwipsSize size;
             if (shown && shown->getWidth() < width)
                 cell->resizeObject(*shown, TwipsRect::at(shown->getPosition(), {width, shown->getHeight()}), size);
@@ -344,7 +344,7 @@ Status RDCrossTabDefinition::addSummary(std::size_t position, SummaryKey key)
     return Status::ok;
 }
 
-void RDCrossTabDefinition::removeSummary(std::size_t index)
+void RDCrossTabDefinition::removeSummaryAt(std::size_t index)
 {
     if (labelsInRows()) {
         for (RDGridRow* row : rows())
@@ -355,8 +355,8 @@ void RDCrossTabDefinition::removeSummary(std::size_t index)
             ignoreStatus(static_cast<RDCrossTabColumn&>(*column).labels().removeLabel(index));
     }
     for (RDGridCell* cell : cells()) {
-        if (index < cell->getObjectCount())
-            cell->removeSummaryObject(index);
+        if (index < cell->getFieldObjectCount())
+            cell->removeFieldObjectAt(index);
     }
     notifyOwner();
 }
@@ -376,7 +376,7 @@ namespace {
 
 RDFieldObject* fieldObjectOf(const RDGridCell& cell, std::size_t index)
 {
-    return index < cell.getObjectCount() ? objectCast<RDFieldObject>(cell.getObject(index)) : nullptr;
+    return index < cell.getFieldObjectCount() ? objectCast<RDFieldObject>(cell.getFieldObject(index)) : nullptr;
 }
 
 } // namespace
@@ -868,7 +868,7 @@ Status RDCrossTabDefinition::applySummaries(const CrossTabDescription::Summaries
             const RDFieldObject* shown = cells().empty() ? nullptr : fieldObjectOf(*cells().front(), *found);
             if (const RDFieldFormat* format = shown ? shown->getFieldFormatOptions() : nullptr)
                 kept = *format;
-            removeSummary(*found);
+            removeSummaryAt(*found);
         }
         RETURN_IF_ERROR(addSummary(p, wanted));
         if (kept)
@@ -877,7 +877,7 @@ Status RDCrossTabDefinition::applySummaries(const CrossTabDescription::Summaries
             RETURN_IF_ERROR(setPercentageFormat(p, true));
     }
     while (getSummaryCount() > summaries.size())
-        removeSummary(getSummaryCount() - 1);
+        removeSummaryAt(getSummaryCount() - 1);
     return Status::ok;
 }
 

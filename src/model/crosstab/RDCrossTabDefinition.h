@@ -79,7 +79,7 @@ public:
     RDFieldDefinition* getSummaryField(std::size_t index) const;
     /// Makes or finds the summary field of the key for this cross-tab and shows it at the position in every cell.
     Status addSummary(std::size_t position, SummaryKey key);
-    void removeSummary(std::size_t index) override;
+    void removeSummaryAt(std::size_t index) override;
     void swapSummaries(std::size_t a, std::size_t b);
     SummaryOrientation getSummaryOrientation() const;
     /// Every cell takes the orientation; Status::notSupported for one that is neither.

@@ -248,7 +248,7 @@ namespace {
 RDReportObject* firstCellObject(const RDGridGroup& group, std::size_t index)
 {
     const RDGridCell* cell = group.cells().empty() ? nullptr : group.cells().front();
-    return cell && index < cell->getObjectCount() ? cell->getObject(index) : nullptr;
+    return cell && index < cell->getFieldObjectCount() ? cell->getFieldObject(index) : nullptr;
 }
 
 void sizeRowLabels(const RDGridGroup& row, const SummaryLabels& labels)

@@ -29,8 +29,8 @@ void filterItems(const RDGridObjectDefinition& definition, Keep keep)
         ignoreStatus(field->setHighlightingItems(kept));
     };
     for (const RDGridCell* cell : definition.cells()) {
-        for (std::size_t i = 0; i < cell->getObjectCount(); ++i)
-            visit(cell->getObject(i), GridSide::cell, 0);
+        for (std::size_t i = 0; i < cell->getFieldObjectCount(); ++i)
+            visit(cell->getFieldObject(i), GridSide::cell, 0);
     }
     for (std::size_t j = 0; j < definition.getColumnCount(); ++j)
         visit(definition.getColumn(j)->getLabel(), GridSide::column, j);

@@ -54,8 +54,8 @@ GridHit RDGridObject::hitTest(TwipsPoint point) const
             }
             hit.code = GridHitCode::inCell;
             if (const RDGridCell* cell = m_definition->cellAt(static_cast<std::size_t>(hit.row), j)) {
-                for (std::size_t k = 0; k < cell->getObjectCount(); ++k) {
-                    RDReportObject* object = cell->getObject(k);
+                for (std::size_t k = 0; k < cell->getFieldObjectCount(); ++k) {
+                    RDReportObject* object = cell->getFieldObject(k);
                     if (holds(object->getRect(), point)) {
                         hit.code = GridHitCode::onCellObject;
                         hit.object = object;

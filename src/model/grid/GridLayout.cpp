@@ -41,8 +41,8 @@ BorderExtent headingAndCellExtent(const RDGridGroup& group, bool vertical)
     if (const RDReportObject* total = group.getTotalLabel())
         extent.add(*total, vertical);
     for (const RDGridCell* cell : group.cells()) {
-        for (std::size_t i = 0; i < cell->getObjectCount(); ++i)
-            extent.add(*cell->getObject(i), vertical);
+        for (std::size_t i = 0; i < cell->getFieldObjectCount(); ++i)
+            extent.add(*cell->getFieldObject(i), vertical);
     }
     return extent;
 }
@@ -338,7 +338,7 @@ void RDGridObject::spreadRowResize(std::size_t first, std::size_t end, Twips dy,
 {
     const auto& rows = m_definition->rows();
     const RDGridCell* firstCell = rows[first]->cells().empty() ? nullptr : rows[first]->cells().front();
-    const std::size_t objects = firstCell ? firstCell->getObjectCount() : 0;
+    const std::size_t objects = firstCell ? firstCell->getFieldObjectCount() : 0;
     // A taller heading gives each summary of the rows that it spans its share of the height.
     if (dy != 0 && objects > 0) {
         const Twips share = dy / static_cast<Twips>((end - first) * objects);
@@ -347,8 +347,8 @@ void RDGridObject::spreadRowResize(std::size_t first, std::size_t end, Twips dy,
             if (!spanned.showsTotal() || spanned.cells().empty())
                 continue;
             const RDGridCell& cell = *spanned.cells().front();
-            for (std::size_t o = 0; o < cell.getObjectCount(); ++o) {
-                const RDReportObject& summary = *cell.getObject(o);
+            for (std::size_t o = 0; o < cell.getFieldObjectCount(); ++o) {
+                const RDReportObject& summary = *cell.getFieldObject(o);
                 TwipsRect grown = summary.getRect();
                 grown.bottom += share;
                 if (grown.height() > smallestContainedLength)
@@ -375,10 +375,10 @@ void RDGridObject::spreadColumnResize(std::size_t first, std::size_t end, Twips 
         const Twips share = dx / static_cast<Twips>(end - first);
         for (std::size_t k = first; k < end; ++k) {
             RDGridColumn& spanned = *columns[k];
-            if (!spanned.showsTotal() || spanned.cells().empty() || spanned.cells().front()->getObjectCount() == 0)
+            if (!spanned.showsTotal() || spanned.cells().empty() || spanned.cells().front()->getFieldObjectCount() == 0)
                 continue;
             const RDGridCell& cell = *spanned.cells().front();
-            const RDReportObject& summary = *cell.getObject(cell.getObjectCount() - 1);
+            const RDReportObject& summary = *cell.getFieldObject(cell.getFieldObjectCount() - 1);
             TwipsRect grown = summary.getRect();
             grown.right += share;
             if (grown.width() > smallestContainedLength)

@@ -25,8 +25,8 @@ void RDGridCell::setSize(const TwipsRect& rect, bool /*passOn*/)
 
 bool RDGridCell::containsObject(const RDReportObject& object) const
 {
-    for (std::size_t i = 0; i < getObjectCount(); ++i) {
-        if (getObject(i) == &object)
+    for (std::size_t i = 0; i < getFieldObjectCount(); ++i) {
+        if (getFieldObject(i) == &object)
             return true;
     }
     return false;
@@ -89,8 +89,8 @@ TwipsSize RDGridCell::getObjectOffset(const RDReportObject& object) const
 
 Status RDGridCell::setSection(RDSection* section)
 {
-    for (std::size_t i = 0; i < getObjectCount(); ++i)
-        RETURN_IF_ERROR(getObject(i)->setContainerSection(section));
+    for (std::size_t i = 0; i < getFieldObjectCount(); ++i)
+        RETURN_IF_ERROR(getFieldObject(i)->setContainerSection(section));
     return Status::ok;
 }
 

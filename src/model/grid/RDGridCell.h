@@ -68,12 +68,12 @@ public:
 
     // The summary objects, which the kinds keep
 
-    virtual std::size_t getObjectCount() const = 0;
-    virtual RDReportObject* getObject(std::size_t index) const = 0;
+    virtual std::size_t getFieldObjectCount() const = 0;
+    virtual RDReportObject* getFieldObject(std::size_t index) const = 0;
     /// A summary object for the field with the format (or the default look without one), or a copy of `model`.
     virtual Status addFieldObject(RDFieldDefinition* field, const ObjectInGridFmtOptions* format,
                                   const RDReportObject* model) = 0;
-    virtual void removeSummaryObject(std::size_t index) = 0;
+    virtual void removeFieldObjectAt(std::size_t index) = 0;
     bool containsObject(const RDReportObject& object) const;
     /// Lays out the objects and takes the size that they need.
     virtual void layout() {}

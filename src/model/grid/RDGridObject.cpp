@@ -142,8 +142,8 @@ bool RDGridObject::equalizeCells()
         if (!tallest)
             continue;
         handled = true;
-        for (std::size_t i = 0; i < tallest->getObjectCount(); ++i) {
-            const RDReportObject& object = *tallest->getObject(i);
+        for (std::size_t i = 0; i < tallest->getFieldObjectCount(); ++i) {
+            const RDReportObject& object = *tallest->getFieldObject(i);
             row->resizeObject(object, object.getRect());
         }
     }
@@ -152,8 +152,8 @@ bool RDGridObject::equalizeCells()
         if (!widest)
             continue;
         handled = true;
-        for (std::size_t i = 0; i < widest->getObjectCount(); ++i) {
-            const RDReportObject& object = *widest->getObject(i);
+        for (std::size_t i = 0; i < widest->getFieldObjectCount(); ++i) {
+            const RDReportObject& object = *widest->getFieldObject(i);
             column->resizeObject(object, object.getRect());
         }
     }
@@ -246,8 +246,8 @@ bool RDGridObject::locateObject(const RDReportObject& object, RDObjectLocator& l
         }
     }
     for (const RDGridCell* cell : m_definition->cells()) {
-        for (std::size_t k = 0; k < cell->getObjectCount(); ++k) {
-            if (cell->getObject(k) != &object)
+        for (std::size_t k = 0; k < cell->getFieldObjectCount(); ++k) {
+            if (cell->getFieldObject(k) != &object)
                 continue;
             const auto row = std::ranges::find(rows, cell->getRow());
             const auto column = std::ranges::find(columns, cell->getColumn());
@@ -275,7 +275,8 @@ RDReportObject* RDGridObject::findNested(const RDObjectLocator& locator) const
     if (locator.positionInCell == none || locator.row == none || locator.column == none)
         return nullptr;
     const RDGridCell* cell = m_definition->cellAt(locator.row, locator.column);
-    return cell && locator.positionInCell < cell->getObjectCount() ? cell->getObject(locator.positionInCell) : nullptr;
+    return cell && locator.positionInCell < cell->getFieldObjectCount() ? cell->getFieldObject(locator.positionInCell)
+                                                                        : nullptr;
 }
 
 void RDGridObject::refreshTextLayout()
@@ -302,8 +303,8 @@ void RDGridObject::refreshFieldElements()
     for (RDGridColumn* column : m_definition->columns())
         column->updateObjectFields();
     for (const RDGridCell* cell : m_definition->cells()) {
-        for (std::size_t i = 0; i < cell->getObjectCount(); ++i)
-            refreshEmbeddedFields(*cell->getObject(i));
+        for (std::size_t i = 0; i < cell->getFieldObjectCount(); ++i)
+            refreshEmbeddedFields(*cell->getFieldObject(i));
     }
 }
 

@@ -120,7 +120,7 @@ public:
     RDGridCell* findCellFor(std::size_t row, std::size_t column) const { return m_definition->cellAt(row, column); }
     std::size_t getSummaryCount() const { return m_definition ? m_definition->getSummaryCount() : 0; }
     RDReportObject* getSummary(std::size_t index) const { return m_definition->getSummary(index); }
-    void removeSummary(std::size_t index) { m_definition->removeSummary(index); }
+    void removeSummaryAt(std::size_t index) { m_definition->removeSummaryAt(index); }
     void collectSummaryFields(std::vector<RDReportObject*>& list, RDFieldDefinition& summary) const
     {
         m_definition->collectSummaryFields(list, summary);
@@ -323,8 +323,8 @@ void RDGridObject::forEachContainedObject(Visit visit) const
     for (const RDGridColumn* column : m_definition->columns())
         visitHeading(*column);
     for (const RDGridCell* cell : m_definition->cells()) {
-        for (std::size_t i = 0; i < cell->getObjectCount(); ++i)
-            visit(*cell->getObject(i));
+        for (std::size_t i = 0; i < cell->getFieldObjectCount(); ++i)
+            visit(*cell->getFieldObject(i));
     }
 }
 

@@ -418,8 +418,8 @@ Status RDGridObjectDefinition::addCell(std::unique_ptr<RDGridCell> cell, RDGridR
 {
     cell->setDefinition(this);
     if (const RDGridCell* reference = getReferenceCell()) {
-        for (std::size_t i = 0; i < reference->getObjectCount(); ++i)
-            RETURN_IF_ERROR(cell->addFieldObject(nullptr, nullptr, reference->getObject(i)));
+        for (std::size_t i = 0; i < reference->getFieldObjectCount(); ++i)
+            RETURN_IF_ERROR(cell->addFieldObject(nullptr, nullptr, reference->getFieldObject(i)));
     }
     RDGridCell* added = cell.release();
     m_cells.push_back(added);
@@ -434,12 +434,12 @@ Status RDGridObjectDefinition::addCell(std::unique_ptr<RDGridCell> cell, RDGridR
 
 std::size_t RDGridObjectDefinition::getSummaryCount() const
 {
-    return m_cells.empty() ? 0 : m_cells.front()->getObjectCount();
+    return m_cells.empty() ? 0 : m_cells.front()->getFieldObjectCount();
 }
 
 RDReportObject* RDGridObjectDefinition::getSummary(std::size_t index) const
 {
-    return m_cells.front()->getObject(index);
+    return m_cells.front()->getFieldObject(index);
 }
 
 const ObjectInGridFmtOptions* RDGridObjectDefinition::defaultSummaryFormat(const RDGridCell& cell) const
@@ -453,12 +453,12 @@ Status RDGridObjectDefinition::addSummary(RDFieldDefinition& summary)
     for (std::size_t i = 0; i < m_cells.size(); ++i) {
         RDGridCell& cell = *m_cells[i];
         if (i == 0)
-            firstCount = cell.getObjectCount();
+            firstCount = cell.getFieldObjectCount();
         if (const Status status = cell.addFieldObject(&summary, defaultSummaryFormat(cell), nullptr); failed(status)) {
             // Only the cells before this one have the new summary.
             for (std::size_t j = 0; j < i; ++j) {
-                if (m_cells[j]->getObjectCount() > firstCount)
-                    m_cells[j]->removeSummaryObject(firstCount);
+                if (m_cells[j]->getFieldObjectCount() > firstCount)
+                    m_cells[j]->removeFieldObjectAt(firstCount);
             }
             return status;
         }
@@ -467,11 +467,11 @@ Status RDGridObjectDefinition::addSummary(RDFieldDefinition& summary)
     return Status::ok;
 }
 
-void RDGridObjectDefinition::removeSummary(std::size_t index)
+void RDGridObjectDefinition::removeSummaryAt(std::size_t index)
 {
     for (RDGridCell* cell : m_cells) {
-        if (cell->getObjectCount() > index)
-            cell->removeSummaryObject(index);
+        if (cell->getFieldObjectCount() > index)
+            cell->removeFieldObjectAt(index);
     }
     notifyOwner();
 }
@@ -482,8 +482,8 @@ void RDGridObjectDefinition::collectSummaryFields(std::vector<RDReportObject*>& 
     ignoreStatus(summary.refresh());
     std::optional<std::size_t> position;
     for (const RDGridCell* cell : m_cells) {
-        for (std::size_t i = 0; i < cell->getObjectCount(); ++i) {
-            if (cell->getObject(i)->getFieldDefinition() == &summary)
+        for (std::size_t i = 0; i < cell->getFieldObjectCount(); ++i) {
+            if (cell->getFieldObject(i)->getFieldDefinition() == &summary)
                 position = i;
         }
         if (position)
@@ -492,8 +492,8 @@ void RDGridObjectDefinition::collectSummaryFields(std::vector<RDReportObject*>& 
     if (!position)
         return;
     for (const RDGridCell* cell : m_cells) {
-        if (*position < cell->getObjectCount())
-            list.push_back(cell->getObject(*position));
+        if (*position < cell->getFieldObjectCount())
+            list.push_back(cell->getFieldObject(*position));
     }
 }
 

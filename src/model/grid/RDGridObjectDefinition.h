@@ -159,7 +159,7 @@ public:
     /// Unchecked: there must be a cell.
     RDReportObject* getSummary(std::size_t index) const;
     Status addSummary(RDFieldDefinition& summary);
-    virtual void removeSummary(std::size_t index);
+    virtual void removeSummaryAt(std::size_t index);
     /// Hands the summary objects of the field, one of every cell, to the list.
     void collectSummaryFields(std::vector<RDReportObject*>& list, RDFieldDefinition& summary) const;
 

@@ -40,8 +40,8 @@ PFGridFormulaUses findLabelFormulaUses(const RDGridObject& grid)
     if (!definition)
         return uses;
     for (const RDGridCell* cell : definition->cells()) {
-        for (std::size_t index = 0; cell && index < cell->getObjectCount() && !uses.cells; ++index)
-            uses.cells = fieldsUsedBy(cell->getObject(index)) > 0;
+        for (std::size_t index = 0; cell && index < cell->getFieldObjectCount() && !uses.cells; ++index)
+            uses.cells = fieldsUsedBy(cell->getFieldObject(index)) > 0;
         if (uses.cells)
             break;
     }

@@ -14,9 +14,9 @@ Status PFCrossTabValueCell::format(DSRecordWindow* window, CSObject* formulaGrid
                                    const DSGridCell& gridCell)
 {
     auto& list = objects();
-    list.reserve(definition.getObjectCount());
-    for (std::size_t index = 0; index < definition.getObjectCount(); ++index) {
-        RDReportObject* object = definition.getObject(index);
+    list.reserve(definition.getFieldObjectCount());
+    for (std::size_t index = 0; index < definition.getFieldObjectCount(); ++index) {
+        RDReportObject* object = definition.getFieldObject(index);
         RDFieldDefinition* field = object ? object->getFieldDefinition() : nullptr;
         if (!object || !field || !window) {
             list.emplace_back();

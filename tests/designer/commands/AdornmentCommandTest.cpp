@@ -80,7 +80,7 @@ TEST_F(AdornmentCommand, ABorderInACrossTabCellLaysTheGridOutAgainAndGrowsItsSec
     crossTab.recalcLayout();
     const Twips sectionHeight = crossTab.getOuterRect().bottom;
     report.definition().setSectionHeight(detail, sectionHeight, false);
-    RDReportObject* cellField = crossTab.getDefinition()->cells().front()->getObject(0);
+    RDReportObject* cellField = crossTab.getDefinition()->cells().front()->getFieldObject(0);
     ASSERT_NE(cellField, nullptr);
 
     BorderValues values = boxed(valuesOf(*cellField), LineStyle::doubleLine);

@@ -297,7 +297,7 @@ TEST_F(ChartFollowUps, ChangingASummaryInACrossTabChangesItInEveryCellAndTheChar
     const auto cellObjects = [&] {
         std::vector<const RDReportObject*> objects;
         for (const RDGridCell* cell : crossTab.crossTabDefinition().cells())
-            objects.push_back(cell->getObject(0));
+            objects.push_back(cell->getFieldObject(0));
         return objects;
     };
     ASSERT_GT(cellObjects().size(), 1u);

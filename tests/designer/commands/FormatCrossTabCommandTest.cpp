@@ -69,7 +69,7 @@ TEST_F(FormatCrossTabCommand, ASecondRowGroupGrowsTheGridAndTheSectionAndUndoGiv
 TEST_F(FormatCrossTabCommand, TheLookGivenToTheGridsObjectsComesBackOnUndoAndRedo)
 {
     RDCrossTabObject& crossTab = placeCrossTab();
-    RDReportObject& cellField = *crossTab.getDefinition()->cells().front()->getObject(0);
+    RDReportObject& cellField = *crossTab.getDefinition()->cells().front()->getFieldObject(0);
     BorderValues values = cellField.getAdornment().getValues();
     values.leftLineStyle = values.rightLineStyle = LineStyle::doubleLine;
     ASSERT_OK(document.doCommand(std::make_unique<RDChangeAdornmentCommand>(document, cellField, values)));
@@ -79,7 +79,7 @@ TEST_F(FormatCrossTabCommand, TheLookGivenToTheGridsObjectsComesBackOnUndoAndRed
         description.addColumnGroup(RDGroupOptions(&report.column(L"Orders.Amount")), noDescriptionColour, L"", 0));
     performAndCheck(std::make_unique<RDFormatCrossTabCommand>(document, crossTab, description));
     ASSERT_OK(history().undo());
-    EXPECT_EQ(crossTab.getDefinition()->cells().front()->getObject(0)->getAdornment().leftLineStyle,
+    EXPECT_EQ(crossTab.getDefinition()->cells().front()->getFieldObject(0)->getAdornment().leftLineStyle,
               LineStyle::doubleLine);
 }
 
@@ -163,7 +163,7 @@ TEST_F(FormatCrossTabCommand, TheGroupChangesOnlyTheObjectsThatDifferFromTheForm
     const RDFormatCrossTabGroup& formatted = *group;
     performAndCheck(std::move(group));
     EXPECT_GT(formatted.children().size(), 1u);
-    EXPECT_EQ(crossTab.getDefinition()->cells().front()->getObject(0)->getAdornment().leftLineStyle,
+    EXPECT_EQ(crossTab.getDefinition()->cells().front()->getFieldObject(0)->getAdornment().leftLineStyle,
               LineStyle::singleLine);
 }
 

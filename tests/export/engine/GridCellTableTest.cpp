@@ -238,7 +238,7 @@ TEST_F(GridCellTable, ACrossTabsTableHoldsItsHeadingsAndFiguresWhereItsDesignPut
                     .at(0));
             for (std::uint16_t summary = 0; summary < 2; ++summary) {
                 const Cell cell = readCell(row.cells[(1 + c) * 2 + summary]);
-                const RDReportObject& object = *definition.getObject(summary);
+                const RDReportObject& object = *definition.getFieldObject(summary);
                 if (c == 0)
                     expectedLeft = object.getPosition().x;
                 if (r == 0 && c == 0 && summary == 0)
@@ -246,9 +246,9 @@ TEST_F(GridCellTable, ACrossTabsTableHoldsItsHeadingsAndFiguresWhereItsDesignPut
                 EXPECT_EQ(cell.left, c == 0 ? object.getPosition().x : cell.left32);
                 EXPECT_EQ(cell.left32, expectedLeft + static_cast<std::int32_t>(
                                                           c * crossTab->findCellFor(row.level, 1)->getSize().width));
-                EXPECT_EQ(cell.top,
-                          expectedTop +
-                              (summary == 0 ? 0 : object.getPosition().y - definition.getObject(0)->getPosition().y));
+                EXPECT_EQ(cell.top, expectedTop + (summary == 0 ? 0
+                                                                : object.getPosition().y -
+                                                                      definition.getFieldObject(0)->getPosition().y));
                 EXPECT_EQ(cell.width, object.getWidth());
                 EXPECT_EQ(cell.level, totalColumn ? 0 : 1);
                 ASSERT_NE(cell.object, nullptr);

@@ -192,7 +192,7 @@ TEST_F(CrossTabDescriptionTest, ASummaryThatBecomesAPercentageShowsItsSignInEver
         std::vector<bool> each;
         for (const RDGridCell* cell : crossTab.crossTabDefinition().cells()) {
             const RDFieldFormat* format =
-                static_cast<const RDFieldObject&>(*cell->getObject(0)).getFieldFormatOptions();
+                static_cast<const RDFieldObject&>(*cell->getFieldObject(0)).getFieldFormatOptions();
             each.push_back(format && format->number().currencySymbol == L"%");
         }
         return each;

@@ -87,7 +87,7 @@ TEST_F(CrossTabObjectTest, TheFirstGroupBringsTheGrandTotalAndEveryCellShowsEach
     EXPECT_EQ(crossTab.getSummaryCount(), 2u);
     EXPECT_EQ(crossTab.getDefinition()->cells().size(), 4u);
     for (const RDGridCell* cell : crossTab.getDefinition()->cells())
-        EXPECT_EQ(cell->getObjectCount(), 2u);
+        EXPECT_EQ(cell->getFieldObjectCount(), 2u);
     const auto* count = objectCast<RDSummaryFieldDefinition>(crossTab.getSummaryField(1));
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->getCrossTab(), &crossTab);
@@ -96,7 +96,7 @@ TEST_F(CrossTabObjectTest, TheFirstGroupBringsTheGrandTotalAndEveryCellShowsEach
     EXPECT_EQ(report->gridObjects().findCrossTabById(crossTab.getGridId()), &crossTab);
 
     // Removing the first summary leaves the second in its place in every cell.
-    crossTab.removeSummary(0);
+    crossTab.removeSummaryAt(0);
     EXPECT_EQ(crossTab.getSummaryField(0), count);
     ASSERT_OK(crossTab.removeRowGroup(0));
     EXPECT_EQ(crossTab.getRowGroupCount(), 0);
@@ -213,7 +213,7 @@ TEST_F(CrossTabObjectTest, GroupsOrSummariesThatNeedTotalsKeepTheGridOutOfTheRec
     RDFormulaFieldDefinition& share = report.addFormula(L"Share", L"{Orders.Amount} / " + total.getFormulaForm());
     ASSERT_OK(crossTab.addSummarizedField({.field = &share}));
     EXPECT_FALSE(crossTab.isTotalledInPass());
-    crossTab.removeSummary(1);
+    crossTab.removeSummaryAt(1);
     EXPECT_TRUE(crossTab.isTotalledInPass());
 
     ASSERT_OK(crossTab.addRow(report.addFormula(L"Pages", L"PageNumber")));
@@ -275,8 +275,8 @@ TEST_F(CrossTabObjectTest, EveryGroupHasItsValueLabelAndEverySummaryObjectIsSize
         EXPECT_GT(label->getHeight(), 0);
     }
     for (const RDGridCell* cell : crossTab.getDefinition()->cells()) {
-        ASSERT_EQ(cell->getObjectCount(), 1u);
-        const RDReportObject* sum = cell->getObject(0);
+        ASSERT_EQ(cell->getFieldObjectCount(), 1u);
+        const RDReportObject* sum = cell->getFieldObject(0);
         // A sum of amounts measured in the summary font, as the same field would be in a section.
         EXPECT_GT(sum->getWidth(), 0);
         EXPECT_EQ(sum->getHeight(), crossTab.getNewObjectFont(NewObjectFontKind::summaryField)->metrics().height);
@@ -322,7 +322,7 @@ TEST_F(CrossTabObjectTest, SummaryLabelsStandBesideTheirSummariesWhereTheDesigne
         const Twips cellsTop = crossTab.getPosition().y + crossTab.getLabelAreaSize().height;
         for (std::size_t i = 0; i < labels.getLabelCount(); ++i) {
             const RDReportObject& label = *labels.getLabel(i);
-            const RDReportObject& shown = *cell.getObject(i);
+            const RDReportObject& shown = *cell.getFieldObject(i);
             if (rows) {
                 EXPECT_EQ(label.getPosition().y, cell.getPosition().y + cell.getObjectOffset(shown).height) << i;
                 EXPECT_LE(label.getRect().right, cellsLeft) << "in the labels' column, before the cells";
@@ -401,9 +401,9 @@ TEST_F(CrossTabObjectTest, SummariesOfACellStandOneUnderAnotherWithinIt)
     ASSERT_OK(crossTab.addSummarizedField(
         {.field = &report.column(L"Orders.Customer"), .operation = SummaryOperation::count}));
     for (const RDGridCell* cell : crossTab.getDefinition()->cells()) {
-        ASSERT_EQ(cell->getObjectCount(), 2u);
-        const RDReportObject& sum = *cell->getObject(0);
-        const RDReportObject& count = *cell->getObject(1);
+        ASSERT_EQ(cell->getFieldObjectCount(), 2u);
+        const RDReportObject& sum = *cell->getFieldObject(0);
+        const RDReportObject& count = *cell->getFieldObject(1);
         EXPECT_GE(cell->getObjectOffset(count).height, cell->getObjectOffset(sum).height + sum.getHeight());
         EXPECT_LE(cell->getObjectOffset(count).height + count.getHeight(), cell->getSize().height);
     }
@@ -433,7 +433,7 @@ TEST_F(CrossTabObjectTest, APastedCrossTabHasTheOriginalsGroupsCellsAndLabels)
                                            TwipsRect::at(row.labels().getLabel(1)->getPosition(), {2500, 600})));
     row.labels().getLabel(0)->getObjectFormat().canGrow = true;
     RDGridCell& cell = *crossTab.crossTabDefinition().cellAt(1, 1);
-    cell.getObject(0)->getObjectFormat().visible = false;
+    cell.getFieldObject(0)->getObjectFormat().visible = false;
 
     const std::unique_ptr<RDCrossTabObject> pasted = copyAndPaste(crossTab, detail);
     ASSERT_NE(pasted, nullptr);
@@ -468,11 +468,11 @@ TEST_F(CrossTabObjectTest, APastedCrossTabHasTheOriginalsGroupsCellsAndLabels)
             const RDGridCell& original = *from.cellAt(r, c);
             const RDGridCell& copy = *to.cellAt(r, c);
             EXPECT_EQ(copy.getRect(), original.getRect());
-            ASSERT_EQ(copy.getObjectCount(), original.getObjectCount());
-            for (std::size_t i = 0; i < original.getObjectCount(); ++i) {
-                EXPECT_EQ(copy.getObject(i)->getRect(), original.getObject(i)->getRect());
-                EXPECT_EQ(copy.getObject(i)->getObjectFormat().visible,
-                          original.getObject(i)->getObjectFormat().visible)
+            ASSERT_EQ(copy.getFieldObjectCount(), original.getFieldObjectCount());
+            for (std::size_t i = 0; i < original.getFieldObjectCount(); ++i) {
+                EXPECT_EQ(copy.getFieldObject(i)->getRect(), original.getFieldObject(i)->getRect());
+                EXPECT_EQ(copy.getFieldObject(i)->getObjectFormat().visible,
+                          original.getFieldObject(i)->getObjectFormat().visible)
                     << "cell " << r << ", " << c << ", summary " << i;
             }
         }
@@ -601,7 +601,7 @@ TEST_F(CrossTabObjectTest, ShownLabelsFollowTheSummariesInTheRowsAndAreKeptInThe
     ASSERT_EQ(copy.getRowGroup(0)->labels().getLabelCount(), 2u);
     EXPECT_EQ(copy.getRowGroup(0)->labels().getLabel(1)->getText(), row.labels().getLabel(1)->getText());
 
-    crossTab.removeSummary(0);
+    crossTab.removeSummaryAt(0);
     EXPECT_EQ(row.labels().getLabelCount(), 1u);
 }
 
@@ -633,16 +633,16 @@ TEST_F(CrossTabObjectTest, ResizedLabelsTakeTheirSummarysRowAlong)
 
     // Laid out, a row's labels are as wide as the widest, and as high as their summaries' objects.
     for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(row.labels().getLabel(i)->getHeight(), first.getObject(i)->getHeight()) << i;
+        EXPECT_EQ(row.labels().getLabel(i)->getHeight(), first.getFieldObject(i)->getHeight()) << i;
         EXPECT_EQ(row.labels().getLabel(i)->getWidth(), row.labels().getLabel(0)->getWidth()) << i;
     }
 
     RDReportObject& label = *row.labels().getLabel(1);
-    const Twips height = first.getObject(1)->getHeight() + 300;
+    const Twips height = first.getFieldObject(1)->getHeight() + 300;
     ASSERT_TRUE(crossTab.resizeChildObject(label, TwipsRect::at(label.getPosition(), {3000, height})));
-    EXPECT_EQ(first.getObject(1)->getHeight(), height) << "the count's row follows its label";
+    EXPECT_EQ(first.getFieldObject(1)->getHeight(), height) << "the count's row follows its label";
     EXPECT_EQ(label.getHeight(), height);
-    EXPECT_NE(first.getObject(0)->getHeight(), height) << "the sum's row stays";
+    EXPECT_NE(first.getFieldObject(0)->getHeight(), height) << "the sum's row stays";
     for (const RDGridRow* each : definition.rows()) {
         for (const auto& other : static_cast<const RDCrossTabRow&>(*each).labels().all())
             EXPECT_EQ(other->getWidth(), 3000) << "every row's labels take the width";
@@ -717,7 +717,7 @@ TEST_F(CrossTabObjectTest, AColumnsLabelWidensItsSummaryUpToAnInchAndNoFurther)
     const auto widths = [&] {
         std::vector<Twips> each;
         for (const RDGridCell* cell : definition.cells())
-            each.push_back(cell->getObject(0)->getWidth());
+            each.push_back(cell->getFieldObject(0)->getWidth());
         return each;
     };
     const std::vector<Twips> before = widths();
@@ -731,7 +731,7 @@ TEST_F(CrossTabObjectTest, AColumnsLabelWidensItsSummaryUpToAnInchAndNoFurther)
         ASSERT_EQ(labels.getLabelCount(), 1u);
         EXPECT_EQ(labels.getLabel(0)->getWidth(), SummaryLabels::widthLimit);
         for (const RDGridCell* cell : column->cells())
-            EXPECT_EQ(cell->getObject(0)->getWidth(), SummaryLabels::widthLimit) << "every cell of the column";
+            EXPECT_EQ(cell->getFieldObject(0)->getWidth(), SummaryLabels::widthLimit) << "every cell of the column";
     }
 }
 
@@ -827,8 +827,8 @@ TEST_F(CrossTabObjectTest, LinkRechecksAndFormulaVisitsReachTheObjectsInsideTheG
     };
     const auto& cells = crossTab.crossTabDefinition().cells();
     ASSERT_FALSE(cells.empty());
-    ASSERT_GT(cells.front()->getObjectCount(), 0u);
-    RDReportPartLink& summary = linkTo(*cells.front()->getObject(0));
+    ASSERT_GT(cells.front()->getFieldObjectCount(), 0u);
+    RDReportPartLink& summary = linkTo(*cells.front()->getFieldObject(0));
     RDReportObject* label = crossTab.getRowGroup(0)->getLabel();
     ASSERT_NE(label, nullptr);
     RDReportPartLink& heading = linkTo(*label);

@@ -120,18 +120,18 @@ TEST_F(GridDefinitionTest, SummariesGoIntoEveryCellAndNewCellsCopyTheReferenceCe
     ASSERT_OK(definition.addSummary(amount));
     ASSERT_OK(definition.addSummary(region));
     for (const RDGridCell* cell : definition.cells()) {
-        ASSERT_EQ(cell->getObjectCount(), 2u);
-        EXPECT_EQ(cell->getObject(1)->getFieldDefinition(), &region);
+        ASSERT_EQ(cell->getFieldObjectCount(), 2u);
+        EXPECT_EQ(cell->getFieldObject(1)->getFieldDefinition(), &region);
     }
     ASSERT_OK(definition.appendColumn(std::make_unique<TestColumn>(&region)));
-    EXPECT_EQ(definition.cellAt(0, 2)->getObjectCount(), 2u);
+    EXPECT_EQ(definition.cellAt(0, 2)->getFieldObjectCount(), 2u);
 
     std::vector<RDReportObject*> ofRegion;
     definition.collectSummaryFields(ofRegion, region);
     EXPECT_EQ(ofRegion.size(), definition.cells().size());
     EXPECT_EQ(ofRegion.front()->getFieldDefinition(), &region);
 
-    definition.removeSummary(0);
+    definition.removeSummaryAt(0);
     EXPECT_EQ(definition.getSummaryCount(), 1u);
     EXPECT_EQ(definition.getSummary(0)->getFieldDefinition(), &region);
 }

@@ -33,8 +33,8 @@ protected:
             ASSERT_OK(definition.appendColumn(std::make_unique<TestColumn>(&customer)));
         ASSERT_OK(definition.addSummary(amount));
         for (const RDGridCell* cell : definition.cells()) {
-            cell->getObject(0)->setWidth(size.width);
-            cell->getObject(0)->setHeight(size.height);
+            cell->getFieldObject(0)->setWidth(size.width);
+            cell->getFieldObject(0)->setHeight(size.height);
         }
         grid.recalcLayout();
         grid.placeGroups();
@@ -52,8 +52,8 @@ TEST_F(GridLayoutTest, ARowMeasuresItsCellsAndTheLinesBetweenThem)
     const TwipsSize sizes[] = {{1000, 240}, {1200, 300}, {800, 0}};
     RDGridRow& row = *definition.getRow(0);
     for (std::size_t i = 0; i < 3; ++i) {
-        row.cells()[i]->getObject(0)->setWidth(sizes[i].width);
-        row.cells()[i]->getObject(0)->setHeight(sizes[i].height);
+        row.cells()[i]->getFieldObject(0)->setWidth(sizes[i].width);
+        row.cells()[i]->getFieldObject(0)->setHeight(sizes[i].height);
     }
     row.measure();
     // Each cell adds its margins of 100 twips on either side.
@@ -131,7 +131,7 @@ TEST_F(GridLayoutTest, HitTestTellsBandsEdgesCellsAndObjects)
     const RDGridRow& bottomRow = *definition.getRow(0);
     const RDGridColumn& rightColumn = *definition.getColumn(0);
     const RDGridCell& cell = *definition.cellAt(0, 0);
-    const RDReportObject& summary = *cell.getObject(0);
+    const RDReportObject& summary = *cell.getFieldObject(0);
 
     GridHit hit = grid.hitTest(middleOf(summary.getRect()));
     EXPECT_EQ(hit.code, GridHitCode::onCellObject);
@@ -162,7 +162,7 @@ TEST_F(GridLayoutTest, HitTestTellsBandsEdgesCellsAndObjects)
 TEST_F(GridLayoutTest, ResizingAnObjectToSixtyTwipsDoesNothing)
 {
     build(1, 1);
-    RDReportObject& summary = *definition.cellAt(0, 0)->getObject(0);
+    RDReportObject& summary = *definition.cellAt(0, 0)->getFieldObject(0);
     const TwipsRect before = summary.getRect();
     EXPECT_TRUE(grid.resizeChildObject(summary, TwipsRect::at({before.left, before.top}, {60, 500})));
     EXPECT_EQ(summary.getRect(), before);
@@ -173,7 +173,7 @@ TEST_F(GridLayoutTest, ATallerRowLabelMakesTheSummariesOfItsRowTaller)
 {
     build(1, 1);
     RDReportObject& label = *definition.getRow(0)->getLabel();
-    const RDReportObject& summary = *definition.cellAt(0, 0)->getObject(0);
+    const RDReportObject& summary = *definition.cellAt(0, 0)->getFieldObject(0);
     const Twips before = summary.getHeight();
     const TwipsRect rect = label.getRect();
     EXPECT_TRUE(grid.resizeChildObject(label, {rect.left, rect.top, rect.right + 500, rect.bottom + 300}));
@@ -201,7 +201,7 @@ TEST_F(GridLayoutTest, EqualizingGivesEveryCellOfARowTheHeightOfItsTallest)
 {
     build(1, 2);
     RDGridRow& row = *definition.getRow(0);
-    row.cells()[1]->getObject(0)->setHeight(500);
+    row.cells()[1]->getFieldObject(0)->setHeight(500);
     row.cells()[1]->layout();
     ASSERT_NE(row.getTallestCell(), nullptr);
     EXPECT_TRUE(grid.equalizeCells());
@@ -221,7 +221,7 @@ TEST_F(GridLayoutTest, ObjectsAreLocatedAndFoundAgain)
     EXPECT_EQ(locator.positionInHeading, 0);
     EXPECT_EQ(grid.findNested(locator), column.getTotalLabel());
 
-    const RDReportObject& summary = *definition.cellAt(1, 0)->getObject(0);
+    const RDReportObject& summary = *definition.cellAt(1, 0)->getFieldObject(0);
     RDObjectLocator inCell;
     ASSERT_TRUE(grid.locateObject(summary, inCell));
     EXPECT_EQ(inCell.row, 1);
@@ -311,7 +311,7 @@ TEST_F(GridLayoutTest, RenamingAGroupsAliasRenamesWhatComparesWithIt)
     second.setAlias(L"Second");
     auto& firstLabel = static_cast<RDFieldObject&>(*definition.getRow(0)->getLabel());
     auto& secondLabel = static_cast<RDFieldObject&>(*second.getLabel());
-    auto& summary = static_cast<RDFieldObject&>(*definition.cellAt(0, 0)->getObject(0));
+    auto& summary = static_cast<RDFieldObject&>(*definition.cellAt(0, 0)->getFieldObject(0));
     ASSERT_OK(firstLabel.setHighlightingItems(comparingWith(L"Second")));
     ASSERT_OK(secondLabel.setHighlightingItems(comparingWith(L"Second")));
     ASSERT_OK(summary.setHighlightingItems(comparingWith(L"Second")));

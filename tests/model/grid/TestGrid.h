@@ -37,8 +37,8 @@ public:
     TestCell() = default;
     explicit TestCell(RDGridObjectDefinition* definition) : RDGridCell(definition) {}
 
-    std::size_t getObjectCount() const override { return m_objects.size(); }
-    RDReportObject* getObject(std::size_t index) const override { return m_objects[index].get(); }
+    std::size_t getFieldObjectCount() const override { return m_objects.size(); }
+    RDReportObject* getFieldObject(std::size_t index) const override { return m_objects[index].get(); }
     Status addFieldObject(RDFieldDefinition* field, const ObjectInGridFmtOptions* format,
                           const RDReportObject* model) override
     {
@@ -50,7 +50,7 @@ public:
         m_objects.push_back(std::move(object));
         return Status::ok;
     }
-    void removeSummaryObject(std::size_t index) override
+    void removeFieldObjectAt(std::size_t index) override
     {
         m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(index));
     }

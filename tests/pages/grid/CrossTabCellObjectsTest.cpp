@@ -37,7 +37,7 @@ protected:
     {
         const auto& cells = crossTab.crossTabDefinition().cells();
         EXPECT_FALSE(cells.empty());
-        return dynamic_cast<RDFieldObjectInCrossTab&>(*cells.front()->getObject(summary));
+        return dynamic_cast<RDFieldObjectInCrossTab&>(*cells.front()->getFieldObject(summary));
     }
 
     /// The formatted object of `summary` for a cell value of `bytes` (none for null).

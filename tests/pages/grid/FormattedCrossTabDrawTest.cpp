@@ -88,7 +88,7 @@ TEST_F(FormattedCrossTabDrawTest, ACellsVisibilityFormulaSeesTheCellsOwnValue)
     for (const auto& [name, month, cents] : {std::tuple{"East", 1, 500}, {"East", 2, 30}, {"North", 1, 20}})
         addSale(name, month, cents);
     total();
-    RDReportObject& figure = *object.findCellFor(1, 1)->getObject(0);
+    RDReportObject& figure = *object.findCellFor(1, 1)->getFieldObject(0);
     constexpr FormatPropertyId suppress = FormatPropertyId::objectVisibility;
     figure.setConditionFormula(&createFormattingFormula(*figure.getFieldManager(), L"CurrentFieldValue < 1",
                                                         getFormatPropertyTemplate(suppress), suppress, &figure,

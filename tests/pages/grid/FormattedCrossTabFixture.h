@@ -93,8 +93,8 @@ protected:
         for (std::size_t r = 0; r < object.getRowCount(); ++r)
             for (std::size_t c = 0; c < object.getColumnCount(); ++c)
                 if (RDGridCell* cell = object.findCellFor(r, c))
-                    for (std::size_t k = 0; k < cell->getObjectCount(); ++k)
-                        size(cell->getObject(k), {900, 240});
+                    for (std::size_t k = 0; k < cell->getFieldObjectCount(); ++k)
+                        size(cell->getFieldObject(k), {900, 240});
         object.recalcLayout();
     }
 

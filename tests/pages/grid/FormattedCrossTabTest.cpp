@@ -31,7 +31,7 @@ TEST_F(FormattedCrossTabTest, TheModelsOwnSizesGiveEveryLabelAndFigureItsRoom)
         ASSERT_OK(object.getRow(i)->setLabelFormat(nullptr));
     for (std::size_t i = 1; i < object.getColumnCount(); ++i)
         ASSERT_OK(object.getColumn(i)->setLabelFormat(nullptr));
-    object.crossTabDefinition().removeSummary(0);
+    object.crossTabDefinition().removeSummaryAt(0);
     ASSERT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::sum}));
     object.recalcLayout();
     const RDReportObject* regionLabel = object.getRow(1)->getLabel();
@@ -157,7 +157,7 @@ TEST_F(FormattedCrossTabTest, EveryTotalLabelReadsTotalAndThePageFileCarriesItsD
 
 TEST_F(FormattedCrossTabTest, ACountPrintsAsAWholeNumberAsSqlCountsTheSales)
 {
-    object.crossTabDefinition().removeSummary(0);
+    object.crossTabDefinition().removeSummaryAt(0);
     EXPECT_OK(object.addSummarizedField({.field = &region, .operation = SummaryOperation::count}));
     giveObjectsTheirSizes();
     makeSales(70, printedSeed());
@@ -393,7 +393,7 @@ TEST_F(FormattedCrossTabTest, SuppressedGrandTotalsAndEmptyRowsLeaveNoStrip)
 TEST_F(FormattedCrossTabTest, WithSeveralSummariesEachRowNamesThemInASummaryLabelColumnBesideTheValues)
 {
     object.crossTabStyle().setShowLabels(true);
-    object.crossTabDefinition().removeSummary(0);
+    object.crossTabDefinition().removeSummaryAt(0);
     EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::sum}));
     EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::count}));
     const SummaryLabels& labels = static_cast<const RDCrossTabRow&>(*object.getRow(0)).labels();

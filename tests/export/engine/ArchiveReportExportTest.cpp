@@ -55,18 +55,6 @@ std::vector<std::string> separatedValues(RDReportDocument& document)
     return linesOf(run.output);
 }
 
-/// The words of the pages in reading order: by line, then from the left.
-std::vector<std::string> printedWords(RDReportDocument& document)
-{
-    std::vector<std::string> words;
-    for (Page& page : exportPdfPages(document)) {
-        std::ranges::sort(page, {}, [](const Word& word) { return std::pair(std::lround(word.top), word.left); });
-        for (const Word& word : page)
-            words.push_back(word.text);
-    }
-    return words;
-}
-
 /// The report's one chart.
 RDChartObject* chartOf(RDReportDocument& document)
 {

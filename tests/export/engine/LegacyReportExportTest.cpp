@@ -80,13 +80,7 @@ void expectTheOrdersOf(RDReportDocument& document, SqliteFixture& data)
               data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders ORDER BY Region, rowid"));
 
     // The pages show each order, each group's subtotal below its orders, and the grand total last.
-    std::vector<std::string> words;
-    for (Page& page : exportPdfPages(document)) {
-        // In reading order: by line, then from the left.
-        std::ranges::sort(page, {}, [](const Word& word) { return std::pair(std::lround(word.top), word.left); });
-        for (const Word& word : page)
-            words.push_back(word.text);
-    }
+    const std::vector<std::string> words = printedWords(document);
     const std::vector<std::string> printed =
         data.rows("SELECT word FROM (SELECT Region AS g, 0 AS part, rowid AS r, 0 AS w, Region AS word FROM Orders"
                   " UNION ALL SELECT Region, 0, rowid, 1, printf('%.2f', Amount) FROM Orders"
@@ -373,6 +367,90 @@ TEST(LegacyReportExport, TheMemosOfAVersion4ReportsSavedRecordsComeFromTheirOwnS
     const RefPtr<RDReportDocument> document = RDReportDocument::create();
     ASSERT_OK(document->openDocument(path)) << errorChainText();
     EXPECT_EQ(separatedValues(*document, false), data.rows("SELECT Region || ',' || Notes FROM Orders ORDER BY rowid"));
+}
+
+TEST(LegacyReportExport, ACrossTabHeldInCellsGivesEveryCellSubtotalAndTotalThatSqlGives)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    using Cell = CellCrossTab::Cell;
+    SqliteFixture data(
+        "CREATE TABLE Orders(Region TEXT, Amount NUMERIC, Product TEXT);"
+        "INSERT INTO Orders VALUES ('North', 12.5, 'Pens'), ('South', 3, 'Ink'), ('North', 7.25, 'Pens'),"
+        " ('East', 100, 'Ink'), ('South', 0.75, 'Paper'), ('West', 1234.5, 'Pens'),"
+        " ('North', 2, 'Paper');");
+    // Regions across, products down, the sum of the amounts in every cell. The cells: the corner, the columns'
+    // heading and the region; the product and two sums; the rows' heading and two sums.
+    LegacyReport report = ordersReport(6, 8, "Amount");
+    report.database.add(0x2022, legacyDatabase::field(11, 20, "Product"));
+    const TaggedRecords amountSum = summaryField(0, std::nullopt, databaseField("Orders.Amount"));
+    const auto text = [](const char* words) {
+        return FieldObject{.reference = reference(0x1018, Bytes().text(words))};
+    };
+    const CellCrossTab grid{
+        .details = {.kind = details, .lines = {line({}, {{.reference = databaseField("Orders.Region")}})}},
+        .cells = {{Cell{}, Cell{text("Regions")},
+                   Cell{FieldObject{.left = 1500, .reference = databaseField("Orders.Region")}}},
+                  {Cell{FieldObject{.reference = databaseField("Orders.Product")}},
+                   Cell{FieldObject{.left = 1500, .reference = amountSum}},
+                   Cell{FieldObject{.left = 3000, .reference = amountSum}}},
+                  {Cell{text("Products")}, Cell{FieldObject{.left = 1500, .reference = amountSum}},
+                   Cell{FieldObject{.left = 3000, .reference = amountSum}}}},
+        .columns = {{.field = databaseField("Orders.Region")}},
+        .rows = {{.field = databaseField("Orders.Product")}}};
+    report.sections[2] = {.replacement = grid.records()};
+    TempFolder folder;
+    const std::wstring path = folder.file(L"grid.rpt");
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path)) << errorChainText();
+    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+
+    // The headings, then a line a product and the totals' line last: each cell SQL's sum of its region and product,
+    // empty for none, the last field the product's sum and the last line the regions' and the grand total.
+    const std::vector<std::string> regions = data.rows("SELECT DISTINCT Region FROM Orders ORDER BY Region");
+    std::vector<std::string> products = data.rows("SELECT DISTINCT Product FROM Orders ORDER BY Product");
+    products.emplace_back();
+    std::vector<std::string> columns = regions;
+    columns.emplace_back();
+    const std::vector<std::string> lines = separatedValues(*document, false);
+    ASSERT_EQ(lines.size(), 1 + products.size());
+    std::string heading;
+    for (const std::string& region : regions)
+        heading += "," + region;
+    EXPECT_EQ(lines[0], heading + ",Regions");
+    // The pages print the same in reading order, a cell of no orders as zeros, with the thousands separator.
+    std::vector<std::string> printed = regions;
+    printed.emplace_back("Regions");
+    const auto quoted = [](const std::string& value) { return "'" + value + "'"; };
+    for (std::size_t row = 0; row < products.size(); ++row) {
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t comma; (comma = lines[1 + row].find(',', start)) != std::string::npos; start = comma + 1)
+            fields.push_back(lines[1 + row].substr(start, comma - start));
+        fields.push_back(lines[1 + row].substr(start));
+        ASSERT_EQ(fields.size(), 1 + columns.size()) << lines[1 + row];
+        printed.push_back(products[row].empty() ? "Products" : products[row]);
+        EXPECT_EQ(fields[0], printed.back());
+        for (std::size_t column = 0; column < columns.size(); ++column) {
+            const std::string where = " WHERE " + (products[row].empty() ? "1" : "Product = " + quoted(products[row])) +
+                                      " AND " + (columns[column].empty() ? "1" : "Region = " + quoted(columns[column]));
+            const std::string sum =
+                data.rows("SELECT CASE WHEN count(*) = 0 THEN '' ELSE sum(Amount) END FROM Orders" + where).at(0);
+            printed.push_back(data.rows("SELECT printf('%,d', CAST(s AS INTEGER)) || substr(printf('%.2f', s), -3)"
+                                        " FROM (SELECT TOTAL(Amount) AS s FROM Orders" +
+                                        where + ")")
+                                  .at(0));
+            const std::string& shown = fields[1 + column];
+            if (sum.empty())
+                EXPECT_EQ(shown, "") << where;
+            else
+                EXPECT_TRUE(!shown.empty() && std::fabs(std::stod(shown) - std::stod(sum)) < 1e-9)
+                    << shown << " against " << sum << where;
+        }
+    }
+
+    EXPECT_EQ(printedWords(*document), printed);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <regex>
 #include <string>
 #include <vector>
@@ -108,6 +110,18 @@ inline std::vector<Page> exportPdfPages(RDReportDocument& document, std::vector<
                                         int pixelsPerPoint = 2)
 {
     return exportPdfPagesAt(document, images, 72 * pixelsPerPoint);
+}
+
+/// The words of the report's PDF pages in reading order: by line, then from the left.
+inline std::vector<std::string> printedWords(RDReportDocument& document)
+{
+    std::vector<std::string> words;
+    for (Page& page : exportPdfPages(document)) {
+        std::ranges::sort(page, {}, [](const Word& word) { return std::pair(std::lround(word.top), word.left); });
+        for (const Word& word : page)
+            words.push_back(word.text);
+    }
+    return words;
 }
 
 } // namespace zentyr::test

@@ -1026,7 +1026,7 @@ std::vector<std::wstring> describeCrossTab(const RDCrossTabObject& grid)
     for (std::size_t summary = 0; summary < grid.getSummaryCount(); ++summary)
         lines.push_back(L"summary " + grid.getSummaryField(summary)->getDisplayName());
     for (const RDGridCell* cell : grid.getDefinition()->cells())
-        lines.push_back(L"cell " + std::to_wstring(cell->getObjectCount()) + L" " +
+        lines.push_back(L"cell " + std::to_wstring(cell->getFieldObjectCount()) + L" " +
                         std::to_wstring(cell->getHorizontalMargin()) + L" " +
                         std::to_wstring(cell->getVerticalMargin()));
     return lines;
@@ -1191,9 +1191,9 @@ TEST_F(LegacyReportFile, ACrossTabHeldInCellsTakesItsGroupsItsSummaryAndTheLooks
     const auto alignmentOf = [](const RDReportObject* object) {
         return object ? object->getObjectFormat().horizontalAlignment : HorizontalAlignment::justified;
     };
-    ASSERT_EQ(grid->findCellFor(0, 1)->getObjectCount(), 1u);
-    EXPECT_EQ(alignmentOf(grid->findCellFor(0, 1)->getObject(0)), HorizontalAlignment::right);
-    EXPECT_EQ(alignmentOf(grid->findCellFor(0, 0)->getObject(0)), HorizontalAlignment::left);
+    ASSERT_EQ(grid->findCellFor(0, 1)->getFieldObjectCount(), 1u);
+    EXPECT_EQ(alignmentOf(grid->findCellFor(0, 1)->getFieldObject(0)), HorizontalAlignment::right);
+    EXPECT_EQ(alignmentOf(grid->findCellFor(0, 0)->getFieldObject(0)), HorizontalAlignment::left);
     // The text is the first column's heading, the group's field object the first group's field.
     const auto* heading = dynamic_cast<const RDTextObject*>(grid->getColumn(0)->getTotalLabel());
     ASSERT_TRUE(heading);
@@ -1207,7 +1207,7 @@ TEST_F(LegacyReportFile, ACrossTabHeldInCellsTakesItsGroupsItsSummaryAndTheLooks
     const RDCrossTabObject* reread = firstReportFooterGrid(*reopened);
     ASSERT_TRUE(reread);
     EXPECT_EQ(describeCrossTab(*reread), describeCrossTab(*grid));
-    EXPECT_EQ(alignmentOf(reread->findCellFor(0, 1)->getObject(0)), HorizontalAlignment::right);
+    EXPECT_EQ(alignmentOf(reread->findCellFor(0, 1)->getFieldObject(0)), HorizontalAlignment::right);
 }
 
 TEST_F(LegacyReportFile, CellsOfAnOldCrossTabOfAnotherKindAreRefused)

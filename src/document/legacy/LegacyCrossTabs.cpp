@@ -243,8 +243,8 @@ Status LegacyCrossTabs::takeCellFormats(RDCrossTabObject& grid) const
     for (const RDReportObject* object : cellObjects()) {
         if (!summaryShown(*object))
             continue;
-        if (RDGridCell* cell = grid.findCellFor(row, column); cell && cell->getObjectCount() > 0)
-            RETURN_IF_ERROR(copyFieldLook(static_cast<const RDFieldObject&>(*object), cell->getObject(0)));
+        if (RDGridCell* cell = grid.findCellFor(row, column); cell && cell->getFieldObjectCount() > 0)
+            RETURN_IF_ERROR(copyFieldLook(static_cast<const RDFieldObject&>(*object), cell->getFieldObject(0)));
         if (column > 0) {
             --column;
         } else if (row > 0) {

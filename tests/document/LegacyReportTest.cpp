@@ -130,6 +130,22 @@ protected:
         return reopened;
     }
 
+    /// Writes the report, opens it and gives the grid that the first of the two sections of its report footer holds
+    /// alone.
+    void openWithReportFooterGrid(const LegacyReport& report, RefPtr<RDReportDocument>& document,
+                                  const RDCrossTabObject*& grid)
+    {
+        writeFileBytes(path, report.records().bytes());
+        document = RDReportDocument::create();
+        ASSERT_OK(loadLegacyReportFile(*document, path, false));
+        const RDArea& footer = *document->getReportDefinition()->getReportAreaPair()->getFooterArea();
+        ASSERT_EQ(footer.getSectionCount(), 2u);
+        const RDSection& gridSection = *footer.getSection(0);
+        ASSERT_EQ(gridSection.getObjectCount(), 1u);
+        grid = dynamic_cast<const RDCrossTabObject*>(gridSection.getObjectAt(0));
+        ASSERT_TRUE(grid);
+    }
+
     ScriptedUser user;
     TempFolder folder;
     const std::wstring path = folder.file(L"old.rpt");
@@ -1076,16 +1092,11 @@ TEST_F(LegacyReportFile, ACrossTabWithItsSectionOptionsBecomesTheFirstReportFoot
     report.sectionCount = 6;
     report.sections.back().lines = {
         line({}, {{.reference = summaryField(0, std::nullopt, databaseField("Orders.Amount"))}})};
-    writeFileBytes(path, report.records().bytes());
-    const RefPtr<RDReportDocument> document = RDReportDocument::create();
-    ASSERT_OK(loadLegacyReportFile(*document, path, false));
-    const RDReportDefinition& definition = *document->getReportDefinition();
-    const RDArea& footer = *definition.getReportAreaPair()->getFooterArea();
-    ASSERT_EQ(footer.getSectionCount(), 2u);
+    RefPtr<RDReportDocument> document;
+    const RDCrossTabObject* grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openWithReportFooterGrid(report, document, grid));
+    const RDArea& footer = *document->getReportDefinition()->getReportAreaPair()->getFooterArea();
     const RDSection& gridSection = *footer.getSection(0);
-    ASSERT_EQ(gridSection.getObjectCount(), 1u);
-    const auto* grid = dynamic_cast<const RDCrossTabObject*>(gridSection.getObjectAt(0));
-    ASSERT_TRUE(grid);
     EXPECT_TRUE(gridSection.getSectionOptions().keepTogether);
     EXPECT_TRUE(gridSection.getSectionOptions().resetPageNumberAfter);
     EXPECT_EQ(gridSection.getHeight(), grid->getRect().bottom);
@@ -1163,16 +1174,12 @@ TEST_F(LegacyReportFile, ACrossTabHeldInCellsTakesItsGroupsItsSummaryAndTheLooks
                    Cell{FieldObject{.left = 3000, .reference = databaseField("Orders.Amount")}, 0x1037}}},
         .columns = {{.field = databaseField("Orders.Region"), .direction = 1}}};
     report.sections[2] = {.replacement = old.records()};
-    writeFileBytes(path, report.records().bytes());
-    const RefPtr<RDReportDocument> document = RDReportDocument::create();
-    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    RefPtr<RDReportDocument> document;
+    const RDCrossTabObject* grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openWithReportFooterGrid(report, document, grid));
     const RDReportDefinition& definition = *document->getReportDefinition();
     const RDArea& footer = *definition.getReportAreaPair()->getFooterArea();
-    ASSERT_EQ(footer.getSectionCount(), 2u);
     const RDSection& gridSection = *footer.getSection(0);
-    ASSERT_EQ(gridSection.getObjectCount(), 1u);
-    const auto* grid = dynamic_cast<const RDCrossTabObject*>(gridSection.getObjectAt(0));
-    ASSERT_TRUE(grid);
     EXPECT_EQ(grid->getPosition().x, 120);
     // The grid's section stands for the details, which are hidden, and takes their options.
     const RDSection& details = *definition.getDetailArea()->getArea(true)->getSection(0);

@@ -1,4 +1,5 @@
 #include "database/DBDatabaseDefinition.h"
+#include "database/engine/QueryEngineHolder.h"
 #include "document/legacy/LegacyReportFiles.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "support/options/SavedDataOptions.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace zentyr {
 namespace {
@@ -451,6 +453,104 @@ TEST(LegacyReportExport, ACrossTabHeldInCellsGivesEveryCellSubtotalAndTotalThatS
     }
 
     EXPECT_EQ(printedWords(*document), printed);
+}
+
+TEST(LegacyReportExport, ACrossTabHeldInCellsCountsInTwoRowGroupsAndKeepsItsFiguresSavedWithItsData)
+{
+    using namespace legacyField;
+    using namespace legacyLayout;
+    using Cell = CellCrossTab::Cell;
+    SqliteFixture data(
+        "CREATE TABLE Orders(Region TEXT, Amount NUMERIC, Product TEXT, Customer TEXT);"
+        "INSERT INTO Orders VALUES ('North', 12.5, 'Pens', 'Ames'), ('South', 3, 'Ink', 'Bell'),"
+        " ('North', 7.25, 'Pens', 'Ames'), ('East', 100, 'Ink', 'Ames'), ('South', 0.75, 'Paper', 'Cole'),"
+        " ('West', 1234.5, 'Pens', 'Bell'), ('North', 2, 'Paper', 'Bell'), ('East', NULL, 'Pens', 'Cole');");
+    // Regions across, last first; products and within them customers down; the count of the amounts in every cell.
+    LegacyReport report = ordersReport(6, 8, "Amount");
+    report.database.add(0x2022, legacyDatabase::field(11, 20, "Product"));
+    report.database.add(0x2022, legacyDatabase::field(11, 20, "Customer"));
+    const TaggedRecords amountCount = summaryField(6, std::nullopt, databaseField("Orders.Amount"));
+    const auto text = [](const char* words) {
+        return FieldObject{.reference = reference(0x1018, Bytes().text(words))};
+    };
+    const auto count = [&](std::int16_t left) { return Cell{FieldObject{.left = left, .reference = amountCount}}; };
+    const CellCrossTab grid{
+        .details = {.kind = details, .lines = {line({}, {{.reference = databaseField("Orders.Region")}})}},
+        .cells = {{Cell{}, Cell{text("Regions")}, Cell{FieldObject{.reference = databaseField("Orders.Region")}},
+                   Cell{}},
+                  {Cell{FieldObject{.reference = databaseField("Orders.Product")}},
+                   Cell{FieldObject{.left = 1500, .reference = databaseField("Orders.Customer")}}, count(3000),
+                   count(4500)},
+                  {Cell{text("Customers")}, Cell{}, count(3000), count(4500)},
+                  {Cell{text("Products")}, Cell{}, count(3000), count(4500)}},
+        .columns = {{.field = databaseField("Orders.Region"), .direction = 1}},
+        .rows = {{.field = databaseField("Orders.Product")}, {.field = databaseField("Orders.Customer")}}};
+    report.sections[2] = {.replacement = grid.records()};
+    TempFolder folder;
+    const std::wstring path = folder.file(L"grid.rpt");
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path)) << errorChainText();
+    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+
+    // Each product's customers, then the product's line, then the grand total's; in each a cell a region and the
+    // total last: SQL's count, empty in the separated values where there are no orders and 0 on the pages.
+    const std::vector<std::string> regions = data.rows("SELECT DISTINCT Region FROM Orders ORDER BY Region DESC");
+    std::vector<std::string> columns = regions;
+    columns.emplace_back();
+    struct GridLine
+    {
+        std::vector<std::string> labels;
+        std::string where;
+    };
+    const auto quoted = [](const std::string& value) { return "'" + value + "'"; };
+    std::vector<GridLine> gridLines;
+    for (const std::string& product : data.rows("SELECT DISTINCT Product FROM Orders ORDER BY Product")) {
+        const std::string ofProduct = "Product = " + quoted(product);
+        std::string first = product;
+        for (const std::string& customer :
+             data.rows("SELECT DISTINCT Customer FROM Orders WHERE " + ofProduct + " ORDER BY Customer"))
+            gridLines.push_back(
+                {{std::exchange(first, ""), customer}, ofProduct + " AND Customer = " + quoted(customer)});
+        gridLines.push_back({{"", "Customers"}, ofProduct});
+    }
+    gridLines.push_back({{"Products", ""}, "1"});
+    std::string heading = ",";
+    for (const std::string& region : regions)
+        heading += "," + region;
+    std::vector<std::string> expectedLines{heading + ",Regions"};
+    std::vector<std::string> expectedWords = regions;
+    expectedWords.emplace_back("Regions");
+    for (const GridLine& gridLine : gridLines) {
+        std::string expected = gridLine.labels[0] + "," + gridLine.labels[1];
+        for (const std::string& label : gridLine.labels)
+            if (!label.empty())
+                expectedWords.push_back(label);
+        for (const std::string& column : columns) {
+            const std::string where =
+                " WHERE " + gridLine.where + " AND " + (column.empty() ? "1" : "Region = " + quoted(column));
+            expected +=
+                "," +
+                data.rows("SELECT CASE WHEN count(*) = 0 THEN '' ELSE count(Amount) END FROM Orders" + where).at(0);
+            expectedWords.push_back(data.rows("SELECT count(Amount) FROM Orders" + where).at(0));
+        }
+        expectedLines.push_back(expected);
+    }
+    EXPECT_EQ(separatedValues(*document, false), expectedLines);
+    EXPECT_EQ(printedWords(*document), expectedWords);
+
+    // Saved with its data, it gives the same with its table gone.
+    const std::wstring current = folder.file(L"current.rpt");
+    document->setSaveDataWithReport(true);
+    ASSERT_OK(document->saveDocument(current)) << errorChainText();
+    ASSERT_OK(document->getReportDefinition()->getDatabaseDefinition()->closeConnections(false));
+    document->closeDocument();
+    data.execute("DROP TABLE Orders");
+    releaseSharedQueryEngine();
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(current)) << errorChainText();
+    EXPECT_EQ(separatedValues(*reopened, false), expectedLines);
+    EXPECT_EQ(printedWords(*reopened), expectedWords);
 }
 
 } // namespace

@@ -727,40 +727,9 @@ TEST_F(LegacyReportFile, AFieldObjectKeepsTheFormatsOfItsObjectFormatInBothEditi
     ASSERT_EQ(details.getObjectCount(), 4u);
     const auto formatOf = [&](std::size_t index) { return *details.getObjectAt(index)->getFieldFormatOptions(); };
 
-    // What a user would set by hand on a currency field.
-    RDFieldFormat expected;
-    getDefaultFieldFormats().applyToFieldFormat(expected, ValueType::currency);
-    expected.common().useSystemDefaults = false;
-    expected.common().suppressIfDuplicated = true;
-    for (RDNumericFieldFormat* numeric : {&expected.number(), &expected.currency()}) {
-        numeric->setDecimalPlaces(3);
-        numeric->setRoundingType(RoundingType::thousandth);
-        numeric->negativeType = NegativeType::bracketed;
-        numeric->useLeadingZero = false;
-        numeric->suppressIfZero = true;
-        numeric->currencySymbolType = CurrencySymbolType::floating;
-        numeric->oneSymbolPerPage = true;
-        numeric->setCurrencyPosition(false, false);
-        numeric->thousandsSeparators = true;
-        numeric->thousandSymbol = L" ";
-        numeric->decimalSymbol = L",";
-        numeric->currencySymbol = L"EUR";
-    }
-    RDDateFieldFormat& date = expected.date();
-    date.windowsDefaultType = WindowsDateType::shortDate;
-    date.dateOrder = DateOrder::dayMonthYear;
-    date.yearType = YearType::longYear;
-    date.monthType = MonthType::longName;
-    date.dayType = DayType::numeric;
-    date.firstSeparator = L".";
-    date.secondSeparator = L"/";
-    expected.boolean().outputType = BooleanOutputType::yOrN;
-    expected.string().wordWrap = WordWrap::off;
-    expected.string().maxNumberOfLines = 4;
-    expected.markCustomised(ValueType::currency);
+    // The whole of the newer edition's format is judged against the one that a host sets by hand, in the
+    // automation tests; here what each edition decides.
     const RDFieldFormat due = formatOf(0);
-    EXPECT_FALSE(expected.isChangedByOther(due));
-    EXPECT_FALSE(due.isChangedByOther(expected));
     EXPECT_EQ(due.currency().roundingType, RoundingType::thousandth);
     EXPECT_EQ(due.currency().currencyPosition, CurrencyPosition::trailingOutside);
     EXPECT_EQ(due.date().dateOrder, DateOrder::dayMonthYear);

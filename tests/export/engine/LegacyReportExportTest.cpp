@@ -371,6 +371,24 @@ TEST(LegacyReportExport, TheMemosOfAVersion4ReportsSavedRecordsComeFromTheirOwnS
     EXPECT_EQ(separatedValues(*document, false), data.rows("SELECT Region || ',' || Notes FROM Orders ORDER BY rowid"));
 }
 
+/// The report written to `path` and opened, its table of orders moved to the SQLite file; null when either fails.
+RefPtr<RDReportDocument> openedOnSqlite(const LegacyReport& report, const std::wstring& path, const SqliteFixture& data)
+{
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    if (failed(document->openDocument(path)) || failed(moveToSqlite(*document, data))) {
+        ADD_FAILURE() << errorChainText();
+        return nullptr;
+    }
+    return document;
+}
+
+/// A cell of a grid held in cells that shows a text constant, as its headings do.
+legacyLayout::FieldObject headingText(const char* words)
+{
+    return {.reference = legacyField::reference(0x1018, Bytes().text(words))};
+}
+
 TEST(LegacyReportExport, ACrossTabHeldInCellsGivesEveryCellSubtotalAndTotalThatSqlGives)
 {
     using namespace legacyField;
@@ -386,27 +404,21 @@ TEST(LegacyReportExport, ACrossTabHeldInCellsGivesEveryCellSubtotalAndTotalThatS
     LegacyReport report = ordersReport(6, 8, "Amount");
     report.database.add(0x2022, legacyDatabase::field(11, 20, "Product"));
     const TaggedRecords amountSum = summaryField(0, std::nullopt, databaseField("Orders.Amount"));
-    const auto text = [](const char* words) {
-        return FieldObject{.reference = reference(0x1018, Bytes().text(words))};
-    };
     const CellCrossTab grid{
         .details = {.kind = details, .lines = {line({}, {{.reference = databaseField("Orders.Region")}})}},
-        .cells = {{Cell{}, Cell{text("Regions")},
+        .cells = {{Cell{}, Cell{headingText("Regions")},
                    Cell{FieldObject{.left = 1500, .reference = databaseField("Orders.Region")}}},
                   {Cell{FieldObject{.reference = databaseField("Orders.Product")}},
                    Cell{FieldObject{.left = 1500, .reference = amountSum}},
                    Cell{FieldObject{.left = 3000, .reference = amountSum}}},
-                  {Cell{text("Products")}, Cell{FieldObject{.left = 1500, .reference = amountSum}},
+                  {Cell{headingText("Products")}, Cell{FieldObject{.left = 1500, .reference = amountSum}},
                    Cell{FieldObject{.left = 3000, .reference = amountSum}}}},
         .columns = {{.field = databaseField("Orders.Region")}},
         .rows = {{.field = databaseField("Orders.Product")}}};
     report.sections[2] = {.replacement = grid.records()};
     TempFolder folder;
-    const std::wstring path = folder.file(L"grid.rpt");
-    writeFileBytes(path, report.records().bytes());
-    const RefPtr<RDReportDocument> document = RDReportDocument::create();
-    ASSERT_OK(document->openDocument(path)) << errorChainText();
-    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+    const RefPtr<RDReportDocument> document = openedOnSqlite(report, folder.file(L"grid.rpt"), data);
+    ASSERT_TRUE(document);
 
     // The headings, then a line a product and the totals' line last: each cell SQL's sum of its region and product,
     // empty for none, the last field the product's sum and the last line the regions' and the grand total.
@@ -470,28 +482,22 @@ TEST(LegacyReportExport, ACrossTabHeldInCellsCountsInTwoRowGroupsAndKeepsItsFigu
     report.database.add(0x2022, legacyDatabase::field(11, 20, "Product"));
     report.database.add(0x2022, legacyDatabase::field(11, 20, "Customer"));
     const TaggedRecords amountCount = summaryField(6, std::nullopt, databaseField("Orders.Amount"));
-    const auto text = [](const char* words) {
-        return FieldObject{.reference = reference(0x1018, Bytes().text(words))};
-    };
     const auto count = [&](std::int16_t left) { return Cell{FieldObject{.left = left, .reference = amountCount}}; };
     const CellCrossTab grid{
         .details = {.kind = details, .lines = {line({}, {{.reference = databaseField("Orders.Region")}})}},
-        .cells = {{Cell{}, Cell{text("Regions")}, Cell{FieldObject{.reference = databaseField("Orders.Region")}},
+        .cells = {{Cell{}, Cell{headingText("Regions")}, Cell{FieldObject{.reference = databaseField("Orders.Region")}},
                    Cell{}},
                   {Cell{FieldObject{.reference = databaseField("Orders.Product")}},
                    Cell{FieldObject{.left = 1500, .reference = databaseField("Orders.Customer")}}, count(3000),
                    count(4500)},
-                  {Cell{text("Customers")}, Cell{}, count(3000), count(4500)},
-                  {Cell{text("Products")}, Cell{}, count(3000), count(4500)}},
+                  {Cell{headingText("Customers")}, Cell{}, count(3000), count(4500)},
+                  {Cell{headingText("Products")}, Cell{}, count(3000), count(4500)}},
         .columns = {{.field = databaseField("Orders.Region"), .direction = 1}},
         .rows = {{.field = databaseField("Orders.Product")}, {.field = databaseField("Orders.Customer")}}};
     report.sections[2] = {.replacement = grid.records()};
     TempFolder folder;
-    const std::wstring path = folder.file(L"grid.rpt");
-    writeFileBytes(path, report.records().bytes());
-    const RefPtr<RDReportDocument> document = RDReportDocument::create();
-    ASSERT_OK(document->openDocument(path)) << errorChainText();
-    ASSERT_OK(moveToSqlite(*document, data)) << errorChainText();
+    const RefPtr<RDReportDocument> document = openedOnSqlite(report, folder.file(L"grid.rpt"), data);
+    ASSERT_TRUE(document);
 
     // Each product's customers, then the product's line, then the grand total's; in each a cell a region and the
     // total last: SQL's count, empty in the separated values where there are no orders and 0 on the pages.

@@ -18,14 +18,6 @@ protected:
 
     FakeChartGraphs::Graph& graphShown() { return FakeChartGraphs::graphOf(chart.getChartStyle()->getGraph()); }
 
-    /// The records and the graph that the chart stream holds, as a save leaves them.
-    std::pair<std::vector<std::byte>, std::string> savedWithGraph()
-    {
-        graphs.streams.clear();
-        std::vector<std::byte> records = saved();
-        return {std::move(records), graphs.streams[7]};
-    }
-
     /// The user makes the chart a 3D riser chart, and confirms.
     void userChoosesRisers()
     {

@@ -12,6 +12,9 @@
 #include "tests/model/chart/FakeChartGraphs.h"
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace zentyr::test {
 
@@ -25,6 +28,14 @@ protected:
     {
         // Each save would otherwise store a chart's graph under a new id.
         graphs.fixedId = 7;
+    }
+
+    /// The records and the graph that the chart stream of the fixed id holds, as a save leaves them.
+    std::pair<std::vector<std::byte>, std::string> savedWithGraph()
+    {
+        graphs.streams.clear();
+        std::vector<std::byte> records = saved();
+        return {std::move(records), graphs.streams[7]};
     }
 
     /// A cross-tab of the amounts by customer in the report header.

@@ -16,14 +16,6 @@ protected:
     const std::wstring& subtitle() { return style().look().title(ChartTitle::subtitle); }
     bool subtitleByDefault() { return style().look().titleByDefault[static_cast<std::size_t>(ChartTitle::subtitle)]; }
 
-    /// The records and the graph of the chart stream, as a save leaves them.
-    std::pair<std::vector<std::byte>, std::string> savedWithGraph()
-    {
-        graphs.streams.clear();
-        std::vector<std::byte> records = saved();
-        return {std::move(records), graphs.streams[7]};
-    }
-
     /// A copy of the chart's graph, edited as the user would in a dialog.
     std::shared_ptr<ChartGraphHolder> editedCopy(const std::function<void(FakeChartGraphs::Graph&)>& edit)
     {

@@ -87,6 +87,36 @@ TEST_F(ChartDesigning, EachMemberOpensItsDialogAndEachConfirmedEditStaysInTheHis
     EXPECT_EQ(graphShown().content, "edit 4");
 }
 
+TEST_F(ChartDesigning, WhileTheDialogIsOpenTheChartShowsTheCopyThatItEdits)
+{
+    ChartGraph own = chart.getChartStyle()->getGraph();
+    ChartGraph shownInDialog = nullptr;
+    graphs.editInDialog = [&](FakeChartGraphs::Graph& graph) {
+        shownInDialog = chart.getChartStyle()->getGraph();
+        graph.content = "lines";
+        return true;
+    };
+    ASSERT_EQ(designing->changeAmigoChartGrid(0), S_OK);
+    EXPECT_NE(shownInDialog, own);
+    EXPECT_EQ(FakeChartGraphs::graphOf(shownInDialog).content, "lines");
+    EXPECT_EQ(chart.getChartStyle()->getGraph(), shownInDialog) << "the command installed the copy";
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(chart.getChartStyle()->getGraph(), own);
+}
+
+TEST_F(ChartDesigning, AGraphThatTheDialogGaveBackIsTheEditedOneAndTheCopyGoes)
+{
+    graphs.dialogGivesAnotherGraph = true;
+    userChoosesRisers();
+    const int freed = graphs.freed;
+    ASSERT_EQ(designing->changeAmigoChartType(0), S_OK);
+    EXPECT_EQ(graphs.freed, freed + 1) << "the copy that the dialog was given";
+    EXPECT_EQ(graphShown().content, "risers");
+    EXPECT_EQ(threeD(), VARIANT_TRUE);
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(graphShown().content, "bars");
+}
+
 TEST_F(ChartDesigning, ADialogClosedWithoutConfirmingChangesNothingAndDropsTheCopy)
 {
     const auto before = savedWithGraph();

@@ -39,11 +39,17 @@ HRESULT ChartObjectDesigning::runChartDialog(UINT window, ChartEditorDialog dial
         if (!style || !document || !graphs)
             return E_POINTER;
 
-        // The dialog edits a copy; the chart keeps its graph until the command installs the edited one.
+        // While the dialog is open the chart shows the copy that it edits; then the chart has its own graph again,
+        // until the command of a confirmed edit installs the edited one.
+        const std::shared_ptr<ChartGraphHolder> own = style->getGraphHolder();
         ChartGraph edited = graphs->cloneGraph(style->getGraph());
+        auto copy = std::make_shared<ChartGraphHolder>(*graphs, edited);
+        style->setGraphHolder(copy);
         const bool confirmed = graphs->runEditorDialog(static_cast<std::int32_t>(dialog),
                                                        reinterpret_cast<HWND>(static_cast<UINT_PTR>(window)), edited);
-        auto holder = std::make_shared<ChartGraphHolder>(*graphs, edited);
+        style->setGraphHolder(own);
+        // A dialog that gave back another graph leaves the copy to go with its holder.
+        auto holder = edited == copy->graph() ? std::move(copy) : std::make_shared<ChartGraphHolder>(*graphs, edited);
         if (!confirmed || !edited)
             return S_OK;
         if (dialog == ChartEditorDialog::chartTypes)

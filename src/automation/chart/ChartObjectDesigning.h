@@ -2,8 +2,8 @@
 // behalf of the chart's automation object, which owns it and shares its identity. It finds the chart again on every
 // call: a chart that has gone answers E_POINTER, and one whose section is not in design E_ACCESSDENIED.
 //
-// A dialog edits a copy of the chart's graph and the chart keeps its own graph meanwhile. A confirmed edit becomes one
-// "Edit Chart" command (RDEditChartCommand) that installs the edited copy; a dialog that the user closes without
+// A dialog edits a copy of the chart's graph, which the chart shows while the dialog is open. A confirmed edit becomes
+// one "Edit Chart" command (RDEditChartCommand) that installs the edited copy; a dialog that the user closes without
 // confirming, or that cannot be shown, leaves the chart and the history as they were, and answers S_OK. None of this
 // asks the host's edit sinks or sends a change of its own: the command tells the views.
 #pragma once

@@ -63,6 +63,10 @@ public:
     bool runEditorDialog(std::int32_t dialog, HWND, ChartGraph& graph) override
     {
         dialogsShown.push_back(dialog);
+        if (dialogGivesAnotherGraph) {
+            ++allocated;
+            graph = new Graph(graphOf(graph));
+        }
         return editInDialog && editInDialog(graphOf(graph));
     }
     std::uint32_t takeChartId() override
@@ -169,6 +173,8 @@ public:
     std::vector<COLORREF> seriesColours;
     /// What the user does in an editor dialog; true to confirm it.
     std::function<bool(Graph&)> editInDialog;
+    /// Whether a dialog puts a graph of its own in the place of the one that it was given, which stays the caller's.
+    bool dialogGivesAnotherGraph = false;
     /// The dialogs shown, by their numbers.
     std::vector<std::int32_t> dialogsShown;
 

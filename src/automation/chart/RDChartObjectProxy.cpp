@@ -93,6 +93,13 @@ HRESULT RDChartObjectProxy::changeStyle(DISPID member, IsUnchanged&& isUnchanged
                        });
 }
 
+IUnknown* RDChartObjectProxy::findInterface(REFIID interfaceId)
+{
+    if (IUnknown* found = m_designing.findInterface(interfaceId))
+        return found;
+    return RDHyperlinkMembers::findInterface(interfaceId);
+}
+
 HRESULT RDChartObjectProxy::get_DataType(ZTGraphDataType* type)
 {
     return withTarget([&](RDChartObject& chart) -> AutomationResult {

@@ -2,12 +2,15 @@
 // what the chart's definition and style hold: where its data comes from, its kind, and its titles. Setting a title
 // stops its being made from the data.
 //
+// A designer host edits the chart with the chart library's dialogs through ChartObjectDesigning.
+//
 // Its setters follow the protocol of PropertySetter.h: a host's sinks are asked first, the chart's section must be in
 // design, an unchanged value changes nothing, and a change enters the document's history before it is made.
 #pragma once
 
 #include "automation/objects/RDReportObjectMembers.h"
 #include "automation/chart/ChartFonts.h"
+#include "automation/chart/ChartObjectDesigning.h"
 #include "model/chart/ChartLook.h"
 #include "model/chart/RDChartObject.h"
 
@@ -419,6 +422,8 @@ private:
 protected:
     /// The border's formulas, and those of the object format that a chart has.
     bool acceptsConditionType(std::int32_t type) const override;
+    /// The designer's editing interface, then the base's.
+    IUnknown* findInterface(REFIID interfaceId) override;
 
 private:
     HRESULT getFont(ChartFont which, IFontDisp** font) const noexcept;
@@ -438,6 +443,7 @@ private:
     void announceContent() const;
 
     mutable ChartFonts m_fonts{[this](ChartFont which) { return fontObjectChanged(which); }};
+    ChartObjectDesigning m_designing{static_cast<IReportObject&>(*this), *this};
 
     HRESULT getTitle(ChartTitle which, BSTR* text) const noexcept;
     HRESULT putTitle(DISPID member, ChartTitle which, BSTR text) const noexcept;

@@ -10,8 +10,11 @@
 #include "model/chart/ChartLook.h"
 #include "support/Status.h"
 
+#include <windows.h>
+
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace zentyr {
@@ -34,6 +37,8 @@ public:
 
     virtual ChartGraph allocateGraph() = 0;
     virtual void freeGraph(ChartGraph graph) = 0;
+    /// A copy of the graph, which the caller frees; null when the library cannot copy it.
+    virtual ChartGraph cloneGraph(ChartGraph graph) = 0;
 
     /// The document's counter of chart ids, which names the chart streams. After 99999 it starts again at 1.
     virtual std::uint32_t takeChartId() = 0;
@@ -79,6 +84,8 @@ public:
     virtual void readSeriesColours(ChartGraph graph, ChartLook& look) = 0;
     /// The data labels that the graph shows: their mode and the code of their number format.
     virtual void getDataLabels(ChartGraph graph, const ChartLook& look, std::int32_t& mode, std::int32_t& code) = 0;
+    /// The subtitle that the graph shows.
+    virtual std::wstring getSubtitle(ChartGraph graph) = 0;
     /// Which of the grid's two ways the graph draws as its series: a single-series grid's groups are a pie's slices.
     virtual void setSeriesLayout(ChartGraph graph, bool byGroups) = 0;
 
@@ -87,6 +94,11 @@ public:
     virtual bool hasPlacedItems(ChartGraph graph) = 0;
     /// Puts every item back where the layout puts it.
     virtual void placeDefaultItems(ChartGraph graph) = 0;
+
+    /// The library's editor dialog of that number (ChartEditorDialog) for the graph, modal over `window`; true only
+    /// when the user confirmed an edit. The dialog may put another graph in the place of the one given, which the
+    /// caller then owns instead. False, showing nothing, when the editor cannot be made ready.
+    virtual bool runEditorDialog(std::int32_t dialog, HWND window, ChartGraph& graph) = 0;
 
 protected:
     ~ChartGraphs() = default;

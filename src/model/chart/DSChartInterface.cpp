@@ -1,6 +1,7 @@
 #include "model/chart/DSChartInterface.h"
 
 #include "framework/ResourceStrings.h"
+#include "model/chart/ChartEditorDialogs.h"
 #include "model/chart/ChartLibrary.h"
 #include "model/chart/ChartMessages.h"
 #include "model/chart/ChartStyleAttributes.h"
@@ -146,6 +147,18 @@ void DSChartInterface::freeGraph(ChartGraph graph)
 {
     if (graph)
         FreeGraphPtr(graph);
+}
+
+ChartGraph DSChartInterface::cloneGraph(ChartGraph graph)
+{
+    return graph ? Clone_TIFFGraph(graph) : nullptr;
+}
+
+bool DSChartInterface::runEditorDialog(std::int32_t dialog, HWND window, ChartGraph& graph)
+{
+    ChartHitTesting layout;
+    ChartEditorDialogs editors(layout);
+    return editors.run(dialog, window, graph, nullptr);
 }
 
 std::uint32_t DSChartInterface::takeChartId()
@@ -632,6 +645,11 @@ std::wstring textOf(Get get, ChartGraph graph)
 }
 
 } // namespace
+
+std::wstring DSChartInterface::getSubtitle(ChartGraph graph)
+{
+    return graph ? textOf(GetGraphSubTitle, graph) : std::wstring{};
+}
 
 void DSChartInterface::getChartType(ChartGraph graph, std::int32_t& kind, std::int32_t& subtype)
 {

@@ -44,6 +44,10 @@ public:
 
     ChartGraph allocateGraph() override;
     void freeGraph(ChartGraph graph) override;
+    ChartGraph cloneGraph(ChartGraph graph) override;
+    std::wstring getSubtitle(ChartGraph graph) override;
+    /// On a copy of the selection of a layout of its own, on the screen.
+    bool runEditorDialog(std::int32_t dialog, HWND window, ChartGraph& graph) override;
     std::uint32_t takeChartId() override;
 
     bool saveChartToDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream& stream) override;

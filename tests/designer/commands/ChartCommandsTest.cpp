@@ -13,27 +13,6 @@ namespace {
 class ChartCommands : public ChartCommandFixture
 {
 protected:
-    RDCrossTabObject& placeCrossTab()
-    {
-        RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(reportHeader), reportHeader);
-        EXPECT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
-        EXPECT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
-        return crossTab;
-    }
-    std::unique_ptr<RDChartStyle> makeStyle(const char* content, std::int32_t subtype)
-    {
-        auto style = std::make_unique<RDChartStyle>(&report.definition());
-        EXPECT_OK(style->createGraph());
-        FakeChartGraphs::graphOf(style->getGraph()).content = content;
-        style->look().kind = subtype / 10;
-        style->look().subtype = subtype;
-        return style;
-    }
-    std::unique_ptr<RDChartDefinition> makeDefinition(RDCrossTabObject& crossTab, std::unique_ptr<RDChartStyle> style)
-    {
-        auto valueGrid = std::make_unique<RDCrossTabValueGridDefinition>(&report.definition(), &crossTab, 0, 0, false);
-        return std::make_unique<RDChartDefinition>(&report.definition(), std::move(valueGrid), style.release());
-    }
     static RDChartObject* chartIn(const RDSection& section)
     {
         for (const auto& object : section.objects())

@@ -4,6 +4,7 @@
 
 #include "model/chart/ChartGraphs.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <memory>
@@ -25,6 +26,7 @@ public:
         std::int32_t legendShown = 1;
         bool byGroups = false;
         std::wstring title;
+        std::wstring subtitle;
         /// The items that the user moved, as their names.
         std::string placed;
     };
@@ -50,6 +52,22 @@ public:
     {
         ++freed;
         delete static_cast<Graph*>(graph);
+    }
+    ChartGraph cloneGraph(ChartGraph graph) override
+    {
+        ++allocated;
+        return new Graph(graphOf(graph));
+    }
+    std::wstring getSubtitle(ChartGraph graph) override { return graphOf(graph).subtitle; }
+    /// The scripted user's edit of the dialog's graph, and whether it is confirmed; without one, no dialog is shown.
+    bool runEditorDialog(std::int32_t dialog, HWND, ChartGraph& graph) override
+    {
+        dialogsShown.push_back(dialog);
+        if (dialogGivesAnotherGraph) {
+            ++allocated;
+            graph = new Graph(graphOf(graph));
+        }
+        return editInDialog && editInDialog(graphOf(graph));
     }
     std::uint32_t takeChartId() override
     {
@@ -153,6 +171,12 @@ public:
     std::optional<std::pair<std::int32_t, std::int32_t>> dataLabels;
     /// The colours of the risers of every graph.
     std::vector<COLORREF> seriesColours;
+    /// What the user does in an editor dialog; true to confirm it.
+    std::function<bool(Graph&)> editInDialog;
+    /// Whether a dialog puts a graph of its own in the place of the one that it was given, which stays the caller's.
+    bool dialogGivesAnotherGraph = false;
+    /// The dialogs shown, by their numbers.
+    std::vector<std::int32_t> dialogsShown;
 
 private:
     static inline FakeChartGraphs* current = nullptr;

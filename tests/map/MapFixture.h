@@ -76,18 +76,18 @@ struct Map
         return invoke(control.get(), 10, DISPATCH_PROPERTYPUT, {text(file)}).code;
     }
 
-    /// Adds the data set of type 3 and a ranged theme of `count` ranges over its field 2.
-    /// A theme over one value field, or, for charts, over two that the host fills alike.
+    /// Adds the data set of type 3, of a key and one value field, or, for charts, two that the host fills alike, and a
+    /// theme of the type over its field 2.
     ComPtr<IDispatch> addTheme(long type, bool twoFields = false)
     {
         auto fields = make<map::createFieldList>();
         Bstr key(L"Country");
         Bstr sales(L"Sales");
         Bstr costs(L"Costs");
-        invoke(fields.get(), 2, DISPATCH_METHOD, {text(key)});
-        invoke(fields.get(), 2, DISPATCH_METHOD, {text(sales)});
+        EXPECT_EQ(invoke(fields.get(), 2, DISPATCH_METHOD, {text(key)}).code, S_OK);
+        EXPECT_EQ(invoke(fields.get(), 2, DISPATCH_METHOD, {text(sales)}).code, S_OK);
         if (twoFields)
-            invoke(fields.get(), 2, DISPATCH_METHOD, {text(costs)});
+            EXPECT_EQ(invoke(fields.get(), 2, DISPATCH_METHOD, {text(costs)}).code, S_OK);
         Bstr name(L"Zentyr Reports Dataset");
         VARIANT missing{};
         missing.vt = VT_ERROR;
@@ -99,20 +99,11 @@ struct Map
         return theme;
     }
 
+    /// Adds the data set and a ranged theme of `count` ranges over its field 2, coloured as the server colours it.
     ComPtr<IDispatch> addRanged(long count, long lowColour, long highColour)
     {
-        auto fields = make<map::createFieldList>();
-        Bstr key(L"Country");
-        Bstr sales(L"Sales");
-        EXPECT_EQ(invoke(fields.get(), 2, DISPATCH_METHOD, {text(key)}).code, S_OK);
-        EXPECT_EQ(invoke(fields.get(), 2, DISPATCH_METHOD, {text(sales)}).code, S_OK);
-        Bstr name(L"Zentyr Reports Dataset");
-        VARIANT missing{};
-        missing.vt = VT_ERROR;
-        missing.scode = DISP_E_PARAMNOTFOUND;
-        auto dataSet = get(get(control.get(), 22).get(), 2,
-                           {whole(3), missing, text(name), whole(1), missing, missing, object(fields.get()), missing});
-        auto theme = get(get(dataSet.get(), 4).get(), 2, {whole(0), whole(2), text(sales)});
+        constexpr long ranged = 0;
+        auto theme = addTheme(ranged);
         auto properties = get(theme.get(), 7);
         EXPECT_EQ(invoke(properties.get(), 2, DISPATCH_PROPERTYPUT, {whole(count)}).code, S_OK);
         // As the server sets them: the style of range 1 and of the last range.

@@ -296,6 +296,19 @@ private:
 
 // --- Data sets and themes ---------------------------------------------------------------------------------------
 
+/// Runs one of a theme's editors on a copy of it: while the editor's dialog runs, the host may change the map, and the
+/// edit reaches the theme only when the user confirmed it and the theme is still there.
+bool editTheme(const State& state, std::size_t dataSet, std::size_t theme, bool (*editor)(HWND, MapTheme&))
+{
+    MapTheme edited = state->dataSets[dataSet].themes[theme];
+    if (!editor(GetActiveWindow(), edited))
+        return false;
+    if (dataSet >= state->dataSets.size() || theme >= state->dataSets[dataSet].themes.size())
+        return false;
+    state->dataSets[dataSet].themes[theme] = std::move(edited);
+    return true;
+}
+
 class LegendObject final : public DispatchObject
 {
 public:
@@ -333,7 +346,7 @@ protected:
             return answer(call, 4000.0);
         case 15: return answer(call, 6000.0);
         case 16: // the legend's editor; true when the user confirmed it
-            return answer(call, runLegendEditor(GetActiveWindow(), theme));
+            return answer(call, editTheme(m_state, m_dataSet, m_theme, runLegendEditor));
         case 20: { // print (HDC, x, y, width, height)
             const auto device = reinterpret_cast<HDC>(static_cast<std::intptr_t>(doubleArgument(call, 0)));
             printOnto(device, *m_state, intArgument(call, 1), intArgument(call, 2), intArgument(call, 3),
@@ -519,7 +532,7 @@ protected:
         case 1: return answerText(call, theme.name);
         case 2: return answer(call, static_cast<long>(theme.type));
         case 8: // the theme's editor; true when the user confirmed it
-            return answer(call, runThemeEditor(GetActiveWindow(), theme));
+            return answer(call, editTheme(m_state, m_dataSet, m_theme, runThemeEditor));
         case 4: return answerObject(call, makeComObject<LegendObject>(m_state, m_dataSet, m_theme).get());
         case 7:
             return answerObject(call,

@@ -4,6 +4,7 @@
 #include "companions/map/MapCoordSys.h"
 #include "companions/map/MapInPlace.h"
 #include "companions/map/MapPainter.h"
+#include "companions/map/MapThemeEditor.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 
@@ -295,6 +296,19 @@ private:
 
 // --- Data sets and themes ---------------------------------------------------------------------------------------
 
+/// Runs one of a theme's editors on a copy of it: while the editor's dialog runs, the host may change the map, and the
+/// edit reaches the theme only when the user confirmed it and the theme is still there.
+bool editTheme(const State& state, std::size_t dataSet, std::size_t theme, bool (*editor)(HWND, MapTheme&))
+{
+    MapTheme edited = state->dataSets[dataSet].themes[theme];
+    if (!editor(GetActiveWindow(), edited))
+        return false;
+    if (dataSet >= state->dataSets.size() || theme >= state->dataSets[dataSet].themes.size())
+        return false;
+    state->dataSets[dataSet].themes[theme] = std::move(edited);
+    return true;
+}
+
 class LegendObject final : public DispatchObject
 {
 public:
@@ -331,6 +345,8 @@ protected:
         case 14: // width and height in hundredths of a millimetre: a legend is half again as high as it is wide
             return answer(call, 4000.0);
         case 15: return answer(call, 6000.0);
+        case 16: // the legend's editor; true when the user confirmed it
+            return answer(call, editTheme(m_state, m_dataSet, m_theme, runLegendEditor));
         case 20: { // print (HDC, x, y, width, height)
             const auto device = reinterpret_cast<HDC>(static_cast<std::intptr_t>(doubleArgument(call, 0)));
             printOnto(device, *m_state, intArgument(call, 1), intArgument(call, 2), intArgument(call, 3),
@@ -511,10 +527,12 @@ protected:
     {
         if (m_dataSet >= m_state->dataSets.size() || m_theme >= m_state->dataSets[m_dataSet].themes.size())
             refuse(L"The theme is no longer on the map.");
-        const MapTheme& theme = m_state->dataSets[m_dataSet].themes[m_theme];
+        MapTheme& theme = m_state->dataSets[m_dataSet].themes[m_theme];
         switch (call.member) {
         case 1: return answerText(call, theme.name);
         case 2: return answer(call, static_cast<long>(theme.type));
+        case 8: // the theme's editor; true when the user confirmed it
+            return answer(call, editTheme(m_state, m_dataSet, m_theme, runThemeEditor));
         case 4: return answerObject(call, makeComObject<LegendObject>(m_state, m_dataSet, m_theme).get());
         case 7:
             return answerObject(call,

@@ -256,7 +256,27 @@ void DSMapXControl::makeCoordSys()
                      missing, missing, missing, Variant(bounds.get()), Variant(affine.get())});
 }
 
-void DSMapXControl::applyStoredView(const DSGeoset& geoset)
+Status DSMapXControl::applyStoredView(const DSGeoset& geoset)
+{
+    try {
+        showStoredView(geoset);
+    } catch (const MapControlFailure& failure) {
+        return reportFailure(failure);
+    }
+    return Status::ok;
+}
+
+Status DSMapXControl::applyStoredCoordSys(const DSGeoset& geoset)
+{
+    try {
+        showStoredCoordSys(geoset);
+    } catch (const MapControlFailure& failure) {
+        return reportFailure(failure);
+    }
+    return Status::ok;
+}
+
+void DSMapXControl::showStoredView(const DSGeoset& geoset)
 {
     // The control refuses a zoom of 0: the geoset of a map that was never zoomed.
     if (!(geoset.zoom > 0))
@@ -266,7 +286,7 @@ void DSMapXControl::applyStoredView(const DSGeoset& geoset)
     m_control.put(MapControlId::zoom, Variant(geoset.zoom));
 }
 
-void DSMapXControl::applyStoredCoordSys(const DSGeoset& geoset)
+void DSMapXControl::showStoredCoordSys(const DSGeoset& geoset)
 {
     m_control.put(MapControlId::displayCoordSys, Variant(newCoordSys(geoset.view).get()));
 }
@@ -282,7 +302,7 @@ Status DSMapXControl::chooseCoordSys(DSGeoset& geoset, bool& chosen)
         if (FAILED(answer.changeType(VT_BOOL)) || answer.boolVal == VARIANT_FALSE)
             return Status::ok;
         readCoordSys(m_coordSys, geoset.view);
-        applyStoredCoordSys(geoset);
+        showStoredCoordSys(geoset);
     } catch (const MapControlFailure& failure) {
         return reportFailure(failure);
     }
@@ -376,9 +396,43 @@ void DSMapXControl::makeSamplePicture()
     m_samplePicture = printToMetafile(m_control, MapControlId::print, sampleWidth, sampleHeight);
 }
 
-void DSMapXControl::drawSample(HDC dc, const RECT& rect) const
+Status DSMapXControl::editTheme(DSGeoset& geoset)
 {
-    playFitted(dc, m_samplePicture.get(), rect, static_cast<double>(sampleWidth) / sampleHeight, true);
+    if (!m_theme)
+        return Status::notSupported;
+    try {
+        const Variant missing = Variant::missing();
+        m_theme.call(MapThemeId::edit, {missing, missing});
+        m_theme.object(MapThemeId::legend).call(MapLegendId::edit, {missing, missing});
+        return gatherLayers(m_control, m_boundLayer, geoset);
+    } catch (const MapControlFailure& failure) {
+        return reportFailure(failure);
+    }
+}
+
+// Drawing
+
+void DSMapXControl::draw(HDC dc, const RECT& rect, const MapPictures* pictures) const
+{
+    if (pictures)
+        drawMapAndLegend(dc, rect, *pictures);
+    else
+        playFitted(dc, m_samplePicture.get(), rect, static_cast<double>(sampleWidth) / sampleHeight, true);
+}
+
+void DSMapXControl::drawMap(HDC dc, const RECT& rect, const MapPictures& pictures) const
+{
+    drawMapAndLegend(dc, rect, pictures, MapPart::mapOnly);
+}
+
+void DSMapXControl::drawLegend(HDC dc, const RECT& rect, const MapPictures& pictures) const
+{
+    drawMapAndLegend(dc, rect, pictures, MapPart::legendOnly);
+}
+
+RECT DSMapXControl::getPlacement(HDC, const RECT&, const DSMapInstance&) const
+{
+    return RECT{};
 }
 
 // Building
@@ -673,16 +727,16 @@ Status DSMapXControl::renderAtSize(long width, long height, const RDMapStyle& st
         return Status::ok;
     try {
         if (view.geoset && !view.geoset->layers().empty()) {
-            applyStoredCoordSys(*view.geoset);
-            applyStoredView(*view.geoset);
+            showStoredCoordSys(*view.geoset);
+            showStoredView(*view.geoset);
         }
         pictures.showsLegend = style.look().showLegend != 0;
         // A share that leaves the map no width (a damaged file's) is taken as the usual one.
         constexpr double usualShare = 0.25;
         pictures.legendShare = view.legendShare >= 0 && view.legendShare < 1 ? view.legendShare : usualShare;
         pictures.mapAspectRatio = m_mapAspectRatio;
-        renderMap(width, height, pictures);
-        renderLegend(height, style, pictures);
+        printMap(width, height, pictures);
+        printLegend(height, style, pictures);
     } catch (const MapControlFailure& failure) {
         return reportFailure(failure);
     }
@@ -691,7 +745,31 @@ Status DSMapXControl::renderAtSize(long width, long height, const RDMapStyle& st
     return Status::ok;
 }
 
-void DSMapXControl::renderMap(long width, long height, MapPictures& pictures)
+Status DSMapXControl::renderMap(long width, long height, MapPictures& pictures)
+{
+    if (!m_theme || width <= 0 || height <= 0)
+        return Status::notSupported;
+    try {
+        printMap(width, height, pictures);
+    } catch (const MapControlFailure& failure) {
+        return reportFailure(failure);
+    }
+    return Status::ok;
+}
+
+Status DSMapXControl::renderLegend(long height, const RDMapStyle& style, MapPictures& pictures)
+{
+    if (!m_theme || height <= 0)
+        return Status::notSupported;
+    try {
+        printLegend(height, style, pictures);
+    } catch (const MapControlFailure& failure) {
+        return reportFailure(failure);
+    }
+    return Status::ok;
+}
+
+void DSMapXControl::printMap(long width, long height, MapPictures& pictures)
 {
     if (pictures.showsLegend)
         width -= static_cast<long>(width * pictures.legendShare);
@@ -709,7 +787,7 @@ void DSMapXControl::renderMap(long width, long height, MapPictures& pictures)
         printToMetafile(m_control, MapControlId::print, width * mapRenderScale, height * mapRenderScale, true);
 }
 
-void DSMapXControl::renderLegend(long height, const RDMapStyle& style, MapPictures& pictures)
+void DSMapXControl::printLegend(long height, const RDMapStyle& style, MapPictures& pictures)
 {
     pictures.legend.reset();
     const MapLook& look = style.look();

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "framework/Handles.h"
+#include "model/map/DSMapControlBase.h"
 #include "model/map/MapControlIds.h"
 #include "model/map/MapDataSink.h"
 #include "model/map/MapDispatch.h"
@@ -41,19 +42,17 @@ struct MapInstanceView
     const DSGeoset* geoset = nullptr;
 };
 
-class DSMapXControl
+class DSMapXControl final : public DSMapControlBase
 {
 public:
     DSMapXControl();
-    ~DSMapXControl();
-    DSMapXControl(const DSMapXControl&) = delete;
-    DSMapXControl& operator=(const DSMapXControl&) = delete;
+    ~DSMapXControl() override;
 
     /// Whether the control names its folder in the registry, as an installed control does.
     static bool isMapControlInstalled();
 
     /// Makes the control and its sample picture; "Memory full." when the control is missing or cannot be made.
-    Status create();
+    Status create() override;
     /// Builds the map of a grid in its style, unless it is the grid built last: the data set, its layer and theme.
     /// A style of pie or bar charts over a group grid of one summary becomes a ranged one, in the style too.
     /// The data's names are replaced as the instance says; the instance's geoset is given the control's layers and
@@ -63,42 +62,56 @@ public:
     /// layer of the geography that the instance's geoset stores, without data, so that the sample map is drawn. Else
     /// its whole map is built on its values, in the style given ("Not supported." without values or style). A map
     /// built already keeps its layers when the designer asks for it.
-    Status setMapInstance(DSMapInstance* instance, bool designOnly, RDMapStyle* style = nullptr);
+    Status setMapInstance(DSMapInstance* instance, bool designOnly, RDMapStyle* style) override;
     /// Whether the control holds only the main layer of an instance set up for the designer.
     bool designLoaded() const { return m_designLoaded; }
     /// Builds the instance's map again, in the style given, on the layers that its geoset now stores, and marks its
     /// pictures to be drawn anew. An instance without values yet cannot be built: the reload waits (`reloadPending`)
     /// until a map is next built.
-    Status reloadLayers(DSMapInstance& instance, RDMapStyle& style);
+    Status reloadLayers(DSMapInstance& instance, RDMapStyle& style) override;
     bool reloadPending() const { return m_reloadPending; }
     /// Renders the map built last into the pictures, at a size in twips, in the instance's view, unless they already
     /// hold it.
     Status renderAtSize(long width, long height, const RDMapStyle& style, const MapInstanceView& view,
-                        MapPictures& pictures);
+                        MapPictures& pictures) override;
+    /// The map's picture, at twice a size in twips less the legend's share, grown to the map's proportions.
+    Status renderMap(long width, long height, MapPictures& pictures) override;
+    /// The legend's picture, as high as a height in twips, in the style's kind of legend; none when the style shows
+    /// none, and for a kind of legend that the control does not know.
+    Status renderLegend(long height, const RDMapStyle& style, MapPictures& pictures) override;
     /// Sets the control's centre and zoom as the geoset remembers them; a geoset without a zoom leaves the view.
-    void applyStoredView(const DSGeoset& geoset);
+    Status applyStoredView(const DSGeoset& geoset) override;
     /// Sets the control's display coordinate system to the one that the geoset remembers.
-    void applyStoredCoordSys(const DSGeoset& geoset);
+    Status applyStoredCoordSys(const DSGeoset& geoset) override;
     /// Lets the user choose the display coordinate system in the control's own chooser; a chosen one is remembered in
     /// the geoset and shown by the control. `chosen` is false when the user cancelled. "Not supported." when the
     /// control made no coordinate system.
-    Status chooseCoordSys(DSGeoset& geoset, bool& chosen);
+    Status chooseCoordSys(DSGeoset& geoset, bool& chosen) override;
+    /// Runs the editor of the theme of the map built last, then its legend's, and takes the control's layers and view
+    /// into the geoset again. "Not supported." before a map was built.
+    Status editTheme(DSGeoset& geoset) override;
     /// The text of the region under a point of a device rectangle into which the pictures of the map built last were
     /// drawn: its name, and its value where the data set has one value column. False where no region is, and for
     /// maps of pie or bar charts, whose regions are covered by their charts.
-    bool describeAt(POINT point, const RECT& rect, const MapPictures& pictures, std::wstring& text) const;
+    bool describeAt(POINT point, const RECT& rect, const MapPictures& pictures, std::wstring& text) const override;
     /// The name of the region under a point, drawn as for describeAt, that a drill-down looks up among the grid's
     /// groups; false where no region is. Regions under a theme's pies or bars are found too.
-    bool drillAt(POINT point, const RECT& rect, const MapPictures& pictures, std::wstring& text) const;
+    bool drillAt(POINT point, const RECT& rect, const MapPictures& pictures, std::wstring& text) const override;
     /// Zooms the map built last in by `factor` (out below 1) about a point of its pictures drawn into the rectangle,
     /// the point becoming the view's centre; the geoset remembers the view. "Not supported." for a factor that is
     /// not above 0, and before the map was drawn.
-    Status zoomAt(POINT point, const RECT& rect, const MapPictures& pictures, double factor, DSGeoset& geoset);
+    Status zoomAt(POINT point, const RECT& rect, const MapPictures& pictures, double factor, DSGeoset& geoset) override;
     /// Moves the view's centre of the map built last by an offset in the units of the rectangle that its pictures
     /// were drawn into; the geoset remembers the view. "Not supported." before the map was drawn.
-    Status panBy(SIZE offset, const RECT& rect, const MapPictures& pictures, DSGeoset& geoset);
-    /// The control's sample map, fitted into the device rectangle.
-    void drawSample(HDC dc, const RECT& rect) const;
+    Status panBy(SIZE offset, const RECT& rect, const MapPictures& pictures, DSGeoset& geoset) override;
+    /// The pictures laid out in the device rectangle; without them the control's sample map, fitted into it.
+    void draw(HDC dc, const RECT& rect, const MapPictures* pictures) const override;
+    void drawMap(HDC dc, const RECT& rect, const MapPictures& pictures) const override;
+    void drawLegend(HDC dc, const RECT& rect, const MapPictures& pictures) const override;
+    /// The control places nothing itself: an empty rectangle.
+    RECT getPlacement(HDC dc, const RECT& rect, const DSMapInstance& instance) const override;
+    bool drawsMaps() const override { return true; }
+    Status refuseRequest() override { return Status::notSupported; }
 
     /// The instance whose map was built last; none before, and when that build failed.
     const DSMapInstance* currentInstance() const { return m_instance; }
@@ -131,8 +144,10 @@ private:
     void applyStyle(const RDMapStyle& style, MapThemeType type);
     /// Tells the instance the names that matched no region, and whether their count disagrees with the data set's.
     void checkMismatch(DSMapInstance& instance, const DSMapValueGrid& grid) const;
-    void renderMap(long width, long height, MapPictures& pictures);
-    void renderLegend(long height, const RDMapStyle& style, MapPictures& pictures);
+    void printMap(long width, long height, MapPictures& pictures);
+    void printLegend(long height, const RDMapStyle& style, MapPictures& pictures);
+    void showStoredView(const DSGeoset& geoset);
+    void showStoredCoordSys(const DSGeoset& geoset);
     /// Reports a failed call of the control as the thread's error.
     static Status reportFailure(const MapControlFailure& failure);
 

@@ -74,7 +74,7 @@ inline constexpr DISPID add = 2, item = 3, removeAll = 5;
 } // namespace MapThemesId
 
 namespace MapThemeId {
-inline constexpr DISPID type = 2, legend = 4, properties = 7;
+inline constexpr DISPID type = 2, legend = 4, properties = 7, edit = 8;
 } // namespace MapThemeId
 
 namespace MapThemePropertyId {
@@ -85,7 +85,7 @@ inline constexpr DISPID rangeItem = 2, rangeStyle = 4, rangeColour = 5;
 
 namespace MapLegendId {
 inline constexpr DISPID compact = 1, shown = 2, title = 9, subtitle = 10, width = 14, height = 15, rangeFlag = 17,
-                        print = 20;
+                        edit = 16, print = 20;
 } // namespace MapLegendId
 
 namespace MapFieldListId {

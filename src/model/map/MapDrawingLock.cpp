@@ -32,14 +32,6 @@ Status MapDrawingLock::initialise()
     return m_host->create();
 }
 
-void MapDrawingLock::draw(HDC dc, const RECT& rect, const MapPictures* pictures) const
-{
-    if (pictures)
-        drawMapAndLegend(dc, rect, *pictures);
-    else
-        m_host->drawSample(dc, rect);
-}
-
 MapDrawingLock* getMapDrawingLock()
 {
     DrawerSlot& held = slot();

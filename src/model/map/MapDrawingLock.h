@@ -51,16 +51,15 @@ public:
         return m_host->renderAtSize(width, height, style, view, pictures);
     }
     /// The pictures laid out in a device rectangle; the control's sample map without them.
-    void draw(HDC dc, const RECT& rect, const MapPictures* pictures) const;
+    void draw(HDC dc, const RECT& rect, const MapPictures* pictures) const { m_host->draw(dc, rect, pictures); }
     /// Only the map, or only the legend, of the pictures, each in its part of the rectangle as `draw` lays them out.
-    static void drawMap(HDC dc, const RECT& rect, const MapPictures& pictures)
+    void drawMap(HDC dc, const RECT& rect, const MapPictures& pictures) const { m_host->drawMap(dc, rect, pictures); }
+    void drawLegend(HDC dc, const RECT& rect, const MapPictures& pictures) const
     {
-        drawMapAndLegend(dc, rect, pictures, MapPart::mapOnly);
+        m_host->drawLegend(dc, rect, pictures);
     }
-    static void drawLegend(HDC dc, const RECT& rect, const MapPictures& pictures)
-    {
-        drawMapAndLegend(dc, rect, pictures, MapPart::legendOnly);
-    }
+    /// Lets the user edit the theme of the map built last, and its legend; the geoset remembers the result.
+    Status editTheme(DSGeoset& geoset) { return m_host->editTheme(geoset); }
     /// The region under a point of the pictures of the map built last, drawn into the rectangle: its tool tip's text,
     /// and the name that a drill-down looks up.
     bool describeAt(POINT point, const RECT& rect, const MapPictures& pictures, std::wstring& text) const

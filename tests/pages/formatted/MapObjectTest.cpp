@@ -477,15 +477,20 @@ std::vector<double> sqlColumn(const MapReport& fixture, const char* sql)
 constexpr const char* regionSums = "(SELECT sum(amount) AS s FROM sales GROUP BY region)";
 
 /// Equal ranges from the least sum to the greatest.
-JudgeRanges equalRangesOf(const MapReport& fixture)
+JudgeRanges equalRangesOf(const MapReport& fixture, int count)
 {
     const std::vector<double> extremes =
         sqlColumn(fixture, (std::string("SELECT min(s), max(s) FROM ") + regionSums).c_str());
     JudgeRanges ranges;
-    for (int range = 0; range < rangeCount; ++range)
-        ranges.bounds.push_back(extremes[0] + (extremes[1] - extremes[0]) / rangeCount * range);
+    for (int range = 0; range < count; ++range)
+        ranges.bounds.push_back(extremes[0] + (extremes[1] - extremes[0]) / count * range);
     ranges.bounds.push_back(extremes[1]);
     return ranges;
+}
+
+JudgeRanges equalRangesOf(const MapReport& fixture)
+{
+    return equalRangesOf(fixture, rangeCount);
 }
 
 /// SQL's tiles of the sums in order: each range starts at its tile's least sum.
@@ -1245,9 +1250,10 @@ TEST_F(MapPicturesTest, TheMapAndItsLegendAreDrawnApartInTheirOwnParts)
     {
         int mapPart = 0, legendPart = 0, whiteLegend = 0;
     };
-    const auto drawn = [&](void (*drawPart)(HDC, const RECT&, const MapPictures&)) {
+    const MapDrawingLock& drawer = *getMapDrawingLock();
+    const auto drawn = [&](void (MapDrawingLock::*drawPart)(HDC, const RECT&, const MapPictures&) const) {
         const Canvas canvas(width, height, grey);
-        drawPart(canvas.dc(), RECT{0, 0, width, height}, pictures);
+        (drawer.*drawPart)(canvas.dc(), RECT{0, 0, width, height}, pictures);
         GdiFlush();
         Counts counts;
         for (int y = 0; y < height; ++y)
@@ -1328,6 +1334,82 @@ TEST_F(MapPicturesTest, TheChosenCoordinateSystemIsRememberedAndACancelLeavesIt)
     // Drawn again in the chosen system, the map is drawn as before: the control draws in degrees whatever it shows.
     shown.instance->releaseDrawing();
     EXPECT_NE(formattedMap(*shown.fixture.map, *shown.source)->getPictures(), nullptr);
+}
+
+/// The texts that a picture holds as characters, a line each, with their runs of spaces as one.
+std::string textsOf(HENHMETAFILE picture)
+{
+    std::wstring texts;
+    EnumEnhMetaFile(
+        nullptr, picture,
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) CALLBACK -> int {
+            if (record->iType == EMR_EXTTEXTOUTW) {
+                const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+                if (!(text->emrtext.fOptions & ETO_GLYPH_INDEX))
+                    reinterpret_cast<std::wstring*>(data)
+                        ->append(reinterpret_cast<const wchar_t*>(reinterpret_cast<const char*>(record) +
+                                                                  text->emrtext.offString),
+                                 text->emrtext.nChars)
+                        .push_back(L'\n');
+            }
+            return 1;
+        },
+        &texts, nullptr);
+    // The legend sets its counts apart by more than one space.
+    std::string collapsed;
+    for (const char each : toUtf8(texts))
+        if (each != ' ' || collapsed.empty() || collapsed.back() != ' ')
+            collapsed.push_back(each);
+    return collapsed;
+}
+
+// The user edits the map's theme and then its legend in the control's own editors: the legend drawn next shows the
+// number of ranges and the title chosen, the ranges as SQL's totals put them. A host that has built no map has no
+// theme to edit.
+TEST_F(MapPicturesTest, TheThemeAndLegendThatTheUserEditedAreDrawnInTheNextLegend)
+{
+    FirstInstance shown;
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    MapDrawingLock& drawer = *getMapDrawingLock();
+    RDMapStyle& style = *shown.fixture.map->getMapDefinition()->getStyle();
+    ASSERT_OK(drawer.setMapInstance(shown.instance, false, &style));
+    // The editors' items: the theme's value, and the legend's title and subtitle.
+    constexpr int themeValue = 101, legendTitle = 101, legendSubtitle = 102;
+    constexpr int editedRanges = 3;
+    DialogDriver themeEditor, legendEditor;
+    std::wstring rangesShown;
+    themeEditor.startOnNextDialog();
+    themeEditor.then([&](HWND dialog) {
+        rangesShown = DialogDriver::text(dialog, themeValue);
+        DialogDriver::setText(dialog, themeValue, std::to_wstring(editedRanges).c_str());
+        legendEditor.startOnNextDialog();
+        DialogDriver::click(dialog, IDOK);
+    });
+    legendEditor.then([](HWND dialog) {
+        DialogDriver::setText(dialog, legendTitle, L"Sales by country");
+        DialogDriver::setText(dialog, legendSubtitle, L"All years");
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_OK(drawer.editTheme(shown.instance->geoset()));
+    EXPECT_EQ(themeEditor.stepsRun(), 1u);
+    EXPECT_EQ(legendEditor.stepsRun(), 1u);
+    EXPECT_EQ(rangesShown, std::to_wstring(rangeCount));
+    ASSERT_EQ(shown.instance->geoset().layers().size(), 1u) << "the layers are taken from the control again";
+
+    MapPictures pictures;
+    ASSERT_OK(drawer.host().renderLegend(4000, style, pictures));
+    ASSERT_TRUE(pictures.legend);
+    const std::string texts = textsOf(pictures.legend.get());
+    EXPECT_NE(texts.find("Sales by country\n"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("All years\n"), std::string::npos) << texts;
+    const JudgeRanges ranges = equalRangesOf(shown.fixture, editedRanges);
+    for (const std::string& entry : legendEntries(shown.fixture.sums(), ranges))
+        EXPECT_NE(texts.find(entry + "\n"), std::string::npos) << entry << " in: " << texts;
+    EXPECT_EQ(texts.find(legendEntries(shown.fixture.sums(), equalRangesOf(shown.fixture))[0]), std::string::npos);
+
+    DSMapXControl unbuilt;
+    ASSERT_OK(unbuilt.create());
+    EXPECT_EQ(unbuilt.editTheme(shown.instance->geoset()), Status::notSupported);
 }
 
 // Printed to a PDF, the legend's entries are text, each range with its count as SQL's sums put them; saved with its

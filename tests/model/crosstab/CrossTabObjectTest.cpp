@@ -502,6 +502,44 @@ TEST_F(CrossTabObjectTest, AHiddenGrandTotalTakesItsLinesAwayUnlessTheCellLinesO
     EXPECT_EQ(crossTab.getLineWidth(GridLineKind::grandTotalCellVertical), shown);
 }
 
+// The row grand totals are each row's total, the grand total column: the designer hatches that group alone and takes
+// the vertical grand-total lines away; the column grand totals are the total row and its horizontal lines.
+TEST_F(CrossTabObjectTest, EachGrandTotalSwitchAloneHatchesItsOwnTotalGroupAndTakesItsOwnLines)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDGridLines& lines = crossTab.lines();
+    for (const GridLineKind kind : {GridLineKind::grandTotalCellVertical, GridLineKind::grandTotalColumnLabelVertical,
+                                    GridLineKind::grandTotalCellHorizontal, GridLineKind::grandTotalRowLabelHorizontal,
+                                    GridLineKind::columnLabelVertical, GridLineKind::cellVertical,
+                                    GridLineKind::rowLabelHorizontal, GridLineKind::cellHorizontal}) {
+        lines.setLineWidth(kind, 40);
+        lines.setLineDrawn(kind, kind >= GridLineKind::grandTotalCellVertical);
+    }
+    struct Case
+    {
+        bool suppressRows, suppressColumns;
+        bool totalColumnHatched, totalRowHatched;
+        bool verticalLinesGo, horizontalLinesGo;
+    };
+    for (const Case& each :
+         {Case{false, false, false, false, false, false}, Case{true, false, true, false, true, false},
+          Case{false, true, false, true, false, true}, Case{true, true, true, true, true, true}}) {
+        crossTab.setSuppressRowGrandTotals(each.suppressRows);
+        crossTab.setSuppressColumnGrandTotals(each.suppressColumns);
+        SCOPED_TRACE(testing::Message() << "rows " << each.suppressRows << ", columns " << each.suppressColumns);
+        EXPECT_EQ(crossTab.getColumn(0)->isSuppressed(), each.totalColumnHatched);
+        EXPECT_EQ(crossTab.getRow(0)->isSuppressed(), each.totalRowHatched);
+        EXPECT_FALSE(crossTab.getColumn(1)->isSuppressed());
+        EXPECT_FALSE(crossTab.getRow(1)->isSuppressed());
+        for (const GridLineKind kind :
+             {GridLineKind::grandTotalCellVertical, GridLineKind::grandTotalColumnLabelVertical})
+            EXPECT_EQ(crossTab.getLineWidth(kind), each.verticalLinesGo ? 0 : 40) << static_cast<int>(kind);
+        for (const GridLineKind kind :
+             {GridLineKind::grandTotalCellHorizontal, GridLineKind::grandTotalRowLabelHorizontal})
+            EXPECT_EQ(crossTab.getLineWidth(kind), each.horizontalLinesGo ? 0 : 40) << static_cast<int>(kind);
+    }
+}
+
 TEST_F(CrossTabObjectTest, ACutRecordIsRefusedAtEveryLength)
 {
     RDCrossTabObject& crossTab = placeCrossTab();

@@ -179,6 +179,16 @@ protected:
         return definition;
     }
 
+    /// The report with its charts, its records read.
+    void readCharts(TestReport& live, DSDataSource*& dataSource)
+    {
+        ASSERT_NO_FATAL_FAILURE(build(live));
+        ASSERT_NO_FATAL_FAILURE(addCharts(live));
+        dataSource = dataSourceOf(*live.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    }
+
     /// The charts of a report opened from a file, in the order of the cases.
     void findCharts(RDReportDocument& document)
     {
@@ -299,11 +309,8 @@ TEST_F(ChartGridRoad, EveryChartAndMapShowsTheGroupByOfItsCrossTabLiveAndFromThe
     const std::wstring path = folder.file(L"charts.rpt");
     {
         TestReport live;
-        ASSERT_NO_FATAL_FAILURE(build(live));
-        ASSERT_NO_FATAL_FAILURE(addCharts(live));
-        DSDataSource* dataSource = dataSourceOf(*live.document, false);
-        ASSERT_NE(dataSource, nullptr);
-        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        DSDataSource* dataSource = nullptr;
+        ASSERT_NO_FATAL_FAILURE(readCharts(live, dataSource));
         EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
         // Every grid was kept once: asking again builds nothing.
         EXPECT_EQ(live.document->savedData().manager().getGridManager()->grids().size(),
@@ -312,10 +319,7 @@ TEST_F(ChartGridRoad, EveryChartAndMapShowsTheGroupByOfItsCrossTabLiveAndFromThe
         EXPECT_EQ(live.document->savedData().manager().getGridManager()->grids().size(),
                   static_cast<std::size_t>(expectedCount()));
 
-        live.document->setSaveDataWithReport(true);
-        ASSERT_OK(live.document->saveDocument(path));
-        ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
-        live.document->closeDocument();
+        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
     }
     sales.execute("DROP TABLE Orders");
     releaseSharedQueryEngine();
@@ -344,11 +348,8 @@ TEST_F(ChartGridRoad, ADeletedChartLeavesNoKeptInstanceBehindAndTheReportSavedWi
     const std::wstring path = folder.file(L"charts.rpt");
     {
         TestReport live;
-        ASSERT_NO_FATAL_FAILURE(build(live));
-        ASSERT_NO_FATAL_FAILURE(addCharts(live));
-        DSDataSource* dataSource = dataSourceOf(*live.document, false);
-        ASSERT_NE(dataSource, nullptr);
-        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        DSDataSource* dataSource = nullptr;
+        ASSERT_NO_FATAL_FAILURE(readCharts(live, dataSource));
         EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
         DSObjectInstanceManager& instances = *live.document->savedData().manager().getObjectInstanceManager();
         RDAnalysisObject& doomed = *charts.front().second;
@@ -362,10 +363,7 @@ TEST_F(ChartGridRoad, ADeletedChartLeavesNoKeptInstanceBehindAndTheReportSavedWi
         EXPECT_EQ(instances.getStoredCount(), 0u) << "no instance names the deleted chart";
         for (const auto& grid : live.document->savedData().manager().getGridManager()->grids())
             EXPECT_NE(grid->getAnalysisObject(), &doomed) << "nor any grid";
-        live.document->setSaveDataWithReport(true);
-        ASSERT_OK(live.document->saveDocument(path));
-        ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
-        live.document->closeDocument();
+        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
     }
     const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
     ASSERT_OK(reopened->openDocument(path));

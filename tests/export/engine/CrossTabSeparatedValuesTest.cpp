@@ -260,14 +260,6 @@ protected:
                                            const std::function<void(const std::vector<Page>&)>& judge,
                                            const std::function<void(const std::string&)>& judgeLines = {});
 
-    /// Saves the report with its data and closes it.
-    static void saveWithDataAndClose(TestReport& live, const std::wstring& path)
-    {
-        live.document->setSaveDataWithReport(true);
-        ASSERT_OK(live.document->saveDocument(path));
-        ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
-        live.document->closeDocument();
-    }
     /// The saved report opened again once the table that it read is gone.
     RefPtr<RDReportDocument> reopenWithoutTable(const std::wstring& path)
     {

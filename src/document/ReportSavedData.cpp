@@ -46,6 +46,11 @@ void ReportSavedData::forgetObject(const CSObjectWithProxy& object)
     // Every cross-tab's grids are kept here, also those totalled while the records are read.
     if (const auto* crossTab = dynamic_cast<const RDCrossTabObject*>(&object))
         m_manager->getCrossTabGridManager()->removeGridsOfObject(crossTab->getGridId());
+    // Kept instances and grids name their object: none may outlive it, or the next save writes what it no longer is.
+    if (const auto* reportObject = dynamic_cast<const RDReportObject*>(&object)) {
+        m_manager->getObjectInstanceManager()->removeInstancesOfObject(*reportObject);
+        m_manager->getGridManager()->removeGridsOfObject(*reportObject);
+    }
 }
 
 void ReportSavedData::discard()

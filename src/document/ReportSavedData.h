@@ -45,7 +45,7 @@ public:
     /// The report has been marked as modified.
     void noteReportChange();
     /// An object left the report: a cross-tab takes its grids with it, since its number may go to a cross-tab made
-    /// later.
+    /// later; any object its kept instances and grids.
     void forgetObject(const CSObjectWithProxy& object);
     /// Drops this report's records, not those of its subreports.
     void discard();

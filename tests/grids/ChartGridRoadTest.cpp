@@ -2,8 +2,10 @@
 // for each of them, at the report and at each group, judged by SQL's GROUP BY over the same random sales, live, and
 // again from the file saved with its data once the table is gone.
 #include "database/engine/QueryEngineHolder.h"
+#include "grids/DSChartInstance.h"
 #include "grids/DSChartValueGrid.h"
 #include "grids/DSGridManager.h"
+#include "grids/DSObjectInstanceManager.h"
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
@@ -177,6 +179,16 @@ protected:
         return definition;
     }
 
+    /// The report with its charts, its records read.
+    void readCharts(TestReport& live, DSDataSource*& dataSource)
+    {
+        ASSERT_NO_FATAL_FAILURE(build(live));
+        ASSERT_NO_FATAL_FAILURE(addCharts(live));
+        dataSource = dataSourceOf(*live.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    }
+
     /// The charts of a report opened from a file, in the order of the cases.
     void findCharts(RDReportDocument& document)
     {
@@ -297,11 +309,8 @@ TEST_F(ChartGridRoad, EveryChartAndMapShowsTheGroupByOfItsCrossTabLiveAndFromThe
     const std::wstring path = folder.file(L"charts.rpt");
     {
         TestReport live;
-        ASSERT_NO_FATAL_FAILURE(build(live));
-        ASSERT_NO_FATAL_FAILURE(addCharts(live));
-        DSDataSource* dataSource = dataSourceOf(*live.document, false);
-        ASSERT_NE(dataSource, nullptr);
-        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        DSDataSource* dataSource = nullptr;
+        ASSERT_NO_FATAL_FAILURE(readCharts(live, dataSource));
         EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
         // Every grid was kept once: asking again builds nothing.
         EXPECT_EQ(live.document->savedData().manager().getGridManager()->grids().size(),
@@ -310,10 +319,7 @@ TEST_F(ChartGridRoad, EveryChartAndMapShowsTheGroupByOfItsCrossTabLiveAndFromThe
         EXPECT_EQ(live.document->savedData().manager().getGridManager()->grids().size(),
                   static_cast<std::size_t>(expectedCount()));
 
-        live.document->setSaveDataWithReport(true);
-        ASSERT_OK(live.document->saveDocument(path));
-        ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
-        live.document->closeDocument();
+        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
     }
     sales.execute("DROP TABLE Orders");
     releaseSharedQueryEngine();
@@ -332,6 +338,41 @@ TEST_F(ChartGridRoad, EveryChartAndMapShowsTheGroupByOfItsCrossTabLiveAndFromThe
     ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
     EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
     EXPECT_EQ(grids.grids().size(), static_cast<std::size_t>(expectedCount()));
+}
+
+// A deleted chart takes its kept instances along: the report, saved with its data, opens again with the other charts.
+TEST_F(ChartGridRoad, ADeletedChartLeavesNoKeptInstanceBehindAndTheReportSavedWithItsDataOpensAgain)
+{
+    makeOrders(100, printedSeed());
+    TempFolder folder;
+    const std::wstring path = folder.file(L"charts.rpt");
+    {
+        TestReport live;
+        DSDataSource* dataSource = nullptr;
+        ASSERT_NO_FATAL_FAILURE(readCharts(live, dataSource));
+        EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
+        DSObjectInstanceManager& instances = *live.document->savedData().manager().getObjectInstanceManager();
+        RDAnalysisObject& doomed = *charts.front().second;
+        ASSERT_NE(dynamic_cast<RDChartObject*>(&doomed), nullptr);
+        auto kept = std::make_unique<DSChartInstance>(DSObjectInstanceKey(&doomed, dataSource));
+        kept->setStored(true);
+        ASSERT_OK(instances.addInstance(std::move(kept)));
+        ASSERT_EQ(instances.getStoredCount(), 1u);
+
+        ASSERT_OK(live.definition().deleteObject(doomed, false));
+        EXPECT_EQ(instances.getStoredCount(), 0u) << "no instance names the deleted chart";
+        for (const auto& grid : live.document->savedData().manager().getGridManager()->grids())
+            EXPECT_NE(grid->getAnalysisObject(), &doomed) << "nor any grid";
+        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
+    }
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    std::size_t analysisObjects = 0;
+    for (RDReportObject* object : reopened->getReportDefinition()->collectAllObjects())
+        analysisObjects += dynamic_cast<RDAnalysisObject*>(object) ? 1 : 0;
+    EXPECT_EQ(analysisObjects, std::size(chartCases) - 1);
+    EXPECT_EQ(reopened->savedData().manager().getObjectInstanceManager()->getInstanceCount(), 0u);
+    EXPECT_TRUE(reopened->savedData().hasDataSources());
 }
 
 /// A chart that takes its values from elsewhere drops the grids built before: here the layout that charts nothing,

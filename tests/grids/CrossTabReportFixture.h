@@ -3,6 +3,7 @@
 // the same sales.
 #pragma once
 
+#include "database/DBDatabaseDefinition.h"
 #include "document/ReportSavedData.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "parameters/DSDataSourceParameters.h"
@@ -81,6 +82,15 @@ protected:
         if (dataSource)
             EXPECT_OK(manager.checkForDataSourceChanges(dataSource, {}));
         return dataSource ? objectCast<DSDataSource>(dataSource) : nullptr;
+    }
+
+    /// Saves the report with its data and closes it.
+    static void saveWithDataAndClose(TestReport& live, const std::wstring& path)
+    {
+        live.document->setSaveDataWithReport(true);
+        ASSERT_OK(live.document->saveDocument(path));
+        ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
+        live.document->closeDocument();
     }
 
     /// Walks the records, telling `visit` at each the region it shows, whether it is the report's first record and

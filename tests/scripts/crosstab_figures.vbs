@@ -96,11 +96,29 @@ Sub CheckOutputs(report, name, database, suffix)
     Check Left(answer, 5) = "agree", name & suffix & "'s PDF: " & answer
 End Sub
 
+' The row grand totals are each row's total: with that switch alone the total column goes from the PDF and the
+' separated values, the total row stays, and the separated values are the same after the pages were laid out.
+Sub CheckWithoutTotalColumn
+    Dim made, report, answer
+    made = Judge("sales " & UnixPath("nototal.db"))
+    Check Left(made, 4) = "made", "the table nototal: " & made
+    Set report = NewReport(fso.GetAbsolutePathName("nototal.db"))
+    report.Areas("RH").Sections(1).ReportObjects(1).EnableSuppressRowGrandTotals = True
+    report.ReadRecords
+    ExportPdf report, "nototal.pdf"
+    answer = Judge("judge-pdf without-total-column " & UnixPath("nototal.db") & " " & UnixPath("nototal.pdf"))
+    Check Left(answer, 5) = "agree", "the PDF without the total column: " & answer
+    ExportValues report, "nototal.csv"
+    answer = Judge("judge without-total-column " & UnixPath("nototal.db") & " " & UnixPath("nototal.csv"))
+    Check Left(answer, 5) = "agree", "the separated values without the total column: " & answer
+End Sub
+
 Sub Main
     Dim seed
     Randomize
     seed = Int(Rnd * 1000000)
     WScript.Echo "seed " & seed
+    CheckWithoutTotalColumn
     CheckTable "sales", "sales"
     CheckTable "madeup", "made-up " & seed
 End Sub

@@ -14,6 +14,7 @@
 #include "model/crosstab/CrossTabMessages.h"
 #include "model/crosstab/CrossTabRecords.h"
 #include "model/definition/GridObjects.h"
+#include "model/grid/GridPainter.h"
 #include "model/objects/ObjectKinds.h"
 #include "pages/grid/PFFormattedCrossTabObject.h"
 #include "formats/object/RDReportObjectFormat.h"
@@ -221,6 +222,58 @@ Twips RDCrossTabObject::getLineWidth(GridLineKind kind) const
     if (getSuppressColumnGrandTotals() && isAmong(kind, columnGrandTotalKinds) && !anyDrawn(columnGrandTotalKeepers))
         return 0;
     return width;
+}
+
+Status RDCrossTabObject::drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour)
+{
+    RETURN_IF_ERROR(RDGridObject::drawContent(context, offset, colour));
+    drawOutline(context, offset, colour ? 0 : normalDrawing);
+    return Status::ok;
+}
+
+void RDCrossTabObject::drawOutline(CSDrawContext& context, TwipsSize offset, int mode) const
+{
+    const RDGridStyle* style = getStyle();
+    const RDGridRow* totalRow = getRowCount() > 0 ? getRow(0) : nullptr;
+    const RDGridColumn* totalColumn = getColumnCount() > 0 ? getColumn(0) : nullptr;
+    if (!style || !style->getShowGridLines() || !totalRow || !totalColumn)
+        return;
+    using enum GridLineKind;
+    const auto w = [&](GridLineKind kind) { return getLineWidth(kind); };
+    const auto draw = [&](GridLineKind kind, const TwipsRect& band) {
+        if (!lines().isLineDrawn(kind))
+            return;
+        const GridLineStyle lineStyle = lines().getLineStyle(kind);
+        // A dashed or dotted hairline is not merged with a cell line under it.
+        if (band.width() == 0 || band.height() == 0)
+            drawPenLine(context, GridLineStyle::single, RGB(0xFF, 0xFF, 0xFF), {band.left, band.top},
+                        {band.right, band.bottom});
+        drawGridLineBand(context, band, lineStyle, lineColour(kind, mode));
+    };
+    const TwipsPoint at{getPosition().x + offset.width, getPosition().y + offset.height};
+    const TwipsRect grid = TwipsRect::at(at, getGridSize());
+    if (!getSuppressColumnGrandTotals()) {
+        // The total row's edge that faces the other rows: its top, or its bottom while the totals come first.
+        const TwipsRect band = totalRow->getRect().movedBy({offset.width, offset.height});
+        const Twips width = w(grandTotalCellHorizontal);
+        const Twips y = getColumnTotalsOnTop() ? band.bottom + width : band.top;
+        draw(grandTotalCellHorizontal, {band.left - w(cellVertical), y - width, grid.right + w(columnLabelRight), y});
+        const Twips labels = w(grandTotalRowLabelHorizontal);
+        const Twips labelY = getColumnTotalsOnTop() ? band.bottom + labels : band.top;
+        draw(grandTotalRowLabelHorizontal,
+             {grid.left + w(rowLabelLeft), labelY - labels, band.left - w(rowLabelRight), labelY});
+    }
+    if (!getSuppressRowGrandTotals()) {
+        // The total column's edge that faces the other columns: its left, or its right while the totals come first.
+        const TwipsRect band = totalColumn->getRect().movedBy({offset.width, offset.height});
+        const Twips width = w(grandTotalCellVertical);
+        const Twips x = getRowTotalsOnLeft() ? band.right + width : band.left;
+        draw(grandTotalCellVertical, {x - width, band.top - w(cellHorizontal), x, grid.bottom + w(cellBottom)});
+        const Twips labels = w(grandTotalColumnLabelVertical);
+        const Twips labelX = getRowTotalsOnLeft() ? band.right + labels : band.left;
+        draw(grandTotalColumnLabelVertical,
+             {labelX - labels, grid.top + w(columnLabelTop), labelX, band.top - w(rowLabelTop)});
+    }
 }
 
 RDReportObject* RDCrossTabObject::objectAtPoint(const RDGridGroup* group, TwipsPoint point) const

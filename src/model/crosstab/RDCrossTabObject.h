@@ -93,6 +93,12 @@ public:
 
     /// A hidden grand total takes the lines along it away, unless the lines of the cells on that stroke are drawn.
     Twips getLineWidth(GridLineKind kind) const override;
+    /// The grid, then the outline of its grand totals.
+    Status drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour) override;
+    /// While the grid lines are on, the grand-total lines that are drawn: along the total row (kinds 18 and 19)
+    /// unless the column grand totals are hidden, along the total column (16 and 17) unless the row grand totals
+    /// are. A line of width 0 is a pen line over a white one, a wider one a band of its width.
+    void drawOutline(CSDrawContext& context, TwipsSize offset, int mode) const;
     /// A summary label of the group under the point, before the group's own heading objects.
     RDReportObject* objectAtPoint(const RDGridGroup* group, TwipsPoint point) const override;
 

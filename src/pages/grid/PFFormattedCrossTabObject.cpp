@@ -242,7 +242,7 @@ void PFFormattedCrossTabObject::collectExtraLines(std::vector<PFGridLineSegment>
     // The grand total column: the first when totals come first, else the last; its line faces the other columns.
     const bool columnTotalsFirst = m_crossTab.getColumnTotalsOnTop();
     const PFGridStrip& totalColumn = columnTotalsFirst ? firstColumn : lastColumn;
-    if (columns().size() > 1 && !m_crossTab.getSuppressColumnGrandTotals() &&
+    if (columns().size() > 1 && !m_crossTab.getSuppressRowGrandTotals() &&
         getValueGridField()->getColumn(totalColumn.getHeadingIndex(), true).getLevel() == 0) {
         const Twips x = columnTotalsFirst ? totalColumn.x + totalColumn.width : totalColumn.x;
         const Twips x1 = columnTotalsFirst ? x : x - w(grandTotalCellVertical);
@@ -255,7 +255,7 @@ void PFFormattedCrossTabObject::collectExtraLines(std::vector<PFGridLineSegment>
     }
     const bool rowTotalsFirst = m_crossTab.getRowTotalsOnLeft();
     const PFGridStrip& totalRow = rowTotalsFirst ? firstRow : lastRow;
-    if (rows().size() > 1 && !m_crossTab.getSuppressRowGrandTotals() &&
+    if (rows().size() > 1 && !m_crossTab.getSuppressColumnGrandTotals() &&
         getValueGridField()->getRow(totalRow.getHeadingIndex(), true).getLevel() == 0) {
         const Twips y = rowTotalsFirst ? totalRow.y + totalRow.height : totalRow.y;
         const Twips y1 = rowTotalsFirst ? y : y - w(grandTotalCellHorizontal);

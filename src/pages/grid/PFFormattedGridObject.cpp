@@ -333,12 +333,14 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
     return Status::ok;
 }
 
+// The row grand totals are each row's total, that is the grand total column; the column grand totals are the grand
+// total row. The designer, the cell tables of the export and these pages all read the two switches so.
 bool PFFormattedGridObject::isRowHidden(std::uint32_t row)
 {
     if (!m_valueGrid || row >= m_valueGrid->getRowCount())
         return false;
     return decideHidden(
-        m_valueGrid->getRow(row, true), m_grid.getSuppressRowGrandTotals(),
+        m_valueGrid->getRow(row, true), m_grid.getSuppressColumnGrandTotals(),
         [&](std::uint16_t level) { return isRowLevelSuppressed(level); }, [&] { return isRowEmptySuppressed(row); });
 }
 
@@ -347,7 +349,7 @@ bool PFFormattedGridObject::isColumnHidden(std::uint32_t column)
     if (!m_valueGrid || column >= m_valueGrid->getColumnCount())
         return false;
     return decideHidden(
-        m_valueGrid->getColumn(column, true), m_grid.getSuppressColumnGrandTotals(),
+        m_valueGrid->getColumn(column, true), m_grid.getSuppressRowGrandTotals(),
         [&](std::uint16_t level) { return isColumnLevelSuppressed(level); },
         [&] { return isColumnEmptySuppressed(column); });
 }

@@ -90,6 +90,17 @@ protected:
         return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
     }
 
+    /// The columns that the outputs show, in the grid's order: without the grand total column while the cross-tab
+    /// suppresses its row grand totals (each row's total).
+    std::vector<Heading> shownColumns() const
+    {
+        std::vector<Heading> columns = headingsOf(expectedHeadings(crossTab.columns));
+        if (withoutTotalColumn)
+            std::erase_if(columns, [](const Heading& column) { return column.level == 0; });
+        return columns;
+    }
+    bool withoutTotalColumn = false;
+
     /// The SQL of each summary of the report's cross-tabs, as their cells show it.
     static constexpr std::array<const char*, 4> sumCountAverageDistinct = {
         "coalesce(sum(Cents), 'NULL')", "count(Cents)", "coalesce(avg(Cents), 'NULL')",
@@ -101,7 +112,7 @@ protected:
                            std::span<const char* const> measures = sumCountAverageDistinct)
     {
         const std::vector<Heading> rows = headingsOf(expectedHeadings(crossTab.rows));
-        const std::vector<Heading> columns = headingsOf(expectedHeadings(crossTab.columns));
+        const std::vector<Heading> columns = shownColumns();
         const std::size_t width = measures.size();
         const std::size_t fieldCount = 2 + width * columns.size();
         EXPECT_LT(at + rows.size(), lines.size() + 1) << where;
@@ -219,7 +230,7 @@ protected:
     void judgeSumsAndCounts(const std::vector<std::vector<double>>& shown, std::size_t at)
     {
         const std::vector<Heading> rows = headingsOf(expectedHeadings(crossTab.rows));
-        const std::vector<Heading> columns = headingsOf(expectedHeadings(crossTab.columns));
+        const std::vector<Heading> columns = shownColumns();
         ASSERT_LE(at + 2 * rows.size(), shown.size());
         for (std::size_t r = 0; r < rows.size(); ++r)
             for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -249,14 +260,6 @@ protected:
                                            const std::function<void(const std::vector<Page>&)>& judge,
                                            const std::function<void(const std::string&)>& judgeLines = {});
 
-    /// Saves the report with its data and closes it.
-    static void saveWithDataAndClose(TestReport& live, const std::wstring& path)
-    {
-        live.document->setSaveDataWithReport(true);
-        ASSERT_OK(live.document->saveDocument(path));
-        ASSERT_OK(live->getDatabaseDefinition()->closeConnections(false));
-        live.document->closeDocument();
-    }
     /// The saved report opened again once the table that it read is gone.
     RefPtr<RDReportDocument> reopenWithoutTable(const std::wstring& path)
     {
@@ -470,7 +473,7 @@ TEST_F(CrossTabSeparatedValues, ThePdfAndTheWebPagesShowEveryCellSubtotalAndTota
     crossTab.columns = {{&when, ValueType::date, false, "CAST((CAST(substr(Day, 6, 2) AS INTEGER) + 2) / 3 AS TEXT)"}};
     const auto judge = [&](const std::vector<Page>& pages) {
         const std::vector<Heading> rows = headingsOf(expectedHeadings(crossTab.rows));
-        const std::vector<Heading> columns = headingsOf(expectedHeadings(crossTab.columns));
+        const std::vector<Heading> columns = shownColumns();
         const std::size_t count = columns.size();
         // Figures stand right-aligned in their columns; a cell that prints nothing is NaN.
         std::string printed;
@@ -480,6 +483,40 @@ TEST_F(CrossTabSeparatedValues, ThePdfAndTheWebPagesShowEveryCellSubtotalAndTota
         judgeSumsAndCounts(shown, 0);
     };
     judgeSumsAndCountsLiveAndReopened(false, judge);
+}
+
+// The row grand totals are each row's total: with that switch alone the PDF and the separated values leave out the
+// total column and keep the total row, and the separated values are the same whether pages were laid out before.
+TEST_F(CrossTabSeparatedValues, TheRowGrandTotalSwitchAloneTakesTheTotalColumnFromThePdfAndTheSeparatedValues)
+{
+    makeOrders(200, printedSeed());
+    crossTab.columns = {{&when, ValueType::date, false, "CAST((CAST(substr(Day, 6, 2) AS INTEGER) + 2) / 3 AS TEXT)"}};
+    withoutTotalColumn = true;
+    TestReport live;
+    RDCrossTabObject& object = addQuarterCrossTab(live);
+    RDFieldDefinition& cents = live.column(L"Orders.Cents");
+    ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
+    ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::count}));
+    object.setSuppressRowGrandTotals(true);
+
+    RecordExport first;
+    ASSERT_OK(first.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
+    const std::vector<Page> pdf = exportPdfPages(*live.document);
+    RecordExport afterPages;
+    ASSERT_OK(afterPages.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
+    EXPECT_EQ(afterPages.output, first.output) << "the pages laid out before change nothing";
+
+    static constexpr std::array<const char*, 2> sumAndCount = {"coalesce(sum(Cents), 'NULL')", "count(Cents)"};
+    const std::vector<std::string> lines = linesOf(afterPages.output);
+    EXPECT_EQ(judgeBlock(lines, 0, " without the total column", sumAndCount), lines.size());
+    for (const std::string& heading : fieldsOf(lines.at(0)))
+        EXPECT_NE(heading, "Total") << lines[0];
+
+    const std::size_t count = shownColumns().size();
+    std::string printed;
+    const std::vector<std::vector<double>> shown = figureRowsOf(pdf, count, printed);
+    ASSERT_EQ(shown.size(), 2 * headingsOf(expectedHeadings(crossTab.rows)).size()) << printed;
+    judgeSumsAndCounts(shown, 0);
 }
 
 // A cross-tab in the header of each region's group, in the PDF, the web pages and the separated values: each shows its

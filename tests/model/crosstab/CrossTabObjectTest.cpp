@@ -14,6 +14,8 @@
 #include "support/dates/Dates.h"
 #include "support/streams/StreamMessages.h"
 #include "tests/harness/StreamFixtures.h"
+#include "support/drawing/CSDrawContext.h"
+#include "tests/model/grid/GridCanvas.h"
 #include "tests/model/grid/TestGrid.h"
 #include "tests/model/objects/ObjectFixture.h"
 
@@ -500,6 +502,87 @@ TEST_F(CrossTabObjectTest, AHiddenGrandTotalTakesItsLinesAwayUnlessTheCellLinesO
     EXPECT_EQ(crossTab.getLineWidth(GridLineKind::grandTotalCellVertical), 0);
     lines.setLineDrawn(GridLineKind::cellVertical, true);
     EXPECT_EQ(crossTab.getLineWidth(GridLineKind::grandTotalCellVertical), shown);
+}
+
+// The row grand totals are each row's total, the grand total column: the designer hatches that group alone and takes
+// the vertical grand-total lines away; the column grand totals are the total row and its horizontal lines.
+TEST_F(CrossTabObjectTest, EachGrandTotalSwitchAloneHatchesItsOwnTotalGroupAndTakesItsOwnLines)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDGridLines& lines = crossTab.lines();
+    for (const GridLineKind kind : {GridLineKind::grandTotalCellVertical, GridLineKind::grandTotalColumnLabelVertical,
+                                    GridLineKind::grandTotalCellHorizontal, GridLineKind::grandTotalRowLabelHorizontal,
+                                    GridLineKind::columnLabelVertical, GridLineKind::cellVertical,
+                                    GridLineKind::rowLabelHorizontal, GridLineKind::cellHorizontal}) {
+        lines.setLineWidth(kind, 40);
+        lines.setLineDrawn(kind, kind >= GridLineKind::grandTotalCellVertical);
+    }
+    struct Case
+    {
+        bool suppressRows, suppressColumns;
+        bool totalColumnHatched, totalRowHatched;
+        bool verticalLinesGo, horizontalLinesGo;
+    };
+    for (const Case& each :
+         {Case{false, false, false, false, false, false}, Case{true, false, true, false, true, false},
+          Case{false, true, false, true, false, true}, Case{true, true, true, true, true, true}}) {
+        crossTab.setSuppressRowGrandTotals(each.suppressRows);
+        crossTab.setSuppressColumnGrandTotals(each.suppressColumns);
+        SCOPED_TRACE(testing::Message() << "rows " << each.suppressRows << ", columns " << each.suppressColumns);
+        EXPECT_EQ(crossTab.getColumn(0)->isSuppressed(), each.totalColumnHatched);
+        EXPECT_EQ(crossTab.getRow(0)->isSuppressed(), each.totalRowHatched);
+        EXPECT_FALSE(crossTab.getColumn(1)->isSuppressed());
+        EXPECT_FALSE(crossTab.getRow(1)->isSuppressed());
+        for (const GridLineKind kind :
+             {GridLineKind::grandTotalCellVertical, GridLineKind::grandTotalColumnLabelVertical})
+            EXPECT_EQ(crossTab.getLineWidth(kind), each.verticalLinesGo ? 0 : 40) << static_cast<int>(kind);
+        for (const GridLineKind kind :
+             {GridLineKind::grandTotalCellHorizontal, GridLineKind::grandTotalRowLabelHorizontal})
+            EXPECT_EQ(crossTab.getLineWidth(kind), each.horizontalLinesGo ? 0 : 40) << static_cast<int>(kind);
+    }
+}
+
+// The designer outlines the grand totals over the grid: a band of the line's width on the total column's edge that
+// faces the other columns, and one on the total row's, each gone with its own switch.
+TEST_F(CrossTabObjectTest, TheDesignerOutlinesEachShownGrandTotalOnTheEdgeThatFacesTheOtherGroups)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDGridLines& lines = crossTab.lines();
+    const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
+    for (const auto& [kind, colour] : {std::pair{GridLineKind::grandTotalCellVertical, red},
+                                       std::pair{GridLineKind::grandTotalCellHorizontal, blue}}) {
+        lines.setLineDrawn(kind, true);
+        lines.setLineWidth(kind, 60);
+        lines.setLineColour(kind, colour);
+    }
+    crossTab.recalcLayout();
+    const TwipsRect column = crossTab.getColumn(0)->getRect();
+    const TwipsRect row = crossTab.getRow(0)->getRect();
+    ASSERT_GT(column.left, crossTab.getColumn(1)->getRect().left) << "the total column stands last";
+    ASSERT_GT(row.top, crossTab.getRow(1)->getRect().top) << "the total row stands last";
+    // Halfway into each band: left of the total column, and above the total row in the first column.
+    const TwipsPoint onColumnLine{column.left - 30, (column.top + column.bottom) / 2};
+    const TwipsPoint onRowLine{row.left + 100, row.top - 30};
+
+    const auto colours = [&](bool suppressRows, bool suppressColumns) {
+        crossTab.setSuppressRowGrandTotals(suppressRows);
+        crossTab.setSuppressColumnGrandTotals(suppressColumns);
+        GridCanvas canvas(2400, 1600);
+        CSDrawContext context(DeviceContext(canvas.dc()));
+        const POINT a = context.mapPoint(onColumnLine), b = context.mapPoint(onRowLine);
+        EXPECT_TRUE(a.x > 0 && a.x < canvas.width() && a.y > 0 && a.y < canvas.height());
+        EXPECT_TRUE(b.x > 0 && b.x < canvas.width() && b.y > 0 && b.y < canvas.height());
+        EXPECT_OK(crossTab.drawContent(context, {}, std::nullopt));
+        return std::pair{canvas.at(a), canvas.at(b)};
+    };
+    EXPECT_EQ(colours(false, false), (std::pair{red, blue}));
+    EXPECT_NE(colours(true, false).first, red) << "the row grand totals hidden: no total column to outline";
+    EXPECT_EQ(colours(true, false).second, blue);
+    EXPECT_EQ(colours(false, true).first, red);
+    EXPECT_NE(colours(false, true).second, blue) << "the column grand totals hidden: no total row to outline";
+    crossTab.setSuppressColumnGrandTotals(false);
+    crossTab.getStyle()->setShowGridLines(false);
+    EXPECT_NE(colours(false, false).first, red) << "no outline while the grid lines are off";
 }
 
 TEST_F(CrossTabObjectTest, ACutRecordIsRefusedAtEveryLength)

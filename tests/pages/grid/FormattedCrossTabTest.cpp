@@ -375,9 +375,29 @@ TEST_F(FormattedCrossTabTest, SuppressedGrandTotalsAndEmptyRowsLeaveNoStrip)
         addSale(name, month, cents);
     total();
     const auto all = format(plentyOfRoom);
-    EXPECT_EQ(all->rows().size(), 4u); // East, North, West and the grand total
+    EXPECT_EQ(all->rows().size(), 4u);    // East, North, West and the grand total
+    EXPECT_EQ(all->columns().size(), 3u); // the two months and the grand total
+    const auto shownLevels = [](const std::vector<std::unique_ptr<PFGridStrip>>& strips, auto headingOf) {
+        std::vector<std::uint16_t> levels;
+        for (const auto& strip : strips)
+            levels.push_back(headingOf(strip->getHeadingIndex()).getLevel());
+        return levels;
+    };
+    const auto rowHeading = [&](std::uint32_t index) -> const DSGridHeading& { return grid->getRow(index); };
+    const auto columnHeading = [&](std::uint32_t index) -> const DSGridHeading& { return grid->getColumn(index); };
 
+    // The row grand totals are each row's total: the switch alone takes the total column away and keeps the total row.
     object.setSuppressRowGrandTotals(true);
+    const auto noTotalColumn = format(plentyOfRoom);
+    EXPECT_EQ(shownLevels(noTotalColumn->columns(), columnHeading), (std::vector<std::uint16_t>{1, 1}));
+    EXPECT_EQ(shownLevels(noTotalColumn->rows(), rowHeading), (std::vector<std::uint16_t>{1, 1, 1, 0}));
+
+    // The column grand totals are each column's total: the total row.
+    object.setSuppressRowGrandTotals(false);
+    object.setSuppressColumnGrandTotals(true);
+    const auto noTotalRow = format(plentyOfRoom);
+    EXPECT_EQ(shownLevels(noTotalRow->columns(), columnHeading), (std::vector<std::uint16_t>{1, 1, 0}));
+
     object.setSuppressEmptyRows(true);
     const auto some = format(plentyOfRoom);
     std::vector<std::string> shownRows;
@@ -475,12 +495,21 @@ TEST_F(FormattedCrossTabTest, GrandTotalSeparatorsFaceTheOtherRowsAndColumnsAndG
         shown.push_back({segment.x1, segment.y1, segment.x2, segment.y2, segment.kind});
     EXPECT_EQ(shown, expected);
 
-    // Without the row grand total, the row separators go; with one column, the column separators.
-    object.setSuppressRowGrandTotals(true);
+    // Without the column grand totals (the total row), the row separators go.
+    object.setSuppressColumnGrandTotals(true);
     const auto noRowTotal = format(plentyOfRoom);
     for (const PFGridLineSegment& segment : separators(*noRowTotal))
         EXPECT_LT(segment.kind, indexOf(grandTotalCellHorizontal));
     EXPECT_EQ(separators(*noRowTotal).size(), 2u);
+
+    // Without the row grand totals (the total column), the column separators go and the row separators stay.
+    object.setSuppressColumnGrandTotals(false);
+    object.setSuppressRowGrandTotals(true);
+    const auto noColumnTotal = format(plentyOfRoom);
+    std::vector<std::uint16_t> kinds;
+    for (const PFGridLineSegment& segment : separators(*noColumnTotal))
+        kinds.push_back(segment.kind);
+    EXPECT_EQ(kinds, (std::vector<std::uint16_t>{18, 19}));
 }
 
 TEST_F(FormattedCrossTabTest, APageBottomThroughTheRowsKeepsThoseAboveAndTheNextPageStartsWithTheFirstCut)

@@ -4,6 +4,8 @@ usage: crosstab_figures.py sales FILE ANSWER          the sales of the examples
        crosstab_figures.py judge DATABASE CSV ANSWER
        crosstab_figures.py judge-pdf DATABASE PDF ANSWER
        crosstab_figures.py judge-html DATABASE FOLDER ANSWER   the viewer's pages, FOLDER/page-1.html and on
+A judge given "without-total-column" before its DATABASE expects the cross-tab's row grand totals suppressed: no
+total column, each row without its total, and the total row as ever.
 Each writes its answer (for a judge what differs, after "FAILED: ") to the file ANSWER, then a line "end".
 
 The cross-tab shows regions and their customers down, the quarters of the order dates across, and in each cell the
@@ -52,6 +54,10 @@ def made_up(seed, path):
     connection.close()
 
 
+# Whether the cross-tab hides its row grand totals, each row's total in the last column.
+WITHOUT_TOTAL_COLUMN = False
+
+
 def expected_rows(connection):
     """(region, customer or None for the region's total, cells): a cell for each quarter that the orders have and one
     for the row's total, each the figures of FIGURES with the share of the column in place of the last, or None where
@@ -62,7 +68,7 @@ def expected_rows(connection):
 
     def cells(where, arguments):
         found = []
-        for quarter in quarters + [None]:
+        for quarter in quarters + ([] if WITHOUT_TOTAL_COLUMN else [None]):
             condition = where + ("" if quarter is None else f" AND {QUARTER} = {quarter}")
             total, average, count, customers, ids = connection.execute(
                 f"SELECT {FIGURES} FROM Orders WHERE {condition}", arguments).fetchone()
@@ -100,7 +106,8 @@ def judge(database, separated):
     if len(lines) != 1 + len(rows):
         return f"FAILED: the separated values have {len(lines)} lines, not the headings and {len(rows)} rows"
     width = len(FIGURES.split(", "))
-    heading = ["", ""] + [text for quarter in quarters + ["Total"]
+    shown_columns = quarters + ([] if WITHOUT_TOTAL_COLUMN else ["Total"])
+    heading = ["", ""] + [text for quarter in shown_columns
                           for text in [quarter if quarter == "Total" else f"Q{quarter}"] + [""] * (width - 1)]
     if lines[0] != heading:
         return f"FAILED: the column headings are {lines[0]}, not {heading}"
@@ -147,7 +154,7 @@ def judge_pdf(database, pdf):
     connection = sqlite3.connect(database)
     quarters, rows = expected_rows(connection)
     text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True, check=True).stdout
-    headings = [f"Q{quarter}" for quarter in quarters] + ["Total"]
+    headings = [f"Q{quarter}" for quarter in quarters] + ([] if WITHOUT_TOTAL_COLUMN else ["Total"])
     if not any(line.split() == headings for line in text.splitlines()):
         return f"FAILED: the PDF has no line of the columns {headings}"
     lines = [line for line in text.splitlines() if line.strip()]
@@ -233,7 +240,11 @@ def judge_html(database, folder):
 
 
 def main(arguments):
+    global WITHOUT_TOTAL_COLUMN
     *inputs, out = arguments
+    if len(inputs) > 1 and inputs[1] == "without-total-column":
+        WITHOUT_TOTAL_COLUMN = True
+        del inputs[1]
     if inputs[0] == "sales":
         import make_sales_db
         make_sales_db.main(inputs[1])

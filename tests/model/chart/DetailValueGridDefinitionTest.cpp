@@ -1,6 +1,8 @@
 // A chart of the details: its own conditions, summaries and the sort fields that order its groups by a summary.
 #include "formats/highlighting/ChartHighlightingItem.h"
 #include "model/chart/RDAnalysisObjectDefinition.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartStyle.h"
 #include "model/chart/RDDetailValueGridDefinition.h"
 #include "tests/model/chart/ChartFixture.h"
 
@@ -207,6 +209,48 @@ TEST_F(DetailValueGridDefinitionTest, HighlightingItemsArePrunedToTheChartsData)
         style.setHighlightingItems(items);
         style.pruneHighlightingItems(definition);
         EXPECT_EQ(style.highlightingItems().size(), c.kept ? c.itemFields.size() : 0u) << c.name;
+    }
+}
+
+TEST_F(DetailValueGridDefinitionTest, ASinglePieReadWithoutItsTotalsOptionShowsItsSummariesAsSlices)
+{
+    struct Case
+    {
+        std::int32_t subtype;
+        bool unset;
+        int conditions;
+        std::vector<SummaryOperation> operations;
+        bool removeCondition;
+        bool asGroups;
+        std::size_t conditionsLeft;
+    };
+    const Case cases[] = {
+        {30, true, 1, {SummaryOperation::sum, SummaryOperation::maximum}, false, true, 1},
+        {30, true, 1, {SummaryOperation::sum, SummaryOperation::maximum}, true, true, 0},
+        {40, true, 1, {SummaryOperation::maximum, SummaryOperation::sum}, true, true, 0},
+        // Every value a summary of its own kind, one value, two conditions, a stored option, multiple pies: unchanged.
+        {30, true, 1, {SummaryOperation::maximum, SummaryOperation::minimum}, true, false, 1},
+        {30, true, 1, {SummaryOperation::sum}, true, false, 1},
+        {30, true, 2, {SummaryOperation::sum, SummaryOperation::maximum}, true, false, 2},
+        {30, false, 1, {SummaryOperation::sum, SummaryOperation::maximum}, true, false, 1},
+        {32, true, 1, {SummaryOperation::sum, SummaryOperation::maximum}, true, false, 1},
+    };
+    for (const Case& each : cases) {
+        auto detail = std::make_unique<RDDetailValueGridDefinition>(&report.definition());
+        for (int i = 0; i < each.conditions; ++i)
+            ASSERT_OK(detail->addCondition(i == 0 ? byCustomer : byDate));
+        for (SummaryOperation operation : each.operations)
+            ASSERT_OK(detail->addSummaryOf(report.column(L"Orders.Amount"), operation));
+        detail->setSummariesAsGroupsUnset(each.unset);
+        RDDetailValueGridDefinition& held = *detail;
+        auto style = std::make_unique<RDChartStyle>(&report.definition());
+        style->look().kind = each.subtype / 10;
+        style->look().subtype = each.subtype;
+        std::unique_ptr<RDChartDefinition> chart(
+            new RDChartDefinition(&report.definition(), std::move(detail), style.release()));
+        chart->adjustSinglePieData(each.removeCondition);
+        EXPECT_EQ(held.getSummariesAsGroups(), each.asGroups) << each.subtype << " " << each.operations.size();
+        EXPECT_EQ(held.getConditionCount(), each.conditionsLeft) << each.subtype << " " << each.operations.size();
     }
 }
 

@@ -254,5 +254,28 @@ TEST_F(DetailValueGridDefinitionTest, ASinglePieReadWithoutItsTotalsOptionShowsI
     }
 }
 
+// A chart given a new value grid keeps its highlighting items while they colour by what the new grid groups on.
+TEST_F(DetailValueGridDefinitionTest, ANewValueGridKeepsOnlyTheHighlightingItemsThatFitIt)
+{
+    const auto gridOn = [&](const wchar_t* condition) {
+        auto made = std::make_unique<RDDetailValueGridDefinition>(&report.definition());
+        EXPECT_OK(made->addCondition(RDGroupOptions{&report.column(condition)}));
+        EXPECT_OK(made->addSummaryOf(report.column(L"Orders.Amount"), SummaryOperation::sum));
+        return made;
+    };
+    auto style = std::make_unique<RDChartStyle>(&report.definition());
+    std::vector<std::unique_ptr<ChartHighlightingItem>> items;
+    items.push_back(std::make_unique<ChartHighlightingItem>(&report.column(L"Orders.Customer"), 0x0000FF));
+    style->setHighlightingItems(items);
+    RDChartStyle& held = *style;
+    std::unique_ptr<RDChartDefinition> chart(
+        new RDChartDefinition(&report.definition(), gridOn(L"Orders.Customer"), style.release()));
+    ASSERT_EQ(held.highlightingItems().size(), 1u);
+    chart->setValueGridDefinition(gridOn(L"Orders.Customer"));
+    EXPECT_EQ(held.highlightingItems().size(), 1u) << "the same condition";
+    chart->setValueGridDefinition(gridOn(L"Orders.Date"));
+    EXPECT_TRUE(held.highlightingItems().empty()) << "another condition";
+}
+
 } // namespace
 } // namespace zentyr::test

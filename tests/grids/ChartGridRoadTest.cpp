@@ -16,6 +16,7 @@
 #include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDValueRangeList.h"
 #include "model/map/RDMapDefinition.h"
 #include "model/map/RDMapObject.h"
 #include "model/map/RDMapStyle.h"
@@ -54,6 +55,9 @@ struct ChartCase
     bool ownConditions = false;
     /// Its conditions are formulas that give those fields, which nothing else of the report uses.
     bool byFormulas = false;
+    /// Its first condition names the groups of North and East, in that order, and leaves the other records out: the
+    /// SQL's rows are those of the two regions, North first.
+    bool namedRegions = false;
 };
 
 const ChartCase chartCases[] = {
@@ -89,6 +93,11 @@ const ChartCase chartCases[] = {
     // The same by formulas of the fields, which only the chart needs while the records are read.
     {"own sums by a formula of the region", false, 0, false, false, 1, "coalesce(Region, '')", "'Sum of Orders.Cents'",
      "Region", true, true},
+    // Specified groups that leave the other regions out, alone and with the products as series.
+    {"own sums of named regions", false, 0, false, false, 1, "coalesce(Region, '')", "'Sum of Orders.Cents'", "Region",
+     true, false, true},
+    {"own sums of named regions by product", false, 0, false, false, 2, "coalesce(Region, '')", "coalesce(Product, '')",
+     "Region, Product", true, false, true},
 };
 
 class ChartGridRoad : public CrossTabReportFixture
@@ -173,7 +182,15 @@ protected:
             RDFieldDefinition* field = live->getGroupAreaPair(first + i)->getGroupOptions().getConditionField();
             if (each.byFormulas)
                 field = &live.addFormula(L"Of" + std::to_wstring(i), field->getFormulaForm());
-            EXPECT_OK(definition->addCondition(RDGroupOptions(field)));
+            RDGroupOptions options(field);
+            if (each.namedRegions && i == 0) {
+                RDValueRangeList named;
+                named.ranges = {{L"North", L"{Orders.Region} = 'North'"}, {L"East", L"{Orders.Region} = 'East'"}};
+                named.othersMode = OthersMode::discard;
+                options.setSortDirection(SortDirection::specified);
+                options.setSpecifiedGroups(&named);
+            }
+            EXPECT_OK(definition->addCondition(options));
         }
         EXPECT_OK(definition->addSummaryOf(live.column(L"Orders.Cents"), SummaryOperation::sum));
         return definition;
@@ -242,7 +259,8 @@ protected:
     std::pair<std::vector<std::string>, std::vector<std::string>> expected(const ChartCase& each,
                                                                            const std::string& condition)
     {
-        const std::string where = condition.empty() ? "" : " WHERE 1" + condition;
+        const std::string named = each.namedRegions ? " AND Region IN ('East', 'North')" : "";
+        const std::string where = condition.empty() && named.empty() ? "" : " WHERE 1" + condition + named;
         std::vector<std::string> cells;
         std::vector<std::string> categories;
         if (each.groupConditions < 0) {
@@ -259,8 +277,8 @@ protected:
                                                  " GROUP BY " + each.groupBy + " HAVING count(Cents) > 0"))
             cells.push_back(row);
         std::ranges::sort(cells);
-        for (const std::string& row :
-             sales.rows(std::string("SELECT DISTINCT ") + each.categories + " FROM Sales" + where + " ORDER BY 1"))
+        for (const std::string& row : sales.rows(std::string("SELECT DISTINCT ") + each.categories + " FROM Sales" +
+                                                 where + " ORDER BY " + (each.namedRegions ? "Region = 'East'" : "1")))
             categories.push_back(row);
         return {cells, categories};
     }

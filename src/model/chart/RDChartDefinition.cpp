@@ -3,7 +3,9 @@
 #include "document/RDReportDocument.h"
 #include "model/chart/ChartRecords.h"
 #include "model/chart/ChartStyleRules.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinitionBase.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
@@ -34,6 +36,34 @@ void RDChartDefinition::setStyle(RDChartStyle* style)
     m_style = style;
     if (m_style)
         m_style->addUse();
+}
+
+void RDChartDefinition::setValueGridDefinition(std::unique_ptr<RDValueGridDefinitionBase> valueGrid)
+{
+    RDAnalysisObjectDefinition::setValueGridDefinition(std::move(valueGrid));
+    if (m_style && getValueGridDefinition())
+        m_style->pruneHighlightingItems(*getValueGridDefinition());
+}
+
+void RDChartDefinition::adjustSinglePieData(bool removeCondition)
+{
+    auto* detail = dynamic_cast<RDDetailValueGridDefinition*>(getValueGridDefinition());
+    if (!detail || !m_style || !m_style->look().isSinglePie())
+        return;
+    // Read from a file that did not say whether the summaries form the groups: one pie of several values on one
+    // condition shows them as its slices, unless every one of them is a summary of another operation than a sum.
+    if (!detail->isSummariesAsGroupsUnset() || detail->getConditionCount() != 1 || detail->getSummaryCount() < 2)
+        return;
+    bool noneSums = true;
+    for (std::size_t i = 0; i < detail->getSummaryCount(); ++i) {
+        const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(detail->getSummaryField(i));
+        noneSums = noneSums && summary && summary->getOperation() != SummaryOperation::sum;
+    }
+    if (noneSums)
+        return;
+    detail->setSummariesAsGroups(true);
+    if (removeCondition)
+        detail->removeCondition(0);
 }
 
 void RDChartDefinition::layOut() const

@@ -35,6 +35,13 @@ public:
     /// Lays the chart out again for its value grid as it is now: the graph's series follow the grid's shape.
     void layOut() const;
 
+    /// Takes the value grid, and keeps the style's highlighting items only where they still fit its data.
+    void setValueGridDefinition(std::unique_ptr<RDValueGridDefinitionBase> valueGrid) override;
+    /// A single pie of the details, read from a file that did not say whether its summaries form its groups, that
+    /// shows several values on one condition and not only summaries of other operations than sums, shows its values
+    /// as its slices (its summaries become its groups); with `removeCondition`, its condition then goes.
+    void adjustSinglePieData(bool removeCondition);
+
     /// Records 296, the analysis definition's, the style's 289 and 297.
     Status writeRecords(CSRecordStream& stream) const override;
     /// Makes a definition for the report from the records that follow, with 296 next.

@@ -104,6 +104,20 @@ void RDDetailValueGridDefinition::setId(std::uint16_t id)
 {
     m_firstConditionNumber = static_cast<std::uint16_t>(2 * id);
     m_secondConditionNumber = static_cast<std::uint16_t>(2 * id + 1);
+    for (std::size_t i = 0; i < getConditionCount(); ++i)
+        attachCondition(i);
+}
+
+void RDDetailValueGridDefinition::attachCondition(std::size_t index)
+{
+    // Only specified groups need fields of their own: the formula that numbers them for each record. Until the
+    // definition has its id, its conditions have no numbers and stay unattached.
+    RDGroupOptions& options = getCondition(index);
+    if (m_firstConditionNumber == 0 || index >= 2 || options.getSortDirection() != SortDirection::specified)
+        return;
+    RDReportDefinition* report = getReportDefinition();
+    options.attachToGrid(GroupNameKind::detached, index == 0 ? m_firstConditionNumber : m_secondConditionNumber, report,
+                         report != nullptr);
 }
 
 // Summaries
@@ -236,6 +250,7 @@ Status RDDetailValueGridDefinition::addCondition(const RDGroupOptions& options)
     if (getConditionCount() >= conditionLimit)
         return Status::ok;
     conditions().push_back(std::make_unique<RDGroupOptions>(options));
+    attachCondition(getConditionCount() - 1);
     return Status::ok;
 }
 
@@ -245,6 +260,7 @@ Status RDDetailValueGridDefinition::replaceCondition(std::size_t index, const RD
     if (index >= getConditionCount() || index >= 2)
         return Status::ok;
     conditions()[index] = std::make_unique<RDGroupOptions>(options);
+    attachCondition(index);
     return Status::ok;
 }
 

@@ -102,6 +102,8 @@ public:
 private:
     using SortFields = std::vector<std::unique_ptr<RDSortField>>;
 
+    /// A condition in specified order gets the formula that numbers its groups, named after its condition number.
+    void attachCondition(std::size_t index);
     /// Takes the sort fields that order by the summary out of both lists.
     void dropSortsOf(const RDFieldDefinition* summary);
     Status writeSortFields(CSRecordStream& stream, const SortFields& sorts) const;

@@ -63,11 +63,11 @@ public:
     void setSummariesAsGroups(bool value) { m_summariesAsGroups = value; }
     /// A detail record of an older form said nothing of it, so the chart may choose.
     bool isSummariesAsGroupsUnset() const { return m_summariesAsGroupsUnset; }
+    void setSummariesAsGroupsUnset(bool unset) { m_summariesAsGroupsUnset = unset; }
 
 protected:
     std::vector<std::unique_ptr<RDGroupOptions>>& conditions() { return m_conditions; }
     const std::vector<std::unique_ptr<RDGroupOptions>>& conditions() const { return m_conditions; }
-    void setSummariesAsGroupsUnset(bool unset) { m_summariesAsGroupsUnset = unset; }
 
 private:
     std::vector<FieldUse> m_summaries;

@@ -7,6 +7,7 @@
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "support/errors/ErrorChain.h"
 #include "totals/charts/ChartHighlighting.h"
+#include "totals/charts/DSDetailValueGridTotaller.h"
 #include "totals/totallers/DSTotaller.h"
 #include "totals/totallers/DSTotallerInfo.h"
 #include "totals/totallers/TotallerDataSource.h"
@@ -184,7 +185,7 @@ Status fillFromOwnConditions(DSTotallerBase& totaller, const RDDetailValueGridDe
     RefPtr<DSTotallerInfo> info;
     RETURN_IF_ERROR(DSTotallerInfo::buildForOwnConditions(info, definition, layout));
     // The placement's records, in report order, totalled by the chart's conditions alone.
-    DSTotaller own(info, {.dataSource = source});
+    DSDetailValueGridTotaller own(info, {.dataSource = source}, definition);
     RETURN_IF_ERROR(own.init());
     const std::uint32_t first = placement->getFirstRecordNumber();
     const std::uint32_t count = placement->getRecordCount();
@@ -197,7 +198,7 @@ Status fillFromOwnConditions(DSTotallerBase& totaller, const RDDetailValueGridDe
         RETURN_IF_ERROR(source->readRecordAt(where.position, record));
         if (!record)
             return reportError(Status::notSupported);
-        RETURN_IF_ERROR(own.addRecord(*record));
+        RETURN_IF_ERROR(own.addRecordAt(*record, where.position));
     }
     RETURN_IF_ERROR(own.finishTotalling(nullptr));
     return GroupChartFill(own, definition, 0, target).fill(0);

@@ -7,6 +7,8 @@
 #include "totals/totallers/TotallerMessages.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace zentyr {
 
@@ -84,6 +86,8 @@ Status DSSubtotaller::addRecord(TotallerRecord& record, std::uint32_t /*childInd
             RETURN_IF_ERROR(m_summaryValues.setResult(i, bytes, valueSize(type, bytes), false));
         }
     }
+    if (m_recordCount == 0)
+        m_sourcePosition = getTotaller().getIncomingSourcePosition();
     ++m_recordCount;
     if (m_children)
         return m_children->addRecord(record, *this);
@@ -280,6 +284,15 @@ Status DSGroupSubtotaller::getNameText(std::wstring& name, bool emptyWithoutValu
     const DSGroupSubtotalInfo& info = getGroupInfo();
     const bool isBooleanInOrder = info.keepsOriginalOrder() && info.getConditionType() == ValueType::boolean;
     TotallerDataSource* source = getTotaller().getDataSource();
+    if (!m_value1.isNull() && info.getSortDirection() == SortDirection::specified && !info.othersKeepOwnGroups() &&
+        (info.getConditionType() == ValueType::number || info.getConditionType() == ValueType::currency)) {
+        // The value is the number that the order formula gives the group: a named group is named by its number.
+        const int number = static_cast<int>(std::trunc(valueAs<double>(m_value1.get()) / numberScale));
+        if (std::optional<std::wstring> named = info.getOptions().nameOfOrderValue(number)) {
+            name = std::move(*named);
+            return Status::ok;
+        }
+    }
     if (!m_value1.isNull() && !isBooleanInOrder && namesByValue(info.getOptions())) {
         if (!source)
             return Status::notSupported;
@@ -287,7 +300,7 @@ Status DSGroupSubtotaller::getNameText(std::wstring& name, bool emptyWithoutValu
     }
     if (m_value1.isNull() && emptyWithoutValue)
         return Status::ok;
-    return getGroupNameForRecord(source, m_firstPosition, info, false, name);
+    return getGroupNameForRecord(source, getNamingPosition(), info, false, name);
 }
 
 Status DSGroupSubtotaller::getGroupValue(std::wstring& text, ValueBytes& value)
@@ -297,7 +310,7 @@ Status DSGroupSubtotaller::getGroupValue(std::wstring& text, ValueBytes& value)
     if (m_value1.isNull() ||
         isPeriodType(info.getOptions().getConditionField() ? info.getOptions().getConditionField()->getValueType()
                                                            : ValueType::unknown))
-        return getGroupValueForRecord(getTotaller().getDataSource(), m_firstPosition, info, false, text, value);
+        return getGroupValueForRecord(getTotaller().getDataSource(), getNamingPosition(), info, false, text, value);
     const bool ownValue = info.othersKeepOwnGroups() && !m_value2.isNull();
     value = ownValue ? m_value2 : m_value1;
     return getNameText(text, false);

@@ -42,6 +42,9 @@ public:
     virtual DSSubgroupNode* getParentNode() const { return nullptr; }
 
     std::uint32_t getFirstPosition() const { return m_firstPosition; }
+    /// The data source's position of a record of the group, whose values name it: its first position, unless the
+    /// totaller was told where each record lies in the data source (DSTotaller::addRecordAt).
+    std::uint32_t getNamingPosition() const { return m_sourcePosition != noIndex ? m_sourcePosition : m_firstPosition; }
     std::uint32_t getRecordCount() const { return m_recordCount; }
     std::uint32_t getFirstRecordNumber() const { return m_firstRecordNumber; }
     void setFirstPosition(std::uint32_t position) { m_firstPosition = position; }
@@ -87,6 +90,8 @@ protected:
     DSSubtotaller();
 
     std::uint32_t m_firstPosition = noIndex;
+    /// Where the group's first record lies in the data source, when its own positions are not those of the source.
+    std::uint32_t m_sourcePosition = noIndex;
     std::uint32_t m_recordCount = 0;
     std::uint32_t m_firstRecordNumber = noIndex;
     std::unique_ptr<DSSubgroupNode> m_children;

@@ -74,6 +74,14 @@ Status DSTotaller::addRecord(TotallerRecord& record)
     return m_report->addRecord(record, noIndex, false);
 }
 
+Status DSTotaller::addRecordAt(TotallerRecord& record, std::uint32_t sourcePosition)
+{
+    m_incomingSourcePosition = sourcePosition;
+    const Status status = addRecord(record);
+    m_incomingSourcePosition = noIndex;
+    return status;
+}
+
 Status DSTotaller::finishTotalling(CSStatusSink* sink)
 {
     if (!m_report)

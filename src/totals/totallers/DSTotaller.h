@@ -3,6 +3,7 @@
 #pragma once
 
 #include "totals/totallers/DSTotallerBase.h"
+#include "totals/totallers/GroupIndex.h"
 
 #include <array>
 
@@ -19,6 +20,11 @@ public:
 
     Status init() override;
     Status addRecord(TotallerRecord& record) override;
+    /// Totals a record that lies at `sourcePosition` of the data source while the totaller numbers its records in an
+    /// order of its own (the records of a chart's own conditions): its groups read their names from there.
+    Status addRecordAt(TotallerRecord& record, std::uint32_t sourcePosition);
+    /// The data source's position of the record being added by addRecordAt; noIndex otherwise.
+    std::uint32_t getIncomingSourcePosition() const { return m_incomingSourcePosition; }
     Status finishTotalling(CSStatusSink* sink) override;
     Status mapRecordNumber(std::uint32_t recordNumber, RecordGroupInfo& info) override;
     bool getGroupName(std::uint16_t level, std::uint32_t recordNumber, GroupPath& path, std::wstring* name) override;
@@ -69,6 +75,7 @@ private:
     std::array<std::uint32_t, maxGroupLevel + 1> m_levelCounts{1};
     std::vector<const DSSummaryValues*> m_serverGroupValues;
     std::vector<std::uint16_t> m_levelFlags;
+    std::uint32_t m_incomingSourcePosition = noIndex;
 };
 
 } // namespace zentyr

@@ -1,6 +1,8 @@
 // A chart of the details: its own conditions, summaries and the sort fields that order its groups by a summary.
 #include "formats/highlighting/ChartHighlightingItem.h"
 #include "model/chart/RDAnalysisObjectDefinition.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartStyle.h"
 #include "model/chart/RDDetailValueGridDefinition.h"
 #include "tests/model/chart/ChartFixture.h"
 
@@ -208,6 +210,71 @@ TEST_F(DetailValueGridDefinitionTest, HighlightingItemsArePrunedToTheChartsData)
         style.pruneHighlightingItems(definition);
         EXPECT_EQ(style.highlightingItems().size(), c.kept ? c.itemFields.size() : 0u) << c.name;
     }
+}
+
+TEST_F(DetailValueGridDefinitionTest, ASinglePieReadWithoutItsTotalsOptionShowsItsSummariesAsSlices)
+{
+    struct Case
+    {
+        std::int32_t subtype;
+        bool unset;
+        int conditions;
+        std::vector<SummaryOperation> operations;
+        bool removeCondition;
+        bool asGroups;
+        std::size_t conditionsLeft;
+    };
+    const Case cases[] = {
+        {30, true, 1, {SummaryOperation::sum, SummaryOperation::maximum}, false, true, 1},
+        {30, true, 1, {SummaryOperation::sum, SummaryOperation::maximum}, true, true, 0},
+        {40, true, 1, {SummaryOperation::maximum, SummaryOperation::sum}, true, true, 0},
+        // Every value a summary of its own kind, one value, two conditions, a stored option, multiple pies: unchanged.
+        {30, true, 1, {SummaryOperation::maximum, SummaryOperation::minimum}, true, false, 1},
+        {30, true, 1, {SummaryOperation::sum}, true, false, 1},
+        {30, true, 2, {SummaryOperation::sum, SummaryOperation::maximum}, true, false, 2},
+        {30, false, 1, {SummaryOperation::sum, SummaryOperation::maximum}, true, false, 1},
+        {32, true, 1, {SummaryOperation::sum, SummaryOperation::maximum}, true, false, 1},
+    };
+    for (const Case& each : cases) {
+        auto detail = std::make_unique<RDDetailValueGridDefinition>(&report.definition());
+        for (int i = 0; i < each.conditions; ++i)
+            ASSERT_OK(detail->addCondition(i == 0 ? byCustomer : byDate));
+        for (SummaryOperation operation : each.operations)
+            ASSERT_OK(detail->addSummaryOf(report.column(L"Orders.Amount"), operation));
+        detail->setSummariesAsGroupsUnset(each.unset);
+        RDDetailValueGridDefinition& held = *detail;
+        auto style = std::make_unique<RDChartStyle>(&report.definition());
+        style->look().kind = each.subtype / 10;
+        style->look().subtype = each.subtype;
+        std::unique_ptr<RDChartDefinition> chart(
+            new RDChartDefinition(&report.definition(), std::move(detail), style.release()));
+        chart->adjustSinglePieData(each.removeCondition);
+        EXPECT_EQ(held.getSummariesAsGroups(), each.asGroups) << each.subtype << " " << each.operations.size();
+        EXPECT_EQ(held.getConditionCount(), each.conditionsLeft) << each.subtype << " " << each.operations.size();
+    }
+}
+
+// A chart given a new value grid keeps its highlighting items while they colour by what the new grid groups on.
+TEST_F(DetailValueGridDefinitionTest, ANewValueGridKeepsOnlyTheHighlightingItemsThatFitIt)
+{
+    const auto gridOn = [&](const wchar_t* condition) {
+        auto made = std::make_unique<RDDetailValueGridDefinition>(&report.definition());
+        EXPECT_OK(made->addCondition(RDGroupOptions{&report.column(condition)}));
+        EXPECT_OK(made->addSummaryOf(report.column(L"Orders.Amount"), SummaryOperation::sum));
+        return made;
+    };
+    auto style = std::make_unique<RDChartStyle>(&report.definition());
+    std::vector<std::unique_ptr<ChartHighlightingItem>> items;
+    items.push_back(std::make_unique<ChartHighlightingItem>(&report.column(L"Orders.Customer"), 0x0000FF));
+    style->setHighlightingItems(items);
+    RDChartStyle& held = *style;
+    std::unique_ptr<RDChartDefinition> chart(
+        new RDChartDefinition(&report.definition(), gridOn(L"Orders.Customer"), style.release()));
+    ASSERT_EQ(held.highlightingItems().size(), 1u);
+    chart->setValueGridDefinition(gridOn(L"Orders.Customer"));
+    EXPECT_EQ(held.highlightingItems().size(), 1u) << "the same condition";
+    chart->setValueGridDefinition(gridOn(L"Orders.Date"));
+    EXPECT_TRUE(held.highlightingItems().empty()) << "another condition";
 }
 
 } // namespace

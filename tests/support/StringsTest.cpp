@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,34 @@ TEST(Strings, RememberedSortKeysKeepTheLocaleOrder)
                         EXPECT_EQ(compareStringsEx(flags, a, b), expected) << "flags " << flags;
                         EXPECT_EQ(cache.compare(a, b), expected) << "flags " << flags << ", limit " << limit;
                     }
+        }
+    }
+}
+
+// A caller that meets each text first as `a` and then as `b` keeps its key: the order stays the platform's when the
+// cache starts afresh under it, and when a key comes from another cache.
+TEST(Strings, HeldSortKeysKeepTheLocaleOrder)
+{
+    for (const std::size_t limit : {SortKeyCache::defaultByteLimit, std::size_t{300}, std::size_t{0}}) {
+        SortKeyCache cache(0, limit);
+        SortKeyCache other(0);
+        std::mt19937 random(limit == 0 ? 3 : 5);
+        SortKeyCache::HeldKey held;
+        std::wstring before = awkwardTexts.front();
+        for (int step = 0; step < 400; ++step) {
+            const std::wstring& text = awkwardTexts[random() % awkwardTexts.size()];
+            if (step % 50 == 49) {
+                // A key of the same text from another cache, which starts afresh on its own.
+                SortKeyCache::HeldKey foreign;
+                other.compare(before, before, {}, foreign);
+                held = foreign;
+            }
+            SortKeyCache::HeldKey next;
+            EXPECT_EQ(cache.compare(text, before, held, next), platformOrder(0, text, before))
+                << "limit " << limit << ", step " << step;
+            ASSERT_NE(next.key, nullptr);
+            held = next;
+            before = text;
         }
     }
 }

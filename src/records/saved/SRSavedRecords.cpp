@@ -234,6 +234,8 @@ Status SRSavedRecords::resetIndex()
 void SRSavedRecords::setSortKeys(const SRSortKeyList& keys, bool setUnsortedFlag)
 {
     m_sortKeys = keys;
+    // Keys held of other sort keys, or of another order of texts, are not to be compared with.
+    m_heldTextKeys.record = nullptr;
     if (setUnsortedFlag)
         setUnsorted(keys.empty());
 }
@@ -313,6 +315,8 @@ Status SRSavedRecords::addFormulaRecord(std::span<const std::byte> formula, std:
         return fail(status);
     if (!m_formulaFile)
         return fail(reportError(BufferError::noData));
+    // The record's formula part changes, and with it the keys of its texts.
+    m_heldTextKeys.record = nullptr;
 
     SRRecordPosition position;
     if (const Status status = locateRecord(m_formulaFile->itemCount(), position, true); failed(status))

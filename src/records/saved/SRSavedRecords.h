@@ -429,6 +429,8 @@ private:
     mutable std::mutex m_queuedBlocksLock;
     std::unordered_map<std::uint32_t, CSBufferBlock*> m_queuedBlocks;
     SRSortKeyList m_sortKeys;
+    /// The keys of the texts of the last record added, while it stays last, for the order check of the next one.
+    HeldTextKeys m_heldTextKeys;
     CSStatusSink* m_statusSink = nullptr;
 
     // Saved data

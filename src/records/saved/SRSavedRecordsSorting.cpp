@@ -65,10 +65,17 @@ Status SRSavedRecords::sortLastRecord()
     const StoredRecordPair added = pairAt(last);
     const SortKeyComparison comparison{m_sortKeys, this};
 
-    // Records that arrive in order cost one comparison.
+    // Records that arrive in order cost one comparison, which looks up the keys of the new record's texts alone when
+    // the record before it arrived in order too: the keys of its texts are held from its own comparison.
+    HeldTextKeys& held = m_heldTextKeys;
+    held.secondIsHeld = held.record == records[last - 1].get() && held.batch == batch && held.place == last - 1;
+    held.record = nullptr;
     RecordComparison result;
-    RETURN_IF_ERROR(comparison.compare(added, pairAt(last - 1), 0, result));
+    RETURN_IF_ERROR(SortKeyComparison{m_sortKeys, this, nullptr, &held}.compare(added, pairAt(last - 1), 0, result));
     if (result.order >= 0) {
+        held.record = records[last].get();
+        held.batch = batch;
+        held.place = last;
         if (result.allKeysEqual)
             setEqualKeysMark({records[last].get(), m_databaseRecordSize});
         return Status::ok;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace zentyr {
@@ -194,6 +195,21 @@ Status SortKeyComparison::valueOf(const SRSortKey& key, const StoredRecordPair& 
     return Status::ok;
 }
 
+int SortKeyComparison::orderOfHeldTexts(std::size_t index, const ValueHold& first, const ValueHold& second,
+                                        std::uint32_t previous) const
+{
+    // The report orders texts as compareStringsEx does under these flags, and the cache holds its keys.
+    SortKeyCache* cache = SortKeyCache::ofThisThread(*keys.localeFlags());
+    if (!cache)
+        return 0;
+    HeldTextKeys::Entry& entry = held->entries[index];
+    const SortKeyCache::HeldKey kept =
+        previous != 0 && entry.comparison == previous ? entry.key : SortKeyCache::HeldKey{};
+    const int order = cache->compare(valueAsText(first.bytes), valueAsText(second.bytes), kept, entry.key);
+    entry.comparison = entry.key.key ? held->comparison : 0;
+    return order == 0 ? 0 : order - CSTR_EQUAL;
+}
+
 Status SortKeyComparison::compare(const StoredRecordPair& a, const StoredRecordPair& b, std::size_t startKey,
                                   RecordComparison& result) const
 {
@@ -201,6 +217,15 @@ Status SortKeyComparison::compare(const StoredRecordPair& a, const StoredRecordP
     const std::vector<SRSortKey>& list = keys.keys();
     if (startKey > 0 && startKey <= list.size() && list[startKey - 1].marked)
         --startKey;
+
+    // The keys held of the comparison before are those of the second record now, and this one holds the first's.
+    std::uint32_t previous = 0;
+    if (held) {
+        previous = held->secondIsHeld ? held->comparison : 0;
+        held->comparison = held->comparison == std::numeric_limits<std::uint32_t>::max() ? 1 : held->comparison + 1;
+        if (held->entries.size() < list.size())
+            held->entries.resize(list.size());
+    }
 
     ValueHold first;
     ValueHold second;
@@ -211,14 +236,24 @@ Status SortKeyComparison::compare(const StoredRecordPair& a, const StoredRecordP
         if (ranks && index < ranks->size() && (*ranks)[index]) {
             order = (*ranks)[index](a, b);
         } else if (holdSameText(key, a, b)) {
+            // The same text has the same key.
+            if (held && previous != 0 && held->entries[index].comparison == previous)
+                held->entries[index].comparison = held->comparison;
             order = 0;
         } else {
             RETURN_IF_ERROR(valueOf(key, a, first));
             RETURN_IF_ERROR(valueOf(key, b, second));
-            const ValueOrder valueOrder{.condition = key.condition,
-                                        .descending = key.direction == SortDirection::descending,
-                                        .strings = keys.strings()};
-            order = compareTypedValues(first.bytes, second.bytes, key.valueType, valueOrder);
+            const bool descending = key.direction == SortDirection::descending;
+            if (held && key.valueType == ValueType::string && !key.marked && keys.localeFlags() && first.present &&
+                second.present)
+                order = orderOfHeldTexts(index, first, second, previous);
+            if (order != 0) {
+                order = descending ? -order : order;
+            } else {
+                const ValueOrder valueOrder{
+                    .condition = key.condition, .descending = descending, .strings = keys.strings()};
+                order = compareTypedValues(first.bytes, second.bytes, key.valueType, valueOrder);
+            }
             if (order == 0 && key.marked && first.present && index + 1 < list.size()) {
                 double value = 0;
                 std::memcpy(&value, first.bytes, sizeof value);

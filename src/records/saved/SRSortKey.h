@@ -9,8 +9,10 @@
 #include "fields/values/TypedValue.h"
 #include "records/state/SRSortKeys.h"
 #include "support/Status.h"
+#include "support/strings/SortKeyCache.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -36,7 +38,14 @@ public:
     bool empty() const { return m_keys.empty(); }
 
     const StringComparison& strings() const { return m_strings; }
-    void setStrings(const StringComparison& strings) { m_strings = strings; }
+    /// `localeFlags`, when given, says that the order of texts is the locale's under those flags of CompareStringW
+    /// (as compareStringsEx orders them), so that texts may be compared by their sort keys.
+    void setStrings(const StringComparison& strings, std::optional<DWORD> localeFlags = std::nullopt)
+    {
+        m_strings = strings;
+        m_localeFlags = localeFlags;
+    }
+    std::optional<DWORD> localeFlags() const { return m_localeFlags; }
 
     void assign(const SRSortKeys& keys) { m_keys = keys; }
     bool isEqual(const SRSortKeyList& other) const;
@@ -46,6 +55,7 @@ public:
 
 private:
     StringComparison m_strings;
+    std::optional<DWORD> m_localeFlags;
     SRSortKeys m_keys;
 };
 
@@ -66,6 +76,29 @@ struct StoredRecordPair
     std::span<const std::byte> database;
     std::span<const std::byte> formula;
     std::uint32_t batch = 0;
+};
+
+/// The sort keys of the texts of one record, held by an order check that compares each record that arrives with the
+/// one that arrived before it, so that the texts of each record are looked up once and not twice.
+struct HeldTextKeys
+{
+    struct Entry
+    {
+        SortKeyCache::HeldKey key;
+        /// The comparison whose first record has the text of this key.
+        std::uint32_t comparison = 0;
+    };
+    /// By sort key.
+    std::vector<Entry> entries;
+    /// The number of the last comparison made with them.
+    std::uint32_t comparison = 0;
+    /// Set by the caller before each comparison: its second record is the first record of the comparison before.
+    bool secondIsHeld = false;
+
+    // Where the caller's held record lies: its bytes, batch and place.
+    const void* record = nullptr;
+    std::uint32_t batch = 0;
+    std::size_t place = 0;
 };
 
 /// The outcome of comparing two records.

@@ -22,6 +22,8 @@ struct SortKeyComparison
     LongKeyReader* longValues = nullptr;
     /// By key; may be shorter than the keys.
     const std::vector<RankOrder>* ranks = nullptr;
+    /// The texts' keys that an order check holds from one comparison to the next; none to hold nothing.
+    HeldTextKeys* held = nullptr;
 
     Status compare(const StoredRecordPair& a, const StoredRecordPair& b, std::size_t startKey,
                    RecordComparison& result) const;
@@ -40,6 +42,10 @@ private:
     };
 
     Status valueOf(const SRSortKey& key, const StoredRecordPair& side, ValueHold& hold) const;
+    /// The order of two present texts of the key by their sort keys, using and holding them as `held` allows; 0
+    /// when the platform makes no key of either, for the whole comparison to decide.
+    int orderOfHeldTexts(std::size_t index, const ValueHold& first, const ValueHold& second,
+                         std::uint32_t previous) const;
 };
 
 } // namespace zentyr

@@ -157,7 +157,9 @@ void DSDataSource::applySortKeys()
         return;
     SRSortKeyList keys;
     keys.assign(state->getRecordSortKeys());
-    keys.setStrings(stringComparison());
+    // The report's order of texts, either way, is the locale's by compareStringsEx.
+    const bool ignoresCase = getRecordLayout()->getReportDefinition().isCaseInsensitiveCompare();
+    keys.setStrings(stringComparison(), ignoresCase ? DWORD{NORM_IGNORECASE} : DWORD{0});
     m_dataView.setSortKeys(keys);
     if (m_savedRecords)
         m_savedRecords->setSortKeys(keys, true); // sorted records are merged until the pass says they came in order

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,8 +28,23 @@ public:
         : m_flags(flags), m_byteLimit(byteLimit)
     {}
 
+    /// A key that a caller keeps from one comparison to the next: good while its cache has not started afresh.
+    struct HeldKey
+    {
+        const std::string* key = nullptr;
+        const SortKeyCache* cache = nullptr;
+        std::uint64_t generation = 0;
+    };
+
+    /// The cache that compareStringsEx keeps on this thread for the flags; null for flags that it keeps none for.
+    static SortKeyCache* ofThisThread(DWORD flags);
+
     /// CSTR_LESS_THAN, CSTR_EQUAL or CSTR_GREATER_THAN, or 0 when the platform makes no key of either text.
     int compare(std::wstring_view a, std::wstring_view b);
+    /// The same, for a caller that meets each text twice in a row, first as `a` and then as `b`: `heldB` is the key
+    /// that it kept of `b`, taken when still good (and else looked up), and `heldA` receives the key of `a`, empty
+    /// when the platform makes none.
+    int compare(std::wstring_view a, std::wstring_view b, HeldKey heldB, HeldKey& heldA);
 
     /// The text's key, as sortKeyOf makes it; null when the platform makes none. It lasts until the next call.
     const std::string* keyOf(std::wstring_view text);
@@ -52,6 +68,8 @@ private:
     DWORD m_flags;
     std::size_t m_byteLimit;
     std::size_t m_bytes = 0;
+    /// Moves each time the cache starts afresh, which lets go of every key.
+    std::uint64_t m_generation = 1;
     std::unordered_map<std::wstring, std::string, TextHash, std::equal_to<>> m_keys;
     std::string m_key;
 };

@@ -187,8 +187,7 @@ int compareStringsEx(DWORD flags, std::wstring_view a, std::wstring_view b)
     if (a == b)
         return CSTR_EQUAL;
     // They also meet the same few texts again and again, whose keys are remembered.
-    thread_local SortKeyCache matchingCase(0), ignoringCase(NORM_IGNORECASE);
-    SortKeyCache* keys = flags == 0 ? &matchingCase : flags == NORM_IGNORECASE ? &ignoringCase : nullptr;
+    SortKeyCache* keys = SortKeyCache::ofThisThread(flags);
     if (const int result = keys ? keys->compare(a, b) : 0)
         return result;
 

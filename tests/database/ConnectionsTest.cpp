@@ -81,6 +81,15 @@ TEST(Connections, WithoutPromptsEachFailureHasItsOwnStatus)
     EXPECT_EQ(user.prompts.size(), 2u);
 }
 
+TEST(Connections, WhereNoLogonSheetIsInstalledTheLogonIsDeclined)
+{
+    // No user interface is installed: the absent user declines the sheet, as it declines a message box.
+    TempFolder folder;
+    const QEPropertyBagRef connection = makeConnection(QEDriver::sqlite, dataFileText(folder.file(L"missing.db")));
+    EXPECT_EQ(connection.openConnection({.promptMode = LogonPromptMode::whenNeeded}), Status::userCancelled);
+    EXPECT_EQ(connection.openConnection({.promptMode = LogonPromptMode::never}), DatabaseError::dataNotAccessible);
+}
+
 TEST(Connections, AnOpenConnectionIsNotOpenedAgainUnlessForced)
 {
     ScriptedUser user;

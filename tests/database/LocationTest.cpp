@@ -357,6 +357,15 @@ TEST_F(Verifying, TheUserMapsARenamedColumn)
     EXPECT_EQ(readColumn(database, amount), Numbers({10, 20}));
 }
 
+TEST_F(Location, WhereNoMapFieldsDialogIsInstalledMappingIsDeclined)
+{
+    // No user interface is installed: the absent user declines the dialog, as it declines a message box.
+    here.execute("ALTER TABLE orders RENAME COLUMN amount TO total");
+    VerifyConnectionsResult result;
+    EXPECT_EQ(database.verifyConnections({.appliesChanges = true}, result), Status::userCancelled);
+    EXPECT_EQ(amount.getName(), L"orders.amount");
+}
+
 TEST_F(Verifying, TheHostMapsFieldsThroughTheFieldMappingEvent)
 {
     struct Host final : DocumentObserver

@@ -153,6 +153,38 @@ TEST_F(ReportDefinitionTest, ALineThatIsMovedDownEndsInALaterSection)
     EXPECT_EQ(line.getEndPoint(), (TwipsPoint{100, 80}));
 }
 
+TEST_F(ReportDefinitionTest, AReportThatBecomesASubreportTurnsItsPageSectionsIntoReportSections)
+{
+    RDSection& pageHeader = report.section(AreaPairKind::page, true);
+    RDSection& pageFooter = report.section(AreaPairKind::page, false);
+    pageHeader.setHeight(500);
+    pageHeader.getSectionOptions().visible = false;
+    RDReportObject& title = report.placeField(pageHeader, amount(), {0, 0, 1000, 220});
+    RDReportObject& pageTotal = report.placeField(pageFooter, customer(), {0, 0, 1000, 220});
+    // A line from the report header down into the page header.
+    RDSection& reportHeader = report.section(AreaPairKind::report, true);
+    RDLineObject& line = report.placeLine(reportHeader, {100, 0}, {100, 100});
+    ASSERT_OK(report->setObjectRect(line, {100, 0, 100, reportHeader.getHeight() + 100}));
+    ASSERT_EQ(line.getEndSection(), &pageHeader);
+
+    report->convertPageSections();
+    EXPECT_EQ(report->getPageAreaPair(), nullptr);
+    EXPECT_EQ(report->sectionOrder().size(), 5u);
+    RDArea& headers = *report->getReportAreaPair()->getArea(true);
+    RDArea& footers = *report->getReportAreaPair()->getArea(false);
+    ASSERT_EQ(headers.getSectionCount(), 2u);
+    ASSERT_EQ(footers.getSectionCount(), 2u);
+    RDSection& formerHeader = *headers.getSection(1);
+    EXPECT_EQ(headers.getSection(0), &reportHeader);
+    EXPECT_EQ(formerHeader.getHeight(), 500);
+    EXPECT_FALSE(formerHeader.getSectionOptions().visible);
+    ASSERT_EQ(formerHeader.objects().size(), 1u);
+    EXPECT_EQ(formerHeader.objects().front().get(), &title);
+    ASSERT_EQ(footers.getSection(1)->objects().size(), 1u);
+    EXPECT_EQ(footers.getSection(1)->objects().front().get(), &pageTotal);
+    EXPECT_EQ(line.getEndSection(), &formerHeader);
+}
+
 TEST_F(ReportDefinitionTest, RenamingAFormulaKeepsItsUsersCompiled)
 {
     RDFormulaFieldDefinition& tax = report.addFormula(L"Tax", L"{Orders.Amount} * 0.2");

@@ -32,6 +32,8 @@
 #include "ui/link-dialogs/SubreportLinkIds.h"
 #include "ui/link-dialogs/VInsertSubreportSheet.h"
 #include "ui/link-dialogs/VSubreportLinksPage.h"
+#include "ui/format-dialogs/VSubreportPropertySheet.h"
+#include "support/commands/CSCommand.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
 #include "support/commands/CSCommandGroup.h"
@@ -561,6 +563,28 @@ TEST_F(LookDialogs, InsertSubreport)
     });
     InsertSubreportChoice choice;
     EXPECT_EQ(runInsertSubreportSheet(nullptr, *report.document, choice), Status::ok);
+}
+
+TEST_F(LookDialogs, SubreportFormat)
+{
+    test::TestReport report;
+    RDReportDocument& sub = *report.document->addSubreportDocument();
+    ASSERT_EQ(sub.getReportDefinition()->initialise(), Status::ok);
+    sub.setReportName(L"Order details");
+    sub.sourceRef().setLocation(L"C:\\reports\\details.rpt");
+    LogicalFont* font = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field);
+    RDSubreportObject& object = report.place(
+        std::make_unique<RDSubreportObject>(&report.detail(), font, RGB(0, 0, 0), sub.getSubdocumentNumber()),
+        report.detail());
+    object.setLinks(std::make_unique<RDSubreportPromptingVarLinkObject>());
+    object.setOnDemand(true);
+    std::unique_ptr<CSCommand> command;
+    driver.startOnNextDialog();
+    look(driver, L"subreport-format");
+    EXPECT_EQ(runSubreportFormatSheet(nullptr, object, command), Status::ok);
+    driver.startOnNextDialog();
+    look(driver, L"subreport-format-font", [](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
+    EXPECT_EQ(runSubreportFormatSheet(nullptr, object, command), Status::ok);
 }
 
 TEST_F(LookDialogs, LogonSheet)

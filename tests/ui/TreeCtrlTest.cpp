@@ -1,6 +1,7 @@
 // The tree control in a dialog, driven by its items, keys and mouse: the depth-first index, searches that have
 // branches filled, the open branches kept by path, its images, and what it tells its parent (and when it keeps quiet).
 
+#include "framework/Handles.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/ui/DialogTemplates.h"
@@ -330,6 +331,54 @@ TEST_F(TreeRun, ACancelledLabelEditIsStillTold)
     EXPECT_THAT(heardOf(TreeMessage::beginLabelEdit), testing::ElementsAre(L"Views"));
     EXPECT_THAT(heardOf(TreeMessage::endLabelEdit), testing::ElementsAre(L"Views"));
     EXPECT_EQ(after, L"Views");
+}
+
+/// A tree that knows two commands of its popups: Delete, enabled while an item is selected, and Show Types, checked.
+class CommandTree final : public CSTreeCtrl
+{
+public:
+    static constexpr UINT deleteId = 11, showTypesId = 12, otherId = 13;
+
+    bool updateCommand(CommandUpdate& command) override
+    {
+        if (command.id == deleteId)
+            command.enabled = caret() != nullptr;
+        else if (command.id == showTypesId)
+            command.checked = true;
+        else
+            return false;
+        return true;
+    }
+};
+
+TEST(TreeMenus, APopupTakesTheTreesCommandStatesAndKeepsThoseOfCommandsItDoesNotKnow)
+{
+    const WindowHandle parent(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr,
+                                              GetModuleHandleW(nullptr), nullptr));
+    ASSERT_TRUE(parent);
+    CommandTree tree;
+    ASSERT_EQ(tree.create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 150, 150}, parent.get(), treeId, false), Status::ok);
+
+    const MenuHandle popup(CreatePopupMenu());
+    AppendMenuW(popup.get(), MF_STRING, CommandTree::deleteId, L"&Delete");
+    AppendMenuW(popup.get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(popup.get(), MF_STRING, CommandTree::showTypesId, L"Show &Types");
+    AppendMenuW(popup.get(), MF_STRING | MF_GRAYED, CommandTree::otherId, L"&Other");
+    AppendMenuW(popup.get(), MF_STRING, CommandTree::otherId + 1, L"&Enabled");
+    AppendMenuW(popup.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), L"&More");
+    const auto state = [&](UINT id) { return GetMenuState(popup.get(), id, MF_BYCOMMAND); };
+
+    // Nothing is selected: Delete is greyed; the commands that the tree does not know keep their states.
+    SendMessageW(tree.handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup.get()), 0);
+    EXPECT_TRUE(state(CommandTree::deleteId) & MF_GRAYED);
+    EXPECT_TRUE(state(CommandTree::showTypesId) & MF_CHECKED);
+    EXPECT_TRUE(state(CommandTree::otherId) & MF_GRAYED);
+    EXPECT_FALSE(state(CommandTree::otherId + 1) & (MF_GRAYED | MF_DISABLED));
+
+    tree.selectItem(tree.insertRootItem(L"Orders", -1, false, 0), true);
+    SendMessageW(tree.handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup.get()), 0);
+    EXPECT_FALSE(state(CommandTree::deleteId) & (MF_GRAYED | MF_DISABLED));
+    tree.destroyWindow();
 }
 
 } // namespace

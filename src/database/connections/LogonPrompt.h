@@ -28,6 +28,7 @@ public:
     };
 
     std::string_view subject() const override { return "logon properties"; }
+    bool hasDialog() const override { return true; }
 
     /// Marks the item as changed; adds it when the connection lacks it.
     void setValue(std::wstring_view name, std::wstring_view value);

@@ -25,6 +25,7 @@ public:
     static constexpr std::ptrdiff_t unmapped = -1;
 
     std::string_view subject() const override { return "map fields"; }
+    bool hasDialog() const override { return true; }
 
     std::wstring tableName;
     /// What the table belongs to, shown above its fields; the table's name when empty.

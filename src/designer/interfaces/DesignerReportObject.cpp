@@ -6,6 +6,7 @@
 #include "designer/commands/TextFormatCommands.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
+#include "designer/links/SubreportDialogs.h"
 #include "document/DesignHelpers.h"
 #include "document/RDReportDocument.h"
 #include "framework/ComObject.h"
@@ -14,11 +15,11 @@
 #include "model/areas/RDSection.h"
 #include "model/objects/ObjectClipboard.h"
 #include "model/objects/RDReportObject.h"
+#include "model/objects/subreport/RDSubreportObject.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
 #include "pages/printers/Printer.h"
-#include "support/NotBuiltYet.h"
 #include "support/com/AutomationCall.h"
 #include "support/com/CSProxy.h"
 #include "support/com/ComErrors.h"
@@ -223,9 +224,18 @@ STDMETHODIMP DesignerReportObject::formatCrossTab(UINT)
     return call([](RDReportObject&) { return S_OK; });
 }
 
-STDMETHODIMP DesignerReportObject::formatSubreport(UINT)
+STDMETHODIMP DesignerReportObject::formatSubreport(UINT window)
 {
-    return call([](RDReportObject&) { return fromStatus(notBuiltYet("the Format Editor of a subreport")); });
+    return call([&](RDReportObject& object) -> HRESULT {
+        auto* subreport = dynamic_cast<RDSubreportObject*>(&object);
+        RDReportDocument* document = documentOf(object);
+        if (!subreport || !document)
+            return E_INVALIDARG;
+        std::unique_ptr<CSCommand> command;
+        RETURN_IF_FAILED(
+            fromStatus(runSubreportFormatDialog(reinterpret_cast<HWND>(UINT_PTR{window}), *subreport, command)));
+        return command ? performConfirmed(*document, std::move(command)) : S_OK;
+    });
 }
 
 // Font and alignment

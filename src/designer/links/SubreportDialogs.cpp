@@ -35,4 +35,12 @@ Status runInsertSubreportDialog(HWND parent, RDReportDocument& main, InsertSubre
     return installed->runInsertDialog(parent, main, choice);
 }
 
+Status runSubreportFormatDialog(HWND parent, RDSubreportObject& object, std::unique_ptr<CSCommand>& command)
+{
+    command.reset();
+    if (!installed)
+        return reportError(Status::notImplemented, L"the Format Editor of a subreport is not installed");
+    return installed->runFormatDialog(parent, object, command);
+}
+
 } // namespace zentyr

@@ -19,10 +19,12 @@
 
 namespace zentyr {
 
+class CSCommand;
 class CSCommandGroup;
 class RDReportDefinition;
 class RDReportDocument;
 class RDReportObject;
+class RDSubreportObject;
 
 /// What the Insert Subreport dialog offers, and what the user chose in it.
 struct InsertSubreportChoice
@@ -50,6 +52,9 @@ public:
                                   std::unique_ptr<CSCommandGroup>& links) = 0;
     /// The Insert Subreport dialog for a subreport of `main`; the choice's subreport stays null after Cancel.
     virtual Status runInsertDialog(HWND parent, RDReportDocument& main, InsertSubreportChoice& choice) = 0;
+    /// The Format Editor of one subreport object. `command` is the change after OK, and null after Cancel or when
+    /// nothing changes.
+    virtual Status runFormatDialog(HWND parent, RDSubreportObject& object, std::unique_ptr<CSCommand>& command) = 0;
 
 protected:
     ~SubreportDialogs() = default;
@@ -63,5 +68,7 @@ Status runSubreportLinksDialog(HWND parent, RDReportDefinition& mainReport, RDRe
                                std::unique_ptr<CSCommandGroup>& links);
 /// Runs the installed Insert Subreport dialog; notImplemented when none is installed.
 Status runInsertSubreportDialog(HWND parent, RDReportDocument& main, InsertSubreportChoice& choice);
+/// Runs the installed Format Editor of a subreport object; notImplemented when none is installed.
+Status runSubreportFormatDialog(HWND parent, RDSubreportObject& object, std::unique_ptr<CSCommand>& command);
 
 } // namespace zentyr

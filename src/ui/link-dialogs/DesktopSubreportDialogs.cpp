@@ -1,7 +1,9 @@
 #include "ui/link-dialogs/DesktopSubreportDialogs.h"
 
 #include "support/commands/CSCommandGroup.h"
+#include "support/commands/CSCommand.h"
 #include "support/user/DesktopUser.h"
+#include "ui/format-dialogs/VSubreportPropertySheet.h"
 #include "ui/link-dialogs/VInsertSubreportSheet.h"
 #include "ui/link-dialogs/VSubreportLinksPage.h"
 
@@ -30,6 +32,15 @@ Status DesktopSubreportDialogs::runInsertDialog(HWND parent, RDReportDocument& m
     if (!isDesktop())
         return Status::ok;
     return runInsertSubreportSheet(parent, main, choice);
+}
+
+Status DesktopSubreportDialogs::runFormatDialog(HWND parent, RDSubreportObject& object,
+                                                std::unique_ptr<CSCommand>& command)
+{
+    command.reset();
+    if (!isDesktop())
+        return Status::ok;
+    return runSubreportFormatSheet(parent, object, command);
 }
 
 void installSubreportDialogs(bool on)

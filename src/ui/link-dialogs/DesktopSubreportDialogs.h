@@ -12,6 +12,7 @@ public:
     Status runLinksDialog(HWND parent, RDReportDefinition& mainReport, RDReportObject* chosen,
                           std::unique_ptr<CSCommandGroup>& links) override;
     Status runInsertDialog(HWND parent, RDReportDocument& main, InsertSubreportChoice& choice) override;
+    Status runFormatDialog(HWND parent, RDSubreportObject& object, std::unique_ptr<CSCommand>& command) override;
 };
 
 /// Installs the subreport dialogs, or with `on` false takes them away.

@@ -4,6 +4,7 @@
 #include "formats/valuetext/DatePictures.h"
 #include "formats/valuetext/PlainValueText.h"
 #include "parameters/CPromptValueData.h"
+#include "ui/controls/CalendarList.h"
 
 #include <commctrl.h>
 
@@ -19,7 +20,7 @@ constexpr ParameterPickers::PickerIds enterDatePickers = {17399, 17401, 17404};
 constexpr ParameterPickers::PickerIds enterTimePickers = {17400, 17403, 17405};
 
 /// The calendar of the Japanese emperors' eras, which the pickers cannot show.
-constexpr CALID japaneseEraCalendar = 3;
+constexpr std::uint32_t japaneseEraCalendar = 3;
 constexpr COLORREF calendarTitleBackground = RGB(0xC0, 0xC0, 0xC0);
 constexpr COLORREF calendarTitleText = RGB(0, 0, 0);
 /// Time pickers are this wide, or wider on screens of many pixels an inch.
@@ -34,14 +35,6 @@ constexpr CalendarDate timeShownOn{1998, 1, 1};
 constexpr CalendarDate firstPickerDay{1753, 1, 1};
 constexpr CalendarDate lastPickerDay{9999, 12, 31};
 constexpr SecondOfDay lastSecond = secondsPerDay - 1;
-
-bool foundEraCalendar = false;
-
-BOOL CALLBACK noteCalendar(LPWSTR, CALID calendar)
-{
-    foundEraCalendar = foundEraCalendar || calendar == japaneseEraCalendar;
-    return TRUE;
-}
 
 std::int64_t keyOf(const DateTime& value)
 {
@@ -122,12 +115,12 @@ std::wstring valueTextOf(ValueType type, const DateTime& at)
 
 bool ParameterPickers::available()
 {
-    // The calendars are gathered once a process.
-    static const bool eraCalendar = [] {
-        EnumCalendarInfoExW(&noteCalendar, LOCALE_USER_DEFAULT, ENUM_ALL_CALENDARS, CAL_SCALNAME);
-        return foundEraCalendar;
-    }();
-    return !eraCalendar;
+    // The calendar list is gathered once a process.
+    for (std::size_t at = 0; at < getCalendarCount(); ++at) {
+        if (getCalendarId(at) == japaneseEraCalendar)
+            return false;
+    }
+    return true;
 }
 
 void ParameterPickers::attach(HWND dialog)

@@ -684,6 +684,10 @@ bool CSTreeCtrl::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         sendToParent(code(TreeMessage::contextMenu), getFirstSelectedItem());
         result = 0;
         return true;
+    case WM_INITMENUPOPUP:
+        onInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+        result = 0;
+        return true;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         result = defaultProcessing();

@@ -14,6 +14,7 @@
 //     tree.setItemUnderline(orders, true);
 #pragma once
 
+#include "ui/window/CommandUpdate.h"
 #include "ui/window/ImageListHandle.h"
 #include "ui/controls/tree/CTreeCtrlEx.h"
 #include "ui/controls/tree/TreeItemAttributes.h"
@@ -23,7 +24,7 @@
 
 namespace zentyr::ui {
 
-class CSTreeCtrl : public CTreeCtrlEx
+class CSTreeCtrl : public CTreeCtrlEx, public CommandTarget
 {
 public:
     static constexpr COLORREF windowTextColour = TreeItemAttributes::windowTextColour;
@@ -132,6 +133,10 @@ public:
     virtual void onDoubleClick(HTREEITEM item);
     virtual void onBeginDrag(HTREEITEM item);
     virtual void onInputBlocked() {}
+    /// A popup menu of the tree opens: its command items take the states that the tree gives them.
+    virtual void onInitMenuPopup(HMENU popup) { updateMenuCommands(popup, *this); }
+    /// The tree as the command target of its popups; a derived tree handles the commands that it knows.
+    bool updateCommand(CommandUpdate&) override { return false; }
 
 protected:
     /// A tree of a template sends its notices in Unicode too.

@@ -1,0 +1,284 @@
+#include "ui/format-dialogs/VSubreportPropertySheet.h"
+
+#include "designer/commands/FontCommands.h"
+#include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/RDFormatSubreportObjectCommand.h"
+#include "document/RDReportDocument.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "formats/object/RDAdornmentType.h"
+#include "formats/object/RDFontColour.h"
+#include "formats/object/RDReportObjectFormat.h"
+#include "model/objects/subreport/RDSubreportObject.h"
+#include "pages/fonts/LogicalFont.h"
+#include "support/commands/CSCommandGroup.h"
+#include "support/drawing/Geometry.h"
+#include "support/user/DesktopUser.h"
+#include "ui/format-dialogs/FormatDialogIds.h"
+
+#include <algorithm>
+
+namespace zentyr::ui {
+namespace {
+
+/// An on-demand subreport's caption looks like a link: blue and underlined.
+constexpr COLORREF onDemandColour = RGB(0, 0, 255);
+constexpr COLORREF plainColour = RGB(0, 0, 0);
+
+SubreportPageValues::Caption captionOf(const RDFormulaFieldDefinition* formula)
+{
+    SubreportPageValues::Caption caption;
+    if (!formula)
+        return caption;
+    caption.formula.reset(RDFormulaFieldDefinition::clone(formula));
+    caption.text = formula->getText();
+    caption.syntax = formula->getSyntax();
+    return caption;
+}
+
+bool captionDiffers(const SubreportPageValues::Caption& caption, const RDFormulaFieldDefinition* formula)
+{
+    const std::wstring text = formula ? formula->getText() : std::wstring();
+    const FormulaSyntax syntax = formula ? formula->getSyntax() : FormulaSyntax{};
+    return caption.text != text || caption.syntax != syntax;
+}
+
+const RDFormulaFieldDefinition* formulaOf(const SubreportPageValues::Caption& caption)
+{
+    return static_cast<const RDFormulaFieldDefinition*>(caption.formula.get());
+}
+
+bool isChecked(HWND dialog, int id)
+{
+    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+}
+
+void check(HWND dialog, int id, bool on)
+{
+    CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
+}
+
+} // namespace
+
+SubreportPageValues SubreportPageValues::of(const RDSubreportObject& object)
+{
+    SubreportPageValues values;
+    values.onDemand = object.isOnDemand();
+    values.suppressBlank = object.isSuppressBlankSubreport();
+    if (RDReportDocument* subreport = object.getSubreportDocument()) {
+        values.name = subreport->getReportName();
+        values.reimport = subreport->sourceRef().reimportsOnOpening();
+    }
+    values.onDemandCaption = captionOf(object.getOnDemandCaptionFormula());
+    values.previewTabCaption = captionOf(object.getPreviewTabCaptionFormula());
+    return values;
+}
+
+bool SubreportPageValues::differFrom(const RDSubreportObject& object) const
+{
+    RDReportDocument* subreport = object.getSubreportDocument();
+    return nameChanged || onDemand != object.isOnDemand() || suppressBlank != object.isSuppressBlankSubreport() ||
+           (subreport && reimport != subreport->sourceRef().reimportsOnOpening()) ||
+           captionDiffers(onDemandCaption, object.getOnDemandCaptionFormula()) ||
+           captionDiffers(previewTabCaption, object.getPreviewTabCaptionFormula());
+}
+
+VSubreportFormatPage::VSubreportFormatPage(VObjectPropertySheet& sheet, RDSubreportObject& object,
+                                           VFormatFontPage& fontPage)
+    : VFormatEditorPage(sheet, subreportFormatTemplate),
+      m_object(object),
+      m_fontPage(fontPage),
+      m_values(SubreportPageValues::of(object))
+{}
+
+VSubreportFormatPage::~VSubreportFormatPage() = default;
+
+void VSubreportFormatPage::applyTo(RDSubreportObject& object) const
+{
+    object.setOnDemand(m_values.onDemand);
+    object.setSuppressBlankSubreport(m_values.suppressBlank);
+    if (RDReportDocument* subreport = object.getSubreportDocument())
+        subreport->sourceRef().setReimportsOnOpening(m_values.reimport);
+}
+
+BOOL VSubreportFormatPage::onInitDialog()
+{
+    VFormatEditorPage::onInitDialog();
+    HWND page = handle();
+    SetDlgItemTextW(page, subreportNameEdit, m_values.name.c_str());
+    check(page, subreportOnDemandCheck, m_values.onDemand);
+    check(page, subreportSuppressBlankCheck, m_values.suppressBlank);
+    check(page, subreportReimportCheck, m_values.reimport);
+    // Only a subreport imported from a file or the repository can be read again.
+    RDReportDocument* subreport = m_object.getSubreportDocument();
+    EnableWindow(GetDlgItem(page, subreportReimportCheck),
+                 subreport && subreport->sourceRef().hasLocation() && isEditAllowed());
+    for (const int id : {subreportNameEdit, subreportOnDemandCheck, subreportSuppressBlankCheck,
+                         subreportTabCaptionLabel, subreportTabCaptionFormula})
+        EnableWindow(GetDlgItem(page, id), isEditAllowed());
+    showFormulaButton(subreportCaptionFormula, m_values.onDemandCaption.formula.get() != nullptr);
+    showFormulaButton(subreportTabCaptionFormula, m_values.previewTabCaption.formula.get() != nullptr);
+    showOnDemand();
+    m_sheet.fontState().onChange = [this] { showSample(); };
+    showSample();
+    // Filling the name edit is not editing it.
+    m_values.nameChanged = false;
+    return TRUE;
+}
+
+bool VSubreportFormatPage::onKillActive()
+{
+    readControls();
+    return true;
+}
+
+void VSubreportFormatPage::readControls()
+{
+    HWND page = handle();
+    if (!page)
+        return;
+    m_values.onDemand = isChecked(page, subreportOnDemandCheck);
+    m_values.suppressBlank = isChecked(page, subreportSuppressBlankCheck);
+    m_values.reimport = isChecked(page, subreportReimportCheck);
+    wchar_t name[256]{};
+    GetDlgItemTextW(page, subreportNameEdit, name, 256);
+    m_values.name = name;
+}
+
+void VSubreportFormatPage::showOnDemand()
+{
+    const bool on = isChecked(handle(), subreportOnDemandCheck) && isEditAllowed();
+    EnableWindow(GetDlgItem(handle(), subreportCaptionLabel), on);
+    EnableWindow(GetDlgItem(handle(), subreportCaptionFormula), on);
+}
+
+void VSubreportFormatPage::editCaption(FormatPropertyId property, SubreportPageValues::Caption& caption)
+{
+    auto* formula = static_cast<RDFormulaFieldDefinition*>(caption.formula.get());
+    if (!editFormula(property, formula))
+        return;
+    if (formula != caption.formula.get())
+        caption.formula.reset(formula);
+    caption.text = formula ? formula->getText() : std::wstring();
+    caption.syntax = formula ? formula->getSyntax() : FormulaSyntax{};
+    showFormulaButton(property == FormatPropertyId::onDemandSubreport ? subreportCaptionFormula
+                                                                      : subreportTabCaptionFormula,
+                      formula != nullptr);
+    showSample();
+}
+
+void VSubreportFormatPage::showSample()
+{
+    HWND sample = GetDlgItem(handle(), subreportSample);
+    if (!sample)
+        return;
+    RECT place{};
+    GetClientRect(sample, &place);
+    // The caption's font at the height that the sample has room for, at most its own.
+    const int room = (place.bottom - place.top) * 2 / 3;
+    const HDC screen = GetDC(nullptr);
+    const int own = MulDiv(m_sheet.fontState().points, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    m_sampleFont = m_sheet.fontState().makeFont(std::max(1, std::min(room, own > 0 ? own : room)));
+    SendMessageW(sample, WM_SETFONT, reinterpret_cast<WPARAM>(m_sampleFont.get()), FALSE);
+    wchar_t name[256]{};
+    GetDlgItemTextW(handle(), subreportNameEdit, name, 256);
+    SetWindowTextW(sample, name);
+    InvalidateRect(sample, nullptr, TRUE);
+}
+
+bool VSubreportFormatPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(lParam) == GetDlgItem(handle(), subreportSample)) {
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, m_sheet.fontState().colour);
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        return true;
+    }
+    if (dispatchControlCommand(message, wParam, lParam, result, [&](int id, int code) {
+            if (id == subreportNameEdit && code == EN_CHANGE) {
+                m_values.nameChanged = true;
+                showSample();
+            } else if (id == subreportOnDemandCheck && code == BN_CLICKED) {
+                const bool on = isChecked(handle(), subreportOnDemandCheck);
+                showOnDemand();
+                m_fontPage.setColour(on ? onDemandColour : plainColour);
+                m_fontPage.setUnderline(on);
+                showSample();
+            } else if (id == subreportCaptionFormula && code == BN_CLICKED) {
+                editCaption(FormatPropertyId::onDemandSubreport, m_values.onDemandCaption);
+            } else if (id == subreportTabCaptionFormula && code == BN_CLICKED) {
+                editCaption(FormatPropertyId::subreportTabText, m_values.previewTabCaption);
+            }
+        }))
+        return true;
+    return VFormatEditorPage::handleMessage(message, wParam, lParam, result);
+}
+
+VSubreportPropertySheet::VSubreportPropertySheet(RDReportDocument& document, RDSubreportObject& object, HWND parent)
+    : VObjectPropertySheet(parent), m_document(document), m_object(object)
+{
+    if (const RDFontColour* font = object.getFontColour()) {
+        m_font.colour = font->colour;
+        if (LogicalFont* logical = font->getFont()) {
+            logical->getLogFont(m_font.font, false);
+            m_font.points = std::max(1, static_cast<int>(logical->getCharFormat().size / twipsPerPoint));
+        }
+    }
+    m_originalFont = m_font.font;
+    m_originalColour = m_font.colour;
+    m_fontPage = std::make_unique<VFormatFontPage>(*this);
+    m_subreportPage = std::make_unique<VSubreportFormatPage>(*this, object, *m_fontPage);
+    addPage(*m_subreportPage);
+    addPage(*m_fontPage);
+}
+
+VSubreportPropertySheet::~VSubreportPropertySheet() = default;
+
+Status VSubreportPropertySheet::makeCommand(std::unique_ptr<CSCommand>& command)
+{
+    command.reset();
+    const SubreportPageValues& values = m_subreportPage->values();
+    const bool underlineChanged = (m_font.font.lfUnderline != 0) != (m_originalFont.lfUnderline != 0);
+    const bool colourChanged = m_font.colour != m_originalColour;
+    if (!values.differFrom(m_object) && !underlineChanged && !colourChanged)
+        return Status::ok;
+
+    RDReportObjectFormat format;
+    format.setOptionMask(0);
+    RDAdornmentType border;
+    border.setOptionMask(0);
+    RDFontColour formulas;
+    formulas.setOptionMask(0);
+    CSCharFormat charFormat;
+    if (underlineChanged) {
+        charFormat.mask = CSCharFormat::underlineBit;
+        charFormat.effects = m_font.underline() ? CSCharFormat::underlineBit : 0;
+    }
+    const SubreportFormatChange change{.onDemand = values.onDemand,
+                                       .noReimport = !values.reimport,
+                                       .onDemandCaption = formulaOf(values.onDemandCaption),
+                                       .previewTabCaption = formulaOf(values.previewTabCaption),
+                                       .suppressBlank = values.suppressBlank,
+                                       .name = values.name};
+    auto group = std::make_unique<CSCommandGroup>(&m_document, ObjectCommandText::formatObject);
+    group->add(
+        std::make_unique<RDFormatSubreportObjectCommand>(m_document, m_object, format, border, change, charFormat,
+                                                         colourChanged ? m_font.colour : noColourGiven, formulas));
+    command = std::move(group);
+    return Status::ok;
+}
+
+Status runSubreportFormatSheet(HWND parent, RDSubreportObject& object, std::unique_ptr<CSCommand>& command)
+{
+    command.reset();
+    auto* document = dynamic_cast<RDReportDocument*>(object.getDocument());
+    if (!document)
+        return reportError(Status::notSupported);
+    VSubreportPropertySheet sheet(*document, object, parent);
+    RETURN_IF_ERROR(sheet.run());
+    command = sheet.takeCommand();
+    return Status::ok;
+}
+
+} // namespace zentyr::ui

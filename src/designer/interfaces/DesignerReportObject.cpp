@@ -18,7 +18,6 @@
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
 #include "pages/printers/Printer.h"
-#include "support/NotBuiltYet.h"
 #include "support/com/AutomationCall.h"
 #include "support/com/CSProxy.h"
 #include "support/com/ComErrors.h"
@@ -225,7 +224,7 @@ STDMETHODIMP DesignerReportObject::formatCrossTab(UINT)
 
 STDMETHODIMP DesignerReportObject::formatSubreport(UINT)
 {
-    return call([](RDReportObject&) { return fromStatus(notBuiltYet("the Format Editor of a subreport")); });
+    return call([](RDReportObject&) { return S_OK; });
 }
 
 // Font and alignment

@@ -162,11 +162,22 @@ Status RDEditFormulaCommand::apply(const std::wstring& text, FormulaSyntax synta
     if (forward && formula->getKind() == FormulaKind::recordSelection)
         getReportDocument().savedData().manager().discardSavedRecords();
     RDReportDefinition& report = getReport();
-    if (auto* function = dynamic_cast<RDCustomFunctionFieldDefinition*>(formula))
-        report.setCustomFunctionText(*function, text, syntax);
-    else
-        report.setFormulaText(static_cast<RDFormulaFieldDefinition&>(*formula), text, syntax);
-    return formula->compile();
+    const auto setText = [&](const std::wstring& newText, FormulaSyntax newSyntax) {
+        if (auto* function = dynamic_cast<RDCustomFunctionFieldDefinition*>(formula))
+            report.setCustomFunctionText(*function, newText, newSyntax);
+        else
+            report.setFormulaText(static_cast<RDFormulaFieldDefinition&>(*formula), newText, newSyntax);
+    };
+    const std::wstring previousText = formula->getText();
+    const FormulaSyntax previousSyntax = formula->getSyntax();
+    setText(text, syntax);
+    if (const Status status = formula->compile(); failed(status)) {
+        // A text that does not compile leaves the formula as it was, since the history keeps no failed command.
+        setText(previousText, previousSyntax);
+        ignoreStatus(formula->compile());
+        return status;
+    }
+    return Status::ok;
 }
 
 } // namespace zentyr

@@ -514,7 +514,11 @@ TEST_F(FieldObjects, ADesignerAsksWhatTheFieldOffers)
     ComPtr<ICrossTabObject> crossTab;
     EXPECT_TRUE(FAILED(designer->getFieldObjectInCrossTabParent(crossTab.put())));
     EXPECT_FALSE(crossTab);
-    EXPECT_EQ(designer->changeHighlight(), E_NOTIMPL);
+    // Their dialogs cannot be shown here: each closes as if cancelled, and nothing is done.
+    const std::size_t done = report.document->history().getUndoNames().size();
+    EXPECT_EQ(designer->changeHighlight(), S_OK);
+    EXPECT_EQ(designer->editSummaryField(), S_OK);
+    EXPECT_EQ(report.document->history().getUndoNames().size(), done);
 
     // Errors are the field object's.
     const auto errors = queryInterface<ISupportErrorInfo>(amount.get());

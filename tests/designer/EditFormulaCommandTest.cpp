@@ -37,6 +37,18 @@ TEST_F(EditFormula, ANamedFormulaIsFoundByItsNameSoItsEditUndoesOnlyOnceARenameA
     EXPECT_EQ(tax.getText(), L"{Orders.Amount} * 0.2");
 }
 
+TEST_F(EditFormula, ATextThatDoesNotCompileFailsAndLeavesTheFormulaAsItWas)
+{
+    RDFormulaFieldDefinition& tax = report.addFormula(L"Tax", L"{Orders.Amount} * 0.2");
+    report.placeField(detail, tax);
+    const std::vector<std::byte> before = saved();
+    EXPECT_TRUE(
+        failed(document.doCommand(std::make_unique<RDEditFormulaCommand>(document, tax, L"{Orders.Amount} *"))));
+    EXPECT_EQ(tax.getText(), L"{Orders.Amount} * 0.2");
+    EXPECT_TRUE(saved() == before) << difference(saved(), before);
+    EXPECT_TRUE(history().getUndoNames().empty());
+}
+
 TEST_F(EditFormula, AnObjectsFormattingFormulaIsFoundAgainInTheObjectMadeAgainByAnUndoneClear)
 {
     RDFieldObject& amount = placeAmount(detail);

@@ -506,7 +506,54 @@ TEST_F(Designer, MembersWhoseDialogIsNotShownAnswerAsCancelled)
     ASSERT_EQ(designer->reportExpert(0, nullptr, Variant(), &galleryCancelled), S_OK);
     EXPECT_EQ(galleryCancelled, 1);
     EXPECT_EQ(designer->insertGrandTotal(nullptr), S_OK);
+    // A report that the wizard did not make is not re-entered, and nothing is recorded.
+    EXPECT_EQ(designer->reenterReportExpert(0, nullptr, Variant()), S_OK);
+    const auto text = host.addText(*details, L"Linked", 0, 0);
+    EXPECT_EQ(queryInterface<IDReportObject>(text.get())->formatSubreport(0), S_OK);
     EXPECT_TRUE(undoNames(*designer).empty());
+}
+
+TEST_F(Designer, ASectionTakesAChartOfTheGroupLevelOfItsAreaAndAGroupChartNeedsAGroup)
+{
+    ASSERT_EQ(addOrdersTable(host.report()), S_OK) << takeHostError();
+    ComPtr<IDatabaseFieldDefinition> customer;
+    ASSERT_EQ(findOrdersField(host.report(), L"Customer", customer.put()), S_OK);
+    ASSERT_EQ(host.report().AddGroup(0, customer.get(), ztGCAnyValue, ztAscendingOrder), S_OK) << takeHostError();
+    const auto can = [&](const wchar_t* area, ZTGraphDataType type, short level) {
+        VARIANT_BOOL answer = -2;
+        EXPECT_EQ(queryInterface<IDSection>(host.section(area).get())->canInsertChart(type, level, &answer), S_OK);
+        return answer;
+    };
+    // The report's header and footer take charts of level 0, the group's those of level 1.
+    EXPECT_EQ(can(L"RH", ztGroupGraph, 0), 1);
+    EXPECT_EQ(can(L"RF", ztCrossTabGraph, 0), 1);
+    EXPECT_EQ(can(L"GF1", ztDetailGraph, 1), 1);
+    EXPECT_EQ(can(L"RH", ztDetailGraph, 1), 0);
+    EXPECT_EQ(can(L"GH1", ztDetailGraph, 0), 0);
+    EXPECT_EQ(can(L"D", ztDetailGraph, 2), 0) << "the details hold no chart";
+    EXPECT_EQ(can(L"PH", ztDetailGraph, 0), 0);
+    EXPECT_EQ(can(L"GH1", ztGroupGraph, 1), 0) << "no group inside the only one";
+    VARIANT_BOOL* none = nullptr;
+    EXPECT_EQ(queryInterface<IDSection>(details.get())->canInsertChart(ztGroupGraph, 0, none), E_POINTER);
+}
+
+TEST_F(Designer, AGroupDeletedByOneOfItsSectionsUndoesAndRedoesToTheSavedBytes)
+{
+    ASSERT_EQ(addOrdersTable(host.report()), S_OK) << takeHostError();
+    ComPtr<IDatabaseFieldDefinition> customer;
+    ASSERT_EQ(findOrdersField(host.report(), L"Customer", customer.put()), S_OK);
+    ASSERT_EQ(host.report().AddGroup(0, customer.get(), ztGCAnyValue, ztAscendingOrder), S_OK) << takeHostError();
+    host.addText(*host.section(L"GF1"), L"Group", 0, 0);
+    const SavedStreams before = host.save();
+    ASSERT_EQ(designer->deleteGroupByGroupSection(host.section(L"GF1").get()), S_OK) << takeHostError();
+    const SavedStreams after = host.save();
+    EXPECT_NE(after, before);
+    EXPECT_THAT(undoNames(*designer), ElementsAre(L"Delete Group Area"));
+    EXPECT_EQ(designer->deleteGroupByGroupSection(details.get()), E_INVALIDARG) << "the details are no group's";
+    ASSERT_EQ(designer->performUndo(), S_OK);
+    EXPECT_EQ(host.save(), before);
+    ASSERT_EQ(designer->performRedo(), S_OK);
+    EXPECT_EQ(host.save(), after);
 }
 
 TEST_F(Designer, AnAreaHiddenThroughItsDesignerInterfaceUndoesThroughTheReports)
@@ -530,6 +577,13 @@ TEST_F(Designer, AnAreaHiddenThroughItsDesignerInterfaceUndoesThroughTheReports)
     ASSERT_EQ(designer->performUndo(), S_OK);
     EXPECT_EQ(host.save(), before);
     ASSERT_EQ(designer->performRedo(), S_OK);
+    EXPECT_EQ(host.save(), after);
+
+    // Shown again, the area's sections undo under the other name.
+    ASSERT_EQ(areaDesigner->showHideArea(), S_OK);
+    ASSERT_EQ(designer->canUndo(&can, name.put()), S_OK);
+    EXPECT_EQ(name.view(), L"Show Sections");
+    ASSERT_EQ(designer->performUndo(), S_OK);
     EXPECT_EQ(host.save(), after);
 }
 
@@ -912,6 +966,10 @@ const Edit edits[] = {
      L"Alignment", 3},
     {"an object to the back", [](DesignerEdits& t) { return t.objectDesigner(2)->moveObjectOrder(ztMoveToBack); },
      L"Move To Back", 3},
+    {"an object backward", [](DesignerEdits& t) { return t.objectDesigner(2)->moveObjectOrder(ztMoveBackward); },
+     L"Move Backward", 3},
+    {"an object forward", [](DesignerEdits& t) { return t.objectDesigner(0)->moveObjectOrder(ztMoveForward); },
+     L"Move Forward", 3},
     {"an object resized",
      [](DesignerEdits& t) { return t.objectDesigner(0)->changeObjectBounds(0, 0, 3000, 400, nullptr, 0, 0); },
      L"Resize Object", 3},

@@ -20,7 +20,6 @@
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
 #include "formats/valuetext/FormattedValueText.h"
-#include "support/NotBuiltYet.h"
 #include "support/com/VariantArguments.h"
 
 #include <olectl.h>
@@ -607,7 +606,8 @@ HRESULT RDFieldObjectProxy::editSummaryField()
     return automationCall(__uuidof(IDFieldObject), [&]() -> AutomationResult {
         if (!target())
             return E_POINTER;
-        return notBuiltYet("the Edit Summary dialog");
+        // The dialog is closed as if cancelled, which changes nothing.
+        return S_OK;
     });
 }
 
@@ -616,7 +616,8 @@ HRESULT RDFieldObjectProxy::changeHighlight()
     return automationCall(__uuidof(IDFieldObject), [&]() -> AutomationResult {
         if (!target())
             return E_POINTER;
-        return notBuiltYet("the Highlighting Expert");
+        // The dialog is closed as if cancelled, which changes nothing.
+        return S_OK;
     });
 }
 

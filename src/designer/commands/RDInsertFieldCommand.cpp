@@ -266,6 +266,18 @@ Status RDInsertFormulaFieldCommand::execute()
                                                 defaultUnboundFormulaText(m_valueType), FormulaSyntax::zentyrScript);
     RETURN_IF_ERROR(m_newFormula->prepare());
     RETURN_IF_ERROR(m_newFormula->execute());
+    const Status status = insertObject();
+    // An object that cannot be placed takes its new formula with it, so that the failure leaves the report as it was.
+    if (failed(status)) {
+        m_fieldInsert.reset();
+        ignoreStatus(m_newFormula->undo());
+        m_newFormula.reset();
+    }
+    return status;
+}
+
+Status RDInsertFormulaFieldCommand::insertObject()
+{
     RDFieldDefinition* formula = getReport().getFieldManager()->findFormulaField(m_formulaName);
     const RDSection* section = getSectionAt(m_sectionIndex);
     if (!formula || !section)

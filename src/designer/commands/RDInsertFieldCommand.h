@@ -93,6 +93,9 @@ public:
     Status redo() override;
 
 private:
+    /// The object of the new formula, placed in its section.
+    Status insertObject();
+
     std::unique_ptr<CSCommand> m_newFormula;
     std::unique_ptr<RDInsertFieldCommand> m_fieldInsert;
     std::wstring m_formulaName;

@@ -30,7 +30,8 @@ RDInsertSummaryCommand::RDInsertSummaryCommand(RDReportDocument& document, const
 
 RDInsertSummaryCommand::~RDInsertSummaryCommand() = default;
 
-Status chooseSummarySection(RDReportDefinition& report, RDAreaPair& pair, RDSection*& section)
+Status chooseSummarySection(RDReportDocument& document, RDAreaPair& pair, RDSection*& section,
+                            std::unique_ptr<CSCommand>& sectionInsert)
 {
     RDArea* footer = pair.getArea(false);
     if (!footer)
@@ -41,12 +42,14 @@ Status chooseSummarySection(RDReportDefinition& report, RDAreaPair& pair, RDSect
             return Status::ok;
         }
     }
-    // A new section at the end of the footer stays when the summary is undone.
-    std::unique_ptr<RDSection> made = RDSection::create(*footer, static_cast<std::uint16_t>(footer->getSectionCount()));
-    if (!made)
-        return Status::memoryFull;
-    section = &report.insertSection(std::move(made));
-    return Status::ok;
+    // A new section at the end of the footer, which goes again when the summary is undone.
+    const auto position = static_cast<std::uint16_t>(footer->getSectionCount());
+    auto insert = std::make_unique<RDInsertSectionCommand>(document, *footer, position);
+    RETURN_IF_ERROR(insert->prepare());
+    RETURN_IF_ERROR(insert->execute());
+    section = footer->getSection(position);
+    sectionInsert = std::move(insert);
+    return section ? Status::ok : Status::notSupported;
 }
 
 namespace {
@@ -124,7 +127,7 @@ Status RDInsertSummaryCommand::prepare()
 
 Status RDInsertSummaryCommand::chooseFooterSection(RDAreaPair& pair, RDSection*& section)
 {
-    return chooseSummarySection(getReport(), pair, section);
+    return chooseSummarySection(getReportDocument(), pair, section, m_sectionInsert);
 }
 
 Status RDInsertSummaryCommand::placeOnGuideline(RDSection& section)
@@ -164,6 +167,9 @@ Status RDInsertSummaryCommand::execute()
         if (m_sectionShow)
             ignoreStatus(m_sectionShow->undo());
         m_sectionShow.reset();
+        if (m_sectionInsert)
+            ignoreStatus(m_sectionInsert->undo());
+        m_sectionInsert.reset();
     }
     return status;
 }
@@ -196,13 +202,17 @@ Status RDInsertSummaryCommand::undo()
         return Status::notSupported;
     RETURN_IF_ERROR(m_fieldInsert->undo());
     setMadeGuidelines(false);
-    return m_sectionShow ? m_sectionShow->undo() : Status::ok;
+    if (m_sectionShow)
+        RETURN_IF_ERROR(m_sectionShow->undo());
+    return m_sectionInsert ? m_sectionInsert->undo() : Status::ok;
 }
 
 Status RDInsertSummaryCommand::redo()
 {
     if (!m_fieldInsert)
         return Status::notSupported;
+    if (m_sectionInsert)
+        RETURN_IF_ERROR(m_sectionInsert->redo());
     if (m_sectionShow)
         RETURN_IF_ERROR(m_sectionShow->redo());
     setMadeGuidelines(true);
@@ -340,7 +350,7 @@ Status RDInsertWizardSummaryCommand::execute()
     }
 
     RDSection* section = nullptr;
-    RETURN_IF_ERROR(chooseSummarySection(report, *pair, section));
+    RETURN_IF_ERROR(chooseSummarySection(getReportDocument(), *pair, section, m_sectionInsert));
     if (!section->getSectionOptions().visible) {
         m_sectionShow = std::make_unique<RDShowHideSectionCommand>(getReportDocument(), *section);
         RETURN_IF_ERROR(m_sectionShow->prepare());
@@ -364,6 +374,8 @@ Status RDInsertWizardSummaryCommand::undo()
         RETURN_IF_ERROR(m_fieldInsert->undo());
     if (m_sectionShow)
         RETURN_IF_ERROR(m_sectionShow->undo());
+    if (m_sectionInsert)
+        RETURN_IF_ERROR(m_sectionInsert->undo());
     return m_groupInsert ? m_groupInsert->undo() : Status::ok;
 }
 
@@ -371,6 +383,8 @@ Status RDInsertWizardSummaryCommand::redo()
 {
     if (m_groupInsert)
         RETURN_IF_ERROR(m_groupInsert->redo());
+    if (m_sectionInsert)
+        RETURN_IF_ERROR(m_sectionInsert->redo());
     if (m_sectionShow)
         RETURN_IF_ERROR(m_sectionShow->redo());
     return m_fieldInsert ? m_fieldInsert->redo() : Status::ok;

@@ -69,6 +69,7 @@ private:
     TwipsRect m_rect{};
     std::unique_ptr<RDInsertFieldCommand> m_fieldInsert;
     std::unique_ptr<CSCommand> m_sectionShow;
+    std::unique_ptr<CSCommand> m_sectionInsert;
     int m_guidelinesMadeIn = -1; ///< The section's index in the report's order.
 };
 
@@ -138,10 +139,13 @@ private:
     std::unique_ptr<CSCommand> m_groupInsert;
     std::unique_ptr<RDInsertFieldCommand> m_fieldInsert;
     std::unique_ptr<CSCommand> m_sectionShow;
+    std::unique_ptr<CSCommand> m_sectionInsert;
 };
 
-/// The first section of the pair's footer that is not read-only, or a new one at its end.
-Status chooseSummarySection(RDReportDefinition& report, RDAreaPair& pair, RDSection*& section);
+/// The first section of the pair's footer that is not read-only, or a new one at its end, made by the insertion that
+/// `sectionInsert` then holds for the undo.
+Status chooseSummarySection(RDReportDocument& document, RDAreaPair& pair, RDSection*& section,
+                            std::unique_ptr<CSCommand>& sectionInsert);
 /// In a section that places objects on guidelines, puts the baseline of a summary's rectangle on the first horizontal
 /// guideline, which is made first (`madeGuidelines`) when the section has none.
 void placeSummaryOnGuideline(RDSection& section, const LOGFONTW& logFont, TwipsRect& rect, bool& madeGuidelines);

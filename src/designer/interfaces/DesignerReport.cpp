@@ -578,10 +578,20 @@ STDMETHODIMP DesignerReport::reportExpert(UINT, IDispatch*, VARIANT, VARIANT_BOO
     });
 }
 
-STDMETHODIMP DesignerReport::reenterReportExpert(UINT, IDispatch*, VARIANT)
+STDMETHODIMP DesignerReport::reenterReportExpert(UINT window, IDispatch* components, VARIANT)
 {
-    // The wizard is not re-entered: as when the user declines, nothing changes.
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) -> HRESULT {
+        const Status status = m_document.history().doCommandConfirmed(
+            std::make_unique<RDReportExpertCommand>(m_document, static_cast<std::uint32_t>(window), components));
+        // A report the wizard did not make, or a user who declines, leaves the report as it was.
+        if (status == Status::userCancelled)
+            return S_OK;
+        if (failed(status))
+            return fromStatus(status);
+        m_document.setModified();
+        m_document.updateViews(ViewHint::tables);
+        return S_OK;
+    });
 }
 
 STDMETHODIMP DesignerReport::DeleteGroup(UINT)

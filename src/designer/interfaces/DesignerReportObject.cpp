@@ -229,8 +229,11 @@ STDMETHODIMP DesignerReportObject::formatSubreport(UINT window)
     return call([&](RDReportObject& object) -> HRESULT {
         auto* subreport = dynamic_cast<RDSubreportObject*>(&object);
         RDReportDocument* document = documentOf(object);
-        if (!subreport || !document)
-            return E_INVALIDARG;
+        if (!document)
+            return E_POINTER;
+        // Another kind of object has no subreport to format: nothing happens, as after a cancelled dialog.
+        if (!subreport)
+            return S_OK;
         std::unique_ptr<CSCommand> command;
         RETURN_IF_FAILED(
             fromStatus(runSubreportFormatDialog(reinterpret_cast<HWND>(UINT_PTR{window}), *subreport, command)));

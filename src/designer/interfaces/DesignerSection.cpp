@@ -24,7 +24,6 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/RDReportObject.h"
-#include "support/NotBuiltYet.h"
 #include "support/com/AutomationCall.h"
 #include "support/com/CSCOMObject.h"
 #include "support/com/CSProxy.h"
@@ -207,12 +206,17 @@ STDMETHODIMP DesignerSection::canInsertSummaryField(VARIANT_BOOL* can)
     });
 }
 
-STDMETHODIMP DesignerSection::canInsertChart(ZTGraphDataType, short, VARIANT_BOOL* can)
+STDMETHODIMP DesignerSection::canInsertChart(ZTGraphDataType type, short groupNumber, VARIANT_BOOL* can)
 {
-    return call([&](RDSection&) -> HRESULT {
-        if (!can)
-            return E_POINTER;
-        return fromStatus(notBuiltYet("the placement of a chart by its data"));
+    return call([&](RDSection& section) {
+        return answerGetter(can, [&] {
+            // A chart of group level n goes where the chart expert puts it: the report's header or footer for level
+            // 0, else those of group n - 1. A chart of groups needs a group at its level to draw.
+            const RDReportDefinition* report = section.getReportDefinition();
+            const bool placed = section.matchesLevel(LevelRule::givenLevel, groupNumber);
+            const bool hasData = type != ztGroupGraph || (report && groupNumber < report->getGroupCount());
+            return static_cast<VARIANT_BOOL>(placed && hasData && groupNumber >= 0 ? 1 : 0);
+        });
     });
 }
 

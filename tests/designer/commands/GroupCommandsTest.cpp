@@ -9,6 +9,8 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/NewObjectOptions.h"
 #include "model/areas/RDArea.h"
+#include "model/areas/RDSection.h"
+#include "model/areas/RDSectionOptions.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
 #include "model/groups/RDSortField.h"
@@ -118,6 +120,28 @@ TEST_F(GroupCommands, ASummaryOfAGroupThatTheSameCommandInsertsGoesIntoThatGroup
     ASSERT_EQ(footer.getObjectCount(), 1u);
     ASSERT_OK(history().undo());
     EXPECT_EQ(report->getGroupCount(), 0u);
+}
+
+TEST_F(GroupCommands, ASummaryWhoseFootersAreAllReadOnlyGoesIntoANewSectionThatItsUndoTakesAway)
+{
+    RDArea& footer = *report->getReportAreaPair()->getArea(false);
+    RDSectionOptions locked;
+    locked.assign(footer.getSection(0)->getSectionOptions());
+    locked.readOnly = true;
+    footer.getSection(0)->setSectionOptions(locked);
+    const SummaryInsertion summary{.summarizedField = &report.column(L"Orders.Amount")};
+    const WizardSummaryInsertion wizard{.summary = summary, .rect = {2000, 0, 3000, 220}};
+    std::unique_ptr<CSCommand> commands[] = {
+        std::make_unique<RDInsertSummaryGroupCommand>(document, summary, std::span<const RDGroupOptions* const>{}),
+        std::make_unique<RDInsertWizardSummaryCommand>(document, ObjectCommandText::insertSummary, wizard)};
+    for (std::unique_ptr<CSCommand>& command : commands) {
+        SCOPED_TRACE(command->getName());
+        performAndCheck(std::move(command));
+        ASSERT_EQ(footer.getSectionCount(), 2u);
+        EXPECT_EQ(footer.getSection(1)->getObjectCount(), 1u);
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(footer.getSectionCount(), 1u);
+    }
 }
 
 TEST_F(GroupCommands, TheWizardsSummaryInsertsItsGroupAndUndoesAsOne)

@@ -8,6 +8,8 @@
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDClearObjectsCommand.h"
 #include "designer/commands/RDInsertFieldCommand.h"
+#include "designer/commands/SectionCommands.h"
+#include "model/areas/RDArea.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/highlighting/HighlightingItem.h"
 #include "formats/object/RDFontColour.h"
@@ -325,6 +327,23 @@ TEST_F(ObjectCommands, ANumberFieldWithAHeadingGetsItRightAlignedAtTheBottomOfTh
     EXPECT_EQ(heading.getRect().bottom, pageHeader.getHeight());
     ASSERT_NE(report->getVerticalGuideline(0), nullptr);
     EXPECT_EQ(report->getVerticalGuideline(0)->getPosition(), 2000);
+}
+
+TEST_F(ObjectCommands, AnUnboundFieldThatCannotBePlacedTakesItsNewFormulaAway)
+{
+    LOGFONTW logFont{};
+    getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field)->getLogFont(logFont, false);
+    // The command is made for a last section of the report that is gone again when it runs.
+    RDArea& footer = *report.section(AreaPairKind::page, false).getArea();
+    ASSERT_OK(document.doCommand(std::make_unique<RDInsertSectionCommand>(document, footer, 1)));
+    auto command = std::make_unique<RDInsertFormulaFieldCommand>(
+        document, ObjectCommandText::insertField, L"UnboundDate1", ValueType::date, logFont, *footer.getSection(1),
+        TwipsRect{0, 0, 1000, 200}, false);
+    ASSERT_OK(history().undo());
+    const std::vector<std::byte> before = saved();
+    EXPECT_TRUE(failed(document.doCommand(std::move(command))));
+    EXPECT_EQ(report.fields().findFormulaField(L"UnboundDate1"), nullptr);
+    EXPECT_TRUE(saved() == before) << difference(saved(), before);
 }
 
 TEST_F(ObjectCommands, AnUnboundFieldIsAFormulaOfItsTypeThatItsUndoTakesAwayWithTheObject)

@@ -48,6 +48,9 @@
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "designer/commands/RDSectionExpertCommand.h"
 #include "designer/commands/SummaryInsertCommands.h"
+#include "designer/AreaShowHideCommand.h"
+#include "designer/commands/RDInsertObjectCommand.h"
+#include "designer/commands/SectionCommands.h"
 #include "designer/commands/ReportOptionCommands.h"
 #include "model/groups/RDSortField.h"
 #include "formats/field/RDFieldFormat.h"
@@ -92,6 +95,12 @@ unsigned long readSetting(const wchar_t* name, unsigned long fallback)
 
 /// What the last command made was about, for the message of a failure.
 std::string lastTarget;
+
+/// The ASCII names of the round's objects and sections as the failure messages print them.
+std::string narrow(const std::wstring& text)
+{
+    return {text.begin(), text.end()};
+}
 
 /// "Text in GH1 at 100,20 1000x200"
 std::string describe(const RDReportObject& object)
@@ -176,6 +185,7 @@ public:
     }
 
     int pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
+    std::mt19937& random() { return m_random; }
     Twips anyTwips(Twips most) { return std::uniform_int_distribution<Twips>(0, most)(m_random); }
 
     RDReportDocument& anyDocument() { return pick(4) == 0 ? sub : *report.document; }
@@ -1088,6 +1098,94 @@ const CommandKind commandKinds[] = {
          fields.removeField(formula);
          return command;
      }},
+    {"report date",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         const bool given = oracle.pick(3) != 0;
+         lastTarget = given ? "given" : "today";
+         return std::make_unique<RDSetReportDateCommand>(
+             *oracle.report.document, given ? 738000 + oracle.pick(400) : -1, given ? oracle.pick(86400) : -1, given);
+     }},
+    {"section",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDSection& section = oracle.anySection(document);
+         const RDArea& area = *section.getArea();
+         const int count = static_cast<int>(area.getSectionCount());
+         lastTarget = narrow(section.getShortName());
+         switch (oracle.pick(5)) {
+         case 0:
+             lastTarget += " insert";
+             return std::make_unique<RDInsertSectionCommand>(document, area,
+                                                             static_cast<std::uint16_t>(oracle.pick(count + 1)));
+         case 1:
+             lastTarget += " move";
+             return std::make_unique<RDMoveSectionCommand>(document, section,
+                                                           static_cast<std::uint16_t>(oracle.pick(count)));
+         case 2:
+             lastTarget += " merge";
+             return std::make_unique<RDMergeSectionCommand>(document, section, oracle.pick(2) == 0,
+                                                            oracle.pick(2) == 0);
+         case 3: lastTarget += " delete"; return std::make_unique<RDDeleteSectionCommand>(document, section);
+         default: lastTarget += " show or hide"; return std::make_unique<RDShowHideSectionCommand>(document, section);
+         }
+     }},
+    {"area show or hide",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         const RDSection& section = oracle.anySection(document);
+         lastTarget = narrow(section.getShortName());
+         return std::make_unique<RDAreaShowHideCommand>(document, *section.getArea());
+     }},
+    {"section formatting formula",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         const RDSection& section = oracle.anySection(document);
+         constexpr FormatPropertyId ids[] = {FormatPropertyId::sectionVisibility, FormatPropertyId::newPageBefore,
+                                             FormatPropertyId::suppressBlankSection};
+         const FormatPropertyId id = ids[oracle.pick(3)];
+         const bool ofArea = oracle.pick(3) == 0;
+         lastTarget = narrow(section.getShortName()) + (ofArea ? " area " : " ") + std::to_string(static_cast<int>(id));
+         const auto make = [&](const RDFormulaFieldDefinition* formula) -> std::unique_ptr<CSCommand> {
+             if (ofArea)
+                 return std::make_unique<RDSectionFormattingFormulaCommand>(document, formula, id, *section.getArea());
+             return std::make_unique<RDSectionFormattingFormulaCommand>(document, formula, id, section);
+         };
+         if (oracle.pick(3) == 0) {
+             lastTarget += " removed";
+             return make(nullptr);
+         }
+         RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+         RDFormulaFieldDefinition& formula = createFormattingFormula(
+             fields, L"PageNumber > " + std::to_wstring(oracle.pick(9)), getFormatPropertyTemplate(id), id);
+         std::unique_ptr<CSCommand> command = make(&formula);
+         fields.removeField(formula);
+         return command;
+     }},
+    {"insert text object",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDSection& section = oracle.anySection(document);
+         // Now and then a heading tied to a field object of the report.
+         std::wstring tiedTo;
+         if (RDReportObject* object = oracle.anyObject(document, true); object && object->isField() && oracle.pick(2))
+             tiedTo = object->getName();
+         lastTarget = std::string(tiedTo.begin(), tiedTo.end());
+         return std::make_unique<RDInsertTextObjectCommand>(
+             document, section, tiedTo, TwipsRect::at({oracle.anyTwips(6000), oracle.anyTwips(300)}, {1000, 220}),
+             L"Heading", oracle.pick(2) ? HorizontalAlignment::left : HorizontalAlignment::right);
+     }},
+    {"insert summary alone",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         RDDatabaseFieldDefinition* column = nullptr;
+         EXPECT_OK(document.getReportDefinition()->getFieldManager()->findDatabaseField(L"Orders.Amount", column));
+         const SummaryInsertion summary{.groupNumber = static_cast<std::uint32_t>(oracle.pick(3)),
+                                        .summarizedField = column,
+                                        .operation =
+                                            oracle.pick(2) ? SummaryOperation::maximum : SummaryOperation::sum};
+         lastTarget = std::to_string(summary.groupNumber);
+         return std::make_unique<RDInsertSummaryCommand>(document, summary);
+     }},
 };
 
 /// "at byte 120 of 3000 (2998 before)"
@@ -1117,6 +1215,23 @@ struct Step
     std::vector<std::byte> after;
 };
 
+/// Whether ZENTYR_UNDO_ORACLE_SKIP, a list of kinds such as "section,format cross-tab", leaves this kind out, so that
+/// a failure can be narrowed down to the kinds that make it.
+bool isSkipped(std::string_view kind)
+{
+    const wchar_t* skipped = _wgetenv(L"ZENTYR_UNDO_ORACLE_SKIP");
+    if (!skipped)
+        return false;
+    const std::string list = narrow(skipped);
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t end = std::min(list.find(',', start), list.size());
+        if (std::string_view(list).substr(start, end - start) == kind)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 /// Runs one round and gives what went wrong, empty when nothing did.
 std::string runRound(unsigned long seed, unsigned long steps, std::size_t& commandsDone)
 {
@@ -1129,6 +1244,8 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
         return "the report saves differently the second time\n";
     for (unsigned long step = 0; step < steps; ++step) {
         const CommandKind& kind = commandKinds[oracle.pick(static_cast<int>(std::size(commandKinds)))];
+        if (isSkipped(kind.name))
+            continue;
         lastTarget.clear();
         // Taken first: a command such as "New Running Total" makes its change as it is made.
         std::vector<std::byte> before = oracle.saved();
@@ -1139,8 +1256,9 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
         const Status status = oracle.report.document->doCommand(std::move(command));
         if (failed(status)) {
             if (oracle.saved() != before)
-                problems << "step " << step << ": a failed " << kind.name << " " << lastTarget
-                         << " changed the report\n";
+                problems << "step " << step << ": a failed " << kind.name << " " << lastTarget << " (status "
+                         << static_cast<int>(status) << ") changed the report "
+                         << whereTheyDiffer(oracle.saved(), before) << "\n";
             continue;
         }
         if (!undoable) {

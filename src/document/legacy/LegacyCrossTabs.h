@@ -79,6 +79,8 @@ private:
     /// The first section of the last group's footer, or of the report footer.
     RDSection& addGridSection();
     void takeVisibility(RDSection& section) const;
+    /// The converted charts show the grid's first summary in place of their groups'.
+    void bindCharts(RDCrossTabObject& grid) const;
 
     RDLegacyReportReader& m_reader;
     RDReportDefinition& m_definition;

@@ -35,6 +35,10 @@ public:
     /// Lays the chart out again for its value grid as it is now: the graph's series follow the grid's shape.
     void layOut() const;
 
+    /// The kind of data that a chart of the oldest report files named, kept as it was read (0 for any other chart).
+    std::int32_t getLegacyDataKind() const { return m_legacyDataKind; }
+    void setLegacyDataKind(std::int32_t kind) { m_legacyDataKind = kind; }
+
     /// Records 296, the analysis definition's, the style's 289 and 297.
     Status writeRecords(CSRecordStream& stream) const override;
     /// Makes a definition for the report from the records that follow, with 296 next.
@@ -67,6 +71,7 @@ private:
     void bindDetailHighlighting();
 
     RDChartStyle* m_style = nullptr;
+    std::int32_t m_legacyDataKind = 0;
 };
 
 } // namespace zentyr

@@ -139,7 +139,8 @@ Status convertLegacyChart(CSTLVFile& file, RDLegacyReportReader& reader, RDRepor
     const std::int32_t dataKind = !reader.convertingCrossTab() || fullRecord ? record.dataKind : crossTabDataKind;
 
     auto valueGrid = std::make_unique<RDGroupValueGridDefinition>(&definition);
-    valueGrid->setPendingConditionCount(record.oneGroupDimension ? 1 : 2);
+    constexpr std::uint16_t oneDimension = 1, twoDimensions = 2;
+    valueGrid->setPendingConditionCount(record.oneGroupDimension ? oneDimension : twoDimensions);
     if (const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(field))
         valueGrid->setStoredSummary(summary->getKey());
 

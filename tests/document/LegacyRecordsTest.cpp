@@ -451,13 +451,15 @@ TEST(LegacyDrawingRecords, PlacementsAndChartsReadTheirFields)
     MemoryTLVFile chartFile(charts);
     LegacyChartRecord readChart;
     ASSERT_OK(readLegacyChartRecord(chartFile, readChart));
-    EXPECT_EQ(readChart.packedSize, 1234u);
+    EXPECT_EQ(readChart.dataSize, 1234u);
     EXPECT_TRUE(readChart.oneGroupDimension);
     EXPECT_EQ(readChart.chartType, 3);
     EXPECT_EQ(readChart.firstScale, 2.5);
     EXPECT_EQ(readChart.secondScale, 0.0) << "a shorter record";
+    EXPECT_EQ(readChart.length, 20);
     ASSERT_OK(readLegacyChartRecord(chartFile, readChart));
     EXPECT_FALSE(readChart.oneGroupDimension);
+    EXPECT_EQ(readChart.length, 8);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -510,6 +511,59 @@ inline TaggedRecords oleObject(const Placement& placement, std::string_view stor
     records.add(0x101B, placement.record());
     return records.add(0x1020, Bytes().text(storageName)).add(0x102B, Bytes().word(0).dword(0));
 }
+
+//  0x103A: size of the graph file unpacked (4), 2 not used, 65535 for one group dimension (2), chart type (2), data
+//  kind (2), first and second limit of the data axis (8-byte reals), 28 bytes in all, of which a shorter edition
+//  keeps the first; then the reference of the summary that it shows, the graph file imploded in records 0x103C of at
+//  most `packedPiece` bytes, and 0x103B: eight NUL-ended texts (title, subtitle, footnote, series, group, group,
+//  data, series titles)
+struct Chart
+{
+    Placement placement;
+    std::uint16_t chartType = 1;
+    bool oneGroupDimension = true;
+    std::uint16_t dataKind = 0;
+    double firstLimit = 0;
+    double secondLimit = 0;
+    std::uint16_t recordLength = 28;
+    TaggedRecords summary;
+    /// The chart library's graph file, as it saves a graph to memory.
+    std::vector<std::byte> graph;
+    std::size_t packedPiece = 32767;
+    std::vector<std::string> titles = std::vector<std::string>(8);
+    bool hasTitles = true;
+
+    static Bytes& real(Bytes& bytes, double value)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bytes.dword(static_cast<std::uint32_t>(bits)).dword(static_cast<std::uint32_t>(bits >> 32));
+    }
+
+    TaggedRecords records() const
+    {
+        Bytes record;
+        record.dword(static_cast<std::uint32_t>(graph.size())).word(0).word(oneGroupDimension ? 65535 : 1);
+        record.word(chartType).word(dataKind);
+        real(real(record, firstLimit), secondLimit).resize(recordLength);
+        TaggedRecords file;
+        file.add(0x101B, placement.record()).add(0x103A, record).append(summary);
+        CSMemFile source(graph);
+        CSMemFile packed;
+        if (!CSImplodeStream(&source, &packed).implode())
+            throw std::runtime_error("the implode module is missing");
+        const auto data = packed.bytes();
+        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+        for (std::size_t start = 0; start < bytes.size(); start += packedPiece)
+            file.add(0x103C, Bytes().raw(bytes.subspan(start, std::min(packedPiece, bytes.size() - start))));
+        if (!hasTitles)
+            return file;
+        Bytes texts;
+        for (const std::string& title : titles)
+            texts.text(title);
+        return file.add(0x103B, texts);
+    }
+};
 
 //  0x102D, the 18-byte edition: column and row field counts (2 each), the section options in the order of the
 //  section record's (visible, new page before, new page after, keep together, suppress if blank, reset page number

@@ -2,6 +2,7 @@
 
 #include "document/RDReportDocument.h"
 #include "document/legacy/LegacyReportFiles.h"
+#include "model/chart/DSChartInterface.h"
 #include "model/objects/picture/RDOleItem.h"
 #include "support/pictures/CSGlobalMemory.h"
 #include "support/files/CSOleStreamFile.h"
@@ -102,6 +103,22 @@ bool makeVersion4Report(const std::wstring& path)
                    Cell{Object{.reference = field::databaseField("Orders.Amount")}, 0x1037}}},
         .columns = {{.field = field::databaseField("Orders.Customer"), .direction = 1}}};
     report.sections[2] = {.replacement = grid.records()};
+    // A chart of the summary by customer in the report header, over a graph file of the chart library's.
+    if (DSChartInterface* charts = DSChartInterface::instance()) {
+        const ChartGraph graph = charts->allocateGraph();
+        std::vector<std::byte> image;
+        const bool saved = charts->setChartType(graph, 0, 1) && succeeded(charts->saveGraphToMemory(graph, image));
+        charts->freeGraph(graph);
+        if (saved)
+            report.sections[0].graphicObjects.push_back(
+                test::legacyLayout::Chart{.placement = {.rect = {2000, 0, 5000, 2000}},
+                                          .chartType = 2,
+                                          .summary = field::summaryField(0, 2, field::databaseField("Orders.Amount")),
+                                          .graph = image,
+                                          .packedPiece = 100,
+                                          .titles = {"Sales", "", "", "", "Customer", "Customer", "Amount", ""}}
+                    .records());
+    }
     report.groupCount = 1;
     report.groups = {layout::group(
         field::databaseField("Orders.Customer"), 1,

@@ -16,6 +16,10 @@
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartObject.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/grid/RDGridCell.h"
 #include "model/grid/RDGridGroup.h"
@@ -376,6 +380,24 @@ void LegacyCrossTabs::takeVisibility(RDSection& section) const
     }
 }
 
+void LegacyCrossTabs::bindCharts(RDCrossTabObject& grid) const
+{
+    // A report with a cross-tab charted the cross-tab's values, in as many dimensions as the chart's record gave.
+    constexpr std::uint16_t firstSummary = 0;
+    for (RDChartObject* chart : m_reader.convertedCharts()) {
+        RDChartDefinition* definition = chart->getChartDefinition();
+        const auto* groups = definition
+                                 ? dynamic_cast<const RDGroupValueGridDefinition*>(definition->getValueGridDefinition())
+                                 : nullptr;
+        if (!groups)
+            continue;
+        const bool twoDimensions =
+            std::max<std::size_t>(groups->getPendingConditionCount(), groups->getConditionCount()) > 1;
+        definition->setValueGridDefinition(std::make_unique<RDCrossTabValueGridDefinition>(
+            &m_definition, &grid, firstSummary, groups->getLayout(), twoDimensions));
+    }
+}
+
 Status LegacyCrossTabs::finish()
 {
     RDCrossTabObject* grid = crossTab();
@@ -398,6 +420,7 @@ Status LegacyCrossTabs::finish()
     }
     section.setSectionOptions(options);
     takeVisibility(section);
+    bindCharts(*grid);
 
     for (RDGridCell* cell : grid->getDefinition()->cells()) {
         cell->setHorizontalMargin(legacyCellHorizontalMargin);

@@ -2,7 +2,8 @@
 // where a section record would be (record 4141, LegacyDrawingRecords.h): the grid is made in a scratch section of the
 // report footer that no area lists, and is moved into a section of its own once all sections are read, as the first
 // section of the last group's footer, or of the report footer when there are no groups. While it is being read,
-// summaries that name no group are the grid's (RDLegacyReportReader::readFieldReference).
+// summaries that name no group are the grid's (RDLegacyReportReader::readFieldReference). The report's charts show
+// the grid's first summary once it is in its section (LegacyCharts.h).
 //
 // The oldest edition of the record holds the grid as the old program drew it: a section record of the details, then
 // cells of field objects (a summary in each cell, the groups' values beside them, text objects for the headings),
@@ -79,6 +80,8 @@ private:
     /// The first section of the last group's footer, or of the report footer.
     RDSection& addGridSection();
     void takeVisibility(RDSection& section) const;
+    /// The converted charts show the grid's first summary in place of their groups'.
+    void bindCharts(RDCrossTabObject& grid) const;
 
     RDLegacyReportReader& m_reader;
     RDReportDefinition& m_definition;

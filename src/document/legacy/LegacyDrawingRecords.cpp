@@ -19,7 +19,7 @@ constexpr std::uint16_t olderBoxSize = 58;
 constexpr std::size_t boxSettingOffset = 42;
 constexpr std::size_t boxSettingSize = 2;
 constexpr std::uint16_t leastPlacementSize = 30;
-constexpr std::uint16_t chartSize = 28;
+constexpr std::uint16_t chartSize = LegacyChartRecord::fullLength;
 constexpr std::uint16_t oneGroupDimensionMark = 65535;
 constexpr std::int16_t leastReferenceSize = 2;
 
@@ -119,7 +119,8 @@ Status readLegacyChartRecord(CSTLVFile& file, LegacyChartRecord& chart)
     RETURN_IF_ERROR(file.readRecordUpTo(tagOf(LegacyDrawingTag::chart), bytes, length));
     const LegacyBytes fields(std::span(bytes, std::min(length, chartSize)));
     chart = {};
-    fields.read(0, chart.packedSize);
+    chart.length = length;
+    fields.read(0, chart.dataSize);
     std::uint16_t dimensions = 0;
     fields.read(6, dimensions);
     chart.oneGroupDimension = dimensions == oneGroupDimensionMark;

@@ -9,7 +9,7 @@
 //                     (the 58-byte edition lacks the setting at 42; its points lie at 42 and 50)
 //     4123 placement  2 suppress  6 reference width  8 reference height  14-20 cropping left, top, right, bottom
 //                     22-28 placement left, top, right, bottom                       at least 30 bytes
-//     4154 chart      0 size of the packed chart data  6 65535: one group dimension  8 chart type  10 data kind
+//     4154 chart      0 size of the unpacked chart data  6 65535: one group dimension  8 chart type  10 data kind
 //                     12 first scale value (64-bit real)  20 second scale value      up to 28 bytes
 //     4152 BLOB picture  0 size of the cached picture (0: none)  8 chunk count  10 first column  12 second column
 //                     then a database field record and the chunks 4129
@@ -104,7 +104,12 @@ struct LegacyPlacementRecord
 
 struct LegacyChartRecord
 {
-    std::uint32_t packedSize = 0;
+    /// The record's full edition; a shorter one lacks the scale values, which are then 0.
+    static constexpr std::uint16_t fullLength = 28;
+
+    /// Of the chart library's graph file, once the records 4156 that follow are unpacked.
+    std::uint32_t dataSize = 0;
+    std::uint16_t length = 0;
     bool oneGroupDimension = false;
     std::uint16_t chartType = 0;
     std::uint16_t dataKind = 0;

@@ -1,6 +1,7 @@
 #include "document/legacy/LegacyGraphicObjects.h"
 
 #include "document/RDReportDocument.h"
+#include "document/legacy/LegacyCharts.h"
 #include "document/legacy/LegacyDrawingRecords.h"
 #include "document/legacy/RDLegacyReportReader.h"
 #include "formats/object/RDReportObjectFormat.h"
@@ -9,7 +10,6 @@
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/picture/RDBlobFieldObject.h"
 #include "model/objects/picture/RDOleObject.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/pictures/CSGlobalMemory.h"
@@ -113,7 +113,7 @@ Status readObjectOfKind(CSTLVFile& file, RDLegacyReportReader& reader, RDReportD
     case LegacyDrawingTag::picture: return readPicture(file, definition, section, object);
     case LegacyDrawingTag::oleObject: return readOleObject(file, reader, definition, section, object);
     case LegacyDrawingTag::blobPicture: return readBlobPicture(file, reader, section, object);
-    case LegacyDrawingTag::chart: return notBuiltYet("the charts of reports of version 4 and earlier");
+    case LegacyDrawingTag::chart: return convertLegacyChart(file, reader, definition, section, object);
     default: return reportError(FileError::invalidTlvRecord);
     }
 }
@@ -138,8 +138,9 @@ Status readLegacyGraphicObject(CSTLVFile& file, RDLegacyReportReader& reader, RD
     RETURN_IF_ERROR(readLegacyPlacement(file, placement));
     std::unique_ptr<RDReportObject> object;
     if (const Status read = readObjectOfKind(file, reader, definition, section, object); failed(read)) {
-        // What went wrong in the object's records stays the cause; the load fails as for any damaged record.
-        if (read == Status::memoryFull || read == Status::notImplemented || read == FileError::invalidTlvRecord)
+        // What went wrong in the object's records stays the cause; the load fails as for any damaged record. A chart
+        // without the chart library says so.
+        if (read == Status::memoryFull || read == Status::notSupported || read == FileError::invalidTlvRecord)
             return read;
         return reportError(FileError::invalidTlvRecord, read);
     }

@@ -57,6 +57,8 @@ public:
     void finishVisibility();
     /// The cross-tab being converted, whose summaries name no group; null for none.
     RDCrossTabObject* crossTabBeingConverted() const { return m_crossTabs.crossTab(); }
+    /// From a cross-tab's record until it has its own section.
+    bool convertingCrossTab() const { return m_crossTabs.converting(); }
     /// The cross-tab goes into a section of its own (LegacyCrossTabs.h).
     Status finishCrossTab() { return m_crossTabs.finish(); }
 

@@ -23,6 +23,7 @@
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "fields/values/ValueBytes.h"
+#include "model/chart/RDChartObject.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/groups/RDSortField.h"
 #include "records/saved/DSLegacySavedRecords.h"
@@ -112,7 +113,20 @@ Status RDLegacyReportReader::read(CSTLVFile& file, std::uint32_t /*totalLength*/
     RETURN_IF_ERROR(m_sections->finishCrossTab());
     m_sections->finishVisibility();
     definition.setPageMargins(m_margins);
-    return readTrailingRecords(file);
+    RETURN_IF_ERROR(readTrailingRecords(file));
+    return finishCharts();
+}
+
+bool RDLegacyReportReader::convertingCrossTab() const
+{
+    return m_sections && m_sections->convertingCrossTab();
+}
+
+Status RDLegacyReportReader::finishCharts()
+{
+    for (RDChartObject* chart : m_charts)
+        RETURN_IF_ERROR(chart->validate());
+    return Status::ok;
 }
 
 Status RDLegacyReportReader::readLayout(CSTLVFile& file)

@@ -19,6 +19,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <objidl.h>
 
@@ -28,6 +29,7 @@ class CSTLVFile;
 class DSLegacySavedRecords;
 class LegacySectionConverter;
 class RDAreaPair;
+class RDChartObject;
 class RDFieldDefinition;
 class RDReportDocument;
 
@@ -48,6 +50,12 @@ public:
     /// starts 8 bytes in), with its place in the saved records from the picture's header.
     Status readBlobFieldRecord(CSTLVFile& file, std::uint16_t firstColumn, std::uint16_t secondColumn,
                                RDFieldDefinition*& field);
+
+    /// From the cross-tab's record to the end of the sections (LegacyCrossTabs.h).
+    bool convertingCrossTab() const;
+    /// The charts converted so far, which are finished once the whole report is read.
+    void addConvertedChart(RDChartObject& chart) { m_charts.push_back(&chart); }
+    const std::vector<RDChartObject*>& convertedCharts() const { return m_charts; }
 
     const LegacyReportHeader& header() const { return m_header; }
     /// Null for records that do not lie in a compound file.
@@ -85,6 +93,8 @@ private:
     Status readLayout(CSTLVFile& file);
     /// What may follow the objects: the report kind layout and the two lists of field references.
     Status readTrailingRecords(CSTLVFile& file);
+    /// Each converted chart takes its place's groups and the summary that it named.
+    Status finishCharts();
     /// The group sort fields in the order of their groups; those of no group go.
     void reorderGroupSortFields();
     /// The streams of the saved records, expanded into temporary files that the saved records take over.
@@ -108,6 +118,7 @@ private:
     int m_referenceDepth = 0;
     std::unique_ptr<LegacySectionConverter> m_sections;
     std::unique_ptr<DSLegacySavedRecords> m_savedRecords;
+    std::vector<RDChartObject*> m_charts;
 };
 
 } // namespace zentyr

@@ -1,6 +1,7 @@
 #include "model/chart/ChartStyleRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zentyr::ChartStyleRules {
 namespace {
@@ -41,6 +42,19 @@ Status mapLegacyGraphType(std::int32_t code, std::int32_t& kind, std::int32_t& s
     kind = found->kind;
     subtype = found->subtype;
     return Status::ok;
+}
+
+void applyOlderScale(ChartLook& look, double minimum, double maximum)
+{
+    constexpr double smallestAxisLimit = 1e-14;
+    for (AxisRange& axis : look.axes)
+        axis.autoScale = true;
+    look.titleByDefault.fill(false);
+    AxisRange& data = look.axis(ValueAxis::data);
+    if (std::fabs(minimum) > smallestAxisLimit)
+        data.minimum = minimum;
+    if (std::fabs(maximum) > smallestAxisLimit)
+        data.maximum = maximum;
 }
 
 void applyKindDefaults(ChartLook& look)

@@ -30,6 +30,9 @@ namespace ChartStyleRules {
 /// The kind and subtype of a graph type code of older report files; Status::notSupported, changing nothing, for a
 /// code that has none.
 Status mapLegacyGraphType(std::int32_t code, std::int32_t& kind, std::int32_t& subtype);
+/// The look of a chart of older report files: every axis scales itself, every title is the file's own, and the data
+/// axis takes the limits that the file gives, those whose magnitude exceeds 1e-14 (smaller ones stand for none).
+void applyOlderScale(ChartLook& look, double minimum, double maximum);
 /// Resets the options that depend on the kind, after the kind was changed.
 void applyKindDefaults(ChartLook& look);
 /// Whether the layout fits the look's kind; `advice` says what would.

@@ -11,7 +11,6 @@
 #include "support/streams/CSArchive.h"
 #include "support/streams/StreamMessages.h"
 
-#include <cmath>
 #include "model/chart/RDChartStyle.h"
 
 namespace zentyr {
@@ -137,8 +136,6 @@ Status RDChartDefinition::load(CSArchive& archive)
 namespace {
 
 constexpr std::uint16_t olderFormVersion = 0x500;
-/// Smaller axis limits are taken for none.
-constexpr double smallestAxisLimit = 1e-14;
 
 } // namespace
 
@@ -163,16 +160,10 @@ Status RDChartDefinition::serialize(CSArchive& archive)
     RETURN_IF_ERROR(ChartStyleRules::mapLegacyGraphType(oldType, look.kind, look.subtype));
     style->setChartId(chartId);
 
-    for (AxisRange& axis : look.axes)
-        axis.autoScale = true;
     double minimum = 0.0;
     double maximum = 0.0;
     RETURN_IF_ERROR(archive.read(minimum, maximum));
-    AxisRange& data = look.axis(ValueAxis::data);
-    if (std::fabs(minimum) > smallestAxisLimit)
-        data.minimum = minimum;
-    if (std::fabs(maximum) > smallestAxisLimit)
-        data.maximum = maximum;
+    ChartStyleRules::applyOlderScale(look, minimum, maximum);
 
     CSObject* stored = nullptr;
     RETURN_IF_ERROR(archive.readObject(stored));
@@ -183,7 +174,6 @@ Status RDChartDefinition::serialize(CSArchive& archive)
     valueGrid->setStoredLayout(firstOption);
     setValueGridDefinition(std::move(valueGrid));
 
-    look.titleByDefault.fill(false);
     std::wstring dropped;
     RETURN_IF_ERROR(archive.read(look.title(ChartTitle::title), look.title(ChartTitle::subtitle),
                                  look.title(ChartTitle::footnote), look.title(ChartTitle::series),

@@ -41,6 +41,9 @@ public:
     /// shows several values on one condition and not only summaries of other operations than sums, shows its values
     /// as its slices (its summaries become its groups); with `removeCondition`, its condition then goes.
     void adjustSinglePieData(bool removeCondition);
+    /// The kind of data that a chart of the oldest report files named, kept as it was read (0 for any other chart).
+    std::int32_t getLegacyDataKind() const { return m_legacyDataKind; }
+    void setLegacyDataKind(std::int32_t kind) { m_legacyDataKind = kind; }
 
     /// Records 296, the analysis definition's, the style's 289 and 297.
     Status writeRecords(CSRecordStream& stream) const override;
@@ -74,6 +77,7 @@ private:
     void bindDetailHighlighting();
 
     RDChartStyle* m_style = nullptr;
+    std::int32_t m_legacyDataKind = 0;
 };
 
 } // namespace zentyr

@@ -2,6 +2,15 @@
 #include "database/engine/QueryEngineHolder.h"
 #include "document/legacy/LegacyReportFiles.h"
 #include "interfaces/ExportOptionBlocks.h"
+#include "grids/DSChartValueGrid.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDAreaPair.h"
+#include "model/areas/RDSection.h"
+#include "model/chart/DSChartInterface.h"
+#include "model/chart/RDChartObject.h"
+#include "records/source/DSDataSource.h"
+#include "records/window/DSRecordWindow.h"
 #include "support/options/SavedDataOptions.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
@@ -10,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -557,6 +567,66 @@ TEST(LegacyReportExport, ACrossTabHeldInCellsCountsInTwoRowGroupsAndKeepsItsFigu
     ASSERT_OK(reopened->openDocument(current)) << errorChainText();
     EXPECT_EQ(separatedValues(*reopened, false), expectedLines);
     EXPECT_EQ(printedWords(*reopened), expectedWords);
+}
+
+/// The cells of a chart's grid as "category|value", the value with two decimals.
+std::vector<std::string> chartCells(const DSGridValueBase& grid)
+{
+    std::vector<std::string> cells;
+    for (std::int32_t category = 0; category < grid.getColumnCount(); ++category)
+        for (std::int32_t series = 0; series < grid.getRowCount(); ++series)
+            if (const double* number = grid.getNumberPointer(series, category, 0)) {
+                char text[32] = {};
+                std::snprintf(text, sizeof text, "%.2f", *number);
+                cells.push_back(toUtf8(grid.getColumnLabel(category)) + "|" + text);
+            }
+    return cells;
+}
+
+TEST(LegacyReportExport, AVersion4ChartOfTheGroupsShowsTheSumsThatSqlGivesForEachRegion)
+{
+    using namespace legacyField;
+    DSChartInterface* charts = DSChartInterface::instance();
+    ASSERT_TRUE(charts) << "the chart library was not found";
+    const ChartGraph graph = charts->allocateGraph();
+    std::vector<std::byte> image;
+    ASSERT_TRUE(charts->setChartType(graph, ChartKind::bar, 1));
+    ASSERT_OK(charts->saveGraphToMemory(graph, image));
+    charts->freeGraph(graph);
+    LegacyReport report = regionsReport();
+    report.sections[0].graphicObjects = {
+        legacyLayout::Chart{.placement = {.rect = {0, 0, 4000, 2000}},
+                            .chartType = 2,
+                            .summary = summaryField(0, 2, databaseField("Orders.Amount")),
+                            .graph = image}
+            .records()};
+    TempFolder folder;
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25), ('East', 100),"
+                       " ('South', 0.75);");
+    const RefPtr<RDReportDocument> document = openedOnSqlite(report, folder.file(L"chart.rpt"), data);
+    ASSERT_TRUE(document);
+    const RDSection& header = *document->getReportDefinition()->getReportAreaPair()->getHeaderArea()->getSection(0);
+    ASSERT_GT(header.getObjectCount(), 0u);
+    auto* chart = dynamic_cast<RDChartObject*>(header.getObjectAt(0));
+    ASSERT_TRUE(chart);
+
+    DataSourceManager& manager = document->savedData().manager();
+    DSDataSourceBase* base = nullptr;
+    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(document.get()), base));
+    ASSERT_OK(manager.checkForDataSourceChanges(base, {}));
+    auto* dataSource = objectCast<DSDataSource>(base);
+    ASSERT_TRUE(dataSource);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false)) << errorChainText();
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+    RefPtr<DSValueGrid> grid;
+    ASSERT_OK(dataSource->getValueGrid(*window, *chart, grid)) << errorChainText();
+    const auto* values = dynamic_cast<const DSGridValueBase*>(grid.get());
+    ASSERT_TRUE(values);
+    EXPECT_EQ(chartCells(*values),
+              data.rows("SELECT Region || '|' || printf('%.2f', TOTAL(Amount)) FROM Orders GROUP BY Region"
+                        " ORDER BY Region"));
 }
 
 } // namespace

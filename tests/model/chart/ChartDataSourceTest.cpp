@@ -186,5 +186,29 @@ TEST_F(ChartDataSourceTest, AChartDrawsTheValuesOfItsSourceAsTheSameGridWrittenO
     charts->freeGraph(graph);
 }
 
+TEST_F(ChartDataSourceTest, ABarChartOfOneSeriesPlacedInAReportOfVersion7DrawsItsGroupsAsSeries)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    ASSERT_NE(realCharts(), nullptr);
+    const auto byGroupsAfterPlacing = [&](FileVersion version, std::int32_t kind) {
+        report.document->setFileVersion(version);
+        auto style = std::make_unique<RDChartStyle>(&report.definition());
+        EXPECT_OK(style->createGraph());
+        style->look().kind = kind;
+        auto valueGrid = std::make_unique<RDCrossTabValueGridDefinition>(&report.definition(), &crossTab, 0, 0, false);
+        EXPECT_TRUE(valueGrid->isSingleSeries());
+        RDChartObject& chart = placeChart(
+            reportHeader, new RDChartDefinition(&report.definition(), std::move(valueGrid), style.release()));
+        EXPECT_OK(chart.fixUpPlacement());
+        TDGAttrValue value{};
+        GetGraphAttrSI(chart.getChartStyle()->getGraph(), wholeGraphLayer, 549, &value);
+        return value.s[0];
+    };
+    EXPECT_EQ(byGroupsAfterPlacing({7, 0}, ChartKind::bar), 2);
+    EXPECT_EQ(byGroupsAfterPlacing({7, 0}, ChartKind::threeDRiser), 2);
+    EXPECT_NE(byGroupsAfterPlacing({7, 0}, ChartKind::line), 2);
+    EXPECT_NE(byGroupsAfterPlacing({8, 0}, ChartKind::bar), 2);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -155,11 +155,11 @@ ChartGraph DSChartInterface::cloneGraph(ChartGraph graph)
     return graph ? Clone_TIFFGraph(graph) : nullptr;
 }
 
-bool DSChartInterface::runEditorDialog(std::int32_t dialog, HWND window, ChartGraph& graph)
+bool DSChartInterface::runEditorDialog(std::int32_t dialog, HWND window, ChartGraph& graph, HDC printerDc)
 {
     ChartHitTesting layout;
     ChartEditorDialogs editors(layout);
-    return editors.run(dialog, window, graph, nullptr);
+    return editors.run(dialog, window, graph, printerDc);
 }
 
 std::uint32_t DSChartInterface::takeChartId()

@@ -48,7 +48,7 @@ public:
     ChartGraph cloneGraph(ChartGraph graph) override;
     std::wstring getSubtitle(ChartGraph graph) override;
     /// On a copy of the selection of a layout of its own, on the screen.
-    bool runEditorDialog(std::int32_t dialog, HWND window, ChartGraph& graph) override;
+    bool runEditorDialog(std::int32_t dialog, HWND window, ChartGraph& graph, HDC printerDc) override;
     std::uint32_t takeChartId() override;
 
     bool saveChartToDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream& stream) override;

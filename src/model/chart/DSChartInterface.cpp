@@ -114,13 +114,18 @@ private:
 
 } // namespace
 
+DSChartInterface& DSChartInterface::theInterface()
+{
+    static DSChartInterface chartInterface;
+    return chartInterface;
+}
+
 DSChartInterface* DSChartInterface::instance()
 {
     // The library is loaded again after a shut-down of the application object unloaded it, for the next one.
-    static DSChartInterface chartInterface;
     static bool userTold = false;
     if (loadChartLibrary())
-        return &chartInterface;
+        return &theInterface();
     if (!std::exchange(userTold, true))
         showResourceMessageBox(ChartText::chartError, ChartText::libraryNotFound, MB_OK | MB_ICONEXCLAMATION);
     return nullptr;
@@ -951,6 +956,12 @@ void DSChartInterface::setDataProvider(IChartDataSource* source)
         m_providedGrid = grid;
         grid->Release();
     }
+}
+
+void DSChartInterface::forgetDataProvider(IChartDataSource* source)
+{
+    if (source && theInterface().m_dataProvider == source)
+        theInterface().setDataProvider(nullptr);
 }
 
 bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look)

@@ -118,6 +118,8 @@ public:
     /// keeps the source alive while it is set.
     void setDataProvider(IChartDataSource* source);
     IChartDataSource* getDataProvider() const { return m_dataProvider; }
+    /// A source that goes away is no longer the provider; the library is not loaded for it.
+    static void forgetDataProvider(IChartDataSource* source);
     /// The provider's value grid, which it handed over with the provider; null for none.
     IChartValueGrid* getProvidedGrid() const { return m_providedGrid; }
     /// Gives the graph the style's titles and the provider's data over its data range, as the grid form above
@@ -132,6 +134,8 @@ public:
     bool draw(ChartGraph graph, HDC dc, const RECT& rect, bool forExport);
 
 private:
+    /// The process's one interface, whether or not the library is loaded.
+    static DSChartInterface& theInterface();
     /// The headings, numbers and colours of whatever the data comes from.
     struct ChartCells;
     bool refreshCells(ChartGraph graph, const ChartLook& look, const ChartCells& cells, ChartDataRange range);

@@ -19,6 +19,7 @@
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectRecords.h"
 #include "pages/formatted/PFFormattedChartObject.h"
+#include "support/drawing/CSDrawContext.h"
 #include "support/streams/CSArchive.h"
 #include "support/user/MessageBoxes.h"
 
@@ -33,6 +34,7 @@ RDChartObject::RDChartObject(RDSection& section, RDChartDefinition* definition) 
 
 RDChartObject::~RDChartObject()
 {
+    DSChartInterface::forgetDataProvider(getDataSource());
     dropSampleGrid();
     leaveReport();
 }
@@ -113,6 +115,29 @@ void RDChartObject::refreshDataSource()
     buildSampleGrid();
     if (auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(getReportDefinition())))
         charts->setDataProvider(getDataSource());
+}
+
+Status RDChartObject::drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> /*colour*/)
+{
+    if (!m_sampleGrid)
+        buildSampleGrid();
+    const RDChartStyle* style = getChartStyle();
+    auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(getReportDefinition()));
+    const ChartGraph graph = style ? style->getGraph() : nullptr;
+    // Without the library or a graph the designer shows the chart's frame alone.
+    if (!charts || !graph)
+        return Status::ok;
+    const RECT rect = context.mapRect(getRect().movedBy(offset));
+    SetBkMode(context.outputDc(), TRANSPARENT);
+    charts->setDataProvider(getDataSource());
+    if (style->getPendingLayout() & RDChartStyle::legendLayoutPending)
+        charts->setLegendLayout(graph);
+    style->clearPendingLayout();
+    if (const RDValueGridDefinitionBase* valueGrid = getValueGridDefinition())
+        style->applyValueGridShape(*valueGrid);
+    if (charts->refreshData(graph, style->look()))
+        charts->draw(graph, context.outputDc(), rect, false);
+    return Status::ok;
 }
 
 // The data source of design time

@@ -57,6 +57,8 @@ public:
     /// The groups and series that the chart draws, as the chart library counts them for the kind.
     void getDataDimensions(std::size_t& groups, std::size_t& series) const;
 
+    /// The sample values, drawn by the chart library in the chart's rectangle.
+    Status drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour) override;
     /// A PFFormattedChartObject.
     Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
 

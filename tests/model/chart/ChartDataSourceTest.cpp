@@ -2,6 +2,7 @@
 #include "model/chart/ChartLibrary.h"
 #include "model/chart/ChartStyleInfo.h"
 #include "model/chart/DSChartInterface.h"
+#include "support/drawing/CSDrawContext.h"
 #include "tests/harness/DrawnPixels.h"
 #include "tests/model/chart/ChartFixture.h"
 
@@ -208,6 +209,50 @@ TEST_F(ChartDataSourceTest, ABarChartOfOneSeriesPlacedInAReportOfVersion7DrawsIt
     EXPECT_EQ(byGroupsAfterPlacing({7, 0}, ChartKind::threeDRiser), 2);
     EXPECT_NE(byGroupsAfterPlacing({7, 0}, ChartKind::line), 2);
     EXPECT_NE(byGroupsAfterPlacing({8, 0}, ChartKind::bar), 2);
+}
+
+TEST_F(ChartDataSourceTest, TheDesignerDrawsTheSampleValuesAsTheSameGridWrittenOutDraws)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    DSChartInterface* charts = realCharts();
+    ASSERT_NE(charts, nullptr);
+    auto style = std::make_unique<RDChartStyle>(&report.definition());
+    ASSERT_OK(style->createGraph());
+    auto valueGrid = std::make_unique<RDCrossTabValueGridDefinition>(&report.definition(), &crossTab, 0, 0, false);
+    RDChartObject& chart =
+        placeChart(reportHeader, new RDChartDefinition(&report.definition(), std::move(valueGrid), style.release()));
+    chart.setRect({0, 0, 4320, 2880});
+    RDChartStyle& chartStyle = *chart.getChartStyle();
+    constexpr int width = 300, height = 200;
+
+    const std::vector<std::uint32_t> designed = drawnPixels(width, height, [&](HDC dc) {
+        CSDrawContext context{DeviceContext(dc)};
+        EXPECT_OK(chart.drawContent(context, {}, std::nullopt));
+    });
+    EXPECT_EQ(charts->getDataProvider(), chart.getDataSource());
+
+    // The oracle: one group "BC" of the series "2000", "2001" and "2002", valued 100, 200 and 300.
+    RefPtr<DSChartValueGrid> expected = DSChartValueGrid::create(nullptr);
+    const std::array<const wchar_t*, 3> years = {L"2000", L"2001", L"2002"};
+    for (std::int32_t column = 0; column < 3; ++column) {
+        ASSERT_OK(expected->insertColumn(column));
+        ASSERT_OK(expected->setColumnLabel(column, years[column]));
+    }
+    ASSERT_OK(expected->insertRow(0));
+    ASSERT_OK(expected->setRowLabel(0, L"BC"));
+    for (std::int32_t column = 0; column < 3; ++column)
+        ASSERT_OK(expected->setNumber(0, column, 0, (1 + column) * 100.0));
+    const std::vector<std::uint32_t> written = drawnPixels(width, height, [&](HDC dc) {
+        const CSDrawContext context{DeviceContext(dc)};
+        ASSERT_TRUE(charts->refreshData(chartStyle.getGraph(), chartStyle.look(), *expected));
+        ASSERT_TRUE(charts->draw(chartStyle.getGraph(), dc, context.mapRect(chart.getRect()), false));
+    });
+    EXPECT_GT(std::ranges::count_if(designed, [](std::uint32_t pixel) { return pixel != 0xFFFFFF; }), 1000);
+    EXPECT_EQ(designed, written);
+
+    // A chart that goes away is no longer the chart interface's source.
+    ASSERT_OK(report.definition().deleteObject(chart, false));
+    EXPECT_EQ(charts->getDataProvider(), nullptr);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // whether the user confirmed it, are the test's to say. The undo of a confirmed edit leaves the report saved as before.
 
 #include "interfaces/DesignerGraphObject.h"
+#include "pages/printers/Printer.h"
+#include "support/drawing/CSDrawContext.h"
 #include "tests/automation/InstalledProxies.h"
 #include "tests/designer/commands/ChartCommandFixture.h"
 
@@ -83,6 +85,12 @@ TEST_F(ChartDesigning, EachMemberOpensItsDialogAndEachConfirmedEditStaysInTheHis
     }
     EXPECT_EQ(history().getUndoNames(), std::vector<std::wstring>(5, L"Edit Chart"));
     EXPECT_EQ(graphShown().content, "edit 5");
+    // Every dialog measures on the context of the report's printer.
+    Printer* printer = report.definition().getPrinter();
+    ASSERT_NE(printer, nullptr);
+    ASSERT_TRUE(printer->isValid());
+    ASSERT_NE(printer->getDC().outputDc(), nullptr);
+    EXPECT_EQ(graphs.dialogPrinterDcs, std::vector<HDC>(std::size(members), printer->getDC().outputDc()));
     ASSERT_OK(history().undo());
     EXPECT_EQ(graphShown().content, "edit 4");
 }

@@ -7,6 +7,8 @@
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
 #include "model/chart/RDValueGridDefinitionBase.h"
+#include "pages/printers/Printer.h"
+#include "support/drawing/CSDrawContext.h"
 #include "support/com/AutomationCall.h"
 #include "support/com/CSProxy.h"
 #include "support/com/ComErrors.h"
@@ -45,8 +47,12 @@ HRESULT ChartObjectDesigning::runChartDialog(UINT window, ChartEditorDialog dial
         ChartGraph edited = graphs->cloneGraph(style->getGraph());
         auto copy = std::make_shared<ChartGraphHolder>(*graphs, edited);
         style->setGraphHolder(copy);
-        const bool confirmed = graphs->runEditorDialog(static_cast<std::int32_t>(dialog),
-                                                       reinterpret_cast<HWND>(static_cast<UINT_PTR>(window)), edited);
+        // The dialog measures the chart's texts as the report's printer prints them.
+        Printer* printer = chart.getReportDefinition() ? chart.getReportDefinition()->getPrinter() : nullptr;
+        const HDC printerDc = printer && printer->isValid() ? printer->getDC().outputDc() : nullptr;
+        const bool confirmed =
+            graphs->runEditorDialog(static_cast<std::int32_t>(dialog),
+                                    reinterpret_cast<HWND>(static_cast<UINT_PTR>(window)), edited, printerDc);
         style->setGraphHolder(own);
         // A dialog that gave back another graph leaves the copy to go with its holder.
         auto holder = edited == copy->graph() ? std::move(copy) : std::make_shared<ChartGraphHolder>(*graphs, edited);

@@ -97,8 +97,9 @@ public:
 
     /// The library's editor dialog of that number (ChartEditorDialog) for the graph, modal over `window`; true only
     /// when the user confirmed an edit. The dialog may put another graph in the place of the one given, which the
-    /// caller then owns instead. False, showing nothing, when the editor cannot be made ready.
-    virtual bool runEditorDialog(std::int32_t dialog, HWND window, ChartGraph& graph) = 0;
+    /// caller then owns instead. False, showing nothing, when the editor cannot be made ready. The dialog measures on
+    /// the printer's context when one is given, else on the screen's.
+    virtual bool runEditorDialog(std::int32_t dialog, HWND window, ChartGraph& graph, HDC printerDc) = 0;
 
 protected:
     ~ChartGraphs() = default;

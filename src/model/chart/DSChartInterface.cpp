@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -113,13 +114,18 @@ private:
 
 } // namespace
 
+DSChartInterface& DSChartInterface::theInterface()
+{
+    static DSChartInterface chartInterface;
+    return chartInterface;
+}
+
 DSChartInterface* DSChartInterface::instance()
 {
     // The library is loaded again after a shut-down of the application object unloaded it, for the next one.
-    static DSChartInterface chartInterface;
     static bool userTold = false;
     if (loadChartLibrary())
-        return &chartInterface;
+        return &theInterface();
     if (!std::exchange(userTold, true))
         showResourceMessageBox(ChartText::chartError, ChartText::libraryNotFound, MB_OK | MB_ICONEXCLAMATION);
     return nullptr;
@@ -154,11 +160,11 @@ ChartGraph DSChartInterface::cloneGraph(ChartGraph graph)
     return graph ? Clone_TIFFGraph(graph) : nullptr;
 }
 
-bool DSChartInterface::runEditorDialog(std::int32_t dialog, HWND window, ChartGraph& graph)
+bool DSChartInterface::runEditorDialog(std::int32_t dialog, HWND window, ChartGraph& graph, HDC printerDc)
 {
     ChartHitTesting layout;
     ChartEditorDialogs editors(layout);
-    return editors.run(dialog, window, graph, nullptr);
+    return editors.run(dialog, window, graph, printerDc);
 }
 
 std::uint32_t DSChartInterface::takeChartId()
@@ -907,38 +913,146 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, cons
     return refreshData(graph, look, grid, ChartDataRange::wholeOf(grid));
 }
 
+struct DSChartInterface::ChartCells
+{
+    std::int32_t rows = 0;
+    std::int32_t columns = 0;
+    std::function<std::wstring(std::int32_t)> rowLabel;
+    std::function<std::wstring(std::int32_t)> columnLabel;
+    /// Null for a cell without a number.
+    std::function<std::optional<double>(std::int32_t, std::int32_t)> number;
+    std::function<std::uint32_t(std::int32_t, bool)> colour;
+};
+
 bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid,
                                    ChartDataRange range)
 {
-    if (!graph)
+    if (graph && look.kind == ChartKind::numericAxis) {
+        setTitlesOfData(graph, look);
+        return refreshNumericAxisData(graph, look, grid);
+    }
+    const ChartCells cells{
+        .rows = grid.getRowCount(),
+        .columns = grid.getColumnCount(),
+        .rowLabel = [&grid](std::int32_t row) { return grid.getRowLabel(row); },
+        .columnLabel = [&grid](std::int32_t column) { return grid.getColumnLabel(column); },
+        .number = [&grid](std::int32_t row, std::int32_t column) -> std::optional<double> {
+            const double* number = grid.getNumberPointer(row, column, 0);
+            return number ? std::optional(*number) : std::nullopt;
+        },
+        .colour = [&grid](std::int32_t index,
+                          bool isColumn) { return grid.getColour(static_cast<std::uint16_t>(index), isColumn); },
+    };
+    return refreshCells(graph, look, cells, range);
+}
+
+void DSChartInterface::setDataProvider(IChartDataSource* source)
+{
+    m_dataProvider = source;
+    m_providedGrid = nullptr;
+    IChartValueGrid* grid = nullptr;
+    if (source && SUCCEEDED(source->GetValueGrid(&grid)) && grid) {
+        // The source keeps its grid while it is the provider: no reference is kept here.
+        m_providedGrid = grid;
+        grid->Release();
+    }
+}
+
+void DSChartInterface::forgetDataProvider(IChartDataSource* source)
+{
+    if (source && theInterface().m_dataProvider == source)
+        theInterface().setDataProvider(nullptr);
+}
+
+bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look)
+{
+    if (!m_dataProvider || !m_providedGrid)
         return false;
+    IChartValueGrid& grid = *m_providedGrid;
+    long rows = 0;
+    long columns = 0;
+    ChartDataRange range;
+    long first = 0, firstSeries = 0, last = 0, lastSeries = 0;
+    if (FAILED(grid.GetRowCount(&rows)) || FAILED(grid.GetColumnCount(&columns)) ||
+        FAILED(m_dataProvider->GetDataRange(&first, &firstSeries, &last, &lastSeries)))
+        return false;
+    range = {first, firstSeries, last, lastSeries};
+    const auto text = [](BSTR label) {
+        std::wstring value = label ? std::wstring(label, SysStringLen(label)) : std::wstring();
+        SysFreeString(label);
+        return value;
+    };
+    const ChartCells cells{
+        .rows = rows,
+        .columns = columns,
+        .rowLabel =
+            [&](std::int32_t row) {
+                BSTR label = nullptr;
+                return SUCCEEDED(grid.GetRowLabel(row, &label)) ? text(label) : std::wstring();
+            },
+        .columnLabel =
+            [&](std::int32_t column) {
+                BSTR label = nullptr;
+                return SUCCEEDED(grid.GetColumnLabel(column, &label)) ? text(label) : std::wstring();
+            },
+        .number = [&grid](std::int32_t row, std::int32_t column) -> std::optional<double> {
+            double number = 0.0;
+            return SUCCEEDED(grid.GetNumber(row, column, &number)) ? std::optional(number) : std::nullopt;
+        },
+        .colour =
+            [&grid](std::int32_t index, bool isColumn) {
+                DWORD colour = DSGridValueBase::defaultColour;
+                return SUCCEEDED(grid.GetColour(index, isColumn ? 1 : 0, &colour)) ? static_cast<std::uint32_t>(colour)
+                                                                                   : DSGridValueBase::defaultColour;
+            },
+    };
+    return refreshCells(graph, look, cells, range);
+}
+
+void DSChartInterface::setByGroupsLayout(ChartGraph graph)
+{
+    if (!graph)
+        return;
+    TDGAttrValue value{};
+    value.s[0] = 2;
+    SetGraphAttrSI(graph, wholeGraphLayer, 549, &value);
+}
+
+void DSChartInterface::setTitlesOfData(ChartGraph graph, const ChartLook& look)
+{
     SetGraphTitle(graph, toUtf8(look.title(ChartTitle::title)).c_str());
     SetGraphSubTitle(graph, toUtf8(look.title(ChartTitle::subtitle)).c_str());
     SetGraphFootNote(graph, toUtf8(look.title(ChartTitle::footnote)).c_str());
     SetGraphGroupsTitle(graph, toUtf8(look.title(ChartTitle::group)).c_str());
     SetGraphY1AxisTitle(graph, toUtf8(look.title(ChartTitle::data)).c_str());
     SetGraphSeriesTitle(graph, toUtf8(look.title(ChartTitle::series)).c_str());
-    if (look.kind == ChartKind::numericAxis)
-        return refreshNumericAxisData(graph, look, grid);
+}
+
+bool DSChartInterface::refreshCells(ChartGraph graph, const ChartLook& look, const ChartCells& cells,
+                                    ChartDataRange range)
+{
+    if (!graph)
+        return false;
+    setTitlesOfData(graph, look);
     // The range stays inside the grid; the library counts both ways in 16 bits.
     const std::int32_t limit = 0x7FFF;
-    const std::int32_t firstGroup = std::clamp(range.firstGroup, 0, std::max(grid.getRowCount() - 1, 0));
-    const std::int32_t firstSeries = std::clamp(range.firstSeries, 0, std::max(grid.getColumnCount() - 1, 0));
-    const auto groups = static_cast<std::int16_t>(
-        std::clamp(std::min(range.lastGroup, grid.getRowCount() - 1) - firstGroup + 1, 0, limit));
+    const std::int32_t firstGroup = std::clamp(range.firstGroup, 0, std::max(cells.rows - 1, 0));
+    const std::int32_t firstSeries = std::clamp(range.firstSeries, 0, std::max(cells.columns - 1, 0));
+    const auto groups =
+        static_cast<std::int16_t>(std::clamp(std::min(range.lastGroup, cells.rows - 1) - firstGroup + 1, 0, limit));
     const auto series = static_cast<std::int16_t>(
-        std::clamp(std::min(range.lastSeries, grid.getColumnCount() - 1) - firstSeries + 1, 0, limit));
+        std::clamp(std::min(range.lastSeries, cells.columns - 1) - firstSeries + 1, 0, limit));
     if (!sizeData(graph, groups, series))
         return false;
     const auto label = [&look](const std::wstring& text) { return chartLabel(look, text); };
     for (std::int16_t s = 0; s < series; ++s) {
         const std::int32_t column = firstSeries + s;
-        SetGraphSeriesLabel(graph, s, label(grid.getColumnLabel(column)).c_str());
+        SetGraphSeriesLabel(graph, s, label(cells.columnLabel(column)).c_str());
         // The style's colours, where it keeps some, colour the series in turn; a highlighted one takes its item's.
         const std::size_t colour = static_cast<std::size_t>(column) % std::size(riserPalette);
         if (colour < look.seriesColours.size())
             setObjectColour(graph, {riserObject, s, s}, look.seriesColours[colour]);
-        setRiserColour(graph, s, -1, grid.getColour(static_cast<std::uint16_t>(column), true));
+        setRiserColour(graph, s, -1, cells.colour(column, true));
     }
     // A Gantt chart's bars run from the first of its grid's values to the second: its first two rows, which are the
     // graph's groups, and none without two.
@@ -946,14 +1060,13 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, cons
     const std::int16_t valued = look.kind != ChartKind::gantt ? groups : groups < ganttValues ? 0 : ganttValues;
     for (std::int16_t g = 0; g < groups; ++g) {
         const std::int32_t row = firstGroup + g;
-        SetGraphGroupsLabel(graph, g, label(grid.getRowLabel(row)).c_str());
+        SetGraphGroupsLabel(graph, g, label(cells.rowLabel(row)).c_str());
         // Only a highlighted group has a colour of its own: the style's list colours the series.
-        setRiserColour(graph, -1, g, grid.getColour(static_cast<std::uint16_t>(row), false));
+        setRiserColour(graph, -1, g, cells.colour(row, false));
         if (g >= valued)
             continue;
         for (std::int16_t s = 0; s < series; ++s) {
-            const double* number = grid.getNumberPointer(row, firstSeries + s, 0);
-            const double value = number ? *number : 0.0;
+            const double value = cells.number(row, firstSeries + s).value_or(0.0);
             _SetGraphRowColData(graph, s, g, &value);
         }
     }

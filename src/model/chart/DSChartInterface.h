@@ -8,6 +8,7 @@
 #pragma once
 
 #include "interfaces/ChartLibrary.h"
+#include "model/chart/ChartDataSource.h"
 #include "model/chart/ChartGraphs.h"
 #include "support/streams/CipherSettings.h"
 
@@ -47,7 +48,7 @@ public:
     ChartGraph cloneGraph(ChartGraph graph) override;
     std::wstring getSubtitle(ChartGraph graph) override;
     /// On a copy of the selection of a layout of its own, on the screen.
-    bool runEditorDialog(std::int32_t dialog, HWND window, ChartGraph& graph) override;
+    bool runEditorDialog(std::int32_t dialog, HWND window, ChartGraph& graph, HDC printerDc) override;
     std::uint32_t takeChartId() override;
 
     bool saveChartToDocument(ChartGraph graph, std::uint32_t chartId, const CSRecordStream& stream) override;
@@ -113,12 +114,33 @@ public:
     /// value, two groups: the value as a number (a date as a serial day, a time as a fraction of one; a text its
     /// column's number) and the cell's. A column whose category has no value is left out.
     bool refreshNumericAxisData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid);
+    /// The source whose data the next refresh draws; null for none. The interface keeps no reference: the caller
+    /// keeps the source alive while it is set.
+    void setDataProvider(IChartDataSource* source);
+    IChartDataSource* getDataProvider() const { return m_dataProvider; }
+    /// A source that goes away is no longer the provider; the library is not loaded for it.
+    static void forgetDataProvider(IChartDataSource* source);
+    /// The provider's value grid, which it handed over with the provider; null for none.
+    IChartValueGrid* getProvidedGrid() const { return m_providedGrid; }
+    /// Gives the graph the style's titles and the provider's data over its data range, as the grid form above
+    /// does; false without a provider or its grid.
+    bool refreshData(ChartGraph graph, const ChartLook& look);
+    /// Draws each group of a single series' values as a series of its own.
+    void setByGroupsLayout(ChartGraph graph);
+
     /// Lays the graph out for the rectangle, in the context's device units, and draws it there. Nothing for an empty
     /// rectangle. `forExport` draws with an environment of its own in the library's printing mode, as a picture that
     /// is kept is drawn; without it the context is drawn on as a screen or printer. False when the library cannot.
     bool draw(ChartGraph graph, HDC dc, const RECT& rect, bool forExport);
 
 private:
+    /// The process's one interface, whether or not the library is loaded.
+    static DSChartInterface& theInterface();
+    /// The headings, numbers and colours of whatever the data comes from.
+    struct ChartCells;
+    bool refreshCells(ChartGraph graph, const ChartLook& look, const ChartCells& cells, ChartDataRange range);
+    /// The style's six titles, which the data's refresh gives the graph first.
+    static void setTitlesOfData(ChartGraph graph, const ChartLook& look);
     /// A label as the chart shows it: the look's replacement where it has one, one space for an empty label.
     static std::string chartLabel(const ChartLook& look, const std::wstring& text);
     /// Gives the graph room for the data; false when the library refuses it.
@@ -129,6 +151,8 @@ private:
 
     bool loadChartStream(ChartGraph graph, std::uint32_t chartId, StreamDocument& document, const Encipherment& cipher);
     std::atomic<std::uint32_t> m_nextChartId{1};
+    IChartDataSource* m_dataProvider = nullptr;
+    IChartValueGrid* m_providedGrid = nullptr;
 };
 
 } // namespace zentyr

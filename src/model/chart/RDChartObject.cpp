@@ -9,6 +9,8 @@
 #include "model/chart/ChartDefaultTitles.h"
 #include "model/chart/ChartMessages.h"
 #include "model/chart/ChartRecords.h"
+#include "model/chart/ChartStyleInfo.h"
+#include "model/chart/DSChartInterface.h"
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartStyle.h"
 #include "model/definition/GridObjects.h"
@@ -17,6 +19,7 @@
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectRecords.h"
 #include "pages/formatted/PFFormattedChartObject.h"
+#include "support/drawing/CSDrawContext.h"
 #include "support/streams/CSArchive.h"
 #include "support/user/MessageBoxes.h"
 
@@ -31,6 +34,8 @@ RDChartObject::RDChartObject(RDSection& section, RDChartDefinition* definition) 
 
 RDChartObject::~RDChartObject()
 {
+    DSChartInterface::forgetDataProvider(getDataSource());
+    dropSampleGrid();
     leaveReport();
 }
 
@@ -73,6 +78,183 @@ void RDChartObject::buildSampleGrid()
 {
     const RDValueGridDefinitionBase* valueGrid = getValueGridDefinition();
     m_sample = valueGrid ? ChartSampleData::make(valueGrid->getConditionLevelCount() > 1) : ChartSampleData{};
+    dropSampleGrid();
+    if (valueGrid)
+        m_sampleGrid = makeSampleGrid();
+}
+
+void RDChartObject::dropSampleGrid()
+{
+    if (m_sampleGrid)
+        m_sampleGrid->handOutInterface()->DeleteOwner();
+    m_sampleGrid = nullptr;
+}
+
+RefPtr<DSChartValueGrid> RDChartObject::makeSampleGrid() const
+{
+    RefPtr<DSChartValueGrid> grid = DSChartValueGrid::create(this);
+    for (std::size_t series = 0; series < m_sample.seriesCount(); ++series) {
+        const auto column = static_cast<std::int32_t>(series);
+        if (failed(grid->insertColumn(column)) || failed(grid->setColumnLabel(column, m_sample.seriesLabels[series])))
+            return nullptr;
+    }
+    for (std::size_t group = 0; group < m_sample.groupCount(); ++group) {
+        const auto row = static_cast<std::int32_t>(group);
+        if (failed(grid->insertRow(row)) || failed(grid->setRowLabel(row, m_sample.groupLabels[group])))
+            return nullptr;
+        for (std::size_t series = 0; series < m_sample.seriesCount() && series < m_sample.values[group].size();
+             ++series)
+            if (failed(grid->setNumber(row, static_cast<std::int32_t>(series), 0, m_sample.values[group][series])))
+                return nullptr;
+    }
+    return grid;
+}
+
+void RDChartObject::refreshDataSource()
+{
+    buildSampleGrid();
+    if (auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(getReportDefinition())))
+        charts->setDataProvider(getDataSource());
+}
+
+Status RDChartObject::drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> /*colour*/)
+{
+    if (!m_sampleGrid)
+        buildSampleGrid();
+    const RDChartStyle* style = getChartStyle();
+    auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(getReportDefinition()));
+    const ChartGraph graph = style ? style->getGraph() : nullptr;
+    // Without the library or a graph the designer shows the chart's frame alone.
+    if (!charts || !graph)
+        return Status::ok;
+    const RECT rect = context.mapRect(getRect().movedBy(offset));
+    SetBkMode(context.outputDc(), TRANSPARENT);
+    charts->setDataProvider(getDataSource());
+    if (style->getPendingLayout() & RDChartStyle::legendLayoutPending)
+        charts->setLegendLayout(graph);
+    style->clearPendingLayout();
+    if (const RDValueGridDefinitionBase* valueGrid = getValueGridDefinition())
+        style->applyValueGridShape(*valueGrid);
+    if (charts->refreshData(graph, style->look()))
+        charts->draw(graph, context.outputDc(), rect, false);
+    return Status::ok;
+}
+
+// The data source of design time
+
+HRESULT RDChartObject::DataSource::QueryInterface(REFIID iid, void** out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IChartDataSource) ||
+        IsEqualIID(iid, IID_IChartDataSourceEarlier)) {
+        *out = static_cast<IChartDataSource*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+HRESULT RDChartObject::DataSource::zero(long* value)
+{
+    if (!value)
+        return E_POINTER;
+    *value = 0;
+    return S_OK;
+}
+
+HRESULT RDChartObject::DataSource::IsSameSource(IChartDataSource* other, long* same)
+{
+    if (!same)
+        return E_POINTER;
+    *same = other == this ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT RDChartObject::DataSource::GetSubtitle(BSTR* subtitle)
+{
+    if (!subtitle)
+        return E_POINTER;
+    const RDChartStyle* style = m_chart.getChartStyle();
+    *subtitle = SysAllocString(style ? style->look().title(ChartTitle::subtitle).c_str() : L"");
+    return *subtitle ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT RDChartObject::DataSource::IsSingleSeries(long* single)
+{
+    if (!single)
+        return E_POINTER;
+    const RDValueGridDefinitionBase* valueGrid = m_chart.getValueGridDefinition();
+    *single = valueGrid && valueGrid->isSingleSeries() ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT RDChartObject::DataSource::OfferDrillDownCell(long* row, long* column, long* taken)
+{
+    if (!row || !column || !taken)
+        return E_POINTER;
+    *taken = 0;
+    return S_OK;
+}
+
+HRESULT RDChartObject::DataSource::GetDataDimensions(long* groups, long* series)
+{
+    if (!groups || !series)
+        return E_POINTER;
+    std::size_t groupCount = 0;
+    std::size_t seriesCount = 0;
+    m_chart.getDataDimensions(groupCount, seriesCount);
+    *groups = static_cast<long>(groupCount);
+    *series = static_cast<long>(seriesCount);
+    return S_OK;
+}
+
+HRESULT RDChartObject::DataSource::GetValueGrid(IChartValueGrid** grid)
+{
+    if (!grid)
+        return E_POINTER;
+    *grid = nullptr;
+    if (!m_chart.m_sampleGrid)
+        return E_FAIL;
+    *grid = m_chart.m_sampleGrid->handOutInterface();
+    (*grid)->AddRef();
+    return S_OK;
+}
+
+HRESULT RDChartObject::DataSource::GetStyleInfo(IChartStyleInfo** style)
+{
+    if (!style)
+        return E_POINTER;
+    *style = nullptr;
+    RDChartStyle* chartStyle = m_chart.getChartStyle();
+    if (!chartStyle)
+        return E_FAIL;
+    *style = chartStyle->getStyleInfo();
+    (*style)->AddRef();
+    return S_OK;
+}
+
+HRESULT RDChartObject::DataSource::GetObjectSize(long* width, long* height)
+{
+    if (!width || !height)
+        return E_POINTER;
+    *width = m_chart.getWidth();
+    *height = m_chart.getHeight();
+    return S_OK;
+}
+
+HRESULT RDChartObject::DataSource::GetDataRange(long* firstGroup, long* firstSeries, long* lastGroup, long* lastSeries)
+{
+    long groups = 0;
+    long series = 0;
+    if (!firstGroup || !firstSeries || !lastGroup || !lastSeries || FAILED(GetDataDimensions(&groups, &series)))
+        return E_POINTER;
+    *firstGroup = 0;
+    *firstSeries = 0;
+    *lastGroup = groups - 1;
+    *lastSeries = series - 1;
+    return S_OK;
 }
 
 void RDChartObject::getDataDimensions(std::size_t& groups, std::size_t& series) const
@@ -120,6 +302,15 @@ Status RDChartObject::fixUpPlacement()
     } else {
         setAreaPair(section->getAreaPair());
     }
+    // Reports of version 7 drew a bar or 3D chart of a single series with a bar for each group.
+    const RDReportDocument* document = report->getReportDocument();
+    const RDChartStyle* style = getChartStyle();
+    const RDValueGridDefinitionBase* valueGrid = getValueGridDefinition();
+    constexpr std::uint16_t groupsAsSeriesVersion = 7;
+    if (document && document->getFileVersion().major == groupsAsSeriesVersion && style && valueGrid &&
+        valueGrid->isSingleSeries() && (style->look().kind == ChartKind::bar || style->look().isThreeD()))
+        if (auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(report)))
+            charts->setByGroupsLayout(style->getGraph());
     enterReport();
     buildSampleGrid();
     if (RDChartDefinition* definition = getChartDefinition())

@@ -10,6 +10,7 @@
 //     RETURN_IF_ERROR(placed.fixUpPlacement());
 #pragma once
 
+#include "model/chart/ChartDataSource.h"
 #include "model/chart/ChartSampleData.h"
 #include "model/chart/RDAnalysisObject.h"
 
@@ -30,6 +31,8 @@ public:
     /// A new chart in the section, named and entered in its report; it takes a use of the definition.
     RDChartObject(RDSection& section, RDChartDefinition* definition);
     ~RDChartObject() override;
+    RDChartObject(const RDChartObject&) = delete;
+    RDChartObject& operator=(const RDChartObject&) = delete;
 
     const ObjectKindRow& kind() const override;
     RDChartDefinition* getChartDefinition() const;
@@ -42,9 +45,20 @@ public:
     /// Makes the sample values again, for the definition as it is now.
     void buildSampleGrid();
     const ChartSampleData& sampleData() const { return m_sample; }
+    /// The sample values as a grid of the kind that the report fills: a row a group, a column a series. Null while
+    /// the chart has no definition.
+    const DSChartValueGrid* sampleGrid() const { return m_sampleGrid.get(); }
+    /// A grid of the sample values of its own, for a caller that keeps it.
+    RefPtr<DSChartValueGrid> makeSampleGrid() const;
+    /// The chart's own data source, which serves its sample values. Its count never deletes the chart.
+    IChartDataSource* getDataSource() { return &m_dataSource; }
+    /// Makes the sample values again and hands them to the document's chart interface.
+    void refreshDataSource();
     /// The groups and series that the chart draws, as the chart library counts them for the kind.
     void getDataDimensions(std::size_t& groups, std::size_t& series) const;
 
+    /// The sample values, drawn by the chart library in the chart's rectangle.
+    Status drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> colour) override;
     /// A PFFormattedChartObject.
     Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
 
@@ -64,11 +78,50 @@ public:
     Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
 
 private:
+    class DataSource final : public IChartDataSource
+    {
+    public:
+        explicit DataSource(RDChartObject& chart) : m_chart(chart) {}
+        DataSource(const DataSource&) = delete;
+        DataSource& operator=(const DataSource&) = delete;
+
+        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
+        ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
+        ULONG STDMETHODCALLTYPE Release() override { return m_references == 0 ? 0 : --m_references; }
+        HRESULT STDMETHODCALLTYPE IsSameSource(IChartDataSource* other, long* same) override;
+        HRESULT STDMETHODCALLTYPE GetSubtitle(BSTR* subtitle) override;
+        HRESULT STDMETHODCALLTYPE IsSingleSeries(long* single) override;
+        HRESULT STDMETHODCALLTYPE OfferDrillDownCell(long* row, long* column, long* taken) override;
+        HRESULT STDMETHODCALLTYPE GetSpareValue1(long* value) override { return zero(value); }
+        HRESULT STDMETHODCALLTYPE GetDataDimensions(long* groups, long* series) override;
+        HRESULT STDMETHODCALLTYPE GetValueGrid(IChartValueGrid** grid) override;
+        HRESULT STDMETHODCALLTYPE GetStyleInfo(IChartStyleInfo** style) override;
+        HRESULT STDMETHODCALLTYPE GetObjectSize(long* width, long* height) override;
+        HRESULT STDMETHODCALLTYPE GetSpareValue2(long* value) override { return zero(value); }
+        HRESULT STDMETHODCALLTYPE GetSpareValue3(long* value) override { return zero(value); }
+        HRESULT STDMETHODCALLTYPE GetSpareValue4(long* value) override { return zero(value); }
+        HRESULT STDMETHODCALLTYPE GetDataRange(long* firstGroup, long* firstSeries, long* lastGroup,
+                                               long* lastSeries) override;
+        HRESULT STDMETHODCALLTYPE SetDataRange(long, long, long, long) override { return E_FAIL; }
+
+        ULONG references() const { return m_references; }
+
+    private:
+        static HRESULT zero(long* value);
+
+        RDChartObject& m_chart;
+        ULONG m_references = 0;
+    };
+
+    /// Lets go of the sample grid, which the chart side may still hold through its interface.
+    void dropSampleGrid();
     void enterReport();
     void leaveReport();
 
     TwipsSize m_extent = defaultExtent;
     ChartSampleData m_sample;
+    RefPtr<DSChartValueGrid> m_sampleGrid;
+    DataSource m_dataSource{*this};
     RDReportDefinition* m_report = nullptr; ///< Has the chart in its registry.
 };
 

@@ -27,27 +27,6 @@ namespace {
 
 constexpr RecordType chartPictureRecord{63, EpfPageWriter::recordVersion, LengthWidth::word};
 
-/// The chart's own values as a grid of the kind that the report fills: a row a group, a column a series.
-RefPtr<DSGridValueBase> gridOfSample(const RDChartObject& chart)
-{
-    const ChartSampleData& sample = chart.sampleData();
-    RefPtr<DSChartValueGrid> grid = DSChartValueGrid::create(&chart);
-    for (std::size_t series = 0; series < sample.seriesCount(); ++series) {
-        const auto column = static_cast<std::int32_t>(series);
-        if (failed(grid->insertColumn(column)) || failed(grid->setColumnLabel(column, sample.seriesLabels[series])))
-            return nullptr;
-    }
-    for (std::size_t group = 0; group < sample.groupCount(); ++group) {
-        const auto row = static_cast<std::int32_t>(group);
-        if (failed(grid->insertRow(row)) || failed(grid->setRowLabel(row, sample.groupLabels[group])))
-            return nullptr;
-        for (std::size_t series = 0; series < sample.seriesCount() && series < sample.values[group].size(); ++series)
-            if (failed(grid->setNumber(row, static_cast<std::int32_t>(series), 0, sample.values[group][series])))
-                return nullptr;
-    }
-    return grid;
-}
-
 } // namespace
 
 PFFormattedChartObject::PFFormattedChartObject(const RDChartObject& object, PFFormattedSection* section)
@@ -106,7 +85,7 @@ Status PFFormattedChartObject::takeGrid(DSRecordWindow* window)
         }
         return Status::ok;
     }
-    m_grid = gridOfSample(chartObject());
+    m_grid = chartObject().makeSampleGrid();
     return Status::ok;
 }
 

@@ -60,9 +60,10 @@ public:
     }
     std::wstring getSubtitle(ChartGraph graph) override { return graphOf(graph).subtitle; }
     /// The scripted user's edit of the dialog's graph, and whether it is confirmed; without one, no dialog is shown.
-    bool runEditorDialog(std::int32_t dialog, HWND, ChartGraph& graph) override
+    bool runEditorDialog(std::int32_t dialog, HWND, ChartGraph& graph, HDC printerDc) override
     {
         dialogsShown.push_back(dialog);
+        dialogPrinterDcs.push_back(printerDc);
         if (dialogGivesAnotherGraph) {
             ++allocated;
             graph = new Graph(graphOf(graph));
@@ -177,6 +178,8 @@ public:
     bool dialogGivesAnotherGraph = false;
     /// The dialogs shown, by their numbers.
     std::vector<std::int32_t> dialogsShown;
+    /// The printer's context that each dialog was given.
+    std::vector<HDC> dialogPrinterDcs;
 
 private:
     static inline FakeChartGraphs* current = nullptr;

@@ -1,0 +1,64 @@
+// The COM-style interface through which the chart interface asks a chart for the data that it draws: its value grid,
+// the part of it that is drawn, its style and its size. While a chart is designed the chart object answers with its
+// sample values; while a report runs the chart's saved instance answers with the grid that the records filled.
+//
+//     IChartDataSource* source = chart.getDataSource();
+//     charts.setDataProvider(source);
+//     charts.refreshData(graph, style.look());   // the source's values into the graph
+#pragma once
+
+#include "grids/DSChartValueGrid.h"
+
+#include <windows.h>
+
+#include <oaidl.h>
+
+namespace zentyr {
+
+struct IChartStyleInfo;
+
+/// A chart's value grid as the chart interface reads it: its rows are the chart's groups, its columns its series.
+using IChartValueGrid = IDSGridValues;
+
+// {63F2D191-439E-11D4-9C41-009027A549B7}
+inline constexpr GUID IID_IChartDataSource = {
+    0x63f2d191, 0x439e, 0x11d4, {0x9c, 0x41, 0x00, 0x90, 0x27, 0xa5, 0x49, 0xb7}};
+/// The earlier identifier of the same interface, which a query accepts as well.
+// {E513338A-3582-11D4-9C3E-009027A549B7}
+inline constexpr GUID IID_IChartDataSourceEarlier = {
+    0xe513338a, 0x3582, 0x11d4, {0x9c, 0x3e, 0x00, 0x90, 0x27, 0xa5, 0x49, 0xb7}};
+
+/// Every method with out-pointers answers E_POINTER when one of them is null.
+struct IChartDataSource : public IUnknown
+{
+    /// `same` is 1 when `other` is this very interface.
+    virtual HRESULT STDMETHODCALLTYPE IsSameSource(IChartDataSource* other, long* same) = 0;
+    /// The subtitle of the chart's style.
+    virtual HRESULT STDMETHODCALLTYPE GetSubtitle(BSTR* subtitle) = 0;
+    virtual HRESULT STDMETHODCALLTYPE IsSingleSeries(long* single) = 0;
+    /// Offered a cell of the grid before the chart reports it as the place to drill down to; the source may move the
+    /// cell, and says whether it drills down there itself.
+    virtual HRESULT STDMETHODCALLTYPE OfferDrillDownCell(long* row, long* column, long* taken) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetSpareValue1(long* value) = 0;
+    /// The groups and series that the chart library draws for the chart's kind.
+    virtual HRESULT STDMETHODCALLTYPE GetDataDimensions(long* groups, long* series) = 0;
+    /// With a reference added.
+    virtual HRESULT STDMETHODCALLTYPE GetValueGrid(IChartValueGrid** grid) = 0;
+    /// With a reference added.
+    virtual HRESULT STDMETHODCALLTYPE GetStyleInfo(IChartStyleInfo** style) = 0;
+    /// In twips.
+    virtual HRESULT STDMETHODCALLTYPE GetObjectSize(long* width, long* height) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetSpareValue2(long* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetSpareValue3(long* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetSpareValue4(long* value) = 0;
+    /// The part of the grid that is drawn, both ends included.
+    virtual HRESULT STDMETHODCALLTYPE GetDataRange(long* firstGroup, long* firstSeries, long* lastGroup,
+                                                   long* lastSeries) = 0;
+    /// A source whose range follows its grid refuses another one: E_FAIL.
+    virtual HRESULT STDMETHODCALLTYPE SetDataRange(long firstGroup, long firstSeries, long lastGroup,
+                                                   long lastSeries) = 0;
+};
+
+} // namespace zentyr
+
+__CRT_UUID_DECL(zentyr::IChartDataSource, 0x63F2D191, 0x439E, 0x11D4, 0x9C, 0x41, 0x00, 0x90, 0x27, 0xA5, 0x49, 0xB7)

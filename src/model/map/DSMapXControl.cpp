@@ -441,6 +441,7 @@ Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& gr
 {
     DSGeoset& geoset = instance.geoset();
     m_instance = nullptr;
+    m_grid = nullptr;
     m_dataset = {};
     m_theme = {};
     m_themeLayer = {};
@@ -469,6 +470,7 @@ Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& gr
     }
     m_sink->setGrid(nullptr);
     m_instance = &instance;
+    m_grid = &grid;
     m_reloadPending = false;
     m_designLoaded = false;
     m_designInstance = nullptr;
@@ -486,6 +488,13 @@ Status DSMapXControl::setMapInstance(DSMapInstance* instance, bool designOnly, R
         const auto* grid = dynamic_cast<const DSMapValueGrid*>(instance->getValueGrid().get());
         if (!grid || !style)
             return Status::notSupported;
+        // The map built last on the same values is built again only once the instance has let go of its pictures,
+        // or they were marked to be drawn anew: a tool tip or a drill-down on a drawn map finds it as it is.
+        const std::shared_ptr<MapPictures>& pictures = instance->getPictures();
+        m_needsBuild = !pictures || !pictures->map || pictures->stale;
+        if (m_instance == instance && m_grid == grid && !m_designLoaded && !m_needsBuild)
+            return Status::ok;
+        m_needsBuild = true;
         return buildMap(*instance, *grid, *style);
     }
     // The map built last already holds the main layer among its own.

@@ -568,39 +568,66 @@ TEST(MapControl, DrawsTheOtherThemesWhereTheirRegionsAre)
     }
 }
 
+// Sales and costs alike: each pie is half the first charted field's colour (right), half the second's (left); a pie
+// of one field is whole in the first colour.
 TEST(MapControl, DrawsPiesOfTheFieldsOnTheirRegions)
+{
+    constexpr COLORREF first = 0x3C76E6, second = 0x4FB04F;
+    const struct
+    {
+        std::vector<long> charted;
+        COLORREF right, left;
+    } cases[] = {{{}, first, second}, {{2, 3}, first, second}, {{3}, first, first}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(::testing::PrintToString(each.charted));
+        Map map;
+        ASSERT_EQ(map.openGeoset(L"World.gst"), S_OK);
+        map.source->rows = {{L"Australia", 10}, {L"Brazil", 5}};
+        auto theme = map.addTheme(2, true, each.charted);
+        auto properties = get(theme.get(), 7);
+        EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYPUT, {number(2)}).code, S_OK);
+        EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYGET).result.dblVal, 2);
+        EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYPUT, {number(0)}).code, DISP_E_OVERFLOW);
+        Picture picture;
+        ASSERT_EQ(
+            invoke(map.control.get(), 38, DISPATCH_METHOD,
+                   {whole(handle(picture.device)), whole(0), whole(0), whole(picture.span()), whole(picture.span())})
+                .code,
+            S_OK);
+        picture.keep("pies");
+        auto layer = MapLayer::load(moduleFolder() + L"World Countries.zml");
+        ASSERT_TRUE(layer);
+        const MapRegion& australia = layer->regions()[static_cast<std::size_t>(layer->findRegion(L"Australia"))];
+        // The largest part's middle, as the control places a chart.
+        double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+        std::size_t largest = 0;
+        for (std::size_t i = 0; i < australia.parts.size(); ++i)
+            if (australia.parts[i].size() > australia.parts[largest].size())
+                largest = i;
+        for (const MapPoint& point : australia.parts[largest]) {
+            left = std::min(left, point.x);
+            right = std::max(right, point.x);
+            bottom = std::min(bottom, point.y);
+            top = std::max(top, point.y);
+        }
+        const auto [cx, cy] = map.toScreen((left + right) / 2, (bottom + top) / 2);
+        EXPECT_EQ(picture.at(cx + 10, cy), each.right);
+        EXPECT_EQ(picture.at(cx - 10, cy), each.left);
+    }
+}
+
+// A field list that names the key or a field past the data set's is refused, as is an empty one.
+TEST(MapControl, AThemeChartsOnlyTheDataSetsValueFields)
 {
     Map map;
     ASSERT_EQ(map.openGeoset(L"World.gst"), S_OK);
-    // Sales and costs alike: each pie is half the first field's colour (right), half the second's (left).
-    map.source->rows = {{L"Australia", 10}, {L"Brazil", 5}};
-    auto theme = map.addTheme(2, true);
-    auto properties = get(theme.get(), 7);
-    EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYPUT, {number(2)}).code, S_OK);
-    EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYGET).result.dblVal, 2);
-    EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYPUT, {number(0)}).code, DISP_E_OVERFLOW);
-    Picture picture;
-    ASSERT_EQ(invoke(map.control.get(), 38, DISPATCH_METHOD,
-                     {whole(handle(picture.device)), whole(0), whole(0), whole(picture.span()), whole(picture.span())})
-                  .code,
-              S_OK);
-    picture.keep("pies");
-    auto layer = MapLayer::load(moduleFolder() + L"World Countries.zml");
-    ASSERT_TRUE(layer);
-    const MapRegion& australia = layer->regions()[static_cast<std::size_t>(layer->findRegion(L"Australia"))];
-    // The largest part's middle, as the control places a chart.
-    double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
-    std::size_t largest = 0;
-    for (std::size_t i = 0; i < australia.parts.size(); ++i)
-        if (australia.parts[i].size() > australia.parts[largest].size())
-            largest = i;
-    for (const MapPoint& point : australia.parts[largest]) {
-        left = std::min(left, point.x);
-        right = std::max(right, point.x);
-        bottom = std::min(bottom, point.y);
-        top = std::max(top, point.y);
-    }
-    const auto [cx, cy] = map.toScreen((left + right) / 2, (bottom + top) / 2);
-    EXPECT_EQ(picture.at(cx + 10, cy), 0x3C76E6u);
-    EXPECT_EQ(picture.at(cx - 10, cy), 0x4FB04Fu);
+    map.source->rows = {{L"Australia", 10}};
+    map.addTheme(2, true);
+    const auto dataSet = get(get(map.control.get(), 22).get(), 3, {whole(1)});
+    auto list = get(dataSet.get(), 4);
+    for (const std::vector<long>& wrong : {std::vector<long>{1}, std::vector<long>{2, 4}})
+        EXPECT_EQ(invoke(list.get(), 2, DISPATCH_METHOD, {whole(2), object(Map::fieldsByNumber(wrong).get())}).code,
+                  DISP_E_BADINDEX);
+    EXPECT_EQ(invoke(list.get(), 2, DISPATCH_METHOD, {whole(2), object(Map::fieldsByNumber({}).get())}).code,
+              E_INVALIDARG);
 }

@@ -25,7 +25,7 @@ constexpr const wchar_t* datasetName = L"Zentyr Reports Dataset";
 constexpr const wchar_t* keyFieldName = L"Region";
 constexpr const wchar_t* unnamedColumn = L" ";
 constexpr long keyField = 1;
-constexpr long firstValueField = 2;
+constexpr long firstValueField = 2, lastThemeField = 21, themeFieldAggregation = 5;
 /// The sample picture's size, in hundredths of a millimetre.
 constexpr long sampleWidth = 7000, sampleHeight = 6000;
 /// Settings of the control that a host passes at creation and before each data set, as the contract gives them.
@@ -671,11 +671,19 @@ void DSMapXControl::applyTheme(const DSMapValueGrid& grid, RDMapStyle& style)
     const auto kind = static_cast<std::size_t>(drawnKind(grid, style));
     MapThemeType type = kind < std::size(themeTypes) ? themeTypes[kind] : MapThemeType::ranged;
     constexpr long pointLayer = 2;
-    if (m_themeLayer.whole(MapLayerId::kind) == pointLayer)
+    if (m_themeLayer.whole(MapLayerId::kind) == pointLayer) {
+        // Points are drawn as symbols alone.
         type = MapThemeType::graduated;
+        m_themeLayer.put(MapLayerId::flag7, Variant(false));
+        m_themeLayer.put(MapLayerId::flag2, Variant(false));
+    }
+    // The theme shows the first value field and charts the first twenty.
+    const MapDispatch fields = MapDispatch::create(MapClassId::fieldList);
+    for (long field = firstValueField; field <= std::min(m_fieldCount, lastThemeField); ++field)
+        fields.call(MapFieldListId::add, {Variant(field), Variant(L""), Variant(themeFieldAggregation)});
     const MapDispatch themes = m_dataset.object(MapDataSetId::themes);
     themes.call(MapThemesId::removeAll);
-    const Variant added = themes.call(MapThemesId::add, {Variant(static_cast<long>(type)), Variant(firstValueField)});
+    const Variant added = themes.call(MapThemesId::add, {Variant(static_cast<long>(type)), Variant(fields.get())});
     if (added.vt != VT_DISPATCH || !added.pdispVal)
         throw MapControlFailure{DISP_E_TYPEMISMATCH};
     m_theme = MapDispatch(ComPtr<IDispatch>(added.pdispVal));

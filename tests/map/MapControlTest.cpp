@@ -22,6 +22,11 @@ using namespace zentyr::test;
 
 namespace {
 
+long handle(HDC device)
+{
+    return static_cast<long>(reinterpret_cast<std::intptr_t>(device));
+}
+
 /// A 600 × 600 picture that the control prints into, at 96 dots an inch.
 struct Picture
 {
@@ -45,6 +50,14 @@ struct Picture
 
     /// The print size that fills the picture, in hundredths of a millimetre of this device.
     long span() const { return MulDiv(size, 2540, GetDeviceCaps(device, LOGPIXELSX)); }
+
+    /// Has the control print its map to fill the picture.
+    HRESULT print(IDispatch* control) const
+    {
+        return invoke(control, 38, DISPATCH_METHOD,
+                      {whole(handle(device)), whole(0), whole(0), whole(span()), whole(span())})
+            .code;
+    }
 
     /// As 0x00BBGGRR.
     std::uint32_t at(double x, double y) const
@@ -71,11 +84,6 @@ struct Picture
         std::fclose(file);
     }
 };
-
-long handle(HDC device)
-{
-    return static_cast<long>(reinterpret_cast<std::intptr_t>(device));
-}
 
 } // namespace
 
@@ -280,10 +288,7 @@ TEST(MapControl, ColoursEachCountryByItsRangeAndTheLegendSaysTheRanges)
     EXPECT_EQ(ranges[3].colour, 0x0000C0u);
 
     Picture picture;
-    ASSERT_EQ(invoke(map.control.get(), 38, DISPATCH_METHOD,
-                     {whole(handle(picture.device)), whole(0), whole(0), whole(picture.span()), whole(picture.span())})
-                  .code,
-              S_OK);
+    ASSERT_EQ(picture.print(map.control.get()), S_OK);
     picture.keep("world");
     const struct
     {
@@ -498,10 +503,7 @@ TEST(MapControl, ColoursStatesOfTheUnitedStates)
     // The lower 48, 5 points a degree.
     invoke(map.control.get(), 35, DISPATCH_METHOD, {number(60), number(-96), number(38)});
     Picture picture;
-    ASSERT_EQ(invoke(map.control.get(), 38, DISPATCH_METHOD,
-                     {whole(handle(picture.device)), whole(0), whole(0), whole(picture.span()), whole(picture.span())})
-                  .code,
-              S_OK);
+    ASSERT_EQ(picture.print(map.control.get()), S_OK);
     picture.keep("states");
     // Texas twice adds up to 20: the ranges are 20 to 25 and 25 to 30, and New York shares Texas's.
     const auto [tx, ty] = map.toScreen(-97, 28.5);
@@ -533,11 +535,7 @@ TEST(MapControl, DrawsTheOtherThemesWhereTheirRegionsAre)
         map.source->rows = {{L"France", 1}, {L"Spain", 2}, {L"Brazil", 1}, {L"Australia", 4}};
         map.addTheme(each.type);
         Picture picture;
-        ASSERT_EQ(
-            invoke(map.control.get(), 38, DISPATCH_METHOD,
-                   {whole(handle(picture.device)), whole(0), whole(0), whole(picture.span()), whole(picture.span())})
-                .code,
-            S_OK);
+        ASSERT_EQ(picture.print(map.control.get()), S_OK);
         picture.keep(each.name);
         const auto [fx, fy] = map.toScreen(2.5, 46.5);
         const auto [sx, sy] = map.toScreen(-4, 40);
@@ -589,11 +587,7 @@ TEST(MapControl, DrawsPiesOfTheFieldsOnTheirRegions)
         EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYGET).result.dblVal, 2);
         EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYPUT, {number(0)}).code, DISP_E_OVERFLOW);
         Picture picture;
-        ASSERT_EQ(
-            invoke(map.control.get(), 38, DISPATCH_METHOD,
-                   {whole(handle(picture.device)), whole(0), whole(0), whole(picture.span()), whole(picture.span())})
-                .code,
-            S_OK);
+        ASSERT_EQ(picture.print(map.control.get()), S_OK);
         picture.keep("pies");
         auto layer = MapLayer::load(moduleFolder() + L"World Countries.zml");
         ASSERT_TRUE(layer);

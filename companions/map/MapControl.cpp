@@ -110,12 +110,12 @@ protected:
     }
 };
 
-/// The objects that the control answers with and that hosts only pass on or set: title objects and the fonts of text
-/// parts, which keep nothing.
+/// The objects that the control answers with and that hosts only pass on or set: the fonts of text parts, which keep
+/// nothing.
 class PlainObject final : public DispatchObject
 {
-protected:
-    HRESULT invoke(const Call& call) override
+public:
+    static HRESULT answerPlain(const Call& call)
     {
         if (call.isPut())
             return S_OK;
@@ -124,6 +124,49 @@ protected:
             return answerObject(call, makeComObject<PlainObject>().get());
         return answer(call, 0L);
     }
+
+protected:
+    HRESULT invoke(const Call& call) override { return answerPlain(call); }
+};
+
+/// The map's title: its font (3), whose name (0) and size in points (2) the title is drawn in.
+class TitleObject final : public DispatchObject
+{
+public:
+    explicit TitleObject(State state) : m_state(std::move(state)) {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        if (call.member == 3 && !call.isPut())
+            return answerObject(call, makeComObject<TitleFont>(m_state).get());
+        return PlainObject::answerPlain(call);
+    }
+
+private:
+    class TitleFont final : public DispatchObject
+    {
+    public:
+        explicit TitleFont(State state) : m_state(std::move(state)) {}
+
+    protected:
+        HRESULT invoke(const Call& call) override
+        {
+            switch (call.member) {
+            case 0: return property(call, m_state->titleFont);
+            case 2:
+                if (call.isPut() && !(doubleArgument(call, call.count() - 1) > 0))
+                    refuse(L"A font has a size.", DISP_E_OVERFLOW);
+                return property(call, m_state->titlePoints);
+            }
+            return PlainObject::answerPlain(call);
+        }
+
+    private:
+        State m_state;
+    };
+
+    State m_state;
 };
 
 ComPtr<MapRectangleObject> makeRectangle(const MapBounds& bounds)
@@ -775,7 +818,7 @@ protected:
             }
             return answerObject(call, makeRectangle(viewBounds()).get());
         case 23: // the title object
-            return answerObject(call, makeComObject<PlainObject>().get());
+            return answerObject(call, makeComObject<TitleObject>(m_state).get());
         case 30: return coordSysProperty(call, state.displayCoordSys);
         case 31: return coordSysProperty(call, state.numericCoordSys);
         case 20:

@@ -377,9 +377,10 @@ void paintMap(cairo_t* context, const MapState& state, double width, double heig
     }
 
     if (!state.title.empty()) {
-        const double size = height / 22;
+        constexpr double windowPoints = 600.0 * 72 / 96;
+        const double size = height * state.titlePoints / windowPoints;
         cairo_text_extents_t extents;
-        cairo_select_font_face(context, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_select_font_face(context, utf8(state.titleFont).c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
         cairo_set_font_size(context, size);
         cairo_text_extents(context, utf8(state.title).c_str(), &extents);
         setColour(context, 0);

@@ -74,6 +74,10 @@ public:
     std::vector<MapLayer> layers;
     std::wstring geoset;
     std::wstring title;
+    /// The title's font, its size in points of the control's window, 600 pixels high at 96 an inch, which a print
+    /// scales as it scales the window.
+    std::wstring titleFont = L"Liberation Sans";
+    double titlePoints = 20.5;
     double zoom = 360; // the view's width in degrees
     MapPoint centre{0, 0};
     std::uint32_t background = 0xFFFFFF;

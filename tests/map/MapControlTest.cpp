@@ -625,3 +625,31 @@ TEST(MapControl, AThemeChartsOnlyTheDataSetsValueFields)
     EXPECT_EQ(invoke(list.get(), 2, DISPATCH_METHOD, {whole(2), object(Map::fieldsByNumber({}).get())}).code,
               E_INVALIDARG);
 }
+
+// The title is drawn in its font's size, in points of the control's window: twice the points, twice as tall.
+TEST(MapControl, DrawsItsTitleInItsFontsSize)
+{
+    const auto inkRows = [](double points) {
+        Map map;
+        Bstr title(L"Sales");
+        EXPECT_EQ(invoke(map.control.get(), 24, DISPATCH_PROPERTYPUT, {text(title)}).code, S_OK);
+        auto font = get(get(map.control.get(), 23).get(), 3);
+        EXPECT_EQ(invoke(font.get(), 2, DISPATCH_PROPERTYPUT, {number(points)}).code, S_OK);
+        EXPECT_EQ(invoke(font.get(), 2, DISPATCH_PROPERTYGET).result.dblVal, points);
+        EXPECT_EQ(invoke(font.get(), 2, DISPATCH_PROPERTYPUT, {number(0)}).code, DISP_E_OVERFLOW);
+        Picture picture;
+        EXPECT_EQ(picture.print(map.control.get()), S_OK);
+        int rows = 0;
+        for (int y = 0; y < Picture::size; ++y) {
+            bool ink = false;
+            for (int x = 0; x < Picture::size && !ink; ++x)
+                ink = (picture.at(x, y) & 0xFF) < 0x80;
+            rows += ink;
+        }
+        return rows;
+    };
+    const int small = inkRows(13.5);
+    const int large = inkRows(27);
+    EXPECT_GT(small, 8);
+    EXPECT_NEAR(large, 2 * small, 3);
+}

@@ -26,6 +26,7 @@ constexpr const wchar_t* keyFieldName = L"Region";
 constexpr const wchar_t* unnamedColumn = L" ";
 constexpr long keyField = 1;
 constexpr long firstValueField = 2, lastThemeField = 21, themeFieldAggregation = 5;
+constexpr std::int64_t titlePoints = 27;
 /// The sample picture's size, in hundredths of a millimetre.
 constexpr long sampleWidth = 7000, sampleHeight = 6000;
 /// Settings of the control that a host passes at creation and before each data set, as the contract gives them.
@@ -458,6 +459,9 @@ Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& gr
         showThemeLayerWhole();
         placeControlWindow();
         m_control.put(MapControlId::titleText, Variant(std::wstring_view(style.look().title)));
+        CY titleSize{};
+        titleSize.int64 = titlePoints * 10000;
+        m_control.object(MapControlId::title).object(MapTitleId::font).put(MapFontId::size, Variant(titleSize));
         m_control.put(MapControlId::backColour, Variant(static_cast<long>(mapBackground)));
         applyTheme(grid, style);
         checkMismatch(instance, grid);

@@ -31,6 +31,8 @@ class FieldList final : public DispatchObject
 {
 public:
     std::vector<std::wstring> names;
+    /// The data-set field that each entry names by its number (from 1); 0 for an entry given by name.
+    std::vector<int> indices;
 
 protected:
     HRESULT invoke(const Call& call) override
@@ -41,11 +43,24 @@ protected:
         case 2:
         case 3:
         case 4:
-        case 5: // add (source name, name, aggregation, type)
-            names.push_back(stringArgument(call, 0));
+        case 5: { // add (source field by name or number, name, aggregation, type)
+            const VARIANT* source = call.argument(0);
+            if (source && !isMissing(*source) && dereference(*source).vt != VT_BSTR) {
+                const int index = intArgument(call, 0);
+                if (index < 1)
+                    refuse(L"Fields are numbered from 1.", DISP_E_BADINDEX);
+                const VARIANT* name = call.argument(1);
+                names.push_back(name && !isMissing(*name) ? stringArgument(call, 1) : L"");
+                indices.push_back(index);
+            } else {
+                names.push_back(stringArgument(call, 0));
+                indices.push_back(0);
+            }
             return S_OK;
+        }
         case 6: // remove all
             names.clear();
+            indices.clear();
             return S_OK;
         }
         return DISP_E_MEMBERNOTFOUND;
@@ -95,12 +110,12 @@ protected:
     }
 };
 
-/// The objects that the control answers with and that hosts only pass on or set: title objects and the fonts of text
-/// parts, which keep nothing.
+/// The objects that the control answers with and that hosts only pass on or set: the fonts of text parts, which keep
+/// nothing.
 class PlainObject final : public DispatchObject
 {
-protected:
-    HRESULT invoke(const Call& call) override
+public:
+    static HRESULT answerPlain(const Call& call)
     {
         if (call.isPut())
             return S_OK;
@@ -109,6 +124,49 @@ protected:
             return answerObject(call, makeComObject<PlainObject>().get());
         return answer(call, 0L);
     }
+
+protected:
+    HRESULT invoke(const Call& call) override { return answerPlain(call); }
+};
+
+/// The map's title: its font (3), whose name (0) and size in points (2) the title is drawn in.
+class TitleObject final : public DispatchObject
+{
+public:
+    explicit TitleObject(State state) : m_state(std::move(state)) {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        if (call.member == 3 && !call.isPut())
+            return answerObject(call, makeComObject<TitleFont>(m_state).get());
+        return PlainObject::answerPlain(call);
+    }
+
+private:
+    class TitleFont final : public DispatchObject
+    {
+    public:
+        explicit TitleFont(State state) : m_state(std::move(state)) {}
+
+    protected:
+        HRESULT invoke(const Call& call) override
+        {
+            switch (call.member) {
+            case 0: return property(call, m_state->titleFont);
+            case 2:
+                if (call.isPut() && !(doubleArgument(call, call.count() - 1) > 0))
+                    refuse(L"A font has a size.", DISP_E_OVERFLOW);
+                return property(call, m_state->titlePoints);
+            }
+            return PlainObject::answerPlain(call);
+        }
+
+    private:
+        State m_state;
+    };
+
+    State m_state;
 };
 
 ComPtr<MapRectangleObject> makeRectangle(const MapBounds& bounds)
@@ -567,19 +625,38 @@ protected:
                 refuse(L"There is no theme of that type.", DISP_E_BADINDEX);
             MapTheme theme;
             theme.type = static_cast<ThemeType>(type);
+            const auto byName = [&](std::wstring_view name) {
+                for (std::size_t i = 0; i < dataSet.fields.size(); ++i)
+                    if (_wcsicmp(dataSet.fields[i].c_str(), std::wstring(name).c_str()) == 0)
+                        return static_cast<int>(i + 1);
+                return 0;
+            };
+            const auto isValueField = [&](int field) {
+                return field >= 2 && static_cast<std::size_t>(field) <= dataSet.fields.size();
+            };
             const VARIANT* field = call.argument(1);
             if (field && !isMissing(*field)) {
                 const VARIANT& chosen = dereference(*field);
-                if (chosen.vt == VT_BSTR) {
-                    theme.field = 0;
-                    for (std::size_t i = 0; i < dataSet.fields.size(); ++i)
-                        if (_wcsicmp(dataSet.fields[i].c_str(), bstrView(chosen.bstrVal).data()) == 0)
-                            theme.field = static_cast<int>(i + 1);
+                // A field list names the fields that the theme charts; the first is the one that it shows.
+                if (auto* list = (chosen.vt == VT_DISPATCH || chosen.vt == VT_UNKNOWN)
+                                     ? ourObject<FieldList>(variantObject(chosen))
+                                     : nullptr) {
+                    for (std::size_t i = 0; i < list->names.size(); ++i) {
+                        const int each = list->indices[i] ? list->indices[i] : byName(list->names[i]);
+                        if (!isValueField(each))
+                            refuse(L"A theme shows the data set's value fields.", DISP_E_BADINDEX);
+                        theme.fields.push_back(each);
+                    }
+                    if (theme.fields.empty())
+                        refuse(L"A theme shows at least one field.", E_INVALIDARG);
+                    theme.field = theme.fields.front();
+                } else if (chosen.vt == VT_BSTR) {
+                    theme.field = byName(bstrView(chosen.bstrVal));
                 } else {
                     theme.field = intArgument(call, 1);
                 }
             }
-            if (theme.field < 2 || static_cast<std::size_t>(theme.field) > dataSet.fields.size())
+            if (!isValueField(theme.field))
                 refuse(L"A theme shows one of the data set's value fields.", DISP_E_BADINDEX);
             const VARIANT* name = call.argument(2);
             theme.name = name && !isMissing(*name) ? stringArgument(call, 2) : dataSet.fields[theme.field - 1];
@@ -741,7 +818,7 @@ protected:
             }
             return answerObject(call, makeRectangle(viewBounds()).get());
         case 23: // the title object
-            return answerObject(call, makeComObject<PlainObject>().get());
+            return answerObject(call, makeComObject<TitleObject>(m_state).get());
         case 30: return coordSysProperty(call, state.displayCoordSys);
         case 31: return coordSysProperty(call, state.numericCoordSys);
         case 20:

@@ -124,21 +124,30 @@ void paintOverlay(cairo_t* context, const MapState& state, const MapDataSet& dat
     const double unit = std::min(width, height) / 20 * theme.size(11);
     double greatest = greatestOf(dataSet.fieldValues(theme.field));
     double greatestSum = 0;
+    const std::vector<int> chartedFields = theme.chartedFields(dataSet.fields.size());
+    const auto charted = [&](const std::vector<double>& row) {
+        std::vector<double> values;
+        for (const int field : chartedFields)
+            values.push_back(static_cast<std::size_t>(field - 2) < row.size() ? row[static_cast<std::size_t>(field - 2)]
+                                                                              : 0);
+        return values;
+    };
     for (const auto& [region, row] : dataSet.rows) {
         double sum = 0;
-        for (double value : row)
+        for (double value : charted(row))
             sum += std::abs(value);
         greatestSum = std::max(greatestSum, sum);
-        for (double value : row)
+        for (double value : charted(row))
             greatest = theme.type == ThemeType::barChart ? std::max(greatest, std::abs(value)) : greatest;
     }
-    for (const auto& [region, row] : dataSet.rows) {
+    for (const auto& [region, all] : dataSet.rows) {
+        const std::vector<double> row = charted(all);
         const MapRegion& shape = layer.regions()[static_cast<std::size_t>(region)];
         double x = 0;
         double y = 0;
         state.toArea(anchorOf(shape), width, height, x, y);
         const double value =
-            static_cast<std::size_t>(theme.field - 2) < row.size() ? row[static_cast<std::size_t>(theme.field - 2)] : 0;
+            static_cast<std::size_t>(theme.field - 2) < all.size() ? all[static_cast<std::size_t>(theme.field - 2)] : 0;
         switch (theme.type) {
         case ThemeType::graduated: {
             if (greatest <= 0)
@@ -368,9 +377,10 @@ void paintMap(cairo_t* context, const MapState& state, double width, double heig
     }
 
     if (!state.title.empty()) {
-        const double size = height / 22;
+        constexpr double windowPoints = 600.0 * 72 / 96;
+        const double size = height * state.titlePoints / windowPoints;
         cairo_text_extents_t extents;
-        cairo_select_font_face(context, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_select_font_face(context, utf8(state.titleFont).c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
         cairo_set_font_size(context, size);
         cairo_text_extents(context, utf8(state.title).c_str(), &extents);
         setColour(context, 0);
@@ -413,8 +423,8 @@ std::vector<LegendEntry> legendEntries(const MapDataSet& dataSet, const MapTheme
     }
     case ThemeType::pieChart:
     case ThemeType::barChart:
-        for (std::size_t i = 1; i < dataSet.fields.size(); ++i)
-            entries.push_back({paletteColour(i - 1), dataSet.fields[i], false});
+        for (std::size_t i = 0; const int field : theme.chartedFields(dataSet.fields.size()))
+            entries.push_back({paletteColour(i++), dataSet.fields[static_cast<std::size_t>(field - 1)], false});
         break;
     case ThemeType::graduated: {
         const double greatest = greatestOf(dataSet.fieldValues(theme.field));

@@ -22,11 +22,24 @@ struct MapTheme
     ThemeType type = ThemeType::ranged;
     std::wstring name;
     int field = 2; // the data-set field that the theme shows
+    /// The fields that a chart theme charts, as its field list gave them; empty: every value field.
+    std::vector<int> fields;
     int rangeCount = 5;
     int rangeMethod = 1;
     std::map<int, int> flags;       // settings that hosts pass and no drawing reads, by property
     std::map<int, int> legendFlags; // the same of the theme's legend
     std::map<int, double> sizes;    // size factors of charts (11 and, for bars, 12) and symbols (11)
+
+    /// The fields charted of a data set of `fieldCount` fields, the key being field 1.
+    std::vector<int> chartedFields(std::size_t fieldCount) const
+    {
+        if (!fields.empty())
+            return fields;
+        std::vector<int> all;
+        for (int each = 2; each <= static_cast<int>(fieldCount); ++each)
+            all.push_back(each);
+        return all;
+    }
 
     double size(int property) const
     {
@@ -61,6 +74,10 @@ public:
     std::vector<MapLayer> layers;
     std::wstring geoset;
     std::wstring title;
+    /// The title's font, its size in points of the control's window, 600 pixels high at 96 an inch, which a print
+    /// scales as it scales the window.
+    std::wstring titleFont = L"Liberation Sans";
+    double titlePoints = 20.5;
     double zoom = 360; // the view's width in degrees
     MapPoint centre{0, 0};
     std::uint32_t background = 0xFFFFFF;

@@ -22,6 +22,11 @@ using namespace zentyr::test;
 
 namespace {
 
+long handle(HDC device)
+{
+    return static_cast<long>(reinterpret_cast<std::intptr_t>(device));
+}
+
 /// A 600 × 600 picture that the control prints into, at 96 dots an inch.
 struct Picture
 {
@@ -45,6 +50,14 @@ struct Picture
 
     /// The print size that fills the picture, in hundredths of a millimetre of this device.
     long span() const { return MulDiv(size, 2540, GetDeviceCaps(device, LOGPIXELSX)); }
+
+    /// Has the control print its map to fill the picture.
+    HRESULT print(IDispatch* control) const
+    {
+        return invoke(control, 38, DISPATCH_METHOD,
+                      {whole(handle(device)), whole(0), whole(0), whole(span()), whole(span())})
+            .code;
+    }
 
     /// As 0x00BBGGRR.
     std::uint32_t at(double x, double y) const
@@ -71,11 +84,6 @@ struct Picture
         std::fclose(file);
     }
 };
-
-long handle(HDC device)
-{
-    return static_cast<long>(reinterpret_cast<std::intptr_t>(device));
-}
 
 } // namespace
 
@@ -280,10 +288,7 @@ TEST(MapControl, ColoursEachCountryByItsRangeAndTheLegendSaysTheRanges)
     EXPECT_EQ(ranges[3].colour, 0x0000C0u);
 
     Picture picture;
-    ASSERT_EQ(invoke(map.control.get(), 38, DISPATCH_METHOD,
-                     {whole(handle(picture.device)), whole(0), whole(0), whole(picture.span()), whole(picture.span())})
-                  .code,
-              S_OK);
+    ASSERT_EQ(picture.print(map.control.get()), S_OK);
     picture.keep("world");
     const struct
     {
@@ -498,10 +503,7 @@ TEST(MapControl, ColoursStatesOfTheUnitedStates)
     // The lower 48, 5 points a degree.
     invoke(map.control.get(), 35, DISPATCH_METHOD, {number(60), number(-96), number(38)});
     Picture picture;
-    ASSERT_EQ(invoke(map.control.get(), 38, DISPATCH_METHOD,
-                     {whole(handle(picture.device)), whole(0), whole(0), whole(picture.span()), whole(picture.span())})
-                  .code,
-              S_OK);
+    ASSERT_EQ(picture.print(map.control.get()), S_OK);
     picture.keep("states");
     // Texas twice adds up to 20: the ranges are 20 to 25 and 25 to 30, and New York shares Texas's.
     const auto [tx, ty] = map.toScreen(-97, 28.5);
@@ -533,11 +535,7 @@ TEST(MapControl, DrawsTheOtherThemesWhereTheirRegionsAre)
         map.source->rows = {{L"France", 1}, {L"Spain", 2}, {L"Brazil", 1}, {L"Australia", 4}};
         map.addTheme(each.type);
         Picture picture;
-        ASSERT_EQ(
-            invoke(map.control.get(), 38, DISPATCH_METHOD,
-                   {whole(handle(picture.device)), whole(0), whole(0), whole(picture.span()), whole(picture.span())})
-                .code,
-            S_OK);
+        ASSERT_EQ(picture.print(map.control.get()), S_OK);
         picture.keep(each.name);
         const auto [fx, fy] = map.toScreen(2.5, 46.5);
         const auto [sx, sy] = map.toScreen(-4, 40);
@@ -568,39 +566,90 @@ TEST(MapControl, DrawsTheOtherThemesWhereTheirRegionsAre)
     }
 }
 
+// Sales and costs alike: each pie is half the first charted field's colour (right), half the second's (left); a pie
+// of one field is whole in the first colour.
 TEST(MapControl, DrawsPiesOfTheFieldsOnTheirRegions)
+{
+    constexpr COLORREF first = 0x3C76E6, second = 0x4FB04F;
+    const struct
+    {
+        std::vector<long> charted;
+        COLORREF right, left;
+    } cases[] = {{{}, first, second}, {{2, 3}, first, second}, {{3}, first, first}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(::testing::PrintToString(each.charted));
+        Map map;
+        ASSERT_EQ(map.openGeoset(L"World.gst"), S_OK);
+        map.source->rows = {{L"Australia", 10}, {L"Brazil", 5}};
+        auto theme = map.addTheme(2, true, each.charted);
+        auto properties = get(theme.get(), 7);
+        EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYPUT, {number(2)}).code, S_OK);
+        EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYGET).result.dblVal, 2);
+        EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYPUT, {number(0)}).code, DISP_E_OVERFLOW);
+        Picture picture;
+        ASSERT_EQ(picture.print(map.control.get()), S_OK);
+        picture.keep("pies");
+        auto layer = MapLayer::load(moduleFolder() + L"World Countries.zml");
+        ASSERT_TRUE(layer);
+        const MapRegion& australia = layer->regions()[static_cast<std::size_t>(layer->findRegion(L"Australia"))];
+        // The largest part's middle, as the control places a chart.
+        double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+        std::size_t largest = 0;
+        for (std::size_t i = 0; i < australia.parts.size(); ++i)
+            if (australia.parts[i].size() > australia.parts[largest].size())
+                largest = i;
+        for (const MapPoint& point : australia.parts[largest]) {
+            left = std::min(left, point.x);
+            right = std::max(right, point.x);
+            bottom = std::min(bottom, point.y);
+            top = std::max(top, point.y);
+        }
+        const auto [cx, cy] = map.toScreen((left + right) / 2, (bottom + top) / 2);
+        EXPECT_EQ(picture.at(cx + 10, cy), each.right);
+        EXPECT_EQ(picture.at(cx - 10, cy), each.left);
+    }
+}
+
+// A field list that names the key or a field past the data set's is refused, as is an empty one.
+TEST(MapControl, AThemeChartsOnlyTheDataSetsValueFields)
 {
     Map map;
     ASSERT_EQ(map.openGeoset(L"World.gst"), S_OK);
-    // Sales and costs alike: each pie is half the first field's colour (right), half the second's (left).
-    map.source->rows = {{L"Australia", 10}, {L"Brazil", 5}};
-    auto theme = map.addTheme(2, true);
-    auto properties = get(theme.get(), 7);
-    EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYPUT, {number(2)}).code, S_OK);
-    EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYGET).result.dblVal, 2);
-    EXPECT_EQ(invoke(properties.get(), 11, DISPATCH_PROPERTYPUT, {number(0)}).code, DISP_E_OVERFLOW);
-    Picture picture;
-    ASSERT_EQ(invoke(map.control.get(), 38, DISPATCH_METHOD,
-                     {whole(handle(picture.device)), whole(0), whole(0), whole(picture.span()), whole(picture.span())})
-                  .code,
-              S_OK);
-    picture.keep("pies");
-    auto layer = MapLayer::load(moduleFolder() + L"World Countries.zml");
-    ASSERT_TRUE(layer);
-    const MapRegion& australia = layer->regions()[static_cast<std::size_t>(layer->findRegion(L"Australia"))];
-    // The largest part's middle, as the control places a chart.
-    double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
-    std::size_t largest = 0;
-    for (std::size_t i = 0; i < australia.parts.size(); ++i)
-        if (australia.parts[i].size() > australia.parts[largest].size())
-            largest = i;
-    for (const MapPoint& point : australia.parts[largest]) {
-        left = std::min(left, point.x);
-        right = std::max(right, point.x);
-        bottom = std::min(bottom, point.y);
-        top = std::max(top, point.y);
-    }
-    const auto [cx, cy] = map.toScreen((left + right) / 2, (bottom + top) / 2);
-    EXPECT_EQ(picture.at(cx + 10, cy), 0x3C76E6u);
-    EXPECT_EQ(picture.at(cx - 10, cy), 0x4FB04Fu);
+    map.source->rows = {{L"Australia", 10}};
+    map.addTheme(2, true);
+    const auto dataSet = get(get(map.control.get(), 22).get(), 3, {whole(1)});
+    auto list = get(dataSet.get(), 4);
+    for (const std::vector<long>& wrong : {std::vector<long>{1}, std::vector<long>{2, 4}})
+        EXPECT_EQ(invoke(list.get(), 2, DISPATCH_METHOD, {whole(2), object(Map::fieldsByNumber(wrong).get())}).code,
+                  DISP_E_BADINDEX);
+    EXPECT_EQ(invoke(list.get(), 2, DISPATCH_METHOD, {whole(2), object(Map::fieldsByNumber({}).get())}).code,
+              E_INVALIDARG);
+}
+
+// The title is drawn in its font's size, in points of the control's window: twice the points, twice as tall.
+TEST(MapControl, DrawsItsTitleInItsFontsSize)
+{
+    const auto inkRows = [](double points) {
+        Map map;
+        Bstr title(L"Sales");
+        EXPECT_EQ(invoke(map.control.get(), 24, DISPATCH_PROPERTYPUT, {text(title)}).code, S_OK);
+        auto font = get(get(map.control.get(), 23).get(), 3);
+        EXPECT_EQ(invoke(font.get(), 2, DISPATCH_PROPERTYPUT, {number(points)}).code, S_OK);
+        EXPECT_EQ(invoke(font.get(), 2, DISPATCH_PROPERTYGET).result.dblVal, points);
+        EXPECT_EQ(invoke(font.get(), 2, DISPATCH_PROPERTYPUT, {number(0)}).code, DISP_E_OVERFLOW);
+        Picture picture;
+        EXPECT_EQ(picture.print(map.control.get()), S_OK);
+        int rows = 0;
+        for (int y = 0; y < Picture::size; ++y) {
+            bool ink = false;
+            for (int x = 0; x < Picture::size && !ink; ++x)
+                ink = (picture.at(x, y) & 0xFF) < 0x80;
+            rows += ink;
+        }
+        return rows;
+    };
+    const int small = inkRows(13.5);
+    const int large = inkRows(27);
+    EXPECT_GT(small, 8);
+    EXPECT_NEAR(large, 2 * small, 3);
 }

@@ -76,9 +76,19 @@ struct Map
         return invoke(control.get(), 10, DISPATCH_PROPERTYPUT, {text(file)}).code;
     }
 
+    /// A field list of data-set fields by number, as a theme is given the fields that it charts.
+    static ComPtr<IDispatch> fieldsByNumber(const std::vector<long>& numbers)
+    {
+        auto fields = make<map::createFieldList>();
+        Bstr none(L"");
+        for (const long number : numbers)
+            EXPECT_EQ(invoke(fields.get(), 2, DISPATCH_METHOD, {whole(number), text(none), whole(5)}).code, S_OK);
+        return fields;
+    }
+
     /// Adds the data set of type 3, of a key and one value field, or, for charts, two that the host fills alike, and a
-    /// theme of the type over its field 2.
-    ComPtr<IDispatch> addTheme(long type, bool twoFields = false)
+    /// theme of the type over its field 2, or over a field list of the fields `charted` when some are given.
+    ComPtr<IDispatch> addTheme(long type, bool twoFields = false, const std::vector<long>& charted = {})
     {
         auto fields = make<map::createFieldList>();
         Bstr key(L"Country");
@@ -94,7 +104,9 @@ struct Map
         missing.scode = DISP_E_PARAMNOTFOUND;
         auto dataSet = get(get(control.get(), 22).get(), 2,
                            {whole(3), missing, text(name), whole(1), missing, missing, object(fields.get()), missing});
-        auto theme = get(get(dataSet.get(), 4).get(), 2, {whole(type), whole(2), text(sales)});
+        auto theme = charted.empty()
+                         ? get(get(dataSet.get(), 4).get(), 2, {whole(type), whole(2), text(sales)})
+                         : get(get(dataSet.get(), 4).get(), 2, {whole(type), object(fieldsByNumber(charted).get())});
         EXPECT_EQ(invoke(theme.get(), 2, DISPATCH_PROPERTYGET).result.lVal, type);
         return theme;
     }

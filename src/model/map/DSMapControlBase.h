@@ -22,6 +22,7 @@ namespace zentyr {
 
 class DSGeoset;
 class DSMapInstance;
+class DSRecordWindow;
 class RDMapStyle;
 struct MapInstanceView;
 
@@ -32,6 +33,11 @@ public:
     virtual ~DSMapControlBase() = default;
     DSMapControlBase(const DSMapControlBase&) = delete;
     DSMapControlBase& operator=(const DSMapControlBase&) = delete;
+
+    /// The record window at which the map being built found its instance, handed on to the lookups of values that a
+    /// map over a cube makes while it is built; none outside a build. The caller clears it before the window goes.
+    DSRecordWindow* dataContext() const { return m_dataContext; }
+    void setDataContext(DSRecordWindow* window) { m_dataContext = window; }
 
     /// Makes the control and its sample picture; "Memory full." when the control is missing or cannot be made.
     virtual Status create() = 0;
@@ -74,6 +80,9 @@ public:
     /// Lets the user edit the map's theme and its legend in the control's own editors; the geoset then remembers the
     /// layers as the editors left them.
     virtual Status editTheme(DSGeoset& geoset) = 0;
+
+private:
+    DSRecordWindow* m_dataContext = nullptr;
 };
 
 } // namespace zentyr

@@ -25,7 +25,8 @@ constexpr const wchar_t* datasetName = L"Zentyr Reports Dataset";
 constexpr const wchar_t* keyFieldName = L"Region";
 constexpr const wchar_t* unnamedColumn = L" ";
 constexpr long keyField = 1;
-constexpr long firstValueField = 2;
+constexpr long firstValueField = 2, lastThemeField = 21, themeFieldAggregation = 5;
+constexpr std::int64_t titlePoints = 27;
 /// The sample picture's size, in hundredths of a millimetre.
 constexpr long sampleWidth = 7000, sampleHeight = 6000;
 /// Settings of the control that a host passes at creation and before each data set, as the contract gives them.
@@ -441,6 +442,7 @@ Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& gr
 {
     DSGeoset& geoset = instance.geoset();
     m_instance = nullptr;
+    m_grid = nullptr;
     m_dataset = {};
     m_theme = {};
     m_themeLayer = {};
@@ -457,6 +459,9 @@ Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& gr
         showThemeLayerWhole();
         placeControlWindow();
         m_control.put(MapControlId::titleText, Variant(std::wstring_view(style.look().title)));
+        CY titleSize{};
+        titleSize.int64 = titlePoints * 10000;
+        m_control.object(MapControlId::title).object(MapTitleId::font).put(MapFontId::size, Variant(titleSize));
         m_control.put(MapControlId::backColour, Variant(static_cast<long>(mapBackground)));
         applyTheme(grid, style);
         checkMismatch(instance, grid);
@@ -469,6 +474,7 @@ Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& gr
     }
     m_sink->setGrid(nullptr);
     m_instance = &instance;
+    m_grid = &grid;
     m_reloadPending = false;
     m_designLoaded = false;
     m_designInstance = nullptr;
@@ -486,6 +492,13 @@ Status DSMapXControl::setMapInstance(DSMapInstance* instance, bool designOnly, R
         const auto* grid = dynamic_cast<const DSMapValueGrid*>(instance->getValueGrid().get());
         if (!grid || !style)
             return Status::notSupported;
+        // The map built last on the same values is built again only once the instance has let go of its pictures,
+        // or they were marked to be drawn anew: a tool tip or a drill-down on a drawn map finds it as it is.
+        const std::shared_ptr<MapPictures>& pictures = instance->getPictures();
+        m_needsBuild = !pictures || !pictures->map || pictures->stale;
+        if (m_instance == instance && m_grid == grid && !m_designLoaded && !m_needsBuild)
+            return Status::ok;
+        m_needsBuild = true;
         return buildMap(*instance, *grid, *style);
     }
     // The map built last already holds the main layer among its own.
@@ -662,11 +675,19 @@ void DSMapXControl::applyTheme(const DSMapValueGrid& grid, RDMapStyle& style)
     const auto kind = static_cast<std::size_t>(drawnKind(grid, style));
     MapThemeType type = kind < std::size(themeTypes) ? themeTypes[kind] : MapThemeType::ranged;
     constexpr long pointLayer = 2;
-    if (m_themeLayer.whole(MapLayerId::kind) == pointLayer)
+    if (m_themeLayer.whole(MapLayerId::kind) == pointLayer) {
+        // Points are drawn as symbols alone.
         type = MapThemeType::graduated;
+        m_themeLayer.put(MapLayerId::flag7, Variant(false));
+        m_themeLayer.put(MapLayerId::flag2, Variant(false));
+    }
+    // The theme shows the first value field and charts the first twenty.
+    const MapDispatch fields = MapDispatch::create(MapClassId::fieldList);
+    for (long field = firstValueField; field <= std::min(m_fieldCount, lastThemeField); ++field)
+        fields.call(MapFieldListId::add, {Variant(field), Variant(L""), Variant(themeFieldAggregation)});
     const MapDispatch themes = m_dataset.object(MapDataSetId::themes);
     themes.call(MapThemesId::removeAll);
-    const Variant added = themes.call(MapThemesId::add, {Variant(static_cast<long>(type)), Variant(firstValueField)});
+    const Variant added = themes.call(MapThemesId::add, {Variant(static_cast<long>(type)), Variant(fields.get())});
     if (added.vt != VT_DISPATCH || !added.pdispVal)
         throw MapControlFailure{DISP_E_TYPEMISMATCH};
     m_theme = MapDispatch(ComPtr<IDispatch>(added.pdispVal));

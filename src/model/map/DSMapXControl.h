@@ -53,18 +53,24 @@ public:
 
     /// Makes the control and its sample picture; "Memory full." when the control is missing or cannot be made.
     Status create() override;
-    /// Builds the map of a grid in its style, unless it is the grid built last: the data set, its layer and theme.
+    /// Builds the map of a grid in its style: the data set, its layer and theme.
     /// A style of pie or bar charts over a group grid of one summary becomes a ranged one, in the style too.
     /// The data's names are replaced as the instance says; the instance's geoset is given the control's layers and
     /// view when it holds none yet, and the instance learns which of the grid's regions no region of the map named.
     Status buildMap(DSMapInstance& instance, const DSMapValueGrid& grid, RDMapStyle& style);
     /// Sets an instance's map up in the control, or none. With `designOnly`, as the designer shows it: only the main
     /// layer of the geography that the instance's geoset stores, without data, so that the sample map is drawn. Else
-    /// its whole map is built on its values, in the style given ("Not supported." without values or style). A map
-    /// built already keeps its layers when the designer asks for it.
+    /// its whole map is built on its values, in the style given ("Not supported." without values or style), unless it
+    /// is the map built last, on the same values, and the instance still holds its pictures. A map built already
+    /// keeps its layers when the designer asks for it.
     Status setMapInstance(DSMapInstance* instance, bool designOnly, RDMapStyle* style) override;
     /// Whether the control holds only the main layer of an instance set up for the designer.
     bool designLoaded() const { return m_designLoaded; }
+    /// Whether the instance set last, to be built whole, was to be built anew: another instance or values than the
+    /// map built last, or one that held no pictures to draw, or stale ones.
+    bool needsBuild() const { return m_needsBuild; }
+    /// The data set of the map built last; none before a build.
+    IDispatch* dataSet() const { return m_dataset.get(); }
     /// Builds the instance's map again, in the style given, on the layers that its geoset now stores, and marks its
     /// pictures to be drawn anew. An instance without values yet cannot be built: the reload waits (`reloadPending`)
     /// until a map is next built.
@@ -174,6 +180,7 @@ private:
     /// The size of the control's window, in which it converts points.
     SIZE m_window{600, 600};
     bool m_reloadPending = false;
+    bool m_needsBuild = false;
     bool m_designLoaded = false;
     /// The instance whose main layer the control holds for the designer.
     const DSMapInstance* m_designInstance = nullptr;

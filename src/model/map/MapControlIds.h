@@ -24,8 +24,13 @@ inline constexpr const wchar_t* mapControlFolderValue = L"ProgramDir";
 namespace MapControlId {
 inline constexpr DISPID layers = 5, zoom = 7, centreX = 8, centreY = 9, geoset = 10, dataSets = 22, titleText = 24,
                         bounds = 29, displayCoordSys = 30, numericCoordSys = 31, setting20 = 20, setting57 = 57,
-                        setting58 = 58, backColour = -501, convert = 34, zoomTo = 35, print = 38;
+                        setting58 = 58, backColour = -501, convert = 34, zoomTo = 35, print = 38, title = 23;
 } // namespace MapControlId
+
+/// The control's title object.
+namespace MapTitleId {
+inline constexpr DISPID font = 3;
+} // namespace MapTitleId
 
 namespace MapLayersId {
 inline constexpr DISPID count = 1, add = 4, item = 6, removeAll = 14;

@@ -3,7 +3,7 @@
 // next one tries again; a caller treats null as "draw no map" and reports nothing.
 //
 //     if (MapDrawingLock* drawer = getMapDrawingLock()) {
-//         RETURN_IF_ERROR(drawer->buildMap(instance, grid, style));
+//         RETURN_IF_ERROR(drawer->setMapInstance(&instance, false, &style));
 //         RETURN_IF_ERROR(drawer->renderAtSize(width, height, style, view, pictures));
 //     }
 //
@@ -18,7 +18,7 @@
 namespace zentyr {
 
 class DSMapInstance;
-class DSMapValueGrid;
+class DSRecordWindow;
 class RDMapStyle;
 
 class MapDrawingLock
@@ -27,14 +27,12 @@ public:
     /// Makes the host and its control.
     Status initialise();
 
-    Status buildMap(DSMapInstance& instance, const DSMapValueGrid& grid, RDMapStyle& style)
-    {
-        return m_host->buildMap(instance, grid, style);
-    }
     Status setMapInstance(DSMapInstance* instance, bool designOnly, RDMapStyle* style = nullptr)
     {
         return m_host->setMapInstance(instance, designOnly, style);
     }
+    /// The record window of the map about to be built, or none once it is built.
+    void setDataContext(DSRecordWindow* window) { m_host->setDataContext(window); }
     Status reloadLayers(DSMapInstance& instance, RDMapStyle& style) { return m_host->reloadLayers(instance, style); }
     Status chooseCoordSys(DSGeoset& geoset, bool& chosen) { return m_host->chooseCoordSys(geoset, chosen); }
     Status zoomAt(POINT point, const RECT& rect, const MapPictures& pictures, double factor, DSGeoset& geoset)

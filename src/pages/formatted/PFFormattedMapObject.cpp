@@ -11,6 +11,7 @@
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/drawing/CSDrawContext.h"
+#include "framework/Handles.h"
 #include "support/errors/ErrorChain.h"
 #include "totals/totallers/DSGroupAccessor.h"
 
@@ -52,7 +53,7 @@ Status PFFormattedMapObject::takeGrid(DSRecordWindow* window)
 {
     DSMapInstance* instance = nullptr;
     RETURN_IF_ERROR(findGrid(window, instance));
-    render(instance);
+    render(instance, window);
     return Status::ok;
 }
 
@@ -81,7 +82,7 @@ Status PFFormattedMapObject::findGrid(DSRecordWindow* window, DSMapInstance*& in
     return Status::ok;
 }
 
-void PFFormattedMapObject::render(DSMapInstance* instance)
+void PFFormattedMapObject::render(DSMapInstance* instance, DSRecordWindow* window)
 {
     if (m_showsSample)
         return;
@@ -99,7 +100,10 @@ void PFFormattedMapObject::render(DSMapInstance* instance)
     }
     auto pictures = std::make_shared<MapPictures>();
     const MapInstanceView view{instance->getLegendShare(), &instance->geoset()};
-    if (failed(drawer->buildMap(*instance, *m_grid, *style)) ||
+    // The drawer looks values up at the record only while it builds: the window is not kept past it.
+    drawer->setDataContext(window);
+    const ScopeExit clearContext([drawer] { drawer->setDataContext(nullptr); });
+    if (failed(drawer->setMapInstance(instance, false, style)) ||
         failed(drawer->renderAtSize(m_width, m_height, *style, view, *pictures)))
         return;
     m_pictures = pictures;
@@ -124,8 +128,8 @@ MapDrawingLock* PFFormattedMapObject::drawerWithMap()
     RDMapStyle* style = m_instance ? styleOf(*m_instance) : nullptr;
     if (!drawer || !m_pictures || !m_grid || !style)
         return nullptr;
-    // The control answers for the map that it built last.
-    if (drawer->host().currentInstance() != m_instance && failed(drawer->buildMap(*m_instance, *m_grid, *style)))
+    // The control answers for the map that it built last; another's is built again for this one.
+    if (failed(drawer->setMapInstance(m_instance, false, style)))
         return nullptr;
     return drawer;
 }

@@ -89,9 +89,9 @@ private:
     /// The drawer, once it holds this object's map; none without a drawer or a rendered map.
     MapDrawingLock* drawerWithMap();
     Status findGrid(DSRecordWindow* window, DSMapInstance*& instance);
-    /// Takes the instance's pictures, or builds and renders the grid's map into new ones that the instance then keeps;
-    /// a refusal leaves the map unavailable.
-    void render(DSMapInstance* instance);
+    /// Takes the instance's pictures, or builds and renders the grid's map, found at the record window, into new ones
+    /// that the instance then keeps; a refusal leaves the map unavailable.
+    void render(DSMapInstance* instance, DSRecordWindow* window);
 
     /// The style that the instance is drawn in: its own, or the map's.
     RDMapStyle* styleOf(const DSMapInstance& instance) const;

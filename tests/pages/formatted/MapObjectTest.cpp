@@ -685,6 +685,7 @@ TEST_F(MapPicturesTest, AnInstanceIsRenderedOnceAndDrawnInItsOwnStyle)
     auto& [fixture, source, first, instance] = shown;
     const std::unique_ptr<PFFormattedMapObject> second = formattedMap(*fixture.map, *source);
     EXPECT_EQ(second->getPictures(), first->getPictures());
+    EXPECT_EQ(getMapDrawingLock()->host().dataContext(), nullptr) << "the record window is not kept past the build";
 
     EXPECT_EQ(instance->getPictures().get(), first->getPictures());
     EXPECT_GT(instance->getMemorySize(), 0u);
@@ -890,9 +891,25 @@ TEST_F(MapPicturesTest, ADesignLoadHoldsTheMainLayerWithoutDataUntilTheMapIsBuil
     EXPECT_FALSE(host.designLoaded()) << "its geography was never taken from the control";
 
     ASSERT_OK(drawer.setMapInstance(shown.instance, false, &style));
+    EXPECT_TRUE(host.needsBuild());
     EXPECT_FALSE(host.designLoaded());
     EXPECT_EQ(host.currentInstance(), shown.instance);
     EXPECT_TRUE(shown.instance->getMismatchNames().empty());
+
+    // Asked for again while the instance holds its pictures, the map built last stays as it is; once the instance
+    // has let go of them, or they are stale, it is built anew.
+    IDispatch* const built = host.dataSet();
+    ASSERT_NE(built, nullptr);
+    ASSERT_OK(drawer.setMapInstance(shown.instance, false, &style));
+    EXPECT_FALSE(host.needsBuild());
+    EXPECT_EQ(host.dataSet(), built);
+    shown.instance->getPictures()->stale = true;
+    ASSERT_OK(drawer.setMapInstance(shown.instance, false, &style));
+    EXPECT_TRUE(host.needsBuild());
+    shown.instance->releaseDrawing();
+    ASSERT_OK(drawer.setMapInstance(shown.instance, false, &style));
+    EXPECT_TRUE(host.needsBuild());
+    EXPECT_EQ(host.currentInstance(), shown.instance);
     ASSERT_OK(drawer.setMapInstance(nullptr, false));
     EXPECT_EQ(host.currentInstance(), nullptr);
 }
@@ -1157,8 +1174,10 @@ TEST_F(MapPicturesTest, TheToolTipOfAMapOnAPageNamesTheRegionUnderThePointer)
     EXPECT_EQ(text, greatest + L" : " + std::to_wstring(std::llround(sum)));
     EXPECT_TRUE(changed);
     EXPECT_EQ(getMapDrawingLock()->host().currentInstance(), world.instance);
+    IDispatch* const built = getMapDrawingLock()->host().dataSet();
     ASSERT_TRUE(map.toolTipAt(pagePoint(x, y), origin, text, changed));
     EXPECT_FALSE(changed);
+    EXPECT_EQ(getMapDrawingLock()->host().dataSet(), built) << "the map that the tip is on is not built again";
 
     // Off every region no tip is found, and the next region's tip is a change.
     EXPECT_FALSE(map.toolTipAt(pagePoint(-25, 0), origin, text, changed));

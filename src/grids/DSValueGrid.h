@@ -59,6 +59,11 @@ public:
 
     // Once filled
 
+    /// The switches under which the last page layout decided the rows and columns that it leaves out; its decisions
+    /// on the headings hold only while the grid object's switches are these.
+    const std::vector<bool>& getLayoutSwitches() const { return m_layoutSwitches; }
+    void setLayoutSwitches(std::vector<bool> switches) { m_layoutSwitches = std::move(switches); }
+
     /// Links the headings into a tree for each side, and computes the display order.
     Status linkHeadings();
     void computeDisplayOrder();
@@ -101,6 +106,7 @@ private:
     std::vector<DSGridHeading*> m_rowRoots;
     std::vector<DSGridHeading*> m_columnRoots;
     mutable std::unique_ptr<DSGridCell> m_cursorCell;
+    std::vector<bool> m_layoutSwitches;
 };
 
 } // namespace zentyr

@@ -99,7 +99,7 @@ ExportBuildResult buildSummaries(GridObjectRecordData& record, const RDCrossTabO
     if (count == 0)
         return ExportBuildResult::ok;
     FieldRecordData* first = nullptr;
-    RETURN_IF_BUILD_FAILED(buildFieldRecord(first, crossTab.getSummaryField(0), context));
+    RETURN_IF_BUILD_FAILED(buildFieldRecord(first, crossTab.getFirstSummaryField(), context));
     record.firstSummary = first;
     FieldRecord** summaries = exportHeap::makeArray<FieldRecord*>(count);
     if (!summaries)

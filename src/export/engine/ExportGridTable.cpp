@@ -112,6 +112,7 @@ public:
         m_suppressColumnGrandTotals = crossTab.getSuppressColumnGrandTotals();
         m_suppressEmptyRows = style.options().suppressEmptyRows;
         m_suppressEmptyColumns = style.options().suppressEmptyColumns;
+        m_layoutCurrent = m_values.getLayoutSwitches() == crossTab.getSuppressionSwitches();
         const bool labels = labelled && style.getShowLabels() && m_summaries > 0;
         const auto& cells = crossTab.crossTabDefinition().cells();
         const auto* first = cells.empty() ? nullptr : dynamic_cast<const RDCrossTabCell*>(cells.front());
@@ -209,12 +210,15 @@ private:
 
     // Suppression
 
+    /// Whether a page layout decided the node under the switches that stand now; a switch changed since leaves the
+    /// decision to the table.
+    bool isLayoutDecided(const DSGridHeading& node) const { return m_layoutCurrent && node.isLayoutDecided(); }
     /// Whether the node decides for itself: the value grid hid it, or a page layout decided it.
-    static bool hasOwnDecision(const DSGridHeading& node) { return node.isHidden() || node.isLayoutDecided(); }
+    bool hasOwnDecision(const DSGridHeading& node) const { return node.isHidden() || isLayoutDecided(node); }
     /// The node's own decision, passed on unchanged with the reason that the layout gave it.
-    static Suppression ownDecision(const DSGridHeading& node)
+    Suppression ownDecision(const DSGridHeading& node) const
     {
-        if (!node.isLayoutDecided())
+        if (!isLayoutDecided(node))
             return node.isHidden() ? Suppression{1, ExportSuppression::none} : Suppression{};
         const std::uint32_t flag = node.isHidden() || node.isLayoutHidden() ? 1 : 0;
         switch (node.getLayoutReason()) {
@@ -757,6 +761,7 @@ private:
     bool m_suppressColumnGrandTotals = false;
     bool m_suppressEmptyRows = false;
     bool m_suppressEmptyColumns = false;
+    bool m_layoutCurrent = false;
 };
 
 template <class Value>

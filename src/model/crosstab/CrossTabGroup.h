@@ -16,6 +16,21 @@ public:
     void setGroupOptions(const RDGroupOptions& options) { crossTabCondition().setGroupOptions(options); }
     SummaryLabels& labels() { return m_parts.labels(); }
     const SummaryLabels& labels() const { return m_parts.labels(); }
+    /// The object of summary `index` in the group's first cell, or null.
+    RDReportObject* firstCellObject(std::size_t index) const { return m_parts.firstCellObject(index); }
+    void sizeLabels() const { m_parts.sizeLabels(); }
+    void positionLabels(Twips across) const { m_parts.positionLabels(across); }
+    /// The width of a row's label i (the height of a column's) with the group's spacing around it; 0 without it.
+    Twips getLabelColumnWidth(std::size_t index) const
+        requires(Form::axis == LabelAxis::rows)
+    {
+        return m_parts.getLabelExtent(index);
+    }
+    Twips getLabelRowHeight(std::size_t index) const
+        requires(Form::axis == LabelAxis::columns)
+    {
+        return m_parts.getLabelExtent(index);
+    }
 
     void setPosition(std::uint8_t position) override
     {

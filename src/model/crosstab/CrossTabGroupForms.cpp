@@ -3,11 +3,13 @@
 #include "fields/RDFieldDefinition.h"
 #include "fields/values/TypedValue.h"
 #include "formats/valuetext/PeriodValue.h"
+#include "model/grid/RDGridCell.h"
 #include "model/grid/RDGridObject.h"
 #include "model/grid/RDGridObjectDefinition.h"
 #include "model/objects/RDReportObject.h"
 #include "support/errors/ErrorChain.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zentyr {
@@ -38,7 +40,7 @@ Status CrossTabGroupParts::setSection(RDSection* section)
     return Status::ok;
 }
 
-Status CrossTabGroupParts::writeHeadingObjects(CSRecordStream& stream) const
+Status CrossTabGroupParts::writeLabels(CSRecordStream& stream) const
 {
     RETURN_IF_ERROR(condition().writeRecords(stream));
     for (const RDReportObject* object : {m_group.getLabel(), m_group.getTotalLabel()}) {
@@ -55,7 +57,7 @@ Status CrossTabGroupParts::writeRecords(CSRecordStream& stream, const RecordType
     RETURN_IF_ERROR(writeBase(stream));
     RETURN_IF_ERROR(stream.write(static_cast<std::uint16_t>(m_labels.getLabelCount())));
     RETURN_IF_ERROR(stream.endRecord());
-    RETURN_IF_ERROR(writeHeadingObjects(stream));
+    RETURN_IF_ERROR(writeLabels(stream));
     return stream.writeRecord(end);
 }
 
@@ -69,14 +71,19 @@ Status CrossTabGroupParts::readRecords(CSRecordStream& stream, const RecordType&
     if (stream.moreInRecord() > 0)
         RETURN_IF_ERROR(stream.read(labelCount));
     RETURN_IF_ERROR(stream.closeRecord());
-    RETURN_IF_ERROR(m_group.readObjects(stream));
-    if (labelCount > 0) {
-        RDGridObject* grid = m_group.getGridObject();
-        if (!grid)
-            return reportError(Status::notSupported);
-        RETURN_IF_ERROR(m_labels.readRecords(stream, *grid, labelCount));
-    }
+    RETURN_IF_ERROR(readLabels(stream, labelCount));
     return stream.readRecord(end);
+}
+
+Status CrossTabGroupParts::readLabels(CSRecordStream& stream, std::size_t count)
+{
+    RETURN_IF_ERROR(m_group.readObjects(stream));
+    if (count == 0)
+        return Status::ok;
+    RDGridObject* grid = m_group.getGridObject();
+    if (!grid)
+        return reportError(Status::notSupported);
+    return m_labels.readRecords(stream, *grid, count);
 }
 
 Status CrossTabGroupParts::loadLabels(CSArchive& archive)
@@ -85,6 +92,59 @@ Status CrossTabGroupParts::loadLabels(CSArchive& archive)
     if (!grid)
         return reportError(Status::notSupported);
     return m_labels.load(archive, *grid);
+}
+
+RDReportObject* CrossTabGroupParts::firstCellObject(std::size_t index) const
+{
+    const RDGridCell* cell = m_group.cells().empty() ? nullptr : m_group.cells().front();
+    return cell && index < cell->getFieldObjectCount() ? cell->getFieldObject(index) : nullptr;
+}
+
+void CrossTabGroupParts::sizeLabels() const
+{
+    const bool rows = m_axis == LabelAxis::rows;
+    Twips largest = 0;
+    for (const auto& label : m_labels.all())
+        largest = std::max(largest, rows ? label->getWidth() : label->getHeight());
+    for (std::size_t i = 0; i < m_labels.getLabelCount(); ++i) {
+        SummaryLabels::Label& label = *m_labels.getLabel(i);
+        const RDReportObject* shown = firstCellObject(i);
+        if (rows) {
+            label.setWidth(largest);
+            if (shown)
+                label.setHeight(shown->getHeight());
+        } else {
+            label.setHeight(largest);
+            if (shown)
+                label.setWidth(shown->getWidth());
+        }
+    }
+}
+
+void CrossTabGroupParts::positionLabels(Twips across) const
+{
+    const RDGridCell* cell = m_group.cells().empty() ? nullptr : m_group.cells().front();
+    for (std::size_t i = 0; i < m_labels.getLabelCount(); ++i) {
+        const RDReportObject* shown = firstCellObject(i);
+        if (m_axis == LabelAxis::rows) {
+            const Twips y =
+                cell && shown ? cell->getPosition().y + cell->getObjectOffset(*shown).height : m_group.getRect().top;
+            m_labels.getLabel(i)->setPosition({across + m_group.getHorizontalMargin(), y});
+        } else {
+            const Twips x =
+                cell && shown ? cell->getPosition().x + cell->getObjectOffset(*shown).width : m_group.getRect().left;
+            m_labels.getLabel(i)->setPosition({x, across + m_group.getVerticalMargin()});
+        }
+    }
+}
+
+Twips CrossTabGroupParts::getLabelExtent(std::size_t index) const
+{
+    const SummaryLabels::Label* label = m_labels.getLabel(index);
+    if (!label)
+        return 0;
+    return m_axis == LabelAxis::rows ? label->getWidth() + 2 * m_group.getHorizontalMargin()
+                                     : label->getHeight() + 2 * m_group.getVerticalMargin();
 }
 
 bool CrossTabGroupParts::hasOwnTotal(std::size_t index) const

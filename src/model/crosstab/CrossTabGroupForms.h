@@ -48,8 +48,22 @@ public:
     Status storeLabels(CSArchive& archive) const { return m_labels.store(archive); }
     Status loadLabels(CSArchive& archive);
 
+    /// The object of summary `index` in the group's first cell, or null.
+    RDReportObject* firstCellObject(std::size_t index) const;
+    /// Rows: every label as wide as the widest and each as high as its summary's object in the group's first cell.
+    /// Columns: each as wide as that object and every label as high as the tallest.
+    void sizeLabels() const;
+    /// Each label beside (rows) or above (columns) its summary's object in the group's first cell, within the group's
+    /// spacing from `across`: the left of the label column (rows) or the top of the label row (columns).
+    void positionLabels(Twips across) const;
+    /// Label i's width (rows) or height (columns) with the group's spacing on both sides; 0 without label i.
+    Twips getLabelExtent(std::size_t index) const;
+
 private:
-    Status writeHeadingObjects(CSRecordStream& stream) const;
+    /// The condition's records, the group's heading objects, then each label's records.
+    Status writeLabels(CSRecordStream& stream) const;
+    /// The group's heading objects, then `count` labels from their records.
+    Status readLabels(CSRecordStream& stream, std::size_t count);
 
     RDGridGroup& m_group;
     LabelAxis m_axis;

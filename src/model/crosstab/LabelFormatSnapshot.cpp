@@ -41,7 +41,7 @@ void LabelFormatSnapshot::forEachLabel(const RDCrossTabDefinition& definition, V
     }
 }
 
-void LabelFormatSnapshot::save(const RDCrossTabDefinition& definition)
+void LabelFormatSnapshot::saveFormats(const RDCrossTabDefinition& definition)
 {
     m_looks.clear();
     forEachLabel(definition, [&](const std::wstring& key, const RDTextObjectInCrossTab& label) {
@@ -49,7 +49,7 @@ void LabelFormatSnapshot::save(const RDCrossTabDefinition& definition)
     });
 }
 
-Status LabelFormatSnapshot::restore(const RDCrossTabDefinition& definition) const
+Status LabelFormatSnapshot::restoreFormats(const RDCrossTabDefinition& definition) const
 {
     Status result = Status::ok;
     forEachLabel(definition, [&](const std::wstring& key, RDTextObjectInCrossTab& label) {

@@ -30,9 +30,9 @@ class LabelFormatSnapshot
 {
 public:
     /// Keeps the looks of every label that the definition's label-carrying groups hold.
-    void save(const RDCrossTabDefinition& definition);
+    void saveFormats(const RDCrossTabDefinition& definition);
     /// Gives every label whose key was kept its look, aligned to the left, and lays out its text again.
-    Status restore(const RDCrossTabDefinition& definition) const;
+    Status restoreFormats(const RDCrossTabDefinition& definition) const;
     bool isEmpty() const { return m_looks.empty(); }
 
 private:

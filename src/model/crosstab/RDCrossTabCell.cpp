@@ -22,7 +22,7 @@ RDCrossTabCell::RDCrossTabCell(RDGridObjectDefinition* definition, FieldGridArra
 Status RDCrossTabCell::setOrientation(FieldGridArrangement arrangement)
 {
     RETURN_IF_ERROR(m_fieldGrid.setArrangement(arrangement));
-    layout();
+    recomputeSize();
     return Status::ok;
 }
 
@@ -61,7 +61,7 @@ Status RDCrossTabCell::addFieldObject(RDFieldDefinition* field, const ObjectInGr
         object->setHeight(model->getHeight());
     }
     RETURN_IF_ERROR(m_fieldGrid.appendField(std::move(object)));
-    layout();
+    recomputeSize();
     return Status::ok;
 }
 
@@ -71,14 +71,14 @@ Status RDCrossTabCell::insertFieldObject(std::size_t index, RDFieldDefinition& f
     std::unique_ptr<RDFieldObjectInCrossTab> object;
     RETURN_IF_ERROR(makeFieldObject(field, format, object));
     RETURN_IF_ERROR(m_fieldGrid.insertField(index, std::move(object)));
-    layout();
+    recomputeSize();
     return Status::ok;
 }
 
 void RDCrossTabCell::removeFieldObjectAt(std::size_t index)
 {
     if (m_fieldGrid.removeFieldAt(index))
-        layout();
+        recomputeSize();
 }
 
 void RDCrossTabCell::setX(Twips x)
@@ -93,21 +93,36 @@ void RDCrossTabCell::setY(Twips y)
     m_fieldGrid.placeRows(y + getVerticalMargin());
 }
 
-void RDCrossTabCell::layout()
+void RDCrossTabCell::recomputeSize()
 {
     const TwipsSize grid = m_fieldGrid.getSize();
     setSizeOnly({grid.width + 2 * getHorizontalMargin(), grid.height + 2 * getVerticalMargin()});
+}
+
+bool RDCrossTabCell::setFieldObjectRect(const RDReportObject& object, const TwipsRect& rect, std::size_t& row,
+                                        std::size_t& column)
+{
+    if (!m_fieldGrid.fitFieldToRect(object, rect, row, column))
+        return false;
+    recomputeSize();
+    return true;
 }
 
 bool RDCrossTabCell::resizeObject(const RDReportObject& object, const TwipsRect& rect, TwipsSize& size)
 {
     std::size_t row = 0;
     std::size_t column = 0;
-    if (!m_fieldGrid.fitFieldToRect(object, rect, row, column))
+    if (!setFieldObjectRect(object, rect, row, column))
         return false;
-    layout();
     size = getSize();
     return true;
+}
+
+Twips RDCrossTabCell::getTallestOther(const RDReportObject* object, std::size_t row) const
+{
+    Twips tallest = 0;
+    m_fieldGrid.getMaxLineHeight(object, tallest, row);
+    return tallest;
 }
 
 Status RDCrossTabCell::draw(CSDrawContext& context, TwipsPoint origin, int mode)

@@ -20,8 +20,13 @@ public:
     RDCrossTabCell() = default;
     RDCrossTabCell(RDGridObjectDefinition* definition, FieldGridArrangement arrangement);
 
-    RDFieldGrid& fieldGrid() { return m_fieldGrid; }
-    const RDFieldGrid& fieldGrid() const { return m_fieldGrid; }
+    /// The field grid's geometry: summary i stands at row i / c and column i mod c, c the first row's column count.
+    std::uint16_t getFieldGridRowCount() const { return m_fieldGrid.getRowCount(); }
+    std::uint16_t getFieldGridColumnCount() const { return m_fieldGrid.getColumnCount(); }
+    RDReportObject* getFieldObjectAt(std::size_t row, std::size_t column) const
+    {
+        return m_fieldGrid.getField(row, column);
+    }
     FieldGridArrangement getOrientation() const { return m_fieldGrid.getArrangement(); }
     Status setOrientation(FieldGridArrangement arrangement);
 
@@ -39,8 +44,13 @@ public:
     void setX(Twips x) override;
     void setY(Twips y) override;
     /// Width and height: the field grid's and twice the margins.
-    void layout() override;
+    void recomputeSize() override;
+    /// The object's column of the field grid takes the rectangle's width and its row its height; false when the cell
+    /// does not hold it.
+    bool setFieldObjectRect(const RDReportObject& object, const TwipsRect& rect, std::size_t& row, std::size_t& column);
     bool resizeObject(const RDReportObject& object, const TwipsRect& rect, TwipsSize& size) override;
+    /// The largest text height among the field objects of a row of the field grid other than `object`.
+    Twips getTallestOther(const RDReportObject* object, std::size_t row) const;
     Status draw(CSDrawContext& context, TwipsPoint origin, int mode) override;
 
     /// Records 215 around the base's 214, the field grid's records, 216.

@@ -488,7 +488,7 @@ std::uint16_t RDCrossTabDefinition::countColumnTotalLevels() const
 Status RDCrossTabDefinition::relayout()
 {
     LabelFormatSnapshot formats;
-    formats.save(*this);
+    formats.saveFormats(*this);
     const std::size_t summaries = getSummaryCount();
     if (labelsInRows()) {
         for (RDGridRow* row : rows()) {
@@ -503,7 +503,7 @@ Status RDCrossTabDefinition::relayout()
         }
     }
     notifyOwner();
-    return formats.restore(*this);
+    return formats.restoreFormats(*this);
 }
 
 bool RDCrossTabDefinition::sharesLinkedField() const
@@ -907,7 +907,7 @@ Status RDCrossTabDefinition::applyDescription(const CrossTabDescription& descrip
 {
     const CrossTabDescriptionOptions& options = description.options();
     LabelFormatSnapshot formats;
-    formats.save(*this);
+    formats.saveFormats(*this);
     const SummaryOrientation before = getSummaryOrientation();
     // The style first, so that the groups and summaries made below take its labels.
     applyStyleFromDescription(options);
@@ -923,7 +923,7 @@ Status RDCrossTabDefinition::applyDescription(const CrossTabDescription& descrip
         grid->setColumnGrandTotalColor(static_cast<COLORREF>(options.columnGrandTotalColour));
     }
     notifyOwner();
-    RETURN_IF_ERROR(formats.restore(*this));
+    RETURN_IF_ERROR(formats.restoreFormats(*this));
     notifyOwner();
     return Status::ok;
 }

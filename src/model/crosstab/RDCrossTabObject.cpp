@@ -297,37 +297,6 @@ RDReportObject* RDCrossTabObject::objectAtPoint(const RDGridGroup* group, TwipsP
 
 namespace {
 
-/// The object of summary `index` in the group's first cell, or null.
-RDReportObject* firstCellObject(const RDGridGroup& group, std::size_t index)
-{
-    const RDGridCell* cell = group.cells().empty() ? nullptr : group.cells().front();
-    return cell && index < cell->getFieldObjectCount() ? cell->getFieldObject(index) : nullptr;
-}
-
-void sizeRowLabels(const RDGridGroup& row, const SummaryLabels& labels)
-{
-    Twips widest = 0;
-    for (const auto& label : labels.all())
-        widest = std::max(widest, label->getWidth());
-    for (std::size_t i = 0; i < labels.getLabelCount(); ++i) {
-        labels.getLabel(i)->setWidth(widest);
-        if (const RDReportObject* shown = firstCellObject(row, i))
-            labels.getLabel(i)->setHeight(shown->getHeight());
-    }
-}
-
-void sizeColumnLabels(const RDGridGroup& column, const SummaryLabels& labels)
-{
-    Twips tallest = 0;
-    for (const auto& label : labels.all())
-        tallest = std::max(tallest, label->getHeight());
-    for (std::size_t i = 0; i < labels.getLabelCount(); ++i) {
-        labels.getLabel(i)->setHeight(tallest);
-        if (const RDReportObject* shown = firstCellObject(column, i))
-            labels.getLabel(i)->setWidth(shown->getWidth());
-    }
-}
-
 /// The group of the kind whose label it is, and the label's summary.
 template <class Group, class Groups>
 std::pair<Group*, std::size_t> findLabel(const Groups& groups, const RDReportObject& object)
@@ -347,9 +316,9 @@ void RDCrossTabObject::recalcLayout()
     RDGridObject::recalcLayout();
     const RDCrossTabDefinition& definition = crossTabDefinition();
     for (const RDGridRow* row : definition.rows())
-        sizeRowLabels(*row, static_cast<const RDCrossTabRow&>(*row).labels());
+        static_cast<const RDCrossTabRow&>(*row).sizeLabels();
     for (const RDGridColumn* column : definition.columns())
-        sizeColumnLabels(*column, static_cast<const RDCrossTabColumn&>(*column).labels());
+        static_cast<const RDCrossTabColumn&>(*column).sizeLabels();
     // Summary labels that run in the rows stand in a column of their own between the groups' labels and the cells,
     // and those that run in the columns in a row of their own above the cells; the label area takes them in, as the
     // grid's layout does not know them.
@@ -372,32 +341,14 @@ void RDCrossTabObject::placeSummaryLabels(Twips column, Twips row)
     const TwipsPoint cells = getPosition() + getLabelAreaSize();
     // Each label stands beside (above) its summary's object in the group's first cell, within its spacing.
     if (column > 0) {
-        for (const RDGridRow* each : definition.rows()) {
-            const SummaryLabels& labels = static_cast<const RDCrossTabRow&>(*each).labels();
-            const RDGridCell* cell = each->cells().empty() ? nullptr : each->cells().front();
-            const Twips x =
-                cells.x - column + getLineWidth(GridLineKind::rowLabelVertical) + each->getHorizontalMargin();
-            for (std::size_t i = 0; i < labels.getLabelCount(); ++i) {
-                const RDReportObject* shown = firstCellObject(*each, i);
-                const Twips y =
-                    cell && shown ? cell->getPosition().y + cell->getObjectOffset(*shown).height : each->getRect().top;
-                labels.getLabel(i)->setPosition({x, y});
-            }
-        }
+        const Twips left = cells.x - column + getLineWidth(GridLineKind::rowLabelVertical);
+        for (const RDGridRow* each : definition.rows())
+            static_cast<const RDCrossTabRow&>(*each).positionLabels(left);
     }
     if (row > 0) {
-        for (const RDGridColumn* each : definition.columns()) {
-            const SummaryLabels& labels = static_cast<const RDCrossTabColumn&>(*each).labels();
-            const RDGridCell* cell = each->cells().empty() ? nullptr : each->cells().front();
-            const Twips y =
-                cells.y - row + getLineWidth(GridLineKind::columnLabelHorizontal) + each->getVerticalMargin();
-            for (std::size_t i = 0; i < labels.getLabelCount(); ++i) {
-                const RDReportObject* shown = firstCellObject(*each, i);
-                const Twips x =
-                    cell && shown ? cell->getPosition().x + cell->getObjectOffset(*shown).width : each->getRect().left;
-                labels.getLabel(i)->setPosition({x, y});
-            }
-        }
+        const Twips top = cells.y - row + getLineWidth(GridLineKind::columnLabelHorizontal);
+        for (const RDGridColumn* each : definition.columns())
+            static_cast<const RDCrossTabColumn&>(*each).positionLabels(top);
     }
 }
 
@@ -407,12 +358,10 @@ Twips RDCrossTabObject::summaryLabelColumnWidth() const
     if (!definition.labelsInRows() || definition.getRowCount() == 0)
         return 0;
     const auto& total = static_cast<const RDCrossTabRow&>(*definition.getRow(0));
-    const SummaryLabels& labels = total.labels();
-    if (labels.isEmpty())
+    if (total.labels().isEmpty())
         return 0;
     // Every label of the column is as wide as the widest, and has the group's spacing on either side.
-    return labels.getLabel(0)->getWidth() + 2 * total.getHorizontalMargin() +
-           getLineWidth(GridLineKind::rowLabelVertical);
+    return total.getLabelColumnWidth(0) + getLineWidth(GridLineKind::rowLabelVertical);
 }
 
 Twips RDCrossTabObject::summaryLabelRowHeight() const
@@ -421,12 +370,10 @@ Twips RDCrossTabObject::summaryLabelRowHeight() const
     if (!definition.labelsInColumns() || definition.getColumnCount() == 0)
         return 0;
     const auto& total = static_cast<const RDCrossTabColumn&>(*definition.getColumn(0));
-    const SummaryLabels& labels = total.labels();
-    if (labels.isEmpty())
+    if (total.labels().isEmpty())
         return 0;
     // Every label of the row is as high as the tallest, and has the group's spacing above and below.
-    return labels.getLabel(0)->getHeight() + 2 * total.getVerticalMargin() +
-           getLineWidth(GridLineKind::columnLabelHorizontal);
+    return total.getLabelRowHeight(0) + getLineWidth(GridLineKind::columnLabelHorizontal);
 }
 
 bool RDCrossTabObject::resizeChildObject(RDReportObject& object, const TwipsRect& rect)
@@ -443,7 +390,7 @@ bool RDCrossTabObject::resizeChildObject(RDReportObject& object, const TwipsRect
                 label->setWidth(rect.width());
         }
         // The summary's row follows the label.
-        if (RDReportObject* shown = firstCellObject(*row, index))
+        if (RDReportObject* shown = row->firstCellObject(index))
             row->resizeObject(*shown, TwipsRect::at(shown->getPosition(), {shown->getWidth(), rect.height()}));
     } else if (definition.labelsInColumns()) {
         const auto [column, index] = findLabel<RDCrossTabColumn>(definition.columns(), object);
@@ -453,7 +400,7 @@ bool RDCrossTabObject::resizeChildObject(RDReportObject& object, const TwipsRect
             for (const auto& label : static_cast<const RDCrossTabColumn&>(*each).labels().all())
                 label->setHeight(rect.height());
         }
-        if (RDReportObject* shown = firstCellObject(*column, index))
+        if (RDReportObject* shown = column->firstCellObject(index))
             column->resizeObject(*shown, TwipsRect::at(shown->getPosition(), {rect.width(), shown->getHeight()}));
     } else {
         return false;

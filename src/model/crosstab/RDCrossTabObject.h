@@ -71,6 +71,13 @@ public:
     /// A last summary: the key's field summarized by its operation in every cell.
     Status addSummarizedField(const SummaryKey& key);
     RDFieldDefinition* getSummaryField(std::size_t index) const { return crossTabDefinition().getSummaryField(index); }
+    /// Null without summaries.
+    RDFieldDefinition* getFirstSummaryField() const { return getSummaryField(0); }
+    /// The user row groups and the user column groups.
+    std::uint16_t getNestedGroupCount() const
+    {
+        return static_cast<std::uint16_t>(getRowGroupCount() + getColumnGroupCount());
+    }
     bool sharesLinkedField() const { return crossTabDefinition().sharesLinkedField(); }
     void notifyGroupFields() const { crossTabDefinition().notifyGroupFields(); }
 

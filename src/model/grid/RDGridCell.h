@@ -76,7 +76,7 @@ public:
     virtual void removeFieldObjectAt(std::size_t index) = 0;
     bool containsObject(const RDReportObject& object) const;
     /// Lays out the objects and takes the size that they need.
-    virtual void layout() {}
+    virtual void recomputeSize() {}
     /// Whether the cell holds the object and takes the rectangle; `size` is then what the cell becomes, by default its
     /// own size changed by as much as the object's.
     virtual bool resizeObject(const RDReportObject& object, const TwipsRect& rect, TwipsSize& size);

@@ -89,7 +89,7 @@ void RDGridGroup::measureCells(bool alongWidth, GridLineKind between)
     Twips along = 0;
     Twips across = 0;
     for (RDGridCell* cell : m_cells) {
-        cell->layout();
+        cell->recomputeSize();
         const TwipsSize cellSize = cell->getSize();
         if (across == 0)
             across = alongWidth ? cellSize.height : cellSize.width;

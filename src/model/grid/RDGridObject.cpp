@@ -181,6 +181,20 @@ Twips RDGridObject::getLineWidth(GridLineKind kind) const
     return style->lines().getEffectiveWidth(kind);
 }
 
+std::vector<bool> RDGridObject::getSuppressionSwitches() const
+{
+    std::vector<bool> switches = {getSuppressRowGrandTotals(), getSuppressColumnGrandTotals(), getSuppressEmptyRows(),
+                                  getSuppressEmptyColumns()};
+    const auto subtotalHidden = [](const RDGridGroup* group) {
+        return group && group->getCondition() && group->getCondition()->getSuppressSubtotal();
+    };
+    for (std::size_t row = 0; row < getRowCount(); ++row)
+        switches.push_back(subtotalHidden(getRow(row)));
+    for (std::size_t column = 0; column < getColumnCount(); ++column)
+        switches.push_back(subtotalHidden(getColumn(column)));
+    return switches;
+}
+
 bool RDGridObject::isLineShown(GridLineKind kind) const
 {
     const RDGridStyle* style = getStyle();

@@ -184,6 +184,9 @@ public:
     virtual void setSuppressColumnGrandTotals(bool /*suppress*/) {}
     virtual std::int32_t getExtraValueA() const { return -1; }
     virtual void setExtraValueA(std::int32_t /*value*/) {}
+    /// Every switch that leaves rows or columns out: the grand totals, the empty rows and columns, each group's
+    /// subtotal; a layout's decisions stand while these do.
+    std::vector<bool> getSuppressionSwitches() const;
     virtual bool isOlapGridObject() const { return false; }
     /// Whether the page-side grid lays out this kind's cells itself (an OLAP grid reads them in blocks).
     virtual bool laysOutCellsOnPage() const { return true; }

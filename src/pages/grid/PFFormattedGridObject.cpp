@@ -124,8 +124,9 @@ void PFFormattedGridObject::resetLayout()
     m_continuation.reset();
     m_totalWidth = m_totalHeight = m_pieceWidth = 0;
     m_labelColumnLefts.clear();
-    // Every layout decides afresh which rows and columns it leaves out.
+    // Every layout decides afresh which rows and columns it leaves out, and notes the switches it decides under.
     if (m_valueGrid) {
+        m_valueGrid->setLayoutSwitches(m_grid.getSuppressionSwitches());
         for (std::uint32_t row = 0; row < m_valueGrid->getRowCount(); ++row)
             m_valueGrid->getRow(row, true).forgetLayoutDecision();
         for (std::uint32_t column = 0; column < m_valueGrid->getColumnCount(); ++column)

@@ -8,6 +8,7 @@
 #include "database/engine/QueryEngineHolder.h"
 #include "export/html/DSHtmlPageTranslator.h"
 #include "export/job/PrintExportJob.h"
+#include "model/ViewHint.h"
 #include "support/dates/Periods.h"
 #include "tests/harness/PrivateRegistry.h"
 #include "tests/harness/TempFolder.h"
@@ -517,6 +518,35 @@ TEST_F(CrossTabSeparatedValues, TheRowGrandTotalSwitchAloneTakesTheTotalColumnFr
     const std::vector<std::vector<double>> shown = figureRowsOf(pdf, count, printed);
     ASSERT_EQ(shown.size(), 2 * headingsOf(expectedHeadings(crossTab.rows)).size()) << printed;
     judgeSumsAndCounts(shown, 0);
+}
+
+// A script that turns the row grand totals off (or on again) after the pages were laid out governs the separated
+// values that follow, though no new layout of the pages comes between.
+TEST_F(CrossTabSeparatedValues, ARowGrandTotalSwitchChangedAfterThePdfGovernsTheNextSeparatedValues)
+{
+    makeOrders(150, printedSeed());
+    crossTab.columns = {{&when, ValueType::date, false, "CAST((CAST(substr(Day, 6, 2) AS INTEGER) + 2) / 3 AS TEXT)"}};
+    static constexpr std::array<const char*, 2> sumAndCount = {"coalesce(sum(Cents), 'NULL')", "count(Cents)"};
+    for (const bool suppressedAfter : {true, false}) {
+        SCOPED_TRACE(suppressedAfter ? "turned off after the PDF" : "turned on again after the PDF");
+        TestReport live;
+        RDCrossTabObject& object = addQuarterCrossTab(live);
+        RDFieldDefinition& cents = live.column(L"Orders.Cents");
+        ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
+        ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::count}));
+        object.setSuppressRowGrandTotals(!suppressedAfter);
+        ASSERT_FALSE(exportPdfPages(*live.document).empty());
+
+        // As the automation's setter does it: the switch, the grid's layout, the views told.
+        object.setSuppressRowGrandTotals(suppressedAfter);
+        object.recalcLayout();
+        live.definition().updateViews(ViewHint::objectContent);
+        withoutTotalColumn = suppressedAfter;
+        RecordExport after;
+        ASSERT_OK(after.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
+        const std::vector<std::string> lines = linesOf(after.output);
+        EXPECT_EQ(judgeBlock(lines, 0, " after the switch changed", sumAndCount), lines.size()) << after.output;
+    }
 }
 
 // A cross-tab in the header of each region's group, in the PDF, the web pages and the separated values: each shows its

@@ -354,10 +354,11 @@ TEST_F(GridCellTable, ThePageLayoutsDecisionsOnTheHeadingsReachTheTableWithTheir
     ASSERT_EQ(values->getColumnCount(), 3u) << "January, February and the total";
 
     // As a page's layout leaves them: West out as empty, the total row shown, the total column out as a grand
-    // total, though the style itself suppresses none of them.
+    // total, though the style itself suppresses none of them; the layout notes the switches it decided under.
     values->getRow(1, true).setLayoutDecision(true, GridHeadingReason::empty);
     values->getRow(2, true).setLayoutDecision(false, GridHeadingReason::shown);
     values->getColumn(2, true).setLayoutDecision(true, GridHeadingReason::grandTotal);
+    values->setLayoutSwitches(crossTab->getSuppressionSwitches());
     ASSERT_EQ(engine->grids().getGridTable(grid, &table, false), CallbackResult::ok) << errorChainText();
     const auto* rows = at<const void* const*>(table, 10);
     using Flag = std::pair<std::uint32_t, std::uint16_t>;
@@ -369,6 +370,14 @@ TEST_F(GridCellTable, ThePageLayoutsDecisionsOnTheHeadingsReachTheTableWithTheir
     EXPECT_EQ(at<std::uint16_t>(table, off(20, 28)), 1);
     EXPECT_EQ(cellFlag(readRow(rows[0]).cells[3]), Flag(1, 3)) << "the total column's heading";
     EXPECT_EQ(cellFlag(readRow(rows[1]).cells[3 * 2]), Flag(1, 3)) << "East's total";
+
+    // A switch changed since that layout: its decisions no longer hold, and the table decides from the switches.
+    crossTab->setSuppressColumnGrandTotals(true);
+    ASSERT_EQ(engine->grids().getGridTable(grid, &table, false), CallbackResult::ok) << errorChainText();
+    rows = at<const void* const*>(table, 10);
+    EXPECT_EQ(flagOf(readRow(rows[2])), Flag(0, 0)) << "West, no longer left out as empty";
+    EXPECT_EQ(flagOf(readRow(rows[3])), Flag(1, 3)) << "the total row, now a suppressed grand total";
+    EXPECT_EQ(cellFlag(readRow(rows[0]).cells[3]), Flag(0, 0)) << "the total column's heading, shown again";
 }
 
 TEST(GridCellTableOfAnOlapGrid, IsUnavailableWithoutItsValueGrid)

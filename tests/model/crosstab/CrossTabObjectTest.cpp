@@ -411,6 +411,44 @@ TEST_F(CrossTabObjectTest, SummariesOfACellStandOneUnderAnotherWithinIt)
     }
 }
 
+// Summary i stands at row i / c and column i mod c of each cell's field grid, c the columns of its first row: each
+// summary a row of its own when stacked, all in one row side by side. A rectangle given to one summary's object sizes
+// its row and column, and the cell keeps its margins around the grid.
+TEST_F(CrossTabObjectTest, EachSummaryStandsInItsPlaceOfTheFieldGridInEitherOrientation)
+{
+    RDCrossTabObject& crossTab = placeCrossTabWithCount(false);
+    ASSERT_OK(crossTab.addSummarizedField(
+        {.field = &report.column(L"Orders.Amount"), .operation = SummaryOperation::maximum}));
+    for (const SummaryOrientation orientation : {SummaryOrientation::vertical, SummaryOrientation::horizontal}) {
+        ASSERT_OK(crossTab.crossTabDefinition().setSummaryOrientation(orientation, true));
+        const bool stacked = orientation == SummaryOrientation::vertical;
+        SCOPED_TRACE(stacked ? "stacked" : "side by side");
+        for (RDGridCell* each : crossTab.getDefinition()->cells()) {
+            auto& cell = static_cast<RDCrossTabCell&>(*each);
+            ASSERT_EQ(cell.getFieldObjectCount(), 3u);
+            EXPECT_EQ(cell.getFieldGridRowCount(), stacked ? 3u : 1u);
+            EXPECT_EQ(cell.getFieldGridColumnCount(), stacked ? 1u : 3u);
+            const std::size_t columns = cell.getFieldGridColumnCount();
+            for (std::size_t i = 0; i < 3; ++i)
+                EXPECT_EQ(cell.getFieldObjectAt(i / columns, i % columns), cell.getFieldObject(i)) << i;
+        }
+        auto& cell = static_cast<RDCrossTabCell&>(*crossTab.getDefinition()->cells().front());
+        const RDReportObject& count = *cell.getFieldObject(1);
+        std::size_t row = 9;
+        std::size_t column = 9;
+        ASSERT_TRUE(cell.setFieldObjectRect(count, TwipsRect::at(count.getPosition(), {2000, 700}), row, column));
+        EXPECT_EQ(row, stacked ? 1u : 0u);
+        EXPECT_EQ(column, stacked ? 0u : 1u);
+        EXPECT_EQ(count.getWidth(), 2000);
+        EXPECT_EQ(count.getHeight(), 700);
+        const RDReportObject& other = *cell.getFieldObject(stacked ? 0 : 2);
+        EXPECT_EQ(stacked ? other.getWidth() : other.getHeight(), stacked ? 2000 : 700) << "the shared column or row";
+        EXPECT_GE(cell.getSize().width, 2000 + 2 * cell.getHorizontalMargin()) << "the grid within the margins";
+        EXPECT_GE(cell.getSize().height, 700 + 2 * cell.getVerticalMargin()) << "the grid within the margins";
+        EXPECT_FALSE(cell.setFieldObjectRect(crossTab, TwipsRect::at({0, 0}, {10, 10}), row, column));
+    }
+}
+
 TEST_F(CrossTabObjectTest, ACopyPastesWithItsGroupsAndSummaries)
 {
     RDCrossTabObject& crossTab = placeCrossTab();

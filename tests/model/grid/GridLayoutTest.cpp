@@ -202,7 +202,7 @@ TEST_F(GridLayoutTest, EqualizingGivesEveryCellOfARowTheHeightOfItsTallest)
     build(1, 2);
     RDGridRow& row = *definition.getRow(0);
     row.cells()[1]->getFieldObject(0)->setHeight(500);
-    row.cells()[1]->layout();
+    row.cells()[1]->recomputeSize();
     ASSERT_NE(row.getTallestCell(), nullptr);
     EXPECT_TRUE(grid.equalizeCells());
     EXPECT_EQ(row.cells()[0]->getSize().height, row.cells()[1]->getSize().height);

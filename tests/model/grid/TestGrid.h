@@ -55,7 +55,7 @@ public:
         m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(index));
     }
     /// One object a cell, at the cell's margins.
-    void layout() override
+    void recomputeSize() override
     {
         if (m_objects.empty())
             return;

@@ -134,13 +134,39 @@ Status DSRecordBuffer::getValueBytes(RDFieldDefinition& field, const void*& byte
 {
     bytes = nullptr;
     // The totals ask for a few stored values at every record: those are answered from the blocks, with no value object.
-    if (!field.isSummaryField()) {
-        const DSFieldSlot* slot = lookUpSlot(field, nullptr);
-        if (!slot)
-            return Status::ok;
-        if (slot->kind == FieldSlotKind::stored)
-            return m_isAtEnd ? Status::ok : getStoredBytes(field, *slot, bytes);
+    if (!field.isSummaryField())
+        return getNonSummaryBytes(field, lookUpSlot(field, nullptr), bytes);
+    return getBytesThroughValue(field, bytes);
+}
+
+Status DSRecordBuffer::getValueBytesHinted(RDFieldDefinition& field, const void*& bytes, FieldPlaceHint& hint)
+{
+    bytes = nullptr;
+    if (field.isSummaryField())
+        return getBytesThroughValue(field, bytes);
+    // The slot that the hint holds is the field's while the layout that it was found in stands: a new layout numbers
+    // its counts anew, and a source without a layout (0) is asked every time.
+    RecordBufferSource* source = getDataSource();
+    const std::uint32_t layout = source ? source->getRecordSlotCounts().layout : 0;
+    const auto* slot = static_cast<const DSFieldSlot*>(hint.place);
+    if (layout == 0 || hint.layout != layout || !slot || slot->field != &field) {
+        slot = lookUpSlot(field, nullptr);
+        hint = {slot, slot ? layout : 0};
     }
+    return getNonSummaryBytes(field, slot, bytes);
+}
+
+Status DSRecordBuffer::getNonSummaryBytes(RDFieldDefinition& field, const DSFieldSlot* slot, const void*& bytes)
+{
+    if (!slot)
+        return Status::ok;
+    if (slot->kind == FieldSlotKind::stored)
+        return m_isAtEnd ? Status::ok : getStoredBytes(field, *slot, bytes);
+    return getBytesThroughValue(field, bytes);
+}
+
+Status DSRecordBuffer::getBytesThroughValue(RDFieldDefinition& field, const void*& bytes)
+{
     FieldValueRef value;
     RETURN_IF_ERROR(getFieldValue(field, value, false, nullptr, true));
     // The value stays valid while the record does: it is lent from the buffer's own arrays.

@@ -50,6 +50,8 @@ public:
                          const DSFieldSlot* slot = nullptr, DSRecordWindow* window = nullptr) override;
     /// For the summaries: a summary field's value is the one that came with the record.
     Status getValueBytes(RDFieldDefinition& field, const void*& bytes) override;
+    /// The same, with the field's slot kept in `hint` from one record to the next while the source's layout stands.
+    Status getValueBytesHinted(RDFieldDefinition& field, const void*& bytes, FieldPlaceHint& hint) override;
     /// Whether getFieldValue would only read the field's value out of the record's blocks as they are: a stored
     /// value of a short type, with nothing to load, no long text to fetch and no null to turn into its default. Such
     /// a reading changes nothing and cannot fail, so a reader that only wants its side effects may leave it out.
@@ -140,6 +142,10 @@ protected:
 private:
     /// Forgets the record's number, place among the saved records and group marks.
     void clearPosition();
+    /// getValueBytes of a field that is not a summary, with its slot found (null for a field without one).
+    Status getNonSummaryBytes(RDFieldDefinition& field, const DSFieldSlot* slot, const void*& bytes);
+    /// getValueBytes through the value object, for the values that are not answered from the stored blocks.
+    Status getBytesThroughValue(RDFieldDefinition& field, const void*& bytes);
     Status getComputedValue(RDFieldDefinition& field, const DSFieldSlot& slot, FieldValueRef& value, bool wantCopy,
                             const RDFieldFormat* format, DSRecordWindow* window);
     Status computeValue(RDFieldDefinition& field, const DSFieldSlot& slot, const RDFieldFormat* format,

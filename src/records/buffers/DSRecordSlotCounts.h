@@ -30,8 +30,12 @@ struct DSRecordSlotCounts
     std::uint16_t memoSlotCount = 0;
     /// Where the carried formulas begin: a buffer that carries values takes them over from this slot on.
     std::uint16_t carryStart = 0;
+    /// Which layout of slots these counts belong to: each reset gives a number that no other layout of the process has
+    /// had, and 0 is none. A slot remembered with it stays good while the counts keep it.
+    std::uint32_t layout = 0;
 
-    /// Zeroes every count, and gives each level of the report (its groups and the report itself) an unset run.
+    /// Zeroes every count, numbers the layout anew, and gives each level of the report (its groups and the report
+    /// itself) an unset run.
     void reset(const RDReportDefinition& report);
 };
 

@@ -6,6 +6,7 @@
 
 #include "fields/kinds/RDSummaryFieldDefinitionBase.h"
 #include "support/objects/RefPtr.h"
+#include "totals/summaries/SummaryRecord.h"
 
 #include <memory>
 
@@ -66,6 +67,9 @@ public:
 
     /// The field to ask a record for: the source summary if there is one, otherwise the summarised field.
     RDFieldDefinition* getInputField() const { return m_hasSource ? m_source.get() : m_field.get(); }
+    /// Where the records keep the input field and the second field, as the records last told it.
+    FieldPlaceHint& inputFieldHint() const { return m_inputHint; }
+    FieldPlaceHint& secondFieldHint() const { return m_secondHint; }
     /// A value of that field in hundredths.
     double inputToNumber(const void* bytes) const
     {
@@ -100,6 +104,8 @@ private:
     FieldRef<> m_field{this, FieldCount::hold};
     FieldRef<> m_secondField{this, FieldCount::hold};
     FieldWatch m_source;
+    mutable FieldPlaceHint m_inputHint;
+    mutable FieldPlaceHint m_secondHint;
     ValueOrder m_order;
     SummaryOperation m_operation;
     ValueType m_fieldType = ValueType::unknown;

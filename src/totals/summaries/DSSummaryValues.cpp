@@ -145,7 +145,7 @@ Status DSSummaryValues::addRecord(std::size_t index, SummaryRecord& record, bool
 
     const void* bytes = nullptr;
     if (RDFieldDefinition* field = summary.getInputField())
-        RETURN_IF_ERROR(record.getValueBytes(*field, bytes));
+        RETURN_IF_ERROR(record.getValueBytesHinted(*field, bytes, summary.inputFieldHint()));
     if (!bytes) {
         // Records without values count 0, which is not the same as no records.
         if (summary.getOperation() == SummaryOperation::count && slot(index).isEmpty())
@@ -155,7 +155,7 @@ Status DSSummaryValues::addRecord(std::size_t index, SummaryRecord& record, bool
 
     const void* secondBytes = nullptr;
     if (RDFieldDefinition* field = summary.getSecondField()) {
-        RETURN_IF_ERROR(record.getValueBytes(*field, secondBytes));
+        RETURN_IF_ERROR(record.getValueBytesHinted(*field, secondBytes, summary.secondFieldHint()));
         if (!secondBytes)
             return Status::ok;
     }

@@ -498,12 +498,12 @@ Status evaluateGroupValues(TotallerRecord& record, const DSGroupSubtotalInfo& in
     constexpr double ownGroupNumber = 200.0;
     value1 = value2 = nullptr;
     if (RDFieldDefinition* field = info.getConditionField())
-        RETURN_IF_ERROR(record.getValueBytes(*field, value1));
+        RETURN_IF_ERROR(record.getValueBytesHinted(*field, value1, info.conditionFieldHint()));
     RDFieldDefinition* second = info.getSecondField();
     const bool isNumber =
         info.getConditionType() == ValueType::number || info.getConditionType() == ValueType::currency;
     if (second && value1 && isNumber && valueAs<double>(value1) == ownGroupNumber)
-        RETURN_IF_ERROR(record.getValueBytes(*second, value2));
+        RETURN_IF_ERROR(record.getValueBytesHinted(*second, value2, info.secondFieldHint()));
     return Status::ok;
 }
 

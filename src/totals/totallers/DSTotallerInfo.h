@@ -133,6 +133,9 @@ public:
     RDFieldDefinition* getSpecifiedOrderField() const;
     /// Only for a specified order whose other records keep their own groups: the condition field.
     RDFieldDefinition* getSecondField() const { return m_secondField.get(); }
+    /// Where the records keep the condition field and the second field, as the records last told it.
+    FieldPlaceHint& conditionFieldHint() const { return m_conditionHint; }
+    FieldPlaceHint& secondFieldHint() const { return m_secondHint; }
     /// How two group values compare: the condition, the direction and the report's texts.
     const ValueOrder& getOrder() const { return m_order; }
     const ValueOrder& getSecondOrder() const { return m_secondOrder; }
@@ -185,6 +188,8 @@ private:
     RDGroupOptions m_options;
     FieldRef<> m_conditionField;
     FieldRef<> m_secondField;
+    mutable FieldPlaceHint m_conditionHint;
+    mutable FieldPlaceHint m_secondHint;
     ValueType m_conditionType = ValueType::unknown;
     ValueType m_secondType = ValueType::unknown;
     ValueOrder m_order;

@@ -364,6 +364,67 @@ TEST_F(RecordValuesTest, TheTotalsReadTheSameBytesAsTheValueObjects)
     }
 }
 
+// A caller that asks for a field at every record keeps the slot that the buffer found: it is taken again only while
+// the source's layout is the one that it was found in and only for its own field, and a source that numbers no layout
+// has the slot looked up every time.
+TEST_F(RecordValuesTest, AKeptSlotIsTakenOnlyForItsFieldAndLayout)
+{
+    const double hundredths = 250;
+    FakeRecordSource::put(source.values, source.slots[amount], &hundredths, sizeof hundredths);
+    FakeRecordSource::put(source.values, source.slots[customer], L"Ann", sizeof L"Ann");
+    const DSFieldSlot& amountSlot = source.slots[amount];
+    const DSFieldSlot& customerSlot = source.slots[customer];
+    struct Case
+    {
+        const char* what;
+        std::uint32_t layout;
+        FieldPlaceHint hint;
+        const DSFieldSlot* keptAfter;
+    };
+    const Case cases[] = {
+        {"none kept", 7, {}, &amountSlot},
+        {"kept in this layout", 7, {&amountSlot, 7}, &amountSlot},
+        {"kept in another layout", 7, {&customerSlot, 6}, &amountSlot},
+        {"another field's", 7, {&customerSlot, 7}, &amountSlot},
+        {"a source without layouts", 0, {&customerSlot, 0}, nullptr},
+    };
+    for (const Case& each : cases) {
+        source.counts.layout = each.layout;
+        HeldBuffer buffer(source);
+        FieldPlaceHint hint = each.hint;
+        const void* bytes = nullptr;
+        ASSERT_OK(buffer->getValueBytesHinted(*amount, bytes, hint));
+        ASSERT_NE(bytes, nullptr) << each.what;
+        EXPECT_EQ(valueAs<double>(bytes), 250.0) << each.what;
+        if (each.keptAfter) {
+            EXPECT_EQ(hint.place, each.keptAfter) << each.what;
+            EXPECT_EQ(hint.layout, each.layout) << each.what;
+        }
+    }
+    // A field that the run does not use keeps nothing.
+    source.slots.erase(date);
+    HeldBuffer buffer(source);
+    FieldPlaceHint hint;
+    const void* bytes = &hint;
+    ASSERT_OK(buffer->getValueBytesHinted(*date, bytes, hint));
+    EXPECT_EQ(bytes, nullptr);
+    EXPECT_EQ(hint.place, nullptr);
+}
+
+TEST_F(RecordValuesTest, EachLayoutIsNumberedAnew)
+{
+    DSRecordSlotCounts first;
+    DSRecordSlotCounts second;
+    first.reset(report.definition());
+    second.reset(report.definition());
+    EXPECT_NE(first.layout, 0u);
+    EXPECT_NE(second.layout, 0u);
+    EXPECT_NE(first.layout, second.layout);
+    const std::uint32_t before = first.layout;
+    first.reset(report.definition());
+    EXPECT_NE(first.layout, before);
+}
+
 } // namespace zentyr::test
 
 namespace zentyr::test {

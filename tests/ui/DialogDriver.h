@@ -48,12 +48,12 @@ public:
             stopWaiting();
     }
 
-    /// Starts the steps on the next dialog window that this thread activates: one that the system makes and runs
+    /// Starts the steps on the next top-level dialog window that this thread makes: one that the system makes and runs
     /// itself (a common dialog, or one that a dialog of ours opens), where no initialisation of ours can start them.
     void startOnNextDialog()
     {
         waiting() = this;
-        hook() = SetWindowsHookExW(WH_CBT, &DialogDriver::onActivate, nullptr, GetCurrentThreadId());
+        hook() = SetWindowsHookExW(WH_CBT, &DialogDriver::onMade, nullptr, GetCurrentThreadId());
     }
 
     std::size_t stepsRun() const { return m_next; }
@@ -136,14 +136,18 @@ private:
         hook() = nullptr;
         waiting() = nullptr;
     }
-    static LRESULT CALLBACK onActivate(int code, WPARAM wParam, LPARAM lParam)
+    static LRESULT CALLBACK onMade(int code, WPARAM wParam, LPARAM lParam)
     {
         HHOOK installed = hook();
-        if (code == HCBT_ACTIVATE && waiting()) {
+        // The dialog is taken when it is made, not when it is activated: a dialog shown while another program is in
+        // front may never be activated, and one that is closing may be activated again after the next was asked for.
+        if (code == HCBT_CREATEWND && waiting()) {
             HWND window = reinterpret_cast<HWND>(wParam);
+            const auto* made = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
             wchar_t className[16]{};
             GetClassNameW(window, className, 16);
-            if (std::wstring_view(className) == L"#32770") {
+            const bool topLevel = (made->lpcs->style & WS_CHILD) == 0;
+            if (topLevel && std::wstring_view(className) == L"#32770") {
                 DialogDriver* driver = waiting();
                 stopWaiting();
                 driver->start(window);

@@ -45,6 +45,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace zentyr::test {
@@ -497,6 +498,42 @@ struct GroupChartReport
     RDChartObject* chart = nullptr;
 };
 
+/// The report's first page as a viewer's sink makes it, after its records are read, and the chart last on it. The data
+/// source is held while the page lives.
+struct FirstPage
+{
+    explicit FirstPage(RDReportDocument& document) { open(document); }
+    FirstPage(const FirstPage&) = delete;
+    FirstPage& operator=(const FirstPage&) = delete;
+    ~FirstPage()
+    {
+        page = nullptr;
+        sink.reset();
+        if (held)
+            source->release();
+    }
+
+    void open(RDReportDocument& document)
+    {
+        DataSourceManager& manager = document.savedData().manager();
+        ASSERT_EQ(manager.getDataSource(DSDataSourceParameters(&document), source), Status::ok);
+        ASSERT_EQ(manager.checkForDataSourceChanges(source, {}), Status::ok);
+        ASSERT_EQ(objectCast<DSDataSource>(source)->startBackgroundProcessing(nullptr, 0, false), Status::ok);
+        source->addRef();
+        held = true;
+        sink.emplace(nullptr, source, document);
+        std::uint32_t number = 1;
+        ASSERT_EQ(sink->getPage(number, nullptr, page), Status::ok);
+        chart = page ? lastObjectOn<PFFormattedChartObject>(*page) : nullptr;
+    }
+
+    DSDataSourceBase* source = nullptr;
+    bool held = false;
+    std::optional<DSPageGeneratorSink> sink;
+    RefPtr<PFFormattedPage> page;
+    PFFormattedChartObject* chart = nullptr;
+};
+
 // On a page, the tip of a riser names its customer and SQL's sum, changed only when the pointer meets another riser,
 // and a drill-down on it opens the customer's group, of as many records as SQL counts. The points are found by
 // sweeping the lines across the chart's lower half, where every riser stands; the title above the plot has no tip
@@ -504,70 +541,61 @@ struct GroupChartReport
 TEST(ChartPictures, ARiserOnThePageTellsItsSqlSumAndDrillsIntoItsGroup)
 {
     GroupChartReport fixture;
-    DataSourceManager& manager = fixture.report.document->savedData().manager();
-    DSDataSourceBase* source = nullptr;
-    ASSERT_EQ(manager.getDataSource(DSDataSourceParameters(fixture.report.document.get()), source), Status::ok);
-    ASSERT_EQ(manager.checkForDataSourceChanges(source, {}), Status::ok);
-    ASSERT_EQ(objectCast<DSDataSource>(source)->startBackgroundProcessing(nullptr, 0, false), Status::ok);
-    source->addRef();
-    {
-        DSPageGeneratorSink sink(nullptr, source, *fixture.report.document);
-        std::uint32_t number = 1;
-        RefPtr<PFFormattedPage> page;
-        ASSERT_EQ(sink.getPage(number, nullptr, page), Status::ok);
-        PFFormattedChartObject* chart = lastObjectOn<PFFormattedChartObject>(*page);
-        ASSERT_NE(chart, nullptr);
-        ASSERT_NE(chart->getGrid(), nullptr);
-        EXPECT_TRUE(chart->canDrillDown());
-        const TwipsPoint origin = chart->getSectionOrigin();
-        const auto figures = fixture.figures();
-        std::set<std::wstring> tipped, drilled;
-        std::wstring last;
-        for (const int share : {55, 70, 85})
-            for (Twips x = 0; x < chart->getWidth(); x += 20) {
-                const TwipsPoint point{origin.x + chart->getX() + x,
-                                       origin.y + chart->getY() + chart->getHeight() * share / 100};
-                std::wstring tip;
-                bool changed = false;
-                if (!chart->toolTipAt(point, origin, tip, changed)) {
-                    last.clear();
-                    continue;
-                }
-                EXPECT_EQ(changed, tip != last) << toUtf8(tip);
-                last = tip;
-                const auto named = std::ranges::find_if(figures, [&](const auto& entry) {
-                    return tip.starts_with(entry.first + L": ") &&
-                           tip.ends_with(L" : " + std::to_wstring(entry.second.second));
-                });
-                ASSERT_NE(named, figures.end()) << toUtf8(tip);
-                tipped.insert(named->first);
-                GroupAccessorPtr group;
-                std::wstring text;
-                ASSERT_EQ(chart->groupTreeValue(point, origin, group, text), Status::ok);
-                ASSERT_NE(group, nullptr) << toUtf8(tip);
-                EXPECT_EQ(text, named->first);
-                EXPECT_EQ(group->getRecordCount(), static_cast<std::uint32_t>(named->second.first));
-                if (drilled.insert(named->first).second) {
-                    DrillDownResult result;
-                    ASSERT_EQ(sink.drillDownAt(1, nullptr, point, result), Status::ok);
-                    GroupAccessorPtr opened;
-                    ASSERT_EQ(source->getGroupNode(GroupPath(result.groupPath), opened), Status::ok);
-                    ASSERT_NE(opened, nullptr);
-                    EXPECT_EQ(opened->getRecordCount(), static_cast<std::uint32_t>(named->second.first));
-                }
+    FirstPage first(*fixture.report.document);
+    ASSERT_NE(first.chart, nullptr);
+    ASSERT_NE(first.chart->getGrid(), nullptr);
+    DSDataSourceBase* source = first.source;
+    DSPageGeneratorSink& sink = *first.sink;
+    PFFormattedPage* page = first.page.get();
+    PFFormattedChartObject* chart = first.chart;
+    EXPECT_TRUE(chart->canDrillDown());
+    const TwipsPoint origin = chart->getSectionOrigin();
+    const auto figures = fixture.figures();
+    std::set<std::wstring> tipped, drilled;
+    std::wstring last;
+    for (const int share : {55, 70, 85})
+        for (Twips x = 0; x < chart->getWidth(); x += 20) {
+            const TwipsPoint point{origin.x + chart->getX() + x,
+                                   origin.y + chart->getY() + chart->getHeight() * share / 100};
+            std::wstring tip;
+            bool changed = false;
+            if (!chart->toolTipAt(point, origin, tip, changed)) {
+                last.clear();
+                continue;
             }
-        EXPECT_EQ(tipped.size(), figures.size());
-        EXPECT_EQ(drilled.size(), figures.size());
-        // Above the plot, where the title stands.
-        const TwipsPoint title{origin.x + chart->getX() + chart->getWidth() / 2, origin.y + chart->getY() + 60};
-        std::wstring tip;
-        bool changed = true;
-        EXPECT_FALSE(chart->toolTipAt(title, origin, tip, changed));
-        EXPECT_FALSE(changed);
-        PFDrillDownRequest request;
-        EXPECT_EQ(page->drillDownAt(title, request), Status::userCancelled);
-    }
-    source->release();
+            EXPECT_EQ(changed, tip != last) << toUtf8(tip);
+            last = tip;
+            const auto named = std::ranges::find_if(figures, [&](const auto& entry) {
+                return tip.starts_with(entry.first + L": ") &&
+                       tip.ends_with(L" : " + std::to_wstring(entry.second.second));
+            });
+            ASSERT_NE(named, figures.end()) << toUtf8(tip);
+            tipped.insert(named->first);
+            GroupAccessorPtr group;
+            std::wstring text;
+            ASSERT_EQ(chart->groupTreeValue(point, origin, group, text), Status::ok);
+            ASSERT_NE(group, nullptr) << toUtf8(tip);
+            EXPECT_EQ(text, named->first);
+            EXPECT_EQ(group->getRecordCount(), static_cast<std::uint32_t>(named->second.first));
+            if (drilled.insert(named->first).second) {
+                DrillDownResult result;
+                ASSERT_EQ(sink.drillDownAt(1, nullptr, point, result), Status::ok);
+                GroupAccessorPtr opened;
+                ASSERT_EQ(source->getGroupNode(GroupPath(result.groupPath), opened), Status::ok);
+                ASSERT_NE(opened, nullptr);
+                EXPECT_EQ(opened->getRecordCount(), static_cast<std::uint32_t>(named->second.first));
+            }
+        }
+    EXPECT_EQ(tipped.size(), figures.size());
+    EXPECT_EQ(drilled.size(), figures.size());
+    // Above the plot, where the title stands.
+    const TwipsPoint title{origin.x + chart->getX() + chart->getWidth() / 2, origin.y + chart->getY() + 60};
+    std::wstring tip;
+    bool changed = true;
+    EXPECT_FALSE(chart->toolTipAt(title, origin, tip, changed));
+    EXPECT_FALSE(changed);
+    PFDrillDownRequest request;
+    EXPECT_EQ(page->drillDownAt(title, request), Status::userCancelled);
 }
 
 /// The chart drawn on white, as the pixels of a bitmap.
@@ -664,32 +692,17 @@ TEST(ChartPictures, ThePageDrawsEachRiserInTheColourOfTheFirstItemThatSqlSaysItM
         &figures, nullptr);
     ASSERT_EQ(figures.amounts.size(), 4u) << "each riser has a colour of its own";
 
-    DataSourceManager& manager = fixture.report.document->savedData().manager();
-    DSDataSourceBase* source = nullptr;
-    ASSERT_EQ(manager.getDataSource(DSDataSourceParameters(fixture.report.document.get()), source), Status::ok);
-    ASSERT_EQ(manager.checkForDataSourceChanges(source, {}), Status::ok);
-    ASSERT_EQ(objectCast<DSDataSource>(source)->startBackgroundProcessing(nullptr, 0, false), Status::ok);
-    source->addRef();
-    {
-        DSPageGeneratorSink sink(nullptr, source, *fixture.report.document);
-        std::uint32_t number = 1;
-        RefPtr<PFFormattedPage> page;
-        ASSERT_EQ(sink.getPage(number, nullptr, page), Status::ok);
-        PFFormattedChartObject* chart = lastObjectOn<PFFormattedChartObject>(*page);
-        ASSERT_NE(chart, nullptr);
-        ASSERT_NE(chart->getGrid(), nullptr);
-        const std::vector<std::uint32_t> pixels = drawIntoBitmap(*chart, 800, 400);
-        const auto covered = [&](std::uint32_t pixel) {
-            return static_cast<double>(std::ranges::count(pixels, pixel));
-        };
-        constexpr std::uint32_t greenPixel = 0x00FF00;
-        const double byGreen = covered(greenPixel);
-        ASSERT_GT(byGreen, 1000);
-        // A riser's edge and the legend's key are a few pixels either way.
-        for (const auto& [pixel, amount] : figures.amounts)
-            EXPECT_NEAR(covered(pixel) / byGreen, amount / figures.amounts[greenPixel], 0.05) << std::hex << pixel;
-    }
-    source->release();
+    FirstPage first(*fixture.report.document);
+    ASSERT_NE(first.chart, nullptr);
+    ASSERT_NE(first.chart->getGrid(), nullptr);
+    const std::vector<std::uint32_t> pixels = drawIntoBitmap(*first.chart, 800, 400);
+    const auto covered = [&](std::uint32_t pixel) { return static_cast<double>(std::ranges::count(pixels, pixel)); };
+    constexpr std::uint32_t greenPixel = 0x00FF00;
+    const double byGreen = covered(greenPixel);
+    ASSERT_GT(byGreen, 1000);
+    // A riser's edge and the legend's key are a few pixels either way.
+    for (const auto& [pixel, amount] : figures.amounts)
+        EXPECT_NEAR(covered(pixel) / byGreen, amount / figures.amounts[greenPixel], 0.05) << std::hex << pixel;
 }
 
 } // namespace

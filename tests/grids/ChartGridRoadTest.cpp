@@ -21,6 +21,7 @@
 #include "model/map/RDMapObject.h"
 #include "model/map/RDMapStyle.h"
 #include "pages/formatted/PFFormattedChartObject.h"
+#include "pages/formatted/PFFormattedMapObject.h"
 #include "records/source/DSDrillDownDataSource.h"
 #include "tests/grids/CrossTabReportFixture.h"
 #include "tests/harness/TempFolder.h"
@@ -585,10 +586,10 @@ TEST_F(ChartGridRoad, HighlightingColoursTheHeadingsThatSqlSaysMeetTheItems)
     EXPECT_EQ(regionsSeen, groupCount());
 }
 
-/// The page of a drill-down view into one region shows that region's chart: the view's records, numbered from the
-/// group's first, are taken to the records read, so that its chart of the region's products, of the details by the
-/// region's own conditions and of its records show what SQL gives for that region, and the same grid as the report's
-/// own page of that region.
+/// The page of a drill-down view into one region shows that region's charts and map: the view's records, numbered from
+/// the group's first, are taken to the records read, so that its chart of the region's products, of the details by the
+/// region's own conditions and of its records, and its map of the region's products, show what SQL gives for that
+/// region, and the same grid as the report's own page of that region.
 TEST_F(ChartGridRoad, ADrillDownPagesChartsShowTheirGroupsFigures)
 {
     makeOrders(300, printedSeed());
@@ -612,6 +613,14 @@ TEST_F(ChartGridRoad, ADrillDownPagesChartsShowTheirGroupsFigures)
         }
         placed.push_back(&placeChart(live, header, std::move(valueGrid)));
     }
+    // A map of each region's products, by the same groups as its chart; a map's one series has no name.
+    ChartCase mapped = chartCases[7];
+    mapped.isMap = true;
+    mapped.series = "''";
+    auto* mapDefinition = new RDMapDefinition(&live.definition(), makeGroupDefinition(live, mapped),
+                                              &live.column(L"Orders.Product"), new RDMapStyle);
+    RDMapObject& map = live.place(std::make_unique<RDMapObject>(header, mapDefinition), header);
+    map.setAreaPair(header.getAreaPair());
     DSDataSource* main = dataSourceOf(*live.document, false);
     ASSERT_NE(main, nullptr);
     ASSERT_OK(main->startBackgroundProcessing(nullptr, 0, false));
@@ -649,13 +658,21 @@ TEST_F(ChartGridRoad, ADrillDownPagesChartsShowTheirGroupsFigures)
             ASSERT_NE(formatted.getGrid()->getKey(), nullptr);
             EXPECT_EQ(formatted.getGrid()->getKey()->dataSource, main);
         }
+        PFFormattedMapObject formattedMap(map, nullptr);
+        PFFormatRequest request;
+        request.window = window.get();
+        bool dropped = false;
+        ASSERT_OK(formattedMap.format(request, dropped));
+        ASSERT_NE(formattedMap.getGrid(), nullptr) << "map at " << region;
+        EXPECT_EQ(shown(*formattedMap.getGrid()), expected(mapped, " AND Region IS " + sqlLiteral(region)))
+            << "map at " << region;
     }
     // Each view showed a region of its own.
     std::ranges::sort(regionsShown);
     EXPECT_EQ(std::ranges::adjacent_find(regionsShown), regionsShown.end());
     // The report's own pages find the grids that the views built.
     const std::size_t built = live.document->savedData().manager().getGridManager()->grids().size();
-    EXPECT_EQ(built, placed.size() * static_cast<std::size_t>(groupCount()));
+    EXPECT_EQ(built, (placed.size() + 1) * static_cast<std::size_t>(groupCount()));
     walkRegions(*main, *regionField, [&](DSRecordWindow& window, const std::string&, bool, bool startsRegion) {
         if (!startsRegion)
             return;

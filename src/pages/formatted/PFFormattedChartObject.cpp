@@ -65,9 +65,7 @@ Status PFFormattedChartObject::takeGrid(DSRecordWindow* window)
     if (isInDetailArea())
         return Status::ok;
     // While the report runs, the chart's instance at the record; without records, its sample values.
-    std::uint32_t ignored = 0;
-    if (DSDataSource* source =
-            window && window->getDataSource() ? window->getDataSource()->findRecordReader(ignored) : nullptr) {
+    if (DSDataSource* source = findRecordReader(window)) {
         DSObjectInstance* found = nullptr;
         RETURN_IF_ERROR(findInstance(*window, *source, found));
         const auto* instance = dynamic_cast<const DSChartInstance*>(found);

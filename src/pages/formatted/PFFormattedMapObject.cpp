@@ -69,7 +69,8 @@ Status PFFormattedMapObject::findGrid(DSRecordWindow* window, DSMapInstance*& in
         m_mapAvailable = false;
         return Status::ok;
     }
-    auto* source = window ? dynamic_cast<DSDataSource*>(window->getDataSource()) : nullptr;
+    // A drill-down view's map shows its group's figures, of the data source that the view reads through.
+    DSDataSource* source = findRecordReader(window);
     if (!source) {
         m_showsSample = true;
         return Status::ok;

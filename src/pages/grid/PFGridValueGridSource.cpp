@@ -15,9 +15,7 @@ public:
     {
         grid = nullptr;
         // A drill-down view's window is answered by the data source that it reads through.
-        std::uint32_t ignored = 0;
-        DSDataSource* source =
-            window && window->getDataSource() ? window->getDataSource()->findRecordReader(ignored) : nullptr;
+        DSDataSource* source = findRecordReader(window);
         if (!source)
             return reportError(Status::notSupported);
         return source->getValueGrid(*window, const_cast<RDGridObject&>(object), grid);

@@ -18,6 +18,7 @@
 #include "parameters/DSDataSourceParameters.h"
 #include "parameters/DSDrillDownParameters.h"
 #include "records/source/DSStatusSink.h"
+#include "records/window/DSRecordWindow.h"
 #include "support/tracing/CSTraceScope.h"
 
 #include <algorithm>
@@ -471,6 +472,13 @@ DSDataSource* DSDataSourceBase::findRecordReader(std::uint32_t& number)
         source = source->getSharedDataSource();
     }
     return dynamic_cast<DSDataSource*>(source);
+}
+
+DSDataSource* findRecordReader(const DSRecordWindow* window)
+{
+    DSDataSourceBase* viewed = window ? window->getDataSource() : nullptr;
+    std::uint32_t ignored = 0;
+    return viewed ? viewed->findRecordReader(ignored) : nullptr;
 }
 
 } // namespace zentyr

@@ -311,4 +311,8 @@ private:
     std::vector<TriggeredAlert> m_triggeredAlerts;
 };
 
+/// The data source that reads the window's records: the window's own, or the one that a drill-down view reads through
+/// (DSDataSourceBase::findRecordReader). Null without a window, a data source or a reader.
+DSDataSource* findRecordReader(const DSRecordWindow* window);
+
 } // namespace zentyr

@@ -3,6 +3,7 @@
 // picture in its page record. A chart in the details holds no grid and draws nothing, and a chart too tall for the
 // rest of a page moves whole to the next.
 #include "formats/highlighting/ChartHighlightingItem.h"
+#include "formats/highlighting/HighlightingValue.h"
 #include "grids/DSChartInstance.h"
 #include "grids/DSChartValueGrid.h"
 #include "grids/DSGridManager.h"
@@ -44,6 +45,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace zentyr::test {
@@ -458,10 +460,10 @@ struct GroupChartReport
         header.setHeight(4000);
         RDReportDefinition* definition = &report.definition();
         RDGroupAreaPair& group = report.addGroup(report.column(L"orders.customer"));
-        RDSummaryFieldDefinition& sum = report.addSum(report.column(L"orders.amount"), &group);
+        sum = &report.addSum(report.column(L"orders.amount"), &group);
         auto grid = std::make_unique<RDGroupValueGridDefinition>(definition);
         EXPECT_EQ(grid->addCondition(group.getGroupOptions()), Status::ok);
-        grid->addSummaryField(&sum);
+        grid->addSummaryField(sum);
         auto style = std::make_unique<RDChartStyle>(definition);
         EXPECT_EQ(style->createGraph(), Status::ok);
         style->look().kind = ChartKind::bar;
@@ -492,7 +494,44 @@ struct GroupChartReport
 
     SqliteFixture data;
     TestReport report;
+    RDSummaryFieldDefinition* sum = nullptr;
     RDChartObject* chart = nullptr;
+};
+
+/// The report's first page as a viewer's sink makes it, after its records are read, and the chart last on it. The data
+/// source is held while the page lives.
+struct FirstPage
+{
+    explicit FirstPage(RDReportDocument& document) { open(document); }
+    FirstPage(const FirstPage&) = delete;
+    FirstPage& operator=(const FirstPage&) = delete;
+    ~FirstPage()
+    {
+        page = nullptr;
+        sink.reset();
+        if (held)
+            source->release();
+    }
+
+    void open(RDReportDocument& document)
+    {
+        DataSourceManager& manager = document.savedData().manager();
+        ASSERT_EQ(manager.getDataSource(DSDataSourceParameters(&document), source), Status::ok);
+        ASSERT_EQ(manager.checkForDataSourceChanges(source, {}), Status::ok);
+        ASSERT_EQ(objectCast<DSDataSource>(source)->startBackgroundProcessing(nullptr, 0, false), Status::ok);
+        source->addRef();
+        held = true;
+        sink.emplace(nullptr, source, document);
+        std::uint32_t number = 1;
+        ASSERT_EQ(sink->getPage(number, nullptr, page), Status::ok);
+        chart = page ? lastObjectOn<PFFormattedChartObject>(*page) : nullptr;
+    }
+
+    DSDataSourceBase* source = nullptr;
+    bool held = false;
+    std::optional<DSPageGeneratorSink> sink;
+    RefPtr<PFFormattedPage> page;
+    PFFormattedChartObject* chart = nullptr;
 };
 
 // On a page, the tip of a riser names its customer and SQL's sum, changed only when the pointer meets another riser,
@@ -502,70 +541,61 @@ struct GroupChartReport
 TEST(ChartPictures, ARiserOnThePageTellsItsSqlSumAndDrillsIntoItsGroup)
 {
     GroupChartReport fixture;
-    DataSourceManager& manager = fixture.report.document->savedData().manager();
-    DSDataSourceBase* source = nullptr;
-    ASSERT_EQ(manager.getDataSource(DSDataSourceParameters(fixture.report.document.get()), source), Status::ok);
-    ASSERT_EQ(manager.checkForDataSourceChanges(source, {}), Status::ok);
-    ASSERT_EQ(objectCast<DSDataSource>(source)->startBackgroundProcessing(nullptr, 0, false), Status::ok);
-    source->addRef();
-    {
-        DSPageGeneratorSink sink(nullptr, source, *fixture.report.document);
-        std::uint32_t number = 1;
-        RefPtr<PFFormattedPage> page;
-        ASSERT_EQ(sink.getPage(number, nullptr, page), Status::ok);
-        PFFormattedChartObject* chart = lastObjectOn<PFFormattedChartObject>(*page);
-        ASSERT_NE(chart, nullptr);
-        ASSERT_NE(chart->getGrid(), nullptr);
-        EXPECT_TRUE(chart->canDrillDown());
-        const TwipsPoint origin = chart->getSectionOrigin();
-        const auto figures = fixture.figures();
-        std::set<std::wstring> tipped, drilled;
-        std::wstring last;
-        for (const int share : {55, 70, 85})
-            for (Twips x = 0; x < chart->getWidth(); x += 20) {
-                const TwipsPoint point{origin.x + chart->getX() + x,
-                                       origin.y + chart->getY() + chart->getHeight() * share / 100};
-                std::wstring tip;
-                bool changed = false;
-                if (!chart->toolTipAt(point, origin, tip, changed)) {
-                    last.clear();
-                    continue;
-                }
-                EXPECT_EQ(changed, tip != last) << toUtf8(tip);
-                last = tip;
-                const auto named = std::ranges::find_if(figures, [&](const auto& entry) {
-                    return tip.starts_with(entry.first + L": ") &&
-                           tip.ends_with(L" : " + std::to_wstring(entry.second.second));
-                });
-                ASSERT_NE(named, figures.end()) << toUtf8(tip);
-                tipped.insert(named->first);
-                GroupAccessorPtr group;
-                std::wstring text;
-                ASSERT_EQ(chart->groupTreeValue(point, origin, group, text), Status::ok);
-                ASSERT_NE(group, nullptr) << toUtf8(tip);
-                EXPECT_EQ(text, named->first);
-                EXPECT_EQ(group->getRecordCount(), static_cast<std::uint32_t>(named->second.first));
-                if (drilled.insert(named->first).second) {
-                    DrillDownResult result;
-                    ASSERT_EQ(sink.drillDownAt(1, nullptr, point, result), Status::ok);
-                    GroupAccessorPtr opened;
-                    ASSERT_EQ(source->getGroupNode(GroupPath(result.groupPath), opened), Status::ok);
-                    ASSERT_NE(opened, nullptr);
-                    EXPECT_EQ(opened->getRecordCount(), static_cast<std::uint32_t>(named->second.first));
-                }
+    FirstPage first(*fixture.report.document);
+    ASSERT_NE(first.chart, nullptr);
+    ASSERT_NE(first.chart->getGrid(), nullptr);
+    DSDataSourceBase* source = first.source;
+    DSPageGeneratorSink& sink = *first.sink;
+    PFFormattedPage* page = first.page.get();
+    PFFormattedChartObject* chart = first.chart;
+    EXPECT_TRUE(chart->canDrillDown());
+    const TwipsPoint origin = chart->getSectionOrigin();
+    const auto figures = fixture.figures();
+    std::set<std::wstring> tipped, drilled;
+    std::wstring last;
+    for (const int share : {55, 70, 85})
+        for (Twips x = 0; x < chart->getWidth(); x += 20) {
+            const TwipsPoint point{origin.x + chart->getX() + x,
+                                   origin.y + chart->getY() + chart->getHeight() * share / 100};
+            std::wstring tip;
+            bool changed = false;
+            if (!chart->toolTipAt(point, origin, tip, changed)) {
+                last.clear();
+                continue;
             }
-        EXPECT_EQ(tipped.size(), figures.size());
-        EXPECT_EQ(drilled.size(), figures.size());
-        // Above the plot, where the title stands.
-        const TwipsPoint title{origin.x + chart->getX() + chart->getWidth() / 2, origin.y + chart->getY() + 60};
-        std::wstring tip;
-        bool changed = true;
-        EXPECT_FALSE(chart->toolTipAt(title, origin, tip, changed));
-        EXPECT_FALSE(changed);
-        PFDrillDownRequest request;
-        EXPECT_EQ(page->drillDownAt(title, request), Status::userCancelled);
-    }
-    source->release();
+            EXPECT_EQ(changed, tip != last) << toUtf8(tip);
+            last = tip;
+            const auto named = std::ranges::find_if(figures, [&](const auto& entry) {
+                return tip.starts_with(entry.first + L": ") &&
+                       tip.ends_with(L" : " + std::to_wstring(entry.second.second));
+            });
+            ASSERT_NE(named, figures.end()) << toUtf8(tip);
+            tipped.insert(named->first);
+            GroupAccessorPtr group;
+            std::wstring text;
+            ASSERT_EQ(chart->groupTreeValue(point, origin, group, text), Status::ok);
+            ASSERT_NE(group, nullptr) << toUtf8(tip);
+            EXPECT_EQ(text, named->first);
+            EXPECT_EQ(group->getRecordCount(), static_cast<std::uint32_t>(named->second.first));
+            if (drilled.insert(named->first).second) {
+                DrillDownResult result;
+                ASSERT_EQ(sink.drillDownAt(1, nullptr, point, result), Status::ok);
+                GroupAccessorPtr opened;
+                ASSERT_EQ(source->getGroupNode(GroupPath(result.groupPath), opened), Status::ok);
+                ASSERT_NE(opened, nullptr);
+                EXPECT_EQ(opened->getRecordCount(), static_cast<std::uint32_t>(named->second.first));
+            }
+        }
+    EXPECT_EQ(tipped.size(), figures.size());
+    EXPECT_EQ(drilled.size(), figures.size());
+    // Above the plot, where the title stands.
+    const TwipsPoint title{origin.x + chart->getX() + chart->getWidth() / 2, origin.y + chart->getY() + 60};
+    std::wstring tip;
+    bool changed = true;
+    EXPECT_FALSE(chart->toolTipAt(title, origin, tip, changed));
+    EXPECT_FALSE(changed);
+    PFDrillDownRequest request;
+    EXPECT_EQ(page->drillDownAt(title, request), Status::userCancelled);
 }
 
 /// The chart drawn on white, as the pixels of a bitmap.
@@ -607,6 +637,72 @@ TEST(ChartPictures, CapturedSeriesColoursDrawOnlyWhileTheStyleHasHighlightingIte
     EXPECT_FALSE(style.look().seriesColours.empty()) << "until the next drawing";
     drawIntoBitmap(*page, 600, 300);
     EXPECT_TRUE(style.look().seriesColours.empty());
+}
+
+// A chart's highlighting items colour the risers on its page: each customer's riser takes the colour of the first
+// item that SQL says it meets, by its name, else by its sum, and the others keep the chart's colour of their place.
+// The risers stand on one axis and are equally wide, so each colour covers the share of the plot that SQL's sums of
+// its customers give.
+TEST(ChartPictures, ThePageDrawsEachRiserInTheColourOfTheFirstItemThatSqlSaysItMeets)
+{
+    GroupChartReport fixture;
+    constexpr COLORREF red = 0x0000FF, green = 0x00FF00;
+    // Summary results are numbers in hundredths.
+    constexpr long threshold = 850;
+    ASSERT_EQ(fixture.sum->getValueType(), ValueType::number);
+    const double hundredths = threshold * 100.0;
+    const auto itemOf = [](RDFieldDefinition& field, HighlightOperator comparison, ValueType type, const void* value,
+                           COLORREF colour) {
+        auto item = std::make_unique<ChartHighlightingItem>(&field, colour);
+        item->setOperator(comparison);
+        item->setLowerValue(HighlightingValue::createValue(type, value, true, true));
+        return item;
+    };
+    std::vector<std::unique_ptr<ChartHighlightingItem>> items;
+    items.push_back(
+        itemOf(fixture.report.column(L"orders.customer"), HighlightOperator::equal, ValueType::string, L"Cedar", red));
+    items.push_back(itemOf(*fixture.sum, HighlightOperator::greater, ValueType::number, &hundredths, green));
+    RDChartStyle& style = *fixture.chart->getChartStyle();
+    style.setHighlightingItems(items);
+    // The items keep the chart's own colours as the style's list.
+    const std::vector<COLORREF> own(style.look().seriesColours.begin(), style.look().seriesColours.end());
+    ASSERT_EQ(own.size(), 17u);
+
+    // The amount that SQL gives each colour, as the bitmap's pixels: an item's, else the chart's of the place.
+    struct Figures
+    {
+        std::vector<COLORREF> own;
+        std::map<std::uint32_t, double> amounts;
+    } figures{own, {}};
+    const std::string colours = "SELECT CASE WHEN customer = 'Cedar' THEN " + std::to_string(red) +
+                                " WHEN sum(amount) > " + std::to_string(threshold) + " THEN " + std::to_string(green) +
+                                " ELSE -1 END, row_number() OVER (ORDER BY customer) - 1, sum(amount) FROM orders"
+                                " GROUP BY customer;";
+    sqlite3_exec(
+        fixture.data.handle(), colours.c_str(),
+        [](void* out, int, char** values, char**) {
+            auto& figures = *static_cast<Figures*>(out);
+            const std::int64_t item = std::stoll(values[0]);
+            const COLORREF colour =
+                item >= 0 ? static_cast<COLORREF>(item) : figures.own[std::stoul(values[1]) % figures.own.size()];
+            const std::uint32_t pixel = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+            figures.amounts[pixel] += std::stod(values[2]);
+            return 0;
+        },
+        &figures, nullptr);
+    ASSERT_EQ(figures.amounts.size(), 4u) << "each riser has a colour of its own";
+
+    FirstPage first(*fixture.report.document);
+    ASSERT_NE(first.chart, nullptr);
+    ASSERT_NE(first.chart->getGrid(), nullptr);
+    const std::vector<std::uint32_t> pixels = drawIntoBitmap(*first.chart, 800, 400);
+    const auto covered = [&](std::uint32_t pixel) { return static_cast<double>(std::ranges::count(pixels, pixel)); };
+    constexpr std::uint32_t greenPixel = 0x00FF00;
+    const double byGreen = covered(greenPixel);
+    ASSERT_GT(byGreen, 1000);
+    // A riser's edge and the legend's key are a few pixels either way.
+    for (const auto& [pixel, amount] : figures.amounts)
+        EXPECT_NEAR(covered(pixel) / byGreen, amount / figures.amounts[greenPixel], 0.05) << std::hex << pixel;
 }
 
 } // namespace

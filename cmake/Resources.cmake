@@ -23,16 +23,22 @@ add_custom_target(string_table
     BYPRODUCTS ${generated}/Strings.rc COMMENT "Gathering the string table")
 
 set(script ${PROJECT_SOURCE_DIR}/src/automation/ztdesrt.rc)
-# The folders' own resource scripts and pictures, which the server's script includes, and the chart templates.
+# The pictures of the folders' resources, and the chart templates. The scripts and headers that the server's script
+# includes, from whatever folder, are listed by the preprocessor as it reads them.
 file(GLOB_RECURSE script_parts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*/resources/*)
 file(GLOB chart_templates CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/charts/*.3tf)
+set(script_includes ${generated}/Script.d)
+set(list_includes -MD -MF ${script_includes} -MT ${generated}/Resources.o)
+list(TRANSFORM list_includes PREPEND --preprocessor-arg=)
 add_custom_command(OUTPUT ${generated}/Resources.o
-    COMMAND ${CMAKE_RC_COMPILER} -I ${generated} -I ${PROJECT_SOURCE_DIR}/src -O res ${script} ${generated}/Script.res
+    COMMAND ${CMAKE_RC_COMPILER} ${list_includes} -I ${generated} -I ${PROJECT_SOURCE_DIR}/src
+        -O res ${script} ${generated}/Script.res
     COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/chart_templates.py ${generated}/Script.res
         ${PROJECT_SOURCE_DIR}/resources/charts ${generated}/Resources.res
     COMMAND ${CMAKE_RC_COMPILER} -J res -O coff ${generated}/Resources.res ${generated}/Resources.o
     DEPENDS ${script} ${script_parts} ${generated}/Strings.rc ${tlb} ${chart_templates}
         ${CMAKE_CURRENT_LIST_DIR}/chart_templates.py
+    DEPFILE ${script_includes}
     COMMENT "Compiling the resources")
 add_custom_target(resource_object DEPENDS ${generated}/Resources.o)
 add_dependencies(resource_object string_table type_library)

@@ -1,5 +1,6 @@
 // A property sheet of two pages: it opens on the page of its start template id, a page with a bad field keeps the
-// focus when the user turns to another, Enter applies the pages and Escape cancels, through the layer's loop.
+// focus when the user turns to another, Enter applies the pages and Escape cancels, through the layer's loop; a page
+// whose template cannot be found fails the sheet.
 
 #include "tests/harness/ScriptedUser.h"
 #include "tests/ui/DialogDriver.h"
@@ -178,6 +179,18 @@ TEST_F(SheetRun, APageAddedWhileOpenCanBeTurnedTo)
     EXPECT_EQ(pages, 3);
     EXPECT_EQ(sheet.pageCount(), 3u);
     EXPECT_EQ(active, 2);
+}
+
+TEST_F(SheetRun, APageWithoutATemplateFailsTheSheetBeforeItOpens)
+{
+    LayoutPage missing{4998u};
+    sheet.addPage(missing);
+    EXPECT_TRUE(layout.hasTemplate());
+    EXPECT_FALSE(missing.hasTemplate());
+    EXPECT_EQ(sheet.doModal(), -1);
+    EXPECT_EQ(layout.handle(), nullptr);
+    EXPECT_EQ(fonts.handle(), nullptr);
+    EXPECT_EQ(sheet.handle(), nullptr);
 }
 
 TEST_F(SheetRun, AStartTemplateOfNoPageEndsPastTheLastPage)

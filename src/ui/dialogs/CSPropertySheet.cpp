@@ -37,6 +37,11 @@ PROPSHEETPAGEW CSPropertyPage::describe()
     return page;
 }
 
+bool CSPropertyPage::hasTemplate() const
+{
+    return m_memoryTemplate || !loadDialogTemplate(static_cast<std::uint16_t>(m_pageTemplateId)).empty();
+}
+
 std::span<const std::byte> CSPropertyPage::templateBytes() const
 {
     if (m_memoryTemplate)
@@ -149,6 +154,11 @@ int CSPropertySheet::activePageIndex() const
 
 INT_PTR CSPropertySheet::doModal()
 {
+    // The system makes a page only when it is first shown, and a sheet whose page has no template closes at once, as
+    // though cancelled: a template that cannot be found fails the sheet before it opens.
+    for (const CSPropertyPage* page : m_pages)
+        if (!page->hasTemplate())
+            return -1;
     std::vector<PROPSHEETPAGEW> pages;
     for (CSPropertyPage* page : m_pages)
         pages.push_back(page->describe());

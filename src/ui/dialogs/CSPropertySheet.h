@@ -51,6 +51,8 @@ public:
     {}
 
     unsigned pageTemplateId() const { return m_pageTemplateId; }
+    /// Whether the page's template is in memory or among the resources.
+    bool hasTemplate() const;
     /// The page's template, empty when it cannot be found.
     std::span<const std::byte> templateBytes() const;
     /// The page's tab or title in place of its template's caption; empty keeps the template's.
@@ -123,7 +125,8 @@ public:
     void addHeaderFlags(DWORD flags) { m_headerFlags |= flags; }
     DWORD headerFlags() const { return m_headerFlags; }
 
-    /// IDOK when the pages were applied, IDCANCEL otherwise, -1 when the sheet could not be made.
+    /// IDOK when the pages were applied, IDCANCEL otherwise, -1 when the sheet could not be made or a page's template
+    /// cannot be found.
     INT_PTR doModal();
     /// The index of the page that the sheet opens on: the start page template id's, else the constructor's.
     unsigned startPage() const;

@@ -21,6 +21,14 @@ constexpr int onDemandCheck = 17257;
 constexpr int linksAvailableFields = 17135;
 constexpr int linksAddField = 17127;
 
+/// The user checks "On-demand Subreport" on the sheet's page.
+void checkOnDemand(HWND sheet)
+{
+    HWND page = shownPage(sheet);
+    CheckDlgButton(page, onDemandCheck, BST_CHECKED);
+    DialogDriver::click(page, onDemandCheck);
+}
+
 class SubreportFormatHost : public SavingDesignerTest
 {
 protected:
@@ -61,11 +69,7 @@ TEST_F(SubreportFormatHost, OKInTheFormatEditorPerformsOneFormatObjectThatUndoes
 {
     const SavedStreams before = host.save();
     DialogDriver driver;
-    driver.then([](HWND sheet) {
-        HWND page = shownPage(sheet);
-        CheckDlgButton(page, onDemandCheck, BST_CHECKED);
-        DialogDriver::click(page, onDemandCheck);
-    });
+    driver.then(checkOnDemand);
     driver.then([](HWND sheet) { DialogDriver::click(sheet, IDOK); });
     driver.startOnNextDialog();
     ASSERT_EQ(object->formatObject(0), S_OK);
@@ -88,11 +92,7 @@ TEST_F(SubreportFormatHost, ACancelledFormatEditorChangesNothingAndTellsNothing)
 {
     const SavedStreams before = host.save();
     DialogDriver driver;
-    driver.then([](HWND sheet) {
-        HWND page = shownPage(sheet);
-        CheckDlgButton(page, onDemandCheck, BST_CHECKED);
-        DialogDriver::click(page, onDemandCheck);
-    });
+    driver.then(checkOnDemand);
     driver.then([](HWND sheet) { DialogDriver::click(sheet, IDCANCEL); });
     driver.startOnNextDialog();
     ASSERT_EQ(object->formatObject(0), S_OK);

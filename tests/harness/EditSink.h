@@ -1,4 +1,4 @@
-// A host's property sink that answers every request to edit as it is told, and notes what it was asked.
+// A host's property sink that answers every request to edit as it is told, and notes what it was asked and told.
 #pragma once
 
 #include "framework/ComObject.h"
@@ -14,8 +14,13 @@ class EditSink final : public ComObject<IPropertyNotifySink>
 public:
     HRESULT answer = S_OK;
     std::vector<DISPID> asked;
+    std::vector<DISPID> changed;
 
-    HRESULT STDMETHODCALLTYPE OnChanged(DISPID) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnChanged(DISPID member) override
+    {
+        changed.push_back(member);
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE OnRequestEdit(DISPID member) override
     {
         asked.push_back(member);

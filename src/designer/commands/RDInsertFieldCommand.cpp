@@ -134,17 +134,22 @@ Status RDInsertFieldCommand::execute()
         removeGuideline();
         return status;
     }
+    if (m_withHeading) {
+        if (const Status heading = insertHeading(); failed(heading)) {
+            // A field whose heading has no place is not inserted either: the report stays as it was.
+            ignoreStatus(RDInsertObjectCommand::undo());
+            removeGuideline();
+            return heading;
+        }
+        if (RDReportObject* object = getInsertedObject()) {
+            RDObjectListChange change(report);
+            change.add(*object);
+            report.updateViews(ViewHint::objectsWithHeadings, &change);
+        }
+    }
     // The object uses the field now, and the copy that an undo takes for the redo brings the field along: a hold from
     // here on would only make an undone insertion leave a field in the report that nothing shows.
     m_field.releaseHold();
-    if (!m_withHeading)
-        return Status::ok;
-    RETURN_IF_ERROR(insertHeading());
-    if (RDReportObject* object = getInsertedObject()) {
-        RDObjectListChange change(report);
-        change.add(*object);
-        report.updateViews(ViewHint::objectsWithHeadings, &change);
-    }
     return Status::ok;
 }
 

@@ -503,6 +503,23 @@ Status RDDeleteSectionCommand::execute()
     RDSection* section = findSection();
     if (!section)
         return failWith(Status::notSupported);
+    std::vector<RDDrawingObject*> endChanging;
+    for (const EndChange& change : m_endChanges) {
+        auto* drawing = dynamic_cast<RDDrawingObject*>(findObjectByLocator(change.object));
+        if (!drawing)
+            return failWith(Status::notSupported);
+        endChanging.push_back(drawing);
+    }
+    for (std::size_t index = 0; index < m_children.size(); ++index) {
+        if (const Status status = m_children[index]->execute(); failed(status)) {
+            // The children done so far are undone, latest first, so that the failure leaves the report as it was.
+            while (index-- > 0)
+                ignoreStatus(m_children[index]->undo());
+            return failWith(status);
+        }
+    }
+    for (std::size_t index = 0; index < endChanging.size(); ++index)
+        endChanging[index]->setEndSection(getSectionAt(m_endChanges[index].newEnd));
     if (m_areaHadTwo) {
         // The section that is left is always shown.
         RDArea& area = *section->getArea();
@@ -510,16 +527,6 @@ Status RDDeleteSectionCommand::execute()
         options.visible = true;
         area.getOptions().assign(options);
         area.setConditionFormula(nullptr, FormatPropertyId::sectionVisibility);
-    }
-    for (const std::unique_ptr<CSCommand>& child : m_children) {
-        if (const Status status = child->execute(); failed(status))
-            return failWith(status);
-    }
-    for (const EndChange& change : m_endChanges) {
-        auto* drawing = dynamic_cast<RDDrawingObject*>(findObjectByLocator(change.object));
-        if (!drawing)
-            return failWith(Status::notSupported);
-        drawing->setEndSection(getSectionAt(change.newEnd));
     }
     report.deleteSection(*section, true);
     return Status::ok;

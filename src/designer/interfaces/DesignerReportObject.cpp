@@ -7,6 +7,8 @@
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "designer/links/SubreportDialogs.h"
+#include "interfaces/DesignerReport.h"
+#include "formats/object/RDAdornmentType.h"
 #include "document/DesignHelpers.h"
 #include "document/RDReportDocument.h"
 #include "framework/ComObject.h"
@@ -24,6 +26,7 @@
 #include "support/com/CSProxy.h"
 #include "support/com/ComErrors.h"
 #include "support/com/ReturnValue.h"
+#include "support/commands/CSCommandGroup.h"
 #include "support/drawing/CSDrawContext.h"
 
 #include <array>
@@ -53,6 +56,56 @@ void storeRect(const TwipsRect& rect, LONG* left, LONG* top, LONG* right, LONG* 
 RDReportDocument* documentOf(const RDReportObject& object)
 {
     return dynamic_cast<RDReportDocument*>(object.getDocument());
+}
+
+/// What a format dialog may change of an object that is neither a field, a text nor a drawing, as its browsers see it.
+struct ObjectLook
+{
+    COLORREF backColour;
+    COLORREF borderColour;
+    std::array<LineStyle, 4> lines; ///< Left, top, right, bottom.
+    bool dropShadow;
+    bool tightHorizontal;
+    bool splitBorder;
+    bool visible;
+    bool keepTogether;
+};
+
+ObjectLook lookOf(const RDReportObject& object)
+{
+    const RDAdornmentType& border = object.getAdornment();
+    const RDReportObjectFormat& format = object.getObjectFormat();
+    return {border.backColour,
+            border.borderColour,
+            {border.leftLineStyle, border.topLineStyle, border.rightLineStyle, border.bottomLineStyle},
+            border.dropShadow,
+            border.tightHorizontal,
+            format.splitBorder,
+            format.visible,
+            format.keepTogether};
+}
+
+/// Tells the browsers which properties a format dialog's command changed, and the position always.
+void notifyLookChanged(CSProxy& proxy, const ObjectLook& before, const RDReportObject& object)
+{
+    const ObjectLook after = lookOf(object);
+    const auto notifyIf = [&](bool changed, DISPID member) {
+        if (changed)
+            proxy.onTargetPropertyChanged(member);
+    };
+    notifyIf(before.backColour != after.backColour, 112);
+    notifyIf(before.borderColour != after.borderColour, 113);
+    constexpr std::array<DISPID, 4> lineMembers = {106, 108, 107, 109};
+    for (std::size_t side = 0; side < lineMembers.size(); ++side)
+        notifyIf(before.lines[side] != after.lines[side], lineMembers[side]);
+    notifyIf(before.dropShadow != after.dropShadow, 111);
+    notifyIf(before.tightHorizontal != after.tightHorizontal, 110);
+    notifyIf(before.splitBorder != after.splitBorder, 115);
+    notifyIf(before.visible != after.visible, 114);
+    notifyIf(before.keepTogether != after.keepTogether, 116);
+    // The position is told always: left, top, width and height.
+    for (const DISPID member : {102, 103, 104, 105})
+        proxy.onTargetPropertyChanged(member);
 }
 
 } // namespace
@@ -207,11 +260,26 @@ STDMETHODIMP DesignerReportObject::drawObject(UINT_PTR deviceContext, short scal
     });
 }
 
-// Format dialogs: each is closed as if cancelled, which changes nothing and tells no property browser.
+// Format dialogs. A dialog that is not there closes as if cancelled, which changes nothing and tells no property
+// browser.
 
-STDMETHODIMP DesignerReportObject::formatObject(UINT)
+STDMETHODIMP DesignerReportObject::formatObject(UINT window)
 {
-    return call([](RDReportObject&) { return S_OK; });
+    return call([&](RDReportObject& object) -> HRESULT {
+        auto* subreport = dynamic_cast<RDSubreportObject*>(&object);
+        RDReportDocument* document = documentOf(object);
+        if (!subreport || !document)
+            return S_OK;
+        const ObjectLook before = lookOf(object);
+        std::unique_ptr<CSCommand> command;
+        if (failed(runSubreportFormatDialog(reinterpret_cast<HWND>(UINT_PTR{window}), *subreport, command)) || !command)
+            return S_OK;
+        // The answer is S_OK whatever the command does: the browsers learn what changed, if anything did.
+        ignoreStatus(document->history().doCommandConfirmed(std::move(command)));
+        if (auto* still = dynamic_cast<RDReportObject*>(m_proxy.getTarget()))
+            notifyLookChanged(m_proxy, before, *still);
+        return S_OK;
+    });
 }
 
 STDMETHODIMP DesignerReportObject::formatChart(UINT)
@@ -231,13 +299,17 @@ STDMETHODIMP DesignerReportObject::formatSubreport(UINT window)
         RDReportDocument* document = documentOf(object);
         if (!document)
             return E_POINTER;
-        // Another kind of object has no subreport to format: nothing happens, as after a cancelled dialog.
+        // Another kind of object has no links to edit: nothing happens, as after a cancelled dialog.
         if (!subreport)
             return S_OK;
-        std::unique_ptr<CSCommand> command;
+        RDReportDefinition* report = object.getReportDefinition();
+        if (!report)
+            return E_POINTER;
+        std::unique_ptr<CSCommandGroup> links;
+        const auto result = [](Status status) { return comErrorFromStatus(__uuidof(IDReport), status); };
         RETURN_IF_FAILED(
-            fromStatus(runSubreportFormatDialog(reinterpret_cast<HWND>(UINT_PTR{window}), *subreport, command)));
-        return command ? performConfirmed(*document, std::move(command)) : S_OK;
+            result(runSubreportLinksDialog(reinterpret_cast<HWND>(UINT_PTR{window}), *report, subreport, links)));
+        return links ? result(document->history().doCommandConfirmed(std::move(links))) : S_OK;
     });
 }
 

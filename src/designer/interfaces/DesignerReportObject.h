@@ -1,7 +1,7 @@
 // A report object's designer interface (interfaces/DesignerReportObject.h), on behalf of the object's automation
 // object, which owns it and shares its identity. It finds the object again on every call: an object that has gone
 // answers E_POINTER. Each change is a command of the main document's history; a format dialog or expert closes as if
-// cancelled until the dialog folders install them.
+// cancelled while the dialog folders have not installed it.
 #pragma once
 
 #include "framework/InnerObject.h"

@@ -1,5 +1,6 @@
 #include "designer/links/RDSubreportLinkCommand.h"
 
+#include "designer/commands/ParameterCommands.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
@@ -40,6 +41,8 @@ RDSubreportLinkCommand::RDSubreportLinkCommand(RDReportDocument& document, RDSub
       m_subreport(object.getSubreportDocument()),
       m_parameter(parameter.getStoredName())
 {}
+
+RDSubreportLinkCommand::~RDSubreportLinkCommand() = default;
 
 SubreportRole* RDSubreportLinkCommand::findObject() const
 {
@@ -86,6 +89,10 @@ Status RDSubreportLinkCommand::setLink(const Link& link)
 
 Status RDSubreportLinkCommand::execute()
 {
+    if (m_parameterRemoval) {
+        RETURN_IF_ERROR(m_parameterRemoval->undo());
+        m_parameterRemoval.reset();
+    }
     SubreportRole* object = nullptr;
     RDPromptingVarFieldDefinition* parameter = nullptr;
     RETURN_IF_ERROR(resolve(object, parameter));
@@ -122,7 +129,14 @@ Status RDSubreportLinkCommand::undo()
     for (std::size_t index = std::size(m_edits); index-- > 0;)
         if (m_edits[index])
             RETURN_IF_ERROR(m_edits[index]->undo());
-    return setLink(m_previous);
+    RETURN_IF_ERROR(setLink(m_previous));
+    if (!m_ownsParameter || !m_subreport)
+        return Status::ok;
+    auto removal = std::make_unique<RDDeleteParameterCommand>(*m_subreport, m_parameter);
+    RETURN_IF_ERROR(removal->prepare());
+    RETURN_IF_ERROR(removal->execute());
+    m_parameterRemoval = std::move(removal);
+    return Status::ok;
 }
 
 } // namespace zentyr

@@ -15,6 +15,7 @@
 
 namespace zentyr {
 
+class RDDeleteParameterCommand;
 class RDFieldDefinition;
 class RDPromptingVarFieldDefinition;
 class RDSubreportObject;
@@ -41,6 +42,11 @@ public:
     /// Takes away the object's link of `parameter`.
     RDSubreportLinkCommand(RDReportDocument& document, RDSubreportObject& object,
                            const RDPromptingVarFieldDefinition& parameter);
+    ~RDSubreportLinkCommand() override;
+
+    /// The parameter was made for this link as the command was built: undo takes it away again, and redo makes it
+    /// again before it links.
+    void ownsParameter() { m_ownsParameter = true; }
 
     bool canUndo() const override { return true; }
     /// Status::notSupported when the subreport, its object or one of the named fields cannot be found.
@@ -71,6 +77,9 @@ private:
     std::wstring m_select;
     std::unique_ptr<RDEditFormulaCommand> m_edits[2];
     Link m_previous;
+    bool m_ownsParameter = false;
+    /// After undo, the removal of the parameter that the link made, whose undo gives it back.
+    std::unique_ptr<RDDeleteParameterCommand> m_parameterRemoval;
 };
 
 } // namespace zentyr

@@ -268,7 +268,8 @@ Status makeLinkCommand(VLinkListItem& row, RDReportDocument& subreport,
     if (!main || !definition || !definition->getFieldManager())
         return Status::notSupported;
     const RDPromptingVarLinkObject* links = row.getSubreportObject() ? row.getSubreportObject()->getLinks() : nullptr;
-    if (!row.getLinkParameter()) {
+    const bool madeHere = !row.getLinkParameter();
+    if (madeHere) {
         RDPromptingVarFieldDefinition* made = nullptr;
         if (failed(createLinkParameter(*definition->getFieldManager(), row.getMainField(), row.getSelectField(), links,
                                        made)) ||
@@ -284,6 +285,8 @@ Status makeLinkCommand(VLinkListItem& row, RDReportDocument& subreport,
     edits.resize(2);
     command = std::make_unique<RDSubreportLinkCommand>(*main, parameter, row.getMainField(), row.getSelectField(),
                                                        subreport, std::move(edits[0]), std::move(edits[1]));
+    if (madeHere)
+        command->ownsParameter();
     return Status::ok;
 }
 

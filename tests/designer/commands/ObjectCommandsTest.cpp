@@ -313,6 +313,21 @@ TEST_F(ObjectCommands, AnUndoneInsertionOfAnUnusedColumnLeavesTheReportSavingAsB
     EXPECT_TRUE(saved() == after) << difference(saved(), after);
 }
 
+TEST_F(ObjectCommands, AFieldWhoseHeadingHasNoSectionIsNotInsertedAndTheReportStaysAsItWas)
+{
+    LOGFONTW logFont{};
+    getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field)->getLogFont(logFont, false);
+    report->deleteSection(pageHeader, true);
+    const std::vector<std::byte> before = saved();
+    EXPECT_EQ(document.doCommand(std::make_unique<RDInsertFieldCommand>(
+                  document, report.column(L"Orders.Amount"), logFont, detail, TwipsRect{1000, 0, 2000, 200}, true)),
+              Status::memoryFull);
+    EXPECT_EQ(detail.getObjectCount(), 0u);
+    EXPECT_EQ(report->getVerticalGuideline(0), nullptr);
+    EXPECT_TRUE(history().getUndoNames().empty());
+    EXPECT_TRUE(saved() == before) << difference(saved(), before);
+}
+
 TEST_F(ObjectCommands, ANumberFieldWithAHeadingGetsItRightAlignedAtTheBottomOfThePageHeader)
 {
     LOGFONTW logFont{};

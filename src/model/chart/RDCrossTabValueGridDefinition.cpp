@@ -61,7 +61,7 @@ bool RDCrossTabValueGridDefinition::getMultiGroupSetting() const
 {
     if (!m_crossTab)
         return m_multiGroup;
-    return m_multiGroup && m_crossTab->getRowGroupCount() + m_crossTab->getColumnGroupCount() >= 2;
+    return m_multiGroup && m_crossTab->getNestedGroupCount() >= 2;
 }
 
 std::int32_t RDCrossTabValueGridDefinition::getLayout() const

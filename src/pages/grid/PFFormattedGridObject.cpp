@@ -169,7 +169,7 @@ void PFFormattedGridObject::setPiecePosition(const PFFormatRequest& request, std
 }
 
 Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& done, std::uint32_t startColumn,
-                                          std::uint16_t horizontalPage)
+                                          std::uint16_t horizontalPage, std::span<const PFGridPiece> laidOut)
 {
     done = false;
     const bool continued = isContinuedFromPreviousPage();
@@ -246,7 +246,16 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
     piece.cellRight = lineWidth(cellRight);
     if (DSRecordWindow* window = request.window)
         piece.cancelled = [window] { return window->pollForCancel(); };
-    const PFGridPiece laid = layOutGridPiece(piece);
+    // A piece that is not handed its layout lays out the pieces across from itself on; each hands the rest on.
+    std::vector<PFGridPiece> ownLayout;
+    if (laidOut.empty()) {
+        ownLayout = layOutGridPieces(piece, m_grid.getRepeatRowLabels());
+        laidOut = ownLayout;
+    }
+    const PFGridPiece& laid = laidOut.front();
+    const std::span<const PFGridPiece> later = laidOut.subspan(1);
+    // The layout's width reaches over the later pieces; this piece's own is what is left without them.
+    const Twips laterWidth = later.empty() ? 0 : later.front().totalWidth + gridPieceGap + laid.reservedWidth;
 
     switch (laid.outcome) {
     case PFGridPieceOutcome::failed: return gridFailure(Status::ok);
@@ -277,7 +286,7 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
     }
     m_totalWidth = laid.totalWidth;
     m_totalHeight = laid.totalHeight;
-    m_pieceWidth = laid.totalWidth + offset.x;
+    m_pieceWidth = laid.totalWidth - laterWidth + offset.x;
 
     m_mesh.sizeStrips(lineWidth(cellVertical), lineWidth(cellHorizontal));
     positionStrips();
@@ -311,14 +320,14 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
         next->setBorder(getBorder());
         next->m_y = m_y;
         bool nextDone = false;
+        // A next piece that the layout dropped because it does not fit lays itself out again, to hand the grid on.
         const Status status = next->formatPiece(request, nextDone, static_cast<std::uint32_t>(*laid.stopColumn),
-                                                static_cast<std::uint16_t>(laid.horizontalPage + 1));
+                                                static_cast<std::uint16_t>(laid.horizontalPage + 1), later);
         if (failed(status))
             return status;
         if (!nextDone) {
             next->m_width = next->m_totalWidth;
             next->m_height = next->m_totalHeight;
-            m_totalWidth += next->getTotalWidth() + gridPieceGap + laid.reservedWidth;
             // This piece reaches over the pages of its continuations: its border keeps its look but draws no line.
             if (const RDAdornmentTypeInstance* border = next->getBorder()) {
                 RefPtr<RDAdornmentTypeInstance> open(new RDAdornmentTypeInstance(*border));

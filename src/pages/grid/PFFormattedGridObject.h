@@ -33,12 +33,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace zentyr {
 
 class DSObjectInstance;
 class PFFormattedGridObjectState;
+struct PFGridPiece;
 class RDGridCell;
 class RDGridGroup;
 class RDGridObject;
@@ -58,10 +60,12 @@ public:
 
     /// The first horizontal piece from column 0, and its continuations; then the object's size.
     Status format(const PFFormatRequest& request, bool& dropped) override;
-    /// Lays out one horizontal piece from `startColumn` on horizontal page `horizontalPage`. `done`: the grid takes
-    /// no room on this page (its headings do not fit) and goes on on the next.
+    /// Lays out one horizontal piece from `startColumn` on horizontal page `horizontalPage`. `laidOut` holds the
+    /// layouts of this piece and of the pieces after it when an earlier piece has laid them out; when it is empty the
+    /// piece lays out itself and those after it. `done`: the grid takes no room on this page (its headings do not
+    /// fit) and goes on on the next.
     Status formatPiece(const PFFormatRequest& request, bool& done, std::uint32_t startColumn,
-                       std::uint16_t horizontalPage);
+                       std::uint16_t horizontalPage, std::span<const PFGridPiece> laidOut = {});
     /// Keeps the rows above the limit and names the first of the others in the next page's state.
     Status split(const PFSplitRequest& request, bool& done) override;
 

@@ -139,20 +139,21 @@ HRESULT ChartInterfaceObject::HitTest(long x, long y, short* objectId, short* se
 
 HRESULT ChartInterfaceObject::SelectOnly(short* objectId, short* series, short* group)
 {
-    if (!objectId || !series || !group)
-        return E_POINTER;
-    TDGItemAddress item = addressOf(objectId, series, group);
-    m_selection.select(m_graph, item);
-    passAddress(item, objectId, series, group);
-    return S_OK;
+    return selectWith(&ChartSelection::select, objectId, series, group);
 }
 
 HRESULT ChartInterfaceObject::AddToSelection(short* objectId, short* series, short* group)
 {
+    return selectWith(&ChartSelection::addToSelection, objectId, series, group);
+}
+
+HRESULT ChartInterfaceObject::selectWith(void (ChartSelection::*add)(ChartGraph, TDGItemAddress&), short* objectId,
+                                         short* series, short* group)
+{
     if (!objectId || !series || !group)
         return E_POINTER;
     TDGItemAddress item = addressOf(objectId, series, group);
-    m_selection.addToSelection(m_graph, item);
+    (m_selection.*add)(m_graph, item);
     passAddress(item, objectId, series, group);
     return S_OK;
 }

@@ -75,6 +75,9 @@ public:
 
 private:
     ~ChartInterfaceObject();
+    /// Selects the item as `add` does, and passes back the address that the selection took.
+    HRESULT selectWith(void (ChartSelection::*add)(ChartGraph, TDGItemAddress&), short* objectId, short* series,
+                       short* group);
     /// What the hit tester needs to know of the current graph and its provider's grid.
     ChartItemQuestion question() const;
     /// The provider's style, or a look of the graph's own type when the provider has none that the server made.

@@ -5,6 +5,7 @@
 #include "model/chart/RDChartStyle.h"
 #include "tests/harness/DrawnPixels.h"
 #include "tests/model/chart/ChartFixture.h"
+#include "tests/model/chart/DrawnChartFixture.h"
 
 #include <array>
 
@@ -54,17 +55,7 @@ protected:
         ChartFixture::TearDown();
     }
 
-    RECT boundsOf(TDGItemAddress item) const
-    {
-        void* node = GetDetNode(layout->drawEnvironment(), graph, item.objectId, item.series, item.group, 0);
-        const TDGDetNode* locked = node ? LockDetNodeRef(node) : nullptr;
-        EXPECT_NE(locked, nullptr) << item.objectId << " " << item.series << " " << item.group;
-        if (!locked)
-            return {-1000, -1000, -1000, -1000};
-        const RECT bounds = locked->bounds;
-        UnlockDetNodeRef(node);
-        return bounds;
-    }
+    RECT boundsOf(TDGItemAddress item) const { return laidOutBounds(*layout, graph, item); }
 
     POINT centreOf(TDGItemAddress item) const
     {
@@ -87,11 +78,6 @@ protected:
     HDC dc = nullptr;
     const RECT rect{10, 10, 410, 310};
 };
-
-bool operator==(const TDGItemAddress& a, const TDGItemAddress& b)
-{
-    return a.objectId == b.objectId && a.series == b.series && a.group == b.group;
-}
 
 // Each riser is found under its centre and has the tip of its sample value, (region + 1 + year) * 100; legend entries
 // and group labels name their year and region.

@@ -724,6 +724,12 @@ HRESULT DSGridValueBase::Interface::DeleteOwner()
     return S_OK;
 }
 
+DSGridValueBase* DSGridValueBase::ofInterface(IDSGridValues* values)
+{
+    auto* handedOut = dynamic_cast<Interface*>(values);
+    return handedOut ? &handedOut->grid() : nullptr;
+}
+
 IDSGridValues* DSGridValueBase::handOutInterface()
 {
     if (!m_handedOut) {

@@ -210,6 +210,8 @@ public:
 
     /// The interface for the chart side, which holds the grid until it calls DeleteOwner.
     IDSGridValues* handOutInterface();
+    /// The grid behind an interface that a grid handed out; null for any other.
+    static DSGridValueBase* ofInterface(IDSGridValues* values);
 
     /// The kind's opening records, then records 100, 108, 99 (the key) and 101.
     Status writeRecords(CSRecordStream& stream, const GridKeyPlaces& places) const;
@@ -241,6 +243,7 @@ private:
     {
     public:
         explicit Interface(DSGridValueBase& grid) : m_grid(grid) {}
+        DSGridValueBase& grid() const { return m_grid; }
         HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
         HRESULT STDMETHODCALLTYPE GetRowCount(long* count) override;
         HRESULT STDMETHODCALLTYPE GetColumnCount(long* count) override;

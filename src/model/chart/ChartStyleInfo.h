@@ -76,6 +76,8 @@ public:
     HRESULT STDMETHODCALLTYPE FindLabelAlias(BSTR sourceLabel, IChartLabelAlias** alias) override;
     HRESULT STDMETHODCALLTYPE DeleteStyle() override;
 
+    RDChartStyle& style() const { return m_style; }
+
 private:
     HRESULT getValue(std::int32_t ChartLook::* field, long* value) const;
     HRESULT setValue(std::int32_t ChartLook::* field, long value);

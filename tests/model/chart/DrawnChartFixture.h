@@ -21,6 +21,19 @@ inline bool operator==(const TDGItemAddress& a, const TDGItemAddress& b)
     return a.objectId == b.objectId && a.series == b.series && a.group == b.group;
 }
 
+/// The item's rectangle in the hit tester's last layout of the graph; fails the test when the layout has no such item.
+inline RECT laidOutBounds(const ChartHitTesting& layout, ChartGraph graph, TDGItemAddress item)
+{
+    void* node = GetDetNode(layout.drawEnvironment(), graph, item.objectId, item.series, item.group, 0);
+    const TDGDetNode* locked = node ? LockDetNodeRef(node) : nullptr;
+    EXPECT_NE(locked, nullptr) << item.objectId << " " << item.series << " " << item.group;
+    if (!locked)
+        return {-1000, -1000, -1000, -1000};
+    const RECT bounds = locked->bounds;
+    UnlockDetNodeRef(node);
+    return bounds;
+}
+
 /// A bar chart of a grid of three series (columns) by two groups (rows), drawn by the chart library of the build into
 /// a rectangle of a memory context. Points are taken from the layout that the library made: the centre of an item.
 class DrawnChartFixture : public LibraryGraphFixture
@@ -60,17 +73,7 @@ protected:
     }
 
     /// The item's rectangle as laid out last; fails the test when the layout has no such item.
-    RECT boundsOf(TDGItemAddress item) const
-    {
-        void* node = GetDetNode(tester->drawEnvironment(), graph, item.objectId, item.series, item.group, 0);
-        const TDGDetNode* locked = node ? LockDetNodeRef(node) : nullptr;
-        EXPECT_NE(locked, nullptr) << item.objectId << " " << item.series << " " << item.group;
-        if (!locked)
-            return {-1000, -1000, -1000, -1000};
-        const RECT bounds = locked->bounds;
-        UnlockDetNodeRef(node);
-        return bounds;
-    }
+    RECT boundsOf(TDGItemAddress item) const { return laidOutBounds(*tester, graph, item); }
 
     POINT centreOf(TDGItemAddress item) const
     {

@@ -8,6 +8,7 @@
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -916,7 +917,18 @@ private:
     }
 
     friend class DataSetsList;
-    void pullRows(MapDataSet& dataSet);
+    struct PulledRow
+    {
+        std::wstring key;
+        std::vector<double> values;
+    };
+    /// Asks the host for every row of a data set, until it answers done.
+    std::vector<PulledRow> pullRows(const MapDataSet& dataSet);
+    /// Gives each row to the region of the bound layer that its key names; the host may rename a key that none names.
+    void matchRows(MapDataSet& dataSet, const std::vector<PulledRow>& rows);
+    /// The layer that a data set given no layer is bound to: of the layers held, or else of every geoset beside this
+    /// module, the host picks one from their scores. The chosen layer's geoset is opened.
+    int resolveBindLayer(const std::wstring& dataSetName, const std::vector<PulledRow>& rows);
 
     static constexpr long defaultSize = 600;
     State m_state;
@@ -944,15 +956,14 @@ bool fireEvent(const std::vector<ComPtr<IUnknown>>& sinks, DISPID event, std::ve
 
 } // namespace
 
-void MapControl::pullRows(MapDataSet& dataSet)
+std::vector<MapControl::PulledRow> MapControl::pullRows(const MapDataSet& dataSet)
 {
+    std::vector<PulledRow> rows;
     const auto sinks = m_events.sinks();
     // No data without a sink: an endless set is cut off at a million rows.
     for (long row = 1; row <= 1000000 && !sinks.empty(); ++row) {
-        std::wstring key;
-        std::vector<double> values;
-        bool done = false;
-        for (std::size_t field = 1; field <= dataSet.fields.size() && !done; ++field) {
+        PulledRow pulled;
+        for (std::size_t field = 1; field <= dataSet.fields.size(); ++field) {
             Variant value;
             VARIANT_BOOL finished = VARIANT_FALSE;
             Bstr name(dataSet.name);
@@ -967,40 +978,195 @@ void MapControl::pullRows(MapDataSet& dataSet)
             arguments[1].pvarVal = &value;
             arguments[0].vt = VT_BYREF | VT_BOOL;
             arguments[0].pboolVal = &finished;
-            if (!fireEvent(sinks, 4, arguments) || finished != VARIANT_FALSE) {
-                done = true;
-                break;
-            }
-            if (field == 1) {
-                key = variantToString(value).value_or(L"");
-            } else {
-                values.push_back(variantToDouble(value).value_or(0));
-            }
+            if (!fireEvent(sinks, 4, arguments) || finished != VARIANT_FALSE)
+                return rows;
+            if (field == 1)
+                pulled.key = variantToString(value).value_or(L"");
+            else
+                pulled.values.push_back(variantToDouble(value).value_or(0));
         }
-        if (done)
-            break;
-        if (!dataSet.setRow(m_state->layers, key, values)) {
-            // The host may name the region that the key stands for.
-            dataSet.unmatched.pop_back();
-            Bstr name(dataSet.name);
-            BSTR replacement = SysAllocString(L"");
-            std::vector<VARIANT> arguments(3);
-            arguments[2].vt = VT_BSTR;
-            arguments[2].bstrVal = name.get();
-            arguments[1].vt = VT_I4;
-            arguments[1].lVal = row;
-            arguments[0].vt = VT_BYREF | VT_BSTR;
-            arguments[0].pbstrVal = &replacement;
-            fireEvent(sinks, 5, arguments);
-            const std::wstring other(bstrView(replacement));
-            SysFreeString(replacement);
-            if (other.empty() || !dataSet.setRow(m_state->layers, other, values)) {
-                if (!other.empty())
-                    dataSet.unmatched.pop_back();
-                dataSet.unmatched.push_back(key);
-            }
+        rows.push_back(std::move(pulled));
+    }
+    return rows;
+}
+
+void MapControl::matchRows(MapDataSet& dataSet, const std::vector<PulledRow>& rows)
+{
+    const auto sinks = m_events.sinks();
+    long row = 0;
+    for (const PulledRow& pulled : rows) {
+        ++row;
+        if (dataSet.setRow(m_state->layers, pulled.key, pulled.values))
+            continue;
+        // The host may name the region that the key stands for.
+        dataSet.unmatched.pop_back();
+        Bstr name(dataSet.name);
+        BSTR replacement = SysAllocString(L"");
+        std::vector<VARIANT> arguments(3);
+        arguments[2].vt = VT_BSTR;
+        arguments[2].bstrVal = name.get();
+        arguments[1].vt = VT_I4;
+        arguments[1].lVal = row;
+        arguments[0].vt = VT_BYREF | VT_BSTR;
+        arguments[0].pbstrVal = &replacement;
+        fireEvent(sinks, 5, arguments);
+        const std::wstring other(bstrView(replacement));
+        SysFreeString(replacement);
+        if (other.empty() || !dataSet.setRow(m_state->layers, other, pulled.values)) {
+            if (!other.empty())
+                dataSet.unmatched.pop_back();
+            dataSet.unmatched.push_back(pulled.key);
         }
     }
+}
+
+namespace {
+
+/// A layer that data may be bound to, with how well the data's keys fit it.
+struct BindCandidate
+{
+    std::wstring geoset; // empty for a layer held already
+    int layer = 0;
+    std::wstring name;
+    long matched = 0;  // rows whose key names a region
+    long coverage = 0; // thousandths of the layer's regions that the data names: the tie-break
+};
+
+/// One scored layer: 1 its name, 2 the rows matched, 3 the tie-break.
+class BindMatch final : public DispatchObject
+{
+public:
+    explicit BindMatch(BindCandidate candidate) : m_candidate(std::move(candidate)) {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        switch (call.member) {
+        case 1: return answerText(call, m_candidate.name);
+        case 2: return answer(call, m_candidate.matched);
+        case 3: return answer(call, m_candidate.coverage);
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+private:
+    BindCandidate m_candidate;
+};
+
+/// The scored layers: 1 their count, 0 or 2 item (from 1).
+class BindMatches final : public DispatchObject
+{
+public:
+    explicit BindMatches(const std::vector<BindCandidate>& candidates) : m_candidates(candidates) {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        switch (call.member) {
+        case 1: return answer(call, static_cast<long>(m_candidates.size()));
+        case DISPID_VALUE:
+        case 2: {
+            const std::int32_t item = intArgument(call, 0);
+            if (item < 1 || static_cast<std::size_t>(item) > m_candidates.size())
+                refuse(L"", DISP_E_BADINDEX);
+            return answerObject(call, makeComObject<BindMatch>(m_candidates[static_cast<std::size_t>(item - 1)]).get());
+        }
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+private:
+    const std::vector<BindCandidate>& m_candidates;
+};
+
+void scoreLayers(std::vector<BindCandidate>& candidates, const std::wstring& geoset,
+                 const std::vector<MapLayer>& layers, const std::vector<std::wstring>& keys)
+{
+    for (std::size_t index = 0; index < layers.size(); ++index) {
+        const MapLayer& layer = layers[index];
+        BindCandidate candidate{geoset, static_cast<int>(index), layer.name()};
+        std::vector<bool> named(layer.regions().size());
+        for (const std::wstring& key : keys) {
+            const int region = layer.findRegion(key);
+            if (region < 0)
+                continue;
+            ++candidate.matched;
+            named[static_cast<std::size_t>(region)] = true;
+        }
+        if (!named.empty())
+            candidate.coverage = static_cast<long>(std::ranges::count(named, true) * 1000 / named.size());
+        candidates.push_back(std::move(candidate));
+    }
+}
+
+/// The geosets beside this module that hold a geography; the control's own sample map is none.
+std::vector<std::wstring> geosetFiles()
+{
+    std::vector<std::wstring> found;
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = FindFirstFileW((moduleFolder() + L"*.gst").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return found;
+    do {
+        if (_wcsicmp(entry.cFileName, L"Sample.gst") != 0)
+            found.emplace_back(entry.cFileName);
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    std::ranges::sort(found);
+    return found;
+}
+
+} // namespace
+
+int MapControl::resolveBindLayer(const std::wstring& dataSetName, const std::vector<PulledRow>& rows)
+{
+    std::vector<std::wstring> keys;
+    keys.reserve(rows.size());
+    for (const PulledRow& row : rows)
+        keys.push_back(row.key);
+    std::vector<BindCandidate> candidates;
+    if (!m_state->layers.empty()) {
+        scoreLayers(candidates, L"", m_state->layers, keys);
+    } else {
+        for (const std::wstring& file : geosetFiles()) {
+            MapState other;
+            if (other.openGeoset(file))
+                scoreLayers(candidates, file, other.layers, keys);
+        }
+    }
+    if (candidates.empty())
+        refuse(L"The map has no layer to bind the data to.");
+    if (candidates.size() > 0x7FFF)
+        candidates.resize(0x7FFF);
+    // Unless the host picks another, the layer that names the most rows wins, then the one that the data covers most.
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < candidates.size(); ++i)
+        if (std::pair(candidates[i].matched, candidates[i].coverage) >
+            std::pair(candidates[best].matched, candidates[best].coverage))
+            best = i;
+    SHORT choice = static_cast<SHORT>(best + 1);
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    const auto matches = makeComObject<BindMatches>(candidates);
+    std::vector<VARIANT> arguments(5);
+    arguments[4].vt = VT_I2;
+    arguments[4].iVal = 0;
+    arguments[3].vt = VT_I2;
+    arguments[3].iVal = static_cast<SHORT>(candidates.size());
+    arguments[2].vt = VT_DISPATCH;
+    arguments[2].pdispVal = matches.get();
+    arguments[1].vt = VT_BYREF | VT_I2;
+    arguments[1].piVal = &choice;
+    arguments[0].vt = VT_BYREF | VT_BOOL;
+    arguments[0].pboolVal = &cancel;
+    fireEvent(m_events.sinks(), 14, arguments);
+    if (cancel != VARIANT_FALSE)
+        refuse(L"The data set \"" + dataSetName + L"\" was bound to no layer.", E_ABORT);
+    if (choice < 1 || static_cast<std::size_t>(choice) > candidates.size())
+        refuse(L"", DISP_E_BADINDEX);
+    const BindCandidate& chosen = candidates[static_cast<std::size_t>(choice - 1)];
+    if (!chosen.geoset.empty() && !m_state->openGeoset(chosen.geoset))
+        refuse(L"The geoset \"" + chosen.geoset + L"\" could not be opened.");
+    return chosen.layer;
 }
 
 class DataSetsList final : public DispatchObject
@@ -1020,13 +1186,19 @@ protected:
             MapDataSet dataSet;
             const VARIANT* name = call.argument(2);
             dataSet.name = name && !isMissing(*name) ? stringArgument(call, 2) : L"Data set";
-            dataSet.layer = bindLayer(call);
             IUnknown* fieldObject = call.argument(6) ? variantObject(*call.argument(6)) : nullptr;
             auto* list = ourObject<FieldList>(fieldObject);
             if (!list || list->names.size() < 2)
                 refuse(L"A data set needs a key field and at least one value field.", E_INVALIDARG);
             dataSet.fields = list->names;
-            m_control->pullRows(dataSet);
+            const VARIANT* bindName = call.argument(5);
+            const bool bindGiven = bindName && !isMissing(*bindName);
+            if (bindGiven)
+                dataSet.layer = bindLayer(call);
+            const auto rows = m_control->pullRows(dataSet);
+            if (!bindGiven)
+                dataSet.layer = m_control->resolveBindLayer(dataSet.name, rows);
+            m_control->matchRows(dataSet, rows);
             m_state->dataSets.push_back(std::move(dataSet));
             return answerObject(call, makeComObject<DataSetObject>(m_state, m_state->dataSets.size() - 1).get());
         }
@@ -1043,17 +1215,11 @@ protected:
 private:
     int bindLayer(const Call& call)
     {
-        const VARIANT* byName = call.argument(5);
-        if (byName && !isMissing(*byName)) {
-            const std::wstring name = stringArgument(call, 5);
-            for (std::size_t i = 0; i < m_state->layers.size(); ++i)
-                if (_wcsicmp(m_state->layers[i].name().c_str(), name.c_str()) == 0)
-                    return static_cast<int>(i);
-            refuse(L"There is no layer \"" + name + L"\" on the map.");
-        }
-        if (m_state->layers.empty())
-            refuse(L"The map has no layer to bind the data to.");
-        return 0;
+        const std::wstring name = stringArgument(call, 5);
+        for (std::size_t i = 0; i < m_state->layers.size(); ++i)
+            if (_wcsicmp(m_state->layers[i].name().c_str(), name.c_str()) == 0)
+                return static_cast<int>(i);
+        refuse(L"There is no layer \"" + name + L"\" on the map.");
     }
 
     ComPtr<MapControl> m_control;

@@ -163,18 +163,19 @@ TEST(MapControl, RefusesWhatItCannotUse)
 {
     Map map;
     EXPECT_EQ(map.openGeoset(L"No Such.gst"), DISP_E_EXCEPTION);
-    // No layer yet: no data set can be bound.
+    // No layer of that name: the data set cannot be bound.
     auto fields = make<createFieldList>();
     Bstr a(L"a");
     invoke(fields.get(), 2, DISPATCH_METHOD, {text(a)});
     invoke(fields.get(), 2, DISPATCH_METHOD, {text(a)});
     Bstr name(L"d");
+    Bstr noLayer(L"No Such Layer");
     VARIANT missing{};
     missing.vt = VT_ERROR;
     missing.scode = DISP_E_PARAMNOTFOUND;
     auto dataSets = get(map.control.get(), 22);
     EXPECT_EQ(invoke(dataSets.get(), 2, DISPATCH_METHOD,
-                     {whole(3), missing, text(name), whole(1), missing, missing, object(fields.get()), missing})
+                     {whole(3), missing, text(name), whole(1), missing, text(noLayer), object(fields.get()), missing})
                   .code,
               DISP_E_EXCEPTION);
     ASSERT_EQ(map.openGeoset(L"World.gst"), S_OK);
@@ -188,6 +189,67 @@ TEST(MapControl, RefusesWhatItCannotUse)
     EXPECT_EQ(invoke(map.control.get(), 7, DISPATCH_PROPERTYPUT, {number(0)}).code, DISP_E_OVERFLOW);
     EXPECT_EQ(invoke(map.control.get(), 12345, DISPATCH_PROPERTYGET).code, DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(invoke(get(map.control.get(), 5).get(), 6, DISPATCH_METHOD, {whole(2)}).code, DISP_E_BADINDEX);
+}
+
+// A data set given no layer, on a map that holds none, is offered every layer of the geosets beside the control, each
+// scored by the rows that it names and the share of its regions that they cover; the host's choice opens its geoset.
+TEST(MapControl, ResolvesTheLayerOfDataGivenNoneByTheHostsChoiceOfScoredLayers)
+{
+    const auto states = MapLayer::load(moduleFolder() + L"US States.zml");
+    const auto world = MapLayer::load(moduleFolder() + L"World Countries.zml");
+    ASSERT_TRUE(states && world);
+    struct Case
+    {
+        short pick; // 0: the control's own choice
+        bool cancel;
+        const wchar_t* geoset; // the geoset open afterwards; none when refused
+        const MapLayer* bound;
+    };
+    const Case cases[] = {{0, false, L"United States.gst", &*states},
+                          {1, false, L"United States.gst", &*states},
+                          {2, false, L"World.gst", &*world},
+                          {0, true, nullptr, nullptr},
+                          {3, false, nullptr, nullptr}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.pick * 10 + each.cancel);
+        Map map;
+        // Three states, one twice over, and a key that names nothing.
+        map.source->rows = {{L"Texas", 1}, {L"Ohio", 2}, {L"texas", 3}, {L"Maine", 4}, {L"Atlantis", 5}};
+        map.source->pick = each.pick;
+        map.source->cancel = each.cancel;
+        auto fields = make<createFieldList>();
+        Bstr key(L"State");
+        Bstr sales(L"Sales");
+        invoke(fields.get(), 2, DISPATCH_METHOD, {text(key)});
+        invoke(fields.get(), 2, DISPATCH_METHOD, {text(sales)});
+        Bstr name(L"d");
+        VARIANT missing{};
+        missing.vt = VT_ERROR;
+        missing.scode = DISP_E_PARAMNOTFOUND;
+        const Invoked added =
+            invoke(get(map.control.get(), 22).get(), 2, DISPATCH_METHOD,
+                   {whole(3), missing, text(name), whole(1), missing, missing, object(fields.get()), missing});
+        // The geosets in name order, the control's sample left out: the states, then the world's countries.
+        ASSERT_EQ(map.source->offered.size(), 2u);
+        EXPECT_EQ(map.source->offered[0].name, states->name());
+        EXPECT_EQ(map.source->offered[0].matched, 4);
+        EXPECT_EQ(map.source->offered[0].tieBreak, static_cast<long>(3 * 1000 / states->regions().size()));
+        EXPECT_EQ(map.source->offered[1].name, world->name());
+        EXPECT_EQ(map.source->offered[1].matched, 0);
+        EXPECT_EQ(map.source->offered[1].tieBreak, 0);
+        EXPECT_EQ(map.source->ownChoice, 1);
+        if (!each.geoset) {
+            EXPECT_NE(added.code, S_OK);
+            EXPECT_EQ(invoke(get(map.control.get(), 22).get(), 1, DISPATCH_PROPERTYGET).result.lVal, 0);
+            continue;
+        }
+        ASSERT_EQ(added.code, S_OK);
+        EXPECT_EQ(std::wstring(invoke(map.control.get(), 10, DISPATCH_PROPERTYGET).result.bstrVal), each.geoset);
+        auto layer = get(added.result.pdispVal, 7);
+        EXPECT_EQ(std::wstring(invoke(layer.get(), 1, DISPATCH_PROPERTYGET).result.bstrVal), each.bound->name());
+        // The rows are matched against the chosen layer alone.
+        EXPECT_EQ(invoke(added.result.pdispVal, 2, DISPATCH_PROPERTYGET).result.lVal, each.bound == &*states ? 3 : 0);
+    }
 }
 
 TEST(MapControl, ConvertsBetweenMapAndScreen)

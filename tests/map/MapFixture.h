@@ -16,12 +16,23 @@
 
 namespace zentyr::test {
 
-/// The host's side of the data events: it hands out rows of (name, value) until they run out, and renames keys.
+/// The host's side of the data events: it hands out rows of (name, value) until they run out, renames keys, and keeps
+/// the layers offered to a data set given none, answering with `pick` (0 keeps the control's own choice) or `cancel`.
 class RowSource final : public map::DispatchObject
 {
 public:
+    struct Offer
+    {
+        std::wstring name;
+        long matched = 0;
+        long tieBreak = 0;
+    };
     std::vector<std::pair<std::wstring, double>> rows;
     std::map<std::wstring, std::wstring> renames;
+    std::vector<Offer> offered;
+    long ownChoice = 0;
+    short pick = 0;
+    bool cancel = false;
 
 protected:
     HRESULT invoke(const Call& call) override
@@ -48,6 +59,22 @@ protected:
                 SysFreeString(*out);
                 *out = SysAllocString(found->second.c_str());
             }
+            return S_OK;
+        }
+        if (call.member == 14) {
+            const long count = variantToInt(*call.argument(1)).value();
+            IDispatch* matches = call.argument(2)->pdispVal;
+            offered.clear();
+            for (long i = 1; i <= count; ++i) {
+                auto match = get(matches, 2, {whole(i)});
+                offered.push_back({test::invoke(match.get(), 1, DISPATCH_PROPERTYGET).result.bstrVal,
+                                   test::invoke(match.get(), 2, DISPATCH_PROPERTYGET).result.lVal,
+                                   test::invoke(match.get(), 3, DISPATCH_PROPERTYGET).result.lVal});
+            }
+            ownChoice = *call.argument(3)->piVal;
+            if (pick != 0)
+                *call.argument(3)->piVal = pick;
+            *call.argument(4)->pboolVal = cancel ? VARIANT_TRUE : VARIANT_FALSE;
             return S_OK;
         }
         return DISP_E_MEMBERNOTFOUND;

@@ -19,7 +19,6 @@ namespace zentyr {
 namespace {
 
 constexpr const wchar_t* sampleGeoset = L"Sample.gst";
-constexpr const wchar_t* geosetPattern = L"*.gst";
 constexpr const wchar_t* datasetName = L"Zentyr Reports Dataset";
 /// The data set's key field, and the name of a value column that has none.
 constexpr const wchar_t* keyFieldName = L"Region";
@@ -170,15 +169,6 @@ Status DSMapXControl::create()
 {
     if (!isMapControlInstalled())
         return Status::memoryFull;
-    {
-        wchar_t folder[MAX_PATH] = {};
-        DWORD size = sizeof(folder) - sizeof(wchar_t);
-        if (RegGetValueW(HKEY_LOCAL_MACHINE, mapControlKey, mapControlFolderValue, RRF_RT_REG_SZ, nullptr, folder,
-                         &size) == ERROR_SUCCESS)
-            m_folder = folder;
-        if (!m_folder.empty() && m_folder.back() != L'\\')
-            m_folder += L'\\';
-    }
     try {
         makeCoordSys();
     } catch (const MapControlFailure& failure) {
@@ -449,9 +439,10 @@ Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& gr
     Status gathered = Status::ok;
     try {
         m_sink->setGrid(&grid);
+        m_sink->clearCandidateLayers();
         m_sink->setReplacements(instance.getSourceNames(), instance.getReplacementNames());
         if (!loadStoredLayers(geoset, grid))
-            bindToBestLayer(grid);
+            bindToResolvedLayer(grid);
         if (m_coordSys) {
             m_control.put(MapControlId::displayCoordSys, Variant(m_coordSys.get()));
             m_control.put(MapControlId::numericCoordSys, Variant(m_coordSys.get()));
@@ -559,23 +550,6 @@ void DSMapXControl::checkMismatch(DSMapInstance& instance, const DSMapValueGrid&
     instance.setMismatches(names, !names.empty() && unaccounted != 0);
 }
 
-std::vector<std::wstring> DSMapXControl::candidateGeosets() const
-{
-    std::vector<std::wstring> found;
-    WIN32_FIND_DATAW entry{};
-    const HANDLE search = FindFirstFileW((m_folder + geosetPattern).c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return found;
-    do {
-        // The sample is one of the others under a name of its own.
-        if (_wcsicmp(entry.cFileName, sampleGeoset) != 0)
-            found.emplace_back(entry.cFileName);
-    } while (FindNextFileW(search, &entry));
-    FindClose(search);
-    std::ranges::sort(found);
-    return found;
-}
-
 bool DSMapXControl::loadStoredLayers(const DSGeoset& geoset, const DSMapValueGrid& grid)
 {
     if (geoset.layers().empty())
@@ -599,32 +573,14 @@ bool DSMapXControl::loadStoredLayers(const DSGeoset& geoset, const DSMapValueGri
     return true;
 }
 
-void DSMapXControl::bindToBestLayer(const DSMapValueGrid& grid)
+void DSMapXControl::bindToResolvedLayer(const DSMapValueGrid& grid)
 {
-    // Every layer of every geoset is a candidate; the one that names the most regions wins, the first of a tie.
-    long best = -1;
-    std::wstring bestGeoset;
-    std::wstring bestLayer;
-    for (const std::wstring& geoset : candidateGeosets()) {
-        m_control.put(MapControlId::geoset, Variant(std::wstring_view(geoset)));
-        const MapDispatch layers = m_control.object(MapControlId::layers);
-        const long count = layers.whole(MapLayersId::count);
-        for (long layer = 1; layer <= count; ++layer) {
-            const std::wstring name = layers.object(MapLayersId::item, {Variant(layer)}).text(MapLayerId::name);
-            const long matched = buildDataset(grid, name);
-            if (matched > best) {
-                best = matched;
-                bestGeoset = geoset;
-                bestLayer = name;
-            }
-        }
-    }
-    if (best < 0)
-        throw MapControlFailure{E_FAIL};
-    m_control.put(MapControlId::geoset, Variant(std::wstring_view(bestGeoset)));
-    m_boundGeoset = bestGeoset;
-    m_boundLayer = bestLayer;
-    buildDataset(grid, bestLayer);
+    // No geography yet: the control scores every layer of its geosets against the data and opens the one chosen.
+    m_control.put(MapControlId::geoset, Variant(L""));
+    m_sink->setBindLayer(L"");
+    buildDataset(grid, L"");
+    m_boundGeoset = m_control.text(MapControlId::geoset);
+    m_boundLayer = m_themeLayer.text(MapLayerId::name);
 }
 
 long DSMapXControl::buildDataset(const DSMapValueGrid& grid, const std::wstring& layerName)
@@ -642,9 +598,10 @@ long DSMapXControl::buildDataset(const DSMapValueGrid& grid, const std::wstring&
     datasets.call(MapDataSetsId::removeAll);
     m_sink->clearMismatches();
     const Variant missing = Variant::missing();
-    const Variant added = datasets.call(
-        MapDataSetsId::add, {Variant(mapDataSetPulled), missing, Variant(datasetName), Variant(keyField), missing,
-                             Variant(std::wstring_view(layerName)), Variant(fields.get()), missing});
+    const Variant bindLayer = layerName.empty() ? missing : Variant(std::wstring_view(layerName));
+    const Variant added =
+        datasets.call(MapDataSetsId::add, {Variant(mapDataSetPulled), missing, Variant(datasetName), Variant(keyField),
+                                           missing, bindLayer, Variant(fields.get()), missing});
     if (added.vt != VT_DISPATCH || !added.pdispVal)
         throw MapControlFailure{DISP_E_TYPEMISMATCH};
     m_dataset = MapDispatch(ComPtr<IDispatch>(added.pdispVal));

@@ -134,14 +134,15 @@ private:
     /// Makes the hidden host window and the control active in it, in a window of 600 × 600 with the control's id.
     bool activateControl();
     void makeSamplePicture();
-    std::vector<std::wstring> candidateGeosets() const;
     /// Puts the geoset's stored layers on the control, each with its settings, and binds the data to its theme's
     /// layer; false when it stores none, and the geography is still to be chosen.
     bool loadStoredLayers(const DSGeoset& geoset, const DSMapValueGrid& grid);
     /// Puts only the geoset's main layer on the control, with its settings, as the designer shows it.
     void loadMainLayer(const DSGeoset& geoset);
-    void bindToBestLayer(const DSMapValueGrid& grid);
-    /// The data set bound to a layer of the open geoset; returns the number of regions that it matched.
+    /// The data set bound to the layer of the geoset that the control resolves for the data, which it opens.
+    void bindToResolvedLayer(const DSMapValueGrid& grid);
+    /// The data set bound to a layer of the open geoset, or with none named, to the layer that the control resolves;
+    /// returns the number of regions that it matched.
     long buildDataset(const DSMapValueGrid& grid, const std::wstring& layerName);
     void showThemeLayerWhole();
     /// Gives the control's window the map's proportions, 600 high, so that it shows the map as its pictures do.
@@ -169,7 +170,6 @@ private:
     WindowHandle m_hostWindow;
     ComPtr<IOleObject> m_oleObject;
     EnhancedMetafileHandle m_samplePicture;
-    std::wstring m_folder;
     const DSMapValueGrid* m_grid = nullptr;
     const DSMapInstance* m_instance = nullptr;
     std::wstring m_boundGeoset;

@@ -103,8 +103,16 @@ inline constexpr DISPID x1 = 1, y1 = 2, x2 = 3, y2 = 4, set = 7;
 
 /// The events of the control that the host answers.
 namespace MapEventId {
-inline constexpr DISPID requestData = 4, dataMismatch = 5;
+inline constexpr DISPID requestData = 4, dataMismatch = 5, resolveDataBind = 14;
 } // namespace MapEventId
+
+/// The layers that the control offers a data set given none, as the resolve event hands them out, and each of them.
+namespace MapBindMatchesId {
+inline constexpr DISPID count = 1, item = 2;
+} // namespace MapBindMatchesId
+namespace MapBindMatchId {
+inline constexpr DISPID name = 1, matched = 2, tieBreak = 3;
+} // namespace MapBindMatchId
 
 /// The control's theme types, which differ from the order of the style's kinds.
 enum class MapThemeType : long { ranged = 0, barChart = 1, pieChart = 2, graduated = 3, dotDensity = 4 };

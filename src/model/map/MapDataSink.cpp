@@ -3,6 +3,7 @@
 #include "framework/Variant.h"
 #include "grids/DSChartValueGrid.h"
 #include "model/map/MapControlIds.h"
+#include "model/map/MapDispatch.h"
 
 #include <algorithm>
 
@@ -14,6 +15,8 @@ constexpr UINT requestDataArguments = 5;
 constexpr UINT requestRowPlace = 3, requestFieldPlace = 2, requestValuePlace = 1, requestDonePlace = 0;
 constexpr UINT mismatchArguments = 3;
 constexpr UINT mismatchRowPlace = 1;
+constexpr UINT resolveArguments = 5;
+constexpr UINT resolveCountPlace = 3, resolveMatchesPlace = 2, resolveChoicePlace = 1, resolveCancelPlace = 0;
 
 std::optional<long> wholeArgument(const VARIANT& argument)
 {
@@ -47,6 +50,10 @@ HRESULT MapDataSink::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* argum
             return requestData(*arguments);
         if (member == MapEventId::dataMismatch)
             return dataMismatch(*arguments);
+        if (member == MapEventId::resolveDataBind)
+            return resolveDataBind(*arguments);
+    } catch (const MapControlFailure& failure) {
+        return failure.code;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -95,6 +102,45 @@ HRESULT MapDataSink::dataMismatch(const DISPPARAMS& arguments)
     const std::optional<long> row = wholeArgument(arguments.rgvarg[mismatchRowPlace]);
     if (m_grid && row && *row >= 1 && *row <= m_grid->getRowCount())
         m_mismatchNames.push_back(m_grid->getColumnLabel(static_cast<std::int32_t>(*row - 1)));
+    return S_OK;
+}
+
+HRESULT MapDataSink::resolveDataBind(const DISPPARAMS& arguments)
+{
+    if (arguments.cArgs != resolveArguments)
+        return DISP_E_BADPARAMCOUNT;
+    const VARIANT& choiceArgument = arguments.rgvarg[resolveChoicePlace];
+    const VARIANT& cancelArgument = arguments.rgvarg[resolveCancelPlace];
+    const VARIANT& matchesArgument = dereference(arguments.rgvarg[resolveMatchesPlace]);
+    const std::optional<long> count = wholeArgument(arguments.rgvarg[resolveCountPlace]);
+    if (choiceArgument.vt != (VT_BYREF | VT_I2) || cancelArgument.vt != (VT_BYREF | VT_BOOL) ||
+        matchesArgument.vt != VT_DISPATCH || !matchesArgument.pdispVal || !count)
+        return DISP_E_TYPEMISMATCH;
+    const MapDispatch matches(ComPtr<IDispatch>(matchesArgument.pdispVal));
+    const auto item = [&](long index) { return matches.object(MapBindMatchesId::item, {Variant(index)}); };
+    if (m_candidateLayers.empty())
+        for (long index = 1; index <= *count; ++index)
+            m_candidateLayers.push_back(item(index).text(MapBindMatchId::name));
+    long chosen = 0;
+    long bestMatched = 0;
+    long bestTieBreak = 0;
+    for (long index = 1; index <= *count; ++index) {
+        const MapDispatch match = item(index);
+        if (!m_bindLayer.empty() && match.text(MapBindMatchId::name) == m_bindLayer) {
+            chosen = index;
+            break;
+        }
+        const long matched = match.whole(MapBindMatchId::matched);
+        const long tieBreak = match.whole(MapBindMatchId::tieBreak);
+        if (chosen == 0 || matched > bestMatched || (matched == bestMatched && tieBreak > bestTieBreak)) {
+            chosen = index;
+            bestMatched = matched;
+            bestTieBreak = tieBreak;
+        }
+    }
+    if (chosen > 0)
+        *choiceArgument.piVal = static_cast<SHORT>(chosen);
+    *cancelArgument.pboolVal = toVariantBool(chosen == 0);
     return S_OK;
 }
 

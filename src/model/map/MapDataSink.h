@@ -2,7 +2,9 @@
 // sink answers them from a map's value grid. Row r (from 1) is the grid's region r - 1: field 1 its name, field f its
 // number in value column f - 2; a row past the last region answers "done". A name that the map's instance replaces is
 // handed out as its replacement, and one that it replaces by itself as no name, so that no region shows it. Keys that
-// no region of the bound layer names come back through the mismatch event and are collected.
+// no region of the bound layer names come back through the mismatch event and are collected. A data set given no
+// layer is bound to the one that the control offers under the layer name asked for, else to the one that names the
+// most of the data, its tie-break deciding between equals and the first winning a full tie.
 //
 // The control host owns it and connects it to the control's one connection point; the grid must outlive the pulls.
 #pragma once
@@ -30,6 +32,11 @@ public:
     static long valueColumnCount(const DSMapValueGrid& grid);
     const std::vector<std::wstring>& mismatchNames() const { return m_mismatchNames; }
     void clearMismatches() { m_mismatchNames.clear(); }
+    /// The layer to take when the control offers it; empty for none.
+    void setBindLayer(std::wstring name) { m_bindLayer = std::move(name); }
+    /// The names of the layers that the control offered the first time it asked, in its order.
+    const std::vector<std::wstring>& candidateLayers() const { return m_candidateLayers; }
+    void clearCandidateLayers() { m_candidateLayers.clear(); }
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
@@ -40,6 +47,7 @@ public:
 private:
     HRESULT requestData(const DISPPARAMS& arguments);
     HRESULT dataMismatch(const DISPPARAMS& arguments);
+    HRESULT resolveDataBind(const DISPPARAMS& arguments);
     /// What the map is to show for a region that the data names.
     std::wstring shownName(std::wstring name) const;
 
@@ -47,6 +55,8 @@ private:
     std::vector<std::wstring> m_mismatchNames;
     std::vector<std::wstring> m_sources;
     std::vector<std::wstring> m_replacements;
+    std::wstring m_bindLayer;
+    std::vector<std::wstring> m_candidateLayers;
 };
 
 } // namespace zentyr

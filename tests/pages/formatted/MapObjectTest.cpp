@@ -595,8 +595,10 @@ struct MapCase
 {
     const std::vector<std::string>* regions;
     const wchar_t* layer;
+    const wchar_t* geoset; // the geoset that the control finds the layer in
 };
-const MapCase bothMaps[] = {{&countries, L"World Countries.zml"}, {&states, L"US States.zml"}};
+const MapCase bothMaps[] = {{&countries, L"World Countries.zml", L"World.gst"},
+                            {&states, L"US States.zml", L"United States.gst"}};
 
 class MapPicturesTest : public ::testing::Test
 {
@@ -622,6 +624,7 @@ TEST_F(MapPicturesTest, EachRegionHasTheColourOfItsSqlTotalsRange)
         const std::map<std::wstring, COLORREF> seen = judgeColours(fixture, *map, each.layer, equalRangesOf(fixture));
         EXPECT_EQ(seen.size(), each.regions->size());
         EXPECT_TRUE(getMapDrawingLock()->host().mismatchNames().empty());
+        EXPECT_EQ(getMapDrawingLock()->host().boundGeoset(), each.geoset);
     }
 }
 

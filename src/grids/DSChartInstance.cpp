@@ -3,7 +3,6 @@
 #include "grids/ObjectInstanceRecords.h"
 #include "model/chart/ChartConditions.h"
 #include "model/chart/ChartMessages.h"
-#include "support/NotBuiltYet.h"
 #include "support/strings/StringTable.h"
 #include "grids/ReportKeyPlaces.h"
 #include "model/chart/RDChartObject.h"
@@ -57,9 +56,9 @@ bool isThreeD(std::int32_t kind)
 
 } // namespace
 
-const RDChartStyle* DSChartInstance::getChartStyle() const
+RDChartStyle* DSChartInstance::getChartStyle() const
 {
-    if (const RDChartStyle* own = getOwnStyle())
+    if (RDChartStyle* own = getOwnStyle())
         return own;
     const auto* chart = dynamic_cast<const RDChartObject*>(getKey().getObject());
     return chart ? chart->getChartStyle() : nullptr;
@@ -248,9 +247,11 @@ HRESULT DSChartInstance::Interface::GetChartStyle(IUnknown** style)
 {
     if (!style)
         return E_POINTER;
-    *style = nullptr;
-    ignoreStatus(notBuiltYet("the chart style's interface for the chart side"));
-    return E_NOTIMPL;
+    RDChartStyle* chartStyle = m_instance.getChartStyle();
+    *style = chartStyle ? chartStyle->getStyleInfo() : nullptr;
+    if (*style)
+        (*style)->AddRef();
+    return S_OK;
 }
 
 HRESULT DSChartInstance::Interface::GetObjectSize(long* width, long* height)

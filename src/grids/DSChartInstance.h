@@ -41,6 +41,7 @@ struct IDSChartInstance : public IUnknown
     virtual HRESULT STDMETHODCALLTYPE GetDimensions(long* rows, long* columns) = 0;
     /// The value grid's interface with a reference, null without a grid.
     virtual HRESULT STDMETHODCALLTYPE GetValueGrid(IDSGridValues** grid) = 0;
+    /// The IChartStyleInfo of the instance's own style, else of its chart's, with a reference; null without one.
     virtual HRESULT STDMETHODCALLTYPE GetChartStyle(IUnknown** style) = 0;
     /// The object's size in twips.
     virtual HRESULT STDMETHODCALLTYPE GetObjectSize(long* width, long* height) = 0;
@@ -72,7 +73,7 @@ public:
     ~DSChartInstance() override;
 
     /// The instance's own style, else its chart object's; null for a key that names no chart.
-    const RDChartStyle* getChartStyle() const;
+    RDChartStyle* getChartStyle() const;
     /// The rows and columns of the value grid that the chart draws, 0 and 0 without a grid. A pie over several series
     /// that is not one of the multiple pies draws one column; a 3D chart draws at most 700 rows and 700 columns, and
     /// at most 100 of each where that would still be more than 5000 cells.

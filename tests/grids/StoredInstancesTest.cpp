@@ -530,6 +530,36 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
     EXPECT_EQ(side.HasOwnStyle(&flag), S_OK);
     EXPECT_EQ(flag, 0);
 
+    // The style handed out is the chart's until the instance has its own, each time with a reference.
+    const auto styleOf = [&](RDChartStyle& owner) {
+        IUnknown* handed = nullptr;
+        IChartStyleInfo& info = *owner.getStyleInfo();
+        // Held once more meanwhile, so that a count that never went up cannot come back to where it was.
+        const ULONG held = info.AddRef();
+        EXPECT_EQ(side.GetChartStyle(&handed), S_OK);
+        EXPECT_EQ(handed, static_cast<IUnknown*>(&info));
+        EXPECT_EQ(info.Release(), held);
+        info.Release();
+        long kind = -1;
+        EXPECT_EQ(info.GetChartKind(&kind), S_OK);
+        return kind;
+    };
+    EXPECT_EQ(side.GetChartStyle(nullptr), E_POINTER);
+    EXPECT_EQ(styleOf(*chartObject.getChartStyle()), static_cast<long>(ChartKind::bar));
+    auto own = std::make_unique<RDChartStyle>(&report.definition());
+    own->look().kind = ChartKind::area;
+    RDChartStyle& ownStyle = *own;
+    instance.setOwnStyle(std::move(own));
+    EXPECT_EQ(side.HasOwnStyle(&flag), S_OK);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(styleOf(ownStyle), static_cast<long>(ChartKind::area));
+    instance.setOwnStyle(nullptr);
+    EXPECT_EQ(styleOf(*chartObject.getChartStyle()), static_cast<long>(ChartKind::bar));
+    DSChartInstance unplaced;
+    IUnknown* none = &side;
+    EXPECT_EQ(unplaced.getInterface()->GetChartStyle(&none), S_OK);
+    EXPECT_EQ(none, nullptr);
+
     // A cell inside the grid may be selected, and a row before the first stands for the whole column.
     struct Selection
     {

@@ -120,10 +120,9 @@ HRESULT ChartInterfaceObject::Draw(HDC dc, const RECT* rect)
 
 HRESULT ChartInterfaceObject::DryRun(HDC dc, const RECT* rect)
 {
-    if (!rect)
-        return E_POINTER;
-    m_port = dc;
-    m_rect = *rect;
+    const HRESULT placed = SetPortAndRect(dc, rect);
+    if (FAILED(placed))
+        return placed;
     if (m_graph)
         m_hits.dryRun(m_graph, dc, *rect);
     return S_OK;

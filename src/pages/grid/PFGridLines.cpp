@@ -215,12 +215,7 @@ void registerGridLineStyles(EpfPageWriter& writer, const RDGridObject& grid)
     const RDGridStyle* style = grid.getStyle();
     if (!style || !style->getShowGridLines())
         return;
-    const RDGridLines& lines = style->lines();
-    for (std::size_t index = 0; index < gridLineKindCount; ++index) {
-        const RDGridLineFormat& line = lines.getLine(gridLineKindAt(index));
-        writer.addGridLineStyle(static_cast<std::int16_t>(line.getStyle()),
-                                static_cast<std::uint32_t>(line.getColour()));
-    }
+    style->lines().collectDrawn(writer.gridLineFormats());
 }
 
 } // namespace zentyr

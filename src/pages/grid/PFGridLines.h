@@ -66,8 +66,8 @@ std::vector<PFGridLineSegment> collectGridLines(const PFGridMesh& mesh, const st
 /// The line set of a grid object: each kind's width and whether it is drawn, as the grid object lays it out.
 PFGridLineSet gridLineSetOf(const RDGridObject& grid);
 
-/// Before a page is written: with the style's grid lines on, the style and colour of each of the grid's line kinds
-/// go into the page writer's table of grid line styles, so that the grid's line records find them.
+/// Before a page is written: with the style's grid lines on, each line format that the grid draws goes into the page
+/// writer's table of line formats, so that the grid's line records find them.
 void registerGridLineStyles(EpfPageWriter& writer, const RDGridObject& grid);
 
 } // namespace zentyr

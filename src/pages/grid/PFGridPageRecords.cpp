@@ -92,10 +92,10 @@ Status writeGridHeadingEnd(CSRecordStream& stream)
     return stream.writeRecord(gridRecord(EpfTag::gridHeadingCellEnd, LengthWidth::none));
 }
 
-Status writeGridLine(EpfPageWriter& writer, const PFGridLineSegment& segment, std::int16_t style, std::uint32_t colour)
+Status writeGridLine(EpfPageWriter& writer, const PFGridLineSegment& segment, const RDGridLineFormat& line)
 {
     CSRecordStream& stream = writer.stream();
-    const auto index = static_cast<std::int16_t>(writer.gridLineStyleIndex(style, colour));
+    const auto index = static_cast<std::int16_t>(writer.gridLineStyleIndex(line));
     RETURN_IF_ERROR(stream.beginRecord(gridRecord(EpfTag::gridLine, LengthWidth::byte)));
     RETURN_IF_ERROR(stream.writeCompactLongPair(segment.x1, segment.y1));
     RETURN_IF_ERROR(stream.writeCompactLongPair(segment.x2, segment.y2));

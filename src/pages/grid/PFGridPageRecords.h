@@ -24,6 +24,7 @@ namespace zentyr {
 class CSRecordStream;
 class EpfPageWriter;
 class PFFormattedReportObject;
+class RDGridLineFormat;
 
 /// A rectangle of a grid's records, in twips.
 struct PFGridBox
@@ -97,8 +98,8 @@ Status writeGridStrip(CSRecordStream& stream, PFGridAxis axis, const PFGridStrip
 Status writeGridHeadingBegin(CSRecordStream& stream, const PFGridHeadingRecord& cell, PFEmptyHeadings emptyHeadings);
 /// Record 57.
 Status writeGridHeadingEnd(CSRecordStream& stream);
-/// Record 88, naming the line's style and colour in the writer's table of grid line styles.
-Status writeGridLine(EpfPageWriter& writer, const PFGridLineSegment& segment, std::int16_t style, std::uint32_t colour);
+/// Record 88, naming the line's format in the writer's table of line formats.
+Status writeGridLine(EpfPageWriter& writer, const PFGridLineSegment& segment, const RDGridLineFormat& line);
 /// Record 53.
 Status writeGridEnd(CSRecordStream& stream);
 

@@ -53,25 +53,48 @@ bool PFGridPiecePainter::meets(const TwipsRect& inside) const
            placed.bottom >= m_clip->top;
 }
 
-void PFGridPiecePainter::fillStrips(bool rows)
+void PFGridPiecePainter::fillStrip(const PFGridStrip& strip, bool last)
 {
     // A fill reaches over the line after its strip, so that it meets the next one without a gap.
+    const RDGridGroup* group = strip.getGroup();
+    if (!group || group->getBackgroundColour() == noGroupColour)
+        return;
+    const bool row = strip.isRow();
+    const Twips right =
+        strip.x + strip.width + (row ? m_grid.lineWidth(cellRight) : m_grid.lineWidth(last ? cellRight : cellVertical));
+    const Twips bottom = strip.y + strip.height +
+                         (row ? m_grid.lineWidth(last ? cellBottom : cellHorizontal) : m_grid.lineWidth(cellBottom));
+    const TwipsRect fill{strip.x, strip.y, right, bottom};
+    if (meets(fill))
+        fillSolid(m_context, fill.movedBy({m_origin.x, m_origin.y}), group->getBackgroundColour());
+}
+
+void PFGridPiecePainter::fillStrips(bool rows)
+{
     const auto& strips = rows ? m_grid.rows() : m_grid.columns();
-    for (std::size_t index = 0; index < strips.size(); ++index) {
-        const PFGridStrip& strip = *strips[index];
-        const RDGridGroup* group = strip.getGroup();
-        if (!group || group->getBackgroundColour() == noGroupColour)
-            continue;
-        const bool last = index + 1 == strips.size();
-        const Twips right = strip.x + strip.width +
-                            (rows ? m_grid.lineWidth(cellRight) : m_grid.lineWidth(last ? cellRight : cellVertical));
-        const Twips bottom =
-            strip.y + strip.height +
-            (rows ? m_grid.lineWidth(last ? cellBottom : cellHorizontal) : m_grid.lineWidth(cellBottom));
-        const TwipsRect fill{strip.x, strip.y, right, bottom};
-        if (meets(fill))
-            fillSolid(m_context, fill.movedBy({m_origin.x, m_origin.y}), group->getBackgroundColour());
-    }
+    for (std::size_t index = 0; index < strips.size(); ++index)
+        fillStrip(*strips[index], index + 1 == strips.size());
+}
+
+void PFGridPiecePainter::fillGrandTotalAgain(bool rows)
+{
+    // A cross-tab's grand totals stand out over the strips that cross them: the grand total row's colour shows
+    // across every column, then the grand total column's across every row. The grand total stands first when the
+    // style puts totals first, else last; a piece that does not hold it (a later page, or a total that is hidden)
+    // has nothing to fill again.
+    const auto& strips = rows ? m_grid.rows() : m_grid.columns();
+    if (!m_grid.isCrossTab() || strips.empty())
+        return;
+    const RDGridObject& object = m_grid.getGridObject();
+    const bool totalsFirst = rows ? object.getColumnTotalsOnTop() : object.getRowTotalsOnLeft();
+    const PFGridStrip& strip = totalsFirst ? *strips.front() : *strips.back();
+    const RDGridGroup* grandTotal = nullptr;
+    if (rows && object.getRowCount() > 0)
+        grandTotal = object.getRow(0);
+    else if (!rows && object.getColumnCount() > 0)
+        grandTotal = object.getColumn(0);
+    if (grandTotal && strip.getGroup() == grandTotal)
+        fillStrip(strip, &strip == strips.back().get());
 }
 
 TwipsRect PFGridPiecePainter::headingFill(const PFGridHeadingCell& cell) const
@@ -129,6 +152,8 @@ Status PFGridPiecePainter::draw(int mode, int flag)
     // the separator, whichever cell draws it.
     fillStrips(true);
     fillStrips(false);
+    fillGrandTotalAgain(true);
+    fillGrandTotalAgain(false);
     m_grid.forEachHeadingCell([&](const PFGridHeadingCell& cell) { fillHeading(cell); });
     for (const auto& cell : m_grid.valueCells()) {
         if (!meets({cell->x, cell->y, cell->x + cell->width, cell->y + cell->height}))

@@ -20,6 +20,7 @@ namespace zentyr {
 class CSDrawContext;
 class PFFormattedGridObject;
 class PFGridHeadingCell;
+class PFGridStrip;
 
 /// No grid line is wider than this; a clip box is widened by it on each side.
 inline constexpr Twips widestGridLine = 360;
@@ -41,7 +42,9 @@ public:
 
 private:
     bool meets(const TwipsRect& inside) const;
+    void fillStrip(const PFGridStrip& strip, bool last);
     void fillStrips(bool rows);
+    void fillGrandTotalAgain(bool rows);
     void fillHeading(const PFGridHeadingCell& cell);
     void drawLines();
 

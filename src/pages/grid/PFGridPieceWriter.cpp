@@ -105,8 +105,7 @@ Status PFGridPieceWriter::writeLines(TwipsPoint corner) const
         const RDGridLineFormat& line = lines.getLine(gridLineKindAt(segment.kind));
         const PFGridLineSegment placed{segment.x1 + corner.x, segment.y1 + corner.y, segment.x2 + corner.x,
                                        segment.y2 + corner.y, segment.kind};
-        RETURN_IF_ERROR(writeGridLine(m_writer, placed, static_cast<std::int16_t>(line.getStyle()),
-                                      static_cast<std::uint32_t>(line.getColour())));
+        RETURN_IF_ERROR(writeGridLine(m_writer, placed, line));
     }
     return Status::ok;
 }

@@ -1,6 +1,9 @@
 #include "pages/grid/PFGridSearch.h"
 
+#include "model/grid/RDGridColumn.h"
 #include "model/grid/RDGridGroup.h"
+#include "model/grid/RDGridObject.h"
+#include "model/grid/RDGridRow.h"
 #include "model/objects/RDReportObject.h"
 #include "pages/grid/PFFormattedGridObject.h"
 
@@ -13,6 +16,23 @@ namespace {
 bool containsHalfOpen(const TwipsRect& rect, TwipsPoint point)
 {
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}
+
+// The index among the row (column) groups of the group whose value label or total label the object was made from; -1
+// for none, as for a summary's label.
+std::int32_t groupMadeFrom(const RDGridObject& grid, const RDReportObject& object, bool rows)
+{
+    const std::size_t count = rows ? grid.getRowCount() : grid.getColumnCount();
+    for (std::size_t index = 0; index < count; ++index) {
+        const RDGridGroup* group = nullptr;
+        if (rows)
+            group = grid.getRow(index);
+        else
+            group = grid.getColumn(index);
+        if (group && (group->getLabel() == &object || group->getTotalLabel() == &object))
+            return static_cast<std::int32_t>(index);
+    }
+    return -1;
 }
 
 } // namespace
@@ -34,10 +54,8 @@ PFGridHitResult PFGridSearch::hitTest(const PFFormattedGridObject& grid, TwipsPo
             found = true;
             result.hit = PFGridHit::heading;
             result.object = object;
-            if (const DSGridHeading* heading = cell.getHeading())
-                (heading->isRow() ? result.rowGroup : result.columnGroup) = heading->getLevel();
-            else if (const RDGridGroup* group = cell.getGroup())
-                (group->isRow() ? result.rowGroup : result.columnGroup) = group->getPosition();
+            result.rowGroup = groupMadeFrom(grid.getGridObject(), object->getReportObject(), true);
+            result.columnGroup = groupMadeFrom(grid.getGridObject(), object->getReportObject(), false);
         });
         if (found)
             return result;
@@ -109,17 +127,29 @@ std::vector<PFFormattedReportObject*> PFGridSearch::collectMatches(const PFForma
         std::int32_t position = 0;
         if (!object || !object->isVisible() || !object->findText(text, position, true, 0, 0))
             return;
-        // Reading order: before the first match that lies below it, or on its line and to its right.
+        // Reading order: before the first match that lies below it, or on its line and reaches to the right of
+        // where it starts.
         const auto after = std::ranges::find_if(matches, [&](const PFFormattedReportObject* other) {
             return other->getY() > object->getY() ||
-                   (other->getY() == object->getY() && other->getX() > object->getX());
+                   (other->getY() == object->getY() && object->getX() < other->getX() + other->getWidth());
         });
         matches.insert(after, object);
     };
-    grid.forEachHeadingCell([&](const PFGridHeadingCell& cell) { consider(cell.getObject()); });
-    for (const auto& cell : grid.valueCells())
-        for (const auto& object : cell->objects())
-            consider(object.get());
+    // The heading cells, the value cells and the summaries' labels side by side, one of each at a time.
+    const auto& headings = grid.headingCells();
+    const auto& values = grid.valueCells();
+    static const std::vector<std::unique_ptr<PFGridHeadingCell>> none;
+    const auto* extra = grid.extraHeadingCells();
+    const auto& summaries = extra ? *extra : none;
+    for (std::size_t i = 0; i < std::max({headings.size(), values.size(), summaries.size()}); ++i) {
+        if (i < headings.size())
+            consider(headings[i]->getObject());
+        if (i < values.size())
+            for (const auto& object : values[i]->objects())
+                consider(object.get());
+        if (i < summaries.size())
+            consider(summaries[i]->getObject());
+    }
     if (grid.getContinuation()) {
         const auto more = collectMatches(*grid.getContinuation(), text);
         matches.insert(matches.end(), more.begin(), more.end());

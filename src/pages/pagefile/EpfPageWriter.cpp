@@ -347,22 +347,22 @@ Status EpfPageWriter::writeResourceTables()
     for (const RDSectionOptionsInstance* format : m_sectionFormats.items)
         RETURN_IF_ERROR(format->writeExportRecord(m_stream));
 
-    for (const auto& [style, colour] : m_gridLineStyles)
-        RETURN_IF_ERROR(
-            m_stream.writeRecord(record(EpfTag::gridLineStyle, LengthWidth::byte), asCompact(style), colour));
+    for (const RDGridLineFormat& format : m_gridLineFormats.formats())
+        RETURN_IF_ERROR(m_stream.writeRecord(record(EpfTag::gridLineStyle, LengthWidth::byte),
+                                             asCompact(static_cast<std::int16_t>(format.getStyle())),
+                                             static_cast<std::uint32_t>(format.getColour())));
     return Status::ok;
 }
 
-void EpfPageWriter::addGridLineStyle(std::int16_t style, std::uint32_t colour)
+void EpfPageWriter::addGridLineStyle(const RDGridLineFormat& format)
 {
-    if (std::ranges::find(m_gridLineStyles, std::pair{style, colour}) == m_gridLineStyles.end())
-        m_gridLineStyles.emplace_back(style, colour);
+    m_gridLineFormats.add(format);
 }
 
-std::uint16_t EpfPageWriter::gridLineStyleIndex(std::int16_t style, std::uint32_t colour) const
+std::uint16_t EpfPageWriter::gridLineStyleIndex(const RDGridLineFormat& format) const
 {
-    const auto found = std::ranges::find(m_gridLineStyles, std::pair{style, colour});
-    return found == m_gridLineStyles.end() ? 0 : static_cast<std::uint16_t>(found - m_gridLineStyles.begin());
+    const std::optional<std::size_t> found = m_gridLineFormats.find(format);
+    return found ? static_cast<std::uint16_t>(*found) : 0;
 }
 
 Status EpfPageWriter::writePageHeader(const EpfDocumentPart& document)

@@ -20,6 +20,7 @@
 #include "fields/ValueType.h"
 #include "formats/PageTables.h"
 #include "interfaces/EpfRecords.h"
+#include "model/grid/GridLineFormatList.h"
 #include "support/streams/CSRecordStream.h"
 
 #include <memory>
@@ -137,9 +138,12 @@ public:
     void addSection(const RDSection* section);
     /// Its CSS class goes into the string table only with EpfFieldFormatDetail::formatTexts.
     void addSectionFormat(const RDSectionOptionsInstance* sectionFormat);
-    /// A grid line's style and colour, which the grid's line records name by their place in the page's table of grid
-    /// line styles (records 87). Equal ones are written once.
-    void addGridLineStyle(std::int16_t style, std::uint32_t colour);
+    /// A grid line's format, which the grid's line records name by its place in the page's table of line formats
+    /// (records 87, each giving its style and colour). A format equal in width, style, colour and drawn flag to one
+    /// there already is kept once; formats that differ in width alone are two entries.
+    void addGridLineStyle(const RDGridLineFormat& format);
+    /// The table itself, which a grid's line set fills with the formats that it draws (RDGridLines::collectDrawn).
+    GridLineFormatList& gridLineFormats() { return m_gridLineFormats; }
     /// Gives the number by which groupPathIndex finds the path once the table has been written.
     std::size_t addGroupPath(EpfGroupPath path);
     /// A page nested in this one (an in-place subreport's), which writeNestedPages writes; kept in the order met,
@@ -163,8 +167,8 @@ public:
     std::uint16_t definitionObjectIndex(const RDReportObject& object) const;
     std::uint16_t sectionIndex(const RDSection& section) const;
     std::uint16_t sectionFormatIndex(const RDSectionOptionsInstance& sectionFormat) const;
-    /// 0 for a style that was not registered, as the grid's line records have it.
-    std::uint16_t gridLineStyleIndex(std::int16_t style, std::uint32_t colour) const;
+    /// 0 for a format that was not registered, as the grid's line records have it.
+    std::uint16_t gridLineStyleIndex(const RDGridLineFormat& format) const;
     std::uint16_t groupPathIndex(std::size_t registration) const;
     std::uint16_t pictureIndex(const EpfPagePicture& picture) const;
     std::size_t groupPathCount() const { return m_groupPathTable.size(); }
@@ -272,7 +276,7 @@ private:
     Table<RDReportObjectFormatInstance> m_objectFormats;
     Table<RDAdornmentTypeInstance> m_borders;
     Table<RDSectionOptionsInstance> m_sectionFormats;
-    std::vector<std::pair<std::int16_t, std::uint32_t>> m_gridLineStyles; ///< style and colour, each once
+    GridLineFormatList m_gridLineFormats;
     std::vector<std::wstring> m_strings;
     std::unordered_map<std::wstring, std::uint16_t> m_stringIndexes;
     const RDReportDefinition* m_report = nullptr;

@@ -131,6 +131,48 @@ TEST_F(FormattedCrossTabDrawTest, ColumnLabelFillsReachUnderASeparatorThatTheyDo
     EXPECT_EQ(drawn.pixel(second.x - 30, y), RGB(0, 0, 255));
 }
 
+TEST_F(FormattedCrossTabDrawTest, TheGrandTotalsColoursShowOverTheStripsThatCrossThem)
+{
+    makeSales(80, printedSeed());
+    constexpr COLORREF totalRow = RGB(255, 0, 0), totalColumn = RGB(0, 160, 0), month = RGB(0, 0, 255),
+                       region = RGB(255, 255, 0);
+    object.setColumnGrandTotalColor(totalRow);
+    object.setRowGrandTotalColor(totalColumn);
+    object.getColumn(1)->setBackgroundColour(month);
+    object.getRow(1)->setBackgroundColour(region);
+    for (const bool totalsFirst : {false, true}) {
+        SCOPED_TRACE(totalsFirst ? "totals first" : "totals last");
+        object.getStyle()->options().columnTotalsOnTop = totalsFirst;
+        object.getStyle()->options().rowTotalsOnLeft = totalsFirst;
+        object.recalcLayout();
+        total();
+        const auto formatted = format(plentyOfRoom);
+        const auto& rows = formatted->rows();
+        const auto& columns = formatted->columns();
+        ASSERT_GE(rows.size(), 3u);
+        ASSERT_GE(columns.size(), 3u);
+        const PFGridStrip& totalRowStrip = totalsFirst ? *rows.front() : *rows.back();
+        const PFGridStrip& totalColumnStrip = totalsFirst ? *columns.front() : *columns.back();
+        ASSERT_EQ(totalRowStrip.getGroup(), object.getRow(0));
+        ASSERT_EQ(totalColumnStrip.getGroup(), object.getColumn(0));
+        const PFGridStrip& aMonth = *columns[1];
+        const PFGridStrip& aRegion = *rows[1];
+        ASSERT_EQ(aMonth.getGroup(), object.getColumn(1));
+        ASSERT_EQ(aRegion.getGroup(), object.getRow(1));
+
+        const DrawnGrid drawn(*formatted, 2400, 1600);
+        // Near the crossing's top left corner, clear of the figures, which stand at the right.
+        const auto nearCorner = [&](const PFGridStrip& row, const PFGridStrip& column) {
+            return drawn.pixel(column.x + 30, row.y + 30);
+        };
+        EXPECT_EQ(nearCorner(totalRowStrip, aMonth), totalRow) << "the total row over a coloured month";
+        EXPECT_EQ(nearCorner(aRegion, totalColumnStrip), totalColumn) << "the total column over a coloured region";
+        // Where both grand totals meet, the column fills last; elsewhere a column covers a row as before.
+        EXPECT_EQ(nearCorner(totalRowStrip, totalColumnStrip), totalColumn);
+        EXPECT_EQ(nearCorner(aRegion, aMonth), month);
+    }
+}
+
 TEST_F(FormattedCrossTabDrawTest, ADashedGrandTotalSeparatorLiesOverTheCellLineOnAWhiteUnderlay)
 {
     makeSales(80, printedSeed());

@@ -4,6 +4,7 @@
 #include "tests/pages/grid/FormattedCrossTabFixture.h"
 
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace zentyr::test {
@@ -697,6 +698,72 @@ TEST_F(FormattedCrossTabTest, APointOnAnObjectsLeftEdgeHitsItAndOnItsRightEdgeNo
                 heading.get());
             break;
         }
+}
+
+TEST_F(FormattedCrossTabTest, AHeadingHitNamesTheGroupWhoseLabelWasHitAndASummaryLabelNone)
+{
+    object.crossTabStyle().setShowLabels(true);
+    object.crossTabDefinition().removeSummaryAt(0);
+    EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::sum}));
+    EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::count}));
+    for (const auto& label : static_cast<const RDCrossTabRow&>(*object.getRow(0)).labels().all())
+        label->setSize({700, 240});
+    giveObjectsTheirSizes();
+    makeSales(90, printedSeed());
+    total();
+    const auto formatted = format(plentyOfRoom);
+    const auto hitOn = [&](const PFGridHeadingCell& cell) {
+        const PFFormattedReportObject& shown = *cell.getObject();
+        const PFGridHitResult hit =
+            formatted->hitTest({formatted->getX() + shown.getX(), formatted->getY() + shown.getY()});
+        EXPECT_EQ(hit.hit, PFGridHit::heading);
+        EXPECT_EQ(hit.object, &shown);
+        return std::pair{hit.rowGroup, hit.columnGroup};
+    };
+    // Row group 0 and column group 0 are the grand totals, 1 the region and the month.
+    std::map<std::string, std::set<std::pair<std::int32_t, std::int32_t>>> seen;
+    for (const auto& cell : formatted->headingCells()) {
+        if (!cell->getObject())
+            continue;
+        const std::string what = std::string(cell->isRowHeading() ? "row " : "column ") +
+                                 (cell->getKind() == PFGridHeadingKind::total ? "total" : "value");
+        seen[what].insert(hitOn(*cell));
+    }
+    ASSERT_FALSE(formatted->summaryLabelCells().empty());
+    for (const auto& cell : formatted->summaryLabelCells())
+        seen["summary"].insert(hitOn(*cell));
+    using Hits = std::set<std::pair<std::int32_t, std::int32_t>>;
+    EXPECT_EQ(seen["row value"], (Hits{{1, -1}}));
+    EXPECT_EQ(seen["row total"], (Hits{{0, -1}}));
+    EXPECT_EQ(seen["column value"], (Hits{{-1, 1}}));
+    EXPECT_EQ(seen["column total"], (Hits{{-1, 0}}));
+    EXPECT_EQ(seen["summary"], (Hits{{-1, -1}})) << "a summary's label belongs to no group";
+}
+
+TEST_F(FormattedCrossTabTest, ASearchMeetsAnIndentedRegionBeforeTheProductThatStartsInsideItOnItsLine)
+{
+    // Indented labels: a region's label and its first product's stand on one line, the product's starting inside
+    // the region's.
+    ASSERT_OK(object.addRow(product));
+    crossTab.rows = {regionGroup(), productGroup()};
+    object.getStyle()->options().indentRowLabels = true;
+    giveObjectsTheirSizes();
+    Record& record = records.emplace_back();
+    record.values[&region].setText(L"Eastern");
+    record.values[&product].setText(L"East coast tea");
+    record.values[&when].set(dateToDayNumber(2025, 1, 3));
+    record.values[&amount].set(100.0);
+    total();
+    const auto formatted = format(plentyOfRoom);
+    PFFormattedReportObject* regionLabel = nullptr;
+    PFFormattedReportObject* productLabel = nullptr;
+    for (const auto& cell : formatted->headingCells())
+        if (cell->getObject() && cell->isRowHeading() && cell->getKind() == PFGridHeadingKind::value)
+            (cell->getGroup() == object.getRow(1) ? regionLabel : productLabel) = cell->getObject();
+    ASSERT_TRUE(regionLabel && productLabel);
+    ASSERT_EQ(regionLabel->getY(), productLabel->getY());
+    ASSERT_LT(regionLabel->getX(), productLabel->getX());
+    EXPECT_EQ(formatted->collectMatches(L"East"), (std::vector<PFFormattedReportObject*>{regionLabel, productLabel}));
 }
 
 } // namespace

@@ -178,10 +178,17 @@ TEST(GridLines, AGridObjectsStyleGivesTheLineSetAndThePagesLineStyles)
 
     CSMemFile file;
     const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
+    // Only the formats drawn, in kind order, each once: the black hairline of kind 0, the 40-twip black line of kind
+    // 1 (kind 13's width reaches it), kind 12's dashed one; the grand-total kinds are not drawn and add nothing.
+    lines.setLineColour(columnLabelTop, RGB(255, 0, 0));
+    lines.setLineDrawn(columnLabelTop, false);
     registerGridLineStyles(*writer, grid);
-    const std::uint16_t dashed = writer->gridLineStyleIndex(3, RGB(0, 0, 128));
-    EXPECT_GT(dashed, 0) << "after the single black lines that come first";
-    EXPECT_EQ(writer->gridLineStyleIndex(1, RGB(0, 0, 0)), 0);
+    const std::vector<RDGridLineFormat> expected = {{0, GridLineStyle::single, RGB(0, 0, 0), true},
+                                                    {40, GridLineStyle::single, RGB(0, 0, 0), true},
+                                                    {0, GridLineStyle::dashed, RGB(0, 0, 128), true}};
+    EXPECT_EQ(writer->gridLineFormats().formats(), expected);
+    EXPECT_EQ(writer->gridLineStyleIndex(lines.getLine(cellVertical)), 2);
+    EXPECT_EQ(writer->gridLineStyleIndex(lines.getLine(cellHorizontal)), 1);
 
     grid.getStyle()->setShowGridLines(false);
     EXPECT_FALSE(gridLineSetOf(grid).isDrawn(cellHorizontal));
@@ -189,7 +196,7 @@ TEST(GridLines, AGridObjectsStyleGivesTheLineSetAndThePagesLineStyles)
     CSMemFile other;
     const std::unique_ptr<EpfPageWriter> unlined = EpfPageWriter::create(other);
     registerGridLineStyles(*unlined, grid);
-    EXPECT_EQ(unlined->gridLineStyleIndex(3, RGB(0, 0, 128)), 0) << "no table without grid lines";
+    EXPECT_EQ(unlined->gridLineFormats().size(), 0u) << "no table without grid lines";
 }
 
 } // namespace

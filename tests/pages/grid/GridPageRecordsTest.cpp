@@ -27,11 +27,13 @@ TEST(GridPageRecords, StripsHeadingCellsLinesAndTheEndAreWrittenInTheirRecordLay
 {
     CSMemFile file;
     const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
-    writer->addGridLineStyle(1, 0x000000);
-    writer->addGridLineStyle(3, 0x800000);
-    writer->addGridLineStyle(1, 0x000000); // once only
-    EXPECT_EQ(writer->gridLineStyleIndex(3, 0x800000), 1);
-    EXPECT_EQ(writer->gridLineStyleIndex(4, 0x800000), 0) << "a style not registered";
+    const RDGridLineFormat solid(0, GridLineStyle::single, 0x000000, true);
+    const RDGridLineFormat dashed(0, GridLineStyle::dashed, 0x800000, true);
+    writer->addGridLineStyle(solid);
+    writer->addGridLineStyle(dashed);
+    writer->addGridLineStyle(solid); // once only
+    EXPECT_EQ(writer->gridLineStyleIndex(dashed), 1);
+    EXPECT_EQ(writer->gridLineStyleIndex({0, GridLineStyle::dotted, 0x800000, true}), 0) << "a format not registered";
 
     CSRecordStream& stream = writer->stream();
     ASSERT_OK(writeGridStrip(stream, PFGridAxis::row, {{2500, 1100, 2400, 300}, 0xCCFFFF, 2, true}));
@@ -39,7 +41,7 @@ TEST(GridPageRecords, StripsHeadingCellsLinesAndTheEndAreWrittenInTheirRecordLay
     PFGridHeadingRecord heading{{1000, 800, 1500, 300}, gridNoColour, 1, 0, 2, 0, true, true, 0};
     ASSERT_OK(writeGridHeadingBegin(stream, heading, PFEmptyHeadings::framed));
     ASSERT_OK(writeGridHeadingEnd(stream));
-    ASSERT_OK(writeGridLine(*writer, {3700, 800, 3700, 1400, 12}, 3, 0x800000));
+    ASSERT_OK(writeGridLine(*writer, {3700, 800, 3700, 1400, 12}, dashed));
     ASSERT_OK(writeGridEnd(stream));
 
     PageBytes expected;
@@ -62,11 +64,20 @@ TEST(GridPageRecords, TheGridLineStylesAreATableOfThePagesDocumentPart)
 {
     CSMemFile file;
     const std::unique_ptr<EpfPageWriter> writer = EpfPageWriter::create(file);
-    writer->addGridLineStyle(4, 0x0000FF);
+    // Two formats equal but for their width are two entries, each written with its style and colour; a third equal
+    // to the first in all four is none.
+    writer->addGridLineStyle({0, GridLineStyle::dotted, 0x0000FF, true});
+    writer->addGridLineStyle({40, GridLineStyle::single, 0x0000FF, true});
+    writer->addGridLineStyle({60, GridLineStyle::single, 0x0000FF, true});
+    writer->addGridLineStyle({40, GridLineStyle::single, 0x0000FF, true});
+    EXPECT_EQ(writer->gridLineStyleIndex({60, GridLineStyle::single, 0x0000FF, true}), 2);
+    EXPECT_EQ(writer->gridLineStyleIndex({60, GridLineStyle::single, 0x0000FF, false}), 0) << "drawn differs";
     ASSERT_OK(writer->writePageHeader({}));
     const std::vector<std::uint8_t> bytes = writtenBytes(file, *writer);
     PageBytes style;
-    style.record(EpfTag::gridLineStyle, {P::cW(4), P::dword(0x0000FF)}, 1);
+    style.record(EpfTag::gridLineStyle, {P::cW(4), P::dword(0x0000FF)}, 1)
+        .record(EpfTag::gridLineStyle, {P::cW(1), P::dword(0x0000FF)}, 1)
+        .record(EpfTag::gridLineStyle, {P::cW(1), P::dword(0x0000FF)}, 1);
     ASSERT_GE(bytes.size(), style.bytes.size());
     EXPECT_TRUE(std::equal(style.bytes.begin(), style.bytes.end(), bytes.end() - std::ssize(style.bytes)))
         << "the last record of the document part";

@@ -81,6 +81,27 @@ protected:
         return {image.bytes().begin(), image.bytes().end()};
     }
 
+    /// A grid of sums alone, its grand total that of the amounts; the store's cross-tab sums too.
+    RefPtr<DSCrossTabGrid> grandTotalOf(std::initializer_list<double> amounts)
+    {
+        crossTab.summaries = listOf({describe(SummaryOperation::sum, amount)});
+        crossTabs.description.summaries = crossTab.summaries;
+        for (const double cents : amounts)
+            records.emplace_back().values[&amount].set(cents);
+        return total();
+    }
+    /// The grid record of the grand total of 150 and 250 in the earliest layout: key 7, one row and one column; the
+    /// total column; the total row with its cell, 400.
+    static std::vector<std::byte> grandTotalRecord()
+    {
+        return bytesOf({
+            0x07, 0x00, 0x01, 0x00, 0x01, 0x00,                   //
+            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,       //
+            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,       //
+            0x01, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0xC8, 0x43, //
+        });
+    }
+
     NoFields fields;
     OneCrossTab crossTabs;
     CSTempFilePool pool;
@@ -424,17 +445,8 @@ TEST_F(CrossTabGridSpillStoreTest, TotallerGridsAreFoundByTheirGroupsRecordsThro
 // objects by their position, 8-bit keys, and grid records without their reserved words and names.
 TEST_F(CrossTabGridSpillStoreTest, AnImplodedImageOfTheEarliestLayoutIsReadAsWrittenOutByHand)
 {
-    crossTab.summaries = listOf({describe(SummaryOperation::sum, amount)});
-    for (const double cents : {150.0, 250.0})
-        records.emplace_back().values[&amount].set(cents);
-    const RefPtr<DSCrossTabGrid> grid = total();
-    // The grand total alone: key 7, one row and one column; the total column; the total row with its cell, 400.
-    const std::vector<std::byte> record = bytesOf({
-        0x07, 0x00, 0x01, 0x00, 0x01, 0x00,                   //
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,       //
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,       //
-        0x01, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0xC8, 0x43, //
-    });
+    const RefPtr<DSCrossTabGrid> grid = grandTotalOf({150.0, 250.0});
+    const std::vector<std::byte> record = grandTotalRecord();
     {
         // The current layout adds a reserved word for the row and the column, and no name for either.
         CSMemFile current;
@@ -459,7 +471,6 @@ TEST_F(CrossTabGridSpillStoreTest, AnImplodedImageOfTheEarliestLayoutIsReadAsWri
     CSMemFile stream;
     ASSERT_TRUE(CSImplodeStream(&plain, &stream).implode());
     crossTabs.objectId = 3;
-    crossTabs.description.summaries = crossTab.summaries;
     DSCrossTabGridSpillStore store(crossTabs);
     store.setTempFilePool(&pool);
     ASSERT_OK(
@@ -485,99 +496,23 @@ TEST_F(CrossTabGridSpillStoreTest, AnImplodedImageOfTheEarliestLayoutIsReadAsWri
 // format again: its grid stays where any data source finds it, once and with the same bytes, through each reload.
 TEST_F(CrossTabGridSpillStoreTest, AnImageFromBeforeDataSourcesWereKeptApartKeepsItsFormatWhenSaved)
 {
-    crossTab.summaries = listOf({describe(SummaryOperation::sum, amount)});
-    for (const double cents : {150.0, 250.0})
-        records.emplace_back().values[&amount].set(cents);
-    const RefPtr<DSCrossTabGrid> grid = total();
-    const std::vector<std::byte> image = bytesOf({
-        0x00,
-        0x06,
-        0x1C,
-        0x00,
-        0x01,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x06, // markers, header of 28, one entry
-        0x43,
-        0x00,
-        0x00,
-        0x00,
-        0x0E,
-        0x00,
-        0x00,
-        0x00, // the index at 67, 14 bytes
-        0x1C,
-        0x00,
-        0x00,
-        0x00,
-        0x27,
-        0x00,
-        0x00,
-        0x00, // the data at 28, 39 bytes
-        0x00,
-        0x09, // format 0x0900
-        // The grand total alone: key 7, one row and one column; the total column; the total row with its cell, 400;
-        // a reserved word for the row and the column, and no name for either.
-        0x07,
-        0x00,
-        0x01,
-        0x00,
-        0x01,
-        0x00, //
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00, //
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00, //
-        0x01,
-        0x00,
-        0x00,
-        0x00,
-        0x03,
-        0x00,
-        0x00,
-        0xC8,
-        0x43, //
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00, //
-        // Object 1, the grid at 0, the key ";5;" in six bytes; no data-source numbers.
-        0x01,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x06,
-        0x00,
-        ';',
-        0,
-        '5',
-        0,
-        ';',
-        0,
+    const RefPtr<DSCrossTabGrid> grid = grandTotalOf({150.0, 250.0});
+    std::vector<std::byte> image = bytesOf({
+        0x00, 0x06, 0x1C, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x06, // markers, header of 28, one entry
+        0x43, 0x00, 0x00, 0x00, 0x0E, 0x00, 0x00, 0x00,             // the index at 67, 14 bytes
+        0x1C, 0x00, 0x00, 0x00, 0x27, 0x00, 0x00, 0x00,             // the data at 28, 39 bytes
+        0x00, 0x09,                                                 // format 0x0900
     });
+    // The record of the earliest layout, then a reserved word for the row and the column, and no name for either.
+    const std::vector<std::byte> record = grandTotalRecord();
+    image.insert(image.end(), record.begin(), record.end());
+    image.resize(image.size() + 8);
+    // Object 1, the grid at 0, the key ";5;" in six bytes; no data-source numbers.
+    for (const int each :
+         std::initializer_list<int>{0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x06, 0x00, ';', 0, '5', 0, ';', 0})
+        image.push_back(static_cast<std::byte>(each));
     ASSERT_EQ(image.size(), 81u);
 
-    crossTabs.description.summaries = crossTab.summaries;
     DSCrossTabGridSpillStore store(crossTabs);
     store.setTempFilePool(&pool);
     ASSERT_OK(store.readImage(image));

@@ -130,6 +130,7 @@ Status PFGridHeadingBuilder::build(bool rows)
             }
         };
         const auto extend = [&](PFGridHeadingCell& cell) {
+            cell.markExtended();
             if (rows) {
                 const Twips bottom = std::max(cell.bottom(), along + length);
                 cell.y = std::min(cell.y, along);

@@ -81,6 +81,27 @@ protected:
         return {image.bytes().begin(), image.bytes().end()};
     }
 
+    /// A grid of sums alone, its grand total that of the amounts; the store's cross-tab sums too.
+    RefPtr<DSCrossTabGrid> grandTotalOf(std::initializer_list<double> amounts)
+    {
+        crossTab.summaries = listOf({describe(SummaryOperation::sum, amount)});
+        crossTabs.description.summaries = crossTab.summaries;
+        for (const double cents : amounts)
+            records.emplace_back().values[&amount].set(cents);
+        return total();
+    }
+    /// The grid record of the grand total of 150 and 250 in the earliest layout: key 7, one row and one column; the
+    /// total column; the total row with its cell, 400.
+    static std::vector<std::byte> grandTotalRecord()
+    {
+        return bytesOf({
+            0x07, 0x00, 0x01, 0x00, 0x01, 0x00,                   //
+            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,       //
+            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,       //
+            0x01, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0xC8, 0x43, //
+        });
+    }
+
     NoFields fields;
     OneCrossTab crossTabs;
     CSTempFilePool pool;
@@ -424,17 +445,8 @@ TEST_F(CrossTabGridSpillStoreTest, TotallerGridsAreFoundByTheirGroupsRecordsThro
 // objects by their position, 8-bit keys, and grid records without their reserved words and names.
 TEST_F(CrossTabGridSpillStoreTest, AnImplodedImageOfTheEarliestLayoutIsReadAsWrittenOutByHand)
 {
-    crossTab.summaries = listOf({describe(SummaryOperation::sum, amount)});
-    for (const double cents : {150.0, 250.0})
-        records.emplace_back().values[&amount].set(cents);
-    const RefPtr<DSCrossTabGrid> grid = total();
-    // The grand total alone: key 7, one row and one column; the total column; the total row with its cell, 400.
-    const std::vector<std::byte> record = bytesOf({
-        0x07, 0x00, 0x01, 0x00, 0x01, 0x00,                   //
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,       //
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,       //
-        0x01, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0xC8, 0x43, //
-    });
+    const RefPtr<DSCrossTabGrid> grid = grandTotalOf({150.0, 250.0});
+    const std::vector<std::byte> record = grandTotalRecord();
     {
         // The current layout adds a reserved word for the row and the column, and no name for either.
         CSMemFile current;
@@ -459,7 +471,6 @@ TEST_F(CrossTabGridSpillStoreTest, AnImplodedImageOfTheEarliestLayoutIsReadAsWri
     CSMemFile stream;
     ASSERT_TRUE(CSImplodeStream(&plain, &stream).implode());
     crossTabs.objectId = 3;
-    crossTabs.description.summaries = crossTab.summaries;
     DSCrossTabGridSpillStore store(crossTabs);
     store.setTempFilePool(&pool);
     ASSERT_OK(
@@ -479,6 +490,59 @@ TEST_F(CrossTabGridSpillStoreTest, AnImplodedImageOfTheEarliestLayoutIsReadAsWri
     EXPECT_EQ(store.load(cut, 0, cut.getLength(), streamKey, false, DSCrossTabGridSpillStore::implodedStreamFormat),
               SpillStoreError::loading);
     EXPECT_EQ(store.getEntryCount(), 1u);
+}
+
+// An image of a format before data sources were kept apart holds every grid in one map, and is saved in its own
+// format again: its grid stays where any data source finds it, once and with the same bytes, through each reload.
+TEST_F(CrossTabGridSpillStoreTest, AnImageFromBeforeDataSourcesWereKeptApartKeepsItsFormatWhenSaved)
+{
+    const RefPtr<DSCrossTabGrid> grid = grandTotalOf({150.0, 250.0});
+    std::vector<std::byte> image = bytesOf({
+        0x00, 0x06, 0x1C, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x06, // markers, header of 28, one entry
+        0x43, 0x00, 0x00, 0x00, 0x0E, 0x00, 0x00, 0x00,             // the index at 67, 14 bytes
+        0x1C, 0x00, 0x00, 0x00, 0x27, 0x00, 0x00, 0x00,             // the data at 28, 39 bytes
+        0x00, 0x09,                                                 // format 0x0900
+    });
+    // The record of the earliest layout, then a reserved word for the row and the column, and no name for either.
+    const std::vector<std::byte> record = grandTotalRecord();
+    image.insert(image.end(), record.begin(), record.end());
+    image.resize(image.size() + 8);
+    // Object 1, the grid at 0, the key ";5;" in six bytes; no data-source numbers.
+    for (const int each :
+         std::initializer_list<int>{0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x06, 0x00, ';', 0, '5', 0, ';', 0})
+        image.push_back(static_cast<std::byte>(each));
+    ASSERT_EQ(image.size(), 81u);
+
+    DSCrossTabGridSpillStore store(crossTabs);
+    store.setTempFilePool(&pool);
+    ASSERT_OK(store.readImage(image));
+    EXPECT_FALSE(store.usesOwnerMaps());
+    // Saved with its grid never asked for, the image comes out as it went in.
+    EXPECT_EQ(written(store), image);
+    EXPECT_EQ(store.getFormat(), 0x0900);
+
+    CSMemFile stream;
+    std::uint32_t length = 0;
+    ASSERT_OK(store.save(stream, streamKey, length));
+    for (const std::uint16_t owner : {std::uint16_t{0}, std::uint16_t{4}}) {
+        SCOPED_TRACE(owner);
+        DSCrossTabGridSpillStore reloaded(crossTabs);
+        reloaded.setTempFilePool(&pool);
+        ASSERT_OK(reloaded.load(stream, 0, length, streamKey, true));
+        RefPtr<DSCrossTabGrid> found;
+        ASSERT_OK(reloaded.getGrid(owner, 1, L";5;", found));
+        ASSERT_TRUE(found);
+        EXPECT_EQ(shown(*found), shown(*grid));
+        // A grid put for the data source's instance takes the loaded one's place rather than filing a second.
+        ASSERT_OK(reloaded.putGrid(owner, 1, L";5;", grid));
+        EXPECT_EQ(reloaded.getEntryCount(), 1u);
+        EXPECT_EQ(written(reloaded), image);
+    }
+
+    // Emptied, the store takes the current format again.
+    store.discardAll();
+    EXPECT_EQ(store.getFormat(), DSCrossTabGridSpillStore::currentFormat);
+    EXPECT_TRUE(store.usesOwnerMaps());
 }
 
 // Saved for a stream of the earliest format, the image is imploded and not enciphered; it is written in the current

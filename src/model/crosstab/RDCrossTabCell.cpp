@@ -128,7 +128,7 @@ Twips RDCrossTabCell::getTallestOther(const RDReportObject* object, std::size_t 
 Status RDCrossTabCell::draw(CSDrawContext& context, TwipsPoint origin, int mode)
 {
     RETURN_IF_ERROR(RDGridCell::draw(context, origin, mode));
-    return m_fieldGrid.draw(context, {origin.x, origin.y});
+    return m_fieldGrid.draw(context, {origin.x, origin.y}, RDFieldGrid::noSelection);
 }
 
 Status RDCrossTabCell::writeRecords(CSRecordStream& stream) const

@@ -272,12 +272,12 @@ void RDFieldGrid::getMaxLineHeight(const RDReportObject* excluded, Twips& height
     }
 }
 
-Status RDFieldGrid::draw(CSDrawContext& context, TwipsSize offset) const
+Status RDFieldGrid::draw(CSDrawContext& context, TwipsSize offset, int selectedIndex) const
 {
     Status status = Status::ok;
     for (std::size_t i = 0; i < m_fieldCount; ++i) {
         if (Field* field = getFieldAt(i))
-            status = field->drawInDesigner(context, offset, false);
+            status = field->drawInDesigner(context, offset, selectedIndex != noSelection);
     }
     return status;
 }

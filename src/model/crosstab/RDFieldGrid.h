@@ -102,8 +102,11 @@ public:
     /// Raises `height` to the line height of each font of the row, apart from the excluded field's.
     void getMaxLineHeight(const RDReportObject* excluded, Twips& height, std::size_t row) const;
 
-    /// Each field in reading order, moved by `offset`; the result of the last.
-    Status draw(CSDrawContext& context, TwipsSize offset) const;
+    /// No field of the grid is selected.
+    static constexpr int noSelection = -1;
+    /// Each field in reading order, moved by `offset`, all shown as selected when `selectedIndex` names one; the
+    /// result of the last.
+    Status draw(CSDrawContext& context, TwipsSize offset, int selectedIndex) const;
 
     // Stored forms
 

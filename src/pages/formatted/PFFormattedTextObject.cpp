@@ -238,6 +238,21 @@ Status PFFormattedTextObject::layoutParagraphs(CSDrawContext& context, RDParagra
     return Status::ok;
 }
 
+Status PFFormattedTextObject::layOutAgainAtSize()
+{
+    if (!m_text.content || !m_text.layout || !m_drawable || !isVisible())
+        return Status::ok;
+    const RDTextObject& object = getTextObject();
+    const std::uint16_t rotation = getFormat() ? getFormat()->rotation : 0;
+    if (CSDrawContext* context = printerContext(object.getReportDefinition()))
+        RETURN_IF_ERROR(layoutParagraphs(*context, *m_text.content, m_width, m_height, rotation, false));
+    const ObjectMargins& insets = object.getMargins();
+    const Twips toFill = rotation != 0 ? m_width - insets.left - insets.right : m_height - insets.top - insets.bottom;
+    m_lineCount = static_cast<std::uint32_t>(
+        m_text.layout->fitLines(toFill, FitMode::fixedHeight, m_start, object.getMaxNumberOfLines()).lineCount);
+    return Status::ok;
+}
+
 // Formatting
 
 Twips PFFormattedTextObject::heightPrintedBefore(const PFPageStartState* resume) const

@@ -292,7 +292,7 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
     positionStrips();
     // A cancelled layout keeps the strips that it placed and builds no headings.
     if (laid.cancelled) {
-        placeContents();
+        RETURN_IF_ERROR(placeContents());
         m_width = m_totalWidth + offset.x;
         m_height = m_totalHeight + offset.y;
         return Status::ok;
@@ -308,7 +308,8 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
         return gridFailure(status);
     if (const Status status = afterColumnHeadings(request.window); failed(status))
         return gridFailure(status);
-    placeContents();
+    if (const Status status = placeContents(); failed(status))
+        return gridFailure(status);
 
     if (laid.stopColumn && piece.keepColumnsTogether) {
         std::unique_ptr<PFFormattedGridObject> next = makeContinuation();
@@ -427,14 +428,15 @@ void PFFormattedGridObject::positionStrips()
     m_mesh.positionStrips(corner, lineWidth(cellVertical), lineWidth(cellHorizontal));
 }
 
-void PFFormattedGridObject::placeContents()
+Status PFFormattedGridObject::placeContents()
 {
     for (const auto& cell : m_headingCells)
-        cell->placeObject({0, 0});
+        RETURN_IF_ERROR(cell->placeObject({0, 0}));
     m_mesh.placeObjects();
     if (const auto* extra = extraHeadingCells())
         for (const auto& cell : *extra)
-            cell->placeObject({0, 0});
+            RETURN_IF_ERROR(cell->placeObject({0, 0}));
+    return Status::ok;
 }
 
 std::unique_ptr<PFFormattedGridObjectState> PFFormattedGridObject::createState(std::uint32_t startRow,
@@ -509,7 +511,7 @@ Status PFFormattedGridObject::split(const PFSplitRequest& request, bool& done)
     for (const auto& cell : m_headingCells)
         if (cell->isRowHeading() && cell->bottom() > keptBottom) {
             cell->setBottom(keptBottom);
-            cell->placeObject({0, 0});
+            RETURN_IF_ERROR(cell->placeObject({0, 0}));
         }
     m_totalHeight = keptBottom + lineWidth(cellBottom) - offset.y;
     m_height = m_totalHeight + offset.y + (lineWidth(cellBottom) == 0 ? missingBorderRoom : 0);

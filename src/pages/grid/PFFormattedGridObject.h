@@ -189,7 +189,7 @@ private:
                        const std::vector<std::uint32_t>& columnsShown);
     Status addValueCell(std::unique_ptr<PFGridValueCell> cell, std::uint16_t row, std::uint16_t column);
     void positionStrips();
-    void placeContents();
+    Status placeContents();
     /// The state that lets the next page go on with this grid from `startRow`, first walked in `startColumn`.
     std::unique_ptr<PFFormattedGridObjectState> createState(std::uint32_t startRow, std::uint32_t startColumn) const;
     /// Names the first row of the next page in its start state, making the state or moving the one already there.

@@ -130,6 +130,7 @@ Status PFGridHeadingBuilder::build(bool rows)
             }
         };
         const auto extend = [&](PFGridHeadingCell& cell) {
+            cell.markExtended();
             if (rows) {
                 const Twips bottom = std::max(cell.bottom(), along + length);
                 cell.y = std::min(cell.y, along);
@@ -172,8 +173,10 @@ Status PFGridHeadingBuilder::build(bool rows)
             const RDGridGroup* group = groupAt(rows, level);
             // A total label for a total strip: the levels inside it are summed up in it.
             if (heading == &own && level < innermost && group->getTotalLabel() && group->showsTotal()) {
+                // A grid that leaves empty headings unframed shows no total labels: its cells keep the label's size.
                 std::unique_ptr<PFFormattedReportObject> text;
-                RETURN_IF_ERROR(m_grid.formatLabel(m_window, *group->getTotalLabel(), nullptr, text, heading));
+                if (m_grid.framesEmptyHeadings())
+                    RETURN_IF_ERROR(m_grid.formatLabel(m_window, *group->getTotalLabel(), nullptr, text, heading));
                 auto cell =
                     text ? PFGridHeadingCell::withObject(std::move(text), heading, group, PFGridHeadingKind::total, 0)
                          : PFGridHeadingCell::withSize(group->getTotalLabel()->getSize(), heading, group,

@@ -3,6 +3,7 @@
 #include "grids/DSGridHeading.h"
 #include "model/grid/RDGridGroup.h"
 #include "model/objects/RDReportObject.h"
+#include "pages/formatted/PFFormattedTextObject.h"
 
 namespace zentyr {
 
@@ -53,14 +54,17 @@ void PFGridHeadingCell::growToX(Twips left)
     x = left;
 }
 
-void PFGridHeadingCell::placeObject(TwipsPoint gridOrigin)
+Status PFGridHeadingCell::placeObject(TwipsPoint gridOrigin)
 {
     if (!m_object)
-        return;
+        return Status::ok;
     m_object->setOrigin({gridOrigin.x + x + leftMargin, gridOrigin.y + y + topMargin});
     m_object->setSize(std::max<Twips>(0, width - leftMargin - rightMargin),
                       std::max<Twips>(0, height - topMargin - bottomMargin));
     m_object->updateOuterRect();
+    if (auto* text = dynamic_cast<PFFormattedTextObject*>(m_object.get()); text && m_extended)
+        return text->layOutAgainAtSize();
+    return Status::ok;
 }
 
 PFGridHeadingRecord PFGridHeadingCell::record() const

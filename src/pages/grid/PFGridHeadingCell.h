@@ -68,8 +68,12 @@ public:
     void growToX(Twips left);
     void setBottom(Twips bottom) { height = bottom - y; }
     void setRight(Twips right) { width = right - x; }
-    /// After the grid is placed: the object takes the cell's size less the margins, at its corner inside the grid.
-    void placeObject(TwipsPoint gridOrigin);
+    /// The cell now also covers further strips of its group value.
+    void markExtended() { m_extended = true; }
+    bool isExtended() const { return m_extended; }
+    /// After the grid is placed: the object takes the cell's size less the margins, at its corner inside the grid; a
+    /// text in a cell that was extended is laid out again at that size.
+    Status placeObject(TwipsPoint gridOrigin);
     /// The record of the cell, as the page file writes it.
     PFGridHeadingRecord record() const;
 
@@ -79,6 +83,7 @@ private:
     const RDGridGroup* m_group;
     PFGridHeadingKind m_kind;
     bool m_rowHeading = false;
+    bool m_extended = false;
     std::uint16_t m_lineFlags;
 };
 

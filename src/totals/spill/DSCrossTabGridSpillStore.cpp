@@ -131,7 +131,7 @@ Status DSCrossTabGridSpillStore::writeHeader(CSFileBase& file, std::uint32_t ent
                              {m_indexSize, 4},
                              {m_dataOffset, 4},
                              {m_dataSize, 4},
-                             {currentFormat, 2}});
+                             {m_format, 2}});
 }
 
 Status DSCrossTabGridSpillStore::writeFileImage()
@@ -147,7 +147,11 @@ Status DSCrossTabGridSpillStore::writeFileImage()
     RETURN_IF_ERROR(openFile());
     CSFileBuffer& image = *buffer();
 
-    m_format = currentFormat;
+    // An image read in a format that keeps every data source's grids in one map is written in that format again, so
+    // that its grids stay where the index looks for them; from format 0x0801 on, that layout is the current one less
+    // the data-source numbers. Earlier images name their objects by position, which is not written.
+    if (m_format < wideKeysFormat)
+        m_format = currentFormat;
     m_indexOffset = m_dataOffset = noOffset;
     m_indexSize = m_dataSize = 0;
     RETURN_IF_ERROR(writeHeader(image, 0));
@@ -185,8 +189,9 @@ Status DSCrossTabGridSpillStore::writeFileImage()
                 status = writeBytes(image, {{static_cast<std::uint16_t>(character), 2}});
     });
     RETURN_IF_ERROR(status);
-    for (const std::uint16_t owner : owners)
-        RETURN_IF_ERROR(writeBytes(image, {{owner, 2}}));
+    if (usesOwnerMaps())
+        for (const std::uint16_t owner : owners)
+            RETURN_IF_ERROR(writeBytes(image, {{owner, 2}}));
     m_indexSize = image.getPosition() - m_indexOffset;
     const std::uint32_t end = image.getPosition();
     if (const Status written = writeHeader(image, entryCount); failed(written))

@@ -21,8 +21,9 @@
 //
 // The stored image is zlib-compressed and always enciphered under the document's stream key and the installation's
 // spill-file vector; in a grid stream of the earliest format (0x0600) it is imploded instead, and not enciphered. The
-// image itself is written in the current layout whatever the stream's format. The cross-tab grid manager owns the
-// store.
+// image itself is written in the current layout whatever the stream's format, but for a loaded image of a format from
+// 0x0801 to before 0x0B00, which keeps its format (and so one map for all data sources) until the store is emptied.
+// The cross-tab grid manager owns the store.
 //
 //     DSCrossTabGridSpillStore store(crossTabs);
 //     store.setTempFilePool(&document.getTempFilePool());

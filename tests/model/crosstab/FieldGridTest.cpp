@@ -1,8 +1,11 @@
 #include "model/crosstab/RDFieldGrid.h"
 
+#include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
 
 #include "model/objects/field/RDFieldObjectInCrossTab.h"
+#include "support/drawing/CSDrawContext.h"
+#include "tests/model/grid/GridCanvas.h"
 #include "tests/harness/StreamFixtures.h"
 #include "tests/model/objects/ObjectFixture.h"
 
@@ -120,6 +123,44 @@ TEST_F(FieldGridTest, NeighbouringFieldsStandAtLeastSixteenTwipsApart)
     EXPECT_EQ(fields[0]->getWidth(), 400);
     EXPECT_EQ(fields[0]->getHeight(), 200);
     EXPECT_EQ(fields[1]->getHeight(), 300);
+}
+
+TEST_F(FieldGridTest, WithAFieldSelectedEveryFieldIsDrawnAsSelected)
+{
+    RDFieldGrid grid(FieldGridArrangement::sideBySide);
+    const std::vector<RDReportObject*> fields = fill(grid, {1200, 900});
+    grid.placeColumns(150);
+    grid.placeRows(150);
+    for (RDReportObject* field : fields)
+        field->getAdornment().backColour = RGB(0, 0, 255);
+
+    // Near each field's bottom right: the colours of the fields drawn alone, as selected or not.
+    const auto drawn = [&](const auto& draw) {
+        GridCanvas canvas(1200, 400);
+        CSDrawContext context(DeviceContext(canvas.dc()));
+        draw(context);
+        std::vector<COLORREF> colours;
+        for (const RDReportObject* field : fields) {
+            const TwipsRect rect = field->getRect();
+            const POINT at = context.mapPoint({rect.right - 20, rect.bottom - 20});
+            EXPECT_TRUE(at.x > 0 && at.x < canvas.width() && at.y > 0 && at.y < canvas.height());
+            colours.push_back(canvas.at(at));
+        }
+        return colours;
+    };
+    const auto alone = [&](bool selected) {
+        return drawn([&](CSDrawContext& context) {
+            for (RDReportObject* field : fields)
+                EXPECT_OK(field->drawInDesigner(context, {}, selected));
+        });
+    };
+    const std::vector<COLORREF> plain = alone(false), selectedAlone = alone(true);
+    ASSERT_NE(plain, selectedAlone);
+    for (const auto& [selected, expected] :
+         {std::pair{RDFieldGrid::noSelection, plain}, {0, selectedAlone}, {1, selectedAlone}}) {
+        SCOPED_TRACE(selected);
+        EXPECT_EQ(drawn([&](CSDrawContext& context) { EXPECT_OK(grid.draw(context, {}, selected)); }), expected);
+    }
 }
 
 TEST_F(FieldGridTest, TheRecordOfAnEmptyGridAndARoundTripOfAFullOne)

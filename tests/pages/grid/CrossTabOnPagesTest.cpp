@@ -162,6 +162,36 @@ TEST_F(CrossTabOnPages, EachGrandTotalLabelPrintsTotalOnALineOfItsOwn)
     EXPECT_EQ(totals, 2u) << "the grand total row's and the grand total column's";
 }
 
+// A label of two lines laid out at a height of one shows its first; in a cell extended over more room its paragraphs
+// are laid out again, and both lines show. A cell that was not extended keeps what it placed.
+TEST_F(CrossTabOnPages, ATextInAnExtendedHeadingCellShowsTheLinesThatItsNewHeightHolds)
+{
+    PagedReport paged(3, 2);
+    build(paged);
+    auto* label = dynamic_cast<RDTextObject*>(crossTab->getRow(0)->getTotalLabel());
+    ASSERT_NE(label, nullptr);
+    ASSERT_OK(label->setText(L"Grand\r\nTotal"));
+    paged.runThroughDocument();
+    std::size_t judged = 0;
+    forEachGrid(paged, [&](const PFFormattedSection&, const PFFormattedCrossTabObject& grid) {
+        for (const auto& cell : grid.headingCells()) {
+            if (cell->getKind() != PFGridHeadingKind::total || !cell->isRowHeading())
+                continue;
+            auto* text = dynamic_cast<PFFormattedTextObject*>(cell->getObject());
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->getPlacedLineCount(), 1u);
+            cell->growToY(cell->y - cell->height);
+            ASSERT_OK(cell->placeObject({0, 0}));
+            EXPECT_EQ(text->getPlacedLineCount(), 1u) << "a cell that was not extended";
+            cell->markExtended();
+            ASSERT_OK(cell->placeObject({0, 0}));
+            EXPECT_EQ(text->getPlacedLineCount(), 2u);
+            ++judged;
+        }
+    });
+    EXPECT_EQ(judged, 1u);
+}
+
 TEST_F(CrossTabOnPages, AGridTallerThanTheRoomLeftGoesOnOverTheNextPagesWithItsColumnLabelsOnEach)
 {
     // 60 regions of one order each: more rows than a page holds below the details.

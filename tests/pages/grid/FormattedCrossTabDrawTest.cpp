@@ -5,6 +5,7 @@
 #include "formula/FormatPropertyId.h"
 #include "pages/formatted/PFFormattedFieldObject.h"
 #include "pages/grid/PFGridPiecePainter.h"
+#include "tests/harness/EpfTestPages.h"
 #include "tests/pages/grid/FormattedCrossTabFixture.h"
 
 #include <set>
@@ -79,6 +80,64 @@ TEST_F(FormattedCrossTabDrawTest, IndentedLabelsStandOneIndentInPerLevelOverAFra
         framedCells += !cell->isRowHeading() || !cell->hasObjects();
     EXPECT_EQ(countRecords(pageRecords(*formatted), EpfTag::gridHeadingCell),
               framedCells + formatted->summaryLabelCells().size());
+}
+
+// Each row heading cell's record: its rectangle and its span in grid rows and columns, written out by hand for
+// regions and their products. A cross-tab has no label columns of its own, so every row label stands in column 0 and
+// its rows are those of its strips: a region's label spans its products and its total row.
+TEST_F(FormattedCrossTabDrawTest, RowHeadingRecordsSpanTheirGroupsRowsAsWrittenOutByHand)
+{
+    addProducts();
+    for (const auto& [name, item, cents] :
+         {std::tuple{L"East", L"Axle", 100}, {L"East", L"Bolt", 200}, {L"North", L"Axle", 300}}) {
+        Record& record = records.emplace_back();
+        record.values[&region].setText(name);
+        record.values[&product].setText(item);
+        record.values[&when].set(dateToDayNumber(2025, 1, 3));
+        record.values[&amount].set(static_cast<double>(cents));
+    }
+    total();
+    const auto formatted = format(plentyOfRoom);
+    ASSERT_EQ(formatted->firstValueColumn(), 0);
+    ASSERT_EQ(formatted->rows().size(), 6u);
+
+    // Labels 1,100 wide with their margins make label columns of 1,300; rows of 440 start below the column labels.
+    struct Cell
+    {
+        Twips x, y, width, height;
+        std::uint16_t firstRow, lastRow;
+    };
+    const Cell cells[] = {
+        {1300, 440, 1300, 440, 0, 0},  // East's Axle
+        {0, 440, 1300, 1320, 0, 2},    // East, over its products and its total
+        {1300, 880, 1300, 440, 1, 1},  // East's Bolt
+        {1300, 1320, 1300, 440, 2, 2}, // East's total
+        {1300, 1760, 1300, 440, 3, 3}, // North's Axle
+        {0, 1760, 1300, 880, 3, 4},    // North
+        {1300, 2200, 1300, 440, 4, 4}, // North's total
+        {0, 2640, 2600, 440, 5, 5},    // the grand total, across both label columns
+    };
+    const TwipsPoint corner = formatted->getOrigin();
+    PageBytes expected;
+    for (const Cell& cell : cells)
+        expected.record(EpfTag::gridHeadingCell,
+                        {P::cL(corner.x + cell.x), P::cL(corner.y + cell.y), P::cL(cell.width), P::cL(cell.height),
+                         P::dword(0xFFFFFFFF), P::cW(cell.firstRow), P::cW(0), P::cW(cell.lastRow), P::cW(0),
+                         P::byte(0x01 | 0x08)},
+                        2);
+
+    // The row heading cells' records as the page holds them, byte for byte.
+    const std::vector<std::byte> page = pageRecords(*formatted);
+    EpfRecordReader reader(page);
+    EpfRecord record;
+    std::vector<std::uint8_t> rowHeadings;
+    for (std::size_t from = reader.position(); reader.next(record); from = reader.position())
+        if (static_cast<EpfTag>(record.tag) == EpfTag::gridHeadingCell &&
+            (std::to_integer<int>(record.body.back()) & 0x01) != 0)
+            for (std::size_t at = from; at < reader.position(); ++at)
+                rowHeadings.push_back(std::to_integer<std::uint8_t>(page[at]));
+    EXPECT_FALSE(reader.failed());
+    EXPECT_EQ(rowHeadings, expected.bytes);
 }
 
 TEST_F(FormattedCrossTabDrawTest, ACellsVisibilityFormulaSeesTheCellsOwnValue)

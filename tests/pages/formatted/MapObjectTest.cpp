@@ -386,9 +386,12 @@ private:
     DcSelection m_selected;
 };
 
-/// Where a point of the map's geography lands in the drawing: the map takes the frame less the legend's share, and
-/// its picture is fitted into that part with the layer's proportions, centred.
-std::pair<int, int> placeOf(const DrawnMap& drawn, const MapPictures& pictures, const Layer& layer, double x, double y)
+/// Where a point of the map's geography lands in the drawing of a map, by default the map built last: the map takes
+/// the frame less the legend's share, and its picture is fitted into that part with the layer's proportions, centred;
+/// the picture shows the view that the map's geoset remembers, as wide as its zoom and as high as the proportions
+/// make it.
+std::pair<int, int> placeOf(const DrawnMap& drawn, const MapPictures& pictures, const Layer& layer, double x, double y,
+                            const DSMapInstance* built = getMapDrawingLock()->host().currentInstance())
 {
     const double part = drawn.width - std::floor(drawn.width * pictures.legendShare);
     const double aspect = (layer.east - layer.west) / (layer.north - layer.south);
@@ -397,9 +400,19 @@ std::pair<int, int> placeOf(const DrawnMap& drawn, const MapPictures& pictures, 
         shownHeight = drawn.height;
         shownWidth = drawn.height * aspect;
     }
+    EXPECT_NE(built, nullptr);
+    double viewWidth = layer.east - layer.west;
+    double west = layer.west, north = layer.north;
+    if (built && built->geoset().zoom > 0) {
+        const DSGeoset& view = built->geoset();
+        viewWidth = view.zoom;
+        west = view.centreX - viewWidth / 2;
+        north = view.centreY + viewWidth / aspect / 2;
+    }
+    const double viewHeight = viewWidth / aspect;
     const double left = (part - shownWidth) / 2, top = (drawn.height - shownHeight) / 2;
-    return {static_cast<int>(left + (x - layer.west) / (layer.east - layer.west) * shownWidth),
-            static_cast<int>(top + (layer.north - y) / (layer.north - layer.south) * shownHeight)};
+    return {static_cast<int>(left + (x - west) / viewWidth * shownWidth),
+            static_cast<int>(top + (north - y) / viewHeight * shownHeight)};
 }
 
 bool closeTo(COLORREF seen, COLORREF expected)
@@ -776,7 +789,8 @@ TEST_F(MapPicturesTest, AnInstanceIsDrawnInItsOwnViewAndLegendShare)
 }
 
 // A map first drawn takes its geography from the control: the layer that its regions were bound to, with its file and
-// bounds, as the layer's theme layer, and the view that shows it whole; the layer file's own outlines judge them.
+// bounds, as the layer's theme layer, and a view as wide as the layer centred on the data's regions; the layer file's
+// own outlines judge them.
 TEST_F(MapPicturesTest, AMapFirstDrawnKeepsTheGeographyItWasDrawnIn)
 {
     for (const MapCase& each : bothMaps) {
@@ -796,8 +810,27 @@ TEST_F(MapPicturesTest, AMapFirstDrawnKeepsTheGeographyItWasDrawnIn)
             static_cast<std::int32_t>(outlines.east), static_cast<std::int32_t>(outlines.north)};
         EXPECT_EQ(edges, judged);
         EXPECT_NEAR(geoset.zoom, outlines.east - outlines.west, 1e-3);
-        EXPECT_EQ(geoset.centreX, static_cast<std::int32_t>((outlines.west + outlines.east) / 2));
-        EXPECT_EQ(geoset.centreY, static_cast<std::int32_t>((outlines.south + outlines.north) / 2));
+        // The view, as wide and high as the layer, is centred on the regions that the data names, but kept inside
+        // the map's bounds (taken with the origin, in whole degrees).
+        double west = 1e9, south = 1e9, east = -1e9, north = -1e9;
+        for (const std::string& region : *each.regions)
+            for (const Outline& part : outlines.regions.at(fromUtf8(region)))
+                for (const auto& [x, y] : part.points) {
+                    west = std::min<double>(west, x);
+                    east = std::max<double>(east, x);
+                    south = std::min<double>(south, y);
+                    north = std::max<double>(north, y);
+                }
+        const auto kept = [](double centre, double half, double low, double high) {
+            low = std::min(0.0, std::trunc(low));
+            high = std::max(0.0, std::trunc(high));
+            return centre + half > high ? high - half : centre - half < low ? low + half : centre;
+        };
+        const double width = outlines.east - outlines.west, height = outlines.north - outlines.south;
+        EXPECT_EQ(geoset.centreX,
+                  static_cast<std::int32_t>(kept((west + east) / 2, width / 2, outlines.west, outlines.east)));
+        EXPECT_EQ(geoset.centreY,
+                  static_cast<std::int32_t>(kept((south + north) / 2, height / 2, outlines.south, outlines.north)));
     }
 }
 
@@ -1166,7 +1199,7 @@ TEST_F(MapPicturesTest, TheToolTipOfAMapOnAPageNamesTheRegionUnderThePointer)
     const DrawnMap frame{.width = map.getWidth(), .height = map.getHeight()};
     const Layer layer = readLayer(L"World Countries.zml");
     const auto pagePoint = [&](double x, double y) {
-        const auto [px, py] = placeOf(frame, *map.getPictures(), layer, x, y);
+        const auto [px, py] = placeOf(frame, *map.getPictures(), layer, x, y, world.instance);
         return TwipsPoint{origin.x + map.getX() + px, origin.y + map.getY() + py};
     };
     std::wstring text;

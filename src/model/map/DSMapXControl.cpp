@@ -470,6 +470,8 @@ Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& gr
         return reportFailure(failure);
     }
     m_sink->setGrid(nullptr);
+    instance.setDatasetName(datasetName);
+    instance.setCandidateLayers(m_sink->candidateLayers());
     m_instance = &instance;
     m_grid = &grid;
     m_reloadPending = false;

@@ -803,6 +803,10 @@ TEST_F(MapPicturesTest, AMapFirstDrawnKeepsTheGeographyItWasDrawnIn)
         const DSMapLayer& layer = *geoset.layers()[0];
         EXPECT_EQ(layer.layerName, getMapDrawingLock()->host().boundLayerName());
         EXPECT_TRUE(layer.fileSpec.ends_with(each.layer)) << toUtf8(layer.fileSpec);
+        // The instance knows its data set and the layers that the control offered its data, the bound one among them.
+        EXPECT_EQ(shown.instance->getDatasetName(), L"Zentyr Reports Dataset");
+        const std::vector<std::wstring>& offered = shown.instance->getCandidateLayers();
+        EXPECT_NE(std::find(offered.begin(), offered.end(), layer.layerName), offered.end());
         const Layer outlines = readLayer(each.layer);
         const std::set<std::int32_t> edges{layer.boundsX1, layer.boundsY1, layer.boundsX2, layer.boundsY2};
         const std::set<std::int32_t> judged{

@@ -52,7 +52,19 @@ void replacePicture(EnhancedMetafileHandle& slot, HENHMETAFILE picture)
         slot.reset(picture);
 }
 
+/// Asked of an instance's interface, it answers the instance itself, without a reference; any other object refuses it.
+// {6B0E93A2-47D1-4C8F-9E35-1A7C2D84F051}
+constexpr GUID IID_DSMapInstanceObject = {0x6b0e93a2, 0x47d1, 0x4c8f, {0x9e, 0x35, 0x1a, 0x7c, 0x2d, 0x84, 0xf0, 0x51}};
+
 } // namespace
+
+DSMapInstance* DSMapInstance::fromInterface(IUnknown* side)
+{
+    void* instance = nullptr;
+    if (!side || FAILED(side->QueryInterface(IID_DSMapInstanceObject, &instance)))
+        return nullptr;
+    return static_cast<DSMapInstance*>(instance);
+}
 
 DSMapInstance::DSMapInstance(DSObjectInstanceKey key) : DSStoredAnalysisInstance(std::move(key)) {}
 
@@ -270,6 +282,10 @@ HRESULT DSMapInstance::Interface::QueryInterface(REFIID iid, void** out)
 {
     if (!out)
         return E_INVALIDARG;
+    if (IsEqualIID(iid, IID_DSMapInstanceObject)) {
+        *out = &m_instance;
+        return S_OK;
+    }
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDSMapInstance) ||
         IsEqualIID(iid, IID_IDSObjectInstance)) {
         *out = static_cast<IDSMapInstance*>(this);

@@ -123,6 +123,8 @@ public:
     void setCandidateLayers(std::vector<std::wstring> layers) { m_candidateLayers = std::move(layers); }
     /// The interface for the map side.
     IDSMapInstance* getInterface() { return &m_interface; }
+    /// The instance that carries an interface; none for one that no map instance carries.
+    static DSMapInstance* fromInterface(IUnknown* side);
 
     /// The share of the width that the map takes in the style in use: what the legend beside it leaves, or all.
     double getLegendFactor(const RDMapStyle& styleInUse) const;

@@ -122,6 +122,7 @@ public:
 
     /// The instance whose map was built last; none before, and when that build failed.
     const DSMapInstance* currentInstance() const { return m_instance; }
+    DSMapInstance* currentInstance() { return m_instance; }
     /// The layer that the last map was bound to, and the geoset it came from: none for layers that a geoset stored.
     const std::wstring& boundLayerName() const { return m_boundLayer; }
     const std::wstring& boundGeoset() const { return m_boundGeoset; }
@@ -175,7 +176,7 @@ private:
     ComPtr<IOleObject> m_oleObject;
     EnhancedMetafileHandle m_samplePicture;
     const DSMapValueGrid* m_grid = nullptr;
-    const DSMapInstance* m_instance = nullptr;
+    DSMapInstance* m_instance = nullptr;
     std::wstring m_boundGeoset;
     std::wstring m_boundLayer;
     double m_mapAspectRatio = 1.0;

@@ -1035,6 +1035,100 @@ TEST_F(MapPicturesTest, APointOfTheDrawnMapNamesItsRegionAndItsTotal)
     }
 }
 
+/// The pixels of one part of an instance's pictures drawn into a white bitmap, by a drawing call given the context.
+std::vector<std::uint32_t> drawnPart(int width, int height, const std::function<void(HDC)>& drawing)
+{
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    const DcHandle dc(CreateCompatibleDC(nullptr));
+    const BitmapHandle bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const DcSelection selected(dc.get(), bitmap.get());
+    PatBlt(dc.get(), 0, 0, width, height, WHITENESS);
+    drawing(dc.get());
+    GdiFlush();
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    return {first, first + static_cast<std::size_t>(width) * height};
+}
+
+// Other modules reach the drawer through its interface, with instances passed by theirs: it builds, describes,
+// draws and renders as it does when asked directly.
+TEST_F(MapPicturesTest, TheDrawerAnswersThroughItsInterfaceAsItDoesDirectly)
+{
+    const FirstInstance world;
+    ASSERT_NO_FATAL_FAILURE(world.check());
+    const FirstInstance nation(states);
+    ASSERT_NO_FATAL_FAILURE(nation.check());
+    MapDrawingLock& drawer = *getMapDrawingLock();
+    IMapDrawing& drawing = *drawer.getInterface();
+    void* out = nullptr;
+    EXPECT_EQ(drawing.QueryInterface(IID_IMapDrawing, &out), S_OK);
+    EXPECT_EQ(out, &drawing);
+    EXPECT_EQ(drawing.QueryInterface(IID_IDSMapInstance, &out), E_NOINTERFACE);
+    EXPECT_EQ(drawing.QueryInterface(IID_IMapDrawing, nullptr), E_INVALIDARG);
+    EXPECT_EQ(drawing.Release(), 0u);
+    long flag = 0;
+    EXPECT_EQ(drawing.GetFlag(&flag), S_OK);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(drawing.SetFlag(7), S_OK);
+    EXPECT_EQ(drawing.GetFlag(&flag), S_OK);
+    EXPECT_EQ(flag, 7);
+
+    // Instances by their interfaces; a pointer that is no instance's is refused.
+    IDSMapInstance* const worldSide = world.instance->getInterface();
+    auto* const stranger = reinterpret_cast<IDSMapInstance*>(&drawing);
+    RECT placement{1, 2, 3, 4};
+    EXPECT_EQ(drawing.GetPlacement(nullptr, 0, 0, 10, 10, nullptr, &placement), E_POINTER);
+    EXPECT_EQ(drawing.GetPlacement(nullptr, 0, 0, 10, 10, stranger, &placement), E_INVALIDARG);
+    EXPECT_EQ(drawing.GetPlacement(nullptr, 0, 0, 10, 10, worldSide, &placement), S_OK);
+    EXPECT_TRUE(IsRectEmpty(&placement));
+    EXPECT_EQ(drawing.SetMapInstance(stranger), E_INVALIDARG);
+    EXPECT_EQ(getMapDrawingLock()->host().currentInstance(), nation.instance);
+    EXPECT_EQ(drawing.SetMapInstance(worldSide), S_OK);
+    EXPECT_EQ(getMapDrawingLock()->host().currentInstance(), world.instance);
+    IDSMapInstance* data = nullptr;
+    EXPECT_EQ(drawing.GetInstanceData(&data), S_OK);
+    EXPECT_EQ(data, worldSide);
+    data->Release();
+
+    // The region under a point of the drawn map, with its SQL total.
+    const PFFormattedMapObject& map = *world.first;
+    const MapPictures& pictures = *world.instance->getPictures();
+    const DrawnMap frame{.width = 1600, .height = MulDiv(1600, map.getHeight(), map.getWidth())};
+    const Layer layer = readLayer(L"World Countries.zml");
+    const auto& [greatest, sum] = world.fixture.greatestSum();
+    const auto [x, y] = pointInside(layer.regions.at(greatest));
+    const auto [px, py] = placeOf(frame, pictures, layer, x, y, world.instance);
+    BSTR text = nullptr;
+    BOOL found = FALSE;
+    EXPECT_EQ(drawing.Describe(px, py, 0, 0, frame.width, frame.height, &text, &found), S_OK);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(bstrView(text), greatest + L" : " + std::to_wstring(std::llround(sum)));
+    SysFreeString(text);
+    EXPECT_EQ(drawing.Describe(frame.width - 5, frame.height - 5, 0, 0, frame.width, frame.height, &text, &found),
+              S_OK);
+    EXPECT_FALSE(found);
+    SysFreeString(text);
+
+    // The map and the legend each as the drawer draws them directly.
+    const RECT rect{0, 0, 800, 400};
+    const std::vector<std::uint32_t> direct = drawnPart(800, 400, [&](HDC dc) { drawer.drawMap(dc, rect, pictures); });
+    EXPECT_NE(std::count(direct.begin(), direct.end(), 0xFFFFFFu), static_cast<std::ptrdiff_t>(direct.size()));
+    EXPECT_EQ(drawnPart(800, 400, [&](HDC dc) { EXPECT_EQ(drawing.DrawMap(dc, 0, 0, 800, 400, worldSide), S_OK); }),
+              direct);
+    EXPECT_EQ(drawnPart(800, 400, [&](HDC dc) { EXPECT_EQ(drawing.DrawLegend(dc, 0, 0, 800, 400, worldSide), S_OK); }),
+              drawnPart(800, 400, [&](HDC dc) { drawer.drawLegend(dc, rect, pictures); }));
+
+    // A size in pixels of a context is rendered at its twips.
+    const DcHandle screen(CreateCompatibleDC(nullptr));
+    const int across = GetDeviceCaps(screen.get(), LOGPIXELSX), down = GetDeviceCaps(screen.get(), LOGPIXELSY);
+    EXPECT_EQ(drawing.RenderAtSize(screen.get(), 3 * across, 2 * down), S_OK);
+    EXPECT_EQ(world.instance->getPictures()->renderedSize.cx, std::max(3L * 1440, pictures.renderedSize.cx));
+    EXPECT_EQ(drawing.RenderAtSize(screen.get(), 20 * across, 10 * down), S_OK);
+    EXPECT_EQ(world.instance->getPictures()->renderedSize.cx, 20L * 1440);
+    EXPECT_EQ(world.instance->getPictures()->renderedSize.cy, 10L * 1440);
+}
+
 // A drill-down looks up the region under a point by its name alone, whatever value the region shows.
 TEST_F(MapPicturesTest, APointOfTheDrawnMapDrillsIntoItsRegionByName)
 {

@@ -186,6 +186,15 @@ public:
         : m_state(std::move(state)), m_layer(layer), m_region(region)
     {}
 
+    std::size_t row() const { return m_region; }
+    /// The region's bounds; none once its layer has gone.
+    MapBounds bounds() const
+    {
+        if (m_layer >= m_state->layers.size() || m_region >= m_state->layers[m_layer].regions().size())
+            return {};
+        return m_state->layers[m_layer].regions()[m_region].bounds;
+    }
+
 protected:
     HRESULT invoke(const Call& call) override
     {
@@ -209,6 +218,8 @@ private:
 class RegionList final : public DispatchObject
 {
 public:
+    RegionList(State state, std::size_t layer) : m_state(std::move(state)), m_layer(layer) {}
+
     std::vector<ComPtr<RegionObject>> regions;
 
 protected:
@@ -216,6 +227,24 @@ protected:
     {
         switch (call.member) {
         case 1: return answer(call, static_cast<long>(regions.size()));
+        case 8: { // the bounds of the regions listed
+            MapBounds bounds;
+            for (const auto& region : regions)
+                bounds.include(region->bounds());
+            return answerObject(call, makeRectangle(bounds).get());
+        }
+        case 9: { // add the layer's region of that name, once; a name that none has adds nothing
+            if (m_layer >= m_state->layers.size())
+                refuse(L"The layer is no longer on the map.");
+            const int found = m_state->layers[m_layer].findRegion(stringArgument(call, 0));
+            if (found < 0)
+                return S_OK;
+            const auto region = static_cast<std::size_t>(found);
+            if (std::none_of(regions.begin(), regions.end(),
+                             [&](const auto& listed) { return listed->row() == region; }))
+                regions.push_back(makeComObject<RegionObject>(m_state, m_layer, region));
+            return S_OK;
+        }
         case 2:
         case 6: {
             const std::int32_t index = intArgument(call, 0);
@@ -226,6 +255,10 @@ protected:
         }
         return DISP_E_MEMBERNOTFOUND;
     }
+
+private:
+    State m_state;
+    std::size_t m_layer;
 };
 
 MapPoint pointArgument(const Call& call, UINT place)
@@ -287,13 +320,15 @@ protected:
         case 1: return answerText(call, layer.name());
         case 4: return answerText(call, layer.file());
         case 29: { // regions at a point in map coordinates
-            auto list = makeComObject<RegionList>();
+            auto list = makeComObject<RegionList>(m_state, m_layer);
             for (int region : layer.regionsAt(pointArgument(call, 0)))
                 list->regions.push_back(
                     makeComObject<RegionObject>(m_state, m_layer, static_cast<std::size_t>(region)));
             return answerObject(call, list.get());
         }
         case 32: return answerObject(call, makeRectangle(layer.bounds()).get());
+        case 27: // a new, empty list of this layer's regions
+            return answerObject(call, makeComObject<RegionList>(m_state, m_layer).get());
         case 5: // labels
             return answerObject(call,
                                 makeComObject<LayerSettings>(m_state, layer.name(), LayerSettings::labelsOffset).get());

@@ -1,9 +1,12 @@
 #include "grids/DSMapInstance.h"
 
+#include "grids/DSChartInstance.h"
 #include "grids/ObjectInstanceRecords.h"
 #include "grids/ReportKeyPlaces.h"
 #include "model/chart/RDAnalysisObject.h"
 #include "model/chart/RDValueGridDefinitionBase.h"
+#include "model/map/RDMapDefinition.h"
+#include "model/map/RDMapObject.h"
 #include "model/map/RDMapStyle.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
@@ -23,6 +26,20 @@ std::uint64_t pictureBytes(HENHMETAFILE picture)
     return header.nBytes;
 }
 
+/// Converts points from the context's logical units to its device units; without a context they stay.
+void toDevice(HDC dc, POINT* points, int count)
+{
+    if (dc)
+        LPtoDP(dc, points, count);
+}
+
+RECT toDevice(HDC dc, const RECT& rect)
+{
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    toDevice(dc, corners, 2);
+    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
 RECT normalised(const RECT& rect)
 {
     return {std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
@@ -35,7 +52,19 @@ void replacePicture(EnhancedMetafileHandle& slot, HENHMETAFILE picture)
         slot.reset(picture);
 }
 
+/// Asked of an instance's interface, it answers the instance itself, without a reference; any other object refuses it.
+// {6B0E93A2-47D1-4C8F-9E35-1A7C2D84F051}
+constexpr GUID IID_DSMapInstanceObject = {0x6b0e93a2, 0x47d1, 0x4c8f, {0x9e, 0x35, 0x1a, 0x7c, 0x2d, 0x84, 0xf0, 0x51}};
+
 } // namespace
+
+DSMapInstance* DSMapInstance::fromInterface(IUnknown* side)
+{
+    void* instance = nullptr;
+    if (!side || FAILED(side->QueryInterface(IID_DSMapInstanceObject, &instance)))
+        return nullptr;
+    return static_cast<DSMapInstance*>(instance);
+}
 
 DSMapInstance::DSMapInstance(DSObjectInstanceKey key) : DSStoredAnalysisInstance(std::move(key)) {}
 
@@ -73,13 +102,27 @@ double DSMapInstance::getLegendFactor(const RDMapStyle& styleInUse) const
     return styleInUse.look().showLegend != 0 ? 1.0 - m_legendShare : 1.0;
 }
 
+RDMapStyle* DSMapInstance::getMapStyle() const
+{
+    if (RDMapStyle* own = getOwnStyle())
+        return own;
+    const auto* map = dynamic_cast<const RDMapObject*>(getKey().getObject());
+    const RDMapDefinition* definition = map ? map->getMapDefinition() : nullptr;
+    return definition ? definition->getStyle() : nullptr;
+}
+
 MapFrameFit DSMapInstance::fitToFrame(const RECT& source, const RECT& target, const RDMapStyle& styleInUse) const
+{
+    return fitToFrame(source, target, getLegendFactor(styleInUse));
+}
+
+MapFrameFit DSMapInstance::fitToFrame(const RECT& source, const RECT& target, double legendFactor)
 {
     // A map is never drawn smaller than this, however small its frame.
     constexpr double smallestScale = 0.05;
     const RECT from = normalised(source);
     const RECT to = normalised(target);
-    const double mapWidth = std::trunc((from.right - from.left) * getLegendFactor(styleInUse));
+    const double mapWidth = std::trunc((from.right - from.left) * legendFactor);
     const double height = from.bottom - from.top;
     const double byWidth = mapWidth > 0 ? (to.right - to.left) / mapWidth : 0;
     const double byHeight = height > 0 ? (to.bottom - to.top) / height : 0;
@@ -231,6 +274,175 @@ Status DSMapInstance::readArchive(CSArchive& archive, RDReportObject& object, co
     }
     takeStored(std::move(fields), std::move(geoset), std::move(style));
     return Status::ok;
+}
+
+// The interface
+
+HRESULT DSMapInstance::Interface::QueryInterface(REFIID iid, void** out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    if (IsEqualIID(iid, IID_DSMapInstanceObject)) {
+        *out = &m_instance;
+        return S_OK;
+    }
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDSMapInstance) ||
+        IsEqualIID(iid, IID_IDSObjectInstance)) {
+        *out = static_cast<IDSMapInstance*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+HRESULT DSMapInstance::Interface::IsInstance(void* pointer, BOOL* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = pointer == static_cast<IDSMapInstance*>(this) ? TRUE : FALSE;
+    return S_OK;
+}
+
+HRESULT DSMapInstance::Interface::GetValueGrid(IDSGridValues** grid)
+{
+    if (!grid)
+        return E_POINTER;
+    *grid = m_instance.getValueGrid() ? m_instance.getValueGrid()->handOutInterface() : nullptr;
+    if (*grid)
+        (*grid)->AddRef();
+    return S_OK;
+}
+
+HRESULT DSMapInstance::Interface::GetMapStyle(IMapStyle** style)
+{
+    if (!style)
+        return E_POINTER;
+    RDMapStyle* inUse = m_instance.getMapStyle();
+    *style = inUse ? inUse->getStyleInterface() : nullptr;
+    if (*style)
+        (*style)->AddRef();
+    return S_OK;
+}
+
+HRESULT DSMapInstance::Interface::GetMapAspectRatio(double* ratio)
+{
+    if (!ratio)
+        return E_POINTER;
+    *ratio = m_instance.getPictures() ? m_instance.getPictures()->mapAspectRatio : 1.0;
+    return S_OK;
+}
+
+HRESULT DSMapInstance::Interface::GetLegendShare(double* share)
+{
+    if (!share)
+        return E_POINTER;
+    *share = m_instance.getLegendShare();
+    return S_OK;
+}
+
+HRESULT DSMapInstance::Interface::GetDatasetName(BSTR* name)
+{
+    if (!name)
+        return E_POINTER;
+    const std::wstring& text = m_instance.getDatasetName();
+    *name = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *name ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT DSMapInstance::Interface::GetLayerFlags(short* flags)
+{
+    if (!flags)
+        return E_POINTER;
+    *flags = m_instance.getLayerFlags();
+    return S_OK;
+}
+
+HRESULT DSMapInstance::Interface::GetListCount(long* count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = static_cast<long>(m_instance.getCandidateLayers().size());
+    return S_OK;
+}
+
+HRESULT DSMapInstance::Interface::GetLegendFactor(double* factor)
+{
+    if (!factor)
+        return E_POINTER;
+    const RDMapStyle* style = m_instance.getMapStyle();
+    *factor = style ? m_instance.getLegendFactor(*style) : 1.0;
+    return S_OK;
+}
+
+HRESULT DSMapInstance::Interface::GetDisplayMode(short* mode)
+{
+    if (!mode)
+        return E_POINTER;
+    *mode = m_instance.getDisplayMode();
+    return S_OK;
+}
+
+HRESULT DSMapInstance::Interface::GetZoomValue(double* zoom)
+{
+    if (!zoom)
+        return E_POINTER;
+    *zoom = m_instance.getZoomValue();
+    return S_OK;
+}
+
+HRESULT DSMapInstance::Interface::GetGeosetValue(double* value)
+{
+    if (!value)
+        return E_POINTER;
+    *value = m_instance.geoset().zoom;
+    return S_OK;
+}
+
+HRESULT DSMapInstance::Interface::OffsetInFrame(HDC dc, const RECT* frame, POINT point, POINT* result)
+{
+    if (!frame || !result)
+        return E_POINTER;
+    toDevice(dc, &point, 1);
+    *result = offsetInFrame(point, toDevice(dc, *frame));
+    return S_OK;
+}
+
+HRESULT DSMapInstance::Interface::FitToFrame(HDC dc, const RECT* source, const RECT* target, double* scale,
+                                             POINT* centre)
+{
+    if (!source || !target || !scale || !centre)
+        return E_POINTER;
+    const RECT frame = normalised(toDevice(dc, *target));
+    const RDMapStyle* style = m_instance.getMapStyle();
+    const MapFrameFit fit = fitToFrame(toDevice(dc, *source), frame, style ? m_instance.getLegendFactor(*style) : 1.0);
+    m_instance.setFrameRect(frame);
+    *scale = fit.scale;
+    *centre = fit.centre;
+    return S_OK;
+}
+
+HRESULT DSMapInstance::Interface::IsFixedRegionMap(BOOL* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = m_instance.isFixedRegionMap() ? TRUE : FALSE;
+    return S_OK;
+}
+
+HRESULT DSMapInstance::Interface::GetViewRatios(double* x, double* y)
+{
+    if (!x || !y)
+        return E_POINTER;
+    const RECT& frame = m_instance.getFrameRect();
+    const DSGeoset& geoset = m_instance.geoset();
+    const POINT origin = m_instance.getViewOrigin();
+    const double width = frame.right - frame.left;
+    const double height = frame.bottom - frame.top;
+    // Before the map was fitted into a frame there is nothing to share out: the ratios that the view keeps.
+    *x = width != 0 ? (static_cast<double>(geoset.centreX) - origin.x) / width : m_instance.getViewRatioX();
+    *y = height != 0 ? (static_cast<double>(geoset.centreY) - origin.y) / height : m_instance.getViewRatioY();
+    return S_OK;
 }
 
 } // namespace zentyr

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "grids/DSStoredAnalysisInstance.h"
+#include "grids/OwnCountInterface.h"
 #include "model/map/DSGeoset.h"
 #include "model/map/MapPictures.h"
 
@@ -26,6 +27,47 @@
 namespace zentyr {
 
 class RDMapStyle;
+struct IDSGridValues;
+struct IMapStyle;
+
+/// The identifier of the interface through which the map side reads a map instance.
+// {D937CF79-52A0-11D4-AD2B-00D0B72717EF}
+inline constexpr GUID IID_IDSMapInstance = {
+    0xd937cf79, 0x52a0, 0x11d4, {0xad, 0x2b, 0x00, 0xd0, 0xb7, 0x27, 0x17, 0xef}};
+
+/// The COM-style interface that every map instance carries beside itself. Its count never deletes the instance, which
+/// its manager owns. Out pointers that are null fail with E_POINTER.
+struct IDSMapInstance : public IUnknown
+{
+    /// TRUE when `pointer` is this interface.
+    virtual HRESULT STDMETHODCALLTYPE IsInstance(void* pointer, BOOL* result) = 0;
+    /// The grid's values with a reference, or null without a grid.
+    virtual HRESULT STDMETHODCALLTYPE GetValueGrid(IDSGridValues** grid) = 0;
+    /// The style in use, its own else its map's, with a reference; null without either.
+    virtual HRESULT STDMETHODCALLTYPE GetMapStyle(IMapStyle** style) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetMapAspectRatio(double* ratio) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetLegendShare(double* share) = 0;
+    /// A new string, which the caller frees.
+    virtual HRESULT STDMETHODCALLTYPE GetDatasetName(BSTR* name) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetLayerFlags(short* flags) = 0;
+    /// How many layers the control offered the map's data when it bound them.
+    virtual HRESULT STDMETHODCALLTYPE GetListCount(long* count) = 0;
+    /// The map's share of the width in the style in use; 1 without a style.
+    virtual HRESULT STDMETHODCALLTYPE GetLegendFactor(double* factor) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetDisplayMode(short* mode) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetZoomValue(double* zoom) = 0;
+    /// The zoom that the geography remembers.
+    virtual HRESULT STDMETHODCALLTYPE GetGeosetValue(double* value) = 0;
+    /// A point of a frame, both in the context's logical units, from the frame's top left corner in device units.
+    virtual HRESULT STDMETHODCALLTYPE OffsetInFrame(HDC dc, const RECT* frame, POINT point, POINT* result) = 0;
+    /// Fits a picture of `source` into `target`, both in the context's logical units, in its device units; the
+    /// target becomes the frame that the map was fitted into.
+    virtual HRESULT STDMETHODCALLTYPE FitToFrame(HDC dc, const RECT* source, const RECT* target, double* scale,
+                                                 POINT* centre) = 0;
+    virtual HRESULT STDMETHODCALLTYPE IsFixedRegionMap(BOOL* result) = 0;
+    /// Where the geography's centre lies from the view's origin, as shares of the frame's width and height.
+    virtual HRESULT STDMETHODCALLTYPE GetViewRatios(double* x, double* y) = 0;
+};
 
 /// How a picture is fitted into a frame: its scale and the point it is centred on.
 struct MapFrameFit
@@ -62,12 +104,35 @@ public:
     const std::vector<std::wstring>& getSourceNames() const { return m_sourceNames; }
     const std::vector<std::wstring>& getReplacementNames() const { return m_replacementNames; }
     void setView(double legendShare, POINT origin, double ratioX, double ratioY);
+    /// The style that the map is drawn in: its own, else its map's; none without either.
+    RDMapStyle* getMapStyle() const;
+    /// The name under which the map side hands the instance's data to the control.
+    const std::wstring& getDatasetName() const { return m_datasetName; }
+    void setDatasetName(std::wstring name) { m_datasetName = std::move(name); }
+    std::int16_t getDisplayMode() const { return m_displayMode; }
+    void setDisplayMode(std::int16_t mode) { m_displayMode = mode; }
+    std::int16_t getLayerFlags() const { return m_layerFlags; }
+    void setLayerFlags(std::int16_t flags) { m_layerFlags = flags; }
+    double getZoomValue() const { return m_zoomValue; }
+    void setZoomValue(double zoom) { m_zoomValue = zoom; }
+    /// The frame that the map was last fitted into; empty before.
+    const RECT& getFrameRect() const { return m_frameRect; }
+    void setFrameRect(const RECT& frame) { m_frameRect = frame; }
+    /// The layers that the control offered the data when the map was bound, in its order; not stored.
+    const std::vector<std::wstring>& getCandidateLayers() const { return m_candidateLayers; }
+    void setCandidateLayers(std::vector<std::wstring> layers) { m_candidateLayers = std::move(layers); }
+    /// The interface for the map side.
+    IDSMapInstance* getInterface() { return &m_interface; }
+    /// The instance that carries an interface; none for one that no map instance carries.
+    static DSMapInstance* fromInterface(IUnknown* side);
 
     /// The share of the width that the map takes in the style in use: what the legend beside it leaves, or all.
     double getLegendFactor(const RDMapStyle& styleInUse) const;
     /// Fits a picture of `source` into `target`: the scale is the larger of the two sides' ratios, the source's width
     /// first cut to the map's share, and never below a twentieth; the centre is the target's middle.
     MapFrameFit fitToFrame(const RECT& source, const RECT& target, const RDMapStyle& styleInUse) const;
+    /// The same with the map's share of the width given.
+    static MapFrameFit fitToFrame(const RECT& source, const RECT& target, double legendFactor);
     /// A point of a frame taken from the frame's top left corner.
     static POINT offsetInFrame(POINT point, const RECT& frame);
     /// Whether the map's regions are fixed: a grid of named groups that list their regions, or an OLAP cube's.
@@ -96,16 +161,50 @@ private:
     /// Takes what was read whole, once every part of the stored form has been read; the instance is then stored.
     void takeStored(StoredFields&& fields, DSGeoset&& geoset, std::unique_ptr<RDMapStyle> style);
 
+    class Interface final : public OwnCountInterface<IDSMapInstance>
+    {
+    public:
+        explicit Interface(DSMapInstance& instance) : m_instance(instance) {}
+        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
+        HRESULT STDMETHODCALLTYPE IsInstance(void* pointer, BOOL* result) override;
+        HRESULT STDMETHODCALLTYPE GetValueGrid(IDSGridValues** grid) override;
+        HRESULT STDMETHODCALLTYPE GetMapStyle(IMapStyle** style) override;
+        HRESULT STDMETHODCALLTYPE GetMapAspectRatio(double* ratio) override;
+        HRESULT STDMETHODCALLTYPE GetLegendShare(double* share) override;
+        HRESULT STDMETHODCALLTYPE GetDatasetName(BSTR* name) override;
+        HRESULT STDMETHODCALLTYPE GetLayerFlags(short* flags) override;
+        HRESULT STDMETHODCALLTYPE GetListCount(long* count) override;
+        HRESULT STDMETHODCALLTYPE GetLegendFactor(double* factor) override;
+        HRESULT STDMETHODCALLTYPE GetDisplayMode(short* mode) override;
+        HRESULT STDMETHODCALLTYPE GetZoomValue(double* zoom) override;
+        HRESULT STDMETHODCALLTYPE GetGeosetValue(double* value) override;
+        HRESULT STDMETHODCALLTYPE OffsetInFrame(HDC dc, const RECT* frame, POINT point, POINT* result) override;
+        HRESULT STDMETHODCALLTYPE FitToFrame(HDC dc, const RECT* source, const RECT* target, double* scale,
+                                             POINT* centre) override;
+        HRESULT STDMETHODCALLTYPE IsFixedRegionMap(BOOL* result) override;
+        HRESULT STDMETHODCALLTYPE GetViewRatios(double* x, double* y) override;
+
+    private:
+        DSMapInstance& m_instance;
+    };
+
     std::shared_ptr<MapPictures> m_pictures;
+    RECT m_frameRect{0, 0, 0, 0};
+    std::wstring m_datasetName;
+    std::int16_t m_displayMode = 0;
     DSGeoset m_geoset;
     POINT m_viewOrigin{0, 0};
     std::vector<std::wstring> m_sourceNames;
     std::vector<std::wstring> m_replacementNames;
+    std::int16_t m_layerFlags = 0;
     std::vector<std::wstring> m_mismatchNames;
+    std::vector<std::wstring> m_candidateLayers;
     bool m_mismatch = false;
     double m_legendShare = 0.25;
     double m_viewRatioX = 1.0;
     double m_viewRatioY = 1.0;
+    double m_zoomValue = 0;
+    Interface m_interface{*this};
 };
 
 } // namespace zentyr

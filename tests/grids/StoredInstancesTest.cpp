@@ -2,6 +2,8 @@
 // field is read back, each instance filed under its key's data source with what it keeps, and written again byte for
 // byte in its records; what the stream promises and lacks makes the manager's part incomplete.
 #include "document/ReportSavedData.h"
+#include "framework/Bstr.h"
+#include "framework/Handles.h"
 #include "grids/DSChartInstance.h"
 #include "grids/DSMapInstance.h"
 #include "grids/DSObjectInstanceManager.h"
@@ -607,6 +609,112 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
     long single = 1;
     EXPECT_EQ(side.IsSingleSeries(&single), S_OK);
     EXPECT_EQ(single, 0);
+}
+
+/// The map side reads a map instance through its interface: the style in use, the data set's name, the legend's share
+/// of the frame, and the fit into a frame in the device units of a context, whose frame the view's ratios share out.
+TEST_F(StoredInstances, TheMapSideReadsAMapInstanceThroughItsInterface)
+{
+    auto& mapObject = static_cast<RDMapObject&>(*map);
+    RDMapStyle& mapStyle = *mapObject.getMapDefinition()->getStyle();
+    mapStyle.look().showLegend = 1;
+    DSMapInstance instance(DSObjectInstanceKey(map, dataSource));
+    IDSMapInstance& side = *instance.getInterface();
+
+    // Its own count, which never deletes it, and the identifiers it answers to.
+    void* out = nullptr;
+    EXPECT_EQ(side.QueryInterface(IID_IDSMapInstance, &out), S_OK);
+    EXPECT_EQ(out, &side);
+    EXPECT_EQ(side.QueryInterface(IID_IDSObjectInstance, &out), S_OK);
+    EXPECT_EQ(side.QueryInterface(IID_IDSChartInstance, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(side.QueryInterface(IID_IDSMapInstance, nullptr), E_INVALIDARG);
+    EXPECT_EQ(side.Release(), 1u);
+    EXPECT_EQ(side.Release(), 0u);
+    EXPECT_EQ(side.Release(), 0u);
+    BOOL same = FALSE;
+    EXPECT_EQ(side.IsInstance(&side, &same), S_OK);
+    EXPECT_TRUE(same);
+
+    // The map's style until the instance has its own, each handed out with a reference.
+    IMapStyle* style = nullptr;
+    EXPECT_EQ(side.GetMapStyle(&style), S_OK);
+    EXPECT_EQ(style, mapStyle.getStyleInterface());
+    instance.setOwnStyle(std::make_unique<RDMapStyle>());
+    instance.getOwnStyle()->look().showLegend = 0;
+    EXPECT_EQ(side.GetMapStyle(&style), S_OK);
+    EXPECT_EQ(style, instance.getOwnStyle()->getStyleInterface());
+    EXPECT_EQ(style->Release(), 0u);
+    EXPECT_EQ(side.GetMapStyle(nullptr), E_POINTER);
+    double factor = 0;
+    EXPECT_EQ(side.GetLegendFactor(&factor), S_OK);
+    EXPECT_EQ(factor, 1.0); // its own style shows no legend
+    instance.setOwnStyle(nullptr);
+    EXPECT_EQ(side.GetLegendFactor(&factor), S_OK);
+    EXPECT_EQ(factor, 0.75);
+
+    BSTR name = nullptr;
+    EXPECT_EQ(side.GetDatasetName(&name), S_OK);
+    EXPECT_EQ(bstrView(name), L"");
+    SysFreeString(name);
+    instance.setDatasetName(L"Zentyr Reports Dataset");
+    EXPECT_EQ(side.GetDatasetName(&name), S_OK);
+    EXPECT_EQ(bstrView(name), L"Zentyr Reports Dataset");
+    SysFreeString(name);
+    EXPECT_EQ(side.GetDatasetName(nullptr), E_POINTER);
+    long candidates = -1;
+    EXPECT_EQ(side.GetListCount(&candidates), S_OK);
+    EXPECT_EQ(candidates, 0);
+    instance.setCandidateLayers({L"World Countries", L"US States"});
+    EXPECT_EQ(side.GetListCount(&candidates), S_OK);
+    EXPECT_EQ(candidates, 2);
+    instance.geoset().zoom = 42.5;
+    double value = 0;
+    EXPECT_EQ(side.GetGeosetValue(&value), S_OK);
+    EXPECT_EQ(value, 42.5);
+    EXPECT_EQ(side.GetMapAspectRatio(&value), S_OK);
+    EXPECT_EQ(value, 1.0); // nothing drawn yet
+
+    // Before any fit the view keeps its own ratios.
+    instance.setView(0.25, POINT{30, 40}, 1.5, 2.5);
+    instance.geoset().centreX = 150;
+    instance.geoset().centreY = 100;
+    double x = 0, y = 0;
+    EXPECT_EQ(side.GetViewRatios(&x, &y), S_OK);
+    EXPECT_EQ(x, 1.5);
+    EXPECT_EQ(y, 2.5);
+
+    // A context whose logical units are half its device units: 1000 x 500 into 1200 x 600 is 500 x 250 into
+    // 600 x 300 on the device, the legend taking a quarter: max(600 / 375, 300 / 250).
+    DcHandle dc(CreateCompatibleDC(nullptr));
+    SetMapMode(dc.get(), MM_ANISOTROPIC);
+    SetWindowExtEx(dc.get(), 2, 2, nullptr);
+    SetViewportExtEx(dc.get(), 1, 1, nullptr);
+    const RECT source{0, 0, 1000, 500};
+    const RECT target{1200, 600, 0, 0};
+    double scale = 0;
+    POINT centre{};
+    EXPECT_EQ(side.FitToFrame(dc.get(), &source, &target, &scale, &centre), S_OK);
+    EXPECT_DOUBLE_EQ(scale, 1.6);
+    EXPECT_EQ(centre.x, 300);
+    EXPECT_EQ(centre.y, 150);
+    const RECT tiny{0, 0, 2, 2};
+    EXPECT_EQ(side.FitToFrame(nullptr, &source, &tiny, &scale, &centre), S_OK);
+    EXPECT_DOUBLE_EQ(scale, 0.05);
+    EXPECT_EQ(side.FitToFrame(dc.get(), &source, &target, &scale, nullptr), E_POINTER);
+    // The frame is the last fit's, on the device: (150 - 30) / 600 and (100 - 40) / 300.
+    EXPECT_EQ(side.FitToFrame(dc.get(), &source, &target, &scale, &centre), S_OK);
+    EXPECT_EQ(side.GetViewRatios(&x, &y), S_OK);
+    EXPECT_DOUBLE_EQ(x, 0.2);
+    EXPECT_DOUBLE_EQ(y, 0.2);
+    const POINT point{700, 500};
+    POINT offset{};
+    EXPECT_EQ(side.OffsetInFrame(dc.get(), &target, point, &offset), S_OK);
+    EXPECT_EQ(offset.x, 350);
+    EXPECT_EQ(offset.y, 250);
+    BOOL fixed = TRUE;
+    EXPECT_EQ(side.IsFixedRegionMap(&fixed), S_OK);
+    EXPECT_FALSE(fixed); // no grid
 }
 
 /// A change of a map's style reaches the own styles of its stored instances; a chart's own styles are its instances'

@@ -134,6 +134,32 @@ TEST(MapLayer, StatesOfTheUnitedStatesAreThereByName)
     EXPECT_GE(layerFile->findRegion(L"  new york "), 0);
 }
 
+TEST(MapLayer, ARegionListTakesRegionsByNameOnceAndSpansTheirBounds)
+{
+    Map map;
+    ASSERT_EQ(map.openGeoset(L"United States.gst"), S_OK);
+    auto layer = get(get(map.control.get(), 5).get(), 6, {whole(1)});
+    auto list = get(layer.get(), 27);
+    EXPECT_EQ(invoke(list.get(), 1, DISPATCH_PROPERTYGET).result.lVal, 0);
+    // A name that no region has adds nothing; a region named twice is listed once.
+    for (const wchar_t* name : {L"Texas", L"Atlantis", L" florida", L"TEXAS"}) {
+        const Bstr value(name);
+        EXPECT_EQ(invoke(list.get(), 9, DISPATCH_METHOD, {text(value)}).code, S_OK) << name;
+    }
+    EXPECT_EQ(invoke(list.get(), 1, DISPATCH_PROPERTYGET).result.lVal, 2);
+
+    auto layerFile = MapLayer::load(moduleFolder() + L"US States.zml");
+    ASSERT_TRUE(layerFile);
+    const MapBounds& texas = layerFile->regions()[static_cast<std::size_t>(layerFile->findRegion(L"Texas"))].bounds;
+    const MapBounds& florida = layerFile->regions()[static_cast<std::size_t>(layerFile->findRegion(L"Florida"))].bounds;
+    auto bounds = get(list.get(), 8);
+    EXPECT_DOUBLE_EQ(invoke(bounds.get(), 1, DISPATCH_PROPERTYGET).result.dblVal, texas.left);
+    EXPECT_DOUBLE_EQ(invoke(bounds.get(), 3, DISPATCH_PROPERTYGET).result.dblVal, florida.right);
+    EXPECT_DOUBLE_EQ(invoke(bounds.get(), 2, DISPATCH_PROPERTYGET).result.dblVal, std::max(texas.top, florida.top));
+    EXPECT_DOUBLE_EQ(invoke(bounds.get(), 4, DISPATCH_PROPERTYGET).result.dblVal,
+                     std::min(texas.bottom, florida.bottom));
+}
+
 TEST(MapLayer, RefusesDamagedLayerFiles)
 {
     auto layer = MapLayer::load(moduleFolder() + L"US States.zml");

@@ -31,6 +31,8 @@ constexpr long sampleWidth = 7000, sampleHeight = 6000;
 /// Settings of the control that a host passes at creation and before each data set, as the contract gives them.
 constexpr long creationSetting20 = 1001;
 constexpr long datasetSetting57 = 10;
+/// Above this many rows of data the view is not centred on them.
+constexpr long centredRowsMost = 1000;
 /// The control's window: its id in the host window and its size, in pixels.
 constexpr int controlWindowId = 100;
 constexpr long controlWindowSize = 600;
@@ -456,14 +458,20 @@ Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& gr
         m_control.put(MapControlId::backColour, Variant(static_cast<long>(mapBackground)));
         applyTheme(grid, style);
         checkMismatch(instance, grid);
-        // A geography that was never taken from the control is taken now, as the map was first built.
-        if (geoset.layers().empty())
+        // A geography that was never taken from the control is taken now, as the map was first built, and the view
+        // is centred on the data.
+        if (geoset.layers().empty()) {
             gathered = gatherLayers(m_control, m_boundLayer, geoset);
+            if (gathered == Status::ok)
+                centreOnData(grid, geoset);
+        }
     } catch (const MapControlFailure& failure) {
         m_sink->setGrid(nullptr);
         return reportFailure(failure);
     }
     m_sink->setGrid(nullptr);
+    instance.setDatasetName(datasetName);
+    instance.setCandidateLayers(m_sink->candidateLayers());
     m_instance = &instance;
     m_grid = &grid;
     m_reloadPending = false;
@@ -548,6 +556,51 @@ void DSMapXControl::checkMismatch(DSMapInstance& instance, const DSMapValueGrid&
     const long unaccounted =
         static_cast<long>(names.size()) - grid.getRowCount() + m_dataset.whole(MapDataSetId::rowCount);
     instance.setMismatches(names, !names.empty() && unaccounted != 0);
+}
+
+void DSMapXControl::centreOnData(const DSMapValueGrid& grid, DSGeoset& geoset)
+{
+    if (m_dataset.whole(MapDataSetId::rowCount) > centredRowsMost)
+        return;
+    // The union of all layers' bounds, from the origin.
+    double left = 0, top = 0, right = 0, bottom = 0;
+    const MapDispatch layers = m_control.object(MapControlId::layers);
+    const long count = layers.whole(MapLayersId::count);
+    for (long layer = 1; layer <= count; ++layer) {
+        const MapDispatch bounds = layers.object(MapLayersId::item, {Variant(layer)}).object(MapLayerId::bounds);
+        const double y1 = bounds.number(MapRectangleId::y1), y2 = bounds.number(MapRectangleId::y2);
+        left = std::min(left, std::trunc(bounds.number(MapRectangleId::x1)));
+        right = std::max(right, std::trunc(bounds.number(MapRectangleId::x2)));
+        top = std::min(top, std::trunc(std::min(y1, y2)));
+        bottom = std::max(bottom, std::trunc(std::max(y1, y2)));
+    }
+    const MapDispatch regions = m_themeLayer.object(MapLayerId::regionList);
+    const MapDispatch view = m_control.object(MapControlId::bounds);
+    const double width = std::abs(view.number(MapRectangleId::x2) - view.number(MapRectangleId::x1));
+    const double height = std::abs(view.number(MapRectangleId::y2) - view.number(MapRectangleId::y1));
+    for (std::int32_t row = 0; row < grid.getRowCount(); ++row) {
+        const std::wstring key = m_sink->keyAt(row);
+        if (!key.empty())
+            regions.call(MapRegionListId::addByName, {Variant(std::wstring_view(key))});
+    }
+    if (regions.whole(MapRegionListId::count) <= 0)
+        return;
+    const MapDispatch found = regions.object(MapRegionListId::bounds);
+    double x = (found.number(MapRectangleId::x1) + found.number(MapRectangleId::x2)) / 2;
+    double y = (found.number(MapRectangleId::y1) + found.number(MapRectangleId::y2)) / 2;
+    // The view stays inside the map where it can.
+    if (x + width / 2 > right)
+        x = right - width / 2;
+    else if (x - width / 2 < left)
+        x = left + width / 2;
+    if (y + height / 2 > bottom)
+        y = bottom - height / 2;
+    else if (y - height / 2 < top)
+        y = top + height / 2;
+    m_control.put(MapControlId::centreX, Variant(x));
+    m_control.put(MapControlId::centreY, Variant(y));
+    geoset.centreX = static_cast<std::int32_t>(std::trunc(x));
+    geoset.centreY = static_cast<std::int32_t>(std::trunc(y));
 }
 
 bool DSMapXControl::loadStoredLayers(const DSGeoset& geoset, const DSMapValueGrid& grid)

@@ -56,7 +56,8 @@ public:
     /// Builds the map of a grid in its style: the data set, its layer and theme.
     /// A style of pie or bar charts over a group grid of one summary becomes a ranged one, in the style too.
     /// The data's names are replaced as the instance says; the instance's geoset is given the control's layers and
-    /// view when it holds none yet, and the instance learns which of the grid's regions no region of the map named.
+    /// view when it holds none yet, the view centred on the regions of the data, and the instance learns which of the
+    /// grid's regions no region of the map named.
     Status buildMap(DSMapInstance& instance, const DSMapValueGrid& grid, RDMapStyle& style);
     /// Sets an instance's map up in the control, or none. With `designOnly`, as the designer shows it: only the main
     /// layer of the geography that the instance's geoset stores, without data, so that the sample map is drawn. Else
@@ -121,6 +122,7 @@ public:
 
     /// The instance whose map was built last; none before, and when that build failed.
     const DSMapInstance* currentInstance() const { return m_instance; }
+    DSMapInstance* currentInstance() { return m_instance; }
     /// The layer that the last map was bound to, and the geoset it came from: none for layers that a geoset stored.
     const std::wstring& boundLayerName() const { return m_boundLayer; }
     const std::wstring& boundGeoset() const { return m_boundGeoset; }
@@ -151,6 +153,9 @@ private:
     void applyStyle(const RDMapStyle& style, MapThemeType type);
     /// Tells the instance the names that matched no region, and whether their count disagrees with the data set's.
     void checkMismatch(DSMapInstance& instance, const DSMapValueGrid& grid) const;
+    /// Centres the view on the regions that the data names, kept inside the bounds of all layers, and remembers the
+    /// centre in the geoset; left for data sets of more than a thousand rows.
+    void centreOnData(const DSMapValueGrid& grid, DSGeoset& geoset);
     void printMap(long width, long height, MapPictures& pictures);
     void printLegend(long height, const RDMapStyle& style, MapPictures& pictures);
     void showStoredView(const DSGeoset& geoset);
@@ -171,7 +176,7 @@ private:
     ComPtr<IOleObject> m_oleObject;
     EnhancedMetafileHandle m_samplePicture;
     const DSMapValueGrid* m_grid = nullptr;
-    const DSMapInstance* m_instance = nullptr;
+    DSMapInstance* m_instance = nullptr;
     std::wstring m_boundGeoset;
     std::wstring m_boundLayer;
     double m_mapAspectRatio = 1.0;

@@ -39,7 +39,7 @@ inline constexpr DISPID count = 1, add = 4, item = 6, removeAll = 14;
 namespace MapLayerId {
 inline constexpr DISPID name = 1, file = 4, labels = 5, style = 9, greyedWithData = 8, kind = 13, bounds = 32;
 inline constexpr DISPID flag2 = 2, flag3 = 3, flag6 = 6, flag7 = 7, value10 = 10, value11 = 11, kind15 = 15,
-                        regionsAt = 29;
+                        regionList = 27, regionsAt = 29;
 inline constexpr DISPID styleColour = 5;
 } // namespace MapLayerId
 
@@ -96,6 +96,11 @@ inline constexpr DISPID compact = 1, shown = 2, title = 9, subtitle = 10, width 
 namespace MapFieldListId {
 inline constexpr DISPID add = 2;
 } // namespace MapFieldListId
+
+/// A list of a layer's regions.
+namespace MapRegionListId {
+inline constexpr DISPID count = 1, bounds = 8, addByName = 9;
+} // namespace MapRegionListId
 
 namespace MapRectangleId {
 inline constexpr DISPID x1 = 1, y1 = 2, x2 = 3, y2 = 4, set = 7;

@@ -85,6 +85,11 @@ HRESULT MapDataSink::requestData(const DISPPARAMS& arguments)
     return S_OK;
 }
 
+std::wstring MapDataSink::keyAt(std::int32_t row) const
+{
+    return shownName(m_grid->getColumnLabel(row));
+}
+
 std::wstring MapDataSink::shownName(std::wstring name) const
 {
     // The first replacement of the name counts; the lists of a damaged file may differ in length.

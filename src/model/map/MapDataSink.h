@@ -28,6 +28,8 @@ public:
         m_sources = std::move(sources);
         m_replacements = std::move(replacements);
     }
+    /// The key that the control is handed for a row of the grid set: its name, or what replaces it.
+    std::wstring keyAt(std::int32_t row) const;
     /// The number of value columns handed out, at least 1.
     static long valueColumnCount(const DSMapValueGrid& grid);
     const std::vector<std::wstring>& mismatchNames() const { return m_mismatchNames; }

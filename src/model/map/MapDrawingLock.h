@@ -11,6 +11,7 @@
 // already be gone, it is left to the system. Everything runs on the thread that formats and draws the pages.
 #pragma once
 
+#include "grids/OwnCountInterface.h"
 #include "model/map/DSMapXControl.h"
 
 #include <memory>
@@ -20,6 +21,37 @@ namespace zentyr {
 class DSMapInstance;
 class DSRecordWindow;
 class RDMapStyle;
+struct IDSMapInstance;
+
+// {933024F5-6324-11D4-AD34-00D0B72717EF}
+inline constexpr GUID IID_IMapDrawing = {0x933024f5, 0x6324, 0x11d4, {0xad, 0x34, 0x00, 0xd0, 0xb7, 0x27, 0x17, 0xef}};
+
+/// The drawer's requests for other modules, by interface. Instances are passed by their interfaces; rectangles and
+/// points are in the device units of the context given. Its count never deletes the drawer. Failing requests answer
+/// E_FAIL, null out pointers E_POINTER, and an instance that is none of ours E_INVALIDARG.
+struct IMapDrawing : public IUnknown
+{
+    /// Only the map, or only the legend, of the instance's pictures; an instance that has none draws nothing.
+    virtual HRESULT STDMETHODCALLTYPE DrawMap(HDC dc, long left, long top, long right, long bottom,
+                                              IDSMapInstance* instance) = 0;
+    virtual HRESULT STDMETHODCALLTYPE DrawLegend(HDC dc, long left, long top, long right, long bottom,
+                                                 IDSMapInstance* instance) = 0;
+    /// Builds the instance's map, in its style in use; none forgets the map built last.
+    virtual HRESULT STDMETHODCALLTYPE SetMapInstance(IDSMapInstance* instance) = 0;
+    /// Renders the map built last into its instance's pictures, at a size in the context's device units.
+    virtual HRESULT STDMETHODCALLTYPE RenderAtSize(HDC dc, long width, long height) = 0;
+    /// The interface of the instance whose map was built last, with a reference.
+    virtual HRESULT STDMETHODCALLTYPE GetInstanceData(IDSMapInstance** instance) = 0;
+    /// The text of the region under a point of the rectangle into which the map built last was drawn.
+    virtual HRESULT STDMETHODCALLTYPE Describe(long x, long y, long left, long top, long right, long bottom, BSTR* text,
+                                               BOOL* found) = 0;
+    /// Where the drawer would place the instance's map itself: nowhere, an empty rectangle.
+    virtual HRESULT STDMETHODCALLTYPE GetPlacement(HDC dc, long left, long top, long right, long bottom,
+                                                   IDSMapInstance* instance, RECT* placement) = 0;
+    /// A value kept for other modules, 1 at first.
+    virtual HRESULT STDMETHODCALLTYPE GetFlag(long* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetFlag(long value) = 0;
+};
 
 class MapDrawingLock
 {
@@ -69,9 +101,38 @@ public:
         return m_host->drillAt(point, rect, pictures, text);
     }
     DSMapXControl& host() { return *m_host; }
+    /// The requests by interface.
+    IMapDrawing* getInterface() { return &m_interface; }
 
 private:
+    class Interface final : public OwnCountInterface<IMapDrawing>
+    {
+    public:
+        explicit Interface(MapDrawingLock& drawer) : m_drawer(drawer) {}
+        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
+        HRESULT STDMETHODCALLTYPE DrawMap(HDC dc, long left, long top, long right, long bottom,
+                                          IDSMapInstance* instance) override;
+        HRESULT STDMETHODCALLTYPE DrawLegend(HDC dc, long left, long top, long right, long bottom,
+                                             IDSMapInstance* instance) override;
+        HRESULT STDMETHODCALLTYPE SetMapInstance(IDSMapInstance* instance) override;
+        HRESULT STDMETHODCALLTYPE RenderAtSize(HDC dc, long width, long height) override;
+        HRESULT STDMETHODCALLTYPE GetInstanceData(IDSMapInstance** instance) override;
+        HRESULT STDMETHODCALLTYPE Describe(long x, long y, long left, long top, long right, long bottom, BSTR* text,
+                                           BOOL* found) override;
+        HRESULT STDMETHODCALLTYPE GetPlacement(HDC dc, long left, long top, long right, long bottom,
+                                               IDSMapInstance* instance, RECT* placement) override;
+        HRESULT STDMETHODCALLTYPE GetFlag(long* value) override;
+        HRESULT STDMETHODCALLTYPE SetFlag(long value) override;
+
+    private:
+        HRESULT drawPart(HDC dc, const RECT& rect, IDSMapInstance* instance, MapPart part);
+
+        MapDrawingLock& m_drawer;
+        long m_flag = 1;
+    };
+
     std::unique_ptr<DSMapXControl> m_host;
+    Interface m_interface{*this};
 };
 
 /// The drawer, made on first use; null when the map control is missing.

@@ -3,6 +3,7 @@
 
 #include "framework/Variant.h"
 #include "support/system/Utf8.h"
+#include "tests/map/ResolveBindEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -65,21 +66,9 @@ struct Answer
 Answer resolve(MapDataSink& sink, const std::vector<Scored>& layers)
 {
     const auto matches = makeComObject<ScoredLayers>(layers);
-    SHORT choice = 99;
-    VARIANT_BOOL cancel = VARIANT_FALSE;
-    VARIANT arguments[5]{};
-    arguments[4].vt = VT_I2;
-    arguments[3].vt = VT_I2;
-    arguments[3].iVal = static_cast<SHORT>(layers.size());
-    arguments[2].vt = VT_DISPATCH;
-    arguments[2].pdispVal = matches.get();
-    arguments[1].vt = VT_BYREF | VT_I2;
-    arguments[1].piVal = &choice;
-    arguments[0].vt = VT_BYREF | VT_BOOL;
-    arguments[0].pboolVal = &cancel;
-    DISPPARAMS parameters{arguments, nullptr, 5, 0};
-    EXPECT_EQ(sink.Invoke(14, IID_NULL, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr), S_OK);
-    return {choice, cancel != VARIANT_FALSE};
+    ResolveBindEvent event;
+    EXPECT_EQ(event.raise(sink, matches.get(), static_cast<SHORT>(layers.size()), 99), S_OK);
+    return {event.choice, event.cancel != VARIANT_FALSE};
 }
 
 TEST(MapDataSink, ChoosesTheNamedLayerElseTheBestScoredTheFirstOfAFullTie)

@@ -386,9 +386,12 @@ private:
     DcSelection m_selected;
 };
 
-/// Where a point of the map's geography lands in the drawing: the map takes the frame less the legend's share, and
-/// its picture is fitted into that part with the layer's proportions, centred.
-std::pair<int, int> placeOf(const DrawnMap& drawn, const MapPictures& pictures, const Layer& layer, double x, double y)
+/// Where a point of the map's geography lands in the drawing of a map, by default the map built last: the map takes
+/// the frame less the legend's share, and its picture is fitted into that part with the layer's proportions, centred;
+/// the picture shows the view that the map's geoset remembers, as wide as its zoom and as high as the proportions
+/// make it.
+std::pair<int, int> placeOf(const DrawnMap& drawn, const MapPictures& pictures, const Layer& layer, double x, double y,
+                            const DSMapInstance* built = getMapDrawingLock()->host().currentInstance())
 {
     const double part = drawn.width - std::floor(drawn.width * pictures.legendShare);
     const double aspect = (layer.east - layer.west) / (layer.north - layer.south);
@@ -397,9 +400,19 @@ std::pair<int, int> placeOf(const DrawnMap& drawn, const MapPictures& pictures, 
         shownHeight = drawn.height;
         shownWidth = drawn.height * aspect;
     }
+    EXPECT_NE(built, nullptr);
+    double viewWidth = layer.east - layer.west;
+    double west = layer.west, north = layer.north;
+    if (built && built->geoset().zoom > 0) {
+        const DSGeoset& view = built->geoset();
+        viewWidth = view.zoom;
+        west = view.centreX - viewWidth / 2;
+        north = view.centreY + viewWidth / aspect / 2;
+    }
+    const double viewHeight = viewWidth / aspect;
     const double left = (part - shownWidth) / 2, top = (drawn.height - shownHeight) / 2;
-    return {static_cast<int>(left + (x - layer.west) / (layer.east - layer.west) * shownWidth),
-            static_cast<int>(top + (layer.north - y) / (layer.north - layer.south) * shownHeight)};
+    return {static_cast<int>(left + (x - west) / viewWidth * shownWidth),
+            static_cast<int>(top + (north - y) / viewHeight * shownHeight)};
 }
 
 bool closeTo(COLORREF seen, COLORREF expected)
@@ -776,7 +789,8 @@ TEST_F(MapPicturesTest, AnInstanceIsDrawnInItsOwnViewAndLegendShare)
 }
 
 // A map first drawn takes its geography from the control: the layer that its regions were bound to, with its file and
-// bounds, as the layer's theme layer, and the view that shows it whole; the layer file's own outlines judge them.
+// bounds, as the layer's theme layer, and a view as wide as the layer centred on the data's regions; the layer file's
+// own outlines judge them.
 TEST_F(MapPicturesTest, AMapFirstDrawnKeepsTheGeographyItWasDrawnIn)
 {
     for (const MapCase& each : bothMaps) {
@@ -789,6 +803,10 @@ TEST_F(MapPicturesTest, AMapFirstDrawnKeepsTheGeographyItWasDrawnIn)
         const DSMapLayer& layer = *geoset.layers()[0];
         EXPECT_EQ(layer.layerName, getMapDrawingLock()->host().boundLayerName());
         EXPECT_TRUE(layer.fileSpec.ends_with(each.layer)) << toUtf8(layer.fileSpec);
+        // The instance knows its data set and the layers that the control offered its data, the bound one among them.
+        EXPECT_EQ(shown.instance->getDatasetName(), L"Zentyr Reports Dataset");
+        const std::vector<std::wstring>& offered = shown.instance->getCandidateLayers();
+        EXPECT_NE(std::find(offered.begin(), offered.end(), layer.layerName), offered.end());
         const Layer outlines = readLayer(each.layer);
         const std::set<std::int32_t> edges{layer.boundsX1, layer.boundsY1, layer.boundsX2, layer.boundsY2};
         const std::set<std::int32_t> judged{
@@ -796,8 +814,27 @@ TEST_F(MapPicturesTest, AMapFirstDrawnKeepsTheGeographyItWasDrawnIn)
             static_cast<std::int32_t>(outlines.east), static_cast<std::int32_t>(outlines.north)};
         EXPECT_EQ(edges, judged);
         EXPECT_NEAR(geoset.zoom, outlines.east - outlines.west, 1e-3);
-        EXPECT_EQ(geoset.centreX, static_cast<std::int32_t>((outlines.west + outlines.east) / 2));
-        EXPECT_EQ(geoset.centreY, static_cast<std::int32_t>((outlines.south + outlines.north) / 2));
+        // The view, as wide and high as the layer, is centred on the regions that the data names, but kept inside
+        // the map's bounds (taken with the origin, in whole degrees).
+        double west = 1e9, south = 1e9, east = -1e9, north = -1e9;
+        for (const std::string& region : *each.regions)
+            for (const Outline& part : outlines.regions.at(fromUtf8(region)))
+                for (const auto& [x, y] : part.points) {
+                    west = std::min<double>(west, x);
+                    east = std::max<double>(east, x);
+                    south = std::min<double>(south, y);
+                    north = std::max<double>(north, y);
+                }
+        const auto kept = [](double centre, double half, double low, double high) {
+            low = std::min(0.0, std::trunc(low));
+            high = std::max(0.0, std::trunc(high));
+            return centre + half > high ? high - half : centre - half < low ? low + half : centre;
+        };
+        const double width = outlines.east - outlines.west, height = outlines.north - outlines.south;
+        EXPECT_EQ(geoset.centreX,
+                  static_cast<std::int32_t>(kept((west + east) / 2, width / 2, outlines.west, outlines.east)));
+        EXPECT_EQ(geoset.centreY,
+                  static_cast<std::int32_t>(kept((south + north) / 2, height / 2, outlines.south, outlines.north)));
     }
 }
 
@@ -998,6 +1035,100 @@ TEST_F(MapPicturesTest, APointOfTheDrawnMapNamesItsRegionAndItsTotal)
     }
 }
 
+/// The pixels of one part of an instance's pictures drawn into a white bitmap, by a drawing call given the context.
+std::vector<std::uint32_t> drawnPart(int width, int height, const std::function<void(HDC)>& drawing)
+{
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    const DcHandle dc(CreateCompatibleDC(nullptr));
+    const BitmapHandle bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const DcSelection selected(dc.get(), bitmap.get());
+    PatBlt(dc.get(), 0, 0, width, height, WHITENESS);
+    drawing(dc.get());
+    GdiFlush();
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    return {first, first + static_cast<std::size_t>(width) * height};
+}
+
+// Other modules reach the drawer through its interface, with instances passed by theirs: it builds, describes,
+// draws and renders as it does when asked directly.
+TEST_F(MapPicturesTest, TheDrawerAnswersThroughItsInterfaceAsItDoesDirectly)
+{
+    const FirstInstance world;
+    ASSERT_NO_FATAL_FAILURE(world.check());
+    const FirstInstance nation(states);
+    ASSERT_NO_FATAL_FAILURE(nation.check());
+    MapDrawingLock& drawer = *getMapDrawingLock();
+    IMapDrawing& drawing = *drawer.getInterface();
+    void* out = nullptr;
+    EXPECT_EQ(drawing.QueryInterface(IID_IMapDrawing, &out), S_OK);
+    EXPECT_EQ(out, &drawing);
+    EXPECT_EQ(drawing.QueryInterface(IID_IDSMapInstance, &out), E_NOINTERFACE);
+    EXPECT_EQ(drawing.QueryInterface(IID_IMapDrawing, nullptr), E_INVALIDARG);
+    EXPECT_EQ(drawing.Release(), 0u);
+    long flag = 0;
+    EXPECT_EQ(drawing.GetFlag(&flag), S_OK);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(drawing.SetFlag(7), S_OK);
+    EXPECT_EQ(drawing.GetFlag(&flag), S_OK);
+    EXPECT_EQ(flag, 7);
+
+    // Instances by their interfaces; a pointer that is no instance's is refused.
+    IDSMapInstance* const worldSide = world.instance->getInterface();
+    auto* const stranger = reinterpret_cast<IDSMapInstance*>(&drawing);
+    RECT placement{1, 2, 3, 4};
+    EXPECT_EQ(drawing.GetPlacement(nullptr, 0, 0, 10, 10, nullptr, &placement), E_POINTER);
+    EXPECT_EQ(drawing.GetPlacement(nullptr, 0, 0, 10, 10, stranger, &placement), E_INVALIDARG);
+    EXPECT_EQ(drawing.GetPlacement(nullptr, 0, 0, 10, 10, worldSide, &placement), S_OK);
+    EXPECT_TRUE(IsRectEmpty(&placement));
+    EXPECT_EQ(drawing.SetMapInstance(stranger), E_INVALIDARG);
+    EXPECT_EQ(getMapDrawingLock()->host().currentInstance(), nation.instance);
+    EXPECT_EQ(drawing.SetMapInstance(worldSide), S_OK);
+    EXPECT_EQ(getMapDrawingLock()->host().currentInstance(), world.instance);
+    IDSMapInstance* data = nullptr;
+    EXPECT_EQ(drawing.GetInstanceData(&data), S_OK);
+    EXPECT_EQ(data, worldSide);
+    data->Release();
+
+    // The region under a point of the drawn map, with its SQL total.
+    const PFFormattedMapObject& map = *world.first;
+    const MapPictures& pictures = *world.instance->getPictures();
+    const DrawnMap frame{.width = 1600, .height = MulDiv(1600, map.getHeight(), map.getWidth())};
+    const Layer layer = readLayer(L"World Countries.zml");
+    const auto& [greatest, sum] = world.fixture.greatestSum();
+    const auto [x, y] = pointInside(layer.regions.at(greatest));
+    const auto [px, py] = placeOf(frame, pictures, layer, x, y, world.instance);
+    BSTR text = nullptr;
+    BOOL found = FALSE;
+    EXPECT_EQ(drawing.Describe(px, py, 0, 0, frame.width, frame.height, &text, &found), S_OK);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(bstrView(text), greatest + L" : " + std::to_wstring(std::llround(sum)));
+    SysFreeString(text);
+    EXPECT_EQ(drawing.Describe(frame.width - 5, frame.height - 5, 0, 0, frame.width, frame.height, &text, &found),
+              S_OK);
+    EXPECT_FALSE(found);
+    SysFreeString(text);
+
+    // The map and the legend each as the drawer draws them directly.
+    const RECT rect{0, 0, 800, 400};
+    const std::vector<std::uint32_t> direct = drawnPart(800, 400, [&](HDC dc) { drawer.drawMap(dc, rect, pictures); });
+    EXPECT_NE(std::count(direct.begin(), direct.end(), 0xFFFFFFu), static_cast<std::ptrdiff_t>(direct.size()));
+    EXPECT_EQ(drawnPart(800, 400, [&](HDC dc) { EXPECT_EQ(drawing.DrawMap(dc, 0, 0, 800, 400, worldSide), S_OK); }),
+              direct);
+    EXPECT_EQ(drawnPart(800, 400, [&](HDC dc) { EXPECT_EQ(drawing.DrawLegend(dc, 0, 0, 800, 400, worldSide), S_OK); }),
+              drawnPart(800, 400, [&](HDC dc) { drawer.drawLegend(dc, rect, pictures); }));
+
+    // A size in pixels of a context is rendered at its twips.
+    const DcHandle screen(CreateCompatibleDC(nullptr));
+    const int across = GetDeviceCaps(screen.get(), LOGPIXELSX), down = GetDeviceCaps(screen.get(), LOGPIXELSY);
+    EXPECT_EQ(drawing.RenderAtSize(screen.get(), 3 * across, 2 * down), S_OK);
+    EXPECT_EQ(world.instance->getPictures()->renderedSize.cx, std::max(3L * 1440, pictures.renderedSize.cx));
+    EXPECT_EQ(drawing.RenderAtSize(screen.get(), 20 * across, 10 * down), S_OK);
+    EXPECT_EQ(world.instance->getPictures()->renderedSize.cx, 20L * 1440);
+    EXPECT_EQ(world.instance->getPictures()->renderedSize.cy, 10L * 1440);
+}
+
 // A drill-down looks up the region under a point by its name alone, whatever value the region shows.
 TEST_F(MapPicturesTest, APointOfTheDrawnMapDrillsIntoItsRegionByName)
 {
@@ -1166,7 +1297,7 @@ TEST_F(MapPicturesTest, TheToolTipOfAMapOnAPageNamesTheRegionUnderThePointer)
     const DrawnMap frame{.width = map.getWidth(), .height = map.getHeight()};
     const Layer layer = readLayer(L"World Countries.zml");
     const auto pagePoint = [&](double x, double y) {
-        const auto [px, py] = placeOf(frame, *map.getPictures(), layer, x, y);
+        const auto [px, py] = placeOf(frame, *map.getPictures(), layer, x, y, world.instance);
         return TwipsPoint{origin.x + map.getX() + px, origin.y + map.getY() + py};
     };
     std::wstring text;

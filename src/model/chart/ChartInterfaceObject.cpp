@@ -120,10 +120,8 @@ HRESULT ChartInterfaceObject::Draw(HDC dc, const RECT* rect)
 
 HRESULT ChartInterfaceObject::DryRun(HDC dc, const RECT* rect)
 {
-    if (!rect)
-        return E_POINTER;
-    m_port = dc;
-    m_rect = *rect;
+    if (const HRESULT kept = SetPortAndRect(dc, rect); FAILED(kept))
+        return kept;
     if (m_graph)
         m_hits.dryRun(m_graph, dc, *rect);
     return S_OK;

@@ -140,6 +140,7 @@ Sub YearlyCharts(application, folder)
     months.SummaryFields.Add "{YearlySales.Amount}"
     months.GraphType = lineWithMarkers
     months.XAxisTitle = "Month"
+    months.YAxisTitle = "Amount"
     months.DataPoint = showValue
     months.MarkerShape = diamonds
 

@@ -140,10 +140,11 @@ Sub YearlyCharts(application, folder)
     months.SummaryFields.Add "{YearlySales.Amount}"
     months.GraphType = lineWithMarkers
     months.XAxisTitle = "Month"
+    months.YAxisTitle = "Amount"
     months.DataPoint = showValue
     months.MarkerShape = diamonds
 
-    ' The same as risers in three dimensions, the regions along the floor and the years into the depth: a chart of
+    ' The same as risers in three dimensions, the years along the floor and the regions into the depth: a chart of
     ' the details by both, as the kind's check counts a cross-tab's chart as one group over one summary.
     Set risers = AddChart(report, detailGraph, Empty, "Risers by year")
     risers.ConditionFields.Add "{YearlySales.Region}"

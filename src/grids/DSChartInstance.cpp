@@ -27,7 +27,11 @@ constexpr std::uint32_t droppedEntryBytes = 3 * sizeof(std::uint16_t) + sizeof(s
 
 DSChartInstance::DSChartInstance(DSObjectInstanceKey key) : DSStoredAnalysisInstance(std::move(key)) {}
 
-DSChartInstance::~DSChartInstance() = default;
+DSChartInstance::~DSChartInstance()
+{
+    // The chart side may still hold the instance as the source that it last drew.
+    DSChartInterface::forgetDataProvider(&m_interface);
+}
 
 void DSChartInstance::setViewWindow(const ChartViewWindow& window, bool shown)
 {
@@ -90,7 +94,7 @@ void DSChartInstance::getChartDimensions(std::int32_t& rows, std::int32_t& colum
 
 ChartDataRange DSChartInstance::getDataRange() const
 {
-    if (m_hasViewWindow)
+    if (showsViewWindow())
         return {m_viewWindow.firstRow, m_viewWindow.firstColumn, m_viewWindow.lastRow, m_viewWindow.lastColumn};
     std::int32_t rows = 0;
     std::int32_t columns = 0;
@@ -166,9 +170,9 @@ HRESULT DSChartInstance::Interface::QueryInterface(REFIID iid, void** out)
 {
     if (!out)
         return E_INVALIDARG;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDSChartInstance) ||
-        IsEqualIID(iid, IID_IDSObjectInstance)) {
-        *out = static_cast<IDSChartInstance*>(this);
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IChartDataSource) ||
+        IsEqualIID(iid, IID_IChartDataSourceEarlier)) {
+        *out = static_cast<IChartDataSource*>(this);
         AddRef();
         return S_OK;
     }
@@ -176,15 +180,15 @@ HRESULT DSChartInstance::Interface::QueryInterface(REFIID iid, void** out)
     return E_NOINTERFACE;
 }
 
-HRESULT DSChartInstance::Interface::IsInstance(void* pointer, BOOL* result)
+HRESULT DSChartInstance::Interface::IsSameSource(IChartDataSource* other, long* same)
 {
-    if (!result)
+    if (!same)
         return E_POINTER;
-    *result = pointer == static_cast<IDSChartInstance*>(this) ? TRUE : FALSE;
+    *same = other == static_cast<IChartDataSource*>(this) ? 1 : 0;
     return S_OK;
 }
 
-HRESULT DSChartInstance::Interface::GetTitle(BSTR* title)
+HRESULT DSChartInstance::Interface::GetSubtitle(BSTR* title)
 {
     if (!title)
         return E_POINTER;
@@ -192,36 +196,36 @@ HRESULT DSChartInstance::Interface::GetTitle(BSTR* title)
     return *title ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT DSChartInstance::Interface::IsSingleSeries(long* result)
+HRESULT DSChartInstance::Interface::IsSingleSeries(long* single)
 {
-    if (!result)
+    if (!single)
         return E_POINTER;
     const auto* chart = dynamic_cast<const RDChartObject*>(m_instance.getKey().getObject());
     const RDValueGridDefinitionBase* definition = chart ? chart->getValueGridDefinition() : nullptr;
-    *result = definition && definition->isSingleSeries() ? 1 : 0;
+    *single = definition && definition->isSingleSeries() ? 1 : 0;
     return S_OK;
 }
 
-HRESULT DSChartInstance::Interface::IsSelectable(long* row, long* column, BOOL* result)
+HRESULT DSChartInstance::Interface::OfferDrillDownCell(long* row, long* column, long* taken)
 {
-    if (!row || !column || !result)
+    if (!row || !column || !taken)
         return E_POINTER;
     auto selected = static_cast<std::int32_t>(*row);
-    *result = m_instance.isSelectable(selected, static_cast<std::int32_t>(*column)) ? TRUE : FALSE;
+    *taken = m_instance.isSelectable(selected, static_cast<std::int32_t>(*column)) ? 1 : 0;
     *row = selected;
     return S_OK;
 }
 
-HRESULT DSChartInstance::Interface::IsSinglePie(BOOL* result)
+HRESULT DSChartInstance::Interface::IsSinglePie(long* single)
 {
-    if (!result)
+    if (!single)
         return E_POINTER;
     const RDChartStyle* style = m_instance.getChartStyle();
-    *result = style && style->look().isSinglePie() ? TRUE : FALSE;
+    *single = style && style->look().isSinglePie() ? 1 : 0;
     return S_OK;
 }
 
-HRESULT DSChartInstance::Interface::GetDimensions(long* rows, long* columns)
+HRESULT DSChartInstance::Interface::GetDataDimensions(long* rows, long* columns)
 {
     if (!rows || !columns)
         return E_POINTER;
@@ -233,7 +237,7 @@ HRESULT DSChartInstance::Interface::GetDimensions(long* rows, long* columns)
     return S_OK;
 }
 
-HRESULT DSChartInstance::Interface::GetValueGrid(IDSGridValues** grid)
+HRESULT DSChartInstance::Interface::GetValueGrid(IChartValueGrid** grid)
 {
     if (!grid)
         return E_POINTER;
@@ -243,7 +247,7 @@ HRESULT DSChartInstance::Interface::GetValueGrid(IDSGridValues** grid)
     return S_OK;
 }
 
-HRESULT DSChartInstance::Interface::GetChartStyle(IUnknown** style)
+HRESULT DSChartInstance::Interface::GetStyleInfo(IChartStyleInfo** style)
 {
     if (!style)
         return E_POINTER;
@@ -264,48 +268,43 @@ HRESULT DSChartInstance::Interface::GetObjectSize(long* width, long* height)
     return S_OK;
 }
 
-HRESULT DSChartInstance::Interface::IsBarOrLine(BOOL* result)
+HRESULT DSChartInstance::Interface::IsBarOrLine(long* barOrLine)
 {
-    if (!result)
+    if (!barOrLine)
         return E_POINTER;
-    *result = m_instance.isBarOrLine() ? TRUE : FALSE;
+    *barOrLine = m_instance.isBarOrLine() ? 1 : 0;
     return S_OK;
 }
 
-HRESULT DSChartInstance::Interface::HasViewWindow(short* result)
+HRESULT DSChartInstance::Interface::HasViewWindow(long* shown)
 {
-    if (!result)
+    if (!shown)
         return E_POINTER;
-    *result = m_instance.isBarOrLine() && m_instance.hasViewWindow() ? 1 : 0;
+    *shown = m_instance.showsViewWindow() ? 1 : 0;
     return S_OK;
 }
 
-HRESULT DSChartInstance::Interface::HasOwnStyle(short* result)
+HRESULT DSChartInstance::Interface::HasOwnStyle(long* own)
 {
-    if (!result)
+    if (!own)
         return E_POINTER;
-    *result = m_instance.hasOwnState() ? 1 : 0;
+    *own = m_instance.hasOwnState() ? 1 : 0;
     return S_OK;
 }
 
-HRESULT DSChartInstance::Interface::GetViewWindow(long* firstRow, long* firstColumn, long* lastRow, long* lastColumn)
+HRESULT DSChartInstance::Interface::GetDataRange(long* firstRow, long* firstColumn, long* lastRow, long* lastColumn)
 {
     if (!firstRow || !firstColumn || !lastRow || !lastColumn)
         return E_POINTER;
-    std::int32_t rows = 0;
-    std::int32_t columns = 0;
-    m_instance.getChartDimensions(rows, columns);
-    ChartViewWindow window{0, 0, static_cast<std::int16_t>(rows - 1), static_cast<std::int16_t>(columns - 1)};
-    if (m_instance.isBarOrLine() && m_instance.hasViewWindow())
-        window = m_instance.getViewWindow();
-    *firstRow = window.firstRow;
-    *firstColumn = window.firstColumn;
-    *lastRow = window.lastRow;
-    *lastColumn = window.lastColumn;
+    const ChartDataRange range = m_instance.getDataRange();
+    *firstRow = range.firstGroup;
+    *firstColumn = range.firstSeries;
+    *lastRow = range.lastGroup;
+    *lastColumn = range.lastSeries;
     return S_OK;
 }
 
-HRESULT DSChartInstance::Interface::SetViewWindow(long firstRow, long firstColumn, long lastRow, long lastColumn)
+HRESULT DSChartInstance::Interface::SetDataRange(long firstRow, long firstColumn, long lastRow, long lastColumn)
 {
     m_instance.clampViewWindow({static_cast<std::int16_t>(firstRow), static_cast<std::int16_t>(firstColumn),
                                 static_cast<std::int16_t>(lastRow), static_cast<std::int16_t>(lastColumn)});

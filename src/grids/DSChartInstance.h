@@ -11,49 +11,14 @@
 #pragma once
 
 #include "grids/DSStoredAnalysisInstance.h"
+#include "model/chart/ChartDataSource.h"
 #include "model/chart/DSChartInterface.h"
+
+#include <memory>
 
 namespace zentyr {
 
 class RDChartStyle;
-
-/// The identifier of the interface through which the chart side talks to a chart instance, and the one that every
-/// instance interface of the system answers to.
-// {8E2F4B61-3C9A-4D57-A1E8-6B0D2F7C9A34}
-inline constexpr GUID IID_IDSChartInstance = {
-    0x8e2f4b61, 0x3c9a, 0x4d57, {0xa1, 0xe8, 0x6b, 0x0d, 0x2f, 0x7c, 0x9a, 0x34}};
-// {1D7A5C93-E46B-4F08-9B2C-5E3A8D10F6B7}
-inline constexpr GUID IID_IDSObjectInstance = {
-    0x1d7a5c93, 0xe46b, 0x4f08, {0x9b, 0x2c, 0x5e, 0x3a, 0x8d, 0x10, 0xf6, 0xb7}};
-
-/// The COM-style interface that every chart instance carries beside itself. Its count never deletes the instance,
-/// which its manager owns. Rows and columns are those of the value grid's data.
-struct IDSChartInstance : public IUnknown
-{
-    /// TRUE when `pointer` is this interface.
-    virtual HRESULT STDMETHODCALLTYPE IsInstance(void* pointer, BOOL* result) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetTitle(BSTR* title) = 0;
-    virtual HRESULT STDMETHODCALLTYPE IsSingleSeries(long* result) = 0;
-    /// Whether a click on the cell may select it; a row of a grid of one group condition becomes -1 first, and a
-    /// negative row 65535 when the cell may be selected.
-    virtual HRESULT STDMETHODCALLTYPE IsSelectable(long* row, long* column, BOOL* result) = 0;
-    virtual HRESULT STDMETHODCALLTYPE IsSinglePie(BOOL* result) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetDimensions(long* rows, long* columns) = 0;
-    /// The value grid's interface with a reference, null without a grid.
-    virtual HRESULT STDMETHODCALLTYPE GetValueGrid(IDSGridValues** grid) = 0;
-    /// The IChartStyleInfo of the instance's own style, else of its chart's, with a reference; null without one.
-    virtual HRESULT STDMETHODCALLTYPE GetChartStyle(IUnknown** style) = 0;
-    /// The object's size in twips.
-    virtual HRESULT STDMETHODCALLTYPE GetObjectSize(long* width, long* height) = 0;
-    virtual HRESULT STDMETHODCALLTYPE IsBarOrLine(BOOL* result) = 0;
-    virtual HRESULT STDMETHODCALLTYPE HasViewWindow(short* result) = 0;
-    virtual HRESULT STDMETHODCALLTYPE HasOwnStyle(short* result) = 0;
-    /// The stored window where one is shown, else the whole of getChartDimensions.
-    virtual HRESULT STDMETHODCALLTYPE GetViewWindow(long* firstRow, long* firstColumn, long* lastRow,
-                                                    long* lastColumn) = 0;
-    /// Stores the window brought inside the grid (clampViewWindow).
-    virtual HRESULT STDMETHODCALLTYPE SetViewWindow(long firstRow, long firstColumn, long lastRow, long lastColumn) = 0;
-};
 
 /// The part of a chart's grid that one instance shows.
 struct ChartViewWindow
@@ -79,11 +44,13 @@ public:
     /// at most 100 of each where that would still be more than 5000 cells.
     void getChartDimensions(std::int32_t& rows, std::int32_t& columns) const;
 
-    /// What the chart draws of its grid: the view window where one is shown, else the rows and columns of
-    /// getChartDimensions from the first.
+    /// What the chart draws of its grid: the view window where a bar or line chart shows one, else the rows and
+    /// columns of getChartDimensions from the first.
     ChartDataRange getDataRange() const;
 
     bool hasViewWindow() const { return m_hasViewWindow; }
+    /// A view window is shown only by a bar or line chart.
+    bool showsViewWindow() const { return m_hasViewWindow && isBarOrLine(); }
     const ChartViewWindow& getViewWindow() const { return m_viewWindow; }
     void setViewWindow(const ChartViewWindow& window, bool shown);
     /// Stores the window brought inside the value grid, leaving whether it is shown as it was: a first row before the
@@ -94,12 +61,16 @@ public:
     /// The title of its style; where the style names the group in its subtitle and the chart stands in a group, "For "
     /// and the name of this instance's group, or nothing while the key has no name for it.
     std::wstring getTitle() const;
-    /// Whether a click on the cell may select it (see IDSChartInstance::IsSelectable).
+    /// Whether a click on the cell may select it: only in a group chart, and inside the grid; a chart of one group
+    /// condition takes the whole column (row -1 first), and a row before the first comes back as 65535.
     bool isSelectable(std::int32_t& row, std::int32_t column) const;
     /// A bar or line chart, which alone shows a view window.
     bool isBarOrLine() const;
-    /// The interface for the chart side.
-    IDSChartInstance* getInterface() { return &m_interface; }
+    /// The data source through which the chart side draws this instance. Its count never deletes the instance,
+    /// which its manager owns. Rows and columns are those of the value grid's data.
+    IChartDataSource* getInterface() { return &m_interface; }
+    /// Expires with the instance: a page that shows it may outlive it, as it is dropped when its data source changes.
+    std::weak_ptr<const bool> lifetime() const { return m_alive; }
 
     Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const override;
     Status readRecords(CSRecordStream& stream, const ReportKeyPlaces& places) override;
@@ -109,27 +80,26 @@ public:
     Status readArchive(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places) override;
 
 private:
-    class Interface final : public OwnCountInterface<IDSChartInstance>
+    class Interface final : public OwnCountInterface<IChartDataSource>
     {
     public:
         explicit Interface(DSChartInstance& instance) : m_instance(instance) {}
         HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-        HRESULT STDMETHODCALLTYPE IsInstance(void* pointer, BOOL* result) override;
-        HRESULT STDMETHODCALLTYPE GetTitle(BSTR* title) override;
-        HRESULT STDMETHODCALLTYPE IsSingleSeries(long* result) override;
-        HRESULT STDMETHODCALLTYPE IsSelectable(long* row, long* column, BOOL* result) override;
-        HRESULT STDMETHODCALLTYPE IsSinglePie(BOOL* result) override;
-        HRESULT STDMETHODCALLTYPE GetDimensions(long* rows, long* columns) override;
-        HRESULT STDMETHODCALLTYPE GetValueGrid(IDSGridValues** grid) override;
-        HRESULT STDMETHODCALLTYPE GetChartStyle(IUnknown** style) override;
+        HRESULT STDMETHODCALLTYPE IsSameSource(IChartDataSource* other, long* same) override;
+        HRESULT STDMETHODCALLTYPE GetSubtitle(BSTR* title) override;
+        HRESULT STDMETHODCALLTYPE IsSingleSeries(long* single) override;
+        HRESULT STDMETHODCALLTYPE OfferDrillDownCell(long* row, long* column, long* taken) override;
+        HRESULT STDMETHODCALLTYPE IsSinglePie(long* single) override;
+        HRESULT STDMETHODCALLTYPE GetDataDimensions(long* rows, long* columns) override;
+        HRESULT STDMETHODCALLTYPE GetValueGrid(IChartValueGrid** grid) override;
+        HRESULT STDMETHODCALLTYPE GetStyleInfo(IChartStyleInfo** style) override;
         HRESULT STDMETHODCALLTYPE GetObjectSize(long* width, long* height) override;
-        HRESULT STDMETHODCALLTYPE IsBarOrLine(BOOL* result) override;
-        HRESULT STDMETHODCALLTYPE HasViewWindow(short* result) override;
-        HRESULT STDMETHODCALLTYPE HasOwnStyle(short* result) override;
-        HRESULT STDMETHODCALLTYPE GetViewWindow(long* firstRow, long* firstColumn, long* lastRow,
-                                                long* lastColumn) override;
-        HRESULT STDMETHODCALLTYPE SetViewWindow(long firstRow, long firstColumn, long lastRow,
-                                                long lastColumn) override;
+        HRESULT STDMETHODCALLTYPE IsBarOrLine(long* barOrLine) override;
+        HRESULT STDMETHODCALLTYPE HasViewWindow(long* shown) override;
+        HRESULT STDMETHODCALLTYPE HasOwnStyle(long* own) override;
+        HRESULT STDMETHODCALLTYPE GetDataRange(long* firstRow, long* firstColumn, long* lastRow,
+                                               long* lastColumn) override;
+        HRESULT STDMETHODCALLTYPE SetDataRange(long firstRow, long firstColumn, long lastRow, long lastColumn) override;
 
     private:
         DSChartInstance& m_instance;
@@ -138,6 +108,7 @@ private:
     bool m_hasViewWindow = false;
     ChartViewWindow m_viewWindow;
     Interface m_interface{*this};
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 
 } // namespace zentyr

@@ -207,6 +207,14 @@ protected:
         ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
     }
 
+    /// That many orders from the printed seed, and the report with its charts read over them, each chart judged once.
+    void readAndJudgeCharts(int orders, TestReport& live, DSDataSource*& dataSource)
+    {
+        makeOrders(orders, printedSeed());
+        ASSERT_NO_FATAL_FAILURE(readCharts(live, dataSource));
+        EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
+    }
+
     /// The charts of a report opened from a file, in the order of the cases.
     void findCharts(RDReportDocument& document)
     {
@@ -323,14 +331,12 @@ protected:
 
 TEST_F(ChartGridRoad, EveryChartAndMapShowsTheGroupByOfItsCrossTabLiveAndFromTheSavedFile)
 {
-    makeOrders(500, printedSeed());
     TempFolder folder;
     const std::wstring path = folder.file(L"charts.rpt");
     {
         TestReport live;
         DSDataSource* dataSource = nullptr;
-        ASSERT_NO_FATAL_FAILURE(readCharts(live, dataSource));
-        EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
+        ASSERT_NO_FATAL_FAILURE(readAndJudgeCharts(500, live, dataSource));
         // Every grid was kept once: asking again builds nothing.
         EXPECT_EQ(live.document->savedData().manager().getGridManager()->grids().size(),
                   static_cast<std::size_t>(expectedCount()));
@@ -362,14 +368,12 @@ TEST_F(ChartGridRoad, EveryChartAndMapShowsTheGroupByOfItsCrossTabLiveAndFromThe
 // A deleted chart takes its kept instances along: the report, saved with its data, opens again with the other charts.
 TEST_F(ChartGridRoad, ADeletedChartLeavesNoKeptInstanceBehindAndTheReportSavedWithItsDataOpensAgain)
 {
-    makeOrders(100, printedSeed());
     TempFolder folder;
     const std::wstring path = folder.file(L"charts.rpt");
     {
         TestReport live;
         DSDataSource* dataSource = nullptr;
-        ASSERT_NO_FATAL_FAILURE(readCharts(live, dataSource));
-        EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
+        ASSERT_NO_FATAL_FAILURE(readAndJudgeCharts(100, live, dataSource));
         DSObjectInstanceManager& instances = *live.document->savedData().manager().getObjectInstanceManager();
         RDAnalysisObject& doomed = *charts.front().second;
         ASSERT_NE(dynamic_cast<RDChartObject*>(&doomed), nullptr);
@@ -398,14 +402,9 @@ TEST_F(ChartGridRoad, ADeletedChartLeavesNoKeptInstanceBehindAndTheReportSavedWi
 /// which leaves the chart without a grid, while the others are built again as they were.
 TEST_F(ChartGridRoad, AChangedChartDropsTheGridsBuiltBefore)
 {
-    makeOrders(200, printedSeed());
     TestReport live;
-    ASSERT_NO_FATAL_FAILURE(build(live));
-    ASSERT_NO_FATAL_FAILURE(addCharts(live));
-    DSDataSource* dataSource = dataSourceOf(*live.document, false);
-    ASSERT_NE(dataSource, nullptr);
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-    EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
+    DSDataSource* dataSource = nullptr;
+    ASSERT_NO_FATAL_FAILURE(readAndJudgeCharts(200, live, dataSource));
 
     RDAnalysisObject& regions = *charts.front().second;
     regions.getValueGridDefinition()->setStoredLayout(4);
@@ -426,15 +425,10 @@ TEST_F(ChartGridRoad, AChangedChartDropsTheGridsBuiltBefore)
 /// the refresh being dropped as stale, and asking again keeps what the refresh built.
 TEST_F(ChartGridRoad, ARefreshAfterTheDataChangedShowsTheNewFigures)
 {
-    makeOrders(200, printedSeed());
     TestReport live;
-    ASSERT_NO_FATAL_FAILURE(build(live));
-    ASSERT_NO_FATAL_FAILURE(addCharts(live));
+    DSDataSource* dataSource = nullptr;
+    ASSERT_NO_FATAL_FAILURE(readAndJudgeCharts(200, live, dataSource));
     DataSourceManager& manager = live.document->savedData().manager();
-    DSDataSource* dataSource = dataSourceOf(*live.document, false);
-    ASSERT_NE(dataSource, nullptr);
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-    EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
 
     // Different amounts, and a region and a product that were not there before.
     for (const char* table : {"Sales", "Orders"})

@@ -473,12 +473,12 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
     look.title(ChartTitle::title) = L"Sales";
     DSChartInstance instance(DSObjectInstanceKey(chart, dataSource));
     instance.setValueGrid(grid);
-    IDSChartInstance& side = *instance.getInterface();
+    IChartDataSource& side = *instance.getInterface();
 
     // Its own count, which never deletes it.
     void* out = nullptr;
-    EXPECT_EQ(side.QueryInterface(IID_IDSChartInstance, nullptr), E_INVALIDARG);
-    for (const GUID& iid : {IID_IUnknown, IID_IDSChartInstance, IID_IDSObjectInstance}) {
+    EXPECT_EQ(side.QueryInterface(IID_IChartDataSource, nullptr), E_INVALIDARG);
+    for (const GUID& iid : {IID_IUnknown, IID_IChartDataSource, IID_IChartDataSourceEarlier}) {
         out = nullptr;
         EXPECT_EQ(side.QueryInterface(iid, &out), S_OK);
         EXPECT_EQ(out, &side);
@@ -489,15 +489,15 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
     for (ULONG left = 3; left != ULONG(-1); --left)
         EXPECT_EQ(side.Release(), left);
     EXPECT_EQ(side.Release(), 0u);
-    BOOL yes = FALSE;
-    EXPECT_EQ(side.IsInstance(&side, &yes), S_OK);
+    long yes = 0;
+    EXPECT_EQ(side.IsSameSource(&side, &yes), S_OK);
     EXPECT_TRUE(yes);
-    EXPECT_EQ(side.IsInstance(&instance, &yes), S_OK);
+    EXPECT_EQ(side.IsSameSource(chartObject.getDataSource(), &yes), S_OK);
     EXPECT_FALSE(yes);
 
     long rows = 0;
     long columns = 0;
-    EXPECT_EQ(side.GetDimensions(&rows, &columns), S_OK);
+    EXPECT_EQ(side.GetDataDimensions(&rows, &columns), S_OK);
     EXPECT_EQ(std::pair(rows, columns), std::pair(5L, 8L));
     long width = 0;
     long height = 0;
@@ -515,13 +515,13 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
     // The window: the whole grid until one is shown, then the one stored inside the grid.
     const auto window = [&] {
         std::array<long, 4> shown{};
-        EXPECT_EQ(side.GetViewWindow(&shown[0], &shown[1], &shown[2], &shown[3]), S_OK);
+        EXPECT_EQ(side.GetDataRange(&shown[0], &shown[1], &shown[2], &shown[3]), S_OK);
         return shown;
     };
-    short flag = 1;
-    EXPECT_EQ(side.GetViewWindow(nullptr, nullptr, nullptr, nullptr), E_POINTER);
+    long flag = 1;
+    EXPECT_EQ(side.GetDataRange(nullptr, nullptr, nullptr, nullptr), E_POINTER);
     EXPECT_EQ(window(), (std::array<long, 4>{0, 0, 4, 7}));
-    EXPECT_EQ(side.SetViewWindow(0, -2, 10, 3), S_OK);
+    EXPECT_EQ(side.SetDataRange(0, -2, 10, 3), S_OK);
     EXPECT_EQ(side.HasViewWindow(&flag), S_OK);
     EXPECT_EQ(flag, 0);
     EXPECT_EQ(window(), (std::array<long, 4>{0, 0, 4, 7}));
@@ -534,19 +534,19 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
 
     // The style handed out is the chart's until the instance has its own, each time with a reference.
     const auto styleOf = [&](RDChartStyle& owner) {
-        IUnknown* handed = nullptr;
+        IChartStyleInfo* handed = nullptr;
         IChartStyleInfo& info = *owner.getStyleInfo();
         // Held once more meanwhile, so that a count that never went up cannot come back to where it was.
         const ULONG held = info.AddRef();
-        EXPECT_EQ(side.GetChartStyle(&handed), S_OK);
-        EXPECT_EQ(handed, static_cast<IUnknown*>(&info));
+        EXPECT_EQ(side.GetStyleInfo(&handed), S_OK);
+        EXPECT_EQ(handed, &info);
         EXPECT_EQ(info.Release(), held);
         info.Release();
         long kind = -1;
         EXPECT_EQ(info.GetChartKind(&kind), S_OK);
         return kind;
     };
-    EXPECT_EQ(side.GetChartStyle(nullptr), E_POINTER);
+    EXPECT_EQ(side.GetStyleInfo(nullptr), E_POINTER);
     EXPECT_EQ(styleOf(*chartObject.getChartStyle()), static_cast<long>(ChartKind::bar));
     auto own = std::make_unique<RDChartStyle>(&report.definition());
     own->look().kind = ChartKind::area;
@@ -558,23 +558,23 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
     instance.setOwnStyle(nullptr);
     EXPECT_EQ(styleOf(*chartObject.getChartStyle()), static_cast<long>(ChartKind::bar));
     DSChartInstance unplaced;
-    IUnknown* none = &side;
-    EXPECT_EQ(unplaced.getInterface()->GetChartStyle(&none), S_OK);
+    IChartStyleInfo* none = chartObject.getChartStyle()->getStyleInfo();
+    EXPECT_EQ(unplaced.getInterface()->GetStyleInfo(&none), S_OK);
     EXPECT_EQ(none, nullptr);
 
     // A cell inside the grid may be selected, and a row before the first stands for the whole column.
     struct Selection
     {
         long row, column;
-        BOOL selectable;
+        long selectable;
         long rowAfter;
     };
-    for (const Selection& each : {Selection{2, 3, TRUE, 2}, Selection{-1, 7, TRUE, 65535}, Selection{0, 8, FALSE, 0},
-                                  Selection{1, -1, FALSE, 1}, Selection{5, 0, FALSE, 5}}) {
+    for (const Selection& each : {Selection{2, 3, 1, 2}, Selection{-1, 7, 1, 65535}, Selection{0, 8, 0, 0},
+                                  Selection{1, -1, 0, 1}, Selection{5, 0, 0, 5}}) {
         long row = each.row;
         long column = each.column;
-        BOOL selectable = !each.selectable;
-        EXPECT_EQ(side.IsSelectable(&row, &column, &selectable), S_OK);
+        long selectable = !each.selectable;
+        EXPECT_EQ(side.OfferDrillDownCell(&row, &column, &selectable), S_OK);
         EXPECT_EQ(selectable, each.selectable) << each.row << " " << each.column;
         EXPECT_EQ(row, each.rowAfter);
     }
@@ -582,7 +582,7 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
     // In a group header, the title names the instance's group where the subtitle does.
     const auto title = [&] {
         BSTR text = nullptr;
-        EXPECT_EQ(side.GetTitle(&text), S_OK);
+        EXPECT_EQ(side.GetSubtitle(&text), S_OK);
         std::wstring shown = text ? std::wstring(text, SysStringLen(text)) : L"";
         SysFreeString(text);
         return shown;
@@ -595,7 +595,7 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
 
     // A pie shows no window, and a single pie only when it is not one of the multiple pies.
     look.kind = ChartKind::pie;
-    BOOL pie = FALSE;
+    long pie = 0;
     EXPECT_EQ(side.IsBarOrLine(&yes), S_OK);
     EXPECT_FALSE(yes);
     EXPECT_EQ(side.HasViewWindow(&flag), S_OK);

@@ -1,6 +1,7 @@
 // The COM-style interface through which the chart interface asks a chart for the data that it draws: its value grid,
 // the part of it that is drawn, its style and its size. While a chart is designed the chart object answers with its
-// sample values; while a report runs the chart's saved instance answers with the grid that the records filled.
+// sample values; while a report runs the chart's saved instance (DSChartInstance) answers with the grid that the
+// records filled, its own style where it has one and the window of the grid that it shows.
 //
 //     IChartDataSource* source = chart.getDataSource();
 //     charts.setDataProvider(source);
@@ -28,18 +29,19 @@ inline constexpr GUID IID_IChartDataSource = {
 inline constexpr GUID IID_IChartDataSourceEarlier = {
     0xe513338a, 0x3582, 0x11d4, {0x9c, 0x3e, 0x00, 0x90, 0x27, 0xa5, 0x49, 0xb7}};
 
-/// Every method with out-pointers answers E_POINTER when one of them is null.
+/// Every method with out-pointers answers E_POINTER when one of them is null. The flags that only an instance can
+/// raise (a single pie, a bar or line chart, a view window shown, a style of its own) are 0 from the chart object.
 struct IChartDataSource : public IUnknown
 {
     /// `same` is 1 when `other` is this very interface.
     virtual HRESULT STDMETHODCALLTYPE IsSameSource(IChartDataSource* other, long* same) = 0;
-    /// The subtitle of the chart's style.
+    /// The title that the chart shows under its own: the style's subtitle, or an instance's title for its group.
     virtual HRESULT STDMETHODCALLTYPE GetSubtitle(BSTR* subtitle) = 0;
     virtual HRESULT STDMETHODCALLTYPE IsSingleSeries(long* single) = 0;
     /// Offered a cell of the grid before the chart reports it as the place to drill down to; the source may move the
-    /// cell, and says whether it drills down there itself.
+    /// cell, and says whether it may be taken there.
     virtual HRESULT STDMETHODCALLTYPE OfferDrillDownCell(long* row, long* column, long* taken) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetSpareValue1(long* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE IsSinglePie(long* single) = 0;
     /// The groups and series that the chart library draws for the chart's kind.
     virtual HRESULT STDMETHODCALLTYPE GetDataDimensions(long* groups, long* series) = 0;
     /// With a reference added.
@@ -48,13 +50,14 @@ struct IChartDataSource : public IUnknown
     virtual HRESULT STDMETHODCALLTYPE GetStyleInfo(IChartStyleInfo** style) = 0;
     /// In twips.
     virtual HRESULT STDMETHODCALLTYPE GetObjectSize(long* width, long* height) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetSpareValue2(long* value) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetSpareValue3(long* value) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetSpareValue4(long* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE IsBarOrLine(long* barOrLine) = 0;
+    virtual HRESULT STDMETHODCALLTYPE HasViewWindow(long* shown) = 0;
+    virtual HRESULT STDMETHODCALLTYPE HasOwnStyle(long* own) = 0;
     /// The part of the grid that is drawn, both ends included.
     virtual HRESULT STDMETHODCALLTYPE GetDataRange(long* firstGroup, long* firstSeries, long* lastGroup,
                                                    long* lastSeries) = 0;
-    /// A source whose range follows its grid refuses another one: E_FAIL.
+    /// A source whose range follows its grid refuses another one: E_FAIL; an instance stores the range brought
+    /// inside its grid as its view window.
     virtual HRESULT STDMETHODCALLTYPE SetDataRange(long firstGroup, long firstSeries, long lastGroup,
                                                    long lastSeries) = 0;
 };

@@ -120,9 +120,8 @@ HRESULT ChartInterfaceObject::Draw(HDC dc, const RECT* rect)
 
 HRESULT ChartInterfaceObject::DryRun(HDC dc, const RECT* rect)
 {
-    const HRESULT placed = SetPortAndRect(dc, rect);
-    if (FAILED(placed))
-        return placed;
+    if (const HRESULT kept = SetPortAndRect(dc, rect); FAILED(kept))
+        return kept;
     if (m_graph)
         m_hits.dryRun(m_graph, dc, *rect);
     return S_OK;

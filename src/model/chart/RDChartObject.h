@@ -92,14 +92,14 @@ private:
         HRESULT STDMETHODCALLTYPE GetSubtitle(BSTR* subtitle) override;
         HRESULT STDMETHODCALLTYPE IsSingleSeries(long* single) override;
         HRESULT STDMETHODCALLTYPE OfferDrillDownCell(long* row, long* column, long* taken) override;
-        HRESULT STDMETHODCALLTYPE GetSpareValue1(long* value) override { return zero(value); }
+        HRESULT STDMETHODCALLTYPE IsSinglePie(long* single) override { return zero(single); }
         HRESULT STDMETHODCALLTYPE GetDataDimensions(long* groups, long* series) override;
         HRESULT STDMETHODCALLTYPE GetValueGrid(IChartValueGrid** grid) override;
         HRESULT STDMETHODCALLTYPE GetStyleInfo(IChartStyleInfo** style) override;
         HRESULT STDMETHODCALLTYPE GetObjectSize(long* width, long* height) override;
-        HRESULT STDMETHODCALLTYPE GetSpareValue2(long* value) override { return zero(value); }
-        HRESULT STDMETHODCALLTYPE GetSpareValue3(long* value) override { return zero(value); }
-        HRESULT STDMETHODCALLTYPE GetSpareValue4(long* value) override { return zero(value); }
+        HRESULT STDMETHODCALLTYPE IsBarOrLine(long* barOrLine) override { return zero(barOrLine); }
+        HRESULT STDMETHODCALLTYPE HasViewWindow(long* shown) override { return zero(shown); }
+        HRESULT STDMETHODCALLTYPE HasOwnStyle(long* own) override { return zero(own); }
         HRESULT STDMETHODCALLTYPE GetDataRange(long* firstGroup, long* firstSeries, long* lastGroup,
                                                long* lastSeries) override;
         HRESULT STDMETHODCALLTYPE SetDataRange(long, long, long, long) override { return E_FAIL; }

@@ -57,6 +57,8 @@ Status PFFormattedChartObject::format(const PFFormatRequest& request, bool& drop
 Status PFFormattedChartObject::takeGrid(DSRecordWindow* window)
 {
     m_grid = nullptr;
+    m_instance = nullptr;
+    m_instanceLifetime.reset();
     m_range.reset();
     m_ownLook.reset();
     m_ownGraph.reset();
@@ -68,9 +70,11 @@ Status PFFormattedChartObject::takeGrid(DSRecordWindow* window)
     if (DSDataSource* source = findRecordReader(window)) {
         DSObjectInstance* found = nullptr;
         RETURN_IF_ERROR(findInstance(*window, *source, found));
-        const auto* instance = dynamic_cast<const DSChartInstance*>(found);
+        auto* instance = dynamic_cast<DSChartInstance*>(found);
         if (!instance)
             return Status::ok;
+        m_instance = instance;
+        m_instanceLifetime = instance->lifetime();
         m_grid = instance->getValueGrid();
         m_range = instance->getDataRange();
         if (const RDChartStyle* own = instance->getOwnStyle(); own && own->getGraph()) {
@@ -99,6 +103,18 @@ Status PFFormattedChartObject::split(const PFSplitRequest& request, bool& done)
 
 // Drawing
 
+DSChartInstance* PFFormattedChartObject::liveInstance() const
+{
+    return m_instanceLifetime.expired() ? nullptr : m_instance;
+}
+
+ChartDataRange PFFormattedChartObject::drawnRange() const
+{
+    if (const DSChartInstance* instance = liveInstance())
+        return instance->getDataRange();
+    return m_range.value_or(ChartDataRange::wholeOf(*m_grid));
+}
+
 ChartGraph PFFormattedChartObject::preparedGraph(DSChartInterface& charts) const
 {
     if (!m_grid)
@@ -124,9 +140,15 @@ ChartGraph PFFormattedChartObject::preparedGraph(DSChartInterface& charts) const
             style->applyValueGridShape(*valueGrid);
         chartObject().getChartStyle()->dropCapturedColours();
     }
-    // The graph is shared by every chart of the style: it takes this chart's values just before drawing.
+    // The graph is shared by every chart of the style: it takes this chart's values just before drawing, from the
+    // instance as the chart side's data source while it lasts.
     const ChartLook& look = m_ownLook ? *m_ownLook : style->look();
-    if (!charts.refreshData(graph, look, *m_grid, m_range.value_or(ChartDataRange::wholeOf(*m_grid))))
+    DSChartInstance* instance = liveInstance();
+    if (instance)
+        charts.setDataProvider(instance->getInterface());
+    // A numeric axis places the categories by their values, which the grid's interface does not carry.
+    const bool throughProvider = instance && look.kind != ChartKind::numericAxis;
+    if (throughProvider ? !charts.refreshData(graph, look) : !charts.refreshData(graph, look, *m_grid, drawnRange()))
         return nullptr;
     return graph;
 }
@@ -175,8 +197,7 @@ bool PFFormattedChartObject::toolTipAt(TwipsPoint point, TwipsPoint sectionOrigi
     const DcHandle screen(CreateCompatibleDC(nullptr));
     const ScreenPlace place = screenPlace(point, sectionOrigin, screen.get());
     ChartHitTesting hits;
-    const ChartItemQuestion question{graph, m_grid.get(), m_range.value_or(ChartDataRange::wholeOf(*m_grid)),
-                                     look.kind};
+    const ChartItemQuestion question{graph, m_grid.get(), drawnRange(), look.kind};
     std::wstring found;
     if (!hits.getToolTip(question, screen.get(), place.rect, place.point, found)) {
         takeTip(std::wstring());
@@ -205,8 +226,7 @@ Status PFFormattedChartObject::groupTreeValue(TwipsPoint point, TwipsPoint secti
     const DcHandle screen(CreateCompatibleDC(nullptr));
     const ScreenPlace place = screenPlace(point, sectionOrigin, screen.get());
     ChartHitTesting hits;
-    const ChartItemQuestion question{graph, m_grid.get(), m_range.value_or(ChartDataRange::wholeOf(*m_grid)),
-                                     look.kind};
+    const ChartItemQuestion question{graph, m_grid.get(), drawnRange(), look.kind};
     const DSGridValueBase& grid = *m_grid;
     const std::optional<ChartCell> cell =
         hits.hitTestForDrillDown(question, screen.get(), place.rect, place.point, [&](ChartCell at) {

@@ -23,6 +23,7 @@
 
 namespace zentyr {
 
+class DSChartInstance;
 class DSGridValueBase;
 class DSRecordWindow;
 class RDChartObject;
@@ -72,9 +73,16 @@ private:
         POINT point;
     };
     ScreenPlace screenPlace(TwipsPoint point, TwipsPoint sectionOrigin, HDC screen) const;
+    /// The instance found when formatted, while it lasts.
+    DSChartInstance* liveInstance() const;
+    /// The part of the grid drawn: the live instance's, else the one kept when formatted.
+    ChartDataRange drawnRange() const;
 
     RefPtr<DSGridValueBase> m_grid;
-    /// The part of the grid drawn; the whole grid without an instance.
+    /// The instance at the record, which draws as the chart side's data source while it lasts.
+    DSChartInstance* m_instance = nullptr;
+    std::weak_ptr<const bool> m_instanceLifetime;
+    /// The part of the grid drawn, kept for when the instance has gone; the whole grid without an instance.
     std::optional<ChartDataRange> m_range;
     /// The instance's own look and the graph that it draws with, copied when formatted: the page outlives the
     /// instance, which is dropped when its data source changes.

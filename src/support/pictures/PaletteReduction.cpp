@@ -138,12 +138,21 @@ GlobalMemory reduceToPalette(std::span<const std::byte> dib, std::size_t maxColo
     const auto pixelAt = [&](std::uint32_t x, std::uint32_t y) { return pixels + y * inStride + 3 * std::size_t{x}; };
 
     // The bitmap's own colours, while there are few enough of them.
+    // A drawn picture is mostly runs of one colour: a pixel of the colour before it is not looked up again.
+    const auto keyOf = [](const std::uint8_t* pixel) {
+        return std::uint32_t{pixel[0]} | std::uint32_t{pixel[1]} << 8 | std::uint32_t{pixel[2]} << 16;
+    };
+    constexpr std::uint32_t noColour = 0xFF000000;
     std::unordered_map<std::uint32_t, std::uint8_t> exact;
     std::vector<RGBQUAD> palette;
+    std::uint32_t previous = noColour;
     for (std::uint32_t y = 0; y < height && palette.size() <= maxColours; ++y)
         for (std::uint32_t x = 0; x < width && palette.size() <= maxColours; ++x) {
             const std::uint8_t* pixel = pixelAt(x, y);
-            const std::uint32_t key = pixel[0] | pixel[1] << 8 | pixel[2] << 16;
+            const std::uint32_t key = keyOf(pixel);
+            if (key == previous)
+                continue;
+            previous = key;
             if (exact.try_emplace(key, static_cast<std::uint8_t>(palette.size())).second)
                 palette.push_back(RGBQUAD{pixel[0], pixel[1], pixel[2], 0});
         }
@@ -183,11 +192,16 @@ GlobalMemory reduceToPalette(std::span<const std::byte> dib, std::size_t maxColo
     std::memcpy(target.get(), &header, sizeof header);
     std::memcpy(target.get() + sizeof header, palette.data(), tableSize);
     std::uint8_t* const rows = target.get() + sizeof header + tableSize;
+    previous = noColour;
+    std::uint8_t index = 0;
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x) {
             const std::uint8_t* pixel = pixelAt(x, y);
-            rows[y * outStride + x] =
-                keepsItsColours ? exact[pixel[0] | pixel[1] << 8 | pixel[2] << 16] : indexOfCell[cellOf(pixel)];
+            if (const std::uint32_t key = keyOf(pixel); key != previous) {
+                previous = key;
+                index = keepsItsColours ? exact[key] : indexOfCell[cellOf(pixel)];
+            }
+            rows[y * outStride + x] = index;
         }
     return reduced;
 }

@@ -120,9 +120,9 @@ TEST_F(ChartDataSourceTest, NullOutPointersAreRefusedAndReleasingNeverDeletesThe
     EXPECT_EQ(source.GetStyleInfo(nullptr), E_POINTER);
     EXPECT_EQ(source.GetObjectSize(nullptr, &value), E_POINTER);
     EXPECT_EQ(source.GetDataRange(&value, &value, &value, nullptr), E_POINTER);
-    EXPECT_EQ(source.GetSpareValue3(nullptr), E_POINTER);
+    EXPECT_EQ(source.HasViewWindow(nullptr), E_POINTER);
     value = 7;
-    EXPECT_EQ(source.GetSpareValue1(&value), S_OK);
+    EXPECT_EQ(source.IsSinglePie(&value), S_OK);
     EXPECT_EQ(value, 0);
 
     EXPECT_EQ(source.AddRef(), 1u);

@@ -397,6 +397,36 @@ TEST(ChartPictures, AChartDrawsItsInstancesViewWindowInItsOwnStyle)
     })) << "the instance's own title";
 }
 
+// A page draws its instance as the chart side's data source while the instance lasts, so that a window the user
+// shows afterwards is drawn; once the instance has gone, the page draws the grid and window it kept.
+TEST(ChartPictures, APageDrawsItsInstanceWhileItLastsAndWhatItKeptAfterwards)
+{
+    ChartReport fixture;
+    RDChartObject& chart = fixture.addChart(fixture.header(), 800, {5760, 2880}, L"Amounts");
+    const RunningChart running(fixture, chart);
+    ASSERT_NE(running.window, nullptr);
+    const std::unique_ptr<PFFormattedChartObject> page = running.format();
+    DSChartInstance* instance = running.shownInstance();
+    ASSERT_NE(instance, nullptr);
+    const auto count = [](const DrawnMetafile& drawn, const std::string& text) {
+        return std::ranges::count(drawn.texts, text);
+    };
+
+    instance->setViewWindow({0, 1, 0, 1}, true);
+    const DrawnMetafile windowed = drawIntoMetafile(*page);
+    EXPECT_EQ(count(windowed, "Avalon"), 0) << "outside the window shown since the page was formatted";
+    EXPECT_EQ(count(windowed, "Brook"), 1);
+    auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(&fixture.report.definition()));
+    ASSERT_NE(charts, nullptr);
+    EXPECT_EQ(charts->getDataProvider(), instance->getInterface());
+
+    running.manager.getObjectInstanceManager()->removeInstancesOfObject(chart);
+    EXPECT_EQ(charts->getDataProvider(), nullptr) << "the chart side forgets the instance that has gone";
+    const DrawnMetafile kept = drawIntoMetafile(*page);
+    EXPECT_EQ(count(kept, "Avalon"), 1) << "the whole grid, as the page was formatted";
+    EXPECT_EQ(count(kept, "Brook"), 1);
+}
+
 // An instance's own style read from a file lays its pie's legend of values out when the chart is first drawn, and
 // leaves the user's layout alone afterwards.
 TEST(ChartPictures, AnOwnStyleReadFromAFileLaysItsLegendOutOnce)

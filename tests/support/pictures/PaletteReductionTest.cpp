@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -88,6 +89,33 @@ TEST(PaletteReduction, ABitmapOfManyColoursGetsAtMostTheLimitAndStaysClose)
     // 236 colours over a square of 256 levels a side leave cells of about 17 levels: about 7 levels off on average.
     EXPECT_LT(std::sqrt(squares / 65536), 10.0);
     EXPECT_GT(used.size(), 200u);
+}
+
+TEST(PaletteReduction, RunsOfOneColourTakeTheColourOfTheirFirstPixelAcrossRowEnds)
+{
+    // Runs of 1 to 5 pixels that go on past the end of a row, under the limit of colours and over it.
+    for (const std::uint32_t colours : {40u, 5000u}) {
+        const auto colourAt = [&](LONG x, LONG y) {
+            const LONG at = y * 37 + x;
+            const LONG run = at / 3 + (at % 11 == 0 ? 1 : 0);
+            return static_cast<std::uint32_t>(run * 2654435761u % colours) * 0x010101 ^ 0x3050;
+        };
+        const std::vector<std::byte> dib = trueColourDib(37, 90, colourAt);
+        const std::vector<std::byte> palette = reduced(dib);
+        ASSERT_TRUE(isValidDIB(palette));
+        // The nearest entry of the palette to each colour, which every pixel of that colour must show.
+        const BITMAPINFOHEADER& header = *getDIBInfoHeader(palette);
+        std::map<std::uint32_t, std::uint32_t> shownFor;
+        for (LONG y = 0; y < 90; ++y)
+            for (LONG x = 0; x < 37; ++x) {
+                const std::uint32_t shown = colourIn(palette, x, y);
+                if (colours <= reducedPaletteColours)
+                    ASSERT_EQ(shown, colourAt(x, y)) << x << ", " << y;
+                const auto [kept, added] = shownFor.try_emplace(colourAt(x, y), shown);
+                ASSERT_EQ(kept->second, shown) << "one colour, one entry: " << x << ", " << y;
+            }
+        EXPECT_LE(header.biClrUsed, reducedPaletteColours);
+    }
 }
 
 TEST(PaletteReduction, RefusesWhatIsNotAnUncompressedTrueColourBitmap)

@@ -32,7 +32,8 @@
 //     record selection, group selection, record search, group search (objects; null)
 //     page margins                version 0x500 (2), left, right, top, bottom (4 each)
 //     record sorts, group sorts   a count (4) and the objects (class RDSortField: version 0x500, the field (object),
-//                                 the direction (4: 0 ascending, 1 descending)); no group sorts here
+//                                 the direction (4: 0 ascending, 1 descending)); a group sort's field is the
+//                                 summary field
 //     area pairs                  a count (4) and the pairs (below)
 //     ruler (object; null), section order (count (4); empty: it follows from the pairs), free objects (count (4))
 //
@@ -256,6 +257,8 @@ struct ArchiveReport
     std::optional<std::size_t> groupColumn;
     /// The record sorts: a column and its direction (0 ascending, 1 descending).
     std::vector<std::pair<std::size_t, std::uint32_t>> sorts;
+    /// The direction of a group sort on the summary of `summedColumn`, when the groups are sorted by their totals.
+    std::optional<std::uint32_t> groupSortDirection;
     /// With a group, a column whose sum for each group its footer shows at the left.
     std::optional<std::size_t> summedColumn;
     /// A chart in the report header; one of the groups shows the summary of `summedColumn`.
@@ -394,7 +397,11 @@ private:
             archive.newObject("RDSortField");
             archive.word(version).reference(numbers.columns.at(column)).dword(direction);
         }
-        archive.dword(0); // group sorts
+        archive.dword(groupSortDirection && numbers.summary != 0 ? 1 : 0);
+        if (groupSortDirection && numbers.summary != 0) {
+            archive.newObject("RDSortField");
+            archive.word(version).reference(numbers.summary).dword(*groupSortDirection);
+        }
 
         archive.dword(groupColumn ? 3 : 2);
         const auto sections = std::pair{"RDReportHeaderSection", "RDReportFooterSection"};

@@ -28,7 +28,8 @@
 //     printer, font manager, a spare object (objects; null here: the default printer)
 //     field manager               object of class RDFieldManager: version 0x500 twice (2 each), its host (the
 //                                 definition), six lists of fields: database, formula, special, summary, group
-//                                 name and parameter fields (a count (4) and the objects; formulas only here)
+//                                 name and parameter fields (a count (4) and the objects; no group name or
+//                                 parameter fields here)
 //     record selection, group selection, record search, group search (objects; null)
 //     page margins                version 0x500 (2), left, right, top, bottom (4 each)
 //     record sorts, group sorts   a count (4) and the objects (class RDSortField: version 0x500, the field (object),
@@ -58,6 +59,9 @@
 // A summary field (class RDSummaryFieldDefinition): the first part of a database field, version 0x500, the pair that
 // it totals (object: here the group's, met first in the field manager and so stored whole there), the cross-tab
 // (object; null), the field summed (object), the operation (2: 0 a sum) and a spare word (2).
+//
+// A special field (class RDSpecialVarFieldDefinition): the first part of a database field (value type 5, a 32-bit
+// count, of length 4), version 0x500 and its kind (2: 6 the record number).
 //
 // A formula field (class RDFormulaFieldDefinition): version 0x500, name (string), value type (2: 6 a number), short
 // length (2: bytes, 8 for a number), the field manager, heading (string); version 0x500, text (string), formula kind
@@ -194,9 +198,11 @@ struct ArchiveDrawing
     std::int32_t endY = 0;
     /// Of a subreport: the number of its subdocument.
     std::uint32_t subdocument = 0;
-    /// Of a field object: the index of its formula in the report's formulas, or of its column in the report's columns.
+    /// Of a field object: the index of its formula in the report's formulas, or of its column in the report's columns,
+    /// or of its special field in the report's special fields.
     std::size_t formula = 0;
     std::optional<std::size_t> column;
+    std::optional<std::size_t> special;
     /// A field object of the report's summary.
     bool isSummary = false;
     /// Null when it has none: the default border.
@@ -259,6 +265,8 @@ struct ArchiveReport
     std::vector<std::pair<std::size_t, std::uint32_t>> sorts;
     /// The direction of a group sort on the summary of `summedColumn`, when the groups are sorted by their totals.
     std::optional<std::uint32_t> groupSortDirection;
+    /// The special fields: each one's name and kind.
+    std::vector<std::pair<std::wstring, std::uint16_t>> specials;
     /// With a group, a column whose sum for each group its footer shows at the left.
     std::optional<std::size_t> summedColumn;
     /// A chart in the report header; one of the groups shows the summary of `summedColumn`.
@@ -338,6 +346,7 @@ private:
     {
         std::vector<std::uint32_t> formulas;
         std::vector<std::uint32_t> columns;
+        std::vector<std::uint32_t> specials;
         std::uint32_t summary = 0;
     };
 
@@ -377,7 +386,15 @@ private:
             archive.word(version).text(formulaName).words({numberType, numberLength}).reference(fields).text(L"");
             archive.word(version).text(text).words({0, 0, 0, 0, 0, 0, 0}).dword(0).word(version);
         }
-        archive.dword(0).dword(summedColumn ? 1 : 0); // special and summary fields
+        archive.dword(static_cast<std::uint32_t>(specials.size()));
+        for (const auto& [specialName, kind] : specials) {
+            constexpr std::uint16_t countType = 5;
+            constexpr std::uint16_t countLength = 4;
+            numbers.specials.push_back(archive.newObject("RDSpecialVarFieldDefinition"));
+            archive.word(version).text(specialName).words({countType, countLength}).reference(fields).text(L"");
+            archive.word(version).word(kind);
+        }
+        archive.dword(summedColumn ? 1 : 0); // summary fields
         std::uint32_t groupPair = 0;
         if (summedColumn) {
             constexpr std::uint16_t numberType = 6;
@@ -528,6 +545,8 @@ private:
     {
         if (drawing.isSummary)
             return numbers.summary;
+        if (drawing.special)
+            return numbers.specials.at(*drawing.special);
         return drawing.column ? numbers.columns.at(*drawing.column) : numbers.formulas.at(drawing.formula);
     }
 

@@ -356,8 +356,19 @@ private:
         return writePair(archive, report, "RDGroupAreaPair", 3, sections, numbers, numbers.columns.at(*groupColumn));
     }
 
+    /// The first part of every field: its class and number, name, value type, length, field manager and heading.
+    static std::uint32_t writeFieldStart(ArchiveBytes& archive, const char* className, std::wstring_view name,
+                                         std::uint16_t valueType, std::uint16_t length, std::uint32_t fields)
+    {
+        const std::uint32_t number = archive.newObject(className);
+        archive.word(version).text(name).words({valueType, length}).reference(fields).text(L"");
+        return number;
+    }
+
     void writeDefinition(ArchiveBytes& archive) const
     {
+        constexpr std::uint16_t numberType = 6;
+        constexpr std::uint16_t numberLength = 8;
         FieldNumbers numbers;
         const std::uint32_t report = archive.newObject("RDReportDefinition", definitionSchema);
         archive.word(version).words({0, 0, 0});
@@ -368,10 +379,10 @@ private:
         archive.word(version).word(version).reference(report);
         archive.dword(static_cast<std::uint32_t>(columns.size()));
         for (const Column& column : columns) {
-            numbers.columns.push_back(archive.newObject("RDDatabaseFieldDefinition"));
             const std::wstring_view name =
                 std::wstring_view(column.qualifiedName).substr(column.qualifiedName.find('.') + 1);
-            archive.word(version).text(name).words({column.valueType, column.shortLength}).reference(fields).text(L"");
+            numbers.columns.push_back(writeFieldStart(archive, "RDDatabaseFieldDefinition", name, column.valueType,
+                                                      column.shortLength, fields));
             archive.word(version).word(version).word(0).word(
                 static_cast<std::uint16_t>(column.qualifiedName.size() + 1));
             for (const wchar_t character : column.qualifiedName)
@@ -380,27 +391,23 @@ private:
         }
         archive.dword(static_cast<std::uint32_t>(formulas.size()));
         for (const auto& [formulaName, text] : formulas) {
-            constexpr std::uint16_t numberType = 6;
-            constexpr std::uint16_t numberLength = 8;
-            numbers.formulas.push_back(archive.newObject("RDFormulaFieldDefinition"));
-            archive.word(version).text(formulaName).words({numberType, numberLength}).reference(fields).text(L"");
+            numbers.formulas.push_back(
+                writeFieldStart(archive, "RDFormulaFieldDefinition", formulaName, numberType, numberLength, fields));
             archive.word(version).text(text).words({0, 0, 0, 0, 0, 0, 0}).dword(0).word(version);
         }
         archive.dword(static_cast<std::uint32_t>(specials.size()));
         for (const auto& [specialName, kind] : specials) {
             constexpr std::uint16_t countType = 5;
             constexpr std::uint16_t countLength = 4;
-            numbers.specials.push_back(archive.newObject("RDSpecialVarFieldDefinition"));
-            archive.word(version).text(specialName).words({countType, countLength}).reference(fields).text(L"");
+            numbers.specials.push_back(
+                writeFieldStart(archive, "RDSpecialVarFieldDefinition", specialName, countType, countLength, fields));
             archive.word(version).word(kind);
         }
         archive.dword(summedColumn ? 1 : 0); // summary fields
         std::uint32_t groupPair = 0;
         if (summedColumn) {
-            constexpr std::uint16_t numberType = 6;
-            constexpr std::uint16_t numberLength = 8;
-            numbers.summary = archive.newObject("RDSummaryFieldDefinition");
-            archive.word(version).text(L"").words({numberType, numberLength}).reference(fields).text(L"");
+            numbers.summary =
+                writeFieldStart(archive, "RDSummaryFieldDefinition", L"", numberType, numberLength, fields);
             archive.word(version);
             groupPair = writeGroupPair(archive, report, numbers);
             archive.null().reference(numbers.columns.at(*summedColumn)).words({0, 0});

@@ -20,11 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace zentyr::test {
 namespace {
 
 /// The format of the one field object in the details of a version 4 report of orders, whose object format is the
-/// customised one of the 80-byte edition, on a date field.
+/// customised one of the 80-byte edition, on a currency field.
 RDFieldFormat convertedFormat()
 {
     using namespace legacyField;
@@ -48,32 +50,35 @@ RDFieldFormat convertedFormat()
     return details.getObjectCount() == 1 ? *details.getObjectAt(0)->getFieldFormatOptions() : RDFieldFormat();
 }
 
-/// What a user would set by hand on a field object, one property at a time.
+/// What a user would set by hand on a field object, one property at a time: the flags, the choices, then the texts.
 void customise(IFieldObject& field)
 {
-    ASSERT_EQ(field.put_UseSystemDefaults(VARIANT_FALSE), S_OK);
-    ASSERT_EQ(field.put_SuppressIfDuplicated(VARIANT_TRUE), S_OK);
+    using Flag = std::pair<HRESULT (STDMETHODCALLTYPE IFieldObject::*)(VARIANT_BOOL), VARIANT_BOOL>;
+    for (const auto& [put, value] :
+         {Flag{&IFieldObject::put_UseSystemDefaults, VARIANT_FALSE},
+          Flag{&IFieldObject::put_SuppressIfDuplicated, VARIANT_TRUE},
+          Flag{&IFieldObject::put_UseLeadingZero, VARIANT_FALSE}, Flag{&IFieldObject::put_SuppressIfZero, VARIANT_TRUE},
+          Flag{&IFieldObject::put_UseOneSymbolPerPage, VARIANT_TRUE},
+          Flag{&IFieldObject::put_ThousandsSeparators, VARIANT_TRUE}})
+        ASSERT_EQ((field.*put)(value), S_OK);
     ASSERT_EQ(field.put_MaxNumberOfLines(4), S_OK);
     ASSERT_EQ(field.put_DecimalPlaces(3), S_OK);
     ASSERT_EQ(field.put_RoundingType(ztRoundToThousandth), S_OK);
     ASSERT_EQ(field.put_NegativeType(ztBracketedNegatives), S_OK);
-    ASSERT_EQ(field.put_UseLeadingZero(VARIANT_FALSE), S_OK);
-    ASSERT_EQ(field.put_SuppressIfZero(VARIANT_TRUE), S_OK);
     ASSERT_EQ(field.put_CurrencySymbolType(ztFloatingCurrencySymbol), S_OK);
-    ASSERT_EQ(field.put_UseOneSymbolPerPage(VARIANT_TRUE), S_OK);
     ASSERT_EQ(field.put_CurrencyPositionType(ztTrailingCurrencyOutsideNegative), S_OK);
-    ASSERT_EQ(field.put_ThousandsSeparators(VARIANT_TRUE), S_OK);
-    ASSERT_EQ(field.put_ThousandSymbol(Bstr(L" ").get()), S_OK);
-    ASSERT_EQ(field.put_DecimalSymbol(Bstr(L",").get()), S_OK);
-    ASSERT_EQ(field.put_CurrencySymbol(Bstr(L"EUR").get()), S_OK);
     ASSERT_EQ(field.put_DateWindowsDefaultType(ztWindowsShort), S_OK);
     ASSERT_EQ(field.put_DateOrder(ztDayMonthYear), S_OK);
     ASSERT_EQ(field.put_YearType(ztLongYear), S_OK);
     ASSERT_EQ(field.put_MonthType(ztLongMonth), S_OK);
     ASSERT_EQ(field.put_DayType(ztNumericDay), S_OK);
-    ASSERT_EQ(field.put_DateFirstSeparator(Bstr(L".").get()), S_OK);
-    ASSERT_EQ(field.put_DateSecondSeparator(Bstr(L"/").get()), S_OK);
     ASSERT_EQ(field.put_BooleanOutputType(ztYOrN), S_OK);
+    using Text = std::pair<HRESULT (STDMETHODCALLTYPE IFieldObject::*)(BSTR), const wchar_t*>;
+    for (const auto& [put, value] :
+         {Text{&IFieldObject::put_ThousandSymbol, L" "}, Text{&IFieldObject::put_DecimalSymbol, L","},
+          Text{&IFieldObject::put_CurrencySymbol, L"EUR"}, Text{&IFieldObject::put_DateFirstSeparator, L"."},
+          Text{&IFieldObject::put_DateSecondSeparator, L"/"}})
+        ASSERT_EQ((field.*put)(Bstr(value).get()), S_OK);
 }
 
 TEST(LegacyFieldFormat, AnObjectFormatGivesTheFormatThatAHostSetsByHand)
@@ -99,12 +104,20 @@ TEST(LegacyFieldFormat, AnObjectFormatGivesTheFormatThatAHostSetsByHand)
         EXPECT_FALSE(byHost.kind(each).isChangedByOther(converted.kind(each))) << static_cast<int>(each);
         EXPECT_FALSE(converted.kind(each).isChangedByOther(byHost.kind(each))) << static_cast<int>(each);
     }
-    // The object format holds no time options: they stay the field formats' defaults, where a new report's field
-    // takes the locale's.
-    RDFieldFormat defaults;
-    getDefaultFieldFormats().applyToFieldFormat(defaults, ValueType::currency);
-    EXPECT_FALSE(converted.time().isChangedByOther(defaults.time()));
-    EXPECT_FALSE(defaults.time().isChangedByOther(converted.time()));
+    // The object format holds no time options: the converted field keeps those of a new field of its type, the
+    // field formats' own. The host's Windows date type above started its dates and times again from the regional
+    // settings, so the host's times are the locale's.
+    RDFieldObject& fresh =
+        report.placeField(report.detail(), report.addFormula(L"Fresh", L"CCur(1)"), {0, 600, 1440, 820});
+    const RDFieldFormat own;
+    RDFieldFormat regional;
+    getDefaultFieldFormats().initialiseFieldFormat(regional, ValueType::time);
+    const std::pair<const RDFieldFormat*, const RDFieldFormat*> sameTimes[] = {
+        {&converted, fresh.getFieldFormatOptions()}, {&converted, &own}, {&byHost, &regional}};
+    for (const auto& [one, other] : sameTimes) {
+        EXPECT_FALSE(one->time().isChangedByOther(other->time())) << (one == &byHost ? "host" : "converted");
+        EXPECT_FALSE(other->time().isChangedByOther(one->time())) << (one == &byHost ? "host" : "converted");
+    }
 }
 
 } // namespace

@@ -28,11 +28,13 @@
 //     printer, font manager, a spare object (objects; null here: the default printer)
 //     field manager               object of class RDFieldManager: version 0x500 twice (2 each), its host (the
 //                                 definition), six lists of fields: database, formula, special, summary, group
-//                                 name and parameter fields (a count (4) and the objects; formulas only here)
+//                                 name and parameter fields (a count (4) and the objects; no group name or
+//                                 parameter fields here)
 //     record selection, group selection, record search, group search (objects; null)
 //     page margins                version 0x500 (2), left, right, top, bottom (4 each)
 //     record sorts, group sorts   a count (4) and the objects (class RDSortField: version 0x500, the field (object),
-//                                 the direction (4: 0 ascending, 1 descending)); no group sorts here
+//                                 the direction (4: 0 ascending, 1 descending)); a group sort's field is the
+//                                 summary field
 //     area pairs                  a count (4) and the pairs (below)
 //     ruler (object; null), section order (count (4); empty: it follows from the pairs), free objects (count (4))
 //
@@ -57,6 +59,9 @@
 // A summary field (class RDSummaryFieldDefinition): the first part of a database field, version 0x500, the pair that
 // it totals (object: here the group's, met first in the field manager and so stored whole there), the cross-tab
 // (object; null), the field summed (object), the operation (2: 0 a sum) and a spare word (2).
+//
+// A special field (class RDSpecialVarFieldDefinition): the first part of a database field (value type 5, a 32-bit
+// count, of length 4), version 0x500 and its kind (2: 6 the record number).
 //
 // A formula field (class RDFormulaFieldDefinition): version 0x500, name (string), value type (2: 6 a number), short
 // length (2: bytes, 8 for a number), the field manager, heading (string); version 0x500, text (string), formula kind
@@ -193,9 +198,11 @@ struct ArchiveDrawing
     std::int32_t endY = 0;
     /// Of a subreport: the number of its subdocument.
     std::uint32_t subdocument = 0;
-    /// Of a field object: the index of its formula in the report's formulas, or of its column in the report's columns.
+    /// Of a field object: the index of its formula in the report's formulas, or of its column in the report's columns,
+    /// or of its special field in the report's special fields.
     std::size_t formula = 0;
     std::optional<std::size_t> column;
+    std::optional<std::size_t> special;
     /// A field object of the report's summary.
     bool isSummary = false;
     /// Null when it has none: the default border.
@@ -256,6 +263,10 @@ struct ArchiveReport
     std::optional<std::size_t> groupColumn;
     /// The record sorts: a column and its direction (0 ascending, 1 descending).
     std::vector<std::pair<std::size_t, std::uint32_t>> sorts;
+    /// The direction of a group sort on the summary of `summedColumn`, when the groups are sorted by their totals.
+    std::optional<std::uint32_t> groupSortDirection;
+    /// The special fields: each one's name and kind.
+    std::vector<std::pair<std::wstring, std::uint16_t>> specials;
     /// With a group, a column whose sum for each group its footer shows at the left.
     std::optional<std::size_t> summedColumn;
     /// A chart in the report header; one of the groups shows the summary of `summedColumn`.
@@ -335,6 +346,7 @@ private:
     {
         std::vector<std::uint32_t> formulas;
         std::vector<std::uint32_t> columns;
+        std::vector<std::uint32_t> specials;
         std::uint32_t summary = 0;
     };
 
@@ -344,8 +356,19 @@ private:
         return writePair(archive, report, "RDGroupAreaPair", 3, sections, numbers, numbers.columns.at(*groupColumn));
     }
 
+    /// The first part of every field: its class and number, name, value type, length, field manager and heading.
+    static std::uint32_t writeFieldStart(ArchiveBytes& archive, const char* className, std::wstring_view name,
+                                         std::uint16_t valueType, std::uint16_t length, std::uint32_t fields)
+    {
+        const std::uint32_t number = archive.newObject(className);
+        archive.word(version).text(name).words({valueType, length}).reference(fields).text(L"");
+        return number;
+    }
+
     void writeDefinition(ArchiveBytes& archive) const
     {
+        constexpr std::uint16_t numberType = 6;
+        constexpr std::uint16_t numberLength = 8;
         FieldNumbers numbers;
         const std::uint32_t report = archive.newObject("RDReportDefinition", definitionSchema);
         archive.word(version).words({0, 0, 0});
@@ -356,10 +379,10 @@ private:
         archive.word(version).word(version).reference(report);
         archive.dword(static_cast<std::uint32_t>(columns.size()));
         for (const Column& column : columns) {
-            numbers.columns.push_back(archive.newObject("RDDatabaseFieldDefinition"));
             const std::wstring_view name =
                 std::wstring_view(column.qualifiedName).substr(column.qualifiedName.find('.') + 1);
-            archive.word(version).text(name).words({column.valueType, column.shortLength}).reference(fields).text(L"");
+            numbers.columns.push_back(writeFieldStart(archive, "RDDatabaseFieldDefinition", name, column.valueType,
+                                                      column.shortLength, fields));
             archive.word(version).word(version).word(0).word(
                 static_cast<std::uint16_t>(column.qualifiedName.size() + 1));
             for (const wchar_t character : column.qualifiedName)
@@ -368,19 +391,23 @@ private:
         }
         archive.dword(static_cast<std::uint32_t>(formulas.size()));
         for (const auto& [formulaName, text] : formulas) {
-            constexpr std::uint16_t numberType = 6;
-            constexpr std::uint16_t numberLength = 8;
-            numbers.formulas.push_back(archive.newObject("RDFormulaFieldDefinition"));
-            archive.word(version).text(formulaName).words({numberType, numberLength}).reference(fields).text(L"");
+            numbers.formulas.push_back(
+                writeFieldStart(archive, "RDFormulaFieldDefinition", formulaName, numberType, numberLength, fields));
             archive.word(version).text(text).words({0, 0, 0, 0, 0, 0, 0}).dword(0).word(version);
         }
-        archive.dword(0).dword(summedColumn ? 1 : 0); // special and summary fields
+        archive.dword(static_cast<std::uint32_t>(specials.size()));
+        for (const auto& [specialName, kind] : specials) {
+            constexpr std::uint16_t countType = 5;
+            constexpr std::uint16_t countLength = 4;
+            numbers.specials.push_back(
+                writeFieldStart(archive, "RDSpecialVarFieldDefinition", specialName, countType, countLength, fields));
+            archive.word(version).word(kind);
+        }
+        archive.dword(summedColumn ? 1 : 0); // summary fields
         std::uint32_t groupPair = 0;
         if (summedColumn) {
-            constexpr std::uint16_t numberType = 6;
-            constexpr std::uint16_t numberLength = 8;
-            numbers.summary = archive.newObject("RDSummaryFieldDefinition");
-            archive.word(version).text(L"").words({numberType, numberLength}).reference(fields).text(L"");
+            numbers.summary =
+                writeFieldStart(archive, "RDSummaryFieldDefinition", L"", numberType, numberLength, fields);
             archive.word(version);
             groupPair = writeGroupPair(archive, report, numbers);
             archive.null().reference(numbers.columns.at(*summedColumn)).words({0, 0});
@@ -394,7 +421,11 @@ private:
             archive.newObject("RDSortField");
             archive.word(version).reference(numbers.columns.at(column)).dword(direction);
         }
-        archive.dword(0); // group sorts
+        archive.dword(groupSortDirection && numbers.summary != 0 ? 1 : 0);
+        if (groupSortDirection && numbers.summary != 0) {
+            archive.newObject("RDSortField");
+            archive.word(version).reference(numbers.summary).dword(*groupSortDirection);
+        }
 
         archive.dword(groupColumn ? 3 : 2);
         const auto sections = std::pair{"RDReportHeaderSection", "RDReportFooterSection"};
@@ -521,6 +552,8 @@ private:
     {
         if (drawing.isSummary)
             return numbers.summary;
+        if (drawing.special)
+            return numbers.specials.at(*drawing.special);
         return drawing.column ? numbers.columns.at(*drawing.column) : numbers.formulas.at(drawing.formula);
     }
 

@@ -154,6 +154,47 @@ TEST_F(ArchiveReportExport, TheRecordSortsOfAVersion5ReportOrderItsRowsAsSqlDoes
         EXPECT_EQ(separatedValues(*each), rows);
 }
 
+// A group sort of a version 5 report orders its groups by their totals, here the smallest first, as SQL does; the
+// orders within each group keep their order, and the first save keeps the sort.
+TEST_F(ArchiveReportExport, TheGroupSortOfAVersion5ReportOrdersItsGroupsByTheirTotalsAsSqlDoes)
+{
+    ArchiveReport file = ordersReport();
+    file.groupColumn = 0;
+    file.summedColumn = 1;
+    file.groupSortDirection = 0;
+    const RefPtr<RDReportDocument> document = open(file);
+    ASSERT_NE(document, nullptr);
+    const std::vector<std::string> rows =
+        data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders"
+                  " ORDER BY (SELECT TOTAL(o.Amount) FROM Orders o WHERE o.Region = Orders.Region), Region, rowid");
+    ASSERT_NE(rows, data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders ORDER BY Region, rowid"))
+        << "the totals' order must differ from the regions'";
+    const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+    ASSERT_NE(reopened, nullptr);
+    for (RDReportDocument* each : {document.get(), reopened.get()})
+        EXPECT_EQ(separatedValues(*each), rows);
+}
+
+// A special field of a version 5 report shows what it did: here each order's record number beside its region, as
+// SQL numbers the rows; the first save keeps it.
+TEST_F(ArchiveReportExport, ARecordNumberOfAVersion5ReportNumbersItsRowsAsSqlDoes)
+{
+    constexpr std::uint16_t recordNumber = 6;
+    ArchiveReport file = ordersReport();
+    file.specials = {{L"RecordNumber", recordNumber}};
+    file.drawings[1] = {.kind = ArchiveDrawing::field, .x = 2000, .y = 0, .endX = 3800, .endY = 220, .special = 0};
+    const RefPtr<RDReportDocument> document = open(file);
+    ASSERT_NE(document, nullptr);
+    // The record number is known only while printing: the pages show it.
+    const std::vector<std::string> words =
+        data.rows("SELECT word FROM (SELECT rowid AS r, 0 AS w, Region AS word FROM Orders UNION ALL"
+                  " SELECT rowid, 1, ROW_NUMBER() OVER (ORDER BY rowid) FROM Orders) ORDER BY r, w");
+    const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+    ASSERT_NE(reopened, nullptr);
+    for (RDReportDocument* each : {document.get(), reopened.get()})
+        EXPECT_EQ(printedWords(*each), words);
+}
+
 /// Expects each word of the query's first column printed as many times as its second column says.
 void expectPrintedTimes(const SqliteFixture& data, const std::vector<std::string>& words, const char* query)
 {

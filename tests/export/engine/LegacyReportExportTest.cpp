@@ -583,7 +583,7 @@ std::vector<std::string> chartCells(const DSGridValueBase& grid)
     return cells;
 }
 
-TEST(LegacyReportExport, AVersion4ChartOfTheGroupsShowsTheSumsThatSqlGivesForEachRegion)
+TEST(LegacyReportExport, AVersion4ChartOfTheGroupsShowsAndPrintsTheSumsThatSqlGivesForEachRegion)
 {
     using namespace legacyField;
     DSChartInterface* charts = DSChartInterface::instance();
@@ -591,14 +591,17 @@ TEST(LegacyReportExport, AVersion4ChartOfTheGroupsShowsTheSumsThatSqlGivesForEac
     const ChartGraph graph = charts->allocateGraph();
     std::vector<std::byte> image;
     ASSERT_TRUE(charts->setChartType(graph, ChartKind::bar, 1));
+    // The graph file keeps its own look: this one names each bar in its legend.
+    charts->showLegend(graph, 1);
     ASSERT_OK(charts->saveGraphToMemory(graph, image));
     charts->freeGraph(graph);
     LegacyReport report = regionsReport();
     report.sections[0].graphicObjects = {
-        legacyLayout::Chart{.placement = {.rect = {0, 0, 4000, 2000}},
+        legacyLayout::Chart{.placement = {.rect = {0, 0, 5760, 2880}},
                             .chartType = 2,
                             .summary = summaryField(0, 2, databaseField("Orders.Amount")),
-                            .graph = image}
+                            .graph = image,
+                            .titles = {"Sales", "Quarterly", "", "", "", "Regions", "Dollars", ""}}
             .records()};
     TempFolder folder;
     SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
@@ -627,6 +630,26 @@ TEST(LegacyReportExport, AVersion4ChartOfTheGroupsShowsTheSumsThatSqlGivesForEac
     EXPECT_EQ(chartCells(*values),
               data.rows("SELECT Region || '|' || printf('%.2f', TOTAL(Amount)) FROM Orders GROUP BY Region"
                         " ORDER BY Region"));
+
+    // On paper: the titles of its record, each region named by its orders' rows and once in the legend, and a value
+    // axis of whole steps from 0 that reaches the greatest total that SQL gives.
+    const std::vector<std::string> words = printedWords(*document);
+    for (const char* title : {"Sales", "Quarterly", "Regions", "Dollars"})
+        EXPECT_EQ(std::ranges::count(words, title), 1) << title;
+    for (const std::string& row : data.rows("SELECT Region || ',' || (COUNT(*) + 1) FROM Orders GROUP BY Region"))
+        EXPECT_EQ(std::ranges::count(words, row.substr(0, row.find(','))), std::stoi(row.substr(row.find(',') + 1)))
+            << row;
+    std::vector<int> axis;
+    for (const std::string& word : words)
+        if (!word.empty() && std::ranges::all_of(word, [](char c) { return c >= '0' && c <= '9'; }))
+            axis.push_back(std::stoi(word));
+    ASSERT_GE(axis.size(), 2u);
+    EXPECT_EQ(axis.front(), 0);
+    const std::vector<std::string> greatest =
+        data.rows("SELECT CAST(MAX(t) AS INTEGER) FROM (SELECT TOTAL(Amount) AS t FROM Orders GROUP BY Region)");
+    ASSERT_EQ(greatest.size(), 1u);
+    EXPECT_GE(axis.back(), std::stoi(greatest[0]));
+    EXPECT_LT(axis.back() - axis[axis.size() - 2], std::stoi(greatest[0])) << "a step finer than the greatest total";
 }
 
 } // namespace

@@ -395,6 +395,34 @@ TEST_F(GroupAreaDeletion, UndoesToTheSavedRecordsOfBefore)
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
 }
 
+// With the outer group gone first, the inner group's areas are the only ones of their kind: made again by the undo,
+// they take back their own names rather than the first free ones.
+TEST_F(GroupAreaDeletion, AGroupsAreasComeBackUnderTheirOwnNames)
+{
+    const std::wstring headerName = inner.getArea(true)->getName();
+    const std::wstring footerName = inner.getArea(false)->getName();
+    ASSERT_OK(document.doCommand(std::make_unique<RDDeleteGroupAreaCommand>(document, outer)));
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, inner));
+    ASSERT_OK(history().undo());
+    const std::vector<RDGroupAreaPair*> groups = report->getGroupAreaPairs();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0]->getArea(true)->getName(), headerName);
+    EXPECT_EQ(groups[0]->getArea(false)->getName(), footerName);
+}
+
+// The group's objects in several sections share a guideline of the report with one of the details: after the undo
+// each is back at its place among the guideline's objects, whichever section came back first.
+TEST_F(GroupAreaDeletion, ItsObjectsTakeBackTheirPlacesOnTheReportsGuidelines)
+{
+    RDVerticalGuideline& guideline = report->addVerticalGuideline(1000);
+    RDSection& header = *outer.getArea(true)->getSection(0);
+    RDSection& firstFooter = *outer.getArea(false)->getSection(0);
+    RDSection& lastFooter = *outer.getArea(false)->getSection(1);
+    for (RDSection* section : {&lastFooter, &header, &detail, &firstFooter})
+        ASSERT_TRUE(placeText(*section, L"on the line", {1000, 0, 1800, 200}).attachToGuideline(guideline));
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
 TEST_F(GroupAreaDeletion, ALineEndingInALaterSectionOfTheGroupEndsThereAgainAfterUndo)
 {
     RDSection& header = *outer.getArea(true)->getSection(0);

@@ -95,6 +95,7 @@ Status RDAnalysisInstancesCommand::prepare()
     const std::vector<RDAnalysisObject*> dependents = groupDependents(getReport());
     m_instances.clear();
     m_chartLayouts.clear();
+    m_leftOut.clear();
     if (dependents.empty())
         return Status::ok;
     RDReportDocument& document = getReportDocument();
@@ -105,6 +106,7 @@ Status RDAnalysisInstancesCommand::prepare()
         RETURN_IF_ERROR(layout->prepare());
         m_chartLayouts.push_back(std::move(layout));
     }
+    m_leftOut.assign(m_chartLayouts.size(), false);
     return m_instances.write([&](CSArchive& archive) {
         for (const RDAnalysisObject* object : dependents)
             RETURN_IF_ERROR(storeAnalysisState(archive, document, *object));
@@ -116,24 +118,28 @@ std::vector<const RDReportObject*> RDAnalysisInstancesCommand::findCharts() cons
 {
     std::vector<const RDReportObject*> charts;
     charts.reserve(m_chartLayouts.size());
-    for (const auto& layout : m_chartLayouts)
-        charts.push_back(layout->getObject());
+    for (std::size_t index = 0; index < m_chartLayouts.size(); ++index)
+        charts.push_back(m_leftOut[index] ? nullptr : m_chartLayouts[index]->getObject());
     return charts;
 }
 
 void RDAnalysisInstancesCommand::followCharts(const std::vector<const RDReportObject*>& charts)
 {
-    for (std::size_t index = 0; index < charts.size() && index < m_chartLayouts.size(); ++index)
+    for (std::size_t index = 0; index < charts.size() && index < m_chartLayouts.size(); ++index) {
+        m_leftOut[index] = !charts[index];
         if (charts[index])
             m_chartLayouts[index]->relocate(*charts[index]);
+    }
 }
 
 Status RDAnalysisInstancesCommand::execute()
 {
     for (const RDReportObject* object : getReport().collectAllObjects())
         layOutChart(*object);
-    for (const auto& layout : m_chartLayouts)
-        RETURN_IF_ERROR(layout->execute());
+    for (std::size_t index = 0; index < m_chartLayouts.size(); ++index) {
+        if (!m_leftOut[index])
+            RETURN_IF_ERROR(m_chartLayouts[index]->execute());
+    }
     return Status::ok;
 }
 
@@ -149,8 +155,12 @@ Status RDAnalysisInstancesCommand::undo()
             return Status::ok;
         }));
     }
-    for (const auto& layout : m_chartLayouts)
-        RETURN_IF_ERROR(layout->undo());
+    for (std::size_t index = 0; index < m_chartLayouts.size(); ++index) {
+        if (!m_leftOut[index])
+            RETURN_IF_ERROR(m_chartLayouts[index]->undo());
+    }
+    // Every chart is back where prepare found it.
+    m_leftOut.assign(m_chartLayouts.size(), false);
     return Status::ok;
 }
 

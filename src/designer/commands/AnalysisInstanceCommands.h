@@ -52,7 +52,9 @@ public:
     Status undo() override;
 
     /// The charts that the layouts are kept for, found while the sections stand as they did when the layouts last
-    /// ran; `followCharts` gives them back to the layouts once the sections have changed their order.
+    /// ran (null for one left out); `followCharts` gives them back to the layouts once the sections have changed their
+    /// order. A null chart there is one that has left the report with its section: its layout is left out until the
+    /// next undo, which finds the report as prepare did.
     std::vector<const RDReportObject*> findCharts() const;
     void followCharts(const std::vector<const RDReportObject*>& charts);
 
@@ -60,6 +62,7 @@ private:
     GlobalSnapshot m_instances;
     /// The charts among them whose items placed by hand go with the new groups.
     std::vector<std::unique_ptr<RDChartLayoutCommand>> m_chartLayouts;
+    std::vector<bool> m_leftOut;
 };
 
 /// The same for one chart or map, kept when the command is made. "Reorder Group".

@@ -6,6 +6,8 @@
 #include "designer/commands/SectionCommands.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
+#include "model/areas/RDSection.h"
+#include "model/objects/RDReportObject.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
@@ -13,6 +15,8 @@
 #include "model/groups/RDSortField.h"
 #include "support/files/CSMemFile.h"
 #include "support/streams/CSArchive.h"
+
+#include <algorithm>
 
 namespace zentyr {
 namespace {
@@ -90,6 +94,13 @@ Status RDDeleteGroupAreaCommand::prepare()
     // the charts and maps in the same order.
     m_instances = std::make_unique<RDAnalysisInstancesCommand>(getReportDocument());
     RETURN_IF_ERROR(m_instances->prepare());
+    m_preparedCharts = m_instances->findCharts();
+    m_chartsInGroup.clear();
+    for (const RDReportObject*& chart : m_preparedCharts) {
+        m_chartsInGroup.push_back(chart && chart->getSection() && chart->getSection()->getAreaPair() == pair);
+        if (m_chartsInGroup.back())
+            chart = nullptr;
+    }
     m_sortIndex = lastSortOn(getReport(), *pair);
     std::vector<std::uint16_t> deleted;
     for (const bool header : {true, false}) {
@@ -117,26 +128,42 @@ Status RDDeleteGroupAreaCommand::prepare()
 
 Status RDDeleteGroupAreaCommand::execute()
 {
+    // The layouts find their charts by place, which the deletions move; those in the group's sections go with them.
+    std::vector<const RDReportObject*> charts = m_done ? m_instances->findCharts() : m_preparedCharts;
+    for (std::size_t index = 0; index < charts.size() && index < m_chartsInGroup.size(); ++index) {
+        if (m_chartsInGroup[index])
+            charts[index] = nullptr;
+    }
+    std::vector<RDDeleteSectionCommand*> deleted;
+    const auto giveBack = [&](Status status) {
+        // The sections deleted so far come back, latest first, so that the failure leaves the report as it was.
+        for (auto done = deleted.rbegin(); done != deleted.rend(); ++done)
+            ignoreStatus((*done)->undo());
+        return failWith(status);
+    };
     for (auto* list : {&m_footerDeletes, &m_headerDeletes}) {
         for (const std::unique_ptr<RDDeleteSectionCommand>& command : *list) {
             if (const Status status = m_done ? command->redo() : command->execute(); failed(status))
-                return failWith(status);
+                return giveBack(status);
+            deleted.push_back(command.get());
         }
     }
     RDGroupAreaPair* pair = findPair();
     if (!pair)
-        return failWith(Status::notSupported);
+        return giveBack(Status::notSupported);
     m_groupField.set(pair->getGroupOptions().getConditionField());
     m_orderFormula.set(pair->getGroupOptions().getOrderFormula());
     m_groupNameField.set(pair->getGroupOptions().getGroupNameField());
     getReport().deleteGroupAreaPair(*pair);
     m_done = true;
-    return m_instances ? m_instances->execute() : Status::ok;
+    m_instances->followCharts(charts);
+    return m_instances->execute();
 }
 
 Status RDDeleteGroupAreaCommand::undo()
 {
     RDReportDefinition& report = getReport();
+    const std::vector<const RDReportObject*> charts = m_instances->findCharts();
     std::unique_ptr<RDGroupAreaPair> loaded;
     {
         CSMemFile file(m_pair);
@@ -170,10 +197,21 @@ Status RDDeleteGroupAreaCommand::undo()
                 return failWith(status);
         }
     }
+    // Each section put its objects back on the report's guidelines while the others were still away: now that all are
+    // back, they take their places among each guideline's objects again, lowest first.
+    std::vector<std::pair<RDReportObject*, GuidelinePlace>> places;
+    for (auto* list : {&m_headerDeletes, &m_footerDeletes}) {
+        for (const std::unique_ptr<RDDeleteSectionCommand>& command : *list)
+            command->collectVerticalPlaces(places);
+    }
+    std::ranges::stable_sort(places, {}, [](const auto& each) { return each.second.place; });
+    for (const auto& [object, place] : places)
+        restoreGuidelinePlaces(*object, {place});
     m_groupField.set(nullptr);
     m_orderFormula.set(nullptr);
     m_groupNameField.set(nullptr);
-    const Status status = m_instances ? m_instances->undo() : Status::ok;
+    m_instances->followCharts(charts);
+    const Status status = m_instances->undo();
     // The group order above told the dependents of every renumbered group; the views hear of the areas once the
     // group's sections are back.
     report.announceChange(ViewHint::areas);

@@ -42,6 +42,10 @@ private:
     HeapSnapshot m_options;
     /// The charts and maps that depend on the groups.
     std::unique_ptr<RDAnalysisInstancesCommand> m_instances;
+    /// Which of the charts that `m_instances` lays out lie in the group's sections, and go with them.
+    std::vector<bool> m_chartsInGroup;
+    /// The charts as prepare found them, before the deletions cleared any, for the first execute alone.
+    std::vector<const RDReportObject*> m_preparedCharts;
     /// The field that the group goes by keeps its place among the report's fields while the deletion can be undone.
     FieldRef<> m_groupField;
     /// So does the formula that orders its groups, which a stored form would make anew, after the others.

@@ -2,6 +2,7 @@
 
 #include "designer/commands/RDClearObjectsCommand.h"
 #include "designer/commands/GuidelineSnapshotCommands.h"
+#include "designer/commands/MemorySnapshots.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/SectionCommandMessages.h"
 #include "document/RDReportDocument.h"
@@ -251,6 +252,9 @@ Status RDMergeSectionCommand::prepare()
     RETURN_IF_ERROR(storeOptions(section->getSectionOptions(), m_ownOptions));
     m_nextHeight = next->getHeight();
     RETURN_IF_ERROR(storeOptions(next->getSectionOptions(), m_nextOptions));
+    if (!saveSnapshot([&](CSArchive& archive) { return section->storeGuidelines(archive); }, m_ownGuidelines) ||
+        !saveSnapshot([&](CSArchive& archive) { return next->storeGuidelines(archive); }, m_nextGuidelines))
+        return Status::memoryFull;
 
     std::vector<RDReportObject*> carried;
     for (const std::unique_ptr<RDReportObject>& object : next->objects())
@@ -369,22 +373,17 @@ Status RDMergeSectionCommand::undo()
     next->setHeight(m_nextHeight);
     RDSection& restored = report.insertSection(std::move(next));
 
-    std::vector<Twips> positions;
-    for (std::size_t index = section->guidelineCount(); index-- > 0;) {
-        RDGuideline* guideline = section->guidelineAt(index);
-        if (guideline->getPosition() < height)
-            continue;
-        positions.insert(positions.begin(), guideline->getPosition() - height);
-        section->deleteGuideline(*guideline);
-    }
-    for (const Twips position : positions)
-        restored.addGuidelineAt(position);
-
     if (const Status status = undoAll(m_children); failed(status))
         return failWith(status);
     // The children give the section back the height that it had when they were prepared, which was the merged one.
     section->setHeight(height);
-    return m_guidelineCommand ? m_guidelineCommand->undo() : Status::ok;
+    if (m_guidelineCommand)
+        RETURN_IF_ERROR(m_guidelineCommand->undo());
+    // Each section takes back its own guidelines, in their places and with what hung on them, now that its objects are
+    // back; a ruler that either had, even without guidelines, comes back, and one that the merge made goes.
+    RETURN_IF_ERROR(
+        loadSnapshot(m_ownGuidelines, [&](CSArchive& archive) { return section->loadGuidelines(archive); }));
+    return loadSnapshot(m_nextGuidelines, [&](CSArchive& archive) { return restored.loadGuidelines(archive); });
 }
 
 // Delete Section
@@ -490,7 +489,16 @@ Status RDDeleteSectionCommand::prepare()
         m_analysisIds.push_back(analysis && analysis->getAnalysisDefinition()
                                     ? std::optional(analysis->getAnalysisDefinition()->getId())
                                     : std::nullopt);
+        const RDEdgePositions attached = attachedGuidelines(*object);
+        m_verticalGuidelines.push_back(
+            {.left = attached.left, .centre = attached.centre, .reserved = attached.reserved, .right = attached.right});
+        for (const GuidelinePlace& place : guidelinePlaces(*object)) {
+            if (place.isVertical)
+                m_verticalPlaces.push_back({m_verticalGuidelines.size() - 1, place});
+        }
     }
+    // Given back lowest first, each object goes back to its place among a guideline's objects.
+    std::ranges::stable_sort(m_verticalPlaces, {}, [](const VerticalPlace& each) { return each.place.place; });
     const Status status = prepareEndingObjects(*section);
     if (failed(status) && m_clearCommand)
         (void)m_clearCommand->undo();
@@ -549,6 +557,13 @@ Status RDDeleteSectionCommand::undo()
             analysis->getAnalysisDefinition()->restoreId(*m_analysisIds[index]);
     }
 
+    for (std::size_t index = 0; index < section.getObjectCount() && index < m_verticalGuidelines.size(); ++index)
+        section.getObjectAt(index)->attachToGuidelinesAt(m_verticalGuidelines[index]);
+    for (const VerticalPlace& each : m_verticalPlaces) {
+        if (each.object < section.getObjectCount())
+            restoreGuidelinePlaces(*section.getObjectAt(each.object), {each.place});
+    }
+
     if (const Status status = undoAll(m_children); failed(status))
         return failWith(status);
     for (std::size_t index = 0; index < section.getObjectCount() && index < m_endSections.size(); ++index) {
@@ -568,6 +583,16 @@ Status RDDeleteSectionCommand::undo()
         area->getOptions().assign(*options);
     }
     return Status::ok;
+}
+
+void RDDeleteSectionCommand::collectVerticalPlaces(
+    std::vector<std::pair<RDReportObject*, GuidelinePlace>>& places) const
+{
+    RDSection* section = findSection();
+    for (const VerticalPlace& each : m_verticalPlaces) {
+        if (section && each.object < section->getObjectCount())
+            places.emplace_back(section->getObjectAt(each.object), each.place);
+    }
 }
 
 Status RDDeleteSectionCommand::redo()

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
+#include "designer/commands/ObjectGeometry.h"
 #include "support/commands/RDSavedObject.h"
 #include "support/drawing/Geometry.h"
 
@@ -108,6 +109,9 @@ private:
     Twips m_nextHeight = unsetTwips;
     std::vector<std::byte> m_ownOptions;
     std::vector<std::byte> m_nextOptions;
+    /// The guidelines of the two sections as they were, with what hangs on them: undo gives each its own back.
+    std::vector<std::byte> m_ownGuidelines;
+    std::vector<std::byte> m_nextGuidelines;
     std::vector<std::unique_ptr<CSCommand>> m_children;
     std::unique_ptr<CSCommand> m_guidelineCommand;
 };
@@ -130,6 +134,10 @@ public:
     Status execute() override;
     Status undo() override;
     Status redo() override;
+
+    /// After undo: each object of the section that hangs on a guideline of the report, with its place among the
+    /// guideline's objects. Where several sections come back, their objects take their places lowest first.
+    void collectVerticalPlaces(std::vector<std::pair<RDReportObject*, GuidelinePlace>>& places) const;
 
 private:
     struct EndChange
@@ -157,6 +165,14 @@ private:
     /// made again from it take back the ids that the report saved them with.
     std::vector<std::optional<std::uint16_t>> m_analysisIds;
     std::vector<EndChange> m_endChanges;
+    /// The report's guidelines that the section's objects hang on: the section's copy keeps only its own guidelines.
+    struct VerticalPlace
+    {
+        std::size_t object;
+        GuidelinePlace place;
+    };
+    std::vector<RDEdgePositions> m_verticalGuidelines;
+    std::vector<VerticalPlace> m_verticalPlaces;
     std::vector<std::unique_ptr<CSCommand>> m_children;
     std::unique_ptr<CSCommand> m_clearCommand;
 };

@@ -334,7 +334,9 @@ Status RDArea::writeToArchive(CSArchive& archive) const
     RETURN_IF_ERROR(archive.write(m_extraValue));
     RETURN_IF_ERROR(m_options.storeToArchive(archive));
     RETURN_IF_ERROR(m_xmlTag.store(archive));
-    return archive.write(m_xmlOption);
+    RETURN_IF_ERROR(archive.write(m_xmlOption));
+    // The name too, so that an area made again from its copy answers to the name it had.
+    return writeName(archive);
 }
 
 Status RDArea::readFromArchive(CSArchive& archive)
@@ -342,7 +344,8 @@ Status RDArea::readFromArchive(CSArchive& archive)
     RETURN_IF_ERROR(archive.read(m_extraValue));
     RETURN_IF_ERROR(m_options.loadFromArchive(archive, *getReportDefinition()->getFieldManager()));
     RETURN_IF_ERROR(m_xmlTag.load(archive));
-    return archive.read(m_xmlOption);
+    RETURN_IF_ERROR(archive.read(m_xmlOption));
+    return readName(archive);
 }
 
 } // namespace zentyr

@@ -142,6 +142,39 @@ TEST_F(SectionCommands, MergingCarriesTheObjectsAndGuidelinesDownByTheFirstSecti
     EXPECT_EQ(guidelinePositions(*detailArea().getSection(1)), (std::vector<Twips>{120, 360}));
 }
 
+TEST_F(SectionCommands, MergingUndoesAndRedoesToTheSavedBytesWhateverItCarriesOrTakes)
+{
+    struct Case
+    {
+        bool takeNextOptions;
+        bool normaliseGuidelines;
+        bool attached; ///< The carried text hangs on a guideline of its section.
+        bool field;
+    };
+    for (const Case& each :
+         {Case{false, false, false, false}, Case{true, false, false, true}, Case{false, true, true, false},
+          Case{true, true, true, true}, Case{false, true, false, true}}) {
+        SCOPED_TRACE(testing::Message() << each.takeNextOptions << each.normaliseGuidelines << each.attached
+                                        << each.field);
+        // Each case merges the detail area's first section with a new second one.
+        RDSection& first = detail;
+        first.setHeight(300);
+        placeText(first, L"above", {100, 20, 900, 220});
+        RDSection& second = appendSection(*first.getArea(), 500);
+        RDSectionOptions options(second.getSectionOptions());
+        options.keepTogether = !options.keepTogether;
+        second.setSectionOptions(options);
+        RDTextObject& text = placeText(second, L"below", {100, 50, 900, 250});
+        RDGuideline& guideline = second.addGuidelineAt(50);
+        if (each.attached)
+            ASSERT_TRUE(text.attachToGuideline(guideline));
+        if (each.field)
+            placeAmount(second, {1000, 300, 2000, 480});
+        performAndCheck(
+            std::make_unique<RDMergeSectionCommand>(document, first, each.takeNextOptions, each.normaliseGuidelines));
+    }
+}
+
 TEST_F(SectionCommands, MergingTheLastSectionOfAnAreaIsRefusedAndChangesNothing)
 {
     const std::vector<std::byte> before = saved();
@@ -162,6 +195,65 @@ TEST_F(SectionCommands, DeletingASectionWithItsObjectsComesBackWhole)
     ASSERT_OK(history().undo());
     ASSERT_EQ(detailArea().getSectionCount(), 3u);
     EXPECT_EQ(detailArea().getSection(1)->getObjectCount(), 3u);
+}
+
+// The section's copy keeps its own guidelines only: the report's guidelines take its objects back at their places.
+TEST_F(SectionCommands, DeletingASectionGivesItsObjectsBackToTheReportsGuidelinesInTheirPlaces)
+{
+    report->setSectionHeight(detail, 1000);
+    RDVerticalGuideline& left = report->addVerticalGuideline(100);
+    RDVerticalGuideline& right = report->addVerticalGuideline(900);
+    RDSection& second = appendSection(detailArea(), 800);
+    RDTextObject& above = placeText(detail, L"above", {100, 0, 900, 200});
+    RDTextObject& first = placeText(second, L"first", {100, 0, 900, 200});
+    RDTextObject& other = placeText(second, L"other", {100, 400, 600, 600});
+    RDTextObject& below = placeText(detail, L"below", {100, 400, 900, 600});
+    // On the left guideline the second section's texts come between the first section's.
+    for (RDTextObject* text : {&above, &first, &other, &below})
+        ASSERT_TRUE(text->attachToGuideline(left));
+    ASSERT_TRUE(first.attachToGuideline(right));
+    ASSERT_TRUE(above.attachToGuideline(right));
+    performAndCheck(std::make_unique<RDDeleteSectionCommand>(document, second));
+    EXPECT_EQ(left.connections().size(), 2u);
+}
+
+// Each case takes away, between prepare and execute, a line that the command is to move: the delete fails and leaves
+// the lines that it moved first, and the suppressed area, as they were.
+TEST_F(SectionCommands, ADeleteThatFailsPartWayLeavesTheReportAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        bool vanishingFromAbove; ///< The line that goes starts in an earlier area, else in the section above.
+    };
+    for (const Case& each : {Case{"a line ending in the section", false}, Case{"a line moved after another", true}}) {
+        SCOPED_TRACE(each.name);
+        TestReport fresh;
+        RDSection& first = fresh.detail();
+        RDArea& area = *first.getArea();
+        std::unique_ptr<RDSection> made = RDSection::create(area, 1);
+        made->setHeight(600);
+        RDSection& second = fresh->insertSection(std::move(made));
+        RDSectionOptions options(area.getOptions());
+        options.visible = false;
+        area.getOptions().assign(options);
+        RDSection& header = fresh.section(AreaPairKind::page);
+        const auto line = [&](RDSection& from, Twips x) -> RDLineObject& {
+            const DrawingLayout layout{.section = &from, .start = {x, 20}, .endSection = &second, .end = {x, 300}};
+            return fresh.place(std::make_unique<RDLineObject>(layout), from, {x, 20, x, 21});
+        };
+        line(header, 200);
+        RDLineObject& fromHeader = line(header, 400);
+        RDLineObject& fromFirst = line(first, 600);
+        RDDeleteSectionCommand command(*fresh.document, second);
+        ASSERT_OK(command.prepare());
+        RDLineObject& vanishing = each.vanishingFromAbove ? fromHeader : fromFirst;
+        ASSERT_OK(fresh->deleteObject(vanishing, false));
+        const std::vector<std::byte> before = fresh.records();
+        EXPECT_TRUE(failed(command.execute()));
+        EXPECT_TRUE(fresh.records() == before);
+        EXPECT_FALSE(area.getOptions().visible);
+    }
 }
 
 TEST_F(SectionCommands, DeletingOneOfTwoSectionsOfASuppressedAreaShowsTheAreaAndUndoSuppressesItAgain)
@@ -300,6 +392,34 @@ TEST_F(GroupAreaDeletion, UndoPutsTheGroupBackAtItsLevelWithItsSectionsAndObject
 /// report's fields, which the saved references to them count.
 TEST_F(GroupAreaDeletion, UndoesToTheSavedRecordsOfBefore)
 {
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
+// With the outer group gone first, the inner group's areas are the only ones of their kind: made again by the undo,
+// they take back their own names rather than the first free ones.
+TEST_F(GroupAreaDeletion, AGroupsAreasComeBackUnderTheirOwnNames)
+{
+    const std::wstring headerName = inner.getArea(true)->getName();
+    const std::wstring footerName = inner.getArea(false)->getName();
+    ASSERT_OK(document.doCommand(std::make_unique<RDDeleteGroupAreaCommand>(document, outer)));
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, inner));
+    ASSERT_OK(history().undo());
+    const std::vector<RDGroupAreaPair*> groups = report->getGroupAreaPairs();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0]->getArea(true)->getName(), headerName);
+    EXPECT_EQ(groups[0]->getArea(false)->getName(), footerName);
+}
+
+// The group's objects in several sections share a guideline of the report with one of the details: after the undo
+// each is back at its place among the guideline's objects, whichever section came back first.
+TEST_F(GroupAreaDeletion, ItsObjectsTakeBackTheirPlacesOnTheReportsGuidelines)
+{
+    RDVerticalGuideline& guideline = report->addVerticalGuideline(1000);
+    RDSection& header = *outer.getArea(true)->getSection(0);
+    RDSection& firstFooter = *outer.getArea(false)->getSection(0);
+    RDSection& lastFooter = *outer.getArea(false)->getSection(1);
+    for (RDSection* section : {&lastFooter, &header, &detail, &firstFooter})
+        ASSERT_TRUE(placeText(*section, L"on the line", {1000, 0, 1800, 200}).attachToGuideline(guideline));
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
 }
 

@@ -286,8 +286,7 @@ HRESULT DSMapInstance::Interface::QueryInterface(REFIID iid, void** out)
         *out = &m_instance;
         return S_OK;
     }
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDSMapInstance) ||
-        IsEqualIID(iid, IID_IDSObjectInstance)) {
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDSMapInstance)) {
         *out = static_cast<IDSMapInstance*>(this);
         AddRef();
         return S_OK;

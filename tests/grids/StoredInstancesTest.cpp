@@ -625,8 +625,7 @@ TEST_F(StoredInstances, TheMapSideReadsAMapInstanceThroughItsInterface)
     void* out = nullptr;
     EXPECT_EQ(side.QueryInterface(IID_IDSMapInstance, &out), S_OK);
     EXPECT_EQ(out, &side);
-    EXPECT_EQ(side.QueryInterface(IID_IDSObjectInstance, &out), S_OK);
-    EXPECT_EQ(side.QueryInterface(IID_IDSChartInstance, &out), E_NOINTERFACE);
+    EXPECT_EQ(side.QueryInterface(IID_IChartDataSource, &out), E_NOINTERFACE);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(side.QueryInterface(IID_IDSMapInstance, nullptr), E_INVALIDARG);
     EXPECT_EQ(side.Release(), 1u);

@@ -6,6 +6,7 @@
 // formulas without fields also run on a bare interface. Call `initialise` before anything else. One thread only.
 #pragma once
 
+#include "fields/FieldPlaceHint.h"
 #include "fields/SpecialVarType.h"
 #include "fields/SummaryOperation.h"
 #include "fields/ValueType.h"
@@ -145,6 +146,12 @@ class FLFormulaInterface : public CSObject
     virtual bool isRecordContext(bool /*foldsRunValues*/) { return false; }
     /// `value` is null when there is no evaluation context.
     virtual Status getFieldValueAt(RecordPosition position, RDFieldDefinition& field, FieldValue& value);
+    /// The same, for code that reads the field at every record: `hint` is the code's own for this reference to it.
+    virtual Status getFieldValueAtHinted(RecordPosition position, RDFieldDefinition& field, FieldValue& value,
+                                         FieldPlaceHint& /*hint*/)
+    {
+        return getFieldValueAt(position, field, value);
+    }
     /// For a parameter with several values or with ranges: two values and one entry of `bounds` for each range.
     virtual Status getFieldValuesAt(RecordPosition position, RDFieldDefinition& field, std::vector<FieldValue>& values,
                                     std::vector<RangeBounds>& bounds);

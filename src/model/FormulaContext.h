@@ -13,6 +13,12 @@ public:
 
     virtual FLFormulaVariableValues* getVariableManager() = 0;
     virtual Status getFieldValueAt(RecordPosition position, RDFieldDefinition& field, FieldValueRef& value) = 0;
+    /// The same, for code that reads the field at every record: `hint` is the code's own for this reference to it.
+    virtual Status getFieldValueAtHinted(RecordPosition position, RDFieldDefinition& field, FieldValueRef& value,
+                                         FieldPlaceHint& /*hint*/)
+    {
+        return getFieldValueAt(position, field, value);
+    }
     /// Both lists come empty.
     virtual Status getFieldValuesAt(RecordPosition position, RDFieldDefinition& field,
                                     std::vector<FieldValueRef>& values, std::vector<RangeBounds>& bounds) = 0;

@@ -234,6 +234,14 @@ Status RDReportFormulaInterface::getFieldValueAt(RecordPosition position, RDFiel
     return current ? current->getFieldValueAt(position, field, value) : Status::ok;
 }
 
+Status RDReportFormulaInterface::getFieldValueAtHinted(RecordPosition position, RDFieldDefinition& field,
+                                                       FieldValue& value, FieldPlaceHint& hint)
+{
+    value = nullptr;
+    FormulaContext* current = context();
+    return current ? current->getFieldValueAtHinted(position, field, value, hint) : Status::ok;
+}
+
 Status RDReportFormulaInterface::getFieldValuesAt(RecordPosition position, RDFieldDefinition& field,
                                                   std::vector<FieldValue>& values, std::vector<RangeBounds>& bounds)
 {

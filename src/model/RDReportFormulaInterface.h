@@ -55,6 +55,8 @@ public:
     bool hasEvaluationContext(bool foldsRunValues) override;
     bool isRecordContext(bool foldsRunValues) override;
     Status getFieldValueAt(RecordPosition position, RDFieldDefinition& field, FieldValue& value) override;
+    Status getFieldValueAtHinted(RecordPosition position, RDFieldDefinition& field, FieldValue& value,
+                                 FieldPlaceHint& hint) override;
     Status getFieldValuesAt(RecordPosition position, RDFieldDefinition& field, std::vector<FieldValue>& values,
                             std::vector<RangeBounds>& bounds) override;
     bool isInRepeatedGroupHeader() override;

@@ -114,7 +114,9 @@ std::uint32_t FLCodeWriter::referenceTo(FLFormulaVariable& variable)
 
 std::uint32_t FLCodeWriter::referenceTo(RDFieldDefinition& field)
 {
-    return indexIn(m_code.m_fields, field);
+    const std::uint32_t reference = indexIn(m_code.m_fields, field);
+    m_code.m_fieldHints.resize(m_code.m_fields.size());
+    return reference;
 }
 
 std::uint32_t FLCodeWriter::referenceTo(RDReportAlert& alert)

@@ -5,6 +5,7 @@
 // fields and alerts are indexes into tables kept beside the bytes; the formula keeps those objects alive.
 #pragma once
 
+#include "fields/FieldPlaceHint.h"
 #include "formula/Opcode.h"
 #include "formula/SourceSpan.h"
 #include "formula/runtime/FLValue.h"
@@ -29,7 +30,12 @@ public:
     /// Every variable that the instructions name, once each.
     const std::vector<FLFormulaVariable*>& variables() const { return m_variables; }
 
-    bool operator==(const FLCode&) const = default;
+    /// The places that runs of the code found its fields' values in are no part of it.
+    bool operator==(const FLCode& other) const
+    {
+        return m_bytes == other.m_bytes && m_variables == other.m_variables && m_fields == other.m_fields &&
+               m_alerts == other.m_alerts;
+    }
 
 private:
     friend class FLCodeReader;
@@ -38,6 +44,8 @@ private:
     std::vector<std::byte> m_bytes;
     std::vector<FLFormulaVariable*> m_variables;
     std::vector<RDFieldDefinition*> m_fields; ///< custom functions too
+    /// One for each of m_fields: where the records of the last run held its value (FLCodeReader::fieldHint).
+    mutable std::vector<FieldPlaceHint> m_fieldHints;
     std::vector<RDReportAlert*> m_alerts;
 };
 
@@ -94,8 +102,12 @@ public:
     void readConstant(FLOpcode opcode, FLValue& value);
     FLFormulaVariable& readVariable() { return *m_code.m_variables[read<std::uint32_t>()]; }
     RDFieldDefinition& readField() { return field(read<std::uint32_t>()); }
+    /// A field's reference, for `field` and `fieldHint`.
+    std::uint32_t readFieldReference() { return read<std::uint32_t>(); }
     RDReportAlert& readAlert() { return *m_code.m_alerts[read<std::uint32_t>()]; }
     RDFieldDefinition& field(std::uint32_t reference) const { return *m_code.m_fields[reference]; }
+    /// What the records told about where they keep the value of that field, kept from one run of the code to the next.
+    FieldPlaceHint& fieldHint(std::uint32_t reference) const { return m_code.m_fieldHints[reference]; }
     void skipOperands(FLOpcode opcode);
 
 private:

@@ -121,7 +121,8 @@ private:
     std::size_t frameSize() const { return m_stack.size() - m_run.frame.base; }
     template <typename Fill>
     Status push(Fill fill);
-    Status pushField(RecordPosition position, RDFieldDefinition& field);
+    /// The field that the code names next, with the place kept for it.
+    Status pushField(RecordPosition position, FLCodeReader& code);
     Status pushScratch(std::size_t replacedCount);
     Status applyOperator(FLOpcode opcode, const FLOpcodeInfo& info);
     Status makeRange(RangeBounds bounds);
@@ -144,13 +145,14 @@ private:
     Status bindParameters(FLCodeReader& code);
 
     // ReportAccess.cpp: formulas, fields and alerts. A null field gives a value of type `none`.
-    Status loadField(RecordPosition position, RDFieldDefinition& field, FLValue& value);
+    /// `hint`, when given, is where the records kept the field's value at the last reading of it from this place.
+    Status loadField(RecordPosition position, RDFieldDefinition& field, FLValue& value, FieldPlaceHint* hint = nullptr);
     Status loadParameterValues(RecordPosition position, RDFieldDefinition& field, FLValue& value);
     bool readsNullAsDefault() const;
     void listFields(std::vector<FLErrorDetail>& details);
     std::wstring_view formulaText() const;
     Status callCustomFunction(RDFieldDefinition& function, std::size_t argumentCount);
-    Status testNull(RecordPosition position, RDFieldDefinition& field, FLValue& result);
+    Status testNull(RecordPosition position, RDFieldDefinition& field, FLValue& result, FieldPlaceHint* hint = nullptr);
     Status loadAlertState(FLOpcode opcode, RDReportAlert& alert, FLValue& result);
     Status isAlertTriggered(RDReportAlert& alert, bool& triggered);
     Status evaluateNested(RDFormulaFieldDefinitionBase& formula, const FLFormatContext& context);

@@ -73,7 +73,10 @@ Status FLEvaluator::push(Fill fill)
 Status FLEvaluator::execute(FLOpcode opcode, const FLOpcodeInfo& info, FLCodeReader& code)
 {
     const auto pushNullTest = [&](RecordPosition position) {
-        return raiseIfHostFailed(push([&](FLValue& value) { return testNull(position, code.readField(), value); }));
+        const std::uint32_t reference = code.readFieldReference();
+        return raiseIfHostFailed(push([&](FLValue& value) {
+            return testNull(position, code.field(reference), value, &code.fieldHint(reference));
+        }));
     };
     const auto pushDefault = [&](FormulaType type) {
         m_scratch.setDefault(type);
@@ -92,9 +95,9 @@ Status FLEvaluator::execute(FLOpcode opcode, const FLOpcodeInfo& info, FLCodeRea
     case Op::redimPreserve: return redim(code.readVariable(), true);
     case Op::bindParameters: return bindParameters(code);
 
-    case Op::pushPreviousValue: return pushField(RecordPosition::previous, code.readField());
-    case Op::pushFieldValue: return pushField(RecordPosition::current, code.readField());
-    case Op::pushNextValue: return pushField(RecordPosition::next, code.readField());
+    case Op::pushPreviousValue: return pushField(RecordPosition::previous, code);
+    case Op::pushFieldValue: return pushField(RecordPosition::current, code);
+    case Op::pushNextValue: return pushField(RecordPosition::next, code);
     case Op::previousIsNull: return pushNullTest(RecordPosition::previous);
     case Op::isNull: return pushNullTest(RecordPosition::current);
     case Op::nextIsNull: return pushNullTest(RecordPosition::next);
@@ -142,9 +145,12 @@ Status FLEvaluator::applyOperator(FLOpcode opcode, const FLOpcodeInfo& info)
     return Status::ok;
 }
 
-Status FLEvaluator::pushField(RecordPosition position, RDFieldDefinition& field)
+Status FLEvaluator::pushField(RecordPosition position, FLCodeReader& code)
 {
-    RETURN_IF_ERROR(raiseIfHostFailed(push([&](FLValue& value) { return loadField(position, field, value); })));
+    const std::uint32_t reference = code.readFieldReference();
+    RETURN_IF_ERROR(raiseIfHostFailed(push([&](FLValue& value) {
+        return loadField(position, code.field(reference), value, &code.fieldHint(reference));
+    })));
     m_run.nullResult = m_stack.peek().type() == FormulaType::none;
     return Status::ok;
 }

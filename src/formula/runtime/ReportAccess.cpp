@@ -98,13 +98,14 @@ bool FLEvaluator::readsNullAsDefault() const
 
 // Fields
 
-Status FLEvaluator::loadField(RecordPosition position, RDFieldDefinition& field, FLValue& value)
+Status FLEvaluator::loadField(RecordPosition position, RDFieldDefinition& field, FLValue& value, FieldPlaceHint* hint)
 {
     if (hasCompoundValue(field)) {
         RETURN_IF_ERROR(loadParameterValues(position, field, value));
     } else {
         FieldValueRef data;
-        RETURN_IF_ERROR(m_host.getFieldValueAt(position, field, data));
+        RETURN_IF_ERROR(hint ? m_host.getFieldValueAtHinted(position, field, data, *hint)
+                             : m_host.getFieldValueAt(position, field, data));
         RETURN_IF_ERROR(readDataValue(data, field.getDataValueType(), value));
     }
     if (value.type() != FormulaType::none || !readsNullAsDefault())
@@ -160,7 +161,7 @@ Status FLEvaluator::loadParameterValues(RecordPosition position, RDFieldDefiniti
     return Status::ok;
 }
 
-Status FLEvaluator::testNull(RecordPosition position, RDFieldDefinition& field, FLValue& result)
+Status FLEvaluator::testNull(RecordPosition position, RDFieldDefinition& field, FLValue& result, FieldPlaceHint* hint)
 {
     if (hasCompoundValue(field)) {
         std::vector<FieldValueRef> data;
@@ -171,7 +172,8 @@ Status FLEvaluator::testNull(RecordPosition position, RDFieldDefinition& field, 
     }
     FieldValueRef data;
     const void* bytes = nullptr;
-    RETURN_IF_ERROR(m_host.getFieldValueAt(position, field, data));
+    RETURN_IF_ERROR(hint ? m_host.getFieldValueAtHinted(position, field, data, *hint)
+                         : m_host.getFieldValueAt(position, field, data));
     if (data)
         RETURN_IF_ERROR(data->getValue(bytes));
     result.setBoolean(!bytes);

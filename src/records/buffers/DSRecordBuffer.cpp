@@ -144,16 +144,21 @@ Status DSRecordBuffer::getValueBytesHinted(RDFieldDefinition& field, const void*
     bytes = nullptr;
     if (field.isSummaryField())
         return getBytesThroughValue(field, bytes);
+    return getNonSummaryBytes(field, hintedSlot(field, hint), bytes);
+}
+
+const DSFieldSlot* DSRecordBuffer::hintedSlot(RDFieldDefinition& field, FieldPlaceHint& hint) const
+{
     // The slot that the hint holds is the field's while the layout that it was found in stands: a new layout numbers
     // its counts anew, and a source without a layout (0) is asked every time.
-    RecordBufferSource* source = getDataSource();
+    const RecordBufferSource* source = getDataSource();
     const std::uint32_t layout = source ? source->getRecordSlotCounts().layout : 0;
     const auto* slot = static_cast<const DSFieldSlot*>(hint.place);
     if (layout == 0 || hint.layout != layout || !slot || slot->field != &field) {
         slot = lookUpSlot(field, nullptr);
         hint = {slot, slot ? layout : 0};
     }
-    return getNonSummaryBytes(field, slot, bytes);
+    return slot;
 }
 
 Status DSRecordBuffer::getNonSummaryBytes(RDFieldDefinition& field, const DSFieldSlot* slot, const void*& bytes)

@@ -52,6 +52,9 @@ public:
     Status getValueBytes(RDFieldDefinition& field, const void*& bytes) override;
     /// The same, with the field's slot kept in `hint` from one record to the next while the source's layout stands.
     Status getValueBytesHinted(RDFieldDefinition& field, const void*& bytes, FieldPlaceHint& hint) override;
+    /// The field's slot, kept in `hint` from one record to the next while the source's layout stands; null when the
+    /// run has none for the field.
+    const DSFieldSlot* hintedSlot(RDFieldDefinition& field, FieldPlaceHint& hint) const;
     /// Whether getFieldValue would only read the field's value out of the record's blocks as they are: a stored
     /// value of a short type, with nothing to load, no long text to fetch and no null to turn into its default. Such
     /// a reading changes nothing and cannot fail, so a reader that only wants its side effects may leave it out.

@@ -417,7 +417,7 @@ void convertLinkedValue(ValueType from, const void* bytes, ValueType to, LinkedV
 
 } // namespace
 
-Status DSRecordWindow::getFieldValue(RDFieldDefinition& field, FieldValueRef& value, Which which)
+Status DSRecordWindow::getFieldValue(RDFieldDefinition& field, FieldValueRef& value, Which which, FieldPlaceHint* hint)
 {
     value.reset();
     if (!m_dataSource)
@@ -437,7 +437,8 @@ Status DSRecordWindow::getFieldValue(RDFieldDefinition& field, FieldValueRef& va
     DSRecordBuffer* record = buffer(which);
     if (!record)
         return Status::ok;
-    if (const Status status = record->getFieldValue(field, value); failed(status))
+    const DSFieldSlot* slot = hint ? record->hintedSlot(field, *hint) : nullptr;
+    if (const Status status = record->getFieldValue(field, value, false, nullptr, false, slot); failed(status))
         return reportError(WindowError::fieldValue, status);
     return Status::ok;
 }
@@ -642,6 +643,12 @@ DSRecordWindow::Which whichOf(RecordPosition position)
 Status DSRecordWindow::getFieldValueAt(RecordPosition position, RDFieldDefinition& field, FieldValueRef& value)
 {
     return getFieldValue(field, value, whichOf(position));
+}
+
+Status DSRecordWindow::getFieldValueAtHinted(RecordPosition position, RDFieldDefinition& field, FieldValueRef& value,
+                                             FieldPlaceHint& hint)
+{
+    return getFieldValue(field, value, whichOf(position), &hint);
 }
 
 Status DSRecordWindow::getFieldValuesAt(RecordPosition position, RDFieldDefinition& field,

@@ -111,7 +111,8 @@ public:
     enum class Which : std::uint8_t { current, previous, next };
     /// A field's value in one of the records: from the record for what the data source reads, from the running totals
     /// and totals for summaries, from the formula record for constant special fields. Null when there is none.
-    Status getFieldValue(RDFieldDefinition& field, FieldValueRef& value, Which which);
+    /// `hint`, when given, is the caller's own for the field: the record keeps in it where the value lies.
+    Status getFieldValue(RDFieldDefinition& field, FieldValueRef& value, Which which, FieldPlaceHint* hint = nullptr);
     Status getCurrentValue(RDFieldDefinition& field, FieldValueRef& value)
     {
         return getFieldValue(field, value, Which::current);
@@ -169,6 +170,8 @@ public:
 
     FLFormulaVariableValues* getVariableManager() override;
     Status getFieldValueAt(RecordPosition position, RDFieldDefinition& field, FieldValueRef& value) override;
+    Status getFieldValueAtHinted(RecordPosition position, RDFieldDefinition& field, FieldValueRef& value,
+                                 FieldPlaceHint& hint) override;
     Status getFieldValuesAt(RecordPosition position, RDFieldDefinition& field, std::vector<FieldValueRef>& values,
                             std::vector<RangeBounds>& bounds) override;
     bool isInRepeatedGroupHeader() override { return m_words[1] != 0; }

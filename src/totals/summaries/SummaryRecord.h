@@ -1,22 +1,12 @@
 // What a summary needs of a record. The record engine implements it; a value set only borrows it for one call.
 #pragma once
 
+#include "fields/FieldPlaceHint.h"
 #include "support/Status.h"
-
-#include <cstdint>
 
 namespace zentyr {
 
 class RDFieldDefinition;
-
-/// What a record worked out about where one field's value lies, kept by the caller that asks for the field at every
-/// record of a run. The record fills it and finds it again; a caller only keeps it beside the field, one for each.
-struct FieldPlaceHint
-{
-    const void* place = nullptr;
-    /// The layout of the records that the place belongs to; 0 for none.
-    std::uint32_t layout = 0;
-};
 
 class SummaryRecord
 {

@@ -53,21 +53,26 @@ inline std::optional<double> currentNumber(DSRecordWindow& window, RDFieldDefini
 
 /// The numbers of one field, such as "orders.id", in the records that a print of the document shows, read as a print
 /// reads them.
-inline std::vector<double> printedNumbers(RDReportDocument& document, std::wstring_view fieldName)
+inline std::vector<double> printedNumbers(RDReportDocument& document, RDFieldDefinition& field)
 {
     std::vector<double> numbers;
-    RDFieldDefinition* field = nullptr;
-    EXPECT_OK(document.getReportDefinition()->getFieldManager()->findFieldByName(fieldName, field));
     DataSourceManager& manager = document.savedData().manager();
     DSDataSourceBase* dataSource = nullptr;
     EXPECT_OK(manager.getDataSource(DSDataSourceParameters(&document), dataSource));
-    if (!dataSource || !field)
+    if (!dataSource)
         return numbers;
     EXPECT_OK(manager.checkForDataSourceChanges(dataSource, {}));
     EXPECT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
     walkRecords(*dataSource,
-                [&](DSRecordWindow& window) { numbers.push_back(currentNumber(window, *field).value_or(-100) / 100); });
+                [&](DSRecordWindow& window) { numbers.push_back(currentNumber(window, field).value_or(-100) / 100); });
     return numbers;
+}
+
+inline std::vector<double> printedNumbers(RDReportDocument& document, std::wstring_view fieldName)
+{
+    RDFieldDefinition* field = nullptr;
+    EXPECT_OK(document.getReportDefinition()->getFieldManager()->findFieldByName(fieldName, field));
+    return field ? printedNumbers(document, *field) : std::vector<double>{};
 }
 
 } // namespace zentyr::test

@@ -11,6 +11,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cwctype>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -663,6 +666,42 @@ TEST_F(BrowsedDefaultValues, TheBrowseFieldListsTheDistinctValuesOfTheFieldAndCo
     // "East" was listed already: it is replaced, and stays once.
     EXPECT_EQ(texts(dialog.pickList()), sql);
     EXPECT_EQ(dialog.browseFieldName, L"shops.region");
+}
+
+// The report's comparison options decide which values are the same: a report that ignores letter case lists one of
+// each case variant, one that does not lists them all.
+TEST_F(DefaultValuesDialog, BrowsedCaseVariantsAreListedOnceWhenTheReportIgnoresCaseAndEachOtherwise)
+{
+    test::SqliteFixture data{"CREATE TABLE shops(id INTEGER, region TEXT);"
+                             "INSERT INTO shops VALUES (1, 'West'), (2, 'west'), (3, 'EAST'), (4, 'East'),"
+                             " (5, 'North'), (6, 'WEST'), (7, NULL);"};
+    const auto lowered = [](std::vector<std::wstring> texts) {
+        for (std::wstring& text : texts)
+            std::ranges::transform(text, text.begin(), towlower);
+        std::ranges::sort(texts);
+        return texts;
+    };
+    for (const bool ignoresCase : {true, false}) {
+        SCOPED_TRACE(ignoresCase ? "ignoring case" : "minding case");
+        test::TestReport report;
+        addSqliteTable(report.definition(), data, L"shops");
+        report.definition().setCaseInsensitiveCompare(ignoresCase);
+        VDefaultValuesDialog dialog(nullptr, ValueType::string);
+        dialog.setReport(&report.definition());
+        DialogDriver run;
+        std::vector<std::wstring> browsed;
+        run.then([](HWND window) { choose(window, browseField, L"region"); });
+        run.then([&](HWND window) {
+            browsed = lines(window, browseList);
+            DialogDriver::click(window, IDCANCEL);
+        });
+        run.startOnNextDialog();
+        dialog.doModal();
+        const char* sql = ignoresCase ? "SELECT DISTINCT lower(region) FROM shops WHERE region IS NOT NULL ORDER BY 1"
+                                      : "SELECT lower(region) FROM (SELECT DISTINCT region FROM shops"
+                                        " WHERE region IS NOT NULL) ORDER BY 1";
+        EXPECT_EQ(lowered(browsed), widened(data.rows(sql)));
+    }
 }
 
 TEST_F(BrowsedDefaultValues, AnEditedParameterShowsItsBrowseFieldsValuesAndAnEmptyTableOffersNone)

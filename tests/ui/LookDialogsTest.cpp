@@ -73,9 +73,10 @@ std::wstring lookFolder()
 }
 
 /// Writes what the screen shows of the window as a 24-bit BMP file, named after the dialog and the resolution.
+/// The window is taken as the display shows it after the steps' pause, not repainted first: a repaint here can reach
+/// the screen only in part before the copy (a sheet's tab strip and some labels came out blank).
 void capture(HWND window, const std::wstring& name)
 {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     RECT place{};
     GetWindowRect(window, &place);
     const int width = place.right - place.left, height = place.bottom - place.top;

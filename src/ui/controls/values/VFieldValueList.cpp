@@ -81,7 +81,8 @@ bool readFieldValues(HWND parent, const RDFieldDefinition& field, RDReportDefini
         return false;
     }
     const ValueType type = field.getValueType();
-    const ValueOrder order{.condition = exactCondition(type)};
+    // Values that the report counts as equal (letter case, under its comparison options) are listed once.
+    const ValueOrder order{.condition = exactCondition(type), .strings = report.getStringComparison()};
     const auto firstValue = [&values] {
         return std::ranges::find_if(values, [](const auto& item) { return !item->isParameterEntry(); });
     };

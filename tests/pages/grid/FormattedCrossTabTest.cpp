@@ -611,6 +611,8 @@ TEST_F(FormattedCrossTabTest, ThePageRecordsCarryThePieceItsStripsCellsAndLines)
     EpfRecord record;
     std::vector<EpfTag> grid;
     std::vector<std::array<std::int32_t, 4>> strips, lines;
+    // Each strip's last byte: 1 for the grand total's strip, whose group is by no field.
+    std::vector<std::uint8_t> rowFlags, columnFlags;
     while (records.next(record)) {
         const auto tag = static_cast<EpfTag>(record.tag);
         if (tag != EpfTag::gridBegin && tag != EpfTag::gridEnd && tag != EpfTag::gridRowStrip &&
@@ -625,7 +627,25 @@ TEST_F(FormattedCrossTabTest, ThePageRecordsCarryThePieceItsStripsCellsAndLines)
                 each = fields.compactLong();
             (tag == EpfTag::gridLine ? lines : strips).push_back(four);
         }
+        if (tag == EpfTag::gridRowStrip || tag == EpfTag::gridColumnStrip) {
+            if (tag == EpfTag::gridColumnStrip)
+                for (int i = 0; i < 4; ++i)
+                    fields.compactLong();
+            fields.dword();
+            fields.compactWord();
+            (tag == EpfTag::gridRowStrip ? rowFlags : columnFlags).push_back(fields.byte());
+            EXPECT_FALSE(fields.failed());
+        }
     }
+    const auto grandTotalFlags = [](const auto& strips, const RDGridGroup* grandTotal) {
+        std::vector<std::uint8_t> flags;
+        for (const auto& strip : strips)
+            flags.push_back(strip->getGroup() == grandTotal ? 1 : 0);
+        return flags;
+    };
+    EXPECT_EQ(rowFlags, grandTotalFlags(formatted->rows(), object.getRow(0)));
+    EXPECT_EQ(columnFlags, grandTotalFlags(formatted->columns(), object.getColumn(0)));
+    EXPECT_EQ(std::ranges::count(rowFlags, 1), 1);
     ASSERT_FALSE(grid.empty());
     EXPECT_EQ(grid.front(), EpfTag::gridBegin);
     EXPECT_EQ(grid.back(), EpfTag::gridEnd);

@@ -786,5 +786,35 @@ TEST_F(FormattedCrossTabTest, ASearchMeetsAnIndentedRegionBeforeTheProductThatSt
     EXPECT_EQ(formatted->collectMatches(L"East"), (std::vector<PFFormattedReportObject*>{regionLabel, productLabel}));
 }
 
+TEST_F(FormattedCrossTabTest, ASearchPutsAMatchThatStartsInsideAnEarlierOneOnItsLineBeforeIt)
+{
+    // Two months' labels side by side; the first is widened to reach past the start of the second. The second,
+    // walked later and standing further right, starts inside the first on the same line, so reading order puts it
+    // first; a third label that starts beyond the first's end stays after it.
+    for (const int month : {1, 2, 3}) {
+        Record& record = records.emplace_back();
+        record.values[&region].setText(L"Eastern");
+        record.values[&when].set(dateToDayNumber(2025, month, 3));
+        record.values[&amount].set(100.0 * month);
+    }
+    total();
+    const auto formatted = format(plentyOfRoom);
+    std::vector<PFFormattedReportObject*> months;
+    for (const auto& cell : formatted->headingCells())
+        if (cell->getObject() && !cell->isRowHeading() && cell->getKind() == PFGridHeadingKind::value)
+            months.push_back(cell->getObject());
+    ASSERT_EQ(months.size(), 3u);
+    std::int32_t position = 0;
+    for (PFFormattedReportObject* label : months)
+        ASSERT_TRUE(label->findText(L"2025", position = 0, true, 0, 0)) << "every month's label names its year";
+    ASSERT_EQ(months[0]->getY(), months[1]->getY());
+    ASSERT_LT(months[0]->getX() + months[0]->getWidth(), months[1]->getX());
+    EXPECT_EQ(formatted->collectMatches(L"2025"), months) << "side by side, from the left";
+
+    months[0]->setSize(months[1]->getX() - months[0]->getX() + 10, months[0]->getHeight());
+    EXPECT_EQ(formatted->collectMatches(L"2025"),
+              (std::vector<PFFormattedReportObject*>{months[1], months[0], months[2]}));
+}
+
 } // namespace
 } // namespace zentyr::test

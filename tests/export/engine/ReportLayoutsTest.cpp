@@ -529,6 +529,41 @@ std::vector<int> runStarts(const GreyImage& image, int x, int y, int dx, int dy,
     return starts;
 }
 
+/// A cross-tab in the report header of `report` (4000 twips high, its details of no height): `region` down and
+/// across, counting `counted`.
+RDCrossTabObject& placeRegionCrossTab(TestReport& report, RDSection& header, RDDatabaseFieldDefinition& region,
+                                      RDDatabaseFieldDefinition& counted)
+{
+    report.detail().setHeight(0);
+    header.setHeight(4000);
+    auto& crossTab = report.place(std::make_unique<RDCrossTabObject>(header), header, {0, 0, 2000, 1000});
+    EXPECT_OK(crossTab.addRow(region));
+    EXPECT_OK(crossTab.addColumnGroup(RDGroupOptions(&region)));
+    EXPECT_OK(crossTab.addSummarizedField({.field = &counted, .operation = SummaryOperation::count}));
+    return crossTab;
+}
+
+/// A grid's corner in the picture of its page, in pixels: the first ink from the page's top is the column labels'
+/// top line, from its left, across the first row (`firstRowDepth` pixels below that line), the row labels' left line.
+struct PixelCorner
+{
+    int top = -1, left = -1, firstRow = -1;
+};
+
+PixelCorner gridCornerOf(const GreyImage& image, int firstRowDepth)
+{
+    PixelCorner corner;
+    for (int y = 0; y < image.height && corner.top < 0; ++y)
+        for (int x = 0; x < image.width && corner.top < 0; ++x)
+            if (image.inked(x, y))
+                corner.top = y;
+    corner.firstRow = corner.top + firstRowDepth;
+    for (int x = 0; x < image.width && corner.left < 0; ++x)
+        if (image.inked(x, corner.firstRow + 4))
+            corner.left = x;
+    return corner;
+}
+
 TEST(ReportLayouts, AGridsLinesLieInThePdfWhereThePrintedPagesRecordsPutThemToAPixelAt300Dpi)
 {
     // Regions down and across: four rows and four columns of cells, each line a row's or column's pitch from the one
@@ -536,13 +571,8 @@ TEST(ReportLayouts, AGridsLinesLieInThePdfWhereThePrintedPagesRecordsPutThemToAP
     constexpr int dotsPerInch = 300;
     constexpr double pixelsPerTwip = dotsPerInch / 1440.0;
     LayoutReport report(12, 4);
-    report.report.detail().setHeight(0);
-    RDSection& header = report.reportHeader();
-    header.setHeight(4000);
-    auto& crossTab = report.report.place(std::make_unique<RDCrossTabObject>(header), header, {0, 0, 2000, 1000});
-    ASSERT_OK(crossTab.addRow(*report.region));
-    ASSERT_OK(crossTab.addColumnGroup(RDGroupOptions(report.region)));
-    ASSERT_OK(crossTab.addSummarizedField({.field = report.name, .operation = SummaryOperation::count}));
+    const RDCrossTabObject& crossTab =
+        placeRegionCrossTab(report.report, report.reportHeader(), *report.region, *report.name);
     std::vector<GreyImage> images;
     (void)exportPdfPagesAt(*report.report.document, &images, dotsPerInch);
     ASSERT_FALSE(images.empty());
@@ -556,17 +586,8 @@ TEST(ReportLayouts, AGridsLinesLieInThePdfWhereThePrintedPagesRecordsPutThemToAP
     const Twips across = crossTab.getLineWidth(cellHorizontal), down = crossTab.getLineWidth(cellVertical);
     ASSERT_GT(regionHeight, 0);
 
-    // The grid's corner: the first ink from the page's top is the column labels' top line, from its left the row
-    // labels' left line.
-    int top = -1, left = -1;
-    for (int y = 0; y < image.height && top < 0; ++y)
-        for (int x = 0; x < image.width && top < 0; ++x)
-            if (image.inked(x, y))
-                top = y;
-    const int firstRow = top + static_cast<int>(std::lround(labels.height * pixelsPerTwip));
-    for (int x = 0; x < image.width && left < 0; ++x)
-        if (image.inked(x, firstRow + 4))
-            left = x;
+    const auto [top, left, firstRow] =
+        gridCornerOf(image, static_cast<int>(std::lround(labels.height * pixelsPerTwip)));
     ASSERT_GE(top, 0);
     ASSERT_GE(left, 0);
 
@@ -601,15 +622,8 @@ TEST(ReportLayouts, ACrossTabsColouredStripsShowInThePdfAsOnThePrintedPageWhereT
     constexpr int dotsPerInch = 300;
     constexpr double pixelsPerTwip = dotsPerInch / 1440.0;
     PagedReport paged(12, 4);
-    paged.report.detail().setHeight(0);
-    RDSection& header = paged.reportHeader();
-    header.setHeight(4000);
-    auto& crossTab = paged.report.place(std::make_unique<RDCrossTabObject>(header), header, {0, 0, 2000, 1000});
-    RDDatabaseFieldDefinition& region = paged.report.column(L"orders.region");
-    ASSERT_OK(crossTab.addRow(region));
-    ASSERT_OK(crossTab.addColumnGroup(RDGroupOptions(&region)));
-    ASSERT_OK(crossTab.addSummarizedField(
-        {.field = &paged.report.column(L"orders.id"), .operation = SummaryOperation::count}));
+    RDCrossTabObject& crossTab = placeRegionCrossTab(
+        paged.report, paged.reportHeader(), paged.report.column(L"orders.region"), paged.report.column(L"orders.id"));
     // Apart in grey too, as poppler draws the page here.
     crossTab.setColumnGrandTotalColor(RGB(255, 0, 0));
     crossTab.setRowGrandTotalColor(RGB(0, 160, 0));
@@ -640,17 +654,9 @@ TEST(ReportLayouts, ACrossTabsColouredStripsShowInThePdfAsOnThePrintedPageWhereT
     CSDrawContext printed{DeviceContext(canvas.dc())};
     ASSERT_OK(grid->draw(printed, 0, 0, 0, 0));
 
-    // The grid's corner in the PDF: the first ink from the page's top is the column labels' top line, from its left
-    // the row labels' left line.
-    int top = -1, left = -1;
-    for (int y = 0; y < pdf.height && top < 0; ++y)
-        for (int x = 0; x < pdf.width && top < 0; ++x)
-            if (pdf.inked(x, y))
-                top = y;
-    const int firstRow = top + static_cast<int>(std::lround(grid->rows().front()->y * pixelsPerTwip));
-    for (int x = 0; x < pdf.width && left < 0; ++x)
-        if (pdf.inked(x, firstRow + 4))
-            left = x;
+    const PixelCorner corner =
+        gridCornerOf(pdf, static_cast<int>(std::lround(grid->rows().front()->y * pixelsPerTwip)));
+    const int top = corner.top, left = corner.left;
     ASSERT_GE(top, 0);
     ASSERT_GE(left, 0);
 

@@ -15,37 +15,6 @@
 namespace zentyr::test {
 namespace {
 
-/// A figure as the page prints it, "1,234", "-5" or "(5)"; none for another word.
-std::optional<double> figureOf(std::string word)
-{
-    bool negative = false;
-    if (word.size() > 2 && word.front() == '(' && word.back() == ')') {
-        negative = true;
-        word = word.substr(1, word.size() - 2);
-    }
-    std::erase(word, ',');
-    if (word.empty() || word.find_first_not_of("-.0123456789") != std::string::npos ||
-        word.find_first_of("0123456789") == std::string::npos)
-        return std::nullopt;
-    const double value = std::stod(word);
-    return negative ? -value : value;
-}
-
-/// The words of a sheet by line, top to bottom, each line from the left.
-std::vector<std::vector<Word>> linesOf(Page words)
-{
-    std::ranges::sort(words, [](const Word& a, const Word& b) {
-        return std::fabs(a.top - b.top) > 1.0 ? a.top < b.top : a.left < b.left;
-    });
-    std::vector<std::vector<Word>> lines;
-    for (const Word& word : words) {
-        if (lines.empty() || std::fabs(lines.back().front().top - word.top) > 1.0)
-            lines.emplace_back();
-        lines.back().push_back(word);
-    }
-    return lines;
-}
-
 /// What one sheet shows of the grid: the words above its first line of figures (its column headings), the words left
 /// of the figures (its row labels), and its lines of figures by column, NaN where a line prints nothing.
 struct Sheet
@@ -62,7 +31,7 @@ Sheet sheetOf(const Page& page)
     Sheet sheet;
     std::vector<std::vector<std::pair<double, double>>> lines; // each figure's right edge and value
     std::vector<double> edges;
-    for (const std::vector<Word>& line : linesOf(page)) {
+    for (const std::vector<Word>& line : linesOfPage(page)) {
         std::vector<std::pair<double, double>> figures;
         for (const Word& word : line)
             if (const std::optional<double> figure = figureOf(word.text))
@@ -92,39 +61,7 @@ Sheet sheetOf(const Page& page)
     return sheet;
 }
 
-class WideCrossTabPdf : public CrossTabReportFixture
-{
-protected:
-    struct Heading
-    {
-        int level;
-        std::string value;
-    };
-    static std::vector<Heading> headingsOf(const TextRows& rows)
-    {
-        std::vector<Heading> headings;
-        for (const std::string& row : rows) {
-            const std::size_t colon = row.find(':');
-            headings.push_back(colon == std::string::npos
-                                   ? Heading{0, ""}
-                                   : Heading{std::stoi(row.substr(0, colon)), row.substr(colon + 1)});
-        }
-        return headings;
-    }
-    /// The SQL condition of heading `index`: its own group's value and those of the headings that it belongs to.
-    static std::string pathOf(const std::vector<Group>& groups, const std::vector<Heading>& headings, std::size_t index)
-    {
-        std::string condition;
-        int level = headings[index].level;
-        for (std::size_t i = index; i < headings.size() && level > 0; ++i) {
-            if (headings[i].level != level)
-                continue;
-            condition += " AND " + groups[level - 1].sql + " IS " + sqlLiteral(headings[i].value);
-            --level;
-        }
-        return condition;
-    }
-};
+using WideCrossTabPdf = CrossTabReportFixture;
 
 TEST_F(WideCrossTabPdf, ItsMonthsGoOnAcrossItsRowsDownAndEveryFigureIsSqls)
 {

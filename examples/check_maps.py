@@ -12,7 +12,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-from check_charts import fail, pages_of
+from check_charts import check_whole, fail, pages_of
 
 RANGES = 5
 LOW, HIGH = (255, 240, 160), (120, 0, 40)
@@ -87,9 +87,7 @@ def check_map(name, sums, words, colour, top, bottom):
 def main(folder):
     folder = Path(folder)
     pdf = folder / "maps.pdf"
-    qpdf = subprocess.run(["qpdf", "--check", str(pdf)], capture_output=True, text=True)
-    if qpdf.returncode != 0:
-        fail(f"qpdf finds the PDF damaged:\n{qpdf.stdout}{qpdf.stderr}")
+    check_whole(pdf)
     connection = sqlite3.connect(folder / "sales.db")
     words = pages_of(pdf)[0]
     colour, _, height = picture_of(pdf)

@@ -76,7 +76,18 @@
 // version 0x500 and a flag of its kind (2): a line's is set when it is horizontal. A subreport has instead version
 // 0x500, its subdocument's number (4), its font (object; null: the default) and its links (object; null: none). A
 // field object has instead version 0x500, its field (object: a field of the field manager), its font and
-// colour and its field format (objects; null: the defaults).
+// colour (object, below; null: the default) and its field format (object; null: the default).
+//
+// A text object (class RDTextObject) has the report object's part of a field object, then version 0x500, its
+// paragraphs (a count (4) and objects of class RDParagraph), a word that nothing uses and suppress if duplicated (2).
+// A paragraph: version 0x500, its owner (the text object), its elements (a count (4) and objects), the left, right and
+// first-line indents (4 each), its tab stops (a count (4); none here) and its alignment (2: 0 is the default). A text
+// run (class RDTextElement): version 0x500, an object that nothing uses (null), its font and colour (below), version
+// 0x500 and its text (string). A font and colour (class RDFontColour): version 0x500 twice, the face (string), an
+// empty string, the byte 1, the pitch and family (1), a reserved value (4: 0), the size in twips, the mask of the
+// items that it gives and the effects (4 each: 0x1 bold, 0x2 italic, 0x4 underline, 0x8 strike-out; the mask adds
+// 0x20000000 for the face and 0x80000000 for the size), the colour (4); then version 0x500 and its colour formula
+// (object; null).
 //
 // A chart (class RDChartObject) in the report header: the report object's part of a field object (its container, no
 // connections, a spare value, its width and height, no margins, default formats); the picture's: version 0x500 twice,
@@ -187,10 +198,27 @@ struct ArchiveBorder
     std::int32_t lineWidth = 20;
 };
 
-/// A line, a box, a subreport or a field object of the details; a subreport's and a field's ends are its corners.
+/// A font and colour of a text run or a field object.
+struct ArchiveFont
+{
+    std::wstring face = L"Arial";
+    std::uint32_t size = 200;
+    std::uint32_t effects = 0;
+    std::uint32_t colour = 0;
+};
+
+/// A run of a text object's paragraph, in its font.
+struct ArchiveRun
+{
+    std::wstring text;
+    ArchiveFont font;
+};
+
+/// A line, a box, a subreport, a field or a text object of the details; a subreport's, a field's and a text's ends are
+/// its corners.
 struct ArchiveDrawing
 {
-    enum Kind { line, box, subreport, field };
+    enum Kind { line, box, subreport, field, text };
     Kind kind = line;
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -207,6 +235,11 @@ struct ArchiveDrawing
     bool isSummary = false;
     /// Null when it has none: the default border.
     std::optional<ArchiveBorder> border;
+    /// Of a field object; null when it has none: the default font.
+    std::optional<ArchiveFont> font;
+    /// Of a text object: its paragraphs, each its runs, and each paragraph's alignment.
+    std::vector<std::vector<ArchiveRun>> paragraphs;
+    std::uint16_t alignment = 0;
 };
 
 /// A chart in the report header, of the groups or of the details.
@@ -486,14 +519,16 @@ private:
     static void writeDrawing(ArchiveBytes& archive, std::uint32_t section, const ArchiveDrawing& drawing,
                              const FieldNumbers& numbers)
     {
-        constexpr const char* classes[] = {"RDLineObject", "RDBoxObject", "RDSubreportObject", "RDFieldObject"};
-        archive.newObject(classes[drawing.kind]);
+        constexpr const char* classes[] = {"RDLineObject", "RDBoxObject", "RDSubreportObject", "RDFieldObject",
+                                           "RDTextObject"};
+        const std::uint32_t object = archive.newObject(classes[drawing.kind]);
         archive.word(version);
         archive.newObject("RDSectionContainerRef");
         archive.word(version).reference(section).dword(static_cast<std::uint32_t>(drawing.x));
         archive.dword(static_cast<std::uint32_t>(drawing.y));
         // The connections and a spare value; the size, which a line's or a box's ends give; the margins; the formats.
-        const bool hasCorners = drawing.kind == ArchiveDrawing::subreport || drawing.kind == ArchiveDrawing::field;
+        const bool hasCorners = drawing.kind == ArchiveDrawing::subreport || drawing.kind == ArchiveDrawing::field ||
+                                drawing.kind == ArchiveDrawing::text;
         archive.dword(0).dword(0);
         archive.dword(hasCorners ? static_cast<std::uint32_t>(drawing.endX - drawing.x) : 0);
         archive.dword(hasCorners ? static_cast<std::uint32_t>(drawing.endY - drawing.y) : 0);
@@ -507,13 +542,47 @@ private:
             return;
         }
         if (drawing.kind == ArchiveDrawing::field) {
-            archive.word(version).reference(fieldNumber(drawing, numbers)).null().null(); // font, field format
+            archive.word(version).reference(fieldNumber(drawing, numbers));
+            if (drawing.font)
+                writeFont(archive, *drawing.font);
+            else
+                archive.null();
+            archive.null(); // the field format
+            return;
+        }
+        if (drawing.kind == ArchiveDrawing::text) {
+            archive.word(version).dword(static_cast<std::uint32_t>(drawing.paragraphs.size()));
+            for (const std::vector<ArchiveRun>& runs : drawing.paragraphs) {
+                archive.newObject("RDParagraph");
+                archive.word(version).reference(object).dword(static_cast<std::uint32_t>(runs.size()));
+                for (const ArchiveRun& run : runs)
+                    writeRun(archive, run);
+                archive.dword(0).dword(0).dword(0).dword(0).word(drawing.alignment);
+            }
+            archive.word(0).word(0);
             return;
         }
         archive.word(version).null().dword(static_cast<std::uint32_t>(drawing.endX));
         // A line's flag says that it is horizontal; a box's is only carried along.
         const bool flag = drawing.kind == ArchiveDrawing::line && drawing.y == drawing.endY;
         archive.dword(static_cast<std::uint32_t>(drawing.endY)).word(0).word(version).word(flag ? 1 : 0);
+    }
+
+    static void writeRun(ArchiveBytes& archive, const ArchiveRun& run)
+    {
+        archive.newObject("RDTextElement");
+        archive.word(version).null();
+        writeFont(archive, run.font);
+        archive.word(version).text(run.text);
+    }
+
+    static void writeFont(ArchiveBytes& archive, const ArchiveFont& font)
+    {
+        constexpr std::uint32_t faceAndSize = 0xA0000000;
+        constexpr std::uint32_t boldAndEffects = 0xF;
+        archive.newObject("RDFontColour");
+        archive.words({version, version}).text(font.face).text(L"").byte(1).byte(0).dword(0).dword(font.size);
+        archive.dword(faceAndSize | boldAndEffects).dword(font.effects).dword(font.colour).word(version).null();
     }
 
     void writeChart(ArchiveBytes& archive, std::uint32_t section, const FieldNumbers& numbers) const

@@ -83,11 +83,12 @@
 // A paragraph: version 0x500, its owner (the text object), its elements (a count (4) and objects), the left, right and
 // first-line indents (4 each), its tab stops (a count (4); none here) and its alignment (2: 0 is the default). A text
 // run (class RDTextElement): version 0x500, an object that nothing uses (null), its font and colour (below), version
-// 0x500 and its text (string). A font and colour (class RDFontColour): version 0x500 twice, the face (string), an
-// empty string, the byte 1, the pitch and family (1), a reserved value (4: 0), the size in twips, the mask of the
-// items that it gives and the effects (4 each: 0x1 bold, 0x2 italic, 0x4 underline, 0x8 strike-out; the mask adds
-// 0x20000000 for the face and 0x80000000 for the size), the colour (4); then version 0x500 and its colour formula
-// (object; null).
+// 0x500 and its text (string). A field run (class RDFieldElement) ends instead in version 0x500, its field (object: a
+// field of the field manager) and its field format (object; null: the default). A font and colour (class
+// RDFontColour): version 0x500 twice, the face (string), an empty string, the byte 1, the pitch and family (1), a
+// reserved value (4: 0), the size in twips, the mask of the items that it gives and the effects (4 each: 0x1 bold,
+// 0x2 italic, 0x4 underline, 0x8 strike-out; the mask adds 0x20000000 for the face and 0x80000000 for the size), the
+// colour (4); then version 0x500 and its colour formula (object; null).
 //
 // A chart (class RDChartObject) in the report header: the report object's part of a field object (its container, no
 // connections, a spare value, its width and height, no margins, default formats); the picture's: version 0x500 twice,
@@ -207,11 +208,13 @@ struct ArchiveFont
     std::uint32_t colour = 0;
 };
 
-/// A run of a text object's paragraph, in its font.
+/// A run of a text object's paragraph, in its font: a text, or the value of one of the report's columns.
 struct ArchiveRun
 {
     std::wstring text;
     ArchiveFont font;
+    /// Of a field run: the index of its column in the report's columns; its text is then not written.
+    std::optional<std::size_t> column;
 };
 
 /// A line, a box, a subreport, a field or a text object of the details; a subreport's, a field's and a text's ends are
@@ -556,7 +559,7 @@ private:
                 archive.newObject("RDParagraph");
                 archive.word(version).reference(object).dword(static_cast<std::uint32_t>(runs.size()));
                 for (const ArchiveRun& run : runs)
-                    writeRun(archive, run);
+                    writeRun(archive, run, numbers);
                 archive.dword(0).dword(0).dword(0).dword(0).word(drawing.alignment);
             }
             archive.word(0).word(0);
@@ -568,12 +571,15 @@ private:
         archive.dword(static_cast<std::uint32_t>(drawing.endY)).word(0).word(version).word(flag ? 1 : 0);
     }
 
-    static void writeRun(ArchiveBytes& archive, const ArchiveRun& run)
+    static void writeRun(ArchiveBytes& archive, const ArchiveRun& run, const FieldNumbers& numbers)
     {
-        archive.newObject("RDTextElement");
+        archive.newObject(run.column ? "RDFieldElement" : "RDTextElement");
         archive.word(version).null();
         writeFont(archive, run.font);
-        archive.word(version).text(run.text);
+        if (run.column)
+            archive.word(version).reference(numbers.columns.at(*run.column)).null(); // the field format
+        else
+            archive.word(version).text(run.text);
     }
 
     static void writeFont(ArchiveBytes& archive, const ArchiveFont& font)

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <sstream>
 
 namespace zentyr {
 namespace {
@@ -189,6 +190,34 @@ TEST_F(ArchiveReportExport, ARecordNumberOfAVersion5ReportNumbersItsRowsAsSqlDoe
     const std::vector<std::string> words =
         data.rows("SELECT word FROM (SELECT rowid AS r, 0 AS w, Region AS word FROM Orders UNION ALL"
                   " SELECT rowid, 1, ROW_NUMBER() OVER (ORDER BY rowid) FROM Orders) ORDER BY r, w");
+    const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+    ASSERT_NE(reopened, nullptr);
+    for (RDReportDocument* each : {document.get(), reopened.get()})
+        EXPECT_EQ(printedWords(*each), words);
+}
+
+// A text object of a version 5 report prints its text with the values of its field runs, here each order's region
+// and amount, as SQL gives them; the first save keeps the runs.
+TEST_F(ArchiveReportExport, ATextObjectOfAVersion5ReportPrintsTheValuesOfItsFieldsAsSqlGivesThem)
+{
+    ArchiveReport file = ordersReport();
+    file.drawings = {
+        {.kind = ArchiveDrawing::text,
+         .x = 0,
+         .y = 0,
+         .endX = 7000,
+         .endY = 240,
+         .paragraphs = {
+             {{.text = L"Order from "}, {.font = {.effects = 0x1}, .column = 0}, {.text = L" of "}, {.column = 1}}}}};
+    const RefPtr<RDReportDocument> document = open(file);
+    ASSERT_NE(document, nullptr);
+    std::vector<std::string> words;
+    for (const std::string& line :
+         data.rows("SELECT 'Order from ' || Region || ' of ' || printf('%.2f', Amount) FROM Orders ORDER BY rowid")) {
+        std::istringstream split(line);
+        for (std::string word; split >> word;)
+            words.push_back(word);
+    }
     const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
     ASSERT_NE(reopened, nullptr);
     for (RDReportDocument* each : {document.get(), reopened.get()})

@@ -28,8 +28,8 @@
 //     printer, font manager, a spare object (objects; null here: the default printer)
 //     field manager               object of class RDFieldManager: version 0x500 twice (2 each), its host (the
 //                                 definition), six lists of fields: database, formula, special, summary, group
-//                                 name and parameter fields (a count (4) and the objects; no group name or
-//                                 parameter fields here)
+//                                 name and parameter fields (a count (4) and the objects; no parameter fields
+//                                 here)
 //     record selection, group selection, record search, group search (objects; null)
 //     page margins                version 0x500 (2), left, right, top, bottom (4 each)
 //     record sorts, group sorts   a count (4) and the objects (class RDSortField: version 0x500, the field (object),
@@ -44,13 +44,13 @@
 // header and keep together (2 each), and its options: version 0x500, the field it groups on (object), its condition
 // and sort direction (2 each: 0, ascending), a spare word (2), the pair (object), the named groups (object; null),
 // the name of the others (string), top N (2), discard the others (2), the name of the others of top N (string), the
-// group name field and the sort formula (objects; null). An area (class RDArea): version 0x500, its options (below),
-// its pair, its key (the pair's key, version 0x500, is header (2)), a count (4) and its sections, a spare value (4). A
-// section (of its kind's class): version 0x500, its area, its key (the area's, version 0x500, index (2)), height (4),
-// ruler (object; null), options, a count (4) and its objects, version 0x500. Options: version 0x500 (2); the kind, is
-// header, is of a section, visible, show area, new page before and after, keep together, suppress if blank, reset
-// page number after, print at bottom of page, underlay (2 each); back colour (4); then the formulas: version 0x500
-// and ten objects (null here).
+// group-name field (object; null when the report shows none) and the sort formula (object; null). An area (class
+// RDArea): version 0x500, its options (below), its pair, its key (the pair's key, version 0x500, is header (2)), a
+// count (4) and its sections, a spare value (4). A section (of its kind's class): version 0x500, its area, its key
+// (the area's, version 0x500, index (2)), height (4), ruler (object; null), options, a count (4) and its objects,
+// version 0x500. Options: version 0x500 (2); the kind, is header, is of a section, visible, show area, new page before
+// and after, keep together, suppress if blank, reset page number after, print at bottom of page, underlay (2 each);
+// back colour (4); then the formulas: version 0x500 and ten objects (null here).
 //
 // A database field (class RDDatabaseFieldDefinition): version 0x500, name (string), value type (2: 6 a number, 11 a
 // string), short length (2: bytes, characters for a string), the field manager, heading (string); version 0x500 twice;
@@ -59,6 +59,11 @@
 // A summary field (class RDSummaryFieldDefinition): the first part of a database field, version 0x500, the pair that
 // it totals (object: here the group's, met first in the field manager and so stored whole there), the cross-tab
 // (object; null), the field summed (object), the operation (2: 0 a sum) and a spare word (2).
+//
+// A group-name field (class RDGroupNameFieldDefinition): the first part of a database field (the value type and
+// length of the field grouped on), version 0x500, the group kind (2: 0 a group of the report), the group index (2: 0
+// the outermost) and its stored text (string; empty). It is stored whole where it is first met: in the field
+// manager's list, or inside a summary field that stores the group's pair whole, in the group header's field object.
 //
 // A special field (class RDSpecialVarFieldDefinition): the first part of a database field (value type 5, a 32-bit
 // count, of length 4), version 0x500 and its kind (2: 6 the record number).
@@ -234,8 +239,9 @@ struct ArchiveDrawing
     std::size_t formula = 0;
     std::optional<std::size_t> column;
     std::optional<std::size_t> special;
-    /// A field object of the report's summary.
+    /// A field object of the report's summary, or of its group's group-name field.
     bool isSummary = false;
+    bool isGroupName = false;
     /// Null when it has none: the default border.
     std::optional<ArchiveBorder> border;
     /// Of a field object; null when it has none: the default font.
@@ -305,12 +311,16 @@ struct ArchiveReport
     std::vector<std::pair<std::wstring, std::uint16_t>> specials;
     /// With a group, a column whose sum for each group its footer shows at the left.
     std::optional<std::size_t> summedColumn;
+    /// With a group, its group-name field shows at the left of its header.
+    bool showsGroupName = false;
     /// A chart in the report header; one of the groups shows the summary of `summedColumn`.
     std::optional<ArchiveChart> chart;
     /// The records of the stream "Database (TLV)" (legacyDatabase of LegacyReportRecords.h).
     TaggedRecords database;
     /// Further streams and their bytes, such as those of the saved data's data sources.
     std::map<std::wstring, std::vector<std::uint8_t>> streams;
+
+    bool hasGroupName() const { return showsGroupName && groupColumn; }
 
     std::vector<std::uint8_t> contents() const
     {
@@ -384,9 +394,25 @@ private:
         std::vector<std::uint32_t> columns;
         std::vector<std::uint32_t> specials;
         std::uint32_t summary = 0;
+        /// The group's group-name field, once it is written: it is written whole where it is first met.
+        std::uint32_t groupName = 0;
+        std::uint32_t manager = 0;
     };
 
-    std::uint32_t writeGroupPair(ArchiveBytes& archive, std::uint32_t report, const FieldNumbers& numbers) const
+    /// The group's group-name field (a report group's, kind 0, of the group at index 0), whole or as a reference.
+    void writeGroupNameField(ArchiveBytes& archive, FieldNumbers& numbers) const
+    {
+        if (numbers.groupName != 0) {
+            archive.reference(numbers.groupName);
+            return;
+        }
+        const Column& grouped = columns.at(*groupColumn);
+        numbers.groupName = writeFieldStart(archive, "RDGroupNameFieldDefinition", L"Group #1 Name", grouped.valueType,
+                                            grouped.shortLength, numbers.manager);
+        archive.words({version, 0, 0}).text(L"");
+    }
+
+    std::uint32_t writeGroupPair(ArchiveBytes& archive, std::uint32_t report, FieldNumbers& numbers) const
     {
         const auto sections = std::pair{"RDGroupHeaderSection", "RDGroupFooterSection"};
         return writePair(archive, report, "RDGroupAreaPair", 3, sections, numbers, numbers.columns.at(*groupColumn));
@@ -412,6 +438,7 @@ private:
         archive.null().null().null(); // printer, fonts, a spare object
 
         const std::uint32_t fields = archive.newObject("RDFieldManager");
+        numbers.manager = fields;
         archive.word(version).word(version).reference(report);
         archive.dword(static_cast<std::uint32_t>(columns.size()));
         for (const Column& column : columns) {
@@ -448,7 +475,10 @@ private:
             groupPair = writeGroupPair(archive, report, numbers);
             archive.null().reference(numbers.columns.at(*summedColumn)).words({0, 0});
         }
-        archive.dword(0).dword(0); // group name and parameter fields
+        archive.dword(hasGroupName() ? 1 : 0);
+        if (hasGroupName())
+            writeGroupNameField(archive, numbers);
+        archive.dword(0); // parameter fields
         archive.null().null().null().null();
 
         archive.word(version).dword(720).dword(720).dword(720).dword(720);
@@ -475,7 +505,7 @@ private:
     }
 
     std::uint32_t writePair(ArchiveBytes& archive, std::uint32_t report, const char* pairClass, std::uint16_t pairKind,
-                            std::pair<const char*, const char*> sectionClasses, const FieldNumbers& numbers,
+                            std::pair<const char*, const char*> sectionClasses, FieldNumbers& numbers,
                             std::uint32_t groupField = 0) const
     {
         const std::uint32_t pair = archive.newObject(pairClass);
@@ -485,13 +515,18 @@ private:
         archive.word(version);
         if (groupField != 0) {
             archive.words({0, 0}).word(version).reference(groupField).words({0, 0, 0}).reference(pair).null();
-            archive.text(L"").word(0).word(0).text(L"").null().null();
+            archive.text(L"").word(0).word(0).text(L"");
+            if (hasGroupName())
+                writeGroupNameField(archive, numbers);
+            else
+                archive.null();
+            archive.null(); // the sort formula
         }
         return pair;
     }
 
     void writeArea(ArchiveBytes& archive, std::uint32_t pair, std::uint16_t pairKind, bool isHeader,
-                   const char* sectionClass, const FieldNumbers& numbers) const
+                   const char* sectionClass, FieldNumbers& numbers) const
     {
         const std::uint32_t area = archive.newObject("RDArea");
         archive.word(version);
@@ -509,6 +544,8 @@ private:
             std::vector<ArchiveDrawing> objects = isDetail ? drawings : std::vector<ArchiveDrawing>{};
             if (pairKind == 3 && !isHeader && numbers.summary != 0)
                 objects.push_back({.kind = ArchiveDrawing::field, .endX = 1800, .endY = 220, .isSummary = true});
+            if (pairKind == 3 && isHeader && hasGroupName())
+                objects.push_back({.kind = ArchiveDrawing::field, .endX = 1800, .endY = 220, .isGroupName = true});
             archive.dword(static_cast<std::uint32_t>(objects.size() + (hasChart ? 1 : 0)));
             for (const ArchiveDrawing& drawing : objects)
                 writeDrawing(archive, section, drawing, numbers);
@@ -519,8 +556,8 @@ private:
         archive.dword(0);
     }
 
-    static void writeDrawing(ArchiveBytes& archive, std::uint32_t section, const ArchiveDrawing& drawing,
-                             const FieldNumbers& numbers)
+    void writeDrawing(ArchiveBytes& archive, std::uint32_t section, const ArchiveDrawing& drawing,
+                      FieldNumbers& numbers) const
     {
         constexpr const char* classes[] = {"RDLineObject", "RDBoxObject", "RDSubreportObject", "RDFieldObject",
                                            "RDTextObject"};
@@ -545,7 +582,11 @@ private:
             return;
         }
         if (drawing.kind == ArchiveDrawing::field) {
-            archive.word(version).reference(fieldNumber(drawing, numbers));
+            archive.word(version);
+            if (drawing.isGroupName)
+                writeGroupNameField(archive, numbers);
+            else
+                archive.reference(fieldNumber(drawing, numbers));
             if (drawing.font)
                 writeFont(archive, *drawing.font);
             else
@@ -591,7 +632,7 @@ private:
         archive.dword(faceAndSize | boldAndEffects).dword(font.effects).dword(font.colour).word(version).null();
     }
 
-    void writeChart(ArchiveBytes& archive, std::uint32_t section, const FieldNumbers& numbers) const
+    void writeChart(ArchiveBytes& archive, std::uint32_t section, FieldNumbers& numbers) const
     {
         archive.newObject("RDChartObject");
         archive.word(version);

@@ -2,6 +2,7 @@
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
@@ -453,6 +454,53 @@ TEST_F(ArchiveReportFile, AFieldKeepsItsFontInTheReportAndInASubreportThroughThe
         ASSERT_NE(nested, nullptr);
         expectFont(*nested->getFontColour(), inside, "subreport");
     }
+}
+
+// A parameter keeps its number, prompt and default values; only the default values may be chosen when the file says so
+// and there are at least two. The first save keeps it.
+TEST_F(ArchiveReportFile, AParameterKeepsItsPromptAndDefaultValuesThroughTheFirstSave)
+{
+    struct Case
+    {
+        ArchiveReport::Parameter stored;
+        bool disallowsEditing;
+    };
+    const Case cases[] = {
+        {{.name = L"Region", .version = 0x500, .number = 3, .prompt = L"Which region?", .defaults = {L"North"}}, false},
+        {{.name = L"Region", .version = 0x501, .prompt = L"Which?", .defaults = {L"North", L"South"}}, false},
+        {{.name = L"Region", .prompt = L"Which?", .defaults = {L"East", L"West"}, .disallowsEditing = true}, true},
+        {{.name = L"Region", .prompt = L"Which?", .defaults = {L"East"}, .disallowsEditing = true}, false},
+        {{.name = L"Region", .version = 0x503, .prompt = L"", .defaults = {}, .disallowsEditing = false}, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.stored.version);
+        ArchiveReport file;
+        file.parameters = {test.stored};
+        ASSERT_OK(open(file));
+        const RefPtr<RDReportDocument> reopened = saveAndReopen();
+        ASSERT_NE(reopened, nullptr);
+        for (const RDReportDocument* each : {document.get(), reopened.get()}) {
+            const auto& parameters = each->getFieldManager()->fieldsOfKind(FieldKind::parameter);
+            ASSERT_EQ(parameters.size(), 1u);
+            const auto& read = static_cast<const RDPromptingVarFieldDefinition&>(*parameters.front());
+            EXPECT_EQ(read.getStoredName(), test.stored.name);
+            EXPECT_EQ(read.getNumber(), test.stored.number);
+            EXPECT_EQ(read.getPrompt(), test.stored.prompt);
+            EXPECT_EQ(read.options().valueType, ValueType::string);
+            std::vector<ValueBytes> expected(test.stored.defaults.size());
+            for (std::size_t index = 0; index < expected.size(); ++index)
+                expected[index].setText(test.stored.defaults[index]);
+            std::vector<ValueBytes> values;
+            for (const ParameterDefault& value : read.options().defaultValues)
+                values.push_back(value.value);
+            EXPECT_EQ(values, expected);
+            EXPECT_EQ(read.options().disallowsEditing, test.disallowsEditing);
+        }
+    }
+
+    ArchiveReport file;
+    file.parameters = {{.name = L"Region", .version = 0x504, .defaults = {L"North"}}};
+    EXPECT_EQ(open(file), StreamError::badVersion);
 }
 
 TEST_F(ArchiveReportFile, ASubreportIsReadFromItsSubdocumentAndSavedWithIt)

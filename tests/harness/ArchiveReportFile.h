@@ -28,8 +28,7 @@
 //     printer, font manager, a spare object (objects; null here: the default printer)
 //     field manager               object of class RDFieldManager: version 0x500 twice (2 each), its host (the
 //                                 definition), six lists of fields: database, formula, special, summary, group
-//                                 name and parameter fields (a count (4) and the objects; no parameter fields
-//                                 here)
+//                                 name and parameter fields (a count (4) and the objects)
 //     record selection, group selection, record search, group search (objects; null)
 //     page margins                version 0x500 (2), left, right, top, bottom (4 each)
 //     record sorts, group sorts   a count (4) and the objects (class RDSortField: version 0x500, the field (object),
@@ -64,6 +63,13 @@
 // length of the field grouped on), version 0x500, the group kind (2: 0 a group of the report), the group index (2: 0
 // the outermost) and its stored text (string; empty). It is stored whole where it is first met: in the field
 // manager's list, or inside a summary field that stores the group's pair whole, in the group header's field object.
+//
+// A parameter field (class RDPromptingVarFieldDefinition): the first part of a database field (value type 11, a
+// string, of length 20), then its version (2: 0x500 to 0x503), its number (2), prompt (string), a word that it
+// carries (2; 0), the linked field (object; null), the value type (2, again), from version 0x501 a count of default
+// values (2; before, one), each default value (its size (2): the characters and a zero, and the string), and from
+// version 0x502 whether only the default values may be chosen (2). The rest lies in the side stream 1537, which files
+// before version 5.0.98, as these are, do not have.
 //
 // A special field (class RDSpecialVarFieldDefinition): the first part of a database field (value type 5, a 32-bit
 // count, of length 4), version 0x500 and its kind (2: 6 the record number).
@@ -313,6 +319,19 @@ struct ArchiveReport
     std::optional<std::size_t> summedColumn;
     /// With a group, its group-name field shows at the left of its header.
     bool showsGroupName = false;
+    /// The parameter fields, of strings, none shown.
+    struct Parameter
+    {
+        std::wstring name;
+        std::uint16_t version = 0x502;
+        std::uint16_t number = 1;
+        std::wstring prompt;
+        /// Before version 0x501 exactly one.
+        std::vector<std::wstring> defaults;
+        /// From version 0x502.
+        bool disallowsEditing = false;
+    };
+    std::vector<Parameter> parameters;
     /// A chart in the report header; one of the groups shows the summary of `summedColumn`.
     std::optional<ArchiveChart> chart;
     /// The records of the stream "Database (TLV)" (legacyDatabase of LegacyReportRecords.h).
@@ -427,6 +446,20 @@ private:
         return number;
     }
 
+    static void writeParameter(ArchiveBytes& archive, const Parameter& parameter, std::uint32_t fields)
+    {
+        constexpr std::uint16_t stringType = 11;
+        constexpr std::uint16_t stringLength = 20;
+        writeFieldStart(archive, "RDPromptingVarFieldDefinition", parameter.name, stringType, stringLength, fields);
+        archive.word(parameter.version).word(parameter.number).text(parameter.prompt).word(0).null().word(stringType);
+        if (parameter.version >= 0x501)
+            archive.word(static_cast<std::uint16_t>(parameter.defaults.size()));
+        for (const std::wstring& value : parameter.defaults)
+            archive.word(static_cast<std::uint16_t>(value.size() + 1)).text(value);
+        if (parameter.version >= 0x502)
+            archive.word(parameter.disallowsEditing ? 1 : 0);
+    }
+
     void writeDefinition(ArchiveBytes& archive) const
     {
         constexpr std::uint16_t numberType = 6;
@@ -478,7 +511,9 @@ private:
         archive.dword(hasGroupName() ? 1 : 0);
         if (hasGroupName())
             writeGroupNameField(archive, numbers);
-        archive.dword(0); // parameter fields
+        archive.dword(static_cast<std::uint32_t>(parameters.size()));
+        for (const Parameter& parameter : parameters)
+            writeParameter(archive, parameter, fields);
         archive.null().null().null().null();
 
         archive.word(version).dword(720).dword(720).dword(720).dword(720);

@@ -22,6 +22,7 @@
 #include "model/map/RDMapStyle.h"
 #include "pages/formatted/PFFormattedChartObject.h"
 #include "pages/formatted/PFFormattedMapObject.h"
+#include "pages/grid/PFGridValueGridSource.h"
 #include "records/source/DSDrillDownDataSource.h"
 #include "tests/grids/CrossTabReportFixture.h"
 #include "tests/harness/TempFolder.h"
@@ -683,6 +684,63 @@ TEST_F(ChartGridRoad, ADrillDownPagesChartsShowTheirGroupsFigures)
         }
     });
     EXPECT_EQ(live.document->savedData().manager().getGridManager()->grids().size(), built);
+    main->release();
+}
+
+/// A drill-down view into each region shows the cross-tabs and the chart of the group's cross-tab that the report's
+/// own pages show there: the group's cross-tab and its chart give what SQL gives for the region, the report's
+/// cross-tab every region, all read from the data source that the view reads through.
+TEST_F(ChartGridRoad, ADrillDownViewShowsTheCrossTabsOfItsGroupAndOfTheReport)
+{
+    makeOrders(300, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    live.addGroup(live.column(L"Orders.Product"));
+    const ChartCase& ofCrossTab = chartCases[4];
+    RDSection& footer = live.section(AreaPairKind::group, false);
+    RDChartObject& chart =
+        placeChart(live, footer,
+                   std::make_unique<RDCrossTabValueGridDefinition>(&live.definition(), groupCrossTab, 0,
+                                                                   ofCrossTab.layout, ofCrossTab.multiGroup));
+    DSDataSource* main = dataSourceOf(*live.document, false);
+    ASSERT_NE(main, nullptr);
+    ASSERT_OK(main->startBackgroundProcessing(nullptr, 0, false));
+    RDFieldDefinition* regionField = reportCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
+    main->addRef();
+    for (std::int32_t group = 0; group < groupCount(); ++group) {
+        DSDataSourceParameters parameters(live.document.get());
+        parameters.setGroupPath(GroupPath(std::array<std::int32_t, 1>{group}));
+        DSDrillDownDataSource drillDown(*main, parameters);
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&drillDown);
+        ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+        // The view's second record where it has one: its number counts from the group's first, and taken as the
+        // report's it would name the first region's group.
+        if (failed(window->moveNext(nullptr, false, 0)) || window->isEndOfData())
+            ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+        FieldValueRef value;
+        ASSERT_OK(window->getCurrentValue(*regionField, value));
+        const void* bytes = nullptr;
+        if (value)
+            ASSERT_OK(value->getValue(bytes));
+        const std::string region = bytes ? toUtf8(valueAsText(bytes)) : "NULL";
+        for (RDCrossTabObject* crossTab : {groupCrossTab, reportCrossTab}) {
+            RefPtr<DSValueGrid> grid;
+            ASSERT_OK(gridValueGridSource().getValueGrid(window.get(), *crossTab, grid)) << region;
+            auto* crossTabGrid = dynamic_cast<DSCrossTabGrid*>(grid.get());
+            ASSERT_NE(crossTabGrid, nullptr) << region;
+            excluded = crossTab == groupCrossTab ? " AND Region IS " + sqlLiteral(region) : "";
+            checkGrid(*crossTabGrid);
+            excluded.clear();
+        }
+        PFFormattedChartObject formatted(chart, nullptr);
+        PFFormatRequest request;
+        request.window = window.get();
+        bool dropped = false;
+        ASSERT_OK(formatted.format(request, dropped)) << region;
+        ASSERT_NE(formatted.getGrid(), nullptr) << region;
+        EXPECT_EQ(shown(*formatted.getGrid()), expected(ofCrossTab, " AND Region IS " + sqlLiteral(region))) << region;
+        EXPECT_EQ(formatted.getGrid()->getKey()->dataSource, main);
+    }
     main->release();
 }
 

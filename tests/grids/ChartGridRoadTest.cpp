@@ -637,12 +637,7 @@ TEST_F(ChartGridRoad, ADrillDownPagesChartsShowTheirGroupsFigures)
         ASSERT_NE(drillDown.getDrillDownParameters(), nullptr);
         const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&drillDown);
         ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
-        FieldValueRef value;
-        ASSERT_OK(window->getCurrentValue(*regionField, value));
-        const void* bytes = nullptr;
-        if (value)
-            ASSERT_OK(value->getValue(bytes));
-        const std::string region = bytes ? toUtf8(valueAsText(bytes)) : "NULL";
+        const std::string region = regionAt(*window, *regionField);
         regionsShown.push_back(region);
         for (std::size_t i = 0; i < placed.size(); ++i) {
             PFFormattedChartObject formatted(*placed[i], nullptr);
@@ -688,8 +683,9 @@ TEST_F(ChartGridRoad, ADrillDownPagesChartsShowTheirGroupsFigures)
 }
 
 /// A drill-down view into each region shows the cross-tabs and the chart of the group's cross-tab that the report's
-/// own pages show there: the group's cross-tab and its chart give what SQL gives for the region, the report's
-/// cross-tab every region, all read from the data source that the view reads through.
+/// own pages show there: the view's records, numbered from the group's first, are taken to the records read, so that
+/// the group's cross-tab and its chart give what SQL gives for the region and the report's cross-tab every region;
+/// the grids are kept with the data source read, and the report's own pages show the same ones.
 TEST_F(ChartGridRoad, ADrillDownViewShowsTheCrossTabsOfItsGroupAndOfTheReport)
 {
     makeOrders(300, printedSeed());
@@ -707,27 +703,23 @@ TEST_F(ChartGridRoad, ADrillDownViewShowsTheCrossTabsOfItsGroupAndOfTheReport)
     ASSERT_OK(main->startBackgroundProcessing(nullptr, 0, false));
     RDFieldDefinition* regionField = reportCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
     main->addRef();
+    std::map<std::string, const DSValueGrid*> shownInViews;
     for (std::int32_t group = 0; group < groupCount(); ++group) {
         DSDataSourceParameters parameters(live.document.get());
         parameters.setGroupPath(GroupPath(std::array<std::int32_t, 1>{group}));
         DSDrillDownDataSource drillDown(*main, parameters);
+        ASSERT_NE(drillDown.getDrillDownParameters(), nullptr);
         const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&drillDown);
         ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
-        // The view's second record where it has one: its number counts from the group's first, and taken as the
-        // report's it would name the first region's group.
-        if (failed(window->moveNext(nullptr, false, 0)) || window->isEndOfData())
-            ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
-        FieldValueRef value;
-        ASSERT_OK(window->getCurrentValue(*regionField, value));
-        const void* bytes = nullptr;
-        if (value)
-            ASSERT_OK(value->getValue(bytes));
-        const std::string region = bytes ? toUtf8(valueAsText(bytes)) : "NULL";
+        const std::string region = regionAt(*window, *regionField);
+        ASSERT_FALSE(window->isEndOfData()) << region;
         for (RDCrossTabObject* crossTab : {groupCrossTab, reportCrossTab}) {
             RefPtr<DSValueGrid> grid;
             ASSERT_OK(gridValueGridSource().getValueGrid(window.get(), *crossTab, grid)) << region;
             auto* crossTabGrid = dynamic_cast<DSCrossTabGrid*>(grid.get());
             ASSERT_NE(crossTabGrid, nullptr) << region;
+            if (crossTab == groupCrossTab)
+                shownInViews[region] = grid.get();
             excluded = crossTab == groupCrossTab ? " AND Region IS " + sqlLiteral(region) : "";
             checkGrid(*crossTabGrid);
             excluded.clear();
@@ -741,6 +733,15 @@ TEST_F(ChartGridRoad, ADrillDownViewShowsTheCrossTabsOfItsGroupAndOfTheReport)
         EXPECT_EQ(shown(*formatted.getGrid()), expected(ofCrossTab, " AND Region IS " + sqlLiteral(region))) << region;
         EXPECT_EQ(formatted.getGrid()->getKey()->dataSource, main);
     }
+    // The grids that the views built are kept with the data source read, and the report's own pages show them.
+    EXPECT_EQ(static_cast<int>(shownInViews.size()), groupCount());
+    walkRegions(*main, *regionField, [&](DSRecordWindow& window, const std::string& region, bool, bool startsRegion) {
+        if (!startsRegion)
+            return;
+        RefPtr<DSValueGrid> grid;
+        EXPECT_OK(main->getValueGrid(window, *groupCrossTab, grid));
+        EXPECT_EQ(grid.get(), shownInViews[region]) << region;
+    });
     main->release();
 }
 

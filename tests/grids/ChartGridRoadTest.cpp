@@ -315,6 +315,23 @@ protected:
         return judged;
     }
 
+    /// A drill-down view into each region, at its first record: `visit` is given the view's window and the region that
+    /// the record shows.
+    template <typename Visit>
+    void viewEachRegion(TestReport& live, DSDataSource& main, RDFieldDefinition& regionField, Visit visit)
+    {
+        for (std::int32_t group = 0; group < groupCount(); ++group) {
+            DSDataSourceParameters parameters(live.document.get());
+            parameters.setGroupPath(GroupPath(std::array<std::int32_t, 1>{group}));
+            DSDrillDownDataSource drillDown(main, parameters);
+            ASSERT_NE(drillDown.getDrillDownParameters(), nullptr);
+            const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&drillDown);
+            ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+            ASSERT_FALSE(window->isEndOfData()) << group;
+            visit(window, regionAt(*window, regionField));
+        }
+    }
+
     int expectedCount() const
     {
         const auto atGroup = std::ranges::count_if(chartCases, [](const ChartCase& each) { return each.atGroup; });
@@ -630,14 +647,7 @@ TEST_F(ChartGridRoad, ADrillDownPagesChartsShowTheirGroupsFigures)
     // Each view holds a use of the data source that it reads through while it lives; this one outlives them.
     main->addRef();
     std::vector<std::string> regionsShown;
-    for (std::int32_t group = 0; group < groupCount(); ++group) {
-        DSDataSourceParameters parameters(live.document.get());
-        parameters.setGroupPath(GroupPath(std::array<std::int32_t, 1>{group}));
-        DSDrillDownDataSource drillDown(*main, parameters);
-        ASSERT_NE(drillDown.getDrillDownParameters(), nullptr);
-        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&drillDown);
-        ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
-        const std::string region = regionAt(*window, *regionField);
+    viewEachRegion(live, *main, *regionField, [&](const RefPtr<DSRecordWindow>& window, const std::string& region) {
         regionsShown.push_back(region);
         for (std::size_t i = 0; i < placed.size(); ++i) {
             PFFormattedChartObject formatted(*placed[i], nullptr);
@@ -662,7 +672,7 @@ TEST_F(ChartGridRoad, ADrillDownPagesChartsShowTheirGroupsFigures)
         ASSERT_NE(formattedMap.getGrid(), nullptr) << "map at " << region;
         EXPECT_EQ(shown(*formattedMap.getGrid()), expected(mapped, " AND Region IS " + sqlLiteral(region)))
             << "map at " << region;
-    }
+    });
     // Each view showed a region of its own.
     std::ranges::sort(regionsShown);
     EXPECT_EQ(std::ranges::adjacent_find(regionsShown), regionsShown.end());
@@ -704,15 +714,7 @@ TEST_F(ChartGridRoad, ADrillDownViewShowsTheCrossTabsOfItsGroupAndOfTheReport)
     RDFieldDefinition* regionField = reportCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
     main->addRef();
     std::map<std::string, const DSValueGrid*> shownInViews;
-    for (std::int32_t group = 0; group < groupCount(); ++group) {
-        DSDataSourceParameters parameters(live.document.get());
-        parameters.setGroupPath(GroupPath(std::array<std::int32_t, 1>{group}));
-        DSDrillDownDataSource drillDown(*main, parameters);
-        ASSERT_NE(drillDown.getDrillDownParameters(), nullptr);
-        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&drillDown);
-        ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
-        const std::string region = regionAt(*window, *regionField);
-        ASSERT_FALSE(window->isEndOfData()) << region;
+    viewEachRegion(live, *main, *regionField, [&](const RefPtr<DSRecordWindow>& window, const std::string& region) {
         for (RDCrossTabObject* crossTab : {groupCrossTab, reportCrossTab}) {
             RefPtr<DSValueGrid> grid;
             ASSERT_OK(gridValueGridSource().getValueGrid(window.get(), *crossTab, grid)) << region;
@@ -732,7 +734,7 @@ TEST_F(ChartGridRoad, ADrillDownViewShowsTheCrossTabsOfItsGroupAndOfTheReport)
         ASSERT_NE(formatted.getGrid(), nullptr) << region;
         EXPECT_EQ(shown(*formatted.getGrid()), expected(ofCrossTab, " AND Region IS " + sqlLiteral(region))) << region;
         EXPECT_EQ(formatted.getGrid()->getKey()->dataSource, main);
-    }
+    });
     // The grids that the views built are kept with the data source read, and the report's own pages show them.
     EXPECT_EQ(static_cast<int>(shownInViews.size()), groupCount());
     walkRegions(*main, *regionField, [&](DSRecordWindow& window, const std::string& region, bool, bool startsRegion) {

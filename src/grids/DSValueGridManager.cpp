@@ -314,7 +314,10 @@ Status DSCrossTabGridManager::getGrid(DSRecordWindow& window, RDReportObject& cr
     RETURN_IF_ERROR(getGrid(owner, object->getGridId(), spillKey, grid));
     if (!grid) {
         RefPtr<DSCrossTabGrid> built;
-        const std::uint32_t record = window.current() ? window.current()->getRecordNumber() : 0;
+        std::uint32_t record = window.current() ? window.current()->getRecordNumber() : 0;
+        // A drill-down view's record numbers count from its group's first.
+        if (DSDataSourceBase* viewed = window.getDataSource())
+            viewed->findRecordReader(record);
         RETURN_IF_ERROR(dataSource.buildCrossTabGrid(object->getPlacementGroupNumber(), record, crossTab, built));
         if (!built)
             return Status::ok;

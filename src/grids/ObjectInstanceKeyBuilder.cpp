@@ -22,7 +22,12 @@ DSObjectInstanceKey instanceKeyOf(RDReportObject& object, const DSGridKey& gridK
 
 Status buildObjectInstanceKey(DSObjectInstanceKey& key, DSRecordWindow& window, RDReportObject& object)
 {
-    auto* dataSource = dynamic_cast<DSDataSource*>(window.getDataSource());
+    // A drill-down view keeps the instances of the data source that it reads through, and its record numbers count
+    // from its group's first.
+    const DSRecordBuffer* record = window.current();
+    std::uint32_t recordNumber = record ? record->getRecordNumber() : 0;
+    DSDataSourceBase* viewed = window.getDataSource();
+    DSDataSource* dataSource = viewed ? viewed->findRecordReader(recordNumber) : nullptr;
     key = DSObjectInstanceKey(&object, dataSource);
     if (const auto* analysis = dynamic_cast<const RDAnalysisObject*>(&object)) {
         DSGridKey gridKey;
@@ -33,7 +38,6 @@ Status buildObjectInstanceKey(DSObjectInstanceKey& key, DSRecordWindow& window, 
     const auto* grid = dynamic_cast<const RDGridObject*>(&object);
     if (!grid || !dynamic_cast<const CrossTabRole*>(&object))
         return notBuiltYet("the instance keys of OLAP grids");
-    const DSRecordBuffer* record = window.current();
     if (!dataSource)
         return reportError(Status::notSupported);
     std::uint32_t number = 0;
@@ -44,7 +48,7 @@ Status buildObjectInstanceKey(DSObjectInstanceKey& key, DSRecordWindow& window, 
             return reportError(Status::notSupported);
         RETURN_IF_ERROR(dataSource->loadTotaller(nullptr));
         GroupAccessorPtr group;
-        RETURN_IF_ERROR(dataSource->getGroupNodeAt(level, record->getRecordNumber(), group));
+        RETURN_IF_ERROR(dataSource->getGroupNodeAt(level, recordNumber, group));
         if (!group)
             return reportError(Status::notSupported);
         number = group->getFirstRecordNumber();

@@ -23,6 +23,7 @@
 #include "model/map/RDMapStyle.h"
 #include "pages/formatted/PFFormattedChartObject.h"
 #include "pages/formatted/PFFormattedMapObject.h"
+#include "pages/grid/PFGridValueGridSource.h"
 #include "records/source/DSDrillDownDataSource.h"
 #include "tests/grids/CrossTabReportFixture.h"
 #include "tests/harness/TempFolder.h"
@@ -355,6 +356,23 @@ protected:
         return judged;
     }
 
+    /// A drill-down view into each region, at its first record: `visit` is given the view's window and the region that
+    /// the record shows.
+    template <typename Visit>
+    void viewEachRegion(TestReport& live, DSDataSource& main, RDFieldDefinition& regionField, Visit visit)
+    {
+        for (std::int32_t group = 0; group < groupCount(); ++group) {
+            DSDataSourceParameters parameters(live.document.get());
+            parameters.setGroupPath(GroupPath(std::array<std::int32_t, 1>{group}));
+            DSDrillDownDataSource drillDown(main, parameters);
+            ASSERT_NE(drillDown.getDrillDownParameters(), nullptr);
+            const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&drillDown);
+            ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+            ASSERT_FALSE(window->isEndOfData()) << group;
+            visit(window, regionAt(*window, regionField));
+        }
+    }
+
     int expectedCount() const
     {
         const auto atGroup = std::ranges::count_if(chartCases, [](const ChartCase& each) { return each.atGroup; });
@@ -685,19 +703,7 @@ TEST_F(ChartGridRoad, ADrillDownPagesChartsShowTheirGroupsFigures)
     // Each view holds a use of the data source that it reads through while it lives; this one outlives them.
     main->addRef();
     std::vector<std::string> regionsShown;
-    for (std::int32_t group = 0; group < groupCount(); ++group) {
-        DSDataSourceParameters parameters(live.document.get());
-        parameters.setGroupPath(GroupPath(std::array<std::int32_t, 1>{group}));
-        DSDrillDownDataSource drillDown(*main, parameters);
-        ASSERT_NE(drillDown.getDrillDownParameters(), nullptr);
-        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&drillDown);
-        ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
-        FieldValueRef value;
-        ASSERT_OK(window->getCurrentValue(*regionField, value));
-        const void* bytes = nullptr;
-        if (value)
-            ASSERT_OK(value->getValue(bytes));
-        const std::string region = bytes ? toUtf8(valueAsText(bytes)) : "NULL";
+    viewEachRegion(live, *main, *regionField, [&](const RefPtr<DSRecordWindow>& window, const std::string& region) {
         regionsShown.push_back(region);
         for (std::size_t i = 0; i < placed.size(); ++i) {
             PFFormattedChartObject formatted(*placed[i], nullptr);
@@ -722,7 +728,7 @@ TEST_F(ChartGridRoad, ADrillDownPagesChartsShowTheirGroupsFigures)
         ASSERT_NE(formattedMap.getGrid(), nullptr) << "map at " << region;
         EXPECT_EQ(shown(*formattedMap.getGrid()), expected(mapped, " AND Region IS " + sqlLiteral(region)))
             << "map at " << region;
-    }
+    });
     // Each view showed a region of its own.
     std::ranges::sort(regionsShown);
     EXPECT_EQ(std::ranges::adjacent_find(regionsShown), regionsShown.end());
@@ -739,6 +745,61 @@ TEST_F(ChartGridRoad, ADrillDownPagesChartsShowTheirGroupsFigures)
         }
     });
     EXPECT_EQ(live.document->savedData().manager().getGridManager()->grids().size(), built);
+    main->release();
+}
+
+/// A drill-down view into each region shows the cross-tabs and the chart of the group's cross-tab that the report's
+/// own pages show there: the view's records, numbered from the group's first, are taken to the records read, so that
+/// the group's cross-tab and its chart give what SQL gives for the region and the report's cross-tab every region;
+/// the grids are kept with the data source read, and the report's own pages show the same ones.
+TEST_F(ChartGridRoad, ADrillDownViewShowsTheCrossTabsOfItsGroupAndOfTheReport)
+{
+    makeOrders(300, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    live.addGroup(live.column(L"Orders.Product"));
+    const ChartCase& ofCrossTab = chartCases[4];
+    RDSection& footer = live.section(AreaPairKind::group, false);
+    RDChartObject& chart =
+        placeChart(live, footer,
+                   std::make_unique<RDCrossTabValueGridDefinition>(&live.definition(), groupCrossTab, 0,
+                                                                   ofCrossTab.layout, ofCrossTab.multiGroup));
+    DSDataSource* main = dataSourceOf(*live.document, false);
+    ASSERT_NE(main, nullptr);
+    ASSERT_OK(main->startBackgroundProcessing(nullptr, 0, false));
+    RDFieldDefinition* regionField = reportCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
+    main->addRef();
+    std::map<std::string, const DSValueGrid*> shownInViews;
+    viewEachRegion(live, *main, *regionField, [&](const RefPtr<DSRecordWindow>& window, const std::string& region) {
+        for (RDCrossTabObject* crossTab : {groupCrossTab, reportCrossTab}) {
+            RefPtr<DSValueGrid> grid;
+            ASSERT_OK(gridValueGridSource().getValueGrid(window.get(), *crossTab, grid)) << region;
+            auto* crossTabGrid = dynamic_cast<DSCrossTabGrid*>(grid.get());
+            ASSERT_NE(crossTabGrid, nullptr) << region;
+            if (crossTab == groupCrossTab)
+                shownInViews[region] = grid.get();
+            excluded = crossTab == groupCrossTab ? " AND Region IS " + sqlLiteral(region) : "";
+            checkGrid(*crossTabGrid);
+            excluded.clear();
+        }
+        PFFormattedChartObject formatted(chart, nullptr);
+        PFFormatRequest request;
+        request.window = window.get();
+        bool dropped = false;
+        ASSERT_OK(formatted.format(request, dropped)) << region;
+        ASSERT_NE(formatted.getGrid(), nullptr) << region;
+        EXPECT_EQ(shown(*formatted.getGrid()), expected(ofCrossTab, " AND Region IS " + sqlLiteral(region))) << region;
+        EXPECT_EQ(formatted.getGrid()->getKey()->dataSource, main);
+    });
+    // The grids that the views built are kept with the data source read, and the report's own pages show them.
+    EXPECT_EQ(static_cast<int>(shownInViews.size()), groupCount());
+    walkRegions(*main, *regionField, [&](DSRecordWindow& window, const std::string& region, bool, bool startsRegion) {
+        if (!startsRegion)
+            return;
+        RefPtr<DSValueGrid> grid;
+        EXPECT_OK(main->getValueGrid(window, *groupCrossTab, grid));
+        EXPECT_EQ(grid.get(), shownInViews[region]) << region;
+    });
     main->release();
 }
 

@@ -126,6 +126,17 @@ protected:
         live.document->closeDocument();
     }
 
+    /// The region of the window's current record, as SQL writes it ("NULL" for none).
+    static std::string regionAt(DSRecordWindow& window, RDFieldDefinition& regionField)
+    {
+        FieldValueRef value;
+        EXPECT_OK(window.getCurrentValue(regionField, value));
+        const void* bytes = nullptr;
+        if (value)
+            EXPECT_OK(value->getValue(bytes));
+        return bytes ? toUtf8(valueAsText(bytes)) : "NULL";
+    }
+
     /// Walks the records, telling `visit` at each the region it shows, whether it is the report's first record and
     /// whether it is the first of its region.
     template <typename Visit>
@@ -135,12 +146,7 @@ protected:
         EXPECT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
         std::optional<std::string> lastRegion;
         for (int guard = 0; !window->isEndOfData() && guard < 100000; ++guard) {
-            FieldValueRef value;
-            EXPECT_OK(window->getCurrentValue(regionField, value));
-            const void* bytes = nullptr;
-            if (value)
-                EXPECT_OK(value->getValue(bytes));
-            const std::string region = bytes ? toUtf8(valueAsText(bytes)) : "NULL";
+            const std::string region = regionAt(*window, regionField);
             visit(*window, region, guard == 0, region != lastRegion);
             lastRegion = region;
             if (failed(window->moveNext(nullptr, false, 0)))

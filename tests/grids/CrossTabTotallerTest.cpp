@@ -3,6 +3,10 @@
 #include "grids/GridMessages.h"
 #include "tests/grids/CrossTabFixture.h"
 
+#include <gtest/gtest-spi.h>
+#include <optional>
+#include <string>
+
 namespace zentyr::test {
 namespace {
 
@@ -35,6 +39,52 @@ TEST_F(CrossTabTotallerTest, EveryCellAndTotalIsWhatSqlGroupsGive)
         crossTab.columns = shape.columns;
         makeSales(shape.records, seed);
         checkAgainstSql(*total());
+    }
+}
+
+/// A variable of the environment set for one test, and put back as it was after it.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const wchar_t* name, const wchar_t* value) : m_name(name)
+    {
+        if (const wchar_t* before = _wgetenv(name))
+            m_before = before;
+        _wputenv((m_name + L"=" + value).c_str());
+    }
+    ~ScopedVariable() { _wputenv((m_name + L"=" + m_before.value_or(L"")).c_str()); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::wstring m_name;
+    std::optional<std::wstring> m_before;
+};
+
+TEST_F(CrossTabTotallerTest, ASeedFromTheEnvironmentGivesTheSameSalesAndTheSameGridAgain)
+{
+    crossTab.rows = {regionGroup(), productGroup()};
+    crossTab.columns = {monthGroup()};
+    const auto cases = [&](std::uint32_t seed) {
+        records.clear();
+        sales.execute("DELETE FROM Sales");
+        makeSales(400, seed);
+        TextRows made = sales.rows("SELECT quote(Region) || quote(Product) || quote(Day) || quote(Cents) || "
+                                   "quote(Name) FROM Sales ORDER BY rowid");
+        const RefPtr<DSCrossTabGrid> grid = total();
+        for (std::uint32_t r = 0; r < grid->getRowCount(); ++r)
+            for (std::uint32_t c = 0; c < grid->getColumnCount(); ++c)
+                made.push_back(shownCell(grid->getValues(r, c)));
+        return made;
+    };
+    const ScopedVariable given(seedVariable, L"4000000007");
+    ASSERT_EQ(printedSeed(), 4000000007u);
+    const TextRows first = cases(printedSeed());
+    EXPECT_EQ(cases(printedSeed()), first);
+    EXPECT_NE(cases(4000000008u), first);
+    for (const wchar_t* wrong : {L"-1", L"4294967296", L"12x", L" 5"}) {
+        const ScopedVariable bad(seedVariable, wrong);
+        EXPECT_NONFATAL_FAILURE((void)printedSeed(), "ZENTYR_CROSSTAB_SEED is not a number");
     }
 }
 

@@ -475,6 +475,7 @@ TEST(ChartTemplates, EachOfTheSixteenLoadsAsItsKindOfChart)
         {"DefaultScatterChart", chart::Family::Scatter, false},
         {"DefaultRadarChart", chart::Family::Radar, false},
         {"DefaultStockChart", chart::Family::Stock, false},
+        {"BlackAndWhiteFunnelChart", chart::Family::Funnel, true},
         {"DefaultChart", chart::Family::Bars, false},
     };
     for (const Expected& e : expected) {

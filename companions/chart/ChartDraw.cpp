@@ -166,8 +166,12 @@ ChartType chartTypeOf(const Graph& graph)
             t.family = Family::Stock;
         else if (minor == 19)
             t.family = Family::Gantt;
+        else if (minor == 31)
+            t.family = Family::Gauge;
+        else if (minor == 32)
+            t.family = Family::Funnel;
         else
-            t.family = Family::Bars, t.horizontal = minor == 32;
+            t.family = Family::Bars;
         break;
     default: break;
     }
@@ -1437,6 +1441,136 @@ void drawStock(Plot& p)
     (void)asLines;
 }
 
+// A dial for each group, its scale over three quarters of a turn from the lower left, clockwise, to the lower right;
+// each series is a needle in its colour, pointing at its value.
+void drawGauges(Plot& p)
+{
+    Text t = p.text(kDataLabelsText, 9);
+    Text names = p.text(kGroupLabelsText, 10);
+    double lo = 0, hi = 0;
+    for (int s = 0; s < p.series; ++s)
+        for (int grp = 0; grp < p.groups; ++grp)
+            if (auto v = p.at(s, grp))
+                lo = std::min(lo, *v), hi = std::max(hi, *v);
+    const Scale scale = axisScale(niceScale(lo, hi, true), valueAxisOf(p.g, false, false));
+    if (!(scale.maximum > scale.minimum) || p.groups < 1)
+        return;
+    const TDGAdvFormat format = numberFormatOf(p.g, 623);
+    const double kStart = kPi * 0.75, kSweep = kPi * 1.5;
+    const auto angleOf = [&](double v) {
+        return kStart + std::clamp((v - scale.minimum) / (scale.maximum - scale.minimum), 0.0, 1.0) * kSweep;
+    };
+    const double w = (p.x1 - p.x0) / p.groups, h = p.y1 - p.y0 - names.size * 1.6;
+    for (int grp = 0; grp < p.groups; ++grp) {
+        const double cx = p.x0 + w * (grp + 0.5), cy = p.y0 + h / 2;
+        const double r = std::min(w, h) / 2 - 4;
+        if (r < 8)
+            return;
+        // Drawn texts leave a current point, from which an arc would start with a line.
+        cairo_new_path(p.cr);
+        cairo_set_source_rgb(p.cr, 0.96, 0.96, 0.96);
+        cairo_arc(p.cr, cx, cy, r, 0, 2 * kPi);
+        cairo_fill_preserve(p.cr);
+        cairo_set_source_rgb(p.cr, 0.4, 0.4, 0.4);
+        cairo_set_line_width(p.cr, 1);
+        cairo_stroke(p.cr);
+        addNode(p.nodes, kPlotArea, -3, int16_t(grp), cx - r, cy - r, cx + r, cy + r, false, false);
+        // The scale: its arc, a tick and a number at each step.
+        const double inner = r * 0.78;
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        cairo_arc(p.cr, cx, cy, inner, kStart, kStart + kSweep);
+        cairo_stroke(p.cr);
+        const double step = scale.step > 0 ? scale.step : scale.maximum - scale.minimum;
+        for (double v = scale.minimum; v <= scale.maximum + step / 2; v += step) {
+            const double a = angleOf(v), c = std::cos(a), sn = std::sin(a);
+            cairo_move_to(p.cr, cx + c * inner, cy + sn * inner);
+            cairo_line_to(p.cr, cx + c * (inner + r * 0.08), cy + sn * (inner + r * 0.08));
+            cairo_stroke(p.cr);
+            // Each number stands inside the arc, its edge towards the tick.
+            t.draw(formatNumber(v, format), cx + c * (inner - r * 0.05), cy + sn * (inner - r * 0.05), 0.5 + c / 2,
+                   0.5 + sn / 2);
+        }
+        for (int s = 0; s < p.series; ++s) {
+            const auto v = p.at(s, grp);
+            if (!v)
+                continue;
+            const double a = angleOf(*v), tx = cx + std::cos(a) * r * 0.85, ty = cy + std::sin(a) * r * 0.85;
+            setColour(p.cr, p.colour(s, grp));
+            cairo_set_line_width(p.cr, std::max(2.0, r * 0.04));
+            cairo_move_to(p.cr, cx, cy);
+            cairo_line_to(p.cr, tx, ty);
+            cairo_stroke(p.cr);
+            addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), tx - 3, ty - 3, tx + 3, ty + 3, false, false);
+            const LabelParts parts = dataLabelOf(p.g, s);
+            if (parts.value) {
+                cairo_set_source_rgb(p.cr, 0, 0, 0);
+                const double ly = cy + r * 0.35 + s * t.size * 1.2;
+                t.draw(formatNumber(*v, format), cx, ly, 0.5, 0);
+                addNode(p.nodes, kDataLabel, int16_t(s), int16_t(grp), cx - 2, ly, cx + 2, ly + t.size, false, false);
+            }
+        }
+        cairo_new_path(p.cr);
+        cairo_set_source_rgb(p.cr, 0.2, 0.2, 0.2);
+        cairo_arc(p.cr, cx, cy, std::max(2.0, r * 0.05), 0, 2 * kPi);
+        cairo_fill(p.cr);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        names.draw(p.groupName(grp), cx, cy + r + 2, 0.5, 0);
+    }
+}
+
+// The groups of the first series as bands from the top down, the largest first, each as wide as its value and
+// narrowing to the next one's; the last narrows to half its width.
+void drawFunnel(Plot& p)
+{
+    Text t = p.text(kPieGroupLabelsText, 10);
+    const LabelParts labels = pieLabelOf(p.g);
+    std::vector<int> order;
+    double largest = 0, sum = 0;
+    for (int grp = 0; grp < p.groups; ++grp)
+        if (const auto v = p.at(0, grp); v && *v > 0) {
+            order.push_back(grp);
+            largest = std::max(largest, *v);
+            sum += *v;
+        }
+    if (order.empty())
+        return;
+    // Equal values keep their groups' order.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return *p.at(0, a) > *p.at(0, b); });
+    const double top = p.y0 + 4, bottom = p.y1 - 4, cx = (p.x0 + p.x1) / 2, full = (p.x1 - p.x0) * 0.9;
+    const double band = (bottom - top) / order.size();
+    if (band < 2 || full < 10)
+        return;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const int grp = order[i];
+        const double v = *p.at(0, grp), upper = full * v / largest;
+        const double lower = i + 1 < order.size() ? full * *p.at(0, order[i + 1]) / largest : upper / 2;
+        const double y = top + band * i;
+        setColour(p.cr, seriesColour(p.g, int16_t(grp), int16_t(grp)));
+        cairo_move_to(p.cr, cx - upper / 2, y);
+        cairo_line_to(p.cr, cx + upper / 2, y);
+        cairo_line_to(p.cr, cx + lower / 2, y + band);
+        cairo_line_to(p.cr, cx - lower / 2, y + band);
+        cairo_close_path(p.cr);
+        cairo_fill_preserve(p.cr);
+        cairo_set_source_rgb(p.cr, 1, 1, 1);
+        cairo_set_line_width(p.cr, 1);
+        cairo_stroke(p.cr);
+        addNode(p.nodes, kRiser, 0, int16_t(grp), cx - upper / 2, y, cx + upper / 2, y + band, false, false);
+        if (labels.value || labels.label || labels.share) {
+            std::string txt = labels.label ? p.groupName(grp) : std::string();
+            const std::string number = labels.share   ? formatNumber(v / sum, shareFormatOf(p.g))
+                                       : labels.value ? formatNumber(v, numberFormatOf(p.g, 623))
+                                                      : std::string();
+            if (!number.empty())
+                txt += (txt.empty() ? "" : " ") + number;
+            cairo_set_source_rgb(p.cr, 0, 0, 0);
+            t.draw(txt, cx, y + band / 2, 0.5, 0.5);
+            addNode(p.nodes, kDataLabel, 0, int16_t(grp), cx - 2, y + band / 2 - 6, cx + 2, y + band / 2 + 6, false,
+                    false);
+        }
+    }
+}
+
 } // namespace
 
 void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector<TDGDetNode>& nodes,
@@ -1511,7 +1645,8 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
            box};
     if (p.swapped)
         std::swap(p.series, p.groups);
-    bool pie = type.family == Family::Pie || type.family == Family::Doughnut;
+    // A funnel's legend, like a pie's, names its groups.
+    bool pie = type.family == Family::Pie || type.family == Family::Doughnut || type.family == Family::Funnel;
     std::vector<std::string> names;
     std::vector<uint32_t> colours;
     // Scatter and bubble charts have an entry for each pair or triple of series, named by its y series.
@@ -1536,6 +1671,8 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
     case Family::Radar: drawRadar(p); break;
     case Family::Stock: drawStock(p); break;
     case Family::Gantt: drawGantt(p); break;
+    case Family::Gauge: drawGauges(p); break;
+    case Family::Funnel: drawFunnel(p); break;
     case Family::Riser3D:
     case Family::Surface3D: draw3D(p); break;
     default: drawGroupCategoryPlot(p); break;

@@ -9,7 +9,22 @@
 namespace chart {
 
 // What the chart draws: the family, from the graph type (major, minor) of attribute 585.
-enum class Family { Bars, Lines, Areas, Pie, Doughnut, Scatter, Bubble, Radar, Stock, Riser3D, Surface3D, Gantt };
+enum class Family {
+    Bars,
+    Lines,
+    Areas,
+    Pie,
+    Doughnut,
+    Scatter,
+    Bubble,
+    Radar,
+    Stock,
+    Riser3D,
+    Surface3D,
+    Gantt,
+    Gauge,
+    Funnel
+};
 enum class Stacking { None, Stacked, Percent };
 
 struct ChartType

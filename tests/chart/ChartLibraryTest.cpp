@@ -475,6 +475,7 @@ TEST(ChartTemplates, EachOfTheSixteenLoadsAsItsKindOfChart)
         {"DefaultScatterChart", chart::Family::Scatter, false},
         {"DefaultRadarChart", chart::Family::Radar, false},
         {"DefaultStockChart", chart::Family::Stock, false},
+        {"BlackAndWhiteFunnelChart", chart::Family::Funnel, true},
         {"DefaultChart", chart::Family::Bars, false},
     };
     for (const Expected& e : expected) {
@@ -739,6 +740,78 @@ TEST_F(ChartLibraryTest, DataSizedAfterATrimDrawsEverySeriesThatItNames)
         EXPECT_NE(LockDetNodeRef(node), nullptr) << "the point of record " << point;
         UnlockDetNodeRef(node);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The pixel at (x, y) of a bitmap `width` wide, as a colour reference (red in the low byte).
+uint32_t colourAt(const std::vector<uint32_t>& pixels, int width, double x, double y)
+{
+    const uint32_t p = pixels[size_t(std::lround(y)) * size_t(width) + size_t(std::lround(x))] & 0xFFFFFF;
+    return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}
+
+TEST_F(ChartLibraryTest, AGaugesNeedlePointsAtItsValueOnTheDialsScale)
+{
+    fill({{75, 0}}, {"Sales"}, {"North", "South"});
+    setType(5, 31);
+    const TDGAttrValue range = manualRange(0, 100);
+    SetGraphAttrSI(graph, 0, chart::kFirstRangeAttribute, &range);
+    const std::vector<uint32_t> pixels = drawToBitmap(600, 320);
+    const auto dial = [&](int16_t group) {
+        void* node = GetDetNode(env, graph, chart::kPlotArea, -3, group, 0);
+        TDGDetNode* locked = LockDetNodeRef(node);
+        EXPECT_NE(locked, nullptr) << "the dial of group " << group;
+        const RECT r = locked ? locked->bounds : RECT{};
+        UnlockDetNodeRef(node);
+        return r;
+    };
+    const RECT north = dial(0), south = dial(1);
+    EXPECT_GT(south.left, north.right) << "a dial for each group, side by side";
+    // The scale runs over three quarters of a turn, clockwise from the lower left: 0 of 0 to 100 points down to the
+    // lower left, 75 up to the right, three quarters of the way round.
+    const double pi = 3.14159265358979, from = 0.75 * pi, turn = 1.5 * pi;
+    const uint32_t needle = chart::defaultSeriesColour(0);
+    for (const auto& [r, angle] : {std::pair{north, from + 0.75 * turn}, std::pair{south, from}}) {
+        const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0, radius = (r.right - r.left) / 2.0;
+        const double tx = cx + std::cos(angle) * radius * 0.85, ty = cy + std::sin(angle) * radius * 0.85;
+        const RECT tip = riser(0, r.left == north.left ? 0 : 1);
+        EXPECT_NEAR((tip.left + tip.right) / 2.0, tx, 2);
+        EXPECT_NEAR((tip.top + tip.bottom) / 2.0, ty, 2);
+        EXPECT_EQ(colourAt(pixels, 600, cx + std::cos(angle) * radius * 0.5, cy + std::sin(angle) * radius * 0.5),
+                  needle);
+        // Opposite the needle, across the centre, the dial's face.
+        EXPECT_NE(colourAt(pixels, 600, cx - std::cos(angle) * radius * 0.5, cy - std::sin(angle) * radius * 0.5),
+                  needle);
+    }
+    const std::string text = pdfText();
+    for (const char* shown : {"North", "South", "100", "Sales"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+}
+
+TEST_F(ChartLibraryTest, AFunnelsBandsRunFromTheLargestDownInTheirGroupsColours)
+{
+    fill({{30, 120, 60, 0}}, {"Leads"}, {"Met", "Called", "Offered", "Lost"});
+    setType(5, 32);
+    const std::vector<uint32_t> pixels = drawToBitmap(500, 360);
+    const RECT called = riser(0, 1), offered = riser(0, 2), met = riser(0, 0);
+    EXPECT_LT(called.top, offered.top);
+    EXPECT_LT(offered.top, met.top);
+    EXPECT_NEAR(offered.right - offered.left, (called.right - called.left) / 2.0, 1.5) << "60 is half of 120";
+    EXPECT_NEAR(met.right - met.left, (called.right - called.left) / 4.0, 1.5);
+    EXPECT_NEAR((met.left + met.right) / 2.0, (called.left + called.right) / 2.0, 1) << "centred on one line";
+    for (int16_t g : {0, 1, 2}) {
+        const RECT r = riser(0, g);
+        EXPECT_EQ(colourAt(pixels, 500, (r.left + r.right) / 2.0, r.top + 3),
+                  chart::seriesColour(*(chart::Graph*)graph, g, g))
+            << g;
+    }
+    EXPECT_EQ(GetDetNode(env, graph, chart::kRiser, 0, 3, 0), nullptr) << "no band for nought";
+    const std::string text = pdfText();
+    for (const char* shown : {"Called", "Offered", "Met", "Lost"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
 }
 
 } // namespace

@@ -138,13 +138,7 @@ TEST_F(ChartSettingsTest, AUsersRangeAndDivisionsReplaceTheScaleOfTheData)
     const Drawn automatic = draw();
     EXPECT_TRUE(automatic.has("300") && automatic.has("250") && !automatic.has("1000"));
 
-    TDGAxisRangeRecord range{};
-    range.manual = 1;
-    range.minimum = 0;
-    range.maximum = 1000;
-    TDGAttrValue value{};
-    std::memcpy(value.bytes, &range, sizeof range);
-    setWhole(chart::kFirstRangeAttribute, value);
+    setWhole(chart::kFirstRangeAttribute, manualRange(0, 1000));
     setWhole(chart::kFirstValueAxisAttribute, words({1, 0, 1, 4}));
     const Drawn manual = draw();
     for (const char* step : {"0", "250", "500", "750", "1000"})
@@ -152,9 +146,7 @@ TEST_F(ChartSettingsTest, AUsersRangeAndDivisionsReplaceTheScaleOfTheData)
     EXPECT_FALSE(manual.has("300"));
 
     // A range whose ends are not apart cannot be drawn: the data's scale stays.
-    range.maximum = range.minimum;
-    std::memcpy(value.bytes, &range, sizeof range);
-    setWhole(chart::kFirstRangeAttribute, value);
+    setWhole(chart::kFirstRangeAttribute, manualRange(0, 0));
     setWhole(chart::kFirstValueAxisAttribute, words({1, 0, 0, 4}));
     EXPECT_TRUE(draw().has("300"));
 }

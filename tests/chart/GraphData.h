@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace zentyr::test {
@@ -14,6 +15,18 @@ namespace zentyr::test {
 using GraphValues = std::vector<std::vector<double>>;
 
 /// Sizes the graph's data for the values, series in rows.
+// A value axis' range as the user sets it: manual, from `minimum` to `maximum`.
+inline TDGAttrValue manualRange(double minimum, double maximum)
+{
+    TDGAxisRangeRecord range{};
+    range.manual = 1;
+    range.minimum = minimum;
+    range.maximum = maximum;
+    TDGAttrValue value{};
+    std::memcpy(value.bytes, &range, sizeof range);
+    return value;
+}
+
 inline void setGraphSize(TDGGraph graph, const GraphValues& values)
 {
     TDGDataInfo info{};

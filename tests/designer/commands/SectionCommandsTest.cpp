@@ -1,4 +1,5 @@
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
+#include "designer/commands/RDReportFormatStyleCommand.h"
 #include "designer/commands/RDFormatSectionCommand.h"
 #include "designer/commands/RDSectionExpertCommand.h"
 #include "designer/commands/RDSectionHeightCommand.h"
@@ -8,6 +9,7 @@
 #include "model/guidelines/RDGuideline.h"
 #include "model/groups/RDSortField.h"
 #include "fields/RDFieldDefinition.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "model/objects/RDLineObject.h"
 #include "tests/designer/commands/CommandFixture.h"
 
@@ -421,6 +423,21 @@ TEST_F(GroupAreaDeletion, ItsObjectsTakeBackTheirPlacesOnTheReportsGuidelines)
     for (RDSection* section : {&lastFooter, &header, &detail, &firstFooter})
         ASSERT_TRUE(placeText(*section, L"on the line", {1000, 0, 1800, 200}).attachToGuideline(guideline));
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
+// The deleted group's name field stays while the deletion can be undone, under the name that the inner group's takes
+// now: the object that a style adds for the inner group's names shows the inner group's field again when redone.
+TEST_F(GroupAreaDeletion, AStyleRedoneAfterwardsShowsTheRemainingGroupsNames)
+{
+    ASSERT_OK(document.doCommand(std::make_unique<RDDeleteGroupAreaCommand>(document, outer)));
+    performAndCheck(std::make_unique<RDReportFormatStyleCommand>(document, ReportFormatStyle::shading));
+    const RDFieldDefinition* names = inner.getGroupOptions().getGroupNameField();
+    ASSERT_NE(names, nullptr);
+    const RDSection& header = *inner.getArea(true)->getSection(0);
+    int shown = 0;
+    for (std::size_t index = 0; index < header.getObjectCount(); ++index)
+        shown += header.getObjectAt(index)->getFieldDefinition() == names;
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(GroupAreaDeletion, ALineEndingInALaterSectionOfTheGroupEndsThereAgainAfterUndo)

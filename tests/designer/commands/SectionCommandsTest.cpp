@@ -425,6 +425,26 @@ TEST_F(GroupAreaDeletion, ItsObjectsTakeBackTheirPlacesOnTheReportsGuidelines)
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
 }
 
+// The fields of each section leave by their own commands as its deletion is prepared, so that the deletions prepared
+// later find the report's guidelines without them: whatever the order of the fields and texts on a guideline (one of
+// the report's guidelines for each), they all come back in it.
+TEST_F(GroupAreaDeletion, ItsObjectsTakeBackTheirPlacesInAnyOrderOnTheGuidelines)
+{
+    std::vector<RDSection*> sections{outer.getArea(true)->getSection(0), outer.getArea(false)->getSection(0),
+                                     outer.getArea(false)->getSection(1), &detail};
+    std::ranges::sort(sections);
+    Twips x = 100;
+    do {
+        RDVerticalGuideline& guideline = report->addVerticalGuideline(x);
+        for (RDSection* section : sections) {
+            ASSERT_TRUE(placeAmount(*section, {x, 0, x + 80, 200}).attachToGuideline(guideline));
+            ASSERT_TRUE(placeText(*section, L"on the line", {x, 200, x + 80, 400}).attachToGuideline(guideline));
+        }
+        x += 100;
+    } while (std::ranges::next_permutation(sections).found);
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
 // The deleted group's name field stays while the deletion can be undone, under the name that the inner group's takes
 // now: the object that a style adds for the inner group's names shows the inner group's field again when redone.
 TEST_F(GroupAreaDeletion, AStyleRedoneAfterwardsShowsTheRemainingGroupsNames)

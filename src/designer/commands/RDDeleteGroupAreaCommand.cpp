@@ -7,6 +7,8 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSection.h"
+#include "model/guidelines/RDConnection.h"
+#include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDReportObject.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
@@ -48,6 +50,48 @@ void RDDeleteGroupAreaCommand::restoreSortPlace(RDReportDefinition& report, cons
     order.insert(order.begin() + std::min<std::ptrdiff_t>(m_sortIndex, static_cast<std::ptrdiff_t>(order.size())),
                  moved);
     report.replaceRecordSortFields(order);
+}
+
+void RDDeleteGroupAreaCommand::keepVerticalPlaces(const RDGroupAreaPair& pair)
+{
+    m_verticalPlaces.clear();
+    for (const bool header : {true, false}) {
+        const RDArea* area = pair.getArea(header);
+        for (std::size_t section = 0; area && section < area->getSectionCount(); ++section) {
+            const RDSection& each = *area->getSection(section);
+            for (std::size_t object = 0; object < each.getObjectCount(); ++object) {
+                for (const GuidelinePlace& place : guidelinePlaces(*each.getObjectAt(object))) {
+                    if (place.isVertical)
+                        m_verticalPlaces.push_back(
+                            {header, static_cast<std::uint16_t>(section), static_cast<std::uint16_t>(object), place});
+                }
+            }
+        }
+    }
+}
+
+void RDDeleteGroupAreaCommand::restoreVerticalPlaces(const RDGroupAreaPair& pair) const
+{
+    // Each section put its objects back among the others of a guideline as its own deletion had found them. The
+    // group's objects go to the end of each guideline first; then, lowest first, each takes its place before the
+    // others that came back.
+    std::vector<std::pair<const RDReportObject*, const GuidelinePlace*>> places;
+    for (const VerticalPlace& each : m_verticalPlaces) {
+        const RDArea* area = pair.getArea(each.header);
+        const RDSection* section = area ? area->getSection(each.section) : nullptr;
+        if (const RDReportObject* object = section ? section->getObjectAt(each.object) : nullptr)
+            places.emplace_back(object, &each.place);
+    }
+    for (const auto& [object, place] : places) {
+        for (const RDConnection* connection : object->connections()) {
+            RDGuideline* guideline = connection->getGuideline();
+            if (guideline && guideline->isVertical() && guideline->getPosition() == place->position)
+                guideline->moveConnection(*connection, guideline->connections().size() - 1);
+        }
+    }
+    std::ranges::stable_sort(places, {}, [](const auto& each) { return each.second->place; });
+    for (const auto& [object, place] : places)
+        restoreGuidelinePlaces(*object, {*place});
 }
 
 RDDeleteGroupAreaCommand::RDDeleteGroupAreaCommand(RDReportDocument& document, const RDGroupAreaPair& pair)
@@ -102,6 +146,7 @@ Status RDDeleteGroupAreaCommand::prepare()
             chart = nullptr;
     }
     m_sortIndex = lastSortOn(getReport(), *pair);
+    keepVerticalPlaces(*pair);
     std::vector<std::uint16_t> deleted;
     for (const bool header : {true, false}) {
         if (const RDArea* area = pair->getArea(header)) {
@@ -197,16 +242,7 @@ Status RDDeleteGroupAreaCommand::undo()
                 return failWith(status);
         }
     }
-    // Each section put its objects back on the report's guidelines while the others were still away: now that all are
-    // back, they take their places among each guideline's objects again, lowest first.
-    std::vector<std::pair<RDReportObject*, GuidelinePlace>> places;
-    for (auto* list : {&m_headerDeletes, &m_footerDeletes}) {
-        for (const std::unique_ptr<RDDeleteSectionCommand>& command : *list)
-            command->collectVerticalPlaces(places);
-    }
-    std::ranges::stable_sort(places, {}, [](const auto& each) { return each.second.place; });
-    for (const auto& [object, place] : places)
-        restoreGuidelinePlaces(*object, {place});
+    restoreVerticalPlaces(restored);
     m_groupField.set(nullptr);
     m_orderFormula.set(nullptr);
     m_groupNameField.set(nullptr);

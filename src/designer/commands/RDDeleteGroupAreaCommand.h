@@ -5,6 +5,7 @@
 
 #include "designer/ReportCommand.h"
 #include "designer/commands/MemorySnapshots.h"
+#include "designer/commands/ObjectGeometry.h"
 #include "fields/FieldRef.h"
 
 #include <memory>
@@ -34,6 +35,8 @@ private:
     Status prepareDeletes(RDGroupAreaPair& pair, bool header, const std::vector<std::uint16_t>& deleted);
     Status failWith(Status status);
     void restoreSortPlace(RDReportDefinition& report, const RDGroupAreaPair& pair) const;
+    void keepVerticalPlaces(const RDGroupAreaPair& pair);
+    void restoreVerticalPlaces(const RDGroupAreaPair& pair) const;
 
     std::uint16_t m_pairIndex;
     std::vector<std::unique_ptr<RDDeleteSectionCommand>> m_headerDeletes;
@@ -52,6 +55,16 @@ private:
     FieldRef<> m_orderFormula{nullptr, FieldCount::hold};
     /// And the field of its group names, which the report's other group name fields are saved after.
     FieldRef<> m_groupNameField{nullptr, FieldCount::hold};
+    /// Where each object of the group's sections hangs among the objects of the report's guidelines, as prepare found
+    /// them with every section there: the deletions one by one see fewer.
+    struct VerticalPlace
+    {
+        bool header = false;
+        std::uint16_t section = 0; ///< Within its area.
+        std::uint16_t object = 0;
+        GuidelinePlace place;
+    };
+    std::vector<VerticalPlace> m_verticalPlaces;
     int m_sortIndex = -1; ///< Of the group's entry in the record sorting.
     bool m_done = false;  ///< The deletions clear some objects already in prepare, and only redo them later.
 };

@@ -170,6 +170,7 @@ Status RDReportFormatStyleCommand::execute()
         removal->object.rect = before.sections[place->second.first].rects[place->second.second];
         removal->object.formulaPlaces = before.sections[place->second.first].formulaPlaces[place->second.second];
         removal->shownField.set(object.getFieldDefinition());
+        removal->object.shownField.reset(object.getFieldDefinition());
         const auto data = makeComObject<DataObject>();
         if (const Status status = copyToClipboard(object, *data); failed(status) && succeeded(before.removalStatus))
             before.removalStatus = status;
@@ -233,6 +234,7 @@ Status RDReportFormatStyleCommand::keepChanges(Capture& before, Capture& after)
                 RETURN_IF_ERROR(copyToClipboard(object, *data));
                 forth.additions.push_back({afterIndex, object.getRect(), ComPtr<IDataObject>(data.get()),
                                            std::move(now.formulaPlaces[index])});
+                forth.additions.back().shownField.reset(object.getFieldDefinition());
                 continue;
             }
             const std::uint16_t former = place->second.second;
@@ -297,6 +299,9 @@ Status RDReportFormatStyleCommand::apply(LayoutChange& change)
             if (!added.data)
                 return Status::memoryFull;
             RETURN_IF_ERROR(createFromClipboardData(*added.data, *target, object));
+            if (auto* field = dynamic_cast<RDFieldObject*>(object.get());
+                field && added.shownField && field->getFieldDefinition() != added.shownField.get())
+                RETURN_IF_ERROR(field->setFieldDefinition(added.shownField.get()));
             const RDReportObject& inserted = report.insertObject(std::move(object), *target, added.rect, added.index);
             formulaPlaces.add(inserted, added.formulaPlaces, fields);
         }

@@ -12,6 +12,7 @@
 
 #include "designer/ReportCommand.h"
 #include "designer/commands/MemorySnapshots.h"
+#include "fields/FieldUse.h"
 #include "framework/ComPtr.h"
 #include "model/ReportSettings.h"
 #include "model/areas/RDSectionOptions.h"
@@ -56,6 +57,10 @@ private:
         TwipsRect rect{};
         ComPtr<IDataObject> data;
         std::vector<std::uint16_t> formulaPlaces; ///< Of its formatting formulas among the report's formulas.
+        /// The field that it shows. Its copy names the field alone, and another of that name, such as the group name
+        /// field of a deleted group that an earlier command keeps, could take its place. Watched, not held: a group
+        /// name field goes with its group.
+        FieldWatch shownField;
     };
 
     /// How one section is brought from one side of the style to the other: the objects at `removals` go (indices

@@ -585,16 +585,6 @@ Status RDDeleteSectionCommand::undo()
     return Status::ok;
 }
 
-void RDDeleteSectionCommand::collectVerticalPlaces(
-    std::vector<std::pair<RDReportObject*, GuidelinePlace>>& places) const
-{
-    RDSection* section = findSection();
-    for (const VerticalPlace& each : m_verticalPlaces) {
-        if (section && each.object < section->getObjectCount())
-            places.emplace_back(section->getObjectAt(each.object), each.place);
-    }
-}
-
 Status RDDeleteSectionCommand::redo()
 {
     if (m_clearCommand)

@@ -135,10 +135,6 @@ public:
     Status undo() override;
     Status redo() override;
 
-    /// After undo: each object of the section that hangs on a guideline of the report, with its place among the
-    /// guideline's objects. Where several sections come back, their objects take their places lowest first.
-    void collectVerticalPlaces(std::vector<std::pair<RDReportObject*, GuidelinePlace>>& places) const;
-
 private:
     struct EndChange
     {

@@ -1,4 +1,5 @@
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
+#include "designer/commands/RDReportFormatStyleCommand.h"
 #include "designer/commands/RDFormatSectionCommand.h"
 #include "designer/commands/RDSectionExpertCommand.h"
 #include "designer/commands/RDSectionHeightCommand.h"
@@ -8,6 +9,7 @@
 #include "model/guidelines/RDGuideline.h"
 #include "model/groups/RDSortField.h"
 #include "fields/RDFieldDefinition.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "model/objects/RDLineObject.h"
 #include "tests/designer/commands/CommandFixture.h"
 
@@ -421,6 +423,41 @@ TEST_F(GroupAreaDeletion, ItsObjectsTakeBackTheirPlacesOnTheReportsGuidelines)
     for (RDSection* section : {&lastFooter, &header, &detail, &firstFooter})
         ASSERT_TRUE(placeText(*section, L"on the line", {1000, 0, 1800, 200}).attachToGuideline(guideline));
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
+// The fields of each section leave by their own commands as its deletion is prepared, so that the deletions prepared
+// later find the report's guidelines without them: whatever the order of the fields and texts on a guideline (one of
+// the report's guidelines for each), they all come back in it.
+TEST_F(GroupAreaDeletion, ItsObjectsTakeBackTheirPlacesInAnyOrderOnTheGuidelines)
+{
+    std::vector<RDSection*> sections{outer.getArea(true)->getSection(0), outer.getArea(false)->getSection(0),
+                                     outer.getArea(false)->getSection(1), &detail};
+    std::ranges::sort(sections);
+    Twips x = 100;
+    do {
+        RDVerticalGuideline& guideline = report->addVerticalGuideline(x);
+        for (RDSection* section : sections) {
+            ASSERT_TRUE(placeAmount(*section, {x, 0, x + 80, 200}).attachToGuideline(guideline));
+            ASSERT_TRUE(placeText(*section, L"on the line", {x, 200, x + 80, 400}).attachToGuideline(guideline));
+        }
+        x += 100;
+    } while (std::ranges::next_permutation(sections).found);
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
+// The deleted group's name field stays while the deletion can be undone, under the name that the inner group's takes
+// now: the object that a style adds for the inner group's names shows the inner group's field again when redone.
+TEST_F(GroupAreaDeletion, AStyleRedoneAfterwardsShowsTheRemainingGroupsNames)
+{
+    ASSERT_OK(document.doCommand(std::make_unique<RDDeleteGroupAreaCommand>(document, outer)));
+    performAndCheck(std::make_unique<RDReportFormatStyleCommand>(document, ReportFormatStyle::shading));
+    const RDFieldDefinition* names = inner.getGroupOptions().getGroupNameField();
+    ASSERT_NE(names, nullptr);
+    const RDSection& header = *inner.getArea(true)->getSection(0);
+    int shown = 0;
+    for (std::size_t index = 0; index < header.getObjectCount(); ++index)
+        shown += header.getObjectAt(index)->getFieldDefinition() == names;
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(GroupAreaDeletion, ALineEndingInALaterSectionOfTheGroupEndsThereAgainAfterUndo)

@@ -8,6 +8,7 @@
 // lists the commands of a round that fails, up to the one whose undo failed.
 #include "designer/UnboundFields.h"
 #include "designer/commands/AlertCommands.h"
+#include "designer/commands/RDDeleteGroupAreaCommand.h"
 #include "designer/commands/CustomFunctionCommands.h"
 #include "fields/RDCustomFunctionFieldDefinition.h"
 #include "designer/commands/FontCommands.h"
@@ -168,6 +169,8 @@ public:
         CSMemFile file;
         CSRecordStream stream(file, defaultRecordVersion);
         stream.options() = contentsRecordOptions;
+        // Unmasked, a difference can be read where it lies.
+        stream.options().masked = !_wgetenv(L"ZENTYR_UNDO_ORACLE_PLAIN");
         stream.setDocument(report.document.get());
         const Status written = report.definition().writeRecords(stream);
         // A save hands the session of the report's database to the query engine, which the document's save
@@ -549,6 +552,16 @@ const CommandKind commandKinds[] = {
              document.getReportDefinition()->getFieldManager()->findDatabaseField(columns[oracle.pick(3)], column));
          return std::make_unique<RDInsertGroupCommand>(
              document, RDGroupOptions(column), GroupValues{.repeatHeader = oracle.pick(2) == 0}, oracle.pick(2));
+     }},
+    {"delete group area",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         const std::vector<RDGroupAreaPair*> groups = document.getReportDefinition()->getGroupAreaPairs();
+         if (groups.empty())
+             return nullptr;
+         const int index = oracle.pick(static_cast<int>(groups.size()));
+         lastTarget = "group " + std::to_string(index + 1) + " of " + std::to_string(groups.size());
+         return std::make_unique<RDDeleteGroupAreaCommand>(document, *groups[static_cast<std::size_t>(index)]);
      }},
     {"reorder groups",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
@@ -1204,6 +1217,17 @@ std::string whereTheyDiffer(const std::vector<std::byte>& now, const std::vector
         return hex.str();
     };
     text << ":" << bytesFrom(now) << " against" << bytesFrom(before);
+    // ZENTYR_UNDO_ORACLE_DUMP names a folder that takes both forms whole, as "now" and "expected".
+    if (const wchar_t* folder = _wgetenv(L"ZENTYR_UNDO_ORACLE_DUMP"); folder && *folder) {
+        const auto dump = [&](const wchar_t* name, const std::vector<std::byte>& bytes) {
+            if (FILE* file = _wfopen((std::wstring(folder) + L"\\" + name).c_str(), L"wb")) {
+                std::fwrite(bytes.data(), 1, bytes.size(), file);
+                std::fclose(file);
+            }
+        };
+        dump(L"now", now);
+        dump(L"expected", before);
+    }
     return text.str();
 }
 
@@ -1294,8 +1318,12 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
             problems << "redo of " << done[index].kind << " (command " << index << ") failed\n";
             return problems.str();
         }
-        if (oracle.saved() != done[index].after) {
-            problems << "redo of " << done[index].kind << " (command " << index << ") left a difference\n";
+        if (const std::vector<std::byte> now = oracle.saved(); now != done[index].after) {
+            problems << "redo of " << done[index].kind << " (command " << index << ") left a difference "
+                     << done[index].target << " " << whereTheyDiffer(now, done[index].after) << "\n";
+            if (_wgetenv(L"ZENTYR_UNDO_ORACLE_TRACE"))
+                for (std::size_t each = 0; each <= index; ++each)
+                    problems << "  " << each << " " << done[each].kind << ": " << done[each].target << "\n";
             return problems.str();
         }
     }

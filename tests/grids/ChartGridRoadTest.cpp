@@ -660,6 +660,63 @@ TEST_F(ChartGridRoad, HighlightingColoursTheHeadingsThatSqlSaysMeetTheItems)
     EXPECT_EQ(regionsSeen, groupCount());
 }
 
+/// A map in the report's header whose only condition is the report's second group, as a map of the states of a report
+/// grouped by country and then by state is: it takes every product group of every region, each with its sum, as SQL's
+/// GROUP BY of both gives them.
+TEST_F(ChartGridRoad, AMapOfTheSecondGroupAloneInTheReportHeaderTakesEveryGroupOfIt)
+{
+    makeOrders(300, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    RDGroupAreaPair& products = live.addGroup(live.column(L"Orders.Product"));
+    auto byProduct = std::make_unique<RDGroupValueGridDefinition>(&live.definition());
+    ASSERT_OK(byProduct->addCondition(products.getGroupOptions()));
+    RDSummaryFieldDefinition* sum = nullptr;
+    ASSERT_OK(
+        live->getFieldManager()->getSummaryField({.areaPair = &products, .field = &live.column(L"Orders.Cents")}, sum));
+    byProduct->addSummaryField(sum);
+    // A file keeps only the number of the conditions: read back, the condition is the first group, the summary the
+    // second group's.
+    auto asRead = std::make_unique<RDGroupValueGridDefinition>(&live.definition());
+    ASSERT_OK(asRead->addCondition(live->getGroupAreaPair(0)->getGroupOptions()));
+    asRead->addSummaryField(sum);
+    RDSection& header = live.section(AreaPairKind::report, true);
+    std::vector<RDMapObject*> maps;
+    for (auto* grid : {&byProduct, &asRead}) {
+        auto* definition =
+            new RDMapDefinition(&live.definition(), std::move(*grid), &live.column(L"Orders.Product"), new RDMapStyle);
+        maps.push_back(&live.place(std::make_unique<RDMapObject>(header, definition), header));
+        maps.back()->setAreaPair(header.getAreaPair());
+    }
+
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    RDFieldDefinition* regionField = reportCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
+    bool judged = false;
+    walkRegions(*dataSource, *regionField, [&](DSRecordWindow& window, const std::string&, bool isFirst, bool) {
+        if (!isFirst)
+            return;
+        TextRows expectedCells = sales.rows("SELECT coalesce(Product, '') || '||' || sum(Cents) FROM Sales GROUP BY "
+                                            "Region, Product HAVING count(Cents) > 0");
+        TextRows expectedCategories = sales.rows("SELECT coalesce(Product, '') FROM Sales GROUP BY Region, Product");
+        std::ranges::sort(expectedCells);
+        std::ranges::sort(expectedCategories);
+        for (std::size_t m = 0; m < maps.size(); ++m) {
+            RefPtr<DSValueGrid> grid;
+            ASSERT_OK(dataSource->getValueGrid(window, *maps[m], grid));
+            const auto* values = dynamic_cast<const DSGridValueBase*>(grid.get());
+            ASSERT_NE(values, nullptr);
+            auto [cells, categories] = shown(*values);
+            std::ranges::sort(categories);
+            EXPECT_EQ(cells, expectedCells) << m;
+            EXPECT_EQ(categories, expectedCategories) << m;
+        }
+        judged = true;
+    });
+    EXPECT_TRUE(judged);
+}
+
 /// The page of a drill-down view into one region shows that region's charts and map: the view's records, numbered from
 /// the group's first, are taken to the records read, so that its chart of the region's products, of the details by the
 /// region's own conditions and of its records, and its map of the region's products, show what SQL gives for that

@@ -1,12 +1,12 @@
 // Writes the report that examples/maps.vbs runs: a world map of the sales by country and a map of the United States
 // by state, each coloured in five ranges of the sums, in the report header, over the Shipments table of the sales
-// database that lies beside the report (examples/make_sales_db.py).
+// database that lies beside the report (examples/make_sales_db.py). The report groups by country and then by state;
+// each map takes the sums of one of the two groups.
 //
 //     map_report REPORT   (sales.db must be in the same folder)
 #include "database/engine/QueryEngineHolder.h"
 #include "database/DBDatabaseDefinition.h"
 #include "database/engine/QEPropertyBagRef.h"
-#include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/map/RDMapDefinition.h"
 #include "model/map/RDMapObject.h"
@@ -50,16 +50,6 @@ std::unique_ptr<RDValueGridDefinitionBase> groupSums(test::TestReport& report, R
     return grid;
 }
 
-/// The sums of the amounts by the values of `column`, which the map's own condition groups the records on.
-std::unique_ptr<RDValueGridDefinitionBase> ownSums(test::TestReport& report, const wchar_t* column)
-{
-    auto grid = std::make_unique<RDDetailValueGridDefinition>(&report.definition());
-    if (failed(grid->addCondition(RDGroupOptions(&report.column(column)))) ||
-        failed(grid->addSummaryOf(report.column(L"Shipments.Amount"), SummaryOperation::sum)))
-        return nullptr;
-    return grid;
-}
-
 /// A map of `grid` by the regions that `column` names, with its legend's title, at `rect` of `section`.
 bool placeMap(test::TestReport& report, RDSection& section, std::unique_ptr<RDValueGridDefinitionBase> grid,
               const wchar_t* column, const wchar_t* title, const TwipsRect& rect)
@@ -86,6 +76,7 @@ bool build(test::TestReport& report, const std::wstring& path)
         return false;
     // Only the report header shows: the maps, and the title above them.
     RDGroupAreaPair& byCountry = report.addGroup(report.column(L"Shipments.Country"));
+    RDGroupAreaPair& byState = report.addGroup(report.column(L"Shipments.State"));
     for (RDSection* section : report->sectionOrder())
         section->setHeight(0);
     RDSection& header = report.section(AreaPairKind::report, true);
@@ -94,7 +85,7 @@ bool build(test::TestReport& report, const std::wstring& path)
                  {0, 0, 8000, 400});
     return placeMap(report, header, groupSums(report, byCountry), L"Shipments.Country", L"Sales by country",
                     {0, 500, 10800, 5900}) &&
-           placeMap(report, header, ownSums(report, L"Shipments.State"), L"Shipments.State", L"Sales by state",
+           placeMap(report, header, groupSums(report, byState), L"Shipments.State", L"Sales by state",
                     {0, 6100, 10800, 11300});
 }
 

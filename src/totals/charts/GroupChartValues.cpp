@@ -1,10 +1,13 @@
 #include "totals/charts/GroupChartValues.h"
 
 #include "fields/RDFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinitionBase.h"
 #include "fields/values/DSCachedDataValue.h"
 #include "grids/ValueGridFiller.h"
 #include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/RDReportDefinition.h"
 #include "support/errors/ErrorChain.h"
 #include "totals/charts/ChartHighlighting.h"
 #include "totals/charts/DSDetailValueGridTotaller.h"
@@ -14,6 +17,8 @@
 #include "totals/totallers/TotallerDataSource.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace zentyr {
 
@@ -30,10 +35,16 @@ std::uint16_t placementLevel(const RDValueGridDefinitionBase& definition)
 class GroupChartFill
 {
 public:
-    /// The groups are the children of the group of `level`.
+    /// The groups of the first condition lie `depths[0]` levels below the group of `level`, those of the second
+    /// `depths[1]` levels below them.
     GroupChartFill(DSTotallerBase& totaller, const RDStandardValueGridDefinition& definition, std::uint16_t level,
-                   DSGridValueBase& target)
-        : m_totaller(totaller), m_definition(definition), m_level(level), m_filler(target), m_highlighting(target)
+                   DSGridValueBase& target, std::array<std::uint16_t, 2> depths = {1, 1})
+        : m_totaller(totaller),
+          m_definition(definition),
+          m_level(level),
+          m_depths(depths),
+          m_filler(target),
+          m_highlighting(target)
     {}
 
     Status fill(std::uint32_t recordNumber)
@@ -49,12 +60,9 @@ public:
             return Status::ok;
         if (m_definition.getSummariesAsGroups())
             RETURN_IF_ERROR(fillSummariesAsGroups(*placement));
-        const std::uint32_t count = std::min(placement->getChildCount(), categoryLimit);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            GroupAccessorPtr child;
-            RETURN_IF_ERROR(placement->getChild(i, child));
-            if (!child)
-                continue;
+        std::vector<GroupAccessorPtr> groups;
+        RETURN_IF_ERROR(collectGroups(*placement, m_depths[0], groups));
+        for (GroupAccessorPtr& child : groups) {
             std::int32_t category = 0;
             RETURN_IF_ERROR(addGroup(*child, 0, true, category, conditions == 1));
             if (conditions < 2 || !child->hasChildren()) {
@@ -88,14 +96,28 @@ private:
         return Status::ok;
     }
 
-    Status fillSecondCondition(DSGroupAccessor& group, std::int32_t category)
+    /// The groups `depth` levels below `group`, in order, as many as a heading index counts.
+    static Status collectGroups(DSGroupAccessor& group, std::uint16_t depth, std::vector<GroupAccessorPtr>& groups)
     {
-        const std::uint32_t count = std::min(group.getChildCount(), categoryLimit);
-        for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t count = group.getChildCount();
+        for (std::uint32_t i = 0; i < count && groups.size() < categoryLimit; ++i) {
             GroupAccessorPtr child;
             RETURN_IF_ERROR(group.getChild(i, child));
             if (!child)
                 continue;
+            if (depth > 1)
+                RETURN_IF_ERROR(collectGroups(*child, static_cast<std::uint16_t>(depth - 1), groups));
+            else
+                groups.push_back(std::move(child));
+        }
+        return Status::ok;
+    }
+
+    Status fillSecondCondition(DSGroupAccessor& group, std::int32_t category)
+    {
+        std::vector<GroupAccessorPtr> groups;
+        RETURN_IF_ERROR(collectGroups(group, m_depths[1], groups));
+        for (GroupAccessorPtr& child : groups) {
             std::int32_t series = 0;
             RETURN_IF_ERROR(addGroup(*child, 1, false, series, true));
             for (std::size_t s = 0; s < m_definition.getSummaryCount(); ++s)
@@ -158,6 +180,7 @@ private:
     DSTotallerBase& m_totaller;
     const RDStandardValueGridDefinition& m_definition;
     std::uint16_t m_level;
+    std::array<std::uint16_t, 2> m_depths;
     ValueGridFiller m_filler;
     ChartHighlighting m_highlighting;
     std::int32_t m_lastHighlightedSeries = -1;
@@ -168,7 +191,32 @@ private:
 Status fillFromGroups(DSTotallerBase& totaller, const RDGroupValueGridDefinition& definition,
                       std::uint32_t recordNumber, DSGridValueBase& target)
 {
-    return GroupChartFill(totaller, definition, placementLevel(definition), target).fill(recordNumber);
+    // A condition is the report's group on its field, which may lie deeper than the next level: a map of the states
+    // in the report's header of a report grouped by country and then by state takes every country's states. A file
+    // keeps only the number of the conditions, which are then the groups next inside the placement; the groups that
+    // hold the results are those of the summaries' level all the same.
+    const std::uint16_t level = placementLevel(definition);
+    std::array<std::uint16_t, 2> depths{1, 1};
+    const std::size_t conditions = std::min<std::size_t>(definition.getConditionCount(), depths.size());
+    std::uint16_t above = level;
+    const RDReportDefinition* report = definition.getReportDefinition();
+    const std::vector<RDGroupAreaPair*> groups = report ? report->getGroupAreaPairs() : std::vector<RDGroupAreaPair*>();
+    for (std::size_t c = 0; c < conditions; ++c) {
+        const RDFieldDefinition* field = definition.getConditionField(c);
+        const auto found = std::ranges::find_if(groups, [&](const RDGroupAreaPair* group) {
+            return field && group->getGroupOptions().getConditionField() == field;
+        });
+        const auto groupLevel = static_cast<std::uint16_t>(found - groups.begin() + 1);
+        depths[c] = static_cast<std::uint16_t>(found == groups.end() || groupLevel <= above ? 1 : groupLevel - above);
+        above = static_cast<std::uint16_t>(above + depths[c]);
+    }
+    int summaryLevel = 0;
+    for (std::size_t s = 0; s < definition.getSummaryCount(); ++s)
+        if (const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(definition.getSummaryField(s)))
+            summaryLevel = std::max(summaryLevel, summary->getGroupLevel());
+    if (conditions > 0 && summaryLevel > above && static_cast<std::size_t>(summaryLevel) <= groups.size())
+        depths[conditions - 1] = static_cast<std::uint16_t>(depths[conditions - 1] + summaryLevel - above);
+    return GroupChartFill(totaller, definition, level, target, depths).fill(recordNumber);
 }
 
 Status fillFromOwnConditions(DSTotallerBase& totaller, const RDDetailValueGridDefinition& definition,

@@ -49,6 +49,13 @@ def number(text):
         return None
 
 
+def check_whole(pdf):
+    """Fails unless qpdf finds the PDF sound."""
+    qpdf = subprocess.run(["qpdf", "--check", str(pdf)], capture_output=True, text=True)
+    if qpdf.returncode != 0:
+        fail(f"qpdf finds the PDF damaged:\n{qpdf.stdout}{qpdf.stderr}")
+
+
 def pages_of(pdf):
     """The words of each page, each as (left, top, right, bottom, text)."""
     boxes = subprocess.run(["pdftotext", "-bbox", str(pdf), "-"], capture_output=True, text=True, check=True).stdout
@@ -120,9 +127,7 @@ def bar_heights(pdf, left, right, base):
 def main(folder):
     folder = Path(folder)
     pdf = folder / "charts.pdf"
-    qpdf = subprocess.run(["qpdf", "--check", str(pdf)], capture_output=True, text=True)
-    if qpdf.returncode != 0:
-        fail(f"qpdf finds the PDF damaged:\n{qpdf.stdout}{qpdf.stderr}")
+    check_whole(pdf)
     connection = sqlite3.connect(folder / "sales.db")
     expected = [(region, cents(total)) for region, total in
                 connection.execute("SELECT Region, sum(Amount) FROM Orders GROUP BY Region ORDER BY Region")]

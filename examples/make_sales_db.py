@@ -1,4 +1,5 @@
-"""Makes the small sales database of the example: regions, customers and a year of orders.
+"""Makes the small sales database of the examples: regions, customers and a year of orders, and the shipments of a
+year by country, and by state within the United States, that the maps example draws.
 usage: make_sales_db.py FILE
 The numbers are drawn from a fixed seed, so that every run makes the same database.
 """
@@ -13,6 +14,24 @@ CUSTOMERS = [
     ("Elm Street Bakery", "East"), ("Fairfax Supplies", "East"), ("Grange Hardware", "West"), ("Hollis Foods", "West"),
     ("Ivywood Crafts", "North"), ("Juniper Cafe", "South"), ("Kestrel Garage", "East"), ("Larch Books", "West"),
 ]
+
+COUNTRIES = ["United States", "Canada", "Mexico", "Brazil", "Argentina", "United Kingdom", "France", "Germany",
+             "Spain", "Italy", "Sweden", "Norway", "Russian Federation", "China", "India", "Japan", "Australia",
+             "South Africa", "Egypt", "Nigeria"]
+STATES = ["California", "Texas", "New York", "Florida", "Washington", "Oregon", "Nevada", "Arizona", "Colorado",
+          "Montana", "Minnesota", "Illinois", "Ohio", "Georgia", "Pennsylvania", "Kansas", "Utah", "Maine"]
+
+
+def shipments(rng):
+    """A year of shipments: each country and each state several times, with amounts that spread their sums out. A
+    shipment outside the United States has no state."""
+    rows = []
+    for country in COUNTRIES:
+        for state in STATES if country == "United States" else [None]:
+            for _ in range(rng.randrange(1, 6)):
+                top = 400 if state else 2500
+                rows.append((len(rows) + 1, country, state, round(rng.uniform(50, top), 2)))
+    return rows
 
 
 def main(path):
@@ -32,6 +51,11 @@ def main(path):
         amount = round(quantity * rng.uniform(8, 60), 2)
         rows.append((order, region, customer, day.isoformat(), quantity, amount))
     connection.executemany("INSERT INTO Orders VALUES (?, ?, ?, ?, ?, ?)", rows)
+    connection.executescript("""
+        DROP TABLE IF EXISTS Shipments;
+        CREATE TABLE Shipments(ShipmentId INTEGER PRIMARY KEY, Country TEXT, State TEXT, Amount DECIMAL(10,2));
+    """)
+    connection.executemany("INSERT INTO Shipments VALUES (?, ?, ?, ?)", shipments(random.Random(20240102)))
     connection.commit()
     connection.close()
 

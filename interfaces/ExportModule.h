@@ -325,8 +325,11 @@ static_assert(sizeof(void*) != 4 || sizeof(DestinationFormatEntry) == 34);
 static_assert(sizeof(void*) != 4 || (sizeof(DestinationJobInfo) == 32 && offsetof(DestinationJobInfo, entries) == 12));
 static_assert(sizeof(void*) != 4 || sizeof(DeliveryRequest) == 32);
 
-/// The format entries that the server reads at most; the rest of a longer entry is the module's.
-inline constexpr std::size_t formatEntryReadSize = 28;
+/// The format entries that the server reads at most; the rest of a longer entry is the module's. These are 28 bytes in
+/// the 32-bit build, and the same fields with a wider pointer in the 64-bit one, so that the picture forms at its end
+/// are read in either.
+inline constexpr std::size_t formatEntryReadSize = sizeof(ExportFormatEntry);
+static_assert(sizeof(void*) != 4 || formatEntryReadSize == 28);
 
 // The entry points of a format module, as the server calls them. Those marked optional may be absent.
 using UXFInitializeW = std::int32_t(__stdcall*)(std::uint32_t serverVersion);

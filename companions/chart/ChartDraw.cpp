@@ -1047,6 +1047,8 @@ void drawNumericPlot(Plot& p)
                 most = std::max(most, std::fabs(p.at(k * per + 2, grp).value_or(0)));
         }
     Scale xs = pointScale(xlo, xhi), ys = pointScale(ylo, yhi);
+    // The first series of each set runs along the bottom, under the groups' title; the second up the left.
+    axisTitles(p, {kY1Title, kDataTitleText, kValueAxisTitle}, {kGroupsTitle, kGroupTitleText, kGroupAxisTitle});
     Text t = p.text(kDataLabelsText, 10);
     TDGAdvFormat xf = numberFormatOf(p.g, 620), yf = numberFormatOf(p.g, 619);
     double labelWidth = 0;

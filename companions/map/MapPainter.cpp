@@ -455,12 +455,27 @@ void paintLegend(cairo_t* context, const MapState& state, double width, double h
     cairo_clip(context);
     setColour(context, 0xFFFFFF);
     cairo_paint(context);
-    // Room for a title, a subtitle and every entry, each a line high.
-    const double lineHeight = std::min(height / (static_cast<double>(entries.size()) + 3), width / 8);
+    // Room for a title, a subtitle and every entry, each a line high, and for the widest of them across.
+    double lineHeight = std::min(height / (static_cast<double>(entries.size()) + 3), width / 8);
+    const std::wstring title = theme->legendTitle.empty() ? theme->name : theme->legendTitle;
+    const auto across = [&](const std::wstring& text, double share, bool bold) {
+        cairo_select_font_face(context, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
+                               bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(context, lineHeight * 0.7 * share);
+        cairo_text_extents_t extents;
+        cairo_text_extents(context, utf8(text).c_str(), &extents);
+        return extents.x_advance;
+    };
+    double widest = lineHeight * 0.3 + std::max(across(title, 1, true), across(theme->legendSubtitle, 0.85, false));
+    for (const LegendEntry& entry : entries)
+        widest = std::max(widest, lineHeight * 1.8 + across(entry.text, 0.85, false));
+    // Texts are drawn by characters where a metafile is drawn, a little wider than cairo measures them.
+    widest = widest * 1.08 + lineHeight * 0.3;
+    if (widest > width)
+        lineHeight *= width / widest;
     const double size = lineHeight * 0.7;
     double y = lineHeight;
     setColour(context, 0);
-    const std::wstring title = theme->legendTitle.empty() ? theme->name : theme->legendTitle;
     showText(context, lineHeight * 0.3, y * 0.85, title, size, true);
     if (!theme->legendSubtitle.empty()) {
         y += lineHeight;

@@ -2,6 +2,7 @@
 #include "document/CSDoc.h"
 
 #include "document/DocumentMessages.h"
+#include "support/pictures/CSLinkUpdate.h"
 #include "support/pictures/CSOleItem.h"
 #include "framework/Handles.h"
 #include "support/errors/ErrorChain.h"
@@ -71,6 +72,8 @@ Status CSDoc::loadFile(const std::wstring& path, OpenFrom from)
 Status CSDoc::load(bool discardSavedData)
 {
     RETURN_IF_ERROR(loadFromStorage(discardSavedData));
+    // Links are brought up to date from their sources; one whose source is gone is marked and keeps its picture.
+    static_cast<void>(CSLinkUpdateDialog(m_oleItems, 0).doModal());
     markTreeUnmodified();
     return Status::ok;
 }

@@ -323,6 +323,18 @@ TEST_F(ChartLibraryTest, ThePdfPageHoldsTheTitlesLabelsAndAxisSteps)
         EXPECT_NE(text.find(step), std::string::npos) << step << "\n" << text;
 }
 
+// A scatter chart's axes carry the titles given them: the x values' along the bottom, the y values' up the left.
+TEST_F(ChartLibraryTest, AScatterChartsAxesShowTheirTitles)
+{
+    fill({{1, 2, 3}, {10, 40, 20}}, {"Quantity", "Amount"}, {"a", "b", "c"});
+    SetGraphGroupsTitle(graph, "Units ordered");
+    SetGraphY1AxisTitle(graph, "Money paid");
+    setType(5, 3);
+    const std::string text = pdfText();
+    for (const char* word : {"Units ordered", "Money paid"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+}
+
 // Drawn into an enhanced metafile, the chart keeps its shapes as drawing records and its texts as the characters
 // they are, so that whoever plays the picture, a PDF writer among them, can read them. The records are read back
 // here: every text drawn with characters, none as glyph numbers, and no picture of the chart as a bitmap.

@@ -2,6 +2,7 @@
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
@@ -9,11 +10,16 @@
 #include "model/objects/RDBoxObject.h"
 #include "model/objects/RDLineObject.h"
 #include "model/objects/field/RDFieldObject.h"
+#include "model/objects/text/RDParagraphList.h"
+#include "model/objects/text/RDTextObject.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
 #include "pages/fonts/LogicalFont.h"
+#include "pages/text/RDParagraph.h"
+#include "pages/text/RDParagraphElement.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/Storage.h"
+#include "support/system/Utf8.h"
 #include "document/ReportSavedData.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/streams/StreamMessages.h"
@@ -63,6 +69,20 @@ protected:
     const std::wstring path = folder.file(L"old.rpt");
     RefPtr<RDReportDocument> document;
 };
+
+constexpr std::uint32_t bold = 0x1, italic = 0x2, underline = 0x4;
+
+/// The font and colour read are those that the file gives.
+void expectFont(const RDFontColour& read, const ArchiveFont& file, const std::string& what)
+{
+    EXPECT_EQ(read.colour, file.colour) << what;
+    ASSERT_NE(read.getFont(), nullptr) << what;
+    const CSCharFormat format = read.getFont()->getCharFormat();
+    EXPECT_EQ(format.faceName, file.face) << what;
+    EXPECT_EQ(format.size, static_cast<std::int32_t>(file.size)) << what;
+    EXPECT_EQ(format.weight, file.effects & bold ? FW_BOLD : FW_NORMAL) << what;
+    EXPECT_EQ(format.effects & (italic | underline), file.effects & (italic | underline)) << what;
+}
 
 TEST_F(ArchiveReportFile, VersionsUpTo5Point1OpenAsVersion5Point0)
 {
@@ -272,6 +292,49 @@ TEST_F(ArchiveReportFile, LinesAndBoxesKeepTheirEndsThroughTheFirstSave)
     }
 }
 
+// A text object keeps its paragraphs, and each run its text, face, size, effects and colour; through the first save
+// too.
+TEST_F(ArchiveReportFile, ATextObjectKeepsItsParagraphsAndTheFontOfEachRunThroughTheFirstSave)
+{
+    ArchiveReport file;
+    file.drawings = {
+        {.kind = ArchiveDrawing::text,
+         .x = 100,
+         .y = 20,
+         .endX = 4000,
+         .endY = 500,
+         .paragraphs = {
+             {{.text = L"Orders",
+               .font = {.face = L"Times New Roman", .size = 280, .effects = bold | italic, .colour = 0x0000FF}},
+              {.text = L" by region"}},
+             {{.text = L"Totals", .font = {.size = 160, .effects = underline, .colour = 0x808080}}}}}};
+    ASSERT_OK(open(file));
+    const RefPtr<RDReportDocument> reopened = saveAndReopen();
+    ASSERT_NE(reopened, nullptr);
+
+    for (const RDReportDocument* each : {document.get(), reopened.get()}) {
+        const RDSection& detail = *each->getReportDefinition()->areaPairs()[1]->getHeaderArea()->sections().front();
+        ASSERT_EQ(detail.objects().size(), 1u);
+        const auto* text = dynamic_cast<const RDTextObject*>(detail.objects().front().get());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getPosition(), (TwipsPoint{100, 20}));
+        EXPECT_EQ(text->getText(), L"Orders by region\r\nTotals");
+        const RDParagraphList& content = *text->getContent();
+        ASSERT_EQ(content.getParagraphCount(), file.drawings[0].paragraphs.size());
+        for (std::size_t index = 0; index < content.getParagraphCount(); ++index) {
+            const RDParagraph& paragraph = *content.getParagraph(index);
+            const std::vector<ArchiveRun>& runs = file.drawings[0].paragraphs[index];
+            ASSERT_EQ(paragraph.elements().size(), runs.size()) << index;
+            for (std::size_t at = 0; at < runs.size(); ++at) {
+                const ArchiveRun& run = runs[at];
+                const RDParagraphElement& element = *paragraph.getElement(at);
+                EXPECT_EQ(element.getText(), run.text);
+                expectFont(element.getFontColour(), run.font, toUtf8(run.text));
+            }
+        }
+    }
+}
+
 TEST_F(ArchiveReportFile, FormulasAreThoseThatAScriptWouldMake)
 {
     ArchiveReport file;
@@ -352,6 +415,92 @@ TEST_F(ArchiveReportFile, FieldObjectsAndTheirBordersAreThoseThatAScriptWouldMak
             EXPECT_EQ(read->getAdornment().tightVertical, expected.getAdornment().tightVertical) << index;
         }
     }
+}
+
+// The fonts are read while the definition that holds them is: the report's own, and a subreport's inside it.
+TEST_F(ArchiveReportFile, AFieldKeepsItsFontInTheReportAndInASubreportThroughTheFirstSave)
+{
+    const ArchiveFont outer{.face = L"Times New Roman", .size = 280, .effects = bold | italic, .colour = 0x0000FF};
+    const ArchiveFont inside{.face = L"Courier New", .size = 160, .effects = underline, .colour = 0x808080};
+    ArchiveReport inner;
+    inner.name = L"Inner";
+    inner.formulas = {{L"Inside", L"3"}};
+    inner.drawings = {
+        {.kind = ArchiveDrawing::field, .x = 0, .y = 0, .endX = 1000, .endY = 200, .formula = 0, .font = inside}};
+    ArchiveReport file;
+    file.formulas = {{L"Tax", L"10 * 2"}};
+    file.subreports = {inner};
+    file.drawings = {
+        {.kind = ArchiveDrawing::field, .x = 100, .y = 20, .endX = 1500, .endY = 240, .formula = 0, .font = outer},
+        {.kind = ArchiveDrawing::subreport, .x = 0, .y = 300, .endX = 3000, .endY = 500, .subdocument = 1}};
+    ASSERT_OK(open(file));
+    const RefPtr<RDReportDocument> reopened = saveAndReopen();
+    ASSERT_NE(reopened, nullptr);
+
+    const auto firstField = [](const RDReportDocument& report) -> const RDFieldObject* {
+        const RDSection& detail = *report.getReportDefinition()->areaPairs()[1]->getHeaderArea()->sections().front();
+        for (const auto& object : detail.objects()) {
+            if (const auto* field = dynamic_cast<const RDFieldObject*>(object.get()))
+                return field;
+        }
+        return nullptr;
+    };
+    for (const RDReportDocument* each : {document.get(), reopened.get()}) {
+        const RDFieldObject* tax = firstField(*each);
+        ASSERT_NE(tax, nullptr);
+        expectFont(*tax->getFontColour(), outer, "report");
+        ASSERT_EQ(each->getSubdocumentCount(), 1u);
+        const RDFieldObject* nested = firstField(*static_cast<const RDReportDocument*>(each->getSubdocument(0)));
+        ASSERT_NE(nested, nullptr);
+        expectFont(*nested->getFontColour(), inside, "subreport");
+    }
+}
+
+// A parameter keeps its number, prompt and default values; only the default values may be chosen when the file says so
+// and there are at least two. The first save keeps it.
+TEST_F(ArchiveReportFile, AParameterKeepsItsPromptAndDefaultValuesThroughTheFirstSave)
+{
+    struct Case
+    {
+        ArchiveReport::Parameter stored;
+        bool disallowsEditing;
+    };
+    const Case cases[] = {
+        {{.name = L"Region", .version = 0x500, .number = 3, .prompt = L"Which region?", .defaults = {L"North"}}, false},
+        {{.name = L"Region", .version = 0x501, .prompt = L"Which?", .defaults = {L"North", L"South"}}, false},
+        {{.name = L"Region", .prompt = L"Which?", .defaults = {L"East", L"West"}, .disallowsEditing = true}, true},
+        {{.name = L"Region", .prompt = L"Which?", .defaults = {L"East"}, .disallowsEditing = true}, false},
+        {{.name = L"Region", .version = 0x503, .prompt = L"", .defaults = {}, .disallowsEditing = false}, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.stored.version);
+        ArchiveReport file;
+        file.parameters = {test.stored};
+        ASSERT_OK(open(file));
+        const RefPtr<RDReportDocument> reopened = saveAndReopen();
+        ASSERT_NE(reopened, nullptr);
+        for (const RDReportDocument* each : {document.get(), reopened.get()}) {
+            const auto& parameters = each->getFieldManager()->fieldsOfKind(FieldKind::parameter);
+            ASSERT_EQ(parameters.size(), 1u);
+            const auto& read = static_cast<const RDPromptingVarFieldDefinition&>(*parameters.front());
+            EXPECT_EQ(read.getStoredName(), test.stored.name);
+            EXPECT_EQ(read.getNumber(), test.stored.number);
+            EXPECT_EQ(read.getPrompt(), test.stored.prompt);
+            EXPECT_EQ(read.options().valueType, ValueType::string);
+            std::vector<ValueBytes> expected(test.stored.defaults.size());
+            for (std::size_t index = 0; index < expected.size(); ++index)
+                expected[index].setText(test.stored.defaults[index]);
+            std::vector<ValueBytes> values;
+            for (const ParameterDefault& value : read.options().defaultValues)
+                values.push_back(value.value);
+            EXPECT_EQ(values, expected);
+            EXPECT_EQ(read.options().disallowsEditing, test.disallowsEditing);
+        }
+    }
+
+    ArchiveReport file;
+    file.parameters = {{.name = L"Region", .version = 0x504, .defaults = {L"North"}}};
+    EXPECT_EQ(open(file), StreamError::badVersion);
 }
 
 TEST_F(ArchiveReportFile, ASubreportIsReadFromItsSubdocumentAndSavedWithIt)

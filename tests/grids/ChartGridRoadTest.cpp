@@ -1,6 +1,7 @@
 // Charts and maps over the cross-tabs of a report read from a database: the value grid that the record window shows
 // for each of them, at the report and at each group, judged by SQL's GROUP BY over the same random sales, live, and
 // again from the file saved with its data once the table is gone.
+#include "records/state/StateMessages.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "grids/DSChartInstance.h"
 #include "grids/DSChartValueGrid.h"
@@ -59,6 +60,8 @@ struct ChartCase
     /// Its first condition names the groups of North and East, in that order, and leaves the other records out: the
     /// SQL's rows are those of the two regions, North first.
     bool namedRegions = false;
+    /// What the chart sums or shows of each record, in SQL: a formula of the amount when it is not the amount itself.
+    const char* amount = "Cents";
 };
 
 const ChartCase chartCases[] = {
@@ -99,6 +102,15 @@ const ChartCase chartCases[] = {
      true, false, true},
     {"own sums of named regions by product", false, 0, false, false, 2, "coalesce(Region, '')", "coalesce(Product, '')",
      "Region, Product", true, false, true},
+    // Formula series: a formula of each record's amount, and its own sums of it.
+    {"records of each region by a formula of the amount", true, 0, false, false, -1, "coalesce(Name, '')", "'@Twice'",
+     nullptr, false, false, false, "Cents * 2"},
+    {"own sums by region of a formula of the amount", false, 0, false, false, 1, "coalesce(Region, '')",
+     "'Sum of @Twice'", "Region", true, false, false, "Cents * 2"},
+    {"records of each region by a formula of the amount as printed", true, 0, false, false, -1, "coalesce(Name, '')",
+     "'@Thrice'", nullptr, false, false, false, "Cents * 3"},
+    {"own sums by region of a formula of the amount as printed", false, 0, false, false, 1, "coalesce(Region, '')",
+     "'Sum of @Thrice'", "Region", true, false, false, "Cents * 3"},
 };
 
 class ChartGridRoad : public CrossTabReportFixture
@@ -120,7 +132,7 @@ protected:
                 auto details = std::make_unique<RDDetailValueGridDefinition>(&live.definition());
                 details->setForEachRecord(true);
                 details->setLabelField(&live.column(L"Orders.Name"));
-                EXPECT_OK(details->addSummaryOf(live.column(L"Orders.Cents"), SummaryOperation::sum));
+                EXPECT_OK(details->addSummaryOf(amountOf(live, each), SummaryOperation::sum));
                 valueGrid = std::move(details);
             } else if (each.ownConditions) {
                 valueGrid = makeOwnConditionsDefinition(live, each);
@@ -142,6 +154,27 @@ protected:
             }
             charts.emplace_back(&each, object);
         }
+    }
+
+    /// The amount, or the formula of it that the case's SQL names.
+    static RDFieldDefinition& amountOf(TestReport& live, const ChartCase& each)
+    {
+        // The first is computed while the records are read and kept with them, the second only as they are printed.
+        static const struct
+        {
+            std::string_view sql;
+            const wchar_t* name;
+            const wchar_t* text;
+        } formulas[] = {{"Cents * 2", L"Twice", L"{Orders.Cents} * 2"},
+                        {"Cents * 3", L"Thrice", L"WhilePrintingRecords; {Orders.Cents} * 3"}};
+        for (const auto& formula : formulas) {
+            if (formula.sql != each.amount)
+                continue;
+            if (RDFormulaFieldDefinition* made = live->getFieldManager()->findFormulaField(formula.name))
+                return *made;
+            return live.addFormula(formula.name, formula.text);
+        }
+        return live.column(L"Orders.Cents");
     }
 
     static RDChartObject& placeChart(TestReport& live, RDSection& section,
@@ -193,7 +226,7 @@ protected:
             }
             EXPECT_OK(definition->addCondition(options));
         }
-        EXPECT_OK(definition->addSummaryOf(live.column(L"Orders.Cents"), SummaryOperation::sum));
+        EXPECT_OK(definition->addSummaryOf(amountOf(live, each), SummaryOperation::sum));
         return definition;
     }
 
@@ -274,16 +307,16 @@ protected:
         std::vector<std::string> categories;
         if (each.groupConditions < 0) {
             // One category a record: compared as the lists of the records' names and values, in any order.
-            cells = sales.rows(std::string("SELECT ") + each.categories + " || '|' || " + each.series +
-                               " || '|' || Cents FROM Sales" + where + " AND Cents IS NOT NULL");
+            cells = sales.rows(std::string("SELECT ") + each.categories + " || '|' || " + each.series + " || '|' || (" +
+                               each.amount + ") FROM Sales" + where + " AND Cents IS NOT NULL");
             categories = sales.rows(std::string("SELECT ") + each.categories + " FROM Sales" + where);
             std::ranges::sort(cells);
             std::ranges::sort(categories);
             return {cells, categories};
         }
         for (const std::string& row : sales.rows(std::string("SELECT ") + each.categories + " || '|' || " +
-                                                 each.series + " || '|' || sum(Cents) FROM Sales" + where +
-                                                 " GROUP BY " + each.groupBy + " HAVING count(Cents) > 0"))
+                                                 each.series + " || '|' || sum(" + each.amount + ") FROM Sales" +
+                                                 where + " GROUP BY " + each.groupBy + " HAVING count(Cents) > 0"))
             cells.push_back(row);
         std::ranges::sort(cells);
         for (const std::string& row : sales.rows(std::string("SELECT DISTINCT ") + each.categories + " FROM Sales" +
@@ -400,6 +433,35 @@ TEST_F(ChartGridRoad, ADeletedChartLeavesNoKeptInstanceBehindAndTheReportSavedWi
 
 /// A chart that takes its values from elsewhere drops the grids built before: here the layout that charts nothing,
 /// which leaves the chart without a grid, while the others are built again as they were.
+// A chart of the records whose formula fails as it is evaluated for a record builds no grid, and says which failed.
+TEST_F(ChartGridRoad, AFormulaThatFailsForARecordFailsTheChartsGrid)
+{
+    makeOrders(50, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    auto details = std::make_unique<RDDetailValueGridDefinition>(&live.definition());
+    details->setForEachRecord(true);
+    EXPECT_OK(details->addSummaryOf(live.addFormula(L"Broken", L"WhilePrintingRecords; {Orders.Cents} / 0"),
+                                    SummaryOperation::sum));
+    RDChartObject& chart = placeChart(live, live.section(AreaPairKind::report, true), std::move(details));
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    RDFieldDefinition* regionField = reportCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
+    int asked = 0;
+    walkRegions(*dataSource, *regionField, [&](DSRecordWindow& window, const std::string&, bool isFirst, bool) {
+        if (!isFirst)
+            return;
+        RefPtr<DSValueGrid> grid;
+        EXPECT_NE(dataSource->getValueGrid(window, chart, grid), Status::ok);
+        const CSErrorRef error = getCurrentError();
+        ASSERT_NE(error, nullptr);
+        EXPECT_TRUE(error->hasCode(StateError::printTimeFormula));
+        ++asked;
+    });
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(ChartGridRoad, AChangedChartDropsTheGridsBuiltBefore)
 {
     TestReport live;

@@ -56,6 +56,39 @@ protected:
         groupCrossTab = &addCrossTab(live, live.section(AreaPairKind::group, false));
     }
 
+    /// The heading of each line in the grid's order, "level:value" as the fixture writes SQL's groups.
+    struct Heading
+    {
+        int level;
+        std::string value;
+    };
+    static std::vector<Heading> headingsOf(const TextRows& rows)
+    {
+        std::vector<Heading> headings;
+        for (const std::string& row : rows) {
+            const std::size_t colon = row.find(':');
+            headings.push_back(colon == std::string::npos
+                                   ? Heading{0, ""}
+                                   : Heading{std::stoi(row.substr(0, colon)), row.substr(colon + 1)});
+        }
+        return headings;
+    }
+    /// The SQL condition of heading `index`: its own group's value and those of the headings it belongs to, which
+    /// follow it.
+    using CrossTabFixture::pathOf;
+    static std::string pathOf(const std::vector<Group>& groups, const std::vector<Heading>& headings, std::size_t index)
+    {
+        std::string condition;
+        int level = headings[index].level;
+        for (std::size_t i = index; i < headings.size() && level > 0; ++i) {
+            if (headings[i].level != level)
+                continue;
+            condition += " AND " + groups[level - 1].sql + " IS " + sqlLiteral(headings[i].value);
+            --level;
+        }
+        return condition;
+    }
+
     static RDCrossTabObject& addCrossTab(TestReport& live, RDSection& section)
     {
         auto& object = live.place(std::make_unique<RDCrossTabObject>(section), section);

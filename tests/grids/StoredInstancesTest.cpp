@@ -628,6 +628,7 @@ TEST_F(StoredInstances, TheMapSideReadsAMapInstanceThroughItsInterface)
     EXPECT_EQ(side.QueryInterface(IID_IChartDataSource, &out), E_NOINTERFACE);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(side.QueryInterface(IID_IDSMapInstance, nullptr), E_INVALIDARG);
+    EXPECT_EQ(side.QueryInterface(IID_IUnknown, &out), S_OK);
     EXPECT_EQ(side.Release(), 1u);
     EXPECT_EQ(side.Release(), 0u);
     EXPECT_EQ(side.Release(), 0u);

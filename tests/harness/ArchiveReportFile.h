@@ -28,8 +28,7 @@
 //     printer, font manager, a spare object (objects; null here: the default printer)
 //     field manager               object of class RDFieldManager: version 0x500 twice (2 each), its host (the
 //                                 definition), six lists of fields: database, formula, special, summary, group
-//                                 name and parameter fields (a count (4) and the objects; no group name or
-//                                 parameter fields here)
+//                                 name and parameter fields (a count (4) and the objects)
 //     record selection, group selection, record search, group search (objects; null)
 //     page margins                version 0x500 (2), left, right, top, bottom (4 each)
 //     record sorts, group sorts   a count (4) and the objects (class RDSortField: version 0x500, the field (object),
@@ -44,13 +43,13 @@
 // header and keep together (2 each), and its options: version 0x500, the field it groups on (object), its condition
 // and sort direction (2 each: 0, ascending), a spare word (2), the pair (object), the named groups (object; null),
 // the name of the others (string), top N (2), discard the others (2), the name of the others of top N (string), the
-// group name field and the sort formula (objects; null). An area (class RDArea): version 0x500, its options (below),
-// its pair, its key (the pair's key, version 0x500, is header (2)), a count (4) and its sections, a spare value (4). A
-// section (of its kind's class): version 0x500, its area, its key (the area's, version 0x500, index (2)), height (4),
-// ruler (object; null), options, a count (4) and its objects, version 0x500. Options: version 0x500 (2); the kind, is
-// header, is of a section, visible, show area, new page before and after, keep together, suppress if blank, reset
-// page number after, print at bottom of page, underlay (2 each); back colour (4); then the formulas: version 0x500
-// and ten objects (null here).
+// group-name field (object; null when the report shows none) and the sort formula (object; null). An area (class
+// RDArea): version 0x500, its options (below), its pair, its key (the pair's key, version 0x500, is header (2)), a
+// count (4) and its sections, a spare value (4). A section (of its kind's class): version 0x500, its area, its key
+// (the area's, version 0x500, index (2)), height (4), ruler (object; null), options, a count (4) and its objects,
+// version 0x500. Options: version 0x500 (2); the kind, is header, is of a section, visible, show area, new page before
+// and after, keep together, suppress if blank, reset page number after, print at bottom of page, underlay (2 each);
+// back colour (4); then the formulas: version 0x500 and ten objects (null here).
 //
 // A database field (class RDDatabaseFieldDefinition): version 0x500, name (string), value type (2: 6 a number, 11 a
 // string), short length (2: bytes, characters for a string), the field manager, heading (string); version 0x500 twice;
@@ -59,6 +58,18 @@
 // A summary field (class RDSummaryFieldDefinition): the first part of a database field, version 0x500, the pair that
 // it totals (object: here the group's, met first in the field manager and so stored whole there), the cross-tab
 // (object; null), the field summed (object), the operation (2: 0 a sum) and a spare word (2).
+//
+// A group-name field (class RDGroupNameFieldDefinition): the first part of a database field (the value type and
+// length of the field grouped on), version 0x500, the group kind (2: 0 a group of the report), the group index (2: 0
+// the outermost) and its stored text (string; empty). It is stored whole where it is first met: in the field
+// manager's list, or inside a summary field that stores the group's pair whole, in the group header's field object.
+//
+// A parameter field (class RDPromptingVarFieldDefinition): the first part of a database field (value type 11, a
+// string, of length 20), then its version (2: 0x500 to 0x503), its number (2), prompt (string), a word that it
+// carries (2; 0), the linked field (object; null), the value type (2, again), from version 0x501 a count of default
+// values (2; before, one), each default value (its size (2): the characters and a zero, and the string), and from
+// version 0x502 whether only the default values may be chosen (2). The rest lies in the side stream 1537, which files
+// before version 5.0.98, as these are, do not have.
 //
 // A special field (class RDSpecialVarFieldDefinition): the first part of a database field (value type 5, a 32-bit
 // count, of length 4), version 0x500 and its kind (2: 6 the record number).
@@ -76,7 +87,19 @@
 // version 0x500 and a flag of its kind (2): a line's is set when it is horizontal. A subreport has instead version
 // 0x500, its subdocument's number (4), its font (object; null: the default) and its links (object; null: none). A
 // field object has instead version 0x500, its field (object: a field of the field manager), its font and
-// colour and its field format (objects; null: the defaults).
+// colour (object, below; null: the default) and its field format (object; null: the default).
+//
+// A text object (class RDTextObject) has the report object's part of a field object, then version 0x500, its
+// paragraphs (a count (4) and objects of class RDParagraph), a word that nothing uses and suppress if duplicated (2).
+// A paragraph: version 0x500, its owner (the text object), its elements (a count (4) and objects), the left, right and
+// first-line indents (4 each), its tab stops (a count (4); none here) and its alignment (2: 0 is the default). A text
+// run (class RDTextElement): version 0x500, an object that nothing uses (null), its font and colour (below), version
+// 0x500 and its text (string). A field run (class RDFieldElement) ends instead in version 0x500, its field (object: a
+// field of the field manager) and its field format (object; null: the default). A font and colour (class
+// RDFontColour): version 0x500 twice, the face (string), an empty string, the byte 1, the pitch and family (1), a
+// reserved value (4: 0), the size in twips, the mask of the items that it gives and the effects (4 each: 0x1 bold,
+// 0x2 italic, 0x4 underline, 0x8 strike-out; the mask adds 0x20000000 for the face and 0x80000000 for the size), the
+// colour (4); then version 0x500 and its colour formula (object; null).
 //
 // A chart (class RDChartObject) in the report header: the report object's part of a field object (its container, no
 // connections, a spare value, its width and height, no margins, default formats); the picture's: version 0x500 twice,
@@ -187,10 +210,29 @@ struct ArchiveBorder
     std::int32_t lineWidth = 20;
 };
 
-/// A line, a box, a subreport or a field object of the details; a subreport's and a field's ends are its corners.
+/// A font and colour of a text run or a field object.
+struct ArchiveFont
+{
+    std::wstring face = L"Arial";
+    std::uint32_t size = 200;
+    std::uint32_t effects = 0;
+    std::uint32_t colour = 0;
+};
+
+/// A run of a text object's paragraph, in its font: a text, or the value of one of the report's columns.
+struct ArchiveRun
+{
+    std::wstring text;
+    ArchiveFont font;
+    /// Of a field run: the index of its column in the report's columns; its text is then not written.
+    std::optional<std::size_t> column;
+};
+
+/// A line, a box, a subreport, a field or a text object of the details; a subreport's, a field's and a text's ends are
+/// its corners.
 struct ArchiveDrawing
 {
-    enum Kind { line, box, subreport, field };
+    enum Kind { line, box, subreport, field, text };
     Kind kind = line;
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -203,10 +245,16 @@ struct ArchiveDrawing
     std::size_t formula = 0;
     std::optional<std::size_t> column;
     std::optional<std::size_t> special;
-    /// A field object of the report's summary.
+    /// A field object of the report's summary, or of its group's group-name field.
     bool isSummary = false;
+    bool isGroupName = false;
     /// Null when it has none: the default border.
     std::optional<ArchiveBorder> border;
+    /// Of a field object; null when it has none: the default font.
+    std::optional<ArchiveFont> font;
+    /// Of a text object: its paragraphs, each its runs, and each paragraph's alignment.
+    std::vector<std::vector<ArchiveRun>> paragraphs;
+    std::uint16_t alignment = 0;
 };
 
 /// A chart in the report header, of the groups or of the details.
@@ -269,12 +317,29 @@ struct ArchiveReport
     std::vector<std::pair<std::wstring, std::uint16_t>> specials;
     /// With a group, a column whose sum for each group its footer shows at the left.
     std::optional<std::size_t> summedColumn;
+    /// With a group, its group-name field shows at the left of its header.
+    bool showsGroupName = false;
+    /// The parameter fields, of strings, none shown.
+    struct Parameter
+    {
+        std::wstring name;
+        std::uint16_t version = 0x502;
+        std::uint16_t number = 1;
+        std::wstring prompt;
+        /// Before version 0x501 exactly one.
+        std::vector<std::wstring> defaults;
+        /// From version 0x502.
+        bool disallowsEditing = false;
+    };
+    std::vector<Parameter> parameters;
     /// A chart in the report header; one of the groups shows the summary of `summedColumn`.
     std::optional<ArchiveChart> chart;
     /// The records of the stream "Database (TLV)" (legacyDatabase of LegacyReportRecords.h).
     TaggedRecords database;
     /// Further streams and their bytes, such as those of the saved data's data sources.
     std::map<std::wstring, std::vector<std::uint8_t>> streams;
+
+    bool hasGroupName() const { return showsGroupName && groupColumn; }
 
     std::vector<std::uint8_t> contents() const
     {
@@ -348,9 +413,25 @@ private:
         std::vector<std::uint32_t> columns;
         std::vector<std::uint32_t> specials;
         std::uint32_t summary = 0;
+        /// The group's group-name field, once it is written: it is written whole where it is first met.
+        std::uint32_t groupName = 0;
+        std::uint32_t manager = 0;
     };
 
-    std::uint32_t writeGroupPair(ArchiveBytes& archive, std::uint32_t report, const FieldNumbers& numbers) const
+    /// The group's group-name field (a report group's, kind 0, of the group at index 0), whole or as a reference.
+    void writeGroupNameField(ArchiveBytes& archive, FieldNumbers& numbers) const
+    {
+        if (numbers.groupName != 0) {
+            archive.reference(numbers.groupName);
+            return;
+        }
+        const Column& grouped = columns.at(*groupColumn);
+        numbers.groupName = writeFieldStart(archive, "RDGroupNameFieldDefinition", L"Group #1 Name", grouped.valueType,
+                                            grouped.shortLength, numbers.manager);
+        archive.words({version, 0, 0}).text(L"");
+    }
+
+    std::uint32_t writeGroupPair(ArchiveBytes& archive, std::uint32_t report, FieldNumbers& numbers) const
     {
         const auto sections = std::pair{"RDGroupHeaderSection", "RDGroupFooterSection"};
         return writePair(archive, report, "RDGroupAreaPair", 3, sections, numbers, numbers.columns.at(*groupColumn));
@@ -365,6 +446,20 @@ private:
         return number;
     }
 
+    static void writeParameter(ArchiveBytes& archive, const Parameter& parameter, std::uint32_t fields)
+    {
+        constexpr std::uint16_t stringType = 11;
+        constexpr std::uint16_t stringLength = 20;
+        writeFieldStart(archive, "RDPromptingVarFieldDefinition", parameter.name, stringType, stringLength, fields);
+        archive.word(parameter.version).word(parameter.number).text(parameter.prompt).word(0).null().word(stringType);
+        if (parameter.version >= 0x501)
+            archive.word(static_cast<std::uint16_t>(parameter.defaults.size()));
+        for (const std::wstring& value : parameter.defaults)
+            archive.word(static_cast<std::uint16_t>(value.size() + 1)).text(value);
+        if (parameter.version >= 0x502)
+            archive.word(parameter.disallowsEditing ? 1 : 0);
+    }
+
     void writeDefinition(ArchiveBytes& archive) const
     {
         constexpr std::uint16_t numberType = 6;
@@ -376,6 +471,7 @@ private:
         archive.null().null().null(); // printer, fonts, a spare object
 
         const std::uint32_t fields = archive.newObject("RDFieldManager");
+        numbers.manager = fields;
         archive.word(version).word(version).reference(report);
         archive.dword(static_cast<std::uint32_t>(columns.size()));
         for (const Column& column : columns) {
@@ -412,7 +508,12 @@ private:
             groupPair = writeGroupPair(archive, report, numbers);
             archive.null().reference(numbers.columns.at(*summedColumn)).words({0, 0});
         }
-        archive.dword(0).dword(0); // group name and parameter fields
+        archive.dword(hasGroupName() ? 1 : 0);
+        if (hasGroupName())
+            writeGroupNameField(archive, numbers);
+        archive.dword(static_cast<std::uint32_t>(parameters.size()));
+        for (const Parameter& parameter : parameters)
+            writeParameter(archive, parameter, fields);
         archive.null().null().null().null();
 
         archive.word(version).dword(720).dword(720).dword(720).dword(720);
@@ -439,7 +540,7 @@ private:
     }
 
     std::uint32_t writePair(ArchiveBytes& archive, std::uint32_t report, const char* pairClass, std::uint16_t pairKind,
-                            std::pair<const char*, const char*> sectionClasses, const FieldNumbers& numbers,
+                            std::pair<const char*, const char*> sectionClasses, FieldNumbers& numbers,
                             std::uint32_t groupField = 0) const
     {
         const std::uint32_t pair = archive.newObject(pairClass);
@@ -449,13 +550,18 @@ private:
         archive.word(version);
         if (groupField != 0) {
             archive.words({0, 0}).word(version).reference(groupField).words({0, 0, 0}).reference(pair).null();
-            archive.text(L"").word(0).word(0).text(L"").null().null();
+            archive.text(L"").word(0).word(0).text(L"");
+            if (hasGroupName())
+                writeGroupNameField(archive, numbers);
+            else
+                archive.null();
+            archive.null(); // the sort formula
         }
         return pair;
     }
 
     void writeArea(ArchiveBytes& archive, std::uint32_t pair, std::uint16_t pairKind, bool isHeader,
-                   const char* sectionClass, const FieldNumbers& numbers) const
+                   const char* sectionClass, FieldNumbers& numbers) const
     {
         const std::uint32_t area = archive.newObject("RDArea");
         archive.word(version);
@@ -473,6 +579,8 @@ private:
             std::vector<ArchiveDrawing> objects = isDetail ? drawings : std::vector<ArchiveDrawing>{};
             if (pairKind == 3 && !isHeader && numbers.summary != 0)
                 objects.push_back({.kind = ArchiveDrawing::field, .endX = 1800, .endY = 220, .isSummary = true});
+            if (pairKind == 3 && isHeader && hasGroupName())
+                objects.push_back({.kind = ArchiveDrawing::field, .endX = 1800, .endY = 220, .isGroupName = true});
             archive.dword(static_cast<std::uint32_t>(objects.size() + (hasChart ? 1 : 0)));
             for (const ArchiveDrawing& drawing : objects)
                 writeDrawing(archive, section, drawing, numbers);
@@ -483,17 +591,19 @@ private:
         archive.dword(0);
     }
 
-    static void writeDrawing(ArchiveBytes& archive, std::uint32_t section, const ArchiveDrawing& drawing,
-                             const FieldNumbers& numbers)
+    void writeDrawing(ArchiveBytes& archive, std::uint32_t section, const ArchiveDrawing& drawing,
+                      FieldNumbers& numbers) const
     {
-        constexpr const char* classes[] = {"RDLineObject", "RDBoxObject", "RDSubreportObject", "RDFieldObject"};
-        archive.newObject(classes[drawing.kind]);
+        constexpr const char* classes[] = {"RDLineObject", "RDBoxObject", "RDSubreportObject", "RDFieldObject",
+                                           "RDTextObject"};
+        const std::uint32_t object = archive.newObject(classes[drawing.kind]);
         archive.word(version);
         archive.newObject("RDSectionContainerRef");
         archive.word(version).reference(section).dword(static_cast<std::uint32_t>(drawing.x));
         archive.dword(static_cast<std::uint32_t>(drawing.y));
         // The connections and a spare value; the size, which a line's or a box's ends give; the margins; the formats.
-        const bool hasCorners = drawing.kind == ArchiveDrawing::subreport || drawing.kind == ArchiveDrawing::field;
+        const bool hasCorners = drawing.kind == ArchiveDrawing::subreport || drawing.kind == ArchiveDrawing::field ||
+                                drawing.kind == ArchiveDrawing::text;
         archive.dword(0).dword(0);
         archive.dword(hasCorners ? static_cast<std::uint32_t>(drawing.endX - drawing.x) : 0);
         archive.dword(hasCorners ? static_cast<std::uint32_t>(drawing.endY - drawing.y) : 0);
@@ -507,7 +617,28 @@ private:
             return;
         }
         if (drawing.kind == ArchiveDrawing::field) {
-            archive.word(version).reference(fieldNumber(drawing, numbers)).null().null(); // font, field format
+            archive.word(version);
+            if (drawing.isGroupName)
+                writeGroupNameField(archive, numbers);
+            else
+                archive.reference(fieldNumber(drawing, numbers));
+            if (drawing.font)
+                writeFont(archive, *drawing.font);
+            else
+                archive.null();
+            archive.null(); // the field format
+            return;
+        }
+        if (drawing.kind == ArchiveDrawing::text) {
+            archive.word(version).dword(static_cast<std::uint32_t>(drawing.paragraphs.size()));
+            for (const std::vector<ArchiveRun>& runs : drawing.paragraphs) {
+                archive.newObject("RDParagraph");
+                archive.word(version).reference(object).dword(static_cast<std::uint32_t>(runs.size()));
+                for (const ArchiveRun& run : runs)
+                    writeRun(archive, run, numbers);
+                archive.dword(0).dword(0).dword(0).dword(0).word(drawing.alignment);
+            }
+            archive.word(0).word(0);
             return;
         }
         archive.word(version).null().dword(static_cast<std::uint32_t>(drawing.endX));
@@ -516,7 +647,27 @@ private:
         archive.dword(static_cast<std::uint32_t>(drawing.endY)).word(0).word(version).word(flag ? 1 : 0);
     }
 
-    void writeChart(ArchiveBytes& archive, std::uint32_t section, const FieldNumbers& numbers) const
+    static void writeRun(ArchiveBytes& archive, const ArchiveRun& run, const FieldNumbers& numbers)
+    {
+        archive.newObject(run.column ? "RDFieldElement" : "RDTextElement");
+        archive.word(version).null();
+        writeFont(archive, run.font);
+        if (run.column)
+            archive.word(version).reference(numbers.columns.at(*run.column)).null(); // the field format
+        else
+            archive.word(version).text(run.text);
+    }
+
+    static void writeFont(ArchiveBytes& archive, const ArchiveFont& font)
+    {
+        constexpr std::uint32_t faceAndSize = 0xA0000000;
+        constexpr std::uint32_t boldAndEffects = 0xF;
+        archive.newObject("RDFontColour");
+        archive.words({version, version}).text(font.face).text(L"").byte(1).byte(0).dword(0).dword(font.size);
+        archive.dword(faceAndSize | boldAndEffects).dword(font.effects).dword(font.colour).word(version).null();
+    }
+
+    void writeChart(ArchiveBytes& archive, std::uint32_t section, FieldNumbers& numbers) const
     {
         archive.newObject("RDChartObject");
         archive.word(version);

@@ -59,7 +59,8 @@ inline Fields gridHeading(std::int32_t x, std::int32_t y, std::uint32_t colour, 
             P::cW(gridColumn), P::byte(static_cast<std::uint8_t>((row ? 1 : 2) | 8))};
 }
 
-inline std::vector<std::uint8_t> gridPage(std::uint8_t gridFlags = 0x08 | 0x04)
+/// With `totalColumn`, the second value column ("West") is the grid's grand total column, of that colour.
+inline std::vector<std::uint8_t> gridPage(std::uint8_t gridFlags = 0x08 | 0x04, std::uint32_t totalColumn = none)
 {
     PageBytes page;
     page.marker(EpfTag::startOfPage)
@@ -88,7 +89,9 @@ inline std::vector<std::uint8_t> gridPage(std::uint8_t gridFlags = 0x08 | 0x04)
         .record(EpfTag::gridColumnStrip,
                 {P::cL(2500), P::cL(800), P::cL(1200), P::cL(600), P::dword(none), P::cW(1), P::byte(0)}, 1)
         .record(EpfTag::gridColumnStrip,
-                {P::cL(3700), P::cL(800), P::cL(1200), P::cL(600), P::dword(none), P::cW(2), P::byte(0)}, 1);
+                {P::cL(3700), P::cL(800), P::cL(1200), P::cL(600), P::dword(totalColumn), P::cW(2),
+                 P::byte(totalColumn == none ? 0 : 1)},
+                1);
     const struct
     {
         std::int32_t x, y;

@@ -410,6 +410,24 @@ TEST(MapControl, ColoursEachCountryByItsRangeAndTheLegendSaysTheRanges)
     EXPECT_NE(std::find(seen.begin(), seen.end(), ranges[3].colour), seen.end());
     EXPECT_NE(std::find(seen.begin(), seen.end(), ranges[2].colour), seen.end());
     EXPECT_NE(std::find(seen.begin(), seen.end(), ranges[1].colour), seen.end());
+
+    // A legend narrower than its texts draws them smaller, all within it: its right edge stays white.
+    Bstr longTitle(L"Sales of the whole year by country");
+    EXPECT_EQ(invoke(legendObject.get(), 9, DISPATCH_PROPERTYPUT, {text(longTitle)}).code, S_OK);
+    Picture narrow;
+    const int across = Picture::size / 8;
+    ASSERT_EQ(invoke(legendObject.get(), 20, DISPATCH_METHOD,
+                     {whole(handle(narrow.device)), whole(0), whole(0), whole(narrow.span() / 8), whole(narrow.span())})
+                  .code,
+              S_OK);
+    narrow.keep("world-legend-narrow");
+    int inked = 0, atTheEdge = 0;
+    for (int y = 0; y < Picture::size; ++y)
+        for (int x = across / 2; x < across - 1; ++x)
+            if (narrow.at(x, y) != 0xFFFFFF)
+                ++(x >= across - 3 ? atTheEdge : inked);
+    EXPECT_GT(inked, 0);
+    EXPECT_EQ(atTheEdge, 0);
 }
 
 /// The texts that the map's method `method` writes into a metafile as characters, and how many records of its

@@ -201,7 +201,8 @@ TEST(EpfPageReader, ADamagedPageIsHandedUpToItsDamageAndThenFails)
 
 // A grid's strips and heading cells hand over their backgrounds where they have one, its cells' objects stand where
 // their records place them in the section, and its lines come last with the style and colour of their table entries;
-// the page's printable area starts at (720, 360).
+// the grand total row (flag byte 1) fills again once the strips are filled, before the first heading cell; the page's
+// printable area starts at (720, 360).
 TEST(EpfPageReader, HandsOverAGridsBackgroundsObjectsAndLinesInTheOrderOfTheirRecords)
 {
     const std::vector<std::uint8_t> bytes = gridPage();
@@ -211,6 +212,7 @@ TEST(EpfPageReader, HandsOverAGridsBackgroundsObjectsAndLinesInTheOrderOfTheirRe
     const std::string yellow = std::to_string(gridTotalRow), blue = std::to_string(paleBlueGrid);
     const std::vector<std::string> expected = {
         "page 0,0",
+        "fill 3220,1460 2400x300 colour " + yellow,
         "fill 3220,1460 2400x300 colour " + yellow,
         "fill 3220,860 1200x300 colour " + blue,
         "field East at 3320,860",
@@ -228,6 +230,27 @@ TEST(EpfPageReader, HandsOverAGridsBackgroundsObjectsAndLinesInTheOrderOfTheirRe
         "line 1720,1760 to 5620,1800 style 1 colour 0",
     };
     EXPECT_EQ(drawer.calls, expected);
+}
+
+TEST(EpfPageReader, TheGrandTotalRowThenTheGrandTotalColumnFillAgainOverTheStripsThatCrossThem)
+{
+    constexpr std::uint32_t green = 0x00A000;
+    const std::vector<std::uint8_t> bytes = gridPage(0x08 | 0x04, green);
+    EpfPageReader page(bytesOf(bytes));
+    RecordingDrawer drawer;
+    ASSERT_TRUE(page.read(drawer));
+    std::vector<std::string> fills;
+    for (const std::string& call : drawer.calls)
+        if (call.starts_with("fill") && fills.size() < 4)
+            fills.push_back(call);
+    const std::string totalRow = "fill 3220,1460 2400x300 colour " + std::to_string(gridTotalRow);
+    const std::string totalColumn = "fill 4420,1160 1200x600 colour " + std::to_string(green);
+    EXPECT_EQ(fills, (std::vector<std::string>{totalRow, totalColumn, totalRow, totalColumn}))
+        << "the strips in their order, then the total row and the total column again, before the heading cells";
+    // Read again, the page draws the same: nothing of one reading is left for the next.
+    RecordingDrawer again;
+    ASSERT_TRUE(page.read(again));
+    EXPECT_EQ(again.calls, drawer.calls);
 }
 
 TEST(EpfPageReader, AHiddenGridHandsOverNoBackgroundsNorLines)

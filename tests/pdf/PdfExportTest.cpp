@@ -532,7 +532,9 @@ TEST_F(PdfModule, DescribesOnePageFormat)
     const std::uint32_t index = entry->index;
     const std::uint16_t kind = entry->kind;
     const wchar_t* name = entry->displayName;
+    const std::uint16_t pictures = entry->pictures;
     EXPECT_EQ(index, 0u);
+    EXPECT_EQ(pictures, static_cast<std::uint16_t>(FormatPictureFlag::metafiles));
     EXPECT_EQ(kind, static_cast<std::uint16_t>(ExportFormatKind::pages));
     EXPECT_STREQ(name, L"Acrobat Format (PDF)");
 

@@ -171,7 +171,21 @@ bool makeVersion5Report(const std::wstring& path)
          .endY = 220,
          .column = 0,
          .border = test::ArchiveBorder{.left = 1, .bottom = 2}},
-        {.kind = test::ArchiveDrawing::field, .x = 2000, .y = 0, .endX = 3800, .endY = 220, .formula = 1}};
+        {.kind = test::ArchiveDrawing::field,
+         .x = 2000,
+         .y = 0,
+         .endX = 3800,
+         .endY = 220,
+         .formula = 1,
+         .font = test::ArchiveFont{.face = L"Courier New", .size = 240, .effects = 0x3, .colour = 0xFF}},
+        {.kind = test::ArchiveDrawing::text,
+         .x = 4000,
+         .y = 0,
+         .endX = 8000,
+         .endY = 220,
+         .paragraphs = {{{.text = L"Order from "}, {.font = {.effects = 0x1}, .column = 0}}, {{.text = L"End"}}}}};
+    report.showsGroupName = true;
+    report.parameters = {{.name = L"Region", .prompt = L"Which?", .defaults = {L"East", L"West"}}};
     test::legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
     report.database.add(0x2020, test::legacyDatabase::Table{.alias = "Orders", .location = "Orders"}.record());
     report.database.add(0x2022, test::legacyDatabase::field(11, 20, "Region"));

@@ -142,6 +142,11 @@ public:
     {
         return Status::notSupported;
     }
+    // Its records hold no formulas.
+    Status evaluateFormulas(std::span<RDFormulaFieldDefinitionBase* const> formulas, TotallerRecord&) override
+    {
+        return formulas.empty() ? Status::ok : Status::notSupported;
+    }
     Status getSpillStream(CSFileBase*& stream) override
     {
         if (spillFile) {

@@ -64,6 +64,7 @@ void EpfPageReader::reset()
     m_groupPaths.clear();
     m_sectionGroup.reset();
     m_gridShown = false;
+    m_grandTotalFills = {};
 }
 
 bool EpfPageReader::read(EpfPageDrawer& drawer, EpfSubPageChoice choice)
@@ -107,6 +108,8 @@ bool EpfPageReader::readRecord(const EpfRecord& record, EpfPageDrawer& drawer)
             --m_skipDepth;
         return true;
     }
+    if (tag != EpfTag::gridRowStrip && tag != EpfTag::gridColumnStrip)
+        fillGrandTotalsAgain(drawer);
     switch (tag) {
     case EpfTag::pageGeometry:
         if (!readGeometry(fields, drawer))
@@ -295,8 +298,29 @@ void EpfPageReader::readGrid(EpfTag tag, EpfFieldReader& fields, EpfPageDrawer& 
     // A strip or a heading cell: its background, when it has one.
     const EpfRect place = gridPlace(fields);
     const std::uint32_t background = fields.dword();
-    if (!fields.failed() && m_sized && m_gridShown && background != epfNoColour && place.width > 0 && place.height > 0)
-        drawer.gridFill(place, background);
+    const bool strip = tag == EpfTag::gridRowStrip || tag == EpfTag::gridColumnStrip;
+    bool grandTotal = false;
+    if (strip) {
+        fields.compactWord(); // the strip's row or column in the grid
+        grandTotal = fields.byte() == 1;
+    }
+    if (fields.failed() || !m_sized || !m_gridShown || background == epfNoColour ||
+        !(place.width > 0 && place.height > 0))
+        return;
+    drawer.gridFill(place, background);
+    if (grandTotal)
+        (tag == EpfTag::gridRowStrip ? m_grandTotalFills.row : m_grandTotalFills.column) = GridFill{place, background};
+}
+
+void EpfPageReader::fillGrandTotalsAgain(EpfPageDrawer& drawer)
+{
+    // The grand totals' strips stand out over the strips that cross them, as on the printed page: once every strip
+    // is filled, the grand total row fills again, then the grand total column.
+    for (std::optional<GridFill>* fill : {&m_grandTotalFills.row, &m_grandTotalFills.column}) {
+        if (*fill)
+            drawer.gridFill((*fill)->place, (*fill)->colour);
+        fill->reset();
+    }
 }
 
 void EpfPageReader::readInPlaceSubreport(EpfFieldReader& fields, EpfPageDrawer& drawer)

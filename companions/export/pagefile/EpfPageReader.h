@@ -101,6 +101,9 @@ private:
     void readPiece(EpfFieldReader& fields, bool isBox, EpfPageDrawer& drawer);
     /// Records 52 to 56 and 88 of a grid: the piece, its strips' and heading cells' backgrounds, and its lines.
     void readGrid(EpfTag tag, EpfFieldReader& fields, EpfPageDrawer& drawer);
+    /// Fills the grand total row's and column's strips again, when a grid's strips named them; at the first record
+    /// after the strips.
+    void fillGrandTotalsAgain(EpfPageDrawer& drawer);
     /// A rectangle of a grid's records, which stand in the grid's section, on the paper.
     EpfRect gridPlace(EpfFieldReader& fields) const;
     void readInPlaceSubreport(EpfFieldReader& fields, EpfPageDrawer& drawer);
@@ -135,6 +138,16 @@ private:
     std::optional<std::size_t> m_sectionGroup;
     /// Within a grid's records, whether the grid is shown; a hidden grid's backgrounds and lines are not.
     bool m_gridShown = false;
+    /// The coloured strips of a grid's grand total row and column (flag byte 1), filled again after the strips.
+    struct GridFill
+    {
+        EpfRect place;
+        std::uint32_t colour = 0;
+    };
+    struct
+    {
+        std::optional<GridFill> row, column;
+    } m_grandTotalFills;
 };
 
 } // namespace zentyr

@@ -14,6 +14,9 @@ const ExportFormatEntry pdfFormat = {
     .kind = static_cast<std::uint16_t>(ExportFormatKind::pages),
     // Rich text and HTML values are drawn run by run.
     .pageFlags = static_cast<std::uint32_t>(FormatPageFlag::complexFormatting),
+    // Charts and maps come as their metafiles alone: the page plays them as shapes and text, and draws one that it
+    // cannot play whole through a bitmap that it makes of it itself, so a bitmap beside it would go unused.
+    .pictures = static_cast<std::uint16_t>(FormatPictureFlag::metafiles),
 };
 const void* const formatEntries[] = {&pdfFormat};
 const ExportModuleList formats = {.count = std::size(formatEntries), .entries = formatEntries};

@@ -85,8 +85,7 @@ void DSPageExportEngine::setEncapsulationOptions(EpfOptions& options, const Expo
         return;
     // Whatever size the entry announces, no more than the part the server reads is taken (28 bytes in the 32-bit
     // build, the same fields with wider pointers in the 64-bit one); what the entry lacks counts as 0.
-    constexpr std::size_t readSize = sizeof(ExportFormatEntry);
-    static_assert(sizeof(void*) != 4 || readSize == formatEntryReadSize);
+    constexpr std::size_t readSize = formatEntryReadSize;
     std::byte copy[readSize] = {};
     std::memcpy(copy, &entry, std::min<std::size_t>(entry.size, readSize));
     const auto flags = static_cast<std::uint8_t>(copy[offsetof(ExportFormatEntry, pageFlags)]);

@@ -1,6 +1,6 @@
 #include "formats/object/RDFontColour.h"
 
-#include "document/RDReportDocument.h"
+#include "document/DefinitionBeingRead.h"
 #include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
 #include "pages/fonts/FontManager.h"
@@ -197,8 +197,7 @@ Status RDFontColourInstance::serialize(CSArchive& archive)
         RETURN_IF_ERROR(archive.read(format.weight));
     RETURN_IF_ERROR(archive.read(colour));
 
-    const auto* document = archive.documentAs<RDReportDocument>();
-    FontManager* fonts = fontsOf(document ? document->getReportDefinition() : nullptr);
+    FontManager* fonts = fontsOf(definitionOfArchive(archive));
     if (!fonts)
         return reportError(Status::notSupported);
     setFont(fonts->getFontForCharFormat(format));

@@ -2,6 +2,7 @@
 #include "model/RDReportDefinition.h"
 
 #include "database/DBDatabaseDefinition.h"
+#include "document/DefinitionBeingRead.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
@@ -172,6 +173,7 @@ Status RDReportDefinition::serialize(CSArchive& archive)
         return Status::notSupported;
     if (!m_document)
         m_document = archive.documentAs<RDReportDocument>();
+    const DefinitionBeingRead reading(*this);
     return LegacyDefinitionReader(*this, archive).read();
 }
 

@@ -4,6 +4,9 @@
 #include "model/grid/RDGridObject.h"
 #include "model/grid/RDGridObjectDefinition.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace zentyr {
 
 const std::vector<RDGridRow*>& GridRowAxis::groups(const RDGridObjectDefinition& definition)
@@ -46,17 +49,53 @@ template <typename Axis>
 void GridAxisGroup<Axis>::drawHeadingLines(CSDrawContext& context, TwipsPoint origin, int mode)
 {
     const RDGridObject* grid = getGridObject();
-    if (!grid || !getLabel())
+    const RDGridObjectDefinition* definition = getDefinition();
+    if (!grid || !definition)
         return;
-    const TwipsRect area = Axis::turn(movedBy(getLabelRect(), origin));
-    const Twips after = grid->getLineWidth(Axis::afterBand);
-    drawGridLineBand(context, Axis::turn(TwipsRect{area.left, area.bottom, area.right, area.bottom + after}),
-                     grid->lines().getLineStyle(Axis::afterLabel), grid->lineColour(Axis::afterLabel, mode));
-    if (!isFirstProperGroup(*grid)) {
-        const Twips width = grid->getLineWidth(Axis::beforeLabel);
-        drawGridLineBand(context, Axis::turn(TwipsRect{area.left - width, area.top, area.left, area.bottom}),
-                         grid->lines().getLineStyle(Axis::beforeLabel), grid->lineColour(Axis::beforeLabel, mode));
+    // The headings' outer edges, where the borders draw: the start of the first label column, and the far end of
+    // the last band.
+    Twips outerStart = std::numeric_limits<Twips>::max(), outerEnd = std::numeric_limits<Twips>::min();
+    for (const RDGridGroup* group : Axis::groups(*definition)) {
+        for (const TwipsRect& rect : {group->getLabelRect(), group->getTotalRect()})
+            if (rect.width() > 0 && rect.height() > 0)
+                outerStart = std::min(outerStart, Axis::turn(rect).left);
+        outerEnd = std::max(outerEnd, Axis::turn(group->getRect()).bottom);
     }
+    const TwipsPoint turnedOrigin = Axis::turn(origin);
+    // The line after an area, as deep as the lines between the bands, or as the far border at the grid's far edge.
+    const auto lineAfter = [&](const TwipsRect& area) {
+        const bool atEdge = area.bottom - turnedOrigin.y >= outerEnd;
+        const Twips depth = grid->getLineWidth(atEdge ? Axis::outerAfter : Axis::afterBand);
+        drawGridLineBand(context, Axis::turn(TwipsRect{area.left, area.bottom, area.right, area.bottom + depth}),
+                         grid->lines().getLineStyle(Axis::afterLabel), grid->lineColour(Axis::afterLabel, mode));
+        return depth;
+    };
+    const auto lineBefore = [&](const TwipsRect& area, Twips reach) {
+        const Twips width = grid->getLineWidth(Axis::beforeLabel);
+        drawGridLineBand(context, Axis::turn(TwipsRect{area.left - width, area.top, area.left, area.bottom + reach}),
+                         grid->lines().getLineStyle(Axis::beforeLabel), grid->lineColour(Axis::beforeLabel, mode));
+    };
+    if (getLabel()) {
+        const TwipsRect area = Axis::turn(movedBy(getLabelRect(), origin));
+        const Twips reach = lineAfter(area);
+        if (!isFirstProperGroup(*grid))
+            lineBefore(area, reach);
+    }
+    if (showsTotalArea() && canShowTotal()) {
+        const TwipsRect area = Axis::turn(movedBy(getTotalRect(), origin));
+        const Twips reach = lineAfter(area);
+        if (area.left - turnedOrigin.x > outerStart)
+            lineBefore(area, reach);
+    }
+}
+
+template <typename Axis>
+bool GridAxisGroup<Axis>::showsTotalArea() const
+{
+    const RDReportObject* total = getTotalLabel();
+    const TwipsSize heading = getHeadingSize();
+    return total && (Axis::rows ? heading.width : heading.height) > 0 && total->getWidth() > 0 &&
+           total->getHeight() > 0;
 }
 
 template <typename Axis>

@@ -28,6 +28,8 @@ struct GridRowAxis
     static constexpr GridLineKind afterLabel = GridLineKind::rowLabelHorizontal;
     /// Across the axis, before the label.
     static constexpr GridLineKind beforeLabel = GridLineKind::rowLabelVertical;
+    /// The border at the grid's far edge along the axis, which the lines after the last headings meet.
+    static constexpr GridLineKind outerAfter = GridLineKind::cellBottom;
     static constexpr const RecordType& record = GridRecord::row;
 
     static TwipsRect turn(const TwipsRect& rect) { return rect; }
@@ -43,6 +45,7 @@ struct GridColumnAxis
     static constexpr GridLineKind bandEnd = GridLineKind::cellBottom;
     static constexpr GridLineKind afterLabel = GridLineKind::columnLabelVertical;
     static constexpr GridLineKind beforeLabel = GridLineKind::columnLabelHorizontal;
+    static constexpr GridLineKind outerAfter = GridLineKind::cellRight;
     static constexpr const RecordType& record = GridRecord::column;
 
     static TwipsRect turn(const TwipsRect& rect) { return {rect.top, rect.left, rect.bottom, rect.right}; }
@@ -62,7 +65,8 @@ public:
     void measure() override;
 
     void drawBand(CSDrawContext& context, TwipsPoint origin, bool noFill) override;
-    /// The line after the label, the width of the lines between the bands, and the one before it across the axis.
+    /// The lines after the label and after the total label, the width of the lines between the bands (the far
+    /// border's at the grid's far edge), and the ones before them across the axis, but at the headings' outer edge.
     void drawHeadingLines(CSDrawContext& context, TwipsPoint origin, int mode) override;
     void drawLabelEdge(CSDrawContext& context, TwipsPoint origin, bool farEdge) override;
     void drawCellBandLine(CSDrawContext& context, TwipsPoint origin, int mode) override;
@@ -79,6 +83,8 @@ protected:
 private:
     /// The first group after the grand total of a cross-tab, and the first of any other grid, has no line before it.
     bool isFirstProperGroup(const RDGridObject& grid) const;
+    /// Whether the total label's area is drawn: the label exists and has a size, and the heading has a depth.
+    bool showsTotalArea() const;
 };
 
 extern template class GridAxisGroup<GridRowAxis>;

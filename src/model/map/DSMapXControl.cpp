@@ -33,6 +33,8 @@ constexpr long creationSetting20 = 1001;
 constexpr long datasetSetting57 = 10;
 /// Above this many rows of data the view is not centred on them.
 constexpr long centredRowsMost = 1000;
+/// The share of the data's extent left free on each side of it when the view is fitted to the data.
+constexpr double fittedMargin = 0.05;
 /// The control's window: its id in the host window and its size, in pixels.
 constexpr int controlWindowId = 100;
 constexpr long controlWindowSize = 600;
@@ -576,8 +578,8 @@ void DSMapXControl::centreOnData(const DSMapValueGrid& grid, DSGeoset& geoset)
     }
     const MapDispatch regions = m_themeLayer.object(MapLayerId::regionList);
     const MapDispatch view = m_control.object(MapControlId::bounds);
-    const double width = std::abs(view.number(MapRectangleId::x2) - view.number(MapRectangleId::x1));
-    const double height = std::abs(view.number(MapRectangleId::y2) - view.number(MapRectangleId::y1));
+    double width = std::abs(view.number(MapRectangleId::x2) - view.number(MapRectangleId::x1));
+    double height = std::abs(view.number(MapRectangleId::y2) - view.number(MapRectangleId::y1));
     for (std::int32_t row = 0; row < grid.getRowCount(); ++row) {
         const std::wstring key = m_sink->keyAt(row);
         if (!key.empty())
@@ -588,6 +590,20 @@ void DSMapXControl::centreOnData(const DSMapValueGrid& grid, DSGeoset& geoset)
     const MapDispatch found = regions.object(MapRegionListId::bounds);
     double x = (found.number(MapRectangleId::x1) + found.number(MapRectangleId::x2)) / 2;
     double y = (found.number(MapRectangleId::y1) + found.number(MapRectangleId::y2)) / 2;
+    // The view narrows to the data's regions and a margin about them, where they take less than the layer shows: a
+    // map of the lower states shows them, not the ocean out to the far islands. It never widens.
+    const double zoom = m_control.number(MapControlId::zoom);
+    const double dataWidth = std::abs(found.number(MapRectangleId::x2) - found.number(MapRectangleId::x1));
+    const double dataHeight = std::abs(found.number(MapRectangleId::y2) - found.number(MapRectangleId::y1));
+    if (zoom > 0 && width > 0 && height > 0) {
+        const double fitted = std::max(dataWidth, dataHeight * width / height) * (1 + 2 * fittedMargin);
+        if (fitted > 0 && fitted < zoom) {
+            m_control.put(MapControlId::zoom, Variant(fitted));
+            geoset.zoom = fitted;
+            width *= fitted / zoom;
+            height *= fitted / zoom;
+        }
+    }
     // The view stays inside the map where it can.
     if (x + width / 2 > right)
         x = right - width / 2;

@@ -311,7 +311,7 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
     if (const Status status = placeContents(); failed(status))
         return gridFailure(status);
 
-    if (laid.stopColumn && piece.keepColumnsTogether) {
+    if (laid.stopColumn) {
         std::unique_ptr<PFFormattedGridObject> next = makeContinuation();
         if (!next)
             return gridFailure(Status::memoryFull);
@@ -320,24 +320,20 @@ Status PFFormattedGridObject::formatPiece(const PFFormatRequest& request, bool& 
         next->setFormat(getFormat());
         next->setBorder(getBorder());
         next->m_y = m_y;
+        // The layout above holds the next piece: it fits wherever this one does.
         bool nextDone = false;
-        // A next piece that the layout dropped because it does not fit lays itself out again, to hand the grid on.
-        const Status status = next->formatPiece(request, nextDone, static_cast<std::uint32_t>(*laid.stopColumn),
-                                                static_cast<std::uint16_t>(laid.horizontalPage + 1), later);
-        if (failed(status))
-            return status;
-        if (!nextDone) {
-            next->m_width = next->m_totalWidth;
-            next->m_height = next->m_totalHeight;
-            // This piece reaches over the pages of its continuations: its border keeps its look but draws no line.
-            if (const RDAdornmentTypeInstance* border = next->getBorder()) {
-                RefPtr<RDAdornmentTypeInstance> open(new RDAdornmentTypeInstance(*border));
-                open->leftLineStyle = open->rightLineStyle = LineStyle::noLine;
-                open->topLineStyle = open->bottomLineStyle = LineStyle::noLine;
-                setBorder(open.get());
-            }
-            m_continuation = std::move(next);
+        RETURN_IF_ERROR(next->formatPiece(request, nextDone, static_cast<std::uint32_t>(*laid.stopColumn),
+                                          static_cast<std::uint16_t>(laid.horizontalPage + 1), later));
+        next->m_width = next->m_totalWidth;
+        next->m_height = next->m_totalHeight;
+        // This piece reaches over the pages of its continuations: its border keeps its look but draws no line.
+        if (const RDAdornmentTypeInstance* border = next->getBorder()) {
+            RefPtr<RDAdornmentTypeInstance> open(new RDAdornmentTypeInstance(*border));
+            open->leftLineStyle = open->rightLineStyle = LineStyle::noLine;
+            open->topLineStyle = open->bottomLineStyle = LineStyle::noLine;
+            setBorder(open.get());
         }
+        m_continuation = std::move(next);
     }
     m_width = m_totalWidth + offset.x;
     m_height = m_totalHeight + offset.y;

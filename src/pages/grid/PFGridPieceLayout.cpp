@@ -114,20 +114,14 @@ std::vector<PFGridPiece> layOutGridPieces(const PFGridPieceRequest& request, boo
 {
     std::vector<PFGridPiece> pieces{layOutGridPiece(request)};
     PFGridPieceRequest next = request;
-    while (request.keepColumnsTogether && pieces.back().outcome == PFGridPieceOutcome::laidOut &&
-           pieces.back().stopColumn) {
+    // A next piece shares the first one's top, room, rows and column labels, and its first column is placed however
+    // narrow its page is: so it lays out whenever the first one did, and every piece but the last names the next.
+    while (pieces.back().outcome == PFGridPieceOutcome::laidOut && pieces.back().stopColumn) {
         next.startColumn = *pieces.back().stopColumn;
         next.horizontalPage = static_cast<std::uint16_t>(pieces.back().horizontalPage + 1);
         next.left = (next.horizontalPage - 1) * request.printableWidth + gridPieceGap;
         next.rowLabelsWidth = repeatRowLabels ? request.rowLabelsWidth : 0;
-        PFGridPiece piece = layOutGridPiece(next);
-        // A piece that does not fit is dropped; one that fails fails the grid.
-        if (piece.outcome == PFGridPieceOutcome::headingsDoNotFit || piece.outcome == PFGridPieceOutcome::nothingFits)
-            break;
-        const bool failed = piece.outcome == PFGridPieceOutcome::failed;
-        pieces.push_back(std::move(piece));
-        if (failed)
-            return pieces;
+        pieces.push_back(layOutGridPiece(next));
     }
     // Each piece reaches over the room up to the next one and that one's own width.
     for (std::size_t at = pieces.size() - 1; at-- > 0;)

@@ -100,8 +100,8 @@ PFGridPiece layOutGridPiece(const PFGridPieceRequest& request);
 inline constexpr Twips gridPieceGap = 60;
 
 /// Every horizontal piece of the page: the first from the request, each next one from the stop column of the one
-/// before, on the next horizontal page, with the row labels again only when the style repeats them. A next piece
-/// that does not lay out is dropped, and the pieces before it stand as they are.
+/// before, on the next horizontal page, with the row labels again only when the style repeats them. Every piece but
+/// the last has a stop column: a next piece fits wherever the first one does.
 std::vector<PFGridPiece> layOutGridPieces(const PFGridPieceRequest& request, bool repeatRowLabels);
 
 /// Where a piece stands in its section.

@@ -56,9 +56,11 @@ Status PFGridPieceWriter::writeStrips(TwipsPoint corner) const
         for (std::size_t index = 0; index < strips.size(); ++index) {
             const PFGridStrip& strip = *strips[index];
             const RDGridGroup* group = strip.getGroup();
+            // The grand total's group keeps a condition that names no field.
+            const RDGridGroupCondition* condition = group ? group->getCondition() : nullptr;
             PFGridStripRecord record{.box = {strip.x + corner.x, strip.y + corner.y, strip.width, strip.height},
                                      .gridIndex = static_cast<std::uint16_t>(index + first),
-                                     .totalsOnly = group && !group->hasCondition()};
+                                     .totalsOnly = group && !(condition && condition->getConditionField())};
             if (group && group->getBackgroundColour() != noGroupColour)
                 record.background = static_cast<std::int32_t>(group->getBackgroundColour());
             RETURN_IF_ERROR(writeGridStrip(m_writer.stream(), axis, record));

@@ -1,5 +1,6 @@
 #include "pages/text/RDParagraphElement.h"
 
+#include "document/DefinitionBeingRead.h"
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
@@ -70,9 +71,8 @@ Status RDParagraphElement::serialize(CSArchive& archive)
         return reportError(StreamError::invalidData);
     m_fontColour = std::move(fontColour);
 
-    const auto* document = archive.documentAs<RDReportDocument>();
-    if (document && document->getReportDefinition())
-        scaleOldFont(*m_fontColour, *document->getReportDefinition());
+    if (const RDReportDefinition* definition = definitionOfArchive(archive))
+        scaleOldFont(*m_fontColour, *definition);
     return Status::ok;
 }
 

@@ -17,6 +17,7 @@
 #include "records/saved/SRSpilledFieldStore.h"
 #include "records/source/SourceMessages.h"
 #include "records/state/DSReportState.h"
+#include "records/state/StateMessages.h"
 #include "records/saved/SRSortKey.h"
 #include "records/window/DSRecordWindow.h"
 #include "fields/RDFormulaFieldDefinition.h"
@@ -630,6 +631,24 @@ Status DSDataSource::evaluateCondition(RDFormulaFieldDefinition& formula, Totall
 {
     const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(static_cast<DSRecordBuffer*>(&record), this);
     return formula.evaluateCondition(window.get(), result);
+}
+
+Status DSDataSource::evaluateFormulas(std::span<RDFormulaFieldDefinitionBase* const> formulas, TotallerRecord& record)
+{
+    if (formulas.empty())
+        return Status::ok;
+    auto& buffer = static_cast<DSRecordBuffer&>(record);
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&buffer, this);
+    for (RDFormulaFieldDefinitionBase* formula : formulas) {
+        Status status = formula->evaluate(window.get());
+        if (succeeded(status))
+            status = buffer.setComputedValue(*formula, formula->resultBuffer().get());
+        if (failed(status)) {
+            ignoreStatus(buffer.setComputedValue(*formula, nullptr)); // Null: what was there is of another record.
+            return reportError(StateError::printTimeFormula, status);
+        }
+    }
+    return Status::ok;
 }
 
 Status DSDataSource::getSpillStream(CSFileBase*& stream)

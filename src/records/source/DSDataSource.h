@@ -288,6 +288,7 @@ public:
     Status getGroupNameValue(const RDGroupOptions& options, TotallerRecord& record, RDFieldDefinition* field,
                              std::wstring& text, ValueBytes& value) override;
     Status evaluateCondition(RDFormulaFieldDefinition& formula, TotallerRecord& record, bool& result) override;
+    Status evaluateFormulas(std::span<RDFormulaFieldDefinitionBase* const> formulas, TotallerRecord& record) override;
     Status getSpillStream(CSFileBase*& stream) override;
     bool enciphersStreams() const override;
     const CipherKey& getStreamKey() const override;

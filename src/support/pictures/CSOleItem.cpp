@@ -46,21 +46,6 @@ EnhancedMetafileHandle readPlaceableMetafile(const std::wstring& path)
     return placeableMetafileToEnhanced(bytes);
 }
 
-/// The system's text for an OLE failure, shown to the user; false when there is none.
-bool reportOleFailure(HRESULT code)
-{
-    wchar_t* text = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    if (length == 0 || !text)
-        return false;
-    const std::wstring message(text, length);
-    LocalFree(text);
-    showMessageBox(nullptr, message, {}, MB_OK | MB_ICONEXCLAMATION);
-    return true;
-}
-
 } // namespace
 
 Status CSOleItem::createFromPictureFile(const std::wstring& path)
@@ -163,6 +148,20 @@ bool CSOleItem::draw(HDC dc, const RECT& rect, DWORD aspect)
     return drawn;
 }
 
+bool CSOleItem::reportFailure(HRESULT code)
+{
+    wchar_t* text = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length == 0 || !text)
+        return false;
+    const std::wstring message(text, length);
+    LocalFree(text);
+    showMessageBox(nullptr, message, {}, MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
 bool CSOleItem::getLinkSourceName(std::wstring& name) const
 {
     const ComPtr<IOleLink> link = getLink();
@@ -179,14 +178,15 @@ bool CSOleItem::getLinkSourceName(std::wstring& name) const
 bool CSOleItem::updateLink()
 {
     HRESULT result = update();
-    if (result != OLE_E_CLASSDIFF)
-        return SUCCEEDED(result);
-    const ComPtr<IOleLink> link = getLink();
-    if (!link)
-        return false;
-    link->BindToSource(OLELINKBIND_EVENIFCLASSDIFF, nullptr);
-    result = update();
-    link->UnbindSource();
+    if (result == OLE_E_CLASSDIFF) {
+        if (const ComPtr<IOleLink> link = getLink()) {
+            link->BindToSource(OLELINKBIND_EVENIFCLASSDIFF, nullptr);
+            result = update();
+            link->UnbindSource();
+        }
+    }
+    if (FAILED(result))
+        setLastError(result);
     return SUCCEEDED(result);
 }
 
@@ -200,7 +200,7 @@ bool CSOleItem::doVerb(LONG verb, HWND view, MSG* message)
     }
     if (SUCCEEDED(result))
         return true;
-    if (!reportOleFailure(result))
+    if (!reportFailure(result))
         showMessageBox(nullptr, formatMessageText(PictureString::failedToLaunchServer), {}, MB_OK | MB_ICONEXCLAMATION);
     return false;
 }

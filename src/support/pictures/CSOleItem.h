@@ -51,8 +51,13 @@ public:
 
     /// Only for a linked item.
     bool getLinkSourceName(std::wstring& name) const;
-    /// Rebinds a link whose source changed class, and updates it again.
-    bool updateLink();
+    /// Rebinds a link whose source changed class, and updates it again. A failure becomes the last error.
+    virtual bool updateLink();
+    /// Set when the link's source could not be reached the last time it was updated.
+    bool isLinkUnavailable() const { return m_linkUnavailable; }
+    void setLinkUnavailable(bool unavailable) { m_linkUnavailable = unavailable; }
+    /// Shows the user the system's text for an OLE failure; false when there is none.
+    static bool reportFailure(HRESULT code);
 
     // Activation
 
@@ -88,6 +93,7 @@ private:
     bool m_isDrawing = false;
     bool m_monikerWasAssigned = false;
     bool m_keepsObject = false;
+    bool m_linkUnavailable = false;
     ComPtr<IStorage> m_keptObject;
     ComPtr<IStorage> m_keptRoot; ///< The root storage that the kept object was read from.
 };

@@ -10,6 +10,7 @@
 #include "totals/charts/DSDetailValueGridTotaller.h"
 #include "totals/totallers/DSTotaller.h"
 #include "totals/totallers/DSTotallerInfo.h"
+#include "totals/charts/ChartFormulas.h"
 #include "totals/totallers/TotallerDataSource.h"
 
 #include <algorithm>
@@ -187,6 +188,7 @@ Status fillFromOwnConditions(DSTotallerBase& totaller, const RDDetailValueGridDe
     // The placement's records, in report order, totalled by the chart's conditions alone.
     DSDetailValueGridTotaller own(info, {.dataSource = source}, definition);
     RETURN_IF_ERROR(own.init());
+    const std::vector<RDFormulaFieldDefinitionBase*> formulas = formulasOfRecords(definition, target);
     const std::uint32_t first = placement->getFirstRecordNumber();
     const std::uint32_t count = placement->getRecordCount();
     for (std::uint32_t k = 0; k < count; ++k) {
@@ -198,6 +200,7 @@ Status fillFromOwnConditions(DSTotallerBase& totaller, const RDDetailValueGridDe
         RETURN_IF_ERROR(source->readRecordAt(where.position, record));
         if (!record)
             return reportError(Status::notSupported);
+        RETURN_IF_ERROR(source->evaluateFormulas(formulas, *record));
         RETURN_IF_ERROR(own.addRecordAt(*record, where.position));
     }
     RETURN_IF_ERROR(own.finishTotalling(nullptr));

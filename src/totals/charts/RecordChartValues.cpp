@@ -7,6 +7,7 @@
 #include "grids/ValueGridFiller.h"
 #include "model/chart/RDDetailValueGridDefinition.h"
 #include "support/errors/ErrorChain.h"
+#include "totals/charts/ChartFormulas.h"
 #include "totals/charts/ChartHighlighting.h"
 #include "totals/totallers/DSTotallerBase.h"
 
@@ -61,6 +62,7 @@ Status fillFromRecords(DSTotallerBase& totaller, const RDDetailValueGridDefiniti
     target.clearHeadingValues();
     target.clearColours();
     RDFieldDefinition* label = definition.getLabelField();
+    const std::vector<RDFormulaFieldDefinitionBase*> formulas = formulasOfRecords(definition, target);
     const std::uint32_t first = group->getFirstRecordNumber();
     const std::uint32_t count = std::min(group->getRecordCount(), categoryLimit);
     for (std::uint32_t k = 0; k < count; ++k) {
@@ -72,6 +74,7 @@ Status fillFromRecords(DSTotallerBase& totaller, const RDDetailValueGridDefiniti
         RETURN_IF_ERROR(source->readRecordAt(where.position, record));
         if (!record)
             break;
+        RETURN_IF_ERROR(source->evaluateFormulas(formulas, *record));
         std::wstring heading = std::to_wstring(k);
         RefPtr<DSFieldDataValue> key;
         if (label) {

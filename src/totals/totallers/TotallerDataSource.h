@@ -5,6 +5,8 @@
 // A record handed out stays valid until the next call that hands one out.
 #pragma once
 
+#include <span>
+
 #include "support/Status.h"
 #include "support/streams/CipherSettings.h"
 #include "totals/totallers/TotallerRecord.h"
@@ -16,6 +18,7 @@ namespace zentyr {
 class CSFileBase;
 class RDFieldDefinition;
 class RDFormulaFieldDefinition;
+class RDFormulaFieldDefinitionBase;
 class RDGroupOptions;
 class ValueBytes;
 
@@ -38,6 +41,10 @@ public:
 
     /// Evaluates a boolean formula on the record.
     virtual Status evaluateCondition(RDFormulaFieldDefinition& formula, TotallerRecord& record, bool& result) = 0;
+    /// Evaluates the formulas on the record in their order and keeps each value in it, for the formulas after it and
+    /// for its readers. A formula that fails leaves no value and stops the rest (29737 over the cause).
+    virtual Status evaluateFormulas(std::span<RDFormulaFieldDefinitionBase* const> formulas,
+                                    TotallerRecord& record) = 0;
 
     // Spilling
 

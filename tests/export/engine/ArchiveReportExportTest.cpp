@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <sstream>
 
 namespace zentyr {
 namespace {
@@ -189,6 +190,64 @@ TEST_F(ArchiveReportExport, ARecordNumberOfAVersion5ReportNumbersItsRowsAsSqlDoe
     const std::vector<std::string> words =
         data.rows("SELECT word FROM (SELECT rowid AS r, 0 AS w, Region AS word FROM Orders UNION ALL"
                   " SELECT rowid, 1, ROW_NUMBER() OVER (ORDER BY rowid) FROM Orders) ORDER BY r, w");
+    const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+    ASSERT_NE(reopened, nullptr);
+    for (RDReportDocument* each : {document.get(), reopened.get()})
+        EXPECT_EQ(printedWords(*each), words);
+}
+
+// The group-name field of a version 5 report prints each group's region in its header, as SQL groups them: whether
+// the file stores it in the field list, or first inside the summary field that stores the group whole.
+TEST_F(ArchiveReportExport, TheGroupNameFieldOfAVersion5ReportNamesEachGroupAsSqlGroupsThem)
+{
+    for (const bool withTotals : {false, true}) {
+        SCOPED_TRACE(withTotals ? "with totals" : "without totals");
+        ArchiveReport file = ordersReport();
+        file.groupColumn = 0;
+        file.showsGroupName = true;
+        if (withTotals)
+            file.summedColumn = 1;
+        const RefPtr<RDReportDocument> document = open(file);
+        ASSERT_NE(document, nullptr);
+        // Each group's name in its header, its orders, then its total in its footer.
+        const std::string totals = withTotals ? " UNION ALL SELECT Region, 2, 0, 0, printf('%.2f', TOTAL(Amount))"
+                                                " FROM Orders GROUP BY Region"
+                                              : "";
+        const std::vector<std::string> words =
+            data.rows("SELECT word FROM (SELECT Region AS g, 0 AS part, 0 AS r, 0 AS w, Region AS word FROM Orders "
+                      "GROUP BY Region"
+                      " UNION ALL SELECT Region, 1, rowid, 0, Region FROM Orders"
+                      " UNION ALL SELECT Region, 1, rowid, 1, printf('%.2f', Amount) FROM Orders" +
+                      totals + ") ORDER BY g, part, r, w");
+        const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+        ASSERT_NE(reopened, nullptr);
+        for (RDReportDocument* each : {document.get(), reopened.get()})
+            EXPECT_EQ(printedWords(*each), words);
+    }
+}
+
+// A text object of a version 5 report prints its text with the values of its field runs, here each order's region
+// and amount, as SQL gives them; the first save keeps the runs.
+TEST_F(ArchiveReportExport, ATextObjectOfAVersion5ReportPrintsTheValuesOfItsFieldsAsSqlGivesThem)
+{
+    ArchiveReport file = ordersReport();
+    file.drawings = {
+        {.kind = ArchiveDrawing::text,
+         .x = 0,
+         .y = 0,
+         .endX = 7000,
+         .endY = 240,
+         .paragraphs = {
+             {{.text = L"Order from "}, {.font = {.effects = 0x1}, .column = 0}, {.text = L" of "}, {.column = 1}}}}};
+    const RefPtr<RDReportDocument> document = open(file);
+    ASSERT_NE(document, nullptr);
+    std::vector<std::string> words;
+    for (const std::string& line :
+         data.rows("SELECT 'Order from ' || Region || ' of ' || printf('%.2f', Amount) FROM Orders ORDER BY rowid")) {
+        std::istringstream split(line);
+        for (std::string word; split >> word;)
+            words.push_back(word);
+    }
     const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
     ASSERT_NE(reopened, nullptr);
     for (RDReportDocument* each : {document.get(), reopened.get()})

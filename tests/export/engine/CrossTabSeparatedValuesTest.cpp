@@ -46,37 +46,6 @@ protected:
         groupCrossTab = &addCrossTab(live, live.section(AreaPairKind::group, true));
     }
 
-    /// The heading of each line in the grid's order, "level:value" as the fixture writes SQL's groups.
-    struct Heading
-    {
-        int level;
-        std::string value;
-    };
-    static std::vector<Heading> headingsOf(const TextRows& rows)
-    {
-        std::vector<Heading> headings;
-        for (const std::string& row : rows) {
-            const std::size_t colon = row.find(':');
-            headings.push_back(colon == std::string::npos
-                                   ? Heading{0, ""}
-                                   : Heading{std::stoi(row.substr(0, colon)), row.substr(colon + 1)});
-        }
-        return headings;
-    }
-    /// The SQL condition of heading `index`: its own group's value and those of the headings it belongs to, which
-    /// follow it.
-    static std::string pathOf(const std::vector<Group>& groups, const std::vector<Heading>& headings, std::size_t index)
-    {
-        std::string condition;
-        int level = headings[index].level;
-        for (std::size_t i = index; i < headings.size() && level > 0; ++i) {
-            if (headings[i].level != level)
-                continue;
-            condition += " AND " + groups[level - 1].sql + " IS " + sqlLiteral(headings[i].value);
-            --level;
-        }
-        return condition;
-    }
     /// What a line shows of a group's value: nothing for the group of nulls.
     static std::string shownValue(const std::string& value) { return value == "NULL" ? "" : value; }
 
@@ -312,43 +281,6 @@ TEST_F(CrossTabSeparatedValues, EveryLineOfTheGroupsAndTheReportsCrossTabsIsSqls
     const RefPtr<RDReportDocument> reopened = reopenWithoutTable(path);
     ASSERT_NE(reopened, nullptr);
     judgeOutput(savedSeparatedValues(*reopened));
-}
-
-/// The words of each line of a page, top to bottom, left to right.
-std::vector<std::vector<Word>> linesOfPage(const Page& page)
-{
-    std::vector<Word> words = page;
-    std::ranges::sort(words, [](const Word& a, const Word& b) {
-        return std::fabs(a.top - b.top) > 1.0 ? a.top < b.top : a.left < b.left;
-    });
-    std::vector<std::vector<Word>> lines;
-    for (const Word& word : words) {
-        if (lines.empty() || std::fabs(lines.back().front().top - word.top) > 1.0)
-            lines.emplace_back();
-        lines.back().push_back(word);
-    }
-    return lines;
-}
-
-/// A figure as the page prints it, "1,234.50", "-5", "(5.00)" or "12.50%"; none for another word.
-std::optional<double> figureOf(std::string word)
-{
-    if (word.size() > 1 && word.back() == '%')
-        word.pop_back();
-    bool negative = false;
-    if (word.size() > 2 && word.front() == '(' && word.back() == ')') {
-        negative = true;
-        word = word.substr(1, word.size() - 2);
-    }
-    std::string digits;
-    for (const char character : word)
-        if (character != ',')
-            digits += character;
-    if (digits.empty() || digits.find_first_not_of("-.0123456789") != std::string::npos ||
-        digits.find_first_of("0123456789") == std::string::npos)
-        return std::nullopt;
-    const double value = std::stod(digits);
-    return negative ? -value : value;
 }
 
 /// The figures of each line of the pages that has any, by column: each figure stands right-aligned and goes to the

@@ -1,4 +1,5 @@
 #include "export/ExportModuleRegistry.h"
+#include "export/engine/DSPageExportEngine.h"
 #include "tests/harness/StatusChecks.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,24 @@ TEST(RecordModuleLookup, TheOptionsNamesFindTheRecordModulesAndTheirFormats)
     }
     FoundExportModules found;
     EXPECT_NE(registry.findModules(L"UXFTEXT.DLL", 3, L"UXDDISK.DLL", 0, found), Status::ok);
+}
+
+// The entry found is whole to its last field, in either word size: the PDF module's ask for charts and maps as their
+// metafiles alone reaches the page export's options.
+TEST(RecordModuleLookup, TheFoundFormatEntryKeepsItsPictureForms)
+{
+    ExportModuleRegistry& registry = ExportModuleRegistry::instance();
+    ASSERT_OK(registry.ensure());
+    FoundExportModules found;
+    ASSERT_OK(registry.findModules(L"UXFPDF.DLL", 0, L"UXDDISK.DLL", 0, found));
+    ASSERT_NE(found.format, nullptr);
+    EXPECT_EQ(found.format->getLibraryBaseName(), L"ztxf_pdf");
+    const std::uint16_t pictures = found.formatEntry.pictures;
+    EXPECT_EQ(pictures, static_cast<std::uint16_t>(FormatPictureFlag::metafiles));
+    EpfOptions options;
+    DSPageExportEngine::setEncapsulationOptions(options, found.formatEntry, found.format->getVersion());
+    EXPECT_EQ(options.valueOf(EpfOption::chartPictures), static_cast<std::uint32_t>(EpfEncapsulation::metafiles));
+    EXPECT_EQ(options.valueOf(EpfOption::mapPictures), static_cast<std::uint32_t>(EpfEncapsulation::metafiles));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -50,6 +51,43 @@ inline std::string textOf(const Page& page)
     for (const Word& word : page)
         text += (text.empty() ? "" : " ") + word.text;
     return text;
+}
+
+/// The words of each line of a page, top to bottom, left to right.
+inline std::vector<std::vector<Word>> linesOfPage(const Page& page)
+{
+    std::vector<Word> words = page;
+    std::ranges::sort(words, [](const Word& a, const Word& b) {
+        return std::fabs(a.top - b.top) > 1.0 ? a.top < b.top : a.left < b.left;
+    });
+    std::vector<std::vector<Word>> lines;
+    for (const Word& word : words) {
+        if (lines.empty() || std::fabs(lines.back().front().top - word.top) > 1.0)
+            lines.emplace_back();
+        lines.back().push_back(word);
+    }
+    return lines;
+}
+
+/// A figure as the page prints it, "1,234.50", "-5", "(5.00)" or "12.50%"; none for another word.
+inline std::optional<double> figureOf(std::string word)
+{
+    if (word.size() > 1 && word.back() == '%')
+        word.pop_back();
+    bool negative = false;
+    if (word.size() > 2 && word.front() == '(' && word.back() == ')') {
+        negative = true;
+        word = word.substr(1, word.size() - 2);
+    }
+    std::string digits;
+    for (const char character : word)
+        if (character != ',')
+            digits += character;
+    if (digits.empty() || digits.find_first_not_of("-.0123456789") != std::string::npos ||
+        digits.find_first_of("0123456789") == std::string::npos)
+        return std::nullopt;
+    const double value = std::stod(digits);
+    return negative ? -value : value;
 }
 
 /// Exports the report of `document` through the print and export job, in the format of that type, to a file on disk.

@@ -9,7 +9,11 @@
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/grid/RDGridRow.h"
 #include "model/objects/RDBoxObject.h"
+#include "pages/grid/PFFormattedCrossTabObject.h"
+#include "support/drawing/CSDrawContext.h"
 #include "tests/export/engine/PdfPages.h"
+#include "tests/model/grid/GridCanvas.h"
+#include "tests/pages/PagedReport.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 
@@ -525,6 +529,41 @@ std::vector<int> runStarts(const GreyImage& image, int x, int y, int dx, int dy,
     return starts;
 }
 
+/// A cross-tab in the report header of `report` (4000 twips high, its details of no height): `region` down and
+/// across, counting `counted`.
+RDCrossTabObject& placeRegionCrossTab(TestReport& report, RDSection& header, RDDatabaseFieldDefinition& region,
+                                      RDDatabaseFieldDefinition& counted)
+{
+    report.detail().setHeight(0);
+    header.setHeight(4000);
+    auto& crossTab = report.place(std::make_unique<RDCrossTabObject>(header), header, {0, 0, 2000, 1000});
+    EXPECT_OK(crossTab.addRow(region));
+    EXPECT_OK(crossTab.addColumnGroup(RDGroupOptions(&region)));
+    EXPECT_OK(crossTab.addSummarizedField({.field = &counted, .operation = SummaryOperation::count}));
+    return crossTab;
+}
+
+/// A grid's corner in the picture of its page, in pixels: the first ink from the page's top is the column labels'
+/// top line, from its left, across the first row (`firstRowDepth` pixels below that line), the row labels' left line.
+struct PixelCorner
+{
+    int top = -1, left = -1, firstRow = -1;
+};
+
+PixelCorner gridCornerOf(const GreyImage& image, int firstRowDepth)
+{
+    PixelCorner corner;
+    for (int y = 0; y < image.height && corner.top < 0; ++y)
+        for (int x = 0; x < image.width && corner.top < 0; ++x)
+            if (image.inked(x, y))
+                corner.top = y;
+    corner.firstRow = corner.top + firstRowDepth;
+    for (int x = 0; x < image.width && corner.left < 0; ++x)
+        if (image.inked(x, corner.firstRow + 4))
+            corner.left = x;
+    return corner;
+}
+
 TEST(ReportLayouts, AGridsLinesLieInThePdfWhereThePrintedPagesRecordsPutThemToAPixelAt300Dpi)
 {
     // Regions down and across: four rows and four columns of cells, each line a row's or column's pitch from the one
@@ -532,13 +571,8 @@ TEST(ReportLayouts, AGridsLinesLieInThePdfWhereThePrintedPagesRecordsPutThemToAP
     constexpr int dotsPerInch = 300;
     constexpr double pixelsPerTwip = dotsPerInch / 1440.0;
     LayoutReport report(12, 4);
-    report.report.detail().setHeight(0);
-    RDSection& header = report.reportHeader();
-    header.setHeight(4000);
-    auto& crossTab = report.report.place(std::make_unique<RDCrossTabObject>(header), header, {0, 0, 2000, 1000});
-    ASSERT_OK(crossTab.addRow(*report.region));
-    ASSERT_OK(crossTab.addColumnGroup(RDGroupOptions(report.region)));
-    ASSERT_OK(crossTab.addSummarizedField({.field = report.name, .operation = SummaryOperation::count}));
+    const RDCrossTabObject& crossTab =
+        placeRegionCrossTab(report.report, report.reportHeader(), *report.region, *report.name);
     std::vector<GreyImage> images;
     (void)exportPdfPagesAt(*report.report.document, &images, dotsPerInch);
     ASSERT_FALSE(images.empty());
@@ -552,17 +586,8 @@ TEST(ReportLayouts, AGridsLinesLieInThePdfWhereThePrintedPagesRecordsPutThemToAP
     const Twips across = crossTab.getLineWidth(cellHorizontal), down = crossTab.getLineWidth(cellVertical);
     ASSERT_GT(regionHeight, 0);
 
-    // The grid's corner: the first ink from the page's top is the column labels' top line, from its left the row
-    // labels' left line.
-    int top = -1, left = -1;
-    for (int y = 0; y < image.height && top < 0; ++y)
-        for (int x = 0; x < image.width && top < 0; ++x)
-            if (image.inked(x, y))
-                top = y;
-    const int firstRow = top + static_cast<int>(std::lround(labels.height * pixelsPerTwip));
-    for (int x = 0; x < image.width && left < 0; ++x)
-        if (image.inked(x, firstRow + 4))
-            left = x;
+    const auto [top, left, firstRow] =
+        gridCornerOf(image, static_cast<int>(std::lround(labels.height * pixelsPerTwip)));
     ASSERT_GE(top, 0);
     ASSERT_GE(left, 0);
 
@@ -587,6 +612,77 @@ TEST(ReportLayouts, AGridsLinesLieInThePdfWhereThePrintedPagesRecordsPutThemToAP
         const double expected = (column - 1) * (regionWidth + down) * pixelsPerTwip;
         EXPECT_NEAR(columns[column] - columns[1], expected, 1.0) << "the line right of column " << column - 1;
     }
+}
+
+TEST(ReportLayouts, ACrossTabsColouredStripsShowInThePdfAsOnThePrintedPageWhereTheGrandTotalsCrossThem)
+{
+    // Regions down and across, each strip coloured: where the grand total row crosses a region's column, and a
+    // region's row the grand total column, the printed page shows the grand total's colour; the PDF must show there
+    // what the printed page shows, at every crossing of a row and a column.
+    constexpr int dotsPerInch = 300;
+    constexpr double pixelsPerTwip = dotsPerInch / 1440.0;
+    PagedReport paged(12, 4);
+    RDCrossTabObject& crossTab = placeRegionCrossTab(
+        paged.report, paged.reportHeader(), paged.report.column(L"orders.region"), paged.report.column(L"orders.id"));
+    // Apart in grey too, as poppler draws the page here.
+    crossTab.setColumnGrandTotalColor(RGB(255, 0, 0));
+    crossTab.setRowGrandTotalColor(RGB(0, 160, 0));
+    crossTab.getRow(1)->setBackgroundColour(RGB(255, 255, 0));
+    crossTab.getColumn(1)->setBackgroundColour(RGB(0, 0, 255));
+
+    std::vector<GreyImage> images;
+    (void)exportPdfPagesAt(*paged.report.document, &images, dotsPerInch);
+    ASSERT_FALSE(images.empty());
+    const GreyImage& pdf = images[0];
+
+    // The printed page: the formatted grid of the first page, drawn as a print draws it.
+    paged.runThroughDocument();
+    ASSERT_GE(paged.countPages(), 1u);
+    std::uint32_t first = 1;
+    ASSERT_OK(paged.generator->getPage(first, pageSize));
+    const PFFormattedPage* page = paged.context->getPage(first);
+    ASSERT_NE(page, nullptr);
+    PFFormattedCrossTabObject* grid = nullptr;
+    for (const auto& section : page->sections())
+        for (const auto& object : section->objects())
+            if (auto* each = dynamic_cast<PFFormattedCrossTabObject*>(object.get()))
+                grid = each;
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->rows().size(), 4u);
+    ASSERT_EQ(grid->columns().size(), 4u);
+    GridCanvas canvas(1600, 1200);
+    CSDrawContext printed{DeviceContext(canvas.dc())};
+    ASSERT_OK(grid->draw(printed, 0, 0, 0, 0));
+
+    const PixelCorner corner =
+        gridCornerOf(pdf, static_cast<int>(std::lround(grid->rows().front()->y * pixelsPerTwip)));
+    const int top = corner.top, left = corner.left;
+    ASSERT_GE(top, 0);
+    ASSERT_GE(left, 0);
+
+    const auto grey = [](COLORREF colour) {
+        return (299 * GetRValue(colour) + 587 * GetGValue(colour) + 114 * GetBValue(colour)) / 1000;
+    };
+    const TwipsPoint origin = grid->getOrigin();
+    int grandTotalCrossings = 0;
+    for (const auto& row : grid->rows())
+        for (const auto& column : grid->columns()) {
+            // Near the crossing's top left corner, clear of the figure, which stands at the right.
+            const Twips x = column->x + 60, y = row->y + 60;
+            const COLORREF shown = canvas.at(printed.mapPoint({origin.x + x, origin.y + y}));
+            const int inPdf = static_cast<unsigned char>(
+                pdf.pixels[static_cast<std::size_t>(top + std::lround(y * pixelsPerTwip)) * pdf.width +
+                           static_cast<std::size_t>(left + std::lround(x * pixelsPerTwip))]);
+            EXPECT_NEAR(inPdf, grey(shown), 4) << "row at " << row->y << ", column at " << column->x;
+            const bool grandTotalRow = row->getGroup() == crossTab.getRow(0);
+            const bool grandTotalColumn = column->getGroup() == crossTab.getColumn(0);
+            if (grandTotalRow != grandTotalColumn) {
+                ++grandTotalCrossings;
+                EXPECT_EQ(shown, grandTotalRow ? RGB(255, 0, 0) : RGB(0, 160, 0))
+                    << "the grand total's colour over the strip that crosses it";
+            }
+        }
+    EXPECT_EQ(grandTotalCrossings, 6);
 }
 
 } // namespace

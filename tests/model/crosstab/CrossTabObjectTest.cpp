@@ -623,6 +623,50 @@ TEST_F(CrossTabObjectTest, TheDesignerOutlinesEachShownGrandTotalOnTheEdgeThatFa
     EXPECT_NE(colours(false, false).first, red) << "no outline while the grid lines are off";
 }
 
+TEST_F(CrossTabObjectTest, TheTotalLabelsAreasHaveTheirLinesWithTotalsFirstAndLast)
+{
+    // Customers, then amounts down: the customers' subtotal row has its total label beside the amounts' labels.
+    RDCrossTabObject& crossTab = placeCrossTab();
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Amount")));
+    RDGridLines& lines = crossTab.lines();
+    const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
+    for (const auto& [kind, colour] :
+         {std::pair{GridLineKind::rowLabelVertical, red}, std::pair{GridLineKind::rowLabelHorizontal, blue},
+          std::pair{GridLineKind::cellHorizontal, RGB(0, 160, 0)}}) {
+        lines.setLineDrawn(kind, true);
+        lines.setLineWidth(kind, 60);
+        lines.setLineColour(kind, colour);
+    }
+    for (const bool totalsFirst : {false, true}) {
+        SCOPED_TRACE(totalsFirst ? "totals first" : "totals last");
+        crossTab.getStyle()->options().columnTotalsOnTop = totalsFirst;
+        crossTab.recalcLayout();
+        GridCanvas canvas(2400, 1600);
+        CSDrawContext context(DeviceContext(canvas.dc()));
+        EXPECT_OK(crossTab.drawContent(context, {}, std::nullopt));
+        const auto at = [&](Twips x, Twips y) {
+            const POINT point = context.mapPoint({x, y});
+            EXPECT_TRUE(point.x > 0 && point.x < canvas.width() && point.y > 0 && point.y < canvas.height());
+            return canvas.at(point);
+        };
+        // The subtotal's total label: the lines under it (as deep as the lines between rows) and before it.
+        const TwipsRect subtotal = crossTab.getRow(1)->getTotalRect();
+        ASSERT_GT(subtotal.width(), 0);
+        EXPECT_EQ(at((subtotal.left + subtotal.right) / 2, subtotal.bottom + 30), blue);
+        EXPECT_EQ(at(subtotal.left - 30, (subtotal.top + subtotal.bottom) / 2), red);
+        EXPECT_EQ(at(subtotal.left - 30, subtotal.bottom + 30), red) << "the line before reaches the one under it";
+        // The grand total's: under it when it stands first; at the grid's bottom the border's depth (none here).
+        const TwipsRect grand = crossTab.getRow(0)->getTotalRect();
+        ASSERT_GT(grand.width(), 0);
+        if (totalsFirst)
+            EXPECT_EQ(at((grand.left + grand.right) / 2, grand.bottom + 30), blue);
+        else
+            EXPECT_NE(at((grand.left + grand.right) / 2, grand.bottom + 30), blue);
+        const TwipsRect last = totalsFirst ? crossTab.getRow(2)->getLabelRect() : grand;
+        EXPECT_NE(at((last.left + last.right) / 2, last.bottom + 30), blue) << "no row line under the grid's bottom";
+    }
+}
+
 TEST_F(CrossTabObjectTest, ACutRecordIsRefusedAtEveryLength)
 {
     RDCrossTabObject& crossTab = placeCrossTab();

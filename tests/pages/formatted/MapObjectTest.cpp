@@ -813,9 +813,9 @@ TEST_F(MapPicturesTest, AMapFirstDrawnKeepsTheGeographyItWasDrawnIn)
             static_cast<std::int32_t>(outlines.west), static_cast<std::int32_t>(outlines.south),
             static_cast<std::int32_t>(outlines.east), static_cast<std::int32_t>(outlines.north)};
         EXPECT_EQ(edges, judged);
-        EXPECT_NEAR(geoset.zoom, outlines.east - outlines.west, 1e-3);
-        // The view, as wide and high as the layer, is centred on the regions that the data names, but kept inside
-        // the map's bounds (taken with the origin, in whole degrees).
+        // The view, as wide and high as the layer, narrows to the regions that the data names with a twentieth of
+        // their extent to spare on each side where they take less, keeping its shape, and is centred on them, but
+        // kept inside the map's bounds (taken with the origin, in whole degrees).
         double west = 1e9, south = 1e9, east = -1e9, north = -1e9;
         for (const std::string& region : *each.regions)
             for (const Outline& part : outlines.regions.at(fromUtf8(region)))
@@ -830,11 +830,22 @@ TEST_F(MapPicturesTest, AMapFirstDrawnKeepsTheGeographyItWasDrawnIn)
             high = std::max(0.0, std::trunc(high));
             return centre + half > high ? high - half : centre - half < low ? low + half : centre;
         };
-        const double width = outlines.east - outlines.west, height = outlines.north - outlines.south;
+        const double layerWidth = outlines.east - outlines.west, layerHeight = outlines.north - outlines.south;
+        const double zoom =
+            std::min(layerWidth, std::max(east - west, (north - south) * layerWidth / layerHeight) * 1.1);
+        // The view's shape is the control's, within a thousandth of the layer's.
+        EXPECT_NEAR(geoset.zoom, zoom, zoom * 1e-3);
+        const double width = zoom, height = layerHeight * zoom / layerWidth;
         EXPECT_EQ(geoset.centreX,
                   static_cast<std::int32_t>(kept((west + east) / 2, width / 2, outlines.west, outlines.east)));
         EXPECT_EQ(geoset.centreY,
                   static_cast<std::int32_t>(kept((south + north) / 2, height / 2, outlines.south, outlines.north)));
+        // Each region of the data lies inside the view.
+        for (const std::string& region : *each.regions) {
+            const auto [x, y] = pointInside(outlines.regions.at(fromUtf8(region)));
+            EXPECT_LE(std::abs(x - geoset.centreX), width / 2 + 1) << region;
+            EXPECT_LE(std::abs(y - geoset.centreY), height / 2 + 1) << region;
+        }
     }
 }
 

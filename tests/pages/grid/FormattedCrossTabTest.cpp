@@ -611,6 +611,8 @@ TEST_F(FormattedCrossTabTest, ThePageRecordsCarryThePieceItsStripsCellsAndLines)
     EpfRecord record;
     std::vector<EpfTag> grid;
     std::vector<std::array<std::int32_t, 4>> strips, lines;
+    // Each strip's last byte: 1 for the grand total's strip, whose group is by no field.
+    std::vector<std::uint8_t> rowFlags, columnFlags;
     while (records.next(record)) {
         const auto tag = static_cast<EpfTag>(record.tag);
         if (tag != EpfTag::gridBegin && tag != EpfTag::gridEnd && tag != EpfTag::gridRowStrip &&
@@ -625,7 +627,25 @@ TEST_F(FormattedCrossTabTest, ThePageRecordsCarryThePieceItsStripsCellsAndLines)
                 each = fields.compactLong();
             (tag == EpfTag::gridLine ? lines : strips).push_back(four);
         }
+        if (tag == EpfTag::gridRowStrip || tag == EpfTag::gridColumnStrip) {
+            if (tag == EpfTag::gridColumnStrip)
+                for (int i = 0; i < 4; ++i)
+                    fields.compactLong();
+            fields.dword();
+            fields.compactWord();
+            (tag == EpfTag::gridRowStrip ? rowFlags : columnFlags).push_back(fields.byte());
+            EXPECT_FALSE(fields.failed());
+        }
     }
+    const auto grandTotalFlags = [](const auto& strips, const RDGridGroup* grandTotal) {
+        std::vector<std::uint8_t> flags;
+        for (const auto& strip : strips)
+            flags.push_back(strip->getGroup() == grandTotal ? 1 : 0);
+        return flags;
+    };
+    EXPECT_EQ(rowFlags, grandTotalFlags(formatted->rows(), object.getRow(0)));
+    EXPECT_EQ(columnFlags, grandTotalFlags(formatted->columns(), object.getColumn(0)));
+    EXPECT_EQ(std::ranges::count(rowFlags, 1), 1);
     ASSERT_FALSE(grid.empty());
     EXPECT_EQ(grid.front(), EpfTag::gridBegin);
     EXPECT_EQ(grid.back(), EpfTag::gridEnd);
@@ -764,6 +784,36 @@ TEST_F(FormattedCrossTabTest, ASearchMeetsAnIndentedRegionBeforeTheProductThatSt
     ASSERT_EQ(regionLabel->getY(), productLabel->getY());
     ASSERT_LT(regionLabel->getX(), productLabel->getX());
     EXPECT_EQ(formatted->collectMatches(L"East"), (std::vector<PFFormattedReportObject*>{regionLabel, productLabel}));
+}
+
+TEST_F(FormattedCrossTabTest, ASearchPutsAMatchThatStartsInsideAnEarlierOneOnItsLineBeforeIt)
+{
+    // Two months' labels side by side; the first is widened to reach past the start of the second. The second,
+    // walked later and standing further right, starts inside the first on the same line, so reading order puts it
+    // first; a third label that starts beyond the first's end stays after it.
+    for (const int month : {1, 2, 3}) {
+        Record& record = records.emplace_back();
+        record.values[&region].setText(L"Eastern");
+        record.values[&when].set(dateToDayNumber(2025, month, 3));
+        record.values[&amount].set(100.0 * month);
+    }
+    total();
+    const auto formatted = format(plentyOfRoom);
+    std::vector<PFFormattedReportObject*> months;
+    for (const auto& cell : formatted->headingCells())
+        if (cell->getObject() && !cell->isRowHeading() && cell->getKind() == PFGridHeadingKind::value)
+            months.push_back(cell->getObject());
+    ASSERT_EQ(months.size(), 3u);
+    std::int32_t position = 0;
+    for (PFFormattedReportObject* label : months)
+        ASSERT_TRUE(label->findText(L"2025", position = 0, true, 0, 0)) << "every month's label names its year";
+    ASSERT_EQ(months[0]->getY(), months[1]->getY());
+    ASSERT_LT(months[0]->getX() + months[0]->getWidth(), months[1]->getX());
+    EXPECT_EQ(formatted->collectMatches(L"2025"), months) << "side by side, from the left";
+
+    months[0]->setSize(months[1]->getX() - months[0]->getX() + 10, months[0]->getHeight());
+    EXPECT_EQ(formatted->collectMatches(L"2025"),
+              (std::vector<PFFormattedReportObject*>{months[1], months[0], months[2]}));
 }
 
 } // namespace

@@ -56,6 +56,52 @@ TEST(GridPieceLayout, AGridWiderThanThePageGoesOnInAPieceOnTheNextHorizontalPage
     EXPECT_EQ(repeated[1].totalWidth, 1500 + 2 * 2010 + 10) << "the row labels again";
 }
 
+// The pieces across share the first piece's top, room and rows: whatever the page's width, the labels' width and the
+// room below, each next piece lays out as the first did, shows the same rows, and the pieces show every column once.
+TEST(GridPieceLayout, EveryNextPieceFitsWhereTheFirstDoesEvenWithRepeatedLabelsWiderThanThePage)
+{
+    std::size_t cases = 0, severalPieces = 0;
+    for (const Twips printable : {1000, 1500, 1501, 2000, 2530, 4000})
+        for (const Twips bottomLimit : {790, 799, 800, 1109, 1110, 1129, 1130, 1419, 1420, 5000})
+            for (const std::size_t startRow : {0u, 1u, 3u, 4u})
+                for (const bool repeat : {false, true})
+                    for (const bool firstRowHidden : {false, true}) {
+                        PFGridPieceRequest request = wideGrid();
+                        request.rowLabelsWidth = 1500; // wider than the narrowest pages
+                        request.rows = sizes(4, 300);
+                        request.rows[0].hidden = firstRowHidden;
+                        request.columns[2].hidden = true;
+                        request.printableWidth = printable;
+                        request.bottomLimit = bottomLimit;
+                        request.startRow = startRow;
+                        request.left = 0;
+                        const std::vector<PFGridPiece> pieces = layOutGridPieces(request, repeat);
+                        ++cases;
+                        if (pieces.front().outcome != PFGridPieceOutcome::laidOut) {
+                            EXPECT_EQ(pieces.size(), 1u);
+                            continue;
+                        }
+                        severalPieces += pieces.size() > 1;
+                        std::vector<std::size_t> shown;
+                        for (std::size_t at = 0; at < pieces.size(); ++at) {
+                            const PFGridPiece& piece = pieces[at];
+                            SCOPED_TRACE(testing::Message()
+                                         << "page " << printable << ", bottom " << bottomLimit << ", start row "
+                                         << startRow << ", repeat " << repeat << ", piece " << at);
+                            EXPECT_EQ(piece.outcome, PFGridPieceOutcome::laidOut);
+                            EXPECT_EQ(piece.stopColumn.has_value(), at + 1 < pieces.size());
+                            EXPECT_EQ(piece.rows, pieces.front().rows);
+                            EXPECT_FALSE(piece.columns.empty());
+                            if (at > 0)
+                                EXPECT_EQ(piece.columns.front(), *pieces[at - 1].stopColumn);
+                            shown.insert(shown.end(), piece.columns.begin(), piece.columns.end());
+                        }
+                        EXPECT_EQ(shown, (std::vector<std::size_t>{0, 1, 3, 4}));
+                    }
+    EXPECT_EQ(cases, 6u * 10 * 4 * 2 * 2);
+    EXPECT_GT(severalPieces, cases / 2) << "the cases reach the pieces across";
+}
+
 TEST(GridPieceLayout, WithoutKeepingColumnsTogetherNothingIsCutAcross)
 {
     PFGridPieceRequest request = wideGrid();

@@ -1,5 +1,6 @@
 #include "designer/commands/ChartCommands.h"
 
+#include "designer/commands/AnalysisInstanceCommands.h"
 #include "designer/commands/ChartCommandMessages.h"
 #include "designer/commands/RDFormatSectionCommand.h"
 #include "document/RDReportDocument.h"
@@ -86,11 +87,51 @@ Status CSInsertChartCommand::redo()
     return RDInsertObjectCommand::redo();
 }
 
+// Commands on one chart
+
+CSChartObjectCommand::CSChartObjectCommand(RDReportDocument& document, StringId name, const RDChartObject& chart)
+    : RDObjectCommand(document, name, chart)
+{}
+
+CSChartObjectCommand::~CSChartObjectCommand() = default;
+
+RDChartObject* CSChartObjectCommand::getChart() const
+{
+    return dynamic_cast<RDChartObject*>(getObject());
+}
+
+Status CSChartObjectCommand::trade(bool readInstances, bool writeInstances)
+{
+    RDChartObject* chart = getChart();
+    if (!chart || !chart->getAnalysisDefinition())
+        return Status::notSupported;
+    RDReportDocument& document = getReportDocument();
+    if (!m_snapshot.isEmpty())
+        RETURN_IF_ERROR(m_snapshot.read([&](CSArchive& archive) {
+            return readInstances ? loadAnalysisState(archive, document, *chart)
+                                 : chart->getAnalysisDefinition()->loadAnalysis(archive);
+        }));
+    return m_snapshot.write([&](CSArchive& archive) {
+        return writeInstances ? storeAnalysisState(archive, document, *chart)
+                              : chart->getAnalysisDefinition()->storeAnalysis(archive);
+    });
+}
+
+Status CSChartObjectCommand::execute()
+{
+    return trade(false, true);
+}
+
+Status CSChartObjectCommand::undo()
+{
+    return trade(true, false);
+}
+
 // Formatting
 
 CSFormatChartCommand::CSFormatChartCommand(RDReportDocument& document, const RDChartObject& chart,
                                            std::unique_ptr<RDChartStyle> style)
-    : RDObjectCommand(document, ChartCommandText::formatChart, chart), m_style(std::move(style))
+    : CSChartObjectCommand(document, ChartCommandText::formatChart, chart), m_style(std::move(style))
 {}
 
 CSFormatChartCommand::~CSFormatChartCommand() = default;
@@ -140,11 +181,13 @@ Status CSFormatChartCommand::applyStyle(HeapSnapshot& snapshot)
 
 Status CSFormatChartCommand::execute()
 {
+    RETURN_IF_ERROR(CSChartObjectCommand::execute());
     return applyStyle(m_after);
 }
 
 Status CSFormatChartCommand::undo()
 {
+    RETURN_IF_ERROR(CSChartObjectCommand::undo());
     return applyStyle(m_before);
 }
 

@@ -5,6 +5,11 @@
 // order. The chart object is built from the definition and style that the command was given, once; later redos put
 // the very same object back.
 //
+// A command on one chart keeps the chart's analysis definition, its value grid's form, in a snapshot that do and undo
+// trade: do reads the one undo wrote (without the per-group instances) and then keeps the definition with its
+// instances; undo reads that back and keeps the definition without them. Whatever a command on the chart changes in
+// its definition is so given back by the next undo.
+//
 // Formatting keeps the chart's style before and after in their archive form, never as live styles, and each do, undo
 // and redo gives the chart a fresh style read from those bytes: what an undo leaves is the style as it was written
 // before the command, graph and all.
@@ -51,10 +56,32 @@ private:
     std::unique_ptr<RDFormatSectionCommand> m_areaVisible;
 };
 
-/// "Format Chart".
-class CSFormatChartCommand final : public RDObjectCommand
+/// A command on one chart, which keeps its analysis definition between do and undo.
+class CSChartObjectCommand : public RDObjectCommand
 {
-    DECLARE_CLASS(CSFormatChartCommand, RDObjectCommand)
+    DECLARE_CLASS(CSChartObjectCommand, RDObjectCommand)
+
+public:
+    CSChartObjectCommand(RDReportDocument& document, StringId name, const RDChartObject& chart);
+    ~CSChartObjectCommand() override;
+
+    Status execute() override;
+    Status undo() override;
+
+protected:
+    RDChartObject* getChart() const;
+
+private:
+    /// Reads the held snapshot into the chart, if one is held, and then keeps the chart's definition anew.
+    Status trade(bool readInstances, bool writeInstances);
+
+    GlobalSnapshot m_snapshot;
+};
+
+/// "Format Chart".
+class CSFormatChartCommand final : public CSChartObjectCommand
+{
+    DECLARE_CLASS(CSFormatChartCommand, CSChartObjectCommand)
 
 public:
     CSFormatChartCommand(RDReportDocument& document, const RDChartObject& chart, std::unique_ptr<RDChartStyle> style);

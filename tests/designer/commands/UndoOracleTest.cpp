@@ -8,6 +8,7 @@
 // lists the commands of a round that fails, up to the one whose undo failed.
 #include "designer/UnboundFields.h"
 #include "designer/commands/AlertCommands.h"
+#include "designer/commands/ChartCommands.h"
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
 #include "designer/commands/CustomFunctionCommands.h"
 #include "fields/RDCustomFunctionFieldDefinition.h"
@@ -298,6 +299,16 @@ private:
 
     std::mt19937& m_random;
 };
+
+/// Any chart of the main report, or null when it has none.
+RDChartObject* anyChart(OracleReport& oracle)
+{
+    std::vector<RDReportObject*> charts = oracle.report.definition().collectAllObjects();
+    std::erase_if(charts, [](const RDReportObject* object) { return !dynamic_cast<const RDChartObject*>(object); });
+    if (charts.empty())
+        return nullptr;
+    return static_cast<RDChartObject*>(charts[static_cast<std::size_t>(oracle.pick(static_cast<int>(charts.size())))]);
+}
 
 /// One kind of command: a row makes one from the report as it stands, or null when the report offers no target.
 struct CommandKind
@@ -694,12 +705,10 @@ const CommandKind commandKinds[] = {
     {"chart layout",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          // A chart moved into another area pair loses the items placed by hand, and gets them back on undo.
-         std::vector<RDReportObject*> charts = oracle.report.definition().collectAllObjects();
-         std::erase_if(charts,
-                       [](const RDReportObject* object) { return !dynamic_cast<const RDChartObject*>(object); });
-         if (charts.empty())
+         RDChartObject* found = anyChart(oracle);
+         if (!found)
              return nullptr;
-         RDReportObject& chart = *charts[static_cast<std::size_t>(oracle.pick(static_cast<int>(charts.size())))];
+         RDReportObject& chart = *found;
          RDSection& target = oracle.anySection(*oracle.report.document);
          if (target.getAreaPair() == chart.getSection()->getAreaPair())
              return nullptr;
@@ -707,6 +716,24 @@ const CommandKind commandKinds[] = {
          return std::make_unique<RDMoveObjectCommand>(
              *oracle.report.document, chart,
              MoveRequest{.section = &target, .to = {oracle.anyTwips(4000), oracle.anyTwips(300)}});
+     }},
+    {"format chart",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDChartObject* found = anyChart(oracle);
+         if (!found)
+             return nullptr;
+         RDChartObject& chart = *found;
+         auto style = std::make_unique<RDChartStyle>(&oracle.report.definition());
+         if (failed(style->createGraph()))
+             return nullptr;
+         static const std::int32_t subtypes[] = {0, 10, 30, 51};
+         const std::int32_t subtype = subtypes[oracle.pick(4)];
+         FakeChartGraphs::graphOf(style->getGraph()).content = "kind " + std::to_string(subtype);
+         style->look().kind = subtype / 10;
+         style->look().subtype = subtype;
+         style->look().title(ChartTitle::title) = L"Title " + std::to_wstring(oracle.pick(100));
+         lastTarget = describe(chart) + " to subtype " + std::to_string(subtype);
+         return std::make_unique<CSFormatChartCommand>(*oracle.report.document, chart, std::move(style));
      }},
     {"page margins",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {

@@ -7,6 +7,7 @@
 #include "support/streams/LittleEndian.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -53,8 +54,28 @@ bool holdSameText(const SRSortKey& key, const StoredRecordPair& a, const StoredR
     if (first.size() != second.size() || first.empty() || SRRecordStreamFile::holdsLongValueReference(first) ||
         SRRecordStreamFile::holdsLongValueReference(second))
         return false;
-    // One walk over both, a character at a time, to the first difference or the shared terminator.
-    for (std::size_t at = 0; at + 1 < first.size(); at += 2) {
+    // One walk over both, four characters a step, to the first difference or the shared terminator. A character of
+    // zero sets the top bit of its lane, and the lowest lane so marked is the first such character (the marks above it
+    // may be false, as a borrow runs upward); the lowest lane of the two words' difference is their first difference.
+    constexpr std::uint64_t ones = 0x0001000100010001;
+    constexpr std::uint64_t highs = 0x8000800080008000;
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= first.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t left = 0;
+        std::uint64_t right = 0;
+        std::memcpy(&left, first.data() + at, sizeof left);
+        std::memcpy(&right, second.data() + at, sizeof right);
+        const std::uint64_t zeros = (left - ones) & ~left & highs;
+        const std::uint64_t differences = left ^ right;
+        if (differences == 0) {
+            if (zeros != 0)
+                return true;
+            continue;
+        }
+        // The terminator is shared when it comes before the first difference.
+        return zeros != 0 && std::countr_zero(zeros) / 16 < std::countr_zero(differences) / 16;
+    }
+    for (; at + 1 < first.size(); at += 2) {
         if (first[at] != second[at] || first[at + 1] != second[at + 1])
             return false;
         if (first[at] == std::byte{0} && first[at + 1] == std::byte{0})

@@ -311,6 +311,13 @@ TEST(SavedRecords, RecordsCompareByTheirTextsAsTheReportOrdersThem)
         {"one the start of the other", TestRecord(0, 9, L"ab"), TestRecord(1, 1, L"abc"), -1, true},
         {"the same start, a later difference", TestRecord(0, 1, L"Customer 0457"), TestRecord(1, 9, L"Customer 0456"),
          1, true},
+        {"the same text, other characters past its end among its first four",
+         recordWithNameBytes(0, 1, {L"ab\0", 3}, L'x'), recordWithNameBytes(1, 2, {L"ab\0", 3}, L'y'), -1, false},
+        {"a difference just before the terminator", TestRecord(0, 1, L"abd"), TestRecord(1, 2, L"abc"), 1, true},
+        {"the same characters whose low bytes are zero", TestRecord(0, 1, L"\u4e00\u4e00\u4e00\u4e00\u4e00"),
+         TestRecord(1, 2, L"\u4e00\u4e00\u4e00\u4e00\u4e00"), -1, false},
+        {"a difference in a high byte past the first four", TestRecord(0, 1, L"\u4e00\u4e00\u4e00\u4e00\u4f00"),
+         TestRecord(1, 2, L"\u4e00\u4e00\u4e00\u4e00\u4e00"), 1, true},
         {"no text before a text", TestRecord(0, 9), TestRecord(1, 1, L"a"), -1, true},
     };
     for (const Case& each : cases) {

@@ -24,6 +24,7 @@
 #include "ui/controls/tree/CSTreeCtrl.h"
 #include "ui/dialogs/CSColourDialog.h"
 #include "ui/dialogs/Dialog.h"
+#include "ui/dialogs/VLinkUpdateDialog.h"
 #include "ui/dialogs/printing/CSNoPrinterSetupDialog.h"
 #include "ui/dialogs/printing/CSPrintDialog.h"
 #include "ui/dialogs/printing/CSPrintSetupDialog.h"
@@ -167,6 +168,17 @@ TEST_F(LookDialogs, Export)
     dialog.doModal();
 }
 
+/// Lets a modeless window that no modal loop runs paint itself before it is taken.
+void letItPaint()
+{
+    for (int tick = 0; tick < 10; ++tick) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        Sleep(30);
+    }
+}
+
 TEST_F(LookDialogs, ExportingRecords)
 {
     test::TestExportSink sink;
@@ -177,12 +189,7 @@ TEST_F(LookDialogs, ExportingRecords)
     progress.setCurrent(L"1250");
     progress.setTotal(L"5000");
     progress.setPercent(L"25%");
-    for (int tick = 0; tick < 10; ++tick) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-        Sleep(30);
-    }
+    letItPaint();
     capture(progress.handle(), L"exporting-records");
     progress.destroy();
 }
@@ -395,6 +402,17 @@ TEST_F(LookDialogs, SetDefaultValues)
     describe.doModal();
 }
 
+TEST_F(LookDialogs, UpdateLinks)
+{
+    VLinkUpdateDialog progress(nullptr);
+    ASSERT_TRUE(progress.create());
+    SetWindowPos(progress.handle(), HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    progress.setPosition(2, 5);
+    letItPaint();
+    capture(progress.handle(), L"update-links");
+    progress.destroy();
+}
+
 TEST_F(LookDialogs, PrintingRecords)
 {
     test::TestReport report;
@@ -404,12 +422,7 @@ TEST_F(LookDialogs, PrintingRecords)
     SetWindowPos(progress.handle(), HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     progress.setPageText(L"Printing Page 12");
     progress.setCopyText(L"Copy:  2");
-    for (int tick = 0; tick < 10; ++tick) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-        Sleep(30);
-    }
+    letItPaint();
     capture(progress.handle(), L"printing-records");
     progress.destroy();
 }

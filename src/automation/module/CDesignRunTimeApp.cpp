@@ -13,6 +13,7 @@
 #include "support/system/Platform.h"
 #include "support/system/SettingsKey.h"
 #include "ui/dialogs/printing/DesktopPrinterDialogs.h"
+#include "ui/dialogs/VLinkUpdateDialog.h"
 #include "ui/dialogs/printing/VPrintingRecordsDialog.h"
 #include "ui/export-dialogs/DesktopExportDialogs.h"
 #include "ui/link-dialogs/DesktopSubreportDialogs.h"
@@ -60,6 +61,7 @@ bool CDesignRunTimeApp::InitInstance()
     installPrinterDialogs(&ui::desktopPrinterDialogs());
     ui::installExportDialogs(true);
     ui::installPrintingProgress(true);
+    ui::installLinkUpdateWindow(true);
     ui::installParameterDialogs(true);
     ui::installSubreportDialogs(true);
     ui::installParameterFieldDialog(true);
@@ -78,6 +80,7 @@ void CDesignRunTimeApp::ExitInstance()
     ui::installParameterFieldDialog(false);
     ui::installSubreportDialogs(false);
     ui::installParameterDialogs(false);
+    ui::installLinkUpdateWindow(false);
     ui::installPrintingProgress(false);
     ui::installExportDialogs(false);
     installPrinterDialogs(nullptr);

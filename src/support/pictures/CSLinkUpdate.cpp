@@ -1,11 +1,35 @@
 #include "support/pictures/CSLinkUpdate.h"
 
+#include "support/errors/ErrorChain.h"
 #include "support/pictures/CSOleItem.h"
 #include "support/pictures/PictureMessages.h"
 #include "support/strings/StringTable.h"
 #include "support/user/UserInterface.h"
 
+#include <utility>
+
 namespace zentyr {
+namespace {
+
+LinkUpdateWindowOpener installedOpener = nullptr;
+
+/// The installed opener's window, else the user interface's; null when there is none.
+std::unique_ptr<ProgressWindow> openLinkUpdateWindow(HWND parent)
+{
+    std::unique_ptr<ProgressWindow> window;
+    if (installedOpener)
+        window = installedOpener(parent);
+    if (!window)
+        window = userInterface().openProgress(formatMessageText(PictureString::updateLinksTitle), parent);
+    return window;
+}
+
+} // namespace
+
+LinkUpdateWindowOpener installLinkUpdateWindowOpener(LinkUpdateWindowOpener opener)
+{
+    return std::exchange(installedOpener, opener);
+}
 
 CSLinkUpdateInfo::CSLinkUpdateInfo(std::span<CSOleItem* const> items, std::uint16_t flag)
     : m_items(items.begin(), items.end()), m_flag(flag)
@@ -60,18 +84,22 @@ INT_PTR CSLinkUpdateDialog::doModal()
     if (chosen.empty())
         return IDOK;
 
-    Progress progress(formatMessageText(PictureString::updateLinksTitle), m_parent);
-    progress.setText(formatMessageText(PictureString::updatingLinks));
+    const std::unique_ptr<ProgressWindow> window = openLinkUpdateWindow(m_parent);
     const auto total = static_cast<std::int64_t>(chosen.size());
+    if (window)
+        window->setText(formatMessageText(PictureString::updatingLinks));
     std::int64_t done = 0;
     for (CSOleItem* item : chosen) {
-        if (failed(progress.checkCancelled()))
+        if (window && window->isCancelled()) {
+            (void)reportError(Status::userCancelled);
             return IDCANCEL;
+        }
         if (item->getType() == OleItemType::link)
             ++(SUCCEEDED(m_info.updateLink(*item)) ? m_updated : m_failed);
         else
             ++(SUCCEEDED(item->update()) ? m_updated : m_failed);
-        progress.setPosition(++done, total);
+        if (window)
+            window->setPosition(++done, total);
     }
     return IDOK;
 }

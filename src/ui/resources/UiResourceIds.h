@@ -8,6 +8,7 @@
 #define exportTemplate 16402
 #define exportingRecordsTemplate 16496
 #define printingRecordsTemplate 16497
+#define linkUpdateTemplate 16498
 #define enterParameterValuesTemplate 22744
 #define parameterFieldTemplate 16486
 #define defaultValuesTemplate 16765

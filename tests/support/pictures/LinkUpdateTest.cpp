@@ -1,8 +1,8 @@
 #include "support/pictures/CSLinkUpdate.h"
 #include "support/pictures/CSOleItem.h"
 #include "tests/harness/MemoryItemContainer.h"
-#include "tests/harness/OleObjectStub.h"
 #include "tests/harness/ScriptedUser.h"
+#include "tests/support/pictures/LinkedObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -78,73 +78,6 @@ TEST(CSLinkUpdateDialog, ADocumentWithoutLinksUpdatesNothingAndShowsNoProgress)
     EXPECT_EQ(dialog.doModal(), IDOK);
     EXPECT_EQ(embedded.updates, 0);
     EXPECT_TRUE(user.progress.empty());
-}
-
-// A linked object whose source is there, has moved to another class, or is gone.
-class LinkedObject final : public OleObjectStub<IOleLink>
-{
-public:
-    enum class Source { present, otherClass, gone };
-    static constexpr HRESULT goneFailure = HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-
-    explicit LinkedObject(Source source) : source(source) {}
-
-    Source source;
-    bool boundEvenIfClassDiffers = false;
-    bool bound = false;
-    int updates = 0;
-
-    STDMETHODIMP Update() override
-    {
-        ++updates;
-        switch (source) {
-        case Source::present: return S_OK;
-        case Source::otherClass: return boundEvenIfClassDiffers && bound ? S_OK : OLE_E_CLASSDIFF;
-        case Source::gone: return goneFailure;
-        }
-        return E_UNEXPECTED;
-    }
-
-    STDMETHODIMP SetUpdateOptions(DWORD) override { return S_OK; }
-    STDMETHODIMP GetUpdateOptions(DWORD*) override { return E_NOTIMPL; }
-    STDMETHODIMP SetSourceMoniker(IMoniker*, REFCLSID) override { return E_NOTIMPL; }
-    STDMETHODIMP GetSourceMoniker(IMoniker**) override { return E_NOTIMPL; }
-    STDMETHODIMP SetSourceDisplayName(LPCOLESTR) override { return E_NOTIMPL; }
-    STDMETHODIMP GetSourceDisplayName(LPOLESTR*) override { return E_NOTIMPL; }
-    STDMETHODIMP BindToSource(DWORD options, IBindCtx*) override
-    {
-        if (source == Source::gone)
-            return goneFailure;
-        boundEvenIfClassDiffers = (options & OLELINKBIND_EVENIFCLASSDIFF) != 0;
-        bound = true;
-        return S_OK;
-    }
-    STDMETHODIMP BindIfRunning() override { return E_NOTIMPL; }
-    STDMETHODIMP GetBoundSource(IUnknown**) override { return E_NOTIMPL; }
-    STDMETHODIMP UnbindSource() override
-    {
-        bound = false;
-        return S_OK;
-    }
-    STDMETHODIMP Update(IBindCtx*) override { return Update(); }
-};
-
-class CountedEmbedding final : public OleObjectStub<>
-{
-public:
-    int updates = 0;
-    STDMETHODIMP Update() override
-    {
-        ++updates;
-        return S_OK;
-    }
-};
-
-template <class Object>
-void attach(CSOleItem& item, Object& object)
-{
-    ASSERT_HRESULT_SUCCEEDED(item.attachLoadedObject(*object.identity()));
-    ASSERT_TRUE(item.finishCreate(S_OK));
 }
 
 TEST(CSLinkUpdateDialog, UpdatesEachLinkRebindingOneThatChangedClassAndMarksOneWhoseSourceIsGone)

@@ -2,6 +2,7 @@
 // that the page writer keeps of it, its title, its labels and the top step of its value axis as text, and names that
 // picture in its page record. A chart in the details holds no grid and draws nothing, and a chart too tall for the
 // rest of a page moves whole to the next.
+#include "fields/FieldUse.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/highlighting/ChartHighlightingItem.h"
 #include "formats/highlighting/HighlightingValue.h"
@@ -752,6 +753,8 @@ TEST(ChartPictures, AChartOnASummaryMadeAnewByADescriptionDrawsTheNewOne)
     ASSERT_NE(watching, nullptr);
     RDCrossTabValueGridDefinition& valueGrid = *watching;
     ASSERT_EQ(valueGrid.getSummary(), crossTab.getSummaryField(1));
+    // Held, the old summary outlives its removal, so that the new one cannot take its address.
+    const FieldUse held(crossTab.getSummaryField(1));
 
     VCrossTabDescription view;
     ASSERT_EQ(view.appendGroupDescription(RDGroupOptions(&customer), -1, L"", 0, view.rowGroups()), Status::ok);

@@ -8,6 +8,7 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/field/PercentFormat.h"
 #include "formats/field/RDFieldFormat.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/crosstab/LabelFormatSnapshot.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/crosstab/VCrossTabDescription.h"
@@ -875,6 +876,9 @@ Status RDCrossTabDefinition::applySummaries(const CrossTabDescription::Summaries
             RETURN_IF_ERROR(setSummaryFieldFormat(p, *kept));
         else if (percent)
             RETURN_IF_ERROR(setPercentageFormat(p, true));
+        // A chart drawn from the summary that was made anew takes the new one.
+        if (found)
+            grid->notifyDependents(RDCrossTabValueGridDefinition::summaryRemoved, static_cast<NoticeData>(p));
     }
     while (getSummaryCount() > summaries.size())
         removeSummaryAt(getSummaryCount() - 1);

@@ -37,7 +37,8 @@ std::optional<std::size_t> SummaryLabels::indexOf(const RDReportObject& object) 
 }
 
 Status SummaryLabels::makeLabel(RDGridObject& grid, const std::wstring& name, LabelAxis axis,
-                                const ObjectInGridFmtOptions* levelFormat, std::unique_ptr<Label>& label) const
+                                const ObjectInGridFmtOptions* levelFormat, bool inserted,
+                                std::unique_ptr<Label>& label) const
 {
     RDSection* section = grid.getSection();
     if (!section)
@@ -60,8 +61,8 @@ Status SummaryLabels::makeLabel(RDGridObject& grid, const std::wstring& name, La
     const FontMetrics metrics = font ? font->metrics() : FontMetrics{};
     Twips width = (static_cast<Twips>(name.size()) + extraCharacters) * metrics.averageCharWidth;
     if (axis == LabelAxis::rows) {
-        // A later label takes the first one's width.
-        width = m_labels.empty() ? std::max(width, widthLimit) : m_labels.front()->getWidth();
+        // A label inserted among others takes the first one's width.
+        width = inserted && !m_labels.empty() ? m_labels.front()->getWidth() : std::max(width, widthLimit);
     } else {
         width = std::min(width, widthLimit);
     }
@@ -76,7 +77,7 @@ Status SummaryLabels::buildLabels(RDGridObject& grid, std::span<const std::wstri
     clearLabels();
     for (const std::wstring& name : names) {
         std::unique_ptr<Label> label;
-        if (const Status status = makeLabel(grid, name, axis, format, label); failed(status)) {
+        if (const Status status = makeLabel(grid, name, axis, format, false, label); failed(status)) {
             clearLabels();
             return status;
         }
@@ -91,7 +92,7 @@ Status SummaryLabels::insertLabel(RDGridObject& grid, std::size_t index, const s
     if (index > m_labels.size())
         return reportError(Status::notSupported);
     std::unique_ptr<Label> label;
-    RETURN_IF_ERROR(makeLabel(grid, name, axis, format, label));
+    RETURN_IF_ERROR(makeLabel(grid, name, axis, format, true, label));
     m_labels.insert(m_labels.begin() + static_cast<std::ptrdiff_t>(index), std::move(label));
     return Status::ok;
 }

@@ -58,8 +58,9 @@ public:
     Status load(CSArchive& archive, RDGridObject& grid);
 
 private:
+    /// A row label inserted among others takes the first one's width; else its width follows its name.
     Status makeLabel(RDGridObject& grid, const std::wstring& name, LabelAxis axis, const ObjectInGridFmtOptions* format,
-                     std::unique_ptr<Label>& label) const;
+                     bool inserted, std::unique_ptr<Label>& label) const;
 
     std::vector<std::unique_ptr<Label>> m_labels;
 };

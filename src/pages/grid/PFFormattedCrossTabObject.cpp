@@ -14,6 +14,7 @@
 #include "records/window/DSRecordWindow.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace zentyr {
 namespace {
@@ -159,7 +160,9 @@ Status PFFormattedCrossTabObject::addSummaryLabels(DSRecordWindow* window, bool 
         room = std::max(room, rows ? label->getWidth() + 2 * across : label->getHeight() + 2 * down);
     const auto lastLabel = labels->getLabelCount() - 1;
     const std::size_t before = m_summaryCells.size();
-    for (const auto& strip : strips) {
+    // The strips are walked from the last to the first, which is the order in which the cells are kept, written out
+    // and searched.
+    for (const auto& strip : strips | std::views::reverse) {
         Twips offset = 0;
         const auto index =
             static_cast<std::uint16_t>((&strip - strips.data()) + (rows ? firstValueRow() : firstValueColumn()));

@@ -8,6 +8,10 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/grid/ObjectInGridFmtOptions.h"
 #include "model/crosstab/RDCrossTabGroupCondition.h"
+#include "model/crosstab/SummaryLabels.h"
+#include "model/NewObjectOptions.h"
+#include "pages/fonts/FontManager.h"
+#include "pages/fonts/LogicalFont.h"
 #include "model/objects/RDReportPartLink.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDTextObject.h"
@@ -285,6 +289,31 @@ TEST_F(CrossTabObjectTest, EveryGroupHasItsValueLabelAndEverySummaryObjectIsSize
         EXPECT_EQ(cell->getSize().width, sum->getWidth() + 2 * cell->getHorizontalMargin());
         EXPECT_EQ(cell->getSize().height, sum->getHeight() + 2 * cell->getVerticalMargin());
     }
+}
+
+// Built together, each row label is as wide as its own name asks, at least an inch; one inserted later takes the
+// first label's width.
+TEST_F(CrossTabObjectTest, RowLabelsBuiltTogetherAreSizedByTheirNamesAndOneInsertedLaterLikeTheFirst)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    FontManager* fonts = crossTab.getFontManager();
+    ASSERT_NE(fonts, nullptr);
+    const LogicalFont* font = getNewObjectDefaultFont(*fonts, NewObjectFontKind::fieldHeading);
+    ASSERT_NE(font, nullptr);
+    const Twips average = font->metrics().averageCharWidth;
+    ASSERT_GT(average, 0);
+    const std::vector<std::wstring> names = {std::wstring(10, L'a'), std::wstring(30, L'b')};
+    const auto byRule = [&](std::size_t characters) { return std::max<Twips>((characters + 2) * average, 1440); };
+    ASSERT_NE(byRule(10), byRule(30));
+
+    SummaryLabels labels;
+    ASSERT_OK(labels.buildLabels(crossTab, names, LabelAxis::rows));
+    ASSERT_EQ(labels.getLabelCount(), 2u);
+    EXPECT_EQ(labels.getLabel(0)->getWidth(), byRule(10));
+    EXPECT_EQ(labels.getLabel(1)->getWidth(), byRule(30));
+    ASSERT_OK(labels.insertLabel(crossTab, 1, std::wstring(30, L'c'), LabelAxis::rows));
+    EXPECT_EQ(labels.getLabel(1)->getWidth(), byRule(10));
+    EXPECT_EQ(labels.getLabel(2)->getWidth(), byRule(30));
 }
 
 TEST_F(CrossTabObjectTest, TheRowLabelAreaMakesRoomForTheSummaryLabelsBesideTheGroupLabels)

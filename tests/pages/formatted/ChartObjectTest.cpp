@@ -2,6 +2,8 @@
 // that the page writer keeps of it, its title, its labels and the top step of its value axis as text, and names that
 // picture in its page record. A chart in the details holds no grid and draws nothing, and a chart too tall for the
 // rest of a page moves whole to the next.
+#include "fields/FieldUse.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/highlighting/ChartHighlightingItem.h"
 #include "formats/highlighting/HighlightingValue.h"
 #include "grids/DSChartInstance.h"
@@ -28,6 +30,7 @@
 #include "export/sinks/DSPageGeneratorSink.h"
 #include "totals/totallers/DSGroupAccessor.h"
 #include "model/crosstab/RDCrossTabObject.h"
+#include "model/crosstab/VCrossTabDescription.h"
 #include "pages/formatted/PFFormattedChartObject.h"
 #include "support/system/Utf8.h"
 #include "pages/pagefile/EpfPageWriter.h"
@@ -72,7 +75,8 @@ struct ChartReport
     RDSection& header() const { return report.section(AreaPairKind::report, true); }
 
     /// A bar chart of the cross-tab's summary, of `size`, placed at `top` in `section`.
-    RDChartObject& addChart(RDSection& section, Twips top, TwipsSize size = {5760, 2880}, std::wstring title = L"")
+    RDChartObject& addChart(RDSection& section, Twips top, TwipsSize size = {5760, 2880}, std::wstring title = L"",
+                            std::uint16_t summary = 0)
     {
         RDReportDefinition* definition = &report.definition();
         auto style = std::make_unique<RDChartStyle>(definition);
@@ -80,7 +84,7 @@ struct ChartReport
         style->look().kind = ChartKind::bar;
         ChartGraphs::of(definition)->chooseTemplate(style->getGraph(), ChartKind::bar, 0, false);
         auto* chartDefinition = new RDChartDefinition(
-            definition, std::make_unique<RDCrossTabValueGridDefinition>(definition, crossTab, 0, 0, false),
+            definition, std::make_unique<RDCrossTabValueGridDefinition>(definition, crossTab, summary, 0, false),
             style.release());
         auto chart = std::make_unique<RDChartObject>(section, chartDefinition);
         chart->setSize(size);
@@ -733,6 +737,58 @@ TEST(ChartPictures, ThePageDrawsEachRiserInTheColourOfTheFirstItemThatSqlSaysItM
     // A riser's edge and the legend's key are a few pixels either way.
     for (const auto& [pixel, amount] : figures.amounts)
         EXPECT_NEAR(covered(pixel) / byGreen, amount / figures.amounts[greenPixel], 0.05) << std::hex << pixel;
+}
+
+// A chart drawn from the second summary of a cross-tab follows it when a description makes that summary anew with
+// another operation: it shows the new summary, saves its place, and the page draws the figures that SQL gives.
+TEST(ChartPictures, AChartOnASummaryMadeAnewByADescriptionDrawsTheNewOne)
+{
+    ChartReport fixture;
+    RDFieldDefinition& customer = fixture.report.column(L"orders.customer");
+    RDFieldDefinition& amount = fixture.report.column(L"orders.amount");
+    RDCrossTabObject& crossTab = *fixture.crossTab;
+    ASSERT_EQ(crossTab.addSummarizedField({.field = &amount, .operation = SummaryOperation::count}), Status::ok);
+    RDChartObject& chart = fixture.addChart(fixture.header(), 800, {5760, 2880}, L"", 1);
+    auto* watching = objectCast<RDCrossTabValueGridDefinition>(chart.getValueGridDefinition());
+    ASSERT_NE(watching, nullptr);
+    RDCrossTabValueGridDefinition& valueGrid = *watching;
+    ASSERT_EQ(valueGrid.getSummary(), crossTab.getSummaryField(1));
+    // Held, the old summary outlives its removal, so that the new one cannot take its address.
+    const FieldUse held(crossTab.getSummaryField(1));
+
+    VCrossTabDescription view;
+    ASSERT_EQ(view.appendGroupDescription(RDGroupOptions(&customer), -1, L"", 0, view.rowGroups()), Status::ok);
+    ASSERT_EQ(view.addSummarizedField({.field = &amount}), Status::ok);
+    ASSERT_EQ(view.addSummarizedField({.field = &amount, .operation = SummaryOperation::maximum}), Status::ok);
+    CrossTabDescription described;
+    ASSERT_EQ(view.makeDetached(described), Status::ok);
+    ASSERT_EQ(crossTab.crossTabDefinition().applyDescription(described), Status::ok);
+    ASSERT_EQ(crossTab.getSummaryCount(), 2u);
+    const auto* remade = objectCast<RDSummaryFieldDefinition>(crossTab.getSummaryField(1));
+    ASSERT_NE(remade, nullptr);
+    ASSERT_EQ(remade->getKey().operation, SummaryOperation::maximum);
+    EXPECT_EQ(valueGrid.getSummary(), remade);
+    EXPECT_EQ(valueGrid.getSummaryIndex(), 1u);
+
+    std::map<std::wstring, double> greatest;
+    sqlite3_exec(
+        fixture.data.handle(), "SELECT customer, max(amount) FROM orders GROUP BY customer;",
+        [](void* out, int, char** values, char**) {
+            (*static_cast<std::map<std::wstring, double>*>(out))[fromUtf8(values[0])] = std::stod(values[1]);
+            return 0;
+        },
+        &greatest, nullptr);
+    ASSERT_EQ(greatest.size(), 2u);
+    FirstPage first(*fixture.report.document);
+    ASSERT_NE(first.chart, nullptr);
+    const DSGridValueBase* grid = first.chart->getGrid();
+    ASSERT_NE(grid, nullptr);
+    // One series, a column a customer.
+    ASSERT_EQ(grid->getRowCount(), 1);
+    std::map<std::wstring, double> drawn;
+    for (std::int32_t column = 0; column < grid->getColumnCount(); ++column)
+        drawn[grid->getColumnLabel(column)] = grid->getNumber(0, column, 0);
+    EXPECT_EQ(drawn, greatest);
 }
 
 } // namespace

@@ -436,10 +436,12 @@ TEST_F(FormattedCrossTabTest, WithSeveralSummariesEachRowNamesThemInASummaryLabe
     const Twips sumHeight = labels.getLabel(0)->getSize().height + down;
     const Twips countHeight = labels.getLabel(1)->getSize().height + down;
     const Twips border = object.getLineWidth(rowLabelRight);
-    for (std::size_t row = 0; row < formatted->rows().size(); ++row) {
+    const std::size_t strips = formatted->rows().size();
+    for (std::size_t row = 0; row < strips; ++row) {
         const PFGridStrip& strip = *formatted->rows()[row];
-        const PFGridHeadingCell& sum = *formatted->summaryLabelCells()[2 * row];
-        const PFGridHeadingCell& count = *formatted->summaryLabelCells()[2 * row + 1];
+        // The cells are kept from the last strip to the first.
+        const PFGridHeadingCell& sum = *formatted->summaryLabelCells()[2 * (strips - 1 - row)];
+        const PFGridHeadingCell& count = *formatted->summaryLabelCells()[2 * (strips - 1 - row) + 1];
         // One above the other, the outer margins only above the first and below the last.
         EXPECT_EQ(sum.x, strip.x - (border + column));
         EXPECT_EQ(sum.width, column);
@@ -457,6 +459,42 @@ TEST_F(FormattedCrossTabTest, WithSeveralSummariesEachRowNamesThemInASummaryLabe
             const PFGridStrip& strip = *formatted->rows()[cell->firstRow - formatted->firstValueRow()];
             EXPECT_EQ(cell->x, strip.x - (object.getRow(1)->getLabelOuterWidth() + border) - moved);
         }
+}
+
+// The summary labels are made and kept from the last row to the first, each row's labels in summary order.
+TEST_F(FormattedCrossTabTest, SummaryLabelsAreKeptFromTheLastRowToTheFirst)
+{
+    object.crossTabStyle().setShowLabels(true);
+    object.crossTabDefinition().removeSummaryAt(0);
+    EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::sum}));
+    EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::count}));
+    const SummaryLabels& labels = static_cast<const RDCrossTabRow&>(*object.getRow(0)).labels();
+    ASSERT_EQ(labels.getLabelCount(), 2u);
+    for (const auto& label : labels.all())
+        label->setSize({700, 240});
+    giveObjectsTheirSizes();
+    addSale("East", 1, 500);
+    total();
+    const auto formatted = format(plentyOfRoom);
+    // The region's row and the grand total's row.
+    ASSERT_EQ(formatted->rows().size(), 2u);
+    const std::int32_t first = formatted->firstValueRow();
+    const std::int32_t column = std::max(0, formatted->firstValueColumn() - 1);
+    const PFGridStrip& top = *formatted->rows()[0];
+    const PFGridStrip& bottom = *formatted->rows()[1];
+
+    // Of each summary label cell: its row, its column and its top, in the order kept, which is the order written.
+    std::vector<std::array<std::int32_t, 3>> written;
+    for (const auto& cell : formatted->summaryLabelCells())
+        written.push_back({cell->firstRow, cell->firstColumn, cell->y});
+    const Twips sumHeight = 240 + object.getRow(0)->getVerticalMargin() + 2 * object.getRow(0)->getVerticalInset();
+    const std::vector<std::array<std::int32_t, 3>> expected = {
+        {first + 1, column, bottom.y},
+        {first + 1, column, bottom.y + sumHeight},
+        {first, column, top.y},
+        {first, column, top.y + sumHeight},
+    };
+    EXPECT_EQ(written, expected);
 }
 
 TEST_F(FormattedCrossTabTest, GrandTotalSeparatorsFaceTheOtherRowsAndColumnsAndGoWithTheirTotals)

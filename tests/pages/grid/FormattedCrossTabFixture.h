@@ -70,6 +70,22 @@ protected:
     }
     ~FormattedCrossTabTest() override { installGridValueGridSource(nullptr); }
 
+    /// The grid sums and counts the amounts, each row naming its two summaries in labels of one size; the objects
+    /// are then given their sizes.
+    const SummaryLabels& labelSumAndCount()
+    {
+        object.crossTabStyle().setShowLabels(true);
+        object.crossTabDefinition().removeSummaryAt(0);
+        EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::sum}));
+        EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::count}));
+        const SummaryLabels& labels = static_cast<const RDCrossTabRow&>(*object.getRow(0)).labels();
+        EXPECT_EQ(labels.getLabelCount(), 2u);
+        for (const auto& label : labels.all())
+            label->setSize({700, 240});
+        giveObjectsTheirSizes();
+        return labels;
+    }
+
     /// The test report has no fonts to measure by: the labels and summaries get the sizes that text would give them,
     /// and the grid is laid out around them.
     void giveObjectsTheirSizes()

@@ -413,15 +413,8 @@ TEST_F(FormattedCrossTabTest, SuppressedGrandTotalsAndEmptyRowsLeaveNoStrip)
 
 TEST_F(FormattedCrossTabTest, WithSeveralSummariesEachRowNamesThemInASummaryLabelColumnBesideTheValues)
 {
-    object.crossTabStyle().setShowLabels(true);
-    object.crossTabDefinition().removeSummaryAt(0);
-    EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::sum}));
-    EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::count}));
-    const SummaryLabels& labels = static_cast<const RDCrossTabRow&>(*object.getRow(0)).labels();
+    const SummaryLabels& labels = labelSumAndCount();
     ASSERT_EQ(labels.getLabelCount(), 2u);
-    for (const auto& label : labels.all())
-        label->setSize({700, 240});
-    giveObjectsTheirSizes();
     makeSales(90, printedSeed());
     total();
     const auto formatted = format(plentyOfRoom);
@@ -464,15 +457,8 @@ TEST_F(FormattedCrossTabTest, WithSeveralSummariesEachRowNamesThemInASummaryLabe
 // The summary labels are made and kept from the last row to the first, each row's labels in summary order.
 TEST_F(FormattedCrossTabTest, SummaryLabelsAreKeptFromTheLastRowToTheFirst)
 {
-    object.crossTabStyle().setShowLabels(true);
-    object.crossTabDefinition().removeSummaryAt(0);
-    EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::sum}));
-    EXPECT_OK(object.addSummarizedField({.field = &amount, .operation = SummaryOperation::count}));
-    const SummaryLabels& labels = static_cast<const RDCrossTabRow&>(*object.getRow(0)).labels();
+    const SummaryLabels& labels = labelSumAndCount();
     ASSERT_EQ(labels.getLabelCount(), 2u);
-    for (const auto& label : labels.all())
-        label->setSize({700, 240});
-    giveObjectsTheirSizes();
     addSale("East", 1, 500);
     total();
     const auto formatted = format(plentyOfRoom);

@@ -7,6 +7,7 @@
 #include "document/DesignHelpers.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "model/NewObjectOptions.h"
 #include "model/RDReportDefinition.h"
@@ -128,8 +129,35 @@ Status RDInsertGroupCommand::prepareNameField(RDGroupAreaPair& pair)
     return m_nameFieldCommand->prepare();
 }
 
+void RDInsertGroupCommand::keepReusedOrderFormula()
+{
+    RDReportDefinition& report = getReport();
+    const RDFormulaFieldDefinition* formula = report.getFieldManager()->findFormulaField(
+        orderFormulaName(GroupNameKind::reportGroup, report.getGroupCount()));
+    m_reusedOrderText.reset();
+    if (formula && formula->getKind() == FormulaKind::order)
+        m_reusedOrderText.emplace(formula->getText(), formula->getSyntax());
+}
+
+void RDInsertGroupCommand::restoreReusedOrderFormula()
+{
+    if (!m_reusedOrderText)
+        return;
+    RDReportDefinition& report = getReport();
+    RDFormulaFieldDefinition* formula = report.getFieldManager()->findFormulaField(
+        orderFormulaName(GroupNameKind::reportGroup, report.getGroupCount()));
+    if (!formula || formula->getKind() != FormulaKind::order)
+        return;
+    const auto& [text, syntax] = *m_reusedOrderText;
+    if (formula->getText() == text && formula->getSyntax() == syntax)
+        return;
+    formula->setText(text, syntax);
+    static_cast<void>(formula->compile());
+}
+
 Status RDInsertGroupCommand::execute()
 {
+    keepReusedOrderFormula();
     RETURN_IF_ERROR(insertPair());
     if (!m_addNameField || !getNewObjectOptions().insertGroupName)
         return Status::ok;
@@ -144,6 +172,7 @@ Status RDInsertGroupCommand::execute()
     if (failed(status)) {
         m_nameFieldCommand.reset();
         report.deleteGroupAreaPair(*pair);
+        restoreReusedOrderFormula();
     }
     return status;
 }
@@ -158,6 +187,7 @@ Status RDInsertGroupCommand::undo()
     if (!pair)
         return Status::notSupported;
     report.deleteGroupAreaPair(*pair);
+    restoreReusedOrderFormula();
     return Status::ok;
 }
 

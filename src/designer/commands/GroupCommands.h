@@ -9,11 +9,17 @@
 #include "designer/commands/MemorySnapshots.h"
 #include "support/drawing/Geometry.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace zentyr {
+
+enum class FormulaSyntax : std::int32_t;
 
 class RDAnalysisInstancesCommand;
 class RDGroupAreaPair;
@@ -62,12 +68,17 @@ public:
 private:
     Status insertPair();
     Status prepareNameField(RDGroupAreaPair& pair);
+    void keepReusedOrderFormula();
+    void restoreReusedOrderFormula();
 
     Status m_status = Status::ok;
     GroupValues m_values;
     bool m_addNameField;
     HeapSnapshot m_options;
     std::unique_ptr<RDInsertFieldCommand> m_nameFieldCommand;
+    /// The text of an order formula of the new group's name that was there before, which the group takes over and
+    /// rewrites (one that a deleted group's undo keeps, say).
+    std::optional<std::pair<std::wstring, FormulaSyntax>> m_reusedOrderText;
 };
 
 /// "Reorder Group": the groups in a new order of the same groups.

@@ -21,18 +21,6 @@ std::wstring nameOrOthers(std::wstring_view name)
     return name.empty() ? loadString(AreaText::others) : std::wstring(name);
 }
 
-/// Not translated: the formula is found again by this name.
-std::wstring orderFormulaName(GroupNameKind kind, std::uint16_t groupNumber)
-{
-    const std::wstring ending = L" #" + std::to_wstring(groupNumber + 1) + L" Order";
-    switch (kind) {
-    case GroupNameKind::columnGroup: return L"Column" + ending;
-    case GroupNameKind::rowGroup: return L"Row" + ending;
-    case GroupNameKind::detached: return L"Detail Value Grid" + ending;
-    default: return L"Group" + ending;
-    }
-}
-
 /// One link of a chain of conditions; what holds otherwise follows it.
 std::wstring branchText(const std::wstring& condition, const std::wstring& result)
 {
@@ -63,6 +51,18 @@ void setAndCompile(RDFormulaFieldDefinition& formula, std::wstring text)
 }
 
 } // namespace
+
+/// Not translated: the formula is found again by this name.
+std::wstring orderFormulaName(GroupNameKind kind, std::uint16_t groupNumber)
+{
+    const std::wstring ending = L" #" + std::to_wstring(groupNumber + 1) + L" Order";
+    switch (kind) {
+    case GroupNameKind::columnGroup: return L"Column" + ending;
+    case GroupNameKind::rowGroup: return L"Row" + ending;
+    case GroupNameKind::detached: return L"Detail Value Grid" + ending;
+    default: return L"Group" + ending;
+    }
+}
 
 RDGroupOptions::RDGroupOptions(RDFieldDefinition* conditionField, GroupCondition condition, SortDirection direction)
 {

@@ -56,6 +56,9 @@ struct SummarySort
     bool operator==(const SummarySort&) const = default;
 };
 
+/// The name of the order formula that the options of a group of this kind and number generate.
+std::wstring orderFormulaName(GroupNameKind kind, std::uint16_t groupNumber);
+
 class RDGroupOptions final : public CSObject
 {
     DECLARE_PERSISTENT_CLASS(RDGroupOptions, CSObject)

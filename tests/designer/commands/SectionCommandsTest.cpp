@@ -1,3 +1,4 @@
+#include "designer/commands/GroupCommands.h"
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
 #include "designer/commands/RDReportFormatStyleCommand.h"
 #include "designer/commands/RDFormatSectionCommand.h"
@@ -6,6 +7,7 @@
 #include "designer/commands/SectionCommands.h"
 #include "model/areas/RDArea.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDGroupOptions.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/groups/RDSortField.h"
 #include "fields/RDFieldDefinition.h"
@@ -458,6 +460,20 @@ TEST_F(GroupAreaDeletion, AStyleRedoneAfterwardsShowsTheRemainingGroupsNames)
     for (std::size_t index = 0; index < header.getObjectCount(); ++index)
         shown += header.getObjectAt(index)->getFieldDefinition() == names;
     EXPECT_EQ(shown, 1);
+}
+
+// The deleted group's order formula stays while the deletion can be undone; a group inserted in its place takes it
+// over by its name and orders by its own field: undoing the insert gives the formula its text back, and undoing the
+// deletion then leaves the report as it was.
+TEST_F(GroupAreaDeletion, AGroupInsertedInItsPlaceGivesBackTheOrderFormulaItTookOver)
+{
+    const std::vector<std::byte> before = saved();
+    ASSERT_OK(document.doCommand(std::make_unique<RDDeleteGroupAreaCommand>(document, inner)));
+    performAndCheck(std::make_unique<RDInsertGroupCommand>(document, RDGroupOptions(&report.column(L"Orders.Date")),
+                                                           GroupValues{}, false));
+    ASSERT_OK(history().undo());
+    ASSERT_OK(history().undo());
+    EXPECT_TRUE(saved() == before) << "undo left a difference: " << difference(saved(), before);
 }
 
 TEST_F(GroupAreaDeletion, ALineEndingInALaterSectionOfTheGroupEndsThereAgainAfterUndo)

@@ -6,12 +6,15 @@
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
+#include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
 #include "model/areas/RDSectionOptions.h"
 #include "model/chart/ChartGraphs.h"
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "support/NotBuiltYet.h"
 #include "support/changes/CSSnapshotChangeData.h"
 #include "support/files/CSMemFile.h"
 #include "support/streams/CSArchive.h"
@@ -23,6 +26,16 @@ Status runIfThere(const std::unique_ptr<RDFormatSectionCommand>& command, Status
 {
     return command ? ((*command).*step)() : Status::ok;
 }
+
+Status noChartExpert(HWND, RDReportDocument&, RDCrossTabObject*, std::unique_ptr<RDChartStyle>, ChartExpertChoice&)
+{
+    return notBuiltYet("the chart expert");
+}
+
+ChartExpert chartExpert = &noChartExpert;
+
+/// Where the expert's chart goes, with the size it is given.
+constexpr TwipsRect expertChartRect{60, 40, 7260, 4360};
 
 } // namespace
 
@@ -45,9 +58,10 @@ Status CSInsertChartCommand::prepare()
     RDChartStyle* style = m_definition ? m_definition->getStyle() : nullptr;
     if (!section || !section->getArea() || !style)
         return Status::notSupported;
-    // The chart is drawn by the document's chart interface, which must be there to take its graph.
+    // The chart is drawn by the document's chart interface, which must be there to take its graph and style.
     if (!ChartGraphs::of(&getReport()))
         return Status::notSupported;
+    style->refreshGraph();
     RDReportDocument& document = getReportDocument();
     RETURN_IF_ERROR(
         RDFormatSectionCommand::switchOn(document, *section, &RDSectionOptions::showArea, true, m_showArea));
@@ -70,7 +84,11 @@ Status CSInsertChartCommand::execute()
 {
     RETURN_IF_ERROR(runIfThere(m_showArea, &RDFormatSectionCommand::execute));
     RETURN_IF_ERROR(runIfThere(m_areaVisible, &RDFormatSectionCommand::execute));
-    return RDInsertObjectCommand::execute();
+    RETURN_IF_ERROR(RDInsertObjectCommand::execute());
+    if (const auto* chart = dynamic_cast<const RDChartObject*>(getInsertedObject());
+        chart && chart->getAnalysisDefinition())
+        m_definitionId = chart->getAnalysisDefinition()->getId();
+    return Status::ok;
 }
 
 Status CSInsertChartCommand::undo()
@@ -84,7 +102,12 @@ Status CSInsertChartCommand::redo()
 {
     RETURN_IF_ERROR(runIfThere(m_areaVisible, &RDFormatSectionCommand::redo));
     RETURN_IF_ERROR(runIfThere(m_showArea, &RDFormatSectionCommand::redo));
-    return RDInsertObjectCommand::redo();
+    RETURN_IF_ERROR(RDInsertObjectCommand::redo());
+    // The chart pasted back would otherwise take a new id, as a pasted copy does.
+    if (auto* chart = dynamic_cast<RDChartObject*>(getInsertedObject());
+        chart && chart->getAnalysisDefinition() && m_definitionId)
+        chart->getAnalysisDefinition()->restoreId(*m_definitionId);
+    return Status::ok;
 }
 
 // Commands on one chart
@@ -146,6 +169,11 @@ Status CSFormatChartCommand::prepare()
         return Status::notSupported;
     if (!saveSnapshot([&](CSArchive& archive) { return current->store(archive); }, m_before))
         return Status::memoryFull;
+    // The graph takes the new style before it is kept; a new kind also puts titles and legend where it lays them out.
+    m_style->refreshGraph();
+    m_refreshMode = RDChartStyle::seriesLayoutPending | RDChartStyle::axisTitlePending;
+    if (m_style->look().kind != current->look().kind)
+        m_refreshMode |= RDChartStyle::defaultPlacesPending;
     if (!saveSnapshot([&](CSArchive& archive) { return m_style->store(archive); }, m_after))
         return Status::memoryFull;
     m_style.reset();
@@ -170,6 +198,8 @@ Status CSFormatChartCommand::applyStyle(HeapSnapshot& snapshot)
     // Handed back whole, to be read again.
     snapshot = file.detach();
     RETURN_IF_ERROR(status);
+    style->clearPendingLayout();
+    style->addPendingLayout(m_refreshMode);
     definition->setStyle(style.release());
 
     RDReportDocument& document = getReportDocument();
@@ -189,6 +219,35 @@ Status CSFormatChartCommand::undo()
 {
     RETURN_IF_ERROR(CSChartObjectCommand::undo());
     return applyStyle(m_before);
+}
+
+// The designer's Insert Chart
+
+void installChartExpert(ChartExpert expert)
+{
+    chartExpert = expert ? expert : &noChartExpert;
+}
+
+Status insertChartByExpert(RDReportDocument& document, HWND window, RDCrossTabObject* crossTab)
+{
+    RDReportDefinition* report = document.getReportDefinition();
+    if (!report)
+        return Status::notSupported;
+    auto style = std::make_unique<RDChartStyle>(report);
+    if (failed(style->createGraph()))
+        return Status::memoryFull;
+    ChartExpertChoice choice;
+    const Status chosen = chartExpert(window, document, crossTab, std::move(style), choice);
+    if (chosen == Status::userCancelled)
+        return Status::ok;
+    RETURN_IF_ERROR(chosen);
+    RDAreaPair* pair = choice.group > 0 ? report->getGroupAreaPair(choice.group - 1) : report->getReportAreaPair();
+    RDArea* area = pair ? pair->getArea(choice.inHeader) : nullptr;
+    RDSection* section = area && area->getSectionCount() > 0 ? area->getSection(0) : nullptr;
+    if (!section || !choice.definition)
+        return Status::notSupported;
+    return document.doCommand(
+        std::make_unique<CSInsertChartCommand>(document, std::move(choice.definition), *section, expertChartRect));
 }
 
 } // namespace zentyr

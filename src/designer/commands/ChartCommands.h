@@ -22,13 +22,18 @@
 #include "designer/commands/RDInsertObjectCommand.h"
 #include "designer/commands/RDObjectCommand.h"
 
+#include <windows.h>
+
+#include <cstddef>
 #include <memory>
+#include <optional>
 
 namespace zentyr {
 
 class RDChartDefinition;
 class RDChartObject;
 class RDChartStyle;
+class RDCrossTabObject;
 class RDFormatSectionCommand;
 
 /// "Insert Chart".
@@ -52,6 +57,8 @@ protected:
 
 private:
     std::unique_ptr<RDChartDefinition> m_definition;
+    /// The id that the chart's definition took when it was first inserted, which every redo gives it back.
+    std::optional<std::uint16_t> m_definitionId;
     std::unique_ptr<RDFormatSectionCommand> m_showArea;
     std::unique_ptr<RDFormatSectionCommand> m_areaVisible;
 };
@@ -97,8 +104,30 @@ private:
     Status applyStyle(HeapSnapshot& snapshot);
 
     std::unique_ptr<RDChartStyle> m_style;
+    /// What the chart lays out again when it is next drawn in the style: more when the kind changes.
+    std::uint32_t m_refreshMode = 0;
     HeapSnapshot m_before;
     HeapSnapshot m_after;
 };
+
+/// What the chart expert chose: the new chart, and the areas it goes into.
+struct ChartExpertChoice
+{
+    std::unique_ptr<RDChartDefinition> definition;
+    /// 0 for the report's areas, else the number of the group, from 1.
+    std::size_t group = 0;
+    bool inHeader = false;
+};
+
+/// The chart expert, run on a new style for a chart of the cross-tab (of the report's data when there is none); its
+/// choice takes the style. Status::userCancelled when the user closes it.
+using ChartExpert = Status (*)(HWND window, RDReportDocument& document, RDCrossTabObject* crossTab,
+                               std::unique_ptr<RDChartStyle> style, ChartExpertChoice& choice);
+/// The dialogs install the expert; null puts back the one that answers "Not implemented.".
+void installChartExpert(ChartExpert expert);
+
+/// The designer's Insert Chart: the expert's chart goes into the first section of the chosen area as a chart of
+/// 7200 by 4320 twips at (60, 40), by an "Insert Chart" command. A cancelled expert changes nothing.
+Status insertChartByExpert(RDReportDocument& document, HWND window, RDCrossTabObject* crossTab);
 
 } // namespace zentyr

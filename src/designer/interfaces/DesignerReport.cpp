@@ -3,6 +3,7 @@
 #include "designer/UnboundFields.h"
 #include "designer/interfaces/GetterAnswer.h"
 #include "database/DBDatabaseDefinition.h"
+#include "designer/commands/ChartCommands.h"
 #include "designer/commands/FontCommands.h"
 #include "designer/commands/ParameterFieldPrompt.h"
 #include "designer/commands/RDAlignmentCommand.h"
@@ -26,6 +27,7 @@
 #include "model/DatabaseVerification.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
+#include "model/crosstab/RDCrossTabObject.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/objects/RDReportObject.h"
 #include "pages/fonts/FontManager.h"
@@ -604,9 +606,12 @@ STDMETHODIMP DesignerReport::changeGroupExpert(UINT)
     return call([](RDReportDefinition&) { return S_OK; });
 }
 
-STDMETHODIMP DesignerReport::insertChart(UINT, ICrossTabObject*)
+STDMETHODIMP DesignerReport::insertChart(UINT window, ICrossTabObject* crossTab)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) {
+        return fromStatus(insertChartByExpert(m_document, reinterpret_cast<HWND>(static_cast<UINT_PTR>(window)),
+                                              getProxiedObject<RDCrossTabObject>(crossTab)));
+    });
 }
 
 STDMETHODIMP DesignerReport::insertRunningTotal(IFieldObject*)

@@ -49,6 +49,9 @@ public:
     /// them. A style read from a file asks for both.
     static constexpr std::uint32_t legendLayoutPending = 1, seriesLayoutPending = 2;
     static constexpr std::uint32_t layoutAfterReading = legendLayoutPending | seriesLayoutPending;
+    /// After a change of style: the axis titles are placed again, and with a new kind titles and legend go where the
+    /// layout puts them.
+    static constexpr std::uint32_t axisTitlePending = 4, defaultPlacesPending = 8;
 
     explicit RDChartStyle(RDReportDefinition* report);
     ~RDChartStyle() override;

@@ -45,6 +45,34 @@ TEST_F(ChartCommands, FormatGivesTheChartANewStyleAndUndoTheOneItHad)
     EXPECT_EQ(FakeChartGraphs::graphOf(chartIn(reportHeader)->getChartStyle()->getGraph()).content, "bars");
 }
 
+TEST_F(ChartCommands, FormatHandsTheStyleToTheGraphAndLaysOutMoreForAnotherKind)
+{
+    // Subtypes 0 and 1 are both bars; 30 is a pie.
+    const struct
+    {
+        std::int32_t from, to;
+        std::uint32_t pending;
+    } cases[] = {{0, 1, 6}, {0, 30, 14}, {30, 0, 14}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::to_string(each.from) + " to " + std::to_string(each.to));
+        RDCrossTabObject& crossTab = placeCrossTab();
+        RDChartObject& chart =
+            report.place(std::make_unique<RDChartObject>(
+                             reportHeader, makeDefinition(crossTab, makeStyle("old", each.from)).release()),
+                         reportHeader);
+        const int appliedBefore = graphs.applied;
+        ASSERT_OK(
+            document.doCommand(std::make_unique<CSFormatChartCommand>(document, chart, makeStyle("new", each.to))));
+        EXPECT_EQ(graphs.applied, appliedBefore + 1) << "the new style went to its graph once, before it was kept";
+        EXPECT_EQ(chart.getChartStyle()->getPendingLayout(), each.pending);
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(chart.getChartStyle()->look().subtype, each.from);
+        EXPECT_EQ(chart.getChartStyle()->getPendingLayout(), each.pending) << "undo lays out as much again";
+        ASSERT_OK(report.definition().deleteObject(chart, true));
+        ASSERT_OK(report.definition().deleteObject(crossTab, true));
+    }
+}
+
 TEST_F(ChartCommands, InsertShowsTheSectionAndItsAreaAndUndoHidesThemAgain)
 {
     RDCrossTabObject& crossTab = placeCrossTab();
@@ -59,6 +87,7 @@ TEST_F(ChartCommands, InsertShowsTheSectionAndItsAreaAndUndoHidesThemAgain)
     const std::vector<std::byte> before = saved();
     ASSERT_OK(document.doCommand(std::move(command)));
     ASSERT_NE(chartIn(reportHeader), nullptr);
+    const std::vector<std::byte> after = saved();
     EXPECT_TRUE(reportHeader.getSectionOptions().showArea);
     EXPECT_TRUE(reportHeader.getArea()->getOptions().visible);
 
@@ -68,13 +97,83 @@ TEST_F(ChartCommands, InsertShowsTheSectionAndItsAreaAndUndoHidesThemAgain)
     EXPECT_FALSE(reportHeader.getSectionOptions().showArea);
     EXPECT_FALSE(reportHeader.getArea()->getOptions().visible);
 
-    // The redo pastes the chart back; its definition takes a new id, as every pasted one does.
+    // The redo pastes the chart back with the id that its definition took.
     ASSERT_OK(history().redo());
+    EXPECT_TRUE(saved() == after) << "redo left a difference: " << difference(saved(), after);
     const RDChartObject* again = chartIn(reportHeader);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(FakeChartGraphs::graphOf(again->getChartStyle()->getGraph()).content, "bars");
     EXPECT_TRUE(reportHeader.getSectionOptions().showArea);
     EXPECT_TRUE(reportHeader.getArea()->getOptions().visible);
+}
+
+class InsertChartByExpert : public ChartCommands
+{
+protected:
+    static inline ChartExpertChoice* answer = nullptr;
+    static inline bool cancel = false;
+    static inline RDCrossTabObject* offered = nullptr;
+
+    ~InsertChartByExpert() override { installChartExpert(nullptr); }
+
+    /// An expert that takes the style for the prepared choice, or is cancelled.
+    static Status expert(HWND, RDReportDocument&, RDCrossTabObject* crossTab, std::unique_ptr<RDChartStyle> style,
+                         ChartExpertChoice& choice)
+    {
+        offered = crossTab;
+        if (cancel)
+            return Status::userCancelled;
+        choice = std::move(*answer);
+        FakeChartGraphs::graphOf(style->getGraph()).content = "from the expert";
+        choice.definition->setStyle(style.release());
+        return Status::ok;
+    }
+};
+
+TEST_F(InsertChartByExpert, TheChartGoesIntoTheFirstSectionOfTheChosenAreaAtItsSize)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    RDCrossTabObject& crossTab = placeCrossTab();
+    installChartExpert(&expert);
+    const struct
+    {
+        std::size_t group;
+        bool inHeader;
+        RDSection& section;
+    } cases[] = {{0, false, report.section(AreaPairKind::report, false)},
+                 {1, true, *group.getArea(true)->getSection(0)},
+                 {1, false, *group.getArea(false)->getSection(0)}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE("group " + std::to_string(each.group) + (each.inHeader ? " header" : " footer"));
+        // The expert's chart, whose style it gives.
+        ChartExpertChoice choice{
+            .definition = makeDefinition(crossTab, nullptr), .group = each.group, .inHeader = each.inHeader};
+        answer = &choice;
+        const std::vector<std::byte> before = saved();
+        ASSERT_OK(insertChartByExpert(document, nullptr, &crossTab));
+        EXPECT_EQ(offered, &crossTab);
+        EXPECT_EQ(history().getUndoName(), L"Insert Chart");
+        const RDChartObject* chart = chartIn(each.section);
+        ASSERT_NE(chart, nullptr);
+        EXPECT_EQ(chart->getRect(), (TwipsRect{60, 40, 7260, 4360}));
+        EXPECT_EQ(FakeChartGraphs::graphOf(chart->getChartStyle()->getGraph()).content, "from the expert");
+        ASSERT_OK(history().undo());
+        EXPECT_TRUE(saved() == before) << "undo left a difference: " << difference(saved(), before);
+    }
+}
+
+TEST_F(InsertChartByExpert, ACancelledExpertChangesNothingAndAMissingOneIsNotImplemented)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    const std::vector<std::byte> before = saved();
+    EXPECT_EQ(insertChartByExpert(document, nullptr, &crossTab), Status::notImplemented);
+    installChartExpert(&expert);
+    cancel = true;
+    EXPECT_OK(insertChartByExpert(document, nullptr, nullptr));
+    cancel = false;
+    EXPECT_EQ(offered, nullptr) << "a chart of the report's data";
+    EXPECT_FALSE(history().canUndo());
+    EXPECT_TRUE(saved() == before);
 }
 
 TEST_F(ChartCommands, WithoutAChartInterfaceNeitherCommandIsPrepared)

@@ -483,6 +483,57 @@ TEST_F(FormattedCrossTabTest, SummaryLabelsAreKeptFromTheLastRowToTheFirst)
     EXPECT_EQ(written, expected);
 }
 
+// The page records of the summary labels, read back from the bytes: the grand total's row first, then the region's,
+// each row's labels in summary order, in the summary label column, one above the other.
+TEST_F(FormattedCrossTabTest, ThePageWritesTheSummaryLabelsFromTheGrandTotalsRowUp)
+{
+    const SummaryLabels& labels = labelSumAndCount();
+    ASSERT_EQ(labels.getLabelCount(), 2u);
+    addSale("East", 1, 500);
+    total();
+    const auto formatted = format(plentyOfRoom);
+    ASSERT_EQ(formatted->rows().size(), 2u);
+    const std::int32_t first = formatted->firstValueRow();
+    const std::int32_t column = std::max(0, formatted->firstValueColumn() - 1);
+    const Twips sumHeight = 240 + object.getRow(0)->getVerticalMargin() + 2 * object.getRow(0)->getVerticalInset();
+    const TwipsPoint corner = formatted->getOrigin();
+    const auto topOf = [&](std::size_t strip) { return corner.y + formatted->rows()[strip]->y; };
+
+    // Of each row heading record in the summary label column right of the region labels: its top, rows and columns.
+    using Written = std::array<std::int32_t, 5>;
+    std::vector<Written> written;
+    const std::vector<std::byte> page = pageRecords(*formatted);
+    EpfRecordReader reader(page);
+    EpfRecord record;
+    const Twips labelsLeft = corner.x + formatted->summaryLabelCells().front()->x;
+    while (reader.next(record)) {
+        if (static_cast<EpfTag>(record.tag) != EpfTag::gridHeadingCell ||
+            (std::to_integer<int>(record.body.back()) & 0x01) == 0)
+            continue;
+        EpfFieldReader fields(record);
+        const std::int32_t x = fields.compactLong();
+        const std::int32_t y = fields.compactLong();
+        fields.compactLong();
+        fields.compactLong();
+        fields.dword();
+        const auto firstRow = static_cast<std::int32_t>(fields.compactWord());
+        const auto firstColumn = static_cast<std::int32_t>(fields.compactWord());
+        const auto lastRow = static_cast<std::int32_t>(fields.compactWord());
+        const auto lastColumn = static_cast<std::int32_t>(fields.compactWord());
+        ASSERT_FALSE(fields.failed());
+        if (x == labelsLeft)
+            written.push_back({y, firstRow, firstColumn, lastRow, lastColumn});
+    }
+    EXPECT_FALSE(reader.failed());
+    const std::vector<Written> expected = {
+        {topOf(1), first + 1, column, first + 1, column},
+        {topOf(1) + sumHeight, first + 1, column, first + 1, column},
+        {topOf(0), first, column, first, column},
+        {topOf(0) + sumHeight, first, column, first, column},
+    };
+    EXPECT_EQ(written, expected);
+}
+
 TEST_F(FormattedCrossTabTest, GrandTotalSeparatorsFaceTheOtherRowsAndColumnsAndGoWithTheirTotals)
 {
     makeSales(150, printedSeed());

@@ -93,7 +93,9 @@ Status DSGridManager::getInstance(DSRecordWindow& window, RDReportObject& object
         gridKey && gridKey->dataSource ? dynamic_cast<DataSourceManager*>(gridKey->dataSource->getManager()) : nullptr;
     if (!manager)
         return Status::ok;
-    RETURN_IF_ERROR(manager->getObjectInstanceManager()->findInstance(instanceKeyOf(object, *gridKey), instance));
+    DSObjectInstanceKey key;
+    RETURN_IF_ERROR(buildObjectInstanceKey(key, window, object));
+    RETURN_IF_ERROR(manager->getObjectInstanceManager()->findInstance(key, instance));
     if (auto* chart = dynamic_cast<DSChartInstance*>(instance))
         chart->setValueGrid(grid);
     else if (auto* map = dynamic_cast<DSMapInstance*>(instance))

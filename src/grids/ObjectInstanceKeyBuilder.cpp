@@ -1,9 +1,14 @@
 #include "grids/ObjectInstanceKeyBuilder.h"
 
-#include "grids/DSGridManager.h"
+#include "fields/kinds/RDSummaryFieldDefinitionBase.h"
+#include "fields/values/DSFieldDataValue.h"
 #include "model/ObjectRoles.h"
+#include "model/RDReportDefinition.h"
 #include "model/chart/RDAnalysisObject.h"
+#include "model/chart/RDValueGridDefinitionBase.h"
 #include "model/grid/RDGridObject.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDSortField.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
@@ -11,14 +16,87 @@
 #include "support/errors/ErrorChain.h"
 #include "totals/totallers/DSGroupAccessor.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace zentyr {
 
-DSObjectInstanceKey instanceKeyOf(RDReportObject& object, const DSGridKey& gridKey)
+namespace {
+
+/// A group that is not ranked by a summary, in the place of its summary's value.
+constexpr std::uint32_t unrankedGroup = 200;
+
+/// The summary that ranks the report's groups of the level (1 for the outermost), if one does.
+RDSummaryFieldDefinitionBase* rankingSummaryOf(const RDReportDefinition& report, int level)
 {
-    DSObjectInstanceKey key(&object, gridKey.dataSource);
-    key.setGroupSortValues({static_cast<std::uint32_t>(gridKey.groupNumber)});
-    return key;
+    for (const auto& sortField : report.groupSortFields())
+        if (auto* summary = dynamic_cast<RDSummaryFieldDefinitionBase*>(sortField->getField()))
+            if (summary->getGroupLevel() == level)
+                return summary;
+    return nullptr;
 }
+
+/// The value of the field at the window's record; null when none comes back, and null bytes for null data.
+Status currentValueOf(DSRecordWindow& window, RDFieldDefinition& field, FieldValueRef& value, const void*& bytes)
+{
+    bytes = nullptr;
+    RETURN_IF_ERROR(window.getCurrentValue(field, value));
+    if (value)
+        RETURN_IF_ERROR(value->getValue(bytes));
+    return Status::ok;
+}
+
+/// A number as a whole number of 32 bits, its fraction cut off; a number beyond the range takes its nearer end.
+std::uint32_t truncatedWord(double number)
+{
+    constexpr double least = std::numeric_limits<std::int32_t>::min();
+    constexpr double most = std::numeric_limits<std::int32_t>::max();
+    if (std::isnan(number))
+        return 0;
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::clamp(std::trunc(number), least, most)));
+}
+
+/// A chart or a map is named by the report's groups around its grid, each by the value of the summary that ranks it
+/// (or by 200 when none does) and by its condition's value as text, so that a changed instance stays with its group's
+/// values when the groups come in another order.
+Status appendGroupValues(DSRecordWindow& window, const RDAnalysisObject& object, DSObjectInstanceKey& key)
+{
+    const RDValueGridDefinitionBase* definition = object.getValueGridDefinition();
+    const int levels = std::max<int>(definition ? definition->getLevel() : object.getAreaPairGroupNumber(), 0);
+    const RDReportDefinition* report = object.getReportDefinition();
+    if (!report || levels == 0)
+        return Status::ok;
+    if (!window.current())
+        return reportError(Status::notSupported);
+    std::vector<std::uint32_t> numbers;
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < levels; ++i) {
+        const RDGroupAreaPair* pair = report->getGroupAreaPair(static_cast<std::size_t>(i));
+        if (!pair)
+            return reportError(Status::notSupported);
+        FieldValueRef value;
+        const void* bytes = nullptr;
+        if (RDSummaryFieldDefinitionBase* summary = rankingSummaryOf(*report, i + 1)) {
+            RETURN_IF_ERROR(currentValueOf(window, *summary, value, bytes));
+            // Numbers are held in hundredths: the key takes the value as the user reads it.
+            if (bytes)
+                numbers.push_back(truncatedWord(valueToNumber(value->getValueType(), bytes) / numberScale));
+        } else {
+            numbers.push_back(unrankedGroup);
+        }
+        RDFieldDefinition* condition = pair->getGroupOptions().getConditionField();
+        value = nullptr;
+        if (condition)
+            RETURN_IF_ERROR(currentValueOf(window, *condition, value, bytes));
+        texts.push_back(value ? formatValueForKey(value->getValueType(), bytes) : std::wstring());
+    }
+    key.setGroupSortValues(std::move(numbers));
+    key.setGroupValueTexts(std::move(texts));
+    return Status::ok;
+}
+
+} // namespace
 
 Status buildObjectInstanceKey(DSObjectInstanceKey& key, DSRecordWindow& window, RDReportObject& object)
 {
@@ -30,10 +108,11 @@ Status buildObjectInstanceKey(DSObjectInstanceKey& key, DSRecordWindow& window, 
     DSDataSource* dataSource = viewed ? viewed->findRecordReader(recordNumber) : nullptr;
     key = DSObjectInstanceKey(&object, dataSource);
     if (const auto* analysis = dynamic_cast<const RDAnalysisObject*>(&object)) {
-        DSGridKey gridKey;
-        RETURN_IF_ERROR(DSGridManager::buildKey(window, *analysis, gridKey));
-        key = instanceKeyOf(object, gridKey);
-        return Status::ok;
+        if (analysis->isOlapKind())
+            return notBuiltYet("the instance keys of OLAP grids");
+        if (!dataSource)
+            return reportError(Status::notSupported);
+        return appendGroupValues(window, *analysis, key);
     }
     const auto* grid = dynamic_cast<const RDGridObject*>(&object);
     if (!grid || !dynamic_cast<const CrossTabRole*>(&object))

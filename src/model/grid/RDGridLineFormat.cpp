@@ -24,12 +24,12 @@ bool RDGridLineFormat::setStyle(GridLineStyle style)
     return false;
 }
 
-Status RDGridLineFormat::writeRecords(CSRecordStream& stream) const
+Status RDGridLineFormat::writeRecord(CSRecordStream& stream) const
 {
     return stream.writeRecord(GridRecord::lineFormat, m_width, asCompact(m_style), asDWord(m_colour), asWord(m_drawn));
 }
 
-Status RDGridLineFormat::readRecords(CSRecordStream& stream, std::uint16_t stopTag)
+Status RDGridLineFormat::readRecord(CSRecordStream& stream, std::uint16_t stopTag)
 {
     RDGridLineFormat read;
     RecordType type = GridRecord::lineFormat;

@@ -53,9 +53,9 @@ public:
     // Stored forms. Each gives the first failure of its stream and stops there.
 
     /// Record 325 of report files.
-    Status writeRecords(CSRecordStream& stream) const;
+    Status writeRecord(CSRecordStream& stream) const;
     /// The next record 325, its values as they stand; what the record holds beyond the four values is skipped.
-    Status readRecords(CSRecordStream& stream, std::uint16_t stopTag);
+    Status readRecord(CSRecordStream& stream, std::uint16_t stopTag);
     /// Record 87 of page files: only the style and the colour.
     Status writePageRecord(CSRecordStream& stream) const;
     /// The copies of the clipboard and of undo; `load` takes the values as they stand.

@@ -157,7 +157,7 @@ Status RDGridLines::writeRecords(CSRecordStream& stream) const
 {
     RETURN_IF_ERROR(stream.writeRecord(GridRecord::lineSet, static_cast<std::uint16_t>(gridLineKindCount)));
     for (const RDGridLineFormat& line : m_lines)
-        RETURN_IF_ERROR(line.writeRecords(stream));
+        RETURN_IF_ERROR(line.writeRecord(stream));
     return stream.writeRecord(GridRecord::lineSetEnd);
 }
 
@@ -172,7 +172,7 @@ Status RDGridLines::readRecords(CSRecordStream& stream, std::uint16_t stopTag)
     RDGridLines read = *this;
     for (std::size_t i = 0; i < count; ++i) {
         RDGridLineFormat line;
-        RETURN_IF_ERROR(line.readRecords(stream, stopTag));
+        RETURN_IF_ERROR(line.readRecord(stream, stopTag));
         // Formats of kinds that this version does not know are read and dropped.
         if (i < gridLineKindCount)
             read.m_lines[i] = line;

@@ -242,6 +242,7 @@ void PFFormattedCrossTabObject::collectExtraLines(std::vector<PFGridLineSegment>
     const Twips top = firstRow.y, bottom = lastRow.y + lastRow.height;
     const Twips left = firstColumn.x, right = lastColumn.x + lastColumn.width;
 
+    const std::size_t firstSeparator = segments.size();
     // The grand total column: the first when totals come first, else the last; its line faces the other columns.
     const bool columnTotalsFirst = m_crossTab.getColumnTotalsOnTop();
     const PFGridStrip& totalColumn = columnTotalsFirst ? firstColumn : lastColumn;
@@ -269,6 +270,9 @@ void PFFormattedCrossTabObject::collectExtraLines(std::vector<PFGridLineSegment>
         if (drawsRowLabels() && present(grandTotalRowLabelHorizontal, 3))
             add(grandTotalRowLabelHorizontal, offset.x, y2, left, y2 + w(grandTotalRowLabelHorizontal));
     }
+    // The row separator's part through the row labels is drawn first, then the others in the order of their kinds.
+    if (segments.size() > firstSeparator && segments.back().kind == indexOf(grandTotalRowLabelHorizontal))
+        std::rotate(segments.begin() + static_cast<std::ptrdiff_t>(firstSeparator), segments.end() - 1, segments.end());
 }
 
 } // namespace zentyr

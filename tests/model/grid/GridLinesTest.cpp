@@ -41,7 +41,7 @@ TEST(GridLineFormatTest, StoredFormsAreTheLayoutsWrittenOut)
 {
     const RDGridLineFormat format(40, GridLineStyle::single, RGB(0x11, 0x22, 0x33), true);
     // Record 325 with a one-byte length: width (long), style (compact), colour (long), drawn (word).
-    EXPECT_TRUE(hasBytes(storedRecords([&](CSRecordStream& stream) { return format.writeRecords(stream); }),
+    EXPECT_TRUE(hasBytes(storedRecords([&](CSRecordStream& stream) { return format.writeRecord(stream); }),
                          "4145 0B 00000028 01 00332211 0001"));
     // Record 87 of page files: the style and the colour alone.
     EXPECT_TRUE(hasBytes(storedRecords([&](CSRecordStream& stream) { return format.writePageRecord(stream); }),
@@ -52,11 +52,11 @@ TEST(GridLineFormatTest, StoredFormsAreTheLayoutsWrittenOut)
 
     RDGridLineFormat read;
     ASSERT_OK(loadRecords(fromHex("4145 0C 00000014 03 000000FF 0000 99"),
-                          [&](CSRecordStream& stream) { return read.readRecords(stream, 101); }));
+                          [&](CSRecordStream& stream) { return read.readRecord(stream, 101); }));
     EXPECT_EQ(read, RDGridLineFormat(20, GridLineStyle::dashed, RGB(0xFF, 0, 0), false))
         << "a stored width beside a dashed style is kept as it was stored; the extra byte is skipped";
     const std::vector<std::byte> again =
-        storedRecords([&](CSRecordStream& stream) { return read.writeRecords(stream); });
+        storedRecords([&](CSRecordStream& stream) { return read.writeRecord(stream); });
     EXPECT_TRUE(hasBytes(again, "4145 0B 00000014 03 000000FF 0000")) << "saved again as it was read";
 
     RDGridLineFormat loaded;
@@ -70,7 +70,7 @@ TEST(GridLineFormatTest, StoredFormsAreTheLayoutsWrittenOut)
     EXPECT_EQ(loaded.getWidth(), RDGridLineFormat::widestWidth) << "only the setters keep the rules";
     expectTruncationsFail(fromHex("4145 0B 00000028 01 00332211 0001"), [](std::span<const std::byte> bytes) {
         RDGridLineFormat line;
-        return loadRecords(bytes, [&](CSRecordStream& stream) { return line.readRecords(stream, 101); });
+        return loadRecords(bytes, [&](CSRecordStream& stream) { return line.readRecord(stream, 101); });
     });
 }
 

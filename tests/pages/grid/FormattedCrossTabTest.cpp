@@ -454,8 +454,9 @@ TEST_F(FormattedCrossTabTest, WithSeveralSummariesEachRowNamesThemInASummaryLabe
         }
 }
 
-// The summary labels are made and kept from the last row to the first, each row's labels in summary order.
-TEST_F(FormattedCrossTabTest, SummaryLabelsAreKeptFromTheLastRowToTheFirst)
+// The summary labels are made and kept from the last row to the first, each row's labels in summary order, and the
+// page records carry them so: read back from the bytes, the grand total's row comes first.
+TEST_F(FormattedCrossTabTest, SummaryLabelsAreKeptAndWrittenFromTheLastRowToTheFirst)
 {
     const SummaryLabels& labels = labelSumAndCount();
     ASSERT_EQ(labels.getLabelCount(), 2u);
@@ -481,6 +482,40 @@ TEST_F(FormattedCrossTabTest, SummaryLabelsAreKeptFromTheLastRowToTheFirst)
         {first, column, top.y + sumHeight},
     };
     EXPECT_EQ(written, expected);
+
+    // Of each row heading record in the summary label column: its rows, its columns and its top.
+    using Record = std::array<std::int32_t, 5>;
+    std::vector<Record> records;
+    const std::vector<std::byte> page = pageRecords(*formatted);
+    EpfRecordReader reader(page);
+    EpfRecord record;
+    const TwipsPoint corner = formatted->getOrigin();
+    const Twips labelsLeft = corner.x + formatted->summaryLabelCells().front()->x;
+    while (reader.next(record)) {
+        if (static_cast<EpfTag>(record.tag) != EpfTag::gridHeadingCell ||
+            (std::to_integer<int>(record.body.back()) & 0x01) == 0)
+            continue;
+        EpfFieldReader fields(record);
+        const std::int32_t x = fields.compactLong();
+        const std::int32_t y = fields.compactLong();
+        fields.compactLong();
+        fields.compactLong();
+        fields.dword();
+        std::array<std::int32_t, 4> span{};
+        for (std::int32_t& each : span)
+            each = fields.compactWord();
+        ASSERT_FALSE(fields.failed());
+        if (x == labelsLeft)
+            records.push_back({span[0], span[1], span[2], span[3], y - corner.y});
+    }
+    EXPECT_FALSE(reader.failed());
+    const std::vector<Record> expectedRecords = {
+        {first + 1, column, first + 1, column, bottom.y},
+        {first + 1, column, first + 1, column, bottom.y + sumHeight},
+        {first, column, first, column, top.y},
+        {first, column, first, column, top.y + sumHeight},
+    };
+    EXPECT_EQ(records, expectedRecords);
 }
 
 TEST_F(FormattedCrossTabTest, GrandTotalSeparatorsFaceTheOtherRowsAndColumnsAndGoWithTheirTotals)
@@ -508,12 +543,13 @@ TEST_F(FormattedCrossTabTest, GrandTotalSeparatorsFaceTheOtherRowsAndColumnsAndG
     const Twips top = firstRow.y, bottom = lastRow.y + lastRow.height;
     const Twips left = formatted->columns().front()->x, right = lastColumn.x + lastColumn.width;
     const auto w = [&](GridLineKind kind) { return object.getLineWidth(kind); };
-    // Hairlines, left of the last column and above the last row, reaching over the borders they meet.
+    // Hairlines, left of the last column and above the last row, reaching over the borders they meet; the row's line
+    // through the row labels comes first, as it is drawn.
     const std::vector<std::array<Twips, 5>> expected = {
+        {0, lastRow.y, left, lastRow.y, 19},
         {lastColumn.x, top - w(rowLabelTop), lastColumn.x, bottom + w(cellBottom), 16},
         {lastColumn.x, 0, lastColumn.x, top, 17},
         {left - w(columnLabelLeft), lastRow.y, right + w(columnLabelRight), lastRow.y, 18},
-        {0, lastRow.y, left, lastRow.y, 19},
     };
     std::vector<std::array<Twips, 5>> shown;
     for (const PFGridLineSegment& segment : separators(*formatted))
@@ -534,7 +570,7 @@ TEST_F(FormattedCrossTabTest, GrandTotalSeparatorsFaceTheOtherRowsAndColumnsAndG
     std::vector<std::uint16_t> kinds;
     for (const PFGridLineSegment& segment : separators(*noColumnTotal))
         kinds.push_back(segment.kind);
-    EXPECT_EQ(kinds, (std::vector<std::uint16_t>{18, 19}));
+    EXPECT_EQ(kinds, (std::vector<std::uint16_t>{19, 18}));
 }
 
 TEST_F(FormattedCrossTabTest, APageBottomThroughTheRowsKeepsThoseAboveAndTheNextPageStartsWithTheFirstCut)

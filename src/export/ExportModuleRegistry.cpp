@@ -71,9 +71,22 @@ Status ExportModuleRegistry::ensure()
 
 void ExportModuleRegistry::release()
 {
+    m_formatNames.clear();
+    m_destinationNames.clear();
+    m_dialogListsBuilt = false;
     m_formats.clear();
     m_destinations.clear();
     m_initialised = false;
+}
+
+bool ExportModuleRegistry::rememberFormatName(const std::wstring& name, ExportListItem item)
+{
+    return m_formatNames.try_emplace(name, std::move(item)).second;
+}
+
+bool ExportModuleRegistry::rememberDestinationName(const std::wstring& name, ExportListItem item)
+{
+    return m_destinationNames.try_emplace(name, std::move(item)).second;
 }
 
 bool findFormatEntry(const std::vector<std::unique_ptr<DSExportFormatLibrary>>& formats, std::wstring_view moduleName,

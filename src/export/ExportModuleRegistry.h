@@ -6,7 +6,10 @@
 #include "export/DSExportDestinationLibrary.h"
 #include "export/DSExportFormatLibrary.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +25,16 @@ struct FoundExportModules
     ExportDestinationEntry destinationEntry;
 };
 
+/// What a row of the Export dialog's lists stands for.
+struct ExportListItem
+{
+    std::uint32_t index = 0;
+    std::wstring moduleName; ///< the module file's base name, in lower case
+};
+
+/// Display names in ascending order of their code units, each with the first module that offers it.
+using ExportNameMap = std::map<std::wstring, ExportListItem>;
+
 class ExportModuleRegistry
 {
 public:
@@ -30,7 +43,7 @@ public:
     /// Lists the modules unless that was done. No format or no destination module: 30083 in 30081, and the next
     /// call lists again.
     Status ensure();
-    /// Forgets the modules, which unloads them.
+    /// Forgets the modules, which unloads them, and the dialog's name maps with them.
     void release();
     bool isInitialised() const { return m_initialised; }
 
@@ -42,8 +55,21 @@ public:
     const std::vector<std::unique_ptr<DSExportFormatLibrary>>& formats() const { return m_formats; }
     const std::vector<std::unique_ptr<DSExportDestinationLibrary>>& destinations() const { return m_destinations; }
 
+    /// The Export dialog's display names of the formats and the destinations, built once for the modules listed. A
+    /// name already held keeps its first item, and false is the answer. The items live until `release`.
+    bool rememberFormatName(const std::wstring& name, ExportListItem item);
+    bool rememberDestinationName(const std::wstring& name, ExportListItem item);
+    const ExportNameMap& formatNames() const { return m_formatNames; }
+    const ExportNameMap& destinationNames() const { return m_destinationNames; }
+    /// Whether the name maps are built; `release` clears it.
+    bool areDialogListsBuilt() const { return m_dialogListsBuilt; }
+    void setDialogListsBuilt(bool built) { m_dialogListsBuilt = built; }
+
 private:
     bool m_initialised = false;
+    bool m_dialogListsBuilt = false;
+    ExportNameMap m_formatNames;
+    ExportNameMap m_destinationNames;
     std::vector<std::unique_ptr<DSExportFormatLibrary>> m_formats;
     std::vector<std::unique_ptr<DSExportDestinationLibrary>> m_destinations;
 };

@@ -177,6 +177,53 @@ TEST_F(ExportDialogs, OkGivesTheChosenModulesAndTheNextDialogStartsOnThem)
     EXPECT_EQ(destinations.rows[destinations.selected], pickedDestination);
 }
 
+TEST_F(ExportDialogs, TheRowsAreTheRegistrysNamesBuiltOnceUntilTheModulesAreReleased)
+{
+    ExportModuleRegistry& registry = ExportModuleRegistry::instance();
+    registry.release();
+    ASSERT_EQ(registry.ensure(), Status::ok);
+    EXPECT_FALSE(registry.areDialogListsBuilt());
+    EXPECT_TRUE(registry.formatNames().empty());
+
+    test::OrdersReport orders(3);
+    FoundExportModules choice;
+    std::vector<std::vector<const void*>> seen;
+    const auto rowItems = [&](HWND dialog) {
+        std::vector<const void*> items;
+        for (int id : {formatList, destinationList}) {
+            const int count = static_cast<int>(SendDlgItemMessageW(dialog, id, CB_GETCOUNT, 0, 0));
+            const ExportNameMap& names = id == formatList ? registry.formatNames() : registry.destinationNames();
+            for (int row = 0; row < count; ++row) {
+                const auto* item =
+                    reinterpret_cast<const ExportListItem*>(SendDlgItemMessageW(dialog, id, CB_GETITEMDATA, row, 0));
+                const auto found = names.find(rowText(dialog, id, row));
+                EXPECT_TRUE(found != names.end() && &found->second == item) << "row " << row << " of " << id;
+                items.push_back(item);
+            }
+        }
+        seen.push_back(items);
+        DialogDriver::click(dialog, IDCANCEL);
+    };
+    ASSERT_EQ(run(*orders.report.document, choice, rowItems), IDCANCEL);
+    EXPECT_TRUE(registry.areDialogListsBuilt());
+    for (const auto& [name, item] : registry.formatNames())
+        EXPECT_FALSE(item.moduleName == L"u2fzt" && item.index == 1) << "the report file's second format is listed";
+    ASSERT_EQ(run(*orders.report.document, choice, rowItems), IDCANCEL);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(seen[0].empty());
+    EXPECT_EQ(seen[0], seen[1]) << "the second dialog shows the items the first one built";
+
+    // A name held keeps the module found first.
+    const auto [name, first] = *registry.destinationNames().begin();
+    EXPECT_FALSE(registry.rememberDestinationName(name, ExportListItem{first.index + 1, L"other"}));
+    EXPECT_EQ(registry.destinationNames().at(name).moduleName, first.moduleName);
+
+    registry.release();
+    EXPECT_FALSE(registry.areDialogListsBuilt());
+    EXPECT_TRUE(registry.destinationNames().empty());
+    ASSERT_EQ(registry.ensure(), Status::ok);
+}
+
 TEST_F(ExportDialogs, ASubreportIsNotOfferedTheReportFileFormatAndTheRememberedRowFollows)
 {
     test::OrdersReport orders(3);

@@ -74,7 +74,8 @@ TEST_F(LinkUpdateWindow, FollowsTheLinksAndStopEndsTheUpdateBeforeTheNextLink)
     }
     CSLinkUpdateDialog run(items, 0);
     EXPECT_EQ(run.doModal(), IDOK);
-    EXPECT_EQ(seen, (std::vector<std::wstring>{L"0/100", L"1/3", L"2/3"})) << "the first link starts an empty meter";
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"0/3", L"1/3", L"2/3"}))
+        << "the meter's range is known from the first link";
     EXPECT_EQ(run.updatedCount(), 3u);
     EXPECT_FALSE(IsWindow(shown)) << "the window goes when the update ends";
 
@@ -88,7 +89,7 @@ TEST_F(LinkUpdateWindow, FollowsTheLinksAndStopEndsTheUpdateBeforeTheNextLink)
     CSLinkUpdateDialog stopped(items, 0);
     EXPECT_EQ(stopped.doModal(), IDCANCEL);
     EXPECT_EQ(stopped.updatedCount(), 2u) << "the link being updated when Stop was pressed finishes";
-    EXPECT_TRUE(seen.size() == 1 && seen[0] == L"0/100");
+    EXPECT_TRUE(seen.size() == 1 && seen[0] == L"0/3");
     EXPECT_EQ(objects[2]->updates, 1) << "only the first run reached the third link";
     EXPECT_FALSE(IsWindow(shown));
 }

@@ -86,8 +86,10 @@ INT_PTR CSLinkUpdateDialog::doModal()
 
     const std::unique_ptr<ProgressWindow> window = openLinkUpdateWindow(m_parent);
     const auto total = static_cast<std::int64_t>(chosen.size());
-    if (window)
+    if (window) {
         window->setText(formatMessageText(PictureString::updatingLinks));
+        window->setPosition(0, total); // the meter's range from the first link on
+    }
     std::int64_t done = 0;
     for (CSOleItem* item : chosen) {
         if (window && window->isCancelled()) {

@@ -1,7 +1,7 @@
 #include "ui/dialogs/VLinkUpdateDialog.h"
 
 #include "support/pictures/CSLinkUpdate.h"
-#include "support/user/DesktopUser.h"
+#include "ui/dialogs/ModelessProgressWindow.h"
 #include "ui/resources/UiResourceIds.h"
 #include "ui/window/MessageLoop.h"
 
@@ -13,23 +13,10 @@
 namespace zentyr::ui {
 namespace {
 
-class LinkUpdateWindow final : public ProgressWindow
+class LinkUpdateWindow final : public ModelessProgressWindow<ProgressWindow, VLinkUpdateDialog>
 {
 public:
-    explicit LinkUpdateWindow(HWND parent) : m_dialog(parent) {}
-    ~LinkUpdateWindow() override
-    {
-        if (m_dialog.handle())
-            m_dialog.destroy();
-    }
-
-    bool open()
-    {
-        if (!m_dialog.create())
-            return false;
-        ShowWindow(m_dialog.handle(), SW_SHOWNORMAL);
-        return true;
-    }
+    using ModelessProgressWindow::ModelessProgressWindow;
 
     void setText(std::wstring_view text) override { m_dialog.setText(text); }
     void setPosition(std::int64_t done, std::int64_t total) override { m_dialog.setPosition(done, total); }
@@ -39,9 +26,6 @@ public:
         pumpWaitingMessages();
         return m_dialog.stopPressed();
     }
-
-private:
-    VLinkUpdateDialog m_dialog;
 };
 
 } // namespace
@@ -75,12 +59,7 @@ void VLinkUpdateDialog::onCancel()
 
 std::unique_ptr<ProgressWindow> openLinkUpdateWindow(HWND parent)
 {
-    if (!dynamic_cast<DesktopUser*>(&userInterface()))
-        return nullptr;
-    auto window = std::make_unique<LinkUpdateWindow>(parent);
-    if (!window->open())
-        return nullptr;
-    return window;
+    return openDesktopProgressWindow<LinkUpdateWindow>(parent);
 }
 
 void installLinkUpdateWindow(bool on)

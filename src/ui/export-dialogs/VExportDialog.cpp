@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwctype>
+#include <utility>
 
 namespace zentyr::ui {
 
@@ -47,9 +48,9 @@ const Entry* listEntry(const ExportModuleList* list, std::uint16_t i)
     return list && list->entries ? static_cast<const Entry*>(list->entries[i]) : nullptr;
 }
 
-/// Adds every named entry of the binders to the map, the first module keeping a name that two offer.
-template <class Entry, class Binders, class Skip>
-void rememberNames(const Binders& binders, ExportNameMap& names, Skip skip)
+/// Gives every named entry of the binders to `remember`, which keeps the first module that offers a name.
+template <class Entry, class Binders, class Remember, class Skip>
+void rememberNames(const Binders& binders, Remember remember, Skip skip)
 {
     for (const auto& binder : binders) {
         const ExportModuleList* list = binder->getList();
@@ -58,7 +59,7 @@ void rememberNames(const Binders& binders, ExportNameMap& names, Skip skip)
             const Entry* entry = listEntry<Entry>(list, i);
             if (!entry || !entry->displayName || !*entry->displayName || skip(moduleName, entry->index))
                 continue;
-            names.try_emplace(entry->displayName, ExportListItem{entry->index, moduleName});
+            (void)remember(entry->displayName, ExportListItem{entry->index, moduleName});
         }
     }
 }
@@ -124,18 +125,28 @@ BOOL VExportDialog::onInitDialog()
     buildNameMaps();
     fillDestinations();
     fillFormats();
+    ExportModuleRegistry::instance().setDialogListsBuilt(true);
     onCloseUp();
     return focusFirst;
 }
 
 void VExportDialog::buildNameMaps()
 {
-    const ExportModuleRegistry& registry = ExportModuleRegistry::instance();
-    rememberNames<ExportDestinationEntry>(registry.destinations(), m_destinationNames,
-                                          [](const std::wstring&, std::uint32_t) { return false; });
+    ExportModuleRegistry& registry = ExportModuleRegistry::instance();
+    if (registry.areDialogListsBuilt())
+        return;
+    rememberNames<ExportDestinationEntry>(
+        registry.destinations(),
+        [&](const std::wstring& name, ExportListItem item) {
+            return registry.rememberDestinationName(name, std::move(item));
+        },
+        [](const std::wstring&, std::uint32_t) { return false; });
     // The report file's second format is never offered.
     rememberNames<ExportFormatEntry>(
-        registry.formats(), m_formatNames,
+        registry.formats(),
+        [&](const std::wstring& name, ExportListItem item) {
+            return registry.rememberFormatName(name, std::move(item));
+        },
         [](const std::wstring& module, std::uint32_t index) { return index == 1 && module == reportFileModule; });
 }
 
@@ -145,7 +156,7 @@ void VExportDialog::fillDestinations()
     int selection = remembered.destination;
     int firstOther = -1;
     int row = 0;
-    for (const auto& [name, item] : m_destinationNames) {
+    for (const auto& [name, item] : ExportModuleRegistry::instance().destinationNames()) {
         addRow(list, name, item);
         if (sameNoCase(item.moduleName, diskModule) && item.index == 0)
             remembered.disk = row;
@@ -166,7 +177,7 @@ void VExportDialog::fillFormats()
     HWND list = GetDlgItem(handle(), formatList);
     const bool subreport = isSubreport();
     int row = 0;
-    for (const auto& [name, item] : m_formatNames) {
+    for (const auto& [name, item] : ExportModuleRegistry::instance().formatNames()) {
         const bool reportFile = sameNoCase(item.moduleName, reportFileModule);
         if (subreport && reportFile)
             continue;

@@ -14,25 +14,11 @@
 
 #include <commctrl.h>
 
-#include <cstdint>
-#include <map>
-#include <string>
-
 namespace zentyr {
 class RDReportDocument;
 }
 
 namespace zentyr::ui {
-
-/// What a row of either list stands for.
-struct ExportListItem
-{
-    std::uint32_t index = 0;
-    std::wstring moduleName; ///< the module file's base name, in lower case
-};
-
-/// Display names in ascending order of their code units, each with the first module that offers it.
-using ExportNameMap = std::map<std::wstring, ExportListItem>;
 
 class VExportDialog final : public CSDialog
 {
@@ -56,8 +42,6 @@ private:
     RDReportDocument& m_document;
     FoundExportModules& m_choice;
     HIMAGELIST m_images = nullptr;
-    ExportNameMap m_formatNames;
-    ExportNameMap m_destinationNames;
 };
 
 /// Runs the dialog modally; true when it closed with OK, the choice then holding the rows chosen (or nulls where a

@@ -1,6 +1,6 @@
 #include "ui/export-dialogs/VExportingRecordsDialog.h"
 
-#include "support/user/DesktopUser.h"
+#include "ui/dialogs/ModelessProgressWindow.h"
 #include "ui/export-dialogs/ExportDialogIds.h"
 #include "ui/resources/UiResourceIds.h"
 
@@ -72,27 +72,11 @@ bool VExportingRecordsDialog::handleMessage(UINT message, WPARAM wParam, LPARAM 
 
 namespace {
 
-class ExportProgressWindow final : public ProgressWindow
+/// The template's own caption stands; the engine's title is not shown.
+class ExportProgressWindow final : public ModelessProgressWindow<ProgressWindow, VExportingRecordsDialog>
 {
 public:
-    ExportProgressWindow(HWND parent, DSExportEngineSink& owner) : m_dialog(parent, owner) {}
-    ~ExportProgressWindow() override
-    {
-        if (!m_dialog.handle())
-            return;
-        m_dialog.endBusy();
-        m_dialog.destroy();
-    }
-
-    /// The template's own caption stands; the engine's title is not shown.
-    bool open()
-    {
-        if (!m_dialog.create())
-            return false;
-        ShowWindow(m_dialog.handle(), SW_SHOWNORMAL);
-        m_dialog.beginBusy();
-        return true;
-    }
+    using ModelessProgressWindow::ModelessProgressWindow;
 
     void setText(std::wstring_view text) override { m_dialog.setMessage(text); }
     void setPosition(std::int64_t done, std::int64_t total) override
@@ -103,21 +87,13 @@ public:
         m_dialog.setPercent(std::to_wstring(percent) + L"%");
     }
     bool isCancelled() override { return m_dialog.cancelPressed(); }
-
-private:
-    VExportingRecordsDialog m_dialog;
 };
 
 } // namespace
 
 std::unique_ptr<ProgressWindow> openExportProgress(HWND parent, std::wstring_view, DSExportEngineSink& owner)
 {
-    if (!dynamic_cast<DesktopUser*>(&userInterface()))
-        return nullptr;
-    auto window = std::make_unique<ExportProgressWindow>(parent, owner);
-    if (!window->open())
-        return nullptr;
-    return window;
+    return openDesktopProgressWindow<ExportProgressWindow>(parent, owner);
 }
 
 } // namespace zentyr::ui

@@ -76,7 +76,7 @@ void fillChoicesOf(HWND box, bool isCombo, IQEProperty* record)
         fillChoices(box, isCombo, texts);
 }
 
-class EditControl final : public DbLogonPropertyControl
+class DbLogonEditControl final : public DbLogonPropertyControl
 {
 public:
     using DbLogonPropertyControl::DbLogonPropertyControl;
@@ -112,7 +112,7 @@ private:
     bool m_isPassword = false;
 };
 
-class ListBoxControl final : public DbLogonPropertyControl
+class DbLogonListBoxControl final : public DbLogonPropertyControl
 {
 public:
     using DbLogonPropertyControl::DbLogonPropertyControl;
@@ -168,7 +168,7 @@ private:
     CSExtentListBox m_box;
 };
 
-class ComboBoxControl final : public DbLogonPropertyControl
+class DbLogonComboBoxControl final : public DbLogonPropertyControl
 {
 public:
     using DbLogonPropertyControl::DbLogonPropertyControl;
@@ -224,8 +224,8 @@ private:
     CSOwnerDrawComboBox m_box;
 };
 
-/// Check boxes and radio buttons.
-class CheckControl final : public DbLogonPropertyControl
+/// Check boxes, and radio buttons below.
+class DbLogonCheckBoxControl : public DbLogonPropertyControl
 {
 public:
     using DbLogonPropertyControl::DbLogonPropertyControl;
@@ -274,7 +274,14 @@ protected:
     }
 };
 
-class PushButtonControl final : public DbLogonPropertyControl
+/// The check box's layout with the radio button's style.
+class DbLogonRadioButtonControl final : public DbLogonCheckBoxControl
+{
+public:
+    using DbLogonCheckBoxControl::DbLogonCheckBoxControl;
+};
+
+class DbLogonPushButtonControl final : public DbLogonPropertyControl
 {
 public:
     using DbLogonPropertyControl::DbLogonPropertyControl;
@@ -300,11 +307,11 @@ public:
 };
 
 /// A file or folder name with a browse button; the button is the control's window.
-class BrowseControl final : public DbLogonPropertyControl
+class DbLogonBrowseControl : public DbLogonPropertyControl
 {
 public:
     using DbLogonPropertyControl::DbLogonPropertyControl;
-    ~BrowseControl() override
+    ~DbLogonBrowseControl() override
     {
         if (IsWindow(m_edit))
             DestroyWindow(m_edit);
@@ -408,6 +415,18 @@ private:
     HWND m_edit = nullptr;
 };
 
+class DbLogonFileBrowseControl final : public DbLogonBrowseControl
+{
+public:
+    using DbLogonBrowseControl::DbLogonBrowseControl;
+};
+
+class DbLogonFolderBrowseControl final : public DbLogonBrowseControl
+{
+public:
+    using DbLogonBrowseControl::DbLogonBrowseControl;
+};
+
 } // namespace
 
 DbLogonPropertyControl::~DbLogonPropertyControl()
@@ -501,16 +520,16 @@ void DbLogonPropertyControl::sendAction(std::wstring_view message)
 std::unique_ptr<DbLogonPropertyControl> makeLogonControl(DbLogonTabPage& page, LogonControlKind kind)
 {
     switch (kind) {
-    case LogonControlKind::edit: return std::make_unique<EditControl>(page, kind);
-    case LogonControlKind::listBox: return std::make_unique<ListBoxControl>(page, kind);
+    case LogonControlKind::edit: return std::make_unique<DbLogonEditControl>(page, kind);
+    case LogonControlKind::listBox: return std::make_unique<DbLogonListBoxControl>(page, kind);
     case LogonControlKind::dropDownList:
-    case LogonControlKind::comboBox: return std::make_unique<ComboBoxControl>(page, kind);
-    case LogonControlKind::checkBox:
-    case LogonControlKind::radioButton: return std::make_unique<CheckControl>(page, kind);
-    case LogonControlKind::fileBrowse:
-    case LogonControlKind::folderBrowse: return std::make_unique<BrowseControl>(page, kind);
+    case LogonControlKind::comboBox: return std::make_unique<DbLogonComboBoxControl>(page, kind);
+    case LogonControlKind::checkBox: return std::make_unique<DbLogonCheckBoxControl>(page, kind);
+    case LogonControlKind::radioButton: return std::make_unique<DbLogonRadioButtonControl>(page, kind);
+    case LogonControlKind::fileBrowse: return std::make_unique<DbLogonFileBrowseControl>(page, kind);
+    case LogonControlKind::folderBrowse: return std::make_unique<DbLogonFolderBrowseControl>(page, kind);
     case LogonControlKind::pushButton:
-    case LogonControlKind::commandButton: return std::make_unique<PushButtonControl>(page, kind);
+    case LogonControlKind::commandButton: return std::make_unique<DbLogonPushButtonControl>(page, kind);
     default: return nullptr;
     }
 }
@@ -613,9 +632,9 @@ void DbLogonTabPage::createControl(IQEProperty* record)
         return; // a control that cannot be made leaves its record without one
     m_nextRow = row;
     if (kind == LogonControlKind::listBox)
-        static_cast<ListBoxControl&>(*control).fill(record);
+        static_cast<DbLogonListBoxControl&>(*control).fill(record);
     else if (kind == LogonControlKind::dropDownList || kind == LogonControlKind::comboBox)
-        static_cast<ComboBoxControl&>(*control).fill(record);
+        static_cast<DbLogonComboBoxControl&>(*control).fill(record);
     control->setRecord(record);
     m_controls.push_back(std::move(control));
 }

@@ -114,13 +114,13 @@ TEST(CSLinkUpdateDialog, UpdatesEachLinkRebindingOneThatChangedClassAndMarksOneW
     EXPECT_EQ(dialog.failedCount(), 1u);
     ASSERT_EQ(user.progress.size(), 1u);
     EXPECT_EQ(user.progress[0].title, L"Update Links");
-    EXPECT_EQ(user.progress[0].positions.size(), 3u);
+    EXPECT_EQ(user.progress[0].positions.size(), 4u) << "an empty meter of the whole range, then one step a link";
     EXPECT_FALSE(user.progress[0].open);
 
     // Embeddings too, when asked; a cancelled run stops before the next item.
     EXPECT_EQ(CSLinkUpdateDialog(items, 0, false, true).doModal(), IDOK);
     EXPECT_EQ(embeddedObject->updates, 1);
-    user.willCancelProgressAfter(1);
+    user.willCancelProgressAfter(2); // the empty meter, then the first link
     EXPECT_EQ(CSLinkUpdateDialog(items, 0).doModal(), IDCANCEL);
     EXPECT_EQ(movedObject->updates, 2);
     for (CSOleItem* item : items)

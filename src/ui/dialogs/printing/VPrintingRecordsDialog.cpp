@@ -2,7 +2,7 @@
 
 #include "export/sinks/DSPrintSink.h"
 #include "export/sinks/PrintProgressOpener.h"
-#include "support/user/DesktopUser.h"
+#include "ui/dialogs/ModelessProgressWindow.h"
 #include "ui/dialogs/printing/PrintDialogIds.h"
 #include "ui/resources/UiResourceIds.h"
 
@@ -17,23 +17,10 @@ void setItemText(HWND dialog, int id, std::wstring_view text)
         SetDlgItemTextW(dialog, id, std::wstring(text).c_str());
 }
 
-class PrintingProgressWindow final : public PrintProgressWindow
+class PrintingProgressWindow final : public ModelessProgressWindow<PrintProgressWindow, VPrintingRecordsDialog>
 {
 public:
-    PrintingProgressWindow(HWND parent, DSPrintSink& owner) : m_dialog(parent, owner) {}
-    ~PrintingProgressWindow() override
-    {
-        if (m_dialog.handle())
-            m_dialog.destroy();
-    }
-
-    bool open()
-    {
-        if (!m_dialog.create())
-            return false;
-        ShowWindow(m_dialog.handle(), SW_SHOWNORMAL);
-        return true;
-    }
+    using ModelessProgressWindow::ModelessProgressWindow;
 
     void setText(std::wstring_view text) override { m_dialog.setPageText(text); }
     void setCopyText(std::wstring_view text) override { m_dialog.setCopyText(text); }
@@ -41,9 +28,6 @@ public:
     void setPosition(std::int64_t, std::int64_t) override {}
     /// Cancel Printing tells the sink itself, which the print loop asks.
     bool isCancelled() override { return false; }
-
-private:
-    VPrintingRecordsDialog m_dialog;
 };
 
 } // namespace
@@ -70,12 +54,7 @@ void VPrintingRecordsDialog::onCancel()
 
 std::unique_ptr<ProgressWindow> openPrintingProgress(HWND parent, DSPrintSink& owner)
 {
-    if (!dynamic_cast<DesktopUser*>(&userInterface()))
-        return nullptr;
-    auto window = std::make_unique<PrintingProgressWindow>(parent, owner);
-    if (!window->open())
-        return nullptr;
-    return window;
+    return openDesktopProgressWindow<PrintingProgressWindow>(parent, owner);
 }
 
 void installPrintingProgress(bool on)

@@ -111,6 +111,11 @@
 // series, group, a spare one, data and another spare one. A chart of the details goes on with version 0x500, a
 // spare word, the field that it groups on (object) and the fields that it shows (a count (4) and objects).
 //
+// An object format (class RDReportObjectFormat, in place of a null one): version 0x500 (2); its own version (2: 0x500,
+// or 0x501 with a tool tip); visible, horizontal alignment (0 by value type, 1 left, 2 centred, 3 right, 4 justified),
+// vertical alignment (nothing uses it), keep together, split border and can grow (2 each); from version 0x501 the tool
+// tip (string); then its formulas: its own version again (2) and six objects (null here), from version 0x501 seven.
+//
 // A border (class RDAdornmentType, in place of a null one): version 0x500 (2); the line styles of the left, right,
 // top and bottom sides (2 each: 0 none, 1 single, 2 double, 3 dashed, 4 dotted), tight horizontal, tight vertical,
 // drop shadow (2 each); border colour, back colour, line width (4 each); fill style (2: 1 solid), gap on (2),
@@ -210,6 +215,18 @@ struct ArchiveBorder
     std::int32_t lineWidth = 20;
 };
 
+/// The stored values of an object format.
+struct ArchiveObjectFormat
+{
+    bool visible = true;
+    std::uint16_t alignment = 0;
+    bool keepTogether = true;
+    bool splitBorder = false;
+    bool canGrow = false;
+    /// With one, the format is of version 0x501.
+    std::optional<std::wstring> toolTip;
+};
+
 /// A font and colour of a text run or a field object.
 struct ArchiveFont
 {
@@ -248,7 +265,8 @@ struct ArchiveDrawing
     /// A field object of the report's summary, or of its group's group-name field.
     bool isSummary = false;
     bool isGroupName = false;
-    /// Null when it has none: the default border.
+    /// Null when it has none: the default format and border.
+    std::optional<ArchiveObjectFormat> format;
     std::optional<ArchiveBorder> border;
     /// Of a field object; null when it has none: the default font.
     std::optional<ArchiveFont> font;
@@ -607,7 +625,11 @@ private:
         archive.dword(0).dword(0);
         archive.dword(hasCorners ? static_cast<std::uint32_t>(drawing.endX - drawing.x) : 0);
         archive.dword(hasCorners ? static_cast<std::uint32_t>(drawing.endY - drawing.y) : 0);
-        archive.dword(0).dword(0).dword(0).dword(0).null();
+        archive.dword(0).dword(0).dword(0).dword(0);
+        if (drawing.format)
+            writeObjectFormat(archive, *drawing.format);
+        else
+            archive.null();
         if (drawing.border)
             writeBorder(archive, *drawing.border);
         else
@@ -645,6 +667,19 @@ private:
         // A line's flag says that it is horizontal; a box's is only carried along.
         const bool flag = drawing.kind == ArchiveDrawing::line && drawing.y == drawing.endY;
         archive.dword(static_cast<std::uint32_t>(drawing.endY)).word(0).word(version).word(flag ? 1 : 0);
+    }
+
+    static void writeObjectFormat(ArchiveBytes& archive, const ArchiveObjectFormat& format)
+    {
+        archive.newObject("RDReportObjectFormat");
+        const std::uint16_t own = format.toolTip ? 0x501 : version;
+        archive.word(version).word(own).word(format.visible ? 1 : 0).word(format.alignment).word(0);
+        archive.word(format.keepTogether ? 1 : 0).word(format.splitBorder ? 1 : 0).word(format.canGrow ? 1 : 0);
+        if (format.toolTip)
+            archive.text(*format.toolTip);
+        archive.word(own);
+        for (int formula = 0; formula < (format.toolTip ? 7 : 6); ++formula)
+            archive.null();
     }
 
     static void writeRun(ArchiveBytes& archive, const ArchiveRun& run, const FieldNumbers& numbers)

@@ -170,6 +170,7 @@ bool makeVersion5Report(const std::wstring& path)
          .endX = 1800,
          .endY = 220,
          .column = 0,
+         .format = test::ArchiveObjectFormat{.alignment = 3, .canGrow = true, .toolTip = L"Region"},
          .border = test::ArchiveBorder{.left = 1, .bottom = 2}},
         {.kind = test::ArchiveDrawing::field,
          .x = 2000,

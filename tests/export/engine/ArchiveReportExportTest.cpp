@@ -47,6 +47,12 @@ ArchiveReport ordersReport()
     return report;
 }
 
+/// A text object of one paragraph across a row of the details.
+ArchiveDrawing lineOfText(std::vector<ArchiveRun> runs)
+{
+    return {.kind = ArchiveDrawing::text, .x = 0, .y = 0, .endX = 7000, .endY = 240, .paragraphs = {std::move(runs)}};
+}
+
 std::vector<std::string> separatedValues(RDReportDocument& document)
 {
     ExportSeparatedValuesOptions options;
@@ -237,14 +243,8 @@ TEST_F(ArchiveReportExport, TheGroupNameFieldOfAVersion5ReportNamesEachGroupAsSq
 TEST_F(ArchiveReportExport, ATextObjectOfAVersion5ReportPrintsTheValuesOfItsFieldsAsSqlGivesThem)
 {
     ArchiveReport file = ordersReport();
-    file.drawings = {
-        {.kind = ArchiveDrawing::text,
-         .x = 0,
-         .y = 0,
-         .endX = 7000,
-         .endY = 240,
-         .paragraphs = {
-             {{.text = L"Order from "}, {.font = {.effects = 0x1}, .column = 0}, {.text = L" of "}, {.column = 1}}}}};
+    file.drawings = {lineOfText(
+        {{.text = L"Order from "}, {.font = {.effects = 0x1}, .column = 0}, {.text = L" of "}, {.column = 1}})};
     const RefPtr<RDReportDocument> document = open(file);
     ASSERT_NE(document, nullptr);
     std::vector<std::string> words;
@@ -294,6 +294,32 @@ TEST_F(ArchiveReportExport, TheObjectFormatsOfAVersion5ReportSuppressAndAlignIts
         EXPECT_LT(most - fewest, 1.0); // points
         const auto [leftmost, rightmost] = std::ranges::minmax(lefts);
         EXPECT_GT(rightmost - leftmost, 3.0) << "North and East differ in width";
+    }
+}
+
+// A field object or a field run of a version 5 report with a field format of its own prints its numbers as that says:
+// three decimals and no thousands separator, as SQL writes them; the first save keeps it.
+TEST_F(ArchiveReportExport, TheFieldFormatOfAVersion5FieldWritesItsNumbers)
+{
+    const ArchiveFieldFormat threeDecimals{.thousandsSeparators = false, .decimalPlaces = 3, .roundingType = 8};
+    data.execute("INSERT INTO Orders VALUES ('West', 12345.6789)");
+    const std::vector<std::string> words =
+        data.rows("SELECT word FROM (SELECT rowid AS r, 0 AS w, Region AS word FROM Orders"
+                  " UNION ALL SELECT rowid, 1, printf('%.3f', Amount) FROM Orders) ORDER BY r, w");
+    for (const bool inText : {false, true}) {
+        SCOPED_TRACE(inText ? "a field run" : "a field object");
+        ArchiveReport file = ordersReport();
+        if (inText) {
+            file.drawings = {lineOfText({{.column = 0}, {.text = L" "}, {.column = 1, .fieldFormat = threeDecimals}})};
+        } else {
+            file.drawings[1].fieldFormat = threeDecimals;
+        }
+        const RefPtr<RDReportDocument> document = open(file);
+        ASSERT_NE(document, nullptr);
+        const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+        ASSERT_NE(reopened, nullptr);
+        for (RDReportDocument* each : {document.get(), reopened.get()})
+            EXPECT_EQ(printedWords(*each), words);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "model/objects/text/RDTextObject.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
+#include "formats/object/RDReportObjectFormat.h"
 #include "pages/fonts/LogicalFont.h"
 #include "pages/text/RDParagraph.h"
 #include "pages/text/RDParagraphElement.h"
@@ -413,6 +414,72 @@ TEST_F(ArchiveReportFile, FieldObjectsAndTheirBordersAreThoseThatAScriptWouldMak
             EXPECT_EQ(read->getFontColour()->colour, expected.getFontColour()->colour);
             EXPECT_TRUE(read->getAdornment().getValues() == expected.getAdornment().getValues()) << index;
             EXPECT_EQ(read->getAdornment().tightVertical, expected.getAdornment().tightVertical) << index;
+        }
+    }
+}
+
+// Each field's object format is the one that a script sets on a new field, and the first save keeps it. A format of
+// version 0x501 holds the tool tip that its formula last gave, which the formula would give again and no file keeps.
+TEST_F(ArchiveReportFile, ObjectFormatsAreThoseThatAScriptWouldSet)
+{
+    struct Case
+    {
+        const char* what;
+        ArchiveObjectFormat file;
+        HorizontalAlignment alignment;
+    };
+    const Case cases[] = {
+        {"suppressed", {.visible = false}, HorizontalAlignment::byValueType},
+        {"right, growing", {.alignment = 3, .canGrow = true}, HorizontalAlignment::right},
+        {"split, loose", {.alignment = 2, .keepTogether = false, .splitBorder = true}, HorizontalAlignment::centred},
+        {"with a tool tip", {.alignment = 4, .toolTip = L"Net of tax"}, HorizontalAlignment::justified},
+        {"alignment out of range", {.alignment = 9}, HorizontalAlignment::byValueType},
+    };
+    ArchiveReport file;
+    file.formulas = {{L"Tax", L"10 * 2"}};
+    TestReport made;
+    RDFormulaFieldDefinition& tax = made.addFormula(L"Tax", L"10 * 2");
+    std::vector<const RDFieldObject*> expected;
+    std::int32_t y = 0;
+    for (const Case& each : cases) {
+        file.drawings.push_back({.kind = ArchiveDrawing::field,
+                                 .x = 0,
+                                 .y = y,
+                                 .endX = 1500,
+                                 .endY = y + 200,
+                                 .formula = 0,
+                                 .format = each.file});
+        RDFieldObject& field = made.placeField(made.detail(), tax, {0, y, 1500, y + 200});
+        RDReportObjectFormat& format = field.getObjectFormat();
+        format.visible = each.file.visible;
+        format.horizontalAlignment = each.alignment;
+        format.keepTogether = each.file.keepTogether;
+        format.splitBorder = each.file.splitBorder;
+        format.canGrow = each.file.canGrow;
+        expected.push_back(&field);
+        y += 200;
+    }
+    file.detailHeight = y;
+    ASSERT_OK(open(file));
+    const RefPtr<RDReportDocument> reopened = saveAndReopen();
+    ASSERT_NE(reopened, nullptr);
+
+    for (const RDReportDocument* report : {document.get(), reopened.get()}) {
+        const RDSection& detail = *report->getReportDefinition()->areaPairs()[1]->getHeaderArea()->sections().front();
+        ASSERT_EQ(detail.objects().size(), std::size(cases));
+        for (std::size_t index = 0; index < std::size(cases); ++index) {
+            SCOPED_TRACE(cases[index].what);
+            const RDReportObjectFormat& read = detail.objects()[index]->getObjectFormat();
+            const RDReportObjectFormat& script = expected[index]->getObjectFormat();
+            EXPECT_EQ(read.visible, script.visible);
+            EXPECT_EQ(read.horizontalAlignment, script.horizontalAlignment);
+            EXPECT_EQ(read.verticalAlignment, script.verticalAlignment);
+            EXPECT_EQ(read.keepTogether, script.keepTogether);
+            EXPECT_EQ(read.splitBorder, script.splitBorder);
+            EXPECT_EQ(read.canGrow, script.canGrow);
+            EXPECT_EQ(read.toolTipText, script.toolTipText);
+            const bool opened = report == document.get();
+            EXPECT_EQ(read.toolTipResult, opened ? cases[index].file.toolTip.value_or(L"") : L"");
         }
     }
 }

@@ -111,6 +111,27 @@
 // series, group, a spare one, data and another spare one. A chart of the details goes on with version 0x500, a
 // spare word, the field that it groups on (object) and the fields that it shows (a count (4) and objects).
 //
+// An object format (class RDReportObjectFormat, in place of a null one): version 0x500 (2); its own version (2: 0x500,
+// or 0x501 with a tool tip); visible, horizontal alignment (0 by value type, 1 left, 2 centred, 3 right, 4 justified),
+// vertical alignment (nothing uses it), keep together, split border and can grow (2 each); from version 0x501 the tool
+// tip (string); then its formulas: its own version again (2) and six objects (null here), from version 0x501 seven.
+//
+// A field format (class RDFieldFormat, in place of a null one): version 0x500 three times (2 each); then each kind, in
+// the order common, currency, number, boolean, date, time, date-time, string, as version 0x500 twice (2 each), its
+// values, and its formulas: version 0x500 and that many objects (null here). The values and the number of formulas:
+//     common      suppress if duplicated, use system defaults (2 each); 1 formula
+//     currency, number
+//                 suppress if zero, negative type, thousands separators, leading zero, decimal places, rounding
+//                 type, currency symbol type, one symbol per page, currency position (2 each); thousand symbol,
+//                 decimal symbol, currency symbol (strings); allow field clipping (2); 13 formulas
+//     boolean     output type (2); 1 formula
+//     date        date order, year, month, day, day of the week, Windows default (2 each); first and second
+//                 separator, day of the week's separator (strings); 9 formulas
+//     time        base, AM/PM place, hour, minute, second (2 each); AM text, PM text, hour-minute and minute-second
+//                 separators (strings); 9 formulas
+//     date-time   order (2), separator (string); 2 formulas
+//     string      word wrap (2), first-line, left and right indent (4 each), most lines (2); 5 formulas
+//
 // A border (class RDAdornmentType, in place of a null one): version 0x500 (2); the line styles of the left, right,
 // top and bottom sides (2 each: 0 none, 1 single, 2 double, 3 dashed, 4 dotted), tight horizontal, tight vertical,
 // drop shadow (2 each); border colour, back colour, line width (4 each); fill style (2: 1 solid), gap on (2),
@@ -210,6 +231,29 @@ struct ArchiveBorder
     std::int32_t lineWidth = 20;
 };
 
+/// The stored values of an object format.
+struct ArchiveObjectFormat
+{
+    bool visible = true;
+    std::uint16_t alignment = 0;
+    bool keepTogether = true;
+    bool splitBorder = false;
+    bool canGrow = false;
+    /// With one, the format is of version 0x501.
+    std::optional<std::wstring> toolTip;
+};
+
+/// The stored values of a field format that a field object or a field run has of its own; each kind holds the
+/// defaults of a new field but for the number kind's values here.
+struct ArchiveFieldFormat
+{
+    bool useSystemDefaults = false;
+    std::uint16_t negativeType = 1;
+    bool thousandsSeparators = true;
+    std::uint16_t decimalPlaces = 2;
+    std::uint16_t roundingType = 9;
+};
+
 /// A font and colour of a text run or a field object.
 struct ArchiveFont
 {
@@ -226,6 +270,8 @@ struct ArchiveRun
     ArchiveFont font;
     /// Of a field run: the index of its column in the report's columns; its text is then not written.
     std::optional<std::size_t> column;
+    /// Of a field run; null when it has none: the default.
+    std::optional<ArchiveFieldFormat> fieldFormat;
 };
 
 /// A line, a box, a subreport, a field or a text object of the details; a subreport's, a field's and a text's ends are
@@ -248,10 +294,12 @@ struct ArchiveDrawing
     /// A field object of the report's summary, or of its group's group-name field.
     bool isSummary = false;
     bool isGroupName = false;
-    /// Null when it has none: the default border.
+    /// Null when it has none: the default format and border.
+    std::optional<ArchiveObjectFormat> format;
     std::optional<ArchiveBorder> border;
-    /// Of a field object; null when it has none: the default font.
+    /// Of a field object; null when it has none: the default font and field format.
     std::optional<ArchiveFont> font;
+    std::optional<ArchiveFieldFormat> fieldFormat;
     /// Of a text object: its paragraphs, each its runs, and each paragraph's alignment.
     std::vector<std::vector<ArchiveRun>> paragraphs;
     std::uint16_t alignment = 0;
@@ -607,7 +655,11 @@ private:
         archive.dword(0).dword(0);
         archive.dword(hasCorners ? static_cast<std::uint32_t>(drawing.endX - drawing.x) : 0);
         archive.dword(hasCorners ? static_cast<std::uint32_t>(drawing.endY - drawing.y) : 0);
-        archive.dword(0).dword(0).dword(0).dword(0).null();
+        archive.dword(0).dword(0).dword(0).dword(0);
+        if (drawing.format)
+            writeObjectFormat(archive, *drawing.format);
+        else
+            archive.null();
         if (drawing.border)
             writeBorder(archive, *drawing.border);
         else
@@ -626,7 +678,10 @@ private:
                 writeFont(archive, *drawing.font);
             else
                 archive.null();
-            archive.null(); // the field format
+            if (drawing.fieldFormat)
+                writeFieldFormat(archive, *drawing.fieldFormat);
+            else
+                archive.null();
             return;
         }
         if (drawing.kind == ArchiveDrawing::text) {
@@ -647,14 +702,59 @@ private:
         archive.dword(static_cast<std::uint32_t>(drawing.endY)).word(0).word(version).word(flag ? 1 : 0);
     }
 
+    static void writeObjectFormat(ArchiveBytes& archive, const ArchiveObjectFormat& format)
+    {
+        archive.newObject("RDReportObjectFormat");
+        const std::uint16_t own = format.toolTip ? 0x501 : version;
+        archive.word(version).word(own).word(format.visible ? 1 : 0).word(format.alignment).word(0);
+        archive.word(format.keepTogether ? 1 : 0).word(format.splitBorder ? 1 : 0).word(format.canGrow ? 1 : 0);
+        if (format.toolTip)
+            archive.text(*format.toolTip);
+        archive.word(own);
+        for (int formula = 0; formula < (format.toolTip ? 7 : 6); ++formula)
+            archive.null();
+    }
+
+    static void writeFieldFormat(ArchiveBytes& archive, const ArchiveFieldFormat& format)
+    {
+        archive.newObject("RDFieldFormat");
+        archive.words({version, version, version});
+        const auto kind = [&](auto values, int formulas) {
+            archive.words({version, version});
+            values();
+            archive.word(version);
+            for (int formula = 0; formula < formulas; ++formula)
+                archive.null();
+        };
+        kind([&] { archive.words({0, format.useSystemDefaults ? std::uint16_t{1} : std::uint16_t{0}}); }, 1);
+        const auto numeric = [&](const ArchiveFieldFormat& values) {
+            return [&archive, values] {
+                archive.words({0, values.negativeType, values.thousandsSeparators ? std::uint16_t{1} : std::uint16_t{0},
+                               1, values.decimalPlaces, values.roundingType, 0, 0, 0});
+                archive.text(L",").text(L".").text(L"$").word(1);
+            };
+        };
+        kind(numeric(ArchiveFieldFormat{}), 13); // currency
+        kind(numeric(format), 13);
+        kind([&] { archive.word(0); }, 1);                                                                // boolean
+        kind([&] { archive.words({0, 0, 1, 1, 2, 1}).text(L"-").text(L"-").text(L""); }, 9);              // date
+        kind([&] { archive.words({0, 1, 0, 0, 0}).text(L" AM").text(L" PM").text(L":").text(L":"); }, 9); // time
+        kind([&] { archive.word(0).text(L"  "); }, 2);                                                    // date-time
+        kind([&] { archive.word(1).dword(0).dword(0).dword(0).word(0); }, 5);                             // string
+    }
+
     static void writeRun(ArchiveBytes& archive, const ArchiveRun& run, const FieldNumbers& numbers)
     {
         archive.newObject(run.column ? "RDFieldElement" : "RDTextElement");
         archive.word(version).null();
         writeFont(archive, run.font);
-        if (run.column)
-            archive.word(version).reference(numbers.columns.at(*run.column)).null(); // the field format
-        else
+        if (run.column) {
+            archive.word(version).reference(numbers.columns.at(*run.column));
+            if (run.fieldFormat)
+                writeFieldFormat(archive, *run.fieldFormat);
+            else
+                archive.null();
+        } else
             archive.word(version).text(run.text);
     }
 

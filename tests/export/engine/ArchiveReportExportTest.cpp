@@ -21,6 +21,7 @@
 #include "tests/harness/SqliteTables.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -44,6 +45,12 @@ ArchiveReport ordersReport()
     report.drawings = {{.kind = ArchiveDrawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0},
                        {.kind = ArchiveDrawing::field, .x = 2000, .y = 0, .endX = 3800, .endY = 220, .column = 1}};
     return report;
+}
+
+/// A text object of one paragraph across a row of the details.
+ArchiveDrawing lineOfText(std::vector<ArchiveRun> runs)
+{
+    return {.kind = ArchiveDrawing::text, .x = 0, .y = 0, .endX = 7000, .endY = 240, .paragraphs = {std::move(runs)}};
 }
 
 std::vector<std::string> separatedValues(RDReportDocument& document)
@@ -94,6 +101,13 @@ protected:
         return succeeded(status) ? reopened : nullptr;
     }
 
+    /// Each order's region and amount, in the order of the table: what a row of the details prints.
+    std::vector<std::string> regionsAndAmounts() const
+    {
+        return data.rows("SELECT word FROM (SELECT rowid AS r, 0 AS w, Region AS word FROM Orders"
+                         " UNION ALL SELECT rowid, 1, printf('%.2f', Amount) FROM Orders) ORDER BY r, w");
+    }
+
     TempFolder folder;
     const std::wstring path = folder.file(L"orders.rpt");
     SqliteFixture data{"CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
@@ -106,9 +120,7 @@ TEST_F(ArchiveReportExport, AVersion5ReportGivesTheRowsThatSqlGivesBeforeAndAfte
     const RefPtr<RDReportDocument> document = open(ordersReport());
     ASSERT_NE(document, nullptr);
     const std::vector<std::string> rows = data.rows("SELECT Region || ',' || printf('%.2f', Amount) FROM Orders");
-    const std::vector<std::string> words =
-        data.rows("SELECT word FROM (SELECT rowid AS r, 0 AS w, Region AS word FROM Orders"
-                  " UNION ALL SELECT rowid, 1, printf('%.2f', Amount) FROM Orders) ORDER BY r, w");
+    const std::vector<std::string> words = regionsAndAmounts();
     const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
     ASSERT_NE(reopened, nullptr);
     for (RDReportDocument* each : {document.get(), reopened.get()}) {
@@ -231,14 +243,8 @@ TEST_F(ArchiveReportExport, TheGroupNameFieldOfAVersion5ReportNamesEachGroupAsSq
 TEST_F(ArchiveReportExport, ATextObjectOfAVersion5ReportPrintsTheValuesOfItsFieldsAsSqlGivesThem)
 {
     ArchiveReport file = ordersReport();
-    file.drawings = {
-        {.kind = ArchiveDrawing::text,
-         .x = 0,
-         .y = 0,
-         .endX = 7000,
-         .endY = 240,
-         .paragraphs = {
-             {{.text = L"Order from "}, {.font = {.effects = 0x1}, .column = 0}, {.text = L" of "}, {.column = 1}}}}};
+    file.drawings = {lineOfText(
+        {{.text = L"Order from "}, {.font = {.effects = 0x1}, .column = 0}, {.text = L" of "}, {.column = 1}})};
     const RefPtr<RDReportDocument> document = open(file);
     ASSERT_NE(document, nullptr);
     std::vector<std::string> words;
@@ -252,6 +258,69 @@ TEST_F(ArchiveReportExport, ATextObjectOfAVersion5ReportPrintsTheValuesOfItsFiel
     ASSERT_NE(reopened, nullptr);
     for (RDReportDocument* each : {document.get(), reopened.get()})
         EXPECT_EQ(printedWords(*each), words);
+}
+
+// The object formats of a version 5 report print as they say: a suppressed field prints nothing, and a region aligned
+// to the right ends where its field does, whatever its length; the first save keeps both.
+TEST_F(ArchiveReportExport, TheObjectFormatsOfAVersion5ReportSuppressAndAlignItsFields)
+{
+    ArchiveReport file = ordersReport();
+    file.drawings[0].format = ArchiveObjectFormat{.alignment = 3};
+    file.drawings.push_back({.kind = ArchiveDrawing::field,
+                             .x = 4000,
+                             .y = 0,
+                             .endX = 5800,
+                             .endY = 220,
+                             .column = 1,
+                             .format = ArchiveObjectFormat{.visible = false}});
+    const RefPtr<RDReportDocument> document = open(file);
+    ASSERT_NE(document, nullptr);
+    const std::vector<std::string> words = regionsAndAmounts();
+    const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+    ASSERT_NE(reopened, nullptr);
+    for (RDReportDocument* each : {document.get(), reopened.get()}) {
+        EXPECT_EQ(printedWords(*each), words);
+        std::vector<double> lefts, rights;
+        for (const Page& page : exportPdfPages(*each)) {
+            for (const Word& word : page) {
+                if (!std::isdigit(static_cast<unsigned char>(word.text.front()))) {
+                    lefts.push_back(word.left);
+                    rights.push_back(word.right);
+                }
+            }
+        }
+        ASSERT_EQ(rights.size(), words.size() / 2);
+        const auto [fewest, most] = std::ranges::minmax(rights);
+        EXPECT_LT(most - fewest, 1.0); // points
+        const auto [leftmost, rightmost] = std::ranges::minmax(lefts);
+        EXPECT_GT(rightmost - leftmost, 3.0) << "North and East differ in width";
+    }
+}
+
+// A field object or a field run of a version 5 report with a field format of its own prints its numbers as that says:
+// three decimals and no thousands separator, as SQL writes them; the first save keeps it.
+TEST_F(ArchiveReportExport, TheFieldFormatOfAVersion5FieldWritesItsNumbers)
+{
+    const ArchiveFieldFormat threeDecimals{.thousandsSeparators = false, .decimalPlaces = 3, .roundingType = 8};
+    data.execute("INSERT INTO Orders VALUES ('West', 12345.6789)");
+    const std::vector<std::string> words =
+        data.rows("SELECT word FROM (SELECT rowid AS r, 0 AS w, Region AS word FROM Orders"
+                  " UNION ALL SELECT rowid, 1, printf('%.3f', Amount) FROM Orders) ORDER BY r, w");
+    for (const bool inText : {false, true}) {
+        SCOPED_TRACE(inText ? "a field run" : "a field object");
+        ArchiveReport file = ordersReport();
+        if (inText) {
+            file.drawings = {lineOfText({{.column = 0}, {.text = L" "}, {.column = 1, .fieldFormat = threeDecimals}})};
+        } else {
+            file.drawings[1].fieldFormat = threeDecimals;
+        }
+        const RefPtr<RDReportDocument> document = open(file);
+        ASSERT_NE(document, nullptr);
+        const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+        ASSERT_NE(reopened, nullptr);
+        for (RDReportDocument* each : {document.get(), reopened.get()})
+            EXPECT_EQ(printedWords(*each), words);
+    }
 }
 
 /// Expects each word of the query's first column printed as many times as its second column says.

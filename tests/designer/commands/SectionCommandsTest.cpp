@@ -5,6 +5,8 @@
 #include "designer/commands/RDSectionExpertCommand.h"
 #include "designer/commands/RDSectionHeightCommand.h"
 #include "designer/commands/SectionCommands.h"
+#include "designer/commands/ReportOptionCommands.h"
+#include "designer/commands/SummaryInsertCommands.h"
 #include "model/areas/RDArea.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
@@ -474,6 +476,39 @@ TEST_F(GroupAreaDeletion, AGroupInsertedInItsPlaceGivesBackTheOrderFormulaItTook
     ASSERT_OK(history().undo());
     ASSERT_OK(history().undo());
     EXPECT_TRUE(saved() == before) << "undo left a difference: " << difference(saved(), before);
+}
+
+// Each group has a summary; the inner group's takes the outer's number while the outer group is gone.
+TEST_F(GroupAreaDeletion, TheSummariesOfTheGroupsKeepTheirPlacesThroughUndoAndRedo)
+{
+    for (const std::uint32_t group : {1u, 2u}) {
+        const SummaryInsertion summary{.groupNumber = group, .summarizedField = &report.column(L"Orders.Amount")};
+        ASSERT_OK(document.doCommand(std::make_unique<RDInsertSummaryCommand>(document, summary)));
+    }
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
+// The groups are sorted by a summary of the group that goes: the summary ends with the group, and takes its entry in
+// the group sorting with it; the undo gives the entry back, at its place among the others.
+TEST_F(GroupAreaDeletion, UndoGivesBackTheGroupSortingBySummariesOfTheGroup)
+{
+    for (const std::uint32_t group : {1u, 2u}) {
+        const SummaryInsertion summary{.groupNumber = group, .summarizedField = &report.column(L"Orders.Amount")};
+        ASSERT_OK(document.doCommand(std::make_unique<RDInsertSummaryCommand>(document, summary)));
+    }
+    std::vector<RDSortField> sorts;
+    for (RDGroupAreaPair* pair : {&inner, &outer})
+        for (RDFieldDefinition* summary : report.fields().getSummariesOf(*pair))
+            sorts.emplace_back(summary, SortDirection::descending);
+    ASSERT_EQ(sorts.size(), 2u);
+    const RDSortField* list[] = {&sorts[0], &sorts[1]};
+    ASSERT_OK(document.doCommand(std::make_unique<RDSortRecordsCommand>(document, list, SortListKind::groups)));
+    for (RDGroupAreaPair* pair : {&inner, &outer}) {
+        SCOPED_TRACE(pair == &inner ? "inner" : "outer");
+        performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, *pair));
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(report->groupSortFields().size(), 2u);
+    }
 }
 
 TEST_F(GroupAreaDeletion, ALineEndingInALaterSectionOfTheGroupEndsThereAgainAfterUndo)

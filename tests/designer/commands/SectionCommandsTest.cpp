@@ -478,6 +478,23 @@ TEST_F(GroupAreaDeletion, AGroupInsertedInItsPlaceGivesBackTheOrderFormulaItTook
     EXPECT_TRUE(saved() == before) << "undo left a difference: " << difference(saved(), before);
 }
 
+// The footer's sections go first; the header's deletion then fails, for a line that it is to end elsewhere has gone
+// since prepare: the footer's sections come back, and the report is as it was.
+TEST_F(GroupAreaDeletion, ADeletionThatFailsAtTheHeaderGivesBackTheFootersSections)
+{
+    RDSection& header = *outer.getArea(true)->getSection(0);
+    placeSpanningLine(pageHeader, 20, header, 100, 200);
+    RDLineObject& vanishing = placeSpanningLine(pageHeader, 20, header, 100, 400);
+    RDDeleteGroupAreaCommand command(document, outer);
+    ASSERT_OK(command.prepare());
+    ASSERT_OK(report->deleteObject(vanishing, false));
+    const std::vector<std::byte> before = saved();
+    const std::wstring names = report.sectionNames();
+    EXPECT_TRUE(failed(command.execute()));
+    EXPECT_EQ(report.sectionNames(), names);
+    EXPECT_TRUE(saved() == before) << difference(saved(), before);
+}
+
 // Each group has a summary; the inner group's takes the outer's number while the outer group is gone.
 TEST_F(GroupAreaDeletion, TheSummariesOfTheGroupsKeepTheirPlacesThroughUndoAndRedo)
 {

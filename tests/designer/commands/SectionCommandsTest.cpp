@@ -1,3 +1,4 @@
+#include "designer/commands/FormattingFormulaCommands.h"
 #include "designer/commands/GroupCommands.h"
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
 #include "designer/commands/RDReportFormatStyleCommand.h"
@@ -352,6 +353,21 @@ TEST_F(SectionCommands, AGrowCommandIsMadeOnlyForAGreaterHeight)
     const Twips wanted = detail.getHeight() + 100;
     ASSERT_OK(document.doCommand(std::move(command)));
     EXPECT_EQ(detail.getHeight(), wanted);
+}
+
+// The section merged away had a formula that suppresses it, and a later formula follows it among the report's: the
+// undo gives the section its formula back at its own place.
+TEST_F(SectionCommands, AMergedSectionsFormulaComesBackAtItsPlaceAmongTheFormulas)
+{
+    RDSection& second = appendSection(detailArea());
+    constexpr auto visibility = FormatPropertyId::sectionVisibility;
+    RDFormulaFieldDefinition& formula =
+        createFormattingFormula(report.fields(), L"PageNumber > 2", getFormatPropertyTemplate(visibility), visibility);
+    auto command = std::make_unique<RDSectionFormattingFormulaCommand>(document, &formula, visibility, second);
+    report.fields().removeField(formula);
+    ASSERT_OK(document.doCommand(std::move(command)));
+    giveVisibilityFormula(placeAmount(detail, {0, 0, 900, 200}), L"true");
+    performAndCheck(std::make_unique<RDMergeSectionCommand>(document, detail, false, false));
 }
 
 /// Two groups; the outer has a text in its header and two footer sections.

@@ -10,8 +10,10 @@
 #include "model/guidelines/RDConnection.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDReportObject.h"
+#include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
 #include "model/groups/RDSortField.h"
@@ -33,6 +35,14 @@ int lastSortOn(const RDReportDefinition& report, const RDGroupAreaPair& pair)
             return static_cast<int>(index);
     }
     return -1;
+}
+
+/// A summary's key without its place, which is the same for the group's summary before its deletion and after undo.
+SummaryKey placelessKey(const RDSummaryFieldDefinition& summary)
+{
+    SummaryKey key = summary.getKey();
+    key.areaPair = nullptr;
+    return key;
 }
 
 } // namespace
@@ -94,6 +104,61 @@ void RDDeleteGroupAreaCommand::restoreVerticalPlaces(const RDGroupAreaPair& pair
         restoreGuidelinePlaces(*object, {*place});
 }
 
+void RDDeleteGroupAreaCommand::keepGroupSorting(const RDGroupAreaPair& pair)
+{
+    m_groupSorting.clear();
+    for (const auto& sort : getReport().groupSortFields()) {
+        GroupSortEntry& kept = m_groupSorting.emplace_back();
+        kept.direction = sort->getDirection();
+        const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(sort->getField());
+        if (summary && summary->getKey().areaPair == &pair) {
+            kept.summary = placelessKey(*summary);
+        } else {
+            kept.field.set(sort->getField());
+        }
+    }
+}
+
+void RDDeleteGroupAreaCommand::restoreSummaries(RDReportDefinition& report, RDGroupAreaPair& pair) const
+{
+    RDFieldManager& fields = *report.getFieldManager();
+    const std::vector<RDFieldDefinition*> now = fields.getSummariesOf(pair);
+    for (const auto& [kept, index] : m_summaries) {
+        for (RDFieldDefinition* field : now) {
+            if (const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(field);
+                summary && placelessKey(*summary) == kept) {
+                fields.moveFieldInKind(*field, index);
+                break;
+            }
+        }
+    }
+}
+
+void RDDeleteGroupAreaCommand::restoreGroupSorting(RDReportDefinition& report, RDGroupAreaPair& pair) const
+{
+    std::vector<RDSortField> sorts;
+    sorts.reserve(m_groupSorting.size());
+    for (const GroupSortEntry& kept : m_groupSorting) {
+        RDFieldDefinition* field = kept.field.get();
+        if (kept.summary) {
+            SummaryKey key = *kept.summary;
+            key.areaPair = &pair;
+            RDSummaryFieldDefinition* summary = nullptr;
+            if (succeeded(report.getFieldManager()->getSummaryField(key, summary)))
+                field = summary;
+        }
+        if (field)
+            sorts.emplace_back(field, kept.direction);
+    }
+    const auto same = [](const auto& sort, const RDSortField& kept) { return sort->isEqual(kept); };
+    if (std::ranges::equal(report.groupSortFields(), sorts, same))
+        return;
+    std::vector<const RDSortField*> order;
+    for (const RDSortField& sort : sorts)
+        order.push_back(&sort);
+    report.replaceGroupSortFields(order);
+}
+
 RDDeleteGroupAreaCommand::RDDeleteGroupAreaCommand(RDReportDocument& document, const RDGroupAreaPair& pair)
     : ReportCommand(document, SectionCommandText::deleteGroupArea),
       m_pairIndex(static_cast<std::uint16_t>(getReport().indexOfAreaPair(&pair)))
@@ -146,6 +211,14 @@ Status RDDeleteGroupAreaCommand::prepare()
             chart = nullptr;
     }
     m_sortIndex = lastSortOn(getReport(), *pair);
+    keepGroupSorting(*pair);
+    m_summaries.clear();
+    for (RDFieldDefinition* field : getReport().getFieldManager()->getSummariesOf(*pair)) {
+        if (const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(field))
+            m_summaries.emplace_back(placelessKey(*summary),
+                                     getReport().getFieldManager()->getFieldIndexInKind(*summary));
+    }
+    std::ranges::sort(m_summaries, {}, &std::pair<SummaryKey, std::uint16_t>::second);
     keepVerticalPlaces(*pair);
     std::vector<std::uint16_t> deleted;
     for (const bool header : {true, false}) {
@@ -243,6 +316,9 @@ Status RDDeleteGroupAreaCommand::undo()
         }
     }
     restoreVerticalPlaces(restored);
+    // The group sorting first: it makes again the summaries that only it used.
+    restoreGroupSorting(report, restored);
+    restoreSummaries(report, restored);
     m_groupField.set(nullptr);
     m_orderFormula.set(nullptr);
     m_groupNameField.set(nullptr);

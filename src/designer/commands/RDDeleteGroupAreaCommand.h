@@ -7,8 +7,11 @@
 #include "designer/commands/MemorySnapshots.h"
 #include "designer/commands/ObjectGeometry.h"
 #include "fields/FieldRef.h"
+#include "fields/SummaryKey.h"
+#include "model/groups/SortDirection.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zentyr {
@@ -37,6 +40,9 @@ private:
     void restoreSortPlace(RDReportDefinition& report, const RDGroupAreaPair& pair) const;
     void keepVerticalPlaces(const RDGroupAreaPair& pair);
     void restoreVerticalPlaces(const RDGroupAreaPair& pair) const;
+    void keepGroupSorting(const RDGroupAreaPair& pair);
+    void restoreSummaries(RDReportDefinition& report, RDGroupAreaPair& pair) const;
+    void restoreGroupSorting(RDReportDefinition& report, RDGroupAreaPair& pair) const;
 
     std::uint16_t m_pairIndex;
     std::vector<std::unique_ptr<RDDeleteSectionCommand>> m_headerDeletes;
@@ -65,6 +71,18 @@ private:
         GuidelinePlace place;
     };
     std::vector<VerticalPlace> m_verticalPlaces;
+    /// The report's group sorting as prepare found it: the summaries of the group end with it, and take their entries
+    /// with them. The undo finds those summaries again by their keys, once the group is back.
+    struct GroupSortEntry
+    {
+        FieldRef<> field{nullptr, FieldCount::hold}; ///< Of any other entry.
+        std::optional<SummaryKey> summary;           ///< Of a summary of the group, whose key names no place.
+        SortDirection direction = SortDirection::ascending;
+    };
+    std::vector<GroupSortEntry> m_groupSorting;
+    /// The group's summaries, by their keys without a place, and their places among the report's summaries: those the
+    /// undo makes anew go back there.
+    std::vector<std::pair<SummaryKey, std::uint16_t>> m_summaries;
     int m_sortIndex = -1; ///< Of the group's entry in the record sorting.
     bool m_done = false;  ///< The deletions clear some objects already in prepare, and only redo them later.
 };

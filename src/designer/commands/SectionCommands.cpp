@@ -1,11 +1,13 @@
 #include "designer/commands/SectionCommands.h"
 
+#include "designer/commands/FormulaPlaces.h"
 #include "designer/commands/RDClearObjectsCommand.h"
 #include "designer/commands/GuidelineSnapshotCommands.h"
 #include "designer/commands/MemorySnapshots.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/SectionCommandMessages.h"
 #include "document/RDReportDocument.h"
+#include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
@@ -252,6 +254,9 @@ Status RDMergeSectionCommand::prepare()
     RETURN_IF_ERROR(storeOptions(section->getSectionOptions(), m_ownOptions));
     m_nextHeight = next->getHeight();
     RETURN_IF_ERROR(storeOptions(next->getSectionOptions(), m_nextOptions));
+    RDFieldManager& fields = *getReport().getFieldManager();
+    m_ownFormulaPlaces = formattingFormulaPlaces(section->getSectionOptions(), fields);
+    m_nextFormulaPlaces = formattingFormulaPlaces(next->getSectionOptions(), fields);
     if (!saveSnapshot([&](CSArchive& archive) { return section->storeGuidelines(archive); }, m_ownGuidelines) ||
         !saveSnapshot([&](CSArchive& archive) { return next->storeGuidelines(archive); }, m_nextGuidelines))
         return Status::memoryFull;
@@ -372,6 +377,12 @@ Status RDMergeSectionCommand::undo()
     section->setHeight(height);
     next->setHeight(m_nextHeight);
     RDSection& restored = report.insertSection(std::move(next));
+    FormulaPlaceRestore places;
+    RDFieldManager& fields = *report.getFieldManager();
+    if (m_takeNextOptions)
+        places.add(section->getSectionOptions(), m_ownFormulaPlaces, fields);
+    places.add(restored.getSectionOptions(), m_nextFormulaPlaces, fields);
+    places.apply(fields);
 
     if (const Status status = undoAll(m_children); failed(status))
         return failWith(status);

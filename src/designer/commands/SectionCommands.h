@@ -109,6 +109,10 @@ private:
     Twips m_nextHeight = unsetTwips;
     std::vector<std::byte> m_ownOptions;
     std::vector<std::byte> m_nextOptions;
+    /// The places of the two sections' formatting formulas among the report's formulas: the options loaded by undo
+    /// make them anew at the end.
+    std::vector<std::uint16_t> m_ownFormulaPlaces;
+    std::vector<std::uint16_t> m_nextFormulaPlaces;
     /// The guidelines of the two sections as they were, with what hangs on them: undo gives each its own back.
     std::vector<std::byte> m_ownGuidelines;
     std::vector<std::byte> m_nextGuidelines;

@@ -1,3 +1,4 @@
+#include "designer/commands/FormattingFormulaCommands.h"
 #include "designer/commands/GroupCommands.h"
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
 #include "designer/commands/RDReportFormatStyleCommand.h"
@@ -5,6 +6,8 @@
 #include "designer/commands/RDSectionExpertCommand.h"
 #include "designer/commands/RDSectionHeightCommand.h"
 #include "designer/commands/SectionCommands.h"
+#include "designer/commands/ReportOptionCommands.h"
+#include "designer/commands/SummaryInsertCommands.h"
 #include "model/areas/RDArea.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
@@ -352,6 +355,21 @@ TEST_F(SectionCommands, AGrowCommandIsMadeOnlyForAGreaterHeight)
     EXPECT_EQ(detail.getHeight(), wanted);
 }
 
+// The section merged away had a formula that suppresses it, and a later formula follows it among the report's: the
+// undo gives the section its formula back at its own place.
+TEST_F(SectionCommands, AMergedSectionsFormulaComesBackAtItsPlaceAmongTheFormulas)
+{
+    RDSection& second = appendSection(detailArea());
+    constexpr auto visibility = FormatPropertyId::sectionVisibility;
+    RDFormulaFieldDefinition& formula =
+        createFormattingFormula(report.fields(), L"PageNumber > 2", getFormatPropertyTemplate(visibility), visibility);
+    auto command = std::make_unique<RDSectionFormattingFormulaCommand>(document, &formula, visibility, second);
+    report.fields().removeField(formula);
+    ASSERT_OK(document.doCommand(std::move(command)));
+    giveVisibilityFormula(placeAmount(detail, {0, 0, 900, 200}), L"true");
+    performAndCheck(std::make_unique<RDMergeSectionCommand>(document, detail, false, false));
+}
+
 /// Two groups; the outer has a text in its header and two footer sections.
 class GroupAreaDeletion : public SectionCommands
 {
@@ -474,6 +492,56 @@ TEST_F(GroupAreaDeletion, AGroupInsertedInItsPlaceGivesBackTheOrderFormulaItTook
     ASSERT_OK(history().undo());
     ASSERT_OK(history().undo());
     EXPECT_TRUE(saved() == before) << "undo left a difference: " << difference(saved(), before);
+}
+
+// The footer's sections go first; the header's deletion then fails, for a line that it is to end elsewhere has gone
+// since prepare: the footer's sections come back, and the report is as it was.
+TEST_F(GroupAreaDeletion, ADeletionThatFailsAtTheHeaderGivesBackTheFootersSections)
+{
+    RDSection& header = *outer.getArea(true)->getSection(0);
+    placeSpanningLine(pageHeader, 20, header, 100, 200);
+    RDLineObject& vanishing = placeSpanningLine(pageHeader, 20, header, 100, 400);
+    RDDeleteGroupAreaCommand command(document, outer);
+    ASSERT_OK(command.prepare());
+    ASSERT_OK(report->deleteObject(vanishing, false));
+    const std::vector<std::byte> before = saved();
+    const std::wstring names = report.sectionNames();
+    EXPECT_TRUE(failed(command.execute()));
+    EXPECT_EQ(report.sectionNames(), names);
+    EXPECT_TRUE(saved() == before) << difference(saved(), before);
+}
+
+// Each group has a summary; the inner group's takes the outer's number while the outer group is gone.
+TEST_F(GroupAreaDeletion, TheSummariesOfTheGroupsKeepTheirPlacesThroughUndoAndRedo)
+{
+    for (const std::uint32_t group : {1u, 2u}) {
+        const SummaryInsertion summary{.groupNumber = group, .summarizedField = &report.column(L"Orders.Amount")};
+        ASSERT_OK(document.doCommand(std::make_unique<RDInsertSummaryCommand>(document, summary)));
+    }
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
+// The groups are sorted by a summary of the group that goes: the summary ends with the group, and takes its entry in
+// the group sorting with it; the undo gives the entry back, at its place among the others.
+TEST_F(GroupAreaDeletion, UndoGivesBackTheGroupSortingBySummariesOfTheGroup)
+{
+    for (const std::uint32_t group : {1u, 2u}) {
+        const SummaryInsertion summary{.groupNumber = group, .summarizedField = &report.column(L"Orders.Amount")};
+        ASSERT_OK(document.doCommand(std::make_unique<RDInsertSummaryCommand>(document, summary)));
+    }
+    std::vector<RDSortField> sorts;
+    for (RDGroupAreaPair* pair : {&inner, &outer})
+        for (RDFieldDefinition* summary : report.fields().getSummariesOf(*pair))
+            sorts.emplace_back(summary, SortDirection::descending);
+    ASSERT_EQ(sorts.size(), 2u);
+    const RDSortField* list[] = {&sorts[0], &sorts[1]};
+    ASSERT_OK(document.doCommand(std::make_unique<RDSortRecordsCommand>(document, list, SortListKind::groups)));
+    for (RDGroupAreaPair* pair : {&inner, &outer}) {
+        SCOPED_TRACE(pair == &inner ? "inner" : "outer");
+        performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, *pair));
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(report->groupSortFields().size(), 2u);
+    }
 }
 
 TEST_F(GroupAreaDeletion, ALineEndingInALaterSectionOfTheGroupEndsThereAgainAfterUndo)

@@ -157,6 +157,10 @@ public:
         m_mismatch = mismatch;
     }
 
+    /// For a new slice of the cube, before the slice is taken: the map forgets its geography's layers, its data
+    /// set's name and its map picture, and is drawn anew.
+    Status selectAxisMembers(std::int32_t axis, const std::vector<std::wstring>& members) override;
+
     Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const override;
     Status readRecords(CSRecordStream& stream, const ReportKeyPlaces& places) override;
     /// The key's archive form; the legend's share; the view's origin; 1 when it has its own style (16); the two name

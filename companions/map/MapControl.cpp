@@ -589,7 +589,7 @@ protected:
         case 17: return property(call, theme.flags[call.member]);
         case 11: // size factors of charts and symbols
         case 12: {
-            double& factor = theme.sizes.try_emplace(static_cast<int>(call.member), 1.0).first->second;
+            double& factor = theme.sizes.try_emplace(static_cast<int>(call.member), theme.defaultSize()).first->second;
             if (call.isPut()) {
                 const double value = doubleArgument(call, call.count() - 1);
                 if (value <= 0)

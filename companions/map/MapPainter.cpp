@@ -121,7 +121,7 @@ void paintOverlay(cairo_t* context, const MapState& state, const MapDataSet& dat
     if (dataSet.layer < 0 || static_cast<std::size_t>(dataSet.layer) >= state.layers.size())
         return;
     const MapLayer& layer = state.layers[static_cast<std::size_t>(dataSet.layer)];
-    const double unit = std::min(width, height) / 20 * theme.size(11);
+    const double unit = std::min(width, height) / 20 * theme.relativeSize(11);
     double greatest = greatestOf(dataSet.fieldValues(theme.field));
     double greatestSum = 0;
     const std::vector<int> chartedFields = theme.chartedFields(dataSet.fields.size());
@@ -187,7 +187,7 @@ void paintOverlay(cairo_t* context, const MapState& state, const MapDataSet& dat
             const double barWidth = unit * 0.25;
             double left = x - barWidth * static_cast<double>(row.size()) / 2;
             for (std::size_t i = 0; i < row.size(); ++i) {
-                const double tall = unit * 1.2 * theme.size(12) * std::abs(row[i]) / greatest;
+                const double tall = unit * 1.2 * theme.relativeSize(12) * std::abs(row[i]) / greatest;
                 cairo_rectangle(context, left, y - tall, barWidth, tall);
                 setColour(context, paletteColour(i));
                 cairo_fill_preserve(context);

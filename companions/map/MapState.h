@@ -30,6 +30,12 @@ struct MapTheme
     std::map<int, int> legendFlags; // the same of the theme's legend
     std::map<int, double> sizes;    // size factors of charts (11 and, for bars, 12) and symbols (11)
 
+    /// What a size factor is until a host sets it: a quarter for charts, whose pies and bars are drawn at their
+    /// usual size at that factor, and 1 for symbols.
+    double defaultSize() const { return type == ThemeType::barChart || type == ThemeType::pieChart ? 0.25 : 1.0; }
+    /// A size factor as a share of the default: 1 draws at the usual size.
+    double relativeSize(int property) const { return size(property) / defaultSize(); }
+
     /// The fields charted of a data set of `fieldCount` fields, the key being field 1.
     std::vector<int> chartedFields(std::size_t fieldCount) const
     {
@@ -44,7 +50,7 @@ struct MapTheme
     double size(int property) const
     {
         const auto found = sizes.find(property);
-        return found == sizes.end() ? 1.0 : found->second;
+        return found == sizes.end() ? defaultSize() : found->second;
     }
     std::uint32_t lowColour = 0xFFFFFF;
     std::uint32_t highColour = 0x0000C0;

@@ -80,6 +80,17 @@ void DSMapInstance::setMapPicture(HENHMETAFILE picture)
     replacePicture(m_pictures->map, picture);
 }
 
+Status DSMapInstance::selectAxisMembers(std::int32_t axis, const std::vector<std::wstring>& members)
+{
+    m_geoset.removeAllLayers();
+    m_datasetName.clear();
+    if (m_pictures) {
+        replacePicture(m_pictures->map, nullptr);
+        m_pictures->stale = true;
+    }
+    return DSStoredAnalysisInstance::selectAxisMembers(axis, members);
+}
+
 void DSMapInstance::setLegendPicture(HENHMETAFILE picture)
 {
     if (!m_pictures)

@@ -118,6 +118,15 @@ public:
     /// The frame that the map was last fitted into; empty before.
     const RECT& getFrameRect() const { return m_frameRect; }
     void setFrameRect(const RECT& frame) { m_frameRect = frame; }
+    /// How much larger than the style asks the charts of a pie or bar theme are drawn, as the last zoom left them:
+    /// the first scales pies and bars, the second the bars' height; both 1 until a zoom; not stored.
+    double getSizeScale() const { return m_sizeScale; }
+    double getBarHeightScale() const { return m_barHeightScale; }
+    void setSizeScales(double size, double barHeight)
+    {
+        m_sizeScale = size;
+        m_barHeightScale = barHeight;
+    }
     /// The layers that the control offered the data when the map was bound, in its order; not stored.
     const std::vector<std::wstring>& getCandidateLayers() const { return m_candidateLayers; }
     void setCandidateLayers(std::vector<std::wstring> layers) { m_candidateLayers = std::move(layers); }
@@ -147,6 +156,10 @@ public:
         m_mismatchNames = std::move(names);
         m_mismatch = mismatch;
     }
+
+    /// For a new slice of the cube, before the slice is taken: the map forgets its geography's layers, its data
+    /// set's name and its map picture, and is drawn anew.
+    Status selectAxisMembers(std::int32_t axis, const std::vector<std::wstring>& members) override;
 
     Status writeRecords(CSRecordStream& stream, const ReportKeyPlaces& places) const override;
     Status readRecords(CSRecordStream& stream, const ReportKeyPlaces& places) override;
@@ -204,6 +217,8 @@ private:
     double m_viewRatioX = 1.0;
     double m_viewRatioY = 1.0;
     double m_zoomValue = 0;
+    double m_sizeScale = 1.0;
+    double m_barHeightScale = 1.0;
     Interface m_interface{*this};
 };
 

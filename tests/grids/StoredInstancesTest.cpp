@@ -833,6 +833,25 @@ HENHMETAFILE pictureOfAbout(std::uint64_t bytes)
     return record(bytes / header.nBytes + 1);
 }
 
+/// A map over a new slice of a cube forgets what its last slice bound and drew, so that it is bound and drawn anew,
+/// before the slice itself is asked for.
+TEST_F(StoredInstances, AMapForANewSliceForgetsItsLayersDataSetAndPicture)
+{
+    DSMapInstance instance(DSObjectInstanceKey(map, dataSource));
+    ASSERT_TRUE(instance.geoset().addOrReplaceLayer(std::make_unique<DSMapLayer>()));
+    instance.setDatasetName(L"Zentyr Reports Dataset");
+    instance.setMapPicture(pictureOfAbout(1000));
+    instance.setLegendPicture(pictureOfAbout(1000));
+    instance.getPictures()->stale = false;
+
+    EXPECT_EQ(instance.selectAxisMembers(0, {L"2024"}), Status::notImplemented);
+    EXPECT_TRUE(instance.geoset().layers().empty());
+    EXPECT_EQ(instance.getDatasetName(), L"");
+    EXPECT_EQ(instance.getMapPicture(), nullptr);
+    EXPECT_NE(instance.getLegendPicture(), nullptr);
+    EXPECT_TRUE(instance.getPictures()->stale);
+}
+
 TEST_F(StoredInstances, MapPicturesAreReleasedInFilingOrderOnceTheyPassAMebibyte)
 {
     ASSERT_NE(dataSource, nullptr);

@@ -103,7 +103,7 @@ TEST(MapThemeEditor, ARangedThemeTakesTheNumberOfRangesConfirmed)
     }
 }
 
-// A theme of pie charts edits its size factor, above 0.
+// A theme of pie charts edits its size factor, above 0; until then it has a chart's default of a quarter.
 TEST(MapThemeEditor, AChartThemeTakesASizeFactorAboveZero)
 {
     Map map;
@@ -119,7 +119,7 @@ TEST(MapThemeEditor, AChartThemeTakesASizeFactorAboveZero)
         driver.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
         EXPECT_FALSE(confirmed(runEditor(theme.get(), themeEditor)));
     }
-    EXPECT_DOUBLE_EQ(invoke(properties.get(), sizeFactor, DISPATCH_PROPERTYGET).result.dblVal, 1.0);
+    EXPECT_DOUBLE_EQ(invoke(properties.get(), sizeFactor, DISPATCH_PROPERTYGET).result.dblVal, 0.25);
     {
         DialogDriver driver;
         answerEditor(driver, {{value, L"2.5"}}, IDOK);

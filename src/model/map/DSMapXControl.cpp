@@ -49,6 +49,8 @@ constexpr long mapRenderScale = 2;
 constexpr double sizeFactors[] = {0.5, 1.0, 2.0};
 /// What pie and bar themes print their legends' samples at.
 constexpr double legendSampleFactor = 0.25;
+/// The size factor at which the control draws the charts of pie and bar themes at their usual size.
+constexpr double usualChartFactor = 0.25;
 
 /// The control's theme type for each of the style's kinds, in the kinds' order.
 constexpr MapThemeType themeTypes[] = {MapThemeType::ranged, MapThemeType::dotDensity, MapThemeType::graduated,
@@ -276,6 +278,13 @@ void DSMapXControl::showStoredView(const DSGeoset& geoset)
     // The control refuses a zoom of 0: the geoset of a map that was never zoomed.
     if (!(geoset.zoom > 0))
         return;
+    // The geoset keeps the centre in whole units: a view that it was taken from stays as exact as the control has
+    // it, so that a view as high as the map, centred on a fraction, is not cut at one edge.
+    const auto stored = [](double centre) { return static_cast<std::int32_t>(std::trunc(centre)); };
+    if (m_control.number(MapControlId::zoom) == geoset.zoom &&
+        stored(m_control.number(MapControlId::centreX)) == geoset.centreX &&
+        stored(m_control.number(MapControlId::centreY)) == geoset.centreY)
+        return;
     m_control.put(MapControlId::centreX, Variant(static_cast<double>(geoset.centreX)));
     m_control.put(MapControlId::centreY, Variant(static_cast<double>(geoset.centreY)));
     m_control.put(MapControlId::zoom, Variant(geoset.zoom));
@@ -358,10 +367,29 @@ Status DSMapXControl::zoomAt(POINT point, const RECT& rect, const MapPictures& p
             return Status::notSupported;
         const double zoom = m_control.number(MapControlId::zoom) / factor;
         m_control.call(MapControlId::zoomTo, {Variant(zoom), Variant(centre->first), Variant(centre->second)});
+        keepSizeScales();
         return gatherLayers(m_control, m_boundLayer, geoset);
     } catch (const MapControlFailure& failure) {
         return reportFailure(failure);
     }
+}
+
+void DSMapXControl::keepSizeScales()
+{
+    const RDMapStyle* style = m_instance ? m_instance->getMapStyle() : nullptr;
+    if (!style || !m_theme)
+        return;
+    const auto type = static_cast<MapThemeType>(m_theme.whole(MapThemeId::type));
+    if (type != MapThemeType::barChart && type != MapThemeType::pieChart)
+        return;
+    // The theme's factors over what the style's size and a chart's usual factor give.
+    const MapDispatch properties = m_theme.object(MapThemeId::properties);
+    const bool bars = type == MapThemeType::barChart;
+    const double styleFactor = sizeFactorOf(bars ? style->look().barSize : style->look().pieSize);
+    const double size = properties.number(MapThemePropertyId::sizeFactor) / (styleFactor * usualChartFactor);
+    const double barHeight = bars ? properties.number(MapThemePropertyId::barHeightFactor) / usualChartFactor
+                                  : m_instance->getBarHeightScale();
+    m_instance->setSizeScales(size, barHeight);
 }
 
 Status DSMapXControl::panBy(SIZE offset, const RECT& rect, const MapPictures& pictures, DSGeoset& geoset)
@@ -458,7 +486,7 @@ Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& gr
         titleSize.int64 = titlePoints * 10000;
         m_control.object(MapControlId::title).object(MapTitleId::font).put(MapFontId::size, Variant(titleSize));
         m_control.put(MapControlId::backColour, Variant(static_cast<long>(mapBackground)));
-        applyTheme(grid, style);
+        applyTheme(instance, grid, style);
         checkMismatch(instance, grid);
         // A geography that was never taken from the control is taken now, as the map was first built, and the view
         // is centred on the data.
@@ -564,17 +592,18 @@ void DSMapXControl::centreOnData(const DSMapValueGrid& grid, DSGeoset& geoset)
 {
     if (m_dataset.whole(MapDataSetId::rowCount) > centredRowsMost)
         return;
-    // The union of all layers' bounds, from the origin.
+    // The union of all layers' bounds, from the origin; whole, for a view as high as the map that is kept inside
+    // bounds cut to whole degrees loses the coasts beyond them.
     double left = 0, top = 0, right = 0, bottom = 0;
     const MapDispatch layers = m_control.object(MapControlId::layers);
     const long count = layers.whole(MapLayersId::count);
     for (long layer = 1; layer <= count; ++layer) {
         const MapDispatch bounds = layers.object(MapLayersId::item, {Variant(layer)}).object(MapLayerId::bounds);
         const double y1 = bounds.number(MapRectangleId::y1), y2 = bounds.number(MapRectangleId::y2);
-        left = std::min(left, std::trunc(bounds.number(MapRectangleId::x1)));
-        right = std::max(right, std::trunc(bounds.number(MapRectangleId::x2)));
-        top = std::min(top, std::trunc(std::min(y1, y2)));
-        bottom = std::max(bottom, std::trunc(std::max(y1, y2)));
+        left = std::min(left, bounds.number(MapRectangleId::x1));
+        right = std::max(right, bounds.number(MapRectangleId::x2));
+        top = std::min(top, std::min(y1, y2));
+        bottom = std::max(bottom, std::max(y1, y2));
     }
     const MapDispatch regions = m_themeLayer.object(MapLayerId::regionList);
     const MapDispatch view = m_control.object(MapControlId::bounds);
@@ -696,7 +725,7 @@ void DSMapXControl::showThemeLayerWhole()
     m_control.put(MapControlId::bounds, Variant(bounds.get()));
 }
 
-void DSMapXControl::applyTheme(const DSMapValueGrid& grid, RDMapStyle& style)
+void DSMapXControl::applyTheme(const DSMapInstance& instance, const DSMapValueGrid& grid, RDMapStyle& style)
 {
     const auto kind = static_cast<std::size_t>(drawnKind(grid, style));
     MapThemeType type = kind < std::size(themeTypes) ? themeTypes[kind] : MapThemeType::ranged;
@@ -717,13 +746,15 @@ void DSMapXControl::applyTheme(const DSMapValueGrid& grid, RDMapStyle& style)
     if (added.vt != VT_DISPATCH || !added.pdispVal)
         throw MapControlFailure{DISP_E_TYPEMISMATCH};
     m_theme = MapDispatch(ComPtr<IDispatch>(added.pdispVal));
-    applyStyle(style, static_cast<MapThemeType>(m_theme.whole(MapThemeId::type)));
+    applyStyle(instance, style, static_cast<MapThemeType>(m_theme.whole(MapThemeId::type)));
 }
 
-void DSMapXControl::applyStyle(const RDMapStyle& style, MapThemeType type)
+void DSMapXControl::applyStyle(const DSMapInstance& instance, const RDMapStyle& style, MapThemeType type)
 {
     const MapLook& look = style.look();
     const MapDispatch properties = m_theme.object(MapThemeId::properties);
+    const double sizeScale = instance.getSizeScale();
+    const double barHeightScale = instance.getBarHeightScale();
     using namespace MapThemePropertyId;
     switch (type) {
     case MapThemeType::ranged: {
@@ -744,11 +775,11 @@ void DSMapXControl::applyStyle(const RDMapStyle& style, MapThemeType type)
         break;
     }
     case MapThemeType::barChart:
-        properties.put(sizeFactor, Variant(properties.number(sizeFactor) * sizeFactorOf(look.barSize)));
-        properties.put(barHeightFactor, Variant(properties.number(barHeightFactor)));
+        properties.put(sizeFactor, Variant(properties.number(sizeFactor) * sizeScale * sizeFactorOf(look.barSize)));
+        properties.put(barHeightFactor, Variant(properties.number(barHeightFactor) * barHeightScale));
         break;
     case MapThemeType::pieChart:
-        properties.put(sizeFactor, Variant(properties.number(sizeFactor) * sizeFactorOf(look.pieSize)));
+        properties.put(sizeFactor, Variant(properties.number(sizeFactor) * sizeScale * sizeFactorOf(look.pieSize)));
         properties.put(pieFlag, Variant(static_cast<long>(look.pieFlag)));
         break;
     case MapThemeType::graduated: {

@@ -149,8 +149,12 @@ private:
     void showThemeLayerWhole();
     /// Gives the control's window the map's proportions, 600 high, so that it shows the map as its pictures do.
     void placeControlWindow();
-    void applyTheme(const DSMapValueGrid& grid, RDMapStyle& style);
-    void applyStyle(const RDMapStyle& style, MapThemeType type);
+    void applyTheme(const DSMapInstance& instance, const DSMapValueGrid& grid, RDMapStyle& style);
+    /// The style's settings on the theme, the charts of pie and bar themes scaled as the instance keeps them.
+    void applyStyle(const DSMapInstance& instance, const RDMapStyle& style, MapThemeType type);
+    /// After a zoom: the instance's size scales from the chart theme's factors, so that the charts keep their size
+    /// when the theme is put on the map again.
+    void keepSizeScales();
     /// Tells the instance the names that matched no region, and whether their count disagrees with the data set's.
     void checkMismatch(DSMapInstance& instance, const DSMapValueGrid& grid) const;
     /// Centres the view on the regions that the data names, kept inside the bounds of all layers, and remembers the

@@ -47,11 +47,11 @@ HRESULT MapDataSink::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* argum
         return E_INVALIDARG;
     try {
         if (member == MapEventId::requestData)
-            return requestData(*arguments);
+            return onRequestData(*arguments);
         if (member == MapEventId::dataMismatch)
-            return dataMismatch(*arguments);
+            return onDataMismatch(*arguments);
         if (member == MapEventId::resolveDataBind)
-            return resolveDataBind(*arguments);
+            return onResolveDataBind(*arguments);
     } catch (const MapControlFailure& failure) {
         return failure.code;
     } catch (const std::bad_alloc&) {
@@ -60,7 +60,7 @@ HRESULT MapDataSink::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* argum
     return S_OK; // events that the host does not answer
 }
 
-HRESULT MapDataSink::requestData(const DISPPARAMS& arguments)
+HRESULT MapDataSink::onRequestData(const DISPPARAMS& arguments)
 {
     if (arguments.cArgs != requestDataArguments)
         return DISP_E_BADPARAMCOUNT;
@@ -100,7 +100,7 @@ std::wstring MapDataSink::shownName(std::wstring name) const
     return name;
 }
 
-HRESULT MapDataSink::dataMismatch(const DISPPARAMS& arguments)
+HRESULT MapDataSink::onDataMismatch(const DISPPARAMS& arguments)
 {
     if (arguments.cArgs != mismatchArguments)
         return DISP_E_BADPARAMCOUNT;
@@ -110,7 +110,7 @@ HRESULT MapDataSink::dataMismatch(const DISPPARAMS& arguments)
     return S_OK;
 }
 
-HRESULT MapDataSink::resolveDataBind(const DISPPARAMS& arguments)
+HRESULT MapDataSink::onResolveDataBind(const DISPPARAMS& arguments)
 {
     if (arguments.cArgs != resolveArguments)
         return DISP_E_BADPARAMCOUNT;

@@ -47,9 +47,9 @@ public:
                                      EXCEPINFO* exception, UINT* badArgument) override;
 
 private:
-    HRESULT requestData(const DISPPARAMS& arguments);
-    HRESULT dataMismatch(const DISPPARAMS& arguments);
-    HRESULT resolveDataBind(const DISPPARAMS& arguments);
+    HRESULT onRequestData(const DISPPARAMS& arguments);
+    HRESULT onDataMismatch(const DISPPARAMS& arguments);
+    HRESULT onResolveDataBind(const DISPPARAMS& arguments);
     /// What the map is to show for a region that the data names.
     std::wstring shownName(std::wstring name) const;
 

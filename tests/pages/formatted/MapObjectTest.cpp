@@ -211,8 +211,10 @@ std::string numberText(double value)
 
 struct MapReport
 {
-    /// Sales of `regions`, several rows each, and a map of their sums in the report header.
-    explicit MapReport(std::vector<std::string> regions, StyleRangeMethod method = StyleRangeMethod::equalRanges)
+    /// Sales of `regions`, several rows each, and a map of their sums in the report header; a map of charts also
+    /// charts the count of each region's sales.
+    explicit MapReport(std::vector<std::string> regions, StyleRangeMethod method = StyleRangeMethod::equalRanges,
+                       MapThemeKind kind = MapThemeKind::ranged)
         : names(std::move(regions)), data(salesTable(names))
     {
         addSqliteTable(report.definition(), data, L"sales");
@@ -224,7 +226,15 @@ struct MapReport
         auto grid = std::make_unique<RDGroupValueGridDefinition>(&report.definition());
         EXPECT_EQ(grid->addCondition(group.getGroupOptions()), Status::ok);
         grid->addSummaryField(&sum);
+        if (kind == MapThemeKind::pieCharts || kind == MapThemeKind::barCharts) {
+            RDSummaryFieldDefinition* count = nullptr;
+            EXPECT_OK(report.fields().getSummaryField(
+                {.areaPair = &group, .field = &report.column(L"sales.amount"), .operation = SummaryOperation::count},
+                count));
+            grid->addSummaryField(count);
+        }
         auto* style = new RDMapStyle;
+        style->look().kind = kind;
         style->look().rangeCount = rangeCount;
         style->look().rangeMethod = static_cast<std::uint16_t>(method);
         style->look().lowColour = lowColour;
@@ -726,6 +736,30 @@ TEST_F(MapPicturesTest, AnInstanceIsRenderedOnceAndDrawnInItsOwnStyle)
     EXPECT_NE(first->getPictures()->map.get(), nullptr);
 }
 
+// A world map of data that leaves out the far south is drawn whole up to its northernmost coast: the view, as high as
+// the map and kept inside its bounds, ends at Greenland's tip, so the first row of land in the picture holds a sliver
+// of it, where a view cut short in the north shows a long flat edge.
+TEST_F(MapPicturesTest, TheWorldMapKeepsItsFarNorth)
+{
+    FirstInstance shown;
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    const DrawnMap drawn = draw(*shown.first, 1600);
+    const RECT part = mapPartOf(RECT{0, 0, drawn.width, drawn.height}, *shown.first->getPictures());
+    const auto landIn = [&](int y) {
+        int land = 0;
+        for (int x = part.left; x < part.right; ++x)
+            land += drawn.at(x, y) != RGB(0xFF, 0xFF, 0xFF);
+        return land;
+    };
+    int top = part.top;
+    while (top < part.bottom && landIn(top) == 0)
+        ++top;
+    ASSERT_LT(top, part.bottom);
+    // Greenland's coast within a pixel of its tip takes a few hundredths of the width; a view cut half a degree short
+    // of it shows over a tenth.
+    EXPECT_LT(landIn(top), (part.right - part.left) / 15) << "row " << top;
+}
+
 // An instance drawn again keeps the view that it was left in: its centre and zoom, the coordinate system of its
 // geography, and the legend's share of the width. Zoomed in twice on its greatest region, that region is drawn in the
 // middle of the map's part, as much wider as the zoom and the part's own width give.
@@ -815,7 +849,7 @@ TEST_F(MapPicturesTest, AMapFirstDrawnKeepsTheGeographyItWasDrawnIn)
         EXPECT_EQ(edges, judged);
         // The view, as wide and high as the layer, narrows to the regions that the data names with a twentieth of
         // their extent to spare on each side where they take less, keeping its shape, and is centred on them, but
-        // kept inside the map's bounds (taken with the origin, in whole degrees).
+        // kept inside the map's bounds (taken with the origin).
         double west = 1e9, south = 1e9, east = -1e9, north = -1e9;
         for (const std::string& region : *each.regions)
             for (const Outline& part : outlines.regions.at(fromUtf8(region)))
@@ -826,8 +860,8 @@ TEST_F(MapPicturesTest, AMapFirstDrawnKeepsTheGeographyItWasDrawnIn)
                     north = std::max<double>(north, y);
                 }
         const auto kept = [](double centre, double half, double low, double high) {
-            low = std::min(0.0, std::trunc(low));
-            high = std::max(0.0, std::trunc(high));
+            low = std::min(0.0, low);
+            high = std::max(0.0, high);
             return centre + half > high ? high - half : centre - half < low ? low + half : centre;
         };
         const double layerWidth = outlines.east - outlines.west, layerHeight = outlines.north - outlines.south;
@@ -1376,6 +1410,54 @@ TEST_F(MapPicturesTest, ZoomingOnAPointCentresTheViewOnItAndPanningMovesIt)
     EXPECT_DOUBLE_EQ(geoset.zoom, wholeZoom / 2);
     EXPECT_NEAR(geoset.centreX, centreX + geoset.zoom / 4, 1.5);
     EXPECT_NEAR(geoset.centreY, centreY - geoset.zoom / 8, 1.5);
+}
+
+// The user makes the pies of a pie map larger in the theme's editor and then zooms: the instance keeps the scale of
+// the edit, so that the map built again puts its pies at the edited size, where the style alone gives the usual one.
+TEST_F(MapPicturesTest, AZoomKeepsThePieSizeThatTheUserChose)
+{
+    MapReport fixture(countries, StyleRangeMethod::equalRanges, MapThemeKind::pieCharts);
+    DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+    ASSERT_NE(source, nullptr);
+    const std::unique_ptr<PFFormattedMapObject> first = formattedMap(*fixture.map, *source);
+    DSMapInstance* instance = instanceAtFirstRecord(*fixture.report.document, *fixture.map, *source);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_NE(first->getPictures(), nullptr);
+    MapDrawingLock& drawer = *getMapDrawingLock();
+    RDMapStyle& style = *fixture.map->getMapDefinition()->getStyle();
+    ASSERT_OK(drawer.setMapInstance(instance, false, &style));
+    constexpr int themeValue = 101;
+    // Runs the theme's editor, typing `typed` unless it is empty, and answers the legend's editor with Cancel.
+    const auto editTheme = [&](const wchar_t* typed) {
+        DialogDriver themeEditor, legendEditor;
+        std::wstring shown;
+        themeEditor.startOnNextDialog();
+        themeEditor.then([&](HWND dialog) {
+            shown = DialogDriver::text(dialog, themeValue);
+            if (*typed)
+                DialogDriver::setText(dialog, themeValue, typed);
+            legendEditor.startOnNextDialog();
+            DialogDriver::click(dialog, *typed ? IDOK : IDCANCEL);
+        });
+        legendEditor.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
+        EXPECT_OK(drawer.editTheme(instance->geoset()));
+        EXPECT_EQ(themeEditor.stepsRun(), 1u);
+        return shown;
+    };
+    // A style of the usual pie size leaves the control's usual factor.
+    EXPECT_EQ(editTheme(L"0.75"), L"0.25");
+
+    const RECT rect{0, 0, 1600, MulDiv(1600, first->getHeight(), first->getWidth())};
+    const POINT middle{rect.right / 3, rect.bottom / 2};
+    ASSERT_OK(drawer.zoomAt(middle, rect, *first->getPictures(), 2, instance->geoset()));
+    EXPECT_DOUBLE_EQ(instance->getSizeScale(), 3.0);
+    EXPECT_DOUBLE_EQ(instance->getBarHeightScale(), 1.0) << "pies have no bars to scale";
+
+    // Built again in a style of large pies, the theme takes the style's factor times the kept scale.
+    instance->releaseDrawing();
+    style.look().pieSize = 2;
+    ASSERT_OK(drawer.setMapInstance(instance, false, &style));
+    EXPECT_EQ(editTheme(L""), L"1.5");
 }
 
 // In the designer a map shows the control's sample map in its frame, moved as the designer asks, and nothing beyond.

@@ -334,13 +334,14 @@ Status DSRecordValues::getStoredValue(RDFieldDefinition& field, const DSFieldSlo
         ValueState& state = m_states[index];
         const bool isText = type == ValueType::string;
         // A slot's value object is the field's own; another field at the same index (a table that numbers two
-        // blocks alike) is looked up afresh rather than answered with the wrong value.
-        if (state == ValueState::lookedUp && !isText && m_values[index] && m_values[index]->getField() == &field) {
+        // blocks alike) is looked up afresh rather than answered with the wrong value. A short text is answered
+        // again as any other value; a long one is not kept here, and is looked up each time.
+        if (state == ValueState::lookedUp && m_values[index] && m_values[index]->getField() == &field) {
             value = m_values[index];
-        } else if (state == ValueState::lookedUp && !isText) {
+        } else if (state == ValueState::lookedUp) {
             state = ValueState::notLookedUp;
             return getStoredValue(field, slot, value, wantCopy);
-        } else if (state == ValueState::lookedUp || state == ValueState::notLookedUp) {
+        } else if (state == ValueState::notLookedUp) {
             void* bytes = nullptr;
             bool isNull = true;
             typedValuePointer(slot, type, bytes, isNull);
@@ -351,15 +352,16 @@ Status DSRecordValues::getStoredValue(RDFieldDefinition& field, const DSFieldSlo
             // Only a field declared long enough to hold a long text can hold its marker.
             if (isText && field.getLength() >= static_cast<std::int32_t>(longValueLimit) && isLongValueMarker(bytes)) {
                 RETURN_IF_ERROR(getLongString(field, slot, value));
-            } else {
-                FieldValueRef& cached = m_values[index];
-                const void* cachedBytes = nullptr;
-                // A value object is kept across records only while it points at the same place in the same block.
-                if (!cached || cached->getField() != &field || failed(cached->getValue(cachedBytes)) ||
-                    cachedBytes != bytes)
-                    cached = FieldValueRef(new DSFieldDataValue(&field, bytes));
-                value = cached;
+                // The long text lives in m_longValues: m_values may hold an earlier record's short one.
+                return wantCopy && value ? copyValue(FieldValueRef(value), value) : Status::ok;
             }
+            FieldValueRef& cached = m_values[index];
+            const void* cachedBytes = nullptr;
+            // A value object is kept across records only while it points at the same place in the same block.
+            if (!cached || cached->getField() != &field || failed(cached->getValue(cachedBytes)) ||
+                cachedBytes != bytes)
+                cached = FieldValueRef(new DSFieldDataValue(&field, bytes));
+            value = cached;
             state = ValueState::lookedUp;
         } else {
             state = ValueState::null;

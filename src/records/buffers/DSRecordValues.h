@@ -121,6 +121,9 @@ public:
     /// Zeroes the block from `offset` to its end.
     void zeroStoredBlockFrom(StoredBlock which, std::size_t offset);
     std::span<const std::uint8_t> getStoredBlock(StoredBlock which) const;
+    /// The slot's value is looked up again when next asked for: a writer into a stored block that the values were
+    /// read from calls it for each slot it changes.
+    void forgetStoredValue(const DSFieldSlot& slot);
     /// The holder of the memo or BLOB at that memo index; made when absent.
     DSLongValueHolder& getMemoHolder(const DSFieldSlot& slot);
     DSLongValueHolder* findMemoHolder(std::uint32_t memoIndex) const;
@@ -166,8 +169,6 @@ protected:
         m_formulasLoaded = formulas;
         m_memosLoaded = memos;
     }
-    /// The slot's value is looked up again when next asked for.
-    void forgetStoredValue(const DSFieldSlot& slot);
     /// Gives both blocks back to the data source.
     void returnStoredBlocks();
 

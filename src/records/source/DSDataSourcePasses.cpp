@@ -335,6 +335,9 @@ Status DSDataSource::storeFormulaValue(const DSFieldSlotItem& slot, const ValueB
     const std::span<const std::uint8_t> area = m_currentRecord->getStoredBlock(StoredBlock::formulas);
     const std::span block(const_cast<std::uint8_t*>(area.data()), area.size());
     const std::uint32_t offset = slot.getByteOffset();
+    // A value read before this one was stored is not answered again.
+    if (const DSFieldSlot* place = slot.getField() ? findFieldSlot(*slot.getField()) : nullptr)
+        m_currentRecord->forgetStoredValue(*place);
     setPresence(block, slot.getIndex(), value.get() != nullptr);
     if (!value.get() || offset >= block.size())
         return Status::ok;

@@ -170,6 +170,37 @@ TEST_F(RecordValuesTest, OnlyAFieldDeclaredLongEnoughCanHoldTheMarkerOfALongText
     EXPECT_EQ(textOf(longValue), source.longText);
 }
 
+/// A text is read many times a record (the order check, the groups, the formulas, the totals): each read answers the
+/// record's own text, short or long, lent or copied, whatever the records before it held.
+TEST_F(RecordValuesTest, EachReadOfATextAnswersTheTextOfTheRecordBeingRead)
+{
+    source.longText = std::wstring(700, L'y');
+    std::uint8_t markerBytes[8] = {};
+    writeLongValueMarker(markerBytes);
+    const std::wstring longMark = L"(long)";
+    // What each record holds in the long field; empty is a null.
+    const std::vector<std::wstring> records = {L"Short", longMark, L"Again", L"", longMark, longMark, L"x", L"x", L""};
+    HeldBuffer buffer(source);
+    for (std::size_t at = 0; at < records.size(); ++at) {
+        SCOPED_TRACE(at);
+        const std::wstring& text = records[at];
+        source.values.assign(64, 0);
+        if (text == longMark)
+            FakeRecordSource::put(source.values, source.slots[remarks], markerBytes, sizeof markerBytes);
+        else if (!text.empty())
+            FakeRecordSource::put(source.values, source.slots[remarks], text.c_str(),
+                                  (text.size() + 1) * sizeof(wchar_t));
+        buffer->setPartsLoaded(false);
+        const std::wstring expected = text == longMark ? source.longText : text;
+        for (const bool copy : {false, false, true, false}) {
+            const FieldValueRef value = get(*buffer, *remarks, copy);
+            EXPECT_EQ(bool(value), !text.empty());
+            if (value)
+                EXPECT_EQ(textOf(value), expected);
+        }
+    }
+}
+
 TEST_F(RecordValuesTest, AValueReadFromTheBlocksAloneLoadsNothingAndLeavesTheBlocksAsTheyWere)
 {
     const double hundredths = 1234.0;

@@ -696,6 +696,76 @@ TEST_F(CrossTabObjectTest, TheTotalLabelsAreasHaveTheirLinesWithTotalsFirstAndLa
     }
 }
 
+// With indented row labels each row's label area spans the labels from the grid's edge to the cells: its lines
+// frame that area, the one under it from the edge on, and none stands before an indented label inside it.
+TEST_F(CrossTabObjectTest, IndentedRowLabelsHaveTheirLinesAtTheEdgesOfTheWholeLabelArea)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Amount")));
+    RDGridLines& lines = crossTab.lines();
+    const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255), fill = RGB(250, 240, 200);
+    for (const auto& [kind, colour] :
+         {std::pair{GridLineKind::rowLabelVertical, red}, std::pair{GridLineKind::rowLabelHorizontal, blue},
+          std::pair{GridLineKind::cellHorizontal, RGB(0, 160, 0)}}) {
+        lines.setLineDrawn(kind, true);
+        lines.setLineWidth(kind, 60);
+        lines.setLineColour(kind, colour);
+    }
+    crossTab.getStyle()->options().indentRowLabels = true;
+    crossTab.getStyle()->options().indentWidth = 300;
+    crossTab.getRow(2)->setBackgroundColour(fill);
+    crossTab.recalcLayout();
+    GridCanvas canvas(2400, 1600);
+    CSDrawContext context(DeviceContext(canvas.dc()));
+    EXPECT_OK(crossTab.drawContent(context, {}, std::nullopt));
+    const auto at = [&](Twips x, Twips y) {
+        const POINT point = context.mapPoint({x, y});
+        EXPECT_TRUE(point.x > 0 && point.x < canvas.width() && point.y > 0 && point.y < canvas.height());
+        return canvas.at(point);
+    };
+    // The amounts' row: its label stands indented, its area starts at the grid's left.
+    const RDGridRow& amounts = *crossTab.getRow(2);
+    const TwipsRect band = amounts.getRect();
+    const Twips width = crossTab.getLabelAreaSize().width;
+    const TwipsRect label = amounts.getLabelRect(),
+                    area = TwipsRect::at(
+                        {band.left - width - crossTab.getLineWidth(GridLineKind::rowLabelRight), band.top},
+                        {width, band.height()});
+    ASSERT_GT(label.left, area.left + 200) << "the label is indented within its area";
+    const Twips middle = (area.top + area.bottom) / 2;
+    EXPECT_EQ(at(area.left + 60, area.bottom + 30), blue) << "the line under the area starts at the grid's edge";
+    EXPECT_EQ(at(label.left - 30, middle), fill) << "no line before the indented label inside the area";
+}
+
+// With the totals last the grand-total column stands at the grid's right edge: its heading's fill ends there.
+TEST_F(CrossTabObjectTest, TheGrandTotalColumnsHeadingFillEndsAtTheGridsRightEdge)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Amount")));
+    const COLORREF fill = RGB(250, 240, 200);
+    for (const bool totalsOnLeft : {false, true}) {
+        SCOPED_TRACE(totalsOnLeft ? "totals first" : "totals last");
+        crossTab.getStyle()->options().rowTotalsOnLeft = totalsOnLeft;
+        crossTab.getColumn(0)->setBackgroundColour(fill);
+        crossTab.recalcLayout();
+        GridCanvas canvas(3600, 1600);
+        CSDrawContext context(DeviceContext(canvas.dc()));
+        EXPECT_OK(crossTab.drawContent(context, {}, std::nullopt));
+        const TwipsRect grid = crossTab.getRect();
+        for (const RDGridColumn* column : crossTab.crossTabDefinition().columns()) {
+            const TwipsRect total = column->getTotalRect();
+            if (total.width() <= 0)
+                continue;
+            const POINT inside = context.mapPoint({total.left + 40, total.top + 30});
+            const POINT past = context.mapPoint({grid.right + 40, (total.top + total.bottom) / 2});
+            ASSERT_TRUE(past.x < canvas.width());
+            if (column == crossTab.getColumn(0))
+                EXPECT_EQ(canvas.at(inside), fill);
+            EXPECT_NE(canvas.at(past), fill) << "nothing of the heading past the grid";
+        }
+    }
+}
+
 TEST_F(CrossTabObjectTest, ACutRecordIsRefusedAtEveryLength)
 {
     RDCrossTabObject& crossTab = placeCrossTab();

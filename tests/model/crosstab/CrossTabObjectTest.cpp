@@ -66,6 +66,39 @@ protected:
         return options;
     }
 
+    static constexpr COLORREF besideRowLabels = RGB(255, 0, 0), underRowLabels = RGB(0, 0, 255);
+
+    /// Customers, then amounts down; the lines beside the row labels and under them in colours of their own, 60
+    /// twips wide.
+    RDCrossTabObject& placeCrossTabWithColouredRowLines()
+    {
+        RDCrossTabObject& crossTab = placeCrossTab();
+        EXPECT_OK(crossTab.addRow(report.column(L"Orders.Amount")));
+        for (const auto& [kind, colour] : {std::pair{GridLineKind::rowLabelVertical, besideRowLabels},
+                                           std::pair{GridLineKind::rowLabelHorizontal, underRowLabels},
+                                           std::pair{GridLineKind::cellHorizontal, RGB(0, 160, 0)}}) {
+            crossTab.lines().setLineDrawn(kind, true);
+            crossTab.lines().setLineWidth(kind, 60);
+            crossTab.lines().setLineColour(kind, colour);
+        }
+        return crossTab;
+    }
+
+    /// The cross-tab drawn in the designer, its colours read back at points of the report.
+    struct Drawn
+    {
+        GridCanvas canvas{2400, 1600};
+        CSDrawContext context{DeviceContext(canvas.dc())};
+
+        explicit Drawn(RDCrossTabObject& crossTab) { EXPECT_OK(crossTab.drawContent(context, {}, std::nullopt)); }
+        COLORREF at(Twips x, Twips y)
+        {
+            const POINT point = context.mapPoint({x, y});
+            EXPECT_TRUE(point.x > 0 && point.x < canvas.width() && point.y > 0 && point.y < canvas.height());
+            return canvas.at(point);
+        }
+    };
+
     static std::wstring groupFieldName(const RDGridGroup* group)
     {
         const RDFieldDefinition* field = group ? group->getCondition()->getConditionField() : nullptr;
@@ -655,29 +688,14 @@ TEST_F(CrossTabObjectTest, TheDesignerOutlinesEachShownGrandTotalOnTheEdgeThatFa
 TEST_F(CrossTabObjectTest, TheTotalLabelsAreasHaveTheirLinesWithTotalsFirstAndLast)
 {
     // Customers, then amounts down: the customers' subtotal row has its total label beside the amounts' labels.
-    RDCrossTabObject& crossTab = placeCrossTab();
-    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Amount")));
-    RDGridLines& lines = crossTab.lines();
-    const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
-    for (const auto& [kind, colour] :
-         {std::pair{GridLineKind::rowLabelVertical, red}, std::pair{GridLineKind::rowLabelHorizontal, blue},
-          std::pair{GridLineKind::cellHorizontal, RGB(0, 160, 0)}}) {
-        lines.setLineDrawn(kind, true);
-        lines.setLineWidth(kind, 60);
-        lines.setLineColour(kind, colour);
-    }
+    RDCrossTabObject& crossTab = placeCrossTabWithColouredRowLines();
+    const COLORREF red = besideRowLabels, blue = underRowLabels;
     for (const bool totalsFirst : {false, true}) {
         SCOPED_TRACE(totalsFirst ? "totals first" : "totals last");
         crossTab.getStyle()->options().columnTotalsOnTop = totalsFirst;
         crossTab.recalcLayout();
-        GridCanvas canvas(2400, 1600);
-        CSDrawContext context(DeviceContext(canvas.dc()));
-        EXPECT_OK(crossTab.drawContent(context, {}, std::nullopt));
-        const auto at = [&](Twips x, Twips y) {
-            const POINT point = context.mapPoint({x, y});
-            EXPECT_TRUE(point.x > 0 && point.x < canvas.width() && point.y > 0 && point.y < canvas.height());
-            return canvas.at(point);
-        };
+        Drawn drawn(crossTab);
+        const auto at = [&](Twips x, Twips y) { return drawn.at(x, y); };
         // The subtotal's total label: the lines under it (as deep as the lines between rows) and before it.
         const TwipsRect subtotal = crossTab.getRow(1)->getTotalRect();
         ASSERT_GT(subtotal.width(), 0);
@@ -700,29 +718,14 @@ TEST_F(CrossTabObjectTest, TheTotalLabelsAreasHaveTheirLinesWithTotalsFirstAndLa
 // frame that area, the one under it from the edge on, and none stands before an indented label inside it.
 TEST_F(CrossTabObjectTest, IndentedRowLabelsHaveTheirLinesAtTheEdgesOfTheWholeLabelArea)
 {
-    RDCrossTabObject& crossTab = placeCrossTab();
-    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Amount")));
-    RDGridLines& lines = crossTab.lines();
-    const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255), fill = RGB(250, 240, 200);
-    for (const auto& [kind, colour] :
-         {std::pair{GridLineKind::rowLabelVertical, red}, std::pair{GridLineKind::rowLabelHorizontal, blue},
-          std::pair{GridLineKind::cellHorizontal, RGB(0, 160, 0)}}) {
-        lines.setLineDrawn(kind, true);
-        lines.setLineWidth(kind, 60);
-        lines.setLineColour(kind, colour);
-    }
+    RDCrossTabObject& crossTab = placeCrossTabWithColouredRowLines();
+    const COLORREF blue = underRowLabels, fill = RGB(250, 240, 200);
     crossTab.getStyle()->options().indentRowLabels = true;
     crossTab.getStyle()->options().indentWidth = 300;
     crossTab.getRow(2)->setBackgroundColour(fill);
     crossTab.recalcLayout();
-    GridCanvas canvas(2400, 1600);
-    CSDrawContext context(DeviceContext(canvas.dc()));
-    EXPECT_OK(crossTab.drawContent(context, {}, std::nullopt));
-    const auto at = [&](Twips x, Twips y) {
-        const POINT point = context.mapPoint({x, y});
-        EXPECT_TRUE(point.x > 0 && point.x < canvas.width() && point.y > 0 && point.y < canvas.height());
-        return canvas.at(point);
-    };
+    Drawn drawn(crossTab);
+    const auto at = [&](Twips x, Twips y) { return drawn.at(x, y); };
     // The amounts' row: its label stands indented, its area starts at the grid's left.
     const RDGridRow& amounts = *crossTab.getRow(2);
     const TwipsRect band = amounts.getRect();

@@ -295,6 +295,9 @@ def compare(folder, expected, judge, statements):
             line += ": " + statements[int(where.group(1)) - 1].strip()
         differences.append(Difference(line.split()[1], "step", line))
     done = {line.split()[1] for line in log if line.startswith("ok ")}
+    if "crosstab" in spec:
+        import crosstab
+        return differences + crosstab.compare(folder, spec["crosstab"], expected.data, done, outputs.read_csv)
     for name, file in ROW_OUTPUTS.items():
         if name in done:
             count, rows = outputs.read_rows(folder / file)

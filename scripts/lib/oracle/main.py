@@ -1,7 +1,9 @@
 """The oracle: random data and random reports built through automation, each run, exported, saved with its data and
 opened again, and every figure that they show set beside what SQL computes on the same data.
 
-usage: scripts/oracle [COUNT] [SEED] [-j JOBS]      a round of COUNT reports from SEED (a new seed when none)
+usage: scripts/oracle [COUNT] [SEED] [-j JOBS] [--crosstabs]
+                                                    a round of COUNT reports from SEED (a new seed when none); a
+                                                    fifth of them are cross-tabs, or all with --crosstabs
        scripts/oracle --case FOLDER [--reduce]      one kept case again, or made as small as its new difference allows
 A case that disagrees is kept in out/oracle/cases/SEED-NUMBER: its data, its description, the script that shows it
 alone (run it with scripts/run) and what differed.
@@ -19,6 +21,7 @@ import time
 from pathlib import Path
 
 import compare
+import crosstab
 import data
 import design
 import judge
@@ -33,10 +36,13 @@ CASE_LIMIT = 120
 HOST_STARTS = 3
 
 
-def make_case(seed, number):
+def make_case(seed, number, crosstabs=False):
     rng = random.Random(f"{seed}:{number}")
     case_data = data.make(rng)
-    spec = design.make(rng, case_data)
+    if crosstabs or crosstab.wanted(random.Random(f"{seed}:{number}:cross-tab")):
+        spec = crosstab.make(rng)
+    else:
+        spec = design.make(rng, case_data)
     return {"seed": seed, "number": number, "data": case_data, "spec": spec}
 
 
@@ -137,6 +143,13 @@ def smaller(case):
     if len(sales) > 1:
         yield variant(lambda s, d: d.update(sales=d["sales"][:len(sales) // 2]))
         yield variant(lambda s, d: d.update(sales=d["sales"][len(sales) // 2:]))
+    if "crosstab" in spec:
+        # A group or a summary less, while each side keeps one group and the cells one summary.
+        for key in ("rows", "columns", "summaries"):
+            for i in range(len(spec["crosstab"][key])):
+                if len(spec["crosstab"][key]) > 1:
+                    yield variant(lambda s, d, key=key, i=i: s["crosstab"][key].pop(i))
+        return
     for key in ("subreport", "selection", "group_selection", "running"):
         if key in spec:
             yield variant(lambda s, d, key=key: (s.pop(key), key != "running" or s.update(
@@ -177,7 +190,7 @@ def reduce(case, work):
         changed = False
         for other in smaller(case):
             if all(g["field"] != "Sales.Cat" or g["direction"] != 3 or "specified" in g
-                   for g in other["spec"]["groups"]) and new_differences(other, work) & wanted:
+                   for g in other["spec"].get("groups", [])) and new_differences(other, work) & wanted:
                 case, changed = other, True
                 print(f"    smaller: {describe(case['spec'])}; {len(case['data']['sales'])} rows", flush=True)
                 break
@@ -185,6 +198,8 @@ def reduce(case, work):
 
 
 def describe(spec):
+    if "crosstab" in spec:
+        return crosstab.describe(spec["crosstab"])
     parts = []
     for g in spec["groups"]:
         text = f"group {g['field']} cond {g['condition']} dir {g['direction']}"
@@ -221,6 +236,7 @@ def main():
     parser.add_argument("--case", type=Path)
     parser.add_argument("--first", type=int, default=0, help="the number of the first case")
     parser.add_argument("--reduce", action="store_true", help="with --case: make the case as small as it goes")
+    parser.add_argument("--crosstabs", action="store_true", help="every report of the round a cross-tab")
     arguments = parser.parse_args()
 
     work = OUT / "work"
@@ -236,7 +252,8 @@ def main():
         seed = case["seed"]
     else:
         seed = arguments.seed if arguments.seed is not None else random.SystemRandom().randrange(10 ** 9)
-        numbers = [make_case(seed, n) for n in range(arguments.first, arguments.first + arguments.count)]
+        numbers = [make_case(seed, n, arguments.crosstabs)
+                   for n in range(arguments.first, arguments.first + arguments.count)]
     print(f"oracle: seed {seed}, {len(numbers)} reports", flush=True)
     started = time.time()
     items = []

@@ -3,6 +3,7 @@ opens it again. One script holds a batch of cases; each step of each case writes
 a step that fails says so and the driver knows how far a case went even when the host dies.
 """
 
+import crosstab
 import design
 
 LEFT_MARGIN = 0
@@ -98,9 +99,12 @@ def build(case, spec, lines):
 
 
 def build_body(case, spec, lines):
-    tables = design.tables_of(design.used_fields(spec))
+    if "crosstab" in spec:
+        tables = design.tables_of(design.used_fields(crosstab.spec_of(spec["crosstab"])))
+    else:
+        tables = design.tables_of(design.used_fields(spec))
     lines.append(f"Sub Build{case}(report, folder)")
-    lines.append("    Dim o, t, g, s, total, base, header, inner")
+    lines.append("    Dim o, t, g, s, total, base, header, inner, x")
     lines.append(f"    report.PaperOrientation = {LANDSCAPE}")
     for table in tables:
         lines.append(f"    report.Database.Tables.Add folder & \"\\data.db\", {quote(table)}")
@@ -110,6 +114,11 @@ def build_body(case, spec, lines):
     if "Regions" in tables:
         lines.append(f"    report.Database.Links.Add report.Database.Tables({tables.index('Customers') + 1}), "
                      f"report.Database.Tables({tables.index('Regions') + 1}), \"{{Customers.Region}}\", \"{{Regions.Region}}\", 4, 1, False, 0")
+    if "crosstab" in spec:
+        crosstab.build(lines, spec["crosstab"])
+        lines.append("End Sub")
+        lines.append("")
+        return
     for formula in spec["formulas"]:
         lines.append(f"    report.FormulaFields.Add {quote(formula['name'])}, {quote(formula['text'])}")
     for level, group in enumerate(spec["groups"], 1):

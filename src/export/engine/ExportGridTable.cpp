@@ -315,12 +315,15 @@ private:
                 crossTabCondition ? crossTabCondition->getGroupOptions().getTopNOthersName() : std::wstring();
             return name.empty() ? std::wstring(L"Others") : name;
         }
-        // The value is the group's, in the type of the field that the group is on; the label field gives the format.
-        const ValueBytes& value = heading.getValue();
+        // The value is the one that the printed heading shows (a period's first day, a named group's name), in the
+        // type of the field that the group is on; the label field gives the format.
+        const ValueBytes value = group.makeGroupValue(heading.getValue(), false);
         const RDReportObject* label = group.getLabel();
         RDFieldDefinition* field = group.getCondition() ? group.getCondition()->getConditionField() : nullptr;
-        if (!field && label)
-            field = label->getFieldDefinition();
+        // A group's name field shows the name as a text, whatever the type of the field that the group is on.
+        if (RDFieldDefinition* shown = label ? label->getFieldDefinition() : nullptr;
+            !field || (shown && shown->isGroupNameField()))
+            field = shown;
         if (!field || value.isNull())
             return {};
         const ValueType type = field->getValueType();

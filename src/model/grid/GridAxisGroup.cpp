@@ -55,8 +55,8 @@ void GridAxisGroup<Axis>::drawHeadingLines(CSDrawContext& context, TwipsPoint or
     // The headings' outer edges, where the borders draw: the start of the first label column, and the far end of
     // the last band.
     Twips outerStart = std::numeric_limits<Twips>::max(), outerEnd = std::numeric_limits<Twips>::min();
-    for (const RDGridGroup* group : Axis::groups(*definition)) {
-        for (const TwipsRect& rect : {group->getLabelRect(), group->getTotalRect()})
+    for (const auto* group : Axis::groups(*definition)) {
+        for (const TwipsRect& rect : {group->getLabelArea(), group->getTotalRect()})
             if (rect.width() > 0 && rect.height() > 0)
                 outerStart = std::min(outerStart, Axis::turn(rect).left);
         outerEnd = std::max(outerEnd, Axis::turn(group->getRect()).bottom);
@@ -76,17 +76,40 @@ void GridAxisGroup<Axis>::drawHeadingLines(CSDrawContext& context, TwipsPoint or
                          grid->lines().getLineStyle(Axis::beforeLabel), grid->lineColour(Axis::beforeLabel, mode));
     };
     if (getLabel()) {
-        const TwipsRect area = Axis::turn(movedBy(getLabelRect(), origin));
-        const Twips reach = lineAfter(area);
-        if (!isFirstProperGroup(*grid))
-            lineBefore(area, reach);
+        const TwipsRect area = Axis::turn(movedBy(getLabelArea(), origin));
+        if (labelAreaMeetsCells()) {
+            // An indented label's area spans the labels from the grid's outer edge: the line under it runs on to
+            // the cells, and the labels' right border stands between it and them.
+            const Twips border = grid->getLineWidth(GridLineKind::rowLabelRight);
+            const Twips reach = lineAfter({area.left, area.top, area.right + border, area.bottom});
+            drawGridLineBand(context, Axis::turn(TwipsRect{area.right, area.top, area.right + border, area.bottom}),
+                             grid->lines().getLineStyle(Axis::beforeLabel), grid->lineColour(Axis::beforeLabel, mode));
+            if (area.left - turnedOrigin.x > outerStart)
+                lineBefore(area, reach);
+        } else {
+            const Twips reach = lineAfter(area);
+            if (!isFirstProperGroup(*grid))
+                lineBefore(area, reach);
+        }
     }
     if (showsTotalArea() && canShowTotal()) {
-        const TwipsRect area = Axis::turn(movedBy(getTotalRect(), origin));
+        const TwipsRect area = Axis::turn(movedBy(getTotalArea(), origin));
         const Twips reach = lineAfter(area);
         if (area.left - turnedOrigin.x > outerStart)
             lineBefore(area, reach);
     }
+}
+
+template <typename Axis>
+TwipsRect GridAxisGroup<Axis>::getTotalArea() const
+{
+    TwipsRect area = getTotalRect();
+    if (const RDGridObject* grid = getGridObject(); grid && area.width() > 0 && area.height() > 0) {
+        const TwipsRect bounds = grid->getRect();
+        area.right = std::min(area.right, bounds.right - grid->getLineWidth(GridLineKind::cellRight));
+        area.bottom = std::min(area.bottom, bounds.bottom - grid->getLineWidth(GridLineKind::cellBottom));
+    }
+    return area;
 }
 
 template <typename Axis>

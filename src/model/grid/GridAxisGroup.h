@@ -64,6 +64,14 @@ public:
     /// The length along the other axis: the cells' and the lines between them; across: the first cell's not 0.
     void measure() override;
 
+    /// The area that the label's heading fills and its lines frame: the label's own, unless a kind widens it.
+    virtual TwipsRect getLabelArea() const { return getLabelRect(); }
+    /// The total label's area within the grid's far borders: it is as long as its heading, which the last group's
+    /// would carry past them.
+    TwipsRect getTotalArea() const;
+    /// Whether the label's area reaches the cells, beside them on a line of the labels' right border's width.
+    virtual bool labelAreaMeetsCells() const { return false; }
+
     void drawBand(CSDrawContext& context, TwipsPoint origin, bool noFill) override;
     /// The lines after the label and after the total label, the width of the lines between the bands (the far
     /// border's at the grid's far edge), and the ones before them across the axis, but at the headings' outer edge.

@@ -42,7 +42,7 @@ void RDGridColumn::drawHeading(CSDrawContext& context, TwipsPoint origin, int mo
     const bool noFill = mode != normalDrawing;
     if (getTotalLabel() && getHeadingSize().height > 0 && getTotalLabel()->getWidth() > 0 &&
         getTotalLabel()->getHeight() > 0)
-        fillArea(context, movedBy(getTotalRect(), origin), noFill);
+        fillArea(context, movedBy(getTotalArea(), origin), noFill);
     if (getLabel())
         fillArea(context, movedBy(getLabelRect(), origin), noFill);
     drawHeadingObjects(context, origin, mode);

@@ -55,17 +55,26 @@ void RDGridRow::drawHeading(CSDrawContext& context, TwipsPoint origin, int mode)
     const bool noFill = mode != normalDrawing;
     if (getTotalLabel() && getHeadingSize().width > 0 && getTotalLabel()->getWidth() > 0 &&
         getTotalLabel()->getHeight() > 0)
-        fillArea(context, movedBy(getTotalRect(), origin), noFill);
-    if (getLabel()) {
-        TwipsRect area = getLabelRect();
-        if (grid->getIndentRowLabels() && getDefinition() && getDefinition()->isInLastRowDimension(getPosition())) {
-            const TwipsSize size = getLabelAreaSize();
-            const Twips left = getPositionInGrid().x - size.width - grid->getLineWidth(GridLineKind::rowLabelRight);
-            area = TwipsRect::at({left, getPositionInGrid().y}, size);
-        }
-        fillArea(context, movedBy(area, origin), noFill);
-    }
+        fillArea(context, movedBy(getTotalArea(), origin), noFill);
+    if (getLabel())
+        fillArea(context, movedBy(getLabelArea(), origin), noFill);
     drawHeadingObjects(context, origin, mode);
+}
+
+bool RDGridRow::labelAreaMeetsCells() const
+{
+    const RDGridObject* grid = getGridObject();
+    return grid && grid->getIndentRowLabels() && getDefinition() &&
+           getDefinition()->isInLastRowDimension(getPosition());
+}
+
+TwipsRect RDGridRow::getLabelArea() const
+{
+    if (!labelAreaMeetsCells())
+        return getLabelRect();
+    const TwipsSize size = getLabelAreaSize();
+    const Twips left = getPositionInGrid().x - size.width - getGridObject()->getLineWidth(GridLineKind::rowLabelRight);
+    return TwipsRect::at({left, getPositionInGrid().y}, size);
 }
 
 } // namespace zentyr

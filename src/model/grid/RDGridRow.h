@@ -21,6 +21,10 @@ public:
     virtual TwipsSize getLabelAreaSize() const;
 
     void drawHeading(CSDrawContext& context, TwipsPoint origin, int mode) override;
+    /// With indented labels a row of the last row dimension fills the whole row-label area beside its band, from
+    /// the row's x less the area's width and the width of the labels' right border.
+    TwipsRect getLabelArea() const override;
+    bool labelAreaMeetsCells() const override;
 
 protected:
     RDGridRow() = default;

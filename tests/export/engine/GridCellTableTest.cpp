@@ -199,7 +199,8 @@ TEST_F(GridCellTable, ACrossTabsTableHoldsItsHeadingsAndFiguresWhereItsDesignPut
         EXPECT_EQ(cell.height, monthLabel.getHeight());
         monthTexts.push_back(textOf(cell));
     }
-    EXPECT_NE(monthTexts[0], monthTexts[1]);
+    // Each month by the name that the printed heading gives it, its first day, whichever orders fell in it.
+    EXPECT_EQ(monthTexts, (std::vector<std::wstring>{L"1/1/2025", L"2/1/2025"}));
     EXPECT_EQ(monthTexts.size(), sales.rows("SELECT DISTINCT substr(Day, 1, 7) FROM Sales").size());
     const Cell totalHeading = readCell(heading.cells[3]);
     EXPECT_EQ(textOf(totalHeading), L"Total");

@@ -66,6 +66,39 @@ protected:
         return options;
     }
 
+    static constexpr COLORREF besideRowLabels = RGB(255, 0, 0), underRowLabels = RGB(0, 0, 255);
+
+    /// Customers, then amounts down; the lines beside the row labels and under them in colours of their own, 60
+    /// twips wide.
+    RDCrossTabObject& placeCrossTabWithColouredRowLines()
+    {
+        RDCrossTabObject& crossTab = placeCrossTab();
+        EXPECT_OK(crossTab.addRow(report.column(L"Orders.Amount")));
+        for (const auto& [kind, colour] : {std::pair{GridLineKind::rowLabelVertical, besideRowLabels},
+                                           std::pair{GridLineKind::rowLabelHorizontal, underRowLabels},
+                                           std::pair{GridLineKind::cellHorizontal, RGB(0, 160, 0)}}) {
+            crossTab.lines().setLineDrawn(kind, true);
+            crossTab.lines().setLineWidth(kind, 60);
+            crossTab.lines().setLineColour(kind, colour);
+        }
+        return crossTab;
+    }
+
+    /// The cross-tab drawn in the designer, its colours read back at points of the report.
+    struct Drawn
+    {
+        GridCanvas canvas{2400, 1600};
+        CSDrawContext context{DeviceContext(canvas.dc())};
+
+        explicit Drawn(RDCrossTabObject& crossTab) { EXPECT_OK(crossTab.drawContent(context, {}, std::nullopt)); }
+        COLORREF at(Twips x, Twips y)
+        {
+            const POINT point = context.mapPoint({x, y});
+            EXPECT_TRUE(point.x > 0 && point.x < canvas.width() && point.y > 0 && point.y < canvas.height());
+            return canvas.at(point);
+        }
+    };
+
     static std::wstring groupFieldName(const RDGridGroup* group)
     {
         const RDFieldDefinition* field = group ? group->getCondition()->getConditionField() : nullptr;
@@ -655,29 +688,14 @@ TEST_F(CrossTabObjectTest, TheDesignerOutlinesEachShownGrandTotalOnTheEdgeThatFa
 TEST_F(CrossTabObjectTest, TheTotalLabelsAreasHaveTheirLinesWithTotalsFirstAndLast)
 {
     // Customers, then amounts down: the customers' subtotal row has its total label beside the amounts' labels.
-    RDCrossTabObject& crossTab = placeCrossTab();
-    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Amount")));
-    RDGridLines& lines = crossTab.lines();
-    const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
-    for (const auto& [kind, colour] :
-         {std::pair{GridLineKind::rowLabelVertical, red}, std::pair{GridLineKind::rowLabelHorizontal, blue},
-          std::pair{GridLineKind::cellHorizontal, RGB(0, 160, 0)}}) {
-        lines.setLineDrawn(kind, true);
-        lines.setLineWidth(kind, 60);
-        lines.setLineColour(kind, colour);
-    }
+    RDCrossTabObject& crossTab = placeCrossTabWithColouredRowLines();
+    const COLORREF red = besideRowLabels, blue = underRowLabels;
     for (const bool totalsFirst : {false, true}) {
         SCOPED_TRACE(totalsFirst ? "totals first" : "totals last");
         crossTab.getStyle()->options().columnTotalsOnTop = totalsFirst;
         crossTab.recalcLayout();
-        GridCanvas canvas(2400, 1600);
-        CSDrawContext context(DeviceContext(canvas.dc()));
-        EXPECT_OK(crossTab.drawContent(context, {}, std::nullopt));
-        const auto at = [&](Twips x, Twips y) {
-            const POINT point = context.mapPoint({x, y});
-            EXPECT_TRUE(point.x > 0 && point.x < canvas.width() && point.y > 0 && point.y < canvas.height());
-            return canvas.at(point);
-        };
+        Drawn drawn(crossTab);
+        const auto at = [&](Twips x, Twips y) { return drawn.at(x, y); };
         // The subtotal's total label: the lines under it (as deep as the lines between rows) and before it.
         const TwipsRect subtotal = crossTab.getRow(1)->getTotalRect();
         ASSERT_GT(subtotal.width(), 0);
@@ -693,6 +711,61 @@ TEST_F(CrossTabObjectTest, TheTotalLabelsAreasHaveTheirLinesWithTotalsFirstAndLa
             EXPECT_NE(at((grand.left + grand.right) / 2, grand.bottom + 30), blue);
         const TwipsRect last = totalsFirst ? crossTab.getRow(2)->getLabelRect() : grand;
         EXPECT_NE(at((last.left + last.right) / 2, last.bottom + 30), blue) << "no row line under the grid's bottom";
+    }
+}
+
+// With indented row labels each row's label area spans the labels from the grid's edge to the cells: its lines
+// frame that area, the one under it from the edge on, and none stands before an indented label inside it.
+TEST_F(CrossTabObjectTest, IndentedRowLabelsHaveTheirLinesAtTheEdgesOfTheWholeLabelArea)
+{
+    RDCrossTabObject& crossTab = placeCrossTabWithColouredRowLines();
+    const COLORREF blue = underRowLabels, fill = RGB(250, 240, 200);
+    crossTab.getStyle()->options().indentRowLabels = true;
+    crossTab.getStyle()->options().indentWidth = 300;
+    crossTab.getRow(2)->setBackgroundColour(fill);
+    crossTab.recalcLayout();
+    Drawn drawn(crossTab);
+    const auto at = [&](Twips x, Twips y) { return drawn.at(x, y); };
+    // The amounts' row: its label stands indented, its area starts at the grid's left.
+    const RDGridRow& amounts = *crossTab.getRow(2);
+    const TwipsRect band = amounts.getRect();
+    const Twips width = crossTab.getLabelAreaSize().width;
+    const TwipsRect label = amounts.getLabelRect(),
+                    area = TwipsRect::at(
+                        {band.left - width - crossTab.getLineWidth(GridLineKind::rowLabelRight), band.top},
+                        {width, band.height()});
+    ASSERT_GT(label.left, area.left + 200) << "the label is indented within its area";
+    const Twips middle = (area.top + area.bottom) / 2;
+    EXPECT_EQ(at(area.left + 60, area.bottom + 30), blue) << "the line under the area starts at the grid's edge";
+    EXPECT_EQ(at(label.left - 30, middle), fill) << "no line before the indented label inside the area";
+}
+
+// With the totals last the grand-total column stands at the grid's right edge: its heading's fill ends there.
+TEST_F(CrossTabObjectTest, TheGrandTotalColumnsHeadingFillEndsAtTheGridsRightEdge)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    ASSERT_OK(crossTab.addColumn(report.column(L"Orders.Amount")));
+    const COLORREF fill = RGB(250, 240, 200);
+    for (const bool totalsOnLeft : {false, true}) {
+        SCOPED_TRACE(totalsOnLeft ? "totals first" : "totals last");
+        crossTab.getStyle()->options().rowTotalsOnLeft = totalsOnLeft;
+        crossTab.getColumn(0)->setBackgroundColour(fill);
+        crossTab.recalcLayout();
+        GridCanvas canvas(3600, 1600);
+        CSDrawContext context(DeviceContext(canvas.dc()));
+        EXPECT_OK(crossTab.drawContent(context, {}, std::nullopt));
+        const TwipsRect grid = crossTab.getRect();
+        for (const RDGridColumn* column : crossTab.crossTabDefinition().columns()) {
+            const TwipsRect total = column->getTotalRect();
+            if (total.width() <= 0)
+                continue;
+            const POINT inside = context.mapPoint({total.left + 40, total.top + 30});
+            const POINT past = context.mapPoint({grid.right + 40, (total.top + total.bottom) / 2});
+            ASSERT_TRUE(past.x < canvas.width());
+            if (column == crossTab.getColumn(0))
+                EXPECT_EQ(canvas.at(inside), fill);
+            EXPECT_NE(canvas.at(past), fill) << "nothing of the heading past the grid";
+        }
     }
 }
 

@@ -1,0 +1,218 @@
+"""Random cross-tabs over the data of data.py: one or two groups down and across, on texts, flags, whole numbers and
+the periods of dates, ascending or descending, and one to three summaries in each cell. The report holds the cross-tab
+alone, in its header; its separated values, before and after it is saved with its data and opened with the database
+moved away, are judged cell by cell, subtotal and grand total, by SQL over the records of each cell (judge.Totals).
+"""
+
+import functools
+from fractions import Fraction
+
+import design
+import judge
+from compare import Difference, csv_matches, csv_shown
+
+# Fields that a cross-tab groups on, and the periods that a date may be grouped by (daily, monthly, quarterly,
+# annually).
+GROUP_FIELDS = ["Sales.Cat", "Customers.Region", "Customers.Customer", "Sales.Flag", "Sales.Qty", "Sales.Day"]
+DATE_PERIODS = [0, 4, 4, 5, 7]
+# Summaries of a cell: sum, average, count, distinct count, maximum and minimum.
+SUMMARIES = [(0, "Sales.Amount"), (1, "Sales.Amount"), (6, "Sales.Amount"), (9, "Sales.Amount"),
+             (9, "Customers.Customer"), (4, "Sales.Amount"), (5, "Sales.Amount"), (4, "Sales.Qty"),
+             (5, "Sales.Qty"), (6, "Sales.Cat"), (1, "Sales.Qty")]
+CSV_OUTPUTS = {"csv": "csv.csv", "reopened-csv": "reopened-csv.csv"}
+MOST_DIFFERENCES = 6
+
+
+def wanted(rng):
+    """Whether a case of a round is a cross-tab: drawn apart from the case's own generator, so that the other cases
+    of a seed stay what they were."""
+    return rng.random() < 0.2
+
+
+def make(rng):
+    fields = rng.sample(GROUP_FIELDS, rng.randint(2, 4))
+    down = rng.randint(1, min(2, len(fields) - 1))
+    groups = []
+    for field in fields:
+        group = {"field": field, "condition": design.EACH, "direction": rng.choice([0, 0, 1])}
+        if design.KIND[field] == "date":
+            group["condition"] = rng.choice(DATE_PERIODS)
+        groups.append(group)
+    summaries = [{"op": op, "field": field} for op, field in rng.sample(SUMMARIES, rng.randint(1, 3))]
+    return {"crosstab": {"rows": groups[:down], "columns": groups[down:down + 2], "summaries": summaries}}
+
+
+def spec_of(crosstab):
+    """The form of a report's description that judge.records reads the fields of."""
+    return {"details": [], "groups": crosstab["rows"] + crosstab["columns"], "sorts": [],
+            "summaries": crosstab["summaries"], "formulas": []}
+
+
+def build(lines, crosstab):
+    """The statements after the tables are added: the detail lines hidden, the cross-tab in the report header."""
+    lines.append("    report.Areas(\"D\").Sections(1).Suppress = True")
+    lines.append("    Set x = report.Areas(\"RH\").Sections(1).AddCrossTabObject(0, 0)")
+    for collection, groups in (("RowGroups", crosstab["rows"]), ("ColumnGroups", crosstab["columns"])):
+        for number, group in enumerate(groups, 1):
+            lines.append(f"    x.{collection}.Add \"{{{group['field']}}}\"")
+            if group["condition"] != design.EACH:
+                lines.append(f"    x.{collection}({number}).Condition = {group['condition']}")
+            if group["direction"]:
+                lines.append(f"    x.{collection}({number}).SortDirection = {group['direction']}")
+    for number, summary in enumerate(crosstab["summaries"], 1):
+        lines.append(f"    x.SummaryFields.Add \"{{{summary['field']}}}\"")
+        lines.append(f"    x.SummaryFields({number}).SummaryType = {summary['op']}")
+
+
+def side(groups, records):
+    """The lines of a side with the subtotals where the cross-tab shows them: after the inner values of each outer
+    value (two groups), and the grand total last."""
+    def key(group, record):
+        return judge.group_key(group, record)[0]
+
+    def order(group, values):
+        return sorted(values, key=functools.cmp_to_key(lambda a, b: judge.compare_groups(group, a, b)))
+
+    outer = groups[0]
+    result = []
+    for value in order(outer, {key(outer, r) for r in records}):
+        if len(groups) == 2:
+            inside = [r for r in records if key(outer, r) == value]
+            for inner in order(groups[1], {key(groups[1], r) for r in inside}):
+                result.append((value, inner))
+        result.append((value,))
+    return [line for line in result if len(groups) == 2 or len(line) == 1] + [()]
+
+
+def names(groups, records):
+    """The name that each group value prints, by group and key; None where the judge does not name it (numbers)."""
+    named = [{} for _ in groups]
+    for record in records:
+        for level, group in enumerate(groups):
+            key, name = judge.group_key(group, record)
+            named[level][key] = name if design.KIND[group["field"]] in ("string", "date", "boolean") else None
+    return named
+
+
+def row_labels(groups, named, line, previous):
+    """The row's heading cells as separated values write them: an outer value on its first line only, "Total" for
+    a subtotal and for the grand total. None stands for a cell that is not judged."""
+    if not line:
+        return ["Total"] + [""] * (len(groups) - 1)
+    labels = []
+    for level in range(len(groups)):
+        if level < len(line):
+            repeated = previous is not None and len(previous) > level and previous[:level + 1] == line[:level + 1] \
+                and level + 1 < len(groups)
+            labels.append("" if repeated else named[level][line[level]])
+        else:
+            labels.append("Total")
+    return labels
+
+
+def belongs(groups, line, record):
+    return all(judge.group_key(group, record)[0] == value for group, value in zip(groups, line))
+
+
+def figure(totals, summary, records):
+    """A summary of a cell as separated values write it: numbers plain, an empty sum or average as nothing or 0."""
+    if summary["op"] == 1 and summary["field"] == "Sales.Qty":
+        # An average of whole numbers, by SQL over the cell's records, in hundredths as judge.Totals gives numbers.
+        ids = ",".join(str(r["Sales.Id"] // 100) for r in records)
+        total, count = totals.db.execute(f"SELECT SUM(Qty), COUNT(Qty) FROM Sales WHERE Id IN ({ids})").fetchone()
+        value = Fraction(total * 100, count) if count else None
+    else:
+        value = totals.summary(summary, records)
+    if value is None:
+        return ["", Fraction(0)] if summary["op"] in (0, 6, 9) else ""
+    if summary["op"] in (6, 9):
+        return Fraction(value)
+    return Fraction(value) / 100
+
+
+def expected(crosstab, case_data):
+    """The heading lines' count, then each line of the table: its row's key and its figures, None for a cell with no
+    record."""
+    db = judge.data_module.memory(case_data)
+    records = judge.records(db, spec_of(crosstab))
+    totals = judge.Totals(db)
+    rows = side(crosstab["rows"], records)
+    columns = side(crosstab["columns"], records)
+    table = []
+    for row in rows:
+        cells = []
+        mine = [r for r in records if belongs(crosstab["rows"], row, r)]
+        for column in columns:
+            inside = [r for r in mine if belongs(crosstab["columns"], column, r)]
+            cells.append([figure(totals, s, inside) for s in crosstab["summaries"]] if inside else None)
+        table.append((row, cells))
+    named = names(crosstab["rows"], records)
+    labelled = []
+    for previous, (row, cells) in zip([None] + [r for r, _ in table], table):
+        labelled.append((row, row_labels(crosstab["rows"], named, row, previous), cells))
+    return len(crosstab["columns"]), labelled
+
+
+def compare(folder, crosstab, case_data, done, read_csv):
+    headings, table = expected(crosstab, case_data)
+    labels = len(crosstab["rows"])
+    width = len(crosstab["summaries"])
+    differences = []
+    for name, file in CSV_OUTPUTS.items():
+        if name not in done:
+            continue
+        lines = read_csv(folder / file)
+        if len(lines) != headings + len(table):
+            differences.append(Difference(name, "count", f"{len(lines)} lines where {headings} headings and "
+                                                         f"{len(table)} rows are due"))
+            continue
+        found = 0
+        for index, ((row, names_due, cells), line) in enumerate(zip(table, lines[headings:])):
+            due = labels + width * len(cells)
+            shown_names = line[:labels]
+            if any(w is not None and w != g.rstrip(" ") for w, g in zip(names_due, shown_names)):
+                differences.append(Difference(name, "heading", f"row {index + 1}: the row's headings are "
+                                                               f"{shown_names}, not {names_due}", "H"))
+                found += 1
+            if len(line) != due:
+                differences.append(Difference(name, "cell", f"row {index + 1} {row}: {len(line)} cells where {due} "
+                                                            f"are due: {line}", "X"))
+                found += 1
+            else:
+                for column, cell in enumerate(cells):
+                    shown = line[labels + width * column:labels + width * (column + 1)]
+                    want = cell or [""] * width
+                    bad = [i for i, (w, g) in enumerate(zip(want, shown)) if not csv_matches(w, g)]
+                    if bad:
+                        differences.append(Difference(
+                            name, "cell", f"row {index + 1} {row}, column {column + 1}: expected "
+                                          f"{[csv_shown(w) for w in want]}, found {shown}", "X", bad))
+                        found += 1
+            if found >= MOST_DIFFERENCES:
+                break
+    return differences
+
+
+def shared_operations(crosstab):
+    """The operation that each summary of the cells takes while two summaries added alike share one definition: a
+    summary is added as the sum of a number or the count of anything else, takes the definition of an earlier one
+    added alike, and its new type is then that of both."""
+    definitions, shared = [], []
+    for summary in crosstab["summaries"]:
+        added = [0 if design.KIND[summary["field"]] in ("number", "integer") else 6, summary["field"]]
+        found = next((d for d in definitions if d == added), None)
+        if found is None:
+            definitions.append(added)
+            found = added
+        found[0] = summary["op"]
+        shared.append(found)
+    return [d[0] for d in shared]
+
+
+def describe(crosstab):
+    def group(g):
+        return f"{g['field']}{'' if g['condition'] == design.EACH else ' by ' + str(g['condition'])}" \
+               f"{' descending' if g['direction'] else ''}"
+    return (f"cross-tab rows {', '.join(map(group, crosstab['rows']))}; columns "
+            f"{', '.join(map(group, crosstab['columns']))}; summaries "
+            f"{', '.join(str(s['op']) + ' ' + s['field'] for s in crosstab['summaries'])}")

@@ -1,7 +1,8 @@
 """Random cross-tabs over the data of data.py: one or two groups down and across, on texts, flags, whole numbers and
 the periods of dates, ascending or descending, and one to three summaries in each cell. The report holds the cross-tab
 alone, in its header; its separated values, before and after it is saved with its data and opened with the database
-moved away, are judged cell by cell, subtotal and grand total, by SQL over the records of each cell (judge.Totals).
+moved away, are judged cell by cell, subtotal and grand total, by SQL over the records of each cell (judge.Totals),
+and so are the headings of its rows and columns.
 """
 
 import functools
@@ -85,18 +86,20 @@ def side(groups, records):
 
 
 def names(groups, records):
-    """The name that each group value prints, by group and key; None where the judge does not name it (numbers)."""
+    """The name that each group value prints, by group and key: a number as its value, to be compared as one."""
     named = [{} for _ in groups]
     for record in records:
         for level, group in enumerate(groups):
             key, name = judge.group_key(group, record)
-            named[level][key] = name if design.KIND[group["field"]] in ("string", "date", "boolean") else None
+            if design.KIND[group["field"]] in ("number", "integer"):
+                name = Fraction(key[1], 100) if key[0] else ""
+            named[level][key] = name
     return named
 
 
-def row_labels(groups, named, line, previous):
-    """The row's heading cells as separated values write them: an outer value on its first line only, "Total" for
-    a subtotal and for the grand total. None stands for a cell that is not judged."""
+def labels_of(groups, named, line, previous):
+    """The headings of a row, or of a column, as separated values write them: an outer value on its first row (or
+    column) only, "Total" for a subtotal and for the grand total."""
     if not line:
         return ["Total"] + [""] * (len(groups) - 1)
     labels = []
@@ -131,8 +134,8 @@ def figure(totals, summary, records):
 
 
 def expected(crosstab, case_data):
-    """The heading lines' count, then each line of the table: its row's key and its figures, None for a cell with no
-    record."""
+    """The heading lines, then each line of the table: its row's key, its headings and its figures, None for a cell
+    with no record."""
     db = judge.data_module.memory(case_data)
     records = judge.records(db, spec_of(crosstab))
     totals = judge.Totals(db)
@@ -149,8 +152,20 @@ def expected(crosstab, case_data):
     named = names(crosstab["rows"], records)
     labelled = []
     for previous, (row, cells) in zip([None] + [r for r, _ in table], table):
-        labelled.append((row, row_labels(crosstab["rows"], named, row, previous), cells))
-    return len(crosstab["columns"]), labelled
+        labelled.append((row, labels_of(crosstab["rows"], named, row, previous), cells))
+    return heading_lines(crosstab, records, columns), labelled
+
+
+def heading_lines(crosstab, records, columns):
+    """The lines above the figures: one for each column group, blank over the row headings, and each column's
+    heading over its first summary."""
+    named = names(crosstab["columns"], records)
+    width = len(crosstab["summaries"])
+    lines = [[""] * len(crosstab["rows"]) for _ in crosstab["columns"]]
+    for previous, column in zip([None] + columns, columns):
+        for line, label in zip(lines, labels_of(crosstab["columns"], named, column, previous)):
+            line += [label] + [""] * (width - 1)
+    return lines
 
 
 def compare(folder, crosstab, case_data, done, read_csv):
@@ -162,17 +177,25 @@ def compare(folder, crosstab, case_data, done, read_csv):
         if name not in done:
             continue
         lines = read_csv(folder / file)
-        if len(lines) != headings + len(table):
-            differences.append(Difference(name, "count", f"{len(lines)} lines where {headings} headings and "
+        if len(lines) != len(headings) + len(table):
+            differences.append(Difference(name, "count", f"{len(lines)} lines where {len(headings)} headings and "
                                                          f"{len(table)} rows are due"))
             continue
         found = 0
-        for index, ((row, names_due, cells), line) in enumerate(zip(table, lines[headings:])):
+        for index, (due, line) in enumerate(zip(headings, lines)):
+            bad = [i for i, (w, g) in enumerate(zip(due, line)) if not csv_matches(w, g)]
+            if bad or len(line) != len(due):
+                differences.append(Difference(name, "heading", f"heading line {index + 1}: expected "
+                                                               f"{[csv_shown(w) for w in due]}, found {line}",
+                                              "H", bad))
+                found += 1
+        for index, ((row, names_due, cells), line) in enumerate(zip(table, lines[len(headings):])):
             due = labels + width * len(cells)
             shown_names = line[:labels]
-            if any(w is not None and w != g.rstrip(" ") for w, g in zip(names_due, shown_names)):
+            if not all(csv_matches(w, g) for w, g in zip(names_due, shown_names)):
                 differences.append(Difference(name, "heading", f"row {index + 1}: the row's headings are "
-                                                               f"{shown_names}, not {names_due}", "H"))
+                                                               f"{shown_names}, not "
+                                                               f"{[csv_shown(w) for w in names_due]}", "H"))
                 found += 1
             if len(line) != due:
                 differences.append(Difference(name, "cell", f"row {index + 1} {row}: {len(line)} cells where {due} "

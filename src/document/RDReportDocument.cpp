@@ -12,6 +12,7 @@
 #include "model/RDReportFormulaInterface.h"
 #include "model/areas/RDSection.h"
 #include "model/changes/ObjectChanges.h"
+#include "records/manager/DataSourceManager.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/com/CSCOMObject.h"
 #include "support/errors/ErrorChain.h"
@@ -138,6 +139,7 @@ bool RDReportDocument::isSubreportNameUsed(std::wstring_view name, const RDRepor
 
 void RDReportDocument::onLocaleChanged()
 {
+    savedData().manager().markGridsForRelabel();
     refreshViewFormatEntries(false, Subreports::include);
     updateViews(ViewHint::none);
 }

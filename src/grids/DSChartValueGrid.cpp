@@ -1,6 +1,9 @@
 #include "grids/DSChartValueGrid.h"
 
+#include "fields/RDFieldDefinition.h"
+#include "formats/valuetext/PlainValueText.h"
 #include "model/chart/RDAnalysisObject.h"
+#include "model/groups/RDGroupOptions.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/groups/RDValueRangeList.h"
 #include "model/chart/RDValueGridDefinitionBase.h"
@@ -373,6 +376,62 @@ bool DSGridValueBase::isOlapGrid() const
 {
     const RDValueGridDefinitionBase* definition = m_object ? m_object->getValueGridDefinition() : nullptr;
     return definition && definition->getKind() == ValueGridKind::olap;
+}
+
+bool DSGridValueBase::isStorableField(const RDFieldDefinition* field) const
+{
+    RDValueGridDefinitionBase* definition = m_object ? m_object->getValueGridDefinition() : nullptr;
+    if (definition && definition->getKind() == ValueGridKind::olap)
+        return false;
+    if (!field)
+        return false;
+    // The headings of a group in specified order are the names of its groups, not values.
+    if (auto* groups = dynamic_cast<RDGroupValueGridDefinition*>(definition))
+        for (std::size_t i = 0; i < groups->getConditionCount(); ++i) {
+            const RDGroupOptions& condition = std::as_const(*groups).getCondition(i);
+            if (condition.getConditionField() == field && condition.getSortDirection() == SortDirection::specified)
+                return false;
+        }
+    switch (field->getValueType()) {
+    case ValueType::int8:
+    case ValueType::uint8:
+    case ValueType::int16:
+    case ValueType::uint16:
+    case ValueType::int32:
+    case ValueType::uint32:
+    case ValueType::number:
+    case ValueType::currency:
+    case ValueType::date:
+    case ValueType::time:
+    case ValueType::dateTime: return true;
+    default: return false;
+    }
+}
+
+void DSGridValueBase::relabelForLocale()
+{
+    if (!m_localeDiffers)
+        return;
+    m_relabelled = false;
+    const auto relabel = [&](const std::vector<RefPtr<DSFieldDataValue>>& values, bool rows) {
+        if (values.empty() || !values.front() || !isStorableField(values.front()->getField()))
+            return;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const void* bytes = nullptr;
+            if (!values[i] || !succeeded(values[i]->getValue(bytes)) || !bytes)
+                continue;
+            std::wstring text;
+            if (!formatValueAsText(values[i]->getValueType(), bytes, text))
+                continue;
+            const auto index = static_cast<std::int32_t>(i);
+            (void)(rows ? setRowLabel(index, text) : setColumnLabel(index, text));
+        }
+        m_relabelled = true;
+    };
+    relabel(m_rowValues, true);
+    relabel(m_columnValues, false);
+    m_localeDiffers = false;
+    m_locale = GetUserDefaultLCID();
 }
 
 bool DSGridValueBase::addColumnValue(const RefPtr<DSFieldDataValue>& value, std::int32_t& index)

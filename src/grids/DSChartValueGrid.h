@@ -158,6 +158,13 @@ public:
     bool localeDiffers() const { return m_localeDiffers; }
     /// Its headings are labelled for the current locale again when it is next handed out.
     void markForRelabel() { m_localeDiffers = true; }
+    /// The headings were written again for a new locale.
+    bool wasRelabelled() const { return m_relabelled; }
+    /// When marked, writes every heading that stands for a value of a storable field again as that value's text in
+    /// the default format of its type under the current locale; a null value or one without text keeps its heading.
+    void relabelForLocale();
+    /// Whether the headings of the field's values can be written out and written again from the values.
+    bool isStorableField(const RDFieldDefinition* field) const;
 
     /// Data rows and columns, headings left out.
     virtual std::int32_t getRowCount() const;
@@ -280,6 +287,7 @@ private:
     std::map<std::uint16_t, std::uint32_t> m_columnColours;
     std::uint32_t m_locale;
     bool m_localeDiffers = false;
+    bool m_relabelled = false;
     bool m_handedOut = false;
     Interface m_interface{*this};
 };

@@ -78,8 +78,11 @@ Status DSGridManager::getGrid(DSRecordWindow& window, RDReportObject& object, Re
         grid = RefPtr<DSGridValueBase>(found->second);
     else
         RETURN_IF_ERROR(createGrid(window, *analysis, std::move(key), grid));
-    if (grid)
+    if (grid) {
         grid->refreshDataGeneration();
+        if (!grid->isOlapGrid())
+            grid->relabelForLocale();
+    }
     return Status::ok;
 }
 

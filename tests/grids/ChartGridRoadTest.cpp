@@ -11,6 +11,9 @@
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
 #include "fields/RDFieldManager.h"
+#include "formats/field/RDDefaultFieldFormats.h"
+#include "formats/valuetext/PlainValueText.h"
+#include "support/dates/Dates.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/highlighting/HighlightingValue.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
@@ -32,6 +35,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace zentyr::test {
@@ -858,6 +862,91 @@ TEST_F(ChartGridRoad, ADrillDownViewShowsTheCrossTabsOfItsGroupAndOfTheReport)
         EXPECT_EQ(grid.get(), shownInViews[region]) << region;
     });
     main->release();
+}
+
+} // namespace
+} // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+class ChartGridLocale : public ChartGridRoad
+{
+protected:
+    ChartGridLocale() { loadDefaultFieldFormats(english); }
+    ~ChartGridLocale() override { freeDefaultFieldFormats(); }
+
+    static constexpr LCID english = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    static constexpr LCID german = MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN);
+
+    /// SQL's days, in order, as the default date format of the locale loaded writes them.
+    std::vector<std::wstring> daysAsText()
+    {
+        std::vector<std::wstring> texts;
+        for (const std::string& row : sales.rows("SELECT DISTINCT Day FROM Orders ORDER BY Day")) {
+            int year = 0, month = 0, day = 0;
+            EXPECT_EQ(std::sscanf(row.c_str(), "%d-%d-%d", &year, &month, &day), 3) << row;
+            const DayNumber number = dateToDayNumber(year, month, day);
+            std::wstring text;
+            EXPECT_TRUE(formatValueAsText(ValueType::date, &number, text));
+            texts.push_back(text);
+        }
+        return texts;
+    }
+
+    static std::vector<std::wstring> categories(const DSGridValueBase& grid)
+    {
+        std::vector<std::wstring> labels;
+        for (std::int32_t c = 0; c < grid.getColumnCount(); ++c)
+            labels.push_back(grid.getColumnLabel(c));
+        return labels;
+    }
+};
+
+// A chart's grid, kept from the pass in one locale, writes its day headings in the other once the locale changes, the
+// next time it is handed out; its figures stay.
+TEST_F(ChartGridLocale, AKeptGridOfDaysIsRelabelledForTheNewLocaleWhenNextHandedOut)
+{
+    TestReport live;
+    makeOrders(120, printedSeed());
+    sales.execute("DELETE FROM Orders WHERE Day IS NULL");
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    auto days = std::make_unique<RDDetailValueGridDefinition>(&live.definition());
+    ASSERT_OK(days->addCondition(RDGroupOptions(&live.column(L"Orders.Day"))));
+    ASSERT_OK(days->addSummaryOf(live.column(L"Orders.Cents"), SummaryOperation::sum));
+    RDSection& header = live.section(AreaPairKind::report, true);
+    RDChartObject& chart = placeChart(live, header, std::move(days));
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+
+    RefPtr<DSValueGrid> made;
+    ASSERT_OK(dataSource->getValueGrid(*window, chart, made));
+    const auto* grid = dynamic_cast<const DSGridValueBase*>(made.get());
+    ASSERT_NE(grid, nullptr);
+    const std::vector<std::wstring> inEnglish = daysAsText();
+    ASSERT_EQ(categories(*grid), inEnglish);
+
+    loadDefaultFieldFormats(german);
+    const std::vector<std::wstring> inGerman = daysAsText();
+    ASSERT_NE(inGerman, inEnglish);
+    // Until it is told, a kept grid keeps its headings.
+    RefPtr<DSValueGrid> again;
+    ASSERT_OK(dataSource->getValueGrid(*window, chart, again));
+    EXPECT_EQ(again.get(), made.get());
+    EXPECT_EQ(categories(*grid), inEnglish);
+    EXPECT_FALSE(grid->wasRelabelled());
+
+    live.document->onLocaleChanged();
+    ASSERT_OK(dataSource->getValueGrid(*window, chart, again));
+    EXPECT_EQ(again.get(), made.get());
+    EXPECT_EQ(categories(*grid), inGerman);
+    EXPECT_TRUE(grid->wasRelabelled());
+    EXPECT_FALSE(grid->localeDiffers());
+    // The series' heading is the summary's name, which is no value: it stays.
+    EXPECT_EQ(grid->getRowLabel(0), L"Sum of Orders.Cents");
 }
 
 } // namespace

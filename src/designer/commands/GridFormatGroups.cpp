@@ -89,12 +89,13 @@ void RDGridFormatGroup::addAlignmentAndFontChange(RDReportObject& object, const 
         changed.horizontalAlignment = alignment;
         add(std::make_unique<RDChangeObjectFormatCommand>(document, object, changed));
     }
-    // A format without a font leaves the object the default font of its kind.
+    // The text colour comes with the font; a format without a font keeps the object's font and still gives the colour.
     const RDFontColour* fontColour = object.getFontColour();
-    if (!fontColour || format.getFont().mask == 0)
+    if (!fontColour)
         return;
-    if (fontColour->colour != format.getTextColour() || fontColour->getCharFormat() != format.getFont())
-        add(std::make_unique<RDChangeFontCommand>(document, object, format.getFont(), format.getTextColour()));
+    const CSCharFormat font = format.getFont().mask == 0 ? fontColour->getCharFormat() : format.getFont();
+    if (fontColour->colour != format.getTextColour() || fontColour->getCharFormat() != font)
+        add(std::make_unique<RDChangeFontCommand>(document, object, font, format.getTextColour()));
 }
 
 void RDGridFormatGroup::addHeadingTextChange(RDReportObject& object, const ObjectInGridFmtOptions& format)

@@ -131,7 +131,14 @@ void RDCrossTabValueGridDefinition::onDependencyChanged(CSObject& sender, Notice
         m_crossTab->removeDependent(*this);
         m_crossTab = nullptr;
         m_summary = nullptr;
-    } else if (notice == summaryRemoved && static_cast<std::uint16_t>(data) == m_summaryIndex) {
+    } else if (notice == summaryRemoved) {
+        // A chart whose summary went takes the one made in its place, or else the first, which is the one that its
+        // stored form names.
+        for (std::size_t index = 0; m_summary && index < m_crossTab->getSummaryCount(); ++index)
+            if (m_crossTab->getSummaryField(index) == m_summary)
+                return;
+        const auto removed = static_cast<std::uint16_t>(data);
+        m_summaryIndex = removed < m_crossTab->getSummaryCount() ? removed : 0;
         readSummary();
     }
 }

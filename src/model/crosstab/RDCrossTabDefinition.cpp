@@ -880,8 +880,12 @@ Status RDCrossTabDefinition::applySummaries(const CrossTabDescription::Summaries
         if (found)
             grid->notifyDependents(RDCrossTabValueGridDefinition::summaryRemoved, static_cast<NoticeData>(p));
     }
-    while (getSummaryCount() > summaries.size())
-        removeSummaryAt(getSummaryCount() - 1);
+    // A chart drawn from a summary that goes takes another.
+    while (getSummaryCount() > summaries.size()) {
+        const std::size_t last = getSummaryCount() - 1;
+        removeSummaryAt(last);
+        grid->notifyDependents(RDCrossTabValueGridDefinition::summaryRemoved, static_cast<NoticeData>(last));
+    }
     return Status::ok;
 }
 

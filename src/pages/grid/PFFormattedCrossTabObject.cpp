@@ -154,7 +154,7 @@ Status PFFormattedCrossTabObject::addSummaryLabels(DSRecordWindow* window, bool 
     const Twips across = first->getHorizontalMargin() + 2 * first->getHorizontalInset();
     const Twips down = first->getVerticalMargin() + 2 * first->getVerticalInset();
     // The summary labels stand in one column (row) between the labels and the value area, as wide (high) as the
-    // widest (highest) of them.
+    // widest (highest) of them; each cell is as wide (high) as its own label and its margins.
     Twips room = 0;
     for (const auto& label : labels->all())
         room = std::max(room, rows ? label->getWidth() + 2 * across : label->getHeight() + 2 * down);
@@ -188,7 +188,7 @@ Status PFFormattedCrossTabObject::addSummaryLabels(DSRecordWindow* window, bool 
                 cell->bottomMargin = k == lastLabel ? down : 0;
                 cell->leftMargin = cell->rightMargin = across;
                 cell->height = content.height + cell->topMargin + cell->bottomMargin;
-                cell->width = room;
+                cell->width = content.width + cell->leftMargin + cell->rightMargin;
                 cell->x = strip->x - (lineWidth(rowLabelRight) + room);
                 cell->y = strip->y + offset;
                 offset += cell->height;
@@ -198,7 +198,7 @@ Status PFFormattedCrossTabObject::addSummaryLabels(DSRecordWindow* window, bool 
                 cell->rightMargin = k == lastLabel ? across : 0;
                 cell->topMargin = cell->bottomMargin = down;
                 cell->width = content.width + cell->leftMargin + cell->rightMargin;
-                cell->height = room;
+                cell->height = content.height + cell->topMargin + cell->bottomMargin;
                 cell->x = strip->x + offset;
                 cell->y = strip->y - (lineWidth(columnLabelBottom) + room);
                 offset += cell->width;

@@ -487,6 +487,14 @@ DSGridManager* DataSourceManager::getGridManager()
     return m_gridManager.get();
 }
 
+void DataSourceManager::markGridsForRelabel()
+{
+    if (m_gridManager)
+        m_gridManager->markAllForRelabel();
+    for (DataSourceManager* subreport : getSubreportManagers())
+        subreport->markGridsForRelabel();
+}
+
 DSCrossTabGridManager* DataSourceManager::getCrossTabGridManager()
 {
     if (!m_crossTabGridManager)

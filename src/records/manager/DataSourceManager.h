@@ -278,6 +278,9 @@ public:
     DSObjectInstanceManager* getObjectInstanceManager();
     DSGridManager* getGridManager();
     DSCrossTabGridManager* getCrossTabGridManager();
+    /// After the user's locale changed: the kept grids of charts and maps write their headings again when next used,
+    /// here and in every subreport.
+    void markGridsForRelabel();
 
     DSTimingStatistics& timingStatistics() { return *m_timing; }
     /// Where the passes of the data sources record their time.

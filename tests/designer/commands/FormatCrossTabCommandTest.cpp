@@ -1,5 +1,6 @@
 #include "designer/commands/RDChangeAdornmentCommand.h"
 #include "designer/commands/GridFormatGroups.h"
+#include "formats/object/RDFontColour.h"
 #include "fields/RDFieldManager.h"
 #include "model/crosstab/RDCrossTabDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
@@ -165,6 +166,29 @@ TEST_F(FormatCrossTabCommand, TheGroupChangesOnlyTheObjectsThatDifferFromTheForm
     EXPECT_GT(formatted.children().size(), 1u);
     EXPECT_EQ(crossTab.getDefinition()->cells().front()->getFieldObject(0)->getAdornment().leftLineStyle,
               LineStyle::singleLine);
+}
+
+// A style that gives a text colour and no font colours the text and leaves the font as it was.
+TEST_F(FormatCrossTabCommand, AColourGivenWithoutAFontColoursTheTextAndKeepsItsFont)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDReportObject& figure = *crossTab.getDefinition()->cells().front()->getFieldObject(0);
+    ASSERT_NE(figure.getFontColour(), nullptr);
+    const CSCharFormat font = figure.getFontColour()->getCharFormat();
+    const COLORREF red = RGB(200, 0, 0);
+    ASSERT_NE(figure.getFontColour()->colour, red);
+    CrossTabDescription description = describe(crossTab);
+    ObjectInGridFmtOptions coloured;
+    coloured.setTextColour(red);
+    ASSERT_TRUE(coloured.getFont().mask == 0);
+    description.options().cellFormats.assign(1, coloured);
+    description.options().rowGroupFormats.clear();
+    description.options().columnGroupFormats.clear();
+    performAndCheck(std::make_unique<RDFormatCrossTabGroup>(document, crossTab, description));
+    RDReportObject& after = *crossTab.getDefinition()->cells().front()->getFieldObject(0);
+    ASSERT_NE(after.getFontColour(), nullptr);
+    EXPECT_EQ(after.getFontColour()->colour, red);
+    EXPECT_TRUE(after.getFontColour()->getCharFormat() == font);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "model/chart/RDAnalysisObjectDefinition.h"
+#include "model/crosstab/CrossTabDescription.h"
+#include "model/crosstab/RDCrossTabDefinition.h"
 #include "support/streams/StreamMessages.h"
 #include "tests/model/chart/ChartFixture.h"
 
@@ -134,6 +136,31 @@ TEST_F(ValueGridDefinitionTest, DeletingTheCrossTabLeavesTheChartWithoutItsSumma
     EXPECT_EQ(grid.getSummary(), nullptr);
     EXPECT_FALSE(grid.isComplete());
     EXPECT_EQ(grid.getSummaryIndex(), 0);
+}
+
+// A chart drawn from a summary that the cross-tab's new description leaves out takes the first summary, as the chart
+// saved and opened again would; a chart on a summary that stays keeps it.
+TEST_F(ValueGridDefinitionTest, AChartOnASummaryThatGoesTakesTheFirstAndOneOnASummaryThatStaysKeepsIt)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    ASSERT_OK(
+        crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount"), .operation = SummaryOperation::count}));
+    ASSERT_EQ(crossTab.getSummaryCount(), 2u);
+    const RDCrossTabValueGridDefinition onCount(&report.definition(), &crossTab, 1, 0, false);
+    const RDCrossTabValueGridDefinition onSum(&report.definition(), &crossTab, 0, 0, false);
+    ASSERT_EQ(onCount.getSummary(), crossTab.getSummaryField(1));
+
+    CrossTabDescription description;
+    ASSERT_OK(crossTab.crossTabDefinition().fillDescription(description));
+    description.setSummarizedFields({});
+    ASSERT_OK(description.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    ASSERT_OK(crossTab.crossTabDefinition().applyDescription(description));
+
+    ASSERT_EQ(crossTab.getSummaryCount(), 1u);
+    EXPECT_EQ(onCount.getSummary(), crossTab.getSummaryField(0));
+    EXPECT_EQ(onCount.getSummaryIndex(), 0);
+    EXPECT_TRUE(onCount.isComplete());
+    EXPECT_EQ(onSum.getSummary(), crossTab.getSummaryField(0));
 }
 
 TEST_F(ValueGridDefinitionTest, TheArchiveFormCarriesTheGridAndFindsItsCrossTabAgain)

@@ -415,6 +415,8 @@ TEST_F(FormattedCrossTabTest, WithSeveralSummariesEachRowNamesThemInASummaryLabe
 {
     const SummaryLabels& labels = labelSumAndCount();
     ASSERT_EQ(labels.getLabelCount(), 2u);
+    // The layout gives the labels one width; one made since, before the next layout, keeps its own.
+    labels.getLabel(1)->setWidth(labels.getLabel(0)->getWidth() + 300);
     makeSales(90, printedSeed());
     total();
     const auto formatted = format(plentyOfRoom);
@@ -423,9 +425,11 @@ TEST_F(FormattedCrossTabTest, WithSeveralSummariesEachRowNamesThemInASummaryLabe
     const RDGridGroup& first = *object.getRow(0);
     const Twips across = first.getHorizontalMargin() + 2 * first.getHorizontalInset();
     const Twips down = first.getVerticalMargin() + 2 * first.getVerticalInset();
-    // As wide as the widest label, laid out by the grid, and its margins.
-    const Twips column =
-        std::max(labels.getLabel(0)->getSize().width, labels.getLabel(1)->getSize().width) + 2 * across;
+    // The column is as wide as the widest label and its margins; each cell as its own label and its margins.
+    const Twips sumWidth = labels.getLabel(0)->getSize().width + 2 * across;
+    const Twips countWidth = labels.getLabel(1)->getSize().width + 2 * across;
+    ASSERT_NE(sumWidth, countWidth);
+    const Twips column = std::max(sumWidth, countWidth);
     const Twips sumHeight = labels.getLabel(0)->getSize().height + down;
     const Twips countHeight = labels.getLabel(1)->getSize().height + down;
     const Twips border = object.getLineWidth(rowLabelRight);
@@ -437,7 +441,9 @@ TEST_F(FormattedCrossTabTest, WithSeveralSummariesEachRowNamesThemInASummaryLabe
         const PFGridHeadingCell& count = *formatted->summaryLabelCells()[2 * (strips - 1 - row) + 1];
         // One above the other, the outer margins only above the first and below the last.
         EXPECT_EQ(sum.x, strip.x - (border + column));
-        EXPECT_EQ(sum.width, column);
+        EXPECT_EQ(sum.width, sumWidth);
+        EXPECT_EQ(count.x, sum.x);
+        EXPECT_EQ(count.width, countWidth);
         EXPECT_EQ(sum.y, strip.y);
         EXPECT_EQ(sum.height, sumHeight);
         EXPECT_EQ(count.y, strip.y + sum.height);

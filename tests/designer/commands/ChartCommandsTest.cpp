@@ -107,6 +107,35 @@ TEST_F(ChartCommands, InsertShowsTheSectionAndItsAreaAndUndoHidesThemAgain)
     EXPECT_TRUE(reportHeader.getArea()->getOptions().visible);
 }
 
+TEST_F(ChartCommands, FormatCanTakeTheChartIntoAnotherSectionWhichItShowsAndUndoBringsItHome)
+{
+    // The chart stands between the cross-tab and a text, and goes into the hidden report footer.
+    RDChartObject& chart = placeChart("bars", 0);
+    placeText(reportHeader, L"after the chart");
+    RDSectionOptions hidden = reportFooter.getSectionOptions();
+    hidden.showArea = false;
+    reportFooter.setSectionOptions(hidden);
+    reportFooter.getArea()->getOptions().visible = false;
+    ASSERT_EQ(reportHeader.indexOfObject(&chart), 1);
+
+    const std::vector<std::byte> after =
+        performAndCheck(std::make_unique<CSFormatChartCommand>(document, chart, makeStyle("a pie", 30), &reportFooter));
+    RDChartObject* moved = chartIn(reportFooter);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(chartIn(reportHeader), nullptr);
+    EXPECT_EQ(moved->getChartStyle()->look().subtype, 30);
+    EXPECT_TRUE(reportFooter.getSectionOptions().showArea);
+    EXPECT_TRUE(reportFooter.getArea()->getOptions().visible);
+
+    ASSERT_OK(history().undo());
+    ASSERT_NE(chartIn(reportHeader), nullptr);
+    EXPECT_EQ(reportHeader.indexOfObject(chartIn(reportHeader)), 1) << "back at its place among the objects";
+    EXPECT_FALSE(reportFooter.getSectionOptions().showArea);
+    EXPECT_FALSE(reportFooter.getArea()->getOptions().visible);
+    ASSERT_OK(history().redo());
+    EXPECT_TRUE(saved() == after) << "a second redo left a difference: " << difference(saved(), after);
+}
+
 class InsertChartByExpert : public ChartCommands
 {
 protected:

@@ -2,8 +2,12 @@
 // before the command, and a redo gives back what the command made.
 
 #include "designer/commands/ChartCommands.h"
+#include "document/RDReportDocument.h"
+#include "framework/ResourceStrings.h"
+#include "interfaces/ChartInterface.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSectionOptions.h"
+#include "model/chart/ChartSelection.h"
 #include "tests/designer/commands/ChartCommandFixture.h"
 #include "tests/model/chart/ChartFixture.h"
 
@@ -134,6 +138,23 @@ TEST_F(ChartCommands, FormatCanTakeTheChartIntoAnotherSectionWhichItShowsAndUndo
     EXPECT_FALSE(reportFooter.getArea()->getOptions().visible);
     ASSERT_OK(history().redo());
     EXPECT_TRUE(saved() == after) << "a second redo left a difference: " << difference(saved(), after);
+}
+
+TEST_F(ChartCommands, TheDocumentHandsOutOneChartInterfaceOverTheChartLibrary)
+{
+    IChartInterface* charts = document.getChartInterface();
+    ASSERT_NE(charts, nullptr);
+    EXPECT_EQ(document.getChartInterface(), charts) << "made once, on first use";
+    void* out = nullptr;
+    ASSERT_EQ(charts->QueryInterface(IID_IChartInterface, &out), S_OK);
+    EXPECT_EQ(out, charts);
+    charts->Release();
+    long available = 0, reserved = -1;
+    ASSERT_EQ(charts->IsLibraryAvailable(&available, &reserved), S_OK);
+    EXPECT_EQ(available, 1);
+    EXPECT_NE(RDReportDocument::create()->getChartInterface(), charts) << "each document has its own";
+    // The pointer over a movable selection is the server's own.
+    EXPECT_NE(LoadCursorW(resourceModule(), MAKEINTRESOURCEW(ChartSelection::moveCursorResource)), nullptr);
 }
 
 class InsertChartByExpert : public ChartCommands

@@ -8,6 +8,7 @@
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSectionOptions.h"
 #include "model/chart/ChartSelection.h"
+#include "model/groups/RDGroupAreaPair.h"
 #include "tests/designer/commands/ChartCommandFixture.h"
 #include "tests/model/chart/ChartFixture.h"
 
@@ -138,6 +139,22 @@ TEST_F(ChartCommands, FormatCanTakeTheChartIntoAnotherSectionWhichItShowsAndUndo
     EXPECT_FALSE(reportFooter.getArea()->getOptions().visible);
     ASSERT_OK(history().redo());
     EXPECT_TRUE(saved() == after) << "a second redo left a difference: " << difference(saved(), after);
+}
+
+TEST_F(ChartCommands, AChartOfAGroupMovedIntoTheReportFooterDrawsFromItsGroupAgainAfterUndo)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    RDSection& groupHeader = *group.getArea(true)->getSection(0);
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDChartObject& chart = report.place(
+        std::make_unique<RDChartObject>(groupHeader, makeDefinition(crossTab, makeStyle("bars", 0)).release()),
+        groupHeader);
+    const std::int16_t level = chart.getAreaPairGroupNumber();
+    performAndCheck(std::make_unique<CSFormatChartCommand>(document, chart, makeStyle("lines", 10), &reportFooter));
+    ASSERT_NE(chartIn(reportFooter), nullptr);
+    ASSERT_OK(history().undo());
+    ASSERT_NE(chartIn(groupHeader), nullptr);
+    EXPECT_EQ(chartIn(groupHeader)->getAreaPairGroupNumber(), level);
 }
 
 TEST_F(ChartCommands, TheDocumentHandsOutOneChartInterfaceOverTheChartLibrary)

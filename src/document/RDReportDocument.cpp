@@ -8,9 +8,11 @@
 #include "database/DBDatabaseDefinition.h"
 #include "document/ReportSavedData.h"
 #include "formula/variables/FLFormulaVariableValues.h"
+#include "pages/printers/Printer.h"
 #include "model/RDReportDefinition.h"
 #include "model/RDReportFormulaInterface.h"
 #include "model/areas/RDSection.h"
+#include "model/chart/ChartInterfaceObject.h"
 #include "model/changes/ObjectChanges.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/window/DSRecordWindow.h"
@@ -37,9 +39,25 @@ RDReportDocument::RDReportDocument(RDReportDocument* parent)
 
 RDReportDocument::~RDReportDocument()
 {
+    if (m_chartInterface)
+        m_chartInterface->Destroy();
     setTemporaryExportFile({});
     for (const std::wstring& path : m_temporaryFiles)
         DeleteFileW(path.c_str());
+}
+
+IChartInterface* RDReportDocument::getChartInterface()
+{
+    if (!m_chartInterface) {
+        DSChartInterface* charts = DSChartInterface::instance();
+        if (!charts)
+            return nullptr;
+        m_chartInterface = new ChartInterfaceObject(*charts, [this]() -> HDC {
+            Printer* printer = m_definition ? m_definition->getPrinter() : nullptr;
+            return printer && printer->isValid() ? printer->getDC().outputDc() : nullptr;
+        });
+    }
+    return m_chartInterface;
 }
 
 RefPtr<RDReportDocument> RDReportDocument::create(std::int32_t kind)

@@ -21,9 +21,12 @@
 #include <string>
 #include <vector>
 
+struct IChartInterface;
+
 namespace zentyr {
 
 class CSCOMObject;
+class ChartInterfaceObject;
 class CSTempFilePool;
 class DBDatabaseDefinition;
 class DSRecordWindow;
@@ -119,6 +122,10 @@ public:
     /// Where a subreport was imported from.
     RDReportSourceRef& sourceRef() { return m_sourceRef; }
     DocumentIdentity& identity() { return m_identity; }
+
+    /// The chart interface as hosts and the designer hold it, made on first use; its editor dialogs measure on the
+    /// report's printer. Null when the chart library cannot be loaded. It goes with the document.
+    IChartInterface* getChartInterface();
 
     /// The object that hosts see the report as; null until the automation layer gives one. The document owns it, and
     /// references to it keep the document alive.
@@ -357,6 +364,8 @@ private:
     std::vector<std::unique_ptr<RDViewFormatEntry>> m_viewFormatEntries;
     RDReportParametersRegistry m_parametersRegistry;
     std::unique_ptr<CSCOMObject> m_automationObject;
+    /// Destroyed, not deleted: its references do not own it.
+    ChartInterfaceObject* m_chartInterface = nullptr;
 
     std::wstring m_reportName;
     FileVersion m_fileVersion = currentFileVersion;

@@ -2,6 +2,7 @@
 
 #include "designer/commands/AnalysisInstanceCommands.h"
 #include "designer/commands/ChartCommandMessages.h"
+#include "designer/commands/MoveFollowUpCommands.h"
 #include "designer/commands/RDFormatSectionCommand.h"
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
@@ -112,9 +113,15 @@ Status CSInsertChartCommand::redo()
 
 // Commands on one chart
 
-CSChartObjectCommand::CSChartObjectCommand(RDReportDocument& document, StringId name, const RDChartObject& chart)
+CSChartObjectCommand::CSChartObjectCommand(RDReportDocument& document, StringId name, const RDChartObject& chart,
+                                           const RDSection* target)
     : RDObjectCommand(document, name, chart)
-{}
+{
+    if (target) {
+        if (const int index = indexOfSection(target); index >= 0)
+            m_targetIndex = static_cast<std::uint16_t>(index);
+    }
+}
 
 CSChartObjectCommand::~CSChartObjectCommand() = default;
 
@@ -140,21 +147,82 @@ Status CSChartObjectCommand::trade(bool readInstances, bool writeInstances)
     });
 }
 
+Status CSChartObjectCommand::prepare()
+{
+    RDChartObject* chart = getChart();
+    RDSection* section = chart ? chart->getSection() : nullptr;
+    if (!section)
+        return Status::notSupported;
+    m_sectionIndex = static_cast<std::uint16_t>(indexOfSection(section));
+    m_place = static_cast<std::size_t>(section->indexOfObject(chart));
+    if (m_targetIndex == RDObjectLocator::none)
+        m_targetIndex = m_sectionIndex;
+    RDSection* target = getSectionAt(m_targetIndex);
+    if (!target)
+        return Status::notSupported;
+    if (target == section)
+        return Status::ok;
+    RDReportDocument& document = getReportDocument();
+    m_sectionMove = std::make_unique<RDAnalysisMoveCommand>(document, *chart, *target);
+    RETURN_IF_ERROR(m_sectionMove->prepare());
+    RETURN_IF_ERROR(RDFormatSectionCommand::switchOn(document, *target, &RDSectionOptions::showArea, true, m_showArea));
+    return RDFormatSectionCommand::switchOn(document, *target, &RDSectionOptions::visible, false, m_areaVisible);
+}
+
+Status CSChartObjectCommand::carry(RDSection& from, RDSection& to, std::size_t place)
+{
+    RDChartObject* chart = getChart();
+    if (!chart)
+        return Status::notSupported;
+    std::unique_ptr<RDReportObject> taken = from.removeObject(*chart);
+    if (!taken)
+        return Status::notSupported;
+    RDReportObject& placed = to.insertObject(std::move(taken), place);
+    relocate(placed);
+    CSSnapshotChangeData record(placed);
+    getReportDocument().updateViews(ViewHint::objectContent, &record);
+    return Status::ok;
+}
+
 Status CSChartObjectCommand::execute()
 {
-    return trade(false, true);
+    RETURN_IF_ERROR(trade(false, true));
+    RDSection* section = getSectionAt(m_sectionIndex);
+    RDSection* target = getSectionAt(m_targetIndex);
+    if (!section || !target)
+        return Status::notSupported;
+    if (section != target) {
+        // The instances are kept while the chart still stands where they were drawn.
+        if (m_sectionMove)
+            RETURN_IF_ERROR(m_sectionMove->execute());
+        RETURN_IF_ERROR(carry(*section, *target, target->getObjectCount()));
+    }
+    RETURN_IF_ERROR(runIfThere(m_showArea, &RDFormatSectionCommand::execute));
+    return runIfThere(m_areaVisible, &RDFormatSectionCommand::execute);
 }
 
 Status CSChartObjectCommand::undo()
 {
-    return trade(true, false);
+    RETURN_IF_ERROR(trade(true, false));
+    RDSection* section = getSectionAt(m_sectionIndex);
+    RDSection* target = getSectionAt(m_targetIndex);
+    if (!section || !target)
+        return Status::notSupported;
+    if (section != target)
+        RETURN_IF_ERROR(carry(*target, *section, m_place));
+    RETURN_IF_ERROR(runIfThere(m_areaVisible, &RDFormatSectionCommand::undo));
+    RETURN_IF_ERROR(runIfThere(m_showArea, &RDFormatSectionCommand::undo));
+    // Its status is not used: the chart is home whatever its instances do.
+    if (m_sectionMove)
+        ignoreStatus(m_sectionMove->undo());
+    return Status::ok;
 }
 
 // Formatting
 
 CSFormatChartCommand::CSFormatChartCommand(RDReportDocument& document, const RDChartObject& chart,
-                                           std::unique_ptr<RDChartStyle> style)
-    : CSChartObjectCommand(document, ChartCommandText::formatChart, chart), m_style(std::move(style))
+                                           std::unique_ptr<RDChartStyle> style, const RDSection* target)
+    : CSChartObjectCommand(document, ChartCommandText::formatChart, chart, target), m_style(std::move(style))
 {}
 
 CSFormatChartCommand::~CSFormatChartCommand() = default;
@@ -177,7 +245,7 @@ Status CSFormatChartCommand::prepare()
     if (!saveSnapshot([&](CSArchive& archive) { return m_style->store(archive); }, m_after))
         return Status::memoryFull;
     m_style.reset();
-    return Status::ok;
+    return CSChartObjectCommand::prepare();
 }
 
 Status CSFormatChartCommand::applyStyle(HeapSnapshot& snapshot)

@@ -10,6 +10,10 @@
 // instances; undo reads that back and keeps the definition without them. Whatever a command on the chart changes in
 // its definition is so given back by the next undo.
 //
+// A command on one chart may also take it into another section, which is then made to show its area and the area
+// visible; the chart's per-group instances go with it by a move of their own, which undo takes back after the chart is
+// home again.
+//
 // Formatting keeps the chart's style before and after in their archive form, never as live styles, and each do, undo
 // and redo gives the chart a fresh style read from those bytes: what an undo leaves is the style as it was written
 // before the command, graph and all.
@@ -32,6 +36,7 @@ namespace zentyr {
 
 class RDChartDefinition;
 class RDChartObject;
+class RDAnalysisMoveCommand;
 class RDChartStyle;
 class RDCrossTabObject;
 class RDFormatSectionCommand;
@@ -69,9 +74,12 @@ class CSChartObjectCommand : public RDObjectCommand
     DECLARE_CLASS(CSChartObjectCommand, RDObjectCommand)
 
 public:
-    CSChartObjectCommand(RDReportDocument& document, StringId name, const RDChartObject& chart);
+    /// A target other than the chart's own section takes the chart there, after the other objects of that section.
+    CSChartObjectCommand(RDReportDocument& document, StringId name, const RDChartObject& chart,
+                         const RDSection* target = nullptr);
     ~CSChartObjectCommand() override;
 
+    Status prepare() override;
     Status execute() override;
     Status undo() override;
 
@@ -81,8 +89,17 @@ protected:
 private:
     /// Reads the held snapshot into the chart, if one is held, and then keeps the chart's definition anew.
     Status trade(bool readInstances, bool writeInstances);
+    /// Takes the chart out of its section and puts it into the other at that place in its list, telling the views.
+    Status carry(RDSection& from, RDSection& to, std::size_t place);
 
     GlobalSnapshot m_snapshot;
+    /// The chart's section, and its place among that section's objects, before the command.
+    std::uint16_t m_sectionIndex = RDObjectLocator::none;
+    std::size_t m_place = 0;
+    std::uint16_t m_targetIndex = RDObjectLocator::none;
+    std::unique_ptr<RDAnalysisMoveCommand> m_sectionMove;
+    std::unique_ptr<RDFormatSectionCommand> m_showArea;
+    std::unique_ptr<RDFormatSectionCommand> m_areaVisible;
 };
 
 /// "Format Chart".
@@ -91,7 +108,8 @@ class CSFormatChartCommand final : public CSChartObjectCommand
     DECLARE_CLASS(CSFormatChartCommand, CSChartObjectCommand)
 
 public:
-    CSFormatChartCommand(RDReportDocument& document, const RDChartObject& chart, std::unique_ptr<RDChartStyle> style);
+    CSFormatChartCommand(RDReportDocument& document, const RDChartObject& chart, std::unique_ptr<RDChartStyle> style,
+                         const RDSection* target = nullptr);
     ~CSFormatChartCommand() override;
 
     bool canUndo() const override { return true; }

@@ -2,8 +2,13 @@
 // before the command, and a redo gives back what the command made.
 
 #include "designer/commands/ChartCommands.h"
+#include "document/RDReportDocument.h"
+#include "framework/ResourceStrings.h"
+#include "interfaces/ChartInterface.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSectionOptions.h"
+#include "model/chart/ChartSelection.h"
+#include "model/groups/RDGroupAreaPair.h"
 #include "tests/designer/commands/ChartCommandFixture.h"
 #include "tests/model/chart/ChartFixture.h"
 
@@ -105,6 +110,68 @@ TEST_F(ChartCommands, InsertShowsTheSectionAndItsAreaAndUndoHidesThemAgain)
     EXPECT_EQ(FakeChartGraphs::graphOf(again->getChartStyle()->getGraph()).content, "bars");
     EXPECT_TRUE(reportHeader.getSectionOptions().showArea);
     EXPECT_TRUE(reportHeader.getArea()->getOptions().visible);
+}
+
+TEST_F(ChartCommands, FormatCanTakeTheChartIntoAnotherSectionWhichItShowsAndUndoBringsItHome)
+{
+    // The chart stands between the cross-tab and a text, and goes into the hidden report footer.
+    RDChartObject& chart = placeChart("bars", 0);
+    placeText(reportHeader, L"after the chart");
+    RDSectionOptions hidden = reportFooter.getSectionOptions();
+    hidden.showArea = false;
+    reportFooter.setSectionOptions(hidden);
+    reportFooter.getArea()->getOptions().visible = false;
+    ASSERT_EQ(reportHeader.indexOfObject(&chart), 1);
+
+    const std::vector<std::byte> after =
+        performAndCheck(std::make_unique<CSFormatChartCommand>(document, chart, makeStyle("a pie", 30), &reportFooter));
+    RDChartObject* moved = chartIn(reportFooter);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(chartIn(reportHeader), nullptr);
+    EXPECT_EQ(moved->getChartStyle()->look().subtype, 30);
+    EXPECT_TRUE(reportFooter.getSectionOptions().showArea);
+    EXPECT_TRUE(reportFooter.getArea()->getOptions().visible);
+
+    ASSERT_OK(history().undo());
+    ASSERT_NE(chartIn(reportHeader), nullptr);
+    EXPECT_EQ(reportHeader.indexOfObject(chartIn(reportHeader)), 1) << "back at its place among the objects";
+    EXPECT_FALSE(reportFooter.getSectionOptions().showArea);
+    EXPECT_FALSE(reportFooter.getArea()->getOptions().visible);
+    ASSERT_OK(history().redo());
+    EXPECT_TRUE(saved() == after) << "a second redo left a difference: " << difference(saved(), after);
+}
+
+TEST_F(ChartCommands, AChartOfAGroupMovedIntoTheReportFooterDrawsFromItsGroupAgainAfterUndo)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    RDSection& groupHeader = *group.getArea(true)->getSection(0);
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDChartObject& chart = report.place(
+        std::make_unique<RDChartObject>(groupHeader, makeDefinition(crossTab, makeStyle("bars", 0)).release()),
+        groupHeader);
+    const std::int16_t level = chart.getAreaPairGroupNumber();
+    performAndCheck(std::make_unique<CSFormatChartCommand>(document, chart, makeStyle("lines", 10), &reportFooter));
+    ASSERT_NE(chartIn(reportFooter), nullptr);
+    ASSERT_OK(history().undo());
+    ASSERT_NE(chartIn(groupHeader), nullptr);
+    EXPECT_EQ(chartIn(groupHeader)->getAreaPairGroupNumber(), level);
+}
+
+TEST_F(ChartCommands, TheDocumentHandsOutOneChartInterfaceOverTheChartLibrary)
+{
+    IChartInterface* charts = document.getChartInterface();
+    ASSERT_NE(charts, nullptr);
+    EXPECT_EQ(document.getChartInterface(), charts) << "made once, on first use";
+    void* out = nullptr;
+    ASSERT_EQ(charts->QueryInterface(IID_IChartInterface, &out), S_OK);
+    EXPECT_EQ(out, charts);
+    charts->Release();
+    long available = 0, reserved = -1;
+    ASSERT_EQ(charts->IsLibraryAvailable(&available, &reserved), S_OK);
+    EXPECT_EQ(available, 1);
+    EXPECT_NE(RDReportDocument::create()->getChartInterface(), charts) << "each document has its own";
+    // The pointer over a movable selection is the server's own.
+    EXPECT_NE(LoadCursorW(resourceModule(), MAKEINTRESOURCEW(ChartSelection::moveCursorResource)), nullptr);
 }
 
 class InsertChartByExpert : public ChartCommands

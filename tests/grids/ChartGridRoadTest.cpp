@@ -717,6 +717,75 @@ TEST_F(ChartGridRoad, AMapOfTheSecondGroupAloneInTheReportHeaderTakesEveryGroupO
     EXPECT_TRUE(judged);
 }
 
+/// A map grouped by region and then by product is grouped on two levels: its regions are the report's regions, its
+/// value columns their products. The grid derived from it keeps the regions, each with the sum of its products as
+/// its one value and the products that hold a sum as the regions to combine, as SQL's GROUP BY gives them; a map of
+/// one condition is not grouped on levels.
+TEST_F(ChartGridRoad, AMapGroupedOnTwoLevelsDerivesOneRegionForEachFirstLevelValue)
+{
+    makeOrders(300, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    RDGroupAreaPair& products = live.addGroup(live.column(L"Orders.Product"));
+    RDSection& header = live.section(AreaPairKind::report, true);
+    std::vector<RDMapObject*> maps;
+    // Each grid sums the amounts at its innermost condition's group.
+    for (RDGroupAreaPair* innermost : {&products, live->getGroupAreaPair(0)}) {
+        auto grid = std::make_unique<RDGroupValueGridDefinition>(&live.definition());
+        ASSERT_OK(grid->addCondition(live->getGroupAreaPair(0)->getGroupOptions()));
+        if (innermost == &products)
+            ASSERT_OK(grid->addCondition(products.getGroupOptions()));
+        RDSummaryFieldDefinition* sum = nullptr;
+        ASSERT_OK(live->getFieldManager()->getSummaryField(
+            {.areaPair = innermost, .field = &live.column(L"Orders.Cents")}, sum));
+        grid->addSummaryField(sum);
+        auto* definition =
+            new RDMapDefinition(&live.definition(), std::move(grid), &live.column(L"Orders.Region"), new RDMapStyle);
+        maps.push_back(&live.place(std::make_unique<RDMapObject>(header, definition), header));
+        maps.back()->setAreaPair(header.getAreaPair());
+    }
+
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    RDFieldDefinition* regionField = reportCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
+    bool judged = false;
+    walkRegions(*dataSource, *regionField, [&](DSRecordWindow& window, const std::string&, bool isFirst, bool) {
+        if (!isFirst)
+            return;
+        RefPtr<DSValueGrid> twoLevels, oneLevel;
+        ASSERT_OK(dataSource->getValueGrid(window, *maps[0], twoLevels));
+        ASSERT_OK(dataSource->getValueGrid(window, *maps[1], oneLevel));
+        const auto* grid = dynamic_cast<const DSMapValueGrid*>(twoLevels.get());
+        const auto* single = dynamic_cast<const DSMapValueGrid*>(oneLevel.get());
+        ASSERT_NE(grid, nullptr);
+        ASSERT_NE(single, nullptr);
+        EXPECT_TRUE(grid->hasLevels());
+        EXPECT_FALSE(single->hasLevels());
+        const RefPtr<DSMapValueGrid> derived = grid->deriveGrid();
+        ASSERT_EQ(derived->getRowCount(), grid->getRowCount());
+        std::vector<std::string> combined, sums;
+        for (std::int32_t region = 0; region < derived->getRowCount(); ++region) {
+            const std::string name = toUtf8(derived->getColumnLabel(region));
+            for (const std::wstring& part : derived->getNamesToCombine(region))
+                combined.push_back(name + "|" + toUtf8(part));
+            sums.push_back(name + "|" + std::to_string(std::llround(derived->getCellNumber(region, 0))));
+        }
+        for (auto* rows : {&combined, &sums})
+            std::ranges::sort(*rows);
+        TextRows expectedCombined = sales.rows("SELECT coalesce(Region, '') || '|' || coalesce(Product, '') FROM Sales "
+                                               "GROUP BY Region, Product HAVING count(Cents) > 0");
+        TextRows expectedSums =
+            sales.rows("SELECT coalesce(Region, '') || '|' || sum(Cents) FROM Sales GROUP BY Region");
+        for (auto* rows : {&expectedCombined, &expectedSums})
+            std::ranges::sort(*rows);
+        EXPECT_EQ(combined, expectedCombined);
+        EXPECT_EQ(sums, expectedSums);
+        judged = true;
+    });
+    EXPECT_TRUE(judged);
+}
+
 /// The page of a drill-down view into one region shows that region's charts and map: the view's records, numbered from
 /// the group's first, are taken to the records read, so that its chart of the region's products, of the details by the
 /// region's own conditions and of its records, and its map of the region's products, show what SQL gives for that

@@ -378,6 +378,36 @@ protected:
         const auto atGroup = std::ranges::count_if(chartCases, [](const ChartCase& each) { return each.atGroup; });
         return static_cast<int>(std::size(chartCases) - atGroup) + static_cast<int>(atGroup) * groupCount();
     }
+
+    /// A map of `grid` in the report's header, its regions named by `regions`.
+    static RDMapObject* placeHeaderMap(TestReport& report, std::unique_ptr<RDGroupValueGridDefinition> grid,
+                                       RDFieldDefinition& regions)
+    {
+        RDSection& header = report.section(AreaPairKind::report, true);
+        auto* definition = new RDMapDefinition(&report.definition(), std::move(grid), &regions, new RDMapStyle);
+        RDMapObject* map = &report.place(std::make_unique<RDMapObject>(header, definition), header);
+        map->setAreaPair(header.getAreaPair());
+        return map;
+    }
+
+    /// Runs the report and gives `visit` its data source and the window at the first record of each region; fails
+    /// unless one was visited.
+    template <typename Visit>
+    void atEachRegionsFirstRecord(TestReport& report, Visit visit)
+    {
+        DSDataSource* dataSource = dataSourceOf(*report.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        RDFieldDefinition* regionField = reportCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
+        bool visited = false;
+        walkRegions(*dataSource, *regionField, [&](DSRecordWindow& window, const std::string&, bool isFirst, bool) {
+            if (!isFirst)
+                return;
+            visited = true;
+            visit(*dataSource, window);
+        });
+        EXPECT_TRUE(visited);
+    }
 };
 
 TEST_F(ChartGridRoad, EveryChartAndMapShowsTheGroupByOfItsCrossTabLiveAndFromTheSavedFile)
@@ -680,23 +710,11 @@ TEST_F(ChartGridRoad, AMapOfTheSecondGroupAloneInTheReportHeaderTakesEveryGroupO
     auto asRead = std::make_unique<RDGroupValueGridDefinition>(&live.definition());
     ASSERT_OK(asRead->addCondition(live->getGroupAreaPair(0)->getGroupOptions()));
     asRead->addSummaryField(sum);
-    RDSection& header = live.section(AreaPairKind::report, true);
     std::vector<RDMapObject*> maps;
-    for (auto* grid : {&byProduct, &asRead}) {
-        auto* definition =
-            new RDMapDefinition(&live.definition(), std::move(*grid), &live.column(L"Orders.Product"), new RDMapStyle);
-        maps.push_back(&live.place(std::make_unique<RDMapObject>(header, definition), header));
-        maps.back()->setAreaPair(header.getAreaPair());
-    }
+    for (auto* grid : {&byProduct, &asRead})
+        maps.push_back(placeHeaderMap(live, std::move(*grid), live.column(L"Orders.Product")));
 
-    DSDataSource* dataSource = dataSourceOf(*live.document, false);
-    ASSERT_NE(dataSource, nullptr);
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-    RDFieldDefinition* regionField = reportCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
-    bool judged = false;
-    walkRegions(*dataSource, *regionField, [&](DSRecordWindow& window, const std::string&, bool isFirst, bool) {
-        if (!isFirst)
-            return;
+    atEachRegionsFirstRecord(live, [&](DSDataSource& dataSource, DSRecordWindow& window) {
         TextRows expectedCells = sales.rows("SELECT coalesce(Product, '') || '||' || sum(Cents) FROM Sales GROUP BY "
                                             "Region, Product HAVING count(Cents) > 0");
         TextRows expectedCategories = sales.rows("SELECT coalesce(Product, '') FROM Sales GROUP BY Region, Product");
@@ -704,7 +722,7 @@ TEST_F(ChartGridRoad, AMapOfTheSecondGroupAloneInTheReportHeaderTakesEveryGroupO
         std::ranges::sort(expectedCategories);
         for (std::size_t m = 0; m < maps.size(); ++m) {
             RefPtr<DSValueGrid> grid;
-            ASSERT_OK(dataSource->getValueGrid(window, *maps[m], grid));
+            ASSERT_OK(dataSource.getValueGrid(window, *maps[m], grid));
             const auto* values = dynamic_cast<const DSGridValueBase*>(grid.get());
             ASSERT_NE(values, nullptr);
             auto [cells, categories] = shown(*values);
@@ -712,9 +730,7 @@ TEST_F(ChartGridRoad, AMapOfTheSecondGroupAloneInTheReportHeaderTakesEveryGroupO
             EXPECT_EQ(cells, expectedCells) << m;
             EXPECT_EQ(categories, expectedCategories) << m;
         }
-        judged = true;
     });
-    EXPECT_TRUE(judged);
 }
 
 /// A map grouped by region and then by product is grouped on two levels: its regions are the report's regions, its
@@ -727,7 +743,6 @@ TEST_F(ChartGridRoad, AMapGroupedOnTwoLevelsDerivesOneRegionForEachFirstLevelVal
     TestReport live;
     ASSERT_NO_FATAL_FAILURE(build(live));
     RDGroupAreaPair& products = live.addGroup(live.column(L"Orders.Product"));
-    RDSection& header = live.section(AreaPairKind::report, true);
     std::vector<RDMapObject*> maps;
     // Each grid sums the amounts at its innermost condition's group.
     for (RDGroupAreaPair* innermost : {&products, live->getGroupAreaPair(0)}) {
@@ -739,23 +754,13 @@ TEST_F(ChartGridRoad, AMapGroupedOnTwoLevelsDerivesOneRegionForEachFirstLevelVal
         ASSERT_OK(live->getFieldManager()->getSummaryField(
             {.areaPair = innermost, .field = &live.column(L"Orders.Cents")}, sum));
         grid->addSummaryField(sum);
-        auto* definition =
-            new RDMapDefinition(&live.definition(), std::move(grid), &live.column(L"Orders.Region"), new RDMapStyle);
-        maps.push_back(&live.place(std::make_unique<RDMapObject>(header, definition), header));
-        maps.back()->setAreaPair(header.getAreaPair());
+        maps.push_back(placeHeaderMap(live, std::move(grid), live.column(L"Orders.Region")));
     }
 
-    DSDataSource* dataSource = dataSourceOf(*live.document, false);
-    ASSERT_NE(dataSource, nullptr);
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-    RDFieldDefinition* regionField = reportCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
-    bool judged = false;
-    walkRegions(*dataSource, *regionField, [&](DSRecordWindow& window, const std::string&, bool isFirst, bool) {
-        if (!isFirst)
-            return;
+    atEachRegionsFirstRecord(live, [&](DSDataSource& dataSource, DSRecordWindow& window) {
         RefPtr<DSValueGrid> twoLevels, oneLevel;
-        ASSERT_OK(dataSource->getValueGrid(window, *maps[0], twoLevels));
-        ASSERT_OK(dataSource->getValueGrid(window, *maps[1], oneLevel));
+        ASSERT_OK(dataSource.getValueGrid(window, *maps[0], twoLevels));
+        ASSERT_OK(dataSource.getValueGrid(window, *maps[1], oneLevel));
         const auto* grid = dynamic_cast<const DSMapValueGrid*>(twoLevels.get());
         const auto* single = dynamic_cast<const DSMapValueGrid*>(oneLevel.get());
         ASSERT_NE(grid, nullptr);
@@ -781,9 +786,7 @@ TEST_F(ChartGridRoad, AMapGroupedOnTwoLevelsDerivesOneRegionForEachFirstLevelVal
             std::ranges::sort(*rows);
         EXPECT_EQ(combined, expectedCombined);
         EXPECT_EQ(sums, expectedSums);
-        judged = true;
     });
-    EXPECT_TRUE(judged);
 }
 
 /// The page of a drill-down view into one region shows that region's charts and map: the view's records, numbered from

@@ -17,7 +17,8 @@ charts_by_year.pdf, over the made-up table of yearly sales:
   figure its sum and standing in its part's middle, as far up as the sums below it and half its own put it on the
   value axis.
 - "Monthly sales": a point for each month with its sum as its figure, each figure as high above the others as the
-  value axis says its sum is.
+  value axis says its sum is, and each point, read from the page drawn at 288 dots an inch, as high as the value axis
+  puts its sum, within a point and a half.
 - "Risers by year": the years along its floor, the regions into its depth, its value axis reaching the largest sum.
 qpdf must find nothing wrong with either PDF.
 """
@@ -70,6 +71,20 @@ def words_of(pdf):
 
 DOTS_PER_INCH = 288
 DOT = 72 / DOTS_PER_INCH
+
+
+def picture_of(pdf, page=1):
+    """A page drawn at DOTS_PER_INCH, as the colour of a dot (x, y) and the page's size in dots."""
+    picture = subprocess.run(["pdftoppm", "-r", str(DOTS_PER_INCH), "-f", str(page), "-l", str(page), str(pdf)],
+                             capture_output=True, check=True).stdout
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", picture)
+    width, height, start = int(header.group(1)), int(header.group(2)), header.end()
+
+    def colour(x, y):
+        at = start + 3 * (y * width + x)
+        return tuple(picture[at:at + 3])
+
+    return colour, width, height
 
 
 def bar_heights(pdf, left, right, base):
@@ -194,7 +209,7 @@ def main(folder):
     made_up = sqlite3.connect(folder / "yearly.db")
     pages = pages_of(yearly)
     check_stacked(pages, made_up)
-    check_months(pages, made_up)
+    check_months(pages, made_up, yearly)
     check_risers(pages, made_up)
     print(f"The bar chart's {len(expected)} bars, their names, values and value axis, the pie's shares, the scatter's "
           "axes, each region's chart of its customers, the stacked bars, the months' line and the 3D risers agree "
@@ -326,7 +341,7 @@ def check_stacked(pages, connection):
             below += total
 
 
-def check_months(pages, connection):
+def check_months(pages, connection, pdf):
     words = chart_words(pages, "Monthly")
     axis = value_axis(words)
     zero_y = axis[-1][0]
@@ -350,6 +365,25 @@ def check_months(pages, connection):
         if abs((first_y - y) - float(total - first) * scale) > 1.5:
             fail(f"the point of {total} stands {first_y - y:.1f} points above that of {first}, not "
                  f"{float(total - first) * scale:.1f}")
+    # Each point, above its month's name, as high as the value axis puts its sum: the line passes through the point,
+    # so the column of dots at the month's name crosses the line's colour about the point's middle.
+    page = next(index for index, page in enumerate(pages) if any(word[4] == "Monthly" for word in page)) + 1
+    colour, _, _ = picture_of(pdf, page)
+    top = int(axis[0][0] / DOT) - 20
+    for label, (month, total) in zip(labels, months):
+        x = round(middle(label)[0] / DOT)
+        dots = [y for y in range(top, int(zero_y / DOT)) if max(colour(x, y)) - min(colour(x, y)) > 40]
+        if not dots:
+            fail(f"the line has no point above the month {month}")
+        # The figure above the point is black: the line's dots are the lowest run of coloured ones.
+        run = [dots[-1]]
+        while len(run) < len(dots) and dots[-len(run) - 1] == run[-1] - 1:
+            run.append(dots[-len(run) - 1])
+        y = (min(run) + max(run) + 1) / 2 * DOT
+        wanted = zero_y - float(total) * scale
+        if abs(y - wanted) > 1.5:
+            fail(f"the point of month {month} stands at {y:.1f}, not at {wanted:.1f} where the value axis puts its "
+                 f"sum {total}")
 
 
 def check_risers(pages, connection):

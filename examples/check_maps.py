@@ -1,13 +1,18 @@
 """Judges the maps of examples/maps.vbs by SQL: in out/maps.pdf, the world map of the shipments' sums by country and
 the map of the United States by state, each in five equal ranges from the least sum to the greatest.
-usage: check_maps.py FOLDER   (the folder holds sales.db, maps.pdf and maps_html/)
+usage: check_maps.py FOLDER LAYERS   (FOLDER holds sales.db, maps.pdf and maps_html/; LAYERS the map control's
+World Countries.zml and US States.zml)
 
 Each legend must list SQL's ranges, greatest first, each with the number of regions whose sum falls in it, and each
-map, drawn at 100 dots an inch, must show the colour of every range that holds a region and of no other. The HTML page
-shows both maps as pictures.
+map, drawn at 100 dots an inch, must show the colour of every range that holds a region and of no other. Each region
+with a sum must be drawn in its range's colour: the map's degrees are placed on the page by the outermost dots of the
+ranges' colours and the outermost parts of the regions with sums, and each region is looked at in the middle of the
+deepest point of its largest part (a region may cross the date line, so the middle of its bounds may lie in the
+sea). The HTML page shows both maps as pictures.
 """
 import re
 import sqlite3
+import struct
 import subprocess
 import sys
 from pathlib import Path
@@ -19,10 +24,112 @@ LOW, HIGH = (255, 240, 160), (120, 0, 40)
 DOTS_PER_INCH = 100
 DOT = 72 / DOTS_PER_INCH
 MAPS = [
-    # The last word of the legend's title, the SQL of the regions' sums.
-    ("country", "SELECT Country, sum(Amount) FROM Shipments GROUP BY Country"),
-    ("state", "SELECT State, sum(Amount) FROM Shipments WHERE State IS NOT NULL GROUP BY State"),
+    # The last word of the legend's title, the SQL of the regions' sums, the layer of its regions.
+    ("country", "SELECT Country, sum(Amount) FROM Shipments GROUP BY Country", "World Countries.zml"),
+    ("state", "SELECT State, sum(Amount) FROM Shipments WHERE State IS NOT NULL GROUP BY State", "US States.zml"),
 ]
+# A region is looked at where its outline is this many dots away, so that the outline and a dot's error in placing it
+# leave its fill.
+LOOKED_AT_LEAST = 3
+
+
+def read_layer(path):
+    """The regions of a layer file, each a list of parts, each a list of (longitude, latitude)."""
+    data = Path(path).read_bytes()
+    if data[:8] != b"ZMAPLAYR":
+        fail(f"{path} is not a layer file")
+    at = 8
+    _, length = struct.unpack_from("<IH", data, at)
+    at += 6 + length
+    (count,) = struct.unpack_from("<I", data, at)
+    at += 4
+    regions = {}
+    for _ in range(count):
+        (length,) = struct.unpack_from("<H", data, at)
+        name = data[at + 2:at + 2 + length].decode("utf-8")
+        at += 2 + length
+        (part_count,) = struct.unpack_from("<I", data, at)
+        at += 4
+        parts = []
+        for _ in range(part_count):
+            (points,) = struct.unpack_from("<I", data, at)
+            values = struct.unpack_from(f"<{2 * points}f", data, at + 4)
+            at += 4 + 8 * points
+            parts.append(list(zip(values[0::2], values[1::2])))
+        regions[name] = parts
+    return regions
+
+
+def area(part):
+    return abs(sum(x1 * y2 - x2 * y1 for (x1, y1), (x2, y2) in zip(part, part[1:] + part[:1]))) / 2
+
+
+def crossings(part, along, at):
+    """Where the part's outline crosses a parallel (along 1: the latitude `at`) or a meridian (along 0), in order."""
+    across = 1 - along
+    return sorted(a[across] + (at - a[along]) * (b[across] - a[across]) / (b[along] - a[along])
+                  for a, b in zip(part, part[1:] + part[:1]) if (a[along] <= at) != (b[along] <= at))
+
+
+def deepest_point(part):
+    """A longitude and latitude well inside the part, and the degrees from it to the part's outline along its
+    parallel and its meridian, the nearer of them: the middles of the stretches inside along 40 parallels are tried,
+    each with the stretch along its meridian."""
+    south, north = min(y for _, y in part), max(y for _, y in part)
+    best = (0.0, 0.0, 0.0)
+    for step in range(1, 40):
+        # Off the grid's lines, so that no corner lies on the parallel or the meridian.
+        y = south + (north - south) * step / 40 + 1e-4
+        across = crossings(part, 1, y)
+        for west, east in zip(across[0::2], across[1::2]):
+            x = (west + east) / 2 + 1e-4
+            down = crossings(part, 0, x)
+            for low, high in zip(down[0::2], down[1::2]):
+                if low <= y <= high:
+                    depth = min(x - west, east - x, y - low, high - y)
+                    if depth > best[2]:
+                        best = (x, y, depth)
+    return best
+
+
+def place_map(regions, parts, colours, colour, left, right, top, bottom):
+    """The page's dot for a longitude and latitude, and the dots a degree. A map whose whole layer is in view is placed
+    by its outlines' outermost dots, which are the outermost parts of all regions; one whose view is narrowed to its
+    data, by the outermost dots in the ranges' colours, the outermost parts of the regions with sums, leaving out
+    parts too small to show their fill once the scale is known. The whole layer is in view when its placing puts the
+    regions with sums where the ranges' colours are, within a few dots. The dots a degree across and down agree."""
+    def extent(dots):
+        if not dots:
+            fail("a map shows none of its ranges' colours")
+        return (min(x for x, _ in dots), max(x for x, _ in dots) + 1, min(y for _, y in dots),
+                max(y for _, y in dots) + 1)
+
+    def degrees(shown):
+        return (min(x for p in shown for x, _ in p), max(x for p in shown for x, _ in p),
+                min(y for p in shown for _, y in p), max(y for p in shown for _, y in p))
+
+    def fill_shown(across, down):
+        return [p for p in parts if (max(x for x, _ in p) - min(x for x, _ in p)) * across >= 3
+                and (max(y for _, y in p) - min(y for _, y in p)) * down >= 3] or parts
+
+    area_dots = [(x, y) for y in range(top, bottom) for x in range(left, right)]
+    data = extent([dot for dot in area_dots if colour(*dot) in colours])
+    x0, x1, y0, y1 = extent([dot for dot in area_dots if colour(*dot) != (255, 255, 255)])
+    west, east, south, north = degrees([part for region in regions.values() for part in region])
+    across, down = (x1 - x0) / (east - west), (y1 - y0) / (north - south)
+    data_west, data_east, data_south, data_north = degrees(fill_shown(across, down))
+    placed = (x0 + (data_west - west) * across, x0 + (data_east - west) * across, y0 + (north - data_north) * down,
+              y0 + (north - data_south) * down)
+    if any(abs(a - b) > 8 for a, b in zip(placed, data)):
+        x0, x1, y0, y1 = data
+        shown = parts
+        for _ in range(3):
+            west, east, south, north = degrees(shown)
+            across, down = (x1 - x0) / (east - west), (y1 - y0) / (north - south)
+            shown = fill_shown(across, down)
+    if abs(across - down) > 0.03 * across:
+        fail(f"a map is drawn {across:.3f} dots a degree across but {down:.3f} down")
+    return lambda lon, lat: (x0 + (lon - west) * across, y0 + (north - lat) * down), across
 
 
 def ranges_of(sums):
@@ -51,7 +158,7 @@ def picture_of(pdf):
     return lambda x, y: tuple(picture[start + 3 * (y * width + x):start + 3 * (y * width + x) + 3]), width, height
 
 
-def check_map(name, sums, words, colour, top, bottom):
+def check_map(name, sums, regions, words, colour, top, bottom):
     bounds, colours = ranges_of(sums)
     # The legend, greatest range first, between its title and the next map.
     title = next((w for w in words if w[4] == "Sales" and w[0] > 200 and top <= w[1] < bottom), None)
@@ -81,11 +188,32 @@ def check_map(name, sums, words, colour, top, bottom):
             fail(f"the map by {name} {'shows' if range_colour in shown else 'lacks'} the colour {range_colour} of "
                  f"the range {number_text(bounds[index])} to {number_text(bounds[index + 1])}, which holds "
                  f"{counts[index]} regions")
-    return len(sums)
+
+    # Each region with a sum, in its range's colour.
+    missing = sorted(region for region in sums if region not in regions)
+    if missing:
+        fail(f"the map by {name} has no region named {missing}")
+    parts = [part for region in sums for part in regions[region]]
+    place, across = place_map(regions, parts, set(colours), colour, 0, right, rows.start, rows.stop)
+    looked_at = 0
+    for region, value in sorted(sums.items()):
+        lon, lat, depth = deepest_point(max(regions[region], key=area))
+        if depth * across < LOOKED_AT_LEAST:
+            continue
+        x, y = place(lon, lat)
+        wanted = colours[range_of(bounds, value)]
+        seen = colour(round(x), round(y))
+        if seen != wanted:
+            fail(f"the map by {name} draws {region} (sum {number_text(value)}) in {seen} at "
+                 f"({round(x)}, {round(y)}); its range's colour is {wanted}")
+        looked_at += 1
+    if looked_at < len(sums) // 2:
+        fail(f"the map by {name} shows only {looked_at} of its {len(sums)} regions large enough to be looked at")
+    return looked_at, len(sums)
 
 
-def main(folder):
-    folder = Path(folder)
+def main(folder, layers):
+    folder, layers = Path(folder), Path(layers)
     pdf = folder / "maps.pdf"
     check_whole(pdf)
     connection = sqlite3.connect(folder / "sales.db")
@@ -96,18 +224,18 @@ def main(folder):
     if len(tops) != 2:
         fail(f"the page shows {len(tops)} legends, not 2")
     checked = []
-    for (name, sql), top, bottom in zip(MAPS, tops, tops[1:] + [height * DOT]):
+    for (name, sql, layer), top, bottom in zip(MAPS, tops, tops[1:] + [height * DOT]):
         sums = {region: float(total) for region, total in connection.execute(sql)}
-        checked.append(check_map(name, sums, words, colour, top - 10, bottom - 10))
+        checked.append(check_map(name, sums, read_layer(layers / layer), words, colour, top - 10, bottom - 10))
 
     # The HTML page of the report saved with its records shows both maps as pictures.
     html = (folder / "maps_html" / "page-1.html").read_text(encoding="utf-8", errors="replace")
     pictures = re.findall(r"<img\b[^>]*>", html, re.IGNORECASE)
     if len(pictures) < 2:
         fail(f"the HTML page shows {len(pictures)} pictures, not the 2 maps")
-    print(f"The maps agree with the database: the legends and colours of {checked[0]} countries' and {checked[1]} "
-          "states' ranges.")
+    print(f"The maps agree with the database: the legends and ranges' colours of {checked[0][1]} countries and "
+          f"{checked[1][1]} states, and the colour of {checked[0][0]} countries and {checked[1][0]} states each.")
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1], sys.argv[2])

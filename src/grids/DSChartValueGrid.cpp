@@ -939,6 +939,41 @@ Status DSMapValueGrid::readOpening(CSRecordStream& stream)
     return stream.readRecord(mapSecondRecord);
 }
 
+bool DSMapValueGrid::hasLevels() const
+{
+    const auto* definition = dynamic_cast<const RDGroupValueGridDefinition*>(
+        getAnalysisObject() ? getAnalysisObject()->getValueGridDefinition() : nullptr);
+    return definition && definition->getConditionCount() >= 2;
+}
+
+RefPtr<DSMapValueGrid> DSMapValueGrid::deriveGrid() const
+{
+    RefPtr<DSMapValueGrid> derived = create(getAnalysisObject());
+    derived->m_rowLabels.push_back(getRowLabel(0));
+    for (std::int32_t region = 0; region < getRowCount(); ++region) {
+        derived->m_columnLabels.push_back(getColumnLabel(region));
+        std::vector<std::wstring> names;
+        double sum = 0;
+        for (std::int32_t column = 0; column < getColumnCount(); ++column)
+            if (hasCellNumber(region, column)) {
+                names.push_back(getRowLabel(column));
+                sum += getCellNumber(region, column);
+            }
+        if (!names.empty())
+            derived->addNumberAt(region, 0, 0, sum);
+        derived->m_namesToCombine.push_back(std::move(names));
+    }
+    return derived;
+}
+
+const std::vector<std::wstring>& DSMapValueGrid::getNamesToCombine(std::int32_t row) const
+{
+    static const std::vector<std::wstring> none;
+    return row >= 0 && static_cast<std::size_t>(row) < m_namesToCombine.size()
+               ? m_namesToCombine[static_cast<std::size_t>(row)]
+               : none;
+}
+
 bool DSMapValueGrid::hasOnlyInGroups() const
 {
     const auto* definition = dynamic_cast<const RDGroupValueGridDefinition*>(

@@ -324,6 +324,21 @@ public:
     bool hasOnlyInGroups() const;
     /// The number stored by setNumber(row, column, 0): table cell (row, column); 0.0 when none.
     double getCellNumber(std::int32_t row, std::int32_t column) const { return getNumber(row - 1, column - 1, 0); }
+    /// Whether setNumber(row, column, 0) stored a number in table cell (row, column).
+    bool hasCellNumber(std::int32_t row, std::int32_t column) const
+    {
+        return getNumberPointer(row - 1, column - 1, 0) != nullptr;
+    }
+    /// Whether the grid is grouped on two levels: a group grid of two or more conditions, whose regions are the
+    /// values of its first condition and whose value columns are those of the second. Such a map draws each
+    /// first-level value as one region made of the regions that its second-level values name.
+    bool hasLevels() const;
+    /// For a grid grouped on two levels: a grid of the same regions, each with the sum of its first summary over the
+    /// second level as its one value, and the second-level values that hold a number in its row as the names of the
+    /// regions to combine into it.
+    RefPtr<DSMapValueGrid> deriveGrid() const;
+    /// The names of the regions that region `row` (from 0) of a derived grid combines; none for any other grid.
+    const std::vector<std::wstring>& getNamesToCombine(std::int32_t row) const;
 
     std::int32_t getRowCount() const override { return static_cast<std::int32_t>(m_columnLabels.size()); }
     std::int32_t getColumnCount() const override { return static_cast<std::int32_t>(m_rowLabels.size()); }
@@ -352,6 +367,7 @@ private:
 
     std::vector<std::wstring> m_columnLabels;
     std::vector<std::wstring> m_rowLabels;
+    std::vector<std::vector<std::wstring>> m_namesToCombine;
 };
 
 } // namespace zentyr

@@ -382,6 +382,36 @@ protected:
         const auto atGroup = std::ranges::count_if(chartCases, [](const ChartCase& each) { return each.atGroup; });
         return static_cast<int>(std::size(chartCases) - atGroup) + static_cast<int>(atGroup) * groupCount();
     }
+
+    /// A map of `grid` in the report's header, its regions named by `regions`.
+    static RDMapObject* placeHeaderMap(TestReport& report, std::unique_ptr<RDGroupValueGridDefinition> grid,
+                                       RDFieldDefinition& regions)
+    {
+        RDSection& header = report.section(AreaPairKind::report, true);
+        auto* definition = new RDMapDefinition(&report.definition(), std::move(grid), &regions, new RDMapStyle);
+        RDMapObject* map = &report.place(std::make_unique<RDMapObject>(header, definition), header);
+        map->setAreaPair(header.getAreaPair());
+        return map;
+    }
+
+    /// Runs the report and gives `visit` its data source and the window at the first record of each region; fails
+    /// unless one was visited.
+    template <typename Visit>
+    void atEachRegionsFirstRecord(TestReport& report, Visit visit)
+    {
+        DSDataSource* dataSource = dataSourceOf(*report.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+        RDFieldDefinition* regionField = reportCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
+        bool visited = false;
+        walkRegions(*dataSource, *regionField, [&](DSRecordWindow& window, const std::string&, bool isFirst, bool) {
+            if (!isFirst)
+                return;
+            visited = true;
+            visit(*dataSource, window);
+        });
+        EXPECT_TRUE(visited);
+    }
 };
 
 TEST_F(ChartGridRoad, EveryChartAndMapShowsTheGroupByOfItsCrossTabLiveAndFromTheSavedFile)
@@ -684,23 +714,11 @@ TEST_F(ChartGridRoad, AMapOfTheSecondGroupAloneInTheReportHeaderTakesEveryGroupO
     auto asRead = std::make_unique<RDGroupValueGridDefinition>(&live.definition());
     ASSERT_OK(asRead->addCondition(live->getGroupAreaPair(0)->getGroupOptions()));
     asRead->addSummaryField(sum);
-    RDSection& header = live.section(AreaPairKind::report, true);
     std::vector<RDMapObject*> maps;
-    for (auto* grid : {&byProduct, &asRead}) {
-        auto* definition =
-            new RDMapDefinition(&live.definition(), std::move(*grid), &live.column(L"Orders.Product"), new RDMapStyle);
-        maps.push_back(&live.place(std::make_unique<RDMapObject>(header, definition), header));
-        maps.back()->setAreaPair(header.getAreaPair());
-    }
+    for (auto* grid : {&byProduct, &asRead})
+        maps.push_back(placeHeaderMap(live, std::move(*grid), live.column(L"Orders.Product")));
 
-    DSDataSource* dataSource = dataSourceOf(*live.document, false);
-    ASSERT_NE(dataSource, nullptr);
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
-    RDFieldDefinition* regionField = reportCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
-    bool judged = false;
-    walkRegions(*dataSource, *regionField, [&](DSRecordWindow& window, const std::string&, bool isFirst, bool) {
-        if (!isFirst)
-            return;
+    atEachRegionsFirstRecord(live, [&](DSDataSource& dataSource, DSRecordWindow& window) {
         TextRows expectedCells = sales.rows("SELECT coalesce(Product, '') || '||' || sum(Cents) FROM Sales GROUP BY "
                                             "Region, Product HAVING count(Cents) > 0");
         TextRows expectedCategories = sales.rows("SELECT coalesce(Product, '') FROM Sales GROUP BY Region, Product");
@@ -708,7 +726,7 @@ TEST_F(ChartGridRoad, AMapOfTheSecondGroupAloneInTheReportHeaderTakesEveryGroupO
         std::ranges::sort(expectedCategories);
         for (std::size_t m = 0; m < maps.size(); ++m) {
             RefPtr<DSValueGrid> grid;
-            ASSERT_OK(dataSource->getValueGrid(window, *maps[m], grid));
+            ASSERT_OK(dataSource.getValueGrid(window, *maps[m], grid));
             const auto* values = dynamic_cast<const DSGridValueBase*>(grid.get());
             ASSERT_NE(values, nullptr);
             auto [cells, categories] = shown(*values);
@@ -716,9 +734,63 @@ TEST_F(ChartGridRoad, AMapOfTheSecondGroupAloneInTheReportHeaderTakesEveryGroupO
             EXPECT_EQ(cells, expectedCells) << m;
             EXPECT_EQ(categories, expectedCategories) << m;
         }
-        judged = true;
     });
-    EXPECT_TRUE(judged);
+}
+
+/// A map grouped by region and then by product is grouped on two levels: its regions are the report's regions, its
+/// value columns their products. The grid derived from it keeps the regions, each with the sum of its products as
+/// its one value and the products that hold a sum as the regions to combine, as SQL's GROUP BY gives them; a map of
+/// one condition is not grouped on levels.
+TEST_F(ChartGridRoad, AMapGroupedOnTwoLevelsDerivesOneRegionForEachFirstLevelValue)
+{
+    makeOrders(300, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    RDGroupAreaPair& products = live.addGroup(live.column(L"Orders.Product"));
+    std::vector<RDMapObject*> maps;
+    // Each grid sums the amounts at its innermost condition's group.
+    for (RDGroupAreaPair* innermost : {&products, live->getGroupAreaPair(0)}) {
+        auto grid = std::make_unique<RDGroupValueGridDefinition>(&live.definition());
+        ASSERT_OK(grid->addCondition(live->getGroupAreaPair(0)->getGroupOptions()));
+        if (innermost == &products)
+            ASSERT_OK(grid->addCondition(products.getGroupOptions()));
+        RDSummaryFieldDefinition* sum = nullptr;
+        ASSERT_OK(live->getFieldManager()->getSummaryField(
+            {.areaPair = innermost, .field = &live.column(L"Orders.Cents")}, sum));
+        grid->addSummaryField(sum);
+        maps.push_back(placeHeaderMap(live, std::move(grid), live.column(L"Orders.Region")));
+    }
+
+    atEachRegionsFirstRecord(live, [&](DSDataSource& dataSource, DSRecordWindow& window) {
+        RefPtr<DSValueGrid> twoLevels, oneLevel;
+        ASSERT_OK(dataSource.getValueGrid(window, *maps[0], twoLevels));
+        ASSERT_OK(dataSource.getValueGrid(window, *maps[1], oneLevel));
+        const auto* grid = dynamic_cast<const DSMapValueGrid*>(twoLevels.get());
+        const auto* single = dynamic_cast<const DSMapValueGrid*>(oneLevel.get());
+        ASSERT_NE(grid, nullptr);
+        ASSERT_NE(single, nullptr);
+        EXPECT_TRUE(grid->hasLevels());
+        EXPECT_FALSE(single->hasLevels());
+        const RefPtr<DSMapValueGrid> derived = grid->deriveGrid();
+        ASSERT_EQ(derived->getRowCount(), grid->getRowCount());
+        std::vector<std::string> combined, sums;
+        for (std::int32_t region = 0; region < derived->getRowCount(); ++region) {
+            const std::string name = toUtf8(derived->getColumnLabel(region));
+            for (const std::wstring& part : derived->getNamesToCombine(region))
+                combined.push_back(name + "|" + toUtf8(part));
+            sums.push_back(name + "|" + std::to_string(std::llround(derived->getCellNumber(region, 0))));
+        }
+        for (auto* rows : {&combined, &sums})
+            std::ranges::sort(*rows);
+        TextRows expectedCombined = sales.rows("SELECT coalesce(Region, '') || '|' || coalesce(Product, '') FROM Sales "
+                                               "GROUP BY Region, Product HAVING count(Cents) > 0");
+        TextRows expectedSums =
+            sales.rows("SELECT coalesce(Region, '') || '|' || sum(Cents) FROM Sales GROUP BY Region");
+        for (auto* rows : {&expectedCombined, &expectedSums})
+            std::ranges::sort(*rows);
+        EXPECT_EQ(combined, expectedCombined);
+        EXPECT_EQ(sums, expectedSums);
+    });
 }
 
 /// The page of a drill-down view into one region shows that region's charts and map: the view's records, numbered from

@@ -56,6 +56,37 @@ TEST_F(MapGridRegionsTest, EveryNamedGroupMustListItsRegions)
     EXPECT_FALSE(onlyInGroups(SortDirection::ascending, {L"{Orders.Customer} in ['France']"}));
 }
 
+// A region of the first level combines only the second-level values that hold a number in its row.
+TEST_F(MapGridRegionsTest, ARegionOfTheFirstLevelCombinesOnlyTheValuesItHolds)
+{
+    // Two conditions make two levels, whatever their fields.
+    auto grid = std::make_unique<RDGroupValueGridDefinition>(&report.definition());
+    ASSERT_OK(grid->addCondition(countries.getGroupOptions()));
+    ASSERT_OK(grid->addCondition(countries.getGroupOptions()));
+    auto& map = report.place(
+        std::make_unique<RDMapObject>(
+            reportHeader, new RDMapDefinition(&report.definition(), std::move(grid), nullptr, new RDMapStyle)),
+        reportHeader);
+    const RefPtr<DSMapValueGrid> values = DSMapValueGrid::create(&map);
+    for (const wchar_t* region : {L"Europe", L"Asia"})
+        ASSERT_OK(values->setColumnLabel(values->getRowCount(), region));
+    for (const wchar_t* column : {L"France", L"Japan", L"Spain"})
+        ASSERT_OK(values->setRowLabel(values->getColumnCount(), column));
+    // Europe: France 1.5 and Spain 0 (a number all the same); Asia: Japan 4.
+    ASSERT_OK(values->setNumber(0, 0, 0, 1.5));
+    ASSERT_OK(values->setNumber(0, 2, 0, 0));
+    ASSERT_OK(values->setNumber(1, 1, 0, 4));
+    ASSERT_TRUE(values->hasLevels());
+    const RefPtr<DSMapValueGrid> derived = values->deriveGrid();
+    ASSERT_EQ(derived->getRowCount(), 2);
+    EXPECT_EQ(derived->getColumnLabel(0), L"Europe");
+    EXPECT_EQ(derived->getNamesToCombine(0), (std::vector<std::wstring>{L"France", L"Spain"}));
+    EXPECT_EQ(derived->getCellNumber(0, 0), 1.5);
+    EXPECT_EQ(derived->getNamesToCombine(1), (std::vector<std::wstring>{L"Japan"}));
+    EXPECT_EQ(derived->getCellNumber(1, 0), 4);
+    EXPECT_TRUE(values->getNamesToCombine(0).empty()) << "only a derived grid combines";
+}
+
 // The map takes the share of the width that a legend beside it leaves; the picture is scaled by the larger of the
 // sides' ratios, but never below a twentieth, and centred on the frame, whichever way its corners are given.
 TEST(MapInstanceFrame, APictureIsFittedByItsMapsShareOfTheWidth)

@@ -22,6 +22,8 @@
 #include "ui/tracking/CSRectTracker.h"
 #include "ui/controls/lists/CSListBox.h"
 #include "ui/controls/tree/CSTreeCtrl.h"
+#include "ui/controls/values/VBrowseDataDialog.h"
+#include "ui/field-dialogs/VEnterFieldNameDialog.h"
 #include "ui/dialogs/CSColourDialog.h"
 #include "ui/dialogs/Dialog.h"
 #include "ui/dialogs/VLinkUpdateDialog.h"
@@ -400,6 +402,47 @@ TEST_F(LookDialogs, SetDefaultValues)
     describeDriver.startOnNextDialog();
     look(describeDriver, L"define-description");
     describe.doModal();
+}
+
+TEST_F(LookDialogs, BrowseData)
+{
+    test::SqliteFixture states{"CREATE TABLE states(code TEXT, name TEXT);"
+                               "INSERT INTO states VALUES ('NV', 'Nevada'), ('ID', 'Idaho'), ('CA', 'California'),"
+                               " ('ID', 'Idaho'), ('UT', 'Utah'), (NULL, 'Unknown');"};
+    test::TestReport report;
+    addSqliteTable(report.definition(), states, L"states");
+    driver.startOnNextDialog();
+    look(driver, L"browse-data-paste", [](HWND window) {
+        SendDlgItemMessageW(window, browseDataList, LB_SETCURSEL, 2, 0);
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(browseDataList, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, browseDataList)));
+    });
+    ValueBytes chosen;
+    browseFieldData(nullptr, report.fields(), report.column(L"states.name"), &chosen);
+
+    ValueListItems values;
+    const RDFieldDefinition& code = report.column(L"states.code");
+    ASSERT_TRUE(collectFieldValues(nullptr, report.fields(), code, {.displayText = true}, values));
+    int first = 0;
+    VBrowseDataDialog choose(nullptr, code, values, first);
+    DialogDriver chooseDriver;
+    chooseDriver.startOnNextDialog();
+    look(chooseDriver, L"browse-data");
+    choose.doModal();
+}
+
+TEST_F(LookDialogs, EnterFieldName)
+{
+    test::TestReport report;
+    VEnterFieldNameDialog rename(report.fields(), FieldKind::formula, L"Discount", nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"enter-field-name");
+    rename.doModal();
+    VEnterFieldNameExpertDialog expert(report.fields(), FieldKind::formula, enterFieldNameExpertTemplate, nullptr);
+    DialogDriver expertDriver;
+    expertDriver.startOnNextDialog();
+    look(expertDriver, L"enter-field-name-expert", [](HWND window) { SetDlgItemTextW(window, fieldNameEdit, L"Tax"); });
+    expert.doModal();
 }
 
 TEST_F(LookDialogs, UpdateLinks)

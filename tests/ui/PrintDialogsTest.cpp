@@ -331,10 +331,12 @@ TEST_F(WithPrinter, ResetGivesItsOwnAnswerAndNeverCancel)
     CSPrintSetupDialog setup(nullptr, {}, {}, false);
     bool noPrinterShown = false;
     driver.startOnNextDialog();
-    driver.then([&](HWND dialog) {
-        noPrinterShown = isShown(dialog, noPrinterBox) && !isChecked(dialog, noPrinterBox);
-        DialogDriver::click(dialog, resetButton);
-    });
+    // The system's dialog may still be hidden at the first tick, and its box with it.
+    driver.thenWhen([](HWND dialog) { return IsWindowVisible(dialog) != FALSE; },
+                    [&](HWND dialog) {
+                        noPrinterShown = isShown(dialog, noPrinterBox) && !isChecked(dialog, noPrinterBox);
+                        DialogDriver::click(dialog, resetButton);
+                    });
     EXPECT_EQ(setup.doModal(), CSPrintSetupDialog::resetToDefault);
     EXPECT_TRUE(noPrinterShown);
 }

@@ -15,7 +15,6 @@
 namespace zentyr::ui {
 namespace {
 
-constexpr std::size_t longestText = 8192;
 constexpr DWORD keyboardCheckMilliseconds = 500;
 
 bool isNumberParameterFor(const RDFieldDefinition& parameter, const RDFieldDefinition& field)
@@ -72,7 +71,7 @@ bool readFieldValues(HWND parent, const RDFieldDefinition& field, RDReportDefini
     if (!database)
         return false;
     const DatabaseOptions& options = getDatabaseOptions();
-    FieldValueQuery query(*database, options.browseDistinct);
+    FieldValueQuery query(*database, report.options().selectDistinctDataForBrowsing);
     Status status = query.addField(field);
     if (succeeded(status))
         status = query.open();
@@ -121,8 +120,8 @@ bool readFieldValues(HWND parent, const RDFieldDefinition& field, RDReportDefini
 
 std::wstring cut(std::wstring text)
 {
-    if (text.size() > longestText)
-        text.resize(longestText);
+    if (text.size() > longestValueText)
+        text.resize(longestValueText);
     return text;
 }
 
@@ -189,6 +188,22 @@ std::vector<std::wstring> VFieldValueList::texts() const
         all.push_back(cut(std::move(text)));
     }
     return all;
+}
+
+std::optional<std::wstring> VFieldValueList::getValueText(std::size_t index, bool display, bool longForm) const
+{
+    if (!m_field || index >= m_values.size())
+        return std::nullopt;
+    const VValueListItem& item = *m_values[index];
+    std::wstring text = item.getText();
+    if (!item.isParameterEntry() && !item.getData().isNull()) {
+        const ValueType type = m_field->getValueType();
+        if (display)
+            formatValueAsText(type, item.getData().get(), text, {.allDecimals = !longForm});
+        else
+            formatValueAsFormulaLiteral(type, item.getData().get(), LiteralForm::plain, text);
+    }
+    return cut(std::move(text));
 }
 
 void VFieldValueList::fillComboBox(HWND combo)

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ class RDReportDefinition;
 } // namespace zentyr
 
 namespace zentyr::ui {
+
+/// Longer texts are cut before they reach a control.
+inline constexpr std::size_t longestValueText = 8192;
 
 /// One value of a field, or a parameter that stands for one.
 class VValueListItem
@@ -75,6 +79,9 @@ public:
     /// Empty the control and fill it with the texts of the values, read first when needed.
     virtual void fillComboBox(HWND combo);
     virtual void fillListBox(HWND list);
+    /// The text of one entry: a parameter's name in braces; a value as a field shows it (`display`, written out in full
+    /// with `longForm`) or as a formula spells it. Empty when there is no field or no such entry.
+    virtual std::optional<std::wstring> getValueText(std::size_t index, bool display, bool longForm) const;
     virtual const RDFieldDefinition* getField() const { return m_field; }
     virtual const ValueListItems& getValues() const { return m_values; }
     /// Reads the values when none are held and a field is set.

@@ -389,6 +389,18 @@ Status DSRecordValues::getStoredBytes(RDFieldDefinition& field, const DSFieldSlo
     const std::size_t index = field.isSummaryField() ? slot.storedIndex : slot.index;
     if (index >= (m_values.empty() ? getStoredSlotCount() : m_values.size()))
         return Status::ok;
+    // A present value that lies whole in its block on its type's boundary is answered in place, with no further
+    // call: most of the values read. A null, a value off its boundary and a record without the block take the lookup.
+    const std::vector<std::uint8_t>& block =
+        storedBlock(field.isFormulaField() ? StoredBlock::formulas : StoredBlock::values);
+    const std::uint32_t offset = slot.recordOffset;
+    if (isPresent(block, slot.nullBit) && offset < block.size() && fixedValueSize(type) <= block.size() - offset) {
+        const std::uint8_t* at = block.data() + offset;
+        if ((reinterpret_cast<std::uintptr_t>(at) & (valueAlignment(type) - 1)) == 0) {
+            bytes = at;
+            return Status::ok;
+        }
+    }
     void* found = nullptr;
     bool isNull = true;
     typedValuePointer(slot, type, found, isNull);

@@ -370,6 +370,31 @@ TEST_F(SectionCommands, AMergedSectionsFormulaComesBackAtItsPlaceAmongTheFormula
     performAndCheck(std::make_unique<RDMergeSectionCommand>(document, detail, false, false));
 }
 
+// The same for a section that is deleted, or formatted without its formula: the formula, made again from the copy,
+// goes back before the later one.
+TEST_F(SectionCommands, ADeletedOrReformattedSectionsFormulaComesBackAtItsPlaceAmongTheFormulas)
+{
+    constexpr auto visibility = FormatPropertyId::sectionVisibility;
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "formatted");
+        RDSection& second = appendSection(detailArea());
+        giveVisibilityFormula(placeText(second, L"Shown", {0, 0, 900, 200}), L"PageNumber > 3");
+        RDFormulaFieldDefinition& formula = createFormattingFormula(report.fields(), L"PageNumber > 2",
+                                                                    getFormatPropertyTemplate(visibility), visibility);
+        auto command = std::make_unique<RDSectionFormattingFormulaCommand>(document, &formula, visibility, second);
+        report.fields().removeField(formula);
+        ASSERT_OK(document.doCommand(std::move(command)));
+        giveVisibilityFormula(placeAmount(detail, {0, 0, 900, 200}), L"true");
+        if (deleted) {
+            performAndCheck(std::make_unique<RDDeleteSectionCommand>(document, second));
+            continue;
+        }
+        RDSectionOptions plain(second.getSectionOptions());
+        plain.setConditionFormula(nullptr, visibility);
+        performAndCheck(std::make_unique<RDFormatSectionCommand>(document, second, &plain, true));
+    }
+}
+
 /// Two groups; the outer has a text in its header and two footer sections.
 class GroupAreaDeletion : public SectionCommands
 {

@@ -1,5 +1,6 @@
 #include "designer/commands/FormattingFormulaCommands.h"
 #include "designer/commands/GroupCommands.h"
+#include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
 #include "designer/commands/RDReportFormatStyleCommand.h"
 #include "designer/commands/RDFormatSectionCommand.h"
@@ -567,6 +568,26 @@ TEST_F(GroupAreaDeletion, UndoGivesBackTheGroupSortingBySummariesOfTheGroup)
         ASSERT_OK(history().undo());
         EXPECT_EQ(report->groupSortFields().size(), 2u);
     }
+}
+
+// The field of the outer group's summary has been cleared: the clear, which can still be undone, keeps the summary,
+// without a place while the group is gone. The undo gives it the group back rather than making another.
+TEST_F(GroupAreaDeletion, ASummaryKeptByAnEarlierClearTakesTheGroupBackOnUndo)
+{
+    const SummaryInsertion insertion{.groupNumber = 1, .summarizedField = &report.column(L"Orders.Amount")};
+    ASSERT_OK(document.doCommand(std::make_unique<RDInsertSummaryCommand>(document, insertion)));
+    const std::vector<RDFieldDefinition*> summaries = report.fields().getSummariesOf(outer);
+    ASSERT_EQ(summaries.size(), 1u);
+    const RDReportObject* shown = nullptr;
+    for (const std::unique_ptr<RDSection>& section : outer.getArea(false)->sections()) {
+        for (const std::unique_ptr<RDReportObject>& object : section->objects()) {
+            if (object->getFieldDefinition() == summaries[0])
+                shown = object.get();
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    ASSERT_OK(document.doCommand(std::make_unique<RDClearObjectCommand>(document, *shown)));
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
 }
 
 TEST_F(GroupAreaDeletion, ALineEndingInALaterSectionOfTheGroupEndsThereAgainAfterUndo)

@@ -21,6 +21,7 @@
 #include "support/streams/CSArchive.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace zentyr {
 namespace {
@@ -115,6 +116,33 @@ void RDDeleteGroupAreaCommand::keepGroupSorting(const RDGroupAreaPair& pair)
             kept.summary = placelessKey(*summary);
         } else {
             kept.field.set(sort->getField());
+        }
+    }
+}
+
+void RDDeleteGroupAreaCommand::returnOutlivingSummaries(RDReportDefinition& report, RDGroupAreaPair& pair) const
+{
+    // A summary that an object outside the group still used stayed in the report without a place; it takes the group
+    // again rather than a new summary being made beside it.
+    RDFieldManager& fields = *report.getFieldManager();
+    const std::vector<RDFieldDefinition*> now = fields.getSummariesOf(pair);
+    for (const auto& kept : m_summaries | std::views::keys) {
+        const auto isKept = [&](const RDFieldDefinition* field) {
+            const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(field);
+            return summary && placelessKey(*summary) == kept;
+        };
+        if (std::ranges::any_of(now, isKept))
+            continue;
+        for (std::uint16_t index = 0;; ++index) {
+            RDFieldDefinition* field = fields.getNthFieldOfKind(FieldKind::summary, index);
+            if (!field)
+                break;
+            auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(field);
+            if (summary && summary->getPlacement() == SummaryPlacement::areaPair && !summary->getAreaPair() &&
+                isKept(summary)) {
+                summary->returnToAreaPair(pair);
+                break;
+            }
         }
     }
 }
@@ -317,6 +345,7 @@ Status RDDeleteGroupAreaCommand::undo()
     }
     restoreVerticalPlaces(restored);
     // The group sorting first: it makes again the summaries that only it used.
+    returnOutlivingSummaries(report, restored);
     restoreGroupSorting(report, restored);
     restoreSummaries(report, restored);
     m_groupField.set(nullptr);

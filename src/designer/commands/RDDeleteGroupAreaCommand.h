@@ -41,6 +41,7 @@ private:
     void keepVerticalPlaces(const RDGroupAreaPair& pair);
     void restoreVerticalPlaces(const RDGroupAreaPair& pair) const;
     void keepGroupSorting(const RDGroupAreaPair& pair);
+    void returnOutlivingSummaries(RDReportDefinition& report, RDGroupAreaPair& pair) const;
     void restoreSummaries(RDReportDefinition& report, RDGroupAreaPair& pair) const;
     void restoreGroupSorting(RDReportDefinition& report, RDGroupAreaPair& pair) const;
 

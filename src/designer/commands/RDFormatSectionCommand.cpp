@@ -1,7 +1,9 @@
 #include "designer/commands/RDFormatSectionCommand.h"
 
+#include "designer/commands/FormulaPlaces.h"
 #include "designer/commands/SectionCommandMessages.h"
 #include "document/RDReportDocument.h"
+#include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
 #include "model/ViewHint.h"
 #include "model/areas/RDArea.h"
@@ -167,6 +169,7 @@ Status RDFormatSectionCommand::prepare()
         return Status::notSupported;
     const RDSectionOptions& current = m_toSection ? section->getSectionOptions() : section->getArea()->getOptions();
     RETURN_IF_ERROR(storeOptions(current, m_oldOptions));
+    m_oldFormulaPlaces = formattingFormulaPlaces(current, *getReport().getFieldManager());
     RETURN_IF_ERROR(storeOptions(*m_newOptions, m_newOptionsStored));
     m_newOptions = nullptr;
     return Status::ok;
@@ -251,12 +254,20 @@ Status RDFormatSectionCommand::undo()
         return Status::notSupported;
     std::unique_ptr<RDSectionOptions> options;
     RETURN_IF_ERROR(loadOptions(m_oldOptions, report, options));
-    if (!m_toSection)
-        return formatArea(*section, *options, true);
-    if (m_rebuildCommand)
-        RETURN_IF_ERROR(m_rebuildCommand->undo());
-    RETURN_IF_ERROR(formatSection(*section, *options));
-    report.setModified();
+    if (m_toSection) {
+        if (m_rebuildCommand)
+            RETURN_IF_ERROR(m_rebuildCommand->undo());
+        RETURN_IF_ERROR(formatSection(*section, *options));
+        report.setModified();
+    } else {
+        RETURN_IF_ERROR(formatArea(*section, *options, true));
+    }
+    // The formulas made again from the copy take back their places among the formulas.
+    RDFieldManager& fields = *report.getFieldManager();
+    FormulaPlaceRestore places;
+    places.add(m_toSection ? section->getSectionOptions() : section->getArea()->getOptions(), m_oldFormulaPlaces,
+               fields);
+    places.apply(fields);
     return Status::ok;
 }
 

@@ -87,6 +87,7 @@ private:
     const RDSectionOptions* m_newOptions;
     bool m_toSection;
     StoredSectionOptions m_oldOptions;
+    std::vector<std::uint16_t> m_oldFormulaPlaces;
     StoredSectionOptions m_newOptionsStored;
     std::unique_ptr<RDGuidelineRebuildCommand> m_rebuildCommand;
 };

@@ -471,12 +471,21 @@ Status RDDeleteSectionCommand::prepare()
     if (!section)
         return Status::notSupported;
     RETURN_IF_ERROR(prepareAreaOptions(*section->getArea()));
+    // Taken before anything leaves, which is how the undo leaves the report.
+    RDFieldManager& fields = *getReport().getFieldManager();
+    m_sectionFormulaPlaces = formattingFormulaPlaces(section->getSectionOptions(), fields);
+    m_areaFormulaPlaces.clear();
+    if (!m_areaOptions.empty())
+        m_areaFormulaPlaces = formattingFormulaPlaces(section->getArea()->getOptions(), fields);
 
     // Subreports, grids and fields leave through their own commands before the section is stored.
     std::vector<RDReportObject*> leaving;
+    m_objectFormulaPlaces.clear();
     for (const std::unique_ptr<RDReportObject>& object : section->objects()) {
         if (object->isSubreport() || object->isGrid() || object->isField())
             leaving.push_back(object.get());
+        else
+            m_objectFormulaPlaces.push_back(formattingFormulaPlaces(*object, fields));
     }
     if (!leaving.empty()) {
         m_clearCommand = std::make_unique<RDClearObjectsCommand>(getReportDocument(), std::move(leaving));
@@ -593,6 +602,15 @@ Status RDDeleteSectionCommand::undo()
         RETURN_IF_ERROR(loadOptions(m_areaOptions, report, options));
         area->getOptions().assign(*options);
     }
+    // The formatting formulas made again from the copies take back their places among the formulas.
+    RDFieldManager& fields = *report.getFieldManager();
+    FormulaPlaceRestore places;
+    places.add(section.getSectionOptions(), m_sectionFormulaPlaces, fields);
+    for (std::size_t index = 0; index < section.getObjectCount() && index < m_objectFormulaPlaces.size(); ++index)
+        places.add(*section.getObjectAt(index), m_objectFormulaPlaces[index], fields);
+    if (!m_areaOptions.empty())
+        places.add(area->getOptions(), m_areaFormulaPlaces, fields);
+    places.apply(fields);
     return Status::ok;
 }
 

@@ -160,6 +160,10 @@ private:
     RDSavedObjectArray m_savedObjects;
     bool m_areaHadTwo = false;
     std::vector<std::byte> m_areaOptions; ///< Empty when the area was shown and had no suppress condition.
+    std::vector<std::uint16_t> m_sectionFormulaPlaces;
+    std::vector<std::uint16_t> m_areaFormulaPlaces;
+    /// Of the objects that the stored section keeps, in their order.
+    std::vector<std::vector<std::uint16_t>> m_objectFormulaPlaces;
     std::vector<std::uint16_t> m_endSections;
     /// The id of each chart's or map's definition, by the object's index, which the copy does not keep: the objects
     /// made again from it take back the ids that the report saved them with.

@@ -86,6 +86,12 @@ void RDSummaryFieldDefinition::setPlace(RDAreaPair* areaPair, RDReportObject* cr
     }
 }
 
+void RDSummaryFieldDefinition::returnToAreaPair(RDAreaPair& areaPair)
+{
+    if (m_placement == SummaryPlacement::areaPair && !getPlace())
+        setPlace(&areaPair, nullptr);
+}
+
 void RDSummaryFieldDefinition::onDependencyChanged(CSObject& sender, Notice notice, NoticeData data)
 {
     if (&sender != getPlace()) {

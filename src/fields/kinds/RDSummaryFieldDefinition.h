@@ -47,6 +47,9 @@ public:
     /// Anything but a grand total.
     bool isGroupSummary() const { return getGroupLevel() != 0; }
     bool isAvailableAt(const SummaryPosition& position) const;
+    /// A group or report summary that outlived its area pair, because something else still used it, takes the pair
+    /// again when the pair comes back. A summary with a place, or of another placement, is left as it is.
+    void returnToAreaPair(RDAreaPair& areaPair);
 
     SummaryKey getKey() const override;
     int getGroupLevel() const override;

@@ -1,5 +1,6 @@
 #include "designer/commands/FormattingFormulaCommands.h"
 #include "designer/commands/GroupCommands.h"
+#include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
 #include "designer/commands/RDReportFormatStyleCommand.h"
 #include "designer/commands/RDFormatSectionCommand.h"
@@ -370,6 +371,31 @@ TEST_F(SectionCommands, AMergedSectionsFormulaComesBackAtItsPlaceAmongTheFormula
     performAndCheck(std::make_unique<RDMergeSectionCommand>(document, detail, false, false));
 }
 
+// The same for a section that is deleted, or formatted without its formula: the formula, made again from the copy,
+// goes back before the later one.
+TEST_F(SectionCommands, ADeletedOrReformattedSectionsFormulaComesBackAtItsPlaceAmongTheFormulas)
+{
+    constexpr auto visibility = FormatPropertyId::sectionVisibility;
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "formatted");
+        RDSection& second = appendSection(detailArea());
+        giveVisibilityFormula(placeText(second, L"Shown", {0, 0, 900, 200}), L"PageNumber > 3");
+        RDFormulaFieldDefinition& formula = createFormattingFormula(report.fields(), L"PageNumber > 2",
+                                                                    getFormatPropertyTemplate(visibility), visibility);
+        auto command = std::make_unique<RDSectionFormattingFormulaCommand>(document, &formula, visibility, second);
+        report.fields().removeField(formula);
+        ASSERT_OK(document.doCommand(std::move(command)));
+        giveVisibilityFormula(placeAmount(detail, {0, 0, 900, 200}), L"true");
+        if (deleted) {
+            performAndCheck(std::make_unique<RDDeleteSectionCommand>(document, second));
+            continue;
+        }
+        RDSectionOptions plain(second.getSectionOptions());
+        plain.setConditionFormula(nullptr, visibility);
+        performAndCheck(std::make_unique<RDFormatSectionCommand>(document, second, &plain, true));
+    }
+}
+
 /// Two groups; the outer has a text in its header and two footer sections.
 class GroupAreaDeletion : public SectionCommands
 {
@@ -542,6 +568,26 @@ TEST_F(GroupAreaDeletion, UndoGivesBackTheGroupSortingBySummariesOfTheGroup)
         ASSERT_OK(history().undo());
         EXPECT_EQ(report->groupSortFields().size(), 2u);
     }
+}
+
+// The field of the outer group's summary has been cleared: the clear, which can still be undone, keeps the summary,
+// without a place while the group is gone. The undo gives it the group back rather than making another.
+TEST_F(GroupAreaDeletion, ASummaryKeptByAnEarlierClearTakesTheGroupBackOnUndo)
+{
+    const SummaryInsertion insertion{.groupNumber = 1, .summarizedField = &report.column(L"Orders.Amount")};
+    ASSERT_OK(document.doCommand(std::make_unique<RDInsertSummaryCommand>(document, insertion)));
+    const std::vector<RDFieldDefinition*> summaries = report.fields().getSummariesOf(outer);
+    ASSERT_EQ(summaries.size(), 1u);
+    const RDReportObject* shown = nullptr;
+    for (const std::unique_ptr<RDSection>& section : outer.getArea(false)->sections()) {
+        for (const std::unique_ptr<RDReportObject>& object : section->objects()) {
+            if (object->getFieldDefinition() == summaries[0])
+                shown = object.get();
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    ASSERT_OK(document.doCommand(std::make_unique<RDClearObjectCommand>(document, *shown)));
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
 }
 
 TEST_F(GroupAreaDeletion, ALineEndingInALaterSectionOfTheGroupEndsThereAgainAfterUndo)

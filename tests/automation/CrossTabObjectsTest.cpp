@@ -15,6 +15,7 @@
 #include "model/objects/field/RDFieldObject.h"
 #include "support/com/ComErrors.h"
 #include "model/areas/RDSection.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "support/com/CSProxy.h"
 #include "tests/automation/InstalledProxies.h"
@@ -182,6 +183,30 @@ TEST_F(CrossTabObjects, AScriptBuildsACrossTabThatTheReportKeeps)
     EXPECT_EQ(rows(crossTab.get())->Delete(1), S_OK);
     EXPECT_EQ(countOf(rows(crossTab.get()).get()), 0);
     EXPECT_EQ(model(crossTab.get()).getRowCount(), 1u) << "the grand total stays";
+}
+
+// A chart drawn from a summary that a script deletes takes the first summary left; one on a summary that stays keeps
+// it.
+TEST_F(CrossTabObjects, AChartOnADeletedSummaryTakesTheFirstAndOneOnAKeptSummaryKeepsIt)
+{
+    const ComPtr<ICrossTabObjectMembers> crossTab = addCrossTab();
+    ASSERT_TRUE(crossTab);
+    const ComPtr<IObjectSummaryFieldDefinitions> cells = summaries(crossTab.get());
+    for (const wchar_t* field : {L"{Orders.Amount}", L"{Orders.Customer}", L"{Orders.Date}"})
+        ASSERT_EQ(cells->Add(Variant(field)), S_OK) << field;
+    RDCrossTabObject& grid = model(crossTab.get());
+    const RDFieldDefinition* second = grid.getSummaryField(1);
+    const RDFieldDefinition* third = grid.getSummaryField(2);
+    const RDCrossTabValueGridDefinition onFirst(&report.definition(), &grid, 0, 0, false);
+    const RDCrossTabValueGridDefinition onThird(&report.definition(), &grid, 2, 0, false);
+    ASSERT_EQ(onThird.getSummary(), third);
+
+    ASSERT_EQ(cells->Delete(1), S_OK);
+    ASSERT_EQ(grid.getSummaryCount(), 2u);
+    EXPECT_EQ(onFirst.getSummary(), second);
+    EXPECT_EQ(onFirst.getSummaryIndex(), 0);
+    EXPECT_EQ(onThird.getSummary(), third);
+    EXPECT_EQ(onThird.getSummaryIndex(), 1);
 }
 
 TEST_F(CrossTabObjects, CollectionsRefuseWhatTheyCannotHold)

@@ -181,9 +181,12 @@ HRESULT CMObjectSummaryFieldDefinitions::Delete(LONG index)
         if (!crossTabbing && !grid)
             return E_NOTIMPL;
         CrossTabEditing::announceContent(*summarizing);
-        if (crossTabbing)
+        if (crossTabbing) {
             crossTabbing->removeSummaryAt(static_cast<std::size_t>(index) - 1);
-        else
+            // A chart drawn from the summary that went takes another.
+            crossTabbing->notifyDependents(RDCrossTabValueGridDefinition::summaryRemoved,
+                                           static_cast<NoticeData>(index - 1));
+        } else
             grid->removeSummaryField(static_cast<std::int16_t>(index - 1));
         markModified(*summarizing);
         return S_OK;

@@ -570,6 +570,31 @@ TEST_F(ArchiveReportFile, AParameterKeepsItsPromptAndDefaultValuesThroughTheFirs
     EXPECT_EQ(open(file), StreamError::badVersion);
 }
 
+// A report read from an archive counts as 5.0, before the release that put a parameter's limits, edit mask, type and
+// null option into a side stream: a side stream of that kind in such a file is not read, and the options keep their
+// defaults.
+TEST_F(ArchiveReportFile, AParametersSideStreamIsNotReadFromAnArchive)
+{
+    ArchiveBytes side;
+    side.word(1).number(9.0).number(1.0).text(L"000"); // a range from 1 to 9 and an edit mask
+    for (std::uint32_t limit = 1; limit <= 8; ++limit)
+        side.dword(limit);
+    side.word(static_cast<std::uint16_t>(ParameterType::storedProcedure)).word(1); // nulls allowed
+
+    ArchiveReport file;
+    file.parameters = {{.name = L"Region", .version = 0x503, .prompt = L"Which?", .defaults = {L"North"}}};
+    file.streams = {{L"Contents SS 1537l", side.bytes()}};
+    ASSERT_OK(open(file));
+    const auto& parameters = document->getFieldManager()->fieldsOfKind(FieldKind::parameter);
+    ASSERT_EQ(parameters.size(), 1u);
+    const ParameterOptions& options = static_cast<const RDPromptingVarFieldDefinition&>(*parameters.front()).options();
+    EXPECT_EQ(options.prompt, L"Which?");
+    EXPECT_EQ(options.limits, ParameterLimits{});
+    EXPECT_EQ(options.editMask, L"");
+    EXPECT_EQ(options.type, ParameterType::report);
+    EXPECT_FALSE(options.allowsNull); // as for every report parameter
+}
+
 TEST_F(ArchiveReportFile, ASubreportIsReadFromItsSubdocumentAndSavedWithIt)
 {
     ArchiveReport inner;

@@ -10,6 +10,7 @@
 #include "model/objects/RDBoxObject.h"
 #include "model/objects/RDLineObject.h"
 #include "model/objects/field/RDFieldObject.h"
+#include "model/objects/picture/RDBlobFieldObject.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
 #include "formats/object/RDAdornmentType.h"
@@ -25,6 +26,7 @@
 #include "support/errors/ErrorMessages.h"
 #include "support/streams/StreamMessages.h"
 #include "tests/harness/ArchiveReportFile.h"
+#include "tests/harness/LegacyReportRecords.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TempFolder.h"
@@ -290,6 +292,50 @@ TEST_F(ArchiveReportFile, LinesAndBoxesKeepTheirEndsThroughTheFirstSave)
             EXPECT_EQ(drawing->getEndPoint(), (TwipsPoint{stored.endX, stored.endY}));
             EXPECT_EQ(drawing->getEndSection(), &detail);
         }
+    }
+}
+
+// A picture of a BLOB column keeps its column, place, size, cropping, scales and picture size; through the first save
+// too.
+TEST_F(ArchiveReportFile, APictureOfABlobColumnKeepsItsColumnAndCroppingThroughTheFirstSave)
+{
+    ArchiveReport file;
+    legacyDatabase::connection(file.database, 0, "pdsodbc.dll", "ODBC - Stock", "Stock");
+    file.database.add(0x2020, legacyDatabase::Table{.alias = "Products", .location = "Products"}.record());
+    file.database.add(0x2022, legacyDatabase::field(11, 20, "Name"));
+    file.database.add(0x2022, legacyDatabase::field(14, 8, "Photo"));
+    file.columns = {{.qualifiedName = L"Products.Name", .valueType = 11, .shortLength = 20},
+                    {.qualifiedName = L"Products.Photo", .valueType = 14, .shortLength = 8}};
+    file.detailHeight = 1600;
+    file.drawings = {{.kind = ArchiveDrawing::blobPicture,
+                      .x = 100,
+                      .y = 20,
+                      .endX = 1540,
+                      .endY = 1460,
+                      .column = 1,
+                      .cropping = {10, 20, 30, 40},
+                      .scales = {500, 2000},
+                      .naturalSize = {2880, 720}}};
+    ASSERT_OK(open(file));
+    const RefPtr<RDReportDocument> reopened = saveAndReopen();
+    ASSERT_NE(reopened, nullptr);
+
+    for (const RDReportDocument* each : {document.get(), reopened.get()}) {
+        const RDSection& detail = *each->getReportDefinition()->areaPairs()[1]->getHeaderArea()->sections().front();
+        ASSERT_EQ(detail.objects().size(), 1u);
+        const auto* picture = dynamic_cast<const RDBlobFieldObject*>(detail.objects().front().get());
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(picture->getFieldDefinition(), nullptr);
+        EXPECT_EQ(picture->getFieldDefinition()->getName(), L"Products.Photo");
+        EXPECT_EQ(picture->getFieldDefinition()->getValueType(), ValueType::blob);
+        EXPECT_EQ(picture->getPosition(), (TwipsPoint{100, 20}));
+        EXPECT_EQ(picture->getSize(), (TwipsSize{1440, 1440}));
+        const CSPictureCropping& cropping = picture->getCropping();
+        EXPECT_EQ((std::array{cropping.cropLeft, cropping.cropTop, cropping.cropRight, cropping.cropBottom}),
+                  (std::array{10, 20, 30, 40}));
+        EXPECT_EQ(cropping.scaleX, 500);
+        EXPECT_EQ(cropping.scaleY, 2000);
+        EXPECT_EQ(picture->getNaturalSize(), (TwipsSize{2880, 720}));
     }
 }
 

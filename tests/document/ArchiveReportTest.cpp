@@ -60,6 +60,14 @@ protected:
         return succeeded(status) ? reopened : nullptr;
     }
 
+    /// The one object of the report's first details section, of class T; null when it has another number or class.
+    template <typename T>
+    static const T* onlyDetailObject(const RDReportDocument& report)
+    {
+        const RDSection& detail = *report.getReportDefinition()->areaPairs()[1]->getHeaderArea()->sections().front();
+        return detail.objects().size() == 1 ? dynamic_cast<const T*>(detail.objects().front().get()) : nullptr;
+    }
+
     bool hasStream(const wchar_t* name) const
     {
         ComPtr<IStream> stream;
@@ -321,9 +329,7 @@ TEST_F(ArchiveReportFile, APictureOfABlobColumnKeepsItsColumnAndCroppingThroughT
     ASSERT_NE(reopened, nullptr);
 
     for (const RDReportDocument* each : {document.get(), reopened.get()}) {
-        const RDSection& detail = *each->getReportDefinition()->areaPairs()[1]->getHeaderArea()->sections().front();
-        ASSERT_EQ(detail.objects().size(), 1u);
-        const auto* picture = dynamic_cast<const RDBlobFieldObject*>(detail.objects().front().get());
+        const auto* picture = onlyDetailObject<RDBlobFieldObject>(*each);
         ASSERT_NE(picture, nullptr);
         ASSERT_NE(picture->getFieldDefinition(), nullptr);
         EXPECT_EQ(picture->getFieldDefinition()->getName(), L"Products.Photo");
@@ -360,9 +366,7 @@ TEST_F(ArchiveReportFile, ATextObjectKeepsItsParagraphsAndTheFontOfEachRunThroug
     ASSERT_NE(reopened, nullptr);
 
     for (const RDReportDocument* each : {document.get(), reopened.get()}) {
-        const RDSection& detail = *each->getReportDefinition()->areaPairs()[1]->getHeaderArea()->sections().front();
-        ASSERT_EQ(detail.objects().size(), 1u);
-        const auto* text = dynamic_cast<const RDTextObject*>(detail.objects().front().get());
+        const auto* text = onlyDetailObject<RDTextObject>(*each);
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->getPosition(), (TwipsPoint{100, 20}));
         EXPECT_EQ(text->getText(), L"Orders by region\r\nTotals");

@@ -10,6 +10,7 @@
 #include "model/objects/RDBoxObject.h"
 #include "model/objects/RDLineObject.h"
 #include "model/objects/field/RDFieldObject.h"
+#include "model/objects/picture/RDBlobFieldObject.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
 #include "formats/object/RDAdornmentType.h"
@@ -25,6 +26,7 @@
 #include "support/errors/ErrorMessages.h"
 #include "support/streams/StreamMessages.h"
 #include "tests/harness/ArchiveReportFile.h"
+#include "tests/harness/LegacyReportRecords.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TempFolder.h"
@@ -56,6 +58,14 @@ protected:
         const Status status = reopened->openDocument(current);
         EXPECT_OK(status);
         return succeeded(status) ? reopened : nullptr;
+    }
+
+    /// The one object of the report's first details section, of class T; null when it has another number or class.
+    template <typename T>
+    static const T* onlyDetailObject(const RDReportDocument& report)
+    {
+        const RDSection& detail = *report.getReportDefinition()->areaPairs()[1]->getHeaderArea()->sections().front();
+        return detail.objects().size() == 1 ? dynamic_cast<const T*>(detail.objects().front().get()) : nullptr;
     }
 
     bool hasStream(const wchar_t* name) const
@@ -293,6 +303,48 @@ TEST_F(ArchiveReportFile, LinesAndBoxesKeepTheirEndsThroughTheFirstSave)
     }
 }
 
+// A picture of a BLOB column keeps its column, place, size, cropping, scales and picture size; through the first save
+// too.
+TEST_F(ArchiveReportFile, APictureOfABlobColumnKeepsItsColumnAndCroppingThroughTheFirstSave)
+{
+    ArchiveReport file;
+    legacyDatabase::connection(file.database, 0, "pdsodbc.dll", "ODBC - Stock", "Stock");
+    file.database.add(0x2020, legacyDatabase::Table{.alias = "Products", .location = "Products"}.record());
+    file.database.add(0x2022, legacyDatabase::field(11, 20, "Name"));
+    file.database.add(0x2022, legacyDatabase::field(14, 8, "Photo"));
+    file.columns = {{.qualifiedName = L"Products.Name", .valueType = 11, .shortLength = 20},
+                    {.qualifiedName = L"Products.Photo", .valueType = 14, .shortLength = 8}};
+    file.detailHeight = 1600;
+    file.drawings = {{.kind = ArchiveDrawing::blobPicture,
+                      .x = 100,
+                      .y = 20,
+                      .endX = 1540,
+                      .endY = 1460,
+                      .column = 1,
+                      .cropping = {10, 20, 30, 40},
+                      .scales = {500, 2000},
+                      .naturalSize = {2880, 720}}};
+    ASSERT_OK(open(file));
+    const RefPtr<RDReportDocument> reopened = saveAndReopen();
+    ASSERT_NE(reopened, nullptr);
+
+    for (const RDReportDocument* each : {document.get(), reopened.get()}) {
+        const auto* picture = onlyDetailObject<RDBlobFieldObject>(*each);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(picture->getFieldDefinition(), nullptr);
+        EXPECT_EQ(picture->getFieldDefinition()->getName(), L"Products.Photo");
+        EXPECT_EQ(picture->getFieldDefinition()->getValueType(), ValueType::blob);
+        EXPECT_EQ(picture->getPosition(), (TwipsPoint{100, 20}));
+        EXPECT_EQ(picture->getSize(), (TwipsSize{1440, 1440}));
+        const CSPictureCropping& cropping = picture->getCropping();
+        EXPECT_EQ((std::array{cropping.cropLeft, cropping.cropTop, cropping.cropRight, cropping.cropBottom}),
+                  (std::array{10, 20, 30, 40}));
+        EXPECT_EQ(cropping.scaleX, 500);
+        EXPECT_EQ(cropping.scaleY, 2000);
+        EXPECT_EQ(picture->getNaturalSize(), (TwipsSize{2880, 720}));
+    }
+}
+
 // A text object keeps its paragraphs, and each run its text, face, size, effects and colour; through the first save
 // too.
 TEST_F(ArchiveReportFile, ATextObjectKeepsItsParagraphsAndTheFontOfEachRunThroughTheFirstSave)
@@ -314,9 +366,7 @@ TEST_F(ArchiveReportFile, ATextObjectKeepsItsParagraphsAndTheFontOfEachRunThroug
     ASSERT_NE(reopened, nullptr);
 
     for (const RDReportDocument* each : {document.get(), reopened.get()}) {
-        const RDSection& detail = *each->getReportDefinition()->areaPairs()[1]->getHeaderArea()->sections().front();
-        ASSERT_EQ(detail.objects().size(), 1u);
-        const auto* text = dynamic_cast<const RDTextObject*>(detail.objects().front().get());
+        const auto* text = onlyDetailObject<RDTextObject>(*each);
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->getPosition(), (TwipsPoint{100, 20}));
         EXPECT_EQ(text->getText(), L"Orders by region\r\nTotals");
@@ -568,6 +618,31 @@ TEST_F(ArchiveReportFile, AParameterKeepsItsPromptAndDefaultValuesThroughTheFirs
     ArchiveReport file;
     file.parameters = {{.name = L"Region", .version = 0x504, .defaults = {L"North"}}};
     EXPECT_EQ(open(file), StreamError::badVersion);
+}
+
+// A report read from an archive counts as 5.0, before the release that put a parameter's limits, edit mask, type and
+// null option into a side stream: a side stream of that kind in such a file is not read, and the options keep their
+// defaults.
+TEST_F(ArchiveReportFile, AParametersSideStreamIsNotReadFromAnArchive)
+{
+    ArchiveBytes side;
+    side.word(1).number(9.0).number(1.0).text(L"000"); // a range from 1 to 9 and an edit mask
+    for (std::uint32_t limit = 1; limit <= 8; ++limit)
+        side.dword(limit);
+    side.word(static_cast<std::uint16_t>(ParameterType::storedProcedure)).word(1); // nulls allowed
+
+    ArchiveReport file;
+    file.parameters = {{.name = L"Region", .version = 0x503, .prompt = L"Which?", .defaults = {L"North"}}};
+    file.streams = {{L"Contents SS 1537l", side.bytes()}};
+    ASSERT_OK(open(file));
+    const auto& parameters = document->getFieldManager()->fieldsOfKind(FieldKind::parameter);
+    ASSERT_EQ(parameters.size(), 1u);
+    const ParameterOptions& options = static_cast<const RDPromptingVarFieldDefinition&>(*parameters.front()).options();
+    EXPECT_EQ(options.prompt, L"Which?");
+    EXPECT_EQ(options.limits, ParameterLimits{});
+    EXPECT_EQ(options.editMask, L"");
+    EXPECT_EQ(options.type, ParameterType::report);
+    EXPECT_FALSE(options.allowsNull); // as for every report parameter
 }
 
 TEST_F(ArchiveReportFile, ASubreportIsReadFromItsSubdocumentAndSavedWithIt)

@@ -89,6 +89,11 @@
 // field object has instead version 0x500, its field (object: a field of the field manager), its font and
 // colour (object, below; null: the default) and its field format (object; null: the default).
 //
+// A picture of a BLOB column (class RDBlobFieldObject) has the report object's part of a field object, then version
+// 0x500, its cropping (version 0x500, left, top, right and bottom, then the horizontal and vertical scale in
+// thousandths, 4 each), version 0x500, its field (object: a database field of value type 14), the size of its
+// picture (4 and 4) and the number of its sample picture's stream (4; 0: none).
+//
 // A text object (class RDTextObject) has the report object's part of a field object, then version 0x500, its
 // paragraphs (a count (4) and objects of class RDParagraph), a word that nothing uses and suppress if duplicated (2).
 // A paragraph: version 0x500, its owner (the text object), its elements (a count (4) and objects), the left, right and
@@ -148,6 +153,7 @@
 #include "tests/harness/TaggedRecords.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <map>
@@ -274,11 +280,11 @@ struct ArchiveRun
     std::optional<ArchiveFieldFormat> fieldFormat;
 };
 
-/// A line, a box, a subreport, a field or a text object of the details; a subreport's, a field's and a text's ends are
-/// its corners.
+/// A line, a box, a subreport, a field, a text object or a picture of a BLOB column of the details; a subreport's, a
+/// field's, a text's and a picture's ends are its corners.
 struct ArchiveDrawing
 {
-    enum Kind { line, box, subreport, field, text };
+    enum Kind { line, box, subreport, field, text, blobPicture };
     Kind kind = line;
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -303,6 +309,11 @@ struct ArchiveDrawing
     /// Of a text object: its paragraphs, each its runs, and each paragraph's alignment.
     std::vector<std::vector<ArchiveRun>> paragraphs;
     std::uint16_t alignment = 0;
+    /// Of a picture of a BLOB column (`column`): its cropping (left, top, right, bottom), its scales (in thousandths)
+    /// and the size of its picture.
+    std::array<std::int32_t, 4> cropping = {};
+    std::array<std::int32_t, 2> scales = {1000, 1000};
+    std::array<std::int32_t, 2> naturalSize = {1440, 1440};
 };
 
 /// A chart in the report header, of the groups or of the details.
@@ -642,16 +653,15 @@ private:
     void writeDrawing(ArchiveBytes& archive, std::uint32_t section, const ArchiveDrawing& drawing,
                       FieldNumbers& numbers) const
     {
-        constexpr const char* classes[] = {"RDLineObject", "RDBoxObject", "RDSubreportObject", "RDFieldObject",
-                                           "RDTextObject"};
+        constexpr const char* classes[] = {"RDLineObject",  "RDBoxObject",  "RDSubreportObject",
+                                           "RDFieldObject", "RDTextObject", "RDBlobFieldObject"};
         const std::uint32_t object = archive.newObject(classes[drawing.kind]);
         archive.word(version);
         archive.newObject("RDSectionContainerRef");
         archive.word(version).reference(section).dword(static_cast<std::uint32_t>(drawing.x));
         archive.dword(static_cast<std::uint32_t>(drawing.y));
         // The connections and a spare value; the size, which a line's or a box's ends give; the margins; the formats.
-        const bool hasCorners = drawing.kind == ArchiveDrawing::subreport || drawing.kind == ArchiveDrawing::field ||
-                                drawing.kind == ArchiveDrawing::text;
+        const bool hasCorners = drawing.kind != ArchiveDrawing::line && drawing.kind != ArchiveDrawing::box;
         archive.dword(0).dword(0);
         archive.dword(hasCorners ? static_cast<std::uint32_t>(drawing.endX - drawing.x) : 0);
         archive.dword(hasCorners ? static_cast<std::uint32_t>(drawing.endY - drawing.y) : 0);
@@ -682,6 +692,18 @@ private:
                 writeFieldFormat(archive, *drawing.fieldFormat);
             else
                 archive.null();
+            return;
+        }
+        if (drawing.kind == ArchiveDrawing::blobPicture) {
+            archive.words({version, version});
+            for (const std::int32_t value : drawing.cropping)
+                archive.dword(static_cast<std::uint32_t>(value));
+            archive.dword(static_cast<std::uint32_t>(drawing.scales[0]));
+            archive.dword(static_cast<std::uint32_t>(drawing.scales[1]));
+            archive.word(version).reference(numbers.columns.at(drawing.column.value()));
+            archive.dword(static_cast<std::uint32_t>(drawing.naturalSize[0]));
+            archive.dword(static_cast<std::uint32_t>(drawing.naturalSize[1]));
+            archive.dword(0); // no sample picture
             return;
         }
         if (drawing.kind == ArchiveDrawing::text) {

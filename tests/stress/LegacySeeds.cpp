@@ -185,15 +185,26 @@ bool makeVersion5Report(const std::wstring& path)
          .y = 0,
          .endX = 8000,
          .endY = 220,
-         .paragraphs = {{{.text = L"Order from "}, {.font = {.effects = 0x1}, .column = 0}}, {{.text = L"End"}}}}};
+         .paragraphs = {{{.text = L"Order from "}, {.font = {.effects = 0x1}, .column = 0}}, {{.text = L"End"}}}},
+        {.kind = test::ArchiveDrawing::blobPicture,
+         .x = 8100,
+         .y = 0,
+         .endX = 9540,
+         .endY = 220,
+         .column = 2,
+         .cropping = {10, 0, 0, 20},
+         .scales = {500, 1000},
+         .naturalSize = {2880, 720}}};
     report.showsGroupName = true;
     report.parameters = {{.name = L"Region", .prompt = L"Which?", .defaults = {L"East", L"West"}}};
     test::legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
     report.database.add(0x2020, test::legacyDatabase::Table{.alias = "Orders", .location = "Orders"}.record());
     report.database.add(0x2022, test::legacyDatabase::field(11, 20, "Region"));
     report.database.add(0x2022, test::legacyDatabase::field(6, 8, "Amount"));
+    report.database.add(0x2022, test::legacyDatabase::field(14, 8, "Photo"));
     report.columns = {{.qualifiedName = L"Orders.Region", .valueType = 11, .shortLength = 20},
-                      {.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8}};
+                      {.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8},
+                      {.qualifiedName = L"Orders.Photo", .valueType = 14, .shortLength = 8}};
     report.groupColumn = 0;
     report.summedColumn = 1;
     report.sorts = {{1, 1}};

@@ -324,6 +324,47 @@ TEST_F(ArchiveReportExport, TheFieldFormatOfAVersion5FieldWritesItsNumbers)
 }
 
 /// Expects each word of the query's first column printed as many times as its second column says.
+// A picture of a BLOB column shows each row's picture: the rows that SQL gives a photo, and no others, have ink where
+// the picture stands beside their region.
+TEST_F(ArchiveReportExport, AVersion5PictureOfABlobColumnShowsThePicturesThatSqlHolds)
+{
+    // A bitmap file of 2 by 2 black pixels, 24 bits each: its file header, its info header and two rows of 8 bytes.
+    const std::string blackBitmap = "424D460000000000000036000000" // the file header: its size, and where the rows are
+                                    "280000000200000002000000010018000000000010000000"
+                                    "00000000000000000000000000000000" + // the info header
+                                    std::string(32, '0');
+    data.execute("ALTER TABLE Orders ADD COLUMN Photo BLOB; UPDATE Orders SET Photo = X'" + blackBitmap +
+                 "' WHERE Amount > 5;");
+    ArchiveReport file = ordersReport();
+    file.database.add(0x2022, legacyDatabase::field(14, 8, "Photo"));
+    file.columns.push_back({.qualifiedName = L"Orders.Photo", .valueType = 14, .shortLength = 8});
+    file.detailHeight = 400;
+    file.drawings = {{.kind = ArchiveDrawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0},
+                     {.kind = ArchiveDrawing::blobPicture, .x = 2000, .y = 0, .endX = 3440, .endY = 360, .column = 2}};
+    const RefPtr<RDReportDocument> document = open(file);
+    ASSERT_NE(document, nullptr);
+    const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+    ASSERT_NE(reopened, nullptr);
+    const std::vector<std::string> expected = data.rows("SELECT Region || (Photo IS NOT NULL) FROM Orders");
+    for (RDReportDocument* each : {document.get(), reopened.get()}) {
+        constexpr int pixelsPerPoint = 2;
+        std::vector<GreyImage> images;
+        const std::vector<Page> pages = exportPdfPages(*each, &images, pixelsPerPoint);
+        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_EQ(images.size(), 1u);
+        // The picture's left edge lies 100 points right of the region's (2000 twips), and it is 18 points high.
+        std::vector<std::string> shown;
+        for (const Word& word : pages[0]) {
+            if (word.text == "North" || word.text == "South" || word.text == "East") {
+                const auto x = static_cast<int>((word.left + 110) * pixelsPerPoint);
+                const auto y = static_cast<int>((word.top + 4) * pixelsPerPoint);
+                shown.push_back(word.text + (images[0].inked(x, y) ? "1" : "0"));
+            }
+        }
+        EXPECT_EQ(shown, expected);
+    }
+}
+
 void expectPrintedTimes(const SqliteFixture& data, const std::vector<std::string>& words, const char* query)
 {
     for (const std::string& row : data.rows(query)) {

@@ -229,11 +229,13 @@ TEST_F(InsertChartByExpert, TheChartGoesIntoTheFirstSectionOfTheChosenAreaAtItsS
     }
 }
 
-TEST_F(InsertChartByExpert, ACancelledExpertChangesNothingAndAMissingOneIsNotImplemented)
+TEST_F(InsertChartByExpert, ACancelledOrMissingExpertChangesNothing)
 {
     RDCrossTabObject& crossTab = placeCrossTab();
     const std::vector<std::byte> before = saved();
-    EXPECT_EQ(insertChartByExpert(document, nullptr, &crossTab), Status::notImplemented);
+    EXPECT_OK(insertChartByExpert(document, nullptr, &crossTab))
+        << "no expert is installed: its dialog cannot be shown";
+    EXPECT_FALSE(history().canUndo());
     installChartExpert(&expert);
     cancel = true;
     EXPECT_OK(insertChartByExpert(document, nullptr, nullptr));

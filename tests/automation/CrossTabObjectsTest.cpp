@@ -450,5 +450,45 @@ TEST_F(CrossTabObjects, AGroupOfACrossTabTakesANameFormulaThatItKeeps)
     EXPECT_EQ(columnFormula->getText(), cases[1].formula);
 }
 
+// Two summaries of one field, added alike, share their definition until one of them takes another operation: then
+// that position alone shows the new one.
+TEST_F(CrossTabObjects, TwoSummariesOfOneFieldTakeTheirOperationsApart)
+{
+    const ComPtr<ICrossTabObjectMembers> crossTab = addCrossTab();
+    add(rows(crossTab.get()).get(), L"{Orders.Customer}");
+    add(columns(crossTab.get()).get(), L"{Orders.Date}");
+    const ComPtr<IObjectSummaryFieldDefinitions> cells = summaries(crossTab.get());
+    ASSERT_EQ(cells->Add(Variant(L"{Orders.Amount}")), S_OK);
+    ASSERT_EQ(cells->Add(Variant(L"{Orders.Amount}")), S_OK);
+    const RDCrossTabObject& grid = model(crossTab.get());
+    ASSERT_EQ(grid.getSummaryField(0), grid.getSummaryField(1));
+    const auto operationAt = [&](std::size_t index) {
+        return static_cast<const RDSummaryFieldDefinition&>(*grid.getSummaryField(index)).getOperation();
+    };
+
+    ComPtr<ISummaryFieldDefinition> second;
+    ASSERT_EQ(cells->get_Item(2, second.put()), S_OK);
+    ASSERT_EQ(second->put_SummaryType(ztSTCount), S_OK);
+    EXPECT_EQ(operationAt(0), SummaryOperation::sum);
+    EXPECT_EQ(operationAt(1), SummaryOperation::count);
+    ComPtr<ISummaryFieldDefinition> first;
+    ASSERT_EQ(cells->get_Item(1, first.put()), S_OK);
+    ZTSummaryType type{};
+    ASSERT_EQ(first->get_SummaryType(&type), S_OK);
+    EXPECT_EQ(type, ztSTSum);
+    // Apart, each position has a summary and a proxy of its own again.
+    ASSERT_EQ(first->put_SummaryType(ztSTMaximum), S_OK);
+    EXPECT_EQ(operationAt(0), SummaryOperation::maximum);
+    EXPECT_EQ(operationAt(1), SummaryOperation::count);
+
+    // Saved and read again, the two positions keep their operations.
+    const auto reopened = report.roundTrip();
+    const auto& copy = static_cast<const RDCrossTabObject&>(*reopened->detail().getObjectAt(0));
+    EXPECT_EQ(static_cast<const RDSummaryFieldDefinition&>(*copy.getSummaryField(0)).getOperation(),
+              SummaryOperation::maximum);
+    EXPECT_EQ(static_cast<const RDSummaryFieldDefinition&>(*copy.getSummaryField(1)).getOperation(),
+              SummaryOperation::count);
+}
+
 } // namespace
 } // namespace zentyr::test

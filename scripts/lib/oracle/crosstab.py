@@ -216,22 +216,6 @@ def compare(folder, crosstab, case_data, done, read_csv):
     return differences
 
 
-def shared_operations(crosstab):
-    """The operation that each summary of the cells takes while two summaries added alike share one definition: a
-    summary is added as the sum of a number or the count of anything else, takes the definition of an earlier one
-    added alike, and its new type is then that of both."""
-    definitions, shared = [], []
-    for summary in crosstab["summaries"]:
-        added = [0 if design.KIND[summary["field"]] in ("number", "integer") else 6, summary["field"]]
-        found = next((d for d in definitions if d == added), None)
-        if found is None:
-            definitions.append(added)
-            found = added
-        found[0] = summary["op"]
-        shared.append(found)
-    return [d[0] for d in shared]
-
-
 def describe(crosstab):
     def group(g):
         return f"{g['field']}{'' if g['condition'] == design.EACH else ' by ' + str(g['condition'])}" \

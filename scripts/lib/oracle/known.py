@@ -3,10 +3,7 @@ them explains is marked with its number and does not fail a round; every other o
 lands: the cases that it explained then fail again until the mend is right."""
 
 # (number, what it is, whether it explains a difference of a case among all of the case's differences)
-KNOWN = [
-    (1, "a cross-tab's summary added like an earlier one shares its definition, and a new summary type changes both",
-     lambda case, difference, others: shared_summary(case, difference)),
-]
+KNOWN = []
 
 # Faults that change what a report shows in a way that the judge can compute: the judge computes the report again
 # with the fault, and a difference that is gone then is the fault's. (number, what it is, the judge's flag)
@@ -19,11 +16,3 @@ def explain(case, difference, others):
             return number
     return None
 
-
-def shared_summary(case, difference):
-    import crosstab
-    given = case["spec"].get("crosstab")
-    if not given or difference.kind != "cell" or not difference.columns:
-        return False
-    operations = crosstab.shared_operations(given)
-    return all(operations[i] != s["op"] for i, s in enumerate(given["summaries"]) if i in difference.columns)

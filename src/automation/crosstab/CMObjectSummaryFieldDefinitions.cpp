@@ -3,6 +3,7 @@
 #include "automation/chart/ChartAutomationMessages.h"
 #include "automation/crosstab/CrossTabAutomationMessages.h"
 #include "automation/crosstab/CrossTabEditing.h"
+#include "automation/fields/RDSummaryFieldDefinitionProxy.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
@@ -95,10 +96,27 @@ HRESULT CMObjectSummaryFieldDefinitions::summaryAt(LONG index, RDFieldDefinition
     return summary ? S_OK : E_POINTER;
 }
 
-ComPtr<IDispatch> CMObjectSummaryFieldDefinitions::getItem(std::int32_t position) const
+ComPtr<IDispatch> CMObjectSummaryFieldDefinitions::proxyAt(LONG index) const
 {
     RDFieldDefinition* summary = nullptr;
-    return SUCCEEDED(summaryAt(position, summary)) ? summary->getProxyDispatch() : nullptr;
+    if (FAILED(summaryAt(index, summary)))
+        return nullptr;
+    const RDCrossTabObject* summarizing = crossTab();
+    auto* shared = objectCast<RDSummaryFieldDefinition>(summary);
+    const auto at = static_cast<std::size_t>(index) - 1;
+    bool elsewhere = false;
+    for (std::size_t i = 0; summarizing && shared && i < summarizing->getSummaryCount(); ++i)
+        elsewhere = elsewhere || (i != at && summarizing->getSummaryField(i) == summary);
+    if (!elsewhere)
+        return summary->getProxyDispatch();
+    // A summary shown at two positions is changed at the one asked for.
+    auto* proxy = new RDSummaryFieldDefinitionProxy(*shared, *m_owner.get(), at);
+    return proxy->getIDispatch();
+}
+
+ComPtr<IDispatch> CMObjectSummaryFieldDefinitions::getItem(std::int32_t position) const
+{
+    return proxyAt(position);
 }
 
 HRESULT CMObjectSummaryFieldDefinitions::get_Item(LONG index, ISummaryFieldDefinition** summary)
@@ -106,7 +124,9 @@ HRESULT CMObjectSummaryFieldDefinitions::get_Item(LONG index, ISummaryFieldDefin
     return call(summary, [&]() -> HRESULT {
         RDFieldDefinition* field = nullptr;
         RETURN_IF_FAILED(summaryAt(index, field));
-        return returnValue(*field, summary);
+        const ComPtr<IDispatch> proxy = proxyAt(index);
+        return proxy ? proxy->QueryInterface(__uuidof(ISummaryFieldDefinition), reinterpret_cast<void**>(summary))
+                     : E_POINTER;
     });
 }
 

@@ -43,6 +43,8 @@ private:
     RDChartObject* chart() const;
     /// The summary at a position counted from 1, or why there is none.
     HRESULT summaryAt(LONG index, RDFieldDefinition*& summary) const;
+    /// The proxy of the summary at `index`, from 1; one of its own for a summary that the cross-tab shows twice.
+    ComPtr<IDispatch> proxyAt(LONG index) const;
     /// Before an edit of the summaries: the owner is still there, is a cross-tab or a chart, and its section is in
     /// design.
     HRESULT ownerInDesign(RDReportObject*& summarizing) const;

@@ -93,6 +93,48 @@ RDSummaryFieldDefinitionProxy::RDSummaryFieldDefinitionProxy(RDSummaryFieldDefin
     ignoreStatus(buildPercentageParts());
 }
 
+RDSummaryFieldDefinitionProxy::RDSummaryFieldDefinitionProxy(RDSummaryFieldDefinition& summary, IReportObject& crossTab,
+                                                             std::size_t position)
+    : RDSummaryFieldDefinitionProxy(summary)
+{
+    m_crossTab = &crossTab;
+    m_position = position;
+    summary.addDependent(*this);
+}
+
+RDSummaryFieldDefinitionProxy::~RDSummaryFieldDefinitionProxy()
+{
+    if (m_crossTab && target())
+        target()->removeDependent(*this);
+}
+
+void RDSummaryFieldDefinitionProxy::onDependencyChanged(CSObject& sender, Notice notice, NoticeData data)
+{
+    FieldDefinitionMembers::onDependencyChanged(sender, notice, data);
+    if (m_crossTab && notice == Notice::senderDestroyed && &sender == target()) {
+        m_numerator.reset();
+        m_denominator.reset();
+        detach(*target());
+    }
+}
+
+bool RDSummaryFieldDefinitionProxy::deleteOnFinalRelease() const
+{
+    return m_crossTab || FieldDefinitionMembers::deleteOnFinalRelease();
+}
+
+RDCrossTabObject* RDSummaryFieldDefinitionProxy::sharingCrossTab(const RDSummaryFieldDefinition& summary) const
+{
+    auto* crossTab = m_crossTab ? getProxiedObject<RDCrossTabObject>(m_crossTab.get()) : nullptr;
+    if (!crossTab || m_position >= crossTab->getSummaryCount() || crossTab->getSummaryField(m_position) != &summary)
+        return nullptr;
+    for (std::size_t i = 0; i < crossTab->getSummaryCount(); ++i) {
+        if (i != m_position && crossTab->getSummaryField(i) == &summary)
+            return crossTab;
+    }
+    return nullptr;
+}
+
 Status RDSummaryFieldDefinitionProxy::buildPercentageParts()
 {
     m_numerator.reset();
@@ -336,6 +378,14 @@ Status RDSummaryFieldDefinitionProxy::changeGridPercentage(RDSummaryFieldDefinit
         m_numerator.reset();
         m_denominator.reset();
         m_gridNumerator.reset();
+    }
+    if (RDCrossTabObject* crossTab = sharingCrossTab(summary)) {
+        // The other positions keep the summary; this one shows the summary of the new operation.
+        SummaryKey key = summary.getKey();
+        key.operation = operation;
+        RDSummaryFieldDefinition* replacement = nullptr;
+        RETURN_IF_ERROR(crossTab->getFieldManager()->getSummaryField(key, replacement));
+        return crossTab->crossTabDefinition().replaceSummary(m_position, *replacement);
     }
     // The value grid of a chart or a map sizes its summaries itself.
     summary.setOperation(operation, summary.getPlacement() != SummaryPlacement::valueGrid);

@@ -7,9 +7,12 @@
 #include "fields/FieldUse.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 
+#include <cstddef>
 #include <memory>
 
 namespace zentyr {
+
+class RDCrossTabObject;
 
 class RDSummaryFieldDefinitionProxy final
     : public KindProxy<RDSummaryFieldDefinition, ISummaryFieldDefinition, ztSummaryField>
@@ -18,6 +21,13 @@ class RDSummaryFieldDefinitionProxy final
 
 public:
     explicit RDSummaryFieldDefinitionProxy(RDSummaryFieldDefinition& summary);
+    /// Stands for the summary that a cross-tab shows at `position` (from 0) and at another position too, so that a
+    /// change of its operation changes that position alone. It belongs to the references that hosts hold, and lets go
+    /// of the summary when the summary goes.
+    RDSummaryFieldDefinitionProxy(RDSummaryFieldDefinition& summary, IReportObject& crossTab, std::size_t position);
+    ~RDSummaryFieldDefinitionProxy() override;
+
+    void onDependencyChanged(CSObject& sender, Notice notice, NoticeData data) override;
 
     STDMETHODIMP get_SummaryType(ZTSummaryType* type) override;
     STDMETHODIMP put_SummaryType(ZTSummaryType type) override;
@@ -33,7 +43,12 @@ public:
     STDMETHODIMP get_HierarchicalSummaryType(ZTHierarchicalSummaryType* type) override;
     STDMETHODIMP put_HierarchicalSummaryType(ZTHierarchicalSummaryType type) override;
 
+protected:
+    bool deleteOnFinalRelease() const override;
+
 private:
+    /// The cross-tab whose position the proxy stands for if it shares its summary with another position; else null.
+    RDCrossTabObject* sharingCrossTab(const RDSummaryFieldDefinition& summary) const;
     /// The numerator and the denominator of a percentage of a group's or the report's total; none otherwise.
     Status buildPercentageParts();
     /// Those of a cross-tab's percentage: the cell's ordinary total, and the field of the group whose total is 100.
@@ -51,6 +66,9 @@ private:
     std::unique_ptr<RDSummaryFieldDefinition> m_gridNumerator;
     FieldUse m_numerator;
     FieldUse m_denominator;
+    /// The cross-tab of a proxy that stands for one position; empty for a summary's own proxy.
+    ComPtr<IReportObject> m_crossTab;
+    std::size_t m_position = 0;
 };
 
 } // namespace zentyr

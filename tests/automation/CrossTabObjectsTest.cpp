@@ -90,6 +90,18 @@ protected:
         EXPECT_EQ(groups->Add(Variant(field), group.put()), S_OK) << field;
         return group;
     }
+    /// A new cross-tab of the customers by date, summarizing each field in turn.
+    ComPtr<IObjectSummaryFieldDefinitions> customersByDate(ComPtr<ICrossTabObjectMembers>& crossTab,
+                                                           std::initializer_list<const wchar_t*> fields)
+    {
+        crossTab = addCrossTab();
+        add(rows(crossTab.get()).get(), L"{Orders.Customer}");
+        add(columns(crossTab.get()).get(), L"{Orders.Date}");
+        ComPtr<IObjectSummaryFieldDefinitions> cells = summaries(crossTab.get());
+        for (const wchar_t* field : fields)
+            EXPECT_EQ(cells->Add(Variant(field)), S_OK) << field;
+        return cells;
+    }
 };
 
 // Hosts see a cross-tab through its dispatch interface alone: the type library describes ICrossTabObject as one, whose
@@ -342,12 +354,9 @@ std::vector<bool> percentSignsOf(const RDCrossTabObject& crossTab, std::size_t i
 
 TEST_F(CrossTabObjects, ASummaryBecomesAShareOfItsColumnsTotalAndBackAgain)
 {
-    const ComPtr<ICrossTabObjectMembers> crossTab = addCrossTab();
-    add(rows(crossTab.get()).get(), L"{Orders.Customer}");
-    add(columns(crossTab.get()).get(), L"{Orders.Date}");
-    const ComPtr<IObjectSummaryFieldDefinitions> cells = summaries(crossTab.get());
-    ASSERT_EQ(cells->Add(Variant(L"{Orders.Amount}")), S_OK);
-    ASSERT_EQ(cells->Add(Variant(L"{Orders.Customer}")), S_OK);
+    ComPtr<ICrossTabObjectMembers> crossTab;
+    const ComPtr<IObjectSummaryFieldDefinitions> cells =
+        customersByDate(crossTab, {L"{Orders.Amount}", L"{Orders.Customer}"});
     ComPtr<ISummaryFieldDefinition> amount;
     ASSERT_EQ(cells->get_Item(1, amount.put()), S_OK);
     const RDCrossTabObject& grid = model(crossTab.get());
@@ -454,12 +463,9 @@ TEST_F(CrossTabObjects, AGroupOfACrossTabTakesANameFormulaThatItKeeps)
 // that position alone shows the new one.
 TEST_F(CrossTabObjects, TwoSummariesOfOneFieldTakeTheirOperationsApart)
 {
-    const ComPtr<ICrossTabObjectMembers> crossTab = addCrossTab();
-    add(rows(crossTab.get()).get(), L"{Orders.Customer}");
-    add(columns(crossTab.get()).get(), L"{Orders.Date}");
-    const ComPtr<IObjectSummaryFieldDefinitions> cells = summaries(crossTab.get());
-    ASSERT_EQ(cells->Add(Variant(L"{Orders.Amount}")), S_OK);
-    ASSERT_EQ(cells->Add(Variant(L"{Orders.Amount}")), S_OK);
+    ComPtr<ICrossTabObjectMembers> crossTab;
+    const ComPtr<IObjectSummaryFieldDefinitions> cells =
+        customersByDate(crossTab, {L"{Orders.Amount}", L"{Orders.Amount}"});
     const RDCrossTabObject& grid = model(crossTab.get());
     ASSERT_EQ(grid.getSummaryField(0), grid.getSummaryField(1));
     const auto operationAt = [&](std::size_t index) {
@@ -471,15 +477,21 @@ TEST_F(CrossTabObjects, TwoSummariesOfOneFieldTakeTheirOperationsApart)
     ASSERT_EQ(second->put_SummaryType(ztSTCount), S_OK);
     EXPECT_EQ(operationAt(0), SummaryOperation::sum);
     EXPECT_EQ(operationAt(1), SummaryOperation::count);
+    // The host's proxy of the second position shows what that position shows now.
+    ZTSummaryType type{};
+    ASSERT_EQ(second->get_SummaryType(&type), S_OK);
+    EXPECT_EQ(type, ztSTCount);
     ComPtr<ISummaryFieldDefinition> first;
     ASSERT_EQ(cells->get_Item(1, first.put()), S_OK);
-    ZTSummaryType type{};
     ASSERT_EQ(first->get_SummaryType(&type), S_OK);
     EXPECT_EQ(type, ztSTSum);
-    // Apart, each position has a summary and a proxy of its own again.
+    // Apart, each position has a summary and a proxy of its own again; the kept proxy changes its own position.
     ASSERT_EQ(first->put_SummaryType(ztSTMaximum), S_OK);
     EXPECT_EQ(operationAt(0), SummaryOperation::maximum);
     EXPECT_EQ(operationAt(1), SummaryOperation::count);
+    ASSERT_EQ(second->put_SummaryType(ztSTAverage), S_OK);
+    EXPECT_EQ(operationAt(0), SummaryOperation::maximum);
+    EXPECT_EQ(operationAt(1), SummaryOperation::average);
 
     // Saved and read again, the two positions keep their operations.
     const auto reopened = report.roundTrip();
@@ -487,7 +499,85 @@ TEST_F(CrossTabObjects, TwoSummariesOfOneFieldTakeTheirOperationsApart)
     EXPECT_EQ(static_cast<const RDSummaryFieldDefinition&>(*copy.getSummaryField(0)).getOperation(),
               SummaryOperation::maximum);
     EXPECT_EQ(static_cast<const RDSummaryFieldDefinition&>(*copy.getSummaryField(1)).getOperation(),
-              SummaryOperation::count);
+              SummaryOperation::average);
+}
+
+// Three sums of one field: a percentage taken at one shared position leaves the others as they were, a second one
+// shares that percentage, and one of the two going back to an operation leaves the other a percentage.
+TEST_F(CrossTabObjects, APercentageAtAPositionThatSharesItsSummaryChangesThatPositionAlone)
+{
+    ComPtr<ICrossTabObjectMembers> crossTab;
+    const ComPtr<IObjectSummaryFieldDefinitions> cells =
+        customersByDate(crossTab, {L"{Orders.Amount}", L"{Orders.Amount}", L"{Orders.Amount}"});
+    const RDCrossTabObject& grid = model(crossTab.get());
+    ASSERT_EQ(grid.getSummaryField(0), grid.getSummaryField(2));
+    std::vector<ComPtr<ISummaryFieldDefinition>> kept(3);
+    for (LONG i = 0; i < 3; ++i)
+        ASSERT_EQ(cells->get_Item(i + 1, kept[i].put()), S_OK);
+    const std::size_t cellCount = grid.crossTabDefinition().cells().size();
+    const std::vector<bool> signs(cellCount, true);
+    const std::vector<bool> none(cellCount, false);
+    struct Shown
+    {
+        ZTSummaryType type;
+        SummaryOperation operation;
+        bool percent;
+    };
+    const auto expectShown = [&](const std::vector<Shown>& wanted, const char* step) {
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            const auto& summary = static_cast<const RDSummaryFieldDefinition&>(*grid.getSummaryField(i));
+            EXPECT_EQ(summary.getOperation(), wanted[i].operation) << step << ", position " << i;
+            EXPECT_EQ(summary.isPercentage(), wanted[i].percent) << step << ", position " << i;
+            EXPECT_EQ(percentSignsOf(grid, i), wanted[i].percent ? signs : none) << step << ", position " << i;
+            ZTSummaryType type{};
+            EXPECT_EQ(kept[i]->get_SummaryType(&type), S_OK);
+            EXPECT_EQ(type, wanted[i].type) << step << ", position " << i;
+        }
+    };
+    const Shown sum{ztSTSum, SummaryOperation::sum, false};
+    const Shown share{ztSTDPercentage, SummaryOperation::sum, true};
+
+    ASSERT_EQ(kept[0]->put_SummaryType(ztSTDPercentage), S_OK);
+    expectShown({share, sum, sum}, "the first a percentage");
+    EXPECT_NE(grid.getSummaryField(0), grid.getSummaryField(1));
+    // The kept proxy divides the position's ordinary sum, which the other two positions show.
+    ComPtr<IDispatch> part;
+    ASSERT_EQ(kept[0]->get_SummarizedField(part.put()), S_OK);
+    EXPECT_EQ(getProxiedObject<RDFieldDefinition>(part.get()), grid.getSummaryField(1));
+
+    ASSERT_EQ(kept[1]->put_SummaryType(ztSTDPercentage), S_OK);
+    expectShown({share, share, sum}, "the second too");
+    EXPECT_EQ(grid.getSummaryField(0), grid.getSummaryField(1)) << "one percentage of one sum";
+
+    ASSERT_EQ(kept[0]->put_SummaryType(ztSTAverage), S_OK);
+    expectShown({{ztSTAverage, SummaryOperation::average, false}, share, sum}, "the first an average");
+    ASSERT_EQ(kept[1]->get_SummarizedField(part.put()), S_OK);
+    EXPECT_EQ(getProxiedObject<RDFieldDefinition>(part.get()), grid.getSummaryField(2));
+}
+
+// A host's proxy of a position of a shared summary answers E_POINTER once that position has gone, and once the summary
+// itself has gone, and is released safely after.
+TEST_F(CrossTabObjects, AKeptProxyOfASharedPositionLetsGoWhenThePositionGoes)
+{
+    ComPtr<ICrossTabObjectMembers> crossTab;
+    const ComPtr<IObjectSummaryFieldDefinitions> cells =
+        customersByDate(crossTab, {L"{Orders.Amount}", L"{Orders.Amount}"});
+    ComPtr<ISummaryFieldDefinition> first;
+    ComPtr<ISummaryFieldDefinition> second;
+    ASSERT_EQ(cells->get_Item(1, first.put()), S_OK);
+    ASSERT_EQ(cells->get_Item(2, second.put()), S_OK);
+    ZTSummaryType type{};
+
+    ASSERT_EQ(cells->Delete(2), S_OK);
+    EXPECT_EQ(second->get_SummaryType(&type), E_POINTER);
+    EXPECT_EQ(second->put_SummaryType(ztSTCount), E_POINTER);
+    ASSERT_EQ(first->get_SummaryType(&type), S_OK);
+    EXPECT_EQ(type, ztSTSum);
+
+    ASSERT_EQ(cells->Delete(1), S_OK);
+    EXPECT_EQ(first->get_SummaryType(&type), E_POINTER);
+    Bstr name;
+    EXPECT_EQ(first->get_Name(name.put()), E_POINTER);
 }
 
 } // namespace

@@ -99,23 +99,18 @@ RDSummaryFieldDefinitionProxy::RDSummaryFieldDefinitionProxy(RDSummaryFieldDefin
 {
     m_crossTab = &crossTab;
     m_position = position;
-    summary.addDependent(*this);
+    // The summary is found through the cross-tab from now on, so the proxy keeps no pointer that could outlive it.
+    detach(summary);
 }
 
-RDSummaryFieldDefinitionProxy::~RDSummaryFieldDefinitionProxy()
+CSObjectWithProxy* RDSummaryFieldDefinitionProxy::getTarget() const
 {
-    if (m_crossTab && target())
-        target()->removeDependent(*this);
-}
-
-void RDSummaryFieldDefinitionProxy::onDependencyChanged(CSObject& sender, Notice notice, NoticeData data)
-{
-    FieldDefinitionMembers::onDependencyChanged(sender, notice, data);
-    if (m_crossTab && notice == Notice::senderDestroyed && &sender == target()) {
-        m_numerator.reset();
-        m_denominator.reset();
-        detach(*target());
-    }
+    if (!m_crossTab)
+        return FieldDefinitionMembers::getTarget();
+    const auto* crossTab = getProxiedObject<RDCrossTabObject>(m_crossTab.get());
+    if (!crossTab || m_position >= crossTab->getSummaryCount())
+        return nullptr;
+    return objectCast<RDSummaryFieldDefinition>(crossTab->getSummaryField(m_position));
 }
 
 bool RDSummaryFieldDefinitionProxy::deleteOnFinalRelease() const
@@ -141,6 +136,7 @@ Status RDSummaryFieldDefinitionProxy::buildPercentageParts()
     m_denominator.reset();
     m_gridNumerator.reset();
     RDSummaryFieldDefinition* summary = target();
+    m_partsOf = summary;
     if (!summary || !summary->isPercentage())
         return Status::ok;
     if (summary->getPlacement() == SummaryPlacement::crossTab)
@@ -163,6 +159,13 @@ Status RDSummaryFieldDefinitionProxy::buildPercentageParts()
     RETURN_IF_ERROR(fields.getSummaryField(part, denominator));
     m_denominator.reset(denominator);
     return Status::ok;
+}
+
+void RDSummaryFieldDefinitionProxy::refreshPercentageParts()
+{
+    // Parts that cannot be made leave the summary shown as its own field.
+    if (target() != m_partsOf)
+        ignoreStatus(buildPercentageParts());
 }
 
 Status RDSummaryFieldDefinitionProxy::buildCrossTabPercentageParts(RDSummaryFieldDefinition& summary)
@@ -247,6 +250,7 @@ HRESULT RDSummaryFieldDefinitionProxy::get_FooterArea(IArea** area)
 
 HRESULT RDSummaryFieldDefinitionProxy::get_SummarizedField(IDispatch** field)
 {
+    refreshPercentageParts();
     return read(field, [&](const RDSummaryFieldDefinition& summary) {
         return proxyOf(summary.isPercentage() ? m_numerator.get() : summary.getSummarizedField());
     });
@@ -254,6 +258,7 @@ HRESULT RDSummaryFieldDefinitionProxy::get_SummarizedField(IDispatch** field)
 
 HRESULT RDSummaryFieldDefinitionProxy::get_SecondarySummarizedField(IDispatch** field)
 {
+    refreshPercentageParts();
     return read(field, [&](const RDSummaryFieldDefinition& summary) {
         return proxyOf(summary.isPercentage() ? m_denominator.get() : summary.getSecondSummarizedField());
     });
@@ -261,6 +266,7 @@ HRESULT RDSummaryFieldDefinitionProxy::get_SecondarySummarizedField(IDispatch** 
 
 HRESULT RDSummaryFieldDefinitionProxy::SetSummarizedField(VARIANT field)
 {
+    refreshPercentageParts();
     return change([&](RDSummaryFieldDefinition& summary) -> AutomationResult {
         FieldArgument argument;
         FLFormulaInterface* formulas = summary.getReportDefinition()->getFormulaInterface();
@@ -285,6 +291,7 @@ HRESULT RDSummaryFieldDefinitionProxy::SetSummarizedField(VARIANT field)
 
 HRESULT RDSummaryFieldDefinitionProxy::SetSecondarySummarizedField(VARIANT field)
 {
+    refreshPercentageParts();
     return change([&](RDSummaryFieldDefinition& summary) -> AutomationResult {
         FieldArgument argument;
         if (field.vt != VT_NULL) {
@@ -331,6 +338,7 @@ HRESULT RDSummaryFieldDefinitionProxy::put_SummaryOperationParameter(long parame
 
 HRESULT RDSummaryFieldDefinitionProxy::put_SummaryType(ZTSummaryType type)
 {
+    refreshPercentageParts();
     return change([&](RDSummaryFieldDefinition& summary) -> AutomationResult {
         const auto code = static_cast<std::int32_t>(type);
         if (code < 0 || code > ztSTDPercentage)
@@ -366,8 +374,23 @@ HRESULT RDSummaryFieldDefinitionProxy::put_SummaryType(ZTSummaryType type)
 Status RDSummaryFieldDefinitionProxy::changeGridPercentage(RDSummaryFieldDefinition& summary, bool toPercentage,
                                                            SummaryOperation operation)
 {
+    if (RDCrossTabObject* crossTab = sharingCrossTab(summary)) {
+        // The other positions keep the summary; this one shows the summary of the new operation, or the percentage
+        // of the same one, and its cells alone take or drop the sign.
+        SummaryKey key = summary.getKey();
+        key.crossTabPercentage = toPercentage ? CrossTabPercentage::ofRow : CrossTabPercentage::none;
+        key.percentageLevel = 0;
+        if (!toPercentage)
+            key.operation = operation;
+        RDSummaryFieldDefinition* replacement = nullptr;
+        RETURN_IF_ERROR(crossTab->getFieldManager()->getSummaryField(key, replacement));
+        RDCrossTabDefinition& definition = crossTab->crossTabDefinition();
+        RETURN_IF_ERROR(definition.replaceSummary(m_position, *replacement));
+        RETURN_IF_ERROR(definition.setPercentageFormat(m_position, toPercentage));
+        return buildPercentageParts();
+    }
     if (toPercentage) {
-        // A new percentage is one of the row's total; a cross-tab's cells show the sign.
+        // A new percentage is one of the column's total; a cross-tab's cells show the sign.
         summary.setCrossTabPercentage(CrossTabPercentage::ofRow, 0);
         RETURN_IF_ERROR(showPercentInCells(summary));
         return buildPercentageParts();
@@ -378,14 +401,6 @@ Status RDSummaryFieldDefinitionProxy::changeGridPercentage(RDSummaryFieldDefinit
         m_numerator.reset();
         m_denominator.reset();
         m_gridNumerator.reset();
-    }
-    if (RDCrossTabObject* crossTab = sharingCrossTab(summary)) {
-        // The other positions keep the summary; this one shows the summary of the new operation.
-        SummaryKey key = summary.getKey();
-        key.operation = operation;
-        RDSummaryFieldDefinition* replacement = nullptr;
-        RETURN_IF_ERROR(crossTab->getFieldManager()->getSummaryField(key, replacement));
-        return crossTab->crossTabDefinition().replaceSummary(m_position, *replacement);
     }
     // The value grid of a chart or a map sizes its summaries itself.
     summary.setOperation(operation, summary.getPlacement() != SummaryPlacement::valueGrid);

@@ -21,13 +21,13 @@ class RDSummaryFieldDefinitionProxy final
 
 public:
     explicit RDSummaryFieldDefinitionProxy(RDSummaryFieldDefinition& summary);
-    /// Stands for the summary that a cross-tab shows at `position` (from 0) and at another position too, so that a
-    /// change of its operation changes that position alone. It belongs to the references that hosts hold, and lets go
-    /// of the summary when the summary goes.
+    /// Stands for the summary that a cross-tab shows at `position` (from 0), made while another position shows it too,
+    /// so that a change of its operation or percentage changes that position alone. It finds the summary at the
+    /// position again on every call, and answers E_POINTER once the cross-tab or the position has gone. It belongs to
+    /// the references that hosts hold.
     RDSummaryFieldDefinitionProxy(RDSummaryFieldDefinition& summary, IReportObject& crossTab, std::size_t position);
-    ~RDSummaryFieldDefinitionProxy() override;
 
-    void onDependencyChanged(CSObject& sender, Notice notice, NoticeData data) override;
+    CSObjectWithProxy* getTarget() const override;
 
     STDMETHODIMP get_SummaryType(ZTSummaryType* type) override;
     STDMETHODIMP put_SummaryType(ZTSummaryType type) override;
@@ -51,6 +51,8 @@ private:
     RDCrossTabObject* sharingCrossTab(const RDSummaryFieldDefinition& summary) const;
     /// The numerator and the denominator of a percentage of a group's or the report's total; none otherwise.
     Status buildPercentageParts();
+    /// The parts again when the position now shows another summary than the one they were built for.
+    void refreshPercentageParts();
     /// Those of a cross-tab's percentage: the cell's ordinary total, and the field of the group whose total is 100.
     Status buildCrossTabPercentageParts(RDSummaryFieldDefinition& summary);
     /// Those of a chart's or a map's value grid: a summary of the proxy's own over the grid, and the field of the
@@ -66,6 +68,8 @@ private:
     std::unique_ptr<RDSummaryFieldDefinition> m_gridNumerator;
     FieldUse m_numerator;
     FieldUse m_denominator;
+    /// The summary that the parts were built for.
+    const RDSummaryFieldDefinition* m_partsOf = nullptr;
     /// The cross-tab of a proxy that stands for one position; empty for a summary's own proxy.
     ComPtr<IReportObject> m_crossTab;
     std::size_t m_position = 0;

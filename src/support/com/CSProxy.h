@@ -18,8 +18,8 @@ public:
     /// The document that the target had when the proxy was made.
     ObjectDocument* getDocument() const override { return m_document; }
 
-    /// Null once detached.
-    CSObjectWithProxy* getTarget() const { return m_target; }
+    /// Null once detached. A proxy that stands for whatever stands at a place overrides it to find that again.
+    virtual CSObjectWithProxy* getTarget() const { return m_target; }
 
     /// The target tells its hosts that a property has changed, as a change it makes itself.
     virtual void onTargetPropertyChanged(DISPID /*member*/) {}

@@ -1,6 +1,8 @@
 #include "grids/DSChartValueGrid.h"
 
 #include "fields/RDFieldDefinition.h"
+#include "fields/values/DSCachedDataValue.h"
+#include "fields/values/TypedValue.h"
 #include "formats/valuetext/PlainValueText.h"
 #include "model/chart/RDAnalysisObject.h"
 #include "model/groups/RDGroupOptions.h"
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
+#include <limits>
 
 namespace zentyr {
 
@@ -423,8 +426,7 @@ void DSGridValueBase::relabelForLocale()
             std::wstring text;
             if (!formatValueAsText(values[i]->getValueType(), bytes, text))
                 continue;
-            const auto index = static_cast<std::int32_t>(i);
-            (void)(rows ? setRowLabel(index, text) : setColumnLabel(index, text));
+            ignoreStatus(relabelHeading(rows, static_cast<std::int32_t>(i), text));
         }
         m_relabelled = true;
     };
@@ -432,6 +434,11 @@ void DSGridValueBase::relabelForLocale()
     relabel(m_columnValues, false);
     m_localeDiffers = false;
     m_locale = GetUserDefaultLCID();
+}
+
+Status DSGridValueBase::relabelHeading(bool row, std::int32_t index, const std::wstring& text)
+{
+    return row ? setRowLabel(index, text) : setColumnLabel(index, text);
 }
 
 bool DSGridValueBase::addColumnValue(const RefPtr<DSFieldDataValue>& value, std::int32_t& index)
@@ -518,7 +525,7 @@ std::wstring DSGridValueBase::getTipText(std::int32_t row, std::int32_t column, 
 
 // Records
 
-Status DSGridValueBase::writeCells(CSRecordStream& stream) const
+Status DSGridValueBase::writeCells(CSRecordStream& stream, const GridKeyPlaces& places) const
 {
     for (std::int32_t v = 0; v < m_valueCount; ++v)
         for (std::int32_t r = 0; r < getTableRowCount(); ++r)
@@ -529,9 +536,48 @@ Status DSGridValueBase::writeCells(CSRecordStream& stream) const
                     RETURN_IF_ERROR(value->writeRecords(stream));
             }
     RETURN_IF_ERROR(stream.writeLong(m_locale));
-    // The heading values: none kept by this grid, so both lists are written empty.
-    RETURN_IF_ERROR(stream.writeWord(0));
-    return stream.writeWord(0);
+    RETURN_IF_ERROR(writeHeadingValues(stream, places, m_columnValues));
+    return writeHeadingValues(stream, places, m_rowValues);
+}
+
+Status DSGridValueBase::writeHeadingValues(CSRecordStream& stream, const GridKeyPlaces& places,
+                                           const HeadingValues& values) const
+{
+    RDFieldDefinition* field = values.empty() || !values.front() ? nullptr : values.front()->getField();
+    // A grid has no more headings than a word counts, so a longer list is no list of headings.
+    if (!field || !isStorableField(field) || values.size() > std::numeric_limits<std::uint16_t>::max())
+        return stream.writeWord(0);
+    RETURN_IF_ERROR(stream.writeWord(static_cast<std::uint16_t>(values.size())));
+    RETURN_IF_ERROR(places.writeFieldReference(*field, stream));
+    const ValueType type = field->getValueType();
+    for (const RefPtr<DSFieldDataValue>& value : values) {
+        const void* bytes = nullptr;
+        if (value)
+            RETURN_IF_ERROR(value->getValue(bytes));
+        RETURN_IF_ERROR(writeTypedValueToStream(type, bytes, stream));
+    }
+    return Status::ok;
+}
+
+Status DSGridValueBase::readHeadingValues(CSRecordStream& stream, const GridKeyPlaces& places, std::int32_t headings,
+                                          HeadingValues& values)
+{
+    values.clear();
+    std::uint16_t count = 0;
+    RETURN_IF_ERROR(stream.readWord(count));
+    if (count == 0)
+        return Status::ok;
+    RDFieldDefinition* field = nullptr;
+    RETURN_IF_ERROR(places.readFieldReference(stream, field));
+    // Without its field no value can be read, and a value for no heading is no part of a grid.
+    if (!field || count > headings)
+        return StreamError::badVersion;
+    for (std::uint16_t i = 0; i < count; ++i) {
+        ValueBytes bytes;
+        RETURN_IF_ERROR(readTypedValueFromStream(field->getValueType(), bytes, stream, ValueSizeWidth::bits32));
+        values.push_back(makeRef<DSCachedDataValue>(field, std::move(bytes)));
+    }
+    return Status::ok;
 }
 
 Status DSGridValueBase::writeRecords(CSRecordStream& stream, const GridKeyPlaces& places) const
@@ -551,7 +597,7 @@ Status DSGridValueBase::writeRecords(CSRecordStream& stream, const GridKeyPlaces
     RETURN_IF_ERROR(stream.endGrowingRecord());
 
     RETURN_IF_ERROR(stream.beginRecord(cellsRecord));
-    RETURN_IF_ERROR(writeCells(stream));
+    RETURN_IF_ERROR(writeCells(stream, places));
     RETURN_IF_ERROR(stream.endRecord());
 
     std::uint16_t locator[6] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
@@ -574,8 +620,8 @@ Status DSGridValueBase::writeRecords(CSRecordStream& stream, const GridKeyPlaces
     return stream.endRecord();
 }
 
-Status DSGridValueBase::readCells(CSRecordStream& stream, std::int32_t rows, std::int32_t columns, std::int32_t values,
-                                  bool narrowPayload)
+Status DSGridValueBase::readCells(CSRecordStream& stream, const GridKeyPlaces& places, std::int32_t rows,
+                                  std::int32_t columns, std::int32_t values, bool narrowPayload)
 {
     RETURN_IF_ERROR(stream.openRecord(cellsRecord));
     for (std::int32_t v = 0; v < values; ++v)
@@ -594,14 +640,11 @@ Status DSGridValueBase::readCells(CSRecordStream& stream, std::int32_t rows, std
         RETURN_IF_ERROR(stream.readLong(locale));
         m_locale = locale;
         m_localeDiffers = locale != GetUserDefaultLCID();
-        for (int list = 0; list < 2; ++list) {
-            std::uint16_t count = 0;
-            RETURN_IF_ERROR(stream.readWord(count));
-            // Heading values are kept by the filler of a report's grids; a stored list here cannot be read back
-            // without its field.
-            if (count != 0)
-                return Status::notSupported;
-        }
+        // A chart's headings are its table's first row and column; a map's are its two lists, read before.
+        const std::int32_t columnHeadings = isMapGrid() ? getRowCount() : columns - 1;
+        const std::int32_t rowHeadings = isMapGrid() ? getColumnCount() : rows - 1;
+        RETURN_IF_ERROR(readHeadingValues(stream, places, columnHeadings, m_columnValues));
+        RETURN_IF_ERROR(readHeadingValues(stream, places, rowHeadings, m_rowValues));
     }
     return stream.closeRecord();
 }
@@ -629,7 +672,7 @@ Status DSGridValueBase::readBody(CSRecordStream& stream, const GridKeyPlaces& pl
             }
         }
     RETURN_IF_ERROR(stream.closeRecord());
-    RETURN_IF_ERROR(readCells(stream, rows, columns, values, narrowPayload));
+    RETURN_IF_ERROR(readCells(stream, places, rows, columns, values, narrowPayload));
     // The table keeps the size that was stored, also where its last rows or columns held nothing.
     while (getTableRowCount() < rows)
         insertTableRow(getTableRowCount());
@@ -879,6 +922,15 @@ std::wstring DSMapValueGrid::getRowLabel(std::int32_t row) const
 {
     return row >= 0 && static_cast<std::size_t>(row) < m_rowLabels.size() ? m_rowLabels[static_cast<std::size_t>(row)]
                                                                           : std::wstring();
+}
+
+Status DSMapValueGrid::relabelHeading(bool row, std::int32_t index, const std::wstring& text)
+{
+    // Setting a map's label inserts one; a heading written again keeps its place.
+    std::vector<std::wstring>& labels = row ? m_rowLabels : m_columnLabels;
+    if (index >= 0 && static_cast<std::size_t>(index) < labels.size())
+        labels[static_cast<std::size_t>(index)] = text;
+    return Status::ok;
 }
 
 Status DSMapValueGrid::setRowLabel(std::int32_t row, const std::wstring& text)

@@ -40,6 +40,7 @@ class CSRecordStream;
 class DSDataSource;
 class DSFieldDataValue;
 class RDAnalysisObject;
+class RDFieldDefinition;
 
 /// One stored value: a wide text for a string (type 11), else a block of 16-bit words.
 class GridValue
@@ -108,6 +109,10 @@ public:
     virtual Status findObject(const std::uint16_t (&words)[6], const RDAnalysisObject*& object) const = 0;
     /// Status::notSupported for an index past the list's end.
     virtual Status dataSourceAt(std::uint16_t index, DSDataSource*& source) const = 0;
+    /// The field behind a list of heading values, by its kind and its index in kind among the report's fields.
+    virtual Status writeFieldReference(const RDFieldDefinition& field, CSRecordStream& stream) const = 0;
+    /// Null for a reference to no field.
+    virtual Status readFieldReference(CSRecordStream& stream, RDFieldDefinition*& field) const = 0;
 };
 
 /// The identifier of the interface through which the chart side reads a grid.
@@ -267,9 +272,19 @@ private:
         DSGridValueBase& m_grid;
     };
 
-    Status writeCells(CSRecordStream& stream) const;
-    Status readCells(CSRecordStream& stream, std::int32_t rows, std::int32_t columns, std::int32_t values,
-                     bool narrowPayload);
+    using HeadingValues = std::vector<RefPtr<DSFieldDataValue>>;
+
+    Status writeCells(CSRecordStream& stream, const GridKeyPlaces& places) const;
+    Status readCells(CSRecordStream& stream, const GridKeyPlaces& places, std::int32_t rows, std::int32_t columns,
+                     std::int32_t values, bool narrowPayload);
+    /// Word n, then the field's reference and its n values in their stored form; n is 0 for an empty list and for
+    /// one whose field's values do not make headings again.
+    Status writeHeadingValues(CSRecordStream& stream, const GridKeyPlaces& places, const HeadingValues& values) const;
+    /// At most `headings` values, one for each heading of the list.
+    Status readHeadingValues(CSRecordStream& stream, const GridKeyPlaces& places, std::int32_t headings,
+                             HeadingValues& values);
+    /// Writes heading `index` of the rows or the columns again in place.
+    virtual Status relabelHeading(bool row, std::int32_t index, const std::wstring& text);
 
     using Cell = std::vector<std::unique_ptr<GridValue>>;
     /// Rows of columns of cells; a null cell holds nothing.
@@ -281,8 +296,8 @@ private:
     std::uint16_t m_valueCount = 1;
     std::unordered_map<std::wstring, std::int32_t> m_rowIndexByLabel;
     std::unordered_map<std::wstring, std::int32_t> m_columnIndexByLabel;
-    std::vector<RefPtr<DSFieldDataValue>> m_columnValues;
-    std::vector<RefPtr<DSFieldDataValue>> m_rowValues;
+    HeadingValues m_columnValues;
+    HeadingValues m_rowValues;
     std::map<std::uint16_t, std::uint32_t> m_rowColours;
     std::map<std::uint16_t, std::uint32_t> m_columnColours;
     std::uint32_t m_locale;
@@ -364,6 +379,7 @@ private:
     using DSGridValueBase::DSGridValueBase;
     Status writeOpening(CSRecordStream& stream) const override;
     Status readOpening(CSRecordStream& stream) override;
+    Status relabelHeading(bool row, std::int32_t index, const std::wstring& text) override;
 
     std::vector<std::wstring> m_columnLabels;
     std::vector<std::wstring> m_rowLabels;

@@ -2,6 +2,7 @@
 
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
+#include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
 #include "model/chart/RDAnalysisObject.h"
 #include "records/manager/DataSourceManager.h"
@@ -76,6 +77,19 @@ Status ReportKeyPlaces::dataSourceAt(std::uint16_t index, DSDataSource*& source)
     RETURN_IF_ERROR(manager().getDataSourceAt(found, index));
     source = found ? objectCast<DSDataSource>(found) : nullptr;
     return source ? Status::ok : reportError(Status::notSupported);
+}
+
+Status ReportKeyPlaces::writeFieldReference(const RDFieldDefinition& field, CSRecordStream& stream) const
+{
+    RDFieldManager* fields = m_document.getFieldManager();
+    return fields ? fields->writeFieldDefinition(&field, stream) : reportError(Status::notSupported);
+}
+
+Status ReportKeyPlaces::readFieldReference(CSRecordStream& stream, RDFieldDefinition*& field) const
+{
+    field = nullptr;
+    const RDFieldManager* fields = m_document.getFieldManager();
+    return fields ? fields->readFieldRefEx(field, stream) : reportError(Status::notSupported);
 }
 
 } // namespace zentyr

@@ -1,5 +1,6 @@
-// Where the stored keys of a report's grids and instances point: its objects by their six-word locators, and its data
-// sources by their index in the report's data source manager. The report document outlives it.
+// Where the stored keys of a report's grids and instances point: its objects by their six-word locators, its data
+// sources by their index in the report's data source manager, and the fields of its grids' headings through its field
+// manager. The report document outlives it.
 //
 //     const ReportKeyPlaces places(document);
 //     RETURN_IF_ERROR(grid->writeRecords(stream, places));
@@ -23,6 +24,8 @@ public:
     Status indexOf(const DSDataSource* source, std::uint16_t& index) const override;
     Status findObject(const std::uint16_t (&words)[6], const RDAnalysisObject*& object) const override;
     Status dataSourceAt(std::uint16_t index, DSDataSource*& source) const override;
+    Status writeFieldReference(const RDFieldDefinition& field, CSRecordStream& stream) const override;
+    Status readFieldReference(CSRecordStream& stream, RDFieldDefinition*& field) const override;
 
     /// The six locator words of any object of the report; Status::notSupported for one outside it.
     Status locateObject(const RDReportObject& object, std::uint16_t (&words)[6]) const;

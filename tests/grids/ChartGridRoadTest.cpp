@@ -7,6 +7,7 @@
 #include "grids/DSChartValueGrid.h"
 #include "grids/DSGridManager.h"
 #include "grids/DSObjectInstanceManager.h"
+#include "grids/ReportKeyPlaces.h"
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
@@ -29,6 +30,7 @@
 #include "pages/grid/PFGridValueGridSource.h"
 #include "records/source/DSDrillDownDataSource.h"
 #include "tests/grids/CrossTabReportFixture.h"
+#include "tests/harness/StreamFixtures.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/model/chart/FakeChartGraphs.h"
 
@@ -973,6 +975,56 @@ protected:
             labels.push_back(grid.getColumnLabel(c));
         return labels;
     }
+
+    /// SQL's days, in order, as day numbers.
+    std::vector<DayNumber> dayNumbers()
+    {
+        std::vector<DayNumber> numbers;
+        for (const std::string& row : sales.rows("SELECT DISTINCT Day FROM Orders ORDER BY Day")) {
+            int year = 0, month = 0, day = 0;
+            EXPECT_EQ(std::sscanf(row.c_str(), "%d-%d-%d", &year, &month, &day), 3) << row;
+            numbers.push_back(dateToDayNumber(year, month, day));
+        }
+        return numbers;
+    }
+
+    /// The day numbers behind the grid's categories; -1 for one without a value.
+    static std::vector<DayNumber> categoryDays(const DSGridValueBase& grid)
+    {
+        std::vector<DayNumber> days;
+        for (std::int32_t c = 0; c < grid.getColumnCount(); ++c) {
+            const DSFieldDataValue* value = grid.getColumnValue(c);
+            const void* bytes = nullptr;
+            if (value)
+                EXPECT_OK(value->getValue(bytes));
+            days.push_back(bytes && value->getValueType() == ValueType::date ? valueAs<DayNumber>(bytes) : -1);
+        }
+        return days;
+    }
+
+    /// A report of the orders without their undated ones, and a chart of their sums by day in its header.
+    RDChartObject& placeDayChart(TestReport& live)
+    {
+        makeOrders(120, printedSeed());
+        sales.execute("DELETE FROM Orders WHERE Day IS NULL");
+        build(live);
+        auto days = std::make_unique<RDDetailValueGridDefinition>(&live.definition());
+        EXPECT_OK(days->addCondition(RDGroupOptions(&live.column(L"Orders.Day"))));
+        EXPECT_OK(days->addSummaryOf(live.column(L"Orders.Cents"), SummaryOperation::sum));
+        RDSection& header = live.section(AreaPairKind::report, true);
+        return placeChart(live, header, std::move(days));
+    }
+
+    /// The chart's grid at the report's first record.
+    static RefPtr<DSValueGrid> gridAtFirstRecord(DSDataSource& dataSource, RDChartObject& chart)
+    {
+        EXPECT_OK(dataSource.startBackgroundProcessing(nullptr, 0, false));
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+        EXPECT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+        RefPtr<DSValueGrid> grid;
+        EXPECT_OK(dataSource.getValueGrid(*window, chart, grid));
+        return grid;
+    }
 };
 
 // A chart's grid, kept from the pass in one locale, writes its day headings in the other once the locale changes, the
@@ -980,22 +1032,12 @@ protected:
 TEST_F(ChartGridLocale, AKeptGridOfDaysIsRelabelledForTheNewLocaleWhenNextHandedOut)
 {
     TestReport live;
-    makeOrders(120, printedSeed());
-    sales.execute("DELETE FROM Orders WHERE Day IS NULL");
-    ASSERT_NO_FATAL_FAILURE(build(live));
-    auto days = std::make_unique<RDDetailValueGridDefinition>(&live.definition());
-    ASSERT_OK(days->addCondition(RDGroupOptions(&live.column(L"Orders.Day"))));
-    ASSERT_OK(days->addSummaryOf(live.column(L"Orders.Cents"), SummaryOperation::sum));
-    RDSection& header = live.section(AreaPairKind::report, true);
-    RDChartObject& chart = placeChart(live, header, std::move(days));
+    RDChartObject& chart = placeDayChart(live);
     DSDataSource* dataSource = dataSourceOf(*live.document, false);
     ASSERT_NE(dataSource, nullptr);
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    const RefPtr<DSValueGrid> made = gridAtFirstRecord(*dataSource, chart);
     const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
     ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
-
-    RefPtr<DSValueGrid> made;
-    ASSERT_OK(dataSource->getValueGrid(*window, chart, made));
     const auto* grid = dynamic_cast<const DSGridValueBase*>(made.get());
     ASSERT_NE(grid, nullptr);
     const std::vector<std::wstring> inEnglish = daysAsText();
@@ -1019,6 +1061,94 @@ TEST_F(ChartGridLocale, AKeptGridOfDaysIsRelabelledForTheNewLocaleWhenNextHanded
     EXPECT_FALSE(grid->localeDiffers());
     // The series' heading is the summary's name, which is no value: it stays.
     EXPECT_EQ(grid->getRowLabel(0), L"Sum of Orders.Cents");
+}
+
+// A chart grid writes the days behind its headings with its cells (record 108: the locale, then the count, the
+// field's reference and each day's stored form for the columns, and no list for the rows, whose heading is the
+// summary's name), reads them back, and relabels from them when it was written under another locale. Saved with the
+// report's data and reopened without the table, it still holds SQL's days, and takes the new locale's texts.
+TEST_F(ChartGridLocale, AChartOfDaysKeepsTheDaysBehindItsHeadingsInItsFileAndRelabelsFromThem)
+{
+    TempFolder folder;
+    const std::wstring path = folder.file(L"days.rpt");
+    std::vector<DayNumber> days;
+    std::vector<std::wstring> inEnglish;
+    std::vector<std::wstring> inGerman;
+    {
+        TestReport live;
+        RDChartObject& chart = placeDayChart(live);
+        days = dayNumbers();
+        inEnglish = daysAsText();
+        loadDefaultFieldFormats(german);
+        inGerman = daysAsText();
+        loadDefaultFieldFormats(english);
+        ASSERT_NE(inGerman, inEnglish);
+        DSDataSource* dataSource = dataSourceOf(*live.document, false);
+        ASSERT_NE(dataSource, nullptr);
+        const RefPtr<DSValueGrid> made = gridAtFirstRecord(*dataSource, chart);
+        const auto* grid = dynamic_cast<const DSGridValueBase*>(made.get());
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(categoryDays(*grid), days);
+
+        const ReportKeyPlaces places(*live.document);
+        auto bytes = storedRecords([&](CSRecordStream& stream) { return grid->writeRecords(stream, places); });
+        RDFieldDefinition& day = live.column(L"Orders.Day");
+        const auto hex = [](std::uint32_t value, int digits) {
+            char text[12];
+            std::snprintf(text, sizeof text, "%0*X ", digits, value);
+            return std::string(text);
+        };
+        const std::string locale = hex(grid->getLocale(), 8);
+        std::string tail = locale + hex(static_cast<std::uint32_t>(days.size()), 4) + "'" + toUtf8(day.getName()) +
+                           "' 00 " + hex(static_cast<std::uint32_t>(day.getFieldKind()), 2) +
+                           hex(live->getFieldManager()->getFieldIndexForSaving(day), 4);
+        for (const DayNumber number : days)
+            tail += "00000004 " + hex(static_cast<std::uint32_t>(number), 8);
+        tail += "0000 E063 0701";
+        const std::string all = toHex(bytes);
+        const std::size_t at = all.find(toHex(fromHex(tail)));
+        ASSERT_NE(at, std::string::npos) << all;
+
+        // The same bytes, as if written under another locale: read back, they hold the days and relabel from them.
+        const std::size_t localeAt = at / 3;
+        const std::uint32_t other = grid->getLocale() ^ 0x1;
+        for (int i = 0; i < 4; ++i)
+            bytes[localeAt + i] = static_cast<std::byte>(other >> (24 - 8 * i));
+        RefPtr<DSGridValueBase> read;
+        ASSERT_OK(loadRecords(
+            bytes, [&](CSRecordStream& stream) { return DSGridValueBase::readValueGrid(stream, places, read); }));
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read->localeDiffers());
+        EXPECT_EQ(categoryDays(*read), days);
+        EXPECT_EQ(categories(*read), inEnglish);
+        loadDefaultFieldFormats(german);
+        read->relabelForLocale();
+        EXPECT_EQ(categories(*read), inGerman);
+        loadDefaultFieldFormats(english);
+
+        ASSERT_NO_FATAL_FAILURE(saveWithDataAndClose(live, path));
+    }
+    sales.execute("DROP TABLE Orders");
+    releaseSharedQueryEngine();
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    RDChartObject* chart = nullptr;
+    for (RDReportObject* object : reopened->getReportDefinition()->collectAllObjects())
+        if (auto* found = dynamic_cast<RDChartObject*>(object))
+            chart = found;
+    ASSERT_NE(chart, nullptr);
+    DSDataSource* dataSource = dataSourceOf(*reopened, true);
+    ASSERT_NE(dataSource, nullptr);
+    loadDefaultFieldFormats(german);
+    reopened->onLocaleChanged();
+    const RefPtr<DSValueGrid> kept = gridAtFirstRecord(*dataSource, *chart);
+    const auto* grid = dynamic_cast<const DSGridValueBase*>(kept.get());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(reopened->savedData().manager().getGridManager()->grids().size(), 1u) << "the saved grid, not a new one";
+    EXPECT_EQ(categoryDays(*grid), days);
+    EXPECT_EQ(categories(*grid), inGerman);
+    EXPECT_TRUE(grid->wasRelabelled());
 }
 
 } // namespace

@@ -59,6 +59,16 @@ public:
         source = sourceAt(index);
         return Status::ok;
     }
+    // No field stands anywhere here: these grids keep no values behind their headings.
+    Status writeFieldReference(const RDFieldDefinition&, CSRecordStream&) const override
+    {
+        return Status::notSupported;
+    }
+    Status readFieldReference(CSRecordStream&, RDFieldDefinition*& field) const override
+    {
+        field = nullptr;
+        return Status::notSupported;
+    }
     std::uint16_t sourceCount = 2;
 };
 

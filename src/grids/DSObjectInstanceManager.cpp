@@ -74,7 +74,10 @@ Status DSObjectInstanceManager::findInstance(const DSObjectInstanceKey& key, DSO
     if (!made) {
         if (instances.list.empty())
             m_instancesByDataSource.erase(key.getDataSource());
-        return notBuiltYet("DSOlapGridInstance: the instances of OLAP grids");
+        // Of the objects without an instance here, only an OLAP grid would have one.
+        if (dynamic_cast<const OlapGridRole*>(key.getObject()))
+            return notBuiltYet("DSOlapGridInstance: the instances of OLAP grids");
+        return Status::ok;
     }
     instance = &instances.add(std::move(made));
     instance->captureEngineState();

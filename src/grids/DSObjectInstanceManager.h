@@ -43,7 +43,7 @@ public:
     ~DSObjectInstanceManager() override;
 
     /// The instance of the key, made when missing: a chart's, a map's or a cross-tab's; null when the key names no
-    /// data source. Instances of OLAP grids are not built yet.
+    /// data source, and for an object of another kind. Instances of OLAP grids are not built yet.
     Status findInstance(const DSObjectInstanceKey& key, DSObjectInstance*& instance);
     std::size_t getInstanceCount() const;
     /// The instances written with the report.

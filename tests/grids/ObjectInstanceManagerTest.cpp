@@ -88,13 +88,19 @@ TEST_F(ObjectInstanceManagerTest, AKeyIsFoundByItsObjectNumbersAndTextsAmongMany
     EXPECT_EQ(manager.getInstanceCount(), 1u);
 }
 
-TEST_F(ObjectInstanceManagerTest, TheInstancesOfOtherKindsAreNotMadeQuietly)
+// An object that keeps no instance of its own, such as a field, answers none and no failure: it is printed alike in
+// every group.
+TEST_F(ObjectInstanceManagerTest, AnObjectOfAnotherKindHasNoInstance)
 {
     RDReportObject& line = report.placeField(report.detail(), report.column(L"Orders.Customer"));
     DSObjectInstance* instance = nullptr;
-    EXPECT_EQ(manager.findInstance(keyOf(line, dataSource(1), 1), instance), Status::notImplemented);
+    EXPECT_OK(manager.findInstance(keyOf(line, dataSource(1), 1), instance));
     EXPECT_EQ(instance, nullptr);
     EXPECT_EQ(manager.getInstanceCount(), 0u);
+    // The data source's filing was not kept for it: its instances are found as before.
+    DSObjectInstance* kept = find(keyOf(crossTab, dataSource(1), 1));
+    EXPECT_EQ(find(keyOf(crossTab, dataSource(1), 1)), kept);
+    EXPECT_EQ(manager.getInstanceCount(), 1u);
 }
 
 } // namespace

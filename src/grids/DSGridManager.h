@@ -57,8 +57,8 @@ public:
     void removeGridsForDataSource(const DSDataSource* dataSource, bool onlyStale);
     /// Those whose object has no complete value-grid definition.
     void removeInvalidGrids();
-    /// Those of charts of the details that draw one category for each record: files of versions before 10.2 built
-    /// them otherwise.
+    /// Those of charts of the details that draw one category for each record, in the records' order: files of
+    /// versions before 10.2 built them otherwise, and a new sort of the records puts them in another.
     void removeOptionDetailGrids();
     /// The grids of one data source become another's, of whose data they are then.
     void moveGrids(const DSDataSource* from, DSDataSource* to);

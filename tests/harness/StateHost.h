@@ -20,9 +20,12 @@ public:
     Status getDrillDownConditions(std::vector<FieldCondition>&) override { return Status::ok; }
     bool canPushDownSorting() const override { return serverSorts; }
     bool canPushDownSelection() const override { return serverSelects; }
+    void dropRecordOrderGrids() override { ++recordOrderDrops; }
 
     /// How often the report's formulas were compiled again.
     int compiles = 0;
+    /// How often the grids that follow the record order were let go.
+    int recordOrderDrops = 0;
     bool deferred = false;
     std::size_t readingLevels = 1;
     bool serverSorts = true;

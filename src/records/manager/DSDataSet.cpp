@@ -10,6 +10,7 @@
 
 #include "database/DBDatabaseDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "grids/DSGridManager.h"
 #include "formula/runtime/FLValue.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "model/RDReportDefinition.h"
@@ -326,6 +327,12 @@ bool DSDataSet::canPushDownSelection() const
 {
     const DBDatabaseDefinition* database = m_report.getDatabaseDefinition();
     return !isDatabaseDeferred() && database && database->getCapability(Capability::pushDownSelection);
+}
+
+void DSDataSet::dropRecordOrderGrids()
+{
+    if (DSGridManager* grids = m_manager.getGridManager())
+        grids->removeOptionDetailGrids();
 }
 
 } // namespace zentyr

@@ -89,6 +89,7 @@ public:
                                      std::vector<FieldCondition>& conditions) override;
     bool canPushDownSorting() const override;
     bool canPushDownSelection() const override;
+    void dropRecordOrderGrids() override;
 
     /// The parameter values of the set's first data source; null for none.
     const DSDataSourceParameters* getParameters() const;

@@ -70,6 +70,8 @@ public:
     /// Whether the server can do it, and order texts as the report does.
     virtual bool canPushDownSorting() const = 0;
     virtual bool canPushDownSelection() const = 0;
+    /// The record order changed: the kept grids of charts that draw each record in that order go.
+    virtual void dropRecordOrderGrids() = 0;
 
 protected:
     ~ReportStateHost() = default;

@@ -663,6 +663,8 @@ Status DSReportState::buildFirstPassAnalysis(const AnalysisCaller* caller, DSRep
     if (const Status status = m_gridsAndCharts.checkCrossTabGrouping(m_layout, m_changes); failed(status))
         return reportError(StateError::groupSnapshots, status);
     RETURN_IF_ERROR(checkSorting());
+    if (m_changes.has(ReportChange::sorting))
+        m_host.dropRecordOrderGrids();
     if (const Status status = m_gridsAndCharts.checkAnalysisObjects(m_layout, m_changes); failed(status))
         return stepFailed(status);
 

@@ -88,15 +88,19 @@ TEST_F(StateAnalysisTest, ATopNIsNoChangeOfGroupingButTheSortIsOne)
     RDGroupAreaPair& group = report.addGroup(*customer);
     makeState();
     analyse();
+    const int drops = host.recordOrderDrops;
     group.getGroupOptions().setGroupSortOptions(3, false, false);
     DSReportChangeSet changes = analyse();
     EXPECT_TRUE(changes.has(ReportChange::topN));
     EXPECT_FALSE(changes.has(ReportChange::grouping));
+    EXPECT_EQ(host.recordOrderDrops, drops) << "the records keep their order";
 
     group.getGroupOptions().setSortDirection(SortDirection::descending);
     changes = analyse();
     EXPECT_TRUE(changes.has(ReportChange::grouping));
     EXPECT_TRUE(changes.has(ReportChange::sorting));
+    // The charts that draw each record in its order draw them afresh.
+    EXPECT_EQ(host.recordOrderDrops, drops + 1);
 }
 
 TEST(ReportChangeSet, RefilteringOrRefreshingAloneIsNoChange)

@@ -1002,8 +1002,8 @@ protected:
         return days;
     }
 
-    /// A report of the orders without their undated ones, and a chart of their sums by day in its header.
-    RDChartObject& placeDayChart(TestReport& live)
+    /// A report of the orders without their undated ones, and the grid of their sums by day for its header.
+    std::unique_ptr<RDDetailValueGridDefinition> sumsByDay(TestReport& live)
     {
         makeOrders(120, printedSeed());
         sales.execute("DELETE FROM Orders WHERE Day IS NULL");
@@ -1011,12 +1011,16 @@ protected:
         auto days = std::make_unique<RDDetailValueGridDefinition>(&live.definition());
         EXPECT_OK(days->addCondition(RDGroupOptions(&live.column(L"Orders.Day"))));
         EXPECT_OK(days->addSummaryOf(live.column(L"Orders.Cents"), SummaryOperation::sum));
-        RDSection& header = live.section(AreaPairKind::report, true);
-        return placeChart(live, header, std::move(days));
+        return days;
+    }
+    RDChartObject& placeDayChart(TestReport& live)
+    {
+        std::unique_ptr<RDDetailValueGridDefinition> days = sumsByDay(live);
+        return placeChart(live, live.section(AreaPairKind::report, true), std::move(days));
     }
 
-    /// The chart's grid at the report's first record.
-    static RefPtr<DSValueGrid> gridAtFirstRecord(DSDataSource& dataSource, RDChartObject& chart)
+    /// The object's grid at the report's first record.
+    static RefPtr<DSValueGrid> gridAtFirstRecord(DSDataSource& dataSource, RDReportObject& chart)
     {
         EXPECT_OK(dataSource.startBackgroundProcessing(nullptr, 0, false));
         const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
@@ -1148,6 +1152,33 @@ TEST_F(ChartGridLocale, AChartOfDaysKeepsTheDaysBehindItsHeadingsInItsFileAndRel
     EXPECT_EQ(reopened->savedData().manager().getGridManager()->grids().size(), 1u) << "the saved grid, not a new one";
     EXPECT_EQ(categoryDays(*grid), days);
     EXPECT_EQ(categories(*grid), inGerman);
+    EXPECT_TRUE(grid->wasRelabelled());
+}
+
+// A map's headings are two lists, in which setting a label inserts one: written again for a new locale, each heading
+// of a day keeps its place, and the list its length.
+TEST_F(ChartGridLocale, AMapOfDaysIsRelabelledInPlace)
+{
+    TestReport live;
+    std::unique_ptr<RDDetailValueGridDefinition> days = sumsByDay(live);
+    RDSection& header = live.section(AreaPairKind::report, true);
+    auto* definition =
+        new RDMapDefinition(&live.definition(), std::move(days), &live.column(L"Orders.Day"), new RDMapStyle);
+    RDMapObject& map = live.place(std::make_unique<RDMapObject>(header, definition), header);
+    map.setAreaPair(header.getAreaPair());
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    const RefPtr<DSValueGrid> made = gridAtFirstRecord(*dataSource, map);
+    const auto* grid = dynamic_cast<const DSMapValueGrid*>(made.get());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->getColumnLabels(), daysAsText());
+
+    loadDefaultFieldFormats(german);
+    const std::vector<std::wstring> inGerman = daysAsText();
+    live.document->onLocaleChanged();
+    const RefPtr<DSValueGrid> again = gridAtFirstRecord(*dataSource, map);
+    EXPECT_EQ(again.get(), made.get());
+    EXPECT_EQ(grid->getColumnLabels(), inGerman);
     EXPECT_TRUE(grid->wasRelabelled());
 }
 

@@ -1,9 +1,12 @@
-' A cross-tab of regions and their customers down and the quarters across, with five summaries in every cell (the sum
-' of the amounts, the average quantity, the number of orders, the number of distinct customers and each cell's share
-' of its column's total), over the examples' sales and over orders made up from a printed seed with empty amounts and
-' quantities, equal amounts and dates of two years. Its separated values, the text of its PDF and the viewer's pages of
-' the report saved with its data are judged by SQL's GROUP BY over the same table (lib/crosstab_figures.py): every
-' cell, subtotal and grand total; and again with the database moved away, from the saved data.
+' A cross-tab of regions and their customers down and the quarters across, with six summaries in every cell (the sum
+' of the amounts, the average quantity, the number of orders, the number of distinct customers, each cell's share of
+' its column's total of the order numbers and its share of its row's total of the amounts), whose customers are the two
+' of each region with the largest sums and one row of the others; over the examples' sales and over orders made up from
+' a printed seed with empty amounts and quantities, equal amounts and dates of two years. A script sets no Top N and no
+' share of a row: the report is saved, given them by the build's crosstab_options program and opened again. Its
+' separated values, the text of its PDF and the viewer's pages of the report saved with its data are judged by SQL's
+' GROUP BY over the same table (lib/crosstab_figures.py): every cell, subtotal and grand total; and again with the
+' database moved away, from the saved data.
 
 Const separatedValues = 5 ' ztEFTCommaSeparatedValues
 Const average = 1         ' ztSTAverage
@@ -38,7 +41,29 @@ Function NewReport(database)
     ' A share needs a summary of its own: the sum of the order numbers, which no other cell figure sums.
     crossTab.SummaryFields.Add "{Orders.OrderId}"
     crossTab.SummaryFields(5).SummaryType = percentage
-    Set NewReport = report
+    Set crossTab = Nothing
+    Set NewReport = WithOptions(report, fso.GetBaseName(database))
+End Function
+
+' The program of the build that runs this script, by its word size.
+Function BuildProgram(program)
+    Dim build
+    build = "checked"
+    If CreateObject("WScript.Shell").Environment("Process")("PROCESSOR_ARCHITECTURE") = "x86" Then build = "checked32"
+    BuildProgram = """" & SourceFolder() & "\build\" & build & "\bin\" & program & ".exe"""
+End Function
+
+' The report again, once its customers are cut to the two largest of each region and its cells show their share of
+' the row's amounts too.
+Function WithOptions(report, name)
+    Dim design, code
+    design = fso.GetAbsolutePathName(name & "-design.rpt")
+    report.Save design
+    ' The program opens the file alone.
+    Set report = Nothing
+    code = CreateObject("WScript.Shell").Run(BuildProgram("crosstab_options") & " """ & design & """ 2", 0, True)
+    CheckEqual code, 0, "the options of " & name
+    Set WithOptions = CreateObject("ZentyrDesignRunTime.Application.10").OpenReport(design)
 End Function
 
 Sub ExportValues(report, name)
@@ -70,16 +95,12 @@ End Sub
 
 ' The pages that a viewer gets of the saved report, as HTML, judged over the database.
 Sub CheckViewerPages(name, database)
-    Dim shell, build, folder, code, answer
-    Set shell = CreateObject("WScript.Shell")
-    ' The build of the server that runs this script, by its word size.
-    build = "checked"
-    If shell.Environment("Process")("PROCESSOR_ARCHITECTURE") = "x86" Then build = "checked32"
+    Dim folder, code, answer
     folder = fso.GetAbsolutePathName(name & "-pages")
     If fso.FolderExists(folder) Then fso.DeleteFolder folder
     fso.CreateFolder folder
-    code = shell.Run("""" & SourceFolder() & "\build\" & build & "\bin\html_pages.exe"" """ & _
-                     fso.GetAbsolutePathName(name & ".rpt") & """ """ & folder & """", 0, True)
+    code = CreateObject("WScript.Shell").Run(BuildProgram("html_pages") & " """ & _
+                                             fso.GetAbsolutePathName(name & ".rpt") & """ """ & folder & """", 0, True)
     CheckEqual code, 0, "the viewer's pages of " & name
     answer = Judge("judge-html " & UnixPath(database) & " " & UnixPath(name & "-pages"))
     Check Left(answer, 5) = "agree", name & "'s pages from " & database & ": " & answer

@@ -9,8 +9,11 @@ total column, each row without its total, and the total row as ever.
 Each writes its answer (for a judge what differs, after "FAILED: ") to the file ANSWER, then a line "end".
 
 The cross-tab shows regions and their customers down, the quarters of the order dates across, and in each cell the
-sum of the amounts, the average quantity, the number of orders, the number of distinct customers and the share of the
-column's total of the order numbers, in percent; a subtotal a region, the quarters' totals and the grand total.
+sum of the amounts, the average quantity, the number of orders, the number of distinct customers, the share of the
+column's total of the order numbers and the share of the row's total of the amounts, in percent; a subtotal a region,
+the quarters' totals and the grand total. Each region shows its two customers of the largest sums of the amounts,
+largest first (equal sums in the customers' order, an empty sum last), and one row "Others" of the rest, whose figures
+are those of all their orders; the region's subtotal stays that of all its customers.
 """
 import csv
 import html.parser
@@ -28,7 +31,9 @@ sys.path.insert(0, str(ROOT / "examples"))
 
 QUARTER = "((CAST(substr(OrderDate, 6, 2) AS INTEGER) + 2) / 3)"
 # The cell's figures, in the cross-tab's order of its summaries.
-FIGURES = "sum(Amount), avg(Quantity), count(OrderId), count(DISTINCT Customer), sum(OrderId)"
+FIGURES = "sum(Amount), avg(Quantity), count(OrderId), count(DISTINCT Customer), sum(OrderId), sum(Amount)"
+# The customers that each region shows by name; the others share one row.
+TOP_COUNT = 2
 
 
 def made_up(seed, path):
@@ -59,28 +64,40 @@ WITHOUT_TOTAL_COLUMN = False
 
 
 def expected_rows(connection):
-    """(region, customer or None for the region's total, cells): a cell for each quarter that the orders have and one
-    for the row's total, each the figures of FIGURES with the share of the column in place of the last, or None where
-    the row has no order in the quarter; the grand total last, with region None."""
+    """(region, customer, or "Others", or None for the region's total, cells): a cell for each quarter that the orders
+    have and one for the row's total, each the figures of FIGURES with the share of the column in place of the fifth
+    and the share of the row in place of the sixth, or None where the row has no order in the quarter; the grand total
+    last, with region None."""
     quarters = [q for (q,) in connection.execute(f"SELECT DISTINCT {QUARTER} FROM Orders ORDER BY 1")]
     column_totals = dict(connection.execute(f"SELECT {QUARTER}, sum(OrderId) FROM Orders GROUP BY 1"))
     grand = connection.execute("SELECT sum(OrderId) FROM Orders").fetchone()[0]
 
     def cells(where, arguments):
+        row_amount = connection.execute(f"SELECT sum(Amount) FROM Orders WHERE {where}", arguments).fetchone()[0]
         found = []
         for quarter in quarters + ([] if WITHOUT_TOTAL_COLUMN else [None]):
             condition = where + ("" if quarter is None else f" AND {QUARTER} = {quarter}")
-            total, average, count, customers, ids = connection.execute(
+            total, average, count, customers, ids, amount = connection.execute(
                 f"SELECT {FIGURES} FROM Orders WHERE {condition}", arguments).fetchone()
             whole = grand if quarter is None else column_totals[quarter]
-            found.append(None if count == 0 else (total, average, count, customers, 100.0 * ids / whole))
+            # A share of an empty total is 0.
+            share = 100.0 * (amount or 0) / row_amount if row_amount else 0.0
+            found.append(None if count == 0 else (total, average, count, customers, 100.0 * ids / whole, share))
         return found
 
     rows = []
     for (region,) in connection.execute("SELECT DISTINCT Region FROM Orders ORDER BY Region").fetchall():
-        for (customer,) in connection.execute(
-                "SELECT DISTINCT Customer FROM Orders WHERE Region = ? ORDER BY Customer", (region,)).fetchall():
+        sums = connection.execute("SELECT Customer, sum(Amount) FROM Orders WHERE Region = ? GROUP BY Customer "
+                                  "ORDER BY Customer", (region,)).fetchall()
+        # The grid holds the sums in cents, so equal sums are equal to the cent.
+        ranked = [customer for customer, _ in
+                  sorted(sums, key=lambda each: (each[1] is None, -round(each[1] or 0, 2)))]
+        for customer in ranked[:TOP_COUNT]:
             rows.append((region, customer, cells("Region = ? AND Customer = ?", (region, customer))))
+        others = ranked[TOP_COUNT:]
+        if others:
+            marks = ", ".join("?" * len(others))
+            rows.append((region, "Others", cells(f"Region = ? AND Customer IN ({marks})", (region, *others))))
         rows.append((region, None, cells("Region = ?", (region,))))
     rows.append((None, None, cells("1", ())))
     return quarters, rows
@@ -135,7 +152,7 @@ def shown_figure(value, places):
 
 
 # The places that the page gives each figure of a cell.
-PLACES = [2, 2, 0, 0, 2]
+PLACES = [2, 2, 0, 0, 2, 2]
 
 
 def trailing_figures(line):
@@ -149,7 +166,7 @@ def trailing_figures(line):
 
 
 def judge_pdf(database, pdf):
-    """Each row of the grid prints as five lines, one a figure of the cells, each ending with the row's figure in
+    """Each row of the grid prints as six lines, one a figure of the cells, each ending with the row's figure in
     every column; the first holds the row's label (a label too long for its column goes on below)."""
     connection = sqlite3.connect(database)
     quarters, rows = expected_rows(connection)
@@ -216,7 +233,7 @@ class PageFigures(html.parser.HTMLParser):
 
 
 def judge_html(database, folder):
-    """Every line of figures of the viewer's pages, in order: five a row of the grid, as the PDF prints them."""
+    """Every line of figures of the viewer's pages, in order: six a row of the grid, as the PDF prints them."""
     connection = sqlite3.connect(database)
     quarters, rows = expected_rows(connection)
     pages = sorted(Path(folder).glob("page-*.html"), key=lambda page: int(page.stem.split("-")[1]))

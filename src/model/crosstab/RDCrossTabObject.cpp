@@ -477,6 +477,14 @@ void RDCrossTabObject::collectFieldReferences(FieldCollector& collector) const
         collectGroup(getRowGroup(i)->getGroupOptions());
     for (std::size_t i = 0; i < getColumnGroupCount(); ++i)
         collectGroup(getColumnGroup(i)->getGroupOptions());
+    // The labels that name the summaries are objects of the grid too, with formats of their own.
+    const RDCrossTabDefinition& definition = crossTabDefinition();
+    for (const RDGridRow* row : definition.rows())
+        for (const auto& label : static_cast<const RDCrossTabRow&>(*row).labels().all())
+            label->collectFieldReferences(collector);
+    for (const RDGridColumn* column : definition.columns())
+        for (const auto& label : static_cast<const RDCrossTabColumn&>(*column).labels().all())
+            label->collectFieldReferences(collector);
 }
 
 void RDCrossTabObject::renameField(std::wstring_view oldName, std::wstring_view newName, FieldKind fieldKind)

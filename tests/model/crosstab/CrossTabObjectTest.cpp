@@ -1117,6 +1117,29 @@ TEST_F(CrossTabObjectTest, LinkRechecksAndFormulaVisitsReachTheObjectsInsideTheG
     EXPECT_TRUE(visited(headingFormula));
 }
 
+// The labels that name several summaries are objects of the grid as well: a visit of the grid's formulas reaches the
+// formulas of their formats.
+TEST_F(CrossTabObjectTest, AFormulaVisitReachesTheFormatsOfTheSummariesLabels)
+{
+    RDCrossTabObject& crossTab = placeCrossTabWithCount(true);
+    std::vector<RDReportObject*> labels;
+    const RDCrossTabDefinition& definition = crossTab.crossTabDefinition();
+    for (const RDGridRow* row : definition.rows())
+        for (const auto& label : static_cast<const RDCrossTabRow&>(*row).labels().all())
+            labels.push_back(label.get());
+    for (const RDGridColumn* column : definition.columns())
+        for (const auto& label : static_cast<const RDCrossTabColumn&>(*column).labels().all())
+            labels.push_back(label.get());
+    ASSERT_EQ(labels.size(), 4u) << "a label for each of the two summaries on each group that carries them";
+    RDFormulaFieldDefinition& tip = report.fields().addFormulaField({}, {.kind = FormulaKind::formatting});
+    labels.back()->setConditionFormula(&tip, FormatPropertyId::toolTipText);
+    ASSERT_EQ(labels.back()->getConditionFormula(FormatPropertyId::toolTipText), &tip);
+
+    FieldCollector collector;
+    crossTab.collectFieldReferences(collector);
+    EXPECT_NE(std::ranges::find(collector.fields(), &tip), collector.fields().end());
+}
+
 TEST_F(CrossTabObjectTest, AGroupInSpecifiedOrderShowsTheNameOfItsGroupAndTheOthersTheirs)
 {
     RDCrossTabObject& crossTab = placeCrossTab();

@@ -126,11 +126,11 @@ Sub YearlyCharts(application, folder)
     crossTab.ColumnGroups.Add "{YearlySales.Year}"
     crossTab.SummaryFields.Add "{YearlySales.Amount}"
 
-    ' A stack for each year, a part of it for each region, each part with its figure.
+    ' A stack for each region, a part of it for each year, each part with its figure: the cross-tab's regions stand
+    ' along the axis, its years are the series.
     Set stacked = AddChart(report, crossTabGraph, crossTab, "Stacked by region")
     stacked.ConditionFields.Add "{YearlySales.Year}"
     stacked.GraphType = stackedBars
-    stacked.XAxisTitle = "Year"
     stacked.YAxisTitle = "Amount"
     stacked.DataPoint = showValue
 
@@ -144,8 +144,9 @@ Sub YearlyCharts(application, folder)
     months.DataPoint = showValue
     months.MarkerShape = diamonds
 
-    ' The same as risers in three dimensions, the years along the floor and the regions into the depth: a chart of
-    ' the details by both, as the kind's check counts a cross-tab's chart as one group over one summary.
+    ' The same as risers in three dimensions, the regions (the first condition) along the floor and the years into the
+    ' depth: a chart of the details by both, as the kind's check counts a cross-tab's chart as one group over one
+    ' summary.
     Set risers = AddChart(report, detailGraph, Empty, "Risers by year")
     risers.ConditionFields.Add "{YearlySales.Region}"
     risers.ConditionFields.Add "{YearlySales.Year}"

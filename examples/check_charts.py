@@ -1,8 +1,9 @@
 """Checks the charts that scripts/charts-example wrote against the databases they were made from.
 usage: check_charts.py FOLDER
 charts.pdf, over the sales data:
-- "Regional sales": a bar for each region, the regions named in its legend, and the value axis beside them, whose
-  steps are evenly spaced and run from 0 to at least the largest sum. Each bar's height is read from the page drawn
+- "Regional sales": a bar for each region, the regions named below the bars, left to right, and in its legend, top to
+  bottom, in SQL's order, and the value axis beside them, whose steps are evenly spaced and run from 0 to at least
+  the largest sum. Each bar's height is read from the page drawn
   at 288 dots an inch and measured against the axis's steps: it must be the sum of its region's amounts that SQL's
   GROUP BY gives, within three dots (the chart's picture keeps whole pixels of a screen, three dots each, at the
   bar's top and at its base), the regions in SQL's order; each bar's figure is its sum.
@@ -13,13 +14,14 @@ charts.pdf, over the sales data:
 - "Customers", once in each region's header, below the region's name: a bar a customer with its sum as its figure,
   the customers in SQL's order and named in its legend.
 charts_by_year.pdf, over the made-up table of yearly sales:
-- "Stacked by region": a stack for each year, a part for each region, bottom to top in SQL's order, each part's
-  figure its sum and standing in its part's middle, as far up as the sums below it and half its own put it on the
-  value axis.
+- "Stacked by region": a stack for each region, the regions below the plot in SQL's order, a part for each year,
+  bottom to top in SQL's order, each part's figure its sum and standing in its part's middle, as far up as the sums
+  below it and half its own put it on the value axis.
 - "Monthly sales": a point for each month with its sum as its figure, each figure as high above the others as the
   value axis says its sum is, and each point, read from the page drawn at 288 dots an inch, as high as the value axis
   puts its sum, within a point and a half.
-- "Risers by year": the years along its floor, the regions into its depth, its value axis reaching the largest sum.
+- "Risers by year": the regions along the front of its floor, left to right in SQL's order, the years along its side
+  into the depth, front to back in SQL's order, its value axis reaching the largest sum.
 qpdf must find nothing wrong with either PDF.
 """
 from decimal import ROUND_HALF_UP, Decimal, InvalidOperation
@@ -156,10 +158,17 @@ def main(folder):
     bottom = min((word[1] for word in words if word[4] == "Shares" and word[1] > top), default=float("inf"))
     chart = [word for word in words if top <= word[1] < bottom]
 
-    # The legend names the regions, top to bottom, in SQL's order, to the right of the plot.
-    names = sorted((word for word in chart if word[4] in dict(expected)), key=lambda word: word[1])
-    if [word[4] for word in names] != [region for region, _ in expected]:
-        fail(f"the chart's legend reads {[word[4] for word in names]}, not {[region for region, _ in expected]}")
+    # The regions stand below the bars, left to right, and the legend names them, top to bottom, to the right of the
+    # plot, in SQL's order both.
+    regions = [region for region, _ in expected]
+    named = [word for word in chart if word[4] in dict(expected)]
+    lowest = max((word[1] for word in named), default=0)
+    floor = sorted((word for word in named if abs(word[1] - lowest) <= 1.0), key=lambda word: word[0])
+    if [word[4] for word in floor] != regions:
+        fail(f"the chart's bars are named {[word[4] for word in floor]}, not {regions}")
+    names = sorted((word for word in named if word not in floor), key=lambda word: word[1])
+    if [word[4] for word in names] != regions:
+        fail(f"the chart's legend reads {[word[4] for word in names]}, not {regions}")
     legend = min(word[0] for word in names)
 
     # The value axis: numbers that end in one column at the plot's left; the others are the bars' values, each its
@@ -319,24 +328,24 @@ def check_stacked(pages, connection):
     axis = value_axis(words)
     zero_y = axis[-1][0]
     scale = points_per_unit(axis)
-    # The years stand below the plot, left to right.
-    labels = sorted((word for word in words if word[4] in years and word[1] > zero_y), key=lambda w: w[0])
-    if [word[4] for word in labels] != years:
-        fail(f"the stacked bars' years read {[word[4] for word in labels]}, not {years}")
+    # The regions stand below the plot, left to right.
+    labels = sorted((word for word in words if word[4] in regions and word[1] > zero_y), key=lambda w: w[0])
+    if [word[4] for word in labels] != regions:
+        fail(f"the stacked bars' regions read {[word[4] for word in labels]}, not {regions}")
     parts = figures(words, axis, below=zero_y)
-    for year, label in zip(years, labels):
+    for region, label in zip(regions, labels):
         x = middle(label)[0]
         stack = sorted((word for word in parts if abs(middle(word)[0] - x) < 8), key=lambda w: -w[1])
         sums = [Decimal(total).quantize(Decimal("1"), ROUND_HALF_UP) for _, total in connection.execute(
-            "SELECT Region, sum(Amount) FROM YearlySales WHERE Year = ? GROUP BY Region ORDER BY Region", (year,))]
+            "SELECT Year, sum(Amount) FROM YearlySales WHERE Region = ? GROUP BY Year ORDER BY Year", (region,))]
         if [number(word[4]) for word in stack] != sums:
-            fail(f"the stack of {year} reads {[word[4] for word in stack]} from the bottom; SQL gives {sums} for "
-                 f"{regions}")
+            fail(f"the stack of {region} reads {[word[4] for word in stack]} from the bottom; SQL gives {sums} for "
+                 f"{years}")
         below = Decimal(0)
         for word, total in zip(stack, sums):
             wanted = zero_y - float(below + total / 2) * scale
             if abs(middle(word)[1] - wanted) > 2.5:
-                fail(f"the part of {year} whose figure is {total} stands at {middle(word)[1]:.1f}, not in its "
+                fail(f"the part of {region} whose figure is {total} stands at {middle(word)[1]:.1f}, not in its "
                      f"middle at {wanted:.1f}")
             below += total
 
@@ -389,13 +398,18 @@ def check_months(pages, connection, pdf):
 def check_risers(pages, connection):
     words = chart_words(pages, "Risers")
     texts = [word[4] for word in words]
-    years = [year for (year,) in connection.execute("SELECT DISTINCT Year FROM YearlySales")]
-    for (name,) in connection.execute("SELECT DISTINCT Region FROM YearlySales"):
-        if name not in texts:
-            fail(f"the 3D risers do not name {name}")
-    for year in years:
-        if year not in texts:
-            fail(f"the 3D risers do not name {year}")
+    years = [year for (year,) in connection.execute("SELECT DISTINCT Year FROM YearlySales ORDER BY Year")]
+    regions = [region for (region,) in connection.execute("SELECT DISTINCT Region FROM YearlySales ORDER BY Region")]
+    # The regions stand along the front of the floor, left to right; the years along its left side, front to back,
+    # each further back standing higher on the page, and all of them left of the first region.
+    front = sorted((word for word in words if word[4] in regions), key=lambda word: word[0])
+    if [word[4] for word in front] != regions:
+        fail(f"the 3D risers' floor reads {[word[4] for word in front]} left to right, not {regions}")
+    side = sorted((word for word in words if word[4] in years), key=lambda word: -word[1])
+    if [word[4] for word in side] != years:
+        fail(f"the 3D risers' depth reads {[word[4] for word in side]} front to back, not {years}")
+    if max(word[2] for word in side) > front[0][0]:
+        fail("the 3D risers' years do not stand at the left of the floor, beside its depth")
     numbers = [number(text) for text in texts if number(text) is not None and text not in years]
     (largest,) = connection.execute("SELECT max(total) FROM (SELECT sum(Amount) AS total FROM YearlySales "
                                     "GROUP BY Region, Year)").fetchone()

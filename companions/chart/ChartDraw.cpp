@@ -341,13 +341,32 @@ struct Plot
     std::vector<TDGDetNode>& nodes;
     double x0, y0, x1, y1; // the free area left for the plot
     int series, groups;
+    // The plot reads the graph's series as its groups and the other way round.
     bool swapped;
+    // The kind reads its data the other way round from the graph's own layout (attribute 560): the items that it
+    // reports are addressed as that layout puts them.
+    bool transposesLayout;
+    // A single series' groups stand as series of their own: they take the colours and the legend (attribute 549).
+    bool groupsAsSeries;
     double pixelsPerPoint;
     RECT box;                                 // the chart's whole rectangle, over which items moved by hand are placed
     std::vector<std::function<void()>> onTop; // items moved by hand, drawn over the plot once it is drawn
 
     std::optional<double> at(int s, int grp) const { return swapped ? g.value(grp, s) : g.value(s, grp); }
-    uint32_t colour(int s, int grp) const { return seriesColour(g, int16_t(s), int16_t(grp)); }
+    // A riser's colour: its group's where the groups stand as series, else its series' alone.
+    uint32_t colour(int s, int grp) const
+    {
+        if (groupsAsSeries && grp >= 0)
+            return seriesColour(g, int16_t(grp), int16_t(grp));
+        return seriesColour(g, int16_t(s), int16_t(swapped ? grp : -3));
+    }
+    // An item of the plot's series s and group grp, addressed as the graph's layout puts it.
+    void node(int16_t id, int s, int grp, double xa, double ya, double xb, double yb) const
+    {
+        if (transposesLayout)
+            std::swap(s, grp);
+        addNode(nodes, id, int16_t(s), int16_t(grp), xa, ya, xb, yb, false, false);
+    }
     std::string seriesName(int s) const
     {
         return swapped ? label(g.groupLabels, s, "Group ") : label(g.seriesLabels, s, "Series ");
@@ -371,8 +390,12 @@ void clearUnder(cairo_t* cr, double x, double y, double w, double h)
     cairo_fill(cr);
 }
 
-void drawLegend(Plot& p, const std::vector<std::string>& names, const std::vector<uint32_t>& colours)
+// Each entry is a series of the plot, or one of its groups where `groupEntries` says so.
+void drawLegend(Plot& p, const std::vector<std::string>& names, const std::vector<uint32_t>& colours, bool groupEntries)
 {
+    const auto entry = [&](int i, double xa, double ya, double xb, double yb) {
+        p.node(kLegendArea, groupEntries ? -3 : i, groupEntries ? i : -3, xa, ya, xb, yb);
+    };
     if (!p.g.get16(116, 0, 1) || names.empty())
         return;
     Text t = p.text(kLegendArea, 11);
@@ -397,8 +420,7 @@ void drawLegend(Plot& p, const std::vector<std::string>& names, const std::vecto
             cairo_fill(p.cr);
             cairo_set_source_rgb(p.cr, 0, 0, 0);
             t.draw(names[i], x + sw + gap, y + 2, 0, 0);
-            addNode(p.nodes, kLegendArea, int16_t(i), -3, x, y, x + sw + gap + t.width(names[i]), y + line, false,
-                    false);
+            entry(int(i), x, y, x + sw + gap + t.width(names[i]), y + line);
             x += sw + gap + t.width(names[i]) + 14;
         }
         if (!placed)
@@ -417,7 +439,7 @@ void drawLegend(Plot& p, const std::vector<std::string>& names, const std::vecto
         cairo_fill(p.cr);
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         t.draw(names[i], x + sw + gap, y + i * line + 2, 0, 0);
-        addNode(p.nodes, kLegendArea, int16_t(i), -3, x, y + i * line, x + w, y + (i + 1) * line, false, false);
+        entry(int(i), x, y + i * line, x + w, y + (i + 1) * line);
     }
     if (placed)
         return;
@@ -1005,9 +1027,8 @@ void drawPies(Plot& p)
             cairo_set_source_rgb(p.cr, 1, 1, 1);
             cairo_set_line_width(p.cr, 1);
             cairo_stroke(p.cr);
-            addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), sx + std::cos(mid) * r / 2 - 3,
-                    sy + std::sin(mid) * r / 2 - 3, sx + std::cos(mid) * r / 2 + 3, sy + std::sin(mid) * r / 2 + 3,
-                    false, false);
+            p.node(kRiser, s, grp, sx + std::cos(mid) * r / 2 - 3, sy + std::sin(mid) * r / 2 - 3,
+                   sx + std::cos(mid) * r / 2 + 3, sy + std::sin(mid) * r / 2 + 3);
             if (labels.value || labels.label || labels.share) {
                 std::string txt = labels.label ? p.groupName(grp) : std::string();
                 const std::string number = labels.share   ? formatNumber(v / sum, shareFormatOf(p.g))
@@ -1018,7 +1039,7 @@ void drawPies(Plot& p)
                 double lx = sx + std::cos(mid) * (r + 4), ly = sy + std::sin(mid) * (r + 4);
                 cairo_set_source_rgb(p.cr, 0, 0, 0);
                 t.draw(txt, lx, ly, std::cos(mid) < 0 ? 1 : 0, 0.5);
-                addNode(p.nodes, kDataLabel, int16_t(s), int16_t(grp), lx - 2, ly - 6, lx + 2, ly + 6, false, false);
+                p.node(kDataLabel, s, grp, lx - 2, ly - 6, lx + 2, ly + 6);
             }
             angle += sweep;
         }
@@ -1101,8 +1122,7 @@ void drawNumericPlot(Plot& p)
             cairo_set_source_rgba(p.cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0,
                                   per == 3 ? 0.75 : 1);
             drawMarker(p.cr, per == 3 ? MarkerShape::Circle : marker.shape, X(*x), Y(*y), radius);
-            addNode(p.nodes, kRiser, int16_t(k), int16_t(grp), X(*x) - radius, Y(*y) - radius, X(*x) + radius,
-                    Y(*y) + radius, false, false);
+            p.node(kRiser, k * per, grp, X(*x) - radius, Y(*y) - radius, X(*x) + radius, Y(*y) + radius);
         }
 }
 
@@ -1379,10 +1399,11 @@ void drawGantt(Plot& p)
         if (!start || !end)
             continue;
         const double xa = X(std::min(*start, *end)), xb = X(std::max(*start, *end));
-        setColour(p.cr, p.colour(s, -3));
+        // Each task is a group of the graph, in a colour of its own.
+        setColour(p.cr, seriesColour(p.g, int16_t(s), int16_t(s)));
         cairo_rectangle(p.cr, xa, y + slot * 0.2, std::max(1.0, xb - xa), slot * 0.6);
         cairo_fill(p.cr);
-        addNode(p.nodes, kRiser, int16_t(s), 0, xa, y + slot * 0.2, xb, y + slot * 0.8, false, false);
+        p.node(kRiser, s, 0, xa, y + slot * 0.2, xb, y + slot * 0.8);
     }
 }
 
@@ -1555,7 +1576,7 @@ void drawFunnel(Plot& p)
         cairo_set_source_rgb(p.cr, 1, 1, 1);
         cairo_set_line_width(p.cr, 1);
         cairo_stroke(p.cr);
-        addNode(p.nodes, kRiser, 0, int16_t(grp), cx - upper / 2, y, cx + upper / 2, y + band, false, false);
+        p.node(kRiser, 0, grp, cx - upper / 2, y, cx + upper / 2, y + band);
         if (labels.value || labels.label || labels.share) {
             std::string txt = labels.label ? p.groupName(grp) : std::string();
             const std::string number = labels.share   ? formatNumber(v / sum, shareFormatOf(p.g))
@@ -1565,8 +1586,7 @@ void drawFunnel(Plot& p)
                 txt += (txt.empty() ? "" : " ") + number;
             cairo_set_source_rgb(p.cr, 0, 0, 0);
             t.draw(txt, cx, y + band / 2, 0.5, 0.5);
-            addNode(p.nodes, kDataLabel, 0, int16_t(grp), cx - 2, y + band / 2 - 6, cx + 2, y + band / 2 + 6, false,
-                    false);
+            p.node(kDataLabel, 0, grp, cx - 2, y + band / 2 - 6, cx + 2, y + band / 2 + 6);
         }
     }
 }
@@ -1630,6 +1650,13 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
     y0 += 4;
 
     ChartType type = chartTypeOf(graph);
+    // Pies, funnels, points and Gantt bars read the graph the other way round from the kinds along a group axis: a
+    // pie for each group, its slices the series; a point for each group, its coordinates the series; a bar for each
+    // group, from its first series to its second. The graph's swap (attribute 560) turns each of them around.
+    const bool transposes = type.family == Family::Pie || type.family == Family::Doughnut ||
+                            type.family == Family::Funnel || type.family == Family::Scatter ||
+                            type.family == Family::Bubble || type.family == Family::Gantt;
+    const bool swapped = (graph.get16(kSeriesAndGroupsSwappedAttribute) != 0) != transposes;
     Plot p{cr,
            graph,
            type,
@@ -1640,7 +1667,9 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
            y1,
            graph.seriesCount(),
            graph.groupCount(),
-           graph.get16(560) != 0,
+           swapped,
+           transposes,
+           !transposes && graph.get16(kSeriesLayoutAttribute, 0, kBySeriesLayout) == kByGroupsLayout,
            pixelsPerInch / 72.0,
            box};
     if (p.swapped)
@@ -1651,18 +1680,21 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
     std::vector<uint32_t> colours;
     // Scatter and bubble charts have an entry for each pair or triple of series, named by its y series.
     const int per = type.family == Family::Scatter ? 2 : type.family == Family::Bubble ? 3 : 1;
-    int entries = pie ? p.groups : per > 1 ? std::max(1, p.series / per) : p.series;
+    // Groups that stand as series have the legend's entries.
+    const bool groupEntries = pie || p.groupsAsSeries;
+    int entries = groupEntries ? p.groups : per > 1 ? std::max(1, p.series / per) : p.series;
     const std::vector<std::string> pieNames = pie ? pieLegendNames(p) : std::vector<std::string>();
     for (int i = 0; i < entries; ++i) {
-        names.push_back(pie       ? pieNames[size_t(i)]
-                        : per > 1 ? p.seriesName(std::min(i * per + 1, p.series - 1))
-                                  : p.seriesName(i));
-        colours.push_back(pie ? seriesColour(graph, int16_t(i), int16_t(i)) : p.colour(i, -3));
+        names.push_back(pie                ? pieNames[size_t(i)]
+                        : p.groupsAsSeries ? p.groupName(i)
+                        : per > 1          ? p.seriesName(std::min(i * per + 1, p.series - 1))
+                                           : p.seriesName(i));
+        colours.push_back(groupEntries ? seriesColour(graph, int16_t(i), int16_t(i)) : p.colour(i, -3));
     }
     // A Gantt chart names its bars beside them; a legend moved by hand is drawn over the plot.
     const bool legendOnTop = placedOf(graph, kLegendArea, box).has_value();
     if (type.family != Family::Gantt && !legendOnTop)
-        drawLegend(p, names, colours);
+        drawLegend(p, names, colours, groupEntries);
     switch (type.family) {
     case Family::Pie:
     case Family::Doughnut: drawPies(p); break;
@@ -1678,7 +1710,7 @@ void drawGraph(cairo_t* target, const Graph& graph, const RECT& box, std::vector
     default: drawGroupCategoryPlot(p); break;
     }
     if (type.family != Family::Gantt && legendOnTop)
-        drawLegend(p, names, colours);
+        drawLegend(p, names, colours, groupEntries);
     for (const auto& draw : p.onTop)
         draw();
 

@@ -37,7 +37,15 @@ enum SettingAttribute : int16_t {
     kFontSizeAttribute = 583,
     kFontStyleAttribute = 584,
     kLegendPlaceAttribute = 644,
+    // Which of its series or groups a graph colours and names: kBySeriesLayout or kByGroupsLayout, in the first word.
+    kSeriesLayoutAttribute = 549,
+    // Set when the graph's series are read as its groups and its groups as its series.
+    kSeriesAndGroupsSwappedAttribute = 560,
 };
+
+// The layouts of kSeriesLayoutAttribute: the series take the colours and the legend, or the groups of a single series
+// stand as series of their own and take them.
+constexpr int16_t kBySeriesLayout = 1, kByGroupsLayout = 2;
 
 // Object ids of the texts whose fonts the server sets.
 enum TextObject : int16_t {

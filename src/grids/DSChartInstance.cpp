@@ -297,10 +297,10 @@ HRESULT DSChartInstance::Interface::GetDataRange(long* firstRow, long* firstColu
     if (!firstRow || !firstColumn || !lastRow || !lastColumn)
         return E_POINTER;
     const ChartDataRange range = m_instance.getDataRange();
-    *firstRow = range.firstGroup;
-    *firstColumn = range.firstSeries;
-    *lastRow = range.lastGroup;
-    *lastColumn = range.lastSeries;
+    *firstRow = range.firstSeries;
+    *firstColumn = range.firstGroup;
+    *lastRow = range.lastSeries;
+    *lastColumn = range.lastGroup;
     return S_OK;
 }
 

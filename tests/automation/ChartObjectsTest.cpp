@@ -15,6 +15,7 @@
 #include "support/com/CSProxy.h"
 #include "tests/automation/InstalledProxies.h"
 #include "tests/harness/TestReport.h"
+#include "tests/harness/UndoableHistory.h"
 
 #include <gmock/gmock.h>
 
@@ -165,6 +166,24 @@ TEST_F(ChartObjects, TheGraphTypeMapsTheTypeLibrarysValuesAndRefusesAKindThatThe
     }
     EXPECT_EQ(chart->put_GraphType(ztRiser3D), summaryCountNotAppropriate);
     EXPECT_EQ(chart->put_GraphType(ztUnknownGraph), E_NOTIMPL);
+}
+
+// A kind that is put records the change, which empties the undo history; a kind that the data refuses, one that the
+// type library does not offer and the kind that the chart has already leave the history and the document as they were.
+TEST_F(ChartObjects, OnlyAGraphTypeThatIsTakenEntersTheHistory)
+{
+    const ComPtr<IGraphObject> chart = addChart(addCrossTab().get());
+    startUndoableHistory(*report.document);
+    EXPECT_EQ(chart->put_GraphType(ztRiser3D), summaryCountNotAppropriate);
+    EXPECT_EQ(chart->put_GraphType(ztUnknownGraph), E_NOTIMPL);
+    ZTGraphType current{};
+    ASSERT_EQ(chart->get_GraphType(&current), S_OK);
+    EXPECT_EQ(chart->put_GraphType(current), S_OK);
+    EXPECT_TRUE(report.document->history().canUndo());
+    EXPECT_FALSE(report.document->isModified());
+
+    EXPECT_EQ(chart->put_GraphType(ztPie), S_OK);
+    EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
 }
 
 TEST_F(ChartObjects, OnlyTheReportsAndTheGroupsSectionsTakeACrossTabsChart)

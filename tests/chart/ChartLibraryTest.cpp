@@ -330,6 +330,7 @@ TEST_F(ChartLibraryTest, AScatterChartsAxesShowTheirTitles)
     SetGraphGroupsTitle(graph, "Units ordered");
     SetGraphY1AxisTitle(graph, "Money paid");
     setType(5, 3);
+    swapSeriesAndGroups(graph);
     const std::string text = pdfText();
     for (const char* word : {"Units ordered", "Money paid"})
         EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
@@ -401,6 +402,7 @@ TEST_F(ChartLibraryTest, PieSlicesShowTheirShareOfTheWhole)
 {
     fill({{50, 30, 20}}, {"Sales"}, {"Tea", "Coffee", "Cocoa"});
     setType(4, 0);
+    swapSeriesAndGroups(graph);
     TDGAttrValue labels = pair16(-11, 33);
     SetGraphAttr(graph, 1, 205, 338, -3, -3, &labels);
     const std::string text = pdfText();
@@ -510,12 +512,14 @@ TEST_F(ChartLibraryTest, ThreeDRisersAndScatterPointsStandWhereTheirValuesPutThe
     EXPECT_LT(ratio, 3.4);
     EXPECT_LT(riser(1, 0).bottom, riser(0, 0).bottom) << "the far series stands behind, higher on the page";
 
-    // Scatter: series in pairs of x and y; each group is one point.
+    // Scatter, its series and groups swapped as the server lays points out: series in pairs of x and y; each group
+    // is one point, which the library addresses swapped.
     fill({{1, 3, 5}, {1, 9, 25}}, {"x", "y"}, {"p", "q", "r"});
     setType(5, 3);
+    swapSeriesAndGroups(graph);
     ASSERT_EQ(DryRunTheGraph(env, graph, 1, 1, 1), 0);
     auto centre = [&](int16_t g) {
-        RECT r = riser(0, g);
+        RECT r = riser(g, 0);
         return std::pair<double, double>{(r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0};
     };
     auto [x0, y0] = centre(0);
@@ -531,7 +535,7 @@ TEST_F(ChartLibraryTest, ThreeDRisersAndScatterPointsStandWhereTheirValuesPutThe
     const RECT plot = locked->bounds;
     UnlockDetNodeRef(node);
     for (const int16_t g : {0, 2}) {
-        const RECT point = riser(0, g);
+        const RECT point = riser(g, 0);
         EXPECT_GT(point.left, plot.left) << g;
         EXPECT_LT(point.right, plot.right) << g;
         EXPECT_GT(point.top, plot.top) << g;
@@ -646,6 +650,7 @@ TEST_F(ChartLibraryTest, ADetachedSliceStandsOutFromTheCentreOfItsPie)
 {
     fill({{50, 30, 20}}, {"Sales"}, {"Tea", "Coffee", "Cocoa"});
     setType(4, 0);
+    swapSeriesAndGroups(graph);
     TDGAttrValue hidden = pair16(0, 0);
     SetGraphAttrSI(graph, 0, 116, &hidden);
     // Without a legend or titles the pie stands in the middle of the plot: the box less its margins.
@@ -656,7 +661,7 @@ TEST_F(ChartLibraryTest, ADetachedSliceStandsOutFromTheCentreOfItsPie)
         drawToBitmap(500, 360);
         std::vector<double> result;
         for (int16_t g = 0; g < 3; ++g) {
-            const RECT r = riser(0, g);
+            const RECT r = riser(g, 0);
             result.push_back(std::hypot((r.left + r.right) / 2.0 - cx, (r.top + r.bottom) / 2.0 - cy));
         }
         return result;
@@ -700,17 +705,17 @@ TEST_F(ChartLibraryTest, ANumericAxisPlacesEachPointByTheFirstValueOfItsPair)
 
 namespace {
 
-TEST_F(ChartLibraryTest, AGanttBarRunsFromItsSeriesFirstValueToItsSecond)
+TEST_F(ChartLibraryTest, AGanttBarRunsFromItsGroupsFirstValueToItsSecond)
 {
-    // Two tasks, each a series: its start and its end.
-    fill({{Make1900Date(2024, 3, 1), Make1900Date(2024, 3, 5)}, {Make1900Date(2024, 3, 4), Make1900Date(2024, 3, 13)}},
-         {"Design", "Build"}, {"Start", "End"});
+    // Two tasks, each a group: its start in the first series, its end in the second.
+    fill({{Make1900Date(2024, 3, 1), Make1900Date(2024, 3, 4)}, {Make1900Date(2024, 3, 5), Make1900Date(2024, 3, 13)}},
+         {"Start", "End"}, {"Design", "Build"});
     setType(5, 19);
     TDGAttrValue axes{};
     axes.s[0] = 1;
     SetGraphAttrSI(graph, 0, 684, &axes);
     drawToBitmap(480, 320);
-    const RECT design = riser(0, 0), build = riser(1, 0);
+    const RECT design = riser(0, 0), build = riser(0, 1);
     const double perDay = (design.right - design.left) / 4.0;
     EXPECT_NEAR(build.right - build.left, 9 * perDay, 2) << "nine days";
     EXPECT_NEAR(build.left - design.left, 3 * perDay, 2) << "three days later";
@@ -720,23 +725,24 @@ TEST_F(ChartLibraryTest, AGanttBarRunsFromItsSeriesFirstValueToItsSecond)
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
 }
 
-TEST_F(ChartLibraryTest, DataSizedAfterATrimDrawsEverySeriesThatItNames)
+TEST_F(ChartLibraryTest, DataSizedAfterATrimDrawsEveryPointThatItNames)
 {
-    // A template's graph keeps seventeen series; a chart of forty records gives it forty.
+    // A template's graph keeps seventeen series; a scatter of forty records has two, its x and its y, and forty
+    // groups, each drawn.
     ASSERT_EQ(TrimSeries(graph, 17), 0);
-    std::vector<std::vector<double>> values;
+    std::vector<std::vector<double>> values(2);
     std::vector<const char*> names;
-    for (int s = 0; s < 40; ++s) {
-        values.push_back({double(s + 1), double(2 * s + 1)});
+    for (int point = 0; point < 40; ++point) {
+        values[0].push_back(double(point + 1));
+        values[1].push_back(double(2 * point + 1));
         names.push_back("record");
     }
-    fill(values, names, {"x", "y"});
+    fill(values, {"x", "y"}, names);
     setType(5, 3);
-    TDGAttrValue swapped = pair16(1, 0);
-    SetGraphAttrSI(graph, 0, 560, &swapped);
+    swapSeriesAndGroups(graph);
     drawToBitmap(480, 320);
     for (int16_t point : {0, 16, 17, 39}) {
-        void* node = GetDetNode(env, graph, chart::kRiser, 0, point, 0);
+        void* node = GetDetNode(env, graph, chart::kRiser, point, 0, 0);
         EXPECT_NE(LockDetNodeRef(node), nullptr) << "the point of record " << point;
         UnlockDetNodeRef(node);
     }
@@ -791,24 +797,83 @@ TEST_F(ChartLibraryTest, AGaugesNeedlePointsAtItsValueOnTheDialsScale)
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
 }
 
+// A single series laid out by its groups (attribute 549 at 2) draws each group as a series of its own: each bar in
+// its group's colour, the legend naming the groups; laid out by its series, the bars share the series' colour and the
+// legend names the series.
+TEST_F(ChartLibraryTest, ASingleSeriesLaidOutByItsGroupsColoursAndNamesEachGroup)
+{
+    fill({{120, 45, 300}}, {"Sales"}, {"East", "West", "North"});
+    setType(2, 8);
+    const auto colours = [&] {
+        const std::vector<uint32_t> pixels = drawToBitmap(500, 360);
+        std::vector<uint32_t> found;
+        for (int16_t g = 0; g < 3; ++g) {
+            const RECT r = riser(0, g);
+            found.push_back(colourAt(pixels, 500, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0));
+        }
+        return found;
+    };
+    const auto count = [](const std::string& text, const char* word) {
+        size_t n = 0;
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+            ++n;
+        return n;
+    };
+    const std::vector<uint32_t> bySeries = colours();
+    EXPECT_EQ(bySeries[0], bySeries[1]);
+    EXPECT_EQ(bySeries[0], bySeries[2]);
+    std::string text = pdfText();
+    EXPECT_EQ(count(text, "West"), 1u) << "along the axis only\n" << text;
+    EXPECT_EQ(count(text, "Sales"), 1u) << "in the legend\n" << text;
+
+    TDGAttrValue byGroups = pair16(2, 0);
+    SetGraphAttrSI(graph, 0, chart::kSeriesLayoutAttribute, &byGroups);
+    const std::vector<uint32_t> byGroupColours = colours();
+    for (int16_t g = 0; g < 3; ++g)
+        EXPECT_EQ(byGroupColours[size_t(g)], chart::seriesColour(*(chart::Graph*)graph, g, g)) << g;
+    EXPECT_NE(byGroupColours[0], byGroupColours[1]);
+    EXPECT_NE(byGroupColours[1], byGroupColours[2]);
+    text = pdfText();
+    EXPECT_EQ(count(text, "West"), 2u) << "along the axis and in the legend\n" << text;
+    EXPECT_EQ(count(text, "Sales"), 0u) << text;
+}
+
+// Several pies, their series and groups not swapped: a pie for each group, side by side and named by it, its slices
+// the series, which the legend names.
+TEST_F(ChartLibraryTest, MultiplePiesDrawAPieForEachGroupSlicedByTheSeries)
+{
+    fill({{10, 20, 30}, {30, 20, 10}}, {"Tea", "Coffee"}, {"North", "South", "East"});
+    setType(4, 2);
+    drawToBitmap(600, 300);
+    const auto middleX = [&](int16_t s, int16_t g) { return (riser(s, g).left + riser(s, g).right) / 2.0; };
+    EXPECT_LT(middleX(0, 0), middleX(0, 1)) << "North's pie left of South's";
+    EXPECT_LT(middleX(1, 1), middleX(0, 2)) << "South's pie left of East's";
+    EXPECT_LT(std::abs(middleX(0, 1) - middleX(1, 1)), std::abs(middleX(0, 1) - middleX(0, 2)))
+        << "both slices of South in one pie";
+    const std::string text = pdfText();
+    for (const char* shown : {"North", "South", "East", "Tea", "Coffee"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+}
+
 TEST_F(ChartLibraryTest, AFunnelsBandsRunFromTheLargestDownInTheirGroupsColours)
 {
     fill({{30, 120, 60, 0}}, {"Leads"}, {"Met", "Called", "Offered", "Lost"});
     setType(5, 32);
+    swapSeriesAndGroups(graph);
     const std::vector<uint32_t> pixels = drawToBitmap(500, 360);
-    const RECT called = riser(0, 1), offered = riser(0, 2), met = riser(0, 0);
+    const RECT called = riser(1, 0), offered = riser(2, 0), met = riser(0, 0);
     EXPECT_LT(called.top, offered.top);
     EXPECT_LT(offered.top, met.top);
     EXPECT_NEAR(offered.right - offered.left, (called.right - called.left) / 2.0, 1.5) << "60 is half of 120";
     EXPECT_NEAR(met.right - met.left, (called.right - called.left) / 4.0, 1.5);
     EXPECT_NEAR((met.left + met.right) / 2.0, (called.left + called.right) / 2.0, 1) << "centred on one line";
     for (int16_t g : {0, 1, 2}) {
-        const RECT r = riser(0, g);
+        const RECT r = riser(g, 0);
         EXPECT_EQ(colourAt(pixels, 500, (r.left + r.right) / 2.0, r.top + 3),
                   chart::seriesColour(*(chart::Graph*)graph, g, g))
             << g;
     }
-    EXPECT_EQ(GetDetNode(env, graph, chart::kRiser, 0, 3, 0), nullptr) << "no band for nought";
+    EXPECT_EQ(GetDetNode(env, graph, chart::kRiser, 3, 0, 0), nullptr) << "no band for nought";
     const std::string text = pdfText();
     for (const char* shown : {"Called", "Offered", "Met", "Lost"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;

@@ -181,6 +181,7 @@ TEST_F(ChartSettingsTest, DataLabelsShowTheValueTheLabelOrBothInTheirFormat)
 TEST_F(ChartSettingsTest, APiesLegendNamesEachSliceWithItsShareOrAmount)
 {
     fill({{50, 30, 20}}, {"Sales"}, {"Tea", "Coffee", "Cocoa"}, 4, 0);
+    swapSeriesAndGroups(graph);
     EXPECT_TRUE(draw().has("Tea")) << "without the setting, the names alone";
     struct Case
     {
@@ -269,6 +270,7 @@ TEST_F(ChartSettingsTest, ThreeDRisersFillThePlotAndTheirNamesStandClearOfThem)
 TEST_F(ChartSettingsTest, AScattersAxesOfAmountsDoNotRunBelowZero)
 {
     fill({{2, 10, 25, 40}, {20, 800, 1500, 2400}}, {"Quantity", "Amount"}, {"1", "2", "3", "4"}, 5, 3);
+    swapSeriesAndGroups(graph);
     const Drawn drawn = draw();
     for (const auto& text : drawn.texts)
         EXPECT_NE(text.text.front(), '-') << text.text;

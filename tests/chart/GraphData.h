@@ -52,4 +52,13 @@ inline void setGraphValues(TDGGraph graph, const GraphValues& values, const std:
         SetGraphGroupsLabel(graph, std::int16_t(g), groupLabels[g]);
 }
 
+/// Swaps the graph's series and groups (attribute 560), as the server lays out a single pie, whose one series the
+/// library reads as its slices, and points whose series are their coordinates.
+inline void swapSeriesAndGroups(TDGGraph graph)
+{
+    TDGAttrValue swapped{};
+    swapped.s[0] = 1;
+    SetGraphAttrSI(graph, 0, 560, &swapped);
+}
+
 } // namespace zentyr::test

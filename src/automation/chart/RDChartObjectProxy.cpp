@@ -27,10 +27,11 @@
 namespace zentyr {
 namespace {
 
-/// The host's sinks first; then the section must be in design; the change enters the history before it is made.
+/// The host's sinks first; then the section must be in design; the change enters the history once it is made, so
+/// that a change that is refused leaves the history as it was.
 SetterRule ruleOf(DISPID member)
 {
-    return {member, EditPermission::design, EditGate::atEntry, HistoryEntry::beforeChange};
+    return {member, EditPermission::design, EditGate::atEntry, HistoryEntry::afterChange};
 }
 
 /// Values of the type library that stand for another subtype, and the subtypes that it shows as another value.

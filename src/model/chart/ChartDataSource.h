@@ -18,7 +18,7 @@ namespace zentyr {
 
 struct IChartStyleInfo;
 
-/// A chart's value grid as the chart interface reads it: its rows are the chart's groups, its columns its series.
+/// A chart's value grid as the chart interface reads it: its rows are the chart's series, its columns its groups.
 using IChartValueGrid = IDSGridValues;
 
 // {63F2D191-439E-11D4-9C41-009027A549B7}
@@ -42,8 +42,8 @@ struct IChartDataSource : public IUnknown
     /// cell, and says whether it may be taken there.
     virtual HRESULT STDMETHODCALLTYPE OfferDrillDownCell(long* row, long* column, long* taken) = 0;
     virtual HRESULT STDMETHODCALLTYPE IsSinglePie(long* single) = 0;
-    /// The groups and series that the chart library draws for the chart's kind.
-    virtual HRESULT STDMETHODCALLTYPE GetDataDimensions(long* groups, long* series) = 0;
+    /// The rows and columns of the grid that the chart library draws for the chart's kind.
+    virtual HRESULT STDMETHODCALLTYPE GetDataDimensions(long* rows, long* columns) = 0;
     /// With a reference added.
     virtual HRESULT STDMETHODCALLTYPE GetValueGrid(IChartValueGrid** grid) = 0;
     /// With a reference added.
@@ -53,13 +53,13 @@ struct IChartDataSource : public IUnknown
     virtual HRESULT STDMETHODCALLTYPE IsBarOrLine(long* barOrLine) = 0;
     virtual HRESULT STDMETHODCALLTYPE HasViewWindow(long* shown) = 0;
     virtual HRESULT STDMETHODCALLTYPE HasOwnStyle(long* own) = 0;
-    /// The part of the grid that is drawn, both ends included.
-    virtual HRESULT STDMETHODCALLTYPE GetDataRange(long* firstGroup, long* firstSeries, long* lastGroup,
-                                                   long* lastSeries) = 0;
+    /// The part of the grid that is drawn, both ends included: the chart's series from its first row to its last,
+    /// its groups from its first column to its last.
+    virtual HRESULT STDMETHODCALLTYPE GetDataRange(long* firstRow, long* firstColumn, long* lastRow,
+                                                   long* lastColumn) = 0;
     /// A source whose range follows its grid refuses another one: E_FAIL; an instance stores the range brought
     /// inside its grid as its view window.
-    virtual HRESULT STDMETHODCALLTYPE SetDataRange(long firstGroup, long firstSeries, long lastGroup,
-                                                   long lastSeries) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetDataRange(long firstRow, long firstColumn, long lastRow, long lastColumn) = 0;
 };
 
 } // namespace zentyr

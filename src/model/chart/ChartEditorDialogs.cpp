@@ -10,10 +10,6 @@ namespace zentyr {
 namespace {
 
 constexpr std::int32_t confirmed = 1;
-// The layout of the series (its first word), and the switch that follows it: off for layout 2.
-constexpr std::int16_t seriesLayoutAttribute = 549;
-constexpr std::int16_t seriesLayoutSwitchAttribute = 12;
-constexpr std::int16_t seriesLayoutWithoutSwitch = 2;
 // Set for the kinds whose points stand at values of their own along both axes.
 constexpr std::int16_t pointsByValueAttribute = 17;
 
@@ -105,7 +101,7 @@ bool ChartEditorDialogs::run(std::int32_t dialog, HWND parent, ChartGraph& graph
     if (graph) {
         const std::int16_t layoutAfter = firstWordOf(graph, seriesLayoutAttribute);
         if (layoutAfter != layoutBefore)
-            setFirstWord(graph, seriesLayoutSwitchAttribute, layoutAfter == seriesLayoutWithoutSwitch ? 0 : 1);
+            setFirstWord(graph, seriesLayoutSwitchAttribute, layoutAfter == byGroupsLayout ? 0 : 1);
     }
     if (selection)
         Select_FreeList(selection);

@@ -13,12 +13,8 @@
 namespace zentyr {
 namespace {
 
-// The graph's orders, each a switch in its first word.
-constexpr std::int16_t groupsReversedAttribute = 558;
-constexpr std::int16_t seriesReversedAttribute = 559;
-constexpr std::int16_t seriesAndGroupsSwappedAttribute = 560;
 // Laying a graph out for a rectangle changes these; they are put back so that the stored graph stays as it was.
-constexpr std::array<std::int16_t, 4> layoutAttributes = {549, 12, 593, 554};
+constexpr std::array<std::int16_t, 4> layoutAttributes = {seriesLayoutAttribute, seriesLayoutSwitchAttribute, 593, 554};
 
 constexpr std::int16_t wholeChartObject = 1, riserObject = 8, legendObject = 9;
 constexpr std::int16_t pieGroupLabelObject = 338;
@@ -118,14 +114,15 @@ ChartCell ChartHitTesting::hitToCell(const ChartItemQuestion& question, TDGItemA
         group = groupCount - 1 - group;
     if (isGraphSwitchOn(question.graph, seriesAndGroupsSwappedAttribute))
         std::swap(series, group);
+    // A series is a row of the grid, a group a column.
     if (question.kind == ChartKind::numericAxis) {
-        // The whole grid is drawn, a series for each row; each category with a value takes two groups.
+        // The whole grid is drawn; each category with a value takes two groups.
         const std::int32_t column =
             group >= 0 && question.grid ? numericAxisColumnOf(*question.grid, group / 2) : group;
         return {series, column};
     }
-    return {group >= 0 ? group + question.range.firstGroup : group,
-            series >= 0 ? series + question.range.firstSeries : series};
+    return {series >= 0 ? series + question.range.firstSeries : series,
+            group >= 0 ? group + question.range.firstGroup : group};
 }
 
 std::optional<std::wstring> ChartHitTesting::getHitLabel(const ChartItemQuestion& question, TDGItemAddress item) const
@@ -134,17 +131,13 @@ std::optional<std::wstring> ChartHitTesting::getHitLabel(const ChartItemQuestion
         return std::nullopt;
     const DSGridValueBase& grid = *question.grid;
     const ChartCell cell = hitToCell(question, item);
-    // A numeric-axis chart's series are the grid's rows.
-    const bool seriesAreRows = question.kind == ChartKind::numericAxis;
-    const std::int32_t seriesIndex = seriesAreRows ? cell.row : cell.column;
-    const std::int32_t groupIndex = seriesAreRows ? cell.column : cell.row;
-    const bool asksSeries = seriesIndex >= 0 && (item.objectId != pieGroupLabelObject ||
-                                                 !isGraphSwitchOn(question.graph, seriesAndGroupsSwappedAttribute));
-    const std::int32_t index = asksSeries ? seriesIndex : groupIndex;
-    const bool isColumn = asksSeries != seriesAreRows;
-    if (index < 0 || index >= (isColumn ? grid.getColumnCount() : grid.getRowCount()))
+    // A series' label is its row's heading, a group's its column's.
+    const bool asksSeries = cell.row >= 0 && (item.objectId != pieGroupLabelObject ||
+                                              !isGraphSwitchOn(question.graph, seriesAndGroupsSwappedAttribute));
+    const std::int32_t index = asksSeries ? cell.row : cell.column;
+    if (index < 0 || index >= (asksSeries ? grid.getRowCount() : grid.getColumnCount()))
         return std::nullopt;
-    return isColumn ? grid.getColumnLabel(index) : grid.getRowLabel(index);
+    return asksSeries ? grid.getRowLabel(index) : grid.getColumnLabel(index);
 }
 
 bool ChartHitTesting::getToolTip(const ChartItemQuestion& question, HDC dc, const RECT& rect, POINT point,
@@ -158,9 +151,9 @@ bool ChartHitTesting::getToolTip(const ChartItemQuestion& question, HDC dc, cons
     const TDGItemAddress item = hitTest(point);
     if (item.objectId > wholeChartObject && item.series >= 0 && item.group != anyIndex) {
         const ChartCell cell = hitToCell(question, item);
-        const bool insideRows = cell.row >= 0 && cell.row < grid.getRowCount();
-        const bool insideColumns =
-            cell.column < grid.getColumnCount() && (grid.getColumnCount() <= 1 || cell.column >= 0);
+        // The group (a column) inside the grid; the series (a row) too, or any series of a grid of one.
+        const bool insideColumns = cell.column >= 0 && cell.column < grid.getColumnCount();
+        const bool insideRows = cell.row < grid.getRowCount() && (grid.getRowCount() <= 1 || cell.row >= 0);
         if (insideRows && insideColumns) {
             const bool pointsOnly = question.kind == ChartKind::scatter || question.kind == ChartKind::bubble;
             text = grid.getTipText(cell.row, cell.column, pointsOnly);

@@ -26,7 +26,7 @@ namespace zentyr {
 
 class DSGridValueBase;
 
-/// A cell of a value grid: its row (a chart's group) and its column (a chart's series).
+/// A cell of a value grid: its row (a chart's series) and its column (a chart's group).
 struct ChartCell
 {
     std::int32_t row = 0;
@@ -40,7 +40,7 @@ struct ChartItemQuestion
     ChartGraph graph = nullptr;
     /// Null when the chart has no data.
     const DSGridValueBase* grid = nullptr;
-    /// The part of the grid that the chart draws; only its first group and series count.
+    /// The part of the grid that the chart draws; only its first series and group count.
     ChartDataRange range;
     /// The chart style's kind code.
     std::int32_t kind = 0;

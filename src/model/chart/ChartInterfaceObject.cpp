@@ -173,10 +173,11 @@ ChartItemQuestion ChartInterfaceObject::question() const
     ChartItemQuestion asked{.graph = m_graph};
     const DSGridValueBase* grid = DSGridValueBase::ofInterface(m_charts.getProvidedGrid());
     IChartDataSource* source = m_charts.getDataProvider();
-    long firstGroup = 0, firstSeries = 0, lastGroup = 0, lastSeries = 0;
-    if (grid && source && SUCCEEDED(source->GetDataRange(&firstGroup, &firstSeries, &lastGroup, &lastSeries))) {
+    long firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
+    if (grid && source && SUCCEEDED(source->GetDataRange(&firstRow, &firstColumn, &lastRow, &lastColumn))) {
         asked.grid = grid;
-        asked.range = {firstGroup, firstSeries, lastGroup, lastSeries};
+        // The rows are the chart's series, the columns its groups.
+        asked.range = {firstRow, firstColumn, lastRow, lastColumn};
     }
     std::int32_t subtype = 0;
     m_charts.getChartType(m_graph, asked.kind, subtype);

@@ -37,6 +37,18 @@ inline constexpr std::int16_t anyIndex = -3;
 inline constexpr std::int16_t screenPort = 1;
 inline constexpr std::int16_t printingPort = 3;
 
+/// How a graph lays its data out. The layout of its series, in the first word: 1 colours and names its series, 2
+/// draws each group of a single series as a series of its own, colouring and naming the groups; the switch of attribute
+/// 12 goes with it, off for layout 2.
+inline constexpr std::int16_t seriesLayoutAttribute = 549;
+inline constexpr std::int16_t seriesLayoutSwitchAttribute = 12;
+inline constexpr std::int16_t bySeriesLayout = 1;
+inline constexpr std::int16_t byGroupsLayout = 2;
+/// Switches of the whole graph, each in its first word: its series and groups swapped, each drawn in reverse order.
+inline constexpr std::int16_t seriesAndGroupsSwappedAttribute = 560;
+inline constexpr std::int16_t seriesReversedAttribute = 559;
+inline constexpr std::int16_t groupsReversedAttribute = 558;
+
 /// Loads and initialises the engine, once; later calls answer how the first went.
 std::int16_t loadChartLibrary();
 /// The second attempt, from the server's own folder.

@@ -113,6 +113,9 @@ struct ChartLook
     const LOGFONTW& font(ChartFont which) const { return fonts[static_cast<std::size_t>(which)]; }
 
     bool isPie() const { return kind == ChartKind::pie || kind == ChartKind::doughnut; }
+    /// A pie, or the funnel, which the chart library draws as its ring: the kinds whose labels, legend texts and
+    /// fonts are a pie's.
+    bool isPieOrRing() const { return isPie() || kind == ChartKind::funnel; }
     bool isThreeD() const { return kind == ChartKind::threeDRiser || kind == ChartKind::threeDSurface; }
     bool isMultiplePie() const { return isPie() && (subtype == 32 || subtype == 33 || subtype == 41 || subtype == 42); }
     bool isSinglePie() const { return isPie() && !isMultiplePie(); }

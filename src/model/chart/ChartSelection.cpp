@@ -10,7 +10,6 @@ namespace zentyr {
 namespace {
 
 constexpr std::int16_t wholeChartObject = 1, riserObject = 8;
-constexpr std::int16_t seriesAndGroupsSwappedAttribute = 560;
 
 // Items that the designer moves although the library does not say so.
 constexpr std::array<std::int16_t, 22> movableObjects = {260, 272, 278, 290, 296, 302, 338, 339, 340, 347, 401,

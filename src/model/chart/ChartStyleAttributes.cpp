@@ -172,14 +172,14 @@ void ChartStyleAttributes::apply(const ChartLook& look) const
         setWhole(
             sliceDetachmentAttribute,
             words({static_cast<std::int16_t>(std::clamp(look.sliceDetachment, std::int32_t{0}, std::int32_t{2}))}));
-        // The legend's texts: the share, the amount, both or the name alone.
-        if (look.legendLayout >= 0 && look.legendLayout <= 3)
-            setWhole(pieLegendAttribute, words({static_cast<std::int16_t>(5 - look.legendLayout)}));
     }
+    // The legend's texts: the share, the amount, both or the name alone.
+    if (look.isPieOrRing() && look.legendLayout >= 0 && look.legendLayout <= 3)
+        setWhole(pieLegendAttribute, words({static_cast<std::int16_t>(5 - look.legendLayout)}));
     if (look.isThreeD() && look.viewingAngle != 0)
         setWhole(viewingAngleAttribute, words({static_cast<std::int16_t>(look.viewingAngle)}));
     setDataLabels(look, look.dataPoint, look.dataValueNumberFormat);
-    if (look.isPie())
+    if (look.isPieOrRing())
         return;
     setGridlines(look);
     setAxisRanges(look);
@@ -217,7 +217,7 @@ void ChartStyleAttributes::setDataLabels(const ChartLook& look, std::int32_t mod
     constexpr std::int32_t unchanged = 3, labelMode = 1, valueMode = 2, bothMode = 4;
     if (mode == unchanged)
         return;
-    const bool pie = look.isPie();
+    const bool pie = look.isPieOrRing();
     const bool bubble = look.kind == ChartKind::bubble;
     std::int16_t label = 0;
     if (mode == labelMode)
@@ -361,7 +361,7 @@ void ChartStyleAttributes::getDataLabels(const ChartLook& look, std::int32_t& mo
 {
     constexpr std::int16_t pieLabelBits = 223, everyRiserBits = 0x104, modeBits = 19;
     std::int32_t label = 0;
-    if (look.isPie()) {
+    if (look.isPieOrRing()) {
         TDGAttrValue value{};
         GetGraphAttr(m_graph, itemLayer, pieLabelAttribute, pieLabelsObject, anyIndex, anyIndex, &value);
         label = value.s[1] & pieLabelBits;
@@ -410,6 +410,8 @@ void ChartStyleAttributes::read(ChartLook& look) const
         look.pieSize = 2 * whole(pieSizeAttribute).s[0];
         look.pieSizeValue = static_cast<std::int16_t>(look.pieSize);
         look.sliceDetachment = whole(sliceDetachmentAttribute).s[0];
+    }
+    if (look.isPieOrRing()) {
         const std::int16_t texts = whole(pieLegendAttribute).s[0];
         look.legendLayout = texts >= 3 && texts <= 5 ? 5 - texts : 3;
     }
@@ -418,7 +420,7 @@ void ChartStyleAttributes::read(ChartLook& look) const
         look.viewingAngle = std::min<std::int32_t>(whole(viewingAngleAttribute).s[0], steepest);
     }
     getDataLabels(look, look.dataPoint, look.dataValueNumberFormat);
-    if (look.isPie())
+    if (look.isPieOrRing())
         return;
     readAxisRanges(look);
     readDivisions(look);
@@ -551,7 +553,7 @@ void ChartStyleAttributes::applyFonts(const ChartLook& look) const
             add(targets.twoAxis);
         else if (look.isThreeD())
             add(targets.threeD);
-        else if (look.isPie() && targets.pie != none)
+        else if (look.isPieOrRing() && targets.pie != none)
             objects.push_back(targets.pie);
         for (const std::int16_t object : objects) {
             setItem(fontFaceAttribute, object, faceValue);
@@ -570,7 +572,7 @@ void ChartStyleAttributes::readFonts(ChartLook& look) const
         const std::int16_t object = targets.everyChart != none ? targets.everyChart
                                     : look.hasAxes()           ? targets.twoAxis[0]
                                     : look.isThreeD()          ? targets.threeD[0]
-                                    : look.isPie()             ? targets.pie
+                                    : look.isPieOrRing()       ? targets.pie
                                                                : none;
         if (object == none)
             continue;

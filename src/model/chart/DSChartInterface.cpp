@@ -2,6 +2,7 @@
 
 #include "framework/ResourceStrings.h"
 #include "model/chart/ChartEditorDialogs.h"
+#include "model/chart/ChartHitTesting.h"
 #include "model/chart/ChartLibrary.h"
 #include "model/chart/ChartMessages.h"
 #include "model/chart/ChartStyleAttributes.h"
@@ -406,24 +407,22 @@ void DSChartInterface::setSeriesLayout(ChartGraph graph, bool byGroups)
         return;
     if (kind == ChartKind::gantt)
         byGroups = true;
-    constexpr std::int16_t swappedAttribute = 560, byGroupsAttribute = 549, groupsFirstAttribute = 12;
-    const bool pie = kind == ChartKind::pie || kind == ChartKind::doughnut;
+    // A pie (and the funnel, which the library draws as a ring) makes a pie of each group, its slices the series;
+    // the single series of one pie is swapped into its slices. Points take their coordinates from the series, which
+    // the library reads swapped. Lines, areas and radars run through their groups either way.
+    const bool pieOrRing = kind == ChartKind::pie || kind == ChartKind::doughnut || kind == ChartKind::funnel;
     const bool points = kind == ChartKind::bubble || kind == ChartKind::scatter;
     const auto set = [&](std::int16_t attribute, std::int16_t word) {
         TDGAttrValue value{};
         value.s[0] = word;
         SetGraphAttrSI(graph, wholeGraphLayer, attribute, &value);
     };
-    // A line, an area or a radar runs through a single series' values across its groups; without the swap its grid's
-    // groups would each be a series of one point, which draws no line.
-    const bool throughGroups = kind == ChartKind::line || kind == ChartKind::area || kind == ChartKind::radar;
-    set(swappedAttribute,
-        static_cast<std::int16_t>((points && !byGroups) || (pie && byGroups) || (throughGroups && byGroups)));
+    set(seriesAndGroupsSwappedAttribute, static_cast<std::int16_t>((points && !byGroups) || (pieOrRing && byGroups)));
     set(602, 0);
     const bool groupsAsSeries =
-        byGroups && !pie && kind != ChartKind::line && kind != ChartKind::area && kind != ChartKind::radar;
-    set(byGroupsAttribute, groupsAsSeries ? 2 : 1);
-    set(groupsFirstAttribute, groupsAsSeries ? 0 : 1);
+        byGroups && !pieOrRing && kind != ChartKind::line && kind != ChartKind::area && kind != ChartKind::radar;
+    set(seriesLayoutAttribute, groupsAsSeries ? byGroupsLayout : bySeriesLayout);
+    set(seriesLayoutSwitchAttribute, groupsAsSeries ? 0 : 1);
 }
 
 void DSChartInterface::setLegendLayout(ChartGraph graph)
@@ -543,9 +542,20 @@ void DSChartInterface::chooseTemplate(ChartGraph graph, std::int32_t kind, std::
 
 void DSChartInterface::setRiserColour(ChartGraph graph, std::int16_t series, std::int16_t group, std::uint32_t colour)
 {
-    // The colour counts while its flag is set: a heading that is no longer highlighted loses the colour it had.
     if (!graph)
         return;
+    // A layout colours either the series or the groups: the series by layout 1, the groups when a single series'
+    // groups are drawn as series of their own (layout 2), and the other way round while the two are swapped. A graph
+    // without a layout takes both.
+    TDGAttrValue layout{};
+    GetGraphAttrSI(graph, wholeGraphLayer, seriesLayoutAttribute, &layout);
+    const bool swapped = isGraphSwitchOn(graph, seriesAndGroupsSwappedAttribute);
+    const bool bySeries = layout.s[0] == bySeriesLayout, byGroups = layout.s[0] == byGroupsLayout;
+    const bool skipsGroups = (bySeries && !swapped) || (byGroups && swapped);
+    const bool skipsSeries = (byGroups && !swapped) || (bySeries && swapped);
+    if ((group >= 0 && skipsGroups) || (series >= 0 && skipsSeries))
+        return;
+    // The colour counts while its flag is set: a heading that is no longer highlighted loses the colour it had.
     const bool own = colour != DSGridValueBase::defaultColour;
     if (own)
         setObjectColour(graph, {riserObject, series, group}, colour);
@@ -759,7 +769,7 @@ void DSChartInterface::setStyleTitles(ChartGraph graph, const ChartLook& look)
         SetGraphY1AxisTitle(graph, text(ChartTitle::data).c_str());
         SetGraphY2AxisTitle(graph, text(ChartTitle::data).c_str());
         SetGraphSeriesTitle(graph, text(ChartTitle::series).c_str());
-    } else if (family.isPie()) {
+    } else if (family.isPieOrRing()) {
         SetGraphGroupsTitle(graph, text(ChartTitle::group).c_str());
     }
 }
@@ -972,11 +982,12 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look)
     long rows = 0;
     long columns = 0;
     ChartDataRange range;
-    long first = 0, firstSeries = 0, last = 0, lastSeries = 0;
+    long firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
     if (FAILED(grid.GetRowCount(&rows)) || FAILED(grid.GetColumnCount(&columns)) ||
-        FAILED(m_dataProvider->GetDataRange(&first, &firstSeries, &last, &lastSeries)))
+        FAILED(m_dataProvider->GetDataRange(&firstRow, &firstColumn, &lastRow, &lastColumn)))
         return false;
-    range = {first, firstSeries, last, lastSeries};
+    // The rows are the chart's series, the columns its groups.
+    range = {firstRow, firstColumn, lastRow, lastColumn};
     const auto text = [](BSTR label) {
         std::wstring value = label ? std::wstring(label, SysStringLen(label)) : std::wstring();
         SysFreeString(label);
@@ -1014,8 +1025,8 @@ void DSChartInterface::setByGroupsLayout(ChartGraph graph)
     if (!graph)
         return;
     TDGAttrValue value{};
-    value.s[0] = 2;
-    SetGraphAttrSI(graph, wholeGraphLayer, 549, &value);
+    value.s[0] = byGroupsLayout;
+    SetGraphAttrSI(graph, wholeGraphLayer, seriesLayoutAttribute, &value);
 }
 
 void DSChartInterface::setTitlesOfData(ChartGraph graph, const ChartLook& look)
@@ -1034,39 +1045,44 @@ bool DSChartInterface::refreshCells(ChartGraph graph, const ChartLook& look, con
     if (!graph)
         return false;
     setTitlesOfData(graph, look);
-    // The range stays inside the grid; the library counts both ways in 16 bits.
+    // The grid's rows are the graph's series and its columns the graph's groups. The range stays inside the grid;
+    // the library counts both ways in 16 bits.
     const std::int32_t limit = 0x7FFF;
-    const std::int32_t firstGroup = std::clamp(range.firstGroup, 0, std::max(cells.rows - 1, 0));
-    const std::int32_t firstSeries = std::clamp(range.firstSeries, 0, std::max(cells.columns - 1, 0));
+    const std::int32_t firstSeries = std::clamp(range.firstSeries, 0, std::max(cells.rows - 1, 0));
+    const std::int32_t firstGroup = std::clamp(range.firstGroup, 0, std::max(cells.columns - 1, 0));
+    const auto series =
+        static_cast<std::int16_t>(std::clamp(std::min(range.lastSeries, cells.rows - 1) - firstSeries + 1, 0, limit));
     const auto groups =
-        static_cast<std::int16_t>(std::clamp(std::min(range.lastGroup, cells.rows - 1) - firstGroup + 1, 0, limit));
-    const auto series = static_cast<std::int16_t>(
-        std::clamp(std::min(range.lastSeries, cells.columns - 1) - firstSeries + 1, 0, limit));
+        static_cast<std::int16_t>(std::clamp(std::min(range.lastGroup, cells.columns - 1) - firstGroup + 1, 0, limit));
     if (!sizeData(graph, groups, series))
         return false;
     const auto label = [&look](const std::wstring& text) { return chartLabel(look, text); };
+    // A heading's own colour (a highlighted one's), else the style's colour of its place when the style keeps that
+    // many; the graph's layout decides whether its series or its groups take them.
+    const auto colourOf = [&look, &cells](std::int32_t index, bool isColumn) -> std::uint32_t {
+        const std::uint32_t own = cells.colour(index, isColumn);
+        if (own != DSGridValueBase::defaultColour)
+            return own;
+        const std::size_t place = static_cast<std::size_t>(index) % std::size(riserPalette);
+        return place < look.seriesColours.size() ? look.seriesColours[place] : DSGridValueBase::defaultColour;
+    };
     for (std::int16_t s = 0; s < series; ++s) {
-        const std::int32_t column = firstSeries + s;
-        SetGraphSeriesLabel(graph, s, label(cells.columnLabel(column)).c_str());
-        // The style's colours, where it keeps some, colour the series in turn; a highlighted one takes its item's.
-        const std::size_t colour = static_cast<std::size_t>(column) % std::size(riserPalette);
-        if (colour < look.seriesColours.size())
-            setObjectColour(graph, {riserObject, s, s}, look.seriesColours[colour]);
-        setRiserColour(graph, s, -1, cells.colour(column, true));
+        const std::int32_t row = firstSeries + s;
+        SetGraphSeriesLabel(graph, s, label(cells.rowLabel(row)).c_str());
+        setRiserColour(graph, s, -1, colourOf(row, false));
+    }
+    for (std::int16_t g = 0; g < groups; ++g) {
+        const std::int32_t column = firstGroup + g;
+        SetGraphGroupsLabel(graph, g, label(cells.columnLabel(column)).c_str());
+        setRiserColour(graph, -1, g, colourOf(column, true));
     }
     // A Gantt chart's bars run from the first of its grid's values to the second: its first two rows, which are the
-    // graph's groups, and none without two.
+    // graph's first two series, and none without two.
     constexpr std::int16_t ganttValues = 2;
-    const std::int16_t valued = look.kind != ChartKind::gantt ? groups : groups < ganttValues ? 0 : ganttValues;
-    for (std::int16_t g = 0; g < groups; ++g) {
-        const std::int32_t row = firstGroup + g;
-        SetGraphGroupsLabel(graph, g, label(cells.rowLabel(row)).c_str());
-        // Only a highlighted group has a colour of its own: the style's list colours the series.
-        setRiserColour(graph, -1, g, cells.colour(row, false));
-        if (g >= valued)
-            continue;
-        for (std::int16_t s = 0; s < series; ++s) {
-            const double value = cells.number(row, firstSeries + s).value_or(0.0);
+    const std::int16_t valued = look.kind != ChartKind::gantt ? series : series < ganttValues ? 0 : ganttValues;
+    for (std::int16_t s = 0; s < valued; ++s) {
+        for (std::int16_t g = 0; g < groups; ++g) {
+            const double value = cells.number(firstSeries + s, firstGroup + g).value_or(0.0);
             _SetGraphRowColData(graph, s, g, &value);
         }
     }

@@ -21,14 +21,14 @@ namespace zentyr {
 
 class DSGridValueBase;
 
-/// The part of a value grid that a chart draws: its groups (the grid's rows) and series (its columns) from the first
-/// to the last, both included.
+/// The part of a value grid that a chart draws: its series (the grid's rows) and groups (its columns) from the first
+/// to the last, both included, in the order in which a chart's data source hands the range over.
 struct ChartDataRange
 {
-    std::int32_t firstGroup = 0;
     std::int32_t firstSeries = 0;
-    std::int32_t lastGroup = 0;
+    std::int32_t firstGroup = 0;
     std::int32_t lastSeries = 0;
+    std::int32_t lastGroup = 0;
 
     /// The whole of the grid.
     static ChartDataRange wholeOf(const DSGridValueBase& grid);
@@ -101,11 +101,11 @@ public:
     Status loadGraphFromMemory(ChartGraph graph, std::span<const std::byte> image);
 
     /// Gives the graph the style's six titles, then fills it with the grid's labels and numbers: its rows are the
-    /// chart's groups, its columns its series, and each cell's first value the number drawn. A label that the look
+    /// chart's series, its columns its groups, and each cell's first value the number drawn. A label that the look
     /// replaces shows its replacement, and an empty label becomes one space, as the library shows none for an
-    /// empty one; the look's series colours colour the series in turn. A Gantt chart takes only the first two
-    /// rows, its start and its end, and none without two. False without the library's entries, which leaves the graph
-    /// as it was.
+    /// empty one. A heading's own colour, else the look's series colour of its place, colours the series or the
+    /// groups, as the graph's layout says. A Gantt chart takes only the first two rows, its start and its end, and
+    /// none without two. False without the library's entries, which leaves the graph as it was.
     bool refreshData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid);
     /// The same of the range's groups and series only, brought inside the grid; a numeric-axis chart draws the whole
     /// grid.

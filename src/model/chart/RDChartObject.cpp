@@ -198,15 +198,15 @@ HRESULT RDChartObject::DataSource::OfferDrillDownCell(long* row, long* column, l
     return S_OK;
 }
 
-HRESULT RDChartObject::DataSource::GetDataDimensions(long* groups, long* series)
+HRESULT RDChartObject::DataSource::GetDataDimensions(long* rows, long* columns)
 {
-    if (!groups || !series)
+    if (!rows || !columns)
         return E_POINTER;
-    std::size_t groupCount = 0;
-    std::size_t seriesCount = 0;
-    m_chart.getDataDimensions(groupCount, seriesCount);
-    *groups = static_cast<long>(groupCount);
-    *series = static_cast<long>(seriesCount);
+    std::size_t groups = 0;
+    std::size_t series = 0;
+    m_chart.getDataDimensions(groups, series);
+    *rows = static_cast<long>(groups);
+    *columns = static_cast<long>(series);
     return S_OK;
 }
 
@@ -244,16 +244,16 @@ HRESULT RDChartObject::DataSource::GetObjectSize(long* width, long* height)
     return S_OK;
 }
 
-HRESULT RDChartObject::DataSource::GetDataRange(long* firstGroup, long* firstSeries, long* lastGroup, long* lastSeries)
+HRESULT RDChartObject::DataSource::GetDataRange(long* firstRow, long* firstColumn, long* lastRow, long* lastColumn)
 {
-    long groups = 0;
-    long series = 0;
-    if (!firstGroup || !firstSeries || !lastGroup || !lastSeries || FAILED(GetDataDimensions(&groups, &series)))
+    long rows = 0;
+    long columns = 0;
+    if (!firstRow || !firstColumn || !lastRow || !lastColumn || FAILED(GetDataDimensions(&rows, &columns)))
         return E_POINTER;
-    *firstGroup = 0;
-    *firstSeries = 0;
-    *lastGroup = groups - 1;
-    *lastSeries = series - 1;
+    *firstRow = 0;
+    *firstColumn = 0;
+    *lastRow = rows - 1;
+    *lastColumn = columns - 1;
     return S_OK;
 }
 

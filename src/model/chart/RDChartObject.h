@@ -54,7 +54,8 @@ public:
     IChartDataSource* getDataSource() { return &m_dataSource; }
     /// Makes the sample values again and hands them to the document's chart interface.
     void refreshDataSource();
-    /// The groups and series that the chart draws, as the chart library counts them for the kind.
+    /// The sample's groups (the grid's rows, which the chart library draws as its series) and series (the columns,
+    /// the library's groups) that the chart draws, as the library counts them for the kind.
     void getDataDimensions(std::size_t& groups, std::size_t& series) const;
 
     /// The sample values, drawn by the chart library in the chart's rectangle.
@@ -93,15 +94,15 @@ private:
         HRESULT STDMETHODCALLTYPE IsSingleSeries(long* single) override;
         HRESULT STDMETHODCALLTYPE OfferDrillDownCell(long* row, long* column, long* taken) override;
         HRESULT STDMETHODCALLTYPE IsSinglePie(long* single) override { return zero(single); }
-        HRESULT STDMETHODCALLTYPE GetDataDimensions(long* groups, long* series) override;
+        HRESULT STDMETHODCALLTYPE GetDataDimensions(long* rows, long* columns) override;
         HRESULT STDMETHODCALLTYPE GetValueGrid(IChartValueGrid** grid) override;
         HRESULT STDMETHODCALLTYPE GetStyleInfo(IChartStyleInfo** style) override;
         HRESULT STDMETHODCALLTYPE GetObjectSize(long* width, long* height) override;
         HRESULT STDMETHODCALLTYPE IsBarOrLine(long* barOrLine) override { return zero(barOrLine); }
         HRESULT STDMETHODCALLTYPE HasViewWindow(long* shown) override { return zero(shown); }
         HRESULT STDMETHODCALLTYPE HasOwnStyle(long* own) override { return zero(own); }
-        HRESULT STDMETHODCALLTYPE GetDataRange(long* firstGroup, long* firstSeries, long* lastGroup,
-                                               long* lastSeries) override;
+        HRESULT STDMETHODCALLTYPE GetDataRange(long* firstRow, long* firstColumn, long* lastRow,
+                                               long* lastColumn) override;
         HRESULT STDMETHODCALLTYPE SetDataRange(long, long, long, long) override { return E_FAIL; }
 
         ULONG references() const { return m_references; }

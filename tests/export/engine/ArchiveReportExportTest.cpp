@@ -373,8 +373,8 @@ void expectPrintedTimes(const SqliteFixture& data, const std::vector<std::string
     }
 }
 
-/// Each region heads its orders' rows, and labels the chart once.
-constexpr const char* rowsAndOneLabel = "SELECT Region || ',' || (COUNT(*) + 1) FROM Orders GROUP BY Region";
+/// Each region heads its orders' rows, and names its group of the chart along the axis and in the legend.
+constexpr const char* rowsAndTwoLabels = "SELECT Region || ',' || (COUNT(*) + 2) FROM Orders GROUP BY Region";
 
 // A chart of a version 5 report's groups takes its condition from the report's group and its summary, stored apart,
 // from the report's own for that group: it labels each region, and its value axis reaches the greatest total that SQL
@@ -409,7 +409,7 @@ TEST_F(ArchiveReportExport, AVersion5ChartOfTheGroupsChartsTheReportsGroupTotals
 
         const std::vector<std::string> words = printedWords(*each);
         EXPECT_EQ(std::ranges::count(words, "Totals"), 1);
-        expectPrintedTimes(data, words, rowsAndOneLabel);
+        expectPrintedTimes(data, words, rowsAndTwoLabels);
         EXPECT_EQ(std::ranges::count(words, "100"), 1) << "the value axis's top";
     }
 }
@@ -449,11 +449,12 @@ TEST_F(ArchiveReportExport, AVersion5ChartOfTheDetailsTotalsItsOwnGroups)
         for (RDReportDocument* each : {document.get(), reopened.get()}) {
             const std::vector<std::string> words = printedWords(*each);
             EXPECT_EQ(std::ranges::count(words, "Orders"), 1) << grouped;
-            // Groups in the order the records come: one label for each run of orders of a region.
+            // Groups in the order the records come: a group for each run of orders of a region, named along the axis
+            // and in the legend.
             constexpr const char* rowsAndRuns =
-                "SELECT Region || ',' || (COUNT(*) + SUM(starts)) FROM (SELECT Region,"
+                "SELECT Region || ',' || (COUNT(*) + 2 * SUM(starts)) FROM (SELECT Region,"
                 " (LAG(Region) OVER (ORDER BY rowid) IS NOT Region) AS starts FROM Orders) GROUP BY Region";
-            expectPrintedTimes(data, words, grouped ? rowsAndOneLabel : rowsAndRuns);
+            expectPrintedTimes(data, words, grouped ? rowsAndTwoLabels : rowsAndRuns);
             EXPECT_EQ(std::ranges::count(words, "100"), 1) << "the value axis's top: " << grouped;
         }
     }

@@ -631,12 +631,12 @@ TEST(LegacyReportExport, AVersion4ChartOfTheGroupsShowsAndPrintsTheSumsThatSqlGi
               data.rows("SELECT Region || '|' || printf('%.2f', TOTAL(Amount)) FROM Orders GROUP BY Region"
                         " ORDER BY Region"));
 
-    // On paper: the titles of its record, each region named by its orders' rows and once in the legend, and a value
-    // axis of whole steps from 0 that reaches the greatest total that SQL gives.
+    // On paper: the titles of its record, each region named by its orders' rows, along the chart's axis and in its
+    // legend, and a value axis of whole steps from 0 that reaches the greatest total that SQL gives.
     const std::vector<std::string> words = printedWords(*document);
     for (const char* title : {"Sales", "Quarterly", "Regions", "Dollars"})
         EXPECT_EQ(std::ranges::count(words, title), 1) << title;
-    for (const std::string& row : data.rows("SELECT Region || ',' || (COUNT(*) + 1) FROM Orders GROUP BY Region"))
+    for (const std::string& row : data.rows("SELECT Region || ',' || (COUNT(*) + 2) FROM Orders GROUP BY Region"))
         EXPECT_EQ(std::ranges::count(words, row.substr(0, row.find(','))), std::stoi(row.substr(row.find(',') + 1)))
             << row;
     std::vector<int> axis;

@@ -174,14 +174,15 @@ TEST_F(ChartDataSourceTest, AChartDrawsTheValuesOfItsSourceAsTheSameGridWrittenO
     std::int16_t series = 0;
     std::int16_t groups = 0;
     GetSGCount(graph, &series, &groups, 0);
-    EXPECT_EQ(std::make_pair(series, groups), std::make_pair(std::int16_t{3}, std::int16_t{4}));
+    // The grid's four rows are the series, its three columns the groups.
+    EXPECT_EQ(std::make_pair(series, groups), std::make_pair(std::int16_t{4}, std::int16_t{3}));
     EXPECT_EQ(provided, written);
 
-    // The source's range limits what is drawn: a bubble chart takes three of the four rows.
+    // The source's range limits what is drawn: a bubble chart takes three of the four rows as its series.
     chart.getChartStyle()->look().kind = ChartKind::bubble;
     ASSERT_TRUE(charts->refreshData(graph, look));
     GetSGCount(graph, &series, &groups, 0);
-    EXPECT_EQ(groups, 3);
+    EXPECT_EQ(std::make_pair(series, groups), std::make_pair(std::int16_t{3}, std::int16_t{3}));
     charts->setDataProvider(nullptr);
     EXPECT_FALSE(charts->refreshData(graph, look));
     charts->freeGraph(graph);

@@ -14,13 +14,14 @@ TEST_F(ChartHitTestingTest, EachRiserIsFoundAtItsPlaceAndShowsItsCell)
             const TDGItemAddress item{riser, series, group};
             const POINT at = centreOf(item);
             EXPECT_TRUE(tester->hitTest(at) == item) << series << " " << group;
-            EXPECT_EQ(tester->hitToCell(question, item), (ChartCell{group, series}));
+            // A series is a row of the grid, a group a column.
+            EXPECT_EQ(tester->hitToCell(question, item), (ChartCell{series, group}));
             std::wstring tip;
             EXPECT_TRUE(tester->getToolTip(question, dc, rect, at, tip));
-            // "column: row : number", as SQL would give the cell: 100 * (row + 1) + 10 * column + 0.5.
+            // "column: row : number", as SQL would give the cell: 100 * (column + 1) + 10 * row + 0.5.
             const std::wstring number = std::to_wstring(100 * (group + 1) + 10 * series) + L".5";
-            EXPECT_EQ(tip,
-                      L"Year " + std::to_wstring(2020 + series) + (group == 0 ? L": East : " : L": West : ") + number);
+            EXPECT_EQ(tip, std::wstring(group == 0 ? L"East: " : L"West: ") + L"Year " +
+                               std::to_wstring(2020 + series) + L" : " + number);
         }
     }
     const POINT outside{rect.right + 50, rect.bottom + 50};
@@ -36,9 +37,9 @@ TEST_F(ChartHitTestingTest, ACellIsCountedFromTheDrawnRangesOrigin)
     ChartItemQuestion ofPart = question;
     ofPart.range.firstSeries = 1;
     ofPart.range.firstGroup = 1;
-    EXPECT_EQ(tester->hitToCell(ofPart, {riser, 1, 0}), (ChartCell{1, 2}));
+    EXPECT_EQ(tester->hitToCell(ofPart, {riser, 1, 0}), (ChartCell{2, 1}));
     // An index that stands for any stays so.
-    EXPECT_EQ(tester->hitToCell(ofPart, {legend, 0, -3}), (ChartCell{-3, 1}));
+    EXPECT_EQ(tester->hitToCell(ofPart, {legend, 0, -3}), (ChartCell{1, -3}));
 }
 
 // Legend entries name their series and group labels their group; other items, and indices past the grid, name none.
@@ -64,15 +65,15 @@ TEST_F(ChartHitTestingTest, DrillingDownOffersTheCellUnderThePointToTheProvider)
         offered.push_back(cell);
         return true;
     };
-    EXPECT_EQ(tester->hitTestForDrillDown(question, dc, rect, centreOf({riser, 2, 1}), acceptAll), (ChartCell{1, 2}));
+    EXPECT_EQ(tester->hitTestForDrillDown(question, dc, rect, centreOf({riser, 2, 1}), acceptAll), (ChartCell{2, 1}));
     EXPECT_EQ(tester->hitTestForDrillDown(question, dc, rect, centreOf({legend, 0, -3}), acceptAll),
-              (ChartCell{-3, 0}));
+              (ChartCell{0, -3}));
     EXPECT_EQ(tester->hitTestForDrillDown(question, dc, rect, centreOf({groupLabel, -3, 0}), acceptAll), std::nullopt);
     EXPECT_EQ(tester->hitTestForDrillDown(question, dc, rect, centreOf({valueAxisLabel, -3, -3}), acceptAll),
               std::nullopt);
     EXPECT_EQ(tester->hitTestForDrillDown(question, dc, rect, POINT{rect.right + 5, rect.bottom + 5}, acceptAll),
               std::nullopt);
-    EXPECT_EQ(offered, (std::vector<ChartCell>{{1, 2}, {-3, 0}}));
+    EXPECT_EQ(offered, (std::vector<ChartCell>{{2, 1}, {0, -3}}));
     const auto refuse = [](ChartCell) { return false; };
     EXPECT_EQ(tester->hitTestForDrillDown(question, dc, rect, centreOf({riser, 0, 0}), refuse), std::nullopt);
     // An empty rectangle lays nothing out and offers nothing.

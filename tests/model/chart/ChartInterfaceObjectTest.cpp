@@ -79,37 +79,38 @@ protected:
     const RECT rect{10, 10, 410, 310};
 };
 
-// Each riser is found under its centre and has the tip of its sample value, (region + 1 + year) * 100; legend entries
-// and group labels name their year and region.
+// Each riser is found under its centre and has the tip of its sample value, (region + 1 + year) * 100: the sample's
+// regions, its grid's rows, are the series, its years the groups. Legend entries and group labels name their region
+// and year.
 TEST_F(ChartInterfaceObjectTest, HitsTipsAndLabelsAreThoseOfTheProvidersValues)
 {
     const std::array<const wchar_t*, 3> years = {L"2000", L"2001", L"2002"};
     const std::array<const wchar_t*, 4> regions = {L"BC", L"CA", L"NY", L"WA"};
-    for (short series = 0; series < 3; ++series) {
-        for (short group = 0; group < 4; ++group) {
+    for (short series = 0; series < 4; ++series) {
+        for (short group = 0; group < 3; ++group) {
             const POINT at = centreOf({riser, series, group});
             EXPECT_TRUE(hitAt(at) == (TDGItemAddress{riser, series, group})) << series << " " << group;
             Bstr tip;
             short found = -1;
             ASSERT_EQ(object->GetToolTip(at.x, at.y, tip.put(), &found), S_OK);
             EXPECT_EQ(found, 1);
-            EXPECT_EQ(tip.str(), std::wstring(years[series]) + L": " + regions[group] + L" : " +
-                                     std::to_wstring((group + 1 + series) * 100));
+            EXPECT_EQ(tip.str(), std::wstring(years[group]) + L": " + regions[series] + L" : " +
+                                     std::to_wstring((series + 1 + group) * 100));
         }
     }
     Bstr label;
     POINT at = centreOf({legend, 1, -3});
     ASSERT_EQ(object->GetHitLabel(at.x, at.y, label.put()), S_OK);
-    EXPECT_EQ(label.str(), L"2001");
+    EXPECT_EQ(label.str(), L"CA");
     at = centreOf({groupLabel, -3, 2});
     ASSERT_EQ(object->GetHitLabel(at.x, at.y, label.put()), S_OK);
-    EXPECT_EQ(label.str(), L"NY");
+    EXPECT_EQ(label.str(), L"2002");
     at = centreOf({riser, 0, 0});
     ASSERT_EQ(object->GetHitLabel(at.x, at.y, label.put()), S_OK);
     EXPECT_EQ(label.get(), nullptr);
     long groups = 0;
     ASSERT_EQ(object->GetGroupCount(&groups), S_OK);
-    EXPECT_EQ(groups, 4);
+    EXPECT_EQ(groups, 3);
 
     // Off the chart: the chart as a whole, with the tip "Chart".
     EXPECT_TRUE(hitAt({rect.right + 40, rect.bottom + 40}) == (TDGItemAddress{1, -3, -3}));

@@ -186,41 +186,45 @@ TEST_F(ChartInterfaceTest, AChosenTemplateGivesTheKindAndTheRisersTheirColours)
               500);
 }
 
-// The colours that highlighting records in a grid draw the risers: a column's colour fills its series, a row's its
-// group, ahead of the style's list; once the grid has them no more, the template's colours come back.
-TEST_F(ChartInterfaceTest, AGridsHighlightedColumnsAndRowsDrawInTheirColours)
+// The colours that highlighting records in a grid draw the risers. Laid out by its series, a chart takes a row's
+// colour for its series, ahead of the style's list, and draws no column's; laid out by its groups, a column's colour
+// fills its group. Once the grid has them no more, the template's colours come back.
+TEST_F(ChartInterfaceTest, AGridsHighlightedRowsAndColumnsDrawInTheirColoursAsTheLayoutSays)
 {
     const OwnedGraph graph{*chart};
     chart->chooseTemplate(graph.graph, 0, 0, false);
+    chart->setSeriesLayout(graph.graph, false);
     const RefPtr<DSChartValueGrid> grid = DSChartValueGrid::create(nullptr);
-    for (std::int32_t column = 0; column < 3; ++column) {
+    for (std::int32_t column = 0; column < 2; ++column) {
         ASSERT_OK(grid->insertColumn(column));
-        ASSERT_OK(grid->setColumnLabel(column, L"Series " + std::to_wstring(column)));
+        ASSERT_OK(grid->setColumnLabel(column, L"Group " + std::to_wstring(column)));
     }
-    for (std::int32_t row = 0; row < 2; ++row) {
+    for (std::int32_t row = 0; row < 3; ++row) {
         ASSERT_OK(grid->insertRow(row));
-        ASSERT_OK(grid->setRowLabel(row, L"Group " + std::to_wstring(row)));
-        for (std::int32_t column = 0; column < 3; ++column)
-            ASSERT_OK(grid->setNumber(row, column, 0, 10.0 + row * 3 + column));
+        ASSERT_OK(grid->setRowLabel(row, L"Series " + std::to_wstring(row)));
+        for (std::int32_t column = 0; column < 2; ++column)
+            ASSERT_OK(grid->setNumber(row, column, 0, 10.0 + column * 3 + row));
     }
     // As colour references, and as the bitmap's pixels.
     constexpr COLORREF red = 0x0000FF, green = 0x00FF00, blue = 0xFF0000;
     constexpr std::uint32_t redPixel = 0xFF0000, greenPixel = 0x00FF00, bluePixel = 0x0000FF;
     ChartLook look;
     look.seriesColours = {blue};
-    grid->setColour(1, true, red);
+    grid->setColour(1, false, red);
+    grid->setColour(0, true, green);
     ASSERT_TRUE(chart->refreshData(graph.graph, look, *grid));
     std::vector<std::uint32_t> pixels = pixelsOf(graph.graph);
     EXPECT_GT(countOf(pixels, redPixel), 200);
-    // The style's first colour takes series 0, and only it.
+    // The style's first colour takes series 0, and only it; the column's colour is not the series'.
     EXPECT_GT(countOf(pixels, bluePixel), 200);
     EXPECT_EQ(countOf(pixels, greenPixel), 0);
 
-    grid->setColour(1, false, green);
+    chart->setSeriesLayout(graph.graph, true);
     ASSERT_TRUE(chart->refreshData(graph.graph, look, *grid));
     pixels = pixelsOf(graph.graph);
     EXPECT_GT(countOf(pixels, greenPixel), 200);
 
+    chart->setSeriesLayout(graph.graph, false);
     grid->clearColours();
     ASSERT_TRUE(chart->refreshData(graph.graph, ChartLook{}, *grid));
     pixels = pixelsOf(graph.graph);

@@ -144,12 +144,14 @@ TEST_F(ChartStyleAttributesTest, TheSeriesLayoutSwapsWhereTheKindDrawsAcrossTheO
         bool byGroups;
         std::int16_t swapped, byGroupsWord, groupsFirst;
     };
-    // A single series of a line, an area or a radar runs across the groups; a pie's is the slices of one pie; bars
-    // keep the grid's way and colour each group; points pair the series unless the grid is by its groups.
+    // A single series of a line, an area or a radar runs across its groups as it is; a pie's, and a funnel's, is
+    // swapped into the slices of one pie; bars keep the grid's way and colour each group; points take their
+    // coordinates from the series swapped, unless the grid is by its groups; a Gantt chart is always by its groups.
     constexpr Case cases[] = {
-        {1, 10, true, 1, 1, 1},  {1, 10, false, 0, 1, 1}, {2, 20, true, 1, 1, 1}, {8, 80, true, 1, 1, 1},
-        {3, 30, true, 1, 1, 1},  {3, 30, false, 0, 1, 1}, {0, 0, true, 0, 2, 0},  {0, 0, false, 0, 1, 1},
-        {7, 70, false, 1, 1, 1}, {7, 70, true, 0, 2, 0},
+        {1, 10, true, 0, 1, 1},  {1, 10, false, 0, 1, 1},   {2, 20, true, 0, 1, 1},   {8, 80, true, 0, 1, 1},
+        {3, 30, true, 1, 1, 1},  {3, 30, false, 0, 1, 1},   {14, 140, true, 1, 1, 1}, {14, 140, false, 0, 1, 1},
+        {0, 0, true, 0, 2, 0},   {0, 0, false, 0, 1, 1},    {7, 70, false, 1, 1, 1},  {7, 70, true, 0, 2, 0},
+        {9, 90, false, 1, 1, 1}, {13, 130, false, 0, 2, 0},
     };
     for (const Case& c : cases) {
         chart->chooseTemplate(graph, c.kind, c.subtype, false);

@@ -34,7 +34,7 @@ inline RECT laidOutBounds(const ChartHitTesting& layout, ChartGraph graph, TDGIt
     return bounds;
 }
 
-/// A bar chart of a grid of three series (columns) by two groups (rows), drawn by the chart library of the build into
+/// A bar chart of a grid of three series (rows) by two groups (columns), drawn by the chart library of the build into
 /// a rectangle of a memory context. Points are taken from the layout that the library made: the centre of an item.
 class DrawnChartFixture : public LibraryGraphFixture
 {
@@ -48,15 +48,15 @@ protected:
             return;
         tester.emplace();
         chart->chooseTemplate(graph, ChartKind::bar, 0, false);
-        for (std::int32_t column = 0; column < 3; ++column) {
+        for (std::int32_t column = 0; column < 2; ++column) {
             ASSERT_OK(grid->insertColumn(column));
-            ASSERT_OK(grid->setColumnLabel(column, L"Year " + std::to_wstring(2020 + column)));
+            ASSERT_OK(grid->setColumnLabel(column, column == 0 ? L"East" : L"West"));
         }
-        for (std::int32_t row = 0; row < 2; ++row) {
+        for (std::int32_t row = 0; row < 3; ++row) {
             ASSERT_OK(grid->insertRow(row));
-            ASSERT_OK(grid->setRowLabel(row, row == 0 ? L"East" : L"West"));
-            for (std::int32_t column = 0; column < 3; ++column)
-                ASSERT_OK(grid->setNumber(row, column, 0, 100.0 * (row + 1) + 10.0 * column + 0.5));
+            ASSERT_OK(grid->setRowLabel(row, L"Year " + std::to_wstring(2020 + row)));
+            for (std::int32_t column = 0; column < 2; ++column)
+                ASSERT_OK(grid->setNumber(row, column, 0, 100.0 * (column + 1) + 10.0 * row + 0.5));
         }
         look.titles[0] = L"Sales by region";
         ASSERT_TRUE(chart->refreshData(graph, look, *grid));

@@ -104,25 +104,14 @@ struct ChartReport
     RDCrossTabObject* crossTab = nullptr;
 };
 
-/// What a chart shows of its grid on a page: the text of every label, and each value as the axis would not show it
-/// unless it were drawn, the grid's greatest value.
-struct GridWords
+/// The grid's greatest value, which the value axis would not show unless it were drawn.
+double greatestOf(const DSGridValueBase& grid)
 {
-    std::vector<std::string> labels;
     double greatest = 0;
-};
-
-GridWords wordsOf(const DSGridValueBase& grid)
-{
-    GridWords words;
-    for (std::int32_t row = 0; row < grid.getRowCount(); ++row) {
-        words.labels.push_back(toUtf8(grid.getRowLabel(row)));
+    for (std::int32_t row = 0; row < grid.getRowCount(); ++row)
         for (std::int32_t column = 0; column < grid.getColumnCount(); ++column)
-            words.greatest = std::max(words.greatest, grid.getNumber(row, column, 0));
-    }
-    for (std::int32_t column = 0; column < grid.getColumnCount(); ++column)
-        words.labels.push_back(toUtf8(grid.getColumnLabel(column)));
-    return words;
+            greatest = std::max(greatest, grid.getNumber(row, column, 0));
+    return greatest;
 }
 
 /// The chart as a page formats it.
@@ -184,8 +173,9 @@ DrawnMetafile drawIntoMetafile(const PFFormattedChartObject& chart)
     return seen;
 }
 
-// The chart draws the grid that it holds for the record: every label of the grid, the title and the value axis's top
-// step, the grid's greatest value, are texts of its picture, and each value a filled riser.
+// The chart draws the grid that it holds for the record: the label of each of its groups (the grid's columns), along
+// the axis and in the legend, as the single series' groups stand as series of their own, the title and the value
+// axis's top step, the grid's greatest value, are texts of its picture, and each value a filled riser.
 TEST(ChartPictures, AChartDrawsItsGridsLabelsAndValuesWithItsTitle)
 {
     ChartReport fixture;
@@ -195,14 +185,15 @@ TEST(ChartPictures, AChartDrawsItsGridsLabelsAndValuesWithItsTitle)
     const DSGridValueBase* grid = formatted.getGrid();
     ASSERT_NE(grid, nullptr);
     ASSERT_GT(grid->getRowCount() * grid->getColumnCount(), 0);
-    const GridWords words = wordsOf(*grid);
+    const double greatest = greatestOf(*grid);
 
     const DrawnMetafile drawn = drawIntoMetafile(formatted);
     const auto has = [&](const std::string& text) { return std::ranges::find(drawn.texts, text) != drawn.texts.end(); };
     EXPECT_TRUE(has("Amounts"));
-    for (const std::string& label : words.labels)
-        EXPECT_TRUE(has(label)) << label;
-    EXPECT_TRUE(has(std::to_string(std::lround(words.greatest)))) << words.greatest;
+    ASSERT_EQ(grid->getRowCount(), 1);
+    for (std::int32_t column = 0; column < grid->getColumnCount(); ++column)
+        EXPECT_EQ(std::ranges::count(drawn.texts, toUtf8(grid->getColumnLabel(column))), 2) << column;
+    EXPECT_TRUE(has(std::to_string(std::lround(greatest)))) << greatest;
     EXPECT_GE(drawn.fills, grid->getRowCount() * grid->getColumnCount());
 }
 
@@ -371,9 +362,10 @@ TEST(ChartPictures, AChartDrawsItsInstancesViewWindowInItsOwnStyle)
         return std::ranges::count(drawn.texts, text);
     };
 
+    // Each customer along the axis and in the legend.
     const DrawnMetafile whole = drawIntoMetafile(*running.format());
-    EXPECT_EQ(count(whole, "Avalon"), 1);
-    EXPECT_EQ(count(whole, "Brook"), 1);
+    EXPECT_EQ(count(whole, "Avalon"), 2);
+    EXPECT_EQ(count(whole, "Brook"), 2);
     EXPECT_EQ(count(whole, "Amounts"), 1);
 
     DSChartInstance* instance = running.shownInstance();
@@ -383,7 +375,7 @@ TEST(ChartPictures, AChartDrawsItsInstancesViewWindowInItsOwnStyle)
     DSObjectInstance* keyed = nullptr;
     ASSERT_EQ(running.manager.getObjectInstanceManager()->findInstance(key, keyed), Status::ok);
     EXPECT_EQ(keyed, instance) << "the chart's key names the instance that its page draws";
-    // The customers are the series, the grid's columns: the window shows the first.
+    // The customers are the groups, the grid's columns: the window shows the first.
     ASSERT_EQ(instance->getValueGrid()->getColumnCount(), 2);
     instance->setViewWindow({0, 0, 0, 0}, true);
     auto own = std::make_unique<RDChartStyle>(&fixture.report.definition());
@@ -393,7 +385,7 @@ TEST(ChartPictures, AChartDrawsItsInstancesViewWindowInItsOwnStyle)
     instance->setOwnStyle(std::move(own));
 
     const DrawnMetafile windowed = drawIntoMetafile(*running.format());
-    EXPECT_EQ(count(windowed, "Avalon"), 1);
+    EXPECT_EQ(count(windowed, "Avalon"), 2);
     EXPECT_EQ(count(windowed, "Brook"), 0) << "outside the view window";
     EXPECT_EQ(count(windowed, "Amounts"), 0);
     EXPECT_TRUE(std::ranges::any_of(windowed.texts, [](const std::string& text) {
@@ -419,7 +411,7 @@ TEST(ChartPictures, APageDrawsItsInstanceWhileItLastsAndWhatItKeptAfterwards)
     instance->setViewWindow({0, 1, 0, 1}, true);
     const DrawnMetafile windowed = drawIntoMetafile(*page);
     EXPECT_EQ(count(windowed, "Avalon"), 0) << "outside the window shown since the page was formatted";
-    EXPECT_EQ(count(windowed, "Brook"), 1);
+    EXPECT_EQ(count(windowed, "Brook"), 2);
     auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(&fixture.report.definition()));
     ASSERT_NE(charts, nullptr);
     EXPECT_EQ(charts->getDataProvider(), instance->getInterface());
@@ -427,8 +419,8 @@ TEST(ChartPictures, APageDrawsItsInstanceWhileItLastsAndWhatItKeptAfterwards)
     running.manager.getObjectInstanceManager()->removeInstancesOfObject(chart);
     EXPECT_EQ(charts->getDataProvider(), nullptr) << "the chart side forgets the instance that has gone";
     const DrawnMetafile kept = drawIntoMetafile(*page);
-    EXPECT_EQ(count(kept, "Avalon"), 1) << "the whole grid, as the page was formatted";
-    EXPECT_EQ(count(kept, "Brook"), 1);
+    EXPECT_EQ(count(kept, "Avalon"), 2) << "the whole grid, as the page was formatted";
+    EXPECT_EQ(count(kept, "Brook"), 2);
 }
 
 // An instance's own style read from a file lays its pie's legend of values out when the chart is first drawn, and

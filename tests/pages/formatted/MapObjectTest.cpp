@@ -1630,9 +1630,17 @@ TEST_F(MapPicturesTest, AMapOfTwoLevelsDrawsEachFirstLevelValueAsOneRegionOfItsS
         ranges.bounds.push_back(least + (greatest - least) / rangeCount * range);
     ranges.bounds.push_back(greatest);
 
-    for (const bool again : {false, true}) {
-        SCOPED_TRACE(again ? "built again" : "built first");
-        if (again) {
+    // Built first; again from the geoset as a file keeps it, which no longer says which layer the map made; and again.
+    for (const char* build : {"first", "read from its records", "again"}) {
+        SCOPED_TRACE(build);
+        if (build != std::string("first")) {
+            if (build == std::string("read from its records")) {
+                const auto bytes = storedRecords([&](CSRecordStream& stream) { return geoset.writeRecords(stream); });
+                ASSERT_OK(
+                    loadRecords(bytes, [&](CSRecordStream& stream) { return instance->geoset().readRecords(stream); }));
+                ASSERT_EQ(geoset.layers().size(), 2u);
+                EXPECT_FALSE(geoset.layers()[geoset.mainLayer]->generated);
+            }
             instance->releaseDrawing();
             map = formattedMap(*fixture.map, *source);
             ASSERT_NE(map->getPictures(), nullptr);

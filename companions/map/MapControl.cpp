@@ -187,6 +187,13 @@ public:
     {}
 
     std::size_t row() const { return m_region; }
+    /// The region itself; none once its layer has gone.
+    const MapRegion* region() const
+    {
+        if (m_layer >= m_state->layers.size() || m_region >= m_state->layers[m_layer].regions().size())
+            return nullptr;
+        return &m_state->layers[m_layer].regions()[m_region];
+    }
     /// The region's bounds; none once its layer has gone.
     MapBounds bounds() const
     {
@@ -221,6 +228,16 @@ public:
     RegionList(State state, std::size_t layer) : m_state(std::move(state)), m_layer(layer) {}
 
     std::vector<ComPtr<RegionObject>> regions;
+
+    /// The regions listed that are still on the map.
+    std::vector<const MapRegion*> listed() const
+    {
+        std::vector<const MapRegion*> found;
+        for (const auto& region : regions)
+            if (const MapRegion* each = region->region())
+                found.push_back(each);
+        return found;
+    }
 
 protected:
     HRESULT invoke(const Call& call) override
@@ -259,6 +276,25 @@ protected:
 private:
     State m_state;
     std::size_t m_layer;
+};
+
+/// A region made of the regions of a list, on no layer until a layer takes it (layer method 4).
+class CombinedRegion final : public DispatchObject
+{
+public:
+    explicit CombinedRegion(MapRegion made) : region(std::move(made)) {}
+
+    MapRegion region;
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        switch (call.member) {
+        case 8: return answerObject(call, makeRectangle(region.bounds).get());
+        case 17: return answerText(call, region.name);
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
 };
 
 MapPoint pointArgument(const Call& call, UINT place)
@@ -315,10 +351,22 @@ protected:
     {
         if (m_layer >= m_state->layers.size())
             refuse(L"The layer is no longer on the map.");
-        const MapLayer& layer = m_state->layers[m_layer];
+        MapLayer& layer = m_state->layers[m_layer];
         switch (call.member) {
         case 1: return answerText(call, layer.name());
-        case 4: return answerText(call, layer.file());
+        case 4: // the file; with arguments, add a region (region, name)
+            if (call.count() == 0)
+                return answerText(call, nameInModuleFolder(layer.file()));
+            return addRegion(call, layer);
+        case 26: { // combine the regions of a list (of any layer) into one region, on no layer yet
+            auto* list = ourObject<RegionList>(variantObject(required(call, 0)));
+            if (!list)
+                refuse(L"", DISP_E_TYPEMISMATCH);
+            return answerObject(call, makeComObject<CombinedRegion>(MapRegion::combined(list->listed())).get());
+        }
+        case 21: // refresh: the layer's bounds from its regions
+            layer.refreshBounds();
+            return S_OK;
         case 29: { // regions at a point in map coordinates
             auto list = makeComObject<RegionList>(m_state, m_layer);
             for (int region : layer.regionsAt(pointArgument(call, 0)))
@@ -349,6 +397,17 @@ protected:
     }
 
 private:
+    HRESULT addRegion(const Call& call, MapLayer& layer)
+    {
+        auto* made = ourObject<CombinedRegion>(variantObject(required(call, 0)));
+        if (!made)
+            refuse(L"", DISP_E_TYPEMISMATCH);
+        MapRegion region = made->region;
+        region.name = stringArgument(call, 1);
+        layer.addRegion(std::move(region));
+        return answerObject(call, makeComObject<RegionObject>(m_state, m_layer, layer.regions().size() - 1).get());
+    }
+
     State m_state;
     std::size_t m_layer;
 };
@@ -374,6 +433,12 @@ protected:
         case 6: {
             const std::size_t index =
                 itemIndex(call, m_state->layers, [](const MapLayer& layer) { return layer.name(); });
+            return answerObject(call, makeComObject<LayerObject>(m_state, index).get());
+        }
+        case 10: { // a new layer of the map's own (name, file, position, kind): no file, no regions yet
+            const VARIANT* position = call.argument(2);
+            const int at = position && !isMissing(*position) ? intArgument(call, 2) : 0;
+            const std::size_t index = m_state->insertLayer(MapLayer(stringArgument(call, 0)), at);
             return answerObject(call, makeComObject<LayerObject>(m_state, index).get());
         }
         case 14:
@@ -860,6 +925,16 @@ protected:
         case 20:
         case 57:
         case 58: return call.isPut() ? S_OK : answer(call, 0L);
+        case 49: // redraw: while off, the window is not painted; turned on, it is painted again
+            if (call.isPut()) {
+                const VARIANT& value = dereference(required(call, call.count() - 1));
+                state.redraws =
+                    value.vt == VT_BOOL ? value.boolVal != VARIANT_FALSE : intArgument(call, call.count() - 1) != 0;
+                if (state.redraws && m_inPlace.window())
+                    InvalidateRect(m_inPlace.window(), nullptr, FALSE);
+                return S_OK;
+            }
+            return answer(call, state.redraws);
         case DISPID_BACKCOLOR:
             if (call.isPut()) {
                 state.background = static_cast<std::uint32_t>(intArgument(call, call.count() - 1)) & 0xFFFFFF;

@@ -69,7 +69,7 @@ LRESULT CALLBACK MapInPlaceObject::windowProcedure(HWND window, UINT message, WP
         const HDC device = BeginPaint(window, &paint);
         RECT client{};
         GetClientRect(window, &client);
-        if (self && device && client.right > 0 && client.bottom > 0)
+        if (self && device && client.right > 0 && client.bottom > 0 && self->m_state->redraws)
             printOnto(device, *self->m_state, 0, 0, client.right, client.bottom, false);
         EndPaint(window, &paint);
         return 0;

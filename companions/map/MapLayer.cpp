@@ -97,6 +97,28 @@ bool MapRegion::contains(MapPoint point) const
     return inside;
 }
 
+MapRegion MapRegion::combined(const std::vector<const MapRegion*>& regions)
+{
+    MapRegion made;
+    for (const MapRegion* region : regions) {
+        made.parts.insert(made.parts.end(), region->parts.begin(), region->parts.end());
+        made.bounds.include(region->bounds);
+    }
+    return made;
+}
+
+void MapLayer::addRegion(MapRegion region)
+{
+    m_regions.push_back(std::move(region));
+}
+
+void MapLayer::refreshBounds()
+{
+    m_bounds = {};
+    for (const MapRegion& region : m_regions)
+        m_bounds.include(region.bounds);
+}
+
 std::optional<MapLayer> MapLayer::load(const std::wstring& path)
 {
     std::ifstream file(path.c_str(), std::ios::binary);

@@ -33,11 +33,17 @@ struct MapRegion
     MapBounds bounds;
 
     bool contains(MapPoint point) const;
+    /// One region of the parts of several: its bounds span theirs.
+    static MapRegion combined(const std::vector<const MapRegion*>& regions);
 };
 
 class MapLayer
 {
 public:
+    MapLayer() = default;
+    /// A layer of the map's own, without a file: regions that the host makes of others are added to it.
+    explicit MapLayer(std::wstring name) : m_name(std::move(name)) {}
+
     /// Reads a layer file; nothing when it cannot be read or is not one.
     static std::optional<MapLayer> load(const std::wstring& path);
     /// Reads the bytes of a layer file; nothing when they are not one.
@@ -47,6 +53,11 @@ public:
     const std::wstring& file() const { return m_file; }
     const std::vector<MapRegion>& regions() const { return m_regions; }
     const MapBounds& bounds() const { return m_bounds; }
+
+    /// Adds a region whose bounds are those of its parts; the layer's own take it in once they are refreshed.
+    void addRegion(MapRegion region);
+    /// The layer's bounds, taken again from its regions'.
+    void refreshBounds();
 
     /// The region of that name, compared without regard to case and surrounding blanks; -1 when there is none.
     int findRegion(const std::wstring& name) const;

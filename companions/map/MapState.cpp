@@ -42,6 +42,17 @@ std::wstring moduleFolder()
     return folderOf(path);
 }
 
+std::wstring nameInModuleFolder(const std::wstring& path)
+{
+    const std::wstring folder = moduleFolder();
+    // Windows names files without regard to case.
+    if (path.size() > folder.size() &&
+        CompareStringOrdinal(path.c_str(), static_cast<int>(folder.size()), folder.c_str(),
+                             static_cast<int>(folder.size()), TRUE) == CSTR_EQUAL)
+        return path.substr(folder.size());
+    return path;
+}
+
 bool MapDataSet::setRow(const std::vector<MapLayer>& layers, const std::wstring& key, const std::vector<double>& values)
 {
     const int region = layer >= 0 && layer < static_cast<int>(layers.size())
@@ -116,15 +127,21 @@ bool MapState::addLayer(const std::wstring& path, int position)
     if (!layer)
         return false;
     const bool first = layers.empty();
-    const auto at = position < 1 || position > static_cast<int>(layers.size()) ? layers.size()
-                                                                               : static_cast<std::size_t>(position - 1);
-    layers.insert(layers.begin() + static_cast<std::ptrdiff_t>(at), std::move(*layer));
-    for (MapDataSet& each : dataSets)
-        if (each.layer >= static_cast<int>(at))
-            ++each.layer;
+    insertLayer(std::move(*layer), position);
     if (first)
         showWhole(allBounds());
     return true;
+}
+
+std::size_t MapState::insertLayer(MapLayer layer, int position)
+{
+    const auto at = position < 1 || position > static_cast<int>(layers.size()) ? layers.size()
+                                                                               : static_cast<std::size_t>(position - 1);
+    layers.insert(layers.begin() + static_cast<std::ptrdiff_t>(at), std::move(layer));
+    for (MapDataSet& each : dataSets)
+        if (each.layer >= static_cast<int>(at))
+            ++each.layer;
+    return at;
 }
 
 void MapState::showWhole(const MapBounds& bounds)

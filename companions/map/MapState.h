@@ -103,6 +103,10 @@ public:
     bool openGeoset(const std::wstring& path);
     /// Adds a layer file at the position (1 first; beyond the end, last). False when it cannot be read.
     bool addLayer(const std::wstring& path, int position);
+    /// Puts a layer at the position, as addLayer does; gives its index.
+    std::size_t insertLayer(MapLayer layer, int position);
+    /// Whether the control's window shows the map: a host that changes the map step by step turns it off meanwhile.
+    bool redraws = true;
     void showWhole(const MapBounds& bounds);
     MapBounds allBounds() const;
 
@@ -113,5 +117,8 @@ public:
 
 /// The folder of this module, where geosets are looked for when named without one.
 std::wstring moduleFolder();
+/// A file of this module's folder by its name within it, so that a host that keeps the name finds the file again in
+/// any copy of the control; any other file by its path as given.
+std::wstring nameInModuleFolder(const std::wstring& path);
 
 } // namespace zentyr::map

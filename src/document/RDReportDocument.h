@@ -116,6 +116,7 @@ public:
     /// The main report's.
     DBDatabaseDefinition* getDatabaseDefinition() const;
     ReportSavedData& savedData() { return *m_savedData; }
+    const ReportSavedData& savedData() const { return *m_savedData; }
     /// The main document's.
     RDReportParametersRegistry& getReportParametersRegistry() { return getMainDocument().m_parametersRegistry; }
     NamedBinaryEntries& namedEntries() { return m_namedEntries; }

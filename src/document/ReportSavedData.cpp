@@ -8,6 +8,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "records/manager/DataSourceManager.h"
+#include "support/errors/ErrorChain.h"
 
 namespace zentyr {
 
@@ -51,6 +52,22 @@ void ReportSavedData::forgetObject(const CSObjectWithProxy& object)
         m_manager->getObjectInstanceManager()->removeInstancesOfObject(*reportObject);
         m_manager->getGridManager()->removeGridsOfObject(*reportObject);
     }
+}
+
+Status ReportSavedData::storeInstancesOf(CSArchive& archive, const RDReportObject& object) const
+{
+    DSObjectInstanceManager* instances = m_manager->getObjectInstanceManager();
+    if (!instances)
+        return reportError(Status::memoryFull);
+    return instances->storeInstancesOf(archive, object);
+}
+
+Status ReportSavedData::loadInstancesOf(CSArchive& archive, RDReportObject& object)
+{
+    DSObjectInstanceManager* instances = m_manager->getObjectInstanceManager();
+    if (!instances)
+        return reportError(Status::memoryFull);
+    return instances->loadInstancesOf(archive, object);
 }
 
 void ReportSavedData::discard()

@@ -10,12 +10,14 @@
 
 namespace zentyr {
 
+class CSArchive;
 class CSObjectWithProxy;
 class CSRecordStream;
 class DataSourceManager;
 class DSOlapGridManager;
 class ParameterDataSources;
 class RDReportDocument;
+class RDReportObject;
 
 /// Where the saved data of a file is, and in which form.
 struct SavedDataLocation
@@ -47,6 +49,10 @@ public:
     /// An object left the report: a cross-tab takes its grids with it, since its number may go to a cross-tab made
     /// later; any object its kept instances and grids.
     void forgetObject(const CSObjectWithProxy& object);
+    /// The archive form of a chart's or map's stored per-group instances, for its copies and for undo; the load takes
+    /// the archive's instances in place of the object's.
+    Status storeInstancesOf(CSArchive& archive, const RDReportObject& object) const;
+    Status loadInstancesOf(CSArchive& archive, RDReportObject& object);
     /// Drops this report's records, not those of its subreports.
     void discard();
     /// Lets go of every stream in the document's storage.

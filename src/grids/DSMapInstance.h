@@ -127,6 +127,9 @@ public:
         m_sizeScale = size;
         m_barHeightScale = barHeight;
     }
+    /// Whether the map was last built of regions that it combined, a grid of two levels' first; not stored.
+    bool isCombined() const { return m_combined; }
+    void setCombined(bool combined) { m_combined = combined; }
     /// The layers that the control offered the data when the map was bound, in its order; not stored.
     const std::vector<std::wstring>& getCandidateLayers() const { return m_candidateLayers; }
     void setCandidateLayers(std::vector<std::wstring> layers) { m_candidateLayers = std::move(layers); }
@@ -212,6 +215,7 @@ private:
     std::int16_t m_layerFlags = 0;
     std::vector<std::wstring> m_mismatchNames;
     std::vector<std::wstring> m_candidateLayers;
+    bool m_combined = false;
     bool m_mismatch = false;
     double m_legendShare = 0.25;
     double m_viewRatioX = 1.0;

@@ -4,22 +4,15 @@
 #include "designer/commands/SectionCommandMessages.h"
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
-#include "grids/DSObjectInstanceManager.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/chart/RDAnalysisObject.h"
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"
-#include "records/manager/DataSourceManager.h"
 #include "support/streams/CSArchive.h"
 
 namespace zentyr {
 namespace {
-
-DSObjectInstanceManager* instancesOf(const RDReportDocument& document)
-{
-    return const_cast<RDReportDocument&>(document).savedData().manager().getObjectInstanceManager();
-}
 
 /// The charts and maps that depend on the groups, in the report's order of sections and objects.
 std::vector<RDAnalysisObject*> groupDependents(const RDReportDefinition& report)
@@ -46,29 +39,13 @@ bool dependsOnGroups(const RDReportObject& object)
     return analysis && analysis->getAnalysisValueGridKind() == ValueGridKind::group;
 }
 
-Status storeObjectInstances(CSArchive& archive, const RDReportDocument& document, const RDReportObject& object)
-{
-    DSObjectInstanceManager* manager = instancesOf(document);
-    if (!manager)
-        return reportError(Status::memoryFull);
-    return manager->storeInstancesOf(archive, object);
-}
-
-Status loadObjectInstances(CSArchive& archive, RDReportDocument& document, RDReportObject& object)
-{
-    DSObjectInstanceManager* manager = instancesOf(document);
-    if (!manager)
-        return reportError(Status::memoryFull);
-    return manager->loadInstancesOf(archive, object);
-}
-
 Status storeAnalysisState(CSArchive& archive, const RDReportDocument& document, const RDAnalysisObject& object)
 {
     const RDAnalysisObjectDefinition* definition = object.getAnalysisDefinition();
     if (!definition)
         return Status::notSupported;
     RETURN_IF_ERROR(definition->storeAnalysis(archive));
-    return storeObjectInstances(archive, document, object);
+    return document.savedData().storeInstancesOf(archive, object);
 }
 
 Status loadAnalysisState(CSArchive& archive, RDReportDocument& document, RDAnalysisObject& object)
@@ -77,7 +54,7 @@ Status loadAnalysisState(CSArchive& archive, RDReportDocument& document, RDAnaly
     if (!definition)
         return Status::notSupported;
     RETURN_IF_ERROR(definition->loadAnalysis(archive));
-    RETURN_IF_ERROR(loadObjectInstances(archive, document, object));
+    RETURN_IF_ERROR(document.savedData().loadInstancesOf(archive, object));
     layOutChart(object);
     return Status::ok;
 }

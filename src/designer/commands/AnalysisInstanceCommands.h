@@ -30,9 +30,6 @@ void layOutChart(const RDReportObject& object);
 /// The value grid's stored form and the object's per-group instances, for undo.
 Status storeAnalysisState(CSArchive& archive, const RDReportDocument& document, const RDAnalysisObject& object);
 Status loadAnalysisState(CSArchive& archive, RDReportDocument& document, RDAnalysisObject& object);
-/// The per-group instances alone.
-Status storeObjectInstances(CSArchive& archive, const RDReportDocument& document, const RDReportObject& object);
-Status loadObjectInstances(CSArchive& archive, RDReportDocument& document, RDReportObject& object);
 
 /// The states of every chart and map of the report that depends on its groups, in the report's order. "Reorder Group".
 class RDAnalysisInstancesCommand final : public ReportCommand

@@ -4,6 +4,8 @@
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/RDFormatSectionCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
 #include "fields/FieldRef.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
@@ -51,7 +53,7 @@ Status RDAnalysisMoveCommand::execute()
         return Status::notSupported;
     RDReportDocument& document = getReportDocument();
     RETURN_IF_ERROR(
-        m_instances.write([&](CSArchive& archive) { return storeObjectInstances(archive, document, *object); }));
+        m_instances.write([&](CSArchive& archive) { return document.savedData().storeInstancesOf(archive, *object); }));
     if (const auto* analysis = dynamic_cast<const RDAnalysisObject*>(object))
         m_oldPairLevel = analysis->getAreaPairGroupNumber();
     for (RDFormatSectionCommand* visible : {m_areaVisible.get(), m_sectionVisible.get()})
@@ -69,7 +71,7 @@ Status RDAnalysisMoveCommand::undo()
     if (auto* analysis = dynamic_cast<RDAnalysisObject*>(object))
         analysis->setAreaPairGroupNumber(getReport(), m_oldPairLevel);
     RETURN_IF_ERROR(
-        m_instances.read([&](CSArchive& archive) { return loadObjectInstances(archive, document, *object); }));
+        m_instances.read([&](CSArchive& archive) { return document.savedData().loadInstancesOf(archive, *object); }));
     // The area's options reach its sections: the section's own change goes back first.
     for (RDFormatSectionCommand* visible : {m_sectionVisible.get(), m_areaVisible.get()})
         if (visible)

@@ -1,5 +1,8 @@
 #include "model/chart/RDAnalysisObject.h"
 
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
+#include "grids/DSObjectInstanceManager.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
@@ -8,7 +11,9 @@
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectRecords.h"
+#include "records/manager/DataSourceManager.h"
 #include "support/NotBuiltYet.h"
+#include "support/streams/CSArchive.h"
 
 namespace zentyr {
 
@@ -112,6 +117,32 @@ Status RDAnalysisObject::prepareInstanceData(DSDataSource& /*source*/, DSRecordW
     if (!ready)
         return notBuiltYet("the instances of charts and maps over cubes");
     return Status::ok;
+}
+
+Status RDAnalysisObject::storeInstances(CSArchive& archive) const
+{
+    const RDReportDefinition* report = getReportDefinition();
+    const RDReportDocument* document = report ? report->getReportDocument() : nullptr;
+    if (!document)
+        return archive.writeWord(0);
+    return document->savedData().storeInstancesOf(archive, *this);
+}
+
+Status RDAnalysisObject::loadInstances(CSArchive& archive, const RDReportDefinition& report)
+{
+    RDReportDocument* document = report.getReportDocument();
+    if (!document) {
+        std::uint16_t count = 0;
+        RETURN_IF_ERROR(archive.readWord(count));
+        return count == 0 ? Status::ok : Status::notSupported;
+    }
+    return document->savedData().loadInstancesOf(archive, *this);
+}
+
+void RDAnalysisObject::dropInstances(const RDReportDefinition& report)
+{
+    if (RDReportDocument* document = report.getReportDocument())
+        document->savedData().forgetObject(*this);
 }
 
 Status RDAnalysisObject::writePageRecord(CSRecordStream& stream)

@@ -57,6 +57,14 @@ public:
     /// Any kind but a cube's has its data at hand; a cube's waits for its grid.
     Status prepareInstanceData(DSDataSource& source, DSRecordWindow* window, bool& ready) override;
 
+    /// The stored per-group instances of the object in its copies, after its own parts: the copy takes them along, and
+    /// a paste or an undo that makes the object again from its copy gives them to it, in place of any that it had. A
+    /// report without a document keeps none, and its copies hold none.
+    Status storeInstances(CSArchive& archive) const;
+    Status loadInstances(CSArchive& archive, const RDReportDefinition& report);
+    /// A copy that is not pasted after all lets go of the instances that it took.
+    void dropInstances(const RDReportDefinition& report);
+
     /// Record 179 around the picture object's records.
     Status writeRecords(CSRecordStream& stream) const override;
     Status readRecords(CSRecordStream& stream) override;

@@ -386,6 +386,7 @@ Status RDChartObject::store(CSArchive& archive) const
     RETURN_IF_ERROR(RDGraphicObject::store(archive));
     RETURN_IF_ERROR(definition->store(archive));
     RETURN_IF_ERROR(archive.write(asLong(m_extent)));
+    RETURN_IF_ERROR(storeInstances(archive));
     return archive.write(RDGridObject::reportIdentity(getReportDefinition()));
 }
 
@@ -401,11 +402,14 @@ Status RDChartObject::loadFromClipboard(CSArchive& archive, IDataObject* data, R
     setDefinition(definition.release());
     setAreaPair(section.getAreaPair());
     RETURN_IF_ERROR(archive.read(asLong(m_extent)));
+    const RDReportDefinition& report = *section.getReportDefinition();
+    RETURN_IF_ERROR(loadInstances(archive, report));
     std::wstring identity;
     RETURN_IF_ERROR(archive.read(identity));
     enterReport();
     buildSampleGrid();
-    if (identity != RDGridObject::reportIdentity(section.getReportDefinition())) {
+    if (identity != RDGridObject::reportIdentity(&report)) {
+        dropInstances(report);
         showResourceMessageBox(StringId::none, GridText::pastedAcrossReports, MB_OK | MB_ICONEXCLAMATION);
         return Status::userCancelled;
     }

@@ -29,6 +29,15 @@ bool DSGeoset::addOrReplaceLayer(std::unique_ptr<DSMapLayer> layer)
     return true;
 }
 
+bool DSGeoset::removeLayer(const std::wstring& name)
+{
+    const int found = findLayer(name);
+    if (found < 0)
+        return false;
+    m_layers.erase(m_layers.begin() + found);
+    return true;
+}
+
 int DSGeoset::findLayer(const std::wstring& name) const
 {
     for (std::size_t i = 0; i < m_layers.size(); ++i)

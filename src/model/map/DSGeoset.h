@@ -62,6 +62,8 @@ public:
     /// False when that very layer is in the list already; a layer of the same name goes.
     bool addOrReplaceLayer(std::unique_ptr<DSMapLayer> layer);
     void removeAllLayers() { m_layers.clear(); }
+    /// Deletes the first layer of the name; false when there is none.
+    bool removeLayer(const std::wstring& name);
     /// The first layer of the name; -1 for none.
     int findLayer(const std::wstring& name) const;
 

@@ -2,18 +2,23 @@
 
 #include "grids/DSChartValueGrid.h"
 #include "grids/DSMapInstance.h"
+#include "fields/RDFieldDefinition.h"
 #include "model/chart/RDAnalysisObject.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/chart/RDStandardValueGridDefinition.h"
 #include "model/map/DSGeoset.h"
 #include "model/map/MapControlIds.h"
 #include "model/map/MapGeosetExchange.h"
+#include "model/map/MapMessages.h"
 #include "model/map/MapPointLookup.h"
 #include "model/map/RDMapStyle.h"
+#include "framework/ResourceStrings.h"
 #include "support/errors/ErrorChain.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <set>
 
 namespace zentyr {
 namespace {
@@ -142,7 +147,77 @@ MapThemeKind drawnKind(const DSMapValueGrid& grid, RDMapStyle& style)
     return look.kind;
 }
 
+/// The name of the one value column of a grid that has none: its first summarized field for a grid of the details or
+/// of the groups, its summary for a cross-tab's; "Not supported." for another kind, and for a cross-tab without one.
+Status nameOfOnlyColumn(const DSMapValueGrid& grid, std::wstring& name)
+{
+    name.clear();
+    if (grid.getColumnCount() != 0)
+        return Status::ok;
+    const RDAnalysisObject* object = grid.getAnalysisObject();
+    const RDValueGridDefinitionBase* definition = object ? object->getValueGridDefinition() : nullptr;
+    const RDFieldDefinition* field = nullptr;
+    if (const auto* standard = dynamic_cast<const RDStandardValueGridDefinition*>(definition))
+        field = standard->getSummaryField(0);
+    else if (const auto* crossTab = dynamic_cast<const RDCrossTabValueGridDefinition*>(definition))
+        field = crossTab->getSummary();
+    if (!definition ||
+        (!field && definition->getKind() != ValueGridKind::detail && definition->getKind() != ValueGridKind::group))
+        return Status::notSupported;
+    if (field)
+        name = field->getDisplayName();
+    return Status::ok;
+}
+
+/// Whether a stored layer is one of the control's files, not one that a map made itself: the flag says so until a
+/// file is read, and a layer read from a file without a file name was made.
+bool isAddedFromFile(const DSMapLayer& layer)
+{
+    return !layer.generated && !layer.fileSpec.empty();
+}
+
+/// The regions that a first-level grid combines, each once, as a grid of their own: its data set finds their layer.
+RefPtr<DSMapValueGrid> regionsToCombine(const DSMapValueGrid& firstLevel)
+{
+    RefPtr<DSMapValueGrid> parts = DSMapValueGrid::create(firstLevel.getAnalysisObject());
+    ignoreStatus(parts->setRowLabel(0, L"")); // one value column, whose values only tell that a region is named
+    std::set<std::wstring> named;
+    for (std::int32_t row = 0; row < firstLevel.getRowCount(); ++row)
+        for (const std::wstring& name : firstLevel.getNamesToCombine(row))
+            if (named.insert(name).second) {
+                const std::int32_t region = parts->getRowCount();
+                ignoreStatus(parts->setColumnLabel(region, name));
+                ignoreStatus(parts->setNumber(region, 0, 0, 1.0));
+            }
+    return parts;
+}
+
+/// The map made its layer of combined regions itself: the geoset's main layer of that name goes before the map is
+/// built again, and the layer whose regions it combined becomes the main one.
+void dropCombinedLayer(DSGeoset& geoset, const std::wstring& combinedName)
+{
+    if (geoset.mainLayer >= geoset.layers().size() ||
+        geoset.layers()[geoset.mainLayer]->layerName.find(combinedName) == std::wstring::npos)
+        return;
+    const std::wstring name = geoset.layers()[geoset.mainLayer]->layerName;
+    static_cast<void>(geoset.removeLayer(name));
+    if (geoset.mainLayer >= geoset.layers().size())
+        geoset.mainLayer = 0;
+}
+
 } // namespace
+
+std::wstring DSMapXControl::summaryName(const DSMapValueGrid& grid)
+{
+    std::wstring name = loadString(MapText::combined);
+    if (!grid.hasLevels())
+        return name;
+    const auto* definition = dynamic_cast<const RDStandardValueGridDefinition*>(
+        grid.getAnalysisObject() ? grid.getAnalysisObject()->getValueGridDefinition() : nullptr);
+    if (const RDFieldDefinition* field = definition ? definition->getConditionField(0) : nullptr)
+        name += field->getName();
+    return name;
+}
 
 DSMapXControl::DSMapXControl() : m_sink(makeComObject<MapDataSink>()) {}
 
@@ -156,7 +231,16 @@ DSMapXControl::~DSMapXControl()
 
 Status DSMapXControl::reportFailure(const MapControlFailure& failure)
 {
-    return reportOleError(failure.code);
+    const Status cause = reportOleError(failure.code);
+    return reportError(MapError::drawingFailed, cause, failure.description);
+}
+
+Status DSMapXControl::showFailure(const MapControlFailure& failure)
+{
+    // A map left blank without a word would look like a map without data.
+    const Status status = reportFailure(failure);
+    ignoreStatus(showError(status));
+    return status;
 }
 
 bool DSMapXControl::isMapControlInstalled()
@@ -273,7 +357,7 @@ Status DSMapXControl::applyStoredCoordSys(const DSGeoset& geoset)
     return Status::ok;
 }
 
-void DSMapXControl::showStoredView(const DSGeoset& geoset)
+void DSMapXControl::showStoredView(const DSGeoset& geoset, const MapPictures* drawn)
 {
     // The control refuses a zoom of 0: the geoset of a map that was never zoomed.
     if (!(geoset.zoom > 0))
@@ -281,6 +365,14 @@ void DSMapXControl::showStoredView(const DSGeoset& geoset)
     // The geoset keeps the centre in whole units: a view that it was taken from stays as exact as the control has
     // it, so that a view as high as the map, centred on a fraction, is not cut at one edge.
     const auto stored = [](double centre) { return static_cast<std::int32_t>(std::trunc(centre)); };
+    // A map built again to name the regions of its picture looks where the picture was drawn, not a fraction off.
+    if (drawn && drawn->map && drawn->view.zoom == geoset.zoom && stored(drawn->view.centreX) == geoset.centreX &&
+        stored(drawn->view.centreY) == geoset.centreY) {
+        m_control.put(MapControlId::centreX, Variant(drawn->view.centreX));
+        m_control.put(MapControlId::centreY, Variant(drawn->view.centreY));
+        m_control.put(MapControlId::zoom, Variant(drawn->view.zoom));
+        return;
+    }
     if (m_control.number(MapControlId::zoom) == geoset.zoom &&
         stored(m_control.number(MapControlId::centreX)) == geoset.centreX &&
         stored(m_control.number(MapControlId::centreY)) == geoset.centreY)
@@ -469,11 +561,25 @@ Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& gr
     m_theme = {};
     m_themeLayer = {};
     Status gathered = Status::ok;
+    RETURN_IF_ERROR(nameOfOnlyColumn(grid, m_onlyColumn));
+    // A grid of two levels is drawn as its first level, each value a region made of those that its second-level
+    // values name. The region that the map made is made again: it is not taken from the stored layers.
+    RefPtr<DSMapValueGrid> firstLevel;
+    std::wstring combinedName;
+    if (grid.hasLevels()) {
+        firstLevel = grid.deriveGrid();
+        combinedName = summaryName(grid);
+        dropCombinedLayer(geoset, combinedName);
+    }
+    const DSMapValueGrid& shown = firstLevel ? *firstLevel : grid;
+    const bool storedLayers = !geoset.layers().empty();
     try {
-        m_sink->setGrid(&grid);
-        m_sink->clearCandidateLayers();
+        m_sink->setGrid(&shown);
+        m_sink->setCandidateLayers(instance.getCandidateLayers());
         m_sink->setReplacements(instance.getSourceNames(), instance.getReplacementNames());
-        if (!loadStoredLayers(geoset, grid))
+        if (firstLevel)
+            bindCombinedRegions(*firstLevel, geoset, combinedName);
+        else if (!loadStoredLayers(geoset, grid))
             bindToResolvedLayer(grid);
         if (m_coordSys) {
             m_control.put(MapControlId::displayCoordSys, Variant(m_coordSys.get()));
@@ -481,27 +587,36 @@ Status DSMapXControl::buildMap(DSMapInstance& instance, const DSMapValueGrid& gr
         }
         showThemeLayerWhole();
         placeControlWindow();
+        // A map drawn before is shown in its view, so that a tool tip or a drill-down on its picture finds the region
+        // drawn there.
+        if (storedLayers)
+            showStoredView(geoset, instance.getPictures().get());
         m_control.put(MapControlId::titleText, Variant(std::wstring_view(style.look().title)));
         CY titleSize{};
         titleSize.int64 = titlePoints * 10000;
         m_control.object(MapControlId::title).object(MapTitleId::font).put(MapFontId::size, Variant(titleSize));
         m_control.put(MapControlId::backColour, Variant(static_cast<long>(mapBackground)));
-        applyTheme(instance, grid, style);
-        checkMismatch(instance, grid);
+        applyTheme(instance, shown, style);
+        checkMismatch(instance, shown);
         // A geography that was never taken from the control is taken now, as the map was first built, and the view
         // is centred on the data.
         if (geoset.layers().empty()) {
-            gathered = gatherLayers(m_control, m_boundLayer, geoset);
-            if (gathered == Status::ok)
-                centreOnData(grid, geoset);
+            gathered = gatherLayers(m_control, m_boundLayer, geoset, combinedName);
+            if (gathered == Status::ok) {
+                // The view's origin is the centre of the whole geography, from which the centring moves it.
+                instance.setView(instance.getLegendShare(), POINT{geoset.centreX, geoset.centreY},
+                                 instance.getViewRatioX(), instance.getViewRatioY());
+                centreOnData(shown, geoset);
+            }
         }
     } catch (const MapControlFailure& failure) {
         m_sink->setGrid(nullptr);
-        return reportFailure(failure);
+        return showFailure(failure);
     }
     m_sink->setGrid(nullptr);
     instance.setDatasetName(datasetName);
     instance.setCandidateLayers(m_sink->candidateLayers());
+    instance.setCombined(firstLevel != nullptr);
     m_instance = &instance;
     m_grid = &grid;
     m_reloadPending = false;
@@ -542,7 +657,7 @@ Status DSMapXControl::setMapInstance(DSMapInstance* instance, bool designOnly, R
     } catch (const MapControlFailure& failure) {
         m_designLoaded = false;
         m_designInstance = nullptr;
-        return reportFailure(failure);
+        return showFailure(failure);
     }
     m_designInstance = instance;
     return Status::ok;
@@ -556,10 +671,13 @@ void DSMapXControl::loadMainLayer(const DSGeoset& geoset)
     m_designLoaded = false;
     if (geoset.layers().empty())
         return;
-    if (geoset.mainLayer >= geoset.layers().size() || geoset.layers()[geoset.mainLayer]->generated)
+    if (geoset.mainLayer >= geoset.layers().size())
         throw MapControlFailure{DISP_E_BADINDEX};
     const DSMapLayer& main = *geoset.layers()[geoset.mainLayer];
-    layers.call(MapLayersId::add, {Variant(std::wstring_view(main.fileSpec)), Variant(1L)});
+    // The regions that a map of two levels made are made again only with its data.
+    if (!isAddedFromFile(main))
+        return;
+    layers.call(MapLayersId::add, {Variant(std::wstring_view(layerFileInControlFolder(main))), Variant(1L)});
     m_themeLayer = layers.object(MapLayersId::item, {Variant(1L)});
     applyLayerSettings(main, m_themeLayer);
     // The view that the designer changes is remembered with this layer as the theme's.
@@ -648,25 +766,31 @@ void DSMapXControl::centreOnData(const DSMapValueGrid& grid, DSGeoset& geoset)
     geoset.centreY = static_cast<std::int32_t>(std::trunc(y));
 }
 
-bool DSMapXControl::loadStoredLayers(const DSGeoset& geoset, const DSMapValueGrid& grid)
+std::wstring DSMapXControl::putStoredLayers(const DSGeoset& geoset)
 {
-    if (geoset.layers().empty())
-        return false;
     const MapDispatch layers = m_control.object(MapControlId::layers);
     layers.call(MapLayersId::removeAll);
     long position = 0;
     for (const auto& layer : geoset.layers()) {
         // A layer that the map made itself has no file to add it from.
-        if (layer->generated)
+        if (!isAddedFromFile(*layer))
             continue;
-        layers.call(MapLayersId::add, {Variant(std::wstring_view(layer->fileSpec)), Variant(++position)});
+        layers.call(MapLayersId::add,
+                    {Variant(std::wstring_view(layerFileInControlFolder(*layer))), Variant(++position)});
         applyLayerSettings(*layer, layers.object(MapLayersId::item, {Variant(layers.whole(MapLayersId::count))}));
     }
     const long main = static_cast<long>(geoset.mainLayer) + 1;
     if (main > layers.whole(MapLayersId::count))
         throw MapControlFailure{DISP_E_BADINDEX};
+    return layers.object(MapLayersId::item, {Variant(main)}).text(MapLayerId::name);
+}
+
+bool DSMapXControl::loadStoredLayers(const DSGeoset& geoset, const DSMapValueGrid& grid)
+{
+    if (geoset.layers().empty())
+        return false;
     m_boundGeoset.clear();
-    m_boundLayer = layers.object(MapLayersId::item, {Variant(main)}).text(MapLayerId::name);
+    m_boundLayer = putStoredLayers(geoset);
     buildDataset(grid, m_boundLayer);
     return true;
 }
@@ -681,6 +805,50 @@ void DSMapXControl::bindToResolvedLayer(const DSMapValueGrid& grid)
     m_boundLayer = m_themeLayer.text(MapLayerId::name);
 }
 
+void DSMapXControl::bindCombinedRegions(const DSMapValueGrid& firstLevel, const DSGeoset& geoset,
+                                        const std::wstring& combinedName)
+{
+    // The regions to combine are found first: in the layers that the geoset stores, else in the layer of the
+    // control's geosets that names the most of them.
+    m_control.put(MapControlId::geoset, Variant(L""));
+    const std::wstring storedLayer = geoset.layers().empty() ? std::wstring() : putStoredLayers(geoset);
+    const RefPtr<DSMapValueGrid> parts = regionsToCombine(firstLevel);
+    m_sink->setGrid(parts.get());
+    m_sink->setBindLayer(L"");
+    buildDataset(*parts, storedLayer);
+    m_boundGeoset = storedLayer.empty() ? m_control.text(MapControlId::geoset) : std::wstring();
+    combineRegions(firstLevel, combinedName);
+    // The first level's values are the regions of the new layer.
+    m_sink->setGrid(&firstLevel);
+    buildDataset(firstLevel, combinedName);
+    m_boundLayer = combinedName;
+}
+
+void DSMapXControl::combineRegions(const DSMapValueGrid& firstLevel, const std::wstring& combinedName)
+{
+    const MapDispatch layers = m_control.object(MapControlId::layers);
+    constexpr long onTop = 1, regionLayerKind = 32;
+    const MapDispatch combined =
+        layers.object(MapLayersId::newLayer, {Variant(std::wstring_view(combinedName)), Variant(L""), Variant(onTop),
+                                              Variant(regionLayerKind)});
+    // The new layer went on top: the regions to combine are those of the layer that the data set is bound to.
+    const MapDispatch source = m_dataset.object(MapDataSetId::layer);
+    // The window is not drawn region by region.
+    m_control.put(MapControlId::redraw, Variant(false));
+    for (std::int32_t row = 0; row < firstLevel.getRowCount(); ++row) {
+        const MapDispatch parts = source.object(MapLayerId::regionList);
+        for (const std::wstring& name : firstLevel.getNamesToCombine(row))
+            parts.call(MapRegionListId::addByName, {Variant(std::wstring_view(m_sink->shownName(name)))});
+        // A value none of whose regions the layer holds has no region of its own.
+        if (parts.whole(MapRegionListId::count) <= 0)
+            continue;
+        const Variant region = source.call(MapLayerId::combine, {Variant(parts.get())});
+        combined.call(MapLayerId::addRegion, {region, Variant(std::wstring_view(firstLevel.getColumnLabel(row)))});
+    }
+    combined.call(MapLayerId::refresh);
+    m_control.put(MapControlId::redraw, Variant(true));
+}
+
 long DSMapXControl::buildDataset(const DSMapValueGrid& grid, const std::wstring& layerName)
 {
     m_control.put(MapControlId::setting57, Variant(datasetSetting57));
@@ -689,7 +857,8 @@ long DSMapXControl::buildDataset(const DSMapValueGrid& grid, const std::wstring&
     const long columns = MapDataSink::valueColumnCount(grid);
     m_fieldCount = 1 + columns;
     for (long column = 0; column < columns; ++column) {
-        const std::wstring name = grid.getRowLabel(static_cast<std::int32_t>(column));
+        const std::wstring name =
+            grid.getColumnCount() == 0 ? m_onlyColumn : grid.getRowLabel(static_cast<std::int32_t>(column));
         fields.call(MapFieldListId::add, {Variant(std::wstring_view(name.empty() ? unnamedColumn : name))});
     }
     const MapDispatch datasets = m_control.object(MapControlId::dataSets);
@@ -816,9 +985,11 @@ Status DSMapXControl::renderAtSize(long width, long height, const RDMapStyle& st
         printMap(width, height, pictures);
         printLegend(height, style, pictures);
     } catch (const MapControlFailure& failure) {
-        return reportFailure(failure);
+        return showFailure(failure);
     }
-    pictures.renderedSize = {std::max(width, pictures.renderedSize.cx), std::max(height, pictures.renderedSize.cy)};
+    // The size that the pictures answer for: a larger side makes it the size asked for, whole.
+    if (width > pictures.renderedSize.cx || height > pictures.renderedSize.cy)
+        pictures.renderedSize = {width, height};
     pictures.stale = false;
     return Status::ok;
 }
@@ -830,7 +1001,7 @@ Status DSMapXControl::renderMap(long width, long height, MapPictures& pictures)
     try {
         printMap(width, height, pictures);
     } catch (const MapControlFailure& failure) {
-        return reportFailure(failure);
+        return showFailure(failure);
     }
     return Status::ok;
 }
@@ -842,7 +1013,7 @@ Status DSMapXControl::renderLegend(long height, const RDMapStyle& style, MapPict
     try {
         printLegend(height, style, pictures);
     } catch (const MapControlFailure& failure) {
-        return reportFailure(failure);
+        return showFailure(failure);
     }
     return Status::ok;
 }
@@ -863,6 +1034,8 @@ void DSMapXControl::printMap(long width, long height, MapPictures& pictures)
         width = static_cast<long>(height * aspect);
     pictures.map =
         printToMetafile(m_control, MapControlId::print, width * mapRenderScale, height * mapRenderScale, true);
+    pictures.view = {m_control.number(MapControlId::zoom), m_control.number(MapControlId::centreX),
+                     m_control.number(MapControlId::centreY)};
 }
 
 void DSMapXControl::printLegend(long height, const RDMapStyle& style, MapPictures& pictures)

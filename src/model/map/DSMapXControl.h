@@ -12,6 +12,14 @@
 // layer that the most regions matched (the first of those that tie), as the control's own resolution of a data bind
 // does.
 //
+// A map of a grid grouped on two levels draws the first level: the regions that each first-level value's second-level
+// values name are combined into one region of a layer that the map makes on top of the others ("Combined " and the
+// first condition's field), which the data is bound to. That layer is made anew with each build; it is never added
+// from a file.
+//
+// A map that the control fails to build or to render is reported to the user; a tool tip or a drill-down that fails
+// is only recorded, as the pointer moves on.
+//
 // MapDrawingLock owns the one host; everything runs on the thread that formats and draws the pages.
 #pragma once
 
@@ -55,6 +63,8 @@ public:
     Status create() override;
     /// Builds the map of a grid in its style: the data set, its layer and theme.
     /// A style of pie or bar charts over a group grid of one summary becomes a ranged one, in the style too.
+    /// A grid without value columns shows one, named after its first summarized field, or a cross-tab's summary;
+    /// "Not supported." for a cross-tab without one. A map drawn before is shown in the view of its pictures.
     /// The data's names are replaced as the instance says; the instance's geoset is given the control's layers and
     /// view when it holds none yet, the view centred on the regions of the data, and the instance learns which of the
     /// grid's regions no region of the map named.
@@ -78,7 +88,7 @@ public:
     Status reloadLayers(DSMapInstance& instance, RDMapStyle& style) override;
     bool reloadPending() const { return m_reloadPending; }
     /// Renders the map built last into the pictures, at a size in twips, in the instance's view, unless they already
-    /// hold it.
+    /// hold it. A side larger than the pictures answer for makes them answer for the size asked for, both sides.
     Status renderAtSize(long width, long height, const RDMapStyle& style, const MapInstanceView& view,
                         MapPictures& pictures) override;
     /// The map's picture, at twice a size in twips less the legend's share, grown to the map's proportions.
@@ -120,6 +130,10 @@ public:
     bool drawsMaps() const override { return true; }
     Status refuseRequest() override { return Status::notSupported; }
 
+    /// The name of the layer that a map of two levels makes of its regions: "Combined " and the name of its first
+    /// condition's field.
+    static std::wstring summaryName(const DSMapValueGrid& grid);
+
     /// The instance whose map was built last; none before, and when that build failed.
     const DSMapInstance* currentInstance() const { return m_instance; }
     DSMapInstance* currentInstance() { return m_instance; }
@@ -139,6 +153,16 @@ private:
     /// Puts the geoset's stored layers on the control, each with its settings, and binds the data to its theme's
     /// layer; false when it stores none, and the geography is still to be chosen.
     bool loadStoredLayers(const DSGeoset& geoset, const DSMapValueGrid& grid);
+    /// Puts the geoset's stored layers that come from files on the control, each with its settings; gives the name of
+    /// the main one.
+    std::wstring putStoredLayers(const DSGeoset& geoset);
+    /// For a grid of two levels: binds the regions that its first level combines (to the stored layers, else to the
+    /// layer that names the most of them), makes the layer of the combined regions and binds the first level to it.
+    void bindCombinedRegions(const DSMapValueGrid& firstLevel, const DSGeoset& geoset,
+                             const std::wstring& combinedName);
+    /// The layer of that name, on top, with one region for each value of the first level that names regions of the
+    /// theme's layer, made of those regions.
+    void combineRegions(const DSMapValueGrid& firstLevel, const std::wstring& combinedName);
     /// Puts only the geoset's main layer on the control, with its settings, as the designer shows it.
     void loadMainLayer(const DSGeoset& geoset);
     /// The data set bound to the layer of the geoset that the control resolves for the data, which it opens.
@@ -162,10 +186,14 @@ private:
     void centreOnData(const DSMapValueGrid& grid, DSGeoset& geoset);
     void printMap(long width, long height, MapPictures& pictures);
     void printLegend(long height, const RDMapStyle& style, MapPictures& pictures);
-    void showStoredView(const DSGeoset& geoset);
+    /// The geoset's view on the control; the view of a picture drawn in it, where one is given, as exactly as it
+    /// was drawn.
+    void showStoredView(const DSGeoset& geoset, const MapPictures* drawn = nullptr);
     void showStoredCoordSys(const DSGeoset& geoset);
-    /// Reports a failed call of the control as the thread's error.
+    /// Reports a failed call of the control as the thread's error, with what the control said of it.
     static Status reportFailure(const MapControlFailure& failure);
+    /// The same, and shows the error to the user: for a map that fails to build or to render.
+    static Status showFailure(const MapControlFailure& failure);
 
     MapDispatch m_control;
     MapDispatch m_coordSys;
@@ -186,6 +214,8 @@ private:
     double m_mapAspectRatio = 1.0;
     /// The data set's fields: its key and its value columns.
     long m_fieldCount = 0;
+    /// The name of the one value column of the map being built when its grid has none.
+    std::wstring m_onlyColumn;
     /// The size of the control's window, in which it converts points.
     SIZE m_window{600, 600};
     bool m_reloadPending = false;

@@ -24,7 +24,8 @@ inline constexpr const wchar_t* mapControlFolderValue = L"ProgramDir";
 namespace MapControlId {
 inline constexpr DISPID layers = 5, zoom = 7, centreX = 8, centreY = 9, geoset = 10, dataSets = 22, titleText = 24,
                         bounds = 29, displayCoordSys = 30, numericCoordSys = 31, setting20 = 20, setting57 = 57,
-                        setting58 = 58, backColour = -501, convert = 34, zoomTo = 35, print = 38, title = 23;
+                        setting58 = 58, backColour = -501, convert = 34, zoomTo = 35, print = 38, title = 23,
+                        redraw = 49;
 } // namespace MapControlId
 
 /// The control's title object.
@@ -33,13 +34,16 @@ inline constexpr DISPID font = 3;
 } // namespace MapTitleId
 
 namespace MapLayersId {
-inline constexpr DISPID count = 1, add = 4, item = 6, removeAll = 14;
+inline constexpr DISPID count = 1, add = 4, item = 6, newLayer = 10, removeAll = 14;
 } // namespace MapLayersId
 
 namespace MapLayerId {
 inline constexpr DISPID name = 1, file = 4, labels = 5, style = 9, greyedWithData = 8, kind = 13, bounds = 32;
 inline constexpr DISPID flag2 = 2, flag3 = 3, flag6 = 6, flag7 = 7, value10 = 10, value11 = 11, kind15 = 15,
                         regionList = 27, regionsAt = 29;
+/// Regions made of others: one region of a list's (26), added to a layer under a name (4 with arguments), and the
+/// layer's bounds taken again from its regions (21).
+inline constexpr DISPID combine = 26, addRegion = 4, refresh = 21;
 inline constexpr DISPID styleColour = 5;
 } // namespace MapLayerId
 

@@ -30,15 +30,18 @@ public:
     }
     /// The key that the control is handed for a row of the grid set: its name, or what replaces it.
     std::wstring keyAt(std::int32_t row) const;
+    /// What the map is to show for a region that the data names.
+    std::wstring shownName(std::wstring name) const;
     /// The number of value columns handed out, at least 1.
     static long valueColumnCount(const DSMapValueGrid& grid);
     const std::vector<std::wstring>& mismatchNames() const { return m_mismatchNames; }
     void clearMismatches() { m_mismatchNames.clear(); }
     /// The layer to take when the control offers it; empty for none.
     void setBindLayer(std::wstring name) { m_bindLayer = std::move(name); }
-    /// The names of the layers that the control offered the first time it asked, in its order.
+    /// The names of the layers that the control offered the first time it asked, in its order: those that a map
+    /// was offered before stay, and only an empty list is filled.
     const std::vector<std::wstring>& candidateLayers() const { return m_candidateLayers; }
-    void clearCandidateLayers() { m_candidateLayers.clear(); }
+    void setCandidateLayers(std::vector<std::wstring> layers) { m_candidateLayers = std::move(layers); }
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
@@ -50,8 +53,6 @@ private:
     HRESULT onRequestData(const DISPPARAMS& arguments);
     HRESULT onDataMismatch(const DISPPARAMS& arguments);
     HRESULT onResolveDataBind(const DISPPARAMS& arguments);
-    /// What the map is to show for a region that the data names.
-    std::wstring shownName(std::wstring name) const;
 
     const DSMapValueGrid* m_grid = nullptr;
     std::vector<std::wstring> m_mismatchNames;

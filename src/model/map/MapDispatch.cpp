@@ -32,10 +32,13 @@ Variant MapDispatch::invoke(DISPID member, WORD flags, std::initializer_list<Var
     const HRESULT code = m_object->Invoke(member, IID_NULL, LOCALE_USER_DEFAULT, flags, &parameters,
                                           value ? nullptr : result.put(), &exception, nullptr);
     if (FAILED(code)) {
+        MapControlFailure failure{code};
+        if (exception.bstrDescription)
+            failure.description.assign(exception.bstrDescription, SysStringLen(exception.bstrDescription));
         SysFreeString(exception.bstrDescription);
         SysFreeString(exception.bstrSource);
         SysFreeString(exception.bstrHelpFile);
-        throw MapControlFailure{code};
+        throw failure;
     }
     return result;
 }

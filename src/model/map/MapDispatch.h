@@ -16,10 +16,11 @@
 
 namespace zentyr {
 
-/// A call of the map control that failed.
+/// A call of the map control that failed, with what the control said of it (empty when it said nothing).
 struct MapControlFailure
 {
     HRESULT code = E_FAIL;
+    std::wstring description;
 };
 
 class MapDispatch

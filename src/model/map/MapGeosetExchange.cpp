@@ -53,7 +53,14 @@ void readNumbers(const MapDispatch& object, DISPID first, std::array<double, cou
 
 } // namespace
 
-void storeLayerSettings(DSMapLayer& layer, const MapDispatch& controlLayer)
+std::wstring layerFileInControlFolder(const DSMapLayer& layer)
+{
+    // A drive's letter ends a folder too: "D:World.zml" is of the drive's current folder.
+    const std::size_t last = layer.fileSpec.find_last_of(L"\\/:");
+    return last == std::wstring::npos ? layer.fileSpec : layer.fileSpec.substr(last + 1);
+}
+
+void storeLayerSettings(DSMapLayer& layer, const MapDispatch& controlLayer, const std::wstring& madeLayerName)
 {
     using namespace MapLayerId;
     layer.fileSpec = controlLayer.text(file);
@@ -72,6 +79,7 @@ void storeLayerSettings(DSMapLayer& layer, const MapDispatch& controlLayer)
     layer.layerValue10 = controlLayer.number(value10);
     layer.layerValue11 = controlLayer.number(value11);
     layer.layerName = controlLayer.text(name);
+    layer.generated = !madeLayerName.empty() && layer.layerName == madeLayerName;
     const MapDispatch labels = controlLayer.object(MapLayerId::labels);
     setLabelFontSize(labels);
     layer.labels.labelFlag10 = flagOf(labels, MapLabelId::flag10);
@@ -102,7 +110,8 @@ void applyLayerSettings(const DSMapLayer& layer, const MapDispatch& controlLayer
     labels.put(MapLabelId::value5, Variant(layer.labels.labelValue5));
 }
 
-Status gatherLayers(const MapDispatch& control, const std::wstring& themeLayerName, DSGeoset& geoset)
+Status gatherLayers(const MapDispatch& control, const std::wstring& themeLayerName, DSGeoset& geoset,
+                    const std::wstring& madeLayerName)
 {
     geoset.zoom = control.number(MapControlId::zoom);
     geoset.centreX = truncated(control.number(MapControlId::centreX));
@@ -119,7 +128,7 @@ Status gatherLayers(const MapDispatch& control, const std::wstring& themeLayerNa
         } catch (const std::bad_alloc&) {
             return Status::memoryFull;
         }
-        storeLayerSettings(*layer, each);
+        storeLayerSettings(*layer, each, madeLayerName);
         if (layer->layerName == themeLayerName)
             geoset.mainLayer = static_cast<std::uint16_t>(index - 1);
         // A layer that is not added goes with its owner.

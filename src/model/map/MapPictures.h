@@ -15,9 +15,20 @@
 
 namespace zentyr {
 
+/// Where the map control looked when it drew a map: its zoom (the width of the view, in map units) and the view's
+/// centre, as exact as the control had them.
+struct MapView
+{
+    double zoom = 0;
+    double centreX = 0;
+    double centreY = 0;
+};
+
 struct MapPictures
 {
     EnhancedMetafileHandle map;
+    /// The view that the map's picture shows; a zoom of 0 before it is drawn.
+    MapView view;
     EnhancedMetafileHandle legend;
     /// Width over height, of the map's geography and of the legend as the control lays it out.
     double mapAspectRatio = 1.0;

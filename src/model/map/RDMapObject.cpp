@@ -107,6 +107,7 @@ Status RDMapObject::store(CSArchive& archive) const
     RETURN_IF_ERROR(RDGraphicObject::store(archive));
     RETURN_IF_ERROR(definition->store(archive));
     RETURN_IF_ERROR(archive.write(asLong(m_sizePair)));
+    RETURN_IF_ERROR(storeInstances(archive));
     return archive.write(RDGridObject::reportIdentity(getReportDefinition()));
 }
 
@@ -119,9 +120,12 @@ Status RDMapObject::loadFromClipboard(CSArchive& archive, IDataObject* data, RDS
     setDefinition(definition.release());
     setAreaPair(section.getAreaPair());
     RETURN_IF_ERROR(archive.read(asLong(m_sizePair)));
+    const RDReportDefinition& report = *section.getReportDefinition();
+    RETURN_IF_ERROR(loadInstances(archive, report));
     std::wstring identity;
     RETURN_IF_ERROR(archive.read(identity));
-    if (identity != RDGridObject::reportIdentity(section.getReportDefinition())) {
+    if (identity != RDGridObject::reportIdentity(&report)) {
+        dropInstances(report);
         showResourceMessageBox(StringId::none, GridText::pastedAcrossReports, MB_OK | MB_ICONEXCLAMATION);
         return Status::userCancelled;
     }

@@ -102,7 +102,7 @@ TEST(MapDataSink, KeepsTheLayersFirstOfferedAndCancelsWhenOfferedNone)
     EXPECT_EQ(resolve(*sink, {{L"B", 1, 0}, {L"A", 1, 0}}).choice, 1);
     EXPECT_EQ(resolve(*sink, {{L"C", 0, 0}}).choice, 1);
     EXPECT_EQ(sink->candidateLayers(), (std::vector<std::wstring>{L"B", L"A"}));
-    sink->clearCandidateLayers();
+    sink->setCandidateLayers({});
     const Answer none = resolve(*sink, {});
     EXPECT_TRUE(none.cancel);
     EXPECT_TRUE(sink->candidateLayers().empty());

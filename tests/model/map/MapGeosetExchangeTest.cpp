@@ -3,7 +3,9 @@
 #include "model/map/DSGeoset.h"
 #include "model/map/DSMapXControl.h"
 #include "model/map/MapControlIds.h"
+#include "model/map/DSMapLayer.h"
 #include "model/map/MapGeosetExchange.h"
+#include "support/system/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,29 @@ TEST_F(MapGeosetExchangeTest, AViewMadeIntoASystemIsReadBackWhole)
     GeosetView shown;
     readCoordSys(control.object(MapControlId::displayCoordSys), shown);
     EXPECT_EQ(shown, view);
+}
+
+// A stored layer's file is taken by its name alone, which the control looks for in its own folder: no folder, drive
+// or share of the path that a report gives is kept.
+TEST(MapLayerFile, AStoredPathGivesTheControlOnlyTheFilesName)
+{
+    const struct
+    {
+        const wchar_t* stored;
+        const wchar_t* given;
+    } cases[] = {
+        {L"World Countries.zml", L"World Countries.zml"},
+        {L"C:\\Program Files\\Maps\\US States.zml", L"US States.zml"},
+        {L"\\\\mapserver\\share\\Regions.zml", L"Regions.zml"},
+        {L"D:Regions.zml", L"Regions.zml"},
+        {L"../../Regions.zml", L"Regions.zml"},
+        {L"maps/", L""},
+    };
+    for (const auto& each : cases) {
+        DSMapLayer layer;
+        layer.fileSpec = each.stored;
+        EXPECT_EQ(layerFileInControlFolder(layer), each.given) << toUtf8(each.stored);
+    }
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include "grids/DSGridManager.h"
 #include "grids/DSMapInstance.h"
 #include "model/areas/RDSection.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/chart/RDDetailValueGridDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/map/MapControlIds.h"
@@ -30,6 +32,7 @@
 #include "totals/totallers/DSGroupAccessor.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/harness/PageObjects.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StreamFixtures.h"
 #include "tests/harness/TempFolder.h"
@@ -209,6 +212,30 @@ std::string numberText(double value)
 
 // --- The report -----------------------------------------------------------------------------------------------------
 
+/// A style of the ranges and colours that the judge draws up.
+RDMapStyle* judgedStyle(MapThemeKind kind = MapThemeKind::ranged,
+                        StyleRangeMethod method = StyleRangeMethod::equalRanges)
+{
+    auto* style = new RDMapStyle;
+    style->look().kind = kind;
+    style->look().rangeCount = rangeCount;
+    style->look().rangeMethod = static_cast<std::uint16_t>(method);
+    style->look().lowColour = lowColour;
+    style->look().highColour = highColour;
+    return style;
+}
+
+/// A map of the regions in a field, of the values of a grid, placed in the report's header.
+RDMapObject& placeHeaderMap(TestReport& report, std::unique_ptr<RDValueGridDefinitionBase> values,
+                            RDFieldDefinition& regions, RDMapStyle* style, const TwipsRect& rect = {0, 0, 10000, 5000})
+{
+    RDSection& header = report.section(AreaPairKind::report, true);
+    auto* definition = new RDMapDefinition(&report.definition(), std::move(values), &regions, style);
+    RDMapObject& map = report.place(std::make_unique<RDMapObject>(header, definition), header, rect);
+    map.setAreaPair(header.getAreaPair());
+    return map;
+}
+
 struct MapReport
 {
     /// Sales of `regions`, several rows each, and a map of their sums in the report header; a map of charts also
@@ -233,16 +260,7 @@ struct MapReport
                 count));
             grid->addSummaryField(count);
         }
-        auto* style = new RDMapStyle;
-        style->look().kind = kind;
-        style->look().rangeCount = rangeCount;
-        style->look().rangeMethod = static_cast<std::uint16_t>(method);
-        style->look().lowColour = lowColour;
-        style->look().highColour = highColour;
-        auto* definition =
-            new RDMapDefinition(&report.definition(), std::move(grid), &report.column(L"sales.region"), style);
-        map = &report.place(std::make_unique<RDMapObject>(header(), definition), header(), {0, 0, 10000, 5000});
-        map->setAreaPair(header().getAreaPair());
+        map = &placeHeaderMap(report, std::move(grid), report.column(L"sales.region"), judgedStyle(kind, method));
     }
 
     static std::string salesTable(const std::vector<std::string>& names)
@@ -700,6 +718,15 @@ struct FirstInstance
         ASSERT_NE(first->getPictures(), nullptr);
         ASSERT_NE(instance, nullptr);
     }
+
+    RDMapStyle& style() const { return *fixture.map->getMapDefinition()->getStyle(); }
+    /// The drawer, holding the instance's map built in its style.
+    MapDrawingLock& drawerWithMap() const
+    {
+        MapDrawingLock& drawer = *getMapDrawingLock();
+        EXPECT_OK(drawer.setMapInstance(instance, false, &style()));
+        return drawer;
+    }
 };
 
 // A map is rendered once for its instance: a second page at the same group draws the instance's pictures, and only
@@ -841,7 +868,14 @@ TEST_F(MapPicturesTest, AMapFirstDrawnKeepsTheGeographyItWasDrawnIn)
         EXPECT_EQ(shown.instance->getDatasetName(), L"Zentyr Reports Dataset");
         const std::vector<std::wstring>& offered = shown.instance->getCandidateLayers();
         EXPECT_NE(std::find(offered.begin(), offered.end(), layer.layerName), offered.end());
+        // The layer is stored by its file's name in the control's folder.
+        EXPECT_EQ(layer.fileSpec, each.layer);
         const Layer outlines = readLayer(each.layer);
+        // The view's origin is the centre of the whole layer, from which the view moved to centre on the data.
+        EXPECT_EQ(shown.instance->getViewOrigin().x,
+                  static_cast<LONG>(std::trunc((outlines.west + outlines.east) / 2)));
+        EXPECT_EQ(shown.instance->getViewOrigin().y,
+                  static_cast<LONG>(std::trunc((outlines.south + outlines.north) / 2)));
         const std::set<std::int32_t> edges{layer.boundsX1, layer.boundsY1, layer.boundsX2, layer.boundsY2};
         const std::set<std::int32_t> judged{
             static_cast<std::int32_t>(outlines.west), static_cast<std::int32_t>(outlines.south),
@@ -880,6 +914,12 @@ TEST_F(MapPicturesTest, AMapFirstDrawnKeepsTheGeographyItWasDrawnIn)
             EXPECT_LE(std::abs(x - geoset.centreX), width / 2 + 1) << region;
             EXPECT_LE(std::abs(y - geoset.centreY), height / 2 + 1) << region;
         }
+        // Built again on the stored layer, which the data is bound to without a choice, the map keeps the layers
+        // that the control offered when it chose.
+        const std::vector<std::wstring> offeredFirst = offered;
+        shown.instance->releaseDrawing();
+        ASSERT_NE(formattedMap(*shown.fixture.map, *shown.source)->getPictures(), nullptr);
+        EXPECT_EQ(shown.instance->getCandidateLayers(), offeredFirst);
     }
 }
 
@@ -1369,6 +1409,262 @@ TEST_F(MapPicturesTest, TheToolTipOfAMapOnAPageNamesTheRegionUnderThePointer)
     EXPECT_TRUE(changed);
 }
 
+/// A report over a table "sales" of the test's own, each section empty but the report header, of the height given.
+struct SalesTableReport
+{
+    SalesTableReport(const std::string& sql, Twips headerHeight) : data(sql)
+    {
+        addSqliteTable(report.definition(), data, L"sales");
+        for (RDSection* section : report->sectionOrder())
+            section->setHeight(0);
+        header().setHeight(headerHeight);
+    }
+
+    RDSection& header() const { return report.section(AreaPairKind::report, true); }
+
+    /// The rows of a query of a text and a number, by the text.
+    std::map<std::wstring, double> sqlNumbers(const std::string& sql) const
+    {
+        std::map<std::wstring, double> found;
+        sqlite3_exec(
+            data.handle(), sql.c_str(),
+            [](void* out, int, char** values, char**) {
+                (*static_cast<std::map<std::wstring, double>*>(out))[fromUtf8(values[0])] = std::stod(values[1]);
+                return 0;
+            },
+            &found, nullptr);
+        return found;
+    }
+
+    SqliteFixture data;
+    TestReport report;
+};
+
+/// A report grouped by country and then by state, each state in one of the countries (the table says which, not the
+/// world), whose header holds a map of the states by the second group and below it one of the countries by the first.
+struct TwoMapsReport : SalesTableReport
+{
+    TwoMapsReport() : SalesTableReport(salesTable(), 10400)
+    {
+        RDGroupAreaPair& byCountry = report.addGroup(report.column(L"sales.country"));
+        RDGroupAreaPair& byState = report.addGroup(report.column(L"sales.state"));
+        stateMap = placeMap(byState, L"sales.state", {0, 0, 10000, 5000});
+        worldMap = placeMap(byCountry, L"sales.country", {0, 5200, 10000, 10200});
+    }
+
+    static std::string salesTable()
+    {
+        std::string sql = "CREATE TABLE sales(country TEXT, state TEXT, amount REAL); INSERT INTO sales VALUES ";
+        for (std::size_t i = 0; i < states.size(); ++i)
+            for (std::size_t row = 0; row <= i % 3; ++row)
+                sql += (i + row == 0 ? "" : ", ") + std::string("('") + countries[i] + "', '" + states[i] + "', " +
+                       std::to_string(100 + 41 * ((i * 7919) % 97) + 13 * row) + ")";
+        return sql + ";";
+    }
+
+    RDMapObject* placeMap(RDGroupAreaPair& group, const wchar_t* regions, const TwipsRect& rect)
+    {
+        RDSummaryFieldDefinition& sum = report.addSum(report.column(L"sales.amount"), &group);
+        auto grid = std::make_unique<RDGroupValueGridDefinition>(&report.definition());
+        EXPECT_EQ(grid->addCondition(group.getGroupOptions()), Status::ok);
+        grid->addSummaryField(&sum);
+        return &placeHeaderMap(report, std::move(grid), report.column(regions), new RDMapStyle, rect);
+    }
+
+    /// SQL's sum of each value of a column.
+    std::map<std::wstring, double> sumsBy(const std::string& column) const
+    {
+        return sqlNumbers("SELECT " + column + ", sum(amount) FROM sales GROUP BY " + column + ";");
+    }
+
+    RDMapObject* stateMap = nullptr;
+    RDMapObject* worldMap = nullptr;
+};
+
+// On a page of two maps the control holds the map built last; a tool tip or a drill-down on the other builds that one
+// again and finds the region under the pointer in the view that its picture shows, not in the whole of its layer.
+// The states' map is narrowed to the states of the data, so that its whole layer would put each point elsewhere. Each
+// region of both maps, in turn, names itself and its SQL total.
+TEST_F(MapPicturesTest, OnAPageOfTwoMapsEachFindsTheRegionsOfItsOwnPicture)
+{
+    TwoMapsReport fixture;
+    RDReportDocument& document = *fixture.report.document;
+    DSDataSource* source = dataSourceOf(document, false);
+    ASSERT_NE(source, nullptr);
+    source->addRef();
+    {
+        DSPageGeneratorSink sink(nullptr, source, document);
+        std::uint32_t number = 1;
+        RefPtr<PFFormattedPage> page;
+        ASSERT_EQ(sink.getPage(number, nullptr, page), Status::ok);
+        ASSERT_NE(page, nullptr);
+        std::vector<PFFormattedMapObject*> maps;
+        for (const auto& section : page->sections())
+            for (const auto& object : section->objects())
+                if (auto* map = dynamic_cast<PFFormattedMapObject*>(object.get()))
+                    maps.push_back(map);
+        ASSERT_EQ(maps.size(), 2u);
+        DSMapInstance* stateInstance = instanceAtFirstRecord(document, *fixture.stateMap, *source);
+        DSMapInstance* worldInstance = instanceAtFirstRecord(document, *fixture.worldMap, *source);
+        ASSERT_NE(stateInstance, nullptr);
+        ASSERT_NE(worldInstance, nullptr);
+        ASSERT_EQ(getMapDrawingLock()->host().currentInstance(), worldInstance) << "the world's map is built last";
+
+        const Layer stateLayer = readLayer(L"US States.zml");
+        const Layer worldLayer = readLayer(L"World Countries.zml");
+        ASSERT_LT(stateInstance->geoset().zoom, (stateLayer.east - stateLayer.west) / 2);
+        const struct
+        {
+            PFFormattedMapObject* map;
+            DSMapInstance* instance;
+            const Layer* layer;
+            std::map<std::wstring, double> sums;
+        } shown[] = {{maps[0], stateInstance, &stateLayer, fixture.sumsBy("state")},
+                     {maps[1], worldInstance, &worldLayer, fixture.sumsBy("country")}};
+        for (const std::size_t turn : {0, 1, 0}) {
+            const auto& [map, instance, layer, sums] = shown[turn];
+            ASSERT_NE(map->getPictures(), nullptr);
+            const TwipsPoint origin = map->getSectionOrigin();
+            const DrawnMap frame{.width = map->getWidth(), .height = map->getHeight()};
+            for (const auto& [region, sum] : sums) {
+                SCOPED_TRACE(toUtf8(region));
+                const auto [x, y] = pointInside(layer->regions.at(region));
+                const auto [px, py] = placeOf(frame, *map->getPictures(), *layer, x, y, instance);
+                const TwipsPoint point{origin.x + map->getX() + px, origin.y + map->getY() + py};
+                std::wstring text;
+                bool changed = false;
+                EXPECT_TRUE(map->toolTipAt(point, origin, text, changed));
+                EXPECT_EQ(text, region + L" : " + std::to_wstring(std::llround(sum)));
+                EXPECT_EQ(map->drillNameAt(point, origin), region);
+            }
+        }
+    }
+    source->release();
+}
+
+/// Sales of states in three made-up regions, and a map of the report's header grouped by region and then by state:
+/// a map of two levels, whose regions are the regions, each made of its states.
+struct TwoLevelReport : SalesTableReport
+{
+    TwoLevelReport() : SalesTableReport(salesTable(), 5200)
+    {
+        RDGroupAreaPair& byRegion = report.addGroup(report.column(L"sales.region"));
+        RDGroupAreaPair& byState = report.addGroup(report.column(L"sales.state"));
+        RDSummaryFieldDefinition& sum = report.addSum(report.column(L"sales.amount"), &byState);
+        auto grid = std::make_unique<RDGroupValueGridDefinition>(&report.definition());
+        EXPECT_EQ(grid->addCondition(byRegion.getGroupOptions()), Status::ok);
+        EXPECT_EQ(grid->addCondition(byState.getGroupOptions()), Status::ok);
+        grid->addSummaryField(&sum);
+        map = &placeHeaderMap(report, std::move(grid), report.column(L"sales.region"), judgedStyle());
+    }
+
+    static const std::map<std::string, std::vector<std::string>>& regions()
+    {
+        static const std::map<std::string, std::vector<std::string>> made = {
+            {"West", {"California", "Nevada", "Oregon", "Utah"}},
+            {"Mountain", {"Montana", "Wyoming", "Colorado"}},
+            {"Plains", {"Kansas", "Nebraska", "Texas", "Oklahoma"}},
+        };
+        return made;
+    }
+
+    static std::string salesTable()
+    {
+        std::string sql = "CREATE TABLE sales(region TEXT, state TEXT, amount REAL); INSERT INTO sales VALUES ";
+        int row = 0;
+        for (const auto& [region, states] : regions())
+            for (const std::string& state : states)
+                for (int sale = 0; sale <= row % 3; ++sale, ++row)
+                    sql += (row == 0 ? "" : ", ") + std::string("('") + region + "', '" + state + "', " +
+                           std::to_string(100 + 53 * ((row * 7919) % 89)) + ")";
+        return sql + ";";
+    }
+
+    RDMapObject* map = nullptr;
+};
+
+// A map grouped by region and then by state draws each region as one region of its own, made of its states: every
+// state of a region has the colour of its region's SQL total among the equal ranges of the three totals, and a point
+// of it describes the region by that total. The map made its layer of those regions itself: it is kept as made, not
+// as a file, and a map built again makes it anew.
+TEST_F(MapPicturesTest, AMapOfTwoLevelsDrawsEachFirstLevelValueAsOneRegionOfItsSecondLevelValues)
+{
+    TwoLevelReport fixture;
+    DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+    ASSERT_NE(source, nullptr);
+    std::unique_ptr<PFFormattedMapObject> map = formattedMap(*fixture.map, *source);
+    DSMapInstance* instance = instanceAtFirstRecord(*fixture.report.document, *fixture.map, *source);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_NE(map->getPictures(), nullptr);
+    ASSERT_TRUE(map->getGrid()->hasLevels());
+    EXPECT_TRUE(instance->isCombined());
+    const std::wstring combined = DSMapXControl::summaryName(*map->getGrid());
+    EXPECT_EQ(combined, L"Combined " + fixture.report.column(L"sales.region").getName());
+    EXPECT_EQ(getMapDrawingLock()->host().boundLayerName(), combined);
+    const DSGeoset& geoset = instance->geoset();
+    ASSERT_EQ(geoset.layers().size(), 2u);
+    const DSMapLayer& main = *geoset.layers()[geoset.mainLayer];
+    EXPECT_EQ(main.layerName, combined);
+    EXPECT_TRUE(main.generated);
+    EXPECT_EQ(main.fileSpec, L"");
+
+    // The combined regions' layer spans the states of the data.
+    Layer layer = readLayer(L"US States.zml");
+    layer.west = layer.south = 1e9;
+    layer.east = layer.north = -1e9;
+    for (const auto& [region, states] : TwoLevelReport::regions())
+        for (const std::string& state : states)
+            for (const Outline& part : layer.regions.at(fromUtf8(state)))
+                for (const auto& [x, y] : part.points) {
+                    layer.west = std::min<double>(layer.west, x);
+                    layer.east = std::max<double>(layer.east, x);
+                    layer.south = std::min<double>(layer.south, y);
+                    layer.north = std::max<double>(layer.north, y);
+                }
+    const std::map<std::wstring, double> sums =
+        fixture.sqlNumbers("SELECT region, sum(amount) FROM sales GROUP BY region;");
+    ASSERT_EQ(sums.size(), TwoLevelReport::regions().size());
+    const auto [least, greatest] = std::ranges::minmax(sums | std::views::values);
+    JudgeRanges ranges;
+    for (int range = 0; range < rangeCount; ++range)
+        ranges.bounds.push_back(least + (greatest - least) / rangeCount * range);
+    ranges.bounds.push_back(greatest);
+
+    // Built first; again from the geoset as a file keeps it, which no longer says which layer the map made; and again.
+    for (const char* build : {"first", "read from its records", "again"}) {
+        SCOPED_TRACE(build);
+        if (build != std::string("first")) {
+            if (build == std::string("read from its records")) {
+                const auto bytes = storedRecords([&](CSRecordStream& stream) { return geoset.writeRecords(stream); });
+                ASSERT_OK(
+                    loadRecords(bytes, [&](CSRecordStream& stream) { return instance->geoset().readRecords(stream); }));
+                ASSERT_EQ(geoset.layers().size(), 2u);
+                EXPECT_FALSE(geoset.layers()[geoset.mainLayer]->generated);
+            }
+            instance->releaseDrawing();
+            map = formattedMap(*fixture.map, *source);
+            ASSERT_NE(map->getPictures(), nullptr);
+            EXPECT_EQ(getMapDrawingLock()->host().boundLayerName(), combined);
+        }
+        const DrawnMap drawn = draw(*map, 1600);
+        const RECT frame{0, 0, drawn.width, drawn.height};
+        for (const auto& [region, states] : TwoLevelReport::regions()) {
+            const double sum = sums.at(fromUtf8(region));
+            for (const std::string& state : states) {
+                SCOPED_TRACE(region + " / " + state);
+                const auto [x, y] = pointInside(layer.regions.at(fromUtf8(state)));
+                const auto [px, py] = placeOf(drawn, *map->getPictures(), layer, x, y);
+                const COLORREF expected = ranges.colour(ranges.of(sum));
+                EXPECT_TRUE(closeTo(drawn.at(px, py), expected))
+                    << hex(drawn.at(px, py)) << ", its range's " << hex(expected);
+                std::wstring text;
+                EXPECT_TRUE(getMapDrawingLock()->host().describeAt({px, py}, frame, *map->getPictures(), text));
+                EXPECT_EQ(text, fromUtf8(region) + L" : " + std::to_wstring(std::llround(sum)));
+            }
+        }
+    }
+}
+
 // The user zooms in on a point of the drawn map, which becomes the view's centre, and pans the view by an offset of
 // the drawing: the instance's geography remembers the view, and the map drawn again shows the region zoomed on in the
 // middle of its part.
@@ -1616,9 +1912,8 @@ TEST_F(MapPicturesTest, TheThemeAndLegendThatTheUserEditedAreDrawnInTheNextLegen
 {
     FirstInstance shown;
     ASSERT_NO_FATAL_FAILURE(shown.check());
-    MapDrawingLock& drawer = *getMapDrawingLock();
-    RDMapStyle& style = *shown.fixture.map->getMapDefinition()->getStyle();
-    ASSERT_OK(drawer.setMapInstance(shown.instance, false, &style));
+    MapDrawingLock& drawer = shown.drawerWithMap();
+    RDMapStyle& style = shown.style();
     // The editors' items: the theme's value, and the legend's title and subtitle.
     constexpr int themeValue = 101, legendTitle = 101, legendSubtitle = 102;
     constexpr int editedRanges = 3;
@@ -1734,6 +2029,128 @@ TEST_F(MapPicturesTest, AMapsPageRecordNamesItsPictureAndOneInTheDetailsIsNotSho
     const auto other = EpfPageWriter::create(none);
     ASSERT_EQ(hidden->prepareForEpf(*other), Status::ok);
     EXPECT_EQ(other->pictureIndex(*hidden), PageTables::absent);
+}
+
+// A map that the control fails to build tells the user so, in the control's own words, and is left off the page: its
+// stored layer names a file that the control does not have.
+TEST_F(MapPicturesTest, AMapThatTheControlCannotBuildTellsTheUserWhy)
+{
+    FirstInstance shown;
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    ASSERT_EQ(shown.instance->geoset().layers().size(), 1u);
+    shown.instance->geoset().layers()[0]->fileSpec = L"Atlantis.zml";
+    shown.instance->releaseDrawing();
+    ScriptedUser user;
+    const std::unique_ptr<PFFormattedMapObject> map = formattedMap(*shown.fixture.map, *shown.source);
+    EXPECT_EQ(map->getPictures(), nullptr);
+    EXPECT_FALSE(map->isVisible());
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_NE(user.messages[0].text.find(L"The map could not be drawn."), std::wstring::npos) << user.messages[0].text;
+    EXPECT_NE(user.messages[0].text.find(L"Atlantis.zml"), std::wstring::npos) << user.messages[0].text;
+}
+
+// A stored layer is read from the control's own folder by its file's name, wherever the report that stored it says
+// the file was: a path of another machine's folder, another drive or a share is never followed, and the map is drawn
+// from the control's file of that name, each region in its SQL total's colour.
+TEST_F(MapPicturesTest, AStoredLayerIsReadFromTheControlsFolderWhateverPathTheReportGives)
+{
+    FirstInstance shown;
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    ASSERT_EQ(shown.instance->geoset().layers().size(), 1u);
+    for (const wchar_t* path :
+         {L"\\\\mapserver\\maps\\World Countries.zml", L"C:\\Program Files\\Old\\World Countries.zml",
+          L"D:World Countries.zml", L"..\\..\\World Countries.zml"}) {
+        SCOPED_TRACE(toUtf8(path));
+        shown.instance->geoset().layers()[0]->fileSpec = path;
+        shown.instance->releaseDrawing();
+        const std::unique_ptr<PFFormattedMapObject> map = formattedMap(*shown.fixture.map, *shown.source);
+        ASSERT_NE(map->getPictures(), nullptr);
+        EXPECT_EQ(judgeColours(shown.fixture, *map, L"World Countries.zml", equalRangesOf(shown.fixture)).size(),
+                  countries.size());
+    }
+}
+
+// The pictures answer for the size that they were last rendered at: asked for more on either side, the map is
+// rendered again at the size asked for, which then stands for both sides; asked for no more, the pictures are kept.
+// The map's frame, in hundredths of a millimetre at twice the size, tells which size it was rendered at.
+TEST_F(MapPicturesTest, ThePicturesAreRenderedAgainWhenEitherSideIsLargerThanTheyWereRenderedFor)
+{
+    FirstInstance shown;
+    ASSERT_NO_FATAL_FAILURE(shown.check());
+    MapDrawingLock& drawer = shown.drawerWithMap();
+    RDMapStyle& style = shown.style();
+    const MapInstanceView view{shown.instance->getLegendShare(), &shown.instance->geoset()};
+    const auto frameOf = [](const MapPictures& pictures) {
+        ENHMETAHEADER header{};
+        GetEnhMetaFileHeader(pictures.map.get(), sizeof header, &header);
+        return std::pair{header.rclFrame.right, header.rclFrame.bottom};
+    };
+    const struct
+    {
+        long width, height;
+        bool rendered;
+    } steps[] = {{6000, 3000, true}, {4000, 3600, true}, {6000, 3000, true}, {3000, 2000, false}, {6000, 3000, false}};
+    MapPictures pictures;
+    std::pair<LONG, LONG> frame{};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.width) + " x " + std::to_string(step.height));
+        ASSERT_OK(drawer.renderAtSize(step.width, step.height, style, view, pictures));
+        const auto now = frameOf(pictures);
+        EXPECT_EQ(now != frame, step.rendered);
+        if (step.rendered)
+            EXPECT_EQ(pictures.renderedSize.cx * 100 + pictures.renderedSize.cy, step.width * 100 + step.height);
+        frame = now;
+    }
+}
+
+// A map over a cross-tab whose grid has no value columns shows its one column as the cross-tab's summary, which
+// titles the legend. With no summary to name the column by, the map is not built.
+TEST_F(MapPicturesTest, AMapOfAGridWithoutValueColumnsTitlesItsLegendByTheSummary)
+{
+    MapReport fixture(countries);
+    RDSection& header = fixture.header();
+    auto& crossTab = fixture.report.place(std::make_unique<RDCrossTabObject>(header), header, {0, 0, 2000, 400});
+    ASSERT_OK(crossTab.addRow(fixture.report.column(L"sales.region")));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &fixture.report.column(L"sales.amount")}));
+    const auto mapOf = [&](std::unique_ptr<RDCrossTabValueGridDefinition> values) -> RDMapObject& {
+        return placeHeaderMap(fixture.report, std::move(values), fixture.report.column(L"sales.region"),
+                              new RDMapStyle);
+    };
+    RDMapObject& summarized =
+        mapOf(std::make_unique<RDCrossTabValueGridDefinition>(&fixture.report.definition(), &crossTab, 0, 0, false));
+    RDMapObject& unsummarized = mapOf(std::make_unique<RDCrossTabValueGridDefinition>(&fixture.report.definition()));
+    const RDFieldDefinition* summary =
+        static_cast<const RDCrossTabValueGridDefinition*>(summarized.getValueGridDefinition())->getSummary();
+    ASSERT_NE(summary, nullptr);
+
+    MapDrawingLock& drawer = *getMapDrawingLock();
+    for (RDMapObject* map : {&summarized, &unsummarized}) {
+        // The regions and their SQL sums, under no value column's name.
+        const RefPtr<DSMapValueGrid> grid = DSMapValueGrid::create(map);
+        for (const auto& [region, sum] : fixture.sums()) {
+            const std::int32_t row = grid->getRowCount();
+            ASSERT_OK(grid->setColumnLabel(row, region));
+            ASSERT_OK(grid->setNumber(row, 0, 0, sum));
+        }
+        ASSERT_EQ(grid->getColumnCount(), 0);
+        DSObjectInstanceKey key;
+        key.setObject(map);
+        DSMapInstance instance(key);
+        instance.setValueGrid(grid);
+        RDMapStyle& style = *map->getMapDefinition()->getStyle();
+        if (map == &unsummarized) {
+            EXPECT_EQ(drawer.setMapInstance(&instance, false, &style), Status::notSupported);
+            continue;
+        }
+        ASSERT_OK(drawer.setMapInstance(&instance, false, &style));
+        MapPictures pictures;
+        ASSERT_OK(drawer.renderAtSize(8000, 4000, style, MapInstanceView{0.25, &instance.geoset()}, pictures));
+        ASSERT_TRUE(pictures.legend);
+        const std::string texts = textsOf(pictures.legend.get());
+        EXPECT_EQ(texts.rfind(toUtf8(summary->getDisplayName()) + "\n", 0), 0u) << texts;
+        EXPECT_NE(texts.find(legendEntries(fixture.sums(), equalRangesOf(fixture))[0]), std::string::npos) << texts;
+    }
+    ASSERT_OK(drawer.setMapInstance(nullptr, false, nullptr));
 }
 
 } // namespace

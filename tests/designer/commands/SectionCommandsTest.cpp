@@ -762,6 +762,26 @@ TEST_F(SectionCommands, TheSectionExpertFoldsStepsOfOneSectionIntoOneMoveAndUndo
         EXPECT_EQ(detailArea().getSection(index), sections[index]);
 }
 
+// The report header, of one section, is suppressed by a formula, and a later formula follows it among the report's.
+// The Section Expert inserts a section after it and moves the new one above it: the undo leaves the formulas as they
+// were.
+TEST_F(SectionCommands, TheSectionExpertsUndoLeavesTheFormulasOfTheSectionsAtTheirPlaces)
+{
+    RDSection& header = report.section(AreaPairKind::report);
+    constexpr auto visibility = FormatPropertyId::sectionVisibility;
+    RDFormulaFieldDefinition& formula =
+        createFormattingFormula(report.fields(), L"PageNumber > 2", getFormatPropertyTemplate(visibility), visibility);
+    auto command = std::make_unique<RDSectionFormattingFormulaCommand>(document, &formula, visibility, header);
+    report.fields().removeField(formula);
+    ASSERT_OK(document.doCommand(std::move(command)));
+    giveVisibilityFormula(placeAmount(detail, {0, 0, 900, 200}), L"true");
+    const RDArea& area = *header.getArea();
+    const SectionExpertEdit edits[] = {{SectionExpertEdit::Kind::insertAfter, &area, 0},
+                                       {SectionExpertEdit::Kind::moveUp, &area, 1}};
+    performAndCheck(std::make_unique<RDSectionExpertCommand>(document, edits, std::span<const SectionExpertFormat>{},
+                                                             false, report->settings().kindLayout));
+}
+
 TEST_F(SectionCommands, TheSectionExpertSwitchesColumnarAndMultiColumnReportsAndTheirLayout)
 {
     RDReportKindLayout current = report->settings().kindLayout;

@@ -4,6 +4,7 @@
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "formats/highlighting/HighlightingItemKinds.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/groups/RDGroupAreaPair.h"
@@ -47,6 +48,7 @@ Status GroupSummaryUsers::keep(const RDGroupAreaPair& pair)
     m_fieldClear.reset();
     m_fields.clear();
     m_texts.clear();
+    m_highlighting.clear();
     std::vector<RDReportObject*> fields;
     for (RDReportObject* object : getReport().collectAllObjects()) {
         if (object->getSection()->getAreaPair() == &pair)
@@ -61,6 +63,7 @@ Status GroupSummaryUsers::keep(const RDGroupAreaPair& pair)
             continue;
         }
         RETURN_IF_ERROR(keepText(*object, pair));
+        keepHighlighting(*object, pair);
     }
     if (fields.empty())
         return Status::ok;
@@ -93,6 +96,26 @@ Status GroupSummaryUsers::keepText(const RDReportObject& object, const RDGroupAr
     return kept.content.write([&](CSArchive& archive) { return content->write(archive); });
 }
 
+void GroupSummaryUsers::keepHighlighting(const RDReportObject& object, const RDGroupAreaPair& pair)
+{
+    const auto* field = dynamic_cast<const RDFieldObject*>(&object);
+    if (!field)
+        return;
+    KeptHighlighting kept;
+    for (const auto& item : field->getHighlightingItems()) {
+        kept.items.push_back(item->clone());
+        // A copy that held the summary would keep it in use while the group is gone.
+        auto* compares = dynamic_cast<FieldValueHighlightingItem*>(kept.items.back().get());
+        if (const RDSummaryFieldDefinition* summary = summaryOfPair(item->getComparedField(), pair);
+            compares && summary) {
+            kept.compared.emplace_back(kept.items.size() - 1, placelessKey(*summary));
+            compares->setComparedField(nullptr);
+        }
+    }
+    if (!kept.compared.empty() && getReport().makeObjectLocator(object, kept.object))
+        m_highlighting.push_back(std::move(kept));
+}
+
 Status GroupSummaryUsers::clearAgain()
 {
     return m_fieldClear ? m_fieldClear->redo() : Status::ok;
@@ -119,7 +142,25 @@ Status GroupSummaryUsers::giveBack(RDGroupAreaPair& pair)
     }
     for (KeptText& kept : m_texts)
         RETURN_IF_ERROR(giveBackText(kept, pair));
+    for (KeptHighlighting& kept : m_highlighting)
+        RETURN_IF_ERROR(giveBackHighlighting(kept, pair));
     return Status::ok;
+}
+
+Status GroupSummaryUsers::giveBackHighlighting(KeptHighlighting& kept, RDGroupAreaPair& pair)
+{
+    auto* field = dynamic_cast<RDFieldObject*>(getReport().findObjectByLocator(kept.object));
+    if (!field)
+        return Status::notSupported;
+    const auto compareWith = [&](bool groups) {
+        for (const auto& [index, key] : kept.compared)
+            static_cast<FieldValueHighlightingItem&>(*kept.items[index])
+                .setComparedField(groups ? summaryOf(key, pair) : nullptr);
+    };
+    compareWith(true);
+    const Status status = field->setHighlightingItems(kept.items);
+    compareWith(false);
+    return status;
 }
 
 Status GroupSummaryUsers::giveBackText(KeptText& kept, RDGroupAreaPair& pair)

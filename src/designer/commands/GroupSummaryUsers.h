@@ -1,10 +1,10 @@
-// What lies outside a group's own sections and names one of the group's summaries: fields that show one and texts that
-// embed one. When the group goes its summaries end, and each of these loses what it named for good: a field leaves the
-// report, a text drops the embedded field. "Delete Group Area" keeps them here, and gives them back once the group is
-// back.
+// What lies outside a group's own sections and names one of the group's summaries: fields that show one, texts that
+// embed one and fields whose highlighting compares with one. When the group goes its summaries end, and each of these
+// loses what it named for good: a field leaves the report, a text drops the embedded field, an item of highlighting
+// ends. "Delete Group Area" keeps them here, and gives them back once the group is back.
 //
-// The fields leave by their own clear before the group's sections go, and come back by its undo; the texts are kept
-// as they were. Made again from a copy, a summary takes the area that it arrives in, so each
+// The fields leave by their own clear before the group's sections go, and come back by its undo; the texts and the
+// highlighting are kept as they were. Made again from a copy, a summary takes the area that it arrives in, so each
 // one is then pointed at the group's own summary again, found by its key.
 //
 //     GroupSummaryUsers users(document);
@@ -25,6 +25,7 @@
 
 namespace zentyr {
 
+class HighlightingItem;
 class RDClearObjectsCommand;
 class RDGroupAreaPair;
 class RDReportDefinition;
@@ -62,9 +63,19 @@ private:
         GlobalSnapshot content;
         NamedSummaries elements; ///< By the index of the field element.
     };
+    struct KeptHighlighting
+    {
+        RDObjectLocator object;
+        /// Copies, which compare with no summary of the group while they are kept.
+        std::vector<std::unique_ptr<HighlightingItem>> items;
+        NamedSummaries compared; ///< By the index of the item.
+    };
+
     RDReportDefinition& getReport() const;
     Status keepText(const RDReportObject& object, const RDGroupAreaPair& pair);
+    void keepHighlighting(const RDReportObject& object, const RDGroupAreaPair& pair);
     Status giveBackText(KeptText& kept, RDGroupAreaPair& pair);
+    Status giveBackHighlighting(KeptHighlighting& kept, RDGroupAreaPair& pair);
     /// The group's summary of that key, found or made.
     RDSummaryFieldDefinition* summaryOf(SummaryKey key, RDGroupAreaPair& pair) const;
 
@@ -73,6 +84,7 @@ private:
     /// Each field that the clear took, where it lay, and the summary that it showed.
     std::vector<std::pair<RDObjectLocator, SummaryKey>> m_fields;
     std::vector<KeptText> m_texts;
+    std::vector<KeptHighlighting> m_highlighting;
 };
 
 } // namespace zentyr

@@ -18,6 +18,7 @@
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "model/objects/RDLineObject.h"
 #include "formats/field/RDFieldFormat.h"
+#include "formats/highlighting/HighlightingItemKinds.h"
 #include "formats/object/RDFontColour.h"
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"
@@ -683,8 +684,9 @@ TEST_F(GroupAreaDeletion, AnAreasFormulaComesBackAtItsPlaceAmongTheFormulas)
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
 }
 
-// Outside the group its summary is embedded in a text, named by a formula that a field shows, or charted by a chart of
-// the report header that draws on the groups: after the undo the report saves as before.
+// Outside the group its summary is embedded in a text, compared with by a field's highlighting, named by a formula
+// that a field shows, or charted by a chart of the report header that draws on the groups: after the undo the report
+// saves as before.
 TEST_F(GroupAreaDeletion, ATextOutsideTheGroupThatEmbedsItsSummaryComesBackWhole)
 {
     RDFieldDefinition& summary = insertSummaryOf(1);
@@ -692,6 +694,25 @@ TEST_F(GroupAreaDeletion, ATextOutsideTheGroupThatEmbedsItsSummaryComesBackWhole
     ASSERT_OK(text.getContent()->appendElement(
         std::make_unique<RDFieldElement>(&summary, RDFontColour(text.getFont(), 0), RDFieldFormat())));
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
+TEST_F(GroupAreaDeletion, AFieldsHighlightingThatComparesWithItsSummaryComesBackWhole)
+{
+    RDFieldDefinition& summary = insertSummaryOf(1);
+    auto item = std::make_unique<FieldValueHighlightingItem>(&summary);
+    item->setOperator(HighlightOperator::greater);
+    item->setLowerValue(HighlightingValue::createValue(ValueType::number));
+    item->setUpperValue(HighlightingValue::createValue(ValueType::number));
+    item->setFontColour(RGB(255, 0, 0));
+    HighlightingItems items;
+    items.push_back(std::move(item));
+    RDFieldObject& highlighted = placeAmount(detail, {4000, 0, 4900, 200});
+    ASSERT_OK(highlighted.setHighlightingItems(items));
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(highlighted.getHighlightingItems().size(), 1u);
+    EXPECT_EQ(highlighted.getHighlightingItems()[0]->getComparedField(),
+              report.fields().getSummariesOf(*report->getGroupAreaPair(0)).front());
 }
 
 TEST_F(GroupAreaDeletion, AFormulaThatNamesItsSummaryComesBackWhole)

@@ -55,6 +55,18 @@ protected:
 
     int indexOf(const RDSection* section) const { return report->indexOfSection(section); }
 
+    /// Suppresses the section, or the area, by a formula of its own, through the command as the designer does.
+    template <class SectionOrArea>
+    void suppressByFormula(const SectionOrArea& target)
+    {
+        constexpr auto visibility = FormatPropertyId::sectionVisibility;
+        RDFormulaFieldDefinition& formula = createFormattingFormula(report.fields(), L"PageNumber > 2",
+                                                                    getFormatPropertyTemplate(visibility), visibility);
+        auto command = std::make_unique<RDSectionFormattingFormulaCommand>(document, &formula, visibility, target);
+        report.fields().removeField(formula);
+        ASSERT_OK(document.doCommand(std::move(command)));
+    }
+
     std::vector<Twips> guidelinePositions(const RDSection& section) const
     {
         std::vector<Twips> positions;
@@ -371,13 +383,7 @@ TEST_F(SectionCommands, AGrowCommandIsMadeOnlyForAGreaterHeight)
 // undo gives the section its formula back at its own place.
 TEST_F(SectionCommands, AMergedSectionsFormulaComesBackAtItsPlaceAmongTheFormulas)
 {
-    RDSection& second = appendSection(detailArea());
-    constexpr auto visibility = FormatPropertyId::sectionVisibility;
-    RDFormulaFieldDefinition& formula =
-        createFormattingFormula(report.fields(), L"PageNumber > 2", getFormatPropertyTemplate(visibility), visibility);
-    auto command = std::make_unique<RDSectionFormattingFormulaCommand>(document, &formula, visibility, second);
-    report.fields().removeField(formula);
-    ASSERT_OK(document.doCommand(std::move(command)));
+    suppressByFormula(appendSection(detailArea()));
     giveVisibilityFormula(placeAmount(detail, {0, 0, 900, 200}), L"true");
     performAndCheck(std::make_unique<RDMergeSectionCommand>(document, detail, false, false));
 }
@@ -391,11 +397,7 @@ TEST_F(SectionCommands, ADeletedOrReformattedSectionsFormulaComesBackAtItsPlaceA
         SCOPED_TRACE(deleted ? "deleted" : "formatted");
         RDSection& second = appendSection(detailArea());
         giveVisibilityFormula(placeText(second, L"Shown", {0, 0, 900, 200}), L"PageNumber > 3");
-        RDFormulaFieldDefinition& formula = createFormattingFormula(report.fields(), L"PageNumber > 2",
-                                                                    getFormatPropertyTemplate(visibility), visibility);
-        auto command = std::make_unique<RDSectionFormattingFormulaCommand>(document, &formula, visibility, second);
-        report.fields().removeField(formula);
-        ASSERT_OK(document.doCommand(std::move(command)));
+        suppressByFormula(second);
         giveVisibilityFormula(placeAmount(detail, {0, 0, 900, 200}), L"true");
         if (deleted) {
             performAndCheck(std::make_unique<RDDeleteSectionCommand>(document, second));
@@ -673,13 +675,7 @@ TEST_F(GroupAreaDeletion, ASummaryHeldByAnEarlierClearAndShownInTheGroupIsNotMad
 // report's: the undo gives the area its formula back at its own place.
 TEST_F(GroupAreaDeletion, AnAreasFormulaComesBackAtItsPlaceAmongTheFormulas)
 {
-    constexpr auto visibility = FormatPropertyId::sectionVisibility;
-    RDFormulaFieldDefinition& formula =
-        createFormattingFormula(report.fields(), L"PageNumber > 2", getFormatPropertyTemplate(visibility), visibility);
-    auto command =
-        std::make_unique<RDSectionFormattingFormulaCommand>(document, &formula, visibility, *outer.getArea(true));
-    report.fields().removeField(formula);
-    ASSERT_OK(document.doCommand(std::move(command)));
+    suppressByFormula(*outer.getArea(true));
     giveVisibilityFormula(placeAmount(detail, {0, 0, 900, 200}), L"true");
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
 }
@@ -789,12 +785,7 @@ TEST_F(SectionCommands, TheSectionExpertFoldsStepsOfOneSectionIntoOneMoveAndUndo
 TEST_F(SectionCommands, TheSectionExpertsUndoLeavesTheFormulasOfTheSectionsAtTheirPlaces)
 {
     RDSection& header = report.section(AreaPairKind::report);
-    constexpr auto visibility = FormatPropertyId::sectionVisibility;
-    RDFormulaFieldDefinition& formula =
-        createFormattingFormula(report.fields(), L"PageNumber > 2", getFormatPropertyTemplate(visibility), visibility);
-    auto command = std::make_unique<RDSectionFormattingFormulaCommand>(document, &formula, visibility, header);
-    report.fields().removeField(formula);
-    ASSERT_OK(document.doCommand(std::move(command)));
+    suppressByFormula(header);
     giveVisibilityFormula(placeAmount(detail, {0, 0, 900, 200}), L"true");
     const RDArea& area = *header.getArea();
     const SectionExpertEdit edits[] = {{SectionExpertEdit::Kind::insertAfter, &area, 0},

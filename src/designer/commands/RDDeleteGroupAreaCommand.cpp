@@ -1,7 +1,9 @@
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
 
 #include "designer/commands/AnalysisInstanceCommands.h"
+#include "designer/commands/FormulaPlaces.h"
 #include "designer/commands/GroupCommands.h"
+#include "designer/commands/GroupSummaryUsers.h"
 #include "designer/commands/SectionCommandMessages.h"
 #include "designer/commands/SectionCommands.h"
 #include "model/RDReportDefinition.h"
@@ -36,14 +38,6 @@ int lastSortOn(const RDReportDefinition& report, const RDGroupAreaPair& pair)
             return static_cast<int>(index);
     }
     return -1;
-}
-
-/// A summary's key without its place, which is the same for the group's summary before its deletion and after undo.
-SummaryKey placelessKey(const RDSummaryFieldDefinition& summary)
-{
-    SummaryKey key = summary.getKey();
-    key.areaPair = nullptr;
-    return key;
 }
 
 } // namespace
@@ -189,7 +183,8 @@ void RDDeleteGroupAreaCommand::restoreGroupSorting(RDReportDefinition& report, R
 
 RDDeleteGroupAreaCommand::RDDeleteGroupAreaCommand(RDReportDocument& document, const RDGroupAreaPair& pair)
     : ReportCommand(document, SectionCommandText::deleteGroupArea),
-      m_pairIndex(static_cast<std::uint16_t>(getReport().indexOfAreaPair(&pair)))
+      m_pairIndex(static_cast<std::uint16_t>(getReport().indexOfAreaPair(&pair))),
+      m_summaryUsers(std::make_unique<GroupSummaryUsers>(document))
 {}
 
 RDDeleteGroupAreaCommand::~RDDeleteGroupAreaCommand() = default;
@@ -247,7 +242,13 @@ Status RDDeleteGroupAreaCommand::prepare()
                                      getReport().getFieldManager()->getFieldIndexInKind(*summary));
     }
     std::ranges::sort(m_summaries, {}, &std::pair<SummaryKey, std::uint16_t>::second);
+    for (const bool header : {true, false}) {
+        const RDArea* area = pair->getArea(header);
+        m_areaFormulaPlaces[header] = area ? formattingFormulaPlaces(area->getOptions(), *getReport().getFieldManager())
+                                           : std::vector<std::uint16_t>();
+    }
     keepVerticalPlaces(*pair);
+    RETURN_IF_ERROR(m_summaryUsers->keep(*pair));
     std::vector<std::uint16_t> deleted;
     for (const bool header : {true, false}) {
         if (const RDArea* area = pair->getArea(header)) {
@@ -264,6 +265,7 @@ Status RDDeleteGroupAreaCommand::prepare()
             for (auto command = list->rbegin(); command != list->rend(); ++command)
                 (void)(*command)->undo();
         }
+        ignoreStatus(m_summaryUsers->giveBack(*pair));
         return failWith(status);
     }
     CSMemFile file;
@@ -285,8 +287,14 @@ Status RDDeleteGroupAreaCommand::execute()
         // The sections deleted so far come back, latest first, so that the failure leaves the report as it was.
         for (auto done = deleted.rbegin(); done != deleted.rend(); ++done)
             ignoreStatus((*done)->undo());
+        if (RDGroupAreaPair* pair = findPair())
+            ignoreStatus(m_summaryUsers->giveBack(*pair));
         return failWith(status);
     };
+    if (m_done) {
+        if (const Status status = m_summaryUsers->clearAgain(); failed(status))
+            return failWith(status);
+    }
     for (auto* list : {&m_footerDeletes, &m_headerDeletes}) {
         for (const std::unique_ptr<RDDeleteSectionCommand>& command : *list) {
             if (const Status status = m_done ? command->redo() : command->execute(); failed(status))
@@ -337,6 +345,9 @@ Status RDDeleteGroupAreaCommand::undo()
     restored.setGroupOptions(options);
     restoreSortPlace(report, restored);
 
+    // Before the sections come back: the fields there that show a summary still held elsewhere find it again rather
+    // than making another.
+    returnOutlivingSummaries(report, restored);
     for (auto* list : {&m_headerDeletes, &m_footerDeletes}) {
         for (auto command = list->rbegin(); command != list->rend(); ++command) {
             if (const Status status = (*command)->undo(); failed(status))
@@ -344,10 +355,17 @@ Status RDDeleteGroupAreaCommand::undo()
         }
     }
     restoreVerticalPlaces(restored);
+    if (const Status status = m_summaryUsers->giveBack(restored); failed(status))
+        return failWith(status);
     // The group sorting first: it makes again the summaries that only it used.
-    returnOutlivingSummaries(report, restored);
     restoreGroupSorting(report, restored);
     restoreSummaries(report, restored);
+    FormulaPlaceRestore areaFormulas;
+    for (const bool header : {true, false}) {
+        if (const RDArea* area = restored.getArea(header))
+            areaFormulas.add(area->getOptions(), m_areaFormulaPlaces[header], *report.getFieldManager());
+    }
+    areaFormulas.apply(*report.getFieldManager());
     m_groupField.set(nullptr);
     m_orderFormula.set(nullptr);
     m_groupNameField.set(nullptr);

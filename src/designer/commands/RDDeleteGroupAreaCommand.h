@@ -16,6 +16,7 @@
 
 namespace zentyr {
 
+class GroupSummaryUsers;
 class RDAnalysisInstancesCommand;
 class RDDeleteSectionCommand;
 class RDGroupAreaPair;
@@ -84,6 +85,11 @@ private:
     /// The group's summaries, by their keys without a place, and their places among the report's summaries: those the
     /// undo makes anew go back there.
     std::vector<std::pair<SummaryKey, std::uint16_t>> m_summaries;
+    /// What lies outside the group's sections and names its summaries: kept while the group is gone.
+    std::unique_ptr<GroupSummaryUsers> m_summaryUsers;
+    /// The places of the formatting formulas of the group's header and footer areas among the report's formulas: the
+    /// group made again from its copy makes them anew at the end.
+    std::vector<std::uint16_t> m_areaFormulaPlaces[2];
     int m_sortIndex = -1; ///< Of the group's entry in the record sorting.
     bool m_done = false;  ///< The deletions clear some objects already in prepare, and only redo them later.
 };

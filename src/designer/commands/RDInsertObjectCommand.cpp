@@ -11,6 +11,7 @@
 #include "framework/DataObject.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
+#include "model/definition/GridObjects.h"
 #include "model/crosstab/CrossTabDescription.h"
 #include "model/crosstab/RDCrossTabDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
@@ -143,6 +144,8 @@ Status RDInsertObjectCommand::undo()
         RETURN_IF_ERROR(copyToClipboard(*object, *data));
         m_objectData = ComPtr<IDataObject>(data.get());
         m_dataSaved = true;
+        if (const auto* grid = dynamic_cast<const RDGridObject*>(object))
+            m_gridId = grid->getGridId();
     }
     RDReportDefinition& report = getReport();
     RETURN_IF_ERROR(report.deleteObject(*object, true));
@@ -158,7 +161,13 @@ Status RDInsertObjectCommand::redo()
     if (!section || !m_objectData)
         return Status::notSupported;
     std::unique_ptr<RDReportObject> object;
-    RETURN_IF_ERROR(createFromClipboardData(*m_objectData, *section, object));
+    GridObjects& grids = report.gridObjects();
+    grids.offerNextGridId(m_gridId);
+    const Status made = createFromClipboardData(*m_objectData, *section, object);
+    grids.offerNextGridId(std::nullopt);
+    RETURN_IF_ERROR(made);
+    if (auto* grid = dynamic_cast<RDGridObject*>(object.get()); grid && m_gridId)
+        grid->restoreGridId(*m_gridId);
     RDReportObject& inserted = report.insertObject(std::move(object), *section, m_rect, m_objectLocator.object);
     inserted.attachToGuidelinesAt(m_guidelines);
     if (m_guidelinePlacement)

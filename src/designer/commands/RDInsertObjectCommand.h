@@ -14,6 +14,7 @@
 #include <objidl.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zentyr {
@@ -62,6 +63,8 @@ private:
     RDEdgePositions m_guidelines;
     bool m_dataSaved = false;
     ComPtr<IDataObject> m_objectData;
+    /// A grid's id, by which the formulas of its groups are named: the grid made again from the copy takes it back.
+    std::optional<std::uint8_t> m_gridId;
     std::wstring m_repositoryId;
 };
 

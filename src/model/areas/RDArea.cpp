@@ -140,14 +140,19 @@ void RDArea::renumberSections()
 void RDArea::takePageBreaksOf(RDSection& section)
 {
     RDSectionOptions options = section.getSectionOptions();
+    bool isTaken = false;
     for (const FormatPropertyId property : {FormatPropertyId::newPageBefore, FormatPropertyId::newPageAfter,
                                             FormatPropertyId::resetPageNAfter, FormatPropertyId::printAtBottomOfPage}) {
         // The area keeps a break of its own where the section has none to give.
-        if (options.asksFor(property))
+        if (options.asksFor(property)) {
             m_options.takeOptionFrom(options, property);
+            isTaken = true;
+        }
     }
     m_options.readOnly = options.readOnly;
-    section.setSectionOptions(options);
+    // Given its options again, the section would make its formulas anew, after all the report's others.
+    if (isTaken)
+        section.setSectionOptions(options);
 }
 
 RDReportObject* RDArea::findObject(const ObjectTest& fits) const

@@ -1,3 +1,4 @@
+#include "designer/commands/RDInsertObjectCommand.h"
 #include "designer/commands/RDChangeAdornmentCommand.h"
 #include "designer/commands/GridFormatGroups.h"
 #include "formats/object/RDFontColour.h"
@@ -49,6 +50,15 @@ protected:
         ASSERT_OK(description.getRowGroups()[0]->storeGroupOptions(options));
     }
 };
+
+// A second cross-tab like the first goes into the detail: the redo pastes it back under the grid id that it had,
+// which names the formulas of its groups.
+TEST_F(FormatCrossTabCommand, AnInsertedCrossTabComesBackUnderItsGridIdOnRedo)
+{
+    const CrossTabDescription description = describe(placeCrossTab());
+    performAndCheck(
+        std::make_unique<RDInsertCrossTabCommand>(document, description, detail, TwipsRect{0, 0, 2000, 400}));
+}
 
 TEST_F(FormatCrossTabCommand, ASecondRowGroupGrowsTheGridAndTheSectionAndUndoGivesBothBack)
 {

@@ -17,7 +17,18 @@
 #include "fields/RDFieldDefinition.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "model/objects/RDLineObject.h"
+#include "formats/field/RDFieldFormat.h"
+#include "formats/highlighting/HighlightingItemKinds.h"
+#include "formats/object/RDFontColour.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartObject.h"
+#include "model/chart/RDChartStyle.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
+#include "model/objects/field/RDFieldObject.h"
+#include "model/objects/text/RDParagraphList.h"
+#include "pages/text/RDFieldElement.h"
 #include "tests/designer/commands/CommandFixture.h"
+#include "tests/model/chart/FakeChartGraphs.h"
 
 namespace zentyr::test {
 namespace {
@@ -43,6 +54,18 @@ protected:
     }
 
     int indexOf(const RDSection* section) const { return report->indexOfSection(section); }
+
+    /// Suppresses the section, or the area, by a formula of its own, through the command as the designer does.
+    template <class SectionOrArea>
+    void suppressByFormula(const SectionOrArea& target)
+    {
+        constexpr auto visibility = FormatPropertyId::sectionVisibility;
+        RDFormulaFieldDefinition& formula = createFormattingFormula(report.fields(), L"PageNumber > 2",
+                                                                    getFormatPropertyTemplate(visibility), visibility);
+        auto command = std::make_unique<RDSectionFormattingFormulaCommand>(document, &formula, visibility, target);
+        report.fields().removeField(formula);
+        ASSERT_OK(document.doCommand(std::move(command)));
+    }
 
     std::vector<Twips> guidelinePositions(const RDSection& section) const
     {
@@ -360,13 +383,7 @@ TEST_F(SectionCommands, AGrowCommandIsMadeOnlyForAGreaterHeight)
 // undo gives the section its formula back at its own place.
 TEST_F(SectionCommands, AMergedSectionsFormulaComesBackAtItsPlaceAmongTheFormulas)
 {
-    RDSection& second = appendSection(detailArea());
-    constexpr auto visibility = FormatPropertyId::sectionVisibility;
-    RDFormulaFieldDefinition& formula =
-        createFormattingFormula(report.fields(), L"PageNumber > 2", getFormatPropertyTemplate(visibility), visibility);
-    auto command = std::make_unique<RDSectionFormattingFormulaCommand>(document, &formula, visibility, second);
-    report.fields().removeField(formula);
-    ASSERT_OK(document.doCommand(std::move(command)));
+    suppressByFormula(appendSection(detailArea()));
     giveVisibilityFormula(placeAmount(detail, {0, 0, 900, 200}), L"true");
     performAndCheck(std::make_unique<RDMergeSectionCommand>(document, detail, false, false));
 }
@@ -380,11 +397,7 @@ TEST_F(SectionCommands, ADeletedOrReformattedSectionsFormulaComesBackAtItsPlaceA
         SCOPED_TRACE(deleted ? "deleted" : "formatted");
         RDSection& second = appendSection(detailArea());
         giveVisibilityFormula(placeText(second, L"Shown", {0, 0, 900, 200}), L"PageNumber > 3");
-        RDFormulaFieldDefinition& formula = createFormattingFormula(report.fields(), L"PageNumber > 2",
-                                                                    getFormatPropertyTemplate(visibility), visibility);
-        auto command = std::make_unique<RDSectionFormattingFormulaCommand>(document, &formula, visibility, second);
-        report.fields().removeField(formula);
-        ASSERT_OK(document.doCommand(std::move(command)));
+        suppressByFormula(second);
         giveVisibilityFormula(placeAmount(detail, {0, 0, 900, 200}), L"true");
         if (deleted) {
             performAndCheck(std::make_unique<RDDeleteSectionCommand>(document, second));
@@ -406,6 +419,17 @@ protected:
         placeText(outerHeader, L"Region", {0, 0, 900, 200});
         appendSection(*outer.getArea(false));
         placeText(*inner.getArea(true)->getSection(0), L"Amount", {0, 0, 900, 200});
+    }
+
+    /// A summary of the amounts for the group of that number, shown in its footer.
+    RDFieldDefinition& insertSummaryOf(std::uint32_t group)
+    {
+        const SummaryInsertion summary{.groupNumber = group, .summarizedField = &report.column(L"Orders.Amount")};
+        EXPECT_OK(document.doCommand(std::make_unique<RDInsertSummaryCommand>(document, summary)));
+        const std::vector<RDFieldDefinition*> summaries =
+            report.fields().getSummariesOf(*report->getGroupAreaPair(group - 1));
+        EXPECT_EQ(summaries.size(), 1u);
+        return *summaries.front();
     }
 
     RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));
@@ -612,6 +636,115 @@ TEST_F(GroupAreaDeletion, ALineEndingInALaterSectionOfTheGroupEndsThereAgainAfte
     EXPECT_EQ(line->getEndPoint(), (TwipsPoint{100, 80}));
 }
 
+// Fields outside the group show its summary: the detail's, and the inner group's footer's with a heading. They would
+// go with the summary and never come back; they leave by their own clear, and come back showing the group's summary.
+TEST_F(GroupAreaDeletion, FieldsOutsideTheGroupThatShowItsSummaryComeBackShowingIt)
+{
+    RDFieldDefinition& summary = insertSummaryOf(1);
+    report.placeField(detail, summary, {2000, 0, 2900, 200});
+    RDSection& innerFooter = *inner.getArea(false)->getSection(0);
+    placeHeading(innerFooter, report.placeField(innerFooter, summary, {2000, 0, 2900, 200}), {3000, 0, 3900, 200});
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+    ASSERT_OK(history().undo());
+    const RDGroupAreaPair& restored = *report->getGroupAreaPair(0);
+    const std::vector<RDFieldDefinition*> summaries = report.fields().getSummariesOf(restored);
+    ASSERT_EQ(summaries.size(), 1u);
+    for (const RDSection* section : {&detail, &innerFooter}) {
+        const auto shows = [&](const auto& object) { return object->getFieldDefinition() == summaries[0]; };
+        EXPECT_EQ(std::ranges::count_if(section->objects(), shows), 1);
+    }
+}
+
+// The group's summary is shown in its footer twice, and one of the two was cleared earlier, which keeps the summary:
+// the field that comes back with the footer shows that summary, and no second one is made beside it.
+TEST_F(GroupAreaDeletion, ASummaryHeldByAnEarlierClearAndShownInTheGroupIsNotMadeTwice)
+{
+    RDFieldDefinition& summary = insertSummaryOf(1);
+    RDSection& footer = *outer.getArea(false)->getSection(0);
+    const RDFieldObject& cleared = report.placeField(footer, summary, {2000, 0, 2900, 200});
+    ASSERT_OK(document.doCommand(std::make_unique<RDClearObjectCommand>(document, cleared)));
+    const std::size_t summaries = report.fields().fieldsOfKind(FieldKind::summary).size();
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(report.fields().fieldsOfKind(FieldKind::summary).size(), summaries);
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(report.fields().getSummariesOf(*report->getGroupAreaPair(0)).size(), 1u);
+}
+
+// The group's header area, of one section, is suppressed by a formula, and a later formula follows it among the
+// report's: the undo gives the area its formula back at its own place.
+TEST_F(GroupAreaDeletion, AnAreasFormulaComesBackAtItsPlaceAmongTheFormulas)
+{
+    suppressByFormula(*outer.getArea(true));
+    giveVisibilityFormula(placeAmount(detail, {0, 0, 900, 200}), L"true");
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
+// Outside the group its summary is embedded in a text, compared with by a field's highlighting, named by a formula
+// that a field shows, or charted by a chart of the report header that draws on the groups: after the undo the report
+// saves as before.
+TEST_F(GroupAreaDeletion, ATextOutsideTheGroupThatEmbedsItsSummaryComesBackWhole)
+{
+    RDFieldDefinition& summary = insertSummaryOf(1);
+    RDTextObject& text = placeText(detail, L"Total ", {2000, 0, 3900, 200});
+    ASSERT_OK(text.getContent()->appendElement(
+        std::make_unique<RDFieldElement>(&summary, RDFontColour(text.getFont(), 0), RDFieldFormat())));
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
+TEST_F(GroupAreaDeletion, AFieldsHighlightingThatComparesWithItsSummaryComesBackWhole)
+{
+    RDFieldDefinition& summary = insertSummaryOf(1);
+    auto item = std::make_unique<FieldValueHighlightingItem>(&summary);
+    item->setOperator(HighlightOperator::greater);
+    item->setLowerValue(HighlightingValue::createValue(ValueType::number));
+    item->setUpperValue(HighlightingValue::createValue(ValueType::number));
+    item->setFontColour(RGB(255, 0, 0));
+    HighlightingItems items;
+    items.push_back(std::move(item));
+    RDFieldObject& highlighted = placeAmount(detail, {4000, 0, 4900, 200});
+    ASSERT_OK(highlighted.setHighlightingItems(items));
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(highlighted.getHighlightingItems().size(), 1u);
+    EXPECT_EQ(highlighted.getHighlightingItems()[0]->getComparedField(),
+              report.fields().getSummariesOf(*report->getGroupAreaPair(0)).front());
+}
+
+TEST_F(GroupAreaDeletion, AFormulaThatNamesItsSummaryComesBackWhole)
+{
+    insertSummaryOf(1);
+    report.placeField(detail,
+                      report.addFormula(L"Share", L"{Orders.Amount} / Sum ({Orders.Amount}, {Orders.Customer})"),
+                      {5000, 0, 5900, 200});
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
+/// The chart interface outlives the report, whose charts free their graphs through it.
+struct WithChartGraphs
+{
+    FakeChartGraphs graphs;
+    WithChartGraphs() { graphs.fixedId = 7; }
+};
+
+class GroupAreaDeletionWithCharts : public WithChartGraphs, public GroupAreaDeletion
+{};
+
+TEST_F(GroupAreaDeletionWithCharts, AChartOfTheGroupsOnItsSummaryComesBackWhole)
+{
+    RDFieldDefinition& summary = insertSummaryOf(1);
+    RDSection& reportHeader = report.section(AreaPairKind::report);
+    auto values = std::make_unique<RDGroupValueGridDefinition>(&report.definition());
+    values->setAreaPair(reportHeader.getAreaPair());
+    ASSERT_OK(values->addCondition(outer.getGroupOptions()));
+    values->addSummaryField(&summary);
+    auto style = std::make_unique<RDChartStyle>(&report.definition());
+    ASSERT_OK(style->createGraph());
+    auto* definition = new RDChartDefinition(&report.definition(), std::move(values), style.release());
+    report.place(std::make_unique<RDChartObject>(reportHeader, definition), reportHeader, {0, 0, 1500, 400});
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
 TEST_F(SectionCommands, TheSectionExpertFoldsStepsOfOneSectionIntoOneMoveAndUndoesEverythingAsOne)
 {
     std::vector<RDSection*> sections{&detail};
@@ -644,6 +777,21 @@ TEST_F(SectionCommands, TheSectionExpertFoldsStepsOfOneSectionIntoOneMoveAndUndo
     ASSERT_OK(history().undo());
     for (std::size_t index = 0; index < sections.size(); ++index)
         EXPECT_EQ(detailArea().getSection(index), sections[index]);
+}
+
+// The report header, of one section, is suppressed by a formula, and a later formula follows it among the report's.
+// The Section Expert inserts a section after it and moves the new one above it: the undo leaves the formulas as they
+// were.
+TEST_F(SectionCommands, TheSectionExpertsUndoLeavesTheFormulasOfTheSectionsAtTheirPlaces)
+{
+    RDSection& header = report.section(AreaPairKind::report);
+    suppressByFormula(header);
+    giveVisibilityFormula(placeAmount(detail, {0, 0, 900, 200}), L"true");
+    const RDArea& area = *header.getArea();
+    const SectionExpertEdit edits[] = {{SectionExpertEdit::Kind::insertAfter, &area, 0},
+                                       {SectionExpertEdit::Kind::moveUp, &area, 1}};
+    performAndCheck(std::make_unique<RDSectionExpertCommand>(document, edits, std::span<const SectionExpertFormat>{},
+                                                             false, report->settings().kindLayout));
 }
 
 TEST_F(SectionCommands, TheSectionExpertSwitchesColumnarAndMultiColumnReportsAndTheirLayout)

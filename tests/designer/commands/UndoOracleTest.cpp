@@ -629,17 +629,24 @@ const CommandKind commandKinds[] = {
          const RDArea& area = *oracle.anySection(document).getArea();
          const auto last = static_cast<std::uint16_t>(area.getSectionCount() - 1);
          std::vector<SectionExpertEdit> edits{{SectionExpertEdit::Kind::insertAfter, &area, last}};
-         if (oracle.pick(2))
+         lastTarget = narrow(area.getName()) + " of " + std::to_string(last + 1) + " sections: insert";
+         if (oracle.pick(2)) {
              edits.push_back({SectionExpertEdit::Kind::moveUp, &area, static_cast<std::uint16_t>(last + 1)});
-         if (last > 0 && oracle.pick(2))
+             lastTarget += ", move up";
+         }
+         if (last > 0 && oracle.pick(2)) {
              edits.push_back({SectionExpertEdit::Kind::mergeWithNext, &area, 0});
+             lastTarget += ", merge";
+         }
          const RDReportDefinition& definition = *document.getReportDefinition();
          // Now and then the report switches between one column and several, with a layout of its own.
          const bool multiColumn = definition.settings().reportKind == ReportKind::multiColumn;
          RDReportKindLayout layout = definition.settings().kindLayout;
          const bool switches = oracle.pick(4) == 0;
-         if (switches)
+         if (switches) {
              layout.detailWidth = 1440 + oracle.anyTwips(1440);
+             lastTarget += multiColumn ? ", to one column" : ", to several columns";
+         }
          return std::make_unique<RDSectionExpertCommand>(document, edits, std::span<const SectionExpertFormat>{},
                                                          switches ? !multiColumn : multiColumn, layout);
      }},

@@ -57,7 +57,10 @@ TEST_F(DesignerFind, AStepFromAnObjectFindsTheNextWholeWordAndStopsAtTheEnd)
     LONG results = 0;
     EXPECT_EQ(designer->findTextInDesignerInVS(nullptr, nullptr, VARIANT_FALSE, Bstr(L"x").get(), 0, nullptr),
               E_POINTER);
+    // Without whole words, both texts hold it: the host hears how many are marked.
     EXPECT_EQ(designer->MarkAll(Bstr(L"TOTAL").get(), 0, &results), S_OK);
+    EXPECT_EQ(results, 2);
+    EXPECT_EQ(designer->MarkAll(Bstr(L"Total").get(), wholeWords | 0x1, &results), S_OK);
     EXPECT_EQ(results, 1);
     EXPECT_EQ(designer->MarkAll(Bstr(L"TOTAL").get(), 0x1, &results), S_OK);
     EXPECT_EQ(results, 0);

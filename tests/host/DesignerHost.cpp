@@ -6,6 +6,8 @@
 #include "tests/document/PlainContents.h"
 #include "tests/harness/ImportRoutes.h"
 
+#include <olectl.h>
+
 namespace zentyr::test {
 namespace {
 
@@ -192,6 +194,21 @@ VARIANT selectionOf(const std::vector<IReportObject*>& objects)
     list.vt = VT_ARRAY | VT_DISPATCH;
     list.parray = array.detach();
     return list;
+}
+
+ComPtr<IDispatch> standardFont(const wchar_t* face, LONG points)
+{
+    FONTDESC description{sizeof(FONTDESC),
+                         const_cast<LPOLESTR>(face),
+                         CY{.int64 = points * 10000LL},
+                         FW_BOLD,
+                         ANSI_CHARSET,
+                         FALSE,
+                         FALSE,
+                         FALSE};
+    ComPtr<IDispatch> font;
+    OleCreateFontIndirect(&description, IID_IFontDisp, font.putVoid());
+    return font;
 }
 
 } // namespace zentyr::test

@@ -96,6 +96,9 @@ std::vector<std::wstring> redoNames(IDReport& designer);
 /// A variant that holds the objects' automation objects as the designer hands a selection over.
 VARIANT selectionOf(const std::vector<IReportObject*>& objects);
 
+/// A standard font object, bold, as a host's font dialog gives one.
+ComPtr<IDispatch> standardFont(const wchar_t* face, LONG points);
+
 /// A test of a started host's report through its designer interface, with the report's details section at hand.
 class DesignerTest : public testing::Test
 {

@@ -4,6 +4,7 @@
 // they were.
 
 #include "framework/Bstr.h"
+#include "framework/Variant.h"
 #include "tests/host/DesignerHost.h"
 
 #include <gmock/gmock.h>
@@ -102,6 +103,49 @@ TEST_F(DesignerMembers, ASectionInsertedBelowMergedAndDeletedUndoesAndRedoesEach
     ASSERT_EQ(designer->performRedoEx(3), S_OK);
     EXPECT_EQ(host.save(), deleted);
     EXPECT_NE(inserted, first);
+}
+
+/// Sets the process's working environment for a test's life.
+class WorkingEnvironment
+{
+public:
+    WorkingEnvironment(IDReport& designer, ZTWorkingEnvironment environment) : m_designer(designer)
+    {
+        EXPECT_EQ(m_designer.setWorkingEnvironment(environment), S_OK);
+    }
+    ~WorkingEnvironment() { m_designer.setWorkingEnvironment(ztVB); }
+    WorkingEnvironment(const WorkingEnvironment&) = delete;
+    WorkingEnvironment& operator=(const WorkingEnvironment&) = delete;
+
+private:
+    IDReport& m_designer;
+};
+
+UINT_PTR storageOf(IDReport& designer)
+{
+    UINT_PTR storage = 1;
+    EXPECT_EQ(designer.getStorage(&storage), S_OK);
+    if (storage != 0)
+        reinterpret_cast<IStorage*>(storage)->Release();
+    return storage;
+}
+
+TEST_F(DesignerMembers, TheReportExpertOfTheSecondEnvironmentKeepsTheReportInAStorageOfItsOwn)
+{
+    VARIANT_BOOL cancelled = 0;
+    ASSERT_EQ(designer->reportExpert(0, nullptr, Variant(), &cancelled), S_OK);
+    EXPECT_EQ(cancelled, 1) << "the gallery closes without a choice";
+    EXPECT_EQ(storageOf(*designer), 0U) << "the first environment leaves the report without a storage";
+
+    const WorkingEnvironment second(*designer, ztVS7);
+    cancelled = 0;
+    ASSERT_EQ(designer->reportExpert(0, nullptr, Variant(), &cancelled), S_OK) << takeHostError();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_NE(storageOf(*designer), 0U);
+    EXPECT_TRUE(host.section(L"D")) << "the report has its default layout";
+    // A host's data object goes to the import of its data environments first.
+    EXPECT_EQ(designer->reportExpert(0, &host.report(), Variant(), &cancelled), E_NOTIMPL);
+    EXPECT_TRUE(undoNames(*designer).empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "automation/module/SharedState.h"
 
 #include "database/engine/QueryEngineHolder.h"
+#include "designer/interfaces/HostDesignContext.h"
 #include "export/ExportModuleRegistry.h"
 #include "formats/field/RDDefaultFieldFormats.h"
 #include "formula/userfunctions/UserFunctions.h"
@@ -19,6 +20,12 @@ void freeExportModuleTables()
     ExportModuleRegistry::instance().release();
 }
 
+/// The host's data object and list of designers, which the report expert kept.
+void releaseHostDesignContext()
+{
+    HostDesignContext::current().clear();
+}
+
 /// Renders what the process has copied, so that it can still be pasted when the objects behind it have gone.
 void flushClipboard()
 {
@@ -28,12 +35,13 @@ void flushClipboard()
         OleFlushClipboard();
 }
 
-// Users come before what they use: the data explorer, the database layer's engine, user functions, export modules, the
-// chart library, drawing objects, options, default formats, and the clipboard last.
+// Users come before what they use: the host's objects kept for the designer, the data explorer, the database layer's
+// engine, user functions, export modules, the chart library, drawing objects, options, default formats, and the
+// clipboard last.
 constexpr void (*shutDownSteps[])() = {
-    releaseSharedQueryEngine, unloadUserFunctionManager, freeExportModuleTables,
-    releaseGdiObjects,        saveAllOptionGroups,       freeOptionGroups,
-    saveDefaultFieldFormats,  freeDefaultFieldFormats,   flushClipboard,
+    releaseHostDesignContext, releaseSharedQueryEngine, unloadUserFunctionManager, freeExportModuleTables,
+    releaseGdiObjects,        saveAllOptionGroups,      freeOptionGroups,          saveDefaultFieldFormats,
+    freeDefaultFieldFormats,  flushClipboard,
 };
 
 } // namespace

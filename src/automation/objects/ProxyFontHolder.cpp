@@ -57,6 +57,13 @@ HRESULT ProxyFontHolder::attach(IFontDisp* font)
     return S_OK;
 }
 
+HRESULT ProxyFontHolder::attach(IDispatch& font)
+{
+    ComPtr<IFontDisp> given;
+    RETURN_IF_FAILED(font.QueryInterface(IID_IFontDisp, given.putVoid()));
+    return attach(given.get());
+}
+
 HRESULT ProxyFontHolder::refresh(LogicalFont& current)
 {
     const ComPtr<IFont> made = current.createOleFont();

@@ -28,6 +28,8 @@ public:
     /// Keeps the font object and listens to it; the one held before is let go. The owner then gives its object the
     /// font of that font object.
     HRESULT attach(IFontDisp* font);
+    /// The same for a font object given by its dispatch interface; its own error when it is no font object.
+    HRESULT attach(IDispatch& font);
     /// Hands out the font object held; the first is made of the font that fontOf gives. When the object's font is
     /// no longer the one that the font object shows, the font object takes the object's font.
     HRESULT provide(const std::function<LogicalFont*()>& fontOf, IFontDisp** font);

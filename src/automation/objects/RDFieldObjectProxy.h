@@ -47,6 +47,9 @@ public:
     STDMETHODIMP get_NextValue(VARIANT* value) override { return valueAt(RecordPosition::next, value); }
     STDMETHODIMP SetUnboundFieldSource(BSTR formulaText) override;
 
+    /// The font object that a designer gave the object's font is the one this proxy listens to from now on.
+    HRESULT keepFontObject(IDispatch& font) override { return m_font.attach(font); }
+
 #define ZENTYR_FORMAT_MEMBERS(Name, Type, member)                                                                      \
     STDMETHODIMP get_##Name(Type* value) override { return getFormatProperty(member, value); }                         \
     STDMETHODIMP put_##Name(Type value) override { return putFormatProperty(member, value); }

@@ -49,6 +49,9 @@ public:
     STDMETHODIMP put_RightIndent(LONG indent) override { return putIndent(IndentKind::right, indent); }
     STDMETHODIMP get_FieldElements(IDispatch** elements) override;
 
+    /// The font object that a designer gave the object's font is the one this proxy listens to from now on.
+    HRESULT keepFontObject(IDispatch& font) override { return m_font.attach(font); }
+
 protected:
     /// The in-place editing interfaces, then the base's.
     IUnknown* findInterface(REFIID interfaceId) override;

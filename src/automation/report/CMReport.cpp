@@ -136,7 +136,8 @@ CMReport::CMReport(RDReportDocument& document)
                                                                            [](ZTWorkingEnvironment environment) {
                                                                                theApp().setWorkingEnvironment(
                                                                                    environment);
-                                                                           }})),
+                                                                           }},
+                                                  [this] { return m_classInfo->library().addAllMembers(); })),
       m_classInfo(std::make_unique<ReportClassInfo>(
           static_cast<IReport&>(*this), document, [&document](CSNamedObjectWithProxy& object) {
               return memberIdOf(object, *document.getMainDocument().getReportDefinition());

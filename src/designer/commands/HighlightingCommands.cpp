@@ -6,10 +6,6 @@
 #include "model/areas/RDSection.h"
 #include "model/changes/ObjectChanges.h"
 #include "model/objects/field/RDFieldObject.h"
-#include "model/objects/text/RDTextObject.h"
-#include "pages/fonts/FontManager.h"
-#include "pages/fonts/LogicalFont.h"
-#include "formats/object/RDFontColour.h"
 
 namespace zentyr {
 
@@ -54,46 +50,23 @@ RDObjectListFontCommand::RDObjectListFontCommand(RDReportDocument& document, std
 
 Status RDObjectListFontCommand::execute()
 {
-    for (RDReportObject* object : std::exchange(m_objects, {})) {
-        // Lines, boxes and the other kinds keep their looks.
-        if (object->isField() || object->isText())
-            ignoreStatus(applyTo(*object)); // A font that cannot be made leaves that object as it is.
-    }
+    // An object whose font cannot be made keeps the one it has; lines, boxes and the other kinds keep their looks.
+    for (RDReportObject* object : std::exchange(m_objects, {}))
+        static_cast<void>(applyTo(*object));
     RDReportDefinition& report = getReport();
     report.updateViews(ViewHint::objectFonts);
     report.setModified();
     return Status::ok;
 }
 
-namespace {
-
-Status applyCharFormat(RDReportObject& object, const CSCharFormat& format)
-{
-    FontManager* fonts = object.getFontManager();
-    const LogicalFont* base = object.getFont();
-    LogicalFont* font = fonts && base ? fonts->mergeCharFormat(format, *base) : nullptr;
-    if (!font)
-        return Status::memoryFull;
-    if (auto* text = dynamic_cast<RDTextObject*>(&object))
-        return text->setFont(*font);
-    const RDFontColour* options = object.getFontColour();
-    if (!options)
-        return Status::notSupported;
-    RDFontColour copy(*options);
-    copy.setFont(font);
-    return object.setFontColour(copy);
-}
-
-} // namespace
-
 RDObjectListFontNameCommand::RDObjectListFontNameCommand(RDReportDocument& document,
                                                          std::vector<RDReportObject*> objects, std::wstring fontName)
     : RDObjectListFontCommand(document, std::move(objects)), m_fontName(std::move(fontName))
 {}
 
-Status RDObjectListFontNameCommand::applyTo(RDReportObject& object)
+bool RDObjectListFontNameCommand::applyTo(RDReportObject& object)
 {
-    return applyCharFormat(object, {.mask = CSCharFormat::faceBit, .faceName = m_fontName});
+    return setFontFaceOfObject(getReportDocument(), object, m_fontName);
 }
 
 RDObjectListFontSizeCommand::RDObjectListFontSizeCommand(RDReportDocument& document,
@@ -101,9 +74,9 @@ RDObjectListFontSizeCommand::RDObjectListFontSizeCommand(RDReportDocument& docum
     : RDObjectListFontCommand(document, std::move(objects)), m_points(points)
 {}
 
-Status RDObjectListFontSizeCommand::applyTo(RDReportObject& object)
+bool RDObjectListFontSizeCommand::applyTo(RDReportObject& object)
 {
-    return applyCharFormat(object, {.mask = CSCharFormat::sizeBit, .size = m_points * twipsPerPoint});
+    return setFontSizeOfObject(getReportDocument(), object, static_cast<double>(m_points));
 }
 
 RDObjectListFontStyleCommand::RDObjectListFontStyleCommand(RDReportDocument& document,
@@ -112,25 +85,9 @@ RDObjectListFontStyleCommand::RDObjectListFontStyleCommand(RDReportDocument& doc
     : RDObjectListFontCommand(document, std::move(objects)), m_style(style), m_turnOn(turnOn)
 {}
 
-Status RDObjectListFontStyleCommand::applyTo(RDReportObject& object)
+bool RDObjectListFontStyleCommand::applyTo(RDReportObject& object)
 {
-    CSCharFormat format;
-    switch (m_style) {
-    case FontStyleChange::bold:
-        format.mask = CSCharFormat::boldBit;
-        format.weight = m_turnOn ? FW_BOLD : FW_NORMAL;
-        break;
-    case FontStyleChange::italic:
-        format.mask = CSCharFormat::italicBit;
-        format.effects = m_turnOn ? CSCharFormat::italicBit : 0;
-        break;
-    case FontStyleChange::underline:
-        format.mask = CSCharFormat::underlineBit;
-        format.effects = m_turnOn ? CSCharFormat::underlineBit : 0;
-        break;
-    default: return Status::notSupported;
-    }
-    return applyCharFormat(object, format);
+    return setFontStyleOfObject(getReportDocument(), object, m_style, m_turnOn);
 }
 
 } // namespace zentyr

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "designer/commands/RDObjectCommand.h"
+#include "designer/layout/SelectionFonts.h"
 
 #include <string>
 #include <vector>
@@ -34,9 +35,6 @@ private:
     std::vector<std::unique_ptr<HighlightingItem>> m_oldItems;
 };
 
-/// The style values are those of the designer interface.
-enum class FontStyleChange : std::uint16_t { bold = 0, italic = 1, underline = 2 };
-
 class RDObjectListFontCommand : public ReportCommand
 {
     DECLARE_CLASS(RDObjectListFontCommand, ReportCommand)
@@ -49,8 +47,8 @@ public:
 protected:
     RDObjectListFontCommand(RDReportDocument& document, std::vector<RDReportObject*> objects);
 
-    /// Changes the font of one field or text object.
-    virtual Status applyTo(RDReportObject& object) = 0;
+    /// Changes the font of one object, when it is a field or a text; false when no font can be made for it.
+    virtual bool applyTo(RDReportObject& object) = 0;
 
 private:
     std::vector<RDReportObject*> m_objects;
@@ -65,7 +63,7 @@ public:
                                 std::wstring fontName);
 
 private:
-    Status applyTo(RDReportObject& object) override;
+    bool applyTo(RDReportObject& object) override;
 
     std::wstring m_fontName;
 };
@@ -78,7 +76,7 @@ public:
     RDObjectListFontSizeCommand(RDReportDocument& document, std::vector<RDReportObject*> objects, std::int16_t points);
 
 private:
-    Status applyTo(RDReportObject& object) override;
+    bool applyTo(RDReportObject& object) override;
 
     std::int16_t m_points;
 };
@@ -92,7 +90,7 @@ public:
                                  FontStyleChange style, bool turnOn);
 
 private:
-    Status applyTo(RDReportObject& object) override;
+    bool applyTo(RDReportObject& object) override;
 
     FontStyleChange m_style;
     bool m_turnOn;

@@ -5,6 +5,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "designer/commands/ChartCommands.h"
 #include "designer/commands/FontCommands.h"
+#include "designer/commands/HighlightingCommands.h"
 #include "designer/commands/ParameterFieldPrompt.h"
 #include "designer/commands/RDAlignmentCommand.h"
 #include "designer/commands/RDClearObjectsCommand.h"
@@ -14,8 +15,8 @@
 #include "designer/commands/ReportOptionCommands.h"
 #include "designer/interfaces/DefaultObjectSizes.h"
 #include "designer/interfaces/FontLists.h"
+#include "designer/interfaces/HostDesignContext.h"
 #include "designer/interfaces/NoChangeCommand.h"
-#include "designer/interfaces/PartialFontCommand.h"
 #include "designer/interfaces/ObjectSelection.h"
 #include "designer/search/RDTextSearch.h"
 #include "document/FileVersion.h"
@@ -23,9 +24,11 @@
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "framework/SafeArray.h"
 #include "model/DatabaseVerification.h"
 #include "model/RDReportDefinition.h"
+#include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/groups/RDGroupAreaPair.h"
@@ -110,8 +113,12 @@ bool isTheSectionsOwn(const RDReportObject& object, const RDSection* section)
 
 } // namespace
 
-DesignerReport::DesignerReport(IUnknown& outer, RDReportDocument& document, WorkingEnvironmentAccess environment)
-    : InnerObject(outer), m_document(document), m_environment(std::move(environment))
+DesignerReport::DesignerReport(IUnknown& outer, RDReportDocument& document, WorkingEnvironmentAccess environment,
+                               std::function<HRESULT()> addTypeInfoMembers)
+    : InnerObject(outer),
+      m_document(document),
+      m_environment(std::move(environment)),
+      m_addTypeInfoMembers(std::move(addTypeInfoMembers))
 {}
 
 DesignerReport::~DesignerReport() = default;
@@ -467,22 +474,23 @@ STDMETHODIMP DesignerReport::changeMultipleObjectAlignment(VARIANT list, ZTAlign
     });
 }
 
-HRESULT DesignerReport::changeFontItem(const VARIANT& list, const CSCharFormat& item)
+HRESULT DesignerReport::runFontListCommand(const VARIANT& list, const FontListCommandMaker& make)
 {
     std::vector<RDReportObject*> objects;
     RETURN_IF_FAILED(readObjectSelection(list, objects));
-    return fromStatus(m_document.doCommand(std::make_unique<PartialFontCommand>(m_document, std::move(objects), item)));
+    // The command says that it can be undone no more than it can, so nobody is asked; it empties the history.
+    return runConfirmed(make(std::move(objects)));
 }
 
 STDMETHODIMP DesignerReport::changeMultipleObjectFontName(VARIANT list, BSTR faceName)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
-        CSCharFormat item;
-        item.mask = CSCharFormat::faceBit;
-        item.faceName = std::wstring(bstrView(faceName));
-        if (item.faceName.empty())
+        std::wstring face(bstrView(faceName));
+        if (face.empty())
             return E_INVALIDARG;
-        return changeFontItem(list, item);
+        return runFontListCommand(list, [&](std::vector<RDReportObject*> objects) {
+            return std::make_unique<RDObjectListFontNameCommand>(m_document, std::move(objects), std::move(face));
+        });
     });
 }
 
@@ -491,33 +499,21 @@ STDMETHODIMP DesignerReport::changeMultipleObjectFontSize(VARIANT list, short po
     return call([&](RDReportDefinition&) -> HRESULT {
         if (points <= 0)
             return E_INVALIDARG;
-        CSCharFormat item;
-        item.mask = CSCharFormat::sizeBit;
-        item.size = points * twipsPerPoint;
-        return changeFontItem(list, item);
+        return runFontListCommand(list, [&](std::vector<RDReportObject*> objects) {
+            return std::make_unique<RDObjectListFontSizeCommand>(m_document, std::move(objects), points);
+        });
     });
 }
 
 STDMETHODIMP DesignerReport::changeMultipleObjectFontStyle(VARIANT list, ZTChangeFontStyle style, VARIANT_BOOL on)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
-        CSCharFormat item;
-        switch (style) {
-        case ztFontStyleBold:
-            item.mask = CSCharFormat::boldBit;
-            item.weight = on ? FW_BOLD : FW_NORMAL;
-            break;
-        case ztFontStyleItalic:
-            item.mask = CSCharFormat::italicBit;
-            item.effects = on ? CSCharFormat::italicBit : 0;
-            break;
-        case ztFontStyleUnderline:
-            item.mask = CSCharFormat::underlineBit;
-            item.effects = on ? CSCharFormat::underlineBit : 0;
-            break;
-        default: return E_INVALIDARG;
-        }
-        return changeFontItem(list, item);
+        if (style != ztFontStyleBold && style != ztFontStyleItalic && style != ztFontStyleUnderline)
+            return E_INVALIDARG;
+        return runFontListCommand(list, [&](std::vector<RDReportObject*> objects) {
+            return std::make_unique<RDObjectListFontStyleCommand>(m_document, std::move(objects),
+                                                                  static_cast<FontStyleChange>(style), on != 0);
+        });
     });
 }
 
@@ -567,22 +563,47 @@ STDMETHODIMP DesignerReport::editGroupSortOrder(UINT, IReportObject* object)
     });
 }
 
-STDMETHODIMP DesignerReport::reportExpert(UINT, IDispatch*, VARIANT, VARIANT_BOOL* cancelled)
+STDMETHODIMP DesignerReport::reportExpert(UINT, IDispatch* data, VARIANT designers, VARIANT_BOOL* cancelled)
 {
     return call([&](RDReportDefinition& report) -> HRESULT {
         if (!cancelled)
             return E_POINTER;
+        if (m_environment.get() == ztVS7) {
+            // That environment keeps the report in a storage of its own, which goes when the report lets it go.
+            ComPtr<IStorage> scratch;
+            RETURN_IF_FAILED(StgCreateDocfile(
+                nullptr, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_DELETEONRELEASE, 0, scratch.put()));
+            RETURN_IF_FAILED(fromStatus(m_document.moveToStorage(*scratch)));
+        }
         *cancelled = no;
+        RETURN_IF_FAILED(takeHostsDesignContext(data, designers));
         report.ensureDefaultAreas();
         // The gallery is closed without a choice.
         *cancelled = yes;
-        return S_OK;
+        return m_addTypeInfoMembers ? m_addTypeInfoMembers() : S_OK;
     });
+}
+
+HRESULT DesignerReport::takeHostsDesignContext(IDispatch* data, const VARIANT& designers)
+{
+    HostDesignContext& context = HostDesignContext::current();
+    if (data) {
+        if (m_environment.get() == ztVS7)
+            RETURN_IF_FAILED(fromStatus(notBuiltYet("the import of a host's data environment")));
+        context.setDataObject(data);
+        return S_OK;
+    }
+    // The report keeps no listeners that could fill in a list of designers that the host left out, so the list as
+    // given is the one that the dialogs see.
+    context.setDesigners(designers);
+    return S_OK;
 }
 
 STDMETHODIMP DesignerReport::reenterReportExpert(UINT window, IDispatch* components, VARIANT)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
+        if (components)
+            HostDesignContext::current().setDataObject(components);
         const Status status = m_document.history().doCommandConfirmed(
             std::make_unique<RDReportExpertCommand>(m_document, static_cast<std::uint32_t>(window), components));
         // A report the wizard did not make, or a user who declines, leaves the report as it was.
@@ -859,7 +880,10 @@ STDMETHODIMP DesignerReport::MarkAll(BSTR text, LONG options, LONG* results)
         if (!results)
             return E_POINTER;
         RDTextSearch search(m_document, nullptr);
-        *results = search.markAll(bstrView(text), static_cast<std::uint32_t>(options));
+        // The host hears how many objects are marked, not only whether any is.
+        std::size_t marked = 0;
+        static_cast<void>(search.markAll(bstrView(text), static_cast<std::uint32_t>(options), &marked));
+        *results = static_cast<LONG>(marked);
         return S_OK;
     });
 }
@@ -1102,9 +1126,13 @@ STDMETHODIMP DesignerReport::getNSummaryFieldsInGroup(LONG* count)
         const RDFieldManager* fields = report.getFieldManager();
         if (!fields)
             return E_POINTER;
+        // The summaries of groups that something uses; those of the report, of cross-tabs and of grids do not count.
         const auto& summaries = fields->fieldsOfKind(FieldKind::summary);
-        *count = static_cast<LONG>(
-            std::count_if(summaries.begin(), summaries.end(), [](const RDFieldDefinition* f) { return f->isUsed(); }));
+        *count = static_cast<LONG>(std::count_if(summaries.begin(), summaries.end(), [](const RDFieldDefinition* f) {
+            const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(f);
+            const RDAreaPair* pair = summary ? summary->getAreaPair() : nullptr;
+            return f->isUsed() && pair && pair->getKind() == AreaPairKind::group;
+        }));
         return S_OK;
     });
 }

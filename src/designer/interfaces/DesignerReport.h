@@ -16,14 +16,15 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zentyr {
 
 class CSCommand;
 class CSCommandGroup;
-struct CSCharFormat;
 class RDReportDefinition;
 class RDReportDocument;
+class RDReportObject;
 
 /// The process-wide working environment, which the automation layer keeps.
 struct WorkingEnvironmentAccess
@@ -35,7 +36,9 @@ struct WorkingEnvironmentAccess
 class DesignerReport final : public InnerObject<IDReport>
 {
 public:
-    DesignerReport(IUnknown& outer, RDReportDocument& document, WorkingEnvironmentAccess environment);
+    /// `addTypeInfoMembers` brings the members of the report's run-time class up to date, when it has one.
+    DesignerReport(IUnknown& outer, RDReportDocument& document, WorkingEnvironmentAccess environment,
+                   std::function<HRESULT()> addTypeInfoMembers = {});
     ~DesignerReport() override;
 
     STDMETHODIMP getFieldDefaultSize(IFieldDefinition* field, LONG* width, LONG* height) override;
@@ -153,13 +156,17 @@ private:
     HRESULT runConfirmed(std::unique_ptr<CSCommand> command);
     /// Adds a move or resize of one object to the open group. Without one, the command has no effect.
     HRESULT collect(std::unique_ptr<CSCommand> command);
-    /// Changes one item of the font of a selection, without undo.
-    HRESULT changeFontItem(const VARIANT& list, const CSCharFormat& item);
+    using FontListCommandMaker = std::function<std::unique_ptr<CSCommand>(std::vector<RDReportObject*> objects)>;
+    /// Runs the toolbar's font command, made for the selection that the list holds.
+    HRESULT runFontListCommand(const VARIANT& list, const FontListCommandMaker& make);
+    /// Keeps the host's data object or, without one, its list of designers, for the dialogs that follow.
+    HRESULT takeHostsDesignContext(IDispatch* data, const VARIANT& designers);
     /// The main document's history, which serves its subreports.
     RDReportDocument& main() const;
 
     RDReportDocument& m_document;
     WorkingEnvironmentAccess m_environment;
+    std::function<HRESULT()> m_addTypeInfoMembers;
     std::unique_ptr<CSCommandGroup> m_openGroup;
 };
 

@@ -381,10 +381,13 @@ STDMETHODIMP DesignerReportObject::setFont(IDispatch* font)
         const LogicalFont* shared = fonts ? fonts->getFontForOleFont(*standardFont) : nullptr;
         if (!shared)
             return E_OUTOFMEMORY;
+        // The font object given is the one whose later changes reach the object.
+        RETURN_IF_FAILED(m_proxy.keepFontObject(*font));
         // The object keeps its colour.
-        return performConfirmed(
-            *document, std::make_unique<RDChangeFontGroupCommand>(*document, std::vector<RDReportObject*>{&object},
-                                                                  shared->getCharFormat()));
+        const CSCharFormat format = shared->getCharFormat();
+        if (object.isField())
+            return performConfirmed(*document, std::make_unique<RDChangeFontCommand>(*document, object, format));
+        return performConfirmed(*document, std::make_unique<RDTextFontCommand>(*document, object, format));
     });
 }
 
@@ -453,7 +456,10 @@ STDMETHODIMP DesignerReportObject::isConnectedToRepository(VARIANT_BOOL* connect
     return call([&](RDReportObject& object) -> HRESULT {
         if (!connected)
             return E_POINTER;
-        *connected = object.getRepositoryLink().objectId.empty() ? 0 : VARIANT_TRUE;
+        // Only a kind that the repository holds can be linked to it; a heading follows its field instead.
+        CLSID repositoryClass{};
+        const bool heldKind = SUCCEEDED(object.getRepositoryClassId(repositoryClass)) && !object.isFieldHeading();
+        *connected = heldKind && !object.getRepositoryLink().objectId.empty() ? VARIANT_TRUE : 0;
         return S_OK;
     });
 }

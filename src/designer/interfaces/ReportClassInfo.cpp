@@ -58,9 +58,9 @@ STDMETHODIMP ReportClassInfo::FreezeShape()
     return S_OK;
 }
 
-bool ReportClassInfo::onDocumentChanged(ViewHint hint, CSChangeData*)
+bool ReportClassInfo::onDocumentChanged(ViewHint hint, CSChangeData* change)
 {
-    m_library.onDocumentChanged(hint);
+    m_library.onDocumentChanged(hint, change);
     return false;
 }
 

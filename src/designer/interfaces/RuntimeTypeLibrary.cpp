@@ -5,11 +5,15 @@
 #include "interfaces/ZentyrReports.h"
 #include "model/ObjectRoles.h"
 #include "model/RDReportDefinition.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
+#include "model/changes/SectionChanges.h"
 #include "model/objects/RDReportObject.h"
 #include "support/com/CSDualObject.h"
 #include "support/com/CSProxy.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -112,6 +116,8 @@ HRESULT RuntimeTypeLibrary::build()
     const ComPtr<ITypeInfo> staticEvents = findTypeInfo(DIID_IReportEvent);
     if (!staticReport || !staticEvents)
         return TYPE_E_ELEMENTNOTFOUND;
+    if (!m_sectionCount)
+        m_sectionCount = countSections(ViewHint::none, nullptr);
     RETURN_IF_FAILED(createLibrary());
     if (const HRESULT result = createDispatch(*staticReport); FAILED(result)) {
         discard();
@@ -255,11 +261,61 @@ HRESULT RuntimeTypeLibrary::layOut()
     return m_dispatch->LayOut();
 }
 
-void RuntimeTypeLibrary::onDocumentChanged(ViewHint hint)
+namespace {
+
+/// The hints that come with sections added or removed, among others.
+bool mayChangeSections(ViewHint hint)
 {
-    if (hint != ViewHint::objectPlaced && hint != ViewHint::objectDeleted && hint != ViewHint::objectName)
+    return hint == ViewHint::sections || hint == ViewHint::sectionDeleted || hint == ViewHint::areas ||
+           hint == ViewHint::groupDeleted;
+}
+
+std::size_t sectionsOf(const RDReportDefinition* report)
+{
+    return report ? report->sectionOrder().size() : 0;
+}
+
+} // namespace
+
+std::size_t RuntimeTypeLibrary::countSections(ViewHint hint, CSChangeData* change) const
+{
+    const RDReportDefinition* report = m_document.getMainDocument().getReportDefinition();
+    std::size_t count = sectionsOf(report);
+    if (report)
+        for (SubreportRole* subreport : report->subreportObjects())
+            if (const RDReportDocument* document = subreport->getSubreportDocument())
+                count += sectionsOf(document->getReportDefinition());
+    // A deletion is told while what goes is still there.
+    std::size_t going = 0;
+    if (hint == ViewHint::sectionDeleted && dynamic_cast<RDSectionChange*>(change))
+        going = 1;
+    else if (const auto* group =
+                 hint == ViewHint::groupDeleted ? dynamic_cast<RDGroupAreaPairDeletedChange*>(change) : nullptr)
+        for (const bool header : {true, false})
+            if (const RDArea* area = group->pair.getArea(header))
+                going += area->getSectionCount();
+    return count - std::min(going, count);
+}
+
+void RuntimeTypeLibrary::onDocumentChanged(ViewHint hint, CSChangeData* change)
+{
+    // The sections are counted from the first news of the report on.
+    if (!m_sectionCount && !mayChangeSections(hint))
+        m_sectionCount = countSections(ViewHint::none, nullptr);
+    std::uint32_t changes = 0;
+    if (hint == ViewHint::objectPlaced || hint == ViewHint::objectDeleted || hint == ViewHint::objectName) {
+        changes = 1;
+    } else if (mayChangeSections(hint)) {
+        // Each section added or removed is a change of its own; the other changes of the areas are none.
+        const std::size_t count = countSections(hint, change);
+        if (m_sectionCount)
+            changes =
+                static_cast<std::uint32_t>(count > *m_sectionCount ? count - *m_sectionCount : *m_sectionCount - count);
+        m_sectionCount = count;
+    }
+    if (changes == 0)
         return;
-    ++m_cookie;
+    m_cookie += changes;
     // A failure leaves members out until the next change; nobody is told.
     if (exists())
         (void)synchronise();

@@ -17,10 +17,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace zentyr {
 
+class CSChangeData;
 class CSNamedObjectWithProxy;
 class RDReportDocument;
 
@@ -42,11 +44,14 @@ public:
     /// The host's; the library keeps following the report all the same.
     void freeze() { m_frozen = true; }
 
+    /// Brings the members of the library up to date with the report; nothing while there is no library.
+    HRESULT addAllMembers() { return exists() ? synchronise() : S_OK; }
     /// Builds the library unless it exists, and gives the class.
     HRESULT getClassInfo(ComPtr<ITypeInfo>& report);
 
-    /// What the document tells its views: a new, deleted or renamed object changes the members.
-    void onDocumentChanged(ViewHint hint);
+    /// What the document tells its views: a new, deleted or renamed object or section changes the members, and each
+    /// such change the cookie.
+    void onDocumentChanged(ViewHint hint, CSChangeData* change);
 
 private:
     HRESULT build();
@@ -61,6 +66,8 @@ private:
     bool removeMember(DISPID member);
     HRESULT layOut();
     void discard();
+    /// How many sections the report and its subreports have now, less those that a hint says are going.
+    std::size_t countSections(ViewHint hint, CSChangeData* change) const;
 
     RDReportDocument& m_document;
     MemberIdOf m_memberIdOf;
@@ -73,6 +80,8 @@ private:
     ComPtr<ICreateTypeInfo> m_class;
     /// The sections' and objects' members that the interface holds, by id, with their names.
     std::map<DISPID, std::wstring> m_members;
+    /// The sections that the last news of the report left; none until the first.
+    std::optional<std::size_t> m_sectionCount;
 };
 
 } // namespace zentyr

@@ -4,6 +4,7 @@
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "designer/layout/LayoutMessages.h"
 #include "designer/layout/ReportArrangement.h"
+#include "designer/layout/SelectionFonts.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
@@ -1015,7 +1016,10 @@ bool applyCharFormat(RDReportDocument& document, RDReportObject& object, const C
     FontManager* fonts = document.getReportDefinition()->getFontManager();
     const LogicalFont* current = object.getFont();
     LogicalFont* font = fonts && current ? fonts->mergeCharFormat(format, *current) : nullptr;
-    return font && applyFontToObject(document, object, *font);
+    if (!font || !applyFontToObject(document, object, *font))
+        return false;
+    notifyFontChanged(object);
+    return true;
 }
 
 bool applyFontToObject(RDReportDocument& document, RDReportObject& object, LogicalFont& font)

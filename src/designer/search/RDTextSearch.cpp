@@ -282,13 +282,17 @@ void RDTextSearch::findAll(std::wstring_view text)
     select(std::move(found));
 }
 
-std::int32_t RDTextSearch::markAll(std::wstring_view text, std::uint32_t options)
+std::int32_t RDTextSearch::markAll(std::wstring_view text, std::uint32_t options, std::size_t* marked)
 {
     std::vector<RDReportObject*> found;
     const bool matchCase = (options & FindOption::matchCase) != 0;
     const bool wholeWord = (options & FindOption::wholeWord) != 0;
+    if (marked)
+        *marked = 0;
     if (!collectAll(text, matchCase, wholeWord, found) || found.empty())
         return 0;
+    if (marked)
+        *marked = found.size();
     select(std::move(found));
     return 1;
 }

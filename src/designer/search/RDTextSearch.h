@@ -92,8 +92,8 @@ public:
     /// One step of automation, with the options' bits.
     FindResults findNextWithOptions(RDReportObject* startObject, RDReportObject* currentObject, bool skipEndOfDoc,
                                     std::wstring_view text, std::uint32_t options);
-    /// 1 when some object was found and selected, else 0.
-    std::int32_t markAll(std::wstring_view text, std::uint32_t options);
+    /// 1 when some object was found and selected, else 0; `marked`, when given, receives how many were.
+    std::int32_t markAll(std::wstring_view text, std::uint32_t options, std::size_t* marked = nullptr);
 
     bool matches(std::wstring_view text, const RDReportObject& object) const;
     static bool matchesWithOptions(std::wstring_view text, const RDReportObject& object, bool matchCase,

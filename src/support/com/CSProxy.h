@@ -24,6 +24,10 @@ public:
     /// The target tells its hosts that a property has changed, as a change it makes itself.
     virtual void onTargetPropertyChanged(DISPID /*member*/) {}
 
+    /// A designer gave the target this font object for its font: a proxy that hands out a font object for the font
+    /// listens to this one from now on, so that a later change of it reaches the target. Others keep nothing.
+    virtual HRESULT keepFontObject(IDispatch& /*font*/) { return S_OK; }
+
     /// Forgets the target, if it is this object.
     void detach(const CSObjectWithProxy& object)
     {

@@ -161,12 +161,15 @@ TEST_F(TextSearch, MarkAllSelectsEveryMatchAtOnce)
     RDTextObject& a = placeText(detail, L"Amount", {0, 0});
     placeText(detail, L"Count", {0, 300});
     RDTextObject& b = placeText(report.section(AreaPairKind::report, false), L"amount due", {0, 0});
-    EXPECT_EQ(search().markAll(L"amount", 0), 1);
+    std::size_t marked = 0;
+    EXPECT_EQ(search().markAll(L"amount", 0, &marked), 1);
+    EXPECT_EQ(marked, 2u);
     ASSERT_EQ(recorder.selections.size(), 1u);
     EXPECT_THAT(recorder.selections[0], ElementsAre(&a, &b));
     EXPECT_EQ(search().markAll(L"amount", FindOption::matchCase), 1);
     EXPECT_THAT(recorder.selections[1], ElementsAre(&b));
-    EXPECT_EQ(search().markAll(L"missing", 0), 0);
+    EXPECT_EQ(search().markAll(L"missing", 0, &marked), 0);
+    EXPECT_EQ(marked, 0u);
 }
 
 TEST_F(TextSearch, ObjectNamesReplaceTheTextWhenTheDesignerShowsThem)

@@ -196,6 +196,56 @@ private:
     HWND m_dialog = nullptr;
 };
 
+/// While it lives, the next top-level dialog windows that this thread asks for cannot be made, as when the system has
+/// no windows left; those after them can.
+class RefusedDialogs
+{
+public:
+    explicit RefusedDialogs(int count = 1)
+    {
+        left() = count;
+        made() = 0;
+        hook() = SetWindowsHookExW(WH_CBT, &onMade, nullptr, GetCurrentThreadId());
+    }
+    ~RefusedDialogs() { UnhookWindowsHookEx(hook()); }
+    RefusedDialogs(const RefusedDialogs&) = delete;
+    RefusedDialogs& operator=(const RefusedDialogs&) = delete;
+
+    /// How many of them were refused.
+    int refused() const { return made(); }
+
+private:
+    static int& left()
+    {
+        static int count = 0;
+        return count;
+    }
+    static int& made()
+    {
+        static int count = 0;
+        return count;
+    }
+    static HHOOK& hook()
+    {
+        static HHOOK installed = nullptr;
+        return installed;
+    }
+    static LRESULT CALLBACK onMade(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_CREATEWND && left() > 0) {
+            const auto* asked = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
+            wchar_t className[16]{};
+            GetClassNameW(reinterpret_cast<HWND>(wParam), className, 16);
+            if ((asked->lpcs->style & WS_CHILD) == 0 && std::wstring_view(className) == L"#32770") {
+                --left();
+                ++made();
+                return 1; // the window is not made
+            }
+        }
+        return CallNextHookEx(hook(), code, wParam, lParam);
+    }
+};
+
 /// The page that a property sheet shows: its visible child dialog.
 inline HWND shownPage(HWND sheet)
 {

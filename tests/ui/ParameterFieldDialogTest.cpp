@@ -4,13 +4,17 @@
 #include "designer/commands/ParameterFieldPrompt.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "support/ApplicationName.h"
 #include "support/user/DesktopUser.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "ui/UiMessages.h"
 #include "ui/parameter-dialogs/VParameterFieldDialog.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace zentyr::ui {
 namespace {
@@ -224,6 +228,38 @@ TEST_F(ParameterFieldDialog, RefusesANameInUseWithItsMessageAndCancelGivesNoComm
     EXPECT_EQ(run(), Status::userCancelled);
     EXPECT_EQ(text, L"A parameter field named 'Region' already exists.");
     EXPECT_EQ(report.fields().getNumberOfPromptingVarFields(), 1U);
+}
+
+TEST_F(ParameterFieldDialog, AWindowThatCannotBeMadeIsAFailureAndNoCancel)
+{
+    {
+        const test::RefusedDialogs refusal;
+        ParameterFieldPrompt prompt(*report.document, nullptr);
+        EXPECT_EQ(promptUser(prompt), windowNotCreated);
+        EXPECT_EQ(refusal.refused(), 1);
+        EXPECT_EQ(prompt.command, nullptr);
+    }
+
+    // Set Default Values that cannot open says so, and the parameter's dialog stays open.
+    std::optional<test::RefusedDialogs> refusal;
+    std::wstring told;
+    bool stillOpen = false;
+    driver.then([&](HWND dialog) {
+        DialogDriver::setText(dialog, nameEdit, L"Region");
+        refusal.emplace();
+        DialogDriver::click(dialog, defaultValuesButton);
+    });
+    thenAnswerMessage(applicationName().c_str(), told);
+    driver.then([&](HWND dialog) {
+        stillOpen = IsWindowVisible(dialog) != FALSE;
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(run(), Status::userCancelled);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->refused(), 1);
+    EXPECT_EQ(told, L"The window could not be created.");
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(find(L"Region"), nullptr);
 }
 
 TEST_F(ParameterFieldDialog, TypingABraceDoesNothingAndPastedBracesBecomeUnderscores)

@@ -258,6 +258,16 @@ inline HWND shownPage(HWND sheet)
     return nullptr;
 }
 
+/// Types a name into the system's open or save dialog, as a user would, and presses its OK. The name field is an edit
+/// box, or in some forms of the dialog a combo box.
+inline void typeIntoFileDialog(HWND frame, const std::wstring& name)
+{
+    constexpr int nameEdit = 1152, nameCombo = 1148;
+    HWND field = GetDlgItem(frame, nameEdit);
+    SetWindowTextW(field ? field : GetDlgItem(frame, nameCombo), name.c_str());
+    DialogDriver::click(frame, IDOK);
+}
+
 /// Adds a last step that presses Cancel, then runs the dialog modally.
 template <class Dialog>
 INT_PTR runThenCancel(DialogDriver& driver, Dialog& dialog)

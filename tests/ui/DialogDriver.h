@@ -6,7 +6,9 @@
 
 #include <windows.h>
 
+#include <cwctype>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -245,6 +247,31 @@ private:
         return CallNextHookEx(hook(), code, wParam, lParam);
     }
 };
+
+/// The access keys of a dialog's visible labels, buttons, check boxes and group boxes, each with the texts that hold
+/// it: the letter after a lone "&", in upper case.
+inline std::map<wchar_t, std::vector<std::wstring>> visibleAccessKeys(HWND dialog)
+{
+    std::map<wchar_t, std::vector<std::wstring>> keys;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[16]{};
+        GetClassNameW(child, name, 16);
+        const std::wstring_view kind = name;
+        if (!IsWindowVisible(child) || (kind != L"Static" && kind != L"Button"))
+            continue;
+        wchar_t buffer[256]{};
+        GetWindowTextW(child, buffer, 256);
+        const std::wstring text = buffer;
+        for (std::size_t at = text.find(L'&'); at != std::wstring::npos && at + 1 < text.size();
+             at = text.find(L'&', at + 2)) {
+            if (text[at + 1] != L'&') {
+                keys[static_cast<wchar_t>(std::towupper(text[at + 1]))].push_back(text);
+                break;
+            }
+        }
+    }
+    return keys;
+}
 
 /// The page that a property sheet shows: its visible child dialog.
 inline HWND shownPage(HWND sheet)

@@ -262,6 +262,30 @@ TEST_F(ParameterFieldDialog, AWindowThatCannotBeMadeIsAFailureAndNoCancel)
     EXPECT_EQ(find(L"Region"), nullptr);
 }
 
+TEST_F(ParameterFieldDialog, EachAccessKeyLeadsToOneControlWhateverTheTypeShows)
+{
+    std::vector<std::map<wchar_t, std::vector<std::wstring>>> layouts;
+    driver.then([&](HWND dialog) {
+        pick(dialog, typeCombo, numberRow);
+        layouts.push_back(test::visibleAccessKeys(dialog));
+        pick(dialog, typeCombo, booleanRow);
+        layouts.push_back(test::visibleAccessKeys(dialog));
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(run(), Status::userCancelled);
+    ASSERT_EQ(layouts.size(), 2u);
+    EXPECT_EQ(layouts[0][L'R'], std::vector<std::wstring>{L"P&rompting text:"});
+    EXPECT_EQ(layouts[1][L'P'], std::vector<std::wstring>{L"&Place in parameter group"});
+    for (const auto& keys : layouts)
+        for (const auto& [key, texts] : keys) {
+            // The two texts of D are the dialog's own, and stand as they are.
+            if (key == L'D')
+                continue;
+            EXPECT_EQ(texts.size(), 1u) << "&" << static_cast<char>(key) << " is held by "
+                                        << testing::PrintToString(texts);
+        }
+}
+
 TEST_F(ParameterFieldDialog, TypingABraceDoesNothingAndPastedBracesBecomeUnderscores)
 {
     std::wstring typed, pasted;

@@ -52,6 +52,7 @@ private:
 struct ReportFilePrompt final : UserPrompt
 {
     std::string_view subject() const override { return "a report file"; }
+    bool hasDialog() const override { return true; }
 
     FileOperation operation = FileOperation::open;
     std::wstring filter;

@@ -491,9 +491,6 @@ TEST_F(Designer, MembersWhoseDialogIsNotShownAnswerAsCancelled)
 {
     EXPECT_EQ(designer->fileOptions(0), S_FALSE);
     EXPECT_EQ(designer->SaveAs(), userCancelled);
-    LONG cancelled = 0;
-    EXPECT_EQ(designer->PrinterSetupEx(0, &cancelled), S_OK);
-    EXPECT_EQ(cancelled, 1);
 
     LONG width = 5, height = 6;
     VARIANT_BOOL cancel = 0;

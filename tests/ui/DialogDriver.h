@@ -6,7 +6,9 @@
 
 #include <windows.h>
 
+#include <cwctype>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -196,6 +198,81 @@ private:
     HWND m_dialog = nullptr;
 };
 
+/// While it lives, the next top-level dialog windows that this thread asks for cannot be made, as when the system has
+/// no windows left; those after them can.
+class RefusedDialogs
+{
+public:
+    explicit RefusedDialogs(int count = 1)
+    {
+        left() = count;
+        made() = 0;
+        hook() = SetWindowsHookExW(WH_CBT, &onMade, nullptr, GetCurrentThreadId());
+    }
+    ~RefusedDialogs() { UnhookWindowsHookEx(hook()); }
+    RefusedDialogs(const RefusedDialogs&) = delete;
+    RefusedDialogs& operator=(const RefusedDialogs&) = delete;
+
+    /// How many of them were refused.
+    int refused() const { return made(); }
+
+private:
+    static int& left()
+    {
+        static int count = 0;
+        return count;
+    }
+    static int& made()
+    {
+        static int count = 0;
+        return count;
+    }
+    static HHOOK& hook()
+    {
+        static HHOOK installed = nullptr;
+        return installed;
+    }
+    static LRESULT CALLBACK onMade(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_CREATEWND && left() > 0) {
+            const auto* asked = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
+            wchar_t className[16]{};
+            GetClassNameW(reinterpret_cast<HWND>(wParam), className, 16);
+            if ((asked->lpcs->style & WS_CHILD) == 0 && std::wstring_view(className) == L"#32770") {
+                --left();
+                ++made();
+                return 1; // the window is not made
+            }
+        }
+        return CallNextHookEx(hook(), code, wParam, lParam);
+    }
+};
+
+/// The access keys of a dialog's visible labels, buttons, check boxes and group boxes, each with the texts that hold
+/// it: the letter after a lone "&", in upper case.
+inline std::map<wchar_t, std::vector<std::wstring>> visibleAccessKeys(HWND dialog)
+{
+    std::map<wchar_t, std::vector<std::wstring>> keys;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[16]{};
+        GetClassNameW(child, name, 16);
+        const std::wstring_view kind = name;
+        if (!IsWindowVisible(child) || (kind != L"Static" && kind != L"Button"))
+            continue;
+        wchar_t buffer[256]{};
+        GetWindowTextW(child, buffer, 256);
+        const std::wstring text = buffer;
+        for (std::size_t at = text.find(L'&'); at != std::wstring::npos && at + 1 < text.size();
+             at = text.find(L'&', at + 2)) {
+            if (text[at + 1] != L'&') {
+                keys[static_cast<wchar_t>(std::towupper(text[at + 1]))].push_back(text);
+                break;
+            }
+        }
+    }
+    return keys;
+}
+
 /// The page that a property sheet shows: its visible child dialog.
 inline HWND shownPage(HWND sheet)
 {
@@ -206,6 +283,16 @@ inline HWND shownPage(HWND sheet)
             return child;
     }
     return nullptr;
+}
+
+/// Types a name into the system's open or save dialog, as a user would, and presses its OK. The name field is an edit
+/// box, or in some forms of the dialog a combo box.
+inline void typeIntoFileDialog(HWND frame, const std::wstring& name)
+{
+    constexpr int nameEdit = 1152, nameCombo = 1148;
+    HWND field = GetDlgItem(frame, nameEdit);
+    SetWindowTextW(field ? field : GetDlgItem(frame, nameCombo), name.c_str());
+    DialogDriver::click(frame, IDOK);
 }
 
 /// Adds a last step that presses Cancel, then runs the dialog modally.

@@ -10,6 +10,7 @@
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "ui/UiMessages.h"
 #include "ui/parameter-dialogs/ParameterDialogIds.h"
 #include "ui/parameter-dialogs/VEnterParameterValuesDialog.h"
 
@@ -323,6 +324,19 @@ TEST_F(EnterParameterValues, CancelLeavesTheValuesAsTheyWere)
         DialogDriver::key(dialog, VK_ESCAPE);
     });
     EXPECT_EQ(run(), Status::userCancelled);
+    ASSERT_EQ(valuesOf(0).getNumberOfDiscreteValues(), 1u);
+    EXPECT_STREQ(static_cast<const wchar_t*>(valuesOf(0).getDiscreteValue(0)), L"CA");
+}
+
+TEST_F(EnterParameterValues, ADialogThatCannotBeMadeFailsTheRunAndIsNoCancel)
+{
+    add(L"Region", {.valueType = ValueType::string});
+    valuesOf(0).setDiscreteValue(L"CA");
+    const test::RefusedDialogs refusal;
+    DSPromptingVarValue* values[] = {&valuesOf(0)};
+    ParameterValuesPrompt prompt(report.document.get(), values);
+    EXPECT_EQ(promptUser(prompt), windowNotCreated);
+    EXPECT_EQ(refusal.refused(), 1);
     ASSERT_EQ(valuesOf(0).getNumberOfDiscreteValues(), 1u);
     EXPECT_STREQ(static_cast<const wchar_t*>(valuesOf(0).getDiscreteValue(0)), L"CA");
 }

@@ -10,6 +10,7 @@
 #include "tests/harness/TempFolder.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/ui/OrdersWithLines.h"
+#include "ui/controls/filedialog/ReportFilePrompts.h"
 #include "ui/link-dialogs/SubreportLinkIds.h"
 #include "ui/link-dialogs/VInsertSubreportSheet.h"
 
@@ -274,28 +275,69 @@ TEST_F(InsertSubreportDialog, TheDevelopmentEnvironmentIsToldThatADesignersRepor
     }
 }
 
-TEST_F(InsertSubreportDialog, BrowseTakesTheFileThatTheOpenDialogGives)
+TEST_F(InsertSubreportDialog, BrowseOpensTheFileDialogAndTakesTheFileChosenInIt)
 {
+    // The scripted user hands the prompt to the desktop's own dialog, which the user then drives.
+    std::wstring extension, filter;
     user.willAnswer<ReportFilePrompt>([&](ReportFilePrompt& prompt) {
-        EXPECT_EQ(prompt.defaultExtension, L"rpt");
-        prompt.path = linesFile;
-        return Status::ok;
+        extension = prompt.defaultExtension;
+        filter = prompt.filter;
+        return runReportFilePrompt(prompt);
     });
+    DialogDriver files;
+    files.then([&](HWND frame) { test::typeIntoFileDialog(frame, linesFile); });
     std::wstring shown;
+    bool okEnabled = false;
     driver.then([](HWND sheet) {
         HWND page = shownPage(sheet);
         CheckDlgButton(page, insertFromWizard, BST_UNCHECKED);
         CheckDlgButton(page, insertFromFile, BST_CHECKED);
         DialogDriver::click(page, insertFromFile);
     });
-    driver.then([](HWND sheet) { DialogDriver::click(shownPage(sheet), insertBrowse); });
     driver.then([&](HWND sheet) {
-        shown = DialogDriver::text(shownPage(sheet), insertFileName);
-        DialogDriver::key(sheet, VK_ESCAPE);
+        files.startOnNextDialog();
+        DialogDriver::click(shownPage(sheet), insertBrowse);
     });
+    driver.thenWhen([](HWND sheet) { return !DialogDriver::text(shownPage(sheet), insertFileName).empty(); },
+                    [&](HWND sheet) {
+                        shown = DialogDriver::text(shownPage(sheet), insertFileName);
+                        okEnabled = IsWindowEnabled(GetDlgItem(sheet, IDOK));
+                        DialogDriver::key(sheet, VK_ESCAPE);
+                    });
     EXPECT_FALSE(run().subreport);
+    EXPECT_EQ(files.stepsRun(), 1u);
     EXPECT_EQ(shown, linesFile);
+    EXPECT_TRUE(okEnabled) << "the file exists";
+    EXPECT_EQ(extension, L"rpt");
+    EXPECT_EQ(filter, L"Zentyr Reports|*.rpt|All Files|*.*||");
     EXPECT_EQ(user.prompts, std::vector<std::string>{"a report file"});
+}
+
+TEST_F(InsertSubreportDialog, BrowseCancelledInTheFileDialogKeepsTheFileName)
+{
+    user.willAnswer<ReportFilePrompt>(&runReportFilePrompt);
+    DialogDriver files;
+    files.then([](HWND frame) { DialogDriver::click(frame, IDCANCEL); });
+    std::wstring shown = L"unread";
+    driver.then([](HWND sheet) {
+        HWND page = shownPage(sheet);
+        CheckDlgButton(page, insertFromWizard, BST_UNCHECKED);
+        CheckDlgButton(page, insertFromFile, BST_CHECKED);
+        DialogDriver::click(page, insertFromFile);
+    });
+    driver.then([&](HWND sheet) { SetDlgItemTextW(shownPage(sheet), insertFileName, L"Typed.rpt"); });
+    driver.then([&](HWND sheet) {
+        files.startOnNextDialog();
+        DialogDriver::click(shownPage(sheet), insertBrowse);
+    });
+    driver.thenWhen([&](HWND) { return files.stepsRun() == 1; },
+                    [&](HWND sheet) {
+                        shown = DialogDriver::text(shownPage(sheet), insertFileName);
+                        DialogDriver::key(sheet, VK_ESCAPE);
+                    });
+    EXPECT_FALSE(run().subreport);
+    EXPECT_EQ(shown, L"Typed.rpt");
+    EXPECT_TRUE(user.messages.empty()) << "a cancel is told nothing";
 }
 
 TEST_F(InsertSubreportDialog, AReportInsertedTwiceIsNamedAfterItsFileWithACounter)

@@ -4,13 +4,17 @@
 #include "designer/commands/ParameterFieldPrompt.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "support/ApplicationName.h"
 #include "support/user/DesktopUser.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "ui/UiMessages.h"
 #include "ui/parameter-dialogs/VParameterFieldDialog.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace zentyr::ui {
 namespace {
@@ -224,6 +228,62 @@ TEST_F(ParameterFieldDialog, RefusesANameInUseWithItsMessageAndCancelGivesNoComm
     EXPECT_EQ(run(), Status::userCancelled);
     EXPECT_EQ(text, L"A parameter field named 'Region' already exists.");
     EXPECT_EQ(report.fields().getNumberOfPromptingVarFields(), 1U);
+}
+
+TEST_F(ParameterFieldDialog, AWindowThatCannotBeMadeIsAFailureAndNoCancel)
+{
+    {
+        const test::RefusedDialogs refusal;
+        ParameterFieldPrompt prompt(*report.document, nullptr);
+        EXPECT_EQ(promptUser(prompt), windowNotCreated);
+        EXPECT_EQ(refusal.refused(), 1);
+        EXPECT_EQ(prompt.command, nullptr);
+    }
+
+    // Set Default Values that cannot open says so, and the parameter's dialog stays open.
+    std::optional<test::RefusedDialogs> refusal;
+    std::wstring told;
+    bool stillOpen = false;
+    driver.then([&](HWND dialog) {
+        DialogDriver::setText(dialog, nameEdit, L"Region");
+        refusal.emplace();
+        DialogDriver::click(dialog, defaultValuesButton);
+    });
+    thenAnswerMessage(applicationName().c_str(), told);
+    driver.then([&](HWND dialog) {
+        stillOpen = IsWindowVisible(dialog) != FALSE;
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(run(), Status::userCancelled);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->refused(), 1);
+    EXPECT_EQ(told, L"The window could not be created.");
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(find(L"Region"), nullptr);
+}
+
+TEST_F(ParameterFieldDialog, EachAccessKeyLeadsToOneControlWhateverTheTypeShows)
+{
+    std::vector<std::map<wchar_t, std::vector<std::wstring>>> layouts;
+    driver.then([&](HWND dialog) {
+        pick(dialog, typeCombo, numberRow);
+        layouts.push_back(test::visibleAccessKeys(dialog));
+        pick(dialog, typeCombo, booleanRow);
+        layouts.push_back(test::visibleAccessKeys(dialog));
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(run(), Status::userCancelled);
+    ASSERT_EQ(layouts.size(), 2u);
+    EXPECT_EQ(layouts[0][L'R'], std::vector<std::wstring>{L"P&rompting text:"});
+    EXPECT_EQ(layouts[1][L'P'], std::vector<std::wstring>{L"&Place in parameter group"});
+    for (const auto& keys : layouts)
+        for (const auto& [key, texts] : keys) {
+            // The two texts of D are the dialog's own, and stand as they are.
+            if (key == L'D')
+                continue;
+            EXPECT_EQ(texts.size(), 1u) << "&" << static_cast<char>(key) << " is held by "
+                                        << testing::PrintToString(texts);
+        }
 }
 
 TEST_F(ParameterFieldDialog, TypingABraceDoesNothingAndPastedBracesBecomeUnderscores)

@@ -12,6 +12,7 @@
 #include "support/ApplicationName.h"
 #include "support/system/Platform.h"
 #include "support/system/SettingsKey.h"
+#include "ui/controls/filedialog/ReportFilePrompts.h"
 #include "ui/dialogs/printing/DesktopPrinterDialogs.h"
 #include "ui/dialogs/VLinkUpdateDialog.h"
 #include "ui/dialogs/printing/VPrintingRecordsDialog.h"
@@ -67,6 +68,7 @@ bool CDesignRunTimeApp::InitInstance()
     ui::installParameterFieldDialog(true);
     ui::installLogonSheet(true);
     ui::installMapFieldsDialog(true);
+    ui::installReportFilePrompt(true);
     installAutomationProxies();
     return true;
 }
@@ -75,6 +77,7 @@ void CDesignRunTimeApp::ExitInstance()
 {
     releaseMapDrawingLock();
     uninstallAutomationProxies();
+    ui::installReportFilePrompt(false);
     ui::installMapFieldsDialog(false);
     ui::installLogonSheet(false);
     ui::installParameterFieldDialog(false);

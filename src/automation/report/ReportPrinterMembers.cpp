@@ -4,6 +4,7 @@
 #include "document/RDReportDocument.h"
 #include "export/ExportMessages.h"
 #include "model/RDReportDefinition.h"
+#include "model/ReportPrinterSetup.h"
 #include "pages/printers/PrinterDialogs.h"
 #include "support/com/ComErrors.h"
 
@@ -217,12 +218,8 @@ HRESULT CMReport::runPrinterSetup(LONG window, bool& cancelled)
     const auto parent = reinterpret_cast<HWND>(static_cast<LONG_PTR>(window));
     if (parent && !IsWindow(parent))
         return comErrorFromStringId(__uuidof(IReport), messageId(ExportError::invalidParentWindow));
-    std::unique_ptr<Printer> chosen;
-    const Status status = printerSetup(parent, main->getPrinter(), chosen);
-    cancelled = status == Status::userCancelled;
-    if (succeeded(status) && chosen)
-        main->setPrinter(std::move(chosen), DesignPrinter::discard);
     // The dialog's answer is the user's: a cancelled or failed dialog leaves the printer, and is no error.
+    cancelled = runReportPrinterSetup(parent, *main) == Status::userCancelled;
     return S_OK;
 }
 

@@ -28,6 +28,7 @@
 #include "framework/SafeArray.h"
 #include "model/DatabaseVerification.h"
 #include "model/RDReportDefinition.h"
+#include "model/ReportPrinterSetup.h"
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
 #include "model/crosstab/RDCrossTabObject.h"
@@ -789,17 +790,23 @@ STDMETHODIMP DesignerReport::selectExpert(UINT, IFieldObject*)
     return call([](RDReportDefinition&) { return S_OK; });
 }
 
-STDMETHODIMP DesignerReport::PrinterSetup(UINT)
+STDMETHODIMP DesignerReport::PrinterSetup(UINT window)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    LONG cancelled = 0;
+    return PrinterSetupEx(window, &cancelled);
 }
 
-STDMETHODIMP DesignerReport::PrinterSetupEx(UINT, LONG* cancelled)
+STDMETHODIMP DesignerReport::PrinterSetupEx(UINT window, LONG* cancelled)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
         if (!cancelled)
             return E_POINTER;
-        *cancelled = 1;
+        RDReportDefinition* mainReport = main().getReportDefinition();
+        if (!mainReport)
+            return E_POINTER;
+        // A cancelled or failed dialog leaves the printer, and is no error.
+        const Status status = runReportPrinterSetup(reinterpret_cast<HWND>(static_cast<UINT_PTR>(window)), *mainReport);
+        *cancelled = status == Status::userCancelled ? 1 : 0;
         return S_OK;
     });
 }

@@ -1,6 +1,7 @@
 #include "ui/dialogs/Dialog.h"
 
 #include "framework/ResourceStrings.h"
+#include "support/errors/ErrorChain.h"
 #include "ui/UiMessages.h"
 #include "ui/dialogs/DataExchange.h"
 #include "ui/window/MessageLoop.h"
@@ -149,6 +150,20 @@ bool Dialog::handleMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result)
         return false;
     default: return false;
     }
+}
+
+Status modalAnswer(INT_PTR result)
+{
+    if (result == -1)
+        return reportError(windowNotCreated);
+    return result == IDOK ? Status::ok : Status::userCancelled;
+}
+
+bool userAccepted(INT_PTR result, HWND owner)
+{
+    if (const Status answer = modalAnswer(result); answer != Status::ok && answer != Status::userCancelled)
+        static_cast<void>(showError(answer, owner));
+    return result == IDOK;
 }
 
 } // namespace zentyr::ui

@@ -92,4 +92,12 @@ bool dispatchControlCommand(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
 /// The top-level window that a dialog owned by `window` disables: the window's root, or null.
 HWND topLevelOwner(HWND window);
 
+/// What the result of `doModal` tells its caller: Status::ok for IDOK, Status::userCancelled for any other button,
+/// and windowNotCreated, recorded as an error, when there was no window to show: that is a failure, never a cancel.
+Status modalAnswer(INT_PTR result);
+
+/// For a dialog that another dialog opens: whether the user pressed OK. A window that could not be made is shown to
+/// the user over `owner`, where a cancel is not.
+bool userAccepted(INT_PTR result, HWND owner);
+
 } // namespace zentyr::ui

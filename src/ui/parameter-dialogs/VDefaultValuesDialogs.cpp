@@ -349,7 +349,7 @@ void VDefaultValuesDialogBase::onSetDescription()
     for (const CPromptValueData& entry : m_rows)
         values.push_back(entry.text);
     VValueDescriptionDialog describe(handle(), m_type, values, row, m_rows[static_cast<std::size_t>(row)].description);
-    if (describe.doModal() != IDOK || describe.chosenIndex() < 0)
+    if (!userAccepted(describe.doModal(), handle()) || describe.chosenIndex() < 0)
         return;
     m_rows[static_cast<std::size_t>(describe.chosenIndex())].description = describe.description();
     refreshRow(describe.chosenIndex());
@@ -374,7 +374,7 @@ void VDefaultValuesDialogBase::onImportExport(bool importing)
 {
     CSFileDialog files(importing, L"txt", L"", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, loadString(Text::textFiles),
                        handle(), FilePlace::withoutWebFolders);
-    if (files.doModal() != IDOK)
+    if (!userAccepted(files.doModal(), handle()))
         return;
     const CPickList kept = m_pickList;
     collectPickList();

@@ -91,7 +91,7 @@ VEnterParameterValuesDialog::VEnterParameterValuesDialog(HWND parent, ParameterV
 Status VEnterParameterValuesDialog::promptForValues(ParameterValuesPrompt& prompt)
 {
     VEnterParameterValuesDialog dialog(prompt.owner, prompt);
-    return dialog.doModal() == IDOK ? Status::ok : Status::userCancelled;
+    return modalAnswer(dialog.doModal());
 }
 
 // Opening and showing.

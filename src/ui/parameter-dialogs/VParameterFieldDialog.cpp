@@ -336,7 +336,7 @@ void VParameterFieldDialog::onDefaultValues()
         dialog.setPickList(m_pickList);
         dialog.setMode(mode);
         dialog.setParameterKind(m_options.type);
-        if (dialog.doModal() != IDOK)
+        if (!userAccepted(dialog.doModal(), handle()))
             return;
         m_pickList = dialog.pickList();
         addBooleanValues();
@@ -348,7 +348,7 @@ void VParameterFieldDialog::onDefaultValues()
         dialog.setPickList(m_pickList);
         dialog.setMode(mode);
         dialog.setParameterKind(m_options.type);
-        if (dialog.doModal() != IDOK)
+        if (!userAccepted(dialog.doModal(), handle()))
             return;
         const ParameterLimits& chosen = dialog.limits;
         m_options.limits.isEnabled = chosen.isEnabled;
@@ -372,7 +372,7 @@ void VParameterFieldDialog::onDefaultValues()
         dialog.setMode(mode);
         dialog.setParameterKind(m_options.type);
         dialog.setUnmappedType(m_options.valueType);
-        if (dialog.doModal() != IDOK)
+        if (!userAccepted(dialog.doModal(), handle()))
             return;
         m_options.limits.minimum = dialog.minimum;
         m_options.limits.maximum = dialog.maximum;
@@ -464,8 +464,8 @@ Status VParameterFieldDialog::createParameterField(HWND parent, RDReportDocument
 {
     command.reset();
     VParameterFieldDialog dialog(parent, document, Mode::create);
-    if (dialog.doModal() != IDOK)
-        return Status::ok;
+    if (const Status answer = modalAnswer(dialog.doModal()); answer != Status::ok)
+        return answer == Status::userCancelled ? Status::ok : answer;
     name = dialog.name();
     command = std::make_unique<RDNewParameterCommand>(document, dialog.name(), dialog.options());
     return Status::ok;
@@ -478,8 +478,8 @@ Status VParameterFieldDialog::editParameterField(HWND parent, RDReportDocument& 
     command.reset();
     VParameterFieldDialog dialog(parent, document, Mode::edit);
     dialog.loadField(field);
-    if (dialog.doModal() != IDOK)
-        return Status::ok;
+    if (const Status answer = modalAnswer(dialog.doModal()); answer != Status::ok)
+        return answer == Status::userCancelled ? Status::ok : answer;
     command = std::make_unique<RDEditParameterCommand>(document, dialog.name(), dialog.options(), field.isUsed());
     return Status::ok;
 }

@@ -117,7 +117,10 @@ INT_PTR CSFileDialog::doModal()
         m_network->m_fileChosen = false;
         return IDOK;
     }
-    return chosen ? IDOK : IDCANCEL;
+    if (chosen)
+        return IDOK;
+    // The system ends a dialog that it could not show as it ends a cancelled one, and says why only here.
+    return CommDlgExtendedError() == 0 ? IDCANCEL : -1;
 }
 
 std::wstring CSFileDialog::getPathName() const

@@ -49,6 +49,7 @@ public:
                  HWND parent, unsigned places);
     ~CSFileDialog() override;
 
+    /// IDOK, IDCANCEL, or -1 when the system could not show its dialog.
     INT_PTR doModal();
     std::wstring getPathName() const;
     /// The system's description of the dialog, for what the constructor does not set (the first folder).

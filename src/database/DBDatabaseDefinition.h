@@ -352,6 +352,9 @@ public:
 
     /// By "alias.name".
     Status findField(std::wstring_view qualifiedName, IQEField*& field) const;
+    /// By its name in the table of the alias (or in the only table, where lookups are by field alone); "The field
+    /// '%1s' could not be found." with the field's name when there is none.
+    Status findFieldInTable(std::wstring_view name, std::wstring_view alias, IQEField*& field) const;
     /// For a database field, an SQL expression or a summary of either.
     Status resolveField(const RDFieldDefinition& field, ComPtr<IQEField>& object) const;
     /// The inputs of that name, of all commands and stored procedures.

@@ -1,6 +1,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/DatabaseMessages.h"
 #include "database/legacy/LegacyDatabaseConversion.h"
+#include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/options/DatabaseOptions.h"
 #include "support/streams/TLVFileKinds.h"
@@ -92,7 +93,7 @@ TEST_F(LegacyDatabase, AnEmptyBlockStillGivesItsOptionsVersionAndQueryTexts)
     TaggedRecords block;
     block.add(0x2000, version(4, 1, 'C'));
     // useIndex 0, date-time 1, nulls 1, A, case-insensitive 1, B, C, asynchronous 1, distinct 1, D, verify
-    block.add(0x2001, options({0, 1, 1, 9, 1, 9, 9, 1, 1, 9, 1}));
+    block.add(0x2001, options({0, 1, 1, 3, 1, 4, 5, 1, 1, 0, 0}));
     block.add(0x2002, queryGroup(1, "FROM a", "FROM b")).add(0x2002, queryGroup(0, "WHERE x", ""));
     block.add(0x2002, queryGroup(1, "", "ORDER BY y"));
     ASSERT_OK(convert(block));
@@ -109,6 +110,11 @@ TEST_F(LegacyDatabase, AnEmptyBlockStillGivesItsOptionsVersionAndQueryTexts)
     EXPECT_FALSE(options.caseSensitiveSQLData);
     EXPECT_TRUE(options.performQueriesAsynchronously);
     EXPECT_TRUE(options.selectDistinctRecords);
+    EXPECT_FALSE(options.verifyOnFirstRefresh);
+    EXPECT_EQ(options.optionsWord7, 3);
+    EXPECT_EQ(options.optionsWord9, 4);
+    EXPECT_EQ(options.optionsWord16, 5);
+    EXPECT_FALSE(options.selectDistinctDataForBrowsing);
 
     const auto& clauses = database.queryOptions().clauses;
     EXPECT_TRUE(clauses[QueryOptions::from].isEdited);
@@ -297,6 +303,29 @@ TEST_F(LegacyDatabase, ATableWithoutAConnectionGetsOneOfItsFile)
     EXPECT_EQ(std::wstring(value.bstrVal), L"c:\\data\\orders.dbf");
 }
 
+TEST_F(LegacyDatabase, TablesThatNameOneServerInAnyCaseOrSpacingShareItsConnection)
+{
+    TaggedRecords block;
+    const auto table = [&](std::uint32_t number, const char* alias, const char* server) {
+        block.add(0x2020, Table{.number = number,
+                                .connection = -1,
+                                .module = "pdsodbc.dll",
+                                .alias = alias,
+                                .location = alias,
+                                .server = server}
+                              .record());
+        block.add(0x2022, field(numberType, 8, "Amount"));
+    };
+    table(1, "Orders", "Sales");
+    table(2, "Customers", " SALES ");
+    table(3, "Regions", "Sa les");
+    ASSERT_OK(convert(block));
+    ASSERT_EQ(database.getTableCount(), 3u);
+    const auto& tables = database.getTables();
+    EXPECT_EQ(tables[0]->connection(), tables[1]->connection());
+    EXPECT_NE(tables[0]->connection(), tables[2]->connection());
+}
+
 TEST_F(LegacyDatabase, OnlyTheLastTablesFailureFailsTheConversion)
 {
     // An alias that the engine refuses fails its table.
@@ -374,10 +403,17 @@ TEST_F(LegacyDatabase, LinksFindTheirToFieldsThroughTheIndex)
     block.add(0x2030, link(3, 0, 0, "Orders", "Nowhere", {"Id"}));
     block.add(0x2030, link(3, 0, 0, "Orders", "Customers", {}));
     block.add(0x2030, link(3, 0, 0, "Orders", "Customers", {"Missing"}));
+    clearCurrentError();
     ASSERT_OK(convert(block));
     EXPECT_EQ(linkTexts(),
               (std::vector<std::string>{"Orders.Customer>Customers.Name 1 4", "Orders.Id>Customers.Id 1 4",
                                         "Orders.Customer>Customers.Name 1 4", "Orders.Id>Customers.Name 1 4"}));
+    // The field that the last link names is missing: its error stays the current one, naming the field.
+    EXPECT_EQ(getCurrentErrorCode(), DatabaseError::fieldNotFound);
+    std::wstring text;
+    EXPECT_EQ(getErrorText(getCurrentError(), text), DatabaseError::fieldNotFound);
+    EXPECT_EQ(text, L"The field 'Missing' could not be found.");
+    clearCurrentError();
 }
 
 TEST_F(LegacyDatabase, ADirectAccessTableLinkedTwiceLooksUpAsItsLastLinkSays)

@@ -162,11 +162,8 @@ bool driverHasOwnPrompt(std::wstring_view dataSource)
 void LegacyLogonHolder::setLogonTexts(std::wstring_view serverType, std::wstring_view serverName,
                                       std::wstring_view databaseName, std::wstring_view userId)
 {
-    m_logonInfo = std::make_unique<LegacyLogonInfo>(LegacyLogonInfo{.threadId = GetCurrentThreadId(),
-                                                                    .serverType = std::wstring(serverType),
-                                                                    .serverName = std::wstring(serverName),
-                                                                    .databaseName = std::wstring(databaseName),
-                                                                    .userId = std::wstring(userId)});
+    m_logonInfo = std::make_unique<LegacyLogonInfo>(std::wstring(serverType), std::wstring(serverName),
+                                                    std::wstring(databaseName), std::wstring(userId));
 }
 
 void LegacyLogonHolder::setPassword(std::wstring_view password)
@@ -192,8 +189,9 @@ std::wstring LegacyLogonHolder::getDriverKind() const
 {
     if (!m_logonInfo)
         return {};
-    std::wstring kind = mapServerType(m_logonInfo->serverType);
-    if (kind == m_logonInfo->serverType && !moduleName.empty())
+    const std::wstring serverType = getServerType();
+    std::wstring kind = mapServerType(serverType);
+    if (kind == serverType && !moduleName.empty())
         return mapLegacyDllName(moduleName);
     return kind;
 }
@@ -208,9 +206,9 @@ std::wstring LegacyLogonHolder::buildPreQEConnectionInfo(std::vector<LegacyConne
 {
     if (!m_logonInfo)
         return {};
-    std::wstring type = m_logonInfo->serverType;
-    const std::wstring& server = m_logonInfo->serverName;
-    const std::wstring& database = m_logonInfo->databaseName;
+    std::wstring type = getServerType();
+    const std::wstring server = getServerName();
+    const std::wstring database = textOf(&LegacyLogonInfo::databaseName);
     const std::wstring lowerModule = toLower(moduleName);
     const bool isCube =
         lowerModule.find(L"olap.dll") != std::wstring::npos || lowerModule.find(L"trav.dll") != std::wstring::npos;
@@ -243,10 +241,10 @@ std::wstring LegacyLogonHolder::buildPreQEConnectionInfo(std::vector<LegacyConne
     add(QEPropertyName::serverName, DatabaseText::serverNameProperty, server);
     if (!database.empty())
         add(QEPropertyName::databaseName, DatabaseText::databaseProperty, database);
-    if (!m_logonInfo->userId.empty())
-        add(QEPropertyName::userId, DatabaseText::userIdProperty, m_logonInfo->userId);
-    if (!m_logonInfo->password.empty())
-        add(QEPropertyName::password, DatabaseText::passwordProperty, m_logonInfo->password);
+    if (const std::wstring user = textOf(&LegacyLogonInfo::userId); !user.empty())
+        add(QEPropertyName::userId, DatabaseText::userIdProperty, user);
+    if (const std::wstring password = textOf(&LegacyLogonInfo::password); !password.empty())
+        add(QEPropertyName::password, DatabaseText::passwordProperty, password);
     if (connection.empty())
         return {};
     if (connection.back() != L';')

@@ -8,6 +8,7 @@
 //     holder.getDriverKind();                        // "odbc"
 #pragma once
 
+#include "database/connections/LegacyLogonInfo.h"
 #include "framework/ComPtr.h"
 #include "interfaces/QueryEngineConnection.h"
 
@@ -28,17 +29,6 @@ std::wstring mapServerType(std::wstring_view text);
 /// Whether the ODBC driver behind the data source asks for its logon itself, as the setting "NameOfDllHasPrompt" of
 /// the "DBDriverOptions" names some.
 bool driverHasOwnPrompt(std::wstring_view dataSource);
-
-/// The logon texts of an old connection. The password is never read from an old report: only a caller gives one.
-struct LegacyLogonInfo
-{
-    DWORD threadId = 0;
-    std::wstring serverType;
-    std::wstring serverName;
-    std::wstring databaseName;
-    std::wstring userId;
-    std::wstring password;
-};
 
 /// The connection text of an old connection.
 struct LegacyConnectInfo
@@ -63,7 +53,7 @@ struct LegacyConnectionProperty
 class LegacyLogonHolder
 {
 public:
-    /// Without a password.
+    /// A record of this thread, without a password.
     void setLogonTexts(std::wstring_view serverType, std::wstring_view serverName, std::wstring_view databaseName,
                        std::wstring_view userId);
     void setPassword(std::wstring_view password);
@@ -73,8 +63,10 @@ public:
 
     const LegacyLogonInfo* getLogonInfo() const { return m_logonInfo.get(); }
     const LegacyConnectInfo* getConnectInfo() const { return m_connectInfo.get(); }
-    std::wstring getServerType() const { return m_logonInfo ? m_logonInfo->serverType : std::wstring(); }
-    std::wstring getServerName() const { return m_logonInfo ? m_logonInfo->serverName : std::wstring(); }
+    /// Takes the record over; null keeps none.
+    void setLogonInfo(std::unique_ptr<LegacyLogonInfo> logon) { m_logonInfo = std::move(logon); }
+    std::wstring getServerType() const { return textOf(&LegacyLogonInfo::serverType); }
+    std::wstring getServerName() const { return textOf(&LegacyLogonInfo::serverName); }
 
     /// The file name of the old driver module of the connection's first table; empty when not known.
     std::wstring moduleName;
@@ -89,6 +81,12 @@ public:
     std::wstring buildPreQEConnectionInfo(std::vector<LegacyConnectionProperty>& properties) const;
 
 private:
+    /// The text, or an empty one when the record or the text is absent.
+    std::wstring textOf(LegacyLogonInfo::Text LegacyLogonInfo::* text) const
+    {
+        return m_logonInfo ? ((*m_logonInfo).*text).value_or(std::wstring()) : std::wstring();
+    }
+
     std::unique_ptr<LegacyLogonInfo> m_logonInfo;
     std::unique_ptr<LegacyConnectInfo> m_connectInfo;
     bool m_isConnectInfoUnicode = false;

@@ -29,6 +29,11 @@ Status DBDatabaseDefinition::findField(std::wstring_view qualifiedName, IQEField
     std::wstring_view name;
     if (!splitQualifiedName(qualifiedName, alias, name))
         return reportError(FieldError::columnNotFound, qualifiedName);
+    return findFieldInTable(name, alias, field);
+}
+
+Status DBDatabaseDefinition::findFieldInTable(std::wstring_view name, std::wstring_view alias, IQEField*& field) const
+{
     QEObjectRef table = findTableByAlias(alias);
     if (!table && m_singleTableFieldLookup && m_tables.size() == 1)
         table = m_tables.front();

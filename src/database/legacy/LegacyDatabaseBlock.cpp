@@ -178,7 +178,7 @@ Status BlockReader::readLogonText(std::uint16_t tag, FieldCursor& fields)
     if (!m_connection)
         return reportError(FileError::invalidTlvRecord);
     LegacyLogonInfo logon = *m_connection->getLogonInfo();
-    const auto set = [&](std::uint16_t wanted, std::wstring& value) {
+    const auto set = [&](std::uint16_t wanted, LegacyLogonInfo::Text& value) {
         if (tag == wanted)
             value = std::move(text);
     };
@@ -186,7 +186,7 @@ Status BlockReader::readLogonText(std::uint16_t tag, FieldCursor& fields)
     set(legacyDatabaseTag::serverName, logon.serverName);
     set(legacyDatabaseTag::databaseName, logon.databaseName);
     set(legacyDatabaseTag::userId, logon.userId);
-    m_connection->setLogonTexts(logon.serverType, logon.serverName, logon.databaseName, logon.userId);
+    m_connection->setLogonInfo(std::make_unique<LegacyLogonInfo>(std::move(logon)));
     return Status::ok;
 }
 
@@ -284,17 +284,20 @@ std::int32_t addLegacyConnection(std::map<std::int32_t, std::unique_ptr<LegacyCo
                                  std::wstring_view serverType, std::wstring_view serverName,
                                  std::wstring_view databaseName, std::wstring_view userId, std::wstring_view moduleName)
 {
+    const LegacyLogonInfo wanted{std::wstring(serverType), std::wstring(serverName), std::wstring(databaseName),
+                                 std::wstring(userId)};
     for (const auto& [number, entry] : connections) {
         const LegacyLogonInfo* logon = entry ? entry->getLogonInfo() : nullptr;
-        if (logon && logon->serverType == serverType && equalsNoCase(logon->serverName, serverName) &&
-            equalsNoCase(logon->databaseName, databaseName) && equalsNoCase(logon->userId, userId))
+        if (!logon)
+            return -1;
+        if (logon->matches(wanted, true, true))
             return number;
     }
     if (!connections.empty() && connections.rbegin()->first == INT32_MAX)
         return -1;
     const std::int32_t number = connections.empty() ? 0 : connections.rbegin()->first + 1;
     auto entry = std::make_unique<LegacyConnection>();
-    entry->setLogonTexts(serverType, serverName, databaseName, userId);
+    entry->setLogonInfo(std::make_unique<LegacyLogonInfo>(wanted));
     entry->moduleName = moduleName;
     connections[number] = std::move(entry);
     return number;

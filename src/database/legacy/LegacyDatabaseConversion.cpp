@@ -161,11 +161,11 @@ Status Conversion::run(CSTLVFile& file)
         return last;
     clearCurrentError();
 
+    // A link that cannot be converted is left out; the error of a field that was not found stays the current one.
     for (const auto& link : m_block.links) {
         if (!link)
             return reportError(Status::notSupported);
-        if (failed(convertLink(*link)))
-            clearCurrentError();
+        ignoreStatus(convertLink(*link));
     }
 
     QueryOptions& query = m_database.queryOptions();
@@ -190,6 +190,13 @@ void Conversion::copyReportOptions() const
         options.caseSensitiveSQLData = !on(LegacyDatabaseOption::caseInsensitiveSQLData);
         options.performQueriesAsynchronously = on(LegacyDatabaseOption::performQueriesAsynchronously);
         options.selectDistinctRecords = on(LegacyDatabaseOption::selectDistinctRecords);
+        options.verifyOnFirstRefresh = on(LegacyDatabaseOption::verifyOnEveryPrint);
+        // The four options that have no automation name: three words that the report only carries, and the
+        // distinct values of browsing.
+        options.optionsWord7 = legacy.value(LegacyDatabaseOption::optionA);
+        options.optionsWord9 = legacy.value(LegacyDatabaseOption::optionB);
+        options.optionsWord16 = legacy.value(LegacyDatabaseOption::optionC);
+        options.selectDistinctDataForBrowsing = on(LegacyDatabaseOption::optionD);
     }
     const std::int32_t otherNulls = getDatabaseOptions().overrideConvertOtherNullsToDefault;
     if (otherNulls == 1)
@@ -386,10 +393,8 @@ Status Conversion::convertLink(const LegacyLink& link)
 
 Status Conversion::addFieldPair(const LegacyLink& link, std::size_t pair, const LegacyTable& to, JoinFlags flags)
 {
-    const LegacyTable* from = findTable(link.fromTable);
-    IQEField* fromField = from && from->converted ? from->converted->findField(link.fromFields[pair]) : nullptr;
-    if (!fromField)
-        return reportError(DatabaseError::fieldNotFound, link.fromTable + L"." + link.fromFields[pair]);
+    IQEField* fromField = nullptr;
+    RETURN_IF_ERROR(m_database.findFieldInTable(link.fromFields[pair], link.fromTable, fromField));
 
     std::uint16_t number = link.indexNumber;
     if (!link.indexNumbers.empty())

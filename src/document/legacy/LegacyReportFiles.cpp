@@ -139,10 +139,15 @@ Status loadLegacyReport(RDReportDocument& document, CSTLVFile& file, IStorage* s
     {
         RDLegacyReportReader reader(document, storage);
         status = reader.read(file, totalLength, discardSavedData);
-        if (succeeded(status))
-            status = document.getReportDefinition()->endStructureChange(false);
-        if (succeeded(status))
-            keepLegacySavedRecords(document, reader.takeSavedRecords());
+        if (succeeded(status)) {
+            // A formula that no longer compiles is the user's to mend; only the records computed with it are stale.
+            if (succeeded(document.getReportDefinition()->endStructureChange(false)))
+                keepLegacySavedRecords(document, reader.takeSavedRecords());
+            else {
+                clearCurrentError();
+                document.setSaveDataWithReport(false);
+            }
+        }
     }
     document.setModified(false);
     return status;

@@ -1,5 +1,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/engine/QueryEngineHolder.h"
+#include "fields/RDFieldManager.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "document/legacy/LegacyReportFiles.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "grids/DSChartValueGrid.h"
@@ -234,6 +236,32 @@ TEST(LegacyReportExport, SavedRecordsAreDroppedWhenTheOptionSaysSoOrTheirColumns
         EXPECT_EQ(document->savedData().manager().getLegacySavedRecords() != nullptr, kept);
         EXPECT_EQ(document->getSaveDataWithReport(), kept);
     }
+}
+
+TEST(LegacyReportExport, AFormulaThatNoLongerCompilesDropsTheSavedRecordsButTheReportOpensAndRuns)
+{
+    SqliteFixture data("CREATE TABLE Orders(Region TEXT, Amount NUMERIC);"
+                       "INSERT INTO Orders VALUES ('North', 12.5), ('South', 3), ('North', 7.25);");
+    using namespace legacyField;
+    using namespace legacyLayout;
+    LegacyReport report = regionsReport();
+    report.saved = savedOrders(data);
+    // Beside the fields that the saved records hold, so that they would otherwise fit the report.
+    report.formulas = {{.name = "Broken", .text = "{Orders.Amount} *"}};
+    report.sections[2].lines = {line({}, {{.reference = databaseField("Orders.Region", 0, regionOffset)},
+                                          {.left = 2000, .reference = databaseField("Orders.Amount", 1, amountOffset)},
+                                          {.left = 4000, .reference = formulaField("Broken")}})};
+    TempFolder folder;
+    const std::wstring path = folder.file(L"broken.rpt");
+    writeFileBytes(path, report.records().bytes());
+
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(document->openDocument(path)) << errorChainText();
+    EXPECT_FALSE(document->savedData().manager().getLegacySavedRecords());
+    EXPECT_FALSE(document->getSaveDataWithReport());
+    const auto* broken = document->getReportDefinition()->getFieldManager()->findFormulaField(L"Broken");
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->getText(), L"{Orders.Amount} *");
 }
 
 TEST(LegacyReportExport, AConstantFormulaShowsTheValueThatTheRecordsWereSavedWith)

@@ -18,12 +18,15 @@
 #include "records/state/ReportStateParts.h"
 #include "records/state/StateMessages.h"
 #include "records/state/DSSavedRecordConverter.h"
+#include "fields/values/TypedValue.h"
 #include "model/ObjectRoles.h"
 #include "model/objects/ObjectKinds.h"
 #include "support/errors/CSErrorInfo.h"
 #include "support/errors/ErrorChain.h"
 #include "support/system/Utf8.h"
 #include "tests/harness/GuardPages.h"
+
+#include <cstring>
 
 namespace zentyr::test {
 namespace {
@@ -376,7 +379,8 @@ TEST_F(StateAnalysisTest, TheFirstConstantFormulaAlsoLaysOutTheRecurringRecord)
     EXPECT_EQ(state->constantFormulaSlots().size(), 2u);
 }
 
-/// A text computed while reading takes at most 512 bytes of its record; one computed before takes all of its length.
+/// A text computed while reading takes at most 512 bytes of its record, one computed before all of its length, also in
+/// the conversion of saved records.
 TEST_F(StateAnalysisTest, ALongRecurringTextTakesAtMost512BytesAndAConstantOneItsWholeLength)
 {
     RDFormulaFieldDefinition& recurring = report.addFormula(L"Recurring", L"{Orders.Customer}");
@@ -391,6 +395,34 @@ TEST_F(StateAnalysisTest, ALongRecurringTextTakesAtMost512BytesAndAConstantOneIt
     ASSERT_EQ(state->constantFormulaSlots().size(), 1u);
     EXPECT_EQ(state->getCounts().recurringFormulaLength - state->recurringFormulaSlots()[0]->getByteOffset(), 512u);
     EXPECT_EQ(state->getCounts().constantFormulaLength - state->constantFormulaSlots()[0]->getByteOffset(), 1200u);
+
+    // Saved records of 8-bit texts keep those lengths when they are converted.
+    const std::uint32_t constantAt = state->constantFormulaSlots()[0]->getByteOffset();
+    const std::uint32_t recurringAt = state->recurringFormulaSlots()[0]->getByteOffset();
+    const std::uint32_t constantLength = state->getCounts().constantFormulaLength;
+    const std::uint32_t recurringLength = state->getCounts().recurringFormulaLength;
+    DSSavedRecordConverter* converter = nullptr;
+    ASSERT_OK(state->getRecordConverter(converter, true));
+    ASSERT_NE(converter, nullptr);
+    // Each old record holds a text of 400 characters in the code page, present.
+    const std::string text(400, 'q');
+    const auto convertedText = [&](SavedRecordKind kind, std::uint32_t oldAt, std::uint32_t oldLength,
+                                   std::uint32_t newAt, std::uint32_t newLength) {
+        std::vector<std::uint8_t> old(oldLength, 0);
+        old[0] = 0b1;
+        std::memcpy(old.data() + oldAt, text.c_str(), text.size() + 1);
+        std::vector<std::uint8_t> converted(newLength, 0);
+        converter->convertRecord(kind, converted, old, true);
+        return std::wstring(valueAsText(converted.data() + newAt));
+    };
+    EXPECT_EQ(convertedText(SavedRecordKind::constantFormulas, constantAt, constantLength,
+                            state->constantFormulaSlots()[0]->getByteOffset(),
+                            state->getCounts().constantFormulaLength),
+              std::wstring(400, L'q'));
+    EXPECT_EQ(convertedText(SavedRecordKind::recurringFormulas, recurringAt, recurringLength,
+                            state->recurringFormulaSlots()[0]->getByteOffset(),
+                            state->getCounts().recurringFormulaLength),
+              std::wstring(255, L'q'));
 }
 
 /// A recurring text that grows while its code stays the same gets a longer slot, and the values after it move on.

@@ -638,9 +638,13 @@ TEST_F(ChartDataMembers, AGoneChartAnswersNothingAndItsCollectionCountsNothing)
     EXPECT_EQ(ole->put_Size(CY{.int64 = 100000}), S_OK);
 }
 
+// A condition formula that a host puts ends the undo history: an undo of an earlier edit, which puts back the border or
+// format that it saved, would drop the formula without a word.
 TEST_F(ChartDataMembers, ConditionFormulasAreThoseOfTheBorderAndOfTheChartsFormat)
 {
+    startUndoableHistory(*report.document);
     ASSERT_EQ(chart->put_ConditionFormula(Variant(L"suppress"), Bstr(L"true").get()), S_OK);
+    EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
     Bstr text;
     ASSERT_EQ(chart->get_ConditionFormula(Variant(60), text.put()), S_OK);
     EXPECT_EQ(std::wstring(text.get()), L"true");

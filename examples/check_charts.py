@@ -289,8 +289,9 @@ def figures(words, axis, below=float("inf")):
     """The numbers of a chart that are neither on its value axis nor below `below`: its bars' and points' figures."""
     on_axis = {round(y, 1) for y, _ in axis}
     right = min(word[2] for word in words if number(word[4]) is not None)
-    return [word for word in words if number(word[4]) is not None and abs(word[2] - right) > 1.0
-            and word[1] < below and round(middle(word)[1], 1) not in on_axis]
+    # A step of the axis ends in the axis's column, level with its step; a figure may stand level with one elsewhere.
+    return [word for word in words if number(word[4]) is not None and word[1] < below
+            and not (abs(word[2] - right) <= 1.0 and round(middle(word)[1], 1) in on_axis)]
 
 
 def check_group_charts(pages, connection):

@@ -15,6 +15,7 @@
 #include "model/groups/RDGroupOptions.h"
 #include "model/groups/RDValueRangeList.h"
 #include "tests/automation/ChartAutomation.h"
+#include "tests/harness/UndoableHistory.h"
 #include "tests/harness/EditSink.h"
 
 #include <olectl.h>
@@ -224,6 +225,36 @@ TEST_F(ChartDataMembers, AFontObjectIsHandedOutOnceAndItsChangesReachTheChart)
     ComPtr<IDispatch> notAFont;
     ASSERT_EQ(crossTab->QueryInterface(IID_IDispatch, notAFont.putVoid()), S_OK);
     EXPECT_EQ(chart->putref_DataLabelFont(reinterpret_cast<IFontDisp*>(notAFont.get())), E_NOINTERFACE);
+}
+
+// A chart of the details makes the same titles from its data whether its summary is added before its condition or
+// after it: the title, the groups' and the data's.
+TEST_F(ChartDataMembers, ADetailChartMakesItsTitlesWhicheverOfItsFieldsComesFirst)
+{
+    const auto titlesAfter = [&](bool summaryFirst) {
+        model().getChartDefinition()->setValueGridDefinition(
+            std::make_unique<RDDetailValueGridDefinition>(&report.definition()));
+        for (std::wstring& title : model().getChartStyle()->look().titles)
+            title.clear();
+        const auto addSummary = [&] { EXPECT_EQ(summaryFields()->Add(Variant(L"{Orders.Amount}")), S_OK); };
+        if (summaryFirst)
+            addSummary();
+        EXPECT_EQ(conditionFields()->Add(Variant(L"{Orders.Customer}")), S_OK);
+        if (!summaryFirst)
+            addSummary();
+        std::vector<std::wstring> titles;
+        for (const auto get :
+             {&IGraphObject::get_Title, &IGraphObject::get_XAxisTitle, &IGraphObject::get_YAxisTitle}) {
+            Bstr text;
+            EXPECT_EQ((chart.get()->*get)(text.put()), S_OK);
+            titles.push_back(text.get() ? text.get() : L"");
+        }
+        return titles;
+    };
+    const std::vector<std::wstring> summaryFirst = titlesAfter(true);
+    for (const std::wstring& title : summaryFirst)
+        EXPECT_FALSE(title.empty());
+    EXPECT_EQ(titlesAfter(false), summaryFirst);
 }
 
 TEST_F(ChartDataMembers, TitlesMadeFromTheDataComeBackWhenTheirFlagIsSetAgain)
@@ -547,6 +578,8 @@ TEST_F(ChartDataMembers, AChartOfTheGroupsTakesTheReportsGroupsAndSummaries)
     ASSERT_EQ(report->getFieldManager()->getSummaryField(
                   {.areaPair = &customers, .field = &report.column(L"Orders.Amount")}, sum),
               Status::ok);
+    // Held, so that it is still there to be counted once the chart gives its use back.
+    const FieldHold held(sum);
     const auto usesBefore = sum->getUseCount();
     ComPtr<IDispatch> given = sum->getProxyDispatch();
     ASSERT_EQ(summaries->Add(Variant(given.get())), S_OK);
@@ -605,9 +638,13 @@ TEST_F(ChartDataMembers, AGoneChartAnswersNothingAndItsCollectionCountsNothing)
     EXPECT_EQ(ole->put_Size(CY{.int64 = 100000}), S_OK);
 }
 
+// A condition formula that a host puts ends the undo history: an undo of an earlier edit, which puts back the border or
+// format that it saved, would drop the formula without a word.
 TEST_F(ChartDataMembers, ConditionFormulasAreThoseOfTheBorderAndOfTheChartsFormat)
 {
+    startUndoableHistory(*report.document);
     ASSERT_EQ(chart->put_ConditionFormula(Variant(L"suppress"), Bstr(L"true").get()), S_OK);
+    EXPECT_TRUE(wasRecordedAsAutomationChange(*report.document));
     Bstr text;
     ASSERT_EQ(chart->get_ConditionFormula(Variant(60), text.put()), S_OK);
     EXPECT_EQ(std::wstring(text.get()), L"true");

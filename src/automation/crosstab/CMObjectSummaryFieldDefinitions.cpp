@@ -7,6 +7,8 @@
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "model/chart/ChartDefaultTitles.h"
+#include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "model/chart/RDDetailValueGridDefinition.h"
@@ -182,6 +184,9 @@ HRESULT CMObjectSummaryFieldDefinitions::Add(VARIANT summaryField)
                     return CrossTabAutomationText::invalidFieldName;
                 grid->addSummaryField(&field);
             }
+            // Titles made from the data name the summaries too, whether they came before the conditions or after.
+            if (RDChartDefinition* definition = charting.getChartDefinition())
+                refreshDefaultTitles(*definition);
         }
         CrossTabEditing::announceContent(*summarizing);
         markModified(*summarizing);
@@ -206,8 +211,11 @@ HRESULT CMObjectSummaryFieldDefinitions::Delete(LONG index)
             // A chart drawn from the summary that went takes another.
             crossTabbing->notifyDependents(RDCrossTabValueGridDefinition::summaryRemoved,
                                            static_cast<NoticeData>(index - 1));
-        } else
+        } else {
             grid->removeSummaryField(static_cast<std::int16_t>(index - 1));
+            if (RDChartDefinition* definition = chart()->getChartDefinition())
+                refreshDefaultTitles(*definition);
+        }
         markModified(*summarizing);
         return S_OK;
     });

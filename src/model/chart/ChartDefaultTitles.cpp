@@ -7,6 +7,7 @@
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartStyle.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDDetailValueGridDefinition.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "support/strings/StringTable.h"
@@ -27,8 +28,8 @@ std::wstring joined(StringId pattern, const std::wstring& first, const std::wstr
     return formatMessageText(pattern, first, second);
 }
 
-/// The texts that a chart of a cross-tab makes, by the groups that its layout takes.
-struct CrossTabTitles
+/// The texts that a chart makes from its data beside its subtitle.
+struct DataTitles
 {
     std::wstring title;
     std::wstring groupTitle;
@@ -36,9 +37,9 @@ struct CrossTabTitles
     std::wstring seriesTitle;
 };
 
-CrossTabTitles crossTabTitles(const RDCrossTabValueGridDefinition& grid, const ChartLook& look)
+DataTitles crossTabTitles(const RDCrossTabValueGridDefinition& grid, const ChartLook& look)
 {
-    CrossTabTitles titles;
+    DataTitles titles;
     const std::wstring summary = nameOf(grid.getSummary());
     if (look.hasAxes() || look.isThreeD())
         titles.dataTitle = summary;
@@ -80,6 +81,60 @@ CrossTabTitles crossTabTitles(const RDCrossTabValueGridDefinition& grid, const C
     return titles;
 }
 
+/// The texts that a chart of the report's groups or of the details makes from its conditions and summaries. A
+/// summary's name names its operation ("Sum of ..."); a condition's is its field's.
+DataTitles standardTitles(const RDStandardValueGridDefinition& grid, const ChartLook& look)
+{
+    DataTitles titles;
+    const std::size_t conditions = grid.getConditionCount();
+    const std::size_t summaries = grid.getSummaryCount();
+    const auto condition = [&](std::size_t i) { return nameOf(grid.getConditionField(i)); };
+    const auto summary = [&](std::size_t i) { return nameOf(grid.getSummaryField(i)); };
+    const bool axes = look.hasAxes() || look.isThreeD();
+    // The groups that the values are shown by: the first condition's, with the second's where there are two.
+    const std::wstring byConditions =
+        conditions >= 2 ? joined(ChartText::joinedWithAnd, condition(0), condition(1)) : condition(0);
+    const std::wstring groups = conditions >= 2 && !look.isThreeD() ? byConditions : condition(0);
+    const std::wstring seriesOfTheSecond = axes && look.isThreeD() && conditions >= 2 ? condition(1) : L"";
+    if (grid.getKind() == ValueGridKind::group) {
+        titles.title = joined(ChartText::joinedWithSlash, summaries > 0 ? summary(0) : L"", byConditions);
+        titles.groupTitle = groups;
+        if (axes)
+            titles.dataTitle = summaries > 0 ? summary(0) : L"";
+        titles.seriesTitle = seriesOfTheSecond;
+        return titles;
+    }
+    const bool perRecord = grid.getForEachRecord();
+    const bool totals = grid.getSummariesAsGroups();
+    const bool points = look.kind == ChartKind::scatter || look.kind == ChartKind::bubble;
+    const bool named = points || look.kind == ChartKind::stock;
+    if (totals)
+        titles.title = loadString(grid.getLevel() == 0 ? ChartText::showingGrandTotals : ChartText::showingSubTotals);
+    else if (named)
+        titles.title = loadString(look.kind == ChartKind::scatter  ? ChartText::scatterChart
+                                  : look.kind == ChartKind::bubble ? ChartText::bubbleChart
+                                                                   : ChartText::stockChart);
+    else if (perRecord && summaries == 1)
+        titles.title = joined(ChartText::joinedWithSlash, summary(0), loadString(ChartText::records));
+    else if (summaries == 1)
+        titles.title = joined(ChartText::joinedWithSlash, summary(0), byConditions);
+    if (perRecord && summaries == 1)
+        titles.groupTitle = points ? summary(0) : loadString(ChartText::records);
+    else if (!perRecord && !totals && summaries == 1)
+        titles.groupTitle = points ? summary(0) : groups;
+    else if (!perRecord && !totals && points && summaries > 0)
+        titles.groupTitle = summary(0);
+    if (axes) {
+        if (named)
+            titles.dataTitle = points && !perRecord && !totals && summaries > 1 ? summary(1) : L"";
+        else if (summaries == 1 && (perRecord || !totals))
+            titles.dataTitle = summary(0);
+        if (!perRecord && !totals && summaries == 1)
+            titles.seriesTitle = seriesOfTheSecond;
+    }
+    return titles;
+}
+
 /// "For @" and the name of the group's field, in a group's header or footer.
 std::wstring subtitleFor(const RDReportDefinition* report, std::int16_t level)
 {
@@ -107,21 +162,21 @@ std::optional<MadeTitles> madeTitles(const RDChartDefinition& definition)
     MadeTitles made;
     const auto at = [&](ChartTitle which) -> std::wstring& { return made[static_cast<std::size_t>(which)]; };
     at(ChartTitle::subtitle) = subtitleFor(definition.getReportDefinition(), valueGrid->getLevel());
-    switch (valueGrid->getKind()) {
-    case ValueGridKind::crossTab: {
-        const CrossTabTitles titles =
-            crossTabTitles(static_cast<const RDCrossTabValueGridDefinition&>(*valueGrid), look);
+    const auto take = [&](const DataTitles& titles) {
         at(ChartTitle::title) = titles.title;
         at(ChartTitle::group) = titles.groupTitle;
         at(ChartTitle::data) = titles.dataTitle;
         at(ChartTitle::series) = titles.seriesTitle;
+    };
+    switch (valueGrid->getKind()) {
+    case ValueGridKind::crossTab:
+        take(crossTabTitles(static_cast<const RDCrossTabValueGridDefinition&>(*valueGrid), look));
         break;
-    }
     case ValueGridKind::olap: at(ChartTitle::title) = loadString(ChartText::olapChart); break;
     case ValueGridKind::detail:
     case ValueGridKind::group:
-        // Their value grids are not built yet, and so no chart of theirs exists.
-        return std::nullopt;
+        take(standardTitles(static_cast<const RDStandardValueGridDefinition&>(*valueGrid), look));
+        break;
     }
     return made;
 }

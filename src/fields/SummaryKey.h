@@ -13,8 +13,9 @@ class RDReportObject;
 
 enum class HierarchicalSummaryType : std::int32_t { none = 0, acrossHierarchy = 1 };
 
-/// Files may hold other codes, which count as `ofColumn`.
-enum class CrossTabPercentage : std::int32_t { none = 0, ofRow = 1, ofColumn = 2 };
+/// A cross-tab cell's share of its column's total (computed down each column, of a row level's total) or of its row's
+/// (across each row, of a column level's). Files may hold other codes, for which the grid computes no share.
+enum class CrossTabPercentage : std::int32_t { none = 0, shareOfColumn = 1, shareOfRow = 2 };
 
 struct SummaryKey
 {

@@ -15,15 +15,15 @@ namespace {
 /// A summary's share is computed along a row, of the total of a column level, or down a column, of a row level.
 enum class PercentageWalk : std::uint8_t { none, downColumns, acrossRows };
 
-// The field's stored direction: 1 walks down each column, 2 across each row.
+// A share of a column's total walks down each column, one of a row's across each row.
 PercentageWalk percentageWalkOf(const RDFieldDefinition* field)
 {
     const auto* summary = dynamic_cast<const RDSummaryFieldDefinitionBase*>(field);
     if (summary == nullptr)
         return PercentageWalk::none;
-    switch (static_cast<std::int32_t>(summary->getCrossTabPercentage())) {
-    case 1: return PercentageWalk::downColumns;
-    case 2: return PercentageWalk::acrossRows;
+    switch (summary->getCrossTabPercentage()) {
+    case CrossTabPercentage::shareOfColumn: return PercentageWalk::downColumns;
+    case CrossTabPercentage::shareOfRow: return PercentageWalk::acrossRows;
     default: return PercentageWalk::none;
     }
 }

@@ -521,7 +521,7 @@ TEST_F(ChartDataMembers, AChartsSummaryBecomesAPercentageWithItsPartsAndGoesBack
     ZTSummaryType type{};
     EXPECT_EQ(amount->get_SummaryType(&type), S_OK);
     EXPECT_EQ(type, ztSTDPercentage);
-    EXPECT_EQ(summary.getCrossTabPercentage(), CrossTabPercentage::ofRow);
+    EXPECT_EQ(summary.getCrossTabPercentage(), CrossTabPercentage::shareOfColumn);
     EXPECT_EQ(summary.getOperation(), SummaryOperation::sum) << "a percentage keeps its operation";
     EXPECT_EQ(amount->put_SummaryType(ztSTDPercentage), S_OK) << "twice changes nothing";
 
@@ -546,7 +546,7 @@ TEST_F(ChartDataMembers, AChartsSummaryBecomesAPercentageWithItsPartsAndGoesBack
     ASSERT_EQ(amount->get_SecondarySummarizedField(part.put()), S_OK);
     EXPECT_EQ(getProxiedObject<RDFieldDefinition>(part.get()), detail.getSummaryField(1));
     EXPECT_EQ(summary.getPercentageLevel(), 0);
-    EXPECT_EQ(summary.getCrossTabPercentage(), CrossTabPercentage::ofRow);
+    EXPECT_EQ(summary.getCrossTabPercentage(), CrossTabPercentage::shareOfColumn);
 
     ASSERT_EQ(amount->put_SummaryType(ztSTSum), S_OK);
     EXPECT_EQ(amount->get_SummaryType(&type), S_OK);

@@ -368,7 +368,7 @@ TEST_F(CrossTabObjects, ASummaryBecomesAShareOfItsColumnsTotalAndBackAgain)
     ZTSummaryType type{};
     EXPECT_EQ(amount->get_SummaryType(&type), S_OK);
     EXPECT_EQ(type, ztSTDPercentage);
-    EXPECT_EQ(summary.getCrossTabPercentage(), CrossTabPercentage::ofRow);
+    EXPECT_EQ(summary.getCrossTabPercentage(), CrossTabPercentage::shareOfColumn);
     EXPECT_EQ(summary.getOperation(), SummaryOperation::sum) << "a percentage keeps its operation";
     EXPECT_EQ(percentSignsOf(grid, 0), std::vector<bool>(cellCount, true));
     EXPECT_EQ(percentSignsOf(grid, 1), std::vector<bool>(cellCount, false)) << "the other summary is left alone";
@@ -399,7 +399,7 @@ TEST_F(CrossTabObjects, ASummaryBecomesAShareOfItsColumnsTotalAndBackAgain)
         const auto reopened = report.roundTrip();
         const auto& copy = static_cast<const RDCrossTabObject&>(*reopened->detail().getObjectAt(0));
         EXPECT_EQ(static_cast<const RDSummaryFieldDefinition&>(*copy.getSummaryField(0)).getCrossTabPercentage(),
-                  CrossTabPercentage::ofRow);
+                  CrossTabPercentage::shareOfColumn);
         EXPECT_EQ(percentSignsOf(copy, 0), std::vector<bool>(cellCount, true));
     }
 

@@ -44,7 +44,7 @@ bool giveOptions(RDCrossTabObject& crossTab, std::uint16_t count)
     options.setGroupSortOptions(count, false, false);
     if (failed(crossTab.addSummarizedField({.field = first->getSummarizedField(),
                                             .operation = SummaryOperation::sum,
-                                            .crossTabPercentage = CrossTabPercentage::ofColumn})))
+                                            .crossTabPercentage = CrossTabPercentage::shareOfRow})))
         return false;
     // Its cells show the percent sign, as those of a share that a script makes do.
     RDFieldDefinition* share = crossTab.getSummaryField(crossTab.getSummaryCount() - 1);

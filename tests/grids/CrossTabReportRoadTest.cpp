@@ -439,10 +439,11 @@ TEST_F(CrossTabReportRoad, PercentagesOfTheColumnAndOfTheRowAreSharesOfTheirTota
         object.addColumnGroup(RDGroupOptions(&live.column(L"Orders.Day"), static_cast<GroupCondition>(Period::month))));
     RDFieldDefinition& cents = live.column(L"Orders.Cents");
     ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
+    ASSERT_OK(object.addSummarizedField({.field = &cents,
+                                         .operation = SummaryOperation::sum,
+                                         .crossTabPercentage = CrossTabPercentage::shareOfColumn}));
     ASSERT_OK(object.addSummarizedField(
-        {.field = &cents, .operation = SummaryOperation::sum, .crossTabPercentage = CrossTabPercentage::ofRow}));
-    ASSERT_OK(object.addSummarizedField(
-        {.field = &cents, .operation = SummaryOperation::count, .crossTabPercentage = CrossTabPercentage::ofColumn}));
+        {.field = &cents, .operation = SummaryOperation::count, .crossTabPercentage = CrossTabPercentage::shareOfRow}));
     crossTab.rows = {regionGroup()};
     crossTab.columns = {monthGroup()};
 

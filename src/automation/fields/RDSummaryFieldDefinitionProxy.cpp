@@ -51,8 +51,8 @@ const GroupAxis* percentageAxis(const RDSummaryFieldDefinition& summary)
     const RDCrossTabObject* crossTab = crossTabOf(summary);
     if (!crossTab)
         return nullptr;
-    return summary.getCrossTabPercentage() == CrossTabPercentage::ofColumn ? &crossTab->getColumnAxis()
-                                                                           : &crossTab->getRowAxis();
+    return summary.getCrossTabPercentage() == CrossTabPercentage::shareOfRow ? &crossTab->getColumnAxis()
+                                                                             : &crossTab->getRowAxis();
 }
 
 /// The field of group `level` (from 1) along the axis, or null for the grand total and past the last group.
@@ -378,7 +378,7 @@ Status RDSummaryFieldDefinitionProxy::changeGridPercentage(RDSummaryFieldDefinit
         // The other positions keep the summary; this one shows the summary of the new operation, or the percentage
         // of the same one, and its cells alone take or drop the sign.
         SummaryKey key = summary.getKey();
-        key.crossTabPercentage = toPercentage ? CrossTabPercentage::ofRow : CrossTabPercentage::none;
+        key.crossTabPercentage = toPercentage ? CrossTabPercentage::shareOfColumn : CrossTabPercentage::none;
         key.percentageLevel = 0;
         if (!toPercentage)
             key.operation = operation;
@@ -391,7 +391,7 @@ Status RDSummaryFieldDefinitionProxy::changeGridPercentage(RDSummaryFieldDefinit
     }
     if (toPercentage) {
         // A new percentage is one of the column's total; a cross-tab's cells show the sign.
-        summary.setCrossTabPercentage(CrossTabPercentage::ofRow, 0);
+        summary.setCrossTabPercentage(CrossTabPercentage::shareOfColumn, 0);
         RETURN_IF_ERROR(showPercentInCells(summary));
         return buildPercentageParts();
     }

@@ -209,8 +209,10 @@ std::vector<const RDFieldDefinition*> RDSummaryFieldDefinition::getScopeFields(T
     if (m_valueGrid)
         return fieldsAlong(*m_valueGrid);
     if (const auto* crossTab = dynamic_cast<const CrossTabRole*>(m_crossTab)) {
-        const bool isOfRow = getCrossTabPercentage() == CrossTabPercentage::ofRow;
-        return fieldsAlong(isOfRow == (term == Term::denominator) ? crossTab->getRowAxis() : crossTab->getColumnAxis());
+        // A share of the column's total divides by the total of a group of the rows.
+        const bool ofColumn = getCrossTabPercentage() == CrossTabPercentage::shareOfColumn;
+        return fieldsAlong(ofColumn == (term == Term::denominator) ? crossTab->getRowAxis()
+                                                                   : crossTab->getColumnAxis());
     }
 
     std::vector<const RDFieldDefinition*> fields;

@@ -633,11 +633,12 @@ TEST_F(CrossTabSeparatedValues, TheTopProductsOfEachRegionAndTheSharesOfRowAndCo
         RDCrossTabObject& object = addQuarterCrossTab(live);
         RDFieldDefinition& cents = live.column(L"Orders.Cents");
         ASSERT_OK(object.addSummarizedField({.field = &cents, .operation = SummaryOperation::sum}));
-        ASSERT_OK(object.addSummarizedField(
-            {.field = &cents, .operation = SummaryOperation::sum, .crossTabPercentage = CrossTabPercentage::ofRow}));
+        ASSERT_OK(object.addSummarizedField({.field = &cents,
+                                             .operation = SummaryOperation::sum,
+                                             .crossTabPercentage = CrossTabPercentage::shareOfColumn}));
         ASSERT_OK(object.addSummarizedField({.field = &cents,
                                              .operation = SummaryOperation::count,
-                                             .crossTabPercentage = CrossTabPercentage::ofColumn}));
+                                             .crossTabPercentage = CrossTabPercentage::shareOfRow}));
         RDGroupOptions& products = object.getRowGroup(1)->crossTabCondition().groupOptions();
         products.setSummarySorts({{.direction = SortDirection::descending, .summaryPosition = 0}});
         products.setGroupSortOptions(2, false, false);

@@ -210,10 +210,10 @@ TEST_F(CrossTabDescriptionTest, ASummaryThatBecomesAPercentageShowsItsSignInEver
     const std::size_t cells = crossTab.crossTabDefinition().cells().size();
     ASSERT_EQ(signs(), std::vector<bool>(cells, false));
 
-    ASSERT_OK(crossTab.crossTabDefinition().applyDescription(describe(CrossTabPercentage::ofRow)));
+    ASSERT_OK(crossTab.crossTabDefinition().applyDescription(describe(CrossTabPercentage::shareOfColumn)));
     ASSERT_EQ(crossTab.getSummaryCount(), 1u);
     EXPECT_EQ(objectCast<RDSummaryFieldDefinition>(crossTab.getSummaryField(0))->getCrossTabPercentage(),
-              CrossTabPercentage::ofRow);
+              CrossTabPercentage::shareOfColumn);
     EXPECT_EQ(signs(), std::vector<bool>(cells, true));
 
     ASSERT_OK(crossTab.crossTabDefinition().applyDescription(describe(CrossTabPercentage::none)));

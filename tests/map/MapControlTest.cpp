@@ -160,7 +160,8 @@ TEST(MapLayer, ARegionListTakesRegionsByNameOnceAndSpansTheirBounds)
                      std::min(texas.bottom, florida.bottom));
 }
 
-// A host makes a layer of its own and regions of it from the regions of another: a new layer goes on top, a region
+// A host makes a layer of its own and regions of it from the regions of another: a new layer goes on top (the objects
+// of the others follow them), a region
 // list's regions combine into one region that a layer takes under a name, and the layer's bounds, refreshed, span
 // its regions. A layer of a file names it within the control's folder; the host's own layer names none. The window
 // may be kept from painting meanwhile.
@@ -169,10 +170,15 @@ TEST(MapLayer, AHostsLayerTakesRegionsCombinedFromAnothersAndSpansThem)
     Map map;
     ASSERT_EQ(map.openGeoset(L"United States.gst"), S_OK);
     auto layers = get(map.control.get(), 5);
+    // Taken while it is the only layer, it is the states' layer still once another goes on top.
+    auto states = get(layers.get(), 6, {whole(1)});
     const Bstr name(L"Combined region"), none(L"");
     auto made = objectOf(invoke(layers.get(), 10, DISPATCH_METHOD, {text(name), text(none), whole(1), whole(32)}));
     EXPECT_EQ(invoke(layers.get(), 1, DISPATCH_PROPERTYGET).result.lVal, 2);
-    auto states = get(layers.get(), 6, {whole(2)});
+    EXPECT_EQ(bstrView(invoke(get(layers.get(), 6, {whole(1)}).get(), 1, DISPATCH_PROPERTYGET).result.bstrVal),
+              L"Combined region");
+    EXPECT_EQ(bstrView(invoke(states.get(), 1, DISPATCH_PROPERTYGET).result.bstrVal),
+              bstrView(invoke(get(layers.get(), 6, {whole(2)}).get(), 1, DISPATCH_PROPERTYGET).result.bstrVal));
     EXPECT_EQ(bstrView(invoke(states.get(), 4, DISPATCH_PROPERTYGET).result.bstrVal), L"US States.zml");
     EXPECT_EQ(bstrView(invoke(made.get(), 4, DISPATCH_PROPERTYGET).result.bstrVal), L"");
     EXPECT_EQ(invoke(map.control.get(), 49, DISPATCH_PROPERTYPUT, {whole(0)}).code, S_OK);

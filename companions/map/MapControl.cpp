@@ -179,53 +179,76 @@ ComPtr<MapRectangleObject> makeRectangle(const MapBounds& bounds)
 
 // --- Layers ------------------------------------------------------------------------------------------------------
 
+/// A layer of the map as the control's objects name it: it follows the layer when others are put before it, and is
+/// gone with it.
+class LayerRef
+{
+public:
+    LayerRef(const MapState& state, std::size_t index)
+        : m_id(index < state.layers.size() ? state.layers[index].id() : 0)
+    {}
+
+    /// The layer's place now; none once it has gone.
+    std::optional<std::size_t> index(const MapState& state) const
+    {
+        for (std::size_t i = 0; i < state.layers.size(); ++i)
+            if (state.layers[i].id() == m_id)
+                return i;
+        return std::nullopt;
+    }
+
+private:
+    std::uint64_t m_id;
+};
+
 class RegionObject final : public DispatchObject
 {
 public:
     RegionObject(State state, std::size_t layer, std::size_t region)
-        : m_state(std::move(state)), m_layer(layer), m_region(region)
+        : m_state(std::move(state)), m_layer(*m_state, layer), m_region(region)
     {}
 
     std::size_t row() const { return m_region; }
     /// The region itself; none once its layer has gone.
     const MapRegion* region() const
     {
-        if (m_layer >= m_state->layers.size() || m_region >= m_state->layers[m_layer].regions().size())
+        const std::optional<std::size_t> layer = m_layer.index(*m_state);
+        if (!layer || m_region >= m_state->layers[*layer].regions().size())
             return nullptr;
-        return &m_state->layers[m_layer].regions()[m_region];
+        return &m_state->layers[*layer].regions()[m_region];
     }
     /// The region's bounds; none once its layer has gone.
     MapBounds bounds() const
     {
-        if (m_layer >= m_state->layers.size() || m_region >= m_state->layers[m_layer].regions().size())
-            return {};
-        return m_state->layers[m_layer].regions()[m_region].bounds;
+        const MapRegion* found = region();
+        return found ? found->bounds : MapBounds{};
     }
 
 protected:
     HRESULT invoke(const Call& call) override
     {
-        if (m_layer >= m_state->layers.size() || m_region >= m_state->layers[m_layer].regions().size())
+        const MapRegion* found = region();
+        if (!found)
             refuse(L"The region is no longer on the map.");
         switch (call.member) {
         case 1: // the region's row in the layer
             return answer(call, static_cast<long>(m_region + 1));
         case 17: // key
-            return answerText(call, m_state->layers[m_layer].regions()[m_region].name);
+            return answerText(call, found->name);
         }
         return DISP_E_MEMBERNOTFOUND;
     }
 
 private:
     State m_state;
-    std::size_t m_layer;
+    LayerRef m_layer;
     std::size_t m_region;
 };
 
 class RegionList final : public DispatchObject
 {
 public:
-    RegionList(State state, std::size_t layer) : m_state(std::move(state)), m_layer(layer) {}
+    RegionList(State state, std::size_t layer) : m_state(std::move(state)), m_layer(*m_state, layer) {}
 
     std::vector<ComPtr<RegionObject>> regions;
 
@@ -251,15 +274,16 @@ protected:
             return answerObject(call, makeRectangle(bounds).get());
         }
         case 9: { // add the layer's region of that name, once; a name that none has adds nothing
-            if (m_layer >= m_state->layers.size())
+            const std::optional<std::size_t> layer = m_layer.index(*m_state);
+            if (!layer)
                 refuse(L"The layer is no longer on the map.");
-            const int found = m_state->layers[m_layer].findRegion(stringArgument(call, 0));
+            const int found = m_state->layers[*layer].findRegion(stringArgument(call, 0));
             if (found < 0)
                 return S_OK;
             const auto region = static_cast<std::size_t>(found);
             if (std::none_of(regions.begin(), regions.end(),
                              [&](const auto& listed) { return listed->row() == region; }))
-                regions.push_back(makeComObject<RegionObject>(m_state, m_layer, region));
+                regions.push_back(makeComObject<RegionObject>(m_state, *layer, region));
             return S_OK;
         }
         case 2:
@@ -275,7 +299,7 @@ protected:
 
 private:
     State m_state;
-    std::size_t m_layer;
+    LayerRef m_layer;
 };
 
 /// A region made of the regions of a list, on no layer until a layer takes it (layer method 4).
@@ -344,20 +368,21 @@ private:
 class LayerObject final : public DispatchObject
 {
 public:
-    LayerObject(State state, std::size_t layer) : m_state(std::move(state)), m_layer(layer) {}
+    LayerObject(State state, std::size_t layer) : m_state(std::move(state)), m_layer(*m_state, layer) {}
 
 protected:
     HRESULT invoke(const Call& call) override
     {
-        if (m_layer >= m_state->layers.size())
+        const std::optional<std::size_t> at = m_layer.index(*m_state);
+        if (!at)
             refuse(L"The layer is no longer on the map.");
-        MapLayer& layer = m_state->layers[m_layer];
+        MapLayer& layer = m_state->layers[*at];
         switch (call.member) {
         case 1: return answerText(call, layer.name());
         case 4: // the file; with arguments, add a region (region, name)
             if (call.count() == 0)
                 return answerText(call, nameInModuleFolder(layer.file()));
-            return addRegion(call, layer);
+            return addRegion(call, layer, *at);
         case 26: { // combine the regions of a list (of any layer) into one region, on no layer yet
             auto* list = ourObject<RegionList>(variantObject(required(call, 0)));
             if (!list)
@@ -368,15 +393,14 @@ protected:
             layer.refreshBounds();
             return S_OK;
         case 29: { // regions at a point in map coordinates
-            auto list = makeComObject<RegionList>(m_state, m_layer);
+            auto list = makeComObject<RegionList>(m_state, *at);
             for (int region : layer.regionsAt(pointArgument(call, 0)))
-                list->regions.push_back(
-                    makeComObject<RegionObject>(m_state, m_layer, static_cast<std::size_t>(region)));
+                list->regions.push_back(makeComObject<RegionObject>(m_state, *at, static_cast<std::size_t>(region)));
             return answerObject(call, list.get());
         }
         case 32: return answerObject(call, makeRectangle(layer.bounds()).get());
         case 27: // a new, empty list of this layer's regions
-            return answerObject(call, makeComObject<RegionList>(m_state, m_layer).get());
+            return answerObject(call, makeComObject<RegionList>(m_state, *at).get());
         case 5: // labels
             return answerObject(call,
                                 makeComObject<LayerSettings>(m_state, layer.name(), LayerSettings::labelsOffset).get());
@@ -397,7 +421,7 @@ protected:
     }
 
 private:
-    HRESULT addRegion(const Call& call, MapLayer& layer)
+    HRESULT addRegion(const Call& call, MapLayer& layer, std::size_t at)
     {
         auto* made = ourObject<CombinedRegion>(variantObject(required(call, 0)));
         if (!made)
@@ -405,11 +429,11 @@ private:
         MapRegion region = made->region;
         region.name = stringArgument(call, 1);
         layer.addRegion(std::move(region));
-        return answerObject(call, makeComObject<RegionObject>(m_state, m_layer, layer.regions().size() - 1).get());
+        return answerObject(call, makeComObject<RegionObject>(m_state, at, layer.regions().size() - 1).get());
     }
 
     State m_state;
-    std::size_t m_layer;
+    LayerRef m_layer;
 };
 
 class LayerList final : public DispatchObject

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <cwctype>
 #include <fstream>
@@ -95,6 +96,12 @@ bool MapRegion::contains(MapPoint point) const
         }
     }
     return inside;
+}
+
+std::uint64_t MapLayer::nextId()
+{
+    static std::atomic<std::uint64_t> made{0};
+    return ++made;
 }
 
 MapRegion MapRegion::combined(const std::vector<const MapRegion*>& regions)

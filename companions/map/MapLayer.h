@@ -49,6 +49,8 @@ public:
     /// Reads the bytes of a layer file; nothing when they are not one.
     static std::optional<MapLayer> parse(const std::vector<std::uint8_t>& bytes);
 
+    /// Tells the layer from every other that the module made, wherever it moves among the map's layers.
+    std::uint64_t id() const { return m_id; }
     const std::wstring& name() const { return m_name; }
     const std::wstring& file() const { return m_file; }
     const std::vector<MapRegion>& regions() const { return m_regions; }
@@ -65,6 +67,9 @@ public:
     std::vector<int> regionsAt(MapPoint point) const;
 
 private:
+    static std::uint64_t nextId();
+
+    std::uint64_t m_id = nextId();
     std::wstring m_name;
     std::wstring m_file;
     std::vector<MapRegion> m_regions;

@@ -160,6 +160,63 @@ TEST(MapLayer, ARegionListTakesRegionsByNameOnceAndSpansTheirBounds)
                      std::min(texas.bottom, florida.bottom));
 }
 
+// A host makes a layer of its own and regions of it from the regions of another: a new layer goes on top (the objects
+// of the others follow them), a region
+// list's regions combine into one region that a layer takes under a name, and the layer's bounds, refreshed, span
+// its regions. A layer of a file names it within the control's folder; the host's own layer names none. The window
+// may be kept from painting meanwhile.
+TEST(MapLayer, AHostsLayerTakesRegionsCombinedFromAnothersAndSpansThem)
+{
+    Map map;
+    ASSERT_EQ(map.openGeoset(L"United States.gst"), S_OK);
+    auto layers = get(map.control.get(), 5);
+    // Taken while it is the only layer, it is the states' layer still once another goes on top.
+    auto states = get(layers.get(), 6, {whole(1)});
+    const Bstr name(L"Combined region"), none(L"");
+    auto made = objectOf(invoke(layers.get(), 10, DISPATCH_METHOD, {text(name), text(none), whole(1), whole(32)}));
+    EXPECT_EQ(invoke(layers.get(), 1, DISPATCH_PROPERTYGET).result.lVal, 2);
+    EXPECT_EQ(bstrView(invoke(get(layers.get(), 6, {whole(1)}).get(), 1, DISPATCH_PROPERTYGET).result.bstrVal),
+              L"Combined region");
+    EXPECT_EQ(bstrView(invoke(states.get(), 1, DISPATCH_PROPERTYGET).result.bstrVal),
+              bstrView(invoke(get(layers.get(), 6, {whole(2)}).get(), 1, DISPATCH_PROPERTYGET).result.bstrVal));
+    EXPECT_EQ(bstrView(invoke(states.get(), 4, DISPATCH_PROPERTYGET).result.bstrVal), L"US States.zml");
+    EXPECT_EQ(bstrView(invoke(made.get(), 4, DISPATCH_PROPERTYGET).result.bstrVal), L"");
+    EXPECT_EQ(invoke(map.control.get(), 49, DISPATCH_PROPERTYPUT, {whole(0)}).code, S_OK);
+    EXPECT_EQ(invoke(map.control.get(), 49, DISPATCH_PROPERTYGET).result.boolVal, VARIANT_FALSE);
+
+    auto list = get(states.get(), 27);
+    for (const wchar_t* each : {L"Texas", L"Oklahoma"}) {
+        const Bstr value(each);
+        ASSERT_EQ(invoke(list.get(), 9, DISPATCH_METHOD, {text(value)}).code, S_OK);
+    }
+    auto combined = objectOf(invoke(states.get(), 26, DISPATCH_METHOD, {object(list.get())}));
+    const Bstr south(L"South");
+    auto added = objectOf(invoke(made.get(), 4, DISPATCH_METHOD, {object(combined.get()), text(south)}));
+    EXPECT_EQ(bstrView(invoke(added.get(), 17, DISPATCH_PROPERTYGET).result.bstrVal), L"South");
+    EXPECT_EQ(invoke(made.get(), 21, DISPATCH_METHOD).code, S_OK);
+    EXPECT_EQ(invoke(map.control.get(), 49, DISPATCH_PROPERTYPUT, {whole(1)}).code, S_OK);
+
+    auto layerFile = MapLayer::load(moduleFolder() + L"US States.zml");
+    ASSERT_TRUE(layerFile);
+    const auto boundsOf = [&](const wchar_t* state) {
+        return layerFile->regions()[static_cast<std::size_t>(layerFile->findRegion(state))].bounds;
+    };
+    const MapBounds texas = boundsOf(L"Texas"), oklahoma = boundsOf(L"Oklahoma");
+    auto bounds = get(made.get(), 32);
+    EXPECT_DOUBLE_EQ(invoke(bounds.get(), 1, DISPATCH_PROPERTYGET).result.dblVal, std::min(texas.left, oklahoma.left));
+    EXPECT_DOUBLE_EQ(invoke(bounds.get(), 3, DISPATCH_PROPERTYGET).result.dblVal,
+                     std::max(texas.right, oklahoma.right));
+    // Austin and Oklahoma City lie in the one region; Topeka, in Kansas, in none of the layer's.
+    const auto regionsAt = [&](double x, double y) {
+        auto point = make<createMapPoint>();
+        invoke(point.get(), 3, DISPATCH_METHOD, {number(x), number(y)});
+        return invoke(get(made.get(), 29, {object(point.get())}).get(), 1, DISPATCH_PROPERTYGET).result.lVal;
+    };
+    EXPECT_EQ(regionsAt(-97.74, 30.27), 1);
+    EXPECT_EQ(regionsAt(-97.52, 35.47), 1);
+    EXPECT_EQ(regionsAt(-95.68, 39.05), 0);
+}
+
 TEST(MapLayer, RefusesDamagedLayerFiles)
 {
     auto layer = MapLayer::load(moduleFolder() + L"US States.zml");

@@ -831,18 +831,16 @@ void DSMapXControl::combineRegions(const DSMapValueGrid& firstLevel, const std::
     const MapDispatch combined =
         layers.object(MapLayersId::newLayer, {Variant(std::wstring_view(combinedName)), Variant(L""), Variant(onTop),
                                               Variant(regionLayerKind)});
-    // The new layer went on top: the regions to combine are those of the layer that the data set is bound to.
-    const MapDispatch source = m_dataset.object(MapDataSetId::layer);
     // The window is not drawn region by region.
     m_control.put(MapControlId::redraw, Variant(false));
     for (std::int32_t row = 0; row < firstLevel.getRowCount(); ++row) {
-        const MapDispatch parts = source.object(MapLayerId::regionList);
+        const MapDispatch parts = m_themeLayer.object(MapLayerId::regionList);
         for (const std::wstring& name : firstLevel.getNamesToCombine(row))
             parts.call(MapRegionListId::addByName, {Variant(std::wstring_view(m_sink->shownName(name)))});
         // A value none of whose regions the layer holds has no region of its own.
         if (parts.whole(MapRegionListId::count) <= 0)
             continue;
-        const Variant region = source.call(MapLayerId::combine, {Variant(parts.get())});
+        const Variant region = m_themeLayer.call(MapLayerId::combine, {Variant(parts.get())});
         combined.call(MapLayerId::addRegion, {region, Variant(std::wstring_view(firstLevel.getColumnLabel(row)))});
     }
     combined.call(MapLayerId::refresh);

@@ -1,6 +1,7 @@
 #include "fields/FieldList.h"
 
 #include "fields/FieldMessages.h"
+#include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "framework/ResourceStrings.h"
@@ -198,6 +199,17 @@ Status getFieldsUsedList(RDFieldManager& manager, FieldList& list, const FieldLi
     }
     if (list.size() > firstTable)
         insertHeading(list, FieldText::databaseFields, true, firstTable);
+    return Status::ok;
+}
+
+Status getFieldDefinition(RDFieldManager& manager, const FieldListItem& item, RDFieldDefinition*& field)
+{
+    field = item.field;
+    if (field || !item.column)
+        return Status::ok;
+    RDDatabaseFieldDefinition* column = nullptr;
+    RETURN_IF_ERROR(manager.findDatabaseField(item.column->qualifiedName(), column));
+    field = column;
     return Status::ok;
 }
 

@@ -59,6 +59,10 @@ Status addDatabaseFieldItems(const RDFieldManager& manager, FieldList& list, con
 /// The items that stand under a table when it is expanded.
 void addColumnItems(const DatabaseTable& table, FieldList& list, const FieldListOptions& options);
 
+/// The field that an item stands for: its own, or the report's field of its column, made when the report has none yet.
+/// Null for a heading, a table or a blank line.
+Status getFieldDefinition(RDFieldManager& manager, const FieldListItem& item, RDFieldDefinition*& field);
+
 /// Report fields, group names, summaries, parameters and tables. Listing the parameters sorts the manager's own list,
 /// if it is set to. After a failure the list is empty.
 Status getFieldsUsedList(RDFieldManager& manager, FieldList& list, const FieldListOptions& options);

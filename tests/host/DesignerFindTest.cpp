@@ -1,9 +1,14 @@
-// The designer's text finder as a host calls it: one step at a time from an object it names, or every match at once.
+// The designer's text finder as a host calls it: one step at a time from an object it names, or every match at once;
+// and the Find dialog that it opens, which searches by itself and tells what it did not find.
 
 #include "framework/Bstr.h"
 #include "tests/host/DesignerHost.h"
+#include "tests/ui/DialogDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace zentyr::test {
 namespace {
@@ -64,6 +69,67 @@ TEST_F(DesignerFind, AStepFromAnObjectFindsTheNextWholeWordAndStopsAtTheEnd)
     EXPECT_EQ(results, 1);
     EXPECT_EQ(designer->MarkAll(Bstr(L"TOTAL").get(), 0x1, &results), S_OK);
     EXPECT_EQ(results, 0);
+}
+
+/// Types into the Find dialog's text and presses one of its buttons, as a user does.
+void search(HWND dialog, const wchar_t* text, int button)
+{
+    constexpr int textCombo = 16672;
+    HWND combo = GetDlgItem(dialog, textCombo);
+    SetWindowTextW(combo, text);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(textCombo, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(combo));
+    DialogDriver::click(dialog, button);
+}
+
+struct OwnedWindowSearch
+{
+    HWND owner;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findOwnedWindow(HWND window, LPARAM data)
+{
+    auto& search = *reinterpret_cast<OwnedWindowSearch*>(data);
+    if (GetWindow(window, GW_OWNER) == search.owner && IsWindowVisible(window))
+        search.found = window;
+    return !search.found;
+}
+
+/// The message box that a dialog owns, or null.
+HWND messageBoxOf(HWND dialog)
+{
+    OwnedWindowSearch search{dialog};
+    EnumThreadWindows(GetCurrentThreadId(), &findOwnedWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST_F(DesignerFind, TheFindDialogSearchesByItselfAndTellsWhatItDidNotFind)
+{
+    constexpr int findNext = 17643, markAll = 17644;
+    constexpr int messageText = 0xFFFF;
+    std::vector<std::wstring> told;
+    bool quietWhenFound = false;
+    const auto answerMessage = [&](HWND dialog) {
+        if (HWND box = messageBoxOf(dialog)) {
+            told.push_back(DialogDriver::text(box, messageText));
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+    };
+    DialogDriver driver;
+    driver.then([](HWND dialog) { search(dialog, L"Subtotal", findNext); });
+    // Round the report from the first object and past its end.
+    driver.then(answerMessage);
+    driver.then(answerMessage);
+    driver.then([](HWND dialog) { search(dialog, L"Totals", markAll); });
+    driver.then([&](HWND dialog) {
+        quietWhenFound = messageBoxOf(dialog) == nullptr;
+        DialogDriver::key(dialog, VK_ESCAPE);
+    });
+    driver.startOnNextDialog();
+    ASSERT_EQ(designer->findTextInDesigner(total.get(), 0), S_OK);
+    EXPECT_EQ(driver.stepsRun(), 5u);
+    EXPECT_EQ(told, (std::vector<std::wstring>{L"Passed end of the file", L"The string 'Subtotal' was not found."}));
+    EXPECT_TRUE(quietWhenFound);
 }
 
 } // namespace

@@ -14,6 +14,13 @@ namespace {
 constexpr int portraitRadio = 1056;
 constexpr int landscapeRadio = 1057;
 
+/// What a click on an orientation button does.
+void chooseOrientation(HWND dialog, int radio)
+{
+    CheckRadioButton(dialog, portraitRadio, landscapeRadio, radio);
+    DialogDriver::click(dialog, radio);
+}
+
 class PrinterSetupHost : public DesignerTest
 {
 protected:
@@ -29,10 +36,7 @@ TEST_F(PrinterSetupHost, TheReportTakesThePrinterChosenAndEscapeLeavesIt)
 {
     ASSERT_EQ(host.report().put_PaperOrientation(ztPortrait), S_OK);
     DialogDriver driver;
-    driver.then([](HWND dialog) {
-        CheckRadioButton(dialog, portraitRadio, landscapeRadio, landscapeRadio);
-        DialogDriver::click(dialog, landscapeRadio);
-    });
+    driver.then([](HWND dialog) { chooseOrientation(dialog, landscapeRadio); });
     driver.then([](HWND dialog) { DialogDriver::click(dialog, IDOK); });
     driver.startOnNextDialog();
     LONG cancelled = -1;
@@ -43,10 +47,7 @@ TEST_F(PrinterSetupHost, TheReportTakesThePrinterChosenAndEscapeLeavesIt)
 
     for (const bool extended : {true, false}) {
         DialogDriver escape;
-        escape.then([](HWND dialog) {
-            CheckRadioButton(dialog, portraitRadio, landscapeRadio, portraitRadio);
-            DialogDriver::click(dialog, portraitRadio);
-        });
+        escape.then([](HWND dialog) { chooseOrientation(dialog, portraitRadio); });
         escape.then([](HWND dialog) { DialogDriver::key(dialog, VK_ESCAPE); });
         escape.startOnNextDialog();
         cancelled = -1;

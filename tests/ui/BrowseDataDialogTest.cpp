@@ -1,5 +1,9 @@
 // Browse Data, driven by control id: the distinct values of a field as SQL gives them, under the row limit and the
-// report's distinct-reading option, the field's type above them, and the value that Paste Data gives back.
+// report's distinct-reading option, the field's type above them, and the value that Paste Data gives back; a memo's
+// one empty entry, the parameters offered before the values, Escape during a long read, and an item of a field list.
+#include "fields/FieldList.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "support/options/DatabaseOptions.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
@@ -214,6 +218,110 @@ TEST_F(BrowseData, AValueOfTenThousandCharactersIsListedWithItsFirst8192)
     EXPECT_EQ(*longest, std::wstring(longestValueText, L'x'));
     EXPECT_EQ(list.getValueText(0, false, false), L"short");
     EXPECT_FALSE(list.getValueText(2, true, false).has_value());
+}
+
+TEST_F(BrowseData, AMemoShowsOneEmptyEntry)
+{
+    test::SqliteFixture notes{"CREATE TABLE notes(body MEMO); INSERT INTO notes VALUES ('first'), ('second');"};
+    test::TestReport memos;
+    addSqliteTable(memos.definition(), notes, L"notes");
+    DialogDriver driver;
+    std::vector<std::wstring> lines;
+    std::wstring typeLine;
+    driver.then([&](HWND dialog) {
+        lines = DialogDriver::lines(dialog, browseDataList);
+        typeLine = DialogDriver::text(dialog, browseDataTypeLine);
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.startOnNextDialog();
+    browseFieldData(nullptr, memos.fields(), memos.column(L"notes.body"), nullptr);
+    EXPECT_EQ(lines, std::vector<std::wstring>{L" "}) << "an empty text shows as one blank";
+    EXPECT_EQ(typeLine, L"Type: Memo");
+}
+
+// A Number parameter is offered for a whole-number field, a text parameter is not, and one that takes several values
+// or a range only when all are asked for; they come before the values, in the report's order.
+TEST_F(BrowseData, ParametersOfTheFieldsTypeComeBeforeItsValues)
+{
+    for (const auto& [name, options] : std::vector<std::pair<const wchar_t*, ParameterOptions>>{
+             {L"Low", {.valueType = ValueType::number}},
+             {L"Many", {.valueType = ValueType::number, .allowsMultipleValues = true}},
+             {L"Span", {.valueType = ValueType::number, .kind = DiscreteOrRangeKind::range}},
+             {L"Name", {.valueType = ValueType::string}}}) {
+        RDPromptingVarFieldDefinition* parameter = nullptr;
+        ASSERT_OK(report.fields().addPromptingVarField(name, options, parameter));
+    }
+    // The parameters' texts, then how many values follow them.
+    const auto shown = [](const ValueListItems& values) {
+        std::vector<std::wstring> parameters;
+        std::size_t count = 0;
+        for (const auto& value : values) {
+            if (value->isParameterEntry())
+                EXPECT_EQ(count, 0u) << "a parameter after a value";
+            if (value->isParameterEntry())
+                parameters.push_back(value->getText());
+            else
+                ++count;
+        }
+        return std::make_pair(parameters, count);
+    };
+    const std::size_t ids = data.rows("SELECT DISTINCT id FROM shops").size();
+    const RDFieldDefinition& id = report.column(L"shops.id");
+    using Shown = std::pair<std::vector<std::wstring>, std::size_t>;
+
+    ValueListItems values;
+    ASSERT_TRUE(collectFieldValues(nullptr, report.fields(), id, {.includeParameters = true}, values));
+    EXPECT_EQ(shown(values), (Shown{{L"{?Low}"}, ids}));
+    ASSERT_TRUE(collectFieldValues(nullptr, report.fields(), id,
+                                   {.includeParameters = true, .includeAllParameters = true}, values));
+    EXPECT_EQ(shown(values), (Shown{{L"{?Low}", L"{?Many}", L"{?Span}"}, ids}));
+    ASSERT_TRUE(collectFieldValues(nullptr, report.fields(), report.column(L"shops.city"), {.includeParameters = true},
+                                   values));
+    EXPECT_EQ(shown(values).first, std::vector<std::wstring>{L"{?Name}"});
+}
+
+// Without limits, a long read of twenty thousand distinct values stops at the first look for Escape, half a second
+// in, and keeps what it read, in order.
+TEST_F(BrowseData, EscapeDuringALongReadKeepsTheValuesReadSoFar)
+{
+    test::SqliteFixture many{"CREATE TABLE codes(v TEXT);"
+                             "WITH RECURSIVE c(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM c WHERE i < 19999)"
+                             " INSERT INTO codes SELECT printf('c%05d', (i * 7919) % 20000) FROM c;"};
+    test::TestReport codes;
+    addSqliteTable(codes.definition(), many, L"codes");
+    getDatabaseOptions().maxBrowseValues = 0;
+    getDatabaseOptions().browseTimeoutMilliseconds = 0;
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(parent);
+    PostMessageW(parent, WM_KEYDOWN, VK_ESCAPE, 1);
+    ValueListItems values;
+    EXPECT_TRUE(collectFieldValues(parent, codes.fields(), codes.column(L"codes.v"), {}, values));
+    DestroyWindow(parent);
+    EXPECT_GT(values.size(), 0u);
+    EXPECT_LT(values.size(), 20000u) << "the read went on after Escape";
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end(),
+                               [](const auto& a, const auto& b) { return a->getText() < b->getText(); }));
+}
+
+TEST_F(BrowseData, AnItemOfAFieldListShowsItsColumnsValuesAndAHeadingNone)
+{
+    FieldList list;
+    ASSERT_OK(addDatabaseFieldItems(report.fields(), list, {}, true));
+    const auto column = std::find_if(list.begin(), list.end(), [](const FieldListItem& item) {
+        return item.column && item.column->qualifiedName() == L"shops.region";
+    });
+    ASSERT_NE(column, list.end());
+    DialogDriver driver;
+    std::vector<std::wstring> lines;
+    driver.then([&](HWND dialog) {
+        lines = DialogDriver::lines(dialog, browseDataList);
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    driver.startOnNextDialog();
+    EXPECT_FALSE(browseItemData(nullptr, report.fields(), *column, nullptr));
+    EXPECT_EQ(lines, widened(data.rows("SELECT DISTINCT region FROM shops WHERE region IS NOT NULL ORDER BY region")));
+    EXPECT_FALSE(
+        browseItemData(nullptr, report.fields(), FieldListItem{.kind = FieldListItem::Kind::heading}, nullptr));
 }
 
 } // namespace

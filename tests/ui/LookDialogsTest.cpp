@@ -56,6 +56,8 @@
 #include "ui/logon-dialogs/LogonRecords.h"
 #include "ui/map-dialogs/VMapFieldsDialog.h"
 #include "ui/workshop/VYesYesToAllNoDialog.h"
+#include "ui/field-dialogs/VFindTextDialog.h"
+#include "designer/search/RDTextSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -443,6 +445,22 @@ TEST_F(LookDialogs, EnterFieldName)
     expertDriver.startOnNextDialog();
     look(expertDriver, L"enter-field-name-expert", [](HWND window) { SetDlgItemTextW(window, fieldNameEdit, L"Tax"); });
     expert.doModal();
+}
+
+TEST_F(LookDialogs, FindText)
+{
+    struct Unsearched final : TextFinder
+    {
+        void findNext(std::wstring_view, bool, bool, bool) override {}
+        void markAll(std::wstring_view, bool, bool) override {}
+    } finder;
+    RDTextSearchState& settings = RDTextSearchState::shared();
+    const std::vector<std::wstring> kept = std::exchange(settings.history, {L"Discount", L"Grand Total"});
+    VFindTextDialog find(finder, nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"find-text");
+    find.doModal();
+    settings.history = kept;
 }
 
 TEST_F(LookDialogs, UpdateLinks)

@@ -27,11 +27,14 @@ struct ReportFilePromptRun : testing::Test
         EXPECT_OK(report.document->saveDocument(ordersFile, SaveKind::copy));
     }
 
-    /// The text of the dialog's name field when it opened.
-    std::wstring offeredName(HWND frame) const
+    /// The text of the dialog's name field and its caption, as it opened.
+    static void noteOpening(HWND frame, std::wstring& offered, std::wstring& caption)
     {
         HWND field = GetDlgItem(frame, FileDialogControl::fileName);
-        return DialogDriver::text(frame, field ? FileDialogControl::fileName : FileDialogControl::fileNameCombo);
+        offered = DialogDriver::text(frame, field ? FileDialogControl::fileName : FileDialogControl::fileNameCombo);
+        wchar_t text[64]{};
+        GetWindowTextW(frame, text, 64);
+        caption = text;
     }
 
     ScriptedUser user;
@@ -45,10 +48,7 @@ TEST_F(ReportFilePromptRun, TheOpenReportDialogGivesTheFileChosenWithItsExtensio
 {
     std::wstring offered = L"unread", caption;
     driver.then([&](HWND frame) {
-        offered = offeredName(frame);
-        wchar_t text[64]{};
-        GetWindowTextW(frame, text, 64);
-        caption = text;
+        noteOpening(frame, offered, caption);
         test::typeIntoFileDialog(frame, ordersFile);
     });
     driver.startOnNextDialog();
@@ -75,10 +75,7 @@ TEST_F(ReportFilePromptRun, ASaveOffersTheTitleAndAddsTheExtensionToANameTypedWi
     report.document->getSummaryInfo().setTitle(L"Sales: East");
     std::wstring offered = L"unread", caption;
     driver.then([&](HWND frame) {
-        offered = offeredName(frame);
-        wchar_t text[64]{};
-        GetWindowTextW(frame, text, 64);
-        caption = text;
+        noteOpening(frame, offered, caption);
         test::typeIntoFileDialog(frame, folder.file(L"East"));
     });
     driver.startOnNextDialog();

@@ -17,6 +17,7 @@
 #include "ui/dialogs/VLinkUpdateDialog.h"
 #include "ui/dialogs/printing/VPrintingRecordsDialog.h"
 #include "ui/export-dialogs/DesktopExportDialogs.h"
+#include "ui/field-dialogs/DesktopFindDialog.h"
 #include "ui/link-dialogs/DesktopSubreportDialogs.h"
 #include "ui/logon-dialogs/DesktopLogonSheet.h"
 #include "ui/map-dialogs/DesktopMapFields.h"
@@ -69,6 +70,7 @@ bool CDesignRunTimeApp::InitInstance()
     ui::installLogonSheet(true);
     ui::installMapFieldsDialog(true);
     ui::installReportFilePrompt(true);
+    ui::installFindDialog(true);
     installAutomationProxies();
     return true;
 }
@@ -77,6 +79,7 @@ void CDesignRunTimeApp::ExitInstance()
 {
     releaseMapDrawingLock();
     uninstallAutomationProxies();
+    ui::installFindDialog(false);
     ui::installReportFilePrompt(false);
     ui::installMapFieldsDialog(false);
     ui::installLogonSheet(false);

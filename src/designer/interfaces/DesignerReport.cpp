@@ -18,6 +18,7 @@
 #include "designer/interfaces/HostDesignContext.h"
 #include "designer/interfaces/NoChangeCommand.h"
 #include "designer/interfaces/ObjectSelection.h"
+#include "designer/search/FindTextPrompt.h"
 #include "designer/search/RDTextSearch.h"
 #include "document/FileVersion.h"
 #include "document/RDReportDocument.h"
@@ -839,9 +840,15 @@ STDMETHODIMP DesignerReport::changeReportHierarchicalOptions(UINT)
     return call([](RDReportDefinition&) { return S_OK; });
 }
 
-STDMETHODIMP DesignerReport::findTextInDesigner(IReportObject*, UINT)
+STDMETHODIMP DesignerReport::findTextInDesigner(IReportObject* start, UINT window)
 {
-    return call([](RDReportDefinition&) { return S_OK; });
+    return call([&](RDReportDefinition&) -> HRESULT {
+        // The dialog searches and selects by itself, until the user closes it.
+        FindTextPrompt prompt(m_document, getProxiedObject<RDReportObject>(start));
+        prompt.owner = reinterpret_cast<HWND>(static_cast<UINT_PTR>(window));
+        const Status status = promptUser(prompt);
+        return status == Status::ok || status == Status::userCancelled ? S_OK : fromStatus(status);
+    });
 }
 
 STDMETHODIMP DesignerReport::SaveAs()

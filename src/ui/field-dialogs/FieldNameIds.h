@@ -1,4 +1,5 @@
-// The ids of the dialogs that ask the name of a new field. Plain macros, because the resource compiler reads them too.
+// The ids of the small dialogs that designer dialogs open: Enter Field Name and Find. Plain macros, because the
+// resource compiler reads them too.
 #pragma once
 
 #define enterFieldNameTemplate 16733
@@ -8,3 +9,14 @@
 #define fieldNameLabel 17384
 #define fieldNameEdit 17385
 #define fieldNameUseExpert 17791
+
+// Find.
+#define findTextTemplate 16596
+#define findTextCombo 16672
+#define findNextButton 17643
+#define findMarkAllButton 17644
+#define findCancelButton 17645
+#define findMatchCaseBox 17273
+#define findWholeWordBox 17650
+#define findUpRadio 17648
+#define findDownRadio 17649

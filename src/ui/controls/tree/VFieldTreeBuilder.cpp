@@ -1,6 +1,5 @@
 #include "ui/controls/tree/VFieldTreeBuilder.h"
 
-#include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
 
@@ -93,15 +92,10 @@ Status VFieldTreeBuilder::fieldOf(const FieldTreeNode* node, RDFieldDefinition*&
     field = nullptr;
     if (!node || !node->carriesField())
         return Status::ok;
-    if ((field = node->item().field))
-        return Status::ok;
     RDFieldManager* fields = m_report.getFieldManager();
     if (!fields)
         return Status::notSupported;
-    RDDatabaseFieldDefinition* column = nullptr;
-    RETURN_IF_ERROR(fields->findDatabaseField(node->item().column->qualifiedName(), column));
-    field = column;
-    return Status::ok;
+    return getFieldDefinition(*fields, node->item(), field);
 }
 
 } // namespace zentyr::ui

@@ -165,4 +165,11 @@ bool browseFieldData(HWND parent, RDFieldManager& fields, const RDFieldDefinitio
     return result;
 }
 
+bool browseItemData(HWND parent, RDFieldManager& fields, const FieldListItem& item, ValueBytes* value)
+{
+    RDFieldDefinition* field = nullptr;
+    return succeeded(getFieldDefinition(fields, item, field)) && field &&
+           browseFieldData(parent, fields, *field, value);
+}
+
 } // namespace zentyr::ui

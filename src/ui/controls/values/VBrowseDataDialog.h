@@ -4,8 +4,10 @@
 //     ValueBytes chosen;
 //     if (browseFieldData(dialog, fields, field, &chosen)) paste(chosen);
 //     browseFieldData(dialog, fields, field, nullptr); // only shows them
+//     browseItemData(dialog, fields, listItem, nullptr); // the field of a field list's item
 #pragma once
 
+#include "fields/FieldList.h"
 #include "support/Status.h"
 #include "ui/controls/values/BrowseDataIds.h"
 #include "ui/controls/values/VFieldValueList.h"
@@ -62,5 +64,8 @@ private:
 /// True when the dialog ended with OK and an entry was chosen; `value`, when given, then gets a copy of its value. A
 /// field that has no values to browse, or whose values could not be read, shows no dialog and gives false.
 bool browseFieldData(HWND parent, RDFieldManager& fields, const RDFieldDefinition& field, ValueBytes* value);
+
+/// The same for the field of an item of a field list; a column's field is made first. False for a heading or a table.
+bool browseItemData(HWND parent, RDFieldManager& fields, const FieldListItem& item, ValueBytes* value);
 
 } // namespace zentyr::ui

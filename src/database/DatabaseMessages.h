@@ -80,4 +80,7 @@ DEFINE_STRING(removeMissingTableCaption, 26551, "Remove Table");
 DEFINE_STRING(removeMissingTableQuestion, 26552,
               "The database table \"%1s\" cannot be found. Proceed to remove this table from the report?");
 
+DEFINE_STRING(errorCaption, 18082, "Error");
+DEFINE_STRING(olapScriptNotSupported, 18083,
+              "Reports based on the OLAP script method of older versions are not supported in this release.");
 } // namespace zentyr::DatabaseText

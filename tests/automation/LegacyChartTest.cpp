@@ -73,10 +73,12 @@ ChartShape convertedShape()
     using namespace legacyField;
     using namespace legacyLayout;
     LegacyReport old;
-    legacyDatabase::connection(old.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
-    old.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "dbo.Orders"}.record());
-    old.database.add(0x2022, legacyDatabase::field(11, 20, "Customer"));
-    old.database.add(0x2022, legacyDatabase::field(6, 8, "Amount"));
+    old.database.tables.push_back({.module = "pdsodbc.dll",
+                                   .location = "dbo.Orders",
+                                   .alias = "Orders",
+                                   .logon = legacyDatabase::Logon{"ODBC - Sales", "Sales"}});
+    old.database.tables.back().fields.push_back({"Customer", 11, 20});
+    old.database.tables.back().fields.push_back({"Amount", 6, 8});
     for (const std::uint16_t kind : {reportHeader, pageHeader, details, pageFooter, summary})
         old.sections.push_back({.kind = kind});
     old.sectionCount = 5;

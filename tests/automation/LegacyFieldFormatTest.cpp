@@ -32,9 +32,11 @@ RDFieldFormat convertedFormat()
     using namespace legacyField;
     using namespace legacyLayout;
     LegacyReport old;
-    legacyDatabase::connection(old.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
-    old.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "dbo.Orders"}.record());
-    old.database.add(0x2022, legacyDatabase::field(7, 8, "Due"));
+    old.database.tables.push_back({.module = "pdsodbc.dll",
+                                   .location = "dbo.Orders",
+                                   .alias = "Orders",
+                                   .logon = legacyDatabase::Logon{"ODBC - Sales", "Sales"}});
+    old.database.tables.back().fields.push_back({"Due", 7, 8});
     for (const std::uint16_t kind : {reportHeader, pageHeader, details, pageFooter, summary})
         old.sections.push_back({.kind = kind});
     old.sectionCount = 5;

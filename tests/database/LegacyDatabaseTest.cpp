@@ -1,12 +1,14 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/DatabaseMessages.h"
 #include "database/legacy/LegacyDatabaseConversion.h"
+#include "database/legacy/LegacyDatabaseModel.h"
+#include "database/legacy/LegacyDatabaseSection.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/options/DatabaseOptions.h"
 #include "support/streams/TLVFileKinds.h"
 #include "support/system/Utf8.h"
-#include "tests/harness/LegacyReportRecords.h"
+#include "tests/harness/LegacyDatabaseRecords.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 
@@ -16,9 +18,6 @@ namespace zentyr::test {
 namespace {
 
 using namespace legacyDatabase;
-
-constexpr std::uint32_t textType = 11;
-constexpr std::uint32_t numberType = 6;
 
 /// The user's database options as a test leaves them.
 class LegacyDatabase : public ::testing::Test
@@ -32,38 +31,39 @@ protected:
         options.overrideConvertOtherNullsToDefault = m_otherNulls;
     }
 
-    Status convert(const TaggedRecords& block) { return convert(block, database); }
-
-    static Status convert(const TaggedRecords& block, DBDatabaseDefinition& into)
+    Status convert(const Section& section) { return convert(section.records(), database); }
+    Status convert(const TaggedRecords& records) { return convert(records, database); }
+    static Status convert(const Section& section, DBDatabaseDefinition& into)
     {
-        const TLVRecordBuffer buffer(block.bytes());
+        return convert(section.records(), into);
+    }
+
+    static Status convert(const TaggedRecords& records, DBDatabaseDefinition& into)
+    {
+        const TLVRecordBuffer buffer(records.bytes());
         MemoryTLVFile file(buffer);
         return convertLegacyDatabase(into, file);
     }
 
-    /// An ODBC connection 1 and a table 10 "Orders" (Id, Customer, Amount) and 11 "Customers" (Id, Name), each with
-    /// an index 0 on its first field.
-    static TaggedRecords salesBlock(std::string_view module = "pdsodbc.dll")
+    static Table salesTable(std::string_view module, std::string alias, std::vector<Field> fields)
     {
-        TaggedRecords block;
-        connection(block, 1, module, "ODBC - Sales", "Sales", "", "ann");
-        block.add(0x2020, Table{.number = 10,
-                                .connection = 1,
-                                .module = std::string(module),
-                                .alias = "Orders",
-                                .location = "dbo.Orders"}
-                              .record());
-        block.add(0x2022, field(numberType, 4, "Id")).add(0x2022, field(textType, 20, "Customer"));
-        block.add(0x2022, field(numberType, 8, "Amount")).add(0x2023, index(0, {0}, "ById"));
-        block.add(0x2020, Table{.number = 11,
-                                .connection = 1,
-                                .module = std::string(module),
-                                .alias = "Customers",
-                                .location = "dbo.Customers"}
-                              .record());
-        block.add(0x2022, field(numberType, 4, "Id")).add(0x2022, field(textType, 20, "Name"));
-        block.add(0x2023, index(0, {0}, "ById"));
-        return block;
+        return {.module = std::string(module),
+                .location = "dbo." + alias,
+                .alias = alias,
+                .logon = Logon{"ODBC - Sales", "Sales", "", "ann"},
+                .fields = std::move(fields),
+                .indexes = {{.keys = {0}, .name = "ById"}}};
+    }
+
+    /// Two tables of one ODBC connection, "Orders" (Id, Customer, Amount) and "Customers" (Id, Name), each with an
+    /// index 0 on its first field.
+    static Section salesSection(std::string_view module = "pdsodbc.dll")
+    {
+        Section section;
+        section.tables = {salesTable(module, "Orders",
+                                     {{"Id", numberType, 4}, {"Customer", textType, 20}, {"Amount", numberType, 8}}),
+                          salesTable(module, "Customers", {{"Id", numberType, 4}, {"Name", textType, 20}})};
+        return section;
     }
 
     /// "from.field>to.field join comparison" of each link, in order.
@@ -88,15 +88,16 @@ private:
     std::int32_t m_otherNulls = getDatabaseOptions().overrideConvertOtherNullsToDefault;
 };
 
-TEST_F(LegacyDatabase, AnEmptyBlockStillGivesItsOptionsVersionAndQueryTexts)
+TEST_F(LegacyDatabase, AnEmptySectionStillGivesItsOptionsVersionAndQueryTexts)
 {
-    TaggedRecords block;
-    block.add(0x2000, version(4, 1, 'C'));
+    Section section;
+    section.versionStamp = Bytes().word(4).word(1).byte('C');
     // useIndex 0, date-time 1, nulls 1, A, case-insensitive 1, B, C, asynchronous 1, distinct 1, D, verify
-    block.add(0x2001, options({0, 1, 1, 3, 1, 4, 5, 1, 1, 0, 0}));
-    block.add(0x2002, queryGroup(1, "FROM a", "FROM b")).add(0x2002, queryGroup(0, "WHERE x", ""));
-    block.add(0x2002, queryGroup(1, "", "ORDER BY y"));
-    ASSERT_OK(convert(block));
+    section.optionsRecord = options({0, 1, 1, 3, 1, 4, 5, 1, 1, 0, 0});
+    section.wordA = 1;
+    section.texts = {"FROM a", "FROM b", "WHERE x", ""};
+    section.trailingTexts = {"", "ORDER BY y"};
+    ASSERT_OK(convert(section));
 
     EXPECT_EQ(database.getTableCount(), 0u);
     EXPECT_EQ(database.getSourceVersion().major, 4);
@@ -122,12 +123,44 @@ TEST_F(LegacyDatabase, AnEmptyBlockStillGivesItsOptionsVersionAndQueryTexts)
     EXPECT_EQ(clauses[QueryOptions::from].editedText, L"FROM b");
     EXPECT_FALSE(clauses[QueryOptions::where].isEdited);
     EXPECT_EQ(clauses[QueryOptions::where].generatedText, L"WHERE x");
+    EXPECT_TRUE(clauses[QueryOptions::orderBy].isEdited) << "the trailing texts were read";
     EXPECT_EQ(clauses[QueryOptions::orderBy].editedText, L"ORDER BY y");
 }
 
-TEST_F(LegacyDatabase, ABlockWithoutAVersionIsFiveNought)
+TEST_F(LegacyDatabase, WithoutAnOptionsRecordTheUsersDefaultsHold)
 {
-    ASSERT_OK(convert(TaggedRecords()));
+    DatabaseOptions& user = getDatabaseOptions();
+    const auto kept = std::tuple(user.useIndexesForSpeed, user.convertDateTimeOption, user.doAsyncQuery);
+    user.useIndexesForSpeed = false;
+    user.convertDateTimeOption = 1;
+    user.doAsyncQuery = true;
+    const Status converted = convert(Section());
+    std::tie(user.useIndexesForSpeed, user.convertDateTimeOption, user.doAsyncQuery) = kept;
+    ASSERT_OK(converted);
+    const RDReportOptions& options = report.definition().options();
+    EXPECT_FALSE(options.useIndexForSpeed);
+    EXPECT_EQ(options.convertDateTimeType, DateTimeConversion::toDate);
+    EXPECT_TRUE(options.performQueriesAsynchronously);
+    EXPECT_TRUE(options.verifyOnFirstRefresh) << "the eleventh option starts as 1";
+}
+
+/// A shorter options record only gives the words that every edition holds; the rest keep their defaults.
+TEST_F(LegacyDatabase, AShortOptionsRecordGivesOnlyItsNamedWords)
+{
+    Section section;
+    Bytes shortRecord = options({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    shortRecord.resize(100); // ends before the distinct records and browsing words at 108 and 110
+    section.optionsRecord = shortRecord;
+    ASSERT_OK(convert(section));
+    const RDReportOptions& options = report.definition().options();
+    EXPECT_FALSE(options.useIndexForSpeed);
+    EXPECT_FALSE(options.verifyOnFirstRefresh);
+    EXPECT_EQ(options.selectDistinctDataForBrowsing, getDatabaseOptions().browseDistinct);
+}
+
+TEST_F(LegacyDatabase, ASectionWithoutAVersionStampIsFiveNought)
+{
+    ASSERT_OK(convert(Section()));
     EXPECT_EQ(database.getSourceVersion().major, 5);
     EXPECT_EQ(database.getSourceVersion().minor, 0);
     EXPECT_EQ(database.getSourceVersion().letter, 0);
@@ -141,7 +174,7 @@ TEST_F(LegacyDatabase, TheUsersOptionsOverrideHowNullsConvert)
     for (const auto& [override, before, after] : otherNulls) {
         getDatabaseOptions().overrideConvertOtherNullsToDefault = override;
         report.definition().options().convertOtherNullsToDefault = before;
-        ASSERT_OK(convert(TaggedRecords()));
+        ASSERT_OK(convert(Section()));
         EXPECT_EQ(report.definition().options().convertOtherNullsToDefault, after) << override;
     }
 
@@ -149,16 +182,16 @@ TEST_F(LegacyDatabase, TheUsersOptionsOverrideHowNullsConvert)
     const std::tuple<std::int32_t, std::uint16_t, bool> databaseNulls[] = {{1, 0, true}, {-1, 1, false}, {0, 1, true}};
     for (const auto& [override, stored, after] : databaseNulls) {
         getDatabaseOptions().overrideConvertDatabaseNullsToDefault = override;
-        TaggedRecords block;
-        block.add(0x2001, options({1, 2, stored, 0, 0, 0, 0, 0, 0, 0, 0}));
-        ASSERT_OK(convert(block));
+        Section section;
+        section.optionsRecord = options({1, 2, stored, 0, 0, 0, 0, 0, 0, 0, 0});
+        ASSERT_OK(convert(section));
         EXPECT_EQ(report.definition().options().convertNullFieldToDefault, after) << override;
     }
 }
 
 TEST_F(LegacyDatabase, ConnectionsGetTheirLogonAsPropertiesAndNoPassword)
 {
-    ASSERT_OK(convert(salesBlock()));
+    ASSERT_OK(convert(salesSection()));
     ASSERT_EQ(database.getTableCount(), 2u);
     IQEConnection* connection = database.getTables()[0]->connection();
     ASSERT_TRUE(connection);
@@ -183,10 +216,9 @@ TEST_F(LegacyDatabase, ConnectionsGetTheirLogonAsPropertiesAndNoPassword)
 
 TEST_F(LegacyDatabase, OnlyOdbcConnectionsUseTheirDataSourcesProperties)
 {
-    TaggedRecords block;
-    connection(block, 3, "pdsora7.dll", "Oracle Server", "Ora");
-    block.add(0x2020, Table{.number = 1, .connection = 3, .alias = "T", .location = "T"}.record());
-    ASSERT_OK(convert(block));
+    Section section;
+    section.tables = {{.module = "pdsora7.dll", .location = "T", .alias = "T", .logon = Logon{"Oracle Server", "Ora"}}};
+    ASSERT_OK(convert(section));
     IQEProperties& properties = *database.getTables()[0]->connection()->properties();
     EXPECT_EQ(properties.count(), 2u);
     EXPECT_FALSE(properties.find(L"UseDSNProperties"));
@@ -197,10 +229,13 @@ TEST_F(LegacyDatabase, RdoTablesOfDataObjectConnectionsReadThroughOdbc)
 {
     for (const auto& [tableName, driver] : {std::pair{"rdo", L"ztdb_odbc.dll"}, {"ado", L"ztdb_ado.dll"}}) {
         DBDatabaseDefinition converted{report.definition()};
-        TaggedRecords block;
-        connection(block, 0, "pdsoledb.dll", "Active Data (ADO)", "Provider=x");
-        block.add(0x2020, Table{.alias = "T", .location = "T", .tableName = tableName}.record());
-        ASSERT_OK(convert(block, converted));
+        Section section;
+        section.tables = {{.module = "pdsoledb.dll",
+                           .location = "T",
+                           .alias = "T",
+                           .logon = Logon{"Active Data (ADO)", "Provider=x"},
+                           .name = tableName}};
+        ASSERT_OK(convert(section, converted));
         ASSERT_EQ(converted.getTableCount(), 1u);
         EXPECT_STREQ(converted.getTables()[0]->connection()->driverName(), driver) << tableName;
     }
@@ -239,7 +274,7 @@ TEST_F(LegacyDatabase, TablesTakeTheirNamesFromTheirLocations)
 
 TEST_F(LegacyDatabase, TablesAndTheirFieldsBecomeTheEnginesInKeyOrder)
 {
-    ASSERT_OK(convert(salesBlock()));
+    ASSERT_OK(convert(salesSection()));
     ASSERT_EQ(database.getTableCount(), 2u);
     const QEObjectRef& orders = database.getTables()[0];
     EXPECT_EQ(orders.getName(), L"Orders");
@@ -248,51 +283,83 @@ TEST_F(LegacyDatabase, TablesAndTheirFieldsBecomeTheEnginesInKeyOrder)
     ASSERT_EQ(orders->fieldCount(), 3u);
     EXPECT_STREQ(orders->fieldAt(1)->name(), L"Customer");
     EXPECT_EQ(orders->fieldAt(1)->valueType(), QEValueType::string);
-    EXPECT_EQ(orders->fieldAt(1)->length(), 20);
+    EXPECT_EQ(orders->fieldAt(1)->length(), 20) << "twice the 8-bit length";
     EXPECT_EQ(orders->fieldAt(2)->valueType(), QEValueType::number);
     EXPECT_EQ(database.getTables()[1].getName(), L"Customers");
 }
 
+/// The fields come last first; a text field of type 255 is a text of twice its stored length and a NUL.
+TEST_F(LegacyDatabase, FieldRecordsAreReadLastFirstAndOldTextsWiden)
+{
+    TaggedRecords records;
+    records.add(0x2000, Bytes().word(0).dword(1).byte('A'));
+    records.add(0x2003, Bytes().word(1));
+    records.add(0x2006, Bytes().text("pdsodbc.dll")).add(0x2004, Bytes().text("")).add(0x2005, Bytes().text("T"));
+    records.add(0x2011, Bytes().text("T")).add(0x2012, Bytes().word(0));
+    records.add(0x2007, Bytes().word(2));
+    records.add(0x2008, Bytes().text("Second")).add(0x2009, Bytes().word(255).word(9).zeros(14));
+    records.add(0x2008, Bytes().text("First")).add(0x2009, Bytes().word(6).word(8).zeros(14));
+    records.add(0x200A, Bytes().word(0)).add(0x2052, Bytes().text(""));
+    LegacyDatabaseModel model;
+    const TLVRecordBuffer buffer(records.bytes());
+    MemoryTLVFile file(buffer);
+    ASSERT_OK(readLegacyDatabaseSection(file, model));
+    ASSERT_EQ(model.tables.size(), 1u);
+    const LegacyTable& table = *model.tables.at(0);
+    ASSERT_EQ(table.fields.size(), 2u);
+    EXPECT_EQ(table.fields[0].name, L"First");
+    EXPECT_EQ(table.fields[1].name, L"Second");
+    EXPECT_EQ(table.fields[1].valueType, 11u);
+    EXPECT_EQ(table.fields[1].length, 20);
+    EXPECT_EQ(table.tableWord, 1) << "a table record of letter A holds only the second word";
+    EXPECT_TRUE(model.links.empty());
+}
+
+/// Query texts come only from older query files, which fill the model themselves.
 TEST_F(LegacyDatabase, QueryTextsMakeCommandsOrTables)
 {
-    // {kind code, query text, kind, command text, engine name}
-    const std::tuple<std::uint16_t, const char*, QETableKind, const wchar_t*, const wchar_t*> cases[] = {
-        {0, "(C)SELECT * FROM t", QETableKind::command, L"SELECT * FROM t", nullptr},
-        {0, "Select a From t", QETableKind::command, L"Select a From t", nullptr},
-        {0, "(O)dbo.Elsewhere", QETableKind::table, nullptr, L"dbo.Elsewhere"},
+    // {kind word, query text, kind, command text, engine name}
+    const std::tuple<std::uint16_t, const wchar_t*, QETableKind, const wchar_t*, const wchar_t*> cases[] = {
+        {1, L"(C)SELECT * FROM t", QETableKind::command, L"SELECT * FROM t", nullptr},
+        {1, L"Select a From t", QETableKind::command, L"Select a From t", nullptr},
+        {1, L"(O)dbo.Elsewhere", QETableKind::table, nullptr, L"dbo.Elsewhere"},
         {2, nullptr, QETableKind::storedProcedure, nullptr, L"dbo.Totals"},
-        {0, nullptr, QETableKind::table, nullptr, L"dbo.Totals"},
+        {1, nullptr, QETableKind::table, nullptr, L"dbo.Totals"},
     };
-    for (const auto& [kindCode, query, kind, command, name] : cases) {
+    for (const auto& [kindWord, query, kind, command, name] : cases) {
         DBDatabaseDefinition converted{report.definition()};
-        TaggedRecords block;
-        connection(block, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
-        block.add(0x2020, Table{.kindCode = kindCode, .alias = "T", .location = "Proc(dbo.Totals)"}.record());
+        LegacyDatabaseModel model;
+        ASSERT_EQ(addLegacyConnection(model.connections, L"ODBC - Sales", L"Sales", L"", L"", nullptr, L"pdsodbc.dll"),
+                  0);
+        auto table = std::make_unique<LegacyTable>();
+        table->connectionKey = 0;
+        table->moduleName = L"pdsodbc.dll";
+        table->alias = L"T";
+        table->location = L"Proc(dbo.Totals)";
+        table->tableWord = kindWord;
         if (query)
-            block.add(0x2021, Bytes().text(query));
-        ASSERT_OK(convert(block, converted));
+            table->queryText = query;
+        model.tables[0] = std::move(table);
+        ASSERT_OK(convertLegacyDatabaseModel(converted, model));
         ASSERT_EQ(converted.getTableCount(), 1u);
-        const QEObjectRef& table = converted.getTables()[0];
-        EXPECT_EQ(table->kind(), kind) << (query ? query : "");
+        const QEObjectRef& made = converted.getTables()[0];
+        EXPECT_EQ(made->kind(), kind) << (query ? toUtf8(query) : "");
         if (command)
-            EXPECT_STREQ(table->commandText(), command);
+            EXPECT_STREQ(made->commandText(), command);
         if (name)
-            EXPECT_STREQ(table->qualifiedName(), name);
+            EXPECT_STREQ(made->qualifiedName(), name);
     }
 }
 
 TEST_F(LegacyDatabase, ATableWithoutAConnectionGetsOneOfItsFile)
 {
-    TaggedRecords block;
-    block.add(0x2020, Table{.number = 0,
-                            .connection = -1,
-                            .module = "pdbxbse.dll",
-                            .alias = "Orders",
-                            .directory = "c:\\data\\",
-                            .location = "orders.dbf"}
-                          .record());
-    block.add(0x2022, field(numberType, 8, "Amount"));
-    ASSERT_OK(convert(block));
+    Section section;
+    section.tables = {{.module = "pdbxbse.dll",
+                       .directory = "c:\\data\\",
+                       .location = "orders.dbf",
+                       .alias = "Orders",
+                       .fields = {{"Amount", numberType, 8}}}};
+    ASSERT_OK(convert(section));
     ASSERT_EQ(database.getTableCount(), 1u);
     const QEObjectRef& table = database.getTables()[0];
     EXPECT_STREQ(table->name(), L"orders");
@@ -305,44 +372,65 @@ TEST_F(LegacyDatabase, ATableWithoutAConnectionGetsOneOfItsFile)
 
 TEST_F(LegacyDatabase, TablesThatNameOneServerInAnyCaseOrSpacingShareItsConnection)
 {
-    TaggedRecords block;
-    const auto table = [&](std::uint32_t number, const char* alias, const char* server) {
-        block.add(0x2020, Table{.number = number,
-                                .connection = -1,
-                                .module = "pdsodbc.dll",
-                                .alias = alias,
-                                .location = alias,
-                                .server = server}
-                              .record());
-        block.add(0x2022, field(numberType, 8, "Amount"));
-    };
-    table(1, "Orders", "Sales");
-    table(2, "Customers", " SALES ");
-    table(3, "Regions", "Sa les");
-    ASSERT_OK(convert(block));
+    Section section;
+    for (const auto& [alias, server] : {std::pair{"Orders", "Sales"}, {"Customers", " SALES "}, {"Regions", "Sa les"}})
+        section.tables.push_back({.location = alias,
+                                  .alias = alias,
+                                  .texts = std::pair{std::string(server), std::string()},
+                                  .fields = {{"Amount", numberType, 8}}});
+    ASSERT_OK(convert(section));
     ASSERT_EQ(database.getTableCount(), 3u);
     const auto& tables = database.getTables();
     EXPECT_EQ(tables[0]->connection(), tables[1]->connection());
     EXPECT_NE(tables[0]->connection(), tables[2]->connection());
 }
 
+/// The Btrieve tables of one dictionary (in any letter case) share a connection that lists their files.
+TEST_F(LegacyDatabase, BtrieveTablesOfOneDictionaryShareOneConnection)
+{
+    Section section;
+    for (const auto& [alias, dictionary] :
+         {std::pair{"b", "c:\\one.ddf"}, {"a", "c:\\one.ddf"}, {"c", "c:\\two.ddf"}, {"a2", "C:\\ONE.DDF"}})
+        section.tables.push_back({.module = "PDBBTRV.DLL",
+                                  .location = alias == std::string("a2") ? "a" : alias,
+                                  .alias = alias,
+                                  .dictionary = std::string(dictionary),
+                                  .name = alias,
+                                  .fields = {{"Key", numberType, 4}}});
+    section.tables.push_back(
+        {.module = "PDBBTRV.DLL", .location = "d", .alias = "d", .fields = {{"Key", numberType, 4}}});
+    ASSERT_OK(convert(section));
+    ASSERT_EQ(database.getTableCount(), 5u);
+    const auto& tables = database.getTables();
+    EXPECT_EQ(tables[0]->connection(), tables[1]->connection());
+    EXPECT_NE(tables[0]->connection(), tables[2]->connection());
+    EXPECT_NE(tables[0]->connection(), tables[4]->connection()) << "a table without a dictionary keeps its own";
+    const auto serverOf = [](const QEObjectRef& table) {
+        Variant value;
+        EXPECT_HRESULT_SUCCEEDED(table->connection()->properties()->find(L"PreQEDatabaseName")->getValue(value));
+        return std::wstring(value.bstrVal);
+    };
+    // The dictionary names the server, and the files make the database.
+    EXPECT_EQ(serverOf(tables[0]), L"a;b;");
+    EXPECT_EQ(serverOf(tables[2]), L"c;");
+    EXPECT_STREQ(tables[1]->name(), L"a");
+}
+
 TEST_F(LegacyDatabase, OnlyTheLastTablesFailureFailsTheConversion)
 {
     // An alias that the engine refuses fails its table.
-    const auto block = [](const char* first, const char* second) {
-        TaggedRecords records;
-        connection(records, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
-        records.add(0x2020, Table{.number = 1, .alias = first, .location = "A"}.record());
-        records.add(0x2020, Table{.number = 2, .alias = second, .location = "B"}.record());
-        return records;
+    const auto section = [](const char* first, const char* second) {
+        Section made;
+        for (const char* alias : {first, second})
+            made.tables.push_back({.location = alias, .alias = alias, .logon = Logon{"ODBC - Sales", "Sales"}});
+        return made;
     };
-    ASSERT_OK(convert(block("bad.alias", "Good")));
+    ASSERT_OK(convert(section("bad.alias", "Good")));
     ASSERT_EQ(database.getTableCount(), 1u);
     EXPECT_EQ(database.getTables()[0].getName(), L"Good");
 
     DBDatabaseDefinition other{report.definition()};
-    const TaggedRecords failing = block("Good", "bad.alias");
-    EXPECT_EQ(convert(failing, other), Status::notSupported);
+    EXPECT_EQ(convert(section("Good", "bad.alias"), other), Status::notSupported);
     EXPECT_EQ(other.getTableCount(), 1u);
 }
 
@@ -359,12 +447,31 @@ TEST_F(LegacyDatabase, JoinCodesGiveJoinsAndComparisons)
     };
     for (const auto& [code, join, comparison] : codes) {
         DBDatabaseDefinition converted{report.definition()};
-        TaggedRecords block = salesBlock("pdsxyz.dll");
-        block.add(0x2030, link(code, 0, 0, "Orders", "Customers", {"Customer"}));
-        ASSERT_OK(convert(block, converted));
+        Section section = salesSection("pdsxyz.dll");
+        section.links = {{.from = "Orders", .to = "Customers", .fromFields = {"Customer"}, .join = code}};
+        ASSERT_OK(convert(section, converted));
         ASSERT_EQ(converted.getLinks().size(), 1u) << code;
         EXPECT_EQ(converted.getLinks()[0].getJoinKind(), join) << code;
         EXPECT_EQ(converted.getLinks()[0].getComparison(), comparison) << code;
+    }
+}
+
+/// Before letter "J" a link has no join of its own, and before "O" the join is its third word.
+TEST_F(LegacyDatabase, TheLinkRecordsEditionsGiveTheirJoin)
+{
+    getDatabaseOptions().dontChangeJoinType = true;
+    // {letter, join that the link gives}
+    for (const auto& [letter, join] : {std::pair{'I', QEJoin::inner},
+                                       {'J', QEJoin::leftOuter},
+                                       {'N', QEJoin::leftOuter},
+                                       {'O', QEJoin::leftOuter}}) {
+        DBDatabaseDefinition converted{report.definition()};
+        Section section = salesSection();
+        section.letter = letter;
+        section.links = {{.from = "Orders", .to = "Customers", .fromFields = {"Customer"}, .join = 4}};
+        ASSERT_OK(convert(section, converted));
+        ASSERT_EQ(converted.getLinks().size(), 1u) << letter;
+        EXPECT_EQ(converted.getLinks()[0].getJoinKind(), join) << letter;
     }
 }
 
@@ -378,16 +485,14 @@ TEST_F(LegacyDatabase, JoinsThatTheEngineCannotRunAsStoredBecomeLeftOuter)
     };
     for (const auto& [module, oneServer, join] : cases) {
         DBDatabaseDefinition converted{report.definition()};
-        TaggedRecords block = salesBlock(module);
+        Section section = salesSection(module);
         if (!oneServer) {
-            connection(block, 2, module, "ODBC - Other", "Other");
-            block.add(0x2020,
-                      Table{.number = 12, .connection = 2, .module = module, .alias = "Regions", .location = "Regions"}
-                          .record());
-            block.add(0x2022, field(textType, 20, "Name")).add(0x2023, index(0, {0}, "ByName"));
+            Table regions = salesTable(module, "Regions", {{"Name", textType, 20}});
+            regions.logon = Logon{"ODBC - Other", "Other"};
+            section.tables.push_back(regions);
         }
-        block.add(0x2030, link(3, 0, 0, "Orders", oneServer ? "Customers" : "Regions", {"Customer"}));
-        ASSERT_OK(convert(block, converted));
+        section.links = {{.from = "Orders", .to = oneServer ? "Customers" : "Regions", .fromFields = {"Customer"}}};
+        ASSERT_OK(convert(section, converted));
         ASSERT_EQ(converted.getLinks().size(), 1u);
         EXPECT_EQ(converted.getLinks()[0].getJoinKind(), join) << module << oneServer;
     }
@@ -395,16 +500,19 @@ TEST_F(LegacyDatabase, JoinsThatTheEngineCannotRunAsStoredBecomeLeftOuter)
 
 TEST_F(LegacyDatabase, LinksFindTheirToFieldsThroughTheIndex)
 {
-    TaggedRecords block = salesBlock();
+    Section section = salesSection();
     // Index 1 of Customers has two keys, Name then Id; index 2 one key, Name.
-    block.add(0x2023, index(1, {1, 0}, "ByNameAndId")).add(0x2023, index(2, {1}, "ByName"));
-    block.add(0x2030, link(3, 0, 0, "Orders", "Customers", {"Customer", "Id"}, {1}));
-    block.add(0x2030, link(3, 0, 2, "Orders", "Customers", {"Customer", "Id"}));
-    block.add(0x2030, link(3, 0, 0, "Orders", "Nowhere", {"Id"}));
-    block.add(0x2030, link(3, 0, 0, "Orders", "Customers", {}));
-    block.add(0x2030, link(3, 0, 0, "Orders", "Customers", {"Missing"}));
+    section.tables[1].indexes.push_back({.keys = {1, 0}, .name = "ByNameAndId"});
+    section.tables[1].indexes.push_back({.keys = {1}, .name = "ByName"});
+    section.links = {
+        {.from = "Orders", .to = "Customers", .fromFields = {"Customer", "Id"}, .indexNumbers = {1}},
+        {.from = "Orders", .to = "Customers", .fromFields = {"Customer", "Id"}, .indexInUse = 2},
+        {.from = "Orders", .to = "Nowhere", .fromFields = {"Id"}},
+        {.from = "Orders", .to = "Customers", .fromFields = {}},
+        {.from = "Orders", .to = "Customers", .fromFields = {"Missing"}},
+    };
     clearCurrentError();
-    ASSERT_OK(convert(block));
+    ASSERT_OK(convert(section));
     EXPECT_EQ(linkTexts(),
               (std::vector<std::string>{"Orders.Customer>Customers.Name 1 4", "Orders.Id>Customers.Id 1 4",
                                         "Orders.Customer>Customers.Name 1 4", "Orders.Id>Customers.Name 1 4"}));
@@ -418,40 +526,76 @@ TEST_F(LegacyDatabase, LinksFindTheirToFieldsThroughTheIndex)
 
 TEST_F(LegacyDatabase, ADirectAccessTableLinkedTwiceLooksUpAsItsLastLinkSays)
 {
-    TaggedRecords block;
-    connection(block, 0, "pdbxbse.dll", "pdbxbse.dll", "c:\\data");
-    for (const auto& [number, alias] : {std::pair{1u, "Orders"}, {2u, "Customers"}, {3u, "Regions"}}) {
-        block.add(0x2020, Table{.number = number, .connection = 0, .alias = alias, .location = alias}.record());
-        block.add(0x2022, field(textType, 20, "Key")).add(0x2023, index(0, {0}, "ByKey"));
-    }
-    block.add(0x2030, link(3, 0, 0, "Orders", "Customers", {"Key"}));
-    block.add(0x2030, link(3, 2, 0, "Orders", "Regions", {"Key"}));
-    ASSERT_OK(convert(block));
+    Section section;
+    for (const char* alias : {"Orders", "Customers", "Regions"})
+        section.tables.push_back({.module = "pdbxbse.dll",
+                                  .location = alias,
+                                  .alias = alias,
+                                  .logon = Logon{"pdbxbse.dll", "c:\\data"},
+                                  .fields = {{"Key", textType, 20}},
+                                  .indexes = {{.keys = {0}, .name = "ByKey"}}});
+    section.links = {{.from = "Orders", .to = "Customers", .fromFields = {"Key"}},
+                     {.from = "Orders", .to = "Regions", .fromFields = {"Key"}, .lookupKind = 2}};
+    ASSERT_OK(convert(section));
     EXPECT_EQ(linkTexts(),
               (std::vector<std::string>{"Orders.Key>Customers.Key 256 4", "Orders.Key>Regions.Key 256 4"}));
 }
 
-TEST_F(LegacyDatabase, DamagedBlocksFailAsInvalidRecords)
+TEST_F(LegacyDatabase, ServerPropertiesAndConnectionTextsFindTheirTablesByAlias)
 {
-    const std::pair<const char*, TaggedRecords> cases[] = {
-        {"short table", TaggedRecords().add(0x2020, Bytes().dword(1))},
-        {"field without table", TaggedRecords().add(0x2022, field(textType, 2, "A"))},
-        {"logon without connection", TaggedRecords().add(0x2019, Bytes().text("ODBC"))},
-        {"short options", TaggedRecords().add(0x2001, Bytes().word(1))},
-        {"index keys beyond the record",
-         TaggedRecords().add(0x2020, Table{}.record()).add(0x2023, Bytes().word(0).dword(0).zeros(8).word(500))},
-    };
-    for (const auto& [what, block] : cases) {
-        DBDatabaseDefinition converted{report.definition()};
-        EXPECT_EQ(convert(block, converted), FileError::invalidTlvRecord) << what;
+    // Two tables of one logon; the second's connection text asks to be matched by its text, so it gets a
+    // connection of its own; a third takes the first text again through its key.
+    Section section = salesSection();
+    section.tables.push_back(salesTable("pdsodbc.dll", "Regions", {{"Name", textType, 20}}));
+    section.connectTexts = {{.key = 7, .alias = "Orders", .text = "DSN=Sales"},
+                            {.key = 8, .alias = "Customers", .text = "DSN=Other", .matchByText = 1},
+                            {.key = 7, .alias = "Regions"}};
+    ASSERT_OK(convert(section));
+    ASSERT_EQ(database.getTableCount(), 3u);
+    const auto& tables = database.getTables();
+    EXPECT_EQ(tables[0]->connection(), tables[2]->connection());
+    EXPECT_NE(tables[0]->connection(), tables[1]->connection());
+    EXPECT_TRUE(std::wstring(tables[0]->connection()->connectionText()).starts_with(L"DSN=Sales;"));
+    EXPECT_TRUE(std::wstring(tables[1]->connection()->connectionText()).starts_with(L"DSN=Other;"));
+
+    // A server property must name a table.
+    Section named = salesSection();
+    named.serverProperties = {{.alias = "Orders", .data = "kept"}};
+    DBDatabaseDefinition other{report.definition()};
+    EXPECT_OK(convert(named, other));
+    named.serverProperties.push_back({.alias = "Nowhere", .data = "x"});
+    DBDatabaseDefinition failing{report.definition()};
+    EXPECT_EQ(convert(named, failing), Status::notSupported);
+}
+
+TEST_F(LegacyDatabase, UnknownRecordsBetweenTheExpectedOnesArePassedOver)
+{
+    const std::vector<std::uint8_t> plain = salesSection().records().bytes();
+    // The same section with a record of an unknown tag after each record.
+    TaggedRecords padded;
+    std::size_t at = 0;
+    while (at + 4 <= plain.size()) {
+        const std::size_t length = plain[at + 2] | (plain[at + 3] << 8);
+        padded.addRaw(static_cast<std::uint16_t>(plain[at] | (plain[at + 1] << 8)), length,
+                      std::span(plain).subspan(at + 4, length));
+        padded.add(0x2999, Bytes().word(7));
+        at += 4 + length;
     }
+    ASSERT_OK(convert(padded));
+    EXPECT_EQ(database.getTableCount(), 2u);
 }
 
 TEST_F(LegacyDatabase, AReportOfAQueryFileOrDictionaryWaitsForTheirReaders)
 {
-    TaggedRecords block = salesBlock();
-    block.add(0x2003, Bytes().text("c:\\data\\sales.qry").text("c:\\temp\\sales.tmp"));
-    EXPECT_EQ(convert(block), Status::notImplemented);
+    TaggedRecords records;
+    records.add(0x2000, Bytes().word(1).dword(1).byte('T'));
+    records.add(0x201D, Bytes()
+                            .fixedText("Sales", 80)
+                            .fixedText("", 80)
+                            .dword(0)
+                            .fixedText("c:\\data\\sales.qry", 260)
+                            .fixedText("", 260));
+    EXPECT_EQ(convert(records), Status::notImplemented);
     EXPECT_EQ(database.getTableCount(), 0u);
 }
 

@@ -308,10 +308,12 @@ TEST_F(ArchiveReportFile, LinesAndBoxesKeepTheirEndsThroughTheFirstSave)
 TEST_F(ArchiveReportFile, APictureOfABlobColumnKeepsItsColumnAndCroppingThroughTheFirstSave)
 {
     ArchiveReport file;
-    legacyDatabase::connection(file.database, 0, "pdsodbc.dll", "ODBC - Stock", "Stock");
-    file.database.add(0x2020, legacyDatabase::Table{.alias = "Products", .location = "Products"}.record());
-    file.database.add(0x2022, legacyDatabase::field(11, 20, "Name"));
-    file.database.add(0x2022, legacyDatabase::field(14, 8, "Photo"));
+    file.database.tables.push_back({.module = "pdsodbc.dll",
+                                    .location = "Products",
+                                    .alias = "Products",
+                                    .logon = legacyDatabase::Logon{"ODBC - Stock", "Stock"}});
+    file.database.tables.back().fields.push_back({"Name", 11, 20});
+    file.database.tables.back().fields.push_back({"Photo", 14, 8});
     file.columns = {{.qualifiedName = L"Products.Name", .valueType = 11, .shortLength = 20},
                     {.qualifiedName = L"Products.Photo", .valueType = 14, .shortLength = 8}};
     file.detailHeight = 1600;

@@ -37,11 +37,13 @@ LegacyReport groupedOrders(std::uint16_t groups)
 {
     using namespace legacyLayout;
     LegacyReport report;
-    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
-    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "Orders"}.record());
-    report.database.add(0x2022, legacyDatabase::field(6, 8, "Amount"));
-    report.database.add(0x2022, legacyDatabase::field(11, 20, "Region"));
-    report.database.add(0x2022, legacyDatabase::field(11, 20, "Customer"));
+    report.database.tables.push_back({.module = "pdsodbc.dll",
+                                      .location = "Orders",
+                                      .alias = "Orders",
+                                      .logon = legacyDatabase::Logon{"ODBC - Sales", "Sales"}});
+    report.database.tables.back().fields.push_back({"Amount", 6, 8});
+    report.database.tables.back().fields.push_back({"Region", 11, 20});
+    report.database.tables.back().fields.push_back({"Customer", 11, 20});
     for (const std::uint16_t kind : {reportHeader, pageHeader, details, pageFooter, summary})
         report.sections.push_back({.kind = kind});
     report.sectionCount = 5;

@@ -66,10 +66,12 @@ using testing::HasSubstr;
 LegacyReport ordersReport()
 {
     LegacyReport report;
-    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
-    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "dbo.Orders"}.record());
-    report.database.add(0x2022, legacyDatabase::field(6, 8, "Amount"));
-    report.database.add(0x2022, legacyDatabase::field(11, 20, "Region"));
+    report.database.tables.push_back({.module = "pdsodbc.dll",
+                                      .location = "dbo.Orders",
+                                      .alias = "Orders",
+                                      .logon = legacyDatabase::Logon{"ODBC - Sales", "Sales"}});
+    report.database.tables.back().fields.push_back({"Amount", 6, 8});
+    report.database.tables.back().fields.push_back({"Region", 11, 20});
     return report;
 }
 
@@ -236,9 +238,11 @@ TEST_F(LegacyReportFile, AfterThePageSetupTheReportIsMadeWithItsDatabaseFormulas
     report.groupCount = 2;
     report.recordSelection = "{Orders.Amount} > 100";
     report.groupSelection = "Sum ({Orders.Amount}) > 1000";
-    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
-    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "dbo.Orders"}.record());
-    report.database.add(0x2022, legacyDatabase::field(6, 8, "Amount"));
+    report.database.tables.push_back({.module = "pdsodbc.dll",
+                                      .location = "dbo.Orders",
+                                      .alias = "Orders",
+                                      .logon = legacyDatabase::Logon{"ODBC - Sales", "Sales"}});
+    report.database.tables.back().fields.push_back({"Amount", 6, 8});
     report.groups = {legacyLayout::group(legacyField::databaseField("Orders.Amount")),
                      legacyLayout::group(legacyField::databaseField("Orders.Amount"))};
     writeFileBytes(path, report.records().bytes());
@@ -713,7 +717,7 @@ TEST_F(LegacyReportFile, AFieldObjectKeepsTheFormatsOfItsObjectFormatInBothEditi
     using namespace legacyField;
     using namespace legacyLayout;
     LegacyReport report = fiveSections();
-    report.database.add(0x2022, legacyDatabase::field(7, 8, "Due"));
+    report.database.tables.back().fields.push_back({"Due", 7, 8});
     report.sections[2].lines = {
         line({},
              {{.reference = databaseField("Orders.Due"), .formatRecord = customisedObjectFormat()},
@@ -849,7 +853,7 @@ TEST_F(LegacyReportFile, AGrowingObjectEndsItsSectionAndDrawingsFindTheirPlaceBy
 LegacyReport photoReport()
 {
     LegacyReport report = fiveSections();
-    report.database.add(0x2022, legacyDatabase::field(14, 8, "Photo"));
+    report.database.tables.back().fields.push_back({"Photo", 14, 8});
     report.sections[2].lines = {legacyLayout::line({legacyLayout::textRun(0, "a")})};
     return report;
 }
@@ -1305,7 +1309,7 @@ TEST_F(LegacyReportFile, AGroupRecordGivesItsFieldSpecifiedGroupsAndSelection)
     // 8 bytes has no selection.
     LegacyReport older = ordersReport();
     older.major = 3;
-    older.database.add(0x2022, legacyDatabase::field(8, 2, "Paid"));
+    older.database.tables.back().fields.push_back({"Paid", 8, 2});
     for (const std::uint16_t kind : {pageHeader, details, grandTotals, pageFooter})
         older.sections.push_back({.kind = kind});
     older.sectionCount = 4;

@@ -150,6 +150,7 @@
 #include "support/files/CSOleStreamFile.h"
 #include "support/files/Storage.h"
 #include "support/Status.h"
+#include "tests/harness/LegacyDatabaseRecords.h"
 #include "tests/harness/TaggedRecords.h"
 
 #include <algorithm>
@@ -393,8 +394,8 @@ struct ArchiveReport
     std::vector<Parameter> parameters;
     /// A chart in the report header; one of the groups shows the summary of `summedColumn`.
     std::optional<ArchiveChart> chart;
-    /// The records of the stream "Database (TLV)" (legacyDatabase of LegacyReportRecords.h).
-    TaggedRecords database;
+    /// The section of the stream "Database (TLV)" (LegacyDatabaseRecords.h).
+    legacyDatabase::Section database;
     /// Further streams and their bytes, such as those of the saved data's data sources.
     std::map<std::wstring, std::vector<std::uint8_t>> streams;
 
@@ -447,7 +448,7 @@ struct ArchiveReport
             RETURN_IF_ERROR(subreports[index].writeInto(*subdocument));
         }
         RETURN_IF_ERROR(writeStream(storage, L"Contents", contents()));
-        RETURN_IF_ERROR(writeStream(storage, L"Database (TLV)", database.bytes()));
+        RETURN_IF_ERROR(writeStream(storage, L"Database (TLV)", database.records().bytes()));
         for (const std::wstring& stream : otherStreams)
             RETURN_IF_ERROR(writeStream(storage, stream, {}));
         for (const auto& [stream, bytes] : streams)

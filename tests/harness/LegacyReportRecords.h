@@ -9,6 +9,7 @@
 
 #include "support/files/CSMemFile.h"
 #include "support/streams/CSImplodeStream.h"
+#include "tests/harness/LegacyDatabaseRecords.h"
 #include "tests/harness/TaggedRecords.h"
 
 #include <algorithm>
@@ -33,95 +34,6 @@ inline constexpr std::uint16_t title = 0x1019;
 inline constexpr std::uint16_t comments = 0x101A;
 inline constexpr std::uint16_t pageMargins = 0x1022;
 } // namespace legacyTag
-
-// The records of the database block, each written from its layout (src/database/legacy/LegacyDatabaseBlock.h).
-namespace legacyDatabase {
-
-//  0x2000: major (2), minor (2), letter (1)
-inline Bytes version(std::uint16_t major, std::uint16_t minor, char letter)
-{
-    return Bytes().word(major).word(minor).byte(static_cast<std::uint8_t>(letter));
-}
-
-//  0x2001: eleven options (2 each) in their stored order, then the record-index-names flag (2)
-inline Bytes options(std::initializer_list<std::uint16_t> eleven, std::uint16_t recordIndexNames = 0)
-{
-    Bytes bytes;
-    for (const std::uint16_t value : eleven)
-        bytes.word(value);
-    return bytes.word(recordIndexNames);
-}
-
-//  0x2002: flag (2), generated text, edited text
-inline Bytes queryGroup(std::uint16_t flag, std::string_view generated, std::string_view edited)
-{
-    return Bytes().word(flag).text(generated).text(edited);
-}
-
-//  0x2010: number (4), old driver module name; then 0x2019 to 0x201C, a text each
-inline void connection(TaggedRecords& block, std::uint32_t number, std::string_view module, std::string_view type,
-                       std::string_view server, std::string_view database = {}, std::string_view user = {})
-{
-    block.add(0x2010, Bytes().dword(number).text(module));
-    block.add(0x2019, Bytes().text(type)).add(0x201A, Bytes().text(server));
-    block.add(0x201B, Bytes().text(database)).add(0x201C, Bytes().text(user));
-}
-
-struct Table
-{
-    std::uint32_t number = 0;
-    std::int32_t connection = 0;
-    std::uint16_t kindCode = 0;
-    std::uint16_t dictionaryMark = 0;
-    std::string module, alias, directory, location, dictionaryServer, server, user, tableName, secondText;
-
-    //  0x2020: number (4), connection (4, signed), kind code (2), dictionary mark (2), nine texts
-    Bytes record() const
-    {
-        Bytes bytes;
-        bytes.dword(number).dword(static_cast<std::uint32_t>(connection)).word(kindCode).word(dictionaryMark);
-        for (const std::string* text :
-             {&module, &alias, &directory, &location, &dictionaryServer, &server, &user, &tableName, &secondText})
-            bytes.text(*text);
-        return bytes;
-    }
-};
-
-//  0x2022: type code (4), length (2), name, heading
-inline Bytes field(std::uint32_t type, std::uint16_t length, std::string_view name, std::string_view heading = {})
-{
-    return Bytes().dword(type).word(length).text(name).text(heading);
-}
-
-//  0x2023: number (2), value (4), three values (2 each), mark (2), key count (2), key positions (2 each), name
-inline Bytes index(std::uint16_t number, std::initializer_list<std::uint16_t> keys, std::string_view name,
-                   std::uint16_t mark = 0)
-{
-    Bytes bytes;
-    bytes.word(number).dword(0).word(0).word(0).word(0).word(mark).word(static_cast<std::uint16_t>(keys.size()));
-    for (const std::uint16_t key : keys)
-        bytes.word(key);
-    return bytes.text(name);
-}
-
-//  0x2030: join code (2), lookup kind (2), index number (2), pair count (2), index-number count (2), index numbers
-//  (2 each), from-table, to-table, from-field names
-inline Bytes link(std::uint16_t join, std::uint16_t lookup, std::uint16_t indexNumber, std::string_view from,
-                  std::string_view to, std::initializer_list<std::string_view> fromFields,
-                  std::initializer_list<std::uint16_t> indexNumbers = {})
-{
-    Bytes bytes;
-    bytes.word(join).word(lookup).word(indexNumber).word(static_cast<std::uint16_t>(fromFields.size()));
-    bytes.word(static_cast<std::uint16_t>(indexNumbers.size()));
-    for (const std::uint16_t number : indexNumbers)
-        bytes.word(number);
-    bytes.text(from).text(to);
-    for (const std::string_view name : fromFields)
-        bytes.text(name);
-    return bytes;
-}
-
-} // namespace legacyDatabase
 
 // The field records (src/document/legacy/LegacyFieldRecords.h). A field reference is a header 0x1007 (2 not used, 2
 // first column, 2 second column) and one record that names the field:
@@ -704,8 +616,8 @@ struct LegacyReport
     bool hasPrinterNames = false;
     bool hasPrinterSettings = false;
     bool hasMargins = true;
-    /// The records of the database block (legacyDatabase above).
-    TaggedRecords database;
+    /// The database section (LegacyDatabaseRecords.h).
+    legacyDatabase::Section database;
     /// 0x100B: formula count (2), parameter count (2); then the formulas and the parameter references.
     std::vector<legacyField::Formula> formulas;
     std::vector<TaggedRecords> parameterFields;
@@ -789,7 +701,7 @@ struct LegacyReport
             file.add(legacyTag::comments, Bytes().text(comments));
         file.add(legacyTag::selectionFormula, Bytes().text(recordSelection));
         file.add(legacyTag::formulaText, Bytes().text(groupSelection));
-        file.nest(legacyTag::database, database);
+        file.nest(legacyTag::database, database.records());
         if (hasPrinterNames)
             file.add(legacyTag::printerNames, printerNamesRecord());
         if (hasPrinterSettings)

@@ -40,20 +40,30 @@ bool makeVersion4Report(const std::wstring& path)
     report.hasPrinterNames = true;
     report.hasPrinterSettings = true;
     report.hasMargins = true;
-    // A database block of each record kind, so that damage reaches its reader and conversion too.
+    // A database section of each record kind, so that damage reaches its reader and conversion too.
     namespace block = test::legacyDatabase;
-    test::TaggedRecords& database = report.database;
-    database.add(0x2000, block::version(4, 1, 'A')).add(0x2001, block::options({1, 2, 0, 0, 1, 0, 0, 0, 0, 0, 1}, 1));
-    database.add(0x2002, block::queryGroup(1, "FROM Orders", "FROM Orders o"));
-    block::connection(database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales", "sales", "ann");
-    for (const auto& [number, alias] : {std::pair{1u, "Orders"}, {2u, "Customers"}}) {
-        database.add(0x2020,
-                     block::Table{.number = number, .alias = alias, .location = std::string("dbo.") + alias}.record());
-        database.add(0x2022, block::field(11, 20, "Customer")).add(0x2022, block::field(6, 8, "Amount"));
-        database.add(0x2023, block::index(0, {0, 1}, "ByCustomer"));
+    block::Section& database = report.database;
+    database.versionStamp = test::Bytes().word(4).word(1).byte('A');
+    database.optionsRecord = block::options({1, 2, 0, 0, 1, 0, 0, 0, 0, 0, 1});
+    database.wordA = 1;
+    database.texts = {"FROM Orders", "FROM Orders o", "", ""};
+    database.trailingTexts = {"ORDER BY Customer"};
+    for (const char* alias : {"Orders", "Customers"}) {
+        database.tables.push_back({.location = std::string("dbo.") + alias,
+                                   .alias = alias,
+                                   .dictionary = std::string("c:\\data\\sales.ddf"),
+                                   .logon = block::Logon{"ODBC - Sales", "Sales", "sales", "ann"},
+                                   .texts = std::pair{std::string("Sales"), std::string("ann")},
+                                   .name = alias,
+                                   .fields = {{"Customer", 11, 20, "Who"}, {"Amount", 6, 8}},
+                                   .indexes = {{.keys = {0, 1}, .name = "ByCustomer"}, {.expression = "Amount"}},
+                                   .secondText = "second"});
     }
-    database.add(0x2021, test::Bytes().text("(C)SELECT * FROM Customers"));
-    database.add(0x2030, block::link(4, 0, 0, "Orders", "Customers", {"Customer", "Amount"}, {0}));
+    database.links = {
+        {.from = "Orders", .to = "Customers", .fromFields = {"Customer", "Amount"}, .join = 4, .indexNumbers = {0}}};
+    database.serverProperties = {{.alias = "Customers", .data = "Sales"}};
+    database.connectTexts = {{.key = 1, .alias = "Orders", .text = "DSN=Sales", .matchByText = 1},
+                             {.key = 1, .alias = "Customers"}};
     // Formulas, a parameter and sorts of each reference kind that is converted.
     namespace field = test::legacyField;
     report.formulas = {{.name = "Double",
@@ -197,11 +207,13 @@ bool makeVersion5Report(const std::wstring& path)
          .naturalSize = {2880, 720}}};
     report.showsGroupName = true;
     report.parameters = {{.name = L"Region", .prompt = L"Which?", .defaults = {L"East", L"West"}}};
-    test::legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
-    report.database.add(0x2020, test::legacyDatabase::Table{.alias = "Orders", .location = "Orders"}.record());
-    report.database.add(0x2022, test::legacyDatabase::field(11, 20, "Region"));
-    report.database.add(0x2022, test::legacyDatabase::field(6, 8, "Amount"));
-    report.database.add(0x2022, test::legacyDatabase::field(14, 8, "Photo"));
+    report.database.tables.push_back({.module = "pdsodbc.dll",
+                                      .location = "Orders",
+                                      .alias = "Orders",
+                                      .logon = test::legacyDatabase::Logon{"ODBC - Sales", "Sales"}});
+    report.database.tables.back().fields.push_back({"Region", 11, 20});
+    report.database.tables.back().fields.push_back({"Amount", 6, 8});
+    report.database.tables.back().fields.push_back({"Photo", 14, 8});
     report.columns = {{.qualifiedName = L"Orders.Region", .valueType = 11, .shortLength = 20},
                       {.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8},
                       {.qualifiedName = L"Orders.Photo", .valueType = 14, .shortLength = 8}};

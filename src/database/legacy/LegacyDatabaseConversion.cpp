@@ -2,7 +2,7 @@
 
 #include "database/DBDatabaseDefinition.h"
 #include "database/DatabaseMessages.h"
-#include "database/legacy/LegacyDatabaseBlock.h"
+#include "database/legacy/LegacyDatabaseSection.h"
 #include "framework/ComPtr.h"
 #include "framework/ResourceStrings.h"
 #include "framework/Variant.h"
@@ -14,7 +14,9 @@
 #include "support/strings/Strings.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
 
 namespace zentyr {
 namespace {
@@ -39,31 +41,39 @@ bool beginsWithAny(std::wstring_view text, std::span<const std::wstring_view> pr
                                [text](std::wstring_view prefix) { return startsWith(text, prefix, Case::ignore); });
 }
 
+/// A table of the Btrieve driver that names its dictionary; the tables of one dictionary share a connection.
+bool isBtrieveTable(const LegacyTable& table)
+{
+    return table.hasDictionary != 0 && equalsNoCase(table.moduleName, L"PDBBTRV.DLL");
+}
+
 /// The conversion of one block into one definition.
 class Conversion
 {
 public:
-    Conversion(DBDatabaseDefinition& database, LegacyDatabaseBlock& block) : m_database(database), m_block(block) {}
+    Conversion(DBDatabaseDefinition& database, LegacyDatabaseModel& model) : m_database(database), m_block(model) {}
 
-    Status run(CSTLVFile& file);
+    /// The model as read, or the failure of reading it.
+    Status run(Status read);
 
 private:
     void copyReportOptions() const;
     Status convertConnection(LegacyConnection& entry) const;
     Status convertTable(LegacyTable& table);
     Status createTable(LegacyTable& table, LegacyConnection& entry);
-    Status convertLink(const LegacyLink& link);
-    Status addFieldPair(const LegacyLink& link, std::size_t pair, const LegacyTable& to, JoinFlags flags);
-    bool setSiblingLookupKinds(const LegacyLink& link);
+    Status groupBtrieveTables();
+    Status convertLink(const LegacyReportLink& link);
+    Status addFieldPair(const LegacyReportLink& link, std::size_t pair, const LegacyTable& to, JoinFlags flags);
+    bool setSiblingLookupKinds(const LegacyReportLink& link);
 
     const LegacyTable* findTable(std::wstring_view alias) const;
     LegacyConnection* findConnection(std::wstring_view alias) const;
     bool isDirectAccessTable(std::wstring_view alias) const;
     bool isSqlServerTable(std::wstring_view alias) const;
-    bool linksAcrossConnections(const LegacyLink& link) const;
+    bool linksAcrossConnections(const LegacyReportLink& link) const;
 
     DBDatabaseDefinition& m_database;
-    LegacyDatabaseBlock& m_block;
+    LegacyDatabaseModel& m_block;
 };
 
 /// The lookup join of an older lookup kind; none for another value.
@@ -128,15 +138,14 @@ std::wstring legacyEngineLocation(std::wstring_view location, std::wstring_view 
     return copy;
 }
 
-Status Conversion::run(CSTLVFile& file)
+Status Conversion::run(Status read)
 {
-    const Status read = readLegacyDatabaseBlock(file, m_block);
     const LegacyVersionStamp& stamp = m_block.version;
     m_database.setSourceVersion({stamp.major, stamp.minor, static_cast<std::uint8_t>(stamp.letter)});
     RETURN_IF_ERROR(read);
     copyReportOptions();
 
-    if (m_block.hasDataFile) {
+    if (!m_block.fileSection.empty()) {
         if (m_block.isQueryFile)
             m_database.setSingleTableFieldLookup(true);
         return notBuiltYet("opening the query file or dictionary that an older report reads");
@@ -147,6 +156,7 @@ Status Conversion::run(CSTLVFile& file)
             return reportError(Status::notSupported);
         ignoreStatus(convertConnection(*entry));
     }
+    RETURN_IF_ERROR(groupBtrieveTables());
 
     Status last = Status::ok;
     for (const auto& [number, table] : m_block.tables) {
@@ -169,39 +179,39 @@ Status Conversion::run(CSTLVFile& file)
     }
 
     QueryOptions& query = m_database.queryOptions();
-    for (std::size_t clause = 0; clause < QueryOptions::clauseCount; ++clause) {
-        const LegacyQueryGroup& group = m_block.options.queryGroups[clause];
-        query.clauses[clause] = {group.flag != 0, group.generatedText, group.editedText};
-    }
+    const std::array<LegacyQueryGroup, 3> groups = m_block.header.extension.queryGroups();
+    for (std::size_t clause = 0; clause < QueryOptions::clauseCount; ++clause)
+        query.clauses[clause] = {groups[clause].flag != 0, groups[clause].generatedText, groups[clause].editedText};
     return Status::ok;
 }
 
 void Conversion::copyReportOptions() const
 {
     m_database.setConverted(true);
-    const LegacyOptions& legacy = m_block.options;
+    const LegacyDatabaseOptions& legacy = m_block.header.options;
+    const auto word = [&legacy](LegacyDatabaseOption option) { return legacy.word(static_cast<std::size_t>(option)); };
+    const auto on = [&word](LegacyDatabaseOption option) { return word(option) != 0; };
     RDReportOptions& options = m_database.getReportDefinition().options();
-    if (legacy.hasValues) {
-        const auto on = [&legacy](LegacyDatabaseOption option) { return legacy.value(option) != 0; };
-        options.useIndexForSpeed = on(LegacyDatabaseOption::useIndexForSpeed);
-        if (const auto type = legacy.value(LegacyDatabaseOption::convertDateTimeType); type <= 2)
-            options.convertDateTimeType = static_cast<DateTimeConversion>(type);
-        options.convertNullFieldToDefault = on(LegacyDatabaseOption::convertNullFieldToDefault);
-        options.caseSensitiveSQLData = !on(LegacyDatabaseOption::caseInsensitiveSQLData);
-        options.performQueriesAsynchronously = on(LegacyDatabaseOption::performQueriesAsynchronously);
-        options.selectDistinctRecords = on(LegacyDatabaseOption::selectDistinctRecords);
-        options.verifyOnFirstRefresh = on(LegacyDatabaseOption::verifyOnEveryPrint);
-        // The four options that have no automation name: three words that the report only carries, and the
-        // distinct values of browsing.
-        options.optionsWord7 = legacy.value(LegacyDatabaseOption::optionA);
-        options.optionsWord9 = legacy.value(LegacyDatabaseOption::optionB);
-        options.optionsWord16 = legacy.value(LegacyDatabaseOption::optionC);
-        options.selectDistinctDataForBrowsing = on(LegacyDatabaseOption::optionD);
-    }
+    options.useIndexForSpeed = on(LegacyDatabaseOption::useIndexForSpeed);
+    if (const auto type = word(LegacyDatabaseOption::convertDateTimeType);
+        type <= static_cast<std::uint16_t>(DateTimeConversion::keep))
+        options.convertDateTimeType = static_cast<DateTimeConversion>(type);
+    options.convertNullFieldToDefault = on(LegacyDatabaseOption::convertNullFieldToDefault);
+    options.caseSensitiveSQLData = !on(LegacyDatabaseOption::caseInsensitiveSQLData);
+    options.performQueriesAsynchronously = on(LegacyDatabaseOption::performQueriesAsynchronously);
+    options.selectDistinctRecords = on(LegacyDatabaseOption::selectDistinctRecords);
+    options.verifyOnFirstRefresh = on(LegacyDatabaseOption::verifyOnEveryPrint);
+    // The four options that have no automation name: three words that the report only carries, and the distinct
+    // values of browsing.
+    options.optionsWord7 = word(LegacyDatabaseOption::optionA);
+    options.optionsWord9 = word(LegacyDatabaseOption::optionB);
+    options.optionsWord16 = word(LegacyDatabaseOption::optionC);
+    options.selectDistinctDataForBrowsing = on(LegacyDatabaseOption::optionD);
+
     const std::int32_t otherNulls = getDatabaseOptions().overrideConvertOtherNullsToDefault;
-    if (otherNulls == 1)
+    if (otherNulls == DatabaseOptions::forcedOn)
         options.convertOtherNullsToDefault = true;
-    else if (otherNulls == -1)
+    else if (otherNulls == DatabaseOptions::forcedOff)
         options.convertOtherNullsToDefault = false;
 }
 
@@ -265,16 +275,16 @@ Status Conversion::convertTable(LegacyTable& table)
     ComPtr<IQueryEngine> engine;
     if (failed(DBDatabaseDefinition::getQueryEngineSession(engine)))
         return reportError(Status::notSupported);
-    if (table.connectionNumber < 0) {
-        std::wstring server = table.dictionaryMark != 0 ? table.dictionaryServer : table.server;
-        if (table.dictionaryMark == 0 && server.empty()) {
+    if (table.connectionKey < 0) {
+        std::wstring server = table.hasDictionary != 0 ? table.dictionary : table.server;
+        if (table.hasDictionary == 0 && server.empty()) {
             server = table.directory + table.location;
             table.isFileMade = true;
         }
-        table.connectionNumber =
-            addLegacyConnection(m_block.connections, table.moduleName, server, {}, table.user, table.moduleName);
+        table.connectionKey = addLegacyConnection(m_block.connections, table.moduleName, server, {}, table.user,
+                                                  nullptr, table.moduleName);
     }
-    const auto found = m_block.connections.find(table.connectionNumber);
+    const auto found = m_block.connections.find(table.connectionKey);
     if (found == m_block.connections.end() || !found->second)
         return reportError(Status::notSupported);
     LegacyConnection& entry = *found->second;
@@ -283,7 +293,7 @@ Status Conversion::convertTable(LegacyTable& table)
     if (!entry.connection)
         return reportError(Status::notSupported);
 
-    if (table.tableName == L"rdo" && equalsNoCase(entry.connection->driverName(), L"ztdb_ado.dll"))
+    if (table.name == L"rdo" && equalsNoCase(entry.connection->driverName(), L"ztdb_ado.dll"))
         (void)entry.connection->setDriverName(odbcDriver);
     if (entry.getServerType() == L"Active Data (Field Definitions Only)")
         table.isFileMade = true;
@@ -292,8 +302,8 @@ Status Conversion::convertTable(LegacyTable& table)
 
 Status Conversion::createTable(LegacyTable& table, LegacyConnection& entry)
 {
-    const bool isBtrieve = table.dictionaryMark != 0 && equalsNoCase(table.moduleName, L"PDBBTRV.DLL");
-    QETableKind kind = table.kindCode == 2 ? QETableKind::storedProcedure : QETableKind::table;
+    const bool isBtrieve = isBtrieveTable(table);
+    QETableKind kind = table.isStoredProcedure() ? QETableKind::storedProcedure : QETableKind::table;
     std::wstring command;
     if (table.queryText && !table.queryText->empty()) {
         const std::wstring& query = *table.queryText;
@@ -304,7 +314,7 @@ Status Conversion::createTable(LegacyTable& table, LegacyConnection& entry)
         } else {
             kind = QETableKind::table;
             table.location = query.starts_with(L"(O)") ? query.substr(3) : query;
-            table.tableName = table.location;
+            table.name = table.location;
         }
         table.queryText.reset();
     }
@@ -313,11 +323,11 @@ Status Conversion::createTable(LegacyTable& table, LegacyConnection& entry)
     if (table.isFileMade)
         name = splitPath(table.location).name;
     if (isBtrieve)
-        name = table.tableName;
+        name = table.name;
     IQEConnection& connection = *entry.connection;
     const std::wstring location =
         table.isFileMade || isBtrieve ? name : legacyEngineLocation(table.location, connection.driverName());
-    const std::wstring& alias = table.alias.empty() ? table.tableName : table.alias;
+    const std::wstring& alias = table.alias.empty() ? table.name : table.alias;
 
     ComPtr<IQETable> made;
     const auto refused = [](HRESULT result) { return FAILED(result); };
@@ -329,8 +339,8 @@ Status Conversion::createTable(LegacyTable& table, LegacyConnection& entry)
         return reportError(Status::notSupported);
     table.converted = made;
     for (LegacyField& field : table.fields) {
-        if (refused(made->defineField(field.name, field.heading, static_cast<QEValueType>(field.typeCode), field.length,
-                                      field.converted.put())))
+        if (refused(made->defineField(field.name, field.description, static_cast<QEValueType>(field.valueType),
+                                      field.length, field.converted.put())))
             return reportError(Status::notSupported);
     }
     return Status::ok;
@@ -350,7 +360,7 @@ LegacyConnection* Conversion::findConnection(std::wstring_view alias) const
     const LegacyTable* table = findTable(alias);
     if (!table)
         return nullptr;
-    const auto found = m_block.connections.find(table->connectionNumber);
+    const auto found = m_block.connections.find(table->connectionKey);
     return found == m_block.connections.end() ? nullptr : found->second.get();
 }
 
@@ -366,21 +376,21 @@ bool Conversion::isSqlServerTable(std::wstring_view alias) const
     return entry && beginsWithAny(entry->moduleName, sqlServerModules);
 }
 
-bool Conversion::linksAcrossConnections(const LegacyLink& link) const
+bool Conversion::linksAcrossConnections(const LegacyReportLink& link) const
 {
     const LegacyConnection* from = findConnection(link.fromTable);
     const LegacyConnection* to = findConnection(link.toTable);
     return from && to && (from->getServerType() != to->getServerType() || from->getServerName() != to->getServerName());
 }
 
-Status Conversion::convertLink(const LegacyLink& link)
+Status Conversion::convertLink(const LegacyReportLink& link)
 {
-    JoinFlags flags = joinOfCode(link.joinCode);
+    JoinFlags flags = joinOfCode(link.joinType);
     if (!getDatabaseOptions().dontChangeJoinType &&
         (isDirectAccessTable(link.fromTable) || linksAcrossConnections(link) || !isSqlServerTable(link.fromTable)))
         flags.join = QEJoin::leftOuter;
     if (setSiblingLookupKinds(link)) {
-        if (const auto lookup = lookupJoin(link.lookupKind))
+        if (const auto lookup = lookupJoin(link.linkWord2))
             flags.join = *lookup;
     }
     const LegacyTable* to = findTable(link.toTable);
@@ -391,30 +401,30 @@ Status Conversion::convertLink(const LegacyLink& link)
     return Status::ok;
 }
 
-Status Conversion::addFieldPair(const LegacyLink& link, std::size_t pair, const LegacyTable& to, JoinFlags flags)
+Status Conversion::addFieldPair(const LegacyReportLink& link, std::size_t pair, const LegacyTable& to, JoinFlags flags)
 {
     IQEField* fromField = nullptr;
     RETURN_IF_ERROR(m_database.findFieldInTable(link.fromFields[pair], link.fromTable, fromField));
 
-    std::uint16_t number = link.indexNumber;
-    if (!link.indexNumbers.empty())
-        number = link.indexNumbers[std::min(pair, link.indexNumbers.size() - 1)];
+    std::uint16_t number = link.linkWord1;
+    if (!link.toIndexFieldIds.empty())
+        number = link.toIndexFieldIds[std::min(pair, link.toIndexFieldIds.size() - 1)];
     const LegacyIndex* index = to.findIndex(number);
     if (!index)
         return reportError(Status::notSupported);
     std::size_t position = number;
-    if (!index->keyPositions.empty())
-        position = index->keyPositions[pair < index->keyPositions.size() ? pair : 0];
+    if (!index->keyFieldIds.empty())
+        position = index->keyFieldIds[pair < index->keyFieldIds.size() ? pair : 0];
     if (position >= to.fields.size() || !to.fields[position].converted)
         return reportError(Status::notSupported);
     return m_database.createLink(*fromField, *to.fields[position].converted, flags);
 }
 
-bool Conversion::setSiblingLookupKinds(const LegacyLink& link)
+bool Conversion::setSiblingLookupKinds(const LegacyReportLink& link)
 {
     if (!isDirectAccessTable(link.fromTable))
         return false;
-    const auto lookup = lookupJoin(link.lookupKind);
+    const auto lookup = lookupJoin(link.linkWord2);
     // The engine's links keep their join for life: the links are made again, those of the other lookups with the
     // link's kind.
     struct Made
@@ -451,6 +461,31 @@ bool Conversion::setSiblingLookupKinds(const LegacyLink& link)
     return true;
 }
 
+Status Conversion::groupBtrieveTables()
+{
+    // The data files of the tables of each dictionary, each once, in ordinal order.
+    std::map<std::wstring, std::set<std::wstring>> groups;
+    for (const auto& [number, table] : m_block.tables) {
+        if (!table)
+            return reportError(Status::notSupported);
+        if (isBtrieveTable(*table))
+            groups[table->dictionary].insert(table->location);
+    }
+    for (const auto& [dictionary, files] : groups) {
+        std::wstring list;
+        for (const std::wstring& file : files)
+            list.append(file).append(L";");
+        for (const auto& [number, table] : m_block.tables) {
+            if (!table)
+                return reportError(Status::notSupported);
+            if (isBtrieveTable(*table) && equalsNoCase(table->dictionary, dictionary))
+                table->connectionKey = addLegacyConnection(m_block.connections, table->moduleName, dictionary, list, {},
+                                                           nullptr, table->moduleName);
+        }
+    }
+    return Status::ok;
+}
+
 Status createDatabaseDefinitionFromLegacy(RDReportDefinition& owner, CSTLVFile& file,
                                           std::unique_ptr<DBDatabaseDefinition>& made)
 {
@@ -466,8 +501,21 @@ Status createDatabaseDefinitionFromLegacy(RDReportDefinition& owner, CSTLVFile& 
 Status convertLegacyDatabase(DBDatabaseDefinition& database, CSTLVFile& file)
 {
     // What was read lives only while it is converted.
-    LegacyDatabaseBlock block;
-    return Conversion(database, block).run(file);
+    LegacyDatabaseModel model;
+    const Status read = readLegacyDatabaseSection(file, model);
+    // The user's options may force the conversion of database nulls either way.
+    const std::int32_t nulls = getDatabaseOptions().overrideConvertDatabaseNullsToDefault;
+    constexpr auto nullsOffset = static_cast<std::size_t>(LegacyDatabaseOption::convertNullFieldToDefault);
+    if (nulls == DatabaseOptions::forcedOn)
+        model.header.options.setWord(nullsOffset, 1);
+    else if (nulls == DatabaseOptions::forcedOff)
+        model.header.options.setWord(nullsOffset, 0);
+    return Conversion(database, model).run(read);
+}
+
+Status convertLegacyDatabaseModel(DBDatabaseDefinition& database, LegacyDatabaseModel& model)
+{
+    return Conversion(database, model).run(Status::ok);
 }
 
 } // namespace zentyr

@@ -12,6 +12,7 @@ namespace zentyr {
 
 class CSTLVFile;
 class DBDatabaseDefinition;
+struct LegacyDatabaseModel;
 class RDReportDefinition;
 
 /// A definition for the report, filled from the block that the file holds; none after a failure, which is "Failed to
@@ -21,6 +22,8 @@ Status createDatabaseDefinitionFromLegacy(RDReportDefinition& owner, CSTLVFile& 
 
 /// Turns the block into the definition's tables and links, and its options into the report's.
 Status convertLegacyDatabase(DBDatabaseDefinition& database, CSTLVFile& file);
+/// The same for a model that is already read (the reader of older query files fills one too).
+Status convertLegacyDatabaseModel(DBDatabaseDefinition& database, LegacyDatabaseModel& model);
 
 /// The name of an older table from its location: what follows the last dot, or the back-quoted name, except for the
 /// names of files and of the server types that take locations whole.

@@ -36,10 +36,12 @@ using namespace test;
 ArchiveReport ordersReport()
 {
     ArchiveReport report;
-    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
-    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "Orders"}.record());
-    report.database.add(0x2022, legacyDatabase::field(11, 20, "Region"));
-    report.database.add(0x2022, legacyDatabase::field(6, 8, "Amount"));
+    report.database.tables.push_back({.module = "pdsodbc.dll",
+                                      .location = "Orders",
+                                      .alias = "Orders",
+                                      .logon = legacyDatabase::Logon{"ODBC - Sales", "Sales"}});
+    report.database.tables.back().fields.push_back({"Region", 11, 20});
+    report.database.tables.back().fields.push_back({"Amount", 6, 8});
     report.columns = {{.qualifiedName = L"Orders.Region", .valueType = 11, .shortLength = 20},
                       {.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8}};
     report.drawings = {{.kind = ArchiveDrawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0},
@@ -336,7 +338,7 @@ TEST_F(ArchiveReportExport, AVersion5PictureOfABlobColumnShowsThePicturesThatSql
     data.execute("ALTER TABLE Orders ADD COLUMN Photo BLOB; UPDATE Orders SET Photo = X'" + blackBitmap +
                  "' WHERE Amount > 5;");
     ArchiveReport file = ordersReport();
-    file.database.add(0x2022, legacyDatabase::field(14, 8, "Photo"));
+    file.database.tables.back().fields.push_back({"Photo", 14, 8});
     file.columns.push_back({.qualifiedName = L"Orders.Photo", .valueType = 14, .shortLength = 8});
     file.detailHeight = 400;
     file.drawings = {{.kind = ArchiveDrawing::field, .x = 0, .y = 0, .endX = 1800, .endY = 220, .column = 0},

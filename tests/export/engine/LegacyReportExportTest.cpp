@@ -42,10 +42,13 @@ LegacyReport ordersReport(std::uint32_t secondType, std::uint16_t secondLength, 
 {
     using namespace legacyLayout;
     LegacyReport report;
-    legacyDatabase::connection(report.database, 0, "pdsodbc.dll", "ODBC - Sales", "Sales");
-    report.database.add(0x2020, legacyDatabase::Table{.alias = "Orders", .location = "Orders"}.record());
-    report.database.add(0x2022, legacyDatabase::field(11, 20, "Region"));
-    report.database.add(0x2022, legacyDatabase::field(secondType, secondLength, secondName));
+    report.database.tables.push_back({.module = "pdsodbc.dll",
+                                      .location = "Orders",
+                                      .alias = "Orders",
+                                      .logon = legacyDatabase::Logon{"ODBC - Sales", "Sales"}});
+    report.database.tables.back().fields.push_back({"Region", 11, 20});
+    report.database.tables.back().fields.push_back(
+        {std::string(secondName), static_cast<std::uint16_t>(secondType), secondLength});
     for (const std::uint16_t kind : {reportHeader, pageHeader, details, pageFooter, summary})
         report.sections.push_back({.kind = kind});
     report.sectionCount = 5;
@@ -338,8 +341,8 @@ TEST(LegacyReportExport, AFieldObjectWritesAmountsDatesAndBooleansInTheFormatsOf
     using namespace legacyField;
     using namespace legacyLayout;
     LegacyReport report = ordersReport(7, 8, "Due");
-    report.database.add(0x2022, legacyDatabase::field(9, 4, "Shipped"));
-    report.database.add(0x2022, legacyDatabase::field(8, 2, "Paid"));
+    report.database.tables.back().fields.push_back({"Shipped", 9, 4});
+    report.database.tables.back().fields.push_back({"Paid", 8, 2});
     const Bytes format = customisedObjectFormat();
     report.sections[2].lines = {
         line({}, {{.reference = databaseField("Orders.Region")},
@@ -440,7 +443,7 @@ TEST(LegacyReportExport, ACrossTabHeldInCellsGivesEveryCellSubtotalAndTotalThatS
     // Regions across, products down, the sum of the amounts in every cell. The cells: the corner, the columns'
     // heading and the region; the product and two sums; the rows' heading and two sums.
     LegacyReport report = ordersReport(6, 8, "Amount");
-    report.database.add(0x2022, legacyDatabase::field(11, 20, "Product"));
+    report.database.tables.back().fields.push_back({"Product", 11, 20});
     const TaggedRecords amountSum = summaryField(0, std::nullopt, databaseField("Orders.Amount"));
     const CellCrossTab grid{
         .details = {.kind = details, .lines = {line({}, {{.reference = databaseField("Orders.Region")}})}},
@@ -517,8 +520,8 @@ TEST(LegacyReportExport, ACrossTabHeldInCellsCountsInTwoRowGroupsAndKeepsItsFigu
         " ('West', 1234.5, 'Pens', 'Bell'), ('North', 2, 'Paper', 'Bell'), ('East', NULL, 'Pens', 'Cole');");
     // Regions across, last first; products and within them customers down; the count of the amounts in every cell.
     LegacyReport report = ordersReport(6, 8, "Amount");
-    report.database.add(0x2022, legacyDatabase::field(11, 20, "Product"));
-    report.database.add(0x2022, legacyDatabase::field(11, 20, "Customer"));
+    report.database.tables.back().fields.push_back({"Product", 11, 20});
+    report.database.tables.back().fields.push_back({"Customer", 11, 20});
     const TaggedRecords amountCount = summaryField(6, std::nullopt, databaseField("Orders.Amount"));
     const auto count = [&](std::int16_t left) { return Cell{FieldObject{.left = left, .reference = amountCount}}; };
     const CellCrossTab grid{

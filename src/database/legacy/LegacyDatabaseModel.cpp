@@ -1,0 +1,117 @@
+#include "database/legacy/LegacyDatabaseModel.h"
+
+#include "support/options/DatabaseOptions.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace zentyr {
+namespace {
+
+/// The words that every edition of the options record holds, and where its 32-bit value and its text lie.
+constexpr std::size_t optionWordOffsets[] = {0, 6, 8, 12, 24, 26, 60, 88, 102, 108, 110};
+constexpr std::size_t optionValueOffset = 92;
+constexpr std::size_t optionTextOffset = 28;
+constexpr std::size_t optionTextBytes = 32;
+
+bool sameConnectText(const LegacyConnectInfo& first, const LegacyConnectInfo& second)
+{
+    return first.text == second.text;
+}
+
+} // namespace
+
+LegacyDatabaseOptions::LegacyDatabaseOptions()
+{
+    const DatabaseOptions& options = getDatabaseOptions();
+    setWord(0, options.useIndexesForSpeed ? 1 : 0);
+    setWord(6, static_cast<std::uint16_t>(options.convertDateTimeOption));
+    setWord(8, options.convertDatabaseNullToDefault ? 1 : 0);
+    setWord(12, 0);
+    setWord(24, options.caseSensitiveSqlData ? 1 : 0);
+    setWord(88, 1);
+    setWord(102, options.doAsyncQuery ? 1 : 0);
+    setWord(110, options.browseDistinct ? 1 : 0);
+}
+
+void LegacyDatabaseOptions::read(std::span<const std::uint8_t> record)
+{
+    if (record.size() > size) {
+        std::copy_n(record.begin(), size, m_bytes.begin());
+        return;
+    }
+    const auto take = [&](std::size_t offset, std::size_t count) {
+        if (offset + count <= record.size())
+            std::copy_n(record.begin() + static_cast<std::ptrdiff_t>(offset), count, m_bytes.begin() + offset);
+    };
+    for (const std::size_t offset : optionWordOffsets)
+        take(offset, sizeof(std::uint16_t));
+    take(optionValueOffset, sizeof(std::uint32_t));
+    take(optionTextOffset, optionTextBytes);
+}
+
+std::uint16_t LegacyDatabaseOptions::word(std::size_t offset) const
+{
+    return offset + 1 < size ? static_cast<std::uint16_t>(m_bytes[offset] | (m_bytes[offset + 1] << 8)) : 0;
+}
+
+void LegacyDatabaseOptions::setWord(std::size_t offset, std::uint16_t value)
+{
+    if (offset + 1 >= size)
+        return;
+    m_bytes[offset] = static_cast<std::uint8_t>(value);
+    m_bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+std::array<LegacyQueryGroup, 3> LegacyHeaderExtension::queryGroups() const
+{
+    return {LegacyQueryGroup{wordA, text1, text2}, LegacyQueryGroup{wordB, text3, text4},
+            LegacyQueryGroup{trailingTextsRead, text5, text6}};
+}
+
+const LegacyIndex* LegacyTable::findIndex(std::uint16_t number) const
+{
+    const auto found = indexes.find(number);
+    return found == indexes.end() ? nullptr : &found->second;
+}
+
+std::int32_t findOrAddLegacyConnection(LegacyConnectionMap& connections, std::unique_ptr<LegacyLogonInfo> logon,
+                                       const LegacyConnectInfo* connectInfo, std::wstring_view moduleName)
+{
+    if (!logon)
+        return -1;
+    for (const auto& [key, entry] : connections) {
+        const LegacyLogonInfo* held = entry ? entry->getLogonInfo() : nullptr;
+        if (!held)
+            return -1;
+        if (!held->matches(*logon, true, true))
+            continue;
+        // Equal logons with different connection texts are two connections when the new text asks for it.
+        const LegacyConnectInfo* heldInfo = entry->getConnectInfo();
+        if (connectInfo && heldInfo && connectInfo->matchesByText && !sameConnectText(*connectInfo, *heldInfo))
+            continue;
+        return key;
+    }
+    if (connections.size() >= static_cast<std::size_t>(INT32_MAX))
+        return -1;
+    const auto key = static_cast<std::int32_t>(connections.size());
+    auto entry = std::make_unique<LegacyConnection>();
+    entry->setLogonInfo(std::move(logon));
+    entry->copyConnectInfo(connectInfo);
+    entry->moduleName = moduleName;
+    connections[key] = std::move(entry);
+    return key;
+}
+
+std::int32_t addLegacyConnection(LegacyConnectionMap& connections, std::wstring_view serverType,
+                                 std::wstring_view serverName, std::wstring_view databaseName, std::wstring_view userId,
+                                 const LegacyConnectInfo* connectInfo, std::wstring_view moduleName)
+{
+    return findOrAddLegacyConnection(
+        connections,
+        std::make_unique<LegacyLogonInfo>(std::wstring(serverType), std::wstring(serverName),
+                                          std::wstring(databaseName), std::wstring(userId)),
+        connectInfo, moduleName);
+}
+
+} // namespace zentyr

@@ -29,7 +29,10 @@ RDReportDocument* RDFileReportSource::openAsSubreport(RDReportDocument& parent)
         return nullptr;
     }
     // A subreport prints within its frame, which has no page header or footer of its own.
-    subreport->getReportDefinition()->convertPageSections();
+    if (failed(subreport->getReportDefinition()->convertPageSectionsToReportSections())) {
+        parent.removeSubreportDocument(*subreport);
+        return nullptr;
+    }
     subreport->sourceRef() = RDReportSourceRef(m_path);
     return subreport;
 }

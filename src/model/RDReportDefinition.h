@@ -218,10 +218,12 @@ public:
     void setSectionHeight(RDSection& section, Twips height, bool allowBelowObjects = false);
     /// The section knows its area and its index there.
     RDSection& insertSection(std::unique_ptr<RDSection> section);
-    /// For a report that becomes a subreport, which has no page pair: each page header section becomes a report
-    /// header section after the others, each page footer section a report footer section, with its height, options
-    /// and objects; then the page pair goes.
-    void convertPageSections();
+    /// For a report that becomes a subreport, which has no page pair: each page header section gets a new report
+    /// header section after the others, each page footer section a new report footer section, of its height, with
+    /// its objects at their places and its options, all through the editing operations, so that the views hear of
+    /// each step; then the page sections and the page pair go. Status::memoryFull, with the page pair kept, when a
+    /// section cannot be made.
+    Status convertPageSectionsToReportSections();
     /// Without `deleteObjects` the section is handed back with its objects; otherwise it is destroyed.
     std::unique_ptr<RDSection> deleteSection(RDSection& section, bool deleteObjects);
     void toggleSectionSuppress(RDSection& section);
@@ -462,6 +464,8 @@ private:
     /// Of every subreport that the document holds, whether or not an object shows it.
     std::vector<RDReportDefinition*> getSubdocumentDefinitions() const;
     void markDataStale() const;
+    /// Moves every object of `from` to the same place in `to`, in the same drawing order.
+    Status moveObjectsKeepingPlaces(RDSection& from, RDSection& to);
     void announceMove(RDReportObject& object, CSChangeData& change) const;
     void recompileAfterRenaming();
     static std::unique_ptr<Printer> makeStandInFor(Printer& printer);

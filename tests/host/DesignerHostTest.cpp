@@ -855,6 +855,7 @@ public:
         return list;
     }
 
+    ComPtr<ISection> section(const wchar_t* area) const { return host.section(area); }
     ComPtr<IDSection> sectionDesigner(const wchar_t* area) const
     {
         return queryInterface<IDSection>(host.section(area).get());
@@ -977,6 +978,23 @@ const Edit edits[] = {
      L"Move Backward", 3},
     {"an object forward", [](DesignerEdits& t) { return t.objectDesigner(0)->moveObjectOrder(ztMoveForward); },
      L"Move Forward", 3},
+    {"an object to the front", [](DesignerEdits& t) { return t.objectDesigner(0)->moveObjectOrder(ztMoveToFront); },
+     L"Move To Front", 3},
+    {"an object to another section",
+     [](DesignerEdits& t) { return t.objectDesigner(0)->moveObject(t.section(L"RH").get(), 120, 0, nullptr, 0, 0); },
+     L"Move Object", 2},
+    {"a selection resized",
+     [](DesignerEdits& t) {
+         RETURN_IF_FAILED(t.report().startChangingReportObjects(ztResizeReportObject));
+         for (IReportObject* object : t.all()) {
+             const ObjectPlace place = placeOf(*object);
+             RETURN_IF_FAILED(t.report().resizeOneReportObject(object, place.left, place.top,
+                                                               place.left + place.width + 600, place.top + place.height,
+                                                               nullptr, nullptr, 0, 0));
+         }
+         return t.report().endChangingReportObjects();
+     },
+     L"Resize Objects", 3},
     {"an object resized",
      [](DesignerEdits& t) { return t.objectDesigner(0)->changeObjectBounds(0, 0, 3000, 400, nullptr, 0, 0); },
      L"Resize Object", 3},

@@ -160,6 +160,7 @@ TEST_F(ReportDefinitionTest, AReportThatBecomesASubreportTurnsItsPageSectionsInt
     pageHeader.setHeight(500);
     pageHeader.getSectionOptions().visible = false;
     RDReportObject& title = report.placeField(pageHeader, amount(), {0, 0, 1000, 220});
+    RDReportObject& date = report.placeField(pageHeader, customer(), {1200, 240, 2200, 460});
     RDReportObject& pageTotal = report.placeField(pageFooter, customer(), {0, 0, 1000, 220});
     // A line from the report header down into the page header.
     RDSection& reportHeader = report.section(AreaPairKind::report, true);
@@ -167,8 +168,12 @@ TEST_F(ReportDefinitionTest, AReportThatBecomesASubreportTurnsItsPageSectionsInt
     ASSERT_OK(report->setObjectRect(line, {100, 0, 100, reportHeader.getHeight() + 100}));
     ASSERT_EQ(line.getEndSection(), &pageHeader);
 
-    report->convertPageSections();
+    report.hints.clear();
+    ASSERT_OK(report->convertPageSectionsToReportSections());
     EXPECT_EQ(report->getPageAreaPair(), nullptr);
+    // Each step went through the editing operations, which told the views of it.
+    EXPECT_THAT(report.hints,
+                testing::IsSupersetOf({ViewHint::sections, ViewHint::objectPlaced, ViewHint::sectionDeleted}));
     EXPECT_EQ(report->sectionOrder().size(), 5u);
     RDArea& headers = *report->getReportAreaPair()->getArea(true);
     RDArea& footers = *report->getReportAreaPair()->getArea(false);
@@ -178,8 +183,10 @@ TEST_F(ReportDefinitionTest, AReportThatBecomesASubreportTurnsItsPageSectionsInt
     EXPECT_EQ(headers.getSection(0), &reportHeader);
     EXPECT_EQ(formerHeader.getHeight(), 500);
     EXPECT_FALSE(formerHeader.getSectionOptions().visible);
-    ASSERT_EQ(formerHeader.objects().size(), 1u);
-    EXPECT_EQ(formerHeader.objects().front().get(), &title);
+    ASSERT_EQ(formerHeader.objects().size(), 2u);
+    EXPECT_EQ(formerHeader.objects().front().get(), &title) << "in the same drawing order";
+    EXPECT_EQ(formerHeader.objects().back().get(), &date);
+    EXPECT_EQ(date.getRect(), (TwipsRect{1200, 240, 2200, 460})) << "at the same place";
     ASSERT_EQ(footers.getSection(1)->objects().size(), 1u);
     EXPECT_EQ(footers.getSection(1)->objects().front().get(), &pageTotal);
     EXPECT_EQ(line.getEndSection(), &formerHeader);

@@ -191,34 +191,61 @@ RDSection& RDReportDefinition::insertSection(std::unique_ptr<RDSection> section)
     return inserted;
 }
 
-void RDReportDefinition::convertPageSections()
+Status RDReportDefinition::convertPageSectionsToReportSections()
 {
     RDAreaPair* page = getPageAreaPair();
     RDAreaPair* report = getReportAreaPair();
     if (!page || !report)
-        return;
+        return Status::ok;
     for (const bool header : {true, false}) {
         RDArea& from = *page->getArea(header);
         RDArea& to = *report->getArea(header);
-        while (RDSection* old = from.getSection(0)) {
+        for (std::size_t index = 0; index < from.getSectionCount(); ++index) {
+            RDSection& old = *from.getSection(index);
             std::unique_ptr<RDSection> made = RDSection::create(to, static_cast<std::uint16_t>(to.getSectionCount()));
             if (!made)
-                return;
-            made->setHeight(old->getHeight());
-            made->setSectionOptions(old->getSectionOptions());
-            RDSection& moved = to.insertSection(std::move(made));
-            while (!old->objects().empty())
-                moved.insertObject(old->removeObject(*old->objects().front()), anyIndex);
+                return Status::memoryFull;
+            RDSection& added = insertSection(std::move(made));
+            setSectionHeight(added, old.getHeight(), false);
+            RETURN_IF_ERROR(moveObjectsKeepingPlaces(old, added));
             // Lines and boxes that end in the old section end in the new one.
-            for (RDDrawingObject* drawing : std::vector(old->endingDrawingObjects()))
-                drawing->setEndSection(&moved);
-            from.removeSection(*old);
+            for (RDDrawingObject* drawing : std::vector(old.endingDrawingObjects()))
+                drawing->setEndSection(&added);
+            added.setSectionOptions(old.getSectionOptions());
         }
+    }
+    markDataStale();
+    for (const bool header : {true, false}) {
+        RDArea& area = *page->getArea(header);
+        while (area.getSectionCount() > 0)
+            deleteSection(*area.getSection(area.getSectionCount() - 1), true);
     }
     std::erase_if(m_areaPairs, [&](const auto& pair) { return pair.get() == page; });
     rebuildSectionOrder();
     announceChange(ViewHint::sections);
-    markDataStale();
+    return Status::ok;
+}
+
+Status RDReportDefinition::moveObjectsKeepingPlaces(RDSection& from, RDSection& to)
+{
+    // Last first, each to the front, so that the objects keep their drawing order.
+    while (!from.objects().empty()) {
+        RDReportObject& object = *from.objects().back();
+        auto* drawing = dynamic_cast<RDDrawingObject*>(&object);
+        RDSection* endSection = drawing ? drawing->getEndSection() : nullptr;
+        const TwipsPoint endPoint = drawing ? drawing->getEndPoint() : TwipsPoint{};
+        RETURN_IF_ERROR(moveObjectTo(object, to, object.getPosition(), 0));
+        // A move that the new section refuses (a line or box whose end it cannot hold, a width it cannot take)
+        // would lose the object with the old section: it goes over as it is.
+        if (object.getSection() == &from)
+            to.insertObject(from.removeObject(object), 0);
+        // A line or box keeps its end where it was, as it keeps its start: the section it ends in is converted too.
+        if (drawing) {
+            drawing->setEndSection(endSection == &from ? &to : endSection);
+            drawing->setEndPoint(endPoint);
+        }
+    }
+    return Status::ok;
 }
 
 std::unique_ptr<RDSection> RDReportDefinition::deleteSection(RDSection& section, bool deleteObjects)

@@ -12,6 +12,17 @@ struct FieldPlaceHint
     const void* place = nullptr;
     /// The layout of the records that the place belongs to; 0 for none.
     std::uint32_t layout = 0;
+
+    // A value of a fixed size that the records keep in a stored block, worked out with the place, so that each
+    // record's value is read with no further lookup.
+
+    /// Of the value in its block.
+    std::uint32_t offset = 0;
+    /// The value's bit in its block's presence bitmap.
+    std::uint16_t presenceBit = 0;
+    /// The value's bytes; 0 for a value that is read another way.
+    std::uint8_t fixedSize = 0;
+    bool inFormulaBlock = false;
 };
 
 } // namespace zentyr

@@ -152,6 +152,14 @@ class FLFormulaInterface : public CSObject
     {
         return getFieldValueAt(position, field, value);
     }
+    /// The bytes of a value of a fixed size that the record holds plainly, for code that reads the field at every
+    /// record, good until the hint reads again; they need not lie on their type's boundary. False where the value is
+    /// to be had from getFieldValueAtHinted, which answers the same.
+    virtual bool readFixedFieldValueAt(RecordPosition /*position*/, RDFieldDefinition& /*field*/,
+                                       FieldPlaceHint& /*hint*/, const void*& /*bytes*/)
+    {
+        return false;
+    }
     /// For a parameter with several values or with ranges: two values and one entry of `bounds` for each range.
     virtual Status getFieldValuesAt(RecordPosition position, RDFieldDefinition& field, std::vector<FieldValue>& values,
                                     std::vector<RangeBounds>& bounds);

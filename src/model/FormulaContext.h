@@ -19,6 +19,12 @@ public:
     {
         return getFieldValueAt(position, field, value);
     }
+    /// As FLFormulaInterface::readFixedFieldValueAt.
+    virtual bool readFixedFieldValueAt(RecordPosition /*position*/, RDFieldDefinition& /*field*/,
+                                       FieldPlaceHint& /*hint*/, const void*& /*bytes*/)
+    {
+        return false;
+    }
     /// Both lists come empty.
     virtual Status getFieldValuesAt(RecordPosition position, RDFieldDefinition& field,
                                     std::vector<FieldValueRef>& values, std::vector<RangeBounds>& bounds) = 0;

@@ -242,6 +242,13 @@ Status RDReportFormulaInterface::getFieldValueAtHinted(RecordPosition position, 
     return current ? current->getFieldValueAtHinted(position, field, value, hint) : Status::ok;
 }
 
+bool RDReportFormulaInterface::readFixedFieldValueAt(RecordPosition position, RDFieldDefinition& field,
+                                                     FieldPlaceHint& hint, const void*& bytes)
+{
+    FormulaContext* current = context();
+    return current && current->readFixedFieldValueAt(position, field, hint, bytes);
+}
+
 Status RDReportFormulaInterface::getFieldValuesAt(RecordPosition position, RDFieldDefinition& field,
                                                   std::vector<FieldValue>& values, std::vector<RangeBounds>& bounds)
 {

@@ -57,6 +57,8 @@ public:
     Status getFieldValueAt(RecordPosition position, RDFieldDefinition& field, FieldValue& value) override;
     Status getFieldValueAtHinted(RecordPosition position, RDFieldDefinition& field, FieldValue& value,
                                  FieldPlaceHint& hint) override;
+    bool readFixedFieldValueAt(RecordPosition position, RDFieldDefinition& field, FieldPlaceHint& hint,
+                               const void*& bytes) override;
     Status getFieldValuesAt(RecordPosition position, RDFieldDefinition& field, std::vector<FieldValue>& values,
                             std::vector<RangeBounds>& bounds) override;
     bool isInRepeatedGroupHeader() override;

@@ -102,6 +102,11 @@ Status FLEvaluator::loadField(RecordPosition position, RDFieldDefinition& field,
 {
     if (hasCompoundValue(field)) {
         RETURN_IF_ERROR(loadParameterValues(position, field, value));
+    } else if (const void* bytes = nullptr; hint && m_host.readFixedFieldValueAt(position, field, *hint, bytes)) {
+        // Most fields that a formula reads at every record: a value of a fixed size, read straight from the record.
+        value.clear();
+        if (!value.setFieldValue(field.getDataValueType(), bytes))
+            return EvaluatorError::badCode;
     } else {
         FieldValueRef data;
         RETURN_IF_ERROR(hint ? m_host.getFieldValueAtHinted(position, field, data, *hint)

@@ -34,6 +34,7 @@ public:
     using DSRecordBuffer::readsBlocksAlone;
     BlocksReading blocksReadingOf(RDFieldDefinition&) const override { return BlocksReading::runsSomething; }
     bool readsBlocksAlone(BlocksReading) const override { return false; }
+    bool readFixedValue(RDFieldDefinition&, FieldPlaceHint&, const void*&) const override { return false; }
 
     // Each takes a reference of the new object and lets go of the old one.
     void setRunningTotalContext(RunningTotalValues* context);

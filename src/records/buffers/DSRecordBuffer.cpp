@@ -144,7 +144,15 @@ Status DSRecordBuffer::getValueBytesHinted(RDFieldDefinition& field, const void*
     bytes = nullptr;
     if (field.isSummaryField())
         return getBytesThroughValue(field, bytes);
-    return getNonSummaryBytes(field, hintedSlot(field, hint), bytes);
+    const DSFieldSlot* slot = hintedSlot(field, hint);
+    // The totals take the bytes as their type: a value off its boundary is answered from its aligned copy, as the
+    // whole lookup answers it.
+    if (readFixedInPlace(hint, bytes)) {
+        if ((reinterpret_cast<std::uintptr_t>(bytes) & (valueAlignment(field.getValueType()) - 1)) != 0)
+            bytes = alignedFixedCopy(*slot, hint.inFormulaBlock, bytes, hint.fixedSize);
+        return Status::ok;
+    }
+    return getNonSummaryBytes(field, slot, bytes);
 }
 
 const DSFieldSlot* DSRecordBuffer::hintedSlot(RDFieldDefinition& field, FieldPlaceHint& hint) const
@@ -157,8 +165,38 @@ const DSFieldSlot* DSRecordBuffer::hintedSlot(RDFieldDefinition& field, FieldPla
     if (layout == 0 || hint.layout != layout || !slot || slot->field != &field) {
         slot = lookUpSlot(field, nullptr);
         hint = {slot, slot ? layout : 0};
+        // A stored value of a fixed size is read from its block where the slot places it, as getStoredBytes reads it:
+        // not a summary's, which a summary's own reading answers, nor one beyond the record's stored slots.
+        const std::size_t size = fixedValueSize(field.getValueType());
+        if (slot && slot->kind == FieldSlotKind::stored && !field.isSummaryField() && size != 0 &&
+            size <= sizeof(std::uint64_t) && slot->index < source->getRecordSlotCounts().storedSlotCount) {
+            hint.offset = slot->recordOffset;
+            hint.presenceBit = slot->nullBit;
+            hint.fixedSize = static_cast<std::uint8_t>(size);
+            hint.inFormulaBlock = field.isFormulaField();
+        }
     }
     return slot;
+}
+
+bool DSRecordBuffer::readFixedValue(RDFieldDefinition& field, FieldPlaceHint& hint, const void*& bytes) const
+{
+    return hintedSlot(field, hint) && readFixedInPlace(hint, bytes);
+}
+
+bool DSRecordBuffer::readFixedInPlace(FieldPlaceHint& hint, const void*& bytes) const
+{
+    // What getStoredBytes does first: a record at the end has no stored values, and a part not loaded is loaded.
+    if (hint.fixedSize == 0 || m_isAtEnd || !isDatabasePartLoaded() || !isFormulaPartLoaded())
+        return false;
+    const std::span<const std::uint8_t> block =
+        getStoredBlock(hint.inFormulaBlock ? StoredBlock::formulas : StoredBlock::values);
+    // A null may become its type's default, which the whole lookup writes into the block.
+    if (hint.offset >= block.size() || hint.fixedSize > block.size() - hint.offset ||
+        !isPresent(block, hint.presenceBit))
+        return false;
+    bytes = block.data() + hint.offset;
+    return true;
 }
 
 Status DSRecordBuffer::getNonSummaryBytes(RDFieldDefinition& field, const DSFieldSlot* slot, const void*& bytes)

@@ -55,6 +55,12 @@ public:
     /// The field's slot, kept in `hint` from one record to the next while the source's layout stands; null when the
     /// run has none for the field.
     const DSFieldSlot* hintedSlot(RDFieldDefinition& field, FieldPlaceHint& hint) const;
+    /// The bytes of a value of a fixed size that the record holds, present, in a stored block where `hint` places it,
+    /// for a reader that copies them out at once: they lie where the block packs them, on no boundary, and are good
+    /// until the record is read again. False for any other value (a null, a text, a summary, a value worked out or
+    /// fetched, a part not loaded, a record at the end), which getFieldValue answers as ever; it answers the same
+    /// bytes for the values that this answers.
+    virtual bool readFixedValue(RDFieldDefinition& field, FieldPlaceHint& hint, const void*& bytes) const;
     /// Whether getFieldValue would only read the field's value out of the record's blocks as they are: a stored
     /// value of a short type, with nothing to load, no long text to fetch and no null to turn into its default. Such
     /// a reading changes nothing and cannot fail, so a reader that only wants its side effects may leave it out.
@@ -143,6 +149,8 @@ protected:
     Status loadLongValue(DSLongValueHolder& holder) override;
 
 private:
+    /// readFixedValue with the hint up to date.
+    bool readFixedInPlace(FieldPlaceHint& hint, const void*& bytes) const;
     /// Forgets the record's number, place among the saved records and group marks.
     void clearPosition();
     /// getValueBytes of a field that is not a summary, with its slot found (null for a field without one).

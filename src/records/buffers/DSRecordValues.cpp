@@ -166,11 +166,6 @@ void DSRecordValues::zeroStoredBlockFrom(StoredBlock which, std::size_t offset)
         std::fill(block.begin() + static_cast<std::ptrdiff_t>(offset), block.end(), 0);
 }
 
-std::span<const std::uint8_t> DSRecordValues::getStoredBlock(StoredBlock which) const
-{
-    return which == StoredBlock::formulas ? m_formulaBlock : m_valueBlock;
-}
-
 void DSRecordValues::returnStoredBlocks()
 {
     releaseValueArrays();
@@ -225,11 +220,7 @@ void DSRecordValues::typedValuePointer(const DSFieldSlot& slot, ValueType type, 
                 bytes = at;
                 return;
             }
-            std::vector<std::uint64_t>& copy = alignedCopyOf(slot, field.isFormulaField());
-            if (copy.empty())
-                copy.assign(1, 0);
-            copyRecordBytes(copy.data(), at, size);
-            bytes = copy.data();
+            bytes = alignedFixedCopy(slot, field.isFormulaField(), at, size);
             return;
         }
         // A text is measured once, for both the check and the copy.
@@ -250,6 +241,15 @@ void DSRecordValues::typedValuePointer(const DSFieldSlot& slot, ValueType type, 
     block[slot.nullBit / 8] |= static_cast<std::uint8_t>(1u << (slot.nullBit % 8));
     bytes = alignedValue(slot, type, block, 0);
     isNull = false;
+}
+
+void* DSRecordValues::alignedFixedCopy(const DSFieldSlot& slot, bool formulas, const void* bytes, std::size_t size)
+{
+    std::vector<std::uint64_t>& copy = alignedCopyOf(slot, formulas);
+    if (copy.empty())
+        copy.assign(1, 0);
+    copyRecordBytes(copy.data(), bytes, size);
+    return copy.data();
 }
 
 std::vector<std::uint64_t>& DSRecordValues::alignedCopyOf(const DSFieldSlot& slot, bool formulas)

@@ -120,7 +120,10 @@ public:
     std::span<std::uint8_t> storedBlockToFill(StoredBlock which, std::uint32_t length);
     /// Zeroes the block from `offset` to its end.
     void zeroStoredBlockFrom(StoredBlock which, std::size_t offset);
-    std::span<const std::uint8_t> getStoredBlock(StoredBlock which) const;
+    std::span<const std::uint8_t> getStoredBlock(StoredBlock which) const
+    {
+        return which == StoredBlock::formulas ? m_formulaBlock : m_valueBlock;
+    }
     /// The slot's value is looked up again when next asked for: a writer into a stored block that the values were
     /// read from calls it for each slot it changes.
     void forgetStoredValue(const DSFieldSlot& slot);
@@ -176,6 +179,9 @@ protected:
     static Status copyValue(const FieldValueRef& value, FieldValueRef& copy);
     /// A copy of the bytes; `asText` copies them as a text whatever the field's type, and the copy compares as one.
     static FieldValueRef makeCopy(RDFieldDefinition* field, const void* bytes, bool asText);
+    /// The value of a fixed size at `bytes` in its block, copied onto its boundary where the slot's field keeps its
+    /// aligned copy, as typedValuePointer answers it.
+    void* alignedFixedCopy(const DSFieldSlot& slot, bool formulas, const void* bytes, std::size_t size);
 
 private:
     /// The value at the offset of the block, or its aligned copy. `textBytes` is a text's length with its

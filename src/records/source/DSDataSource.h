@@ -50,6 +50,7 @@ class DSRowsetReader;
 class DSTotallerBase;
 class DSTotallerInfo;
 class FLFormulaVariableValues;
+class RDFormulaFieldDefinition;
 class RDReportObject;
 struct SRRecordTarget;
 
@@ -325,8 +326,12 @@ private:
     /// The query engine's limits of a run: reaching one ends the data, or exceeding it fails the run.
     Status checkReadingLimits();
     Status evaluatePreSelectionFormulas();
-    /// Into the current record's formula area, with its presence bit; a long text goes beside the record.
-    Status storeFormulaValue(const DSFieldSlotItem& slot, const ValueBytes& value);
+    /// The formulas of the report state's layout that each record computes while it is read, found again only when
+    /// the layout is another.
+    void findReadingFormulas(const DSReportState& state);
+    /// Into the current record's formula area, with its presence bit; a long text goes beside the record. `place` is
+    /// the buffers' slot of the formula's field, which the record looks its value up by.
+    Status storeFormulaValue(const DSFieldSlotItem& slot, const DSFieldSlot* place, const ValueBytes& value);
     Status addToTotaller();
     Status appendCurrentRecord();
     /// A long text of a bursting field, which its index cannot know, makes the indexes unsure.
@@ -395,6 +400,17 @@ private:
         std::vector<std::byte> bytes;
     };
     std::vector<LongFormulaValue> m_formulaLongValues;
+    /// A formula that each record computes while it is read: its item of the report state and its field's slot.
+    struct ReadingFormula
+    {
+        const DSFieldSlotItem* item;
+        RDFormulaFieldDefinition* formula;
+        const DSFieldSlot* place;
+    };
+    std::vector<ReadingFormula> m_readingFormulas;
+    /// What m_readingFormulas were found for: the report state and its layout's number.
+    const DSReportState* m_readingFormulasState = nullptr;
+    std::uint32_t m_readingFormulasLayout = 0;
 };
 
 } // namespace zentyr

@@ -29,6 +29,8 @@
 #include "support/tracing/CSTraceScope.h"
 #include "totals/totallers/DSTotallerBase.h"
 
+#include <algorithm>
+
 namespace zentyr {
 namespace {
 
@@ -330,13 +332,13 @@ void setPresence(std::span<std::uint8_t> block, std::uint16_t bit, bool present)
 
 } // namespace
 
-Status DSDataSource::storeFormulaValue(const DSFieldSlotItem& slot, const ValueBytes& value)
+Status DSDataSource::storeFormulaValue(const DSFieldSlotItem& slot, const DSFieldSlot* place, const ValueBytes& value)
 {
     const std::span<const std::uint8_t> area = m_currentRecord->getStoredBlock(StoredBlock::formulas);
     const std::span block(const_cast<std::uint8_t*>(area.data()), area.size());
     const std::uint32_t offset = slot.getByteOffset();
     // A value read before this one was stored is not answered again.
-    if (const DSFieldSlot* place = slot.getField() ? findFieldSlot(*slot.getField()) : nullptr)
+    if (place)
         m_currentRecord->forgetStoredValue(*place);
     setPresence(block, slot.getIndex(), value.get() != nullptr);
     if (!value.get() || offset >= block.size())
@@ -363,15 +365,38 @@ Status DSDataSource::evaluatePreSelectionFormulas()
     const DSReportState* state = getReportState();
     if (!state)
         return Status::ok;
-    for (const auto& slot : state->recurringFormulaSlots()) {
-        auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(slot->getField());
-        if (!formula || slot->getEvaluationTime() != EvaluationTime::whileReadingRecords)
+    findReadingFormulas(*state);
+    for (ReadingFormula& each : m_readingFormulas) {
+        // An item that has come to hold another field since the layout was laid out is taken as it is now.
+        if (each.item->getField() != each.formula) {
+            each.formula = dynamic_cast<RDFormulaFieldDefinition*>(each.item->getField());
+            each.place = each.formula ? state->findFieldSlot(*each.formula) : nullptr;
+        }
+        if (!each.formula || each.item->getEvaluationTime() != EvaluationTime::whileReadingRecords)
             continue;
-        if (const Status status = formula->evaluate(m_window.get()); failed(status))
+        if (const Status status = each.formula->evaluate(m_window.get()); failed(status))
             return reportError(DataSourceError::preSelectionFormulas, status);
-        RETURN_IF_ERROR(storeFormulaValue(*slot, formula->resultBuffer()));
+        RETURN_IF_ERROR(storeFormulaValue(*each.item, each.place, each.formula->resultBuffer()));
     }
     return Status::ok;
+}
+
+void DSDataSource::findReadingFormulas(const DSReportState& state)
+{
+    const auto& items = state.recurringFormulaSlots();
+    const std::uint32_t layout = state.getRecordSlotCounts().layout;
+    // A state that numbers no layout has its formulas found for every record; the items are taken only while they
+    // are the state's own.
+    if (layout != 0 && &state == m_readingFormulasState && layout == m_readingFormulasLayout &&
+        std::ranges::equal(items, m_readingFormulas, {}, &std::unique_ptr<DSFieldSlotItem>::get, &ReadingFormula::item))
+        return;
+    m_readingFormulas.clear();
+    for (const auto& item : items) {
+        auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(item->getField());
+        m_readingFormulas.push_back({item.get(), formula, formula ? state.findFieldSlot(*formula) : nullptr});
+    }
+    m_readingFormulasState = &state;
+    m_readingFormulasLayout = layout;
 }
 
 Status DSDataSource::evaluateSelectionFormula(RDFormulaFieldDefinition* formula, bool& passes)

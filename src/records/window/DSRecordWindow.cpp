@@ -651,6 +651,17 @@ Status DSRecordWindow::getFieldValueAtHinted(RecordPosition position, RDFieldDef
     return getFieldValue(field, value, whichOf(position), &hint);
 }
 
+bool DSRecordWindow::readFixedFieldValueAt(RecordPosition position, RDFieldDefinition& field, FieldPlaceHint& hint,
+                                           const void*& bytes)
+{
+    // As getFieldValue goes: parameters and running totals are not a record's own values.
+    if (!m_dataSource || field.getFieldKind() == FieldKind::parameter ||
+        field.getFieldKind() == FieldKind::runningTotal)
+        return false;
+    const DSRecordBuffer* record = buffer(whichOf(position));
+    return record && record->readFixedValue(field, hint, bytes);
+}
+
 Status DSRecordWindow::getFieldValuesAt(RecordPosition position, RDFieldDefinition& field,
                                         std::vector<FieldValueRef>& values, std::vector<RangeBounds>& bounds)
 {

@@ -172,6 +172,8 @@ public:
     Status getFieldValueAt(RecordPosition position, RDFieldDefinition& field, FieldValueRef& value) override;
     Status getFieldValueAtHinted(RecordPosition position, RDFieldDefinition& field, FieldValueRef& value,
                                  FieldPlaceHint& hint) override;
+    bool readFixedFieldValueAt(RecordPosition position, RDFieldDefinition& field, FieldPlaceHint& hint,
+                               const void*& bytes) override;
     Status getFieldValuesAt(RecordPosition position, RDFieldDefinition& field, std::vector<FieldValueRef>& values,
                             std::vector<RangeBounds>& bounds) override;
     bool isInRepeatedGroupHeader() override { return m_words[1] != 0; }

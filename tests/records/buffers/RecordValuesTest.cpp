@@ -5,6 +5,8 @@
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/StatusChecks.h"
 
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -440,6 +442,109 @@ TEST_F(RecordValuesTest, AKeptSlotIsTakenOnlyForItsFieldAndLayout)
     ASSERT_OK(buffer->getValueBytesHinted(*date, bytes, hint));
     EXPECT_EQ(bytes, nullptr);
     EXPECT_EQ(hint.place, nullptr);
+}
+
+// A caller that reads a field at every record (a formula's code, the totals) is given a value of a fixed size from
+// the block where its hint places it: the value that the value object holds, where the block packs it for a formula,
+// which copies it out, and on its type's boundary for the totals, which take it as its type. Every other value is
+// left to the whole lookup: a null (which the report may turn into its default), a text, a summary, a value computed
+// for the record, a record at the end, a part not yet loaded, and any value of a linked buffer, which answers through
+// its linked record.
+TEST(PackedRecordValues, AFixedSizeValueReadAtEveryRecordIsTheValueObjectsOwnOrLeftToTheWholeLookup)
+{
+    TestReport report;
+    FakeRecordSource source;
+    source.counts.layout = 3;
+    RDFieldDefinition& amount = report.column(L"Orders.Amount");
+    RDFieldDefinition& date = report.column(L"Orders.Date");
+    RDFieldDefinition& customer = report.column(L"Orders.Customer");
+    RDFieldDefinition& twice = report.addFormula(L"Twice", L"{Orders.Amount} * 2");
+    RDFieldDefinition& total = report.addSum(amount);
+    RDFieldDefinition& computed = report.addFormula(L"Thrice", L"{Orders.Amount} * 3");
+    // Off their boundaries: a bitmap byte, then the number, the date and the text one after another.
+    source.addStored(amount, 1);
+    source.addStored(date, 9);
+    source.addStored(customer, 13);
+    source.addStored(twice, 3);
+    source.addComputed(total, 0);
+    source.addComputed(computed, 8);
+    const auto fill = [&](double hundredths, std::optional<std::int32_t> day) {
+        source.values.assign(64, 0);
+        source.formulaValues.assign(64, 0);
+        FakeRecordSource::put(source.values, source.slots[&amount], &hundredths, sizeof hundredths);
+        if (day)
+            FakeRecordSource::put(source.values, source.slots[&date], &*day, sizeof *day);
+        FakeRecordSource::put(source.values, source.slots[&customer], L"Ann", sizeof L"Ann");
+        const double doubled = 2 * hundredths;
+        FakeRecordSource::put(source.formulaValues, source.slots[&twice], &doubled, sizeof doubled);
+    };
+    struct Case
+    {
+        RDFieldDefinition* field;
+        bool fixed;
+    };
+    const Case cases[] = {{&amount, true},    {&date, true},   {&twice, true},
+                          {&customer, false}, {&total, false}, {&computed, false}};
+    HeldBuffer buffer(source);
+    std::map<RDFieldDefinition*, FieldPlaceHint> hints;
+    const auto read = [&](RDFieldDefinition& field) {
+        const void* bytes = nullptr;
+        return buffer->readFixedValue(field, hints[&field], bytes) ? bytes : nullptr;
+    };
+    fill(1234, 45000);
+    // Nothing is loaded yet: the whole lookup loads it.
+    EXPECT_EQ(read(amount), nullptr);
+    EXPECT_EQ(source.loads, 0);
+    for (const auto& [hundredths, day] : {std::pair(1234.0, std::optional(45000)), std::pair(-5.0, std::optional(1)),
+                                          std::pair(7.0, std::optional<std::int32_t>())}) {
+        fill(hundredths, day);
+        buffer->setPartsLoaded(false);
+        FieldValueRef loaded;
+        ASSERT_OK(buffer->getFieldValue(amount, loaded));
+        ASSERT_OK(buffer->getFieldValue(twice, loaded));
+        for (const Case& each : cases) {
+            const void* bytes = read(*each.field);
+            FieldValueRef value;
+            ASSERT_OK(buffer->getFieldValue(*each.field, value));
+            const void* expected = nullptr;
+            if (value)
+                ASSERT_OK(value->getValue(expected));
+            if (!each.fixed || !expected) {
+                EXPECT_EQ(bytes, nullptr) << each.field->getFormulaForm();
+                continue;
+            }
+            ASSERT_NE(bytes, nullptr) << each.field->getFormulaForm();
+            const std::size_t size = fixedValueSize(each.field->getValueType());
+            EXPECT_EQ(std::memcmp(bytes, expected, size), 0) << each.field->getFormulaForm();
+            // The totals' reading gives the same value, on its boundary.
+            const void* totals = nullptr;
+            ASSERT_OK(buffer->getValueBytesHinted(*each.field, totals, hints[each.field]));
+            EXPECT_EQ(std::memcmp(totals, expected, size), 0) << each.field->getFormulaForm();
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(totals) % size, 0u) << each.field->getFormulaForm();
+        }
+        EXPECT_EQ(valueAs<double>(read(amount)), hundredths);
+        EXPECT_EQ(valueAs<double>(read(twice)), 2 * hundredths);
+    }
+    // A null that the report turns into its default is the whole lookup's to write.
+    source.nulls = {true, true};
+    EXPECT_EQ(read(date), nullptr);
+    const void* defaulted = nullptr;
+    ASSERT_OK(buffer->getValueBytesHinted(date, defaulted, hints[&date]));
+    ASSERT_NE(defaulted, nullptr);
+    EXPECT_EQ(valueAs<std::uint32_t>(defaulted), 0xFFFFFFFFu);
+    buffer->setAtEnd(true);
+    EXPECT_EQ(read(amount), nullptr);
+    buffer->setAtEnd(false);
+    EXPECT_NE(read(amount), nullptr);
+
+    DSLinkedRecordBuffer* linked = new DSLinkedRecordBuffer(&source);
+    linked->addRef();
+    linked->setLinkedRecord(buffer.buffer);
+    linked->setPartsLoaded(true);
+    const void* bytes = nullptr;
+    FieldPlaceHint hint;
+    EXPECT_FALSE(linked->readFixedValue(amount, hint, bytes));
+    linked->release();
 }
 
 TEST_F(RecordValuesTest, EachLayoutIsNumberedAnew)

@@ -1,0 +1,192 @@
+"""Counts the instructions that a record of the benchmark costs, with callgrind over the whole script host under Wine.
+
+usage: count.py ROOT [--rows SMALL,LARGE] [--runs N] [--functions TOP] WORK...   (scripts/count sets up Wine first)
+
+Each WORK of benchmarks/sales_report.vbs ("read", "csv", "crosstab", ...) runs over the benchmark's tables of SMALL and
+LARGE rows (20,000 and 40,000 unless given), and its instructions a record are the difference of the two runs' counts
+divided by the difference of their rows: what every run costs once (starting Wine and the script host, building the
+report) falls out. SQLite alone ("sqlite") is counted the same way. Instruction counts do not depend on the machine's
+load, which the seconds of scripts/bench do; the runs of one build still differ by some tens of instructions a record.
+
+With --functions, the largest self costs of the server's functions a record (the large run less the small one) follow
+each work, named by the server's own symbol table at the address where Wine's loader mapped it.
+"""
+import argparse
+import bisect
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from bench import Bench, windows_path  # noqa: E402
+
+SERVER = "ztdesrt.dll"
+ATTEMPTS = 3
+
+
+def callgrind(command, folder, functions):
+    """Runs the command under callgrind: the whole count of its largest process and, if asked, the instructions
+    of each code address of the server, by the start of the block that callgrind names."""
+    options = ["valgrind", "--tool=callgrind", "--trace-children=yes", "--collect-jumps=no",
+               f"--callgrind-out-file={folder}/cg.%p"]
+    environment = dict(os.environ)
+    if functions:
+        # Wine names each module that it loads, with its address, on its debug channel.
+        environment["WINEDEBUG"] = "-all,+module"
+    # Once without callgrind, so that Wine's desktop and services are up and are not counted, nor ended midway.
+    subprocess.run(command, capture_output=True)
+    # Valgrind under Wine now and then fails in one of Wine's own processes: such a run is made again.
+    for attempt in range(ATTEMPTS):
+        for path in Path(folder).glob("cg.*"):
+            path.unlink()
+        result = subprocess.run(options + command, capture_output=True, text=True, env=environment)
+        if result.returncode == 0 and "FAILED" not in result.stdout:
+            break
+        print(f"  run {attempt + 1} failed under callgrind, with exit code {result.returncode}", flush=True)
+    else:
+        sys.exit(f"{' '.join(command)} failed under callgrind: {result.stdout.strip()} {result.stderr[-2000:]}")
+    counts = []
+    for path in Path(folder).glob("cg.*"):
+        total = 0
+        for line in path.read_text(errors="replace").splitlines():
+            if line.startswith("summary:") or line.startswith("totals:"):
+                total = int(line.split()[1])
+        counts.append((total, path))
+    counts.sort()
+    total, largest = counts[-1]
+    costs = server_costs(largest, result.stderr) if functions else {}
+    for _, path in counts:
+        path.unlink()
+    return total, costs
+
+
+def server_range(log):
+    """The addresses where Wine's loader mapped the server, from its +module channel."""
+    for line in log.splitlines():
+        if "mapping PE file" in line and SERVER in line.lower():
+            match = re.search(r"at (0x[0-9a-f]+)-(0x[0-9a-f]+)", line, re.IGNORECASE)
+            if match:
+                return int(match.group(1), 16), int(match.group(2), 16)
+    return None
+
+
+def server_costs(path, log):
+    """Self costs by code address within the server's mapping. Valgrind reads no symbols of a Windows module, so it
+    names each piece of their code by its first address: those within the server's mapping are kept."""
+    mapped = server_range(log)
+    if mapped is None:
+        sys.exit(f"Wine's log names no mapping of {SERVER}.")
+    names = {}
+    costs = {}
+    address = None
+    after_call = False
+    for line in path.read_text(errors="replace").splitlines():
+        if line.startswith("fn="):
+            match = re.match(r"0x([0-9a-fA-F]+)", resolve(names, "fn", line[3:]))
+            address = int(match.group(1), 16) if match else None
+            if address is not None and not mapped[0] <= address < mapped[1]:
+                address = None
+        elif line.startswith("calls="):
+            # The cost line after it is the call's inclusive cost, not the caller's own.
+            after_call = True
+        elif line.startswith(("ob=", "cob=", "cfn=", "cfi=", "cfl=", "fl=", "fi=", "fe=")):
+            kind, text = line.split("=", 1)
+            resolve(names, kind, text)
+        elif line and (line[0].isdigit() or line[0] in "+-*"):
+            if after_call:
+                after_call = False
+                continue
+            parts = line.split()
+            if address is not None and len(parts) >= 2:
+                costs[address] = costs.get(address, 0) + int(parts[1])
+    return {"base": mapped[0], "costs": costs}
+
+
+def resolve(names, kind, text):
+    """Callgrind's compressed names: "(id) name" defines, "(id)" refers."""
+    match = re.match(r"\((\d+)\)\s*(.*)", text)
+    if not match:
+        return text
+    # Objects, functions and files are each numbered apart; a call's target shares its kind's numbers.
+    space = {"ob": "ob", "cob": "ob", "fn": "fn", "cfn": "fn"}.get(kind, "fl")
+    key = (space, match.group(1))
+    if match.group(2):
+        names[key] = match.group(2)
+    return names.get(key, text)
+
+
+def symbols(server):
+    """The server's function symbols, by their addresses relative to its image base, and the base."""
+    output = subprocess.run(["llvm-nm-19", "--defined-only", "--numeric-sort", "-C", server], capture_output=True,
+                            text=True, check=True).stdout
+    table = []
+    for line in output.splitlines():
+        parts = line.split(None, 2)
+        if len(parts) == 3 and parts[1] in "tT":
+            table.append((int(parts[0], 16), parts[2]))
+    header = subprocess.run(["llvm-readobj-19", "--file-headers", server], capture_output=True, text=True,
+                            check=True).stdout
+    base = int(re.search(r"ImageBase:\s*(0x[0-9A-Fa-f]+)", header).group(1), 16)
+    return table, base
+
+
+def by_function(costs, table, image_base):
+    """The costs of the code addresses gathered by the function that holds each."""
+    addresses = [address for address, _ in table]
+    gathered = {}
+    for address, cost in costs["costs"].items():
+        preferred = address - costs["base"] + image_base
+        at = bisect.bisect_right(addresses, preferred) - 1
+        name = table[at][1] if at >= 0 else hex(address)
+        gathered[name] = gathered.get(name, 0) + cost
+    return gathered
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("root")
+    parser.add_argument("work", nargs="+")
+    parser.add_argument("--rows", default="20000,40000")
+    parser.add_argument("--runs", type=int, default=1)
+    parser.add_argument("--functions", type=int, default=0)
+    arguments = parser.parse_args()
+    small, large = (int(rows) for rows in arguments.rows.split(","))
+    bench = Bench(arguments.root, large)
+    table, image_base = symbols(bench.bin / SERVER) if arguments.functions else ([], 0)
+    script = windows_path(bench.root / "benchmarks/sales_report.vbs")
+    loader, system = os.environ["ZENTYR_WINE"], os.environ["ZENTYR_WINE_SYSTEM"]
+    for work in arguments.work:
+        figures = []
+        for run in range(arguments.runs):
+            counted = {}
+            for rows in (small, large):
+                database = windows_path(bench.database(rows))
+                if work == "sqlite":
+                    command = [loader, windows_path(bench.bin / "sqlite_floor.exe"), database]
+                else:
+                    output = windows_path(bench.work / f"count-{work}-{rows}.out")
+                    command = [loader, system + "\\cscript.exe", "//nologo", script, database, work, output]
+                with tempfile.TemporaryDirectory() as folder:
+                    counted[rows] = callgrind(command, folder, arguments.functions and work != "sqlite")
+            per_record = (counted[large][0] - counted[small][0]) / (large - small)
+            figures.append(per_record)
+            print(f"{work}: {counted[small][0]:,} and {counted[large][0]:,} instructions, "
+                  f"{per_record:,.0f} a record", flush=True)
+            if arguments.functions and work != "sqlite":
+                before = by_function(counted[small][1], table, image_base)
+                after = by_function(counted[large][1], table, image_base)
+                rows_shown = sorted(((after.get(name, 0) - before.get(name, 0)) / (large - small), name)
+                                    for name in set(before) | set(after))
+                print(f"  the server's own: {sum(cost for cost, _ in rows_shown):,.0f} a record")
+                for cost, name in reversed(rows_shown[-arguments.functions:]):
+                    print(f"  {cost:9,.0f}  {name[:150]}")
+        if arguments.runs > 1:
+            print(f"{work}: median {statistics.median(figures):,.0f} a record", flush=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -58,6 +58,8 @@ Status DSDatabaseRecordSource::create(DBDatabaseDefinition& database, DSReportSt
         made->m_entries.push_back(
             {.field = slot->getField(), .presenceBit = slot->getIndex(), .offset = slot->getByteOffset()});
         const bool isMemo = slot->getField() && (slot->getField()->isMemoType() || slot->getField()->isBlobType());
+        if (isMemo)
+            made->m_longEntries.push_back(made->m_entries.size() - 1);
         made->m_memoOrdinals.push_back(isMemo ? memos++ : 0);
     }
     source = std::move(made);
@@ -108,10 +110,9 @@ Status DSDatabaseRecordSource::fetch(DSRecordBuffer& record, bool& taken)
     // A memo's text always lies beside the record; the row gave only its presence bit.
     const std::span block(const_cast<std::uint8_t*>(constBlock.data()), constBlock.size());
     // So does a BLOB's: its bytes as the engine gave them, which are as long as the value.
-    for (const RecordFieldEntry& entry : m_entries) {
+    for (const std::size_t index : m_longEntries) {
+        const RecordFieldEntry& entry = m_entries[index];
         const bool isMemo = entry.field->isMemoType();
-        if (!isMemo && !entry.field->isBlobType())
-            continue;
         std::optional<std::vector<std::byte>> value;
         if (isMemo) {
             if (const std::optional<std::wstring> text = m_reader->readTextColumn(entry)) {
@@ -135,7 +136,7 @@ Status DSDatabaseRecordSource::fetch(DSRecordBuffer& record, bool& taken)
         }
         if (value) {
             m_memoBytes.push_back(std::move(*value));
-            m_memoIds.push_back(static_cast<std::uint16_t>(m_memoOrdinals[&entry - m_entries.data()]));
+            m_memoIds.push_back(m_memoOrdinals[index]);
         }
     }
     for (std::size_t index = 0; index < offsets.size(); ++index)

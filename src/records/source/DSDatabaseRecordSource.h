@@ -52,6 +52,8 @@ private:
     std::vector<SRLongValue> m_longValues;
     /// For each entry, its number among the memo and BLOB fields.
     std::vector<std::uint16_t> m_memoOrdinals;
+    /// The entries of the memo and BLOB fields, whose values lie beside the record.
+    std::vector<std::size_t> m_longEntries;
     std::vector<std::vector<std::byte>> m_memoBytes;
     std::vector<std::uint16_t> m_memoIds;
     std::vector<SpilledFieldValue> m_spilled;

@@ -73,10 +73,10 @@ Status CrossTabDefinitionTotalling::prepare()
 
 Status CrossTabDefinitionTotalling::getGroupValue(std::uint16_t level, TotallerRecord& record, ValueBytes& value)
 {
-    const Level& group = m_levels[level - 1u];
+    Level& group = m_levels[level - 1u];
     const void* bytes = nullptr;
     if (group.field)
-        RETURN_IF_ERROR(record.getValueBytes(*group.field, bytes));
+        RETURN_IF_ERROR(record.getValueBytesHinted(*group.field, bytes, group.hint));
     if (bytes == nullptr)
         value.setNull();
     else

@@ -11,6 +11,7 @@
 //     RETURN_IF_ERROR(totaller.init());
 #pragma once
 
+#include "fields/FieldPlaceHint.h"
 #include "fields/values/TypedValue.h"
 #include "totals/crosstab/DSCrossTabTotallerInfo.h"
 
@@ -54,6 +55,8 @@ private:
         /// A specified order that leaves out the records of no named group.
         bool discardsOthers = false;
         CrossTabGroupSort sort;
+        /// Where the records keep the field's value, kept from one record to the next.
+        FieldPlaceHint hint;
     };
 
     Level levelOf(const RDGroupOptions& options) const;

@@ -21,14 +21,18 @@ public:
 
     Status getValueBytes(RDFieldDefinition& field, const void*& bytes) override
     {
-        for (std::size_t i = 0; i < m_count; ++i)
-            if (m_seen[i].first == &field) {
-                bytes = m_seen[i].second;
-                return Status::ok;
-            }
+        if (seen(field, bytes))
+            return Status::ok;
         RETURN_IF_ERROR(m_record.getValueBytes(field, bytes));
-        if (m_count < m_seen.size())
-            m_seen[m_count++] = {&field, bytes};
+        remember(field, bytes);
+        return Status::ok;
+    }
+    Status getValueBytesHinted(RDFieldDefinition& field, const void*& bytes, FieldPlaceHint& hint) override
+    {
+        if (seen(field, bytes))
+            return Status::ok;
+        RETURN_IF_ERROR(m_record.getValueBytesHinted(field, bytes, hint));
+        remember(field, bytes);
         return Status::ok;
     }
     Status setComputedValue(RDFieldDefinition& field, const void* bytes) override
@@ -41,6 +45,21 @@ public:
     }
 
 private:
+    bool seen(const RDFieldDefinition& field, const void*& bytes) const
+    {
+        for (std::size_t i = 0; i < m_count; ++i)
+            if (m_seen[i].first == &field) {
+                bytes = m_seen[i].second;
+                return true;
+            }
+        return false;
+    }
+    void remember(const RDFieldDefinition& field, const void* bytes)
+    {
+        if (m_count < m_seen.size())
+            m_seen[m_count++] = {&field, bytes};
+    }
+
     TotallerRecord& m_record;
     /// Few cross-tabs read more fields than this; the others are asked for each time.
     std::array<std::pair<const RDFieldDefinition*, const void*>, 16> m_seen{};

@@ -185,7 +185,12 @@ Status DSCrossTabGroupNode::findOrMakeChild(TotallerRecord& record, DSCrossTabGr
     ValueBytes& value = m_totaller.getValueBuffer();
     RETURN_IF_ERROR(description.getGroupValue(m_level, record, value));
     const std::string_view bytes(static_cast<const char*>(value.get()), value.size());
+    if (m_lastFound && m_lastFound->first == bytes) {
+        found = m_lastFound->second;
+        return Status::ok;
+    }
     if (const auto known = m_byBytes.find(bytes); known != m_byBytes.end()) {
+        m_lastFound = &*known;
         found = known->second;
         return Status::ok;
     }
@@ -206,7 +211,7 @@ Status DSCrossTabGroupNode::findOrMakeChild(TotallerRecord& record, DSCrossTabGr
         }
         group = m_children.insert(place, std::move(made))->get();
     }
-    m_byBytes.emplace(bytes, group);
+    m_lastFound = &*m_byBytes.emplace(bytes, group).first;
     found = group;
     return Status::ok;
 }

@@ -152,7 +152,11 @@ private:
     bool m_givesHeadings;
     std::vector<std::unique_ptr<DSCrossTabGroupSubtotaller>> m_children;
     /// Finds the group of a record by the bytes of its value, without comparing values: every value met so far.
-    std::unordered_map<std::string, DSCrossTabGroupSubtotaller*, BytesHash, std::equal_to<>> m_byBytes;
+    using ByBytes = std::unordered_map<std::string, DSCrossTabGroupSubtotaller*, BytesHash, std::equal_to<>>;
+    ByBytes m_byBytes;
+    /// The entry that the last record found, tried before hashing: records that arrive in the report's order meet
+    /// the same outer group one after another. An entry keeps its place in the map as the map grows.
+    const ByBytes::value_type* m_lastFound = nullptr;
 };
 
 /// A node of the column groups of the whole grid.

@@ -183,7 +183,9 @@ bool CSDrawContext::drawShapedText(const TextPlacement& placement, std::wstring_
 
     const bool complex = hasComplexCharacters(text);
     std::optional<SavedDcState> savedState;
-    if (complex) {
+    // The shaping engine does not always keep a run within the rectangle that it is given (a text aligned at its
+    // right end or its centre ran out past the left edge), so an asked-for clip is made the device's own.
+    if (complex || (placement.options & ETO_CLIPPED)) {
         savedState.emplace(m_dc.output);
         IntersectClipRect(m_dc.output, clip.left, clip.top, clip.right, clip.bottom);
     }

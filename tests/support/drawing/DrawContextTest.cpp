@@ -185,6 +185,26 @@ TEST_F(DrawContext, DrawsTextInPlaceAndRestoresTheDevice)
     EXPECT_EQ(clip.bottom, TestCanvas::side * pixel);
 }
 
+// A text wider than its clip, at either end of it, leaves no ink outside the clip when clipping is asked for.
+TEST_F(DrawContext, ClipsPlainTextWhenAsked)
+{
+    context.setFont(&font);
+    for (const UINT alignment : {UINT{TA_LEFT}, UINT{TA_RIGHT}, UINT{TA_CENTER}}) {
+        SCOPED_TRACE(alignment);
+        PatBlt(canvas.dc(), 0, 0, TestCanvas::side, TestCanvas::side, WHITENESS);
+        const TwipsRect clip{60 * pixel, 0, 90 * pixel, 60 * pixel};
+        const Twips x = alignment == TA_LEFT ? clip.left : alignment == TA_RIGHT ? clip.right : 75 * pixel;
+        ASSERT_TRUE(context.drawText({{x, 10 * pixel}, clip, ETO_CLIPPED, alignment}, L"HHHHHHHHHH"));
+        const RECT ink = canvas.inkBounds();
+        EXPECT_GE(ink.left, 60);
+        EXPECT_LE(ink.right, 90);
+        EXPECT_GT(ink.right - ink.left, 20) << "the text fills the clip";
+    }
+    TwipsRect clip;
+    ASSERT_TRUE(context.getClipBox(clip));
+    EXPECT_EQ(clip.right, TestCanvas::side * pixel) << "the device's clip is given back";
+}
+
 TEST_F(DrawContext, DrawsRotatedTextUpItsFrame)
 {
     const RotationRecord rotation{{0, 0, 100 * pixel, 30 * pixel}, RotationRecord::upwards};

@@ -45,8 +45,9 @@ std::wstring formatValueForKey(ValueType type, const void* bytes)
     case ValueType::uint32: return std::to_wstring(valueAs<std::uint32_t>(bytes));
     case ValueType::number:
     case ValueType::currency: {
+        // Held in hundredths: the key reads the value as the user does, on the scale of the ranking values beside it.
         wchar_t text[64];
-        std::swprintf(text, std::size(text), L"%.2f", valueAs<double>(bytes));
+        std::swprintf(text, std::size(text), L"%.2f", valueAs<double>(bytes) / numberScale);
         return text;
     }
     case ValueType::boolean: return valueAsBoolean(bytes) ? L"TRUE" : L"FALSE";

@@ -43,14 +43,16 @@ using GroupKeys = std::map<std::string, std::pair<std::vector<std::uint32_t>, st
 struct GroupChartReport
 {
     /// `customers` orders the customers' groups; `ranking`, when given, ranks them by the sum of their amounts.
+    /// `outer` is the field of the groups around the chart.
     explicit GroupChartReport(SortDirection customers = SortDirection::ascending,
-                              std::optional<SortDirection> ranking = std::nullopt)
+                              std::optional<SortDirection> ranking = std::nullopt,
+                              const wchar_t* outer = L"orders.customer")
         : data("CREATE TABLE orders(id INTEGER, customer TEXT, amount REAL, week INTEGER);"
                "INSERT INTO orders VALUES (1, 'Avalon', 120.9, 1), (2, 'Brook', -45.5, 2), (3, 'Avalon', 30, 10),"
                " (4, 'Brook', -10, 3), (5, 'Cobalt', 12.99, 3);")
     {
         addSqliteTable(report.definition(), data, L"orders");
-        RDGroupAreaPair& byCustomer = report.addGroup(report.column(L"orders.customer"));
+        RDGroupAreaPair& byCustomer = report.addGroup(report.column(outer));
         RDGroupOptions options = byCustomer.getGroupOptions();
         options.setSortDirection(customers);
         byCustomer.setGroupOptions(options);
@@ -199,6 +201,57 @@ TEST(ChartInstanceKey, TheKeysRecordHoldsTheRankingValueAndTheConditionsText)
     EXPECT_TRUE(hasBytes(bytes, "E045 0701 0000001C " + word(words[0]) + word(words[1]) +
                                     "0001 FFFFFFC9 "
                                     "0001 'Brook' 00 "
+                                    "0000 " +
+                                    word(words[2]) + word(words[3]) + word(words[4]) + word(words[5])))
+        << toHex(bytes);
+}
+
+// Grouped on a number, a key holds the group's value as the user reads it, in two decimals, and the ranking sum on the
+// same scale, cut to a whole number: the amounts' groups as SQL gives them, and the record of the 12.99 group byte by
+// byte.
+TEST(ChartInstanceKey, AGroupOfANumberNamesItsValueAndItsRankingOnTheScaleTheUserReads)
+{
+    const GroupChartReport fixture(SortDirection::ascending, SortDirection::ascending, L"orders.amount");
+    DSDataSource* source = fixture.read();
+    ASSERT_NE(source, nullptr);
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(source);
+    ASSERT_OK(window->moveToRecord(DSRecordPosition{}, nullptr, false, 0, true));
+    std::vector<std::pair<std::vector<std::uint32_t>, std::vector<std::wstring>>> groups;
+    std::optional<DSObjectInstanceKey> small;
+    for (int guard = 0; !window->isEndOfData() && guard < 100; ++guard) {
+        DSObjectInstanceKey key;
+        ASSERT_OK(buildObjectInstanceKey(key, *window, *fixture.chart));
+        const std::pair seen{key.getGroupSortValues(), key.getGroupValueTexts()};
+        if (groups.empty() || groups.back() != seen)
+            groups.push_back(seen);
+        if (seen.second == std::vector<std::wstring>{L"12.99"} && !small)
+            small.emplace(key);
+        if (failed(window->moveNext(nullptr, false, 0)))
+            break;
+    }
+    std::vector<std::pair<std::vector<std::uint32_t>, std::vector<std::wstring>>> expected;
+    for (const std::string& row : fixture.data.rows("SELECT printf('%.2f', amount), CAST(sum(amount) AS INTEGER)"
+                                                    " FROM orders GROUP BY amount ORDER BY sum(amount)")) {
+        const std::size_t bar = row.find('|');
+        expected.push_back(
+            {{static_cast<std::uint32_t>(std::stoi(row.substr(bar + 1)))}, {fromUtf8(row.substr(0, bar))}});
+    }
+    EXPECT_EQ(groups, expected);
+
+    ASSERT_TRUE(small.has_value());
+    const ReportKeyPlaces places(*fixture.report.document);
+    std::uint16_t words[6] = {};
+    ASSERT_OK(places.locateObject(*fixture.chart, words));
+    const auto word = [](std::uint16_t value) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%04X ", value);
+        return std::string(text);
+    };
+    const auto bytes =
+        storedRecords([&](CSRecordStream& stream) { return writeObjectInstanceKey(stream, *small, places); });
+    EXPECT_TRUE(hasBytes(bytes, "E045 0701 0000001C " + word(words[0]) + word(words[1]) +
+                                    "0001 0000000C "
+                                    "0001 '12.99' 00 "
                                     "0000 " +
                                     word(words[2]) + word(words[3]) + word(words[4]) + word(words[5])))
         << toHex(bytes);

@@ -20,7 +20,7 @@ TEST(InstanceKeyTest, AGroupValueHasOneTextForEachType)
     const std::uint16_t word = 65535;
     const std::int32_t whole = -70000;
     const std::uint32_t count = 4000000000u;
-    const double amount = 1234.5;
+    const double amount = 123450; // 1234.5, held in hundredths
     const std::uint16_t yes = 1;
     const wchar_t text[] = L"East";
     struct Case

@@ -56,12 +56,7 @@ Status copyFieldLook(const RDFieldObject& from, RDReportObject* to)
     auto* into = dynamic_cast<RDFieldObject*>(to);
     if (!into)
         return Status::ok;
-    RETURN_IF_ERROR(into->setObjectFormat(from.getObjectFormat()));
-    if (const RDFieldFormat* format = from.getFieldFormatOptions())
-        RETURN_IF_ERROR(into->setFieldFormat(*format));
-    RETURN_IF_ERROR(into->setAdornment(from.getAdornment()));
-    if (const RDFontColour* fontColour = from.getFontColour())
-        RETURN_IF_ERROR(into->setFontColour(*fontColour));
+    RETURN_IF_ERROR(into->takeLookOf(from));
     into->setRect(from.getRect());
     return Status::ok;
 }

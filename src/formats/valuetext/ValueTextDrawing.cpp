@@ -179,7 +179,7 @@ void FormattedValueText::drawLines(CSDrawContext& context, const TwipsRect& box,
         return;
     const LogicalFont& font = *m_fontColour->getFont();
     ValuePainter painter(context, rotation);
-    const Twips advance = font.metrics().height + font.metrics().externalLeading;
+    const Twips advance = font.metrics().lineHeight();
     const Twips width = box.right - box.left;
     const Twips average = font.metrics().averageCharWidth;
     const std::size_t longest = average > 0 ? static_cast<std::size_t>(2 * std::int64_t{width} / average) : SIZE_MAX;

@@ -34,7 +34,7 @@ public:
     ValueBytes makeGroupValue(const ValueBytes& value, bool others) const;
 
     /// The selector of a label in the group's objects follows those of the two heading objects.
-    static constexpr std::uint16_t firstLabelSelector = 2;
+    static constexpr std::uint16_t firstLabelSelector = firstKindObjectSelector;
     bool getObjectRef(const RDReportObject& object, std::uint16_t& selector) const;
     RDReportObject* getObjectByRef(std::uint16_t selector) const;
     Status setSection(RDSection* section);

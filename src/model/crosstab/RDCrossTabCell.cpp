@@ -51,12 +51,7 @@ Status RDCrossTabCell::addFieldObject(RDFieldDefinition* field, const ObjectInGr
     RETURN_IF_ERROR(makeFieldObject(*shown, format, object));
     if (model) {
         // A copy of the model keeps its look and its size.
-        RETURN_IF_ERROR(object->setObjectFormat(model->getObjectFormat()));
-        RETURN_IF_ERROR(object->setAdornment(model->getAdornment()));
-        if (const RDFieldFormat* fieldFormat = model->getFieldFormatOptions())
-            RETURN_IF_ERROR(object->setFieldFormat(*fieldFormat));
-        if (const RDFontColour* fontColour = model->getFontColour())
-            RETURN_IF_ERROR(object->setFontColour(*fontColour));
+        RETURN_IF_ERROR(object->takeLookOf(*model));
         object->setWidth(model->getWidth());
         object->setHeight(model->getHeight());
     }
@@ -97,6 +92,16 @@ void RDCrossTabCell::recomputeSize()
 {
     const TwipsSize grid = m_fieldGrid.getSize();
     setSizeOnly({grid.width + 2 * getHorizontalMargin(), grid.height + 2 * getVerticalMargin()});
+}
+
+void RDCrossTabCell::setSize(const TwipsRect& rect, bool passOn)
+{
+    if (!passOn) {
+        RDGridCell::setSize(rect, passOn);
+        return;
+    }
+    m_fieldGrid.stretchTo({rect.width() - 2 * getHorizontalMargin(), rect.height() - 2 * getVerticalMargin()});
+    recomputeSize();
 }
 
 bool RDCrossTabCell::setFieldObjectRect(const RDReportObject& object, const TwipsRect& rect, std::size_t& row,

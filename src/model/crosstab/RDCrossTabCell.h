@@ -45,6 +45,8 @@ public:
     void setY(Twips y) override;
     /// Width and height: the field grid's and twice the margins.
     void recomputeSize() override;
+    /// Passed on, the size reaches the field grid, whose last row and column take up the change.
+    void setSize(const TwipsRect& rect, bool passOn) override;
     /// The object's column of the field grid takes the rectangle's width and its row its height; false when the cell
     /// does not hold it.
     bool setFieldObjectRect(const RDReportObject& object, const TwipsRect& rect, std::size_t& row, std::size_t& column);

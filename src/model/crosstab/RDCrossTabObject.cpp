@@ -477,14 +477,6 @@ void RDCrossTabObject::collectFieldReferences(FieldCollector& collector) const
         collectGroup(getRowGroup(i)->getGroupOptions());
     for (std::size_t i = 0; i < getColumnGroupCount(); ++i)
         collectGroup(getColumnGroup(i)->getGroupOptions());
-    // The labels that name the summaries are objects of the grid too, with formats of their own.
-    const RDCrossTabDefinition& definition = crossTabDefinition();
-    for (const RDGridRow* row : definition.rows())
-        for (const auto& label : static_cast<const RDCrossTabRow&>(*row).labels().all())
-            label->collectFieldReferences(collector);
-    for (const RDGridColumn* column : definition.columns())
-        for (const auto& label : static_cast<const RDCrossTabColumn&>(*column).labels().all())
-            label->collectFieldReferences(collector);
 }
 
 void RDCrossTabObject::renameField(std::wstring_view oldName, std::wstring_view newName, FieldKind fieldKind)
@@ -621,7 +613,8 @@ Status RDCrossTabObject::readObjectRecords(CSRecordStream& stream, RDSection& se
         m_report = report;
     }
     attachGroupConditions();
-    recalcLayout();
+    if (!equalizeCells())
+        recalcLayout();
     return Status::ok;
 }
 
@@ -793,8 +786,14 @@ Status RDCrossTabObject::serialize(CSArchive& archive)
         RETURN_IF_ERROR(definition.promoteColumn(*definition.getColumn(i)));
         static_cast<RDCrossTabColumn&>(*definition.getColumn(i)).crossTabCondition().attach(*definition.getColumn(i));
     }
-    recalcLayout();
+    if (!equalizeCells())
+        recalcLayout();
     return Status::ok;
+}
+
+Status RDCrossTabObject::pivot()
+{
+    return reportError(Status::notSupported);
 }
 
 } // namespace zentyr

@@ -97,6 +97,8 @@ public:
     void setExtraValueA(std::int32_t value) override { crossTabStyle().setExtraValueA(value); }
     bool summariesInColumns() const override;
     std::uint16_t firstColumnRecordTag() const override;
+    /// A cross-tab's groups cannot change axis: Status::notSupported, and the grid stays as it is.
+    Status pivot() override;
 
     /// A hidden grand total takes the lines along it away, unless the lines of the cells on that stroke are drawn.
     Twips getLineWidth(GridLineKind kind) const override;

@@ -223,6 +223,19 @@ TwipsSize RDFieldGrid::getSize()
     return size;
 }
 
+void RDFieldGrid::stretchTo(TwipsSize size)
+{
+    if (m_fieldCount == 0 || m_rows.empty() || m_rows.back().empty())
+        return;
+    const TwipsSize now = getSize();
+    const std::size_t lastRow = m_rows.size() - 1;
+    const std::size_t lastColumn = getColumnCount() - 1;
+    const Twips height = m_rows[lastRow].front()->getHeight();
+    const Twips width = getColumnWidth(lastColumn) - 2 * m_horizontalMargin;
+    setRowHeight(lastRow, std::max<Twips>(height + size.height - now.height, 0));
+    setColumnWidth(lastColumn, std::max<Twips>(width + size.width - now.width, 0));
+}
+
 void RDFieldGrid::placeColumns(Twips x)
 {
     const Twips extra = std::max<Twips>(minimumFieldSpacing - m_horizontalMargin, 0);
@@ -301,12 +314,7 @@ Status RDFieldGrid::transferLoadedFormats(Field& field, CSArchive& archive, RDSe
 {
     std::unique_ptr<RDReportObject> loaded;
     RETURN_IF_ERROR(RDReportObject::loadCopy(archive, nullptr, section, loaded));
-    RETURN_IF_ERROR(field.setObjectFormat(loaded->getObjectFormat()));
-    RETURN_IF_ERROR(field.setAdornment(loaded->getAdornment()));
-    if (const RDFieldFormat* format = loaded->getFieldFormatOptions())
-        RETURN_IF_ERROR(field.setFieldFormat(*format));
-    if (const RDFontColour* fontColour = loaded->getFontColour())
-        RETURN_IF_ERROR(field.setFontColour(*fontColour));
+    RETURN_IF_ERROR(field.takeLookOf(*loaded));
     if (const auto* loadedField = objectCast<RDFieldObject>(loaded.get()))
         RETURN_IF_ERROR(field.setHighlightingItems(loadedField->getHighlightingItems()));
     field.setMargins(loaded->getMargins());

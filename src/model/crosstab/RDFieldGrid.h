@@ -97,6 +97,8 @@ public:
     TwipsSize getSize();
     void placeColumns(Twips x);
     void placeRows(Twips y);
+    /// The last row and the last column take up what the grid gains or loses to be `size`; no field goes below 0.
+    void stretchTo(TwipsSize size);
     /// Gives the field's column the rectangle's width and its row the rectangle's height.
     bool fitFieldToRect(const RDReportObject& field, const TwipsRect& rect, std::size_t& row, std::size_t& column);
     /// Raises `height` to the line height of each font of the row, apart from the excluded field's.

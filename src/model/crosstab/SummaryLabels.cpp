@@ -67,7 +67,7 @@ Status SummaryLabels::makeLabel(RDGridObject& grid, const std::wstring& name, La
         width = std::min(width, widthLimit);
     }
     label->setWidth(width);
-    label->setHeight(metrics.height + metrics.externalLeading);
+    label->setHeight(metrics.lineHeight());
     return Status::ok;
 }
 

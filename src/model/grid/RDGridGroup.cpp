@@ -15,6 +15,7 @@
 #include "model/objects/text/RDTextObjectInCrossTab.h"
 #include "model/grid/GridMessages.h"
 #include "support/collections/ArchivedLists.h"
+#include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
@@ -281,12 +282,18 @@ void RDGridGroup::resizeToDefaults()
             m_label->setSize(*natural);
     }
     if (m_totalLabel) {
-        const LogicalFont* font =
-            (getGridObject() ? getGridObject()->getNewObjectFont(NewObjectFontKind::text) : nullptr);
-        const TwipsSize natural = m_totalLabel->getNaturalSize().value_or(TwipsSize{});
         m_totalLabel->setWidth(defaultTotalLabelWidth);
-        m_totalLabel->setHeight(font ? natural.height : m_totalLabel->getHeight());
+        if (const Twips height = totalLabelHeight(); height > 0)
+            m_totalLabel->setHeight(height);
     }
+}
+
+Twips RDGridGroup::totalLabelHeight() const
+{
+    // That of the font of new field headings, whatever the label's own font; 0 without one.
+    const RDGridObject* grid = getGridObject();
+    const LogicalFont* font = grid ? grid->getNewObjectFont(NewObjectFontKind::fieldHeading) : nullptr;
+    return font ? font->metrics().lineHeight() : 0;
 }
 
 void RDGridGroup::setCellsVerticalInset(Twips inset)
@@ -346,11 +353,12 @@ void RDGridGroup::setCellsRect(const TwipsRect& rect)
 
 Status RDGridGroup::setTotalLabelFormat(const ObjectInGridFmtOptions* format)
 {
-    m_totalLabel.reset();
     RDGridObject* grid = getGridObject();
     RDSection* section = grid ? grid->getSection() : nullptr;
+    // The label is made in the grid's section: a group of a grid that lies in none keeps what it has.
     if (!grid || !section)
-        return Status::ok;
+        return reportError(Status::notSupported);
+    m_totalLabel.reset();
     CellTextFormat textFormat;
     RDAdornmentType border;
     if (format) {
@@ -365,8 +373,8 @@ Status RDGridGroup::setTotalLabelFormat(const ObjectInGridFmtOptions* format)
     objectFormat.canGrow = false;
     RETURN_IF_ERROR(label->setObjectFormat(objectFormat));
     label->setWidth(defaultTotalLabelWidth);
-    if (const std::optional<TwipsSize> natural = label->getNaturalSize())
-        label->setHeight(natural->height);
+    if (const Twips height = totalLabelHeight(); height > 0)
+        label->setHeight(height);
     m_headingSize = label->getSize();
     label->refreshTextLayout();
     m_totalLabel = std::move(label);
@@ -602,10 +610,10 @@ Status RDGridGroup::loadLabel(CSArchive& archive)
     if (!copy || !m_label)
         return Status::ok;
     // The group's own label keeps its binding to the condition, and takes the look of the stored one.
-    RETURN_IF_ERROR(m_label->setObjectFormat(copy->getObjectFormat()));
-    RETURN_IF_ERROR(m_label->setAdornment(copy->getAdornment()));
-    if (const RDFontColour* fontColour = copy->getFontColour())
-        RETURN_IF_ERROR(m_label->setFontColour(*fontColour));
+    auto* label = dynamic_cast<RDFieldObject*>(m_label.get());
+    if (!label)
+        return reportError(ArchiveError::badClass);
+    RETURN_IF_ERROR(label->takeLookOf(*copy));
     m_label->setMargins(copy->getMargins());
     m_label->setPosition(position);
     m_label->setWidth(size.width);
@@ -621,10 +629,15 @@ Status RDGridGroup::loadTotalLabel(CSArchive& archive)
     RETURN_IF_ERROR(loadHeadingObject(archive, copy, position, size));
     if (!copy)
         return Status::ok;
-    copy->setPosition(position);
-    copy->setWidth(size.width);
-    copy->setHeight(size.height);
-    m_totalLabel = std::move(copy);
+    std::unique_ptr<RDTextObjectInCrossTab> total = objectCast<RDTextObjectInCrossTab>(std::move(copy));
+    if (!total)
+        return reportError(ArchiveError::badClass);
+    // The stored label takes the place of the group's own, in the grid that holds the group.
+    total->joinGrid(*getGridObject());
+    total->setPosition(position);
+    total->setWidth(size.width);
+    total->setHeight(size.height);
+    m_totalLabel = std::move(total);
     return Status::ok;
 }
 

@@ -47,6 +47,8 @@ inline constexpr int normalDrawing = -1;
 
 /// Which object of a group's heading a container reference names.
 enum class GroupObjectSelector : std::uint16_t { totalLabel = 0, label = 1 };
+/// The kinds number their own heading objects from here on.
+inline constexpr std::uint16_t firstKindObjectSelector = 2;
 
 /// A text lays out again the fields embedded in it; other objects have none.
 void refreshEmbeddedFields(RDReportObject& object);
@@ -240,6 +242,8 @@ private:
     /// Leaves the copy empty where none was stored.
     Status loadHeadingObject(CSArchive& archive, std::unique_ptr<RDReportObject>& copy, TwipsPoint& position,
                              TwipsSize& size);
+    /// The height of a new total label.
+    Twips totalLabelHeight() const;
     Status loadLabel(CSArchive& archive);
     Status loadTotalLabel(CSArchive& archive);
 

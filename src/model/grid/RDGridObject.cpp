@@ -85,7 +85,12 @@ const ObjectInGridFmtOptions* RDGridObject::getCellDefaultFormat(const RDGridCel
 
 Status RDGridObject::pivot()
 {
-    return m_definition ? m_definition->pivot() : Status::ok;
+    if (!m_definition)
+        return Status::ok;
+    RETURN_IF_ERROR(m_definition->pivot());
+    // The cells that shared a column now share a row: each group takes the size of its largest cell again.
+    equalizeCells();
+    return Status::ok;
 }
 
 void RDGridObject::collectConditionFields(FieldCollector& collector, bool flag) const

@@ -285,7 +285,8 @@ public:
     /// The form of older report files, loaded only.
     Status serialize(CSArchive& archive) override;
 
-    /// Visits every object inside: the labels of rows and columns, then the summary objects of the cells.
+    /// Visits every object inside: the heading objects of rows and columns (label, total label and those of the
+    /// kind, such as a cross-tab's summary labels), then the summary objects of the cells.
     template <class Visit>
     void forEachContainedObject(Visit visit) const;
 
@@ -320,6 +321,9 @@ void RDGridObject::forEachContainedObject(Visit visit) const
             visit(*label);
         if (RDReportObject* total = group.getTotalLabel())
             visit(*total);
+        for (std::uint16_t selector = firstKindObjectSelector; RDReportObject* own = group.getObjectByRef(selector);
+             ++selector)
+            visit(*own);
     };
     for (const RDGridRow* row : m_definition->rows())
         visitHeading(*row);

@@ -19,6 +19,12 @@ class GridMember : public Object
 public:
     /// Null only before the object is read.
     RDReportObject* getOwner() const { return m_owner; }
+    /// A copy taken from the clipboard belongs to the grid that pastes it.
+    void joinGrid(RDReportObject& grid)
+    {
+        m_owner = &grid;
+        this->uniqueName().clear();
+    }
 
     RDReportObject* getContainingObject() const override { return m_owner; }
     bool allowsChange() const override { return false; }

@@ -70,6 +70,9 @@ struct FontMetrics
     Twips maxCharWidth = 0;
     std::uint8_t charSet = DEFAULT_CHARSET;
     bool isDeviceFont = false;
+
+    /// From one line's top to the next one's.
+    Twips lineHeight() const { return height + externalLeading; }
 };
 
 class LogicalFont final : public CSObject, public RefCounted, public DrawableFont

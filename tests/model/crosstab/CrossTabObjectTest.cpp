@@ -4,6 +4,7 @@
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
+#include "formats/field/RDFieldFormat.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/grid/ObjectInGridFmtOptions.h"
@@ -586,6 +587,78 @@ TEST_F(CrossTabObjectTest, APastedCrossTabHasTheOriginalsGroupsCellsAndLabels)
     EXPECT_EQ(pasted->getSize(), crossTab.getSize());
 }
 
+TEST_F(CrossTabObjectTest, APastedCrossTabsHeadingsBelongToItAndKeepTheirFieldFormats)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Amount")));
+    RDFieldFormat& format = *crossTab.getRowGroup(1)->getLabel()->getFieldFormatOptions();
+    format.common().useSystemDefaults = false;
+    format.number().currencySymbolType = CurrencySymbolType::fixed;
+    format.number().decimalSymbol = L"#";
+
+    const std::unique_ptr<RDCrossTabObject> pasted = copyAndPaste(crossTab, detail);
+    ASSERT_NE(pasted, nullptr);
+    pasted->setPosition(crossTab.getPosition());
+    pasted->recalcLayout();
+    const RDFieldFormat& copied = *pasted->getRowGroup(1)->getLabel()->getFieldFormatOptions();
+    EXPECT_FALSE(copied.common().useSystemDefaults);
+    EXPECT_EQ(copied.number().currencySymbolType, CurrencySymbolType::fixed);
+    EXPECT_EQ(copied.number().decimalSymbol, L"#");
+
+    const RDCrossTabDefinition& to = pasted->crossTabDefinition();
+    for (std::size_t r = 0; r < to.getRowCount(); ++r) {
+        for (const RDReportObject* object : {to.getRow(r)->getLabel(), to.getRow(r)->getTotalLabel()}) {
+            if (object)
+                EXPECT_EQ(object->getContainingObject(), pasted.get()) << "row " << r;
+        }
+    }
+    for (std::size_t c = 0; c < to.getColumnCount(); ++c) {
+        for (const RDReportObject* object : {to.getColumn(c)->getLabel(), to.getColumn(c)->getTotalLabel()}) {
+            if (object)
+                EXPECT_EQ(object->getContainingObject(), pasted.get()) << "column " << c;
+        }
+    }
+    // The designer's resize of the grand total's label reaches the copy's layout as it does the original's.
+    const TwipsSize before = crossTab.getSize();
+    for (RDCrossTabObject* grid : {&crossTab, pasted.get()}) {
+        RDReportObject& total = *grid->crossTabDefinition().getRow(0)->getTotalLabel();
+        total.setSize({total.getWidth() + 600, total.getHeight() + 300});
+    }
+    ASSERT_NE(crossTab.getSize(), before);
+    EXPECT_EQ(pasted->getSize(), crossTab.getSize());
+}
+
+TEST_F(CrossTabObjectTest, CellsOfOneRowStoredAtDifferentHeightsReopenAsHighAsTheTallest)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDGridCell& tall = *crossTab.crossTabDefinition().cellAt(1, 1);
+    tall.getFieldObject(0)->setHeight(tall.getFieldObject(0)->getHeight() + 400);
+    tall.recomputeSize();
+    const Twips height = tall.getSize().height;
+    ASSERT_NE(crossTab.crossTabDefinition().getRow(1)->getTallestCell(), nullptr);
+
+    const auto reopened = report.roundTrip();
+    const RDCrossTabObject& copy = objectAt<RDCrossTabObject>(reopened->detail());
+    const RDGridRow& row = *copy.crossTabDefinition().getRow(1);
+    ASSERT_EQ(row.cells().size(), 2u);
+    for (const RDGridCell* cell : row.cells())
+        EXPECT_EQ(cell->getSize().height, height);
+    EXPECT_EQ(row.getTallestCell(), nullptr);
+}
+
+TEST_F(CrossTabObjectTest, APivotIsRefusedAndLeavesTheGridAsItWas)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Amount")));
+    const std::vector<RDGridRow*> rows = crossTab.crossTabDefinition().rows();
+    const std::vector<RDGridCell*> cells = crossTab.crossTabDefinition().cells();
+    const TwipsSize size = crossTab.getSize();
+    EXPECT_EQ(crossTab.pivot(), Status::notSupported);
+    EXPECT_EQ(crossTab.crossTabDefinition().rows(), rows);
+    EXPECT_EQ(crossTab.crossTabDefinition().cells(), cells);
+    EXPECT_EQ(crossTab.getSize(), size);
+}
+
 TEST_F(CrossTabObjectTest, AHiddenGrandTotalTakesItsLinesAwayUnlessTheCellLinesOnThatStrokeAreDrawn)
 {
     RDCrossTabObject& crossTab = placeCrossTab();
@@ -1077,11 +1150,11 @@ TEST_F(CrossTabObjectTest, ACrossTabRefersToTheLinkedFieldsOfItsGroups)
 }
 
 // The objects inside a grid take part in what the report does with the formulas of its objects. When a change of the
-// report's structure ends, the grid has the links of its labels and summaries rechecked, though not its own; and a
-// visit of the grid's formulas reaches theirs.
+// report's structure ends, the grid has the links of its labels, summaries' labels and summaries rechecked, though not
+// its own; and a visit of the grid's formulas reaches theirs.
 TEST_F(CrossTabObjectTest, LinkRechecksAndFormulaVisitsReachTheObjectsInsideTheGrid)
 {
-    RDCrossTabObject& crossTab = placeCrossTab();
+    RDCrossTabObject& crossTab = placeCrossTabWithCount(true);
     report.definition().beginStructureChange();
     const auto linkTo = [](RDReportObject& object) -> RDReportPartLink& {
         auto link = std::make_unique<RDReportPartLink>(&object);
@@ -1099,13 +1172,18 @@ TEST_F(CrossTabObjectTest, LinkRechecksAndFormulaVisitsReachTheObjectsInsideTheG
     RDReportObject* label = crossTab.getRowGroup(0)->getLabel();
     ASSERT_NE(label, nullptr);
     RDReportPartLink& heading = linkTo(*label);
+    RDReportObject* summaryLabel = crossTab.getRowGroup(0)->labels().getLabel(1);
+    ASSERT_NE(summaryLabel, nullptr);
+    RDReportPartLink& naming = linkTo(*summaryLabel);
     RDReportPartLink& own = linkTo(crossTab);
     EXPECT_OK(report.definition().endStructureChange(true));
 
     const RDFieldDefinition* summaryFormula = summary.getFormula(RDReportPartLink::Item::reportUri);
     const RDFieldDefinition* headingFormula = heading.getFormula(RDReportPartLink::Item::reportUri);
+    const RDFieldDefinition* namingFormula = naming.getFormula(RDReportPartLink::Item::reportUri);
     ASSERT_NE(summaryFormula, nullptr);
     ASSERT_NE(headingFormula, nullptr);
+    ASSERT_NE(namingFormula, nullptr);
     EXPECT_EQ(own.getFormula(RDReportPartLink::Item::reportUri), nullptr) << "the grid's own link is not rechecked";
 
     FieldCollector collector;
@@ -1115,6 +1193,7 @@ TEST_F(CrossTabObjectTest, LinkRechecksAndFormulaVisitsReachTheObjectsInsideTheG
     };
     EXPECT_TRUE(visited(summaryFormula));
     EXPECT_TRUE(visited(headingFormula));
+    EXPECT_TRUE(visited(namingFormula));
 }
 
 // The labels that name several summaries are objects of the grid as well: a visit of the grid's formulas reaches the

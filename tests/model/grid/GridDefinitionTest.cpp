@@ -1,4 +1,6 @@
+#include "model/NewObjectOptions.h"
 #include "model/grid/RDGridObject.h"
+#include "pages/fonts/LogicalFont.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/model/grid/TestGrid.h"
@@ -134,6 +136,36 @@ TEST_F(GridDefinitionTest, SummariesGoIntoEveryCellAndNewCellsCopyTheReferenceCe
     definition.removeSummaryAt(0);
     EXPECT_EQ(definition.getSummaryCount(), 1u);
     EXPECT_EQ(definition.getSummary(0)->getFieldDefinition(), &region);
+}
+
+// A group's "Total" is an inch wide and as high as a line of the font of new field headings, whatever its own font;
+// a grid that lies in no section cannot make one, so a group added there goes again and says so.
+TEST_F(GridDefinitionTest, ATotalLabelIsAnInchWideAndALineOfTheHeadingsFontHighAndIsMadeOnlyInASection)
+{
+    build(1, 1);
+    const LogicalFont* heading = grid.getNewObjectFont(NewObjectFontKind::fieldHeading);
+    ASSERT_NE(heading, nullptr);
+    ASSERT_GT(heading->metrics().lineHeight(), 0);
+    const TwipsSize made{1440, heading->metrics().lineHeight()};
+    for (RDGridGroup* group :
+         {static_cast<RDGridGroup*>(definition.getRow(0)), static_cast<RDGridGroup*>(definition.getColumn(0))}) {
+        ASSERT_OK(group->setTotalLabelFormat(nullptr));
+        ASSERT_NE(group->getTotalLabel(), nullptr);
+        EXPECT_EQ(group->getTotalLabel()->getSize(), made);
+        EXPECT_EQ(group->getHeadingSize(), made);
+        group->getTotalLabel()->setHeight(900);
+        group->resizeToDefaults();
+        EXPECT_EQ(group->getTotalLabel()->getSize(), made);
+    }
+    RDGridRow& row = *definition.getRow(0);
+
+    TestGrid loose(nullptr);
+    EXPECT_NE(loose.definition().appendRow(std::make_unique<TestRow>(&region)), Status::ok);
+    EXPECT_EQ(loose.definition().getRowCount(), 0u);
+    const RDReportObject* kept = row.getTotalLabel();
+    ASSERT_OK(grid.setContainerSection(nullptr));
+    EXPECT_NE(row.setTotalLabelFormat(nullptr), Status::ok);
+    EXPECT_EQ(row.getTotalLabel(), kept) << "the label it had stays";
 }
 
 TEST_F(GridDefinitionTest, PivotKeepsTheMatrixInOrderAcrossTheExchange)

@@ -210,6 +210,22 @@ TEST_F(GridLayoutTest, EqualizingGivesEveryCellOfARowTheHeightOfItsTallest)
     EXPECT_FALSE(grid.equalizeCells());
 }
 
+TEST_F(GridLayoutTest, APivotGivesTheCellsThatComeToShareARowOneHeight)
+{
+    build(2, 1);
+    RDGridCell& tall = *definition.cellAt(1, 0);
+    tall.getFieldObject(0)->setHeight(500);
+    tall.recomputeSize();
+    const Twips height = tall.getSize().height;
+    ASSERT_GT(height, definition.cellAt(0, 0)->getSize().height);
+    ASSERT_OK(grid.pivot());
+    ASSERT_EQ(definition.getRowCount(), 1u);
+    const RDGridRow& row = *definition.getRow(0);
+    ASSERT_EQ(row.cells().size(), 2u);
+    for (const RDGridCell* cell : row.cells())
+        EXPECT_EQ(cell->getSize().height, height);
+}
+
 TEST_F(GridLayoutTest, ObjectsAreLocatedAndFoundAgain)
 {
     build(2, 2);

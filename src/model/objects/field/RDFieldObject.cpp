@@ -283,6 +283,17 @@ Status RDFieldObject::setFieldFormat(const RDFieldFormat& format)
     return Status::ok;
 }
 
+Status RDFieldObject::takeLookOf(const RDReportObject& model)
+{
+    RETURN_IF_ERROR(setObjectFormat(model.getObjectFormat()));
+    RETURN_IF_ERROR(setAdornment(model.getAdornment()));
+    if (const RDFieldFormat* format = model.getFieldFormatOptions())
+        RETURN_IF_ERROR(setFieldFormat(*format));
+    if (const RDFontColour* fontColour = model.getFontColour())
+        RETURN_IF_ERROR(setFontColour(*fontColour));
+    return Status::ok;
+}
+
 Status RDFieldObject::setHighlightingItems(const HighlightingItems& items)
 {
     HighlightingItems copies;

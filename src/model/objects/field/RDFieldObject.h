@@ -60,6 +60,8 @@ public:
     Status setTextColour(COLORREF colour);
     RDFieldFormat* getFieldFormatOptions() const override;
     Status setFieldFormat(const RDFieldFormat& format);
+    /// Takes the object format, field format, border, font and colour of `model`, which need not show a field.
+    Status takeLookOf(const RDReportObject& model);
 
     const HighlightingItems& getHighlightingItems() const { return m_highlighting.items(); }
     Status setHighlightingItems(const HighlightingItems& items);

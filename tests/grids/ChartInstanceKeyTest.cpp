@@ -130,6 +130,25 @@ struct GroupChartReport
         return {keys, order};
     }
 
+    /// Record 69 of the chart's key, 28 bytes long: the chart's two leading locator words, `middle` (the sort values,
+    /// the texts and the data source's index, as fromHex reads them), then its four other locator words.
+    testing::AssertionResult hasKeyRecord(const DSObjectInstanceKey& key, const std::string& middle) const
+    {
+        const ReportKeyPlaces places(*report.document);
+        std::uint16_t words[6] = {};
+        if (failed(places.locateObject(*chart, words)))
+            return testing::AssertionFailure() << "the chart has no place";
+        const auto word = [](std::uint16_t value) {
+            char text[8];
+            std::snprintf(text, sizeof text, "%04X ", value);
+            return std::string(text);
+        };
+        const auto bytes =
+            storedRecords([&](CSRecordStream& stream) { return writeObjectInstanceKey(stream, key, places); });
+        return hasBytes(bytes, "E045 0701 0000001C " + word(words[0]) + word(words[1]) + middle + " " + word(words[2]) +
+                                   word(words[3]) + word(words[4]) + word(words[5]));
+    }
+
     FakeChartGraphs graphs;
     SqliteFixture data;
     TestReport report;
@@ -188,22 +207,7 @@ TEST(ChartInstanceKey, TheKeysRecordHoldsTheRankingValueAndTheConditionsText)
     });
     ASSERT_TRUE(brook.has_value());
 
-    const ReportKeyPlaces places(*fixture.report.document);
-    std::uint16_t words[6] = {};
-    ASSERT_OK(places.locateObject(*fixture.chart, words));
-    const auto word = [](std::uint16_t value) {
-        char text[8];
-        std::snprintf(text, sizeof text, "%04X ", value);
-        return std::string(text);
-    };
-    const auto bytes =
-        storedRecords([&](CSRecordStream& stream) { return writeObjectInstanceKey(stream, *brook, places); });
-    EXPECT_TRUE(hasBytes(bytes, "E045 0701 0000001C " + word(words[0]) + word(words[1]) +
-                                    "0001 FFFFFFC9 "
-                                    "0001 'Brook' 00 "
-                                    "0000 " +
-                                    word(words[2]) + word(words[3]) + word(words[4]) + word(words[5])))
-        << toHex(bytes);
+    EXPECT_TRUE(fixture.hasKeyRecord(*brook, "0001 FFFFFFC9 0001 'Brook' 00 0000"));
 }
 
 // Grouped on a number, a key holds the group's value as the user reads it, in two decimals, and the ranking sum on the
@@ -239,22 +243,7 @@ TEST(ChartInstanceKey, AGroupOfANumberNamesItsValueAndItsRankingOnTheScaleTheUse
     EXPECT_EQ(groups, expected);
 
     ASSERT_TRUE(small.has_value());
-    const ReportKeyPlaces places(*fixture.report.document);
-    std::uint16_t words[6] = {};
-    ASSERT_OK(places.locateObject(*fixture.chart, words));
-    const auto word = [](std::uint16_t value) {
-        char text[8];
-        std::snprintf(text, sizeof text, "%04X ", value);
-        return std::string(text);
-    };
-    const auto bytes =
-        storedRecords([&](CSRecordStream& stream) { return writeObjectInstanceKey(stream, *small, places); });
-    EXPECT_TRUE(hasBytes(bytes, "E045 0701 0000001C " + word(words[0]) + word(words[1]) +
-                                    "0001 0000000C "
-                                    "0001 '12.99' 00 "
-                                    "0000 " +
-                                    word(words[2]) + word(words[3]) + word(words[4]) + word(words[5])))
-        << toHex(bytes);
+    EXPECT_TRUE(fixture.hasKeyRecord(*small, "0001 0000000C 0001 '12.99' 00 0000"));
 }
 
 // A chart that the user changed for Brook, kept from a report whose customers came A to Z, is Brook's again when they

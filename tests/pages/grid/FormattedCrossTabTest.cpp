@@ -579,6 +579,56 @@ TEST_F(FormattedCrossTabTest, GrandTotalSeparatorsFaceTheOtherRowsAndColumnsAndG
     EXPECT_EQ(kinds, (std::vector<std::uint16_t>{19, 18}));
 }
 
+TEST_F(FormattedCrossTabTest, WithOneTotalsFirstSwitchEachSeparatorStandsBesideItsOwnGrandTotal)
+{
+    makeSales(150, printedSeed());
+    total();
+    RDGridStyle& style = *object.getStyle();
+    style.setShowGridLines(true);
+    for (std::size_t which = 0; which < grandTotalLineKinds.size(); ++which) {
+        style.lines().setLineDrawn(grandTotalLineKinds[which], true);
+        style.lines().setLineWidth(grandTotalLineKinds[which], 0);
+        object.crossTabStyle().values().grandTotalLines[which] = true;
+    }
+    for (const bool columnTotalsOnTop : {true, false}) {
+        SCOPED_TRACE(columnTotalsOnTop ? "column totals on top alone" : "row totals on the left alone");
+        style.options().columnTotalsOnTop = columnTotalsOnTop;
+        style.options().rowTotalsOnLeft = !columnTotalsOnTop;
+        object.recalcLayout();
+        total();
+        const auto formatted = format(plentyOfRoom);
+        const auto& rows = formatted->rows();
+        const auto& columns = formatted->columns();
+        ASSERT_GE(rows.size(), 3u);
+        ASSERT_GE(columns.size(), 3u);
+        // The grand totals are found by their groups, whichever end of the grid they stand at.
+        const bool totalRowFirst = rows.front()->getGroup() == object.getRow(0);
+        const bool totalColumnFirst = columns.front()->getGroup() == object.getColumn(0);
+        ASSERT_EQ(totalRowFirst ? rows.front()->getGroup() : rows.back()->getGroup(), object.getRow(0));
+        ASSERT_EQ(totalColumnFirst ? columns.front()->getGroup() : columns.back()->getGroup(), object.getColumn(0));
+        ASSERT_NE(totalRowFirst, totalColumnFirst);
+        const PFGridStrip& totalRow = totalRowFirst ? *rows.front() : *rows.back();
+        const PFGridStrip& totalColumn = totalColumnFirst ? *columns.front() : *columns.back();
+        const Twips top = rows.front()->y, bottom = rows.back()->y + rows.back()->height;
+        const Twips left = columns.front()->x, right = columns.back()->x + columns.back()->width;
+        const auto w = [&](GridLineKind kind) { return object.getLineWidth(kind); };
+        // Each hairline lies on the side of its total that faces the other rows or columns.
+        const Twips x = totalColumnFirst ? totalColumn.x + totalColumn.width : totalColumn.x;
+        const Twips y = totalRowFirst ? totalRow.y + totalRow.height : totalRow.y;
+        const std::vector<std::array<Twips, 5>> expected = {
+            {0, y, left, y, 19},
+            {x, top - w(rowLabelTop), x, bottom + w(cellBottom), 16},
+            {x, 0, x, top, 17},
+            {left - w(columnLabelLeft), y, right + w(columnLabelRight), y, 18},
+        };
+        std::vector<std::array<Twips, 5>> shown;
+        for (const PFGridLineSegment& segment : formatted->drawForExport())
+            if (segment.kind >= indexOf(grandTotalCellVertical))
+                shown.push_back({segment.x1, segment.y1, segment.x2, segment.y2, segment.kind});
+        EXPECT_EQ(shown, expected);
+    }
+}
+
 TEST_F(FormattedCrossTabTest, APageBottomThroughTheRowsKeepsThoseAboveAndTheNextPageStartsWithTheFirstCut)
 {
     makeSales(200, printedSeed());
@@ -610,6 +660,85 @@ TEST_F(FormattedCrossTabTest, APageBottomThroughTheRowsKeepsThoseAboveAndTheNext
     auto again = format(plentyOfRoom);
     ASSERT_OK(again->split({.limit = {0, again->getY() + object.getLabelAreaSize().height - 1}}, done));
     EXPECT_FALSE(done);
+}
+
+// A wide grid with summary labels cut through its rows: the labels of the rows cut go with them, and every piece
+// across ends at the same row, so that the next page, which starts there, shows no row twice.
+TEST_F(FormattedCrossTabTest, APageBottomCutsTheSummaryLabelsAndEveryPieceAcrossAtTheSameRow)
+{
+    labelSumAndCount();
+    makeSales(300, printedSeed());
+    total();
+    object.setKeepColumnsTogether(true);
+    const Twips width = object.getColumn(1)->getSize().width;
+    const Twips line = object.getLineWidth(cellVertical);
+    const Twips widest = std::max(line, object.getLineWidth(cellRight));
+    const Twips printable = object.getPosition().x + object.getLabelAreaSize().width + 2 * width + line + widest + 1;
+    auto formatted = format(plentyOfRoom, printable);
+    ASSERT_NE(formatted->getContinuation(), nullptr);
+    ASSERT_GT(formatted->rows().size(), 4u);
+    ASSERT_EQ(formatted->summaryLabelCells().size(), 2 * formatted->rows().size());
+    // Three rows and half the fourth above the limit.
+    const PFGridStrip& third = *formatted->rows()[2];
+    const Twips keptBottom = third.y + third.height;
+    const Twips cellHeight = formatted->valueCells().front()->height;
+    const Twips limit = formatted->getY() + keptBottom + cellHeight / 2;
+    const std::uint32_t firstCut = formatted->rows()[3]->getHeadingIndex();
+    RefPtr<PFPageStartState> next(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+    bool done = false;
+    ASSERT_OK(formatted->split({.limit = {0, limit}, .nextState = next.get()}, done));
+    EXPECT_TRUE(done);
+    const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(next->getObjectState(object));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->getStartRow(), firstCut);
+    // Two summary labels a row, for the three rows kept alone.
+    EXPECT_EQ(formatted->summaryLabelCells().size(), 6u);
+    for (const auto& cell : formatted->summaryLabelCells())
+        EXPECT_LE(cell->bottom(), keptBottom);
+
+    std::size_t pieces = 0;
+    for (const PFFormattedGridObject* piece = formatted.get(); piece; piece = piece->getContinuation(), ++pieces) {
+        SCOPED_TRACE(pieces);
+        ASSERT_EQ(piece->rows().size(), 3u);
+        EXPECT_EQ(piece->valueCells().size(), 3 * piece->columns().size());
+        for (const auto& column : piece->columns())
+            EXPECT_EQ(column->cells().size(), 3u);
+        EXPECT_EQ(piece->getTotalHeight(), formatted->getTotalHeight());
+        for (const auto& cell : piece->headingCells())
+            if (cell->isRowHeading())
+                EXPECT_LE(cell->bottom(), keptBottom);
+    }
+    EXPECT_GE(pieces, 2u);
+}
+
+// The rows kept are counted by the first cell's height; a grand total row three times as high, below the page
+// bottom, is not kept on the page by that count.
+TEST_F(FormattedCrossTabTest, ARowHigherThanTheFirstCellIsNotKeptPastThePageBottom)
+{
+    makeSales(200, printedSeed());
+    for (std::size_t c = 0; c < object.getColumnCount(); ++c)
+        if (RDGridCell* cell = object.findCellFor(0, c))
+            cell->getFieldObject(0)->setSize({900, 720});
+    object.recalcLayout();
+    total();
+    auto formatted = format(plentyOfRoom);
+    const auto& rows = formatted->rows();
+    ASSERT_GT(rows.size(), 3u);
+    ASSERT_EQ(rows.back()->getGroup(), object.getRow(0));
+    ASSERT_GT(rows.back()->height, 2 * rows.front()->height);
+    const std::size_t all = rows.size();
+    // Room for half the total row: the rows above it are as many as fit by the first cell's height, and one more.
+    const Twips limit = formatted->getY() + rows.back()->y + rows.back()->height / 2;
+    const std::uint32_t total = rows.back()->getHeadingIndex();
+    RefPtr<PFPageStartState> next(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+    bool done = false;
+    ASSERT_OK(formatted->split({.limit = {0, limit}, .nextState = next.get()}, done));
+    EXPECT_TRUE(done);
+    EXPECT_EQ(formatted->rows().size(), all - 1);
+    EXPECT_LE(formatted->getY() + formatted->getHeight(), limit);
+    const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(next->getObjectState(object));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->getStartRow(), total);
 }
 
 TEST_F(FormattedCrossTabTest, ThePrintedGridFillsTheTotalRowAndDrawsItsThickBorderWhereTheRecordsPutThem)

@@ -162,8 +162,13 @@ void PFFormattedGridObject::setPiecePosition(const PFFormatRequest& request, std
                                                                .designWidth = previousDesign.width()};
     }
     m_x = gridPiecePosition(place).x;
-    if (horizontalPage == 1 && isContinuedFromPreviousPage())
+    // A grid that goes on from the page before starts at its section's top, below what its border adds above it; the
+    // rows are fitted from there.
+    if (horizontalPage == 1 && isContinuedFromPreviousPage()) {
         m_y = 0;
+        updateOuterRect();
+        m_y = topBorderExtent();
+    }
     if (previous)
         adjustAfterPreviousGrid(*previous);
 }

@@ -1,6 +1,7 @@
 // The formatted cross-tab over a real cross-tab of a report and the grid that its totaller builds from random sales:
 // every figure that a cell shows judged by SQL's GROUP BY over the same sales, the geometry of strips, labels and
 // horizontal pieces by numbers worked out from the grid's design, and what the page records carry.
+#include "formats/object/RDAdornmentType.h"
 #include "tests/pages/grid/FormattedCrossTabFixture.h"
 
 #include <cstring>
@@ -297,6 +298,31 @@ TEST_F(FormattedCrossTabTest, RowsThatDoNotFitGoToTheNextPageWhichStartsWithTheF
     EXPECT_EQ(none->getHeight(), 0);
     EXPECT_TRUE(none->rows().empty());
     ASSERT_NE(dynamic_cast<const PFFormattedGridObjectState*>(after->getObjectState(object)), nullptr);
+}
+
+// On the page after, the grid starts at its section's top below the room that its border takes above it, and the
+// rows are fitted from there.
+TEST_F(FormattedCrossTabTest, AGridGoingOnFromThePageBeforeStandsBelowItsBorder)
+{
+    makeSales(200, printedSeed());
+    RDAdornmentType border(object.getAdornment());
+    border.leftLineStyle = border.rightLineStyle = border.topLineStyle = border.bottomLineStyle = LineStyle::doubleLine;
+    ASSERT_OK(object.setAdornment(border));
+    total();
+    RefPtr<PFPageStartState> next(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+    const Twips labels = object.getLabelAreaSize().height;
+    const Twips height = object.getRow(1)->getSize().height;
+    (void)format(object.getPosition().y + labels + 3 * height + 100, 0, next.get());
+    ASSERT_NE(next->getObjectState(object), nullptr);
+
+    const auto second = format(plentyOfRoom, 0, nullptr, next.get());
+    EXPECT_GT(second->getY(), 0);
+    EXPECT_EQ(second->getOuterRect().top, 0) << "the border at the section's top";
+    // Room for the border, the labels and two rows: two rows, fitted below the border.
+    const Twips room = second->getY() + labels + 2 * (height + object.getLineWidth(cellHorizontal)) + 20;
+    const auto fitted = format(room, 0, nullptr, next.get());
+    EXPECT_EQ(fitted->rows().size(), 2u);
+    EXPECT_LE(fitted->getY() + fitted->getTotalHeight(), room);
 }
 
 TEST_F(FormattedCrossTabTest, AGridWiderThanThePageIsCutIntoPiecesOnePerHorizontalPage)

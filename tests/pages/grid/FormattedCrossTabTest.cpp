@@ -332,10 +332,7 @@ TEST_F(FormattedCrossTabTest, AGridWiderThanThePageIsCutIntoPiecesOnePerHorizont
     object.setKeepColumnsTogether(true);
     const Twips width = object.getColumn(1)->getSize().width;
     const Twips line = object.getLineWidth(cellVertical);
-    const Twips widest = std::max(line, object.getLineWidth(cellRight));
-    const Twips left = object.getPosition().x + object.getLabelAreaSize().width;
-    // Two columns fit the first page: the right edge of the second plus the widest separator stays below the page.
-    const Twips printable = left + 2 * width + line + widest + 1;
+    const Twips printable = twoColumnsWide();
     const auto formatted = format(plentyOfRoom, printable);
 
     std::vector<const PFFormattedGridObject*> pieces;
@@ -603,31 +600,14 @@ TEST_F(FormattedCrossTabTest, GrandTotalSeparatorsFaceTheOtherRowsAndColumnsAndG
     for (const PFGridLineSegment& segment : separators(*noColumnTotal))
         kinds.push_back(segment.kind);
     EXPECT_EQ(kinds, (std::vector<std::uint16_t>{19, 18}));
-}
 
-TEST_F(FormattedCrossTabTest, WithOneTotalsFirstSwitchEachSeparatorStandsBesideItsOwnGrandTotal)
-{
-    makeSales(150, printedSeed());
-    total();
-    RDGridStyle& style = *object.getStyle();
-    style.setShowGridLines(true);
-    for (std::size_t which = 0; which < grandTotalLineKinds.size(); ++which) {
-        style.lines().setLineDrawn(grandTotalLineKinds[which], true);
-        style.lines().setLineWidth(grandTotalLineKinds[which], 0);
-        object.crossTabStyle().values().grandTotalLines[which] = true;
-    }
+    // With one totals-first switch alone, each separator stands beside its own grand total, at whichever end.
+    object.setSuppressRowGrandTotals(false);
     for (const bool columnTotalsOnTop : {true, false}) {
         SCOPED_TRACE(columnTotalsOnTop ? "column totals on top alone" : "row totals on the left alone");
-        style.options().columnTotalsOnTop = columnTotalsOnTop;
-        style.options().rowTotalsOnLeft = !columnTotalsOnTop;
-        object.recalcLayout();
-        total();
-        const auto formatted = format(plentyOfRoom);
-        const auto& rows = formatted->rows();
-        const auto& columns = formatted->columns();
-        ASSERT_GE(rows.size(), 3u);
-        ASSERT_GE(columns.size(), 3u);
-        // The grand totals are found by their groups, whichever end of the grid they stand at.
+        const auto oneFirst = formatTotalsFirst(columnTotalsOnTop, !columnTotalsOnTop);
+        const auto& rows = oneFirst->rows();
+        const auto& columns = oneFirst->columns();
         const bool totalRowFirst = rows.front()->getGroup() == object.getRow(0);
         const bool totalColumnFirst = columns.front()->getGroup() == object.getColumn(0);
         ASSERT_EQ(totalRowFirst ? rows.front()->getGroup() : rows.back()->getGroup(), object.getRow(0));
@@ -635,23 +615,20 @@ TEST_F(FormattedCrossTabTest, WithOneTotalsFirstSwitchEachSeparatorStandsBesideI
         ASSERT_NE(totalRowFirst, totalColumnFirst);
         const PFGridStrip& totalRow = totalRowFirst ? *rows.front() : *rows.back();
         const PFGridStrip& totalColumn = totalColumnFirst ? *columns.front() : *columns.back();
-        const Twips top = rows.front()->y, bottom = rows.back()->y + rows.back()->height;
-        const Twips left = columns.front()->x, right = columns.back()->x + columns.back()->width;
-        const auto w = [&](GridLineKind kind) { return object.getLineWidth(kind); };
-        // Each hairline lies on the side of its total that faces the other rows or columns.
         const Twips x = totalColumnFirst ? totalColumn.x + totalColumn.width : totalColumn.x;
         const Twips y = totalRowFirst ? totalRow.y + totalRow.height : totalRow.y;
-        const std::vector<std::array<Twips, 5>> expected = {
-            {0, y, left, y, 19},
-            {x, top - w(rowLabelTop), x, bottom + w(cellBottom), 16},
-            {x, 0, x, top, 17},
-            {left - w(columnLabelLeft), y, right + w(columnLabelRight), y, 18},
+        const Twips oneTop = rows.front()->y, oneBottom = rows.back()->y + rows.back()->height;
+        const Twips oneLeft = columns.front()->x, oneRight = columns.back()->x + columns.back()->width;
+        const std::vector<std::array<Twips, 5>> beside = {
+            {0, y, oneLeft, y, 19},
+            {x, oneTop - w(rowLabelTop), x, oneBottom + w(cellBottom), 16},
+            {x, 0, x, oneTop, 17},
+            {oneLeft - w(columnLabelLeft), y, oneRight + w(columnLabelRight), y, 18},
         };
-        std::vector<std::array<Twips, 5>> shown;
-        for (const PFGridLineSegment& segment : formatted->drawForExport())
-            if (segment.kind >= indexOf(grandTotalCellVertical))
-                shown.push_back({segment.x1, segment.y1, segment.x2, segment.y2, segment.kind});
-        EXPECT_EQ(shown, expected);
+        std::vector<std::array<Twips, 5>> drawn;
+        for (const PFGridLineSegment& segment : separators(*oneFirst))
+            drawn.push_back({segment.x1, segment.y1, segment.x2, segment.y2, segment.kind});
+        EXPECT_EQ(drawn, beside);
     }
 }
 
@@ -696,11 +673,7 @@ TEST_F(FormattedCrossTabTest, APageBottomCutsTheSummaryLabelsAndEveryPieceAcross
     makeSales(300, printedSeed());
     total();
     object.setKeepColumnsTogether(true);
-    const Twips width = object.getColumn(1)->getSize().width;
-    const Twips line = object.getLineWidth(cellVertical);
-    const Twips widest = std::max(line, object.getLineWidth(cellRight));
-    const Twips printable = object.getPosition().x + object.getLabelAreaSize().width + 2 * width + line + widest + 1;
-    auto formatted = format(plentyOfRoom, printable);
+    auto formatted = format(plentyOfRoom, twoColumnsWide());
     ASSERT_NE(formatted->getContinuation(), nullptr);
     ASSERT_GT(formatted->rows().size(), 4u);
     ASSERT_EQ(formatted->summaryLabelCells().size(), 2 * formatted->rows().size());

@@ -15,6 +15,7 @@
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
+#include "support/streams/StreamMessages.h"
 
 namespace zentyr {
 
@@ -140,7 +141,8 @@ Status DSObjectInstanceManager::loadInstancesOf(CSArchive& archive, RDReportObje
         case ObjectInstanceKind::chart: instance = std::make_unique<DSChartInstance>(); break;
         case ObjectInstanceKind::map: instance = std::make_unique<DSMapInstance>(); break;
         case ObjectInstanceKind::olapGrid: return notBuiltYet("DSOlapGridInstance: the instances of OLAP grids");
-        default: return reportError(Status::memoryFull);
+        // No instance of any other kind is ever stored: the archive is damaged.
+        default: return reportError(StreamError::invalidData);
         }
         RETURN_IF_ERROR(instance->readArchive(archive, object, places));
         RETURN_IF_ERROR(addInstance(std::move(instance)));

@@ -20,6 +20,7 @@
 #include "support/commands/RDObjectLocator.h"
 #include "support/files/CSOleStreamFile.h"
 #include "support/streams/CSArchive.h"
+#include "support/streams/StreamMessages.h"
 #include "tests/grids/SpareDataSources.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
@@ -426,9 +427,10 @@ TEST_F(StoredInstances, TheArchiveFormOfAnObjectsInstancesCopiesThemWhole)
     // Loading again takes the archive's instances in place of those the object had.
     ASSERT_OK(loadArchive(mapBytes, [&](CSArchive& archive) { return copy.loadInstancesOf(archive, *map); }));
     EXPECT_EQ(copy.getStoredCount(), 2u);
+    // An instance of a kind that is never stored is damage, not a lack of memory.
     const std::vector<std::byte> unknownKind = fromHex("0100 0900");
     EXPECT_EQ(loadArchive(unknownKind, [&](CSArchive& archive) { return copy.loadInstancesOf(archive, *map); }),
-              Status::memoryFull);
+              StreamError::invalidData);
 }
 
 /// A chart grid of `rows` rows and `columns` columns, labelled by their numbers.

@@ -385,7 +385,7 @@ private:
         if (m_labelColumn)
             RETURN_IF_BUILD_FAILED(labelColumnCells(*row, node));
         for (std::uint16_t summary = 0; summary < m_stride; ++summary)
-            m_layout.runningTop[summary] = twips16(m_layout.runningTop[summary] + row->height);
+            m_layout.runningTop[summary] += row->height;
         return ExportBuildResult::ok;
     }
 
@@ -416,7 +416,7 @@ private:
         if (m_layout.firstColumn)
             m_layout.runningLeft[summary] = position.x;
         if (m_layout.firstDataRow)
-            m_layout.runningTop[summary] = twips16(position.y);
+            m_layout.runningTop[summary] = position.y;
         setBox(cell, m_layout.runningLeft[summary], m_layout.runningTop[summary], size.width, size.height);
         m_layout.cellWidth = twips16(definition->getSize().width);
         m_layout.cellHeight = twips16(definition->getSize().height);
@@ -430,8 +430,7 @@ private:
             }
             if (m_layout.firstColumn) {
                 auto& geometry = m_layout.rows[rowIndex];
-                geometry.bottom =
-                    twips16(m_layout.runningTop[0] - definition->getVerticalMargin() + m_layout.cellHeight);
+                geometry.bottom = m_layout.runningTop[0] - definition->getVerticalMargin() + m_layout.cellHeight;
                 geometry.height = m_layout.cellHeight;
                 geometry.level = rowNode.getLevel();
                 geometry.known = true;

@@ -41,9 +41,11 @@ struct DSGridExportLayout
         std::uint16_t level = 0;
         bool known = false;
     };
+    /// The bottoms and the running tops are kept whole: a grid taller than a box's 16 bits can say would wrap them,
+    /// and the rows below would take the tops of rows above. Only the boxes' fields are cut to 16 bits.
     struct Row
     {
-        std::int16_t bottom = 0;
+        std::int32_t bottom = 0;
         std::int16_t height = 0;
         std::uint16_t level = 0;
         bool known = false;
@@ -54,7 +56,7 @@ struct DSGridExportLayout
     std::vector<Row> rows;
     /// Where the next cell of each summarized field goes.
     std::vector<std::int32_t> runningLeft;
-    std::vector<std::int16_t> runningTop;
+    std::vector<std::int32_t> runningTop;
     std::uint16_t currentSummary = 0;
     bool firstColumn = false;
     bool firstDataRow = false;

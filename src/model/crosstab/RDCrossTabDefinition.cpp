@@ -907,6 +907,7 @@ void RDCrossTabDefinition::applyStyleFromDescription(const CrossTabDescriptionOp
     grid.indentRowLabels = options.indentRowLabels;
     grid.indentWidth = options.rowLabelIndent;
     style.values().extraValueA = options.extraValueA;
+    style.values().extraValueB = options.extraValueB;
     style.lines() = options.gridLines;
     style.setShowLabels(options.showLabels);
 }

@@ -36,6 +36,8 @@ Status RDGridLineFormat::readRecord(CSRecordStream& stream, std::uint16_t stopTa
     type.stopTag = stopTag;
     RETURN_IF_ERROR(
         stream.readRecord(type, read.m_width, asCompact(read.m_style), asDWord(read.m_colour), asWord(read.m_drawn)));
+    // A stored width keeps the setter's rules: a damaged one would overflow the grid's sums.
+    read.setWidth(read.m_width);
     *this = read;
     return Status::ok;
 }
@@ -55,6 +57,7 @@ Status RDGridLineFormat::load(CSArchive& archive)
     RDGridLineFormat read;
     RETURN_IF_ERROR(
         archive.read(asDWord(read.m_width), asShort(read.m_style), asLong(read.m_colour), asWord(read.m_drawn)));
+    read.setWidth(read.m_width);
     *this = read;
     return Status::ok;
 }

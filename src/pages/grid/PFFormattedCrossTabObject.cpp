@@ -243,8 +243,10 @@ void PFFormattedCrossTabObject::collectExtraLines(std::vector<PFGridLineSegment>
     const Twips left = firstColumn.x, right = lastColumn.x + lastColumn.width;
 
     const std::size_t firstSeparator = segments.size();
-    // The grand total column: the first when totals come first, else the last; its line faces the other columns.
-    const bool columnTotalsFirst = m_crossTab.getColumnTotalsOnTop();
+    // The grand total column: the first when totals come first, else the last; its line faces the other columns. The
+    // row totals stand on the left in the total column, the column totals on top in the total row, as the value grid
+    // orders its headings.
+    const bool columnTotalsFirst = m_crossTab.getRowTotalsOnLeft();
     const PFGridStrip& totalColumn = columnTotalsFirst ? firstColumn : lastColumn;
     if (columns().size() > 1 && !m_crossTab.getSuppressRowGrandTotals() &&
         getValueGridField()->getColumn(totalColumn.getHeadingIndex(), true).getLevel() == 0) {
@@ -257,7 +259,7 @@ void PFFormattedCrossTabObject::collectExtraLines(std::vector<PFGridLineSegment>
         if (present(grandTotalColumnLabelVertical, 1))
             add(grandTotalColumnLabelVertical, x2, offset.y, x2 + w(grandTotalColumnLabelVertical), top);
     }
-    const bool rowTotalsFirst = m_crossTab.getRowTotalsOnLeft();
+    const bool rowTotalsFirst = m_crossTab.getColumnTotalsOnTop();
     const PFGridStrip& totalRow = rowTotalsFirst ? firstRow : lastRow;
     if (rows().size() > 1 && !m_crossTab.getSuppressColumnGrandTotals() &&
         getValueGridField()->getRow(totalRow.getHeadingIndex(), true).getLevel() == 0) {

@@ -46,6 +46,7 @@ protected:
     {
         return &m_summaryCells;
     }
+    std::vector<std::unique_ptr<PFGridHeadingCell>>* extraHeadingCellList() override { return &m_summaryCells; }
     void collectExtraLines(std::vector<PFGridLineSegment>& segments) const override;
 
 private:

@@ -162,8 +162,13 @@ void PFFormattedGridObject::setPiecePosition(const PFFormatRequest& request, std
                                                                .designWidth = previousDesign.width()};
     }
     m_x = gridPiecePosition(place).x;
-    if (horizontalPage == 1 && isContinuedFromPreviousPage())
+    // A grid that goes on from the page before starts at its section's top, below what its border adds above it; the
+    // rows are fitted from there.
+    if (horizontalPage == 1 && isContinuedFromPreviousPage()) {
         m_y = 0;
+        updateOuterRect();
+        m_y = topBorderExtent();
+    }
     if (previous)
         adjustAfterPreviousGrid(*previous);
 }
@@ -486,7 +491,7 @@ Status PFFormattedGridObject::split(const PFSplitRequest& request, bool& done)
                            .gridOffsetY = offset.y,
                            .totalHeight = m_totalHeight,
                            .columnLabelsHeight = m_grid.getLabelAreaSize().height,
-                           .carriedHeight = 0,
+                           .carriedHeight = carriedHeight(request.resumeState),
                            .firstCellHeight = m_mesh.cells().empty() ? 0 : m_mesh.cells().front()->height};
     if (m_y + offset.y + m_totalHeight <= request.limit.y)
         return Status::ok;
@@ -495,22 +500,25 @@ Status PFFormattedGridObject::split(const PFSplitRequest& request, bool& done)
         done = false;
         return Status::ok;
     }
-    if (!split.rowsKept || *split.rowsKept >= rows.size())
+    if (!split.rowsKept)
         return Status::ok;
-    const std::size_t kept = *split.rowsKept;
+    // The count takes every row to be as high as the first cell. Rows that are higher (totals, a taller cell) would
+    // reach past the page bottom: the rows kept end with the last whose own bottom, and the border or the room kept
+    // free below it, fits.
+    const Twips border = lineWidth(cellBottom);
+    const Twips room = request.limit.y - m_y - (border == 0 ? missingBorderRoom : border);
+    std::size_t kept = std::min(*split.rowsKept, rows.size());
+    while (kept > 0 && rows[kept - 1]->y + rows[kept - 1]->height > room)
+        --kept;
+    if (kept == 0) {
+        done = false;
+        return Status::ok;
+    }
+    if (kept >= rows.size())
+        return Status::ok;
     // The next page starts with the first row cut off, as the value grid numbers it.
     const std::uint32_t nextRow = rows[kept]->getHeadingIndex();
-    const Twips keptBottom = rows[kept - 1]->y + rows[kept - 1]->height;
-    m_mesh.keepRows(kept, lineWidth(cellHorizontal));
-    // The labels of the rows cut off go with them; a label over kept rows ends with them.
-    std::erase_if(m_headingCells, [&](const auto& cell) { return cell->isRowHeading() && cell->y >= keptBottom; });
-    for (const auto& cell : m_headingCells)
-        if (cell->isRowHeading() && cell->bottom() > keptBottom) {
-            cell->setBottom(keptBottom);
-            RETURN_IF_ERROR(cell->placeObject({0, 0}));
-        }
-    m_totalHeight = keptBottom + lineWidth(cellBottom) - offset.y;
-    m_height = m_totalHeight + offset.y + (lineWidth(cellBottom) == 0 ? missingBorderRoom : 0);
+    RETURN_IF_ERROR(cutRowsFrom(nextRow));
     if (request.nextState) {
         if (auto* state =
                 dynamic_cast<PFFormattedGridObjectState*>(request.nextState->getObjectState(getReportObject())))
@@ -519,7 +527,39 @@ Status PFFormattedGridObject::split(const PFSplitRequest& request, bool& done)
             request.nextState->setObjectState(createState(nextRow, 0));
         setContinuesOnNextPage(true);
     }
+    return Status::ok;
+}
+
+Status PFFormattedGridObject::cutRowsFrom(std::uint32_t headingIndex)
+{
+    const auto& rows = m_mesh.rows();
+    const auto first =
+        std::ranges::find_if(rows, [&](const auto& row) { return row->getHeadingIndex() == headingIndex; });
+    const auto kept = static_cast<std::size_t>(first - rows.begin());
+    if (kept == 0 || kept >= rows.size())
+        return Status::ok;
+    const Twips keptBottom = rows[kept - 1]->y + rows[kept - 1]->height;
+    m_mesh.keepRows(kept, lineWidth(cellHorizontal));
+    // The labels of the rows cut off go with them, the summary labels too; a label over kept rows ends with them.
+    const auto cutLabels = [&](std::vector<std::unique_ptr<PFGridHeadingCell>>& cells) -> Status {
+        std::erase_if(cells, [&](const auto& cell) { return cell->isRowHeading() && cell->y >= keptBottom; });
+        for (const auto& cell : cells)
+            if (cell->isRowHeading() && cell->bottom() > keptBottom) {
+                cell->setBottom(keptBottom);
+                RETURN_IF_ERROR(cell->placeObject({0, 0}));
+            }
+        return Status::ok;
+    };
+    RETURN_IF_ERROR(cutLabels(m_headingCells));
+    if (auto* extra = extraHeadingCellList())
+        RETURN_IF_ERROR(cutLabels(*extra));
+    const TwipsPoint offset = getGridOffset();
+    m_totalHeight = keptBottom + lineWidth(cellBottom) - offset.y;
+    m_height = m_totalHeight + offset.y + (lineWidth(cellBottom) == 0 ? missingBorderRoom : 0);
     updateOuterRect();
+    // The pieces across show the same rows: they end where this one does, or the next page would show the rows again.
+    if (m_continuation)
+        RETURN_IF_ERROR(m_continuation->cutRowsFrom(headingIndex));
     return Status::ok;
 }
 

@@ -158,6 +158,8 @@ protected:
     virtual Status afterColumnHeadings(DSRecordWindow* /*window*/) { return Status::ok; }
     /// Heading cells of the kind's own, which are drawn, written and searched with the others.
     virtual const std::vector<std::unique_ptr<PFGridHeadingCell>>* extraHeadingCells() const { return nullptr; }
+    /// The same cells, for a page bottom to cut.
+    virtual std::vector<std::unique_ptr<PFGridHeadingCell>>* extraHeadingCellList() { return nullptr; }
     /// Lines of the kind's own, drawn before the grid's lines.
     virtual void collectExtraLines(std::vector<PFGridLineSegment>& /*segments*/) const {}
 
@@ -190,6 +192,9 @@ private:
     Status addValueCell(std::unique_ptr<PFGridValueCell> cell, std::uint16_t row, std::uint16_t column);
     void positionStrips();
     Status placeContents();
+    /// Cuts this piece and the pieces across from it at the row of the value grid's `headingIndex`: that row and the
+    /// rows below it go, with their labels and cells.
+    Status cutRowsFrom(std::uint32_t headingIndex);
     /// The state that lets the next page go on with this grid from `startRow`, first walked in `startColumn`.
     std::unique_ptr<PFFormattedGridObjectState> createState(std::uint32_t startRow, std::uint32_t startColumn) const;
     /// Names the first row of the next page in its start state, making the state or moving the one already there.

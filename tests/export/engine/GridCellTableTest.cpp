@@ -289,6 +289,36 @@ TEST_F(GridCellTable, ACrossTabsTableHoldsItsHeadingsAndFiguresWhereItsDesignPut
     EXPECT_EQ(engine->grids().getGridTable(&stranger, &again, false), CallbackResult::badArgument);
 }
 
+// A grid taller than a 16-bit box can say: every row's heading still stands beside its figures, the tops that do not
+// fit the box's field at its largest value, none of them going back up.
+TEST_F(GridCellTable, InAGridTallerThanTheBoxesReachEachRowsHeadingStandsBesideItsFigures)
+{
+    sales.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 180) "
+                  "INSERT INTO Sales SELECT printf('R%03d', i), 'Axle', '2025-01-05', i, 'ann' FROM n");
+    TestReport live;
+    const GridTableRecord* table = nullptr;
+    ASSERT_NO_FATAL_FAILURE(firstTable(live, table));
+    const std::uint16_t count = at<std::uint16_t>(table, 6);
+    ASSERT_EQ(count, 1 + 180 + 1) << "the month's heading row, the regions and the total";
+    const auto* rows = at<const void* const*>(table, 10);
+    std::int32_t reached = 0;
+    std::int16_t previous = INT16_MIN;
+    for (std::uint16_t index = 1; index < count; ++index) {
+        SCOPED_TRACE(index);
+        const Row row = readRow(rows[index]);
+        ASSERT_NE(row.cells[0], nullptr);
+        ASSERT_NE(row.cells[2], nullptr);
+        const Cell label = readCell(row.cells[0]);
+        const Cell figure = readCell(row.cells[2]);
+        EXPECT_EQ(label.top, figure.top);
+        EXPECT_GE(figure.top, previous);
+        previous = figure.top;
+        reached += row.height;
+    }
+    EXPECT_GT(reached, 32767) << "the grid reaches past what the boxes can say";
+    EXPECT_EQ(previous, 32767);
+}
+
 TEST_F(GridCellTable, SuppressedTotalsEmptyRowsAndColumnsAndLabelsAreFlaggedWithTheirReasons)
 {
     // March holds one order without an amount: an empty column. West has no amount anywhere: an empty row.

@@ -44,10 +44,12 @@ private:
     HKEY m_key = nullptr;
 };
 
-/// Each test leaves the engine loaded from beside the tests, as the other tests of the folder find it.
+/// Each test starts without the dialog module, whatever a test before it left loaded, and leaves the engine loaded
+/// from beside the tests, as the other tests of the folder find it.
 class ChartLibraryBinding : public testing::Test
 {
 protected:
+    void SetUp() override { ASSERT_EQ(unloadChartDialogLibrary(), 1); }
     void TearDown() override
     {
         (void)unloadChartDialogLibrary();

@@ -159,6 +159,26 @@ TEST_F(CrossTabDescriptionTest, ADescriptionRebuildsACrossTabAndReordersOne)
     EXPECT_EQ(target.getSummaryField(0), count);
 }
 
+// The two style values that no page shows go into the description and come back from it, both of them.
+TEST_F(CrossTabDescriptionTest, BothFurtherStyleValuesGoThroughTheDescriptionAndBack)
+{
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    crossTab.crossTabStyle().values().extraValueA = 5;
+    crossTab.crossTabStyle().values().extraValueB = 6;
+    CrossTabDescription described;
+    ASSERT_OK(crossTab.crossTabDefinition().fillDescription(described));
+    EXPECT_EQ(described.options().extraValueA, 5);
+    EXPECT_EQ(described.options().extraValueB, 6);
+
+    described.options().extraValueA = 7;
+    described.options().extraValueB = 8;
+    ASSERT_OK(crossTab.crossTabDefinition().applyDescription(described));
+    EXPECT_EQ(crossTab.crossTabStyle().values().extraValueA, 7);
+    EXPECT_EQ(crossTab.crossTabStyle().values().extraValueB, 8);
+}
+
 TEST_F(CrossTabDescriptionTest, LabelsSwitchedOnReachTheGrandTotalAsWellAsTheGroups)
 {
     RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);

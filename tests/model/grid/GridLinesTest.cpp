@@ -50,24 +50,40 @@ TEST(GridLineFormatTest, StoredFormsAreTheLayoutsWrittenOut)
     EXPECT_TRUE(hasBytes(storedArchive([&](CSArchive& archive) { return format.store(archive); }),
                          "28000000 0100 11223300 0100"));
 
+    // What is read keeps the setters' rules: a width within 0 to 360 twips, and a width only on a single line. The
+    // extra byte of the first record is skipped.
+    struct Stored
+    {
+        const char* record;
+        const char* archive;
+        RDGridLineFormat read;
+    };
+    const Stored stored[] = {
+        {"4145 0C 00000014 03 000000FF 0000 99", "14000000 0300 FF000000 0000",
+         RDGridLineFormat(20, GridLineStyle::single, RGB(0xFF, 0, 0), false)},
+        {"4145 0B 7FFFFFF0 04 000000FF 0001", "F0FFFF7F 0400 FF000000 0100",
+         RDGridLineFormat(RDGridLineFormat::widestWidth, GridLineStyle::single, RGB(0xFF, 0, 0), true)},
+        {"4145 0B FFFFFFF0 04 000000FF 0001", "F0FFFFFF 0400 FF000000 0100",
+         RDGridLineFormat(0, GridLineStyle::dotted, RGB(0xFF, 0, 0), true)},
+        {"4145 0B 00000000 03 00332211 0001", "00000000 0300 11223300 0100",
+         RDGridLineFormat(0, GridLineStyle::dashed, RGB(0x11, 0x22, 0x33), true)},
+    };
+    for (const Stored& each : stored) {
+        SCOPED_TRACE(each.record);
+        RDGridLineFormat read;
+        ASSERT_OK(
+            loadRecords(fromHex(each.record), [&](CSRecordStream& stream) { return read.readRecord(stream, 101); }));
+        EXPECT_EQ(read, each.read);
+        RDGridLineFormat loaded;
+        ASSERT_OK(loadArchive(fromHex(each.archive), [&](CSArchive& archive) { return loaded.load(archive); }));
+        EXPECT_EQ(loaded, each.read);
+    }
     RDGridLineFormat read;
-    ASSERT_OK(loadRecords(fromHex("4145 0C 00000014 03 000000FF 0000 99"),
-                          [&](CSRecordStream& stream) { return read.readRecord(stream, 101); }));
-    EXPECT_EQ(read, RDGridLineFormat(20, GridLineStyle::dashed, RGB(0xFF, 0, 0), false))
-        << "a stored width beside a dashed style is kept as it was stored; the extra byte is skipped";
-    const std::vector<std::byte> again =
-        storedRecords([&](CSRecordStream& stream) { return read.writeRecord(stream); });
-    EXPECT_TRUE(hasBytes(again, "4145 0B 00000014 03 000000FF 0000")) << "saved again as it was read";
-
-    RDGridLineFormat loaded;
     ASSERT_OK(
-        loadArchive(fromHex("90010000 0400 FF000000 0000"), [&](CSArchive& archive) { return loaded.load(archive); }));
-    EXPECT_EQ(loaded, RDGridLineFormat(400, GridLineStyle::dotted, RGB(0xFF, 0, 0), false))
-        << "an archived format is taken as it stands too";
-    bool changed = loaded.setStyle(GridLineStyle::single);
-    EXPECT_FALSE(changed);
-    loaded.setWidth(loaded.getWidth());
-    EXPECT_EQ(loaded.getWidth(), RDGridLineFormat::widestWidth) << "only the setters keep the rules";
+        loadRecords(fromHex(stored[0].record), [&](CSRecordStream& stream) { return read.readRecord(stream, 101); }));
+    EXPECT_TRUE(hasBytes(storedRecords([&](CSRecordStream& stream) { return read.writeRecord(stream); }),
+                         "4145 0B 00000014 01 000000FF 0000"))
+        << "saved again as it was read";
     expectTruncationsFail(fromHex("4145 0B 00000028 01 00332211 0001"), [](std::span<const std::byte> bytes) {
         RDGridLineFormat line;
         return loadRecords(bytes, [&](CSRecordStream& stream) { return line.readRecord(stream, 101); });

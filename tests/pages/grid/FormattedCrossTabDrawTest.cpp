@@ -201,11 +201,7 @@ TEST_F(FormattedCrossTabDrawTest, TheGrandTotalsColoursShowOverTheStripsThatCros
     object.getRow(1)->setBackgroundColour(region);
     for (const bool totalsFirst : {false, true}) {
         SCOPED_TRACE(totalsFirst ? "totals first" : "totals last");
-        object.getStyle()->options().columnTotalsOnTop = totalsFirst;
-        object.getStyle()->options().rowTotalsOnLeft = totalsFirst;
-        object.recalcLayout();
-        total();
-        const auto formatted = format(plentyOfRoom);
+        const auto formatted = formatTotalsFirst(totalsFirst, totalsFirst);
         const auto& rows = formatted->rows();
         const auto& columns = formatted->columns();
         ASSERT_GE(rows.size(), 3u);

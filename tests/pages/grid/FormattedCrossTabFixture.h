@@ -156,6 +156,30 @@ protected:
         return formatted;
     }
 
+    /// A printable width on which two columns fit beside the row labels: the right edge of the second plus the widest
+    /// separator stays below the page.
+    Twips twoColumnsWide() const
+    {
+        const Twips width = object.getColumn(1)->getSize().width;
+        const Twips line = object.getLineWidth(GridLineKind::cellVertical);
+        const Twips widest = std::max(line, object.getLineWidth(GridLineKind::cellRight));
+        return object.getPosition().x + object.getLabelAreaSize().width + 2 * width + line + widest + 1;
+    }
+
+    /// The grid totalled again and formatted with the two totals-first switches as given, with at least three rows
+    /// and three columns.
+    std::unique_ptr<PFFormattedCrossTabObject> formatTotalsFirst(bool columnTotalsOnTop, bool rowTotalsOnLeft)
+    {
+        object.getStyle()->options().columnTotalsOnTop = columnTotalsOnTop;
+        object.getStyle()->options().rowTotalsOnLeft = rowTotalsOnLeft;
+        object.recalcLayout();
+        total();
+        auto formatted = format(plentyOfRoom);
+        EXPECT_GE(formatted->rows().size(), 3u);
+        EXPECT_GE(formatted->columns().size(), 3u);
+        return formatted;
+    }
+
     /// The page records that the formatted grid writes at the section's corner.
     static std::vector<std::byte> pageRecords(const PFFormattedCrossTabObject& formatted)
     {

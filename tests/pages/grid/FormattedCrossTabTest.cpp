@@ -1,6 +1,7 @@
 // The formatted cross-tab over a real cross-tab of a report and the grid that its totaller builds from random sales:
 // every figure that a cell shows judged by SQL's GROUP BY over the same sales, the geometry of strips, labels and
 // horizontal pieces by numbers worked out from the grid's design, and what the page records carry.
+#include "formats/object/RDAdornmentType.h"
 #include "tests/pages/grid/FormattedCrossTabFixture.h"
 
 #include <cstring>
@@ -299,6 +300,31 @@ TEST_F(FormattedCrossTabTest, RowsThatDoNotFitGoToTheNextPageWhichStartsWithTheF
     ASSERT_NE(dynamic_cast<const PFFormattedGridObjectState*>(after->getObjectState(object)), nullptr);
 }
 
+// On the page after, the grid starts at its section's top below the room that its border takes above it, and the
+// rows are fitted from there.
+TEST_F(FormattedCrossTabTest, AGridGoingOnFromThePageBeforeStandsBelowItsBorder)
+{
+    makeSales(200, printedSeed());
+    RDAdornmentType border(object.getAdornment());
+    border.leftLineStyle = border.rightLineStyle = border.topLineStyle = border.bottomLineStyle = LineStyle::doubleLine;
+    ASSERT_OK(object.setAdornment(border));
+    total();
+    RefPtr<PFPageStartState> next(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+    const Twips labels = object.getLabelAreaSize().height;
+    const Twips height = object.getRow(1)->getSize().height;
+    (void)format(object.getPosition().y + labels + 3 * height + 100, 0, next.get());
+    ASSERT_NE(next->getObjectState(object), nullptr);
+
+    const auto second = format(plentyOfRoom, 0, nullptr, next.get());
+    EXPECT_GT(second->getY(), 0);
+    EXPECT_EQ(second->getOuterRect().top, 0) << "the border at the section's top";
+    // Room for the border, the labels and two rows: two rows, fitted below the border.
+    const Twips room = second->getY() + labels + 2 * (height + object.getLineWidth(cellHorizontal)) + 20;
+    const auto fitted = format(room, 0, nullptr, next.get());
+    EXPECT_EQ(fitted->rows().size(), 2u);
+    EXPECT_LE(fitted->getY() + fitted->getTotalHeight(), room);
+}
+
 TEST_F(FormattedCrossTabTest, AGridWiderThanThePageIsCutIntoPiecesOnePerHorizontalPage)
 {
     makeSales(300, printedSeed());
@@ -306,10 +332,7 @@ TEST_F(FormattedCrossTabTest, AGridWiderThanThePageIsCutIntoPiecesOnePerHorizont
     object.setKeepColumnsTogether(true);
     const Twips width = object.getColumn(1)->getSize().width;
     const Twips line = object.getLineWidth(cellVertical);
-    const Twips widest = std::max(line, object.getLineWidth(cellRight));
-    const Twips left = object.getPosition().x + object.getLabelAreaSize().width;
-    // Two columns fit the first page: the right edge of the second plus the widest separator stays below the page.
-    const Twips printable = left + 2 * width + line + widest + 1;
+    const Twips printable = twoColumnsWide();
     const auto formatted = format(plentyOfRoom, printable);
 
     std::vector<const PFFormattedGridObject*> pieces;
@@ -577,6 +600,36 @@ TEST_F(FormattedCrossTabTest, GrandTotalSeparatorsFaceTheOtherRowsAndColumnsAndG
     for (const PFGridLineSegment& segment : separators(*noColumnTotal))
         kinds.push_back(segment.kind);
     EXPECT_EQ(kinds, (std::vector<std::uint16_t>{19, 18}));
+
+    // With one totals-first switch alone, each separator stands beside its own grand total, at whichever end.
+    object.setSuppressRowGrandTotals(false);
+    for (const bool columnTotalsOnTop : {true, false}) {
+        SCOPED_TRACE(columnTotalsOnTop ? "column totals on top alone" : "row totals on the left alone");
+        const auto oneFirst = formatTotalsFirst(columnTotalsOnTop, !columnTotalsOnTop);
+        const auto& rows = oneFirst->rows();
+        const auto& columns = oneFirst->columns();
+        const bool totalRowFirst = rows.front()->getGroup() == object.getRow(0);
+        const bool totalColumnFirst = columns.front()->getGroup() == object.getColumn(0);
+        ASSERT_EQ(totalRowFirst ? rows.front()->getGroup() : rows.back()->getGroup(), object.getRow(0));
+        ASSERT_EQ(totalColumnFirst ? columns.front()->getGroup() : columns.back()->getGroup(), object.getColumn(0));
+        ASSERT_NE(totalRowFirst, totalColumnFirst);
+        const PFGridStrip& totalRow = totalRowFirst ? *rows.front() : *rows.back();
+        const PFGridStrip& totalColumn = totalColumnFirst ? *columns.front() : *columns.back();
+        const Twips x = totalColumnFirst ? totalColumn.x + totalColumn.width : totalColumn.x;
+        const Twips y = totalRowFirst ? totalRow.y + totalRow.height : totalRow.y;
+        const Twips oneTop = rows.front()->y, oneBottom = rows.back()->y + rows.back()->height;
+        const Twips oneLeft = columns.front()->x, oneRight = columns.back()->x + columns.back()->width;
+        const std::vector<std::array<Twips, 5>> beside = {
+            {0, y, oneLeft, y, 19},
+            {x, oneTop - w(rowLabelTop), x, oneBottom + w(cellBottom), 16},
+            {x, 0, x, oneTop, 17},
+            {oneLeft - w(columnLabelLeft), y, oneRight + w(columnLabelRight), y, 18},
+        };
+        std::vector<std::array<Twips, 5>> drawn;
+        for (const PFGridLineSegment& segment : separators(*oneFirst))
+            drawn.push_back({segment.x1, segment.y1, segment.x2, segment.y2, segment.kind});
+        EXPECT_EQ(drawn, beside);
+    }
 }
 
 TEST_F(FormattedCrossTabTest, APageBottomThroughTheRowsKeepsThoseAboveAndTheNextPageStartsWithTheFirstCut)
@@ -610,6 +663,81 @@ TEST_F(FormattedCrossTabTest, APageBottomThroughTheRowsKeepsThoseAboveAndTheNext
     auto again = format(plentyOfRoom);
     ASSERT_OK(again->split({.limit = {0, again->getY() + object.getLabelAreaSize().height - 1}}, done));
     EXPECT_FALSE(done);
+}
+
+// A wide grid with summary labels cut through its rows: the labels of the rows cut go with them, and every piece
+// across ends at the same row, so that the next page, which starts there, shows no row twice.
+TEST_F(FormattedCrossTabTest, APageBottomCutsTheSummaryLabelsAndEveryPieceAcrossAtTheSameRow)
+{
+    labelSumAndCount();
+    makeSales(300, printedSeed());
+    total();
+    object.setKeepColumnsTogether(true);
+    auto formatted = format(plentyOfRoom, twoColumnsWide());
+    ASSERT_NE(formatted->getContinuation(), nullptr);
+    ASSERT_GT(formatted->rows().size(), 4u);
+    ASSERT_EQ(formatted->summaryLabelCells().size(), 2 * formatted->rows().size());
+    // Three rows and half the fourth above the limit.
+    const PFGridStrip& third = *formatted->rows()[2];
+    const Twips keptBottom = third.y + third.height;
+    const Twips cellHeight = formatted->valueCells().front()->height;
+    const Twips limit = formatted->getY() + keptBottom + cellHeight / 2;
+    const std::uint32_t firstCut = formatted->rows()[3]->getHeadingIndex();
+    RefPtr<PFPageStartState> next(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+    bool done = false;
+    ASSERT_OK(formatted->split({.limit = {0, limit}, .nextState = next.get()}, done));
+    EXPECT_TRUE(done);
+    const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(next->getObjectState(object));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->getStartRow(), firstCut);
+    // Two summary labels a row, for the three rows kept alone.
+    EXPECT_EQ(formatted->summaryLabelCells().size(), 6u);
+    for (const auto& cell : formatted->summaryLabelCells())
+        EXPECT_LE(cell->bottom(), keptBottom);
+
+    std::size_t pieces = 0;
+    for (const PFFormattedGridObject* piece = formatted.get(); piece; piece = piece->getContinuation(), ++pieces) {
+        SCOPED_TRACE(pieces);
+        ASSERT_EQ(piece->rows().size(), 3u);
+        EXPECT_EQ(piece->valueCells().size(), 3 * piece->columns().size());
+        for (const auto& column : piece->columns())
+            EXPECT_EQ(column->cells().size(), 3u);
+        EXPECT_EQ(piece->getTotalHeight(), formatted->getTotalHeight());
+        for (const auto& cell : piece->headingCells())
+            if (cell->isRowHeading())
+                EXPECT_LE(cell->bottom(), keptBottom);
+    }
+    EXPECT_GE(pieces, 2u);
+}
+
+// The rows kept are counted by the first cell's height; a grand total row three times as high, below the page
+// bottom, is not kept on the page by that count.
+TEST_F(FormattedCrossTabTest, ARowHigherThanTheFirstCellIsNotKeptPastThePageBottom)
+{
+    makeSales(200, printedSeed());
+    for (std::size_t c = 0; c < object.getColumnCount(); ++c)
+        if (RDGridCell* cell = object.findCellFor(0, c))
+            cell->getFieldObject(0)->setSize({900, 720});
+    object.recalcLayout();
+    total();
+    auto formatted = format(plentyOfRoom);
+    const auto& rows = formatted->rows();
+    ASSERT_GT(rows.size(), 3u);
+    ASSERT_EQ(rows.back()->getGroup(), object.getRow(0));
+    ASSERT_GT(rows.back()->height, 2 * rows.front()->height);
+    const std::size_t all = rows.size();
+    // Room for half the total row: the rows above it are as many as fit by the first cell's height, and one more.
+    const Twips limit = formatted->getY() + rows.back()->y + rows.back()->height / 2;
+    const std::uint32_t total = rows.back()->getHeadingIndex();
+    RefPtr<PFPageStartState> next(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+    bool done = false;
+    ASSERT_OK(formatted->split({.limit = {0, limit}, .nextState = next.get()}, done));
+    EXPECT_TRUE(done);
+    EXPECT_EQ(formatted->rows().size(), all - 1);
+    EXPECT_LE(formatted->getY() + formatted->getHeight(), limit);
+    const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(next->getObjectState(object));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->getStartRow(), total);
 }
 
 TEST_F(FormattedCrossTabTest, ThePrintedGridFillsTheTotalRowAndDrawsItsThickBorderWhereTheRecordsPutThem)

@@ -1057,9 +1057,13 @@ bool DSChartInterface::refreshCells(ChartGraph graph, const ChartLook& look, con
     if (!sizeData(graph, groups, series))
         return false;
     const auto label = [&look](const std::wstring& text) { return chartLabel(look, text); };
-    // A heading's own colour (a highlighted one's), else the style's colour of its place when the style keeps that
-    // many; the graph's layout decides whether its series or its groups take them.
+    // Only a style that keeps a list of colours colours the risers: with a heading's own colour (a highlighted
+    // one's), else its colour of the heading's place when it keeps that many; the graph's layout decides whether its
+    // series or its groups take them. Without a list the template's colours stand, and a heading keeps none that
+    // an earlier refresh gave it.
     const auto colourOf = [&look, &cells](std::int32_t index, bool isColumn) -> std::uint32_t {
+        if (look.seriesColours.empty())
+            return DSGridValueBase::defaultColour;
         const std::uint32_t own = cells.colour(index, isColumn);
         if (own != DSGridValueBase::defaultColour)
             return own;

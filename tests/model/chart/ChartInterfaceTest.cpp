@@ -44,7 +44,7 @@ protected:
     {
         constexpr int width = 300, height = 200;
         return drawnPixels(width, height,
-                           [&](HDC dc) { EXPECT_TRUE(chart->draw(graph, dc, RECT{0, 0, width, height}, false)); });
+                           [&](HDC dc) { EXPECT_TRUE(chart->draw(graph, dc, RECT{0, 0, width, height}, nullptr)); });
     }
 
     static std::ptrdiff_t countOf(const std::vector<std::uint32_t>& pixels, std::uint32_t colour)

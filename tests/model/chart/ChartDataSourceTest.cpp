@@ -21,6 +21,19 @@ protected:
         return DSChartInterface::instance();
     }
 
+    /// A chart of a cross-tab's one row group, three inches by two, with a graph of the build's chart library.
+    RDChartObject& placeDesignChart()
+    {
+        RDCrossTabObject& crossTab = placeCrossTab();
+        auto style = std::make_unique<RDChartStyle>(&report.definition());
+        EXPECT_OK(style->createGraph());
+        auto valueGrid = std::make_unique<RDCrossTabValueGridDefinition>(&report.definition(), &crossTab, 0, 0, false);
+        RDChartObject& chart = placeChart(
+            reportHeader, new RDChartDefinition(&report.definition(), std::move(valueGrid), style.release()));
+        chart.setRect({0, 0, 4320, 2880});
+        return chart;
+    }
+
     static std::array<long, 4> rangeOf(IChartDataSource& source)
     {
         std::array<long, 4> range{-1, -1, -1, -1};
@@ -214,15 +227,9 @@ TEST_F(ChartDataSourceTest, ABarChartOfOneSeriesPlacedInAReportOfVersion7DrawsIt
 
 TEST_F(ChartDataSourceTest, TheDesignerDrawsTheSampleValuesAsTheSameGridWrittenOutDraws)
 {
-    RDCrossTabObject& crossTab = placeCrossTab();
     DSChartInterface* charts = realCharts();
     ASSERT_NE(charts, nullptr);
-    auto style = std::make_unique<RDChartStyle>(&report.definition());
-    ASSERT_OK(style->createGraph());
-    auto valueGrid = std::make_unique<RDCrossTabValueGridDefinition>(&report.definition(), &crossTab, 0, 0, false);
-    RDChartObject& chart =
-        placeChart(reportHeader, new RDChartDefinition(&report.definition(), std::move(valueGrid), style.release()));
-    chart.setRect({0, 0, 4320, 2880});
+    RDChartObject& chart = placeDesignChart();
     RDChartStyle& chartStyle = *chart.getChartStyle();
     constexpr int width = 300, height = 200;
 
@@ -261,15 +268,9 @@ TEST_F(ChartDataSourceTest, TheDesignerDrawsTheSampleValuesAsTheSameGridWrittenO
 // are then cleared. Items moved by hand tell where they stand.
 TEST_F(ChartDataSourceTest, TheDesignerLaysOutWhatAChangeOfStyleLeftPending)
 {
-    RDCrossTabObject& crossTab = placeCrossTab();
     DSChartInterface* charts = realCharts();
     ASSERT_NE(charts, nullptr);
-    auto style = std::make_unique<RDChartStyle>(&report.definition());
-    ASSERT_OK(style->createGraph());
-    auto valueGrid = std::make_unique<RDCrossTabValueGridDefinition>(&report.definition(), &crossTab, 0, 0, false);
-    RDChartObject& chart =
-        placeChart(reportHeader, new RDChartDefinition(&report.definition(), std::move(valueGrid), style.release()));
-    chart.setRect({0, 0, 4320, 2880});
+    RDChartObject& chart = placeDesignChart();
     const RDChartStyle& chartStyle = *chart.getChartStyle();
     const ChartGraph graph = chartStyle.getGraph();
     // The items as the library addresses them when they are picked.

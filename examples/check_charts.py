@@ -22,7 +22,7 @@ charts_by_year.pdf, over the made-up table of yearly sales:
   puts its sum, within a point and a half.
 - "Risers by year": the regions along the front of its floor, left to right in SQL's order, the years along its side
   into the depth, front to back in SQL's order, its value axis reaching the largest sum.
-qpdf must find nothing wrong with either PDF.
+qpdf must find nothing wrong with either PDF, and pdfimages no picture in it: every chart is drawn as shapes.
 """
 from decimal import ROUND_HALF_UP, Decimal, InvalidOperation
 import html
@@ -53,10 +53,15 @@ def number(text):
 
 
 def check_whole(pdf):
-    """Fails unless qpdf finds the PDF sound."""
+    """Fails unless qpdf finds the PDF sound and it holds no picture: every chart is drawn in it as shapes and text."""
     qpdf = subprocess.run(["qpdf", "--check", str(pdf)], capture_output=True, text=True)
     if qpdf.returncode != 0:
-        fail(f"qpdf finds the PDF damaged:\n{qpdf.stdout}{qpdf.stderr}")
+        fail(f"qpdf finds {pdf.name} damaged:\n{qpdf.stdout}{qpdf.stderr}")
+    listed = subprocess.run(["pdfimages", "-list", str(pdf)], capture_output=True, text=True, check=True).stdout
+    images = [line.split() for line in listed.splitlines()[2:] if line.strip()]
+    if images:
+        fail(f"{pdf.name} holds {len(images)} pictures, on pages {sorted({int(image[0]) for image in images})}, where "
+             "its charts should be drawn as shapes")
 
 
 def pages_of(pdf):
@@ -212,9 +217,7 @@ def main(folder):
     check_scatter(pages, connection)
     check_group_charts(pages, connection)
     yearly = folder / "charts_by_year.pdf"
-    qpdf = subprocess.run(["qpdf", "--check", str(yearly)], capture_output=True, text=True)
-    if qpdf.returncode != 0:
-        fail(f"qpdf finds {yearly.name} damaged:\n{qpdf.stdout}{qpdf.stderr}")
+    check_whole(yearly)
     made_up = sqlite3.connect(folder / "yearly.db")
     pages = pages_of(yearly)
     check_stacked(pages, made_up)

@@ -76,7 +76,9 @@ struct IChartInterface : public IUnknown
                                                         SAFEARRAY** properties) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetItemProperties(short objectId, short series, short group,
                                                         SAFEARRAY* properties) = 0;
-    virtual HRESULT STDMETHODCALLTYPE DrawWithOffset(HDC dc, const RECT* rect, long dx, long dy) = 0;
+    /// Draws the provider's groups `offset` places further along (a wide chart scrolled), then gives the provider
+    /// its range back.
+    virtual HRESULT STDMETHODCALLTYPE DrawWithOffset(HDC dc, const RECT* rect, long offset) = 0;
     /// A new graph without the selected items, or null when one of them cannot be removed; the caller puts it in
     /// place of the current one.
     virtual HRESULT STDMETHODCALLTYPE DeleteSelection(void** graph) = 0;

@@ -22,6 +22,16 @@ void setColour(cairo_t* cr, uint32_t ref)
     cairo_set_source_rgb(cr, (ref & 0xFF) / 255.0, ((ref >> 8) & 0xFF) / 255.0, ((ref >> 16) & 0xFF) / 255.0);
 }
 
+/// What an outline keeps of its shape's colour: as dark as black at a third over the shape would make it.
+constexpr double outlineShade = 0.65;
+
+/// A colour reference darkened by `shade`, from 0 (black) to 1 (the colour itself).
+void setShade(cairo_t* cr, uint32_t ref, double shade)
+{
+    cairo_set_source_rgb(cr, (ref & 0xFF) / 255.0 * shade, ((ref >> 8) & 0xFF) / 255.0 * shade,
+                         ((ref >> 16) & 0xFF) / 255.0 * shade);
+}
+
 void addNode(std::vector<TDGDetNode>& nodes, int16_t id, int16_t series, int16_t group, double x0, double y0, double x1,
              double y1, bool removable, bool movable)
 {
@@ -1108,22 +1118,44 @@ void drawNumericPlot(Plot& p)
     cairo_stroke(p.cr);
     addNode(p.nodes, kPlotArea, -3, -3, left, top, right, bottom, false, false);
     const double biggest = std::min(right - left, bottom - top) / 10;
+    struct Point
+    {
+        int set, group;
+        double x, y, radius;
+    };
+    std::vector<Point> points;
     for (int k = 0; k < sets; ++k)
         for (int grp = 0; grp < p.groups; ++grp) {
             auto x = p.at(k * per, grp), y = p.at(k * per + 1, grp);
             if (!x || !y)
                 continue;
             // A scatter point is its series' marker; a bubble a circle as large as its third value says.
-            const Marker marker = markerOf(p.g, k, false);
-            double radius = marker.points * p.pixelsPerPoint;
+            double radius = markerOf(p.g, k, false).points * p.pixelsPerPoint;
             if (per == 3 && most > 0)
                 radius = std::max(2.0, std::sqrt(std::fabs(p.at(k * per + 2, grp).value_or(0)) / most) * biggest);
-            uint32_t c = p.colour(k, -3);
-            cairo_set_source_rgba(p.cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0,
-                                  per == 3 ? 0.75 : 1);
-            drawMarker(p.cr, per == 3 ? MarkerShape::Circle : marker.shape, X(*x), Y(*y), radius);
-            p.node(kRiser, k * per, grp, X(*x) - radius, Y(*y) - radius, X(*x) + radius, Y(*y) + radius);
+            points.push_back({k, grp, X(*x), Y(*y), radius});
         }
+    // Bubbles are opaque, so that a printer or a PDF gets them as vectors: the largest go first, and each has a
+    // darker outline, so that a smaller one in front of a larger one hides no more than itself, and the larger's
+    // edge shows where they overlap.
+    if (per == 3)
+        std::stable_sort(points.begin(), points.end(),
+                         [](const Point& a, const Point& b) { return a.radius > b.radius; });
+    for (const Point& point : points) {
+        const uint32_t c = p.colour(point.set, -3);
+        setColour(p.cr, c);
+        if (per == 3) {
+            cairo_arc(p.cr, point.x, point.y, point.radius, 0, 2 * kPi);
+            cairo_fill_preserve(p.cr);
+            setShade(p.cr, c, outlineShade);
+            cairo_set_line_width(p.cr, 1);
+            cairo_stroke(p.cr);
+        } else {
+            drawMarker(p.cr, markerOf(p.g, point.set, false).shape, point.x, point.y, point.radius);
+        }
+        p.node(kRiser, point.set * per, point.group, point.x - point.radius, point.y - point.radius,
+               point.x + point.radius, point.y + point.radius);
+    }
 }
 
 // A spoke for each group, a closed line for each series.
@@ -1255,10 +1287,11 @@ void draw3D(Plot& p)
             first = false;
         }
         cairo_close_path(p.cr);
-        cairo_set_source_rgb(p.cr, (c & 0xFF) / 255.0 * shade, ((c >> 8) & 0xFF) / 255.0 * shade,
-                             ((c >> 16) & 0xFF) / 255.0 * shade);
+        setShade(p.cr, c, shade);
         cairo_fill_preserve(p.cr);
-        cairo_set_source_rgba(p.cr, 0, 0, 0, 0.35);
+        // The outline is the face's own colour darkened, opaque: a printer or a PDF then gets the face as a vector,
+        // where anything translucent would reach it as a bitmap.
+        setShade(p.cr, c, shade * outlineShade);
         cairo_set_line_width(p.cr, 0.5);
         cairo_stroke(p.cr);
     };

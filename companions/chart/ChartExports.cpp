@@ -369,8 +369,16 @@ int16_t WINAPI AdjustToKeepChartOnScreen(TDGDrawEnv env, TDGGraph graph)
     return DryRunTheGraph(env, graph, 1, 1, 1);
 }
 
-int16_t WINAPI FixupAxisTitleLocation(TDGDrawEnv env, TDGGraph graph, int16_t, const char*)
+int16_t WINAPI FixupAxisTitleLocation(TDGDrawEnv env, TDGGraph graph, int16_t objectId, const char*)
 {
+    Graph* g = graphOf(graph);
+    if (!envOf(env) || !g)
+        return 2;
+    // The value axis' title (the data title's text object, 299, as the server names it) goes back to where the
+    // layout puts it beside its axis, whatever its text has become; the other items keep their places.
+    constexpr int16_t dataTitleTextObject = 299;
+    if (objectId == dataTitleTextObject || objectId == kValueAxisTitle)
+        g->placedObjects.erase(kValueAxisTitle);
     return DryRunTheGraph(env, graph, 1, 1, 1);
 }
 

@@ -28,6 +28,14 @@ TDGAttrValue pair16(int16_t a, int16_t b)
     return v;
 }
 
+// What a metafile of a drawn graph holds: its texts as characters, its shapes, and any bitmap, which a printing
+// surface writes where it cannot draw something as a vector (a translucent colour, say).
+struct MetafileRecords
+{
+    std::vector<std::string> texts;
+    int glyphTexts = 0, bitmaps = 0, shapes = 0;
+};
+
 struct ChartLibraryTest : ::testing::Test
 {
     TDGGraph graph = AllocGraphPtr();
@@ -86,6 +94,9 @@ struct ChartLibraryTest : ::testing::Test
         UnlockDetNodeRef(node);
         return r;
     }
+
+    // The records of the graph drawn into an enhanced metafile through the device-context entries.
+    MetafileRecords drawToMetafile();
 
     // The text that poppler reads from the graph drawn on a PDF page.
     std::string pdfText()
@@ -339,14 +350,15 @@ TEST_F(ChartLibraryTest, AScatterChartsAxesShowTheirTitles)
 // Drawn into an enhanced metafile, the chart keeps its shapes as drawing records and its texts as the characters
 // they are, so that whoever plays the picture, a PDF writer among them, can read them. The records are read back
 // here: every text drawn with characters, none as glyph numbers, and no picture of the chart as a bitmap.
-TEST_F(ChartLibraryTest, AMetafileKeepsTheTextsAsCharactersAndTheShapesAsRecords)
+MetafileRecords ChartLibraryTest::drawToMetafile()
 {
-    fill({{120, 45, 300}, {80, 210, 15}}, {"Retail", "Online"}, {"East", "West", "North"});
-    SetGraphTitle(graph, "Sales by region");
-    setType(2, 8);
     const RECT frame{0, 0, 13229, 9525}; // 500 × 360 pixels at 96 to the inch, in hundredths of a millimetre
     HDC dc = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
-    ASSERT_NE(dc, nullptr);
+    MetafileRecords seen;
+    if (!dc) {
+        ADD_FAILURE() << "no metafile context";
+        return seen;
+    }
     RECT rect{0, 0, 500, 360};
     EXPECT_EQ(DESetPortInfo(env, dc, 1), 0);
     EXPECT_EQ(DESetDestRect(env, &rect), 0);
@@ -354,15 +366,10 @@ TEST_F(ChartLibraryTest, AMetafileKeepsTheTextsAsCharactersAndTheShapesAsRecords
     EXPECT_EQ(DrawTheGraph(env, graph, 1, 1, 1), 0);
     EXPECT_EQ(DrawEnd(env), 0);
     HENHMETAFILE metafile = CloseEnhMetaFile(dc);
-    struct Seen
-    {
-        std::vector<std::string> texts;
-        int glyphTexts = 0, bitmaps = 0, shapes = 0;
-    } seen;
     EnumEnhMetaFile(
         nullptr, metafile,
         [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) CALLBACK -> int {
-            Seen& seen = *reinterpret_cast<Seen*>(data);
+            MetafileRecords& seen = *reinterpret_cast<MetafileRecords*>(data);
             switch (record->iType) {
             case EMR_EXTTEXTOUTW: {
                 const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
@@ -375,7 +382,10 @@ TEST_F(ChartLibraryTest, AMetafileKeepsTheTextsAsCharactersAndTheShapesAsRecords
                 seen.texts.emplace_back(chars, chars + text->emrtext.nChars);
                 break;
             }
-            case EMR_STRETCHDIBITS: ++seen.bitmaps; break;
+            case EMR_STRETCHDIBITS:
+            case EMR_SETDIBITSTODEVICE:
+            case EMR_ALPHABLEND:
+            case EMR_TRANSPARENTBLT: ++seen.bitmaps; break;
             case EMR_BITBLT:
             case EMR_STRETCHBLT:
                 // A blit without a source bitmap only paints a rectangle with the brush.
@@ -391,11 +401,51 @@ TEST_F(ChartLibraryTest, AMetafileKeepsTheTextsAsCharactersAndTheShapesAsRecords
         },
         &seen, nullptr);
     DeleteEnhMetaFile(metafile);
+    return seen;
+}
+
+TEST_F(ChartLibraryTest, AMetafileKeepsTheTextsAsCharactersAndTheShapesAsRecords)
+{
+    fill({{120, 45, 300}, {80, 210, 15}}, {"Retail", "Online"}, {"East", "West", "North"});
+    SetGraphTitle(graph, "Sales by region");
+    setType(2, 8);
+    const MetafileRecords seen = drawToMetafile();
     for (const char* word : {"Sales by region", "Retail", "Online", "East", "West", "North", "300", "150", "0"})
         EXPECT_NE(std::ranges::find(seen.texts, word), seen.texts.end()) << word;
     EXPECT_EQ(seen.glyphTexts, 0);
     EXPECT_EQ(seen.bitmaps, 0);
     EXPECT_GE(seen.shapes, 6) << "each riser at least";
+}
+
+// A PDF or a printer is given every kind of chart as shapes: 3D risers and surfaces, with their faces' outlines,
+// and bubbles, which overlap, hold no bitmap either.
+TEST_F(ChartLibraryTest, ThreeDChartsAndBubblesReachAMetafileAsShapesAlone)
+{
+    const struct
+    {
+        const char* name;
+        int16_t major, minor;
+        bool swapped;
+        int shapes;
+    } kinds[] = {
+        {"3D risers", 0, 0, false, 3 * 6},
+        {"3D surface", 0, 15, false, 2},
+        {"bubbles", 5, 17, true, 3},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        // Bubbles read three series a set: x, y and size; the risers and the surface a grid of two by three.
+        fill({{1, 3, 5}, {1, 9, 25}, {40, 10, 90}}, {"x", "y", "size"}, {"p", "q", "r"});
+        SetGraphTitle(graph, "Shapes only");
+        setType(kind.major, kind.minor);
+        TDGAttrValue swapped{};
+        swapped.s[0] = kind.swapped ? 1 : 0;
+        SetGraphAttrSI(graph, 0, 560, &swapped);
+        const MetafileRecords seen = drawToMetafile();
+        EXPECT_NE(std::ranges::find(seen.texts, "Shapes only"), seen.texts.end());
+        EXPECT_EQ(seen.bitmaps, 0);
+        EXPECT_GE(seen.shapes, kind.shapes);
+    }
 }
 
 TEST_F(ChartLibraryTest, PieSlicesShowTheirShareOfTheWhole)

@@ -2,6 +2,7 @@
 
 #include "framework/ResourceStrings.h"
 #include "grids/DSChartValueGrid.h"
+#include "model/chart/ChartDrawing.h"
 #include "model/chart/ChartLibrary.h"
 #include "model/chart/ChartLook.h"
 #include "model/chart/ChartMessages.h"
@@ -12,9 +13,6 @@
 
 namespace zentyr {
 namespace {
-
-// Laying a graph out for a rectangle changes these; they are put back so that the stored graph stays as it was.
-constexpr std::array<std::int16_t, 4> layoutAttributes = {seriesLayoutAttribute, seriesLayoutSwitchAttribute, 593, 554};
 
 constexpr std::int16_t wholeChartObject = 1, riserObject = 8, legendObject = 9;
 constexpr std::int16_t pieGroupLabelObject = 338;
@@ -73,13 +71,11 @@ bool ChartHitTesting::layOut(ChartGraph graph)
 {
     if (!graph || !m_environment)
         return false;
-    std::array<TDGAttrValue, layoutAttributes.size()> kept{};
-    for (std::size_t i = 0; i < layoutAttributes.size(); ++i)
-        GetGraphAttrSI(graph, wholeGraphLayer, layoutAttributes[i], &kept[i]);
+    // Laying a graph out changes some of its settings: they are put back so that the stored graph stays as it was.
+    const KeptLayout kept(graph);
     const bool laidOut =
         RecalcLegend(m_environment, graph) == libraryOk && DryRunTheGraph(m_environment, graph, 1, 1, 1) == libraryOk;
-    for (std::size_t i = 0; i < layoutAttributes.size(); ++i)
-        SetGraphAttrSI(graph, wholeGraphLayer, layoutAttributes[i], &kept[i]);
+    kept.restore(KeptLayout::Rule::dryRun);
     return laidOut;
 }
 

@@ -114,7 +114,7 @@ HRESULT ChartInterfaceObject::Draw(HDC dc, const RECT* rect)
     if (!rect)
         return E_POINTER;
     if (m_graph)
-        m_charts.draw(m_graph, dc, *rect, false);
+        m_charts.draw(m_graph, dc, *rect, m_printer ? m_printer() : nullptr);
     return S_OK;
 }
 
@@ -368,12 +368,13 @@ HRESULT ChartInterfaceObject::SetItemProperties(short objectId, short series, sh
     return S_OK;
 }
 
-HRESULT ChartInterfaceObject::DrawWithOffset(HDC dc, const RECT* rect, long dx, long dy)
+HRESULT ChartInterfaceObject::DrawWithOffset(HDC dc, const RECT* rect, long offset)
 {
     if (!rect)
         return E_POINTER;
-    const RECT moved{rect->left + dx, rect->top + dy, rect->right + dx, rect->bottom + dy};
-    return Draw(dc, &moved);
+    if (m_graph)
+        m_charts.drawWithOffset(m_graph, providedLook(), dc, *rect, offset, m_printer ? m_printer() : nullptr);
+    return S_OK;
 }
 
 HRESULT ChartInterfaceObject::DeleteSelection(void** graph)

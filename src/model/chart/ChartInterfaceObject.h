@@ -67,7 +67,7 @@ public:
                                                 SAFEARRAY** properties) override;
     HRESULT STDMETHODCALLTYPE SetItemProperties(short objectId, short series, short group,
                                                 SAFEARRAY* properties) override;
-    HRESULT STDMETHODCALLTYPE DrawWithOffset(HDC dc, const RECT* rect, long dx, long dy) override;
+    HRESULT STDMETHODCALLTYPE DrawWithOffset(HDC dc, const RECT* rect, long offset) override;
     HRESULT STDMETHODCALLTYPE DeleteSelection(void** graph) override;
     HRESULT STDMETHODCALLTYPE GetGroupCount(long* groups) override;
     HRESULT STDMETHODCALLTYPE IgnoreToo(long value) override;

@@ -44,6 +44,10 @@ inline constexpr std::int16_t seriesLayoutAttribute = 549;
 inline constexpr std::int16_t seriesLayoutSwitchAttribute = 12;
 inline constexpr std::int16_t bySeriesLayout = 1;
 inline constexpr std::int16_t byGroupsLayout = 2;
+/// A pie legend's layout, in its first word, which the legend's texts ask for (1 when it shows the slices' values).
+inline constexpr std::int16_t legendLayoutAttribute = 554;
+/// The legend's rectangle, as it was laid out: left, top, right and bottom in the first four 32-bit words.
+inline constexpr std::int16_t legendRectangleAttribute = 593;
 /// Switches of the whole graph, each in its first word: its series and groups swapped, each drawn in reverse order.
 inline constexpr std::int16_t seriesAndGroupsSwappedAttribute = 560;
 inline constexpr std::int16_t seriesReversedAttribute = 559;

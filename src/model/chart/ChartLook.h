@@ -37,6 +37,17 @@ inline constexpr std::int32_t none = 100;
 /// A subtype is its kind times ten and the place of the choice on the chart expert's type page.
 inline constexpr std::int32_t noChartSubtype = 1000;
 
+/// What a chart's next refresh lays out again, as flags: a pie's legend for its values, the series as the chart's
+/// data puts them, the value axis' title, the elements that a change of kind moves (titles and legend), and every
+/// element placed by default.
+namespace ChartLayout {
+inline constexpr std::uint32_t legend = 1;
+inline constexpr std::uint32_t series = 2;
+inline constexpr std::uint32_t axisTitle = 4;
+inline constexpr std::uint32_t changedElements = 8;
+inline constexpr std::uint32_t defaultElements = 0x1000;
+} // namespace ChartLayout
+
 /// The six titles, in the order in which the style keeps them.
 enum class ChartTitle : std::uint8_t { title, subtitle, footnote, group, data, series };
 inline constexpr std::size_t chartTitleCount = 6;
@@ -79,6 +90,7 @@ struct ChartLook
     std::array<LOGFONTW, chartFontCount> fonts{};
     std::int32_t legendShown = 1;
     std::int32_t legendPosition = 0; ///< 0 right, 1 left, 2 bottom, 3 custom
+    static constexpr std::int32_t customLegend = 3;
     std::int32_t graphDirection = 1; ///< 0 horizontal, 1 vertical
     std::int32_t barSize = 3;
     std::int32_t pieSize = 16;

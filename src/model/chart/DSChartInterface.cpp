@@ -1,6 +1,7 @@
 #include "model/chart/DSChartInterface.h"
 
 #include "framework/ResourceStrings.h"
+#include "model/chart/ChartDrawing.h"
 #include "model/chart/ChartEditorDialogs.h"
 #include "model/chart/ChartHitTesting.h"
 #include "model/chart/ChartLibrary.h"
@@ -11,11 +12,13 @@
 #include "fields/values/DSFieldDataValue.h"
 #include "fields/values/TypedValue.h"
 #include "support/dates/Dates.h"
+#include "support/drawing/Geometry.h"
 #include "support/system/Utf8.h"
 #include "support/strings/Strings.h"
 #include "support/files/CSMemFile.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
+#include "framework/Handles.h"
 #include "support/streams/CSCompressStream.h"
 #include "support/streams/CSImplodeStream.h"
 #include "support/streams/CSRecordStream.h"
@@ -429,7 +432,7 @@ void DSChartInterface::setLegendLayout(ChartGraph graph)
 {
     if (!graph)
         return;
-    constexpr std::int16_t legendTextsAttribute = 555, legendLayoutAttribute = 554;
+    constexpr std::int16_t legendTextsAttribute = 555;
     TDGAttrValue texts{};
     TDGAttrValue layout{};
     GetGraphAttrSI(graph, wholeGraphLayer, legendTextsAttribute, &texts);
@@ -1057,9 +1060,13 @@ bool DSChartInterface::refreshCells(ChartGraph graph, const ChartLook& look, con
     if (!sizeData(graph, groups, series))
         return false;
     const auto label = [&look](const std::wstring& text) { return chartLabel(look, text); };
-    // A heading's own colour (a highlighted one's), else the style's colour of its place when the style keeps that
-    // many; the graph's layout decides whether its series or its groups take them.
+    // Only a style that keeps a list of colours colours the risers: with a heading's own colour (a highlighted
+    // one's), else its colour of the heading's place when it keeps that many; the graph's layout decides whether its
+    // series or its groups take them. Without a list the template's colours stand, and a heading keeps none that
+    // an earlier refresh gave it.
     const auto colourOf = [&look, &cells](std::int32_t index, bool isColumn) -> std::uint32_t {
+        if (look.seriesColours.empty())
+            return DSGridValueBase::defaultColour;
         const std::uint32_t own = cells.colour(index, isColumn);
         if (own != DSGridValueBase::defaultColour)
             return own;
@@ -1089,31 +1096,53 @@ bool DSChartInterface::refreshCells(ChartGraph graph, const ChartLook& look, con
     return true;
 }
 
-bool DSChartInterface::draw(ChartGraph graph, HDC dc, const RECT& rect, bool forExport)
+bool DSChartInterface::draw(ChartGraph graph, HDC dc, const RECT& rect, HDC layoutDc)
 {
-    if (!graph || !dc)
-        return false;
-    if (rect.right <= rect.left || rect.bottom <= rect.top)
-        return true;
-    const TDGDrawEnv env = AllocDrawEnvPtr(0, 0);
-    if (!env)
-        return false;
-    const int saved = SaveDC(dc);
-    // The legend is laid out first, then the whole chart drawn.
-    bool drawn = DESetPortInfo(env, dc, forExport ? printingPort : screenPort) == libraryOk &&
-                 DESetDestRect(env, &rect) == libraryOk && DrawBegin(env) == libraryOk;
-    if (drawn) {
-        RecalcLegend(env, graph);
-        DrawEnd(env);
-        drawn = DrawBegin(env) == libraryOk;
-    }
-    if (drawn) {
-        drawn = DrawTheGraph(env, graph, 1, 1, 1) == libraryOk;
-        DrawEnd(env);
-    }
-    RestoreDC(dc, saved);
-    FreeDrawEnvPtr(env);
+    return ChartDrawing::draw(graph, dc, rect, layoutDc);
+}
+
+bool DSChartInterface::drawWithOffset(ChartGraph graph, const ChartLook& look, HDC dc, const RECT& rect, long offset,
+                                      HDC layoutDc)
+{
+    // The groups are the grid's columns: the range moves along them for the drawing, and is given back after it.
+    IChartDataSource* const source = m_dataProvider;
+    long firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
+    const bool shifted = source && SUCCEEDED(source->GetDataRange(&firstRow, &firstColumn, &lastRow, &lastColumn)) &&
+                         SUCCEEDED(source->SetDataRange(firstRow, firstColumn + offset, lastRow, lastColumn + offset));
+    refreshData(graph, look);
+    const bool drawn = draw(graph, dc, rect, layoutDc);
+    if (shifted)
+        source->SetDataRange(firstRow, firstColumn, lastRow, lastColumn);
     return drawn;
+}
+
+void DSChartInterface::update(IChartDataSource* source, ChartGraph graph, const ChartLook& look, std::int32_t width,
+                              std::int32_t height, std::uint32_t flags)
+{
+    if (flags == 0 || !graph)
+        return;
+    // On the screen, at one to one: the object's size in pixels of the screen.
+    const WindowDc screen(nullptr);
+    const HDC dc = screen.get();
+    const RECT rect{0, 0, MulDiv(width, GetDeviceCaps(dc, LOGPIXELSX), twipsPerInch),
+                    MulDiv(height, GetDeviceCaps(dc, LOGPIXELSY), twipsPerInch)};
+    setDataProvider(source);
+    refreshAndLayOut(graph, look, dc, rect, flags);
+}
+
+bool DSChartInterface::refreshAndLayOut(ChartGraph graph, const ChartLook& look, HDC dc, const RECT& rect,
+                                        std::uint32_t flags)
+{
+    if (flags & ChartLayout::axisTitle)
+        ChartDrawing::fixUpAxisTitleLocation(graph, dc, rect, look.title(ChartTitle::data));
+    const bool refreshed = refreshData(graph, look);
+    if ((flags & ChartLayout::legend) && look.legendPosition != ChartLook::customLegend)
+        setLegendLayout(graph);
+    if (flags & ChartLayout::defaultElements)
+        ChartDrawing::placeDefaultElements(graph, dc, rect);
+    if (flags & ChartLayout::changedElements)
+        ChartDrawing::placeChangedElements(graph, dc, rect);
+    return refreshed;
 }
 
 } // namespace zentyr

@@ -128,10 +128,26 @@ public:
     /// Draws each group of a single series' values as a series of its own.
     void setByGroupsLayout(ChartGraph graph);
 
-    /// Lays the graph out for the rectangle, in the context's device units, and draws it there. Nothing for an empty
-    /// rectangle. `forExport` draws with an environment of its own in the library's printing mode, as a picture that
-    /// is kept is drawn; without it the context is drawn on as a screen or printer. False when the library cannot.
-    bool draw(ChartGraph graph, HDC dc, const RECT& rect, bool forExport);
+    /// Lays the graph's legend out on `layoutDc` (the report's printer's context, ChartDrawing::layoutContextOf;
+    /// null for `dc` itself) and draws the graph into the rectangle, in the context's device units, leaving the
+    /// graph's stored settings as they were (ChartDrawing). Nothing for an empty rectangle; false when the library
+    /// cannot draw.
+    bool draw(ChartGraph graph, HDC dc, const RECT& rect, HDC layoutDc);
+    /// Draws the provider's groups `offset` places further along, as a host that scrolls a wide chart shows them:
+    /// the provider's range is moved, the graph refreshed from it and drawn, and the range given back. A provider
+    /// that keeps its range draws it as it is.
+    bool drawWithOffset(ChartGraph graph, const ChartLook& look, HDC dc, const RECT& rect, long offset, HDC layoutDc);
+    /// A chart object's refresh in one call, for a chart of `width` by `height` twips on the screen at one to one:
+    /// nothing without flags (ChartLayout). Otherwise the source becomes the provider; the value axis' title of a
+    /// chart with axes is placed again (ChartLayout::axisTitle); the graph takes the provider's data; a pie's legend
+    /// is laid out for its values (ChartLayout::legend) unless the legend stands where the user put it; and the
+    /// default elements (ChartLayout::defaultElements) and those that a change of kind moves
+    /// (ChartLayout::changedElements) are placed again.
+    void update(IChartDataSource* source, ChartGraph graph, const ChartLook& look, std::int32_t width,
+                std::int32_t height, std::uint32_t flags);
+    /// What `update` does once the provider is set, for the rectangle of the context; it refreshes the data whatever
+    /// the flags, and answers whether that went (refreshData).
+    bool refreshAndLayOut(ChartGraph graph, const ChartLook& look, HDC dc, const RECT& rect, std::uint32_t flags);
 
 private:
     /// The process's one interface, whether or not the library is loaded.

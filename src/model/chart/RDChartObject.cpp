@@ -7,6 +7,7 @@
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
 #include "model/chart/ChartDefaultTitles.h"
+#include "model/chart/ChartDrawing.h"
 #include "model/chart/ChartMessages.h"
 #include "model/chart/ChartRecords.h"
 #include "model/chart/ChartStyleInfo.h"
@@ -113,8 +114,17 @@ RefPtr<DSChartValueGrid> RDChartObject::makeSampleGrid() const
 void RDChartObject::refreshDataSource()
 {
     buildSampleGrid();
-    if (auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(getReportDefinition())))
-        charts->setDataProvider(getDataSource());
+    auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(getReportDefinition()));
+    if (!charts)
+        return;
+    charts->setDataProvider(getDataSource());
+    const RDChartStyle* style = getChartStyle();
+    if (!style || !style->getGraph())
+        return;
+    const TwipsSize size = getSize();
+    charts->update(getDataSource(), style->getGraph(), style->look(), size.width, size.height,
+                   style->getPendingLayout());
+    style->clearPendingLayout();
 }
 
 Status RDChartObject::drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> /*colour*/)
@@ -128,15 +138,16 @@ Status RDChartObject::drawContent(CSDrawContext& context, TwipsSize offset, std:
     if (!charts || !graph)
         return Status::ok;
     const RECT rect = context.mapRect(getRect().movedBy(offset));
-    SetBkMode(context.outputDc(), TRANSPARENT);
+    const HDC dc = context.outputDc();
+    SetBkMode(dc, TRANSPARENT);
     charts->setDataProvider(getDataSource());
-    if (style->getPendingLayout() & RDChartStyle::legendLayoutPending)
-        charts->setLegendLayout(graph);
-    style->clearPendingLayout();
     if (const RDValueGridDefinitionBase* valueGrid = getValueGridDefinition())
         style->applyValueGridShape(*valueGrid);
-    if (charts->refreshData(graph, style->look()))
-        charts->draw(graph, context.outputDc(), rect, false);
+    // What a change of style left to lay out is done here, for the rectangle drawn, before the flags are cleared.
+    const bool refreshed = charts->refreshAndLayOut(graph, style->look(), dc, rect, style->getPendingLayout());
+    style->clearPendingLayout();
+    if (refreshed)
+        charts->draw(graph, dc, rect, ChartDrawing::layoutContextOf(getReportDefinition()));
     return Status::ok;
 }
 
@@ -372,7 +383,7 @@ Status RDChartObject::readObjectRecords(CSRecordStream& stream, RDSection& secti
     setDefinition(definition.release());
     setAreaPair(section.getAreaPair());
     enterReport();
-    buildSampleGrid();
+    refreshDataSource();
     return Status::ok;
 }
 

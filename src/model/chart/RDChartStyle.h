@@ -47,11 +47,12 @@ class RDChartStyle final : public CSObject
 public:
     /// What the next drawing lays out again: the legend of a pie's values, and the series as the chart's data puts
     /// them. A style read from a file asks for both.
-    static constexpr std::uint32_t legendLayoutPending = 1, seriesLayoutPending = 2;
+    static constexpr std::uint32_t legendLayoutPending = ChartLayout::legend, seriesLayoutPending = ChartLayout::series;
     static constexpr std::uint32_t layoutAfterReading = legendLayoutPending | seriesLayoutPending;
     /// After a change of style: the axis titles are placed again, and with a new kind titles and legend go where the
     /// layout puts them.
-    static constexpr std::uint32_t axisTitlePending = 4, defaultPlacesPending = 8;
+    static constexpr std::uint32_t axisTitlePending = ChartLayout::axisTitle,
+                                   defaultPlacesPending = ChartLayout::changedElements;
 
     explicit RDChartStyle(RDReportDefinition* report);
     ~RDChartStyle() override;

@@ -4,6 +4,7 @@
 #include "grids/DSChartInstance.h"
 #include "grids/DSChartValueGrid.h"
 #include "model/RDReportDefinition.h"
+#include "model/chart/ChartDrawing.h"
 #include "model/chart/ChartHitTesting.h"
 #include "model/chart/DSChartInterface.h"
 #include "model/chart/RDChartObject.h"
@@ -159,7 +160,8 @@ Status PFFormattedChartObject::drawPicture(CSDrawContext& context, const RECT& d
         return Status::ok;
     auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(getReportObject().getReportDefinition()));
     const ChartGraph graph = charts ? preparedGraph(*charts) : nullptr;
-    if (!graph || !charts->draw(graph, context.outputDc(), deviceRect, false))
+    const HDC layoutDc = ChartDrawing::layoutContextOf(getReportObject().getReportDefinition());
+    if (!graph || !charts->draw(graph, context.outputDc(), deviceRect, layoutDc))
         return reportError(Status::notSupported);
     return Status::ok;
 }

@@ -21,6 +21,19 @@ protected:
         return DSChartInterface::instance();
     }
 
+    /// A chart of a cross-tab's one row group, three inches by two, with a graph of the build's chart library.
+    RDChartObject& placeDesignChart()
+    {
+        RDCrossTabObject& crossTab = placeCrossTab();
+        auto style = std::make_unique<RDChartStyle>(&report.definition());
+        EXPECT_OK(style->createGraph());
+        auto valueGrid = std::make_unique<RDCrossTabValueGridDefinition>(&report.definition(), &crossTab, 0, 0, false);
+        RDChartObject& chart = placeChart(
+            reportHeader, new RDChartDefinition(&report.definition(), std::move(valueGrid), style.release()));
+        chart.setRect({0, 0, 4320, 2880});
+        return chart;
+    }
+
     static std::array<long, 4> rangeOf(IChartDataSource& source)
     {
         std::array<long, 4> range{-1, -1, -1, -1};
@@ -147,7 +160,7 @@ TEST_F(ChartDataSourceTest, AChartDrawsTheValuesOfItsSourceAsTheSameGridWrittenO
     const auto picture = [&](const auto& fill) {
         return drawnPixels(width, height, [&](HDC dc) {
             EXPECT_TRUE(fill());
-            EXPECT_TRUE(charts->draw(graph, dc, RECT{0, 0, width, height}, false));
+            EXPECT_TRUE(charts->draw(graph, dc, RECT{0, 0, width, height}, nullptr));
         });
     };
 
@@ -214,15 +227,9 @@ TEST_F(ChartDataSourceTest, ABarChartOfOneSeriesPlacedInAReportOfVersion7DrawsIt
 
 TEST_F(ChartDataSourceTest, TheDesignerDrawsTheSampleValuesAsTheSameGridWrittenOutDraws)
 {
-    RDCrossTabObject& crossTab = placeCrossTab();
     DSChartInterface* charts = realCharts();
     ASSERT_NE(charts, nullptr);
-    auto style = std::make_unique<RDChartStyle>(&report.definition());
-    ASSERT_OK(style->createGraph());
-    auto valueGrid = std::make_unique<RDCrossTabValueGridDefinition>(&report.definition(), &crossTab, 0, 0, false);
-    RDChartObject& chart =
-        placeChart(reportHeader, new RDChartDefinition(&report.definition(), std::move(valueGrid), style.release()));
-    chart.setRect({0, 0, 4320, 2880});
+    RDChartObject& chart = placeDesignChart();
     RDChartStyle& chartStyle = *chart.getChartStyle();
     constexpr int width = 300, height = 200;
 
@@ -246,7 +253,7 @@ TEST_F(ChartDataSourceTest, TheDesignerDrawsTheSampleValuesAsTheSameGridWrittenO
     const std::vector<std::uint32_t> written = drawnPixels(width, height, [&](HDC dc) {
         const CSDrawContext context{DeviceContext(dc)};
         ASSERT_TRUE(charts->refreshData(chartStyle.getGraph(), chartStyle.look(), *expected));
-        ASSERT_TRUE(charts->draw(chartStyle.getGraph(), dc, context.mapRect(chart.getRect()), false));
+        ASSERT_TRUE(charts->draw(chartStyle.getGraph(), dc, context.mapRect(chart.getRect()), nullptr));
     });
     EXPECT_GT(std::ranges::count_if(designed, [](std::uint32_t pixel) { return pixel != 0xFFFFFF; }), 1000);
     EXPECT_EQ(designed, written);
@@ -254,6 +261,48 @@ TEST_F(ChartDataSourceTest, TheDesignerDrawsTheSampleValuesAsTheSameGridWrittenO
     // A chart that goes away is no longer the chart interface's source.
     ASSERT_OK(report.definition().deleteObject(chart, false));
     EXPECT_EQ(charts->getDataProvider(), nullptr);
+}
+
+// What a change of style left for the next drawing is laid out as the designer draws the chart: the value axis' title
+// goes back beside its axis (flag 4), and the titles and the legend where the layout puts them (flag 8); the flags
+// are then cleared. Items moved by hand tell where they stand.
+TEST_F(ChartDataSourceTest, TheDesignerLaysOutWhatAChangeOfStyleLeftPending)
+{
+    DSChartInterface* charts = realCharts();
+    ASSERT_NE(charts, nullptr);
+    RDChartObject& chart = placeDesignChart();
+    const RDChartStyle& chartStyle = *chart.getChartStyle();
+    const ChartGraph graph = chartStyle.getGraph();
+    // The items as the library addresses them when they are picked.
+    constexpr std::int16_t title = 5, valueAxisTitle = 14;
+    const auto moveByHand = [&](std::int16_t objectId) {
+        const TDGDrawEnv env = AllocDrawEnvPtr(0, 0);
+        const TDGItemAddress item{objectId, -3, -3};
+        const RECT place{100, 100, 9000, 2000};
+        MoveSelectedItem(env, graph, &item, &place);
+        FreeDrawEnvPtr(env);
+    };
+    const auto drawWith = [&](std::uint32_t pending) {
+        chartStyle.addPendingLayout(pending);
+        drawnPixels(300, 200, [&](HDC dc) {
+            CSDrawContext context{DeviceContext(dc)};
+            EXPECT_OK(chart.drawContent(context, {}, std::nullopt));
+        });
+        EXPECT_EQ(chartStyle.getPendingLayout(), 0u);
+    };
+
+    moveByHand(valueAxisTitle);
+    ASSERT_TRUE(charts->hasPlacedItems(graph));
+    drawWith(0);
+    EXPECT_TRUE(charts->hasPlacedItems(graph)) << "nothing pending moves nothing";
+    drawWith(RDChartStyle::axisTitlePending);
+    EXPECT_FALSE(charts->hasPlacedItems(graph)) << "the value axis' title placed again";
+
+    moveByHand(title);
+    drawWith(RDChartStyle::axisTitlePending);
+    EXPECT_TRUE(charts->hasPlacedItems(graph)) << "the title stays where it was put";
+    drawWith(RDChartStyle::defaultPlacesPending);
+    EXPECT_FALSE(charts->hasPlacedItems(graph)) << "the title placed again";
 }
 
 } // namespace

@@ -121,14 +121,73 @@ TEST_F(ChartInterfaceObjectTest, HitsTipsAndLabelsAreThoseOfTheProvidersValues)
     EXPECT_EQ(tip.str(), L"Chart");
 }
 
-// The slots draw what the chart interface draws of the provider's values in the chart's style, at the offset given.
+/// A chart's design-time source whose drawn range is a window of its own, as a run-time instance's is: the range
+/// that it is given is kept as it is, every other answer but the interface's own is the chart's.
+class WindowedSource final : public IChartDataSource
+{
+public:
+    WindowedSource(IChartDataSource& chart, std::array<long, 4> range) : m_chart(chart), m_range(range) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out)
+            return E_INVALIDARG;
+        *out = IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IChartDataSource) ? this : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE IsSameSource(IChartDataSource* other, long* same) override
+    {
+        return m_chart.IsSameSource(other, same);
+    }
+    HRESULT STDMETHODCALLTYPE GetSubtitle(BSTR* subtitle) override { return m_chart.GetSubtitle(subtitle); }
+    HRESULT STDMETHODCALLTYPE IsSingleSeries(long* single) override { return m_chart.IsSingleSeries(single); }
+    HRESULT STDMETHODCALLTYPE OfferDrillDownCell(long* row, long* column, long* taken) override
+    {
+        return m_chart.OfferDrillDownCell(row, column, taken);
+    }
+    HRESULT STDMETHODCALLTYPE IsSinglePie(long* single) override { return m_chart.IsSinglePie(single); }
+    HRESULT STDMETHODCALLTYPE GetDataDimensions(long* rows, long* columns) override
+    {
+        return m_chart.GetDataDimensions(rows, columns);
+    }
+    HRESULT STDMETHODCALLTYPE GetValueGrid(IChartValueGrid** grid) override { return m_chart.GetValueGrid(grid); }
+    HRESULT STDMETHODCALLTYPE GetStyleInfo(IChartStyleInfo** style) override { return m_chart.GetStyleInfo(style); }
+    HRESULT STDMETHODCALLTYPE GetObjectSize(long* width, long* height) override
+    {
+        return m_chart.GetObjectSize(width, height);
+    }
+    HRESULT STDMETHODCALLTYPE IsBarOrLine(long* barOrLine) override { return m_chart.IsBarOrLine(barOrLine); }
+    HRESULT STDMETHODCALLTYPE HasViewWindow(long* shown) override { return m_chart.HasViewWindow(shown); }
+    HRESULT STDMETHODCALLTYPE HasOwnStyle(long* own) override { return m_chart.HasOwnStyle(own); }
+    HRESULT STDMETHODCALLTYPE GetDataRange(long* firstRow, long* firstColumn, long* lastRow, long* lastColumn) override
+    {
+        *firstRow = m_range[0], *firstColumn = m_range[1], *lastRow = m_range[2], *lastColumn = m_range[3];
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetDataRange(long firstRow, long firstColumn, long lastRow, long lastColumn) override
+    {
+        m_range = {firstRow, firstColumn, lastRow, lastColumn};
+        return S_OK;
+    }
+
+    std::array<long, 4> range() const { return m_range; }
+
+private:
+    IChartDataSource& m_chart;
+    std::array<long, 4> m_range;
+};
+
+// The slots draw what the chart interface draws of the provider's values in the chart's style; drawn with an offset,
+// the provider's groups from further along, its range given back after.
 TEST_F(ChartInterfaceObjectTest, DrawingThroughTheSlotsDrawsTheProvidersValues)
 {
-    constexpr int width = 320, height = 220, dx = 12, dy = 7;
-    const RECT drawn{0, 0, width - dx, height - dy};
+    constexpr int width = 320, height = 220;
+    const RECT drawn{0, 0, width, height};
     const std::vector<std::uint32_t> expected = drawnPixels(width, height, [&](HDC into) {
         EXPECT_TRUE(charts->refreshData(graph, chart->getChartStyle()->look()));
-        EXPECT_TRUE(charts->draw(graph, into, drawn, false));
+        EXPECT_TRUE(charts->draw(graph, into, drawn, nullptr));
     });
     const std::vector<std::uint32_t> direct = drawnPixels(width, height, [&](HDC into) {
         EXPECT_EQ(object->RefreshData(), S_OK);
@@ -136,12 +195,25 @@ TEST_F(ChartInterfaceObjectTest, DrawingThroughTheSlotsDrawsTheProvidersValues)
     });
     EXPECT_EQ(direct, expected);
     EXPECT_NE(std::ranges::count(direct, 0xFFFFFFu), width * height) << "nothing drawn";
+
+    // The sample's four regions by three years: two years at a time, the first two, then one further along.
+    WindowedSource windowed(*chart->getDataSource(), {0, 0, 3, 1});
+    ASSERT_EQ(object->SetDataProvider(&windowed), S_OK);
+    const std::vector<std::uint32_t> first = drawnPixels(width, height, [&](HDC into) {
+        EXPECT_EQ(object->RefreshData(), S_OK);
+        EXPECT_EQ(object->Draw(into, &drawn), S_OK);
+    });
     const std::vector<std::uint32_t> moved =
-        drawnPixels(width, height, [&](HDC into) { EXPECT_EQ(object->DrawWithOffset(into, &drawn, dx, dy), S_OK); });
-    const RECT shifted{dx, dy, width, height};
-    const std::vector<std::uint32_t> atOffset =
-        drawnPixels(width, height, [&](HDC into) { EXPECT_EQ(object->Draw(into, &shifted), S_OK); });
-    EXPECT_EQ(moved, atOffset);
+        drawnPixels(width, height, [&](HDC into) { EXPECT_EQ(object->DrawWithOffset(into, &drawn, 1), S_OK); });
+    EXPECT_EQ(windowed.range(), (std::array<long, 4>{0, 0, 3, 1})) << "the range given back";
+    windowed.SetDataRange(0, 1, 3, 2);
+    const std::vector<std::uint32_t> further = drawnPixels(width, height, [&](HDC into) {
+        EXPECT_EQ(object->RefreshData(), S_OK);
+        EXPECT_EQ(object->Draw(into, &drawn), S_OK);
+    });
+    EXPECT_NE(first, further);
+    EXPECT_EQ(moved, further);
+    ASSERT_EQ(object->SetDataProvider(chart->getDataSource()), S_OK);
 }
 
 // Selection, the pointer over a handle, a range of values, deleting and the item effects, as a host calls them.

@@ -44,7 +44,7 @@ protected:
     {
         constexpr int width = 300, height = 200;
         return drawnPixels(width, height,
-                           [&](HDC dc) { EXPECT_TRUE(chart->draw(graph, dc, RECT{0, 0, width, height}, false)); });
+                           [&](HDC dc) { EXPECT_TRUE(chart->draw(graph, dc, RECT{0, 0, width, height}, nullptr)); });
     }
 
     static std::ptrdiff_t countOf(const std::vector<std::uint32_t>& pixels, std::uint32_t colour)
@@ -224,14 +224,18 @@ TEST_F(ChartInterfaceTest, AGridsHighlightedRowsAndColumnsDrawInTheirColoursAsTh
     pixels = pixelsOf(graph.graph);
     EXPECT_GT(countOf(pixels, greenPixel), 200);
 
-    chart->setSeriesLayout(graph.graph, false);
-    grid->clearColours();
-    ASSERT_TRUE(chart->refreshData(graph.graph, ChartLook{}, *grid));
-    pixels = pixelsOf(graph.graph);
-    EXPECT_EQ(countOf(pixels, redPixel), 0);
-    EXPECT_EQ(countOf(pixels, greenPixel), 0);
-    // Series 1 in the template's second colour, 0x7379DE.
-    EXPECT_GT(countOf(pixels, 0xDE7973), 200);
+    // A style without a list of colours leaves every riser the template's, the highlighted headings' too, and takes
+    // back the colours that it gave them before.
+    for (const bool byGroups : {false, true}) {
+        SCOPED_TRACE(byGroups ? "by groups" : "by series");
+        chart->setSeriesLayout(graph.graph, byGroups);
+        ASSERT_TRUE(chart->refreshData(graph.graph, ChartLook{}, *grid));
+        pixels = pixelsOf(graph.graph);
+        EXPECT_EQ(countOf(pixels, redPixel), 0);
+        EXPECT_EQ(countOf(pixels, greenPixel), 0);
+        // Series 1, or group 1, in the template's second colour, 0x7379DE.
+        EXPECT_GT(countOf(pixels, 0xDE7973), 200);
+    }
 }
 
 // The oldest report files keep a chart's graph file imploded in a record 4156, its unpacked length beside it: the

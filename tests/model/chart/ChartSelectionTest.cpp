@@ -210,7 +210,7 @@ TEST_F(ChartSelectionTest, ALegendDroppedOverTheBarsHidesThem)
     HBITMAP picture = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     ASSERT_NE(picture, nullptr);
     HGDIOBJ before = SelectObject(dc, picture);
-    ASSERT_TRUE(chart->draw(graph, dc, rect, false));
+    ASSERT_TRUE(chart->draw(graph, dc, rect, nullptr));
     GdiFlush();
     // Just inside the legend's corner, above its first swatch: the legend's white ground, not the bar's colour.
     const auto* pixels = static_cast<const std::uint32_t*>(bits);

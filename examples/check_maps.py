@@ -1,5 +1,6 @@
 """Judges the maps of examples/maps.vbs by SQL: in out/maps.pdf, the world map of the shipments' sums by country and
-the map of the United States by state, each in five equal ranges from the least sum to the greatest.
+the map of the United States by state on the first page, and the map by continent on the second, each in five equal
+ranges from the least sum to the greatest.
 usage: check_maps.py FOLDER LAYERS   (FOLDER holds sales.db, maps.pdf and maps_html/; LAYERS the map control's
 World Countries.zml and US States.zml)
 
@@ -8,8 +9,11 @@ map, drawn at 100 dots an inch, must show the colour of every range that holds a
 with a sum must be drawn in its range's colour: the map's degrees are placed on the page by the outermost dots of the
 ranges' colours and the outermost parts of the regions with sums, and each region is looked at in the middle of the
 deepest point of its largest part (a region may cross the date line, so the middle of its bounds may lie in the
-sea). The HTML page shows both maps as pictures.
+sea). A continent is a region made of its countries: each of its countries is looked at, in the continent's colour.
+The HTML pages, written from the report saved with its records, which draws its maps again from the layers that it
+stored, show each map as a picture with the colours of its ranges that hold a region.
 """
+import base64
 import re
 import sqlite3
 import struct
@@ -24,9 +28,13 @@ LOW, HIGH = (255, 240, 160), (120, 0, 40)
 DOTS_PER_INCH = 100
 DOT = 72 / DOTS_PER_INCH
 MAPS = [
-    # The last word of the legend's title, the SQL of the regions' sums, the layer of its regions.
-    ("country", "SELECT Country, sum(Amount) FROM Shipments GROUP BY Country", "World Countries.zml"),
-    ("state", "SELECT State, sum(Amount) FROM Shipments WHERE State IS NOT NULL GROUP BY State", "US States.zml"),
+    # The page, the last word of the legend's title, the SQL of the regions' sums, the layer of its regions, and the
+    # SQL of the layer's regions that make each of the map's, when the map combines them.
+    (1, "country", "SELECT Country, sum(Amount) FROM Shipments GROUP BY Country", "World Countries.zml", None),
+    (1, "state", "SELECT State, sum(Amount) FROM Shipments WHERE State IS NOT NULL GROUP BY State", "US States.zml",
+     None),
+    (2, "continent", "SELECT Continent, sum(Amount) FROM Shipments GROUP BY Continent", "World Countries.zml",
+     "SELECT DISTINCT Continent, Country FROM Shipments ORDER BY Continent, Country"),
 ]
 # A region is looked at where its outline is this many dots away, so that the outline and a dot's error in placing it
 # leave its fill.
@@ -150,15 +158,16 @@ def number_text(value):
     return whole + ("." + fraction if fraction else "")
 
 
-def picture_of(pdf):
-    picture = subprocess.run(["pdftoppm", "-r", str(DOTS_PER_INCH), "-f", "1", "-l", "1", str(pdf)],
+def picture_of(pdf, page):
+    picture = subprocess.run(["pdftoppm", "-r", str(DOTS_PER_INCH), "-f", str(page), "-l", str(page), str(pdf)],
                              capture_output=True, check=True).stdout
     header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", picture)
     width, height, start = int(header.group(1)), int(header.group(2)), header.end()
     return lambda x, y: tuple(picture[start + 3 * (y * width + x):start + 3 * (y * width + x) + 3]), width, height
 
 
-def check_map(name, sums, regions, words, colour, top, bottom):
+def check_map(name, sums, members, regions, words, colour, top, bottom):
+    """`members` names, for each of the map's regions, the layer's regions that it is made of."""
     bounds, colours = ranges_of(sums)
     # The legend, greatest range first, between its title and the next map.
     title = next((w for w in words if w[4] == "Sales" and w[0] > 200 and top <= w[1] < bottom), None)
@@ -189,27 +198,49 @@ def check_map(name, sums, regions, words, colour, top, bottom):
                  f"the range {number_text(bounds[index])} to {number_text(bounds[index + 1])}, which holds "
                  f"{counts[index]} regions")
 
-    # Each region with a sum, in its range's colour.
-    missing = sorted(region for region in sums if region not in regions)
+    # Each region with a sum, in its range's colour: each of the layer's regions that it is made of.
+    if sorted(members) != sorted(sums):
+        fail(f"the map by {name} combines the regions of {sorted(members)}, not of {sorted(sums)}")
+    missing = sorted(region for made_of in members.values() for region in made_of if region not in regions)
     if missing:
         fail(f"the map by {name} has no region named {missing}")
-    parts = [part for region in sums for part in regions[region]]
+    parts = [part for made_of in members.values() for region in made_of for part in regions[region]]
     place, across = place_map(regions, parts, set(colours), colour, 0, right, rows.start, rows.stop)
     looked_at = 0
-    for region, value in sorted(sums.items()):
-        lon, lat, depth = deepest_point(max(regions[region], key=area))
-        if depth * across < LOOKED_AT_LEAST:
-            continue
-        x, y = place(lon, lat)
-        wanted = colours[range_of(bounds, value)]
-        seen = colour(round(x), round(y))
-        if seen != wanted:
-            fail(f"the map by {name} draws {region} (sum {number_text(value)}) in {seen} at "
-                 f"({round(x)}, {round(y)}); its range's colour is {wanted}")
-        looked_at += 1
-    if looked_at < len(sums) // 2:
-        fail(f"the map by {name} shows only {looked_at} of its {len(sums)} regions large enough to be looked at")
-    return looked_at, len(sums)
+    for combined, value in sorted(sums.items()):
+        for region in members[combined]:
+            lon, lat, depth = deepest_point(max(regions[region], key=area))
+            if depth * across < LOOKED_AT_LEAST:
+                continue
+            x, y = place(lon, lat)
+            wanted = colours[range_of(bounds, value)]
+            seen = colour(round(x), round(y))
+            if seen != wanted:
+                fail(f"the map by {name} draws {region} of {combined} (sum {number_text(value)}) in {seen} at "
+                     f"({round(x)}, {round(y)}); its range's colour is {wanted}")
+            looked_at += 1
+    looked_for = sum(len(made_of) for made_of in members.values())
+    if looked_at < looked_for // 2:
+        fail(f"the map by {name} shows only {looked_at} of its {looked_for} regions large enough to be looked at")
+    return looked_at, len(sums), {colours[range_of(bounds, value)] for value in sums.values()}
+
+
+def bitmap_colours(data):
+    """The colours of a bitmap file's dots (uncompressed: 8 bits a dot through its colour table, or 24 or 32)."""
+    if data[:2] != b"BM":
+        fail("an HTML picture is not a bitmap")
+    (start,) = struct.unpack_from("<I", data, 10)
+    header, width, height, _, bits, compression = struct.unpack_from("<IiiHHI", data, 14)
+    if bits not in (8, 24, 32) or compression not in (0, 3):
+        fail(f"an HTML picture has {bits} bits a dot, compression {compression}")
+    step = max(bits // 8, 1)
+    row = (width * step + 3) & ~3
+    dots = [data[start + y * row:start + y * row + width * step] for y in range(abs(height))]
+    if bits == 8:
+        table = 14 + header
+        used = {index for line in dots for index in line}
+        return {tuple(data[table + 4 * index + 2 - i] for i in range(3)) for index in used}
+    return {tuple(line[at + 2 - i] for i in range(3)) for line in dots for at in range(0, width * step, step)}
 
 
 def main(folder, layers):
@@ -217,24 +248,39 @@ def main(folder, layers):
     pdf = folder / "maps.pdf"
     check_whole(pdf)
     connection = sqlite3.connect(folder / "sales.db")
-    words = pages_of(pdf)[0]
-    colour, _, height = picture_of(pdf)
-    # Each map lies between its legend's title ("Sales by ...") and the next one's.
-    tops = sorted(w[1] for w in words if w[4] == "Sales" and w[0] > 200)
-    if len(tops) != 2:
-        fail(f"the page shows {len(tops)} legends, not 2")
+    pages = pages_of(pdf)
     checked = []
-    for (name, sql, layer), top, bottom in zip(MAPS, tops, tops[1:] + [height * DOT]):
-        sums = {region: float(total) for region, total in connection.execute(sql)}
-        checked.append(check_map(name, sums, read_layer(layers / layer), words, colour, top - 10, bottom - 10))
+    for page in sorted({map_[0] for map_ in MAPS}):
+        maps = [map_ for map_ in MAPS if map_[0] == page]
+        words = pages[page - 1]
+        colour, _, height = picture_of(pdf, page)
+        # Each map lies between its legend's title ("Sales by ...") and the next one's.
+        tops = sorted(w[1] for w in words if w[4] == "Sales" and w[0] > 200)
+        if len(tops) != len(maps):
+            fail(f"page {page} shows {len(tops)} legends, not {len(maps)}")
+        for (_, name, sql, layer, members_sql), top, bottom in zip(maps, tops, tops[1:] + [height * DOT]):
+            sums = {region: float(total) for region, total in connection.execute(sql)}
+            members = {region: [region] for region in sums}
+            if members_sql:
+                members = {}
+                for combined, region in connection.execute(members_sql):
+                    members.setdefault(combined, []).append(region)
+            checked.append(check_map(name, sums, members, read_layer(layers / layer), words, colour, top - 10,
+                                     bottom - 10))
 
-    # The HTML page of the report saved with its records shows both maps as pictures.
-    html = (folder / "maps_html" / "page-1.html").read_text(encoding="utf-8", errors="replace")
-    pictures = re.findall(r"<img\b[^>]*>", html, re.IGNORECASE)
-    if len(pictures) < 2:
-        fail(f"the HTML page shows {len(pictures)} pictures, not the 2 maps")
-    print(f"The maps agree with the database: the legends and ranges' colours of {checked[0][1]} countries and "
-          f"{checked[1][1]} states, and the colour of {checked[0][0]} countries and {checked[1][0]} states each.")
+        # The HTML page of the report saved with its records shows each map as a picture in its ranges' colours.
+        html = (folder / "maps_html" / f"page-{page}.html").read_text(encoding="utf-8", errors="replace")
+        pictures = [bitmap_colours(base64.b64decode(data)) for data in re.findall(
+            r'<img\b[^>]*src="data:image/bmp;base64,([^"]*)"', html, re.IGNORECASE)]
+        for (_, name, *_), (_, _, colours) in zip(maps, checked[-len(maps):]):
+            shown = next((picture for picture in pictures if colours <= picture), None)
+            if shown is None:
+                fail(f"no picture of HTML page {page} shows the colours of the ranges of the map by {name}")
+            pictures.remove(shown)
+    (countries, country_count, _), (states, state_count, _), (in_continents, continent_count, _) = checked
+    print(f"The maps agree with the database: the legends and ranges' colours of {country_count} countries, "
+          f"{state_count} states and {continent_count} continents, and the colour of {countries} countries, "
+          f"{states} states and {in_continents} countries within their continents each.")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 """Makes the small sales database of the examples: regions, customers and a year of orders, and the shipments of a
-year by country, and by state within the United States, that the maps example draws.
+year by continent and country, and by state within the United States, that the maps example draws.
 usage: make_sales_db.py FILE
 The numbers are drawn from a fixed seed, so that every run makes the same database.
 """
@@ -18,6 +18,16 @@ CUSTOMERS = [
 COUNTRIES = ["United States", "Canada", "Mexico", "Brazil", "Argentina", "United Kingdom", "France", "Germany",
              "Spain", "Italy", "Sweden", "Norway", "Russian Federation", "China", "India", "Japan", "Australia",
              "South Africa", "Egypt", "Nigeria"]
+# Each country's continent, as the maps example groups its countries.
+CONTINENTS = {
+    "North America": ["United States", "Canada", "Mexico"],
+    "South America": ["Brazil", "Argentina"],
+    "Europe": ["United Kingdom", "France", "Germany", "Spain", "Italy", "Sweden", "Norway", "Russian Federation"],
+    "Asia": ["China", "India", "Japan"],
+    "Oceania": ["Australia"],
+    "Africa": ["South Africa", "Egypt", "Nigeria"],
+}
+CONTINENT_OF = {country: continent for continent, countries in CONTINENTS.items() for country in countries}
 STATES = ["California", "Texas", "New York", "Florida", "Washington", "Oregon", "Nevada", "Arizona", "Colorado",
           "Montana", "Minnesota", "Illinois", "Ohio", "Georgia", "Pennsylvania", "Kansas", "Utah", "Maine"]
 
@@ -30,7 +40,7 @@ def shipments(rng):
         for state in STATES if country == "United States" else [None]:
             for _ in range(rng.randrange(1, 6)):
                 top = 400 if state else 2500
-                rows.append((len(rows) + 1, country, state, round(rng.uniform(50, top), 2)))
+                rows.append((len(rows) + 1, CONTINENT_OF[country], country, state, round(rng.uniform(50, top), 2)))
     return rows
 
 
@@ -53,9 +63,10 @@ def main(path):
     connection.executemany("INSERT INTO Orders VALUES (?, ?, ?, ?, ?, ?)", rows)
     connection.executescript("""
         DROP TABLE IF EXISTS Shipments;
-        CREATE TABLE Shipments(ShipmentId INTEGER PRIMARY KEY, Country TEXT, State TEXT, Amount DECIMAL(10,2));
+        CREATE TABLE Shipments(ShipmentId INTEGER PRIMARY KEY, Continent TEXT, Country TEXT, State TEXT,
+                               Amount DECIMAL(10,2));
     """)
-    connection.executemany("INSERT INTO Shipments VALUES (?, ?, ?, ?)", shipments(random.Random(20240102)))
+    connection.executemany("INSERT INTO Shipments VALUES (?, ?, ?, ?, ?)", shipments(random.Random(20240102)))
     connection.commit()
     connection.close()
 

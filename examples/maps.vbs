@@ -1,7 +1,8 @@
 ' Opens the report of maps that scripts/maps-example writes (out/maps.rpt: a world map of the shipments' sums by
-' country and a map of the United States by state, each in five ranges of colour, in the report header), points it
-' at the sales database, writes its PDF and saves it with its records; examples/check_maps.py then judges each map's
-' colours and legend by SQL.
+' country and a map of the United States by state in the report header, and on the next page a map by continent,
+' each continent one region made of its countries; each in five ranges of colour), points it at the sales database,
+' writes its PDF and saves it with its records; examples/check_maps.py then judges each map's colours and legend by
+' SQL.
 ' usage: cscript maps.vbs FOLDER   (the folder holds maps.rpt and sales.db; the outputs go there too)
 
 Const pdfFormat = 31         ' ztEFTPortableDocFormat

@@ -332,7 +332,7 @@ class LayerSettings final : public DispatchObject
 {
 public:
     static constexpr int labelsOffset = 1000, styleOffset = 2000, labelFontOffset = 3000;
-    static constexpr DISPID labelFont = 6;
+    static constexpr DISPID labelFont = 6, fontName = 0;
 
     LayerSettings(State state, std::wstring layer, int offset)
         : m_state(std::move(state)), m_layer(std::move(layer)), m_offset(offset)
@@ -343,9 +343,12 @@ public:
 protected:
     HRESULT invoke(const Call& call) override
     {
-        // The labels' font is an object in its turn, whose settings are kept beside theirs.
+        // The labels' font is an object in its turn, whose settings are kept beside theirs; its name is the face
+        // that they are drawn in.
         if (m_offset == labelsOffset && call.member == labelFont && !call.isPut())
             return answerObject(call, makeComObject<LayerSettings>(m_state, m_layer, labelFontOffset).get());
+        if (m_offset == labelFontOffset && call.member == fontName)
+            return property(call, m_state->labelFaces[m_layer]);
         double& kept = m_state->layerSettings[m_layer][m_offset + static_cast<int>(call.member)];
         if (call.isPut()) {
             const VARIANT& value = dereference(required(call, call.count() - 1));
@@ -492,6 +495,71 @@ bool editTheme(const State& state, std::size_t dataSet, std::size_t theme, bool 
     return true;
 }
 
+/// Reaches the theme of a data set while both are still on the map.
+class ThemeReference
+{
+public:
+    ThemeReference(State state, std::size_t dataSet, std::size_t theme)
+        : m_state(std::move(state)), m_dataSet(dataSet), m_theme(theme)
+    {}
+
+    MapTheme& theme() const
+    {
+        if (m_dataSet >= m_state->dataSets.size() || m_theme >= m_state->dataSets[m_dataSet].themes.size())
+            refuse(L"The theme is no longer on the map.");
+        return m_state->dataSets[m_dataSet].themes[m_theme];
+    }
+
+    const State& state() const { return m_state; }
+    std::size_t dataSet() const { return m_dataSet; }
+    std::size_t index() const { return m_theme; }
+
+private:
+    State m_state;
+    std::size_t m_dataSet;
+    std::size_t m_theme;
+};
+
+/// A text part of a theme's legend: its font (11), whose name (0) is the face that the part is drawn in.
+class LegendTextPart final : public DispatchObject
+{
+public:
+    LegendTextPart(ThemeReference theme, int part) : m_theme(std::move(theme)), m_part(part) {}
+
+protected:
+    HRESULT invoke(const Call& call) override
+    {
+        if (call.member == legendPartFont && !call.isPut())
+            return answerObject(call, makeComObject<Font>(m_theme, m_part).get());
+        return PlainObject::answerPlain(call);
+    }
+
+private:
+    static constexpr DISPID legendPartFont = 11, fontName = 0;
+
+    class Font final : public DispatchObject
+    {
+    public:
+        Font(ThemeReference theme, int part) : m_theme(std::move(theme)), m_part(part) {}
+
+    protected:
+        HRESULT invoke(const Call& call) override
+        {
+            MapTheme& theme = m_theme.theme(); // refused once the theme has gone
+            if (call.member == fontName)
+                return property(call, theme.legendFaces[m_part]);
+            return PlainObject::answerPlain(call);
+        }
+
+    private:
+        ThemeReference m_theme;
+        int m_part;
+    };
+
+    ThemeReference m_theme;
+    int m_part;
+};
+
 class LegendObject final : public DispatchObject
 {
 public:
@@ -524,7 +592,9 @@ protected:
         case 4:
         case 5:
         case 6: // text parts, each with its font
-            return answerObject(call, makeComObject<PlainObject>().get());
+            return answerObject(call, makeComObject<LegendTextPart>(ThemeReference(m_state, m_dataSet, m_theme),
+                                                                    static_cast<int>(call.member))
+                                          .get());
         case 14: // width and height in hundredths of a millimetre: a legend is half again as high as it is wide
             return answer(call, 4000.0);
         case 15: return answer(call, 6000.0);
@@ -539,31 +609,6 @@ protected:
         }
         return DISP_E_MEMBERNOTFOUND;
     }
-
-private:
-    State m_state;
-    std::size_t m_dataSet;
-    std::size_t m_theme;
-};
-
-/// Reaches the theme of a data set while both are still on the map.
-class ThemeReference
-{
-public:
-    ThemeReference(State state, std::size_t dataSet, std::size_t theme)
-        : m_state(std::move(state)), m_dataSet(dataSet), m_theme(theme)
-    {}
-
-    MapTheme& theme() const
-    {
-        if (m_dataSet >= m_state->dataSets.size() || m_theme >= m_state->dataSets[m_dataSet].themes.size())
-            refuse(L"The theme is no longer on the map.");
-        return m_state->dataSets[m_dataSet].themes[m_theme];
-    }
-
-    const State& state() const { return m_state; }
-    std::size_t dataSet() const { return m_dataSet; }
-    std::size_t index() const { return m_theme; }
 
 private:
     State m_state;

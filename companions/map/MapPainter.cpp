@@ -43,8 +43,25 @@ std::vector<MapRange> themeRanges(const MapDataSet& dataSet, const MapTheme& the
 
 const cairo_user_data_key_t gatheredTextsKey{};
 
-/// Shows the text at the current point in the current font, or gathers it where a metafile is drawn (printOnto).
-void showUtf8(cairo_t* context, const std::string& text, bool bold)
+constexpr const wchar_t* usualFace = L"Liberation Sans";
+
+/// The font that a host named for a text part, or the usual one.
+template <typename Key>
+std::wstring faceOf(const std::map<Key, std::wstring>& faces, const Key& part)
+{
+    const auto found = faces.find(part);
+    return found == faces.end() || found->second.empty() ? usualFace : found->second;
+}
+
+void selectFace(cairo_t* context, const std::wstring& face, bool bold)
+{
+    cairo_select_font_face(context, utf8(face).c_str(), CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+}
+
+/// Shows the text at the current point in the current font, which is of `face`, or gathers it where a metafile is
+/// drawn (printOnto).
+void showUtf8(cairo_t* context, const std::string& text, bool bold, const std::wstring& face)
 {
     auto* gathered = static_cast<std::vector<MetafileText>*>(cairo_get_user_data(context, &gatheredTextsKey));
     if (!gathered) {
@@ -56,15 +73,16 @@ void showUtf8(cairo_t* context, const std::string& text, bool bold)
     cairo_matrix_t font;
     cairo_get_font_matrix(context, &font);
     gathered->push_back(metafileTextOf(context, text, x, y, font.yy, bold));
+    gathered->back().face = face;
 }
 
-void showText(cairo_t* context, double x, double y, const std::wstring& text, double size, bool bold)
+void showText(cairo_t* context, double x, double y, const std::wstring& text, double size, bool bold,
+              const std::wstring& face = usualFace)
 {
-    cairo_select_font_face(context, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    selectFace(context, face, bold);
     cairo_set_font_size(context, size);
     cairo_move_to(context, x, y);
-    showUtf8(context, utf8(text), bold);
+    showUtf8(context, utf8(text), bold, face);
 }
 
 // Series colours of pie and bar charts, and of individual values, as 0x00BBGGRR.
@@ -330,7 +348,8 @@ void paintMap(cairo_t* context, const MapState& state, double width, double heig
         if (!state.showsLabels(layer))
             continue;
         const double size = std::min(width, height) / 60;
-        cairo_select_font_face(context, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        const std::wstring face = faceOf(state.labelFaces, layer.name());
+        selectFace(context, face, false);
         cairo_set_font_size(context, size);
         setColour(context, 0x202020);
         // The larger regions are named first, and a name that would run into one already written is left out.
@@ -372,7 +391,7 @@ void paintMap(cairo_t* context, const MapState& state, double width, double heig
                 0.299 * (fill & 0xFF) + 0.587 * ((fill >> 8) & 0xFF) + 0.114 * ((fill >> 16) & 0xFF);
             setColour(context, lightness < 128 ? 0xFFFFFF : 0x202020);
             cairo_move_to(context, x - extents.x_advance / 2, y + size / 3);
-            showUtf8(context, name, false);
+            showUtf8(context, name, false, face);
         }
     }
 
@@ -380,11 +399,11 @@ void paintMap(cairo_t* context, const MapState& state, double width, double heig
         constexpr double windowPoints = 600.0 * 72 / 96;
         const double size = height * state.titlePoints / windowPoints;
         cairo_text_extents_t extents;
-        cairo_select_font_face(context, utf8(state.titleFont).c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        selectFace(context, state.titleFont, true);
         cairo_set_font_size(context, size);
         cairo_text_extents(context, utf8(state.title).c_str(), &extents);
         setColour(context, 0);
-        showText(context, (width - extents.x_advance) / 2, size * 1.3, state.title, size, true);
+        showText(context, (width - extents.x_advance) / 2, size * 1.3, state.title, size, true, state.titleFont);
     }
     cairo_restore(context);
 }
@@ -458,17 +477,20 @@ void paintLegend(cairo_t* context, const MapState& state, double width, double h
     // Room for a title, a subtitle and every entry, each a line high, and for the widest of them across.
     double lineHeight = std::min(height / (static_cast<double>(entries.size()) + 3), width / 8);
     const std::wstring title = theme->legendTitle.empty() ? theme->name : theme->legendTitle;
-    const auto across = [&](const std::wstring& text, double share, bool bold) {
-        cairo_select_font_face(context, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
-                               bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    const std::wstring titleFace = faceOf(theme->legendFaces, legendTitlePart);
+    const std::wstring subtitleFace = faceOf(theme->legendFaces, legendSubtitlePart);
+    const std::wstring entryFace = faceOf(theme->legendFaces, legendEntriesPart);
+    const auto across = [&](const std::wstring& text, double share, bool bold, const std::wstring& face) {
+        selectFace(context, face, bold);
         cairo_set_font_size(context, lineHeight * 0.7 * share);
         cairo_text_extents_t extents;
         cairo_text_extents(context, utf8(text).c_str(), &extents);
         return extents.x_advance;
     };
-    double widest = lineHeight * 0.3 + std::max(across(title, 1, true), across(theme->legendSubtitle, 0.85, false));
+    double widest = lineHeight * 0.3 + std::max(across(title, 1, true, titleFace),
+                                                across(theme->legendSubtitle, 0.85, false, subtitleFace));
     for (const LegendEntry& entry : entries)
-        widest = std::max(widest, lineHeight * 1.8 + across(entry.text, 0.85, false));
+        widest = std::max(widest, lineHeight * 1.8 + across(entry.text, 0.85, false, entryFace));
     // Texts are drawn by characters where a metafile is drawn, a little wider than cairo measures them.
     widest = widest * 1.08 + lineHeight * 0.3;
     if (widest > width)
@@ -476,10 +498,10 @@ void paintLegend(cairo_t* context, const MapState& state, double width, double h
     const double size = lineHeight * 0.7;
     double y = lineHeight;
     setColour(context, 0);
-    showText(context, lineHeight * 0.3, y * 0.85, title, size, true);
+    showText(context, lineHeight * 0.3, y * 0.85, title, size, true, titleFace);
     if (!theme->legendSubtitle.empty()) {
         y += lineHeight;
-        showText(context, lineHeight * 0.3, y * 0.9, theme->legendSubtitle, size * 0.85, false);
+        showText(context, lineHeight * 0.3, y * 0.9, theme->legendSubtitle, size * 0.85, false, subtitleFace);
     }
     y += lineHeight * 0.4;
     for (const LegendEntry& entry : entries) {
@@ -493,7 +515,7 @@ void paintLegend(cairo_t* context, const MapState& state, double width, double h
         cairo_set_line_width(context, lineHeight / 30);
         cairo_stroke(context);
         setColour(context, 0);
-        showText(context, lineHeight * 1.8, y + lineHeight * 0.72, entry.text, size * 0.85, false);
+        showText(context, lineHeight * 1.8, y + lineHeight * 0.72, entry.text, size * 0.85, false, entryFace);
         y += lineHeight;
     }
     cairo_restore(context);
@@ -531,7 +553,7 @@ void printOnto(HDC device, const MapState& state, long x, long y, long width, lo
     cairo_surface_destroy(surface);
     if (metafile) {
         RestoreDC(device, saved);
-        writeMetafileTexts(device, texts, L"Liberation Sans");
+        writeMetafileTexts(device, texts, usualFace);
     }
 }
 

@@ -14,6 +14,9 @@
 
 namespace zentyr::map {
 
+/// The text parts of a theme's legend, by their property numbers on the legend.
+inline constexpr int legendTitlePart = 3, legendSubtitlePart = 4, legendEntriesPart = 6;
+
 /// Theme types as the control numbers them.
 enum class ThemeType { ranged = 0, barChart = 1, pieChart = 2, graduated = 3, dotDensity = 4, individual = 5 };
 
@@ -57,6 +60,9 @@ struct MapTheme
     bool legendShown = true;
     std::wstring legendTitle;
     std::wstring legendSubtitle;
+    /// The fonts that hosts name for the legend's text parts (font property 0 of the parts above; part 5's is kept),
+    /// by part; a part without one is drawn in the usual font.
+    std::map<int, std::wstring> legendFaces;
 };
 
 struct MapDataSet
@@ -93,6 +99,8 @@ public:
     std::vector<MapDataSet> dataSets;
     /// Settings that hosts give a layer (by the layer's name and the property's id) and its labels (ids from 1000).
     std::map<std::wstring, std::map<int, double>> layerSettings;
+    /// The font that hosts name for a layer's labels (the labels' font property 0), by the layer's name.
+    std::map<std::wstring, std::wstring> labelFaces;
 
     /// Label property 3 of a layer: its regions' names are drawn on them.
     static constexpr int labelsShown = 1003;

@@ -24,6 +24,7 @@ struct MetafileText
     double x = 0, y = 0, size = 0, angle = 0;
     bool bold = false;
     std::uint32_t colour = 0;
+    std::wstring face; ///< Empty: the face that the writer is given.
 };
 
 /// An enhanced or old metafile's context, which answers the device questions as the screen it refers to does.

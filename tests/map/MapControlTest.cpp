@@ -5,6 +5,7 @@
 #include "companions/map/MapTheme.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
+#include "tests/harness/MetafileFaces.h"
 #include "tests/map/MapFixture.h"
 #include "tests/map/MapTestCalls.h"
 
@@ -495,7 +496,8 @@ struct MetafileContent
     int glyphTexts = 0, bitmaps = 0, fills = 0;
 };
 
-MetafileContent printedIntoMetafile(IDispatch* object, DISPID method)
+/// The metafile that the map's method `method` prints into, 600 pixels of the screen square; the caller deletes it.
+HENHMETAFILE printedMetafile(IDispatch* object, DISPID method)
 {
     constexpr int pixels = 600;
     const HDC screen = GetDC(nullptr);
@@ -506,7 +508,12 @@ MetafileContent printedIntoMetafile(IDispatch* object, DISPID method)
     EXPECT_EQ(
         invoke(object, method, DISPATCH_METHOD, {whole(handle(dc)), whole(0), whole(0), whole(span), whole(span)}).code,
         S_OK);
-    const HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    return CloseEnhMetaFile(dc);
+}
+
+MetafileContent printedIntoMetafile(IDispatch* object, DISPID method)
+{
+    const HENHMETAFILE metafile = printedMetafile(object, method);
     MetafileContent content;
     EnumEnhMetaFile(
         nullptr, metafile,
@@ -647,6 +654,63 @@ TEST(MapControl, PrintsIntoAMetafileAsShapesAndText)
     EXPECT_EQ(world.glyphTexts, 0);
     EXPECT_EQ(world.bitmaps, 0);
     EXPECT_GT(world.fills, 4) << "the regions";
+}
+
+// Each text is written in the font that the host names for its part: the legend's title, subtitle and entries, the
+// map's title and a layer's labels; a part whose font is not named is written in the usual font.
+TEST(MapControl, WritesEachTextInTheFontThatTheHostNamesForIt)
+{
+    Map map;
+    ASSERT_EQ(map.openGeoset(L"United States.gst"), S_OK);
+    map.source->rows = {{L"Texas", 10}, {L"California", 30}, {L"Montana", 20}};
+    auto theme = map.addRanged(2, 0x00FF00, 0xFF0000);
+    auto legend = get(theme.get(), 4);
+    auto layer = get(get(map.control.get(), 5).get(), 6, {whole(1)});
+    auto labels = get(layer.get(), 5);
+    Bstr legendTitle(L"Sales by state"), subtitle(L"Sum of the amounts"), title(L"Sales");
+    ASSERT_EQ(invoke(legend.get(), 9, DISPATCH_PROPERTYPUT, {text(legendTitle)}).code, S_OK);
+    ASSERT_EQ(invoke(legend.get(), 10, DISPATCH_PROPERTYPUT, {text(subtitle)}).code, S_OK);
+    ASSERT_EQ(invoke(map.control.get(), 24, DISPATCH_PROPERTYPUT, {text(title)}).code, S_OK);
+    VARIANT yes{};
+    yes.vt = VT_BOOL;
+    yes.boolVal = VARIANT_TRUE;
+    ASSERT_EQ(invoke(labels.get(), 3, DISPATCH_PROPERTYPUT, {yes}).code, S_OK);
+    invoke(map.control.get(), 35, DISPATCH_METHOD, {number(60), number(-96), number(38)});
+
+    // Each text of the legend and of the map, by its first word, with the face it is written in.
+    const auto faces = [&](IDispatch* object, DISPID method) {
+        const HENHMETAFILE metafile = printedMetafile(object, method);
+        std::map<std::wstring, std::wstring> found;
+        for (const FacedText& each : textsWithFaces(metafile))
+            found.emplace(each.text.substr(0, each.text.find(L' ')), each.face);
+        DeleteEnhMetaFile(metafile);
+        return found;
+    };
+    const auto named = [](IDispatch* font, const wchar_t* face) {
+        Bstr name(face);
+        EXPECT_EQ(invoke(font, 0, DISPATCH_PROPERTYPUT, {text(name)}).code, S_OK);
+        EXPECT_EQ(std::wstring(invoke(font, 0, DISPATCH_PROPERTYGET).result.bstrVal), face);
+    };
+    const std::wstring usual = L"Liberation Sans";
+    for (const bool hostNames : {false, true}) {
+        SCOPED_TRACE(hostNames ? "named" : "usual");
+        if (hostNames) {
+            named(get(get(legend.get(), 3).get(), 11).get(), L"Legend Title Face");
+            named(get(get(legend.get(), 4).get(), 11).get(), L"Legend Subtitle Face");
+            named(get(get(legend.get(), 6).get(), 11).get(), L"Legend Entries Face");
+            named(get(labels.get(), 6).get(), L"Labels Face");
+            named(get(get(map.control.get(), 23).get(), 3).get(), L"Title Face");
+        }
+        const auto inLegend = faces(legend.get(), 20);
+        EXPECT_EQ(inLegend.at(L"Sales"), hostNames ? L"Legend Title Face" : usual);
+        EXPECT_EQ(inLegend.at(L"Sum"), hostNames ? L"Legend Subtitle Face" : usual);
+        EXPECT_EQ(inLegend.at(L"10"), hostNames ? L"Legend Entries Face" : usual);
+        EXPECT_EQ(inLegend.at(L"20"), hostNames ? L"Legend Entries Face" : usual);
+        const auto onMap = faces(map.control.get(), 38);
+        EXPECT_EQ(onMap.at(L"Sales"), hostNames ? L"Title Face" : usual);
+        EXPECT_EQ(onMap.at(L"Texas"), hostNames ? L"Labels Face" : usual);
+        EXPECT_EQ(onMap.at(L"Montana"), hostNames ? L"Labels Face" : usual);
+    }
 }
 
 TEST(MapControl, ColoursStatesOfTheUnitedStates)

@@ -1,7 +1,9 @@
 // Writes the report that examples/maps.vbs runs: a world map of the sales by country and a map of the United States
-// by state, each coloured in five ranges of the sums, in the report header, over the Shipments table of the sales
-// database that lies beside the report (examples/make_sales_db.py). The report groups by country and then by state;
-// each map takes the sums of one of the two groups.
+// by state in the report header, and on a page of its own, in the report footer, a map of the sales by continent,
+// each continent drawn as one region made of its countries; each map is coloured in five ranges of the sums, over the
+// Shipments table of the sales database that lies beside the report (examples/make_sales_db.py). The report groups by
+// continent, country and state; the first two maps take the sums of one group each, the map by continent the sums of
+// the countries within each continent.
 //
 //     map_report REPORT   (sales.db must be in the same folder)
 #include "database/engine/QueryEngineHolder.h"
@@ -39,12 +41,14 @@ bool addShipments(RDReportDefinition& report, const std::wstring& reportPath)
            succeeded(connection.findTable(L"Shipments", table)) && succeeded(database.addTable(table));
 }
 
-/// The sums of the amounts by the report's group on `group`.
-std::unique_ptr<RDValueGridDefinitionBase> groupSums(test::TestReport& report, RDGroupAreaPair& group)
+/// The sums of the amounts by the report's group on `group`, each within its value of `outer` when it is given.
+std::unique_ptr<RDValueGridDefinitionBase> groupSums(test::TestReport& report, RDGroupAreaPair& group,
+                                                     RDGroupAreaPair* outer = nullptr)
 {
     RDSummaryFieldDefinition& sum = report.addSum(report.column(L"Shipments.Amount"), &group);
     auto grid = std::make_unique<RDGroupValueGridDefinition>(&report.definition());
-    if (failed(grid->addCondition(group.getGroupOptions())))
+    if ((outer && failed(grid->addCondition(outer->getGroupOptions()))) ||
+        failed(grid->addCondition(group.getGroupOptions())))
         return nullptr;
     grid->addSummaryField(&sum);
     return grid;
@@ -74,19 +78,26 @@ bool build(test::TestReport& report, const std::wstring& path)
 {
     if (!addShipments(report.definition(), path))
         return false;
-    // Only the report header shows: the maps, and the title above them.
+    // Only the report header and footer show: the maps, and the titles above them.
+    RDGroupAreaPair& byContinent = report.addGroup(report.column(L"Shipments.Continent"));
     RDGroupAreaPair& byCountry = report.addGroup(report.column(L"Shipments.Country"));
     RDGroupAreaPair& byState = report.addGroup(report.column(L"Shipments.State"));
     for (RDSection* section : report->sectionOrder())
         section->setHeight(0);
     RDSection& header = report.section(AreaPairKind::report, true);
     header.setHeight(11400);
+    header.getSectionOptions().newPageAfter = true;
     report.place(RDTextObject::createTextObject(header, L"Sales by country and by state, 2024"), header,
                  {0, 0, 8000, 400});
+    RDSection& footer = report.section(AreaPairKind::report, false);
+    footer.setHeight(6000);
+    report.place(RDTextObject::createTextObject(footer, L"Sales by continent, 2024"), footer, {0, 0, 8000, 400});
     return placeMap(report, header, groupSums(report, byCountry), L"Shipments.Country", L"Sales by country",
                     {0, 500, 10800, 5900}) &&
            placeMap(report, header, groupSums(report, byState), L"Shipments.State", L"Sales by state",
-                    {0, 6100, 10800, 11300});
+                    {0, 6100, 10800, 11300}) &&
+           placeMap(report, footer, groupSums(report, byCountry, &byContinent), L"Shipments.Continent",
+                    L"Sales by continent", {0, 500, 10800, 5900});
 }
 
 } // namespace

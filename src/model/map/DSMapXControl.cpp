@@ -54,6 +54,9 @@ constexpr long mapRenderScale = 2;
 constexpr double sizeFactors[] = {0.5, 1.0, 2.0};
 /// What pie and bar themes print their legends' samples at.
 constexpr double legendSampleFactor = 0.25;
+
+/// The font that maps write Japanese in.
+constexpr const wchar_t* japaneseFace = L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";
 /// The size factor at which the control draws the charts of pie and bar themes at their usual size.
 constexpr double usualChartFactor = 0.25;
 
@@ -980,6 +983,7 @@ Status DSMapXControl::renderAtSize(long width, long height, const RDMapStyle& st
         constexpr double usualShare = 0.25;
         pictures.legendShare = view.legendShare >= 0 && view.legendShare < 1 ? view.legendShare : usualShare;
         pictures.mapAspectRatio = m_mapAspectRatio;
+        setFontsForLanguage();
         printMap(width, height, pictures);
         printLegend(height, style, pictures);
     } catch (const MapControlFailure& failure) {
@@ -1034,6 +1038,23 @@ void DSMapXControl::printMap(long width, long height, MapPictures& pictures)
         printToMetafile(m_control, MapControlId::print, width * mapRenderScale, height * mapRenderScale, true);
     pictures.view = {m_control.number(MapControlId::zoom), m_control.number(MapControlId::centreX),
                      m_control.number(MapControlId::centreY)};
+}
+
+void DSMapXControl::setFontsForLanguage()
+{
+    if (PRIMARYLANGID(m_userLanguage) != LANG_JAPANESE)
+        return;
+    const Variant face{std::wstring_view(japaneseFace)};
+    const MapDispatch legend = m_theme.object(MapThemeId::legend);
+    for (DISPID part = MapLegendId::firstTextPart; part <= MapLegendId::lastTextPart; ++part)
+        legend.object(part).object(MapLegendId::textPartFont).put(MapFontId::name, face);
+    const MapDispatch layers = m_control.object(MapControlId::layers);
+    for (long layer = 1, count = layers.whole(MapLayersId::count); layer <= count; ++layer)
+        layers.object(MapLayersId::item, {Variant(layer)})
+            .object(MapLayerId::labels)
+            .object(MapLabelId::font)
+            .put(MapFontId::name, face);
+    m_control.object(MapControlId::title).object(MapTitleId::font).put(MapFontId::name, face);
 }
 
 void DSMapXControl::printLegend(long height, const RDMapStyle& style, MapPictures& pictures)

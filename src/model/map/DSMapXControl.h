@@ -145,6 +145,10 @@ public:
     /// The regions of the last map that no region of its layer named.
     const std::vector<std::wstring>& mismatchNames() const { return m_sink->mismatchNames(); }
 
+    /// The language whose fonts the map's texts are rendered in: the user's default language unless another is set.
+    LANGID userLanguage() const { return m_userLanguage; }
+    void setUserLanguage(LANGID language) { m_userLanguage = language; }
+
 private:
     void makeCoordSys();
     /// Makes the hidden host window and the control active in it, in a window of 600 × 600 with the control's id.
@@ -186,6 +190,9 @@ private:
     void centreOnData(const DSMapValueGrid& grid, DSGeoset& geoset);
     void printMap(long width, long height, MapPictures& pictures);
     void printLegend(long height, const RDMapStyle& style, MapPictures& pictures);
+    /// Gives the legend's texts, every layer's labels and the title the font of the user's language, where it needs
+    /// one of its own.
+    void setFontsForLanguage();
     /// The geoset's view on the control; the view of a picture drawn in it, where one is given, as exactly as it
     /// was drawn.
     void showStoredView(const DSGeoset& geoset, const MapPictures* drawn = nullptr);
@@ -223,6 +230,7 @@ private:
     bool m_designLoaded = false;
     /// The instance whose main layer the control holds for the designer.
     const DSMapInstance* m_designInstance = nullptr;
+    LANGID m_userLanguage = GetUserDefaultLangID();
 };
 
 } // namespace zentyr

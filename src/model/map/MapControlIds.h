@@ -95,6 +95,8 @@ inline constexpr DISPID rangeItem = 2, rangeStyle = 4, rangeColour = 5;
 namespace MapLegendId {
 inline constexpr DISPID compact = 1, shown = 2, title = 9, subtitle = 10, width = 14, height = 15, rangeFlag = 17,
                         edit = 16, print = 20;
+/// The legend's text parts (its title, subtitle, entries and one more), each with its font.
+inline constexpr DISPID firstTextPart = 3, lastTextPart = 6, textPartFont = 11;
 } // namespace MapLegendId
 
 namespace MapFieldListId {

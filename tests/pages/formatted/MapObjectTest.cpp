@@ -31,6 +31,7 @@
 #include "support/system/Utf8.h"
 #include "totals/totallers/DSGroupAccessor.h"
 #include "tests/export/engine/PdfPages.h"
+#include "tests/harness/MetafileFaces.h"
 #include "tests/harness/PageObjects.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
@@ -2151,6 +2152,60 @@ TEST_F(MapPicturesTest, AMapOfAGridWithoutValueColumnsTitlesItsLegendByTheSummar
         EXPECT_NE(texts.find(legendEntries(fixture.sums(), equalRangesOf(fixture))[0]), std::string::npos) << texts;
     }
     ASSERT_OK(drawer.setMapInstance(nullptr, false, nullptr));
+}
+
+// Where the user's language is Japanese, the map's texts are rendered in its font: every text of the legend, the
+// title, and the labels of the layer that the map is drawn on; in another language they keep the control's fonts.
+TEST_F(MapPicturesTest, InJapaneseTheMapsTextsAreRenderedInItsFont)
+{
+    const std::wstring japanese = L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";
+    MapReport fixture(countries);
+    RDMapStyle& style = *fixture.map->getMapDefinition()->getStyle();
+    style.look().title = L"Sales";
+    DSMapXControl& host = getMapDrawingLock()->host();
+    const LANGID language = host.userLanguage();
+    // The control keeps the fonts that it is given: later tests get a control of their own.
+    const ScopeExit restore([&] {
+        host.setUserLanguage(language);
+        releaseMapDrawingLock();
+    });
+    for (const LANGID each : {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN),
+                              MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN)}) {
+        SCOPED_TRACE(each);
+        const bool inJapanese = PRIMARYLANGID(each) == LANG_JAPANESE;
+        host.setUserLanguage(each);
+        const RefPtr<DSMapValueGrid> grid = DSMapValueGrid::create(fixture.map);
+        for (const auto& [region, sum] : fixture.sums()) {
+            const std::int32_t row = grid->getRowCount();
+            ASSERT_OK(grid->setColumnLabel(row, region));
+            ASSERT_OK(grid->setNumber(row, 0, 0, sum));
+        }
+        DSObjectInstanceKey key;
+        key.setObject(fixture.map);
+        DSMapInstance instance(key);
+        instance.setValueGrid(grid);
+        ASSERT_OK(getMapDrawingLock()->setMapInstance(&instance, false, &style));
+        MapPictures pictures;
+        ASSERT_OK(
+            getMapDrawingLock()->renderAtSize(8000, 4000, style, MapInstanceView{0.25, &instance.geoset()}, pictures));
+        ASSERT_TRUE(pictures.map && pictures.legend);
+
+        const std::vector<FacedText> legend = textsWithFaces(pictures.legend.get());
+        ASSERT_GE(legend.size(), 3u) << "the title and the ranges";
+        for (const FacedText& text : legend)
+            EXPECT_EQ(text.face == japanese, inJapanese) << toUtf8(text.text) << ": " << toUtf8(text.face);
+        const std::vector<FacedText> map = textsWithFaces(pictures.map.get());
+        const auto title = std::ranges::find(map, std::wstring(L"Sales"), &FacedText::text);
+        ASSERT_NE(title, map.end());
+        EXPECT_EQ(title->face == japanese, inJapanese) << toUtf8(title->face);
+        const std::wstring labels = MapDispatch(ComPtr<IDispatch>(host.dataSet()))
+                                        .object(MapDataSetId::layer)
+                                        .object(MapLayerId::labels)
+                                        .object(MapLabelId::font)
+                                        .text(MapFontId::name);
+        EXPECT_EQ(labels == japanese, inJapanese) << toUtf8(labels);
+        ASSERT_OK(getMapDrawingLock()->setMapInstance(nullptr, false, nullptr));
+    }
 }
 
 } // namespace

@@ -530,6 +530,27 @@ TEST_F(GroupAreaDeletion, AStyleRedoneAfterwardsShowsTheRemainingGroupsNames)
     EXPECT_EQ(shown, 1);
 }
 
+// A style after the outer group's deletion adds a field of the inner group's names to its header; deleting the inner
+// group too and undoing that pastes the field back, showing the same group's names.
+TEST_F(GroupAreaDeletion, AStyleFieldOfTheRemainingGroupsNamesComesBackShowingThem)
+{
+    ASSERT_OK(document.doCommand(std::make_unique<RDDeleteGroupAreaCommand>(document, outer)));
+    ASSERT_OK(document.doCommand(
+        std::make_unique<RDReportFormatStyleCommand>(document, ReportFormatStyle::executiveLeadingBreak)));
+    const RDFieldDefinition* names = inner.getGroupOptions().getGroupNameField();
+    ASSERT_NE(names, nullptr);
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, inner));
+    ASSERT_OK(history().undo());
+    const RDGroupAreaPair* restored = report->getGroupAreaPair(0);
+    ASSERT_NE(restored, nullptr);
+    ASSERT_EQ(restored->getGroupOptions().getGroupNameField(), names);
+    const RDSection& header = *restored->getArea(true)->getSection(0);
+    int shown = 0;
+    for (std::size_t index = 0; index < header.getObjectCount(); ++index)
+        shown += header.getObjectAt(index)->getFieldDefinition() == names;
+    EXPECT_EQ(shown, 1);
+}
+
 // The deleted group's order formula stays while the deletion can be undone; a group inserted in its place takes it
 // over by its name and orders by its own field: undoing the insert gives the formula its text back, and undoing the
 // deletion then leaves the report as it was.

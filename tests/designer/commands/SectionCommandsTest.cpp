@@ -515,6 +515,22 @@ TEST_F(GroupAreaDeletion, ItsObjectsTakeBackTheirPlacesInAnyOrderOnTheGuidelines
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
 }
 
+// A field of the group whose heading lies in the page header: the heading leaves and comes back with the field, and
+// takes back its place among the other objects of a guideline, whichever of the group's sections come before it.
+TEST_F(GroupAreaDeletion, AHeadingElsewhereOfOneOfItsFieldsTakesBackItsPlaceOnAGuideline)
+{
+    RDVerticalGuideline& guideline = report->addVerticalGuideline(100);
+    RDSection& firstFooter = *outer.getArea(false)->getSection(0);
+    RDSection& lastFooter = *outer.getArea(false)->getSection(1);
+    ASSERT_TRUE(placeText(lastFooter, L"later footer", {100, 0, 900, 200}).attachToGuideline(guideline));
+    RDFieldObject& field = placeAmount(firstFooter, {100, 0, 900, 200});
+    ASSERT_TRUE(field.attachToGuideline(guideline));
+    ASSERT_TRUE(placeText(pageHeader, L"before", {100, 0, 900, 200}).attachToGuideline(guideline));
+    ASSERT_TRUE(placeHeading(pageHeader, field, {100, 200, 900, 400}).attachToGuideline(guideline));
+    ASSERT_TRUE(placeText(pageHeader, L"after", {100, 400, 900, 600}).attachToGuideline(guideline));
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
 // The deleted group's name field stays while the deletion can be undone, under the name that the inner group's takes
 // now: the object that a style adds for the inner group's names shows the inner group's field again when redone.
 TEST_F(GroupAreaDeletion, AStyleRedoneAfterwardsShowsTheRemainingGroupsNames)

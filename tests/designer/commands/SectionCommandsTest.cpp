@@ -129,6 +129,39 @@ TEST_F(SectionCommands, MovingASectionKeepsItsOwnLinesAndUndoPutsItBack)
     EXPECT_EQ(line.getEndPoint(), (TwipsPoint{0, 150}));
 }
 
+// A section that is alone in its area only for a moment keeps its page breaks, a value and a formula: the area takes
+// them when a section goes for good.
+class SectionPageBreaks : public SectionCommands
+{
+protected:
+    void giveOwnPageBreaks(RDSection& section)
+    {
+        constexpr auto before = FormatPropertyId::newPageBefore;
+        section.getSectionOptions().newPageAfter = true;
+        RDFormulaFieldDefinition& formula =
+            createFormattingFormula(report.fields(), L"PageNumber > 2", getFormatPropertyTemplate(before), before);
+        section.setConditionFormula(&formula, before);
+    }
+};
+
+TEST_F(SectionPageBreaks, UndoingAnInsertionLeavesTheAreasOneSectionItsBreaks)
+{
+    giveOwnPageBreaks(detail);
+    performAndCheck(std::make_unique<RDInsertSectionCommand>(document, detailArea(), 1));
+    EXPECT_TRUE(detail.getSectionOptions().newPageAfter);
+    EXPECT_FALSE(detailArea().getOptions().newPageAfter);
+}
+
+TEST_F(SectionPageBreaks, AMovedSectionLeavesTheOtherItsBreaks)
+{
+    RDSection& second = appendSection(detailArea());
+    giveOwnPageBreaks(second);
+    performAndCheck(std::make_unique<RDMoveSectionCommand>(document, detail, 1));
+    EXPECT_TRUE(second.getSectionOptions().newPageAfter);
+    EXPECT_NE(second.getConditionFormula(FormatPropertyId::newPageBefore), nullptr);
+    EXPECT_FALSE(detailArea().getOptions().newPageAfter);
+}
+
 TEST_F(SectionCommands, MovingTheEndSectionOfALineAboveItsStartEndsTheLineAtTheBottomOfItsStart)
 {
     RDSection& second = appendSection(detailArea(), 500);

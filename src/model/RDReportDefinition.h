@@ -12,6 +12,7 @@
 #include "fields/FieldRef.h"
 #include "framework/Handles.h"
 #include "model/AreaPairKind.h"
+#include "model/areas/LoneSection.h"
 #include "model/DatabaseVerification.h"
 #include "model/ObjectRoles.h"
 #include "model/RDReportOptions.h"
@@ -224,8 +225,10 @@ public:
     /// each step; then the page sections and the page pair go. Status::memoryFull, with the page pair kept, when a
     /// section cannot be made.
     Status convertPageSectionsToReportSections();
-    /// Without `deleteObjects` the section is handed back with its objects; otherwise it is destroyed.
-    std::unique_ptr<RDSection> deleteSection(RDSection& section, bool deleteObjects);
+    /// Without `deleteObjects` the section is handed back with its objects; otherwise it is destroyed. `lone` says what
+    /// a section left alone in the area does with its page breaks.
+    std::unique_ptr<RDSection> deleteSection(RDSection& section, bool deleteObjects,
+                                             LoneSection lone = LoneSection::givesBreaks);
     void toggleSectionSuppress(RDSection& section);
     void toggleHideForDrillDown(RDArea& area);
     /// As the innermost group.

@@ -12,6 +12,7 @@
 #include "model/guidelines/RDConnection.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDReportObject.h"
+#include "model/objects/text/RDFieldHeadingObject.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
@@ -65,11 +66,20 @@ void RDDeleteGroupAreaCommand::keepVerticalPlaces(const RDGroupAreaPair& pair)
         for (std::size_t section = 0; area && section < area->getSectionCount(); ++section) {
             const RDSection& each = *area->getSection(section);
             for (std::size_t object = 0; object < each.getObjectCount(); ++object) {
-                for (const GuidelinePlace& place : guidelinePlaces(*each.getObjectAt(object))) {
-                    if (place.isVertical)
-                        m_verticalPlaces.push_back(
-                            {header, static_cast<std::uint16_t>(section), static_cast<std::uint16_t>(object), place});
-                }
+                const RDReportObject& member = *each.getObjectAt(object);
+                const auto keep = [&](const RDReportObject& kept, bool heading) {
+                    for (const GuidelinePlace& place : guidelinePlaces(kept)) {
+                        if (place.isVertical)
+                            m_verticalPlaces.push_back({header, static_cast<std::uint16_t>(section),
+                                                        static_cast<std::uint16_t>(object), heading, place});
+                    }
+                };
+                keep(member, false);
+                // A heading elsewhere goes and comes back with its field.
+                if (const RDFieldHeadingObject* heading =
+                        member.isFieldHeading() ? nullptr : RDFieldHeadingObject::findHeadingOf(member);
+                    heading && heading->getSection() && heading->getSection()->getAreaPair() != &pair)
+                    keep(*heading, true);
             }
         }
     }
@@ -78,13 +88,16 @@ void RDDeleteGroupAreaCommand::keepVerticalPlaces(const RDGroupAreaPair& pair)
 void RDDeleteGroupAreaCommand::restoreVerticalPlaces(const RDGroupAreaPair& pair) const
 {
     // Each section put its objects back among the others of a guideline as its own deletion had found them. The
-    // group's objects go to the end of each guideline first; then, lowest first, each takes its place before the
-    // others that came back.
+    // group's objects, and the headings elsewhere of its fields, go to the end of each guideline first; then, lowest
+    // first, each takes its place before the others that came back.
     std::vector<std::pair<const RDReportObject*, const GuidelinePlace*>> places;
     for (const VerticalPlace& each : m_verticalPlaces) {
         const RDArea* area = pair.getArea(each.header);
         const RDSection* section = area ? area->getSection(each.section) : nullptr;
-        if (const RDReportObject* object = section ? section->getObjectAt(each.object) : nullptr)
+        const RDReportObject* object = section ? section->getObjectAt(each.object) : nullptr;
+        if (object && each.heading)
+            object = RDFieldHeadingObject::findHeadingOf(*object);
+        if (object)
             places.emplace_back(object, &each.place);
     }
     for (const auto& [object, place] : places) {

@@ -70,6 +70,7 @@ private:
         bool header = false;
         std::uint16_t section = 0; ///< Within its area.
         std::uint16_t object = 0;
+        bool heading = false; ///< The place is that of the object's heading, which lies outside the group.
         GuidelinePlace place;
     };
     std::vector<VerticalPlace> m_verticalPlaces;

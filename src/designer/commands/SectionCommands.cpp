@@ -133,7 +133,8 @@ Status RDInsertSectionCommand::undo()
     RDSection* section = area ? area->getSection(m_place.position) : nullptr;
     if (!section)
         return Status::notSupported;
-    report.deleteSection(*section, true);
+    // The area had that one section before, with its page breaks.
+    report.deleteSection(*section, true, LoneSection::keepsBreaks);
     return Status::ok;
 }
 
@@ -192,7 +193,7 @@ Status RDMoveSectionCommand::prepare()
 Status RDMoveSectionCommand::place(RDSection& section, std::uint16_t position)
 {
     RDReportDefinition& report = getReport();
-    std::unique_ptr<RDSection> removed = report.deleteSection(section, false);
+    std::unique_ptr<RDSection> removed = report.deleteSection(section, false, LoneSection::keepsBreaks);
     if (!removed)
         return Status::notSupported;
     removed->setSectionIndex(position);

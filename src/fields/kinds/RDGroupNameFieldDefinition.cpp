@@ -66,6 +66,13 @@ RDAreaPair* RDGroupNameFieldDefinition::findGroup() const
     return report && isReportGroupName() ? report->getGroupAreaPair(m_groupIndex) : nullptr;
 }
 
+bool RDGroupNameFieldDefinition::isNamingItsGroup() const
+{
+    // findGroup gives only the report's groups.
+    const auto* group = static_cast<const RDGroupAreaPair*>(findGroup());
+    return group && group->getGroupOptions().getGroupNameField() == this;
+}
+
 const GroupAxis* RDGroupNameFieldDefinition::findAxis() const
 {
     const RDReportDefinition* report = isRowGroupName() || isColumnGroupName() ? getReportDefinition() : nullptr;

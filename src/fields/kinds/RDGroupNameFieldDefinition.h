@@ -32,6 +32,9 @@ public:
     bool isReportGroupName() const { return m_groupKind == GroupNameKind::reportGroup; }
     bool isColumnGroupName() const { return m_groupKind == GroupNameKind::columnGroup; }
     bool isRowGroupName() const { return m_groupKind == GroupNameKind::rowGroup; }
+    /// Whether the report's group at its index has this very field for its names. The field of a deleted group, held
+    /// while the deletion can be undone, keeps an index that another group's field has too.
+    bool isNamingItsGroup() const;
     void setGroupKind(GroupNameKind kind);
 
     /// 0 for the report's outermost group; in a cross-tab, a crossTabGroupIndex.

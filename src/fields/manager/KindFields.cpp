@@ -201,8 +201,14 @@ RDSQLExpressionFieldDefinition& RDFieldManager::addSQLExpressionField(std::wstri
 RDGroupNameFieldDefinition* RDFieldManagerInterface::findGroupNameField(GroupNameKind kind,
                                                                         std::uint16_t groupIndex) const
 {
-    return firstMatching<RDGroupNameFieldDefinition>(
-        *this, [=](const auto* name) { return name->getGroupKind() == kind && name->getGroupIndex() == groupIndex; });
+    const auto matches = [=](const RDGroupNameFieldDefinition* name) {
+        return name->getGroupKind() == kind && name->getGroupIndex() == groupIndex;
+    };
+    // The group's own field comes before one that a deleted group left under the same index.
+    if (RDGroupNameFieldDefinition* own = firstMatching<RDGroupNameFieldDefinition>(
+            *this, [&](const auto* name) { return matches(name) && name->isNamingItsGroup(); }))
+        return own;
+    return firstMatching<RDGroupNameFieldDefinition>(*this, matches);
 }
 
 RDGroupNameFieldDefinition& RDFieldManager::getGroupNameField(GroupNameKind kind, std::uint16_t groupIndex)

@@ -119,11 +119,11 @@ RDSection& RDArea::insertSection(std::unique_ptr<RDSection> section)
     return inserted;
 }
 
-std::unique_ptr<RDSection> RDArea::removeSection(const RDSection& section)
+std::unique_ptr<RDSection> RDArea::removeSection(const RDSection& section, LoneSection lone)
 {
     std::unique_ptr<RDSection> removed = takeObject(m_sections, &section);
     renumberSections();
-    if (removed && m_sections.size() == 1)
+    if (removed && m_sections.size() == 1 && lone == LoneSection::givesBreaks)
         takePageBreaksOf(*m_sections.front());
     return removed;
 }

@@ -2,6 +2,7 @@
 // them together. Its area pair owns it. Each section's index is always its place in the area.
 #pragma once
 
+#include "model/areas/LoneSection.h"
 #include "model/areas/RDSection.h"
 
 namespace zentyr {
@@ -46,9 +47,8 @@ public:
     RDSection& addSection(std::unique_ptr<RDSection> section);
     /// At the index that the section has.
     RDSection& insertSection(std::unique_ptr<RDSection> section);
-    /// Hands the section back; null when it is not in this area. A section that is left alone gives its page breaks to
-    /// the area, where the user finds them from then on.
-    std::unique_ptr<RDSection> removeSection(const RDSection& section);
+    /// Hands the section back; null when it is not in this area.
+    std::unique_ptr<RDSection> removeSection(const RDSection& section, LoneSection lone = LoneSection::givesBreaks);
 
     RDReportObject* findObject(const ObjectTest& fits) const override;
     void collectFieldReferences(FieldCollector& collector, bool includeSections = true) const;

@@ -248,14 +248,14 @@ Status RDReportDefinition::moveObjectsKeepingPlaces(RDSection& from, RDSection& 
     return Status::ok;
 }
 
-std::unique_ptr<RDSection> RDReportDefinition::deleteSection(RDSection& section, bool deleteObjects)
+std::unique_ptr<RDSection> RDReportDefinition::deleteSection(RDSection& section, bool deleteObjects, LoneSection lone)
 {
     while (deleteObjects && !section.objects().empty() && succeeded(deleteObject(*section.objects().back(), true))) {
     }
     RDSectionChange change(section, deleteObjects);
     updateViews(ViewHint::sectionDeleted, &change);
 
-    std::unique_ptr<RDSection> removed = section.getArea()->removeSection(section);
+    std::unique_ptr<RDSection> removed = section.getArea()->removeSection(section, lone);
     rebuildSectionOrder();
     setModified();
     return deleteObjects ? nullptr : std::move(removed);

@@ -129,6 +129,39 @@ TEST_F(SectionCommands, MovingASectionKeepsItsOwnLinesAndUndoPutsItBack)
     EXPECT_EQ(line.getEndPoint(), (TwipsPoint{0, 150}));
 }
 
+// A section that is alone in its area only for a moment keeps its page breaks, a value and a formula: the area takes
+// them when a section goes for good.
+class SectionPageBreaks : public SectionCommands
+{
+protected:
+    void giveOwnPageBreaks(RDSection& section)
+    {
+        constexpr auto before = FormatPropertyId::newPageBefore;
+        section.getSectionOptions().newPageAfter = true;
+        RDFormulaFieldDefinition& formula =
+            createFormattingFormula(report.fields(), L"PageNumber > 2", getFormatPropertyTemplate(before), before);
+        section.setConditionFormula(&formula, before);
+    }
+};
+
+TEST_F(SectionPageBreaks, UndoingAnInsertionLeavesTheAreasOneSectionItsBreaks)
+{
+    giveOwnPageBreaks(detail);
+    performAndCheck(std::make_unique<RDInsertSectionCommand>(document, detailArea(), 1));
+    EXPECT_TRUE(detail.getSectionOptions().newPageAfter);
+    EXPECT_FALSE(detailArea().getOptions().newPageAfter);
+}
+
+TEST_F(SectionPageBreaks, AMovedSectionLeavesTheOtherItsBreaks)
+{
+    RDSection& second = appendSection(detailArea());
+    giveOwnPageBreaks(second);
+    performAndCheck(std::make_unique<RDMoveSectionCommand>(document, detail, 1));
+    EXPECT_TRUE(second.getSectionOptions().newPageAfter);
+    EXPECT_NE(second.getConditionFormula(FormatPropertyId::newPageBefore), nullptr);
+    EXPECT_FALSE(detailArea().getOptions().newPageAfter);
+}
+
 TEST_F(SectionCommands, MovingTheEndSectionOfALineAboveItsStartEndsTheLineAtTheBottomOfItsStart)
 {
     RDSection& second = appendSection(detailArea(), 500);
@@ -515,6 +548,22 @@ TEST_F(GroupAreaDeletion, ItsObjectsTakeBackTheirPlacesInAnyOrderOnTheGuidelines
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
 }
 
+// A field of the group whose heading lies in the page header: the heading leaves and comes back with the field, and
+// takes back its place among the other objects of a guideline, whichever of the group's sections come before it.
+TEST_F(GroupAreaDeletion, AHeadingElsewhereOfOneOfItsFieldsTakesBackItsPlaceOnAGuideline)
+{
+    RDVerticalGuideline& guideline = report->addVerticalGuideline(100);
+    RDSection& firstFooter = *outer.getArea(false)->getSection(0);
+    RDSection& lastFooter = *outer.getArea(false)->getSection(1);
+    ASSERT_TRUE(placeText(lastFooter, L"later footer", {100, 0, 900, 200}).attachToGuideline(guideline));
+    RDFieldObject& field = placeAmount(firstFooter, {100, 0, 900, 200});
+    ASSERT_TRUE(field.attachToGuideline(guideline));
+    ASSERT_TRUE(placeText(pageHeader, L"before", {100, 0, 900, 200}).attachToGuideline(guideline));
+    ASSERT_TRUE(placeHeading(pageHeader, field, {100, 200, 900, 400}).attachToGuideline(guideline));
+    ASSERT_TRUE(placeText(pageHeader, L"after", {100, 400, 900, 600}).attachToGuideline(guideline));
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
 // The deleted group's name field stays while the deletion can be undone, under the name that the inner group's takes
 // now: the object that a style adds for the inner group's names shows the inner group's field again when redone.
 TEST_F(GroupAreaDeletion, AStyleRedoneAfterwardsShowsTheRemainingGroupsNames)
@@ -524,6 +573,27 @@ TEST_F(GroupAreaDeletion, AStyleRedoneAfterwardsShowsTheRemainingGroupsNames)
     const RDFieldDefinition* names = inner.getGroupOptions().getGroupNameField();
     ASSERT_NE(names, nullptr);
     const RDSection& header = *inner.getArea(true)->getSection(0);
+    int shown = 0;
+    for (std::size_t index = 0; index < header.getObjectCount(); ++index)
+        shown += header.getObjectAt(index)->getFieldDefinition() == names;
+    EXPECT_EQ(shown, 1);
+}
+
+// A style after the outer group's deletion adds a field of the inner group's names to its header; deleting the inner
+// group too and undoing that pastes the field back, showing the same group's names.
+TEST_F(GroupAreaDeletion, AStyleFieldOfTheRemainingGroupsNamesComesBackShowingThem)
+{
+    ASSERT_OK(document.doCommand(std::make_unique<RDDeleteGroupAreaCommand>(document, outer)));
+    ASSERT_OK(document.doCommand(
+        std::make_unique<RDReportFormatStyleCommand>(document, ReportFormatStyle::executiveLeadingBreak)));
+    const RDFieldDefinition* names = inner.getGroupOptions().getGroupNameField();
+    ASSERT_NE(names, nullptr);
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, inner));
+    ASSERT_OK(history().undo());
+    const RDGroupAreaPair* restored = report->getGroupAreaPair(0);
+    ASSERT_NE(restored, nullptr);
+    ASSERT_EQ(restored->getGroupOptions().getGroupNameField(), names);
+    const RDSection& header = *restored->getArea(true)->getSection(0);
     int shown = 0;
     for (std::size_t index = 0; index < header.getObjectCount(); ++index)
         shown += header.getObjectAt(index)->getFieldDefinition() == names;

@@ -28,6 +28,10 @@
 #include "designer/commands/HighlightingCommands.h"
 #include "designer/commands/ObjectLookCommands.h"
 #include "designer/commands/ParameterCommands.h"
+#include "designer/RDEditFormulaCommand.h"
+#include "designer/commands/RDFormatCrossTabCommand.h"
+#include "model/crosstab/CrossTabDescription.h"
+#include "formula/FormulaKind.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "designer/commands/ObjectPropertyCommands.h"
 #include "designer/commands/RDAlignmentCommand.h"
@@ -1233,6 +1237,88 @@ const CommandKind commandKinds[] = {
          lastTarget = std::to_string(summary.groupNumber);
          return std::make_unique<RDInsertSummaryCommand>(document, summary);
      }},
+    {"new parameter",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         static int counter = 0;
+         const std::wstring name = L"N" + std::to_wstring(++counter);
+         lastTarget = narrow(name);
+         ParameterOptions options{.valueType = oracle.pick(2) ? ValueType::boolean : ValueType::string};
+         options.prompt = L"Prompt " + std::to_wstring(oracle.pick(100));
+         return std::make_unique<RDNewParameterCommand>(document, name, std::move(options));
+     }},
+    {"edit formula",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         RDReportDocument& document = oracle.anyDocument();
+         std::vector<RDFormulaFieldDefinition*> named;
+         for (RDFormulaFieldDefinition* formula :
+              document.getReportDefinition()->getFieldManager()->fields<RDFormulaFieldDefinition>())
+             if (formula->getKind() == FormulaKind::named)
+                 named.push_back(formula);
+         if (named.empty())
+             return nullptr;
+         RDFormulaFieldDefinition& formula =
+             *named[static_cast<std::size_t>(oracle.pick(static_cast<int>(named.size())))];
+         lastTarget = narrow(formula.getStoredName());
+         return std::make_unique<RDEditFormulaCommand>(document, formula,
+                                                       L"{Orders.Amount} + " + std::to_wstring(oracle.pick(9)));
+     }},
+    {"format cross-tab",
+     [](OracleReport& oracle) -> std::
+                                  unique_ptr<CSCommand> {
+                                      RDCrossTabObject* crossTab = oracle.anyCrossTab();
+                                      if (!crossTab)
+                                          return nullptr;
+                                      CrossTabDescription description;
+                                      if (failed(crossTab->crossTabDefinition().fillDescription(description)))
+                                          return nullptr;
+                                      const wchar_t* columns[] = {L"Orders.Amount", L"Orders.Date"};
+                                      const wchar_t* column = columns[oracle.pick(2)];
+                                      lastTarget = describe(*crossTab) + " by " + narrow(column);
+                                      if (failed(
+                                              description.addColumnGroup(RDGroupOptions(&oracle.report.column(column)),
+                                                                         noDescriptionColour, L"", 0)))
+                                          return nullptr;
+                                      return std::make_unique<RDFormatCrossTabCommand>(*oracle.report.document,
+                                                                                       *crossTab, description);
+                                  }},
+    {"insert cross-tab",
+     [](OracleReport& oracle) -> std::
+                                  unique_ptr<CSCommand> {
+                                      RDCrossTabObject* model = oracle.anyCrossTab();
+                                      if (!model)
+                                          return nullptr;
+                                      CrossTabDescription description;
+                                      if (failed(model->crossTabDefinition().fillDescription(description)))
+                                          return nullptr;
+                                      RDSection& section = oracle.anySection(*oracle.report.document);
+                                      lastTarget =
+                                          "like " + describe(*model) + " into " + narrow(section.getShortName());
+                                      return std::make_unique<RDInsertCrossTabCommand>(
+                                          *oracle.report.document, description, section,
+                                          TwipsRect::at({oracle.anyTwips(4000), oracle.anyTwips(300)}, {2000, 400}));
+                                  }},
+    {"insert chart",
+     [](OracleReport& oracle) -> std::
+                                  unique_ptr<CSCommand> {
+                                      RDCrossTabObject* crossTab = oracle.anyCrossTab();
+                                      if (!crossTab)
+                                          return nullptr;
+                                      RDReportDefinition& report = oracle.report.definition();
+                                      auto style = std::make_unique<RDChartStyle>(&report);
+                                      if (failed(style->createGraph()))
+                                          return nullptr;
+                                      auto values = std::make_unique<RDCrossTabValueGridDefinition>(&report, crossTab,
+                                                                                                    0, 0, false);
+                                      auto definition = std::make_unique<RDChartDefinition>(&report, std::move(values),
+                                                                                            style.release());
+                                      RDSection& section = oracle.anySection(*oracle.report.document);
+                                      lastTarget =
+                                          "of " + describe(*crossTab) + " into " + narrow(section.getShortName());
+                                      return std::make_unique<CSInsertChartCommand>(
+                                          *oracle.report.document, std::move(definition), section,
+                                          TwipsRect::at({oracle.anyTwips(4000), oracle.anyTwips(300)}, {1500, 400}));
+                                  }},
 };
 
 /// "at byte 120 of 3000 (2998 before)"

@@ -52,6 +52,8 @@ protected:
         return objects;
     }
 
+    /// Outlives the report, whose charts give their graphs back to it.
+    FakeChartGraphs graphs;
     SqliteFixture data{ordersSql};
     TestReport report;
 };
@@ -171,7 +173,6 @@ TEST_F(Wizard, AReportFromTheChoicesTotalsAsSqlDoes)
 
 TEST_F(Wizard, AChartOfTheGroupsGoesAtTheTopOfTheReportHeaderAndShowsTheGroupsSummary)
 {
-    FakeChartGraphs graphs;
     WizardInfo choices(WizardKind::standard);
     choices.document = report.document.get();
     choices.addField(column(L"orders.amount"));
@@ -212,7 +213,6 @@ TEST_F(Wizard, AChartOfTheGroupsGoesAtTheTopOfTheReportHeaderAndShowsTheGroupsSu
 
 TEST_F(Wizard, AChartOfACrossTabThatTheReportLacksIsNotPlaced)
 {
-    FakeChartGraphs graphs;
     WizardInfo choices(WizardKind::standard);
     choices.document = report.document.get();
     choices.addField(column(L"orders.amount"));

@@ -11,7 +11,7 @@ Const pdfFormat = 31         ' ztEFTPortableDocFormat
 Const toDisk = 1             ' ztEDTDiskFile
 Const dateField = 10         ' ztDateField
 Const fontColour = 180       ' the condition formula of a field's colour
-Const ztRightAlignment = 3
+Const ztRightAlign = 3
 Const pageNumber = 7         ' ztSVTPageNumber
 
 ' The day on which the amounts due are judged.
@@ -139,7 +139,7 @@ Function AddLines(report, details, invoices, folder)
         With heading.AddTextObject(texts(i), columnLeft(i), 60)
             .Font.Bold = True
             .Width = columnWidth(i)
-            If i > 0 Then .HorAlignment = ztRightAlignment
+            If i > 0 Then .HorAlignment = ztRightAlign
         End With
         With row.AddFieldObject(fields(i), columnLeft(i), 0)
             .Width = columnWidth(i)

@@ -63,7 +63,7 @@ Dim columnLeft, columnWidth, columnIsNumber
 columnLeft = Array(0, 1000, 2500, 4900, 6300, 8000)
 columnWidth = Array(800, 1300, 2300, 1200, 1500, 1600)
 columnIsNumber = Array(True, False, False, True, True, True)
-Const ztRightAlignment = 3
+Const ztRightAlign = 3
 
 Sub Headings(section, texts)
     Dim i, heading
@@ -71,7 +71,7 @@ Sub Headings(section, texts)
         Set heading = section.AddTextObject(texts(i), columnLeft(i), 60)
         heading.Font.Bold = True
         heading.Width = columnWidth(i)
-        If columnIsNumber(i) Then heading.HorAlignment = ztRightAlignment
+        If columnIsNumber(i) Then heading.HorAlignment = ztRightAlign
     Next
 End Sub
 

@@ -257,12 +257,12 @@ TEST_F(FieldObjects, ColourAndAlignmentChangeOnlyWhenTheyDiffer)
     EXPECT_EQ(conditionOf(field.get(), 180), L"");
 
     EXPECT_EQ(field->put_HorAlignment(static_cast<ZTAlignment>(5)), automationErrorCode(30482));
-    EXPECT_EQ(field->put_HorAlignment(ztRightAlignment), S_OK);
+    EXPECT_EQ(field->put_HorAlignment(ztRightAlign), S_OK);
     ZTAlignment alignment{};
     EXPECT_EQ(field->get_HorAlignment(&alignment), S_OK);
-    EXPECT_EQ(alignment, ztRightAlignment);
+    EXPECT_EQ(alignment, ztRightAlign);
     report.document->setModified(false);
-    EXPECT_EQ(field->put_HorAlignment(ztRightAlignment), S_OK);
+    EXPECT_EQ(field->put_HorAlignment(ztRightAlign), S_OK);
     EXPECT_FALSE(report.document->isModified());
 }
 
@@ -272,7 +272,7 @@ TEST_F(FieldObjects, AlignmentAsksTheSinksOnceAndTheSectionOnlyForAChange)
     const auto sink = makeComObject<EditSink>();
     DWORD cookie = 0;
     ASSERT_EQ(adviseConnection(*field, sink->identity(), cookie), S_OK);
-    ASSERT_EQ(field->put_HorAlignment(ztRightAlignment), S_OK);
+    ASSERT_EQ(field->put_HorAlignment(ztRightAlign), S_OK);
     EXPECT_THAT(sink->asked, testing::ElementsAre(120));
 
     // The sinks are asked before the value is checked.
@@ -282,12 +282,12 @@ TEST_F(FieldObjects, AlignmentAsksTheSinksOnceAndTheSectionOnlyForAChange)
 
     // A locked section refuses a change, but the alignment that the object has is none.
     report.detail().enterRunMode();
-    EXPECT_EQ(field->put_HorAlignment(ztRightAlignment), S_OK);
-    EXPECT_EQ(field->put_HorAlignment(ztLeftAlignment), E_ACCESSDENIED);
+    EXPECT_EQ(field->put_HorAlignment(ztRightAlign), S_OK);
+    EXPECT_EQ(field->put_HorAlignment(ztLeftAlign), E_ACCESSDENIED);
     report.detail().endFormatting();
     ZTAlignment alignment{};
     ASSERT_EQ(field->get_HorAlignment(&alignment), S_OK);
-    EXPECT_EQ(alignment, ztRightAlignment);
+    EXPECT_EQ(alignment, ztRightAlign);
 }
 
 TEST_F(FieldObjects, AFormulaOfTheFieldsOwnOptionsIsAChangeOfTheReport)
@@ -538,7 +538,7 @@ TEST_F(FieldObjects, EveryMemberAnswersEPointerOnceTheObjectHasGone)
     ASSERT_EQ(details()->DeleteObject(Variant(1)), S_OK);
     OLE_COLOR colour = 0;
     EXPECT_EQ(field->get_TextColor(&colour), E_POINTER);
-    EXPECT_EQ(field->put_HorAlignment(ztLeftAlignment), E_POINTER);
+    EXPECT_EQ(field->put_HorAlignment(ztLeftAlign), E_POINTER);
     ComPtr<IFontDisp> font;
     EXPECT_EQ(field->get_Font(font.put()), E_POINTER);
     EXPECT_EQ(field->put_ConditionFormula(Variant(200), Bstr(L"").get()), E_POINTER);

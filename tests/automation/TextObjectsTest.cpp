@@ -122,10 +122,10 @@ TEST_F(TextObjects, ParagraphsTakeOnlyWhatFits)
     EXPECT_EQ(text->put_HorAlignment(static_cast<ZTAlignment>(0)), S_OK);
     ZTAlignment alignment{};
     EXPECT_EQ(text->get_HorAlignment(&alignment), S_OK);
-    EXPECT_EQ(alignment, ztLeftAlignment) << "a text has no alignment by value type";
-    EXPECT_EQ(text->put_HorAlignment(ztRightAlignment), S_OK);
+    EXPECT_EQ(alignment, ztLeftAlign) << "a text has no alignment by value type";
+    EXPECT_EQ(text->put_HorAlignment(ztRightAlign), S_OK);
     EXPECT_EQ(text->get_HorAlignment(&alignment), S_OK);
-    EXPECT_EQ(alignment, ztRightAlignment);
+    EXPECT_EQ(alignment, ztRightAlign);
     EXPECT_EQ(text->put_HorAlignment(static_cast<ZTAlignment>(5)), automationErrorCode(30482));
 
     EXPECT_EQ(text->SetLineSpacing(1.5, ztLineSpacingMultiple), S_OK);

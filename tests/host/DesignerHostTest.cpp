@@ -957,7 +957,7 @@ const Edit edits[] = {
     {"a selection aligned",
      [](DesignerEdits& t) {
          return t.withSelection(
-             [&](const VARIANT& list) { return t.report().changeMultipleObjectAlignment(list, ztRightAlignment); });
+             [&](const VARIANT& list) { return t.report().changeMultipleObjectAlignment(list, ztRightAlign); });
      },
      L"Alignment", 3},
     {"a selection's font",
@@ -970,7 +970,7 @@ const Edit edits[] = {
     {"an object's font",
      [](DesignerEdits& t) { return t.objectDesigner(1)->setFont(standardFont(L"Courier New", 9).get()); },
      L"Change Font", 3},
-    {"a text's alignment", [](DesignerEdits& t) { return t.objectDesigner(1)->setAlignment(ztCentredAlignment); },
+    {"a text's alignment", [](DesignerEdits& t) { return t.objectDesigner(1)->setAlignment(ztHorCenterAlign); },
      L"Alignment", 3},
     {"an object to the back", [](DesignerEdits& t) { return t.objectDesigner(2)->moveObjectOrder(ztMoveToBack); },
      L"Move To Back", 3},

@@ -46,9 +46,9 @@ TEST_F(DesignerMembers, AnObjectAnswersWhereItLiesAndWhatItCanDoWithoutChangingT
     EXPECT_LE(baseline, place.height) << "the baseline lies within the text";
 
     // A text object has no alignment of a field's: the answer is left as passed.
-    ZTAlignment alignment = ztJustifiedAlignment;
+    ZTAlignment alignment = ztJustified;
     ASSERT_EQ(object->getAlignment(&alignment), S_OK);
-    EXPECT_EQ(alignment, ztJustifiedAlignment);
+    EXPECT_EQ(alignment, ztJustified);
     Bstr tip;
     EXPECT_EQ(object->getToolTipText(tip.put()), S_OK);
     VARIANT_BOOL connected = -1;

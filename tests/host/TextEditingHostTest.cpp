@@ -190,11 +190,11 @@ TEST_F(TextEditing, TheSelectionTakesBoldItalicsAndAlignmentAndTheEditedTextKeep
     ASSERT_EQ(editor->toggleSelectionUnderline(), S_OK);
     EXPECT_FALSE(selectionFormat().dwEffects & CFE_UNDERLINE);
 
-    ZTAlignment alignment = ztDefaultAlignment;
+    ZTAlignment alignment = ztDefaultAlign;
     EXPECT_EQ(editor->setSelectionAlignment(static_cast<ZTAlignment>(7)), E_INVALIDARG);
-    ASSERT_EQ(editor->setSelectionAlignment(ztRightAlignment), S_OK);
+    ASSERT_EQ(editor->setSelectionAlignment(ztRightAlign), S_OK);
     ASSERT_EQ(editor->getSelectionAlignment(&alignment), S_OK);
-    EXPECT_EQ(alignment, ztRightAlignment);
+    EXPECT_EQ(alignment, ztRightAlign);
 
     ComPtr<ICSFontDescription> font;
     ASSERT_EQ(editor->getFontDesc(font.put()), S_OK);
@@ -205,7 +205,7 @@ TEST_F(TextEditing, TheSelectionTakesBoldItalicsAndAlignmentAndTheEditedTextKeep
     ASSERT_EQ(editor->deactivateTextObject(VARIANT_TRUE), S_OK);
     const auto texts = queryInterface<ITextObject>(text.get());
     ASSERT_EQ(texts->get_HorAlignment(&alignment), S_OK);
-    EXPECT_EQ(alignment, ztRightAlignment);
+    EXPECT_EQ(alignment, ztRightAlign);
     ComPtr<IFontDisp> objectFont;
     ASSERT_EQ(texts->get_Font(objectFont.put()), S_OK);
     const auto fontObject = queryInterface<IFont>(objectFont.get());

@@ -179,6 +179,13 @@ Status RDDeleteCustomFunctionCommand::undo()
     return Status::ok;
 }
 
+std::unique_ptr<RDDeleteCustomFunctionCommand>
+makeDeleteCustomFunctionCommand(RDReportDocument& document, const RDCustomFunctionFieldDefinition& function)
+{
+    return std::make_unique<RDDeleteCustomFunctionCommand>(document, function.getStoredName(), function.getText(),
+                                                           function.getSyntax(), function.getInfo());
+}
+
 // RDRenameCustomFunctionCommand
 
 RDRenameCustomFunctionCommand::RDRenameCustomFunctionCommand(RDReportDocument& document, std::wstring oldName,

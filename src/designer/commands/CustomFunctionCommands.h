@@ -9,6 +9,7 @@
 #include "model/ViewHint.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -124,6 +125,10 @@ private:
     RDCustomFunctionInfo m_info;
     std::uint16_t m_indexInKind = 0;
 };
+
+/// A "Delete Custom Function" of a function of the report, keeping what undo needs to make it again.
+std::unique_ptr<RDDeleteCustomFunctionCommand>
+makeDeleteCustomFunctionCommand(RDReportDocument& document, const RDCustomFunctionFieldDefinition& function);
 
 /// Renames a custom function, which disconnects it from the repository; undo gives back the name and the description.
 class RDRenameCustomFunctionCommand final : public RDCustomFunctionCommand

@@ -1,9 +1,12 @@
 #include "designer/commands/FormulaCommands.h"
 
+#include "designer/commands/SQLExpressionCommands.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "model/RDReportDefinition.h"
+#include "support/commands/CSCommandGroup.h"
 
 #include <memory>
 
@@ -22,7 +25,11 @@ RDNamedFormulaCommand::RDNamedFormulaCommand(RDReportDocument& document, Kind ki
 Status RDNamedFormulaCommand::create()
 {
     // A formula of that name is given back rather than made twice.
-    RDFormulaFieldDefinition& formula = getReport().getFieldManager()->addFormulaField(m_name);
+    RDFieldManager& fields = *getReport().getFieldManager();
+    RDFormulaFieldDefinition& formula = fields.addFormulaField(m_name);
+    // A formula made again takes its place back: a report file names its formulas by their places.
+    if (m_position)
+        fields.moveFieldInKind(formula, *m_position);
     formula.setText(m_text, m_syntax);
     // A text that does not compile is kept, as the formula editor keeps it.
     (void)formula.compile();
@@ -34,24 +41,38 @@ Status RDNamedFormulaCommand::create()
 
 Status RDNamedFormulaCommand::remove()
 {
-    RDFormulaFieldDefinition* formula = getReport().getFieldManager()->findFormulaField(m_name);
+    RDFieldManager& fields = *getReport().getFieldManager();
+    RDFormulaFieldDefinition* formula = fields.findFormulaField(m_name);
     if (!formula)
         return Status::notSupported;
+    m_position = fields.getFieldIndexInKind(*formula);
     // Its dependents are told of the removal as it goes.
-    getReport().getFieldManager()->removeField(*formula);
+    fields.removeField(*formula);
     RDReportDocument& document = getReportDocument();
     document.updateViews(hint());
     document.setModified();
     return Status::ok;
 }
 
-std::unique_ptr<RDNamedFormulaCommand> makeDeleteFormulaCommand(RDReportDocument& document, std::wstring_view name)
+std::unique_ptr<RDNamedFormulaCommand> makeDeleteFormulaCommand(RDReportDocument& document,
+                                                                const RDFormulaFieldDefinition& formula)
 {
-    const RDFormulaFieldDefinition* formula = document.getReportDefinition()->getFieldManager()->findFormulaField(name);
-    if (!formula)
-        return nullptr;
-    return std::make_unique<RDNamedFormulaCommand>(document, RDNamedFormulaCommand::Kind::remove, std::wstring(name),
-                                                   formula->getText(), formula->getSyntax());
+    return std::make_unique<RDNamedFormulaCommand>(document, RDNamedFormulaCommand::Kind::remove,
+                                                   formula.getStoredName(), formula.getText(), formula.getSyntax());
+}
+
+std::unique_ptr<CSReverseUndoGroup> makeDeleteFieldsCommand(RDReportDocument& document,
+                                                            std::span<RDFieldDefinition* const> fields)
+{
+    auto group = std::make_unique<CSReverseUndoGroup>(&document, FormulaCommandText::deleteFields);
+    for (const RDFieldDefinition* field : fields) {
+        if (const auto* formula = dynamic_cast<const RDFormulaFieldDefinition*>(field);
+            formula && field->getFieldKind() == FieldKind::formula)
+            group->add(makeDeleteFormulaCommand(document, *formula));
+        else if (const auto* expression = dynamic_cast<const RDSQLExpressionFieldDefinition*>(field))
+            group->add(makeDeleteSQLExpressionCommand(document, *expression));
+    }
+    return group->children().empty() ? nullptr : std::move(group);
 }
 
 Status RDRenameFieldCommand::rename(const std::wstring& from, const std::wstring& to)

@@ -1,5 +1,6 @@
-// The commands of the formula workshop for named formulas: "New Formula", "Delete Formula" and "Rename Formula". Each
-// finds its formula by name every time it runs, and keeps its text and syntax.
+// The commands of the formula workshop for named formulas: "New Formula", "Delete Formula" and "Rename Formula", and
+// the "Delete" of a selection of fields. Each finds its formula by name every time it runs, and keeps its text and
+// syntax.
 #pragma once
 
 #include "designer/ReportCommand.h"
@@ -7,12 +8,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace zentyr {
 
+class CSReverseUndoGroup;
 class RDFieldDefinition;
+class RDFormulaFieldDefinition;
 enum class FormulaSyntax : std::int32_t;
 
 namespace FormulaCommandText {
@@ -20,6 +25,8 @@ namespace FormulaCommandText {
 DEFINE_STRING(renameFormula, 16870, "Rename Formula");
 DEFINE_STRING(newFormula, 16872, "New Formula");
 DEFINE_STRING(deleteFormula, 16899, "Delete Formula");
+/// The group of the deletions of several fields at once.
+DEFINE_STRING(deleteFields, 17600, "Delete");
 
 } // namespace FormulaCommandText
 
@@ -48,10 +55,18 @@ private:
     std::wstring m_name;
     std::wstring m_text;
     FormulaSyntax m_syntax;
+    /// Among the formulas, where the latest removal took it from.
+    std::optional<std::uint16_t> m_position;
 };
 
-/// Makes a "Delete Formula" of a formula of the report: its text and syntax are kept.
-std::unique_ptr<RDNamedFormulaCommand> makeDeleteFormulaCommand(RDReportDocument& document, std::wstring_view name);
+/// Makes a "Delete Formula" of a formula of the report: its name, text and syntax are kept.
+std::unique_ptr<RDNamedFormulaCommand> makeDeleteFormulaCommand(RDReportDocument& document,
+                                                                const RDFormulaFieldDefinition& formula);
+
+/// The workshop's deletion of a selection of formulas and SQL expressions, as one "Delete" that undoes last first;
+/// fields of other kinds are passed over. Null when there is nothing to delete.
+std::unique_ptr<CSReverseUndoGroup> makeDeleteFieldsCommand(RDReportDocument& document,
+                                                            std::span<RDFieldDefinition* const> fields);
 
 /// Gives a field that is found by name another name, and back on undo.
 class RDRenameFieldCommand : public ReportCommand

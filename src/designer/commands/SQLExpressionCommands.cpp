@@ -74,6 +74,13 @@ RDDeleteSQLExpressionCommand::RDDeleteSQLExpressionCommand(RDReportDocument& doc
     }
 }
 
+std::unique_ptr<RDDeleteSQLExpressionCommand>
+makeDeleteSQLExpressionCommand(RDReportDocument& document, const RDSQLExpressionFieldDefinition& expression)
+{
+    return std::make_unique<RDDeleteSQLExpressionCommand>(document, expression.getStoredName(),
+                                                          expression.getExpressionText());
+}
+
 RDEditSQLExpressionCommand::RDEditSQLExpressionCommand(RDReportDocument& document,
                                                        const RDSQLExpressionFieldDefinition& expression,
                                                        std::wstring newText)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <memory>
 #include <string>
 
 namespace zentyr {
@@ -91,6 +92,10 @@ private:
     ValueType m_type = ValueType::unknown;
     std::int32_t m_length = 0;
 };
+
+/// Makes a "Delete SQL Expression" of an expression of the report: its name and text are kept.
+std::unique_ptr<RDDeleteSQLExpressionCommand>
+makeDeleteSQLExpressionCommand(RDReportDocument& document, const RDSQLExpressionFieldDefinition& expression);
 
 /// Gives an expression a new text, and its old one back on undo.
 class RDEditSQLExpressionCommand final : public ReportCommand

@@ -469,7 +469,7 @@ STDMETHODIMP DesignerReport::changeMultipleObjectAlignment(VARIANT list, ZTAlign
     return call([&](RDReportDefinition&) -> HRESULT {
         std::vector<RDReportObject*> objects;
         RETURN_IF_FAILED(readObjectSelection(list, objects));
-        if (alignment < ztDefaultAlignment || alignment > ztJustifiedAlignment)
+        if (alignment < ztDefaultAlign || alignment > ztJustified)
             return E_INVALIDARG;
         return runConfirmed(std::make_unique<RDAlignmentCommand>(m_document, std::move(objects),
                                                                  static_cast<HorizontalAlignment>(alignment)));

@@ -355,7 +355,7 @@ STDMETHODIMP DesignerReportObject::setAlignment(ZTAlignment alignment)
         RDReportDocument* document = documentOf(object);
         if (!document)
             return E_POINTER;
-        if (alignment < ztDefaultAlignment || alignment > ztJustifiedAlignment)
+        if (alignment < ztDefaultAlign || alignment > ztJustified)
             return E_INVALIDARG;
         const auto horizontal = static_cast<HorizontalAlignment>(alignment);
         if (object.isField()) {

@@ -21,6 +21,7 @@
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "model/grid/RDGridObject.h"
 #include "model/groups/RDGroupOptions.h"
 #include "model/guidelines/RDConnection.h"
 #include "model/guidelines/RDGuideline.h"
@@ -1074,7 +1075,13 @@ bool applyFontToObject(RDReportDocument& document, RDReportObject& object, Logic
                 return true;
             height = newLine;
         } else {
-            return true;
+            // A smaller font gives back height only down to what the grid needs of the object.
+            std::int32_t minimum = 0;
+            if (const auto* grid = dynamic_cast<const RDGridObject*>(object.getContainingObject()))
+                grid->getObjectSizeLimit(object, minimum);
+            if (oldHeight <= minimum)
+                return true;
+            height = std::max<Twips>(newLine, minimum);
         }
     }
 

@@ -1,6 +1,7 @@
 #include "designer/wizard/WizardApplication.h"
 
 #include "database/DBDatabaseDefinition.h"
+#include "designer/commands/ChartCommands.h"
 #include "designer/commands/GroupCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/RDInsertObjectCommand.h"
@@ -22,7 +23,11 @@
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/crosstab/CrossTabDescription.h"
+#include "model/crosstab/RDCrossTabObject.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
 #include "model/guidelines/RDGuideline.h"
@@ -32,7 +37,6 @@
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
 #include "pages/printers/PageMargins.h"
-#include "support/NotBuiltYet.h"
 #include "support/commands/CSCommandGroup.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/user/MessageBoxes.h"
@@ -44,6 +48,8 @@ namespace zentyr {
 namespace {
 
 constexpr Twips columnGap = 240;
+/// Where the wizard puts its chart: at the top of the report header.
+constexpr TwipsRect wizardChartRect{60, 40, 7260, 4360};
 /// The name of a report summary's command: an id without a text of its own, so that the default name applies.
 constexpr auto reportSummaryName = static_cast<StringId>(22008);
 
@@ -287,14 +293,93 @@ void placeCrossTab(RDReportDocument& document, const WizardInfo& choices)
         report.toggleHideForDrillDown(*detail);
 }
 
-Status placeChart(RDReportDefinition& report, WizardInfo& choices)
+/// The first cross-tab of the report header and footer, in the report's order of sections and of objects.
+RDCrossTabObject* firstReportCrossTab(const RDReportDefinition& report)
 {
-    if (!choices.chart->definition || !choices.chart->context) {
+    for (RDSection* section : report.sectionOrder()) {
+        if (section->getAreaPairKind() != AreaPairKind::report)
+            continue;
+        for (const auto& object : section->objects()) {
+            if (object->isCrossTab())
+                return static_cast<RDCrossTabObject*>(object.get());
+        }
+    }
+    return nullptr;
+}
+
+/// Binds a chart of the groups to the groups chosen for it: false when the report lacks them or their summary.
+bool bindChartToGroups(RDReportDefinition& report, const WizardInfo& choices, RDGroupValueGridDefinition& grid)
+{
+    const ChartWizardInfo& chart = *choices.chart;
+    RDGroupAreaPair* base = report.getGroupAreaPair(chart.baseGroup);
+    RDGroupAreaPair* shown = report.getGroupAreaPair(chart.group);
+    if (!base || !shown)
+        return false;
+    grid.deleteAllConditions();
+    if (failed(grid.addCondition(base->getGroupOptions())))
+        return false;
+    if (chart.group != chart.baseGroup && failed(grid.addCondition(shown->getGroupOptions())))
+        return false;
+    const SummaryWizardInfo* wanted =
+        chart.group < choices.groups.size() && chart.summary < choices.groups[chart.group]->summaries.size()
+            ? choices.groups[chart.group]->summaries[chart.summary].get()
+            : nullptr;
+    RDSummaryFieldDefinition* summary =
+        wanted ? report.getFieldManager()->findSummaryField({.areaPair = shown,
+                                                             .field = wanted->getField(),
+                                                             .operation = wanted->operation,
+                                                             .secondField = wanted->getSecondField(),
+                                                             .parameter = wanted->parameter})
+               : nullptr;
+    if (!summary)
+        return false;
+    grid.clearSummaryFields();
+    grid.addSummaryField(summary);
+    return true;
+}
+
+Status placeChart(RDReportDocument& document, RDReportDefinition& report, WizardInfo& choices)
+{
+    ChartWizardInfo& chart = *choices.chart;
+    if (!chart.definition || !chart.context) {
         for (RDSection* section : report.sectionOrder())
             section->deleteChartObjects();
         return Status::ok;
     }
-    return notBuiltYet("inserting the report wizard's chart");
+    const RDAreaPair* reportPair = report.getReportAreaPair();
+    const RDArea* header = reportPair ? reportPair->getHeaderArea() : nullptr;
+    RDSection* target = header && header->getSectionCount() > 0 ? header->getSection(0) : nullptr;
+    RDValueGridDefinitionBase* grid = chart.definition->getValueGridDefinition();
+    if (!target || !grid) {
+        chart.release();
+        return Status::notSupported;
+    }
+    switch (grid->getKind()) {
+    case ValueGridKind::group:
+        if (!bindChartToGroups(report, choices, static_cast<RDGroupValueGridDefinition&>(*grid))) {
+            chart.release();
+            return Status::ok;
+        }
+        break;
+    case ValueGridKind::crossTab:
+        if (RDCrossTabObject* crossTab = firstReportCrossTab(report)) {
+            static_cast<RDCrossTabValueGridDefinition&>(*grid).setGridObject(crossTab);
+        } else {
+            chart.release();
+            return Status::ok;
+        }
+        break;
+    default: break;
+    }
+    // The style takes the definition's data.
+    if (chart.definition->getStyle() != chart.context)
+        chart.definition->setStyle(chart.context);
+    chart.context = nullptr;
+    target->deleteChartObjects();
+    // Run at once and let go: a new report starts with an empty history.
+    CSInsertChartCommand insert(document, std::move(chart.definition), *target, wizardChartRect);
+    RETURN_IF_ERROR(insert.prepare());
+    return insert.execute();
 }
 
 void orderGroupsBySummaries(RDReportDefinition& report, const WizardInfo& choices)
@@ -384,7 +469,8 @@ Status applyWizardInfo(RDReportDocument& document, WizardInfo& choices)
     } else if (choices.kind == WizardKind::crossTab && !choices.crossTab.summarizedFields().empty()) {
         placeCrossTab(document, choices);
     }
-    const Status chart = placeChart(report, choices);
+    // A step that fails ends only itself.
+    ignoreStatus(placeChart(document, report, choices));
     orderGroupsBySummaries(report, choices);
 
     if (choices.kind == WizardKind::standard) {
@@ -406,7 +492,7 @@ Status applyWizardInfo(RDReportDocument& document, WizardInfo& choices)
     applyReportFormatStyle(document);
     warnOfSeveralSources(report);
     report.updateViews(ViewHint::reportLaidOut);
-    return chart;
+    return Status::ok;
 }
 
 } // namespace zentyr

@@ -69,6 +69,21 @@ struct IObjectRemoveChange : IUnknown
     virtual HRESULT STDMETHODCALLTYPE getReportObject(void** object) = 0; ///< IReportObject
 };
 
+/// A record that names a report: the IReport of the document it describes.
+struct IReportChange : IUnknown
+{
+    virtual HRESULT STDMETHODCALLTYPE getReport(void** report) = 0; ///< IReport
+};
+
+struct IDataSourceChange : IReportChange {};
+struct IReportObjectReportChange : IReportChange {};
+
+/// Several definition objects, each handed out as its proxy's IDispatch in an array.
+struct IObjectsChange : IUnknown
+{
+    virtual HRESULT STDMETHODCALLTYPE getObjects(VARIANT* objects) = 0;
+};
+
 struct IFieldFormatChange : IUnknown
 {
     virtual HRESULT STDMETHODCALLTYPE getFieldObject(void** object) = 0; ///< IFieldObject
@@ -92,9 +107,16 @@ struct ITextThenFieldChange : IUnknown
     virtual HRESULT STDMETHODCALLTYPE getFieldDefinition(void** field) = 0;
 };
 
+/// A field, then two texts.
+struct IFieldThenTwoTextsChange : IFieldThenTextChange
+{
+    virtual HRESULT STDMETHODCALLTYPE getText2(BSTR* secondText) = 0;
+};
+
 struct IFormulaTextChange : ITextThenFieldChange {};
 struct IFormulaNameChange : IFieldThenTextChange {};
 struct IParameterNameChange : IFieldThenTextChange {};
+struct IParameterActionChange : IFieldThenTwoTextsChange {};
 struct IRunningTotalNameChange : ITextThenFieldChange {};
 struct ISQLExpressionTextChange : ITextThenFieldChange {};
 struct ISQLExpressionNameChange : ITextThenFieldChange {};
@@ -117,11 +139,15 @@ ZENTYR_CHANGE_UUID(ISectionChange, 0xAF37683D)
 ZENTYR_CHANGE_UUID(IAreaChange, 0xAF37683E)
 ZENTYR_CHANGE_UUID(IFormulaTextChange, 0xAF37683F)
 ZENTYR_CHANGE_UUID(IAreaPairChange, 0xAF376840)
+ZENTYR_CHANGE_UUID(IDataSourceChange, 0xAF376843)
 ZENTYR_CHANGE_UUID(IFormulaNameChange, 0xAF376844)
 ZENTYR_CHANGE_UUID(IParameterNameChange, 0xAF376845)
+ZENTYR_CHANGE_UUID(IParameterActionChange, 0xAF376846)
+ZENTYR_CHANGE_UUID(IReportObjectReportChange, 0xAF376847)
 ZENTYR_CHANGE_UUID(IRunningTotalNameChange, 0xAF376848)
 ZENTYR_CHANGE_UUID(ISQLExpressionTextChange, 0xAF376849)
 ZENTYR_CHANGE_UUID(ISQLExpressionNameChange, 0xAF37684A)
+ZENTYR_CHANGE_UUID(IObjectsChange, 0xAF376853)
 ZENTYR_CHANGE_UUID(IFieldFirstUseChange, 0xAF376854)
 ZENTYR_CHANGE_UUID(IFieldLastUseChange, 0xAF376855)
 

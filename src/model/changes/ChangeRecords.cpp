@@ -1,8 +1,11 @@
 // What the change records answer to a host's sinks.
+#include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
+#include "framework/SafeArray.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
+#include "model/changes/DocumentChanges.h"
 #include "model/changes/FieldChanges.h"
 #include "model/changes/ObjectChanges.h"
 #include "model/changes/SectionChanges.h"
@@ -12,6 +15,7 @@ namespace {
 
 /// The ids of the type library's interfaces differ in their first part alone.
 enum class ProxyInterface : std::uint32_t {
+    report = 0xAF376800,
     area = 0xAF376805,
     section = 0xAF376806,
     reportObject = 0xAF376808,
@@ -178,6 +182,45 @@ HRESULT RDFieldChange::answerField(void** result, bool asItsKind) const
 {
     const ProxyInterface wanted = asItsKind ? interfaceOfKind(field.getFieldKind()) : ProxyInterface::fieldDefinition;
     return call(result, [&] { return queryProxy(field, wanted, result); });
+}
+
+HRESULT RDParameterActionChange::getText2(BSTR* result)
+{
+    return answer(result, [&] { return secondText; });
+}
+
+// Reports and several objects
+
+template <class Interface>
+HRESULT DocumentReportChange<Interface>::getReport(void** result)
+{
+    return this->call(result, [&]() -> HRESULT {
+        CSCOMObject* report = m_document.getAutomationObject();
+        if (!report)
+            return E_OUTOFMEMORY;
+        IID id = __uuidof(ISectionChange);
+        id.Data1 = static_cast<std::uint32_t>(ProxyInterface::report);
+        return report->getInterface<IUnknown>()->QueryInterface(id, result);
+    });
+}
+
+template class DocumentReportChange<IDataSourceChange>;
+template class DocumentReportChange<IReportObjectReportChange>;
+
+HRESULT RDObjectsChange::getObjects(VARIANT* result)
+{
+    return call(result, [&]() -> HRESULT {
+        SafeArray objects(VT_DISPATCH, m_objects.size());
+        {
+            const SafeArrayData<IDispatch*> elements = objects.data<IDispatch*>();
+            for (std::size_t index = 0; index < m_objects.size(); ++index)
+                RETURN_IF_FAILED(m_objects[index]->queryProxyInterface(__uuidof(IDispatch),
+                                                                       reinterpret_cast<void**>(&elements[index])));
+        }
+        result->vt = VT_ARRAY | VT_DISPATCH;
+        result->parray = objects.detach();
+        return S_OK;
+    });
 }
 
 } // namespace zentyr

@@ -68,6 +68,22 @@ using RDSQLExpressionTextChange = FieldTextChange<ISQLExpressionTextChange, true
 using RDFieldFirstUseChange = FieldUseChange<IFieldFirstUseChange>;
 using RDFieldLastUseChange = FieldUseChange<IFieldLastUseChange>;
 
+/// A designer action's change of a parameter, with the two texts that the action gives.
+class RDParameterActionChange final : public ChangeRecord<RDFieldChange, IParameterActionChange>
+{
+public:
+    RDParameterActionChange(RDFieldDefinition& parameter, std::wstring text, std::wstring secondText)
+        : ChangeRecord(parameter, std::move(text), false), secondText(std::move(secondText))
+    {}
+
+    const std::wstring secondText;
+
+private:
+    HRESULT STDMETHODCALLTYPE getFieldDefinition(void** result) override { return answerField(result, true); }
+    HRESULT STDMETHODCALLTYPE getText(BSTR* result) override { return answerOldText(result); }
+    HRESULT STDMETHODCALLTYPE getText2(BSTR* result) override;
+};
+
 class RDCustomFunctionNameChange final : public RDFieldChange
 {
 public:

@@ -7,6 +7,7 @@
 #include "grids/DSObjectInstanceManager.h"
 #include "grids/DSValueGridManager.h"
 #include "model/RDReportDefinition.h"
+#include "model/changes/DocumentChanges.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/manager/DSDataNode.h"
 #include "records/manager/DSDataSet.h"
@@ -381,7 +382,8 @@ Status DataSourceManager::discardSavedData(bool withSubreports)
     deleteUnusedDataSources();
     for (const std::unique_ptr<DSDataSourceBase>& dataSource : m_dataSources)
         dataSource->invalidate(true);
-    m_document.updateViews(ViewHint::dataSource);
+    RDDataSourceChange change(m_document);
+    m_document.updateViews(ViewHint::dataSource, &change);
     dropStreamSets();
     m_document.discardSavedData(Subreports::exclude);
     if (m_crossTabGridManager)

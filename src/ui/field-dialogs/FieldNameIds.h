@@ -5,6 +5,7 @@
 #define enterFieldNameTemplate 16733
 #define enterFieldNameExpertTemplate 16888
 #define newFormattingFormulaTemplate 16898
+#define enterCustomFunctionNameTemplate 17414
 
 #define fieldNameLabel 17384
 #define fieldNameEdit 17385

@@ -1,58 +1,62 @@
-// The commands that act on the selected items of a custom-function tree: the report's own custom functions, under
-// "Report Custom Functions", and the functions of the repositories, under a root of their own with one folder per
-// repository. The tree's categories are folders below those; an item's data says what it stands for: 0 a root or a
-// folder, 1 a function of a repository, and anything else the report's custom function itself.
+// The commands that act on the selected items of a custom-function tree (VCustomFunctionFolders): New, Rename,
+// Delete, Edit, Add to Repository, Add to Report and Disconnect from Repository, and the predicates that enable them.
+// The tree's owner (the workshop's node of custom functions, or a formula expert) makes one and keeps it as long as
+// the tree; the commands keep nothing between them but the name of a function being renamed.
 //
-//     VCustomFunctionCommands commands(tree);
-//     enable(renameCommand, commands.canRename());
+// Changes of the report go through the document's history as named commands; changes of a repository cannot be
+// undone, and empty the history. Every failure is shown to the user in a message box over the parent window.
+//
+//     VCustomFunctionCommands commands(parent, document, folders, tree, &rememberState, workshop);
+//     enable(deleteCommand, commands.canDelete());
+//     commands.deleteSelection();
 #pragma once
 
 #include "ui/controls/tree/CSTreeCtrl.h"
+#include "ui/workshop/VCustomFunctionFolders.h"
 
-#include <cstddef>
-#include <cstdint>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace zentyr {
+class CSCommand;
 class RDCustomFunctionFieldDefinition;
-}
+class RDFieldManager;
+class RDReportDocument;
+} // namespace zentyr
 
 namespace zentyr::ui {
 
-/// What the custom-function folders keep of a function of a repository that they listed.
-struct RepositoryFunctionEntry
-{
-    std::wstring name;
-    std::wstring category;
-    bool displayInExperts = true;
-    std::int32_t returnType = 0;
-};
-
-/// The functions of one repository, as listed.
-struct RepositoryCacheEntry
-{
-    std::wstring repositoryName;
-    std::vector<RepositoryFunctionEntry> functions;
-};
-
-/// The index of the repository of that name, in any case; `noRepository` when there is none.
-inline constexpr std::size_t noRepository = 0xFFFF;
-std::size_t findRepository(const std::vector<RepositoryCacheEntry>& cache, std::wstring_view name);
-/// The index of the function of that name in the repository, in any case; -1 when there is none.
-int findRepositoryFunction(const RepositoryCacheEntry& repository, std::wstring_view name);
-/// Whether a function of that name, in any case, is among them.
-bool hasRepositoryFunction(const std::vector<RepositoryFunctionEntry>& functions, std::wstring_view name);
+class VCustomFunctionWorkshop;
 
 class VCustomFunctionCommands
 {
 public:
-    // What the data of an item stands for, beside a function of the report.
-    static constexpr LPARAM folderData = 0;
-    static constexpr LPARAM repositoryFunctionData = 1;
+    static constexpr LPARAM folderData = VCustomFunctionFolders::folderData;
+    static constexpr LPARAM repositoryFunctionData = VCustomFunctionFolders::repositoryFunctionData;
 
-    explicit VCustomFunctionCommands(CSTreeCtrl& tree) : m_tree(tree) {}
+    /// `rememberState`, the owner's, is set before a command whose first refresh is to keep the branches that are
+    /// open; `workshop` is null outside the workshop.
+    VCustomFunctionCommands(HWND parent, RDReportDocument& document, VCustomFunctionFolders& folders, CSTreeCtrl& tree,
+                            bool* rememberState = nullptr, VCustomFunctionWorkshop* workshop = nullptr);
+
+    // The commands, on the tree's selection
+
+    /// Asks the name, and makes the function, or has the extractor make it from a formula.
+    void newFunction();
+    /// Label editing: whether the item may be edited, and the end of it (`newText` null when it was cancelled).
+    /// True when the function took the new name.
+    bool beginRename(HTREEITEM item);
+    bool endRename(HTREEITEM item, const std::wstring* newText);
+    /// Repository functions first, after a question about each, then the report's functions that nothing uses.
+    void deleteSelection();
+    void editSelection();
+    /// `repository` is where the functions were dropped, or empty to choose one.
+    void addToRepository(std::wstring repository = {});
+    void addToReport();
+    void disconnectSelection();
+
+    // Helpers
 
     /// The texts from below the root down to the item, joined by "/", without the repository's folder unless
     /// `includeRepository`; `repository` is the text of the root's child on the way.
@@ -64,6 +68,8 @@ public:
     bool isUnderRepositories(HTREEITEM item) const;
     /// The report's function that the item stands for, if it stands for one.
     RDCustomFunctionFieldDefinition* reportFunctionOf(HTREEITEM item) const;
+    /// Whether the report has a plain or a formatting formula to extract a function from.
+    bool canUseExtractor() const;
 
     // Each is false when nothing is selected.
     /// One function of the report is selected, and it is not linked to a repository.
@@ -81,8 +87,45 @@ public:
 
 private:
     std::vector<HTREEITEM> selectedItems() const;
+    /// The functions of the report among them, in their order.
+    std::vector<RDCustomFunctionFieldDefinition*> selectedReportFunctions() const;
+    bool isRepositoryFunction(HTREEITEM item) const;
+    RDFieldManager& fields() const;
 
+    /// Each says whether it changed anything.
+    bool deleteRepositoryFunctions(const std::vector<HTREEITEM>& items);
+    bool deleteReportFunctions(const std::vector<HTREEITEM>& items);
+    /// The repository to add to: the only one there is, or the one that the user chooses; empty for none.
+    std::wstring chooseRepository();
+    /// Appends, depth first, the custom functions that the function calls and that the list lacks.
+    void collectDependencies(RDCustomFunctionFieldDefinition& function,
+                             std::vector<RDCustomFunctionFieldDefinition*>& list, int depth) const;
+    /// Adds the functions one by one, after the update question where the repository has one of that name. Gives
+    /// whether any was added, and whether the cache changed.
+    bool storeInRepository(const std::wstring& repository, const std::vector<RDCustomFunctionFieldDefinition*>& list,
+                           const std::vector<RepositoryFunctionEntry>& existing, bool& cacheChanged);
+    /// Whether the user wants the functions of `dependencies` as well.
+    bool askAboutDependencies(StringId question, const std::vector<std::wstring>& selected,
+                              const std::vector<std::wstring>& dependencies) const;
+    /// Whether the DedudOvovoz function has a variable of the name.
+    bool hasVariableNamed(RDCustomFunctionFieldDefinition& function, const std::wstring& name) const;
+    /// Runs the command, shows a failure; false when it failed.
+    bool run(std::unique_ptr<CSCommand> command);
+    void showFailure(Status status) const;
+    void showText(const std::wstring& text, UINT type) const;
+
+    /// The open branches, kept across a rebuild of the folders.
+    void rememberExpandedStateIfAsked();
+    void restoreExpandedState();
+
+    HWND m_parent;
+    RDReportDocument& m_document;
+    VCustomFunctionFolders& m_folders;
     CSTreeCtrl& m_tree;
+    bool* m_rememberState;
+    VCustomFunctionWorkshop* m_workshop;
+    /// Of the function being renamed.
+    std::wstring m_oldName;
 };
 
 } // namespace zentyr::ui

@@ -1,6 +1,8 @@
 #include "designer/commands/FormulaCommands.h"
+#include "support/commands/CSCommandGroup.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "formula/FormulaKind.h"
 #include "tests/designer/commands/CommandFixture.h"
 
@@ -37,8 +39,7 @@ TEST_F(FormulaCommands, NewDeleteAndRenameUndoByteForByte)
     EXPECT_EQ(user.getText(), L"{@Tax} + 1");
 
     report.hints.clear();
-    auto deleted = makeDeleteFormulaCommand(document, L"Tax");
-    ASSERT_NE(deleted, nullptr);
+    auto deleted = makeDeleteFormulaCommand(document, *tax);
     EXPECT_EQ(deleted->getName(), L"Delete Formula");
     ASSERT_OK(document.doCommand(std::move(deleted)));
     EXPECT_EQ(report.fields().findFormulaField(L"Tax"), nullptr);
@@ -48,7 +49,29 @@ TEST_F(FormulaCommands, NewDeleteAndRenameUndoByteForByte)
     EXPECT_EQ(tax->getText(), L"{Orders.Amount} * 0.2");
     EXPECT_EQ(tax->getSyntax(), FormulaSyntax::zentyrScript);
     EXPECT_EQ(std::ranges::count(report.hints, ViewHint::formulaRemoved), 2);
-    EXPECT_EQ(makeDeleteFormulaCommand(document, L"Missing"), nullptr);
+}
+
+TEST_F(FormulaCommands, TheWorkshopsDeleteTakesFormulasAndSqlExpressionsAsOneAndUndoesLastFirst)
+{
+    report.addFormula(L"Net", L"{Orders.Amount} * 0.8");
+    report.addFormula(L"Gross", L"{Orders.Amount} * 1.2");
+    RDSQLExpressionFieldDefinition& expression = report.fields().addSQLExpressionField(L"Upper");
+    ASSERT_OK(report->setSqlExpressionText(expression, L"upper(\"Orders\".\"Customer\")"));
+    std::vector<RDFieldDefinition*> selection = {report.fields().findFormulaField(L"Net"), &expression,
+                                                 report.fields().findFormulaField(L"Gross"),
+                                                 &report.column(L"Orders.Amount")};
+    auto command = makeDeleteFieldsCommand(document, selection);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->getName(), L"Delete");
+    EXPECT_EQ(command->children().size(), 3u) << "the database field is passed over";
+    // The saves before, after, after undo and after redo judge it; the formulas come back in their places.
+    performAndCheck(std::move(command));
+    EXPECT_EQ(report.fields().findFormulaField(L"Net"), nullptr);
+    EXPECT_EQ(report.fields().findSQLExpressionField(L"Upper"), nullptr);
+    ASSERT_OK(history().undo());
+    ASSERT_NE(report.fields().findSQLExpressionField(L"Upper"), nullptr);
+    EXPECT_EQ(report.fields().findSQLExpressionField(L"Upper")->getExpressionText(), L"upper(\"Orders\".\"Customer\")");
+    EXPECT_EQ(makeDeleteFieldsCommand(document, std::span<RDFieldDefinition* const>(selection).last(1)), nullptr);
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 // object is resized for its new font.
 #include "designer/commands/HighlightingCommands.h"
 #include "designer/layout/SelectionFonts.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridCell.h"
+#include "model/grid/RDGridObjectDefinition.h"
+#include "model/grid/RDGridRow.h"
 #include "model/objects/RDLineObject.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
@@ -99,6 +103,34 @@ TEST_F(SelectionFonts, AFieldBesideALineTakesTheFaceAndIsResizedForItsNewLine)
     EXPECT_THAT(report.hints, testing::Not(testing::Contains(ViewHint::objectProperty)));
     EXPECT_NE(saved(), records);
     EXPECT_FALSE(history().canUndo());
+}
+
+TEST_F(SelectionFonts, ACrossTabsSummaryGivesBackHeightForASmallerFontAndItsRowLabelKeepsIt)
+{
+    RDSection& header = report.section(AreaPairKind::report);
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(header), header);
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    const RDGridRow* row = nullptr;
+    for (const RDGridRow* each : crossTab.getDefinition()->rows()) {
+        if (each->getLabel() && !each->cells().empty())
+            row = each;
+    }
+    ASSERT_NE(row, nullptr);
+    RDReportObject* summary = row->cells().front()->getFieldObject(0);
+    RDReportObject* label = row->getLabel();
+    ASSERT_NE(summary, nullptr);
+    ASSERT_NE(label, nullptr);
+    // The row's label may be as tall as its row: it keeps its height.
+    const Twips labelHeight = label->getHeight();
+    EXPECT_TRUE(setFontSizeOfObject(document, *label, 6));
+    EXPECT_EQ(label->getHeight(), labelHeight);
+    // The cell asks nothing of its objects' heights: one line of the new font is enough.
+    const Twips summaryHeight = summary->getHeight();
+    EXPECT_TRUE(setFontSizeOfObject(document, *summary, 6));
+    const FontMetrics after = summary->getFont()->metrics();
+    ASSERT_LT(after.ascent + after.descent + after.externalLeading, summaryHeight);
+    EXPECT_EQ(summary->getHeight(), after.ascent + after.descent + after.externalLeading);
 }
 
 } // namespace

@@ -8,6 +8,11 @@
 #include "fields/values/TypedValue.h"
 #include "formats/object/RDReportObjectFormat.h"
 #include "model/areas/RDArea.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartObject.h"
+#include "model/chart/RDChartStyle.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "parameters/DSDataSourceParameters.h"
@@ -17,11 +22,13 @@
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
+#include "tests/model/chart/FakeChartGraphs.h"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
 #include <map>
+#include <tuple>
 
 namespace zentyr::test {
 namespace {
@@ -45,6 +52,8 @@ protected:
         return objects;
     }
 
+    /// Outlives the report, whose charts give their graphs back to it.
+    FakeChartGraphs graphs;
     SqliteFixture data{ordersSql};
     TestReport report;
 };
@@ -160,6 +169,65 @@ TEST_F(Wizard, AReportFromTheChoicesTotalsAsSqlDoes)
         ASSERT_OK(window->moveNext(nullptr, false, 0));
     }
     EXPECT_EQ(records, 90);
+}
+
+TEST_F(Wizard, AChartOfTheGroupsGoesAtTheTopOfTheReportHeaderAndShowsTheGroupsSummary)
+{
+    WizardInfo choices(WizardKind::standard);
+    choices.document = report.document.get();
+    choices.addField(column(L"orders.amount"));
+    auto& group =
+        *choices.groups.emplace_back(std::make_unique<GroupWizardInfo>(RDGroupOptions(&column(L"orders.region"))));
+    group.summaries.push_back(
+        std::make_unique<SummaryWizardInfo>(&column(L"orders.amount"), SummaryOperation::maximum));
+    group.summaries.push_back(
+        std::make_unique<SummaryWizardInfo>(&column(L"orders.amount"), SummaryOperation::sum, nullptr, 0, true));
+    auto* style = new RDChartStyle(&report.definition());
+    ASSERT_OK(style->createGraph());
+    choices.chart->definition = std::make_unique<RDChartDefinition>(
+        &report.definition(), std::make_unique<RDGroupValueGridDefinition>(&report.definition()), style);
+    choices.chart->context = style;
+    choices.chart->summary = 1;
+    ASSERT_OK(applyWizardInfo(*report.document, choices));
+
+    std::vector<const RDChartObject*> charts;
+    for (const RDReportObject* object : objectsOf(report.section(AreaPairKind::report))) {
+        if (const auto* chart = dynamic_cast<const RDChartObject*>(object))
+            charts.push_back(chart);
+    }
+    ASSERT_EQ(charts.size(), 1u);
+    const TwipsRect place = charts[0]->getRect();
+    EXPECT_EQ(std::tie(place.left, place.top, place.right, place.bottom), std::make_tuple(60, 40, 7260, 4360));
+    EXPECT_EQ(charts[0]->getChartStyle(), style);
+    const auto* grid =
+        dynamic_cast<const RDGroupValueGridDefinition*>(charts[0]->getChartDefinition()->getValueGridDefinition());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->getConditionCount(), 1u);
+    EXPECT_EQ(grid->getConditionField(0), &column(L"orders.region"));
+    ASSERT_EQ(grid->getSummaryCount(), 1u);
+    const auto* shown = dynamic_cast<const RDSummaryFieldDefinition*>(grid->getSummaryField(0));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getOperation(), SummaryOperation::sum) << "the second summary of the group";
+    EXPECT_FALSE(report.document->history().canUndo()) << "a new report starts with an empty history";
+}
+
+TEST_F(Wizard, AChartOfACrossTabThatTheReportLacksIsNotPlaced)
+{
+    WizardInfo choices(WizardKind::standard);
+    choices.document = report.document.get();
+    choices.addField(column(L"orders.amount"));
+    auto* style = new RDChartStyle(&report.definition());
+    ASSERT_OK(style->createGraph());
+    choices.chart->definition = std::make_unique<RDChartDefinition>(
+        &report.definition(),
+        std::make_unique<RDCrossTabValueGridDefinition>(&report.definition(), nullptr, 0, 0, false), style);
+    choices.chart->context = style;
+    ASSERT_OK(applyWizardInfo(*report.document, choices));
+    for (const RDSection* section : report->sectionOrder()) {
+        for (const RDReportObject* object : objectsOf(*section))
+            EXPECT_FALSE(object->isChart());
+    }
+    EXPECT_EQ(choices.chart->definition, nullptr);
 }
 
 TEST(WizardChoices, ReportSummariesAreTheWantedOnesOnceAndATableTakesItsChoicesAlong)

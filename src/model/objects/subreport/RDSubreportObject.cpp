@@ -12,6 +12,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSection.h"
+#include "model/changes/DocumentChanges.h"
 #include "model/objects/ObjectClassIds.h"
 #include "model/objects/ObjectFormats.h"
 #include "model/objects/subreport/SubreportMessages.h"
@@ -337,7 +338,8 @@ bool RDSubreportObject::releaseResources()
     if (!subreport)
         return true;
     RDReportDocument& main = subreport->getMainDocument();
-    main.updateViews(ViewHint::subreportClosed);
+    RDReportObjectReportChange change(main);
+    main.updateViews(ViewHint::subreportClosed, &change);
     subreport->discardSavedData(Subreports::include);
     return main.removeSubreportDocument(*subreport);
 }

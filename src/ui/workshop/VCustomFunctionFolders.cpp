@@ -1,0 +1,125 @@
+#include "ui/workshop/VCustomFunctionFolders.h"
+
+#include "fields/RDCustomFunctionFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "framework/ResourceStrings.h"
+#include "support/strings/Strings.h"
+#include "ui/workshop/WorkshopMessages.h"
+
+#include <algorithm>
+
+namespace zentyr::ui {
+
+std::size_t findRepository(const std::vector<RepositoryCacheEntry>& cache, std::wstring_view name)
+{
+    for (std::size_t index = 0; index < cache.size() && index < noRepository; ++index) {
+        if (equalsNoCase(cache[index].repositoryName, name))
+            return index;
+    }
+    return noRepository;
+}
+
+int findRepositoryFunction(const RepositoryCacheEntry& repository, std::wstring_view name)
+{
+    for (std::size_t index = 0; index < repository.functions.size(); ++index) {
+        if (equalsNoCase(repository.functions[index].name, name))
+            return static_cast<int>(index);
+    }
+    return -1;
+}
+
+bool hasRepositoryFunction(const std::vector<RepositoryFunctionEntry>& functions, std::wstring_view name)
+{
+    return std::any_of(functions.begin(), functions.end(),
+                       [&](const RepositoryFunctionEntry& entry) { return equalsNoCase(entry.name, name); });
+}
+
+HTREEITEM VCustomFunctionFolders::categoryFolder(HTREEITEM parent, std::wstring_view category)
+{
+    HTREEITEM folder = parent;
+    std::size_t start = 0;
+    while (start < category.size()) {
+        const std::size_t end = std::min(category.find(L'/', start), category.size());
+        const std::wstring part(category.substr(start, end - start));
+        start = end + 1;
+        if (part.empty())
+            continue;
+        HTREEITEM child = m_tree.findChildByText(part, folder, false);
+        if (!child || m_tree.getItemData(child) != folderData)
+            child = m_tree.insertChildItem(folder, part, -1, true, folderData);
+        folder = child;
+    }
+    return folder;
+}
+
+void VCustomFunctionFolders::fillRepositoryFolder(HTREEITEM folder, const RepositoryCacheEntry& entry)
+{
+    for (const RepositoryFunctionEntry& function : entry.functions)
+        m_tree.insertChildItem(categoryFolder(folder, function.category), function.name, -1, false,
+                               repositoryFunctionData);
+}
+
+HTREEITEM VCustomFunctionFolders::root(std::wstring_view text) const
+{
+    for (HTREEITEM item = m_tree.getRootItem(); item; item = m_tree.getNextSiblingItem(item)) {
+        if (m_tree.getItemText(item) == text)
+            return item;
+    }
+    return nullptr;
+}
+
+void VCustomFunctionFolders::refresh()
+{
+    m_tree.deleteAllItems();
+    const HTREEITEM reportRoot =
+        m_tree.insertRootItem(loadString(WorkshopText::reportCustomFunctions), -1, true, folderData);
+    for (RDCustomFunctionFieldDefinition* function : m_fields.fields<RDCustomFunctionFieldDefinition>())
+        m_tree.insertChildItem(categoryFolder(reportRoot, function->getInfo().category), function->getStoredName(), -1,
+                               false, reinterpret_cast<LPARAM>(function));
+    if (!m_repository.isRepositoryAvailable())
+        return;
+    const HTREEITEM repositoryRoot =
+        m_tree.insertRootItem(loadString(WorkshopText::repositoryCustomFunctions), -1, true, folderData);
+    for (const RepositoryCacheEntry& entry : m_cache)
+        fillRepositoryFolder(m_tree.insertChildItem(repositoryRoot, entry.repositoryName, -1, true, folderData), entry);
+}
+
+void VCustomFunctionFolders::rebuildRepositoryFolder(std::wstring_view repository)
+{
+    const std::size_t index = findRepository(m_cache, repository);
+    const HTREEITEM repositoryRoot = root(loadString(WorkshopText::repositoryCustomFunctions));
+    if (index == noRepository || !repositoryRoot)
+        return;
+    HTREEITEM folder = m_tree.findChildByText(std::wstring(repository), repositoryRoot, false);
+    if (folder) {
+        while (HTREEITEM child = m_tree.getChildItem(folder))
+            m_tree.deleteItem(child);
+    } else {
+        folder = m_tree.insertChildItem(repositoryRoot, m_cache[index].repositoryName, -1, true, folderData);
+    }
+    fillRepositoryFolder(folder, m_cache[index]);
+}
+
+bool VCustomFunctionFolders::selectFunction(std::wstring_view name)
+{
+    const HTREEITEM reportRoot = root(loadString(WorkshopText::reportCustomFunctions));
+    // Depth first through the category folders.
+    std::vector<HTREEITEM> pending;
+    for (HTREEITEM child = reportRoot ? m_tree.getChildItem(reportRoot) : nullptr; child;
+         child = m_tree.getNextSiblingItem(child))
+        pending.push_back(child);
+    while (!pending.empty()) {
+        const HTREEITEM item = pending.back();
+        pending.pop_back();
+        if (m_tree.getItemData(item) == folderData) {
+            for (HTREEITEM child = m_tree.getChildItem(item); child; child = m_tree.getNextSiblingItem(child))
+                pending.push_back(child);
+        } else if (equalsNoCase(m_tree.getItemText(item), name)) {
+            m_tree.selectItem(item, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace zentyr::ui

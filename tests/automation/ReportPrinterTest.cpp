@@ -27,7 +27,7 @@ public:
         ++shown;
         return answer;
     }
-    bool runPrintDialog(HWND, PrinterChoice&, PrintRequest&) override { return false; }
+    Status runPrintDialog(HWND, PrinterChoice&, PrintRequest&) override { return Status::userCancelled; }
 };
 
 class ReportPrinter : public testing::Test

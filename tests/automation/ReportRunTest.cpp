@@ -27,11 +27,11 @@ public:
     PrintRequest offered;
 
     PrinterSetupResult runSetupDialog(HWND, PrinterChoice&) override { return PrinterSetupResult::cancelled; }
-    bool runPrintDialog(HWND, PrinterChoice&, PrintRequest& request) override
+    Status runPrintDialog(HWND, PrinterChoice&, PrintRequest& request) override
     {
         ++shown;
         offered = request;
-        return false;
+        return Status::userCancelled;
     }
 };
 

@@ -238,6 +238,13 @@ TEST_F(TextEditing, HtmlFromTheClipboardOrFromAChosenFileReplacesTheSelectionAnd
     ASSERT_EQ(editor->performInsertFiles(static_cast<UINT>(reinterpret_cast<UINT_PTR>(window))), S_OK);
     EXPECT_EQ(cancelling.stepsRun(), 1u);
     EXPECT_EQ(controlText(), L"New one\r\ntwo");
+    {
+        // A dialog that cannot be made is a failure, and no cancel.
+        const RefusedDialogs refusal;
+        EXPECT_TRUE(FAILED(editor->performInsertFiles(static_cast<UINT>(reinterpret_cast<UINT_PTR>(window)))));
+        EXPECT_EQ(refusal.refused(), 1);
+        EXPECT_EQ(controlText(), L"New one\r\ntwo");
+    }
 
     SendMessageW(control(), EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
     DialogDriver choosing;

@@ -116,7 +116,7 @@ TEST(PrinterSetup, WhatTheDialogLeavesBecomesThePrinter)
     struct Dialogs final : PrinterDialogs
     {
         PrinterSetupResult runSetupDialog(HWND, PrinterChoice&) override { return result; }
-        bool runPrintDialog(HWND, PrinterChoice&, PrintRequest&) override { return false; }
+        Status runPrintDialog(HWND, PrinterChoice&, PrintRequest&) override { return Status::userCancelled; }
         PrinterSetupResult result = PrinterSetupResult::accepted;
     } dialogs;
     const ScopeExit restore([previous = installPrinterDialogs(&dialogs)] { installPrinterDialogs(previous); });

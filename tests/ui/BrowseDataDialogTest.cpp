@@ -5,6 +5,7 @@
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "support/options/DatabaseOptions.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
@@ -88,6 +89,18 @@ struct BrowseData : testing::Test
     Shown shown;
     std::size_t stepsRun = 0;
 };
+
+TEST_F(BrowseData, ADialogThatCannotBeMadeIsToldAndGivesNoValue)
+{
+    ScriptedUser user;
+    ValueBytes value;
+    const test::RefusedDialogs refusal;
+    EXPECT_FALSE(browseFieldData(nullptr, report.fields(), report.column(L"shops.region"), &value));
+    EXPECT_EQ(refusal.refused(), 1);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, L"The window could not be created.");
+    EXPECT_TRUE(value.isNull());
+}
 
 TEST_F(BrowseData, PasteDataGivesTheChosenValueOfTheSortedDistinctValues)
 {

@@ -32,5 +32,22 @@ TEST(ColourDialog, OpensOnTheColourWithoutItsHighBitsAndGivesTheChoice)
     EXPECT_EQ(colours.colour(), static_cast<COLORREF>(0x102030));
 }
 
+// The system ends a dialog that it could not make as it ends a cancelled one: only a dialog that was shown is
+// cancelled.
+TEST(ColourDialog, EscapeIsACancelAndADialogThatCannotBeMadeIsAFailure)
+{
+    CSColourDialog colours(RGB(1, 2, 3), 0, nullptr);
+    DialogDriver driver;
+    driver.startOnNextDialog();
+    driver.then([](HWND dialog) { DialogDriver::key(dialog, VK_ESCAPE); });
+    EXPECT_EQ(colours.doModal(), IDCANCEL);
+    EXPECT_EQ(driver.stepsRun(), 1u);
+
+    const test::RefusedDialogs refusal;
+    EXPECT_EQ(colours.doModal(), -1);
+    EXPECT_EQ(refusal.refused(), 1);
+    EXPECT_EQ(colours.colour(), RGB(1, 2, 3));
+}
+
 } // namespace
 } // namespace zentyr::ui

@@ -248,6 +248,47 @@ private:
     }
 };
 
+/// Notes the caption of each top-level dialog made on this thread while it lives, modeless ones too (a progress
+/// window that comes and goes while a job runs).
+class DialogsMade
+{
+public:
+    DialogsMade()
+    {
+        captions().clear();
+        hook() = SetWindowsHookExW(WH_CBT, &onMade, nullptr, GetCurrentThreadId());
+    }
+    ~DialogsMade() { UnhookWindowsHookEx(hook()); }
+    DialogsMade(const DialogsMade&) = delete;
+    DialogsMade& operator=(const DialogsMade&) = delete;
+
+    const std::vector<std::wstring>& made() const { return captions(); }
+
+private:
+    static std::vector<std::wstring>& captions()
+    {
+        static std::vector<std::wstring> all;
+        return all;
+    }
+    static HHOOK& hook()
+    {
+        static HHOOK installed = nullptr;
+        return installed;
+    }
+    static LRESULT CALLBACK onMade(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_CREATEWND) {
+            const auto* asked = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
+            wchar_t className[16]{};
+            GetClassNameW(reinterpret_cast<HWND>(wParam), className, 16);
+            if ((asked->lpcs->style & WS_CHILD) == 0 && std::wstring_view(className) == L"#32770")
+                captions().emplace_back(
+                    asked->lpcs->lpszName && !IS_INTRESOURCE(asked->lpcs->lpszName) ? asked->lpcs->lpszName : L"");
+        }
+        return CallNextHookEx(hook(), code, wParam, lParam);
+    }
+};
+
 /// The access keys of a dialog's visible labels, buttons, check boxes and group boxes, each with the texts that hold
 /// it: the letter after a lone "&", in upper case.
 inline std::map<wchar_t, std::vector<std::wstring>> visibleAccessKeys(HWND dialog)

@@ -3,6 +3,7 @@
 
 #include "document/RDReportDocument.h"
 #include "export/engine/ExportProgress.h"
+#include "export/job/ExportDialog.h"
 #include "export/job/PrintExportJob.h"
 #include "support/user/DesktopUser.h"
 #include "tests/export/engine/PdfPages.h"
@@ -10,6 +11,8 @@
 #include "tests/export/job/OrdersReport.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/ui/ExportDialogUser.h"
+#include "ui/UiMessages.h"
 #include "ui/export-dialogs/DesktopExportDialogs.h"
 #include "ui/export-dialogs/ExportDialogIds.h"
 #include "ui/export-dialogs/VExportDialog.h"
@@ -23,52 +26,6 @@ namespace {
 
 using namespace export_ids;
 using test::DialogDriver;
-
-std::wstring rowText(HWND dialog, int id, int row)
-{
-    wchar_t buffer[256]{};
-    COMBOBOXEXITEMW item{};
-    item.mask = CBEIF_TEXT;
-    item.iItem = row;
-    item.pszText = buffer;
-    item.cchTextMax = 256;
-    SendDlgItemMessageW(dialog, id, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    return buffer;
-}
-
-struct ListState
-{
-    std::vector<std::wstring> rows;
-    int selected = -1;
-    bool enabled = false;
-};
-
-ListState listState(HWND dialog, int id)
-{
-    ListState state;
-    const int count = static_cast<int>(SendDlgItemMessageW(dialog, id, CB_GETCOUNT, 0, 0));
-    for (int row = 0; row < count; ++row)
-        state.rows.push_back(rowText(dialog, id, row));
-    state.selected = static_cast<int>(SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0));
-    state.enabled = IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
-    return state;
-}
-
-int rowOf(const ListState& list, std::wstring_view name)
-{
-    for (std::size_t row = 0; row < list.rows.size(); ++row)
-        if (list.rows[row] == name)
-            return static_cast<int>(row);
-    return -1;
-}
-
-/// What a user's pick in a drop-down list tells the dialog once the list closes.
-void pick(HWND dialog, int id, int row)
-{
-    HWND list = GetDlgItem(dialog, id);
-    SendMessageW(list, CB_SETCURSEL, row, 0);
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_CLOSEUP), reinterpret_cast<LPARAM>(list));
-}
 
 VARIANT promptUser()
 {
@@ -99,8 +56,8 @@ struct ExportDialogs : testing::Test
     {
         driver.startOnNextDialog();
         driver.then([&, then](HWND dialog) {
-            formats = listState(dialog, formatList);
-            destinations = listState(dialog, destinationList);
+            formats = test::exportListState(dialog, formatList);
+            destinations = test::exportListState(dialog, destinationList);
             then(dialog);
         });
         VExportDialog dialog(nullptr, document, choice);
@@ -110,7 +67,7 @@ struct ExportDialogs : testing::Test
     DesktopUser desktop;
     UserInterface* scripted = nullptr;
     DialogDriver driver;
-    ListState formats, destinations;
+    test::ExportListState formats, destinations;
 };
 
 TEST_F(ExportDialogs, ListsTheModulesInNameOrderAndStartsOnTheFirstFormatAndTheDisk)
@@ -149,8 +106,8 @@ TEST_F(ExportDialogs, OkGivesTheChosenModulesAndTheNextDialogStartsOnThem)
                       const int destination = static_cast<int>(destinations.rows.size()) - 1;
                       pickedFormat = formats.rows[format];
                       pickedDestination = destinations.rows[destination];
-                      pick(dialog, formatList, format);
-                      pick(dialog, destinationList, destination);
+                      test::pickExportRow(dialog, formatList, format);
+                      test::pickExportRow(dialog, destinationList, destination);
                       DialogDriver::click(dialog, IDOK);
                   }),
               IDOK);
@@ -196,7 +153,7 @@ TEST_F(ExportDialogs, TheRowsAreTheRegistrysNamesBuiltOnceUntilTheModulesAreRele
             for (int row = 0; row < count; ++row) {
                 const auto* item =
                     reinterpret_cast<const ExportListItem*>(SendDlgItemMessageW(dialog, id, CB_GETITEMDATA, row, 0));
-                const auto found = names.find(rowText(dialog, id, row));
+                const auto found = names.find(test::exportRowText(dialog, id, row));
                 EXPECT_TRUE(found != names.end() && &found->second == item) << "row " << row << " of " << id;
                 items.push_back(item);
             }
@@ -240,7 +197,7 @@ TEST_F(ExportDialogs, ASubreportIsNotOfferedTheReportFileFormatAndTheRememberedR
                       DialogDriver::click(dialog, IDCANCEL);
                   }),
               IDCANCEL);
-    const ListState mainFormats = formats;
+    const test::ExportListState mainFormats = formats;
     ASSERT_GE(reportFileRow, 1) << "the report-file format is offered to a main report";
     const std::wstring reportFile = mainFormats.rows[reportFileRow];
     RDReportDocument* sub = main.addSubreportDocument();
@@ -267,14 +224,14 @@ TEST_F(ExportDialogs, ASubreportIsNotOfferedTheReportFileFormatAndTheRememberedR
         FoundExportModules chosen;
         ASSERT_EQ(run(main, chosen,
                       [&](HWND dialog) {
-                          pick(dialog, formatList, each.chosen);
+                          test::pickExportRow(dialog, formatList, each.chosen);
                           DialogDriver::click(dialog, IDOK);
                       }),
                   IDOK);
         FoundExportModules subChoice;
         ASSERT_EQ(run(*sub, subChoice, [](HWND dialog) { DialogDriver::key(dialog, VK_ESCAPE); }), IDCANCEL);
         EXPECT_EQ(formats.rows.size(), mainFormats.rows.size() - 1);
-        EXPECT_EQ(rowOf(formats, reportFile), -1);
+        EXPECT_EQ(test::exportRowOf(formats, reportFile), -1);
         ASSERT_GE(formats.selected, 0);
         EXPECT_EQ(formats.rows[formats.selected], each.inSubreport);
         FoundExportModules none; // no first choice, which would win over the remembered row
@@ -306,13 +263,25 @@ TEST_F(ExportDialogs, EscapeInAPromptedExportCancelsAndWritesNothing)
     EXPECT_TRUE(folder.contents().empty());
 }
 
-/// The file name field of the system's Save As dialog: a combo box in the explorer style, an edit in the old one.
-HWND fileNameField(HWND dialog)
+TEST_F(ExportDialogs, AnExportDialogThatCannotBeMadeFailsTheExportAndIsNoCancel)
 {
-    constexpr int explorerFileName = 0x47C; // cmb13
-    constexpr int oldFileName = 0x480;      // edt1
-    HWND field = GetDlgItem(dialog, explorerFileName);
-    return field ? field : GetDlgItem(dialog, oldFileName);
+    test::OrdersReport orders(5);
+    PrintExportJob& job = orders.job();
+    test::TempFolder folder;
+    DSExportOptions& options = job.ensureExportOptions();
+    ASSERT_HRESULT_SUCCEEDED(options.putFormatType(31));
+    ASSERT_HRESULT_SUCCEEDED(options.putDestinationType(1));
+    options.diskFileName = folder.file(L"orders.pdf");
+    const test::RefusedDialogs refusal(2);
+    EXPECT_TRUE(FAILED(job.exportReport(promptUser(), IID_IUnknown)));
+    EXPECT_EQ(refusal.refused(), 1);
+    EXPECT_NE(job.progress(), PrintingProgress::cancelled);
+    EXPECT_TRUE(folder.contents().empty());
+
+    FoundExportModules choice;
+    EXPECT_EQ(chooseExportModules(nullptr, *orders.report.document, choice), windowNotCreated);
+    EXPECT_EQ(choice.format, nullptr);
+    EXPECT_EQ(refusal.refused(), 2);
 }
 
 /// The numbers of a page, in poppler's order, without the currency sign and the thousands separators.
@@ -332,49 +301,6 @@ std::vector<double> numbersOf(const test::Page& page)
     return numbers;
 }
 
-/// A user in the Export dialog who chooses PDF and the disk and presses Enter, then, in the disk module's Save As,
-/// either names `target` or presses Escape (an empty `target`). What the Save As showed is noted.
-struct PdfToDiskUser
-{
-    PdfToDiskUser(DialogDriver& exportDialog, std::wstring target) : target(std::move(target))
-    {
-        saveAs.then([this](HWND dialog) {
-            wchar_t title[64]{};
-            GetWindowTextW(dialog, title, 64);
-            saveAsTitle = title;
-            HWND field = fileNameField(dialog);
-            ASSERT_NE(field, nullptr);
-            wchar_t name[MAX_PATH]{};
-            GetWindowTextW(field, name, MAX_PATH);
-            suggested = name;
-            if (this->target.empty()) {
-                HWND edit = FindWindowExW(field, nullptr, L"Edit", nullptr);
-                DialogDriver::keyIn(edit ? edit : field, VK_ESCAPE);
-                return;
-            }
-            SetWindowTextW(field, this->target.c_str());
-            DialogDriver::click(dialog, IDOK);
-        });
-        exportDialog.startOnNextDialog();
-        exportDialog.then([](HWND dialog) {
-            const int pdf = rowOf(listState(dialog, formatList), L"Acrobat Format (PDF)");
-            const int disk = rowOf(listState(dialog, destinationList), L"Disk file");
-            ASSERT_GE(pdf, 0);
-            ASSERT_GE(disk, 0);
-            pick(dialog, formatList, pdf);
-            pick(dialog, destinationList, disk);
-        });
-        exportDialog.then([this](HWND dialog) {
-            saveAs.startOnNextDialog();
-            DialogDriver::keyIn(GetDlgItem(dialog, IDOK), VK_RETURN);
-        });
-    }
-
-    std::wstring target;
-    DialogDriver saveAs;
-    std::wstring saveAsTitle, suggested;
-};
-
 // Export with prompting, as a user answers it: PDF and the disk in the Export dialog, then a file name in the disk
 // module's Save As. The file holds the orders that SQL reads; Escape in the Save As of a second export cancels it and
 // leaves the file as it was.
@@ -385,7 +311,7 @@ TEST_F(ExportDialogs, ChoosingPdfTheDiskAndAFileNameWritesTheOrdersThatSqlReads)
     test::TempFolder folder;
     const std::wstring target = folder.file(L"orders.pdf");
     {
-        PdfToDiskUser user(driver, target);
+        test::PdfToDiskUser user(driver, target);
         ASSERT_EQ(job.exportReport(promptUser(), IID_IUnknown), S_OK) << test::errorChainText();
         EXPECT_EQ(user.saveAsTitle, L"Export to Disk File");
         EXPECT_NE(user.suggested.find(L".pdf"), std::wstring::npos) << "the format's file name is suggested";
@@ -403,7 +329,7 @@ TEST_F(ExportDialogs, ChoosingPdfTheDiskAndAFileNameWritesTheOrdersThatSqlReads)
     const std::string written = test::fileText(target);
     DialogDriver again;
     {
-        PdfToDiskUser user(again, L"");
+        test::PdfToDiskUser user(again, L"");
         EXPECT_EQ(job.exportReport(promptUser(), IID_IUnknown), S_OK) << test::errorChainText();
         EXPECT_EQ(user.saveAsTitle, L"Export to Disk File");
     }
@@ -420,7 +346,7 @@ TEST_F(ExportDialogs, PromptedOptionsReadThePdfTheDiskAndTheFileBack)
     test::TempFolder folder;
     const std::wstring target = folder.file(L"chosen.pdf");
     {
-        PdfToDiskUser user(driver, target);
+        test::PdfToDiskUser user(driver, target);
         ASSERT_EQ(job.promptForExportOptions(IID_IUnknown), S_OK) << test::errorChainText();
     }
     const DSExportOptions& options = job.ensureExportOptions();

@@ -87,6 +87,17 @@ TEST_F(FileDialogRun, OffersItsPlacesInOrderAndOpensTheNameTyped)
     EXPECT_GE(listLeft, 0); // the system's controls lie right of the bar
 }
 
+TEST_F(FileDialogRun, ADialogThatCannotBeMadeIsAFailureAndNoCancel)
+{
+    RecordingFileDialog& files = make();
+    driver.then([](HWND frame) { DialogDriver::click(frame, IDCANCEL); });
+    EXPECT_EQ(files.doModal(), IDCANCEL);
+
+    const test::RefusedDialogs refusal;
+    EXPECT_EQ(files.doModal(), -1);
+    EXPECT_EQ(refusal.refused(), 1);
+}
+
 TEST_F(FileDialogRun, ShowsHidesAndSwitchesTheSidePane)
 {
     RecordingFileDialog& open = make();

@@ -7,6 +7,7 @@
 #include "database/engine/QEPropertyBagRef.h"
 #include "support/user/DesktopUser.h"
 #include "tests/harness/PostgresFixture.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/ui/LogonRecordMaking.h"
 #include "ui/logon-dialogs/DbLogonAdvancePage.h"
@@ -20,6 +21,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <optional>
 
 namespace zentyr::ui {
 namespace {
@@ -383,6 +385,56 @@ TEST(LogonSheet, TheAdvancedPageEditsAddsAndRemovesRecordsThroughItsDialog)
     EXPECT_EQ(valueOf(shownRecord(source.own(), L"Advanced", L"Charset")), L"utf16");
     std::wstring key;
     EXPECT_EQ(getTextValue(shownRecord(source.own(), L"Advanced", L"Key"), key), E_ACCESSDENIED) << "kept, unread";
+}
+
+// The file dialog of a browse control and the Edit Property Value dialog that cannot be made are said so, and change
+// nothing: they are no cancels.
+TEST(LogonSheet, ADialogThatCannotBeMadeIsToldAndChangesNothing)
+{
+    ScriptedUser user;
+    ScriptedLogonSource source({
+        tabPage(L"Server", {{.name = L"File",
+                             .value = Variant(L"C:\\data\\sales.db"),
+                             .info = {numberInfo(L"PropInfo_UiControlType", 7)}}}),
+        advancedPage({{.name = L"Timeout", .value = Variant(L"30")}}),
+    });
+    DbLogonSheet sheet(&source, L"");
+    DialogDriver driver;
+    std::optional<test::RefusedDialogs> refusal;
+    std::wstring file;
+    HWND list = nullptr;
+    driver.then([&](HWND window) {
+        HWND page = shownPage(window);
+        HWND browse = FindWindowExW(page, nullptr, L"Button", L"...");
+        ASSERT_NE(browse, nullptr);
+        refusal.emplace(3);
+        PostMessageW(page, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(browse), BN_CLICKED), reinterpret_cast<LPARAM>(browse));
+    });
+    driver.then([&](HWND window) {
+        file = DialogDriver::text(shownPage(window), 0);
+        PropSheet_SetCurSel(window, nullptr, 1);
+    });
+    driver.then([&](HWND window) {
+        list = GetDlgItem(shownPage(window), logonPropertyList);
+        selectRow(list, 0);
+        DialogDriver::click(shownPage(window), logonEditValueButton);
+        DialogDriver::click(shownPage(window), logonAddPropertyButton);
+    });
+    driver.then([&](HWND window) {
+        EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 1);
+        EXPECT_EQ(rowText(list, 0, 1), L"30");
+        DialogDriver::click(window, wizardFinishButtonId);
+    });
+    ASSERT_EQ(run(sheet, driver), IDOK);
+    EXPECT_EQ(driver.stepsRun(), 4u);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->refused(), 3);
+    EXPECT_EQ(file, L"C:\\data\\sales.db");
+    ASSERT_EQ(user.messages.size(), 3u);
+    for (const ScriptedUser::Message& message : user.messages)
+        EXPECT_EQ(message.text, L"The window could not be created.");
+    EXPECT_EQ(valueOf(shownRecord(source.own(), L"Advanced", L"Timeout")), L"30");
+    EXPECT_EQ(valueOf(shownRecord(source.own(), L"Server", L"File")), L"C:\\data\\sales.db");
 }
 
 /// The password box of a sheet's page.

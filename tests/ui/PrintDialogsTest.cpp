@@ -230,6 +230,23 @@ TEST_F(NoPrinterSetup, TheEngineGetsAPrinterlessLayout)
     EXPECT_EQ(chosen->getPaperSize(), (TwipsSize{11907, 16839}));
 }
 
+// The print dialog that the system cannot show (without a printer, or when its window is refused) fails the print and
+// leaves the request: it is no cancel.
+TEST(PrintDialog, ADialogThatCannotBeShownIsAFailureAndNoCancel)
+{
+    DesktopUser desktop;
+    const ScopeExit restore([scripted = installUserInterface(&desktop)] { installUserInterface(scripted); });
+    PrinterChoice choice;
+    PrintRequest request{.fromPage = 3, .toPage = 4, .copies = 2};
+    const test::RefusedDialogs refusal;
+    EXPECT_EQ(desktopPrinterDialogs().runPrintDialog(nullptr, choice, request), windowNotCreated);
+    if (!firstPrinter().empty())
+        EXPECT_EQ(refusal.refused(), 1);
+    EXPECT_EQ(request.fromPage, 3);
+    EXPECT_EQ(request.toPage, 4);
+    EXPECT_EQ(request.copies, 2);
+}
+
 struct WithPrinter : testing::Test
 {
     void SetUp() override
@@ -342,6 +359,19 @@ TEST_F(WithPrinter, ResetGivesItsOwnAnswerAndNeverCancel)
 }
 
 // Ticking no-printer greys the printer's controls and offers the five sizes; OK gives the flag to the caller.
+TEST_F(WithPrinter, EscapeInTheDesktopsPrintDialogIsACancel)
+{
+    DesktopUser desktop;
+    const ScopeExit restore([scripted = installUserInterface(&desktop)] { installUserInterface(scripted); });
+    PrinterChoice choice;
+    PrintRequest request{.fromPage = 3, .toPage = 4};
+    driver.startOnNextDialog();
+    driver.then([](HWND dialog) { DialogDriver::key(dialog, VK_ESCAPE); });
+    EXPECT_EQ(desktopPrinterDialogs().runPrintDialog(nullptr, choice, request), Status::userCancelled);
+    EXPECT_EQ(driver.stepsRun(), 1u);
+    EXPECT_EQ(request.fromPage, 3);
+}
+
 TEST_F(WithPrinter, NoPrinterModeInTheSystemsDialog)
 {
     CSPrintSetupDialog setup(nullptr, {}, {}, false);

@@ -21,6 +21,8 @@
 
 #include <commctrl.h>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace zentyr::ui {
@@ -143,6 +145,28 @@ TEST_F(SubreportFormatSheet, OKWithoutChangesOrCancelMakesNoCommand)
     driver.then([](HWND sheet) { DialogDriver::click(sheet, IDCANCEL); });
     EXPECT_EQ(run(), nullptr);
     EXPECT_FALSE(object.isOnDemand());
+}
+
+TEST_F(SubreportFormatSheet, AColourDialogThatCannotBeMadeIsToldAndChangesNothing)
+{
+    std::optional<test::RefusedDialogs> refusal;
+    bool stillOpen = false;
+    driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 1); });
+    driver.then([&](HWND sheet) {
+        refusal.emplace();
+        DialogDriver::click(shownPage(sheet), fontColourButton);
+    });
+    driver.then([&](HWND sheet) {
+        stillOpen = IsWindowVisible(sheet) != FALSE;
+        DialogDriver::click(sheet, IDOK);
+    });
+    EXPECT_EQ(run(), nullptr);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->refused(), 1);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, L"The window could not be created.");
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(object.getFontColour()->colour, RGB(0, 0, 0));
 }
 
 TEST_F(SubreportFormatSheet, AnImportedSubreportCanBeSetNotToBeReadAgain)

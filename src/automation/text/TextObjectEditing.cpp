@@ -24,6 +24,7 @@
 #include "support/com/CSProxy.h"
 #include "support/com/ComErrors.h"
 #include "ui/controls/filedialog/CSFileDialog.h"
+#include "ui/dialogs/Dialog.h"
 #include "support/commands/CommandHistory.h"
 
 namespace zentyr {
@@ -296,8 +297,8 @@ STDMETHODIMP TextObjectEditing::performInsertFiles(UINT window)
         ui::CSFileDialog files(true, L"", L"", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
                                loadString(AutomationText::insertFileFilter),
                                reinterpret_cast<HWND>(static_cast<UINT_PTR>(window)), ui::FilePlace::withoutWebFolders);
-        if (files.doModal() != IDOK)
-            return S_OK;
+        if (const Status answer = ui::modalAnswer(files.doModal()); answer != Status::ok)
+            return answer == Status::userCancelled ? S_OK : comErrorFromStatus(__uuidof(IDEditTextObject), answer);
         const WaitCursor waiting;
         return comErrorFromStatus(__uuidof(IDEditTextObject), editor.insertFromFile(files.getPathName()));
     });

@@ -19,10 +19,11 @@ ExportDialog* installExportDialog(ExportDialog* dialog)
 Status chooseExportModules(HWND parent, RDReportDocument& document, FoundExportModules& choice)
 {
     // Where the dialog is not installed (a host without a display) nobody can choose: the export is declined.
-    if (!installedDialog || !installedDialog->runExportDialog(parent, document, choice) || !choice.format ||
-        !choice.destination)
+    const Status answer =
+        installedDialog ? installedDialog->runExportDialog(parent, document, choice) : Status::userCancelled;
+    if (answer == Status::ok && (!choice.format || !choice.destination))
         return reportError(Status::userCancelled);
-    return Status::ok;
+    return answer == Status::userCancelled ? reportError(answer) : answer;
 }
 
 } // namespace zentyr

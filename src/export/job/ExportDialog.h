@@ -19,9 +19,10 @@ class ExportDialog
 {
 public:
     /// Shows the modules of ExportModuleRegistry::instance(), selecting the choice's format and destination when it
-    /// names them. Whether the user closed the dialog with OK, the choice then holding what the user chose, or nulls
-    /// where a list had no selected row; a cancel leaves the choice as it was.
-    virtual bool runExportDialog(HWND parent, RDReportDocument& document, FoundExportModules& choice) = 0;
+    /// names them. Status::ok when the user closed the dialog with OK, the choice then holding what the user chose,
+    /// or nulls where a list had no selected row; Status::userCancelled for a cancel, and the error when the dialog
+    /// could not be shown; both leave the choice as it was.
+    virtual Status runExportDialog(HWND parent, RDReportDocument& document, FoundExportModules& choice) = 0;
 
 protected:
     ~ExportDialog() = default;
@@ -31,7 +32,8 @@ protected:
 ExportDialog* installExportDialog(ExportDialog* dialog);
 
 /// Runs the installed dialog over the choice. Status::userCancelled ("User cancelled.") when the user cancels or
-/// leaves the format or the destination unchosen, and when no dialog is installed.
+/// leaves the format or the destination unchosen, and when no dialog is installed; the dialog's error when it could
+/// not be shown.
 Status chooseExportModules(HWND parent, RDReportDocument& document, FoundExportModules& choice);
 
 } // namespace zentyr

@@ -60,8 +60,7 @@ Status showPrintDialog(HWND parent, Printer& printer, PrintRequest& request)
     PrinterChoice choice{printer.makeDevNames(), settings.toHandle()};
 
     PrintRequest edited = request;
-    if (!installedDialogs->runPrintDialog(parent, choice, edited))
-        return Status::userCancelled;
+    RETURN_IF_ERROR(installedDialogs->runPrintDialog(parent, choice, edited));
     request = std::move(edited);
     return Status::ok;
 }

@@ -32,8 +32,9 @@ public:
     static constexpr std::uint16_t lastPage = 0xFFFF;
 
     virtual PrinterSetupResult runSetupDialog(HWND parent, PrinterChoice& choice) = 0;
-    /// Whether the user accepted. The pages offered are those from firstPage to lastPage.
-    virtual bool runPrintDialog(HWND parent, PrinterChoice& choice, PrintRequest& request) = 0;
+    /// Status::ok when the user accepted, Status::userCancelled when not, and the error when the dialog could not be
+    /// shown. The pages offered are those from firstPage to lastPage.
+    virtual Status runPrintDialog(HWND parent, PrinterChoice& choice, PrintRequest& request) = 0;
 
 protected:
     ~PrinterDialogs() = default;
@@ -46,8 +47,8 @@ PrinterDialogs* installPrinterDialogs(PrinterDialogs* dialogs);
 /// Status::userCancelled when the user says so; Status::notSupported when no dialogs are installed.
 Status printerSetup(HWND parent, Printer* current, std::unique_ptr<Printer>& chosen);
 
-/// Changes the request only if the user accepts; otherwise Status::userCancelled (Status::notSupported when no dialogs
-/// are installed).
+/// Changes the request only if the user accepts; otherwise Status::userCancelled, or the dialog's error when it could
+/// not be shown (Status::notSupported when no dialogs are installed).
 Status showPrintDialog(HWND parent, Printer& printer, PrintRequest& request);
 
 } // namespace zentyr

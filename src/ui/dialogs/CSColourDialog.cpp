@@ -23,7 +23,7 @@ CSColourDialog::CSColourDialog(COLORREF initial, DWORD flags, HWND parent)
 
 INT_PTR CSColourDialog::doModal()
 {
-    return ChooseColorW(&m_choose) ? IDOK : IDCANCEL;
+    return answerOf(ChooseColorW(&m_choose));
 }
 
 } // namespace zentyr::ui

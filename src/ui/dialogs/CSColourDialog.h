@@ -17,12 +17,14 @@ class CSColourDialog : public CommonDialogWindow
 public:
     CSColourDialog(COLORREF initial, DWORD flags, HWND parent);
 
-    /// IDOK or IDCANCEL.
+    /// IDOK, IDCANCEL, or -1 when the system could not show its dialog.
     INT_PTR doModal();
     COLORREF colour() const { return m_choose.rgbResult; }
 
 private:
-    CHOOSECOLORW m_choose{};
+    // Packed in the system's headers on 32 bits: aligned here, so that it does not start in the padding at the end of
+    // the base class, where its handles could not be read as they lie.
+    alignas(void*) CHOOSECOLORW m_choose{};
     std::array<COLORREF, 16> m_customColours{};
 };
 

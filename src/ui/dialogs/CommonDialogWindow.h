@@ -36,8 +36,15 @@ protected:
     /// After the system has set the dialog up. TRUE lets the system put the focus where it would.
     virtual BOOL onInitDialog() { return TRUE; }
 
+    /// What a run of the system's dialog that answered `accepted` gives `doModal`'s caller: IDOK, IDCANCEL, or -1
+    /// when the dialog was never shown or the system says why it failed. The system ends a dialog that it could not
+    /// make as it ends a cancelled one, so a cancel is only a cancel when a window was there to cancel.
+    INT_PTR answerOf(BOOL accepted);
+
 private:
     BOOL start(HWND window);
+
+    bool m_shown = false; ///< Since the last answerOf: the system's dialog reached its hook.
 };
 
 } // namespace zentyr::ui

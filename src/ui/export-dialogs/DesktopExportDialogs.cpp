@@ -7,10 +7,10 @@
 
 namespace zentyr::ui {
 
-bool DesktopExportDialog::runExportDialog(HWND parent, RDReportDocument& document, FoundExportModules& choice)
+Status DesktopExportDialog::runExportDialog(HWND parent, RDReportDocument& document, FoundExportModules& choice)
 {
     if (!dynamic_cast<DesktopUser*>(&userInterface()))
-        return false;
+        return Status::userCancelled;
     return ui::runExportDialog(parent, document, choice);
 }
 

@@ -10,7 +10,7 @@ namespace zentyr::ui {
 class DesktopExportDialog final : public ExportDialog
 {
 public:
-    bool runExportDialog(HWND parent, RDReportDocument& document, FoundExportModules& choice) override;
+    Status runExportDialog(HWND parent, RDReportDocument& document, FoundExportModules& choice) override;
 };
 
 /// Installs the Export dialog and the progress window, or with `on` false takes them away.

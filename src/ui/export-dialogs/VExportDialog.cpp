@@ -280,14 +280,13 @@ bool VExportDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
     return CSDialog::handleMessage(message, wParam, lParam, result);
 }
 
-bool runExportDialog(HWND parent, RDReportDocument& document, FoundExportModules& choice)
+Status runExportDialog(HWND parent, RDReportDocument& document, FoundExportModules& choice)
 {
     FoundExportModules working = choice;
     VExportDialog dialog(parent, document, working);
-    if (dialog.doModal() != IDOK)
-        return false;
+    RETURN_IF_ERROR(modalAnswer(dialog.doModal()));
     choice = working;
-    return true;
+    return Status::ok;
 }
 
 void resetRememberedExportRows()

@@ -6,7 +6,7 @@
 // format, and the remembered format row moves with that row as it comes and goes.
 //
 //     FoundExportModules choice;          // the caller's first choice, or empty
-//     if (runExportDialog(parent, document, choice)) use(choice);
+//     if (runExportDialog(parent, document, choice) == Status::ok) use(choice);
 #pragma once
 
 #include "export/ExportModuleRegistry.h"
@@ -44,9 +44,9 @@ private:
     HIMAGELIST m_images = nullptr;
 };
 
-/// Runs the dialog modally; true when it closed with OK, the choice then holding the rows chosen (or nulls where a
-/// list had no selected row).
-bool runExportDialog(HWND parent, RDReportDocument& document, FoundExportModules& choice);
+/// Runs the dialog modally: Status::ok when it closed with OK, the choice then holding the rows chosen (or nulls where
+/// a list had no selected row), Status::userCancelled when it did not, and windowNotCreated when it could not open.
+Status runExportDialog(HWND parent, RDReportDocument& document, FoundExportModules& choice);
 
 /// Forgets the rows remembered between dialogs, as at the start of the process.
 void resetRememberedExportRows();

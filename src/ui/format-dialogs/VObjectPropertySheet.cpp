@@ -103,7 +103,7 @@ void VFormatFontPage::showState()
 void VFormatFontPage::chooseColour()
 {
     CSColourDialog colours(m_sheet.fontState().colour, CC_RGBINIT, handle());
-    if (colours.doModal() != IDOK)
+    if (!userAccepted(colours.doModal(), handle()))
         return;
     setColour(colours.colour());
     if (m_sheet.fontState().onChange)

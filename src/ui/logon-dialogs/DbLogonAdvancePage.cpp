@@ -84,7 +84,7 @@ int DbLogonPropertyListCtrl::selectedRow() const
 void DbLogonPropertyListCtrl::addProperty()
 {
     DbLogonAdvancePageEditValueDialog dialog(L"", L"", 0, false, GetParent(handle()));
-    if (dialog.doModal() != IDOK || dialog.getNameText().empty() || !m_collection)
+    if (!userAccepted(dialog.doModal(), GetParent(handle())) || dialog.getNameText().empty() || !m_collection)
         return;
     ComPtr<IQueryEngine> engine;
     ComPtr<IQEProperty> record;
@@ -131,7 +131,7 @@ void DbLogonPropertyListCtrl::editValue()
     if (FAILED(getTextValue(record, value)))
         value.clear();
     DbLogonAdvancePageEditValueDialog dialog(name, value, record->options(), true, GetParent(handle()));
-    if (dialog.doModal() != IDOK || FAILED(setTextValue(record, dialog.getValueText())))
+    if (!userAccepted(dialog.doModal(), GetParent(handle())) || FAILED(setTextValue(record, dialog.getValueText())))
         return;
     LVITEMW second{.mask = LVIF_TEXT, .iItem = row, .iSubItem = 1};
     const std::wstring shown = shownValue(record, dialog.getValueText(), true);

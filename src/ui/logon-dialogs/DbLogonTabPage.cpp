@@ -383,7 +383,7 @@ private:
         }
         CSFileDialog dialog(true, L"", text, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter, m_window, browsePlaces);
         dialog.structure().lpstrInitialDir = folder.c_str();
-        if (dialog.doModal() != IDOK)
+        if (!userAccepted(dialog.doModal(), m_page.handle()))
             return false;
         text = dialog.getPathName();
         if (remember)

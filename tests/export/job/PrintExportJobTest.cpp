@@ -226,7 +226,7 @@ public:
     ScriptedExportDialog() : m_previous(installExportDialog(this)) {}
     ~ScriptedExportDialog() { installExportDialog(m_previous); }
 
-    bool runExportDialog(HWND, RDReportDocument& document, FoundExportModules& choice) override
+    Status runExportDialog(HWND, RDReportDocument& document, FoundExportModules& choice) override
     {
         ++runs;
         shown = &document;
@@ -235,7 +235,7 @@ public:
         choice.formatEntry = chosen.formatEntry;
         choice.destination = chosen.destination;
         choice.destinationEntry = chosen.destinationEntry;
-        return pressesOk;
+        return pressesOk ? Status::ok : Status::userCancelled;
     }
 
     bool pressesOk = false;

@@ -218,10 +218,10 @@ struct CancelledPrintDialog final : PrinterDialogs
     CancelledPrintDialog() : previous(installPrinterDialogs(this)) {}
     ~CancelledPrintDialog() { installPrinterDialogs(previous); }
     PrinterSetupResult runSetupDialog(HWND, PrinterChoice&) override { return PrinterSetupResult::cancelled; }
-    bool runPrintDialog(HWND, PrinterChoice&, PrintRequest& request) override
+    Status runPrintDialog(HWND, PrinterChoice&, PrintRequest& request) override
     {
         offered.push_back(request);
-        return false;
+        return Status::userCancelled;
     }
 
     PrinterDialogs* previous;

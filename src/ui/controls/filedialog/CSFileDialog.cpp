@@ -115,12 +115,10 @@ INT_PTR CSFileDialog::doModal()
     // A file chosen in the network view ends the system's dialog with Cancel.
     if (!chosen && m_network && m_network->m_fileChosen) {
         m_network->m_fileChosen = false;
+        static_cast<void>(answerOf(TRUE));
         return IDOK;
     }
-    if (chosen)
-        return IDOK;
-    // The system ends a dialog that it could not show as it ends a cancelled one, and says why only here.
-    return CommDlgExtendedError() == 0 ? IDCANCEL : -1;
+    return answerOf(chosen);
 }
 
 std::wstring CSFileDialog::getPathName() const

@@ -136,7 +136,9 @@ private:
     std::wstring m_defaultExtension;
     std::wstring m_filter;
     std::vector<wchar_t> m_fileBuffer;
-    OPENFILENAMEW m_structure{};
+    // Packed in the system's headers on 32 bits: aligned here, so that it does not start in the padding at the end of
+    // the base class, where its handles could not be read as they lie.
+    alignas(void*) OPENFILENAMEW m_structure{};
     unsigned m_places;
     CSFileDialogFrame m_frame{*this};
     CSFilePreviewPane m_pane;

@@ -159,7 +159,7 @@ bool browseFieldData(HWND parent, RDFieldManager& fields, const RDFieldDefinitio
         return false;
     int chosen = -1;
     VBrowseDataDialog dialog(parent, field, values, chosen, value ? browseDataPasteTemplate : browseDataCloseTemplate);
-    const bool result = dialog.doModal() == IDOK && chosen >= 0;
+    const bool result = userAccepted(dialog.doModal(), parent) && chosen >= 0;
     if (result && value)
         *value = values[static_cast<std::size_t>(chosen)]->getData();
     return result;

@@ -63,7 +63,7 @@ INT_PTR CSPrintDialog::doModal()
     m_print.Flags |= PD_ENABLEPRINTTEMPLATEHANDLE;
     const SystemDialogTemplate printDialogTemplate(printTemplate);
     m_print.hPrintTemplate = printDialogTemplate.handle();
-    const INT_PTR result = PrintDlgW(&m_print) ? IDOK : IDCANCEL;
+    const INT_PTR result = answerOf(PrintDlgW(&m_print));
     m_print.hPrintTemplate = nullptr;
     if (result == IDOK) {
         if (m_print.Flags & PD_PAGENUMS) {

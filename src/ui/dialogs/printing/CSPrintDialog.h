@@ -28,7 +28,8 @@ public:
                   std::uint16_t minimumPage, std::uint16_t maximumPage);
     ~CSPrintDialog() override;
 
-    /// IDOK or IDCANCEL (also when the system could not show its dialog); after IDOK `range` holds the choice.
+    /// IDOK, IDCANCEL, or -1 when the system could not show its dialog (on a machine without a printer, say); after
+    /// IDOK `range` holds the choice.
     INT_PTR doModal();
     const PrintRange& range() const { return m_range; }
 
@@ -42,7 +43,9 @@ private:
     std::uint16_t chosenCopies() const;
     void freeBlocks();
 
-    PRINTDLGW m_print{};
+    // Packed in the system's headers on 32 bits: aligned here, so that it does not start in the padding at the end of
+    // the base class, where its handles could not be read as they lie.
+    alignas(void*) PRINTDLGW m_print{};
     PrintRange m_range;
 };
 

@@ -90,15 +90,13 @@ INT_PTR CSPrintSetupDialog::doModal()
         m_noPrinter = true;
         return runNoPrinterDialog(setupTemplate.get());
     }
-    INT_PTR result = PrintDlgW(&m_print) ? IDOK : IDCANCEL;
-    if (result == IDCANCEL) {
-        if (m_resetRequested)
-            result = resetToDefault;
-        else if (CommDlgExtendedError() != 0) {
-            // The system has no dialog to show, most often because there is no printer: lay out for paper alone.
-            m_noPrinter = true;
-            result = runNoPrinterDialog(setupTemplate.get());
-        }
+    INT_PTR result = answerOf(PrintDlgW(&m_print));
+    if (result == IDCANCEL && m_resetRequested)
+        result = resetToDefault;
+    else if (result == -1 && CommDlgExtendedError() != 0) {
+        // The system has no dialog to show, most often because there is no printer: lay out for paper alone.
+        m_noPrinter = true;
+        result = runNoPrinterDialog(setupTemplate.get());
     }
     m_print.hSetupTemplate = nullptr;
     return result;

@@ -47,7 +47,9 @@ private:
     void onNoPrinterClicked();
     void enablePrinterControls(bool enable);
 
-    PRINTDLGW m_print{};
+    // Packed in the system's headers on 32 bits: aligned here, so that it does not start in the padding at the end of
+    // the base class, where its handles could not be read as they lie.
+    alignas(void*) PRINTDLGW m_print{};
     bool m_noPrinter;
     bool m_resetRequested = false;
 };

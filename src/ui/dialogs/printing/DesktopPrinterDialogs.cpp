@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/printing/CSPrintDialog.h"
 #include "ui/dialogs/printing/CSPrintSetupDialog.h"
+#include "ui/dialogs/Dialog.h"
 #include "support/user/DesktopUser.h"
 
 namespace zentyr::ui {
@@ -34,16 +35,15 @@ PrinterSetupResult DesktopPrinterDialogs::runSetupDialog(HWND parent, PrinterCho
     }
 }
 
-bool DesktopPrinterDialogs::runPrintDialog(HWND parent, PrinterChoice& choice, PrintRequest& request)
+Status DesktopPrinterDialogs::runPrintDialog(HWND parent, PrinterChoice& choice, PrintRequest& request)
 {
     if (!userIsAtTheDesktop())
-        return false;
+        return Status::userCancelled;
     CSPrintDialog print(parent, std::move(choice.devMode), std::move(choice.devNames), request,
                         PrinterDialogs::firstPage, PrinterDialogs::lastPage);
-    if (print.doModal() != IDOK)
-        return false;
+    RETURN_IF_ERROR(modalAnswer(print.doModal()));
     request = print.range();
-    return true;
+    return Status::ok;
 }
 
 DesktopPrinterDialogs& desktopPrinterDialogs()

@@ -11,7 +11,7 @@ class DesktopPrinterDialogs final : public PrinterDialogs
 {
 public:
     PrinterSetupResult runSetupDialog(HWND parent, PrinterChoice& choice) override;
-    bool runPrintDialog(HWND parent, PrinterChoice& choice, PrintRequest& request) override;
+    Status runPrintDialog(HWND parent, PrinterChoice& choice, PrintRequest& request) override;
 };
 
 DesktopPrinterDialogs& desktopPrinterDialogs();

@@ -1,0 +1,250 @@
+// The dialogs that a host meets while it runs a report, through the loaded server's IReport as a script calls it:
+// Export True answered as a user answers it (PDF, the disk and a file name; then Escape), and a report that prompts for
+// its parameters, given a range and a list of values. What was written is judged by SQL over the same table.
+
+#include "framework/Bstr.h"
+#include "framework/Variant.h"
+#include "tests/automation/LoadedServer.h"
+#include "tests/export/engine/PdfPages.h"
+#include "tests/harness/SqliteFixture.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/host/DesignerHost.h"
+#include "tests/ui/DialogDriver.h"
+#include "tests/ui/ExportDialogUser.h"
+#include "ui/parameter-dialogs/ParameterDialogIds.h"
+
+#include <gmock/gmock.h>
+
+#include <winspool.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace zentyr::test {
+namespace {
+
+namespace ids = ui::parameter_ids;
+
+constexpr int orderCount = 40;
+
+/// The first figure of each line of a separated-values file.
+std::vector<double> firstFigures(const std::wstring& path)
+{
+    std::vector<double> figures;
+    std::ifstream file{std::filesystem::path(path)};
+    for (std::string line; std::getline(file, line);) {
+        const std::string first = line.substr(0, line.find(','));
+        std::string digits;
+        for (const char c : first)
+            if (c != '"')
+                digits += c;
+        if (const std::optional<double> figure = figureOf(digits))
+            figures.push_back(*figure);
+        else
+            ADD_FAILURE() << "not a figure: " << line;
+    }
+    return figures;
+}
+
+/// A report of a table of orders, the order's number and amount in the details.
+class RunningReportDialogs : public DesignerTest
+{
+protected:
+    void SetUp() override
+    {
+        DesignerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ComPtr<IDatabase> database;
+        ASSERT_EQ(host.report().get_Database(database.put()), S_OK);
+        ComPtr<IDatabaseTables> tables;
+        ASSERT_EQ(database->get_Tables(tables.put()), S_OK);
+        const Variant none = Variant::missing();
+        ASSERT_EQ(
+            tables->Add(Bstr(data.path()).get(), Variant(L"orders"), none, none, none, none, none, none, none, none),
+            S_OK)
+            << takeHostError();
+        for (const auto& [name, left] : {std::pair{L"{orders.id}", 0}, std::pair{L"{orders.amount}", 1500}}) {
+            ComPtr<IFieldObject> field;
+            ASSERT_EQ(details->AddFieldObject(Variant(name), left, 0, field.put()), S_OK) << takeHostError();
+        }
+    }
+
+    ZTPrintingProgress progress() const
+    {
+        ComPtr<IPrintingStatus> status;
+        ZTPrintingProgress value = ztPrintingNotStarted;
+        EXPECT_EQ(host.report().get_PrintingStatus(status.put()), S_OK);
+        if (status)
+            EXPECT_EQ(status->get_Progress(&value), S_OK);
+        return value;
+    }
+
+    ComPtr<IExportOptions> exportOptions() const
+    {
+        ComPtr<IExportOptions> options;
+        EXPECT_EQ(host.report().get_ExportOptions(options.put()), S_OK);
+        return options;
+    }
+
+    SqliteFixture data{"CREATE TABLE orders(id INTEGER, amount DECIMAL(10,2));"
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                       std::to_string(orderCount) + ") INSERT INTO orders SELECT i, i * 1.25 FROM n;"};
+    TempFolder folder;
+};
+
+// Export True opens the Export dialog; PDF, the disk and a file name write the orders that SQL reads. Escape in the
+// Export dialog of a second export writes nothing and leaves the export cancelled.
+TEST_F(RunningReportDialogs, ExportTrueWritesThePdfThatTheUserChoseAndEscapeWritesNothing)
+{
+    const std::wstring target = folder.file(L"orders.pdf");
+    {
+        DialogsMade made;
+        DialogDriver exportDialog;
+        PdfToDiskUser user(exportDialog, target);
+        ASSERT_EQ(host.report().Export(Variant(true)), S_OK) << takeHostError();
+        EXPECT_EQ(exportDialog.stepsRun(), 2u) << "the Export dialog showed";
+        EXPECT_EQ(user.saveAsTitle, L"Export to Disk File");
+        EXPECT_THAT(made.made(), testing::Contains(L"Exporting Records"));
+    }
+    EXPECT_EQ(progress(), ztPrintingCompleted);
+    // Every number and every amount, in whatever order the reader of the file finds the words.
+    std::vector<double> printed;
+    for (const Page& page : readPdfPages(target))
+        for (const Word& word : page)
+            if (const std::optional<double> figure = figureOf(word.text))
+                printed.push_back(*figure);
+    std::ranges::sort(printed);
+    EXPECT_EQ(printed, data.numbers("SELECT v FROM (SELECT id AS v FROM orders UNION ALL SELECT amount FROM orders) "
+                                    "ORDER BY v"));
+
+    const std::wstring other = folder.file(L"other.pdf");
+    ASSERT_EQ(exportOptions()->put_DiskFileName(Bstr(other).get()), S_OK);
+    DialogDriver escape;
+    escape.then([](HWND dialog) { DialogDriver::key(dialog, VK_ESCAPE); });
+    escape.startOnNextDialog();
+    EXPECT_EQ(host.report().Export(Variant(true)), S_OK) << takeHostError();
+    EXPECT_EQ(escape.stepsRun(), 1u);
+    EXPECT_EQ(progress(), ztPrintingCancelled);
+    EXPECT_EQ(GetFileAttributesW(other.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing is written";
+}
+
+// A report whose selection rests on a range and a list prompts for both when it runs; the records exported are those
+// that SQL selects with the values given.
+TEST_F(RunningReportDialogs, APromptedReportTakesARangeAndAListAndWritesTheRecordsThatSqlSelects)
+{
+    ComPtr<IParameterFieldDefinitions> parameters;
+    ASSERT_EQ(host.report().get_ParameterFields(parameters.put()), S_OK);
+    ComPtr<IParameterFieldDefinition> amount, list;
+    ASSERT_EQ(parameters->Add(Bstr(L"Amount").get(), ztNumberField, amount.put()), S_OK) << takeHostError();
+    ASSERT_EQ(amount->put_DiscreteOrRangeKind(ztRangeValue), S_OK);
+    ASSERT_EQ(parameters->Add(Bstr(L"Ids").get(), ztNumberField, list.put()), S_OK) << takeHostError();
+    ASSERT_EQ(list->put_EnableMultipleValues(VARIANT_TRUE), S_OK);
+    ASSERT_EQ(
+        host.report().put_RecordSelectionFormula(Bstr(L"{orders.amount} in {?Amount} or {orders.id} in {?Ids}").get()),
+        S_OK)
+        << takeHostError();
+    ASSERT_EQ(host.report().put_EnableParameterPrompting(VARIANT_TRUE), S_OK);
+    const std::wstring target = folder.file(L"chosen.csv");
+    const ComPtr<IExportOptions> options = exportOptions();
+    ASSERT_EQ(options->put_FormatType(ztEFTCommaSeparatedValues), S_OK);
+    ASSERT_EQ(options->put_DestinationType(ztEDTDiskFile), S_OK);
+    ASSERT_EQ(options->put_DiskFileName(Bstr(target).get()), S_OK);
+
+    DialogDriver driver;
+    driver.then([](HWND dialog) {
+        // Amount: from 20 up to, but not including, 30; then the ids 3, 39 and 7.
+        DialogDriver::setText(dialog, ids::startEdit, L"20");
+        DialogDriver::setText(dialog, ids::endEdit, L"30");
+        SendDlgItemMessageW(dialog, ids::includeEnd, BM_CLICK, 0, 0);
+        SendDlgItemMessageW(dialog, ids::parameterList, LB_SETCURSEL, 1, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(ids::parameterList, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, ids::parameterList)));
+        for (const wchar_t* id : {L"3", L"39", L"7"}) {
+            DialogDriver::setText(dialog, ids::discreteEdit, id);
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(ids::addValue, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, ids::addValue)));
+        }
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.startOnNextDialog();
+    ASSERT_EQ(host.report().Export(Variant(false)), S_OK) << takeHostError();
+    EXPECT_EQ(driver.stepsRun(), 1u) << "the run opened Enter Parameter Values";
+    const std::vector<double> selected =
+        data.numbers("SELECT id FROM orders WHERE (amount >= 20 AND amount < 30) OR id IN (3, 39, 7) ORDER BY id");
+    ASSERT_FALSE(selected.empty());
+    EXPECT_EQ(firstFigures(target), selected);
+}
+
+/// The same on a machine with a printer, the default one (scripts/look-dialogs runs these in a prefix that has one).
+class RunningReportDialogsWithPrinter : public RunningReportDialogs
+{
+protected:
+    void SetUp() override
+    {
+        DWORD needed = 0, count = 0;
+        EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, nullptr, 0, &needed, &count);
+        std::vector<BYTE> buffer(needed);
+        if (!needed || !EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, buffer.data(), needed, &needed, &count) || !count)
+            GTEST_SKIP() << "This prefix has no printer (scripts/look-dialogs makes one that has).";
+        // A new report prints on the default printer, a user setting, which each test's registry starts without.
+        const std::wstring device =
+            std::wstring(reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data())->pPrinterName) + L",winspool,FILE:";
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows",
+                                  L"Device", REG_SZ, device.c_str(),
+                                  static_cast<DWORD>((device.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+        RunningReportDialogs::SetUp();
+    }
+
+    LONG printingStatus(HRESULT (STDMETHODCALLTYPE IPrintingStatus::*member)(LONG*)) const
+    {
+        ComPtr<IPrintingStatus> status;
+        LONG value = -1;
+        EXPECT_EQ(host.report().get_PrintingStatus(status.put()), S_OK);
+        if (status)
+            EXPECT_EQ(((*status).*member)(&value), S_OK);
+        return value;
+    }
+};
+
+// PrintOut True opens the print dialog; the copies chosen there are printed, each page of each copy, while Printing
+// Records shows; the records printed are SQL's.
+TEST_F(RunningReportDialogsWithPrinter, PrintOutTrueShowsThePrintDialogAndPrintingRecordsAndPrintsTheCopiesChosen)
+{
+    constexpr int copiesEdit = 1154;
+    const std::wstring target = folder.file(L"printed.ps");
+    DialogsMade made;
+    DialogDriver print;
+    std::wstring offeredCopies;
+    print.then([&](HWND dialog) {
+        offeredCopies = DialogDriver::text(dialog, copiesEdit);
+        DialogDriver::setText(dialog, copiesEdit, L"2");
+        DialogDriver::click(dialog, IDOK);
+    });
+    print.startOnNextDialog();
+    const Variant none = Variant::missing();
+    ASSERT_EQ(host.report().PrintOutEx(Variant(true), none, none, none, none, Bstr(target).get()), S_OK)
+        << takeHostError();
+    EXPECT_EQ(print.stepsRun(), 1u) << "the print dialog showed";
+    EXPECT_EQ(offeredCopies, L"1");
+    EXPECT_THAT(made.made(), testing::Contains(L"Printing Records"));
+    EXPECT_EQ(progress(), ztPrintingCompleted);
+    EXPECT_EQ(printingStatus(&IPrintingStatus::get_NumberOfRecordPrinted),
+              static_cast<LONG>(data.number("SELECT count(*) FROM orders")));
+    const LONG pages = printingStatus(&IPrintingStatus::get_NumberOfPages);
+    EXPECT_GE(pages, 1);
+
+    std::ifstream file{std::filesystem::path(target), std::ios::binary};
+    std::stringstream text;
+    text << file.rdbuf();
+    std::size_t printedPages = 0;
+    for (std::size_t at = text.str().find("%%Page:"); at != std::string::npos; at = text.str().find("%%Page:", at + 1))
+        ++printedPages;
+    EXPECT_EQ(printedPages, static_cast<std::size_t>(2 * pages)) << "two copies of each page";
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -1,0 +1,114 @@
+// A user of the Export dialog, driven by control id: the rows of its two lists and a pick in one; and a user who
+// chooses PDF and the disk and then, in the disk module's Save As, names a file or presses Escape.
+#pragma once
+
+#include "tests/ui/DialogDriver.h"
+#include "ui/export-dialogs/ExportDialogIds.h"
+
+#include <commctrl.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zentyr::test {
+
+inline std::wstring exportRowText(HWND dialog, int id, int row)
+{
+    wchar_t buffer[256]{};
+    COMBOBOXEXITEMW item{};
+    item.mask = CBEIF_TEXT;
+    item.iItem = row;
+    item.pszText = buffer;
+    item.cchTextMax = 256;
+    SendDlgItemMessageW(dialog, id, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    return buffer;
+}
+
+struct ExportListState
+{
+    std::vector<std::wstring> rows;
+    int selected = -1;
+    bool enabled = false;
+};
+
+inline ExportListState exportListState(HWND dialog, int id)
+{
+    ExportListState state;
+    const int count = static_cast<int>(SendDlgItemMessageW(dialog, id, CB_GETCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row)
+        state.rows.push_back(exportRowText(dialog, id, row));
+    state.selected = static_cast<int>(SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0));
+    state.enabled = IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
+    return state;
+}
+
+inline int exportRowOf(const ExportListState& list, std::wstring_view name)
+{
+    for (std::size_t row = 0; row < list.rows.size(); ++row)
+        if (list.rows[row] == name)
+            return static_cast<int>(row);
+    return -1;
+}
+
+/// What a user's pick in a drop-down list tells the dialog once the list closes.
+inline void pickExportRow(HWND dialog, int id, int row)
+{
+    HWND list = GetDlgItem(dialog, id);
+    SendMessageW(list, CB_SETCURSEL, row, 0);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_CLOSEUP), reinterpret_cast<LPARAM>(list));
+}
+
+/// The file name field of the system's Save As dialog: a combo box in the explorer style, an edit in the old one.
+inline HWND saveAsNameField(HWND dialog)
+{
+    constexpr int explorerFileName = 0x47C; // cmb13
+    constexpr int oldFileName = 0x480;      // edt1
+    HWND field = GetDlgItem(dialog, explorerFileName);
+    return field ? field : GetDlgItem(dialog, oldFileName);
+}
+
+/// A user in the Export dialog who chooses PDF and the disk and presses Enter, then, in the disk module's Save As,
+/// either names `target` or presses Escape (an empty `target`). What the Save As showed is noted.
+struct PdfToDiskUser
+{
+    PdfToDiskUser(DialogDriver& exportDialog, std::wstring target) : target(std::move(target))
+    {
+        saveAs.then([this](HWND dialog) {
+            wchar_t title[64]{};
+            GetWindowTextW(dialog, title, 64);
+            saveAsTitle = title;
+            HWND field = saveAsNameField(dialog);
+            ASSERT_NE(field, nullptr);
+            wchar_t name[MAX_PATH]{};
+            GetWindowTextW(field, name, MAX_PATH);
+            suggested = name;
+            if (this->target.empty()) {
+                HWND edit = FindWindowExW(field, nullptr, L"Edit", nullptr);
+                DialogDriver::keyIn(edit ? edit : field, VK_ESCAPE);
+                return;
+            }
+            SetWindowTextW(field, this->target.c_str());
+            DialogDriver::click(dialog, IDOK);
+        });
+        exportDialog.startOnNextDialog();
+        exportDialog.then([](HWND dialog) {
+            const int pdf = exportRowOf(exportListState(dialog, ui::export_ids::formatList), L"Acrobat Format (PDF)");
+            const int disk = exportRowOf(exportListState(dialog, ui::export_ids::destinationList), L"Disk file");
+            ASSERT_GE(pdf, 0);
+            ASSERT_GE(disk, 0);
+            pickExportRow(dialog, ui::export_ids::formatList, pdf);
+            pickExportRow(dialog, ui::export_ids::destinationList, disk);
+        });
+        exportDialog.then([this](HWND dialog) {
+            saveAs.startOnNextDialog();
+            DialogDriver::keyIn(GetDlgItem(dialog, IDOK), VK_RETURN);
+        });
+    }
+
+    std::wstring target;
+    DialogDriver saveAs;
+    std::wstring saveAsTitle, suggested;
+};
+
+} // namespace zentyr::test

@@ -21,15 +21,25 @@ charts_by_year.pdf, over the made-up table of yearly sales:
   value axis says its sum is, and each point, read from the page drawn at 288 dots an inch, as high as the value axis
   puts its sum, within a point and a half.
 - "Risers by year": the regions along the front of its floor, left to right in SQL's order, the years along its side
-  into the depth, front to back in SQL's order, its value axis reaching the largest sum.
+  into the depth, front to back in SQL's order, its value axis reaching the largest sum. Read from the page's drawing
+  operators: a perspective view fitted to the seven corners of its floor and walls takes each riser's front face back
+  into the room, where it must stand on its own region's and year's place, once, and be as high as SQL's sum of them
+  within a hundredth of the value axis.
+The checks of the stacked bars and the risers are then seen to fail on wrong pictures: read against the table with
+its regions and years swapped (a picture drawn the other way round), their floors' names fail; with each region's
+years in reverse order, the stacks and the risers' heights fail.
 qpdf must find nothing wrong with either PDF, and pdfimages no picture in it: every chart is drawn as shapes.
 """
 from decimal import ROUND_HALF_UP, Decimal, InvalidOperation
+import contextlib
 import html
+import io
+import math
 import re
 import sqlite3
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 TITLE = "Regional"
@@ -223,9 +233,12 @@ def main(folder):
     check_stacked(pages, made_up)
     check_months(pages, made_up, yearly)
     check_risers(pages, made_up)
+    check_riser_heights(yearly, chart_words(pages, "Risers"), made_up)
+    check_the_checks(pages, yearly, folder)
     print(f"The bar chart's {len(expected)} bars, their names, values and value axis, the pie's shares, the scatter's "
-          "axes, each region's chart of its customers, the stacked bars, the months' line and the 3D risers agree "
-          "with the databases.")
+          "axes, each region's chart of its customers, the stacked bars, the months' line and the 3D risers, their "
+          "places and heights, agree with the databases; the stacks' and risers' checks fail against the table "
+          "transposed and with its years reversed.")
 
 
 def chart_words(pages, title, end_titles=()):
@@ -419,6 +432,215 @@ def check_risers(pages, connection):
                                     "GROUP BY Region, Year)").fetchone()
     if max(numbers) < largest:
         fail(f"the 3D value axis ends at {max(numbers)}, below the largest sum {largest}")
+
+
+def filled_shapes(pdf, title):
+    """The shapes filled on the page that shows `title`, in order, each as its fill colour (red, green, blue from 0
+    to 1) and its corners in the page's points (y upward), read from the page's drawing operators."""
+    with tempfile.TemporaryDirectory() as folder:
+        plain = Path(folder) / "plain.pdf"
+        subprocess.run(["qpdf", "--qdf", "--object-streams=disable", str(pdf), str(plain)], check=True)
+        streams = re.findall(rb"stream\r?\n(.*?)endstream", plain.read_bytes(), re.S)
+    page = next((stream for stream in streams if f"({title}".encode() in stream), None)
+    if page is None:
+        fail(f"no page of {pdf.name} draws the chart \"{title}\"")
+    tokens = re.findall(r"\((?:\\.|[^\\)])*\)|\[[^\]]*\]|/[^\s/\[\]()<>]+|[-+]?(?:\d+\.?\d*|\.\d+)|[A-Za-z*'\"]+",
+                        page.decode("latin-1"))
+    shapes, operands, path, fill = [], [], [], (0.0, 0.0, 0.0)
+    matrix, saved = (1.0, 0.0, 0.0, 1.0, 0.0, 0.0), []
+
+    def place(x, y):
+        a, b, c, d, e, f = matrix
+        return a * x + c * y + e, b * x + d * y + f
+
+    for token in tokens:
+        if re.fullmatch(r"[-+]?(?:\d+\.?\d*|\.\d+)", token):
+            operands.append(float(token))
+            continue
+        if token == "q":
+            saved.append(matrix)
+        elif token == "Q":
+            matrix = saved.pop() if saved else matrix
+        elif token == "cm":
+            a, b, c, d, e, f = operands[-6:]
+            m = matrix
+            matrix = (a * m[0] + b * m[2], a * m[1] + b * m[3], c * m[0] + d * m[2], c * m[1] + d * m[3],
+                      e * m[0] + f * m[2] + m[4], e * m[1] + f * m[3] + m[5])
+        elif token == "rg":
+            fill = tuple(operands[-3:])
+        elif token in ("m", "l"):
+            path.append(place(*operands[-2:]))
+        elif token == "re":
+            x, y, w, h = operands[-4:]
+            path += [place(x, y), place(x + w, y), place(x + w, y + h), place(x, y + h)]
+        elif token in ("f", "F", "f*", "B", "B*", "b", "b*"):
+            # A closing move back to the first corner is no corner of its own.
+            corners = [corner for i, corner in enumerate(path) if i == 0 or corner != path[0]]
+            shapes.append((fill, corners))
+            path = []
+        elif token in ("n", "S", "s"):
+            path = []
+        operands = []
+    return shapes
+
+
+def solve(rows, values):
+    """The least-squares solution of the linear equations `rows` · x = `values`, by the normal equations."""
+    n = len(rows[0])
+    a = [[sum(r[i] * r[j] for r in rows) for j in range(n)] + [sum(r[i] * v for r, v in zip(rows, values))]
+         for i in range(n)]
+    for i in range(n):
+        pivot = max(range(i, n), key=lambda k: abs(a[k][i]))
+        a[i], a[pivot] = a[pivot], a[i]
+        for k in range(n):
+            if k != i:
+                factor = a[k][i] / a[i][i]
+                a[k] = [x - factor * y for x, y in zip(a[k], a[i])]
+    return [a[i][n] / a[i][i] for i in range(n)]
+
+
+def fit_camera(points):
+    """The projection (a 3 × 4 matrix whose last entry is 1) that takes each model point (x, y, z) nearest to its
+    point (u, v) on the page: the direct linear fit of a perspective view."""
+    rows, values = [], []
+    for (x, y, z), (u, v) in points:
+        rows.append([x, y, z, 1, 0, 0, 0, 0, -u * x, -u * y, -u * z])
+        values.append(u)
+        rows.append([0, 0, 0, 0, x, y, z, 1, -v * x, -v * y, -v * z])
+        values.append(v)
+    p = solve(rows, values) + [1.0]
+    return [p[0:4], p[4:8], p[8:12]]
+
+
+def project(camera, point):
+    x, y, z = point
+    u, v, w = (row[0] * x + row[1] * y + row[2] * z + row[3] for row in camera)
+    return u / w, v / w
+
+
+def check_riser_heights(pdf, words, connection):
+    """Each 3D riser, as the page draws it, stands on its region's and year's place of the floor and is as high as
+    SQL's sum of that region and year. The view is fitted to the room that the risers stand in: its floor and its two
+    walls, drawn in light greys, whose seven corners are the room's (x along the regions, y up to the value axis' top
+    step, z into the years); then each riser's front face (the brightest of its three faces) is taken back to the room:
+    its lower corners to the floor, which gives its place, and its upper corners up from them, which gives its
+    height."""
+    regions = [region for (region,) in connection.execute("SELECT DISTINCT Region FROM YearlySales ORDER BY Region")]
+    years = [year for (year,) in connection.execute("SELECT DISTINCT Year FROM YearlySales ORDER BY Year")]
+    top = max(number(word[4]) for word in words if number(word[4]) is not None and word[4] not in years)
+    shapes = filled_shapes(pdf, "Risers by year")
+    room = [corners for colour, corners in shapes
+            if len(corners) == 4 and max(colour) - min(colour) < 0.01 and 0.9 < colour[0] < 0.99]
+    if len(room) != 3:
+        fail(f"the 3D risers' room is drawn as {len(room)} grey shapes, not a floor and two walls")
+    floor = min(room, key=lambda corners: sum(y for _, y in corners))
+    back, right = sorted((walls for walls in room if walls is not floor), key=lambda c: sum(x for x, _ in c))
+
+    def shared(*shapes_):
+        return [corner for corner in shapes_[0]
+                if all(any(abs(corner[0] - o[0]) < 0.5 and abs(corner[1] - o[1]) < 0.5 for o in other)
+                       for other in shapes_[1:])]
+
+    def alone(corners, *others):
+        return [corner for corner in corners if corner not in [c for other in others for c in shared(corners, other)]]
+
+    cols, depth = len(regions), len(years)
+    corners = {(cols, 0, depth): shared(floor, back, right)}
+    corners[(0, 0, depth)] = [c for c in shared(floor, back) if c not in shared(floor, back, right)]
+    corners[(cols, 0, 0)] = [c for c in shared(floor, right) if c not in shared(floor, back, right)]
+    corners[(0, 0, 0)] = alone(floor, back, right)
+    corners[(cols, 1, depth)] = [c for c in shared(back, right) if c not in shared(floor, back, right)]
+    corners[(0, 1, depth)] = alone(back, floor, right)
+    corners[(cols, 1, 0)] = alone(right, floor, back)
+    if any(len(found) != 1 for found in corners.values()):
+        fail("the 3D risers' floor and walls do not meet as a room's do")
+    camera = fit_camera([(model, found[0]) for model, found in corners.items()])
+    worst = max(math.dist(project(camera, model), found[0]) for model, found in corners.items())
+    if worst > 1.0:
+        fail(f"no view of the room puts its corners where the page draws them: {worst:.1f} points off")
+
+    # The floor's own projection, inverted: a point of the page where the floor is drawn, as (x, z) of the floor.
+    def on_floor(u, v):
+        (a, _, c, d), (e, _, g, h), (i, _, k, l_) = camera
+        x, z = solve([[a - u * i, c - u * k], [e - v * i, g - v * k]], [u * l_ - d, v * l_ - h])
+        return x, z
+
+    def height(x, z, u, v):
+        rows = [[camera[0][1] - u * camera[2][1]], [camera[1][1] - v * camera[2][1]]]
+        values = [u * (camera[2][0] * x + camera[2][2] * z + camera[2][3]) - (camera[0][0] * x + camera[0][2] * z +
+                                                                               camera[0][3]),
+                  v * (camera[2][0] * x + camera[2][2] * z + camera[2][3]) - (camera[1][0] * x + camera[1][2] * z +
+                                                                               camera[1][3])]
+        return solve(rows, values)[0]
+
+    # Each riser's three faces come one after another; the front is the brightest of them.
+    faces = [(colour, corners_) for colour, corners_ in shapes if len(corners_) == 4 and max(colour) - min(colour) >= 0.01]
+    if len(faces) % 3:
+        fail(f"the 3D risers are drawn as {len(faces)} coloured faces, not three a riser")
+    fronts = [max(faces[i:i + 3], key=lambda face: sum(face[0]))[1] for i in range(0, len(faces), 3)]
+    sums = {(region, year): Decimal(total) for region, year, total in connection.execute(
+        "SELECT Region, Year, sum(Amount) FROM YearlySales GROUP BY Region, Year")}
+    seen = {}
+    for front in fronts:
+        lower = sorted(front, key=lambda corner: corner[1])[:2]
+        upper = [corner for corner in front if corner not in lower]
+        places = [on_floor(*corner) for corner in lower]
+        x, z = sum(p[0] for p in places) / 2, sum(p[1] for p in places) / 2
+        if not (0 <= x < cols and 0 <= z < depth):
+            fail(f"a 3D riser stands outside the floor, at {x:.2f} across and {z:.2f} deep")
+        place = (regions[int(x)], years[int(z)])
+        rises = []
+        for u, v in upper:
+            below = min(places, key=lambda p: abs(project(camera, (p[0], 0, p[1]))[0] - u))
+            rises.append(height(below[0], below[1], u, v))
+        shown = sum(rises) / len(rises) * float(top)
+        seen[place] = seen.get(place, []) + [shown]
+    if sorted(seen) != sorted(sums) or any(len(shown) != 1 for shown in seen.values()):
+        fail(f"the 3D risers stand on {sorted(seen)}, not once on each of SQL's {sorted(sums)}")
+    for place, (shown,) in seen.items():
+        if abs(shown - float(sums[place])) > float(top) * 0.01:
+            fail(f"the 3D riser of {place[0]} in {place[1]} stands for {shown:.0f}; SQL gives {sums[place]}")
+
+
+def failure_of(check, *arguments):
+    """What the check says when it fails, or None when it passes."""
+    said = io.StringIO()
+    try:
+        with contextlib.redirect_stdout(said):
+            check(*arguments)
+    except SystemExit:
+        return said.getvalue().strip()
+    return None
+
+
+def check_the_checks(pages, yearly, folder):
+    """The checks of the yearly charts fail as they should on pictures that are wrong: read against the made-up table
+    with its regions and years swapped, as a picture drawn the other way round would be read, the stacked bars' and
+    the risers' floors do not hold the regions; with each region's years in the reverse order, the floors do and the
+    stacks and the risers' heights do not."""
+    made = {}
+    scratch = tempfile.TemporaryDirectory()
+    for name, select in (("transposed", "Year AS Region, Region AS Year"),
+                         ("reversed", "Region, CASE Year WHEN '2022' THEN '2024' WHEN '2024' THEN '2022' ELSE Year "
+                                      "END AS Year")):
+        connection = sqlite3.connect(Path(scratch.name) / f"yearly-{name}.db")
+        connection.execute("ATTACH DATABASE ? AS made", (str(Path(folder) / "yearly.db"),))
+        connection.execute(f"CREATE TABLE YearlySales AS SELECT {select}, Month, Amount FROM made.YearlySales")
+        connection.commit()
+        made[name] = connection
+    expected = [
+        ("transposed", check_stacked, (pages, made["transposed"]), "the stacked bars' regions read"),
+        ("transposed", check_risers, (pages, made["transposed"]), "the 3D risers' floor reads"),
+        ("reversed", check_stacked, (pages, made["reversed"]), "the stack of"),
+        ("reversed", check_riser_heights, (yearly, chart_words(pages, "Risers"), made["reversed"]), "the 3D riser of"),
+    ]
+    for name, check, arguments, said in expected:
+        failure = failure_of(check, *arguments)
+        if failure is None or said not in failure:
+            fail(f"{check.__name__} says {failure!r} of the {name} table, where it should fail with \"{said} ...\"")
+    for connection in made.values():
+        connection.close()
+    scratch.cleanup()
 
 
 def check_pie(words, expected):

@@ -41,22 +41,10 @@ void DSChartInstance::setViewWindow(const ChartViewWindow& window, bool shown)
 
 namespace {
 
-/// The pie subtypes that draw one pie a column.
-constexpr std::int32_t multiplePieSubtypes[] = {32, 33, 41, 42};
 /// What a 3D chart draws at most along either axis, and along both where the cells would still be too many.
 constexpr std::int32_t threeDMaximum = 700;
 constexpr std::int32_t threeDMaximumCells = 5000;
 constexpr std::int32_t threeDCrowdedMaximum = 100;
-
-bool isPie(std::int32_t kind)
-{
-    return kind == ChartKind::pie || kind == ChartKind::doughnut;
-}
-
-bool isThreeD(std::int32_t kind)
-{
-    return kind == ChartKind::threeDRiser || kind == ChartKind::threeDSurface;
-}
 
 } // namespace
 
@@ -76,13 +64,13 @@ void DSChartInstance::getChartDimensions(std::int32_t& rows, std::int32_t& colum
     if (!style)
         return;
     const ChartLook& look = style->look();
-    if (isPie(look.kind) && std::ranges::find(multiplePieSubtypes, look.subtype) == std::end(multiplePieSubtypes)) {
+    if (look.isSinglePieChart()) {
         const auto* chart = dynamic_cast<const RDChartObject*>(getKey().getObject());
         const RDValueGridDefinitionBase* definition = chart ? chart->getValueGridDefinition() : nullptr;
         if (definition && !definition->isSingleSeries())
             columns = std::min(columns, 1);
     }
-    if (isThreeD(look.kind)) {
+    if (look.isThreeDChart()) {
         rows = std::min(rows, threeDMaximum);
         columns = std::min(columns, threeDMaximum);
         if (rows * columns > threeDMaximumCells) {
@@ -221,7 +209,7 @@ HRESULT DSChartInstance::Interface::IsSinglePie(long* single)
     if (!single)
         return E_POINTER;
     const RDChartStyle* style = m_instance.getChartStyle();
-    *single = style && style->look().isSinglePie() ? 1 : 0;
+    *single = style && style->look().isSinglePieChart() ? 1 : 0;
     return S_OK;
 }
 

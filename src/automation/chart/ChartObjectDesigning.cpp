@@ -77,7 +77,7 @@ HRESULT ChartObjectDesigning::is3DChart(BOOL* result)
         const RDChartStyle* style = chart.getChartStyle();
         if (!style)
             return E_POINTER;
-        *result = style->look().isThreeD() ? VARIANT_TRUE : VARIANT_FALSE;
+        *result = style->look().isThreeDChart() ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
     });
 }

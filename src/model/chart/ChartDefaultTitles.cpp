@@ -41,7 +41,7 @@ DataTitles crossTabTitles(const RDCrossTabValueGridDefinition& grid, const Chart
 {
     DataTitles titles;
     const std::wstring summary = nameOf(grid.getSummary());
-    if (look.hasAxes() || look.isThreeD())
+    if (look.hasAxes() || look.isThreeDChart())
         titles.dataTitle = summary;
     const RDCrossTabObject* crossTab = grid.getGridObject();
     if (!crossTab)
@@ -75,8 +75,8 @@ DataTitles crossTabTitles(const RDCrossTabValueGridDefinition& grid, const Chart
     const bool joins = multi && hasSecond;
     const std::wstring byGroups = joins ? joined(ChartText::joinedWithAnd, first, second) : first;
     titles.title = joined(ChartText::joinedWithSlash, summary, byGroups);
-    titles.groupTitle = joins && !look.isThreeD() ? byGroups : first;
-    if (look.isThreeD() && multi)
+    titles.groupTitle = joins && !look.isThreeDChart() ? byGroups : first;
+    if (look.isThreeDChart() && multi)
         titles.seriesTitle = series;
     return titles;
 }
@@ -90,12 +90,12 @@ DataTitles standardTitles(const RDStandardValueGridDefinition& grid, const Chart
     const std::size_t summaries = grid.getSummaryCount();
     const auto condition = [&](std::size_t i) { return nameOf(grid.getConditionField(i)); };
     const auto summary = [&](std::size_t i) { return nameOf(grid.getSummaryField(i)); };
-    const bool axes = look.hasAxes() || look.isThreeD();
+    const bool axes = look.hasAxes() || look.isThreeDChart();
     // The groups that the values are shown by: the first condition's, with the second's where there are two.
     const std::wstring byConditions =
         conditions >= 2 ? joined(ChartText::joinedWithAnd, condition(0), condition(1)) : condition(0);
-    const std::wstring groups = conditions >= 2 && !look.isThreeD() ? byConditions : condition(0);
-    const std::wstring seriesOfTheSecond = axes && look.isThreeD() && conditions >= 2 ? condition(1) : L"";
+    const std::wstring groups = conditions >= 2 && !look.isThreeDChart() ? byConditions : condition(0);
+    const std::wstring seriesOfTheSecond = axes && look.isThreeDChart() && conditions >= 2 ? condition(1) : L"";
     if (grid.getKind() == ValueGridKind::group) {
         titles.title = joined(ChartText::joinedWithSlash, summaries > 0 ? summary(0) : L"", byConditions);
         titles.groupTitle = groups;

@@ -124,13 +124,16 @@ struct ChartLook
     LOGFONTW& font(ChartFont which) { return fonts[static_cast<std::size_t>(which)]; }
     const LOGFONTW& font(ChartFont which) const { return fonts[static_cast<std::size_t>(which)]; }
 
-    bool isPie() const { return kind == ChartKind::pie || kind == ChartKind::doughnut; }
+    bool isPieChart() const { return kind == ChartKind::pie || kind == ChartKind::doughnut; }
     /// A pie, or the funnel, which the chart library draws as its ring: the kinds whose labels, legend texts and
     /// fonts are a pie's.
-    bool isPieOrRing() const { return isPie() || kind == ChartKind::funnel; }
-    bool isThreeD() const { return kind == ChartKind::threeDRiser || kind == ChartKind::threeDSurface; }
-    bool isMultiplePie() const { return isPie() && (subtype == 32 || subtype == 33 || subtype == 41 || subtype == 42); }
-    bool isSinglePie() const { return isPie() && !isMultiplePie(); }
+    bool isPieOrRing() const { return isPieChart() || kind == ChartKind::funnel; }
+    bool isThreeDChart() const { return kind == ChartKind::threeDRiser || kind == ChartKind::threeDSurface; }
+    bool isMultiplePieChart() const
+    {
+        return isPieChart() && (subtype == 32 || subtype == 33 || subtype == 41 || subtype == 42);
+    }
+    bool isSinglePieChart() const { return isPieChart() && !isMultiplePieChart(); }
     bool hasAxes() const
     {
         switch (kind) {

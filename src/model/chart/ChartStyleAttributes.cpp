@@ -157,7 +157,7 @@ void ChartStyleAttributes::apply(const ChartLook& look) const
         SetGraphAttr(m_graph, itemLayer, graphOptionAttribute, chartObject, anyIndex, anyIndex,
                      &(option = words({static_cast<std::int16_t>(look.graphOption)})));
     applyFonts(look);
-    setWhole(legendShownAttribute, words({static_cast<std::int16_t>(look.legendShown != 0 && !look.isThreeD())}));
+    setWhole(legendShownAttribute, words({static_cast<std::int16_t>(look.legendShown != 0 && !look.isThreeDChart())}));
     if (look.legendPosition >= 0 && look.legendPosition <= 2)
         setWhole(legendPlaceAttribute, words({static_cast<std::int16_t>(look.legendPosition + 1)}));
     if (look.hasAxes()) {
@@ -166,7 +166,7 @@ void ChartStyleAttributes::apply(const ChartLook& look) const
             setWhole(barGapAttribute, words({static_cast<std::int16_t>(100 - look.barSizeValue)}));
     }
     setMarkers(look);
-    if (look.isPie()) {
+    if (look.isPieChart()) {
         const auto half = static_cast<std::int16_t>(look.pieSize / 2);
         setWhole(pieSizeAttribute, words({half, half, half, half}));
         setWhole(
@@ -176,7 +176,7 @@ void ChartStyleAttributes::apply(const ChartLook& look) const
     // The legend's texts: the share, the amount, both or the name alone.
     if (look.isPieOrRing() && look.legendLayout >= 0 && look.legendLayout <= 3)
         setWhole(pieLegendAttribute, words({static_cast<std::int16_t>(5 - look.legendLayout)}));
-    if (look.isThreeD() && look.viewingAngle != 0)
+    if (look.isThreeDChart() && look.viewingAngle != 0)
         setWhole(viewingAngleAttribute, words({static_cast<std::int16_t>(look.viewingAngle)}));
     setDataLabels(look, look.dataPoint, look.dataValueNumberFormat);
     if (look.isPieOrRing())
@@ -188,7 +188,7 @@ void ChartStyleAttributes::apply(const ChartLook& look) const
 
 void ChartStyleAttributes::setMarkers(const ChartLook& look) const
 {
-    const bool threeD = look.isThreeD();
+    const bool threeD = look.isThreeDChart();
     const auto size = look.markerSizeValue;
     if (threeD)
         setWhole(threeDMarkerSizeAttribute, words({size, size}));
@@ -246,7 +246,7 @@ void ChartStyleAttributes::setDataLabels(const ChartLook& look, std::int32_t mod
 
 void ChartStyleAttributes::setGridlines(const ChartLook& look) const
 {
-    if (look.isThreeD()) {
+    if (look.isThreeDChart()) {
         // Each of the three attributes holds a switch for the group, value and series axes.
         constexpr std::int16_t all = -1;
         const auto on = [](std::int32_t code) { return static_cast<std::int16_t>(code != 0 ? all : 0); };
@@ -268,7 +268,7 @@ void ChartStyleAttributes::setGridlines(const ChartLook& look) const
 
 void ChartStyleAttributes::setAxisRanges(const ChartLook& look) const
 {
-    if (!look.hasAxes() && !look.isThreeD())
+    if (!look.hasAxes() && !look.isThreeDChart())
         return;
     const auto rangeOf = [](const AxisRange& axis) {
         TDGAxisRangeRecord record{};
@@ -283,7 +283,7 @@ void ChartStyleAttributes::setAxisRanges(const ChartLook& look) const
     const AxisRange& second = look.axis(ValueAxis::data2);
     setWhole(firstAxisScaleAttribute, words({static_cast<std::int16_t>(first.autoScale)}));
     TDGAdvFormat format{};
-    if (look.isThreeD()) {
+    if (look.isThreeDChart()) {
         setWhole(threeDRangeAttribute, rangeOf(first));
         if (numberFormatOf(first.numberFormat, format)) {
             setFormat(valueAxisFormatAttribute, format);
@@ -306,7 +306,7 @@ void ChartStyleAttributes::setDivisions(const ChartLook& look) const
     const AxisRange& first = look.axis(ValueAxis::data);
     const AxisRange& second = look.axis(ValueAxis::data2);
     const auto word = [](std::int32_t value) { return static_cast<std::int16_t>(std::clamp(value, 0, 0x7FFF)); };
-    if (look.isThreeD()) {
+    if (look.isThreeDChart()) {
         setWhole(threeDDivisionAttribute, words({word(first.divisionMethod), word(first.divisionNumber)}));
         return;
     }
@@ -380,7 +380,7 @@ void ChartStyleAttributes::getDataLabels(const ChartLook& look, std::int32_t& mo
 
 std::int32_t ChartStyleAttributes::getMarkerShape(const ChartLook& look) const
 {
-    const bool threeD = look.isThreeD();
+    const bool threeD = look.isThreeDChart();
     TDGAttrValue value{};
     GetGraphAttr(m_graph, itemLayer, threeD ? threeDMarkerShapeAttribute : markerShapeAttribute,
                  threeD ? threeDMarkerObject : markerObject, 0, anyIndex, &value);
@@ -396,7 +396,7 @@ std::int32_t ChartStyleAttributes::getMarkerShape(const ChartLook& look) const
 
 std::int16_t ChartStyleAttributes::getMarkerSize(const ChartLook& look) const
 {
-    return whole(look.isThreeD() ? threeDMarkerSizeAttribute : markerSizeAttribute).s[0];
+    return whole(look.isThreeDChart() ? threeDMarkerSizeAttribute : markerSizeAttribute).s[0];
 }
 
 void ChartStyleAttributes::read(ChartLook& look) const
@@ -406,7 +406,7 @@ void ChartStyleAttributes::read(ChartLook& look) const
         if (isBarLike(look))
             look.barSizeValue = static_cast<std::int16_t>(100 - whole(barGapAttribute).s[0]);
     }
-    if (look.isPie()) {
+    if (look.isPieChart()) {
         look.pieSize = 2 * whole(pieSizeAttribute).s[0];
         look.pieSizeValue = static_cast<std::int16_t>(look.pieSize);
         look.sliceDetachment = whole(sliceDetachmentAttribute).s[0];
@@ -415,7 +415,7 @@ void ChartStyleAttributes::read(ChartLook& look) const
         const std::int16_t texts = whole(pieLegendAttribute).s[0];
         look.legendLayout = texts >= 3 && texts <= 5 ? 5 - texts : 3;
     }
-    if (look.isThreeD()) {
+    if (look.isThreeDChart()) {
         constexpr std::int32_t steepest = 16;
         look.viewingAngle = std::min<std::int32_t>(whole(viewingAngleAttribute).s[0], steepest);
     }
@@ -429,7 +429,7 @@ void ChartStyleAttributes::read(ChartLook& look) const
 
 void ChartStyleAttributes::readAxisRanges(ChartLook& look) const
 {
-    if (!look.hasAxes() && !look.isThreeD())
+    if (!look.hasAxes() && !look.isThreeDChart())
         return;
     const auto take = [this](std::int16_t attribute, AxisRange& axis) {
         TDGAxisRangeRecord record{};
@@ -441,7 +441,7 @@ void ChartStyleAttributes::readAxisRanges(ChartLook& look) const
     AxisRange& first = look.axis(ValueAxis::data);
     AxisRange& second = look.axis(ValueAxis::data2);
     first.numberFormat = numberFormatCodeOf(format(valueAxisFormatAttribute));
-    if (look.isThreeD()) {
+    if (look.isThreeDChart()) {
         take(threeDRangeAttribute, first);
         return;
     }
@@ -454,7 +454,7 @@ void ChartStyleAttributes::readDivisions(ChartLook& look) const
 {
     AxisRange& first = look.axis(ValueAxis::data);
     AxisRange& second = look.axis(ValueAxis::data2);
-    if (look.isThreeD()) {
+    if (look.isThreeDChart()) {
         const TDGAttrValue value = whole(threeDDivisionAttribute);
         for (AxisRange* axis : {&first, &second}) {
             axis->divisionMethod = value.s[0];
@@ -474,7 +474,7 @@ void ChartStyleAttributes::readDivisions(ChartLook& look) const
 
 void ChartStyleAttributes::readGridlines(ChartLook& look) const
 {
-    if (look.isThreeD()) {
+    if (look.isThreeDChart()) {
         // An axis has gridlines when any of the three attributes has its switch.
         const auto codeOf = [this](std::size_t axis) {
             for (const std::int16_t attribute : threeDGridAttributes)
@@ -551,7 +551,7 @@ void ChartStyleAttributes::applyFonts(const ChartLook& look) const
         };
         if (twoAxis)
             add(targets.twoAxis);
-        else if (look.isThreeD())
+        else if (look.isThreeDChart())
             add(targets.threeD);
         else if (look.isPieOrRing() && targets.pie != none)
             objects.push_back(targets.pie);
@@ -571,7 +571,7 @@ void ChartStyleAttributes::readFonts(ChartLook& look) const
         const FontTargets& targets = fontTargets[slot];
         const std::int16_t object = targets.everyChart != none ? targets.everyChart
                                     : look.hasAxes()           ? targets.twoAxis[0]
-                                    : look.isThreeD()          ? targets.threeD[0]
+                                    : look.isThreeDChart()     ? targets.threeD[0]
                                     : look.isPieOrRing()       ? targets.pie
                                                                : none;
         if (object == none)

@@ -88,12 +88,12 @@ void takeFace(LOGFONTW& font, const std::wstring& face)
 
 bool hasPieSize(const ChartLook& look)
 {
-    return look.isPie();
+    return look.isPieChart();
 }
 
 bool hasViewingAngle(const ChartLook& look)
 {
-    return look.isThreeD();
+    return look.isThreeDChart();
 }
 
 const std::wstring& percentagePrefix()

@@ -59,7 +59,7 @@ void applyOlderScale(ChartLook& look, double minimum, double maximum)
 
 void applyKindDefaults(ChartLook& look)
 {
-    if (!look.isPie() && look.kind != ChartKind::funnel) {
+    if (!look.isPieChart() && look.kind != ChartKind::funnel) {
         for (AxisRange& axis : look.axes) {
             axis.autoScale = false;
             axis.autoRange = true;

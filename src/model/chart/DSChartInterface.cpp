@@ -767,7 +767,7 @@ void DSChartInterface::setStyleTitles(ChartGraph graph, const ChartLook& look)
         SetGraphGroupsTitle(graph, text(ChartTitle::group).c_str());
         SetGraphY1AxisTitle(graph, text(ChartTitle::data).c_str());
         SetGraphY2AxisTitle(graph, hasSecondValueAxis(type.s[0], type.s[1]) ? text(ChartTitle::series).c_str() : "");
-    } else if (family.isThreeD()) {
+    } else if (family.isThreeDChart()) {
         SetGraphGroupsTitle(graph, text(ChartTitle::group).c_str());
         SetGraphY1AxisTitle(graph, text(ChartTitle::data).c_str());
         SetGraphY2AxisTitle(graph, text(ChartTitle::data).c_str());
@@ -782,9 +782,9 @@ void DSChartInterface::readStyle(ChartGraph graph, ChartLook& look)
     if (!graph)
         return;
     // A pie of one ring keeps it: the graph's type of several rings is only how its slices are laid out.
-    const bool singlePie = look.isSinglePie();
+    const bool singlePie = look.isSinglePieChart();
     getChartType(graph, look.kind, look.subtype);
-    if (singlePie && look.isPie()) {
+    if (singlePie && look.isPieChart()) {
         if (look.subtype == 32)
             look.subtype = 30;
         else if (look.subtype == 41)
@@ -814,12 +814,12 @@ void DSChartInterface::readStyle(ChartGraph graph, ChartLook& look)
     take(ChartTitle::title, textOf(GetGraphTitle, graph));
     take(ChartTitle::subtitle, textOf(GetGraphSubTitle, graph));
     take(ChartTitle::footnote, textOf(GetGraphFootNote, graph));
-    if (look.hasAxes() || look.isThreeD()) {
+    if (look.hasAxes() || look.isThreeDChart()) {
         take(ChartTitle::group, textOf(GetGraphGroupsTitle, graph));
         take(ChartTitle::data, textOf(GetGraphY1AxisTitle, graph));
     }
     const TDGAttrValue type = wholeAttribute(graph, graphTypeAttribute);
-    take(ChartTitle::series, look.isThreeD() ? textOf(GetGraphSeriesTitle, graph)
+    take(ChartTitle::series, look.isThreeDChart() ? textOf(GetGraphSeriesTitle, graph)
                              : look.hasAxes() && hasSecondValueAxis(type.s[0], type.s[1])
                                  ? textOf(GetGraphY2AxisTitle, graph)
                                  : std::wstring{});

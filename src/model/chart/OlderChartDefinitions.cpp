@@ -45,7 +45,7 @@ Status RDDetailChartDefinition::serializeOlderTail(CSArchive& archive)
     }
     auto& detail = static_cast<RDDetailValueGridDefinition&>(*getValueGridDefinition());
     // One pie of several values has their totals for its slices, and no condition.
-    if (getStyle()->look().isSinglePie() && shown.size() > 1) {
+    if (getStyle()->look().isSinglePieChart() && shown.size() > 1) {
         detail.setSummariesAsGroups(true);
         condition = nullptr;
     }

@@ -47,7 +47,7 @@ void RDChartDefinition::setValueGridDefinition(std::unique_ptr<RDValueGridDefini
 void RDChartDefinition::adjustSinglePieData(bool removeCondition)
 {
     auto* detail = dynamic_cast<RDDetailValueGridDefinition*>(getValueGridDefinition());
-    if (!detail || !m_style || !m_style->look().isSinglePie())
+    if (!detail || !m_style || !m_style->look().isSinglePieChart())
         return;
     // Read from a file that did not say whether the summaries form the groups: one pie of several values on one
     // condition shows them as its slices, unless every one of them is a summary of another operation than a sum.

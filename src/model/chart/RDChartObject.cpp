@@ -276,7 +276,7 @@ void RDChartObject::getDataDimensions(std::size_t& groups, std::size_t& series) 
     if (!style)
         return;
     const ChartLook& look = style->look();
-    if (look.isSinglePie()) {
+    if (look.isSinglePieChart()) {
         const RDValueGridDefinitionBase* valueGrid = getValueGridDefinition();
         if (valueGrid && !valueGrid->isSingleSeries())
             series = 1;
@@ -319,7 +319,7 @@ Status RDChartObject::fixUpPlacement()
     const RDValueGridDefinitionBase* valueGrid = getValueGridDefinition();
     constexpr std::uint16_t groupsAsSeriesVersion = 7;
     if (document && document->getFileVersion().major == groupsAsSeriesVersion && style && valueGrid &&
-        valueGrid->isSingleSeries() && (style->look().kind == ChartKind::bar || style->look().isThreeD()))
+        valueGrid->isSingleSeries() && (style->look().kind == ChartKind::bar || style->look().isThreeDChart()))
         if (auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(report)))
             charts->setByGroupsLayout(style->getGraph());
     enterReport();

@@ -82,18 +82,9 @@ Status CSInsertChartCommand::chooseSection()
     RDArea* area = getTargetArea();
     if (!area)
         return Status::notSupported;
-    for (const auto& section : area->sections()) {
-        if (!section->isReadOnly()) {
-            setTargetSection(section.get());
-            return Status::ok;
-        }
-    }
-    const auto position = static_cast<std::uint16_t>(area->getSectionCount());
-    auto insert = std::make_unique<RDInsertSectionCommand>(getReportDocument(), *area, position);
-    RETURN_IF_ERROR(insert->prepare());
-    RETURN_IF_ERROR(insert->execute());
-    m_newSection = std::move(insert);
-    setTargetSection(area->getSection(position));
+    RDSection* section = nullptr;
+    RETURN_IF_ERROR(chooseWritableSection(getReportDocument(), *area, section, m_newSection));
+    setTargetSection(section);
     return Status::ok;
 }
 

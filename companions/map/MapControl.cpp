@@ -535,7 +535,7 @@ protected:
     }
 
 private:
-    static constexpr DISPID legendPartFont = 11, fontName = 0;
+    static constexpr DISPID legendPartFont = 11, fontName = 0, fontSize = 2;
 
     class Font final : public DispatchObject
     {
@@ -548,6 +548,8 @@ private:
             MapTheme& theme = m_theme.theme(); // refused once the theme has gone
             if (call.member == fontName)
                 return property(call, theme.legendFaces[m_part]);
+            if (call.member == fontSize)
+                return property(call, theme.legendPoints[m_part]);
             return PlainObject::answerPlain(call);
         }
 

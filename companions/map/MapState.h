@@ -63,6 +63,9 @@ struct MapTheme
     /// The fonts that hosts name for the legend's text parts (font property 0 of the parts above; part 5's is kept),
     /// by part; a part without one is drawn in the usual font.
     std::map<int, std::wstring> legendFaces;
+    /// The sizes in points that hosts give those fonts (font property 2), by part: kept, drawn by no legend, which
+    /// sizes its texts to its room.
+    std::map<int, double> legendPoints;
 };
 
 struct MapDataSet

@@ -4,6 +4,7 @@
 #include "designer/commands/ChartCommandMessages.h"
 #include "designer/commands/MoveFollowUpCommands.h"
 #include "designer/commands/RDFormatSectionCommand.h"
+#include "designer/commands/SectionCommands.h"
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
@@ -19,6 +20,8 @@
 #include "support/changes/CSSnapshotChangeData.h"
 #include "support/files/CSMemFile.h"
 #include "support/streams/CSArchive.h"
+
+#include <algorithm>
 
 namespace zentyr {
 namespace {
@@ -49,28 +52,69 @@ CSInsertChartCommand::CSInsertChartCommand(RDReportDocument& document, std::uniq
     : RDInsertObjectCommand(document, ChartCommandText::insertChart, section, rect), m_definition(std::move(definition))
 {}
 
+CSInsertChartCommand::CSInsertChartCommand(RDReportDocument& document, std::unique_ptr<RDChartDefinition> definition,
+                                           const RDArea& area, const TwipsRect& rect)
+    : RDInsertObjectCommand(document, ChartCommandText::insertChart, rect),
+      m_definition(std::move(definition)),
+      m_explicitSection(false),
+      m_inHeader(area.isHeader())
+{
+    const auto& pairs = getReport().areaPairs();
+    m_pairIndex = static_cast<std::size_t>(
+        std::ranges::find_if(pairs, [&](const auto& pair) { return pair.get() == area.getAreaPair(); }) -
+        pairs.begin());
+}
+
 CSInsertChartCommand::~CSInsertChartCommand()
 {
     if (m_definition)
         m_definition->setStyle(nullptr);
 }
 
+RDArea* CSInsertChartCommand::getTargetArea() const
+{
+    const auto& pairs = getReport().areaPairs();
+    return m_pairIndex < pairs.size() ? pairs[m_pairIndex]->getArea(m_inHeader) : nullptr;
+}
+
+Status CSInsertChartCommand::chooseSection()
+{
+    RDArea* area = getTargetArea();
+    if (!area)
+        return Status::notSupported;
+    RDSection* section = nullptr;
+    RETURN_IF_ERROR(chooseWritableSection(getReportDocument(), *area, section, m_newSection));
+    setTargetSection(section);
+    return Status::ok;
+}
+
 Status CSInsertChartCommand::prepare()
 {
-    RDSection* section = getTargetSection();
     RDChartStyle* style = m_definition ? m_definition->getStyle() : nullptr;
-    if (!section || !section->getArea() || !style)
-        return Status::notSupported;
     // The chart is drawn by the document's chart interface, which must be there to take its graph and style.
-    if (!ChartGraphs::of(&getReport()))
+    if (!style || !ChartGraphs::of(&getReport()))
         return Status::notSupported;
     style->refreshGraph();
-    RDReportDocument& document = getReportDocument();
-    RETURN_IF_ERROR(
-        RDFormatSectionCommand::switchOn(document, *section, &RDSectionOptions::showArea, true, m_showArea));
-    RETURN_IF_ERROR(
-        RDFormatSectionCommand::switchOn(document, *section, &RDSectionOptions::visible, false, m_areaVisible));
-    return RDInsertObjectCommand::prepare();
+    if (!m_explicitSection)
+        RETURN_IF_ERROR(chooseSection());
+    const auto inSection = [&] {
+        RDSection* section = getTargetSection();
+        if (!section || !section->getArea())
+            return Status::notSupported;
+        RDReportDocument& document = getReportDocument();
+        RETURN_IF_ERROR(
+            RDFormatSectionCommand::switchOn(document, *section, &RDSectionOptions::showArea, true, m_showArea));
+        RETURN_IF_ERROR(
+            RDFormatSectionCommand::switchOn(document, *section, &RDSectionOptions::visible, false, m_areaVisible));
+        return RDInsertObjectCommand::prepare();
+    };
+    const Status status = inSection();
+    // A command that cannot be done leaves no section of its own behind.
+    if (failed(status) && m_newSection) {
+        ignoreStatus(m_newSection->undo());
+        m_newSection.reset();
+    }
+    return status;
 }
 
 Status CSInsertChartCommand::createObject(std::unique_ptr<RDReportObject>& object)
@@ -98,11 +142,23 @@ Status CSInsertChartCommand::undo()
 {
     RETURN_IF_ERROR(runIfThere(m_areaVisible, &RDFormatSectionCommand::undo));
     RETURN_IF_ERROR(runIfThere(m_showArea, &RDFormatSectionCommand::undo));
-    return RDInsertObjectCommand::undo();
+    RETURN_IF_ERROR(RDInsertObjectCommand::undo());
+    if (!m_newSection)
+        return Status::ok;
+    // The section made for the chart goes with it.
+    RETURN_IF_ERROR(m_newSection->undo());
+    const RDArea* area = getTargetArea();
+    setTargetSection(area ? area->getSection(0) : nullptr);
+    return Status::ok;
 }
 
 Status CSInsertChartCommand::redo()
 {
+    if (m_newSection) {
+        RETURN_IF_ERROR(m_newSection->redo());
+        const RDArea* area = getTargetArea();
+        setTargetSection(area ? area->getSection(area->getSectionCount() - 1) : nullptr);
+    }
     RETURN_IF_ERROR(runIfThere(m_areaVisible, &RDFormatSectionCommand::redo));
     RETURN_IF_ERROR(runIfThere(m_showArea, &RDFormatSectionCommand::redo));
     RETURN_IF_ERROR(RDInsertObjectCommand::redo());
@@ -313,11 +369,10 @@ Status insertChartByExpert(RDReportDocument& document, HWND window, RDCrossTabOb
     RETURN_IF_ERROR(chosen);
     RDAreaPair* pair = choice.group > 0 ? report->getGroupAreaPair(choice.group - 1) : report->getReportAreaPair();
     RDArea* area = pair ? pair->getArea(choice.inHeader) : nullptr;
-    RDSection* section = area && area->getSectionCount() > 0 ? area->getSection(0) : nullptr;
-    if (!section || !choice.definition)
+    if (!area || !choice.definition)
         return Status::notSupported;
     return document.doCommand(
-        std::make_unique<CSInsertChartCommand>(document, std::move(choice.definition), *section, expertChartRect));
+        std::make_unique<CSInsertChartCommand>(document, std::move(choice.definition), *area, expertChartRect));
 }
 
 } // namespace zentyr

@@ -3,7 +3,8 @@
 // Inserting makes the target section show its area and the area visible first, each through a Format Section command
 // of its own, so that the new chart can be seen; undo takes the chart out and those changes back, in the reverse
 // order. The chart object is built from the definition and style that the command was given, once; later redos put
-// the very same object back.
+// the very same object back. Given an area rather than a section, the command chooses the area's first section that
+// is not read-only, or makes a new one at the area's end, which undo deletes again and redo makes anew.
 //
 // A command on one chart keeps the chart's analysis definition, its value grid's form, in a snapshot that do and undo
 // trade: do reads the one undo wrote (without the per-group instances) and then keeps the definition with its
@@ -37,6 +38,7 @@ namespace zentyr {
 class RDChartDefinition;
 class RDChartObject;
 class RDAnalysisMoveCommand;
+class RDArea;
 class RDChartStyle;
 class RDCrossTabObject;
 class RDFormatSectionCommand;
@@ -50,6 +52,9 @@ public:
     /// The definition, with its style, belongs to the command until the chart takes it.
     CSInsertChartCommand(RDReportDocument& document, std::unique_ptr<RDChartDefinition> definition,
                          const RDSection& section, const TwipsRect& rect);
+    /// Into a section of the area that the command chooses, or makes.
+    CSInsertChartCommand(RDReportDocument& document, std::unique_ptr<RDChartDefinition> definition, const RDArea& area,
+                         const TwipsRect& rect);
     ~CSInsertChartCommand() override;
 
     Status prepare() override;
@@ -61,7 +66,17 @@ protected:
     Status createObject(std::unique_ptr<RDReportObject>& object) override;
 
 private:
+    RDArea* getTargetArea() const;
+    /// The area's first section that is not read-only, or a new one at its end.
+    Status chooseSection();
+
     std::unique_ptr<RDChartDefinition> m_definition;
+    /// Whether the caller named the section; else the area, by its pair's index and part.
+    bool m_explicitSection = true;
+    std::size_t m_pairIndex = 0;
+    bool m_inHeader = false;
+    /// The insertion of the section that the command made, when it had to.
+    std::unique_ptr<CSCommand> m_newSection;
     /// The id that the chart's definition took when it was first inserted, which every redo gives it back.
     std::optional<std::uint16_t> m_definitionId;
     std::unique_ptr<RDFormatSectionCommand> m_showArea;
@@ -144,8 +159,9 @@ using ChartExpert = Status (*)(HWND window, RDReportDocument& document, RDCrossT
 /// The dialogs install the expert; null puts back the one that answers "Not implemented.".
 void installChartExpert(ChartExpert expert);
 
-/// The designer's Insert Chart: the expert's chart goes into the first section of the chosen area as a chart of
-/// 7200 by 4320 twips at (60, 40), by an "Insert Chart" command. A cancelled expert changes nothing.
+/// The designer's Insert Chart: the expert's chart goes into the first section of the chosen area that is not
+/// read-only (a new one at the area's end when every section is) as a chart of 7200 by 4320 twips at (60, 40), by an
+/// "Insert Chart" command. A cancelled expert changes nothing.
 Status insertChartByExpert(RDReportDocument& document, HWND window, RDCrossTabObject* crossTab);
 
 } // namespace zentyr

@@ -44,6 +44,15 @@ RDInsertObjectCommand::RDInsertObjectCommand(RDReportDocument& document, StringI
     : ReportCommand(document, nameId), m_sectionIndex(positionOf(indexOfSection(&section))), m_rect(rect)
 {}
 
+RDInsertObjectCommand::RDInsertObjectCommand(RDReportDocument& document, StringId nameId, const TwipsRect& rect)
+    : ReportCommand(document, nameId), m_sectionIndex(RDObjectLocator::none), m_rect(rect)
+{}
+
+void RDInsertObjectCommand::setTargetSection(const RDSection* section)
+{
+    m_sectionIndex = section ? positionOf(indexOfSection(section)) : RDObjectLocator::none;
+}
+
 RDInsertObjectCommand::~RDInsertObjectCommand() = default;
 
 RDSection* RDInsertObjectCommand::getTargetSection() const

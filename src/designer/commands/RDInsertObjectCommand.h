@@ -42,12 +42,16 @@ public:
 
 protected:
     RDInsertObjectCommand(RDReportDocument& document, StringId nameId, const RDSection& section, const TwipsRect& rect);
+    /// A kind that chooses its section itself names it (`setTargetSection`) before the first execute.
+    RDInsertObjectCommand(RDReportDocument& document, StringId nameId, const TwipsRect& rect);
 
     /// Builds the object, not yet inserted, for the target section.
     virtual Status createObject(std::unique_ptr<RDReportObject>& object) = 0;
 
     RDSection* getTargetSection() const;
     std::uint16_t getTargetSectionIndex() const { return m_sectionIndex; }
+    /// Null: none.
+    void setTargetSection(const RDSection* section);
     /// The object that the command inserted, where it stands now.
     RDReportObject* getInsertedObject() const;
     void setRect(const TwipsRect& rect) { m_rect = rect; }

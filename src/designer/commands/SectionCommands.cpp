@@ -74,6 +74,24 @@ Status undoAll(std::vector<std::unique_ptr<CSCommand>>& children)
 
 } // namespace
 
+Status chooseWritableSection(RDReportDocument& document, RDArea& area, RDSection*& section,
+                             std::unique_ptr<CSCommand>& sectionInsert)
+{
+    for (const auto& each : area.sections()) {
+        if (!each->isReadOnly()) {
+            section = each.get();
+            return Status::ok;
+        }
+    }
+    const auto position = static_cast<std::uint16_t>(area.getSectionCount());
+    auto insert = std::make_unique<RDInsertSectionCommand>(document, area, position);
+    RETURN_IF_ERROR(insert->prepare());
+    RETURN_IF_ERROR(insert->execute());
+    section = area.getSection(position);
+    sectionInsert = std::move(insert);
+    return section ? Status::ok : Status::notSupported;
+}
+
 SectionPlace placeOfSection(const RDReportDefinition& report, const RDSection& section)
 {
     SectionPlace place;

@@ -200,4 +200,9 @@ private:
 /// The place of a section in the report, for a command that keeps it.
 SectionPlace placeOfSection(const RDReportDefinition& report, const RDSection& section);
 
+/// The first section of the area that is not read-only, or a new one at its end, made by the insertion that
+/// `sectionInsert` then holds for the undo.
+Status chooseWritableSection(RDReportDocument& document, RDArea& area, RDSection*& section,
+                             std::unique_ptr<CSCommand>& sectionInsert);
+
 } // namespace zentyr

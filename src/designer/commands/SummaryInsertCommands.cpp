@@ -36,20 +36,8 @@ Status chooseSummarySection(RDReportDocument& document, RDAreaPair& pair, RDSect
     RDArea* footer = pair.getArea(false);
     if (!footer)
         return Status::notSupported;
-    for (std::size_t index = 0; index < footer->getSectionCount(); ++index) {
-        if (!footer->getSection(index)->isReadOnly()) {
-            section = footer->getSection(index);
-            return Status::ok;
-        }
-    }
-    // A new section at the end of the footer, which goes again when the summary is undone.
-    const auto position = static_cast<std::uint16_t>(footer->getSectionCount());
-    auto insert = std::make_unique<RDInsertSectionCommand>(document, *footer, position);
-    RETURN_IF_ERROR(insert->prepare());
-    RETURN_IF_ERROR(insert->execute());
-    section = footer->getSection(position);
-    sectionInsert = std::move(insert);
-    return section ? Status::ok : Status::notSupported;
+    // A new section goes again when the summary is undone.
+    return chooseWritableSection(document, *footer, section, sectionInsert);
 }
 
 namespace {

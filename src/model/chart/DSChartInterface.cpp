@@ -40,6 +40,8 @@ constexpr std::int16_t graphFileFlags = 1;
 constexpr std::int16_t ioRead = 1;
 constexpr std::int16_t seekFromStart = 0;
 constexpr std::int16_t seekFromEnd = 2;
+/// The two settings of the whole graph that a graph read from a document's chart stream starts without.
+constexpr std::int16_t clearedOnLoadAttributes[] = {1, 259};
 /// Every element of the graph that the layout places: its titles, its legend and its axes' titles.
 constexpr std::int32_t allElements = -1;
 
@@ -269,14 +271,16 @@ bool DSChartInterface::loadChartFromDocument(ChartGraph graph, std::uint32_t cha
     StreamDocument* document = stream.getDocument();
     if (!document)
         return false;
+    // Enciphered as the record stream is: its header put its flag into the document's settings.
     const StreamSettings& settings = document->streamSettings();
-    return loadChartStream(graph, chartId, *document, cipherIf(settings.encryptionOn, settings.key, stream.getIV()));
+    return loadChartStream(graph, chartId, *document, true,
+                           cipherIf(settings.encryptionOn, settings.key, stream.getIV()));
 }
 
 bool DSChartInterface::loadOlderChartFromDocument(ChartGraph graph, std::uint32_t chartId, StreamDocument& document)
 {
-    // The reports of version 5 stored their charts' streams plain.
-    return loadChartStream(graph, chartId, document, std::nullopt);
+    // The reports of version 5 kept their charts' streams imploded and not enciphered.
+    return loadChartStream(graph, chartId, document, false, std::nullopt);
 }
 
 bool DSChartInterface::hasChartStream(std::uint32_t chartId, StreamDocument& document)
@@ -285,18 +289,28 @@ bool DSChartInterface::hasChartStream(std::uint32_t chartId, StreamDocument& doc
 }
 
 bool DSChartInterface::loadChartStream(ChartGraph graph, std::uint32_t chartId, StreamDocument& document,
-                                       const Encipherment& cipher)
+                                       bool compressed, const Encipherment& cipher)
 {
     std::unique_ptr<CSOleStreamFile> file = document.openStream(chartId, readMode, chartStreamName, nullptr);
     if (!file)
         return false;
     CSMemFile expanded;
-    CSCompressStream copy;
-    std::uint32_t expandedSize = 0;
-    if (failed(copy.decompress(*file, 0, file->getLength(), expanded, expandedSize, cipher)))
+    if (compressed) {
+        CSCompressStream copy;
+        std::uint32_t expandedSize = 0;
+        if (failed(copy.decompress(*file, 0, file->getLength(), expanded, expandedSize, cipher)))
+            return false;
+    } else if (!CSImplodeStream(file.get(), &expanded).explode()) {
         return false;
+    }
     const std::vector<std::byte> image = expanded.detach();
-    return succeeded(loadGraphFromMemory(graph, image));
+    if (failed(loadGraphFromMemory(graph, image)))
+        return false;
+    for (const std::int16_t attribute : clearedOnLoadAttributes) {
+        const TDGAttrValue zero{};
+        SetGraphAttrSI(graph, wholeGraphLayer, attribute, &zero);
+    }
+    return true;
 }
 
 Status DSChartInterface::saveGraphToCompressedCopy(ChartGraph graph, std::vector<std::byte>& copy)

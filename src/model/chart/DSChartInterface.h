@@ -165,7 +165,10 @@ private:
     /// A series' (group -1) or a group's (series -1) own colour; DSGridValueBase::defaultColour for none.
     void setRiserColour(ChartGraph graph, std::int16_t series, std::int16_t group, std::uint32_t colour);
 
-    bool loadChartStream(ChartGraph graph, std::uint32_t chartId, StreamDocument& document, const Encipherment& cipher);
+    /// The graph of a chart stream: compressed, and enciphered when a cipher is given, as this system writes them, or
+    /// else imploded, as the reports of version 5 kept them. A loaded graph starts with attributes 1 and 259 cleared.
+    bool loadChartStream(ChartGraph graph, std::uint32_t chartId, StreamDocument& document, bool compressed,
+                         const Encipherment& cipher);
     std::atomic<std::uint32_t> m_nextChartId{1};
     IChartDataSource* m_dataProvider = nullptr;
     IChartValueGrid* m_providedGrid = nullptr;

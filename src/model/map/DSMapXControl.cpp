@@ -16,6 +16,7 @@
 #include "support/errors/ErrorChain.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <set>
@@ -54,6 +55,10 @@ constexpr long mapRenderScale = 2;
 constexpr double sizeFactors[] = {0.5, 1.0, 2.0};
 /// What pie and bar themes print their legends' samples at.
 constexpr double legendSampleFactor = 0.25;
+
+/// The legend's text parts that pie and bar legends print in fonts of their own sizes: its title, subtitle and
+/// entries.
+constexpr std::array<DISPID, 3> chartedLegendParts{3, 4, 6};
 
 /// The font that maps write Japanese in.
 constexpr const wchar_t* japaneseFace = L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";
@@ -1093,8 +1098,19 @@ void DSMapXControl::printLegend(long height, const RDMapStyle& style, MapPicture
     const double savedSize = charted ? properties.number(MapThemePropertyId::sizeFactor) : 0;
     const double savedHeight =
         type == MapThemeType::barChart ? properties.number(MapThemePropertyId::barHeightFactor) : 0;
-    if (charted)
+    if (charted) {
         properties.put(MapThemePropertyId::sizeFactor, Variant(legendSampleFactor));
+        // The title, the subtitle and the entries, in points.
+        const std::array<double, 3> points =
+            type == MapThemeType::pieChart ? std::array{13.2, 12.2, 12.2} : std::array{12.0, 10.2, 10.2};
+        for (std::size_t part = 0; part < points.size(); ++part) {
+            CY size{}; // in ten-thousandths of a point
+            size.int64 = std::llround(points[part] * 10000);
+            legend.object(chartedLegendParts[part])
+                .object(MapLegendId::textPartFont)
+                .put(MapFontId::size, Variant(size));
+        }
+    }
     if (type == MapThemeType::barChart)
         properties.put(MapThemePropertyId::barHeightFactor, Variant(legendSampleFactor));
     pictures.legend = printToMetafile(legend, MapLegendId::print, printedWidth, printedHeight);

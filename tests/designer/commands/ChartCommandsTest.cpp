@@ -112,6 +112,44 @@ TEST_F(ChartCommands, InsertShowsTheSectionAndItsAreaAndUndoHidesThemAgain)
     EXPECT_TRUE(reportHeader.getArea()->getOptions().visible);
 }
 
+// Given an area, Insert Chart takes its first section that is not read-only. When every section is read-only it makes
+// a new one at the area's end: undo deletes that section again, and redo makes it anew with the chart in it.
+TEST_F(ChartCommands, InsertIntoAnAreaTakesItsFirstSectionThatIsNotReadOnlyOrMakesOne)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDArea& footer = *report.section(AreaPairKind::report, false).getArea();
+    report->insertSection(RDSection::create(footer, 1));
+    ASSERT_EQ(footer.getSectionCount(), 2u);
+    footer.getSection(0)->getSectionOptions().readOnly = true;
+    const auto insert = [&] {
+        return std::make_unique<CSInsertChartCommand>(document, makeDefinition(crossTab, makeStyle("bars", 0)), footer,
+                                                      TwipsRect{100, 100, 5860, 2980});
+    };
+
+    performAndCheck(insert());
+    EXPECT_EQ(footer.getSectionCount(), 2u);
+    EXPECT_EQ(chartIn(*footer.getSection(0)), nullptr);
+    ASSERT_NE(chartIn(*footer.getSection(1)), nullptr);
+    ASSERT_OK(history().undo());
+
+    footer.getSection(1)->getSectionOptions().readOnly = true;
+    const std::vector<std::byte> before = saved();
+    ASSERT_OK(document.doCommand(insert()));
+    const std::vector<std::byte> after = saved();
+    ASSERT_EQ(footer.getSectionCount(), 3u);
+    ASSERT_NE(chartIn(*footer.getSection(2)), nullptr);
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again);
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(footer.getSectionCount(), 2u);
+        EXPECT_TRUE(saved() == before) << "undo left a difference: " << difference(saved(), before);
+        ASSERT_OK(history().redo());
+        ASSERT_EQ(footer.getSectionCount(), 3u);
+        EXPECT_NE(chartIn(*footer.getSection(2)), nullptr);
+        EXPECT_TRUE(saved() == after) << "redo left a difference: " << difference(saved(), after);
+    }
+}
+
 TEST_F(ChartCommands, FormatCanTakeTheChartIntoAnotherSectionWhichItShowsAndUndoBringsItHome)
 {
     // The chart stands between the cross-tab and a text, and goes into the hidden report footer.

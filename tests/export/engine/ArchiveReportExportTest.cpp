@@ -11,12 +11,11 @@
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
-#include "support/files/CSMemFile.h"
-#include "support/streams/CSCompressStream.h"
 #include "support/streams/StreamMessages.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/ArchiveReportFile.h"
+#include "tests/harness/ImplodedBytes.h"
 #include "tests/harness/LegacyReportRecords.h"
 #include "tests/harness/SqliteTables.h"
 
@@ -487,17 +486,12 @@ TEST_F(ArchiveReportExport, AVersion5ChartWhoseGraphStreamIsDamagedIsRefused)
     EXPECT_EQ(document->openDocument(path), StreamError::invalidData);
 }
 
-/// The plain chart stream of a version 5 report: the graph file, compressed.
+/// The chart stream of a version 5 report: the graph file, imploded.
 std::vector<std::uint8_t> olderChartStream(DSChartInterface& chart, ChartGraph graph)
 {
     std::vector<std::byte> image;
     EXPECT_OK(chart.saveGraphToMemory(graph, image));
-    CSMemFile source(image);
-    CSMemFile packed;
-    std::uint32_t packedSize = 0;
-    EXPECT_OK(CSCompressStream().compress(&source, 0, static_cast<std::uint32_t>(image.size()), packed, packedSize,
-                                          std::nullopt));
-    const std::vector<std::byte> bytes = packed.detach();
+    const std::vector<std::byte> bytes = implodedAsLiterals(image);
     std::vector<std::uint8_t> stream(bytes.size());
     std::memcpy(stream.data(), bytes.data(), bytes.size());
     return stream;

@@ -5,7 +5,9 @@
 #include "support/errors/ErrorMessages.h"
 #include "support/files/Storage.h"
 #include "support/streams/CSImplodeStream.h"
+#include "support/streams/CSCompressStream.h"
 #include "tests/harness/DrawnPixels.h"
+#include "tests/harness/ImplodedBytes.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/StreamFixtures.h"
 
@@ -30,6 +32,20 @@ protected:
         ChartGraph graph = chart.allocateGraph();
         ~OwnedGraph() { chart.freeGraph(graph); }
     };
+
+    /// The first word of a setting of the whole graph.
+    static std::int16_t wholeGraphWord(ChartGraph graph, std::int16_t attribute)
+    {
+        TDGAttrValue value{};
+        GetGraphAttrSI(graph, wholeGraphLayer, attribute, &value);
+        return value.s[0];
+    }
+    static void setWholeGraphWord(ChartGraph graph, std::int16_t attribute, std::int16_t word)
+    {
+        TDGAttrValue value{};
+        value.s[0] = word;
+        SetGraphAttrSI(graph, wholeGraphLayer, attribute, &value);
+    }
 
     std::pair<std::int32_t, std::int32_t> typeOf(ChartGraph graph) const
     {
@@ -109,6 +125,8 @@ TEST_F(ChartInterfaceTest, ACompressedCopyGivesTheSameGraphAndADamagedOneIsRefus
     EXPECT_NE(chart->loadGraphFromCompressedCopy(damaged.graph, copy), Status::ok);
 }
 
+// A graph read from its chart stream starts with the settings 1 and 259 of the whole graph cleared; the graph file
+// itself keeps them, as another setting.
 TEST_F(ChartInterfaceTest, AChartStreamIsNamedByItsIdAndReadWithTheKeyItWasWrittenWith)
 {
     MemoryStreamDocument document;
@@ -119,21 +137,78 @@ TEST_F(ChartInterfaceTest, AChartStreamIsNamedByItsIdAndReadWithTheKeyItWasWritt
 
     const OwnedGraph line{*chart};
     ASSERT_TRUE(chart->setChartType(line.graph, 1, 14));
+    setWholeGraphWord(line.graph, 1, 5);
+    setWholeGraphWord(line.graph, 259, 6);
+    setWholeGraphWord(line.graph, 602, 7);
     ASSERT_TRUE(chart->saveChartToDocument(line.graph, 7, stream));
     {
         ComPtr<IStream> saved;
         ASSERT_OK(openStream(*document.storage, L"CHART 7l", saved));
     }
+    std::vector<std::byte> image;
+    ASSERT_OK(chart->saveGraphToMemory(line.graph, image));
+    const OwnedGraph fromFile{*chart};
+    ASSERT_OK(chart->loadGraphFromMemory(fromFile.graph, image));
+    EXPECT_EQ(wholeGraphWord(fromFile.graph, 1), 5);
+    EXPECT_EQ(wholeGraphWord(fromFile.graph, 259), 6);
 
     const OwnedGraph loaded{*chart};
     ASSERT_TRUE(chart->loadChartFromDocument(loaded.graph, 7, stream));
     EXPECT_EQ(typeOf(loaded.graph), std::make_pair(1, 14));
+    EXPECT_EQ(wholeGraphWord(loaded.graph, 1), 0);
+    EXPECT_EQ(wholeGraphWord(loaded.graph, 259), 0);
+    EXPECT_EQ(wholeGraphWord(loaded.graph, 602), 7);
     EXPECT_FALSE(chart->loadChartFromDocument(loaded.graph, 8, stream)) << "no stream of that id";
 
     // Read as if the file were not enciphered, the stream gives no graph.
     document.settings.encryptionOn = false;
     const OwnedGraph plain{*chart};
     EXPECT_FALSE(chart->loadChartFromDocument(plain.graph, 7, stream));
+}
+
+// The reports of version 5 kept a chart's stream as its graph file imploded, neither compressed nor enciphered: such a
+// stream, written here byte for byte, gives the graph (its settings 1 and 259 cleared). The same graph file
+// compressed, as this system writes its streams, is not such a stream, and the reader of this system's streams takes
+// nothing of the imploded one.
+TEST_F(ChartInterfaceTest, AVersion5ChartStreamIsItsGraphFileImploded)
+{
+    const OwnedGraph pie{*chart};
+    ASSERT_TRUE(chart->setChartType(pie.graph, 3, 32));
+    setWholeGraphWord(pie.graph, 1, 5);
+    std::vector<std::byte> image;
+    ASSERT_OK(chart->saveGraphToMemory(pie.graph, image));
+
+    MemoryStreamDocument document;
+    const auto writeStream = [&](std::uint32_t id, std::span<const std::byte> bytes) {
+        const std::unique_ptr<CSOleStreamFile> file =
+            document.openStream(id, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_WRITE, L"CHART", nullptr);
+        ASSERT_NE(file, nullptr);
+        ASSERT_OK(file->write(bytes.data(), bytes.size()));
+        ASSERT_OK(file->close());
+    };
+    const std::vector<std::byte> imploded = implodedAsLiterals(image);
+    ASSERT_EQ(imploded.size(), 2 + (9 * image.size() + 16 + 7) / 8);
+    writeStream(7, imploded);
+    CSMemFile source(image);
+    CSMemFile compressed;
+    std::uint32_t compressedSize = 0;
+    ASSERT_OK(CSCompressStream().compress(&source, 0, static_cast<std::uint32_t>(image.size()), compressed,
+                                          compressedSize, std::nullopt));
+    writeStream(8, compressed.detach());
+
+    const OwnedGraph loaded{*chart};
+    ASSERT_TRUE(chart->loadOlderChartFromDocument(loaded.graph, 7, document));
+    EXPECT_EQ(typeOf(loaded.graph), std::make_pair(3, 32));
+    EXPECT_EQ(wholeGraphWord(loaded.graph, 1), 0);
+    const OwnedGraph notImploded{*chart};
+    EXPECT_FALSE(chart->loadOlderChartFromDocument(notImploded.graph, 8, document));
+    EXPECT_FALSE(chart->loadOlderChartFromDocument(notImploded.graph, 9, document)) << "no stream of that id";
+
+    CSMemFile records;
+    CSRecordStream stream(records, defaultRecordVersion);
+    stream.setDocument(&document);
+    const OwnedGraph current{*chart};
+    EXPECT_FALSE(chart->loadChartFromDocument(current.graph, 7, stream));
 }
 
 // Each of the sixteen templates is a resource of the server, and a name that none has loads nothing.

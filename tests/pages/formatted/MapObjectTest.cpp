@@ -2154,6 +2154,35 @@ TEST_F(MapPicturesTest, AMapOfAGridWithoutValueColumnsTitlesItsLegendByTheSummar
     ASSERT_OK(drawer.setMapInstance(nullptr, false, nullptr));
 }
 
+// A pie or a bar map prints its legend's title, subtitle and entries in fonts of their own sizes: a pie map's in 13.2,
+// 12.2 and 12.2 points, a bar map's in 12, 10.2 and 10.2.
+TEST_F(MapPicturesTest, APieOrBarMapsLegendTakesItsFontSizes)
+{
+    const struct
+    {
+        MapThemeKind kind;
+        std::array<double, 3> points;
+    } cases[] = {{MapThemeKind::pieCharts, {13.2, 12.2, 12.2}}, {MapThemeKind::barCharts, {12, 10.2, 10.2}}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(static_cast<int>(each.kind));
+        MapReport fixture(countries, StyleRangeMethod::equalRanges, each.kind);
+        DSDataSource* source = dataSourceOf(*fixture.report.document, false);
+        ASSERT_NE(source, nullptr);
+        const std::unique_ptr<PFFormattedMapObject> map = formattedMap(*fixture.map, *source);
+        ASSERT_NE(map->getPictures(), nullptr);
+        ASSERT_TRUE(map->getPictures()->legend);
+        const MapDispatch legend = MapDispatch(ComPtr<IDispatch>(getMapDrawingLock()->host().dataSet()))
+                                       .object(MapDataSetId::themes)
+                                       .object(MapThemesId::item, {Variant(1L)})
+                                       .object(MapThemeId::legend);
+        const DISPID parts[] = {3, 4, 6};
+        for (std::size_t part = 0; part < std::size(parts); ++part)
+            EXPECT_DOUBLE_EQ(legend.object(parts[part]).object(MapLegendId::textPartFont).number(MapFontId::size),
+                             each.points[part])
+                << "part " << parts[part];
+    }
+}
+
 // Where the user's language is Japanese, the map's texts are rendered in its font: every text of the legend, the
 // title, and the labels of the layer that the map is drawn on; in another language they keep the control's fonts.
 TEST_F(MapPicturesTest, InJapaneseTheMapsTextsAreRenderedInItsFont)

@@ -485,6 +485,29 @@ TEST_F(ChartGridRoad, ADeletedChartLeavesNoKeptInstanceBehindAndTheReportSavedWi
     EXPECT_TRUE(reopened->savedData().hasDataSources());
 }
 
+// A deleted cross-tab takes the kept grids of the charts that drew from it along: such a chart cannot total any more,
+// and a grid of it would show the figures of a cross-tab that is gone, and be saved with the report's data.
+TEST_F(ChartGridRoad, ADeletedCrossTabTakesTheGridsOfItsChartsAlong)
+{
+    TestReport live;
+    DSDataSource* dataSource = nullptr;
+    ASSERT_NO_FATAL_FAILURE(readAndJudgeCharts(100, live, dataSource));
+    const auto gridsOfIncomplete = [&] {
+        std::size_t count = 0;
+        for (const auto& grid : live.document->savedData().manager().getGridManager()->grids()) {
+            const RDAnalysisObject* object = grid->getAnalysisObject();
+            const RDValueGridDefinitionBase* definition = object ? object->getValueGridDefinition() : nullptr;
+            count += definition && !definition->isComplete() ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_EQ(gridsOfIncomplete(), 0u);
+    const std::size_t before = live.document->savedData().manager().getGridManager()->grids().size();
+    ASSERT_OK(live.definition().deleteObject(*reportCrossTab, false));
+    EXPECT_EQ(gridsOfIncomplete(), 0u);
+    EXPECT_LT(live.document->savedData().manager().getGridManager()->grids().size(), before);
+}
+
 /// A chart that takes its values from elsewhere drops the grids built before: here the layout that charts nothing,
 /// which leaves the chart without a grid, while the others are built again as they were.
 // A chart of the records whose formula fails as it is evaluated for a record builds no grid, and says which failed.

@@ -276,7 +276,7 @@ void RDCrossTabObject::drawOutline(CSDrawContext& context, TwipsSize offset, int
     }
 }
 
-RDReportObject* RDCrossTabObject::objectAtPoint(const RDGridGroup* group, TwipsPoint point) const
+RDReportObject* RDCrossTabObject::hitTestGroup(const RDGridGroup* group, TwipsPoint point) const
 {
     const SummaryLabels* labels = nullptr;
     if (const auto* row = objectCast<RDCrossTabRow>(group))
@@ -290,7 +290,7 @@ RDReportObject* RDCrossTabObject::objectAtPoint(const RDGridGroup* group, TwipsP
                 return label.get();
         }
     }
-    return RDGridObject::objectAtPoint(group, point);
+    return RDGridObject::hitTestGroup(group, point);
 }
 
 // Layout of the labels
@@ -376,9 +376,9 @@ Twips RDCrossTabObject::summaryLabelRowHeight() const
     return total.getLabelRowHeight(0) + getLineWidth(GridLineKind::columnLabelHorizontal);
 }
 
-bool RDCrossTabObject::resizeChildObject(RDReportObject& object, const TwipsRect& rect)
+bool RDCrossTabObject::resizeContainedObject(RDReportObject& object, const TwipsRect& rect)
 {
-    if (RDGridObject::resizeChildObject(object, rect))
+    if (RDGridObject::resizeContainedObject(object, rect))
         return true;
     const RDCrossTabDefinition& definition = crossTabDefinition();
     if (definition.labelsInRows()) {

@@ -93,8 +93,8 @@ public:
     {
         crossTabStyle().setSuppressColumnGrandTotals(suppress);
     }
-    std::int32_t getExtraValueA() const override { return crossTabStyle().getExtraValueA(); }
-    void setExtraValueA(std::int32_t value) override { crossTabStyle().setExtraValueA(value); }
+    std::int32_t getCrossTabOption() const override { return crossTabStyle().getCrossTabOption(); }
+    void setCrossTabOption(std::int32_t value) override { crossTabStyle().setCrossTabOption(value); }
     bool summariesInColumns() const override;
     std::uint16_t firstColumnRecordTag() const override;
     /// A cross-tab's groups cannot change axis: Status::notSupported, and the grid stays as it is.
@@ -109,7 +109,7 @@ public:
     /// are. A line of width 0 is a pen line over a white one, a wider one a band of its width.
     void drawOutline(CSDrawContext& context, TwipsSize offset, int mode) const;
     /// A summary label of the group under the point, before the group's own heading objects.
-    RDReportObject* objectAtPoint(const RDGridGroup* group, TwipsPoint point) const override;
+    RDReportObject* hitTestGroup(const RDGridGroup* group, TwipsPoint point) const override;
 
     /// The grid's layout, then the labels' sizes: a row's labels all as wide as the widest and each as high as its
     /// summary's object in the group's first cell; a column's each as wide as that object and all as high as the
@@ -121,7 +121,7 @@ public:
     Twips summaryLabelRowHeight() const;
     /// A summary label that the designer resized: its width goes to every label of its kind (rows) or to its summary's
     /// object in the group's first cell (columns), its height the other way round.
-    bool resizeChildObject(RDReportObject& object, const TwipsRect& rect) override;
+    bool resizeContainedObject(RDReportObject& object, const TwipsRect& rect) override;
     /// The width of the cells and of the row headings that print: hidden row labels take no room. With indented
     /// row labels, the width of their headings.
     Twips getDataAreaWidth() const;

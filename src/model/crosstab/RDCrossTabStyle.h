@@ -19,7 +19,9 @@ struct CrossTabStyleValues
 {
     bool suppressRowGrandTotals = false;
     bool suppressColumnGrandTotals = false;
-    std::int32_t extraValueA = -1; ///< Carried through every stored form; nothing interprets it.
+    /// The cross-tab option: the width that the layout gives the total labels of indented row groups that have no
+    /// label (see RDGridObject::recalcLayout). Carried through every stored form.
+    std::int32_t extraValueA = -1;
     std::int32_t extraValueB = -1;
     std::array<bool, 4> grandTotalLines = {}; ///< Each switches on one of grandTotalLineKinds.
     bool showLabels = false;
@@ -41,8 +43,8 @@ public:
     bool getSuppressColumnGrandTotals() const override { return m_values.suppressColumnGrandTotals; }
     void setSuppressRowGrandTotals(bool suppress) override { m_values.suppressRowGrandTotals = suppress; }
     void setSuppressColumnGrandTotals(bool suppress) override { m_values.suppressColumnGrandTotals = suppress; }
-    std::int32_t getExtraValueA() const override { return m_values.extraValueA; }
-    void setExtraValueA(std::int32_t value) override { m_values.extraValueA = value; }
+    std::int32_t getCrossTabOption() const override { return m_values.extraValueA; }
+    void setCrossTabOption(std::int32_t value) override { m_values.extraValueA = value; }
     bool getShowLabels() const { return m_values.showLabels; }
     void setShowLabels(bool show) { m_values.showLabels = show; }
     /// A switch that is on turns its line kind on.

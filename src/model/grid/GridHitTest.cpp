@@ -12,7 +12,7 @@ bool holds(const TwipsRect& rect, TwipsPoint point)
 
 } // namespace
 
-RDReportObject* RDGridObject::objectAtPoint(const RDGridGroup* group, TwipsPoint point) const
+RDReportObject* RDGridObject::hitTestGroup(const RDGridGroup* group, TwipsPoint point) const
 {
     if (!group)
         return nullptr;
@@ -41,7 +41,7 @@ GridHit RDGridObject::hitTest(TwipsPoint point) const
             hit = {GridHitCode::rowBottomEdge, static_cast<int>(i)};
             break;
         }
-        if (RDReportObject* object = objectAtPoint(rows[i], point))
+        if (RDReportObject* object = hitTestGroup(rows[i], point))
             return {GridHitCode::onRowHeadingObject, static_cast<int>(i), -1, object};
     }
     for (std::size_t j = 0; j < columns.size(); ++j) {
@@ -70,7 +70,7 @@ GridHit RDGridObject::hitTest(TwipsPoint point) const
                 hit.code == GridHitCode::rowBottomEdge ? GridHitCode::rowAndColumnEdges : GridHitCode::columnRightEdge;
             return hit;
         }
-        if (RDReportObject* object = objectAtPoint(columns[j], point)) {
+        if (RDReportObject* object = hitTestGroup(columns[j], point)) {
             hit.code = GridHitCode::onColumnHeadingObject;
             hit.column = static_cast<int>(j);
             hit.object = object;

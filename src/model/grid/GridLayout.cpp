@@ -123,14 +123,14 @@ void RDGridObject::recalcLayout()
             Twips width = row.getLabelOuterWidth();
             if (width == 0) {
                 RDGridStyle& style = *getStyle();
-                if (style.getExtraValueA() > 0) {
-                    width = style.getExtraValueA() + 2 * (row.getVerticalMargin() + row.getVerticalInset());
+                if (style.getCrossTabOption() > 0) {
+                    width = style.getCrossTabOption() + 2 * (row.getVerticalMargin() + row.getVerticalInset());
                     row.setTotalWidth(width);
                 } else {
                     if (RDReportObject* total = row.getTotalLabel())
                         total->setWidth(twipsPerInch);
                     width = row.getTotalOuterWidth();
-                    style.setExtraValueA(twipsPerInch);
+                    style.setCrossTabOption(twipsPerInch);
                 }
             }
             widest = std::max(widest, static_cast<Twips>(i - first) * indent + width);
@@ -273,7 +273,7 @@ void RDGridObject::placeGroups()
     m_placedOrigin = at;
 }
 
-bool RDGridObject::resizeChildObject(RDReportObject& object, const TwipsRect& rect)
+bool RDGridObject::resizeContainedObject(RDReportObject& object, const TwipsRect& rect)
 {
     if (!m_definition)
         return false;
@@ -299,7 +299,7 @@ bool RDGridObject::resizeChildObject(RDReportObject& object, const TwipsRect& re
         if (getIndentRowLabels()) {
             object.setWidth(rect.width());
             if (!isLabel)
-                getStyle()->setExtraValueA(rect.width());
+                getStyle()->setCrossTabOption(rect.width());
             row.setCellsRect(rect);
             recalcLayout();
             return true;

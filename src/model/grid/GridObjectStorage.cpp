@@ -210,7 +210,7 @@ Status RDGridObject::serialize(CSArchive& archive)
     RETURN_IF_ERROR(archive.read(asShort(o.showGrid), asShort(o.showGridLines), o.reserved, m_columnLabelHeight,
                                  m_rowLabelWidth, asLong(m_placedOrigin)));
     if (m_definition)
-        RETURN_IF_ERROR(m_definition->serializeArrays(archive));
+        RETURN_IF_ERROR(m_definition->serializeContent(archive));
     registerWithReport();
     return Status::ok;
 }

@@ -182,8 +182,8 @@ public:
     virtual bool getSuppressColumnGrandTotals() const { return getStyle()->getSuppressColumnGrandTotals(); }
     virtual void setSuppressRowGrandTotals(bool /*suppress*/) {}
     virtual void setSuppressColumnGrandTotals(bool /*suppress*/) {}
-    virtual std::int32_t getExtraValueA() const { return -1; }
-    virtual void setExtraValueA(std::int32_t /*value*/) {}
+    virtual std::int32_t getCrossTabOption() const { return -1; }
+    virtual void setCrossTabOption(std::int32_t /*value*/) {}
     /// Every switch that leaves rows or columns out: the grand totals, the empty rows and columns, each group's
     /// subtotal; a layout's decisions stand while these do.
     std::vector<bool> getSuppressionSwitches() const;
@@ -229,7 +229,7 @@ public:
 
     GridHit hitTest(TwipsPoint point) const;
     /// The label or total label of the group under the point, or null.
-    virtual RDReportObject* objectAtPoint(const RDGridGroup* group, TwipsPoint point) const;
+    virtual RDReportObject* hitTestGroup(const RDGridGroup* group, TwipsPoint point) const;
 
     // Highlighting of the field objects inside (GridHighlighting)
 
@@ -247,7 +247,7 @@ public:
     bool containsObject(const RDReportObject& object) const override;
     bool locateObject(const RDReportObject& object, RDObjectLocator& locator) const override;
     RDReportObject* findNested(const RDObjectLocator& locator) const override;
-    bool resizeChildObject(RDReportObject& object, const TwipsRect& rect) override;
+    bool resizeContainedObject(RDReportObject& object, const TwipsRect& rect) override;
     void refreshTextLayout() override;
     /// The objects inside check their links, and the grid, which has none of its own, does not.
     void recheckReportPartLink() override;

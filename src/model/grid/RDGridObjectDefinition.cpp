@@ -586,7 +586,7 @@ std::wstring RDGridObjectDefinition::getColumnAlias(std::size_t index) const
     return m_columns[index]->getAlias();
 }
 
-Status RDGridObjectDefinition::serializeArrays(CSArchive& archive)
+Status RDGridObjectDefinition::serializeContent(CSArchive& archive)
 {
     // The lists refer to what the archive loads until each object is adopted; what is not adopted stays the archive's.
     const auto adoptAll = [&archive](auto& list) {

@@ -179,7 +179,7 @@ public:
     // Stored forms. The grid object stores the definition; these are the older report files' lists.
 
     /// Loads the cells, rows and columns, then points the cells back at their groups.
-    Status serializeArrays(CSArchive& archive);
+    Status serializeContent(CSArchive& archive);
 
 protected:
     RDGridObjectDefinition() = default;

@@ -84,8 +84,8 @@ public:
     virtual void setSuppressRowGrandTotals(bool /*suppress*/) {}
     virtual void setSuppressColumnGrandTotals(bool /*suppress*/) {}
     /// The cross-tab's width of the total labels of indented groups without a label; -1 in the base.
-    virtual std::int32_t getExtraValueA() const { return -1; }
-    virtual void setExtraValueA(std::int32_t /*value*/) {}
+    virtual std::int32_t getCrossTabOption() const { return -1; }
+    virtual void setCrossTabOption(std::int32_t /*value*/) {}
     virtual bool getColumnTotalsOnTop() const { return m_options.columnTotalsOnTop; }
     virtual bool getRowTotalsOnLeft() const { return m_options.rowTotalsOnLeft; }
 

@@ -35,7 +35,7 @@ public:
     void setSize(TwipsSize size) override
     {
         if (m_owner)
-            m_owner->resizeChildObject(*this, TwipsRect::at(this->getPosition(), size));
+            m_owner->resizeContainedObject(*this, TwipsRect::at(this->getPosition(), size));
     }
 
 protected:

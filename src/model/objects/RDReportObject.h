@@ -129,7 +129,7 @@ public:
     virtual bool locateObject(const RDReportObject& /*object*/, RDObjectLocator& /*locator*/) const { return false; }
     virtual RDReportObject* findNested(const RDObjectLocator& /*locator*/) const { return nullptr; }
     /// False when the object does not lie in this one.
-    virtual bool resizeChildObject(RDReportObject& /*object*/, const TwipsRect& /*rect*/) { return false; }
+    virtual bool resizeContainedObject(RDReportObject& /*object*/, const TwipsRect& /*rect*/) { return false; }
 
     // Kind. Everything that tells kinds apart asks the row; the tests below read it.
 

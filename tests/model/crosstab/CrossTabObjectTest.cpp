@@ -147,7 +147,7 @@ TEST_F(CrossTabObjectTest, AReopenedReportHasTheSameCrossTab)
 {
     RDCrossTabObject& crossTab = placeCrossTab();
     crossTab.setSuppressRowGrandTotals(true);
-    crossTab.setExtraValueA(7);
+    crossTab.setCrossTabOption(7);
     RDGroupOptions byMonth(&report.column(L"Orders.Date"), 4, SortDirection::descending);
     ASSERT_OK(crossTab.addColumnGroup(byMonth));
 
@@ -169,7 +169,7 @@ TEST_F(CrossTabObjectTest, AReopenedReportHasTheSameCrossTab)
     EXPECT_EQ(copy.getDefinition()->cells().size(), 6u);
     EXPECT_TRUE(copy.getSuppressRowGrandTotals());
     EXPECT_FALSE(copy.getSuppressColumnGrandTotals());
-    EXPECT_EQ(copy.getExtraValueA(), 7);
+    EXPECT_EQ(copy.getCrossTabOption(), 7);
 }
 
 // Written, read, written and read again, into the report that wrote it and into fresh ones: every read succeeds, and
@@ -397,7 +397,7 @@ TEST_F(CrossTabObjectTest, SummaryLabelsStandBesideTheirSummariesWhereTheDesigne
                 EXPECT_LE(label.getRect().bottom, cellsTop) << "in the labels' row, above the cells";
                 EXPECT_GE(label.getPosition().y, cellsTop - crossTab.summaryLabelRowHeight());
             }
-            EXPECT_EQ(crossTab.objectAtPoint(&group, centre(label)), &label) << i;
+            EXPECT_EQ(crossTab.hitTestGroup(&group, centre(label)), &label) << i;
         }
     };
     for (const RDGridRow* row : definition.rows())
@@ -532,8 +532,8 @@ TEST_F(CrossTabObjectTest, APastedCrossTabHasTheOriginalsGroupsCellsAndLabels)
     ASSERT_OK(crossTab.addColumnGroup(byMonth));
     RDCrossTabRow& row = *crossTab.getRowGroup(0);
     row.setBackgroundColour(RGB(0x12, 0x34, 0x56));
-    ASSERT_TRUE(crossTab.resizeChildObject(*row.labels().getLabel(1),
-                                           TwipsRect::at(row.labels().getLabel(1)->getPosition(), {2500, 600})));
+    ASSERT_TRUE(crossTab.resizeContainedObject(*row.labels().getLabel(1),
+                                               TwipsRect::at(row.labels().getLabel(1)->getPosition(), {2500, 600})));
     row.labels().getLabel(0)->getObjectFormat().canGrow = true;
     RDGridCell& cell = *crossTab.crossTabDefinition().cellAt(1, 1);
     cell.getFieldObject(0)->getObjectFormat().visible = false;
@@ -979,7 +979,7 @@ TEST_F(CrossTabObjectTest, ResizedLabelsTakeTheirSummarysRowAlong)
 
     RDReportObject& label = *row.labels().getLabel(1);
     const Twips height = first.getFieldObject(1)->getHeight() + 300;
-    ASSERT_TRUE(crossTab.resizeChildObject(label, TwipsRect::at(label.getPosition(), {3000, height})));
+    ASSERT_TRUE(crossTab.resizeContainedObject(label, TwipsRect::at(label.getPosition(), {3000, height})));
     EXPECT_EQ(first.getFieldObject(1)->getHeight(), height) << "the count's row follows its label";
     EXPECT_EQ(label.getHeight(), height);
     EXPECT_NE(first.getFieldObject(0)->getHeight(), height) << "the sum's row stays";
@@ -990,7 +990,7 @@ TEST_F(CrossTabObjectTest, ResizedLabelsTakeTheirSummarysRowAlong)
 
     // An object that is none of the grid's is left to its section.
     RDReportObject& outside = report.placeField(detail, report.column(L"Orders.Amount"));
-    EXPECT_FALSE(crossTab.resizeChildObject(outside, TwipsRect::at({0, 0}, {2000, 400})));
+    EXPECT_FALSE(crossTab.resizeContainedObject(outside, TwipsRect::at({0, 0}, {2000, 400})));
 }
 
 TEST_F(CrossTabObjectTest, HiddenGroupLabelsTakeNoRoomInTheDataArea)

@@ -164,9 +164,9 @@ TEST_F(GridLayoutTest, ResizingAnObjectToSixtyTwipsDoesNothing)
     build(1, 1);
     RDReportObject& summary = *definition.cellAt(0, 0)->getFieldObject(0);
     const TwipsRect before = summary.getRect();
-    EXPECT_TRUE(grid.resizeChildObject(summary, TwipsRect::at({before.left, before.top}, {60, 500})));
+    EXPECT_TRUE(grid.resizeContainedObject(summary, TwipsRect::at({before.left, before.top}, {60, 500})));
     EXPECT_EQ(summary.getRect(), before);
-    EXPECT_FALSE(grid.resizeChildObject(grid, grid.getRect())) << "not an object of the grid";
+    EXPECT_FALSE(grid.resizeContainedObject(grid, grid.getRect())) << "not an object of the grid";
 }
 
 TEST_F(GridLayoutTest, ATallerRowLabelMakesTheSummariesOfItsRowTaller)
@@ -176,7 +176,7 @@ TEST_F(GridLayoutTest, ATallerRowLabelMakesTheSummariesOfItsRowTaller)
     const RDReportObject& summary = *definition.cellAt(0, 0)->getFieldObject(0);
     const Twips before = summary.getHeight();
     const TwipsRect rect = label.getRect();
-    EXPECT_TRUE(grid.resizeChildObject(label, {rect.left, rect.top, rect.right + 500, rect.bottom + 300}));
+    EXPECT_TRUE(grid.resizeContainedObject(label, {rect.left, rect.top, rect.right + 500, rect.bottom + 300}));
     EXPECT_EQ(label.getWidth(), rect.width() + 500);
     EXPECT_EQ(summary.getHeight(), before + 300);
 }

@@ -16,7 +16,7 @@ public:
     explicit FakeGrid(RDSection& section) : RDReportObject(&section) {}
 
     const ObjectKindRow& kind() const override { return ObjectKinds::crossTab; }
-    bool resizeChildObject(RDReportObject& object, const TwipsRect& rect) override
+    bool resizeContainedObject(RDReportObject& object, const TwipsRect& rect) override
     {
         object.setWidth(rect.width() / 2);
         return true;

@@ -444,6 +444,37 @@ TEST_F(RecordValuesTest, AKeptSlotIsTakenOnlyForItsFieldAndLayout)
     EXPECT_EQ(hint.place, nullptr);
 }
 
+// A buffer remembers its source's layout between hinted reads: once the slots are laid out anew (the counts numbered
+// again), the same buffer and the same kept hint find the field where the new layout puts it, not where it was.
+TEST_F(RecordValuesTest, AKeptSlotIsFoundAgainInTheSameBufferOnceTheSlotsAreLaidOutAnew)
+{
+    const auto layOut = [&](std::uint32_t offset, double hundredths) {
+        source.counts.reset(report.definition());
+        source.addStored(*amount, offset);
+        source.values.assign(64, 0);
+        FakeRecordSource::put(source.values, source.slots[amount], &hundredths, sizeof hundredths);
+    };
+    layOut(8, 250);
+    HeldBuffer buffer(source);
+    FieldPlaceHint hint;
+    for (const auto& [offset, hundredths] : {std::pair(8u, 250.0), std::pair(24u, 999.0), std::pair(40u, -1.5)}) {
+        if (offset != 8)
+            layOut(offset, hundredths);
+        buffer->setPartsLoaded(false);
+        get(*buffer, *amount);
+        get(*buffer, *formula);
+        const void* bytes = nullptr;
+        ASSERT_OK(buffer->getValueBytesHinted(*amount, bytes, hint));
+        ASSERT_NE(bytes, nullptr) << offset;
+        EXPECT_EQ(valueAs<double>(bytes), hundredths) << offset;
+        EXPECT_EQ(hint.offset, offset);
+        EXPECT_EQ(hint.layout, source.counts.layout);
+        bytes = nullptr;
+        ASSERT_TRUE(buffer->readFixedValue(*amount, hint, bytes)) << offset;
+        EXPECT_EQ(valueAs<double>(bytes), hundredths) << offset;
+    }
+}
+
 // A caller that reads a field at every record (a formula's code, the totals) is given a value of a fixed size from
 // the block where its hint places it: the value that the value object holds, where the block packs it for a formula,
 // which copies it out, and on its type's boundary for the totals, which take it as its type. Every other value is

@@ -150,8 +150,10 @@ Status DSRecordBuffer::getValueBytesHinted(RDFieldDefinition& field, const void*
     if (readFixedInPlace(hint, bytes)) {
         if ((reinterpret_cast<std::uintptr_t>(bytes) & hint.alignmentMask) != 0) {
             std::vector<std::uint64_t>& words = hint.inFormulaBlock ? m_hintedFormulaWords : m_hintedValueWords;
+            // Sized once for every stored slot, so that growing it never moves a copy handed out before.
             if (words.size() <= hint.slotIndex)
-                words.resize(std::size_t{hint.slotIndex} + 1);
+                words.resize(std::max<std::size_t>(std::size_t{hint.slotIndex} + 1,
+                                                   getDataSource()->getRecordSlotCounts().storedSlotCount));
             std::uint64_t& word = words[hint.slotIndex];
             copyRecordBytes(&word, bytes, hint.fixedSize);
             bytes = &word;

@@ -20,8 +20,12 @@ struct FieldPlaceHint
     std::uint32_t offset = 0;
     /// The value's bit in its block's presence bitmap.
     std::uint16_t presenceBit = 0;
+    /// The value's slot among the block's stored slots: where the record keeps its copy on the type's boundary.
+    std::uint16_t slotIndex = 0;
     /// The value's bytes; 0 for a value that is read another way.
     std::uint8_t fixedSize = 0;
+    /// The type's boundary less one: the bits that an address on the boundary has clear.
+    std::uint8_t alignmentMask = 0;
     bool inFormulaBlock = false;
 };
 

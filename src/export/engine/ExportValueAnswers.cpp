@@ -19,6 +19,7 @@
 #include "pages/text/RDFieldElement.h"
 #include "pages/text/RDParagraph.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zentyr {
@@ -49,6 +50,27 @@ NamedField namedFieldOf(const FieldObjectRecord* record)
 
 } // namespace
 
+FieldPlaceHint& ExportValueAnswers::placeOf(const RDFieldDefinition& field)
+{
+    // A report reads some tens of fields a record at most: more are looked up each time, which is no worse than
+    // keeping no place.
+    constexpr std::size_t maxKeptPlaces = 64;
+    if (m_nextPlace < m_places.size() && m_places[m_nextPlace].field == &field)
+        return m_places[m_nextPlace++].hint;
+    const auto found = std::ranges::find(m_places, &field, &KeptPlace::field);
+    if (found != m_places.end()) {
+        m_nextPlace = static_cast<std::size_t>(found - m_places.begin()) + 1;
+        return found->hint;
+    }
+    if (m_places.size() == maxKeptPlaces) {
+        m_unkeptPlace = {};
+        return m_unkeptPlace;
+    }
+    m_places.push_back({&field, {}});
+    m_nextPlace = m_places.size();
+    return m_places.back().hint;
+}
+
 ExportValueAnswers::~ExportValueAnswers()
 {
     releaseCurrentValue();
@@ -71,7 +93,7 @@ CallbackResult ExportValueAnswers::readValue(const RDReportObject* object, RDFie
     if (!field)
         return CallbackResult::badArgument;
     releaseCurrentValue();
-    if (failed(window()->getCurrentValue(*field, m_currentValue)))
+    if (failed(window()->getFieldValue(*field, m_currentValue, DSRecordWindow::Which::current, &placeOf(*field))))
         return CallbackResult::failed;
     const void* bytes = nullptr;
     if (m_currentValue && failed(m_currentValue->getValue(bytes)))

@@ -17,12 +17,14 @@
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportModelRecords.h"
 #include "export/engine/ExportRecordScope.h"
+#include "fields/FieldPlaceHint.h"
 #include "formats/valuetext/FormattedValueText.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/Status.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zentyr {
 
@@ -78,6 +80,9 @@ private:
     CallbackResult formatValue(const RDReportObject* object, const RDFieldElement* element, RDFieldDefinition* field,
                                bool applyOverrides, const LineItemRecord* item, const FieldFormatRecord* bundle,
                                const void* value, const ValueTextRecord** text);
+    /// The place of the field's value that the records keep for it, kept from one record to the next: each record's
+    /// fields are read in the same order, so the field is first looked for where the one before it was found.
+    FieldPlaceHint& placeOf(const RDFieldDefinition& field);
     /// The formatted-text record, made again from `laidOut` (of `object`, or of a value without one).
     CallbackResult handOutFormattedText(const RDParagraphList& laidOut, const RDTextObject* object,
                                         const TextRecord** text);
@@ -85,6 +90,15 @@ private:
     const ExportRecordScope& m_scope;
     const ExportSectionTracker& m_sections;
     FieldValueRef m_currentValue;
+    struct KeptPlace
+    {
+        const RDFieldDefinition* field = nullptr;
+        FieldPlaceHint hint;
+    };
+    /// At most maxKeptPlaces, in the order the fields were first read; a field beyond them is looked up every time.
+    std::vector<KeptPlace> m_places;
+    std::size_t m_nextPlace = 0;
+    FieldPlaceHint m_unkeptPlace;
     ValueTextRecord m_textRecord;
     FormattedValueText m_formattedText;
     std::wstring m_plainText;

@@ -145,36 +145,52 @@ Status DSRecordBuffer::getValueBytesHinted(RDFieldDefinition& field, const void*
     if (field.isSummaryField())
         return getBytesThroughValue(field, bytes);
     const DSFieldSlot* slot = hintedSlot(field, hint);
-    // The totals take the bytes as their type: a value off its boundary is answered from its aligned copy, as the
-    // whole lookup answers it.
+    // The totals take the bytes as their type: a value off its boundary is answered from the record's copy of it on
+    // the boundary, one word for each stored slot, good until the field is read again.
     if (readFixedInPlace(hint, bytes)) {
-        if ((reinterpret_cast<std::uintptr_t>(bytes) & (valueAlignment(field.getValueType()) - 1)) != 0)
-            bytes = alignedFixedCopy(*slot, hint.inFormulaBlock, bytes, hint.fixedSize);
+        if ((reinterpret_cast<std::uintptr_t>(bytes) & hint.alignmentMask) != 0) {
+            std::vector<std::uint64_t>& words = hint.inFormulaBlock ? m_hintedFormulaWords : m_hintedValueWords;
+            // Sized once for every stored slot, so that growing it never moves a copy handed out before.
+            if (words.size() <= hint.slotIndex)
+                words.resize(std::max<std::size_t>(std::size_t{hint.slotIndex} + 1,
+                                                   getDataSource()->getRecordSlotCounts().storedSlotCount));
+            std::uint64_t& word = words[hint.slotIndex];
+            copyRecordBytes(&word, bytes, hint.fixedSize);
+            bytes = &word;
+        }
         return Status::ok;
     }
     return getNonSummaryBytes(field, slot, bytes);
 }
 
-const DSFieldSlot* DSRecordBuffer::hintedSlot(RDFieldDefinition& field, FieldPlaceHint& hint) const
+void DSRecordBuffer::rememberSourceLayout() const
+{
+    // The epoch is read first: a change made after it moves it on again.
+    m_layoutEpoch = slotLayoutsEpoch();
+    m_layoutSource = getDataSource();
+    m_sourceLayout = m_layoutSource ? m_layoutSource->getRecordSlotCounts().layout : 0;
+}
+
+const DSFieldSlot* DSRecordBuffer::findHintedSlot(RDFieldDefinition& field, FieldPlaceHint& hint) const
 {
     // The slot that the hint holds is the field's while the layout that it was found in stands: a new layout numbers
     // its counts anew, and a source without a layout (0) is asked every time.
     const RecordBufferSource* source = getDataSource();
-    const std::uint32_t layout = source ? source->getRecordSlotCounts().layout : 0;
-    const auto* slot = static_cast<const DSFieldSlot*>(hint.place);
-    if (layout == 0 || hint.layout != layout || !slot || slot->field != &field) {
-        slot = lookUpSlot(field, nullptr);
-        hint = {slot, slot ? layout : 0};
-        // A stored value of a fixed size is read from its block where the slot places it, as getStoredBytes reads it:
-        // not a summary's, which a summary's own reading answers, nor one beyond the record's stored slots.
-        const std::size_t size = fixedValueSize(field.getValueType());
-        if (slot && slot->kind == FieldSlotKind::stored && !field.isSummaryField() && size != 0 &&
-            size <= sizeof(std::uint64_t) && slot->index < source->getRecordSlotCounts().storedSlotCount) {
-            hint.offset = slot->recordOffset;
-            hint.presenceBit = slot->nullBit;
-            hint.fixedSize = static_cast<std::uint8_t>(size);
-            hint.inFormulaBlock = field.isFormulaField();
-        }
+    const std::uint32_t layout = sourceLayout();
+    const DSFieldSlot* slot = lookUpSlot(field, nullptr);
+    hint = {slot, slot ? layout : 0};
+    // A stored value of a fixed size is read from its block where the slot places it, as getStoredBytes reads it:
+    // not a summary's, which a summary's own reading answers, nor one beyond the record's stored slots.
+    const ValueType type = field.getValueType();
+    const std::size_t size = fixedValueSize(type);
+    if (slot && slot->kind == FieldSlotKind::stored && !field.isSummaryField() && size != 0 &&
+        size <= sizeof(std::uint64_t) && slot->index < source->getRecordSlotCounts().storedSlotCount) {
+        hint.offset = slot->recordOffset;
+        hint.presenceBit = slot->nullBit;
+        hint.slotIndex = slot->index;
+        hint.fixedSize = static_cast<std::uint8_t>(size);
+        hint.alignmentMask = static_cast<std::uint8_t>(valueAlignment(type) - 1);
+        hint.inFormulaBlock = field.isFormulaField();
     }
     return slot;
 }

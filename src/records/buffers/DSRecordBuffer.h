@@ -5,6 +5,8 @@
 // on, the next buffer takes the previous one's computed values over and drops those of the groups that begin anew.
 #pragma once
 
+#include "records/buffers/DSFieldSlot.h"
+#include "records/buffers/DSRecordSlotCounts.h"
 #include "records/buffers/DSRecordValues.h"
 #include "totals/totallers/TotallerRecord.h"
 
@@ -54,7 +56,13 @@ public:
     Status getValueBytesHinted(RDFieldDefinition& field, const void*& bytes, FieldPlaceHint& hint) override;
     /// The field's slot, kept in `hint` from one record to the next while the source's layout stands; null when the
     /// run has none for the field.
-    const DSFieldSlot* hintedSlot(RDFieldDefinition& field, FieldPlaceHint& hint) const;
+    const DSFieldSlot* hintedSlot(RDFieldDefinition& field, FieldPlaceHint& hint) const
+    {
+        const auto* slot = static_cast<const DSFieldSlot*>(hint.place);
+        if (slot && hint.layout != 0 && hint.layout == sourceLayout() && slot->field == &field)
+            return slot;
+        return findHintedSlot(field, hint);
+    }
     /// The bytes of a value of a fixed size that the record holds, present, in a stored block where `hint` places it,
     /// for a reader that copies them out at once: they lie where the block packs them, on no boundary, and are good
     /// until the record is read again. False for any other value (a null, a text, a summary, a value worked out or
@@ -149,6 +157,18 @@ protected:
     Status loadLongValue(DSLongValueHolder& holder) override;
 
 private:
+    /// The layout of the source's slots, asked of the source again only when some layout or some source's report
+    /// state may have changed since it last answered (slotLayoutsEpoch), or the buffer has another source: it is
+    /// asked at every hinted read, several times a record.
+    std::uint32_t sourceLayout() const
+    {
+        if (m_layoutEpoch != slotLayoutsEpoch() || m_layoutSource != getDataSource())
+            rememberSourceLayout();
+        return m_sourceLayout;
+    }
+    void rememberSourceLayout() const;
+    /// hintedSlot when the hint does not hold the slot of the layout that stands: finds it and fills the hint.
+    const DSFieldSlot* findHintedSlot(RDFieldDefinition& field, FieldPlaceHint& hint) const;
     /// readFixedValue with the hint up to date.
     bool readFixedInPlace(FieldPlaceHint& hint, const void*& bytes) const;
     /// Forgets the record's number, place among the saved records and group marks.
@@ -184,6 +204,12 @@ private:
     bool m_isLookAhead = false;
     std::vector<FieldValueRef> m_computedLongValues;
     std::vector<FieldValueRef> m_constantLongValues;
+    mutable const RecordBufferSource* m_layoutSource = nullptr;
+    mutable std::uint32_t m_layoutEpoch = 0;
+    mutable std::uint32_t m_sourceLayout = 0;
+    /// The copies on their type's boundary of the fixed-size values that hinted reads find off it, by stored slot.
+    std::vector<std::uint64_t> m_hintedValueWords;
+    std::vector<std::uint64_t> m_hintedFormulaWords;
 };
 
 } // namespace zentyr

@@ -6,8 +6,26 @@
 
 namespace zentyr {
 
+namespace {
+
+std::atomic<std::uint32_t> epoch{1};
+
+} // namespace
+
+std::uint32_t slotLayoutsEpoch()
+{
+    return epoch.load(std::memory_order_relaxed);
+}
+
+void renewSlotLayoutsEpoch()
+{
+    if (epoch.fetch_add(1, std::memory_order_relaxed) + 1 == 0)
+        epoch.fetch_add(1, std::memory_order_relaxed);
+}
+
 void DSRecordSlotCounts::reset(const RDReportDefinition& report)
 {
+    renewSlotLayoutsEpoch();
     static std::atomic<std::uint32_t> lastLayout{0};
     *this = DSRecordSlotCounts{};
     layout = ++lastLayout;

@@ -39,4 +39,10 @@ struct DSRecordSlotCounts
     void reset(const RDReportDefinition& report);
 };
 
+/// A number that moves on whenever the layout that a source's counts answer may have changed: a layout numbered anew,
+/// or a data source given another report state. A reader that remembers a source's layout number asks the source
+/// again only when this has moved on since; 0 is never given.
+std::uint32_t slotLayoutsEpoch();
+void renewSlotLayoutsEpoch();
+
 } // namespace zentyr

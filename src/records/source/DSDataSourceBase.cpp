@@ -6,6 +6,7 @@
 #include "document/RDReportDocument.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
+#include "records/buffers/DSRecordSlotCounts.h"
 #include "records/layout/DSRecordLayout.h"
 #include "records/source/DSDataSource.h"
 #include "records/source/SourceMessages.h"
@@ -313,6 +314,8 @@ Status DSDataSourceBase::getFieldSlot(const RDFieldDefinition& field, FieldSlotP
 
 void DSDataSourceBase::setReportState(DSReportState* state)
 {
+    // The record buffers that remember this source's layout ask for it again.
+    renewSlotLayoutsEpoch();
     m_reportState = RefPtr<DSReportState>(state);
 }
 

@@ -97,6 +97,8 @@ void DSReportState::empty()
     clearPrintTimeOrder();
     m_bufferSlots.clear();
     m_slotCounts = DSRecordSlotCounts{};
+    // The slots are gone: a record buffer that remembers this layout asks for it again.
+    renewSlotLayoutsEpoch();
     m_converter.reset();
     m_recordsSelected = false;
     m_isAnalysed = false;

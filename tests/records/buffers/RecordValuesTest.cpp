@@ -444,6 +444,74 @@ TEST_F(RecordValuesTest, AKeptSlotIsTakenOnlyForItsFieldAndLayout)
     EXPECT_EQ(hint.place, nullptr);
 }
 
+// A buffer remembers its source's layout between hinted reads: once the slots are laid out anew (the counts numbered
+// again), the same buffer and the same kept hint find the field where the new layout puts it, not where it was.
+TEST_F(RecordValuesTest, AKeptSlotIsFoundAgainInTheSameBufferOnceTheSlotsAreLaidOutAnew)
+{
+    const auto layOut = [&](std::uint32_t offset, double hundredths) {
+        source.counts.reset(report.definition());
+        source.addStored(*amount, offset);
+        source.values.assign(64, 0);
+        FakeRecordSource::put(source.values, source.slots[amount], &hundredths, sizeof hundredths);
+    };
+    layOut(8, 250);
+    HeldBuffer buffer(source);
+    FieldPlaceHint hint;
+    for (const auto& [offset, hundredths] : {std::pair(8u, 250.0), std::pair(24u, 999.0), std::pair(40u, -1.5)}) {
+        if (offset != 8)
+            layOut(offset, hundredths);
+        buffer->setPartsLoaded(false);
+        get(*buffer, *amount);
+        get(*buffer, *formula);
+        const void* bytes = nullptr;
+        ASSERT_OK(buffer->getValueBytesHinted(*amount, bytes, hint));
+        ASSERT_NE(bytes, nullptr) << offset;
+        EXPECT_EQ(valueAs<double>(bytes), hundredths) << offset;
+        EXPECT_EQ(hint.offset, offset);
+        EXPECT_EQ(hint.layout, source.counts.layout);
+        bytes = nullptr;
+        ASSERT_TRUE(buffer->readFixedValue(*amount, hint, bytes)) << offset;
+        EXPECT_EQ(valueAs<double>(bytes), hundredths) << offset;
+    }
+}
+
+// The totals hold a value that they were given off its boundary while they read the record's other values: reading a
+// later slot first in a record must not move the copy of an earlier one.
+TEST_F(RecordValuesTest, AValueGivenOffItsBoundaryStaysWhileTheRecordsLaterSlotsAreRead)
+{
+    source.counts.reset(report.definition());
+    source.slots.clear();
+    source.addStored(*amount, 9);
+    source.addStored(*customer, 40);
+    source.addStored(*remarks, 40);
+    source.addStored(*date, 19);
+    source.addStored(*formula, 8);
+    source.values.assign(64, 0);
+    const double hundredths = 250;
+    const std::int32_t day = 45000;
+    FakeRecordSource::put(source.values, source.slots[amount], &hundredths, sizeof hundredths);
+    FakeRecordSource::put(source.values, source.slots[date], &day, sizeof day);
+    HeldBuffer buffer(source);
+    buffer->setPartsLoaded(false);
+    get(*buffer, *amount);
+    get(*buffer, *formula);
+    FieldPlaceHint amountHint;
+    FieldPlaceHint dateHint;
+    const void* amountBytes = nullptr;
+    const void* dayBytes = nullptr;
+    ASSERT_OK(buffer->getValueBytesHinted(*amount, amountBytes, amountHint));
+    ASSERT_OK(buffer->getValueBytesHinted(*date, dayBytes, dateHint));
+    ASSERT_NE(amountBytes, nullptr);
+    ASSERT_NE(dayBytes, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(amountBytes) % alignof(double), 0u);
+    EXPECT_EQ(valueAs<double>(amountBytes), hundredths);
+    EXPECT_EQ(valueAs<std::int32_t>(dayBytes), day);
+    // The copy has not moved: read again, the amount is answered from where it was given first.
+    const void* again = nullptr;
+    ASSERT_OK(buffer->getValueBytesHinted(*amount, again, amountHint));
+    EXPECT_EQ(again, amountBytes);
+}
+
 // A caller that reads a field at every record (a formula's code, the totals) is given a value of a fixed size from
 // the block where its hint places it: the value that the value object holds, where the block packs it for a formula,
 // which copies it out, and on its type's boundary for the totals, which take it as its type. Every other value is

@@ -1489,33 +1489,37 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
     if (history.getUndoNames().size() != done.size())
         return problems.str() + "the history does not hold every command that was done\n";
 
+    // ZENTYR_UNDO_ORACLE_TRACE lists the commands up to the one that failed.
+    const auto trace = [&](std::size_t last) {
+        std::ostringstream lines;
+        if (_wgetenv(L"ZENTYR_UNDO_ORACLE_TRACE"))
+            for (std::size_t each = 0; each <= last; ++each)
+                lines << "  " << each << " " << done[each].kind << ": " << done[each].target << "\n";
+        return lines.str();
+    };
     const std::vector<std::byte> end = oracle.saved();
     for (std::size_t index = done.size(); index-- > 0;) {
         if (const Status status = history.undo(); failed(status)) {
-            problems << "undo of " << done[index].kind << " (command " << index << ") failed\n";
-            return problems.str();
+            problems << "undo of " << done[index].kind << " (command " << index << ") " << done[index].target
+                     << " failed, status " << static_cast<int>(status) << "\n";
+            return problems.str() + trace(index);
         }
         if (const std::vector<std::byte> now = oracle.saved(); now != done[index].before) {
             problems << "undo of " << done[index].kind << " (command " << index << ") left a difference "
                      << done[index].target << " " << whereTheyDiffer(now, done[index].before) << "\n";
-            if (_wgetenv(L"ZENTYR_UNDO_ORACLE_TRACE"))
-                for (std::size_t each = 0; each <= index; ++each)
-                    problems << "  " << each << " " << done[each].kind << ": " << done[each].target << "\n";
-            return problems.str();
+            return problems.str() + trace(index);
         }
     }
     for (std::size_t index = 0; index < done.size(); ++index) {
         if (const Status status = history.redo(); failed(status)) {
-            problems << "redo of " << done[index].kind << " (command " << index << ") failed\n";
-            return problems.str();
+            problems << "redo of " << done[index].kind << " (command " << index << ") " << done[index].target
+                     << " failed, status " << static_cast<int>(status) << "\n";
+            return problems.str() + trace(index);
         }
         if (const std::vector<std::byte> now = oracle.saved(); now != done[index].after) {
             problems << "redo of " << done[index].kind << " (command " << index << ") left a difference "
                      << done[index].target << " " << whereTheyDiffer(now, done[index].after) << "\n";
-            if (_wgetenv(L"ZENTYR_UNDO_ORACLE_TRACE"))
-                for (std::size_t each = 0; each <= index; ++each)
-                    problems << "  " << each << " " << done[each].kind << ": " << done[each].target << "\n";
-            return problems.str();
+            return problems.str() + trace(index);
         }
     }
     if (oracle.saved() != end)

@@ -12,6 +12,7 @@
 #include "model/areas/RDSection.h"
 #include "model/grid/RDGridObject.h"
 #include "model/objects/RDReportObject.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "records/manager/DataSourceManager.h"
 #include "support/errors/ErrorChain.h"
 
@@ -170,14 +171,43 @@ Status RDEditFormulaCommand::apply(const std::wstring& text, FormulaSyntax synta
     };
     const std::wstring previousText = formula->getText();
     const FormulaSyntax previousSyntax = formula->getSyntax();
+    if (forward)
+        keepShownFormats(*formula);
     setText(text, syntax);
     if (const Status status = formula->compile(); failed(status)) {
         // A text that does not compile leaves the formula as it was, since the history keeps no failed command.
         setText(previousText, previousSyntax);
         ignoreStatus(formula->compile());
+        giveBackShownFormats(*formula);
         return status;
     }
+    if (!forward)
+        giveBackShownFormats(*formula);
     return Status::ok;
+}
+
+void RDEditFormulaCommand::keepShownFormats(const RDFormulaFieldDefinitionBase& formula)
+{
+    m_shownFormats.clear();
+    for (const RDSection* section : getReport().sectionOrder()) {
+        for (const auto& object : section->objects()) {
+            const auto* field = dynamic_cast<const RDFieldObject*>(object.get());
+            const RDFieldFormat* format = field ? field->getFieldFormatOptions() : nullptr;
+            if (!format || field->getFieldDefinition() != &formula)
+                continue;
+            ShownFormat& shown = m_shownFormats.emplace_back(RDObjectLocator{}, *format);
+            makeObjectLocator(*field, shown.locator);
+        }
+    }
+}
+
+void RDEditFormulaCommand::giveBackShownFormats(const RDFormulaFieldDefinitionBase& formula) const
+{
+    for (const ShownFormat& shown : m_shownFormats) {
+        auto* field = dynamic_cast<RDFieldObject*>(findObjectByLocator(shown.locator));
+        if (field && field->getFieldDefinition() == &formula)
+            ignoreStatus(field->setFieldFormat(shown.format));
+    }
 }
 
 } // namespace zentyr

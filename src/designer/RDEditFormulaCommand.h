@@ -11,10 +11,12 @@
 #include "designer/ReportCommand.h"
 #include "fields/FieldRef.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "formats/field/RDFieldFormat.h"
 #include "formula/FormatPropertyId.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zentyr {
 
@@ -42,6 +44,9 @@ private:
     void locateOwner(const RDFormulaFieldDefinitionBase& formula);
     RDFormulaFieldDefinitionBase* findFormula() const;
     Status apply(const std::wstring& text, FormulaSyntax syntax, bool forward);
+    /// The field objects that show the formula follow its value type; the undo gives them back their formats.
+    void keepShownFormats(const RDFormulaFieldDefinitionBase& formula);
+    void giveBackShownFormats(const RDFormulaFieldDefinitionBase& formula) const;
 
     std::wstring m_oldText;
     std::wstring m_newText;
@@ -57,6 +62,12 @@ private:
     std::int16_t m_sectionIndex = -1;
     std::uint16_t m_areaPairIndex = 0;
     RDObjectLocator m_locator;
+    struct ShownFormat
+    {
+        RDObjectLocator locator;
+        RDFieldFormat format;
+    };
+    std::vector<ShownFormat> m_shownFormats;
     /// Only when nothing else finds the formula again.
     FieldRef<RDFormulaFieldDefinitionBase> m_field{nullptr, FieldCount::hold};
 };

@@ -2,6 +2,8 @@
 #include "designer/commands/FieldDefinitionChangedCommand.h"
 #include "designer/commands/FormulaCommands.h"
 #include "designer/commands/RDClearObjectCommand.h"
+#include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/RDInsertFieldCommand.h"
 #include "fields/RDFieldManager.h"
 #include "formats/ConditionFormulas.h"
 #include "model/areas/RDArea.h"
@@ -35,6 +37,24 @@ TEST_F(EditFormula, ANamedFormulaIsFoundByItsNameSoItsEditUndoesOnlyOnceARenameA
     EXPECT_EQ(late->execute(), Status::notSupported);
     EXPECT_EQ(getCurrentErrorCode(), Status::notSupported);
     EXPECT_EQ(tax.getText(), L"{Orders.Amount} * 0.2");
+}
+
+// A new text of another type gives the objects that show the formula the look of that type; the undo gives them back
+// the look that they had: an unbound field, which has its type without a text, and a named formula of a date.
+TEST_F(EditFormula, TheObjectsThatShowAFormulaGetTheirFormatsBackWhenAnEditOfItsTypeIsUndone)
+{
+    LOGFONTW logFont{};
+    ASSERT_OK(document.doCommand(std::make_unique<RDInsertFormulaFieldCommand>(
+        document, ObjectCommandText::insertField, L"UnboundDate1", ValueType::date, logFont, detail,
+        TwipsRect{0, 0, 1000, 220}, false)));
+    RDFormulaFieldDefinition* unbound = report.fields().findFormulaField(L"UnboundDate1");
+    ASSERT_NE(unbound, nullptr);
+    RDFormulaFieldDefinition& named = report.addFormula(L"Shown", L"CurrentDate");
+    report.placeField(detail, named);
+    for (RDFormulaFieldDefinition* formula : {unbound, &named}) {
+        SCOPED_TRACE(testing::Message() << formula->getName());
+        performAndCheck(std::make_unique<RDEditFormulaCommand>(document, *formula, L"{Orders.Amount} + 3"));
+    }
 }
 
 TEST_F(EditFormula, ATextThatDoesNotCompileFailsAndLeavesTheFormulaAsItWas)

@@ -103,6 +103,9 @@ Status RDClearObjectCommand::clearObject(RDReportObject* object, bool copyFirst,
         m_gridFields.reserve(collector.fields().size());
         for (RDFieldDefinition* field : collector.fields())
             m_gridFields.emplace_back(nullptr, FieldCount::hold).set(field);
+        m_containedNames.clear();
+        grid->forEachContainedObject(
+            [&](const RDReportObject& inside) { m_containedNames.push_back(inside.getName()); });
     }
     object->detachAtPositions(m_guidelines);
     if (m_headingClear && step == ClearStep::all)
@@ -149,6 +152,14 @@ RDReportObject& RDClearObjectCommand::putBack(std::unique_ptr<RDReportObject> ob
     inserted.attachToGuidelinesAt(m_guidelines);
     restoreGuidelinePlaces(inserted, m_places);
     releaseGridFields(inserted);
+    if (const auto* grid = dynamic_cast<const RDGridObject*>(&inserted)) {
+        std::size_t index = 0;
+        grid->forEachContainedObject([&](RDReportObject& inside) {
+            if (index < m_containedNames.size() && !m_containedNames[index].empty())
+                inside.setName(m_containedNames[index]);
+            ++index;
+        });
+    }
     FormulaPlaceRestore formulas;
     formulas.add(inserted, m_formulaPlaces, *getReport().getFieldManager());
     formulas.apply(*getReport().getFieldManager());

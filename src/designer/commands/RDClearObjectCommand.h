@@ -66,6 +66,9 @@ protected:
     /// The fields that a grid refers to in its copy, by their places among the fields in use: held while the grid is
     /// gone, so that they keep those places for the copy to be read again.
     std::vector<FieldRef<RDFieldDefinition>> m_gridFields;
+    /// The names of the objects inside a grid, in the order in which it visits them: made again, they would take the
+    /// first names free.
+    std::vector<std::wstring> m_containedNames;
 };
 
 /// For text objects and field headings: a text that holds fields first empties the history, since the fields that it

@@ -371,6 +371,27 @@ TEST_F(ChartFollowUps, ACrossTabClearedBeforeALaterSummaryComesBackWithItsSummar
     EXPECT_EQ(places, (std::vector<RDReportObject*>{objectsIn<RDCrossTabObject>(reportHeader)[0], nullptr}));
 }
 
+// Two cross-tabs: the first is cleared, which frees the names of its objects; the second, cleared and brought back,
+// gives its own objects back their names, not the freed ones.
+TEST_F(ChartFollowUps, ACrossTabBroughtBackGivesTheObjectsInsideItTheirOwnNames)
+{
+    RDCrossTabObject& first = placeCrossTab(reportHeader);
+    const auto namesIn = [](const RDCrossTabObject& crossTab) {
+        std::vector<std::wstring> names;
+        crossTab.forEachContainedObject([&](const RDReportObject& inside) { names.push_back(inside.getName()); });
+        return names;
+    };
+    namesIn(first);
+    RDCrossTabObject& second = placeCrossTab(reportFooter);
+    const std::vector<std::wstring> names = namesIn(second);
+    makeRoom();
+    ASSERT_OK(document.doCommand(std::make_unique<RDClearGridObjectCommand>(document, first)));
+    ASSERT_FALSE(names.empty());
+    performAndCheck(std::make_unique<RDClearGridObjectCommand>(document, second));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(namesIn(*objectsIn<RDCrossTabObject>(reportFooter)[0]), names);
+}
+
 TEST_F(ChartFollowUps, ACrossTabMoveThatFailsAfterGrowingTheTargetLeavesTheReportAsItWas)
 {
     // The details have no other side to take the chart of the report footer: the move fails once the details have

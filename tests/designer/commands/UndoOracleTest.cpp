@@ -227,6 +227,13 @@ public:
         return objects;
     }
 
+    /// A cross-tab of the main report and a description filled from it; null when there is none.
+    RDCrossTabObject* anyCrossTabDescribed(CrossTabDescription& description)
+    {
+        RDCrossTabObject* crossTab = anyCrossTab();
+        return crossTab && succeeded(crossTab->crossTabDefinition().fillDescription(description)) ? crossTab : nullptr;
+    }
+
     RDCrossTabObject* anyCrossTab()
     {
         std::vector<RDCrossTabObject*> found;
@@ -320,6 +327,145 @@ struct CommandKind
     const char* name;
     std::function<std::unique_ptr<CSCommand>(OracleReport&)> make;
 };
+
+// The makers of the later kinds of the table below.
+
+std::unique_ptr<CSCommand> makeNewParameter(OracleReport& oracle)
+{
+    RDReportDocument& document = oracle.anyDocument();
+    static int counter = 0;
+    const std::wstring name = L"N" + std::to_wstring(++counter);
+    lastTarget = narrow(name);
+    ParameterOptions options{.valueType = oracle.pick(2) ? ValueType::boolean : ValueType::string};
+    options.prompt = L"Prompt " + std::to_wstring(oracle.pick(100));
+    return std::make_unique<RDNewParameterCommand>(document, name, std::move(options));
+}
+
+std::unique_ptr<CSCommand> makeEditFormula(OracleReport& oracle)
+{
+    RDReportDocument& document = oracle.anyDocument();
+    RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+    std::vector<RDFormulaFieldDefinition*> named;
+    for (RDFormulaFieldDefinition* formula : fields.fields<RDFormulaFieldDefinition>())
+        if (formula->getKind() == FormulaKind::named)
+            named.push_back(formula);
+    if (named.empty())
+        return nullptr;
+    RDFormulaFieldDefinition& formula = *named[static_cast<std::size_t>(oracle.pick(static_cast<int>(named.size())))];
+    lastTarget = narrow(formula.getStoredName());
+    const std::wstring text = L"{Orders.Amount} + " + std::to_wstring(oracle.pick(9));
+    return std::make_unique<RDEditFormulaCommand>(document, formula, text);
+}
+
+std::unique_ptr<CSCommand> makeFormatCrossTab(OracleReport& oracle)
+{
+    CrossTabDescription description;
+    RDCrossTabObject* crossTab = oracle.anyCrossTabDescribed(description);
+    if (!crossTab)
+        return nullptr;
+    const wchar_t* columns[] = {L"Orders.Amount", L"Orders.Date"};
+    const wchar_t* column = columns[oracle.pick(2)];
+    lastTarget = describe(*crossTab) + " by " + narrow(column);
+    const RDGroupOptions group(&oracle.report.column(column));
+    if (failed(description.addColumnGroup(group, noDescriptionColour, L"", 0)))
+        return nullptr;
+    return std::make_unique<RDFormatCrossTabCommand>(*oracle.report.document, *crossTab, description);
+}
+
+std::unique_ptr<CSCommand> makeInsertCrossTab(OracleReport& oracle)
+{
+    CrossTabDescription description;
+    const RDCrossTabObject* model = oracle.anyCrossTabDescribed(description);
+    if (!model)
+        return nullptr;
+    RDSection& section = oracle.anySection(*oracle.report.document);
+    lastTarget = "like " + describe(*model) + " into " + narrow(section.getShortName());
+    const TwipsRect rect = TwipsRect::at({oracle.anyTwips(4000), oracle.anyTwips(300)}, {2000, 400});
+    return std::make_unique<RDInsertCrossTabCommand>(*oracle.report.document, description, section, rect);
+}
+
+std::unique_ptr<CSCommand> makeInsertChart(OracleReport& oracle)
+{
+    RDCrossTabObject* crossTab = oracle.anyCrossTab();
+    if (!crossTab)
+        return nullptr;
+    RDReportDefinition& report = oracle.report.definition();
+    auto style = std::make_unique<RDChartStyle>(&report);
+    if (failed(style->createGraph()))
+        return nullptr;
+    auto values = std::make_unique<RDCrossTabValueGridDefinition>(&report, crossTab, 0, 0, false);
+    auto definition = std::make_unique<RDChartDefinition>(&report, std::move(values), style.release());
+    RDSection& section = oracle.anySection(*oracle.report.document);
+    lastTarget = "of " + describe(*crossTab) + " into " + narrow(section.getShortName());
+    const TwipsRect rect = TwipsRect::at({oracle.anyTwips(4000), oracle.anyTwips(300)}, {1500, 400});
+    return std::make_unique<CSInsertChartCommand>(*oracle.report.document, std::move(definition), section, rect);
+}
+
+std::unique_ptr<CSCommand> makeSectionExpertFormat(OracleReport& oracle)
+{
+    RDReportDocument& document = oracle.anyDocument();
+    const RDSection& section = oracle.anySection(document);
+    const RDArea& area = *section.getArea();
+    SectionExpertFormat format{.area = &area,
+                               .index = static_cast<std::uint16_t>(section.getSectionIndex()),
+                               .options = RDSectionOptions(section.getSectionOptions()),
+                               .changed = true};
+    RDSectionOptions& options = format.options;
+    switch (oracle.pick(4)) {
+    case 0: options.newPageBefore = !options.newPageBefore; break;
+    case 1: options.newPageAfter = !options.newPageAfter; break;
+    case 2: options.keepTogether = !options.keepTogether; break;
+    default: options.visible = !options.visible; break;
+    }
+    const SectionExpertFormat::Target targets[] = {SectionExpertFormat::Target::section,
+                                                   SectionExpertFormat::Target::area,
+                                                   SectionExpertFormat::Target::areaAndSection};
+    format.target = targets[oracle.pick(3)];
+    lastTarget = narrow(section.getShortName()) + " target " + std::to_string(static_cast<int>(format.target));
+    const RDReportDefinition& definition = *document.getReportDefinition();
+    return std::make_unique<RDSectionExpertCommand>(
+        document, std::span<const SectionExpertEdit>{}, std::span(&format, 1),
+        definition.settings().reportKind == ReportKind::multiColumn, definition.settings().kindLayout);
+}
+
+std::unique_ptr<CSCommand> makeChangeGroups(OracleReport& oracle)
+{
+    RDReportDocument& document = oracle.anyDocument();
+    const std::vector<RDGroupAreaPair*> groups = document.getReportDefinition()->getGroupAreaPairs();
+    std::vector<std::unique_ptr<RDGroupOptions>> options;
+    std::vector<EditedGroup> edited;
+    for (const RDGroupAreaPair* pair : groups) {
+        if (oracle.pick(4) == 0) {
+            lastTarget += "drop, ";
+            continue;
+        }
+        RDGroupOptions& kept = *options.emplace_back(std::make_unique<RDGroupOptions>(pair->getGroupOptions()));
+        if (oracle.pick(3) == 0) {
+            kept.setSortDirection(kept.getSortDirection() == SortDirection::ascending ? SortDirection::descending
+                                                                                      : SortDirection::ascending);
+            lastTarget += "re-sort, ";
+        } else {
+            lastTarget += "keep, ";
+        }
+        GroupValues values = GroupValues::of(*pair);
+        if (oracle.pick(3) == 0)
+            values.keepTogether = !values.keepTogether;
+        edited.push_back({pair, &kept, values});
+    }
+    if (oracle.pick(3) == 0) {
+        const wchar_t* columns[] = {L"Orders.Amount", L"Orders.Customer", L"Orders.Date"};
+        RDDatabaseFieldDefinition* column = nullptr;
+        EXPECT_OK(
+            document.getReportDefinition()->getFieldManager()->findDatabaseField(columns[oracle.pick(3)], column));
+        edited.push_back({nullptr, options.emplace_back(std::make_unique<RDGroupOptions>(column)).get(), {}});
+        lastTarget += "new, ";
+    }
+    if (edited.size() > 1 && oracle.pick(2)) {
+        std::ranges::reverse(edited);
+        lastTarget += "reversed";
+    }
+    return std::make_unique<RDChangeGroupsCommand>(document, edited);
+}
 
 const CommandKind commandKinds[] = {
     {"move",
@@ -1237,88 +1383,13 @@ const CommandKind commandKinds[] = {
          lastTarget = std::to_string(summary.groupNumber);
          return std::make_unique<RDInsertSummaryCommand>(document, summary);
      }},
-    {"new parameter",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         static int counter = 0;
-         const std::wstring name = L"N" + std::to_wstring(++counter);
-         lastTarget = narrow(name);
-         ParameterOptions options{.valueType = oracle.pick(2) ? ValueType::boolean : ValueType::string};
-         options.prompt = L"Prompt " + std::to_wstring(oracle.pick(100));
-         return std::make_unique<RDNewParameterCommand>(document, name, std::move(options));
-     }},
-    {"edit formula",
-     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
-         RDReportDocument& document = oracle.anyDocument();
-         std::vector<RDFormulaFieldDefinition*> named;
-         for (RDFormulaFieldDefinition* formula :
-              document.getReportDefinition()->getFieldManager()->fields<RDFormulaFieldDefinition>())
-             if (formula->getKind() == FormulaKind::named)
-                 named.push_back(formula);
-         if (named.empty())
-             return nullptr;
-         RDFormulaFieldDefinition& formula =
-             *named[static_cast<std::size_t>(oracle.pick(static_cast<int>(named.size())))];
-         lastTarget = narrow(formula.getStoredName());
-         return std::make_unique<RDEditFormulaCommand>(document, formula,
-                                                       L"{Orders.Amount} + " + std::to_wstring(oracle.pick(9)));
-     }},
-    {"format cross-tab",
-     [](OracleReport& oracle) -> std::
-                                  unique_ptr<CSCommand> {
-                                      RDCrossTabObject* crossTab = oracle.anyCrossTab();
-                                      if (!crossTab)
-                                          return nullptr;
-                                      CrossTabDescription description;
-                                      if (failed(crossTab->crossTabDefinition().fillDescription(description)))
-                                          return nullptr;
-                                      const wchar_t* columns[] = {L"Orders.Amount", L"Orders.Date"};
-                                      const wchar_t* column = columns[oracle.pick(2)];
-                                      lastTarget = describe(*crossTab) + " by " + narrow(column);
-                                      if (failed(
-                                              description.addColumnGroup(RDGroupOptions(&oracle.report.column(column)),
-                                                                         noDescriptionColour, L"", 0)))
-                                          return nullptr;
-                                      return std::make_unique<RDFormatCrossTabCommand>(*oracle.report.document,
-                                                                                       *crossTab, description);
-                                  }},
-    {"insert cross-tab",
-     [](OracleReport& oracle) -> std::
-                                  unique_ptr<CSCommand> {
-                                      RDCrossTabObject* model = oracle.anyCrossTab();
-                                      if (!model)
-                                          return nullptr;
-                                      CrossTabDescription description;
-                                      if (failed(model->crossTabDefinition().fillDescription(description)))
-                                          return nullptr;
-                                      RDSection& section = oracle.anySection(*oracle.report.document);
-                                      lastTarget =
-                                          "like " + describe(*model) + " into " + narrow(section.getShortName());
-                                      return std::make_unique<RDInsertCrossTabCommand>(
-                                          *oracle.report.document, description, section,
-                                          TwipsRect::at({oracle.anyTwips(4000), oracle.anyTwips(300)}, {2000, 400}));
-                                  }},
-    {"insert chart",
-     [](OracleReport& oracle) -> std::
-                                  unique_ptr<CSCommand> {
-                                      RDCrossTabObject* crossTab = oracle.anyCrossTab();
-                                      if (!crossTab)
-                                          return nullptr;
-                                      RDReportDefinition& report = oracle.report.definition();
-                                      auto style = std::make_unique<RDChartStyle>(&report);
-                                      if (failed(style->createGraph()))
-                                          return nullptr;
-                                      auto values = std::make_unique<RDCrossTabValueGridDefinition>(&report, crossTab,
-                                                                                                    0, 0, false);
-                                      auto definition = std::make_unique<RDChartDefinition>(&report, std::move(values),
-                                                                                            style.release());
-                                      RDSection& section = oracle.anySection(*oracle.report.document);
-                                      lastTarget =
-                                          "of " + describe(*crossTab) + " into " + narrow(section.getShortName());
-                                      return std::make_unique<CSInsertChartCommand>(
-                                          *oracle.report.document, std::move(definition), section,
-                                          TwipsRect::at({oracle.anyTwips(4000), oracle.anyTwips(300)}, {1500, 400}));
-                                  }},
+    {"new parameter", makeNewParameter},
+    {"edit formula", makeEditFormula},
+    {"format cross-tab", makeFormatCrossTab},
+    {"insert cross-tab", makeInsertCrossTab},
+    {"insert chart", makeInsertChart},
+    {"section expert format", makeSectionExpertFormat},
+    {"change groups", makeChangeGroups},
 };
 
 /// "at byte 120 of 3000 (2998 before)"
@@ -1418,33 +1489,37 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
     if (history.getUndoNames().size() != done.size())
         return problems.str() + "the history does not hold every command that was done\n";
 
+    // ZENTYR_UNDO_ORACLE_TRACE lists the commands up to the one that failed.
+    const auto trace = [&](std::size_t last) {
+        std::ostringstream lines;
+        if (_wgetenv(L"ZENTYR_UNDO_ORACLE_TRACE"))
+            for (std::size_t each = 0; each <= last; ++each)
+                lines << "  " << each << " " << done[each].kind << ": " << done[each].target << "\n";
+        return lines.str();
+    };
     const std::vector<std::byte> end = oracle.saved();
     for (std::size_t index = done.size(); index-- > 0;) {
         if (const Status status = history.undo(); failed(status)) {
-            problems << "undo of " << done[index].kind << " (command " << index << ") failed\n";
-            return problems.str();
+            problems << "undo of " << done[index].kind << " (command " << index << ") " << done[index].target
+                     << " failed, status " << static_cast<int>(status) << "\n";
+            return problems.str() + trace(index);
         }
         if (const std::vector<std::byte> now = oracle.saved(); now != done[index].before) {
             problems << "undo of " << done[index].kind << " (command " << index << ") left a difference "
                      << done[index].target << " " << whereTheyDiffer(now, done[index].before) << "\n";
-            if (_wgetenv(L"ZENTYR_UNDO_ORACLE_TRACE"))
-                for (std::size_t each = 0; each <= index; ++each)
-                    problems << "  " << each << " " << done[each].kind << ": " << done[each].target << "\n";
-            return problems.str();
+            return problems.str() + trace(index);
         }
     }
     for (std::size_t index = 0; index < done.size(); ++index) {
         if (const Status status = history.redo(); failed(status)) {
-            problems << "redo of " << done[index].kind << " (command " << index << ") failed\n";
-            return problems.str();
+            problems << "redo of " << done[index].kind << " (command " << index << ") " << done[index].target
+                     << " failed, status " << static_cast<int>(status) << "\n";
+            return problems.str() + trace(index);
         }
         if (const std::vector<std::byte> now = oracle.saved(); now != done[index].after) {
             problems << "redo of " << done[index].kind << " (command " << index << ") left a difference "
                      << done[index].target << " " << whereTheyDiffer(now, done[index].after) << "\n";
-            if (_wgetenv(L"ZENTYR_UNDO_ORACLE_TRACE"))
-                for (std::size_t each = 0; each <= index; ++each)
-                    problems << "  " << each << " " << done[each].kind << ": " << done[each].target << "\n";
-            return problems.str();
+            return problems.str() + trace(index);
         }
     }
     if (oracle.saved() != end)

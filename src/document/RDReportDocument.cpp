@@ -309,6 +309,7 @@ void RDReportDocument::updateViews(ViewHint hint, CSChangeData* change)
         m_savedData->forgetObject(removed->getOwner());
     if (m_areViewUpdatesSuspended || areEventsSuppressed())
         return;
+    m_automationSinks.notify(hint, change);
     CSDoc::updateViews(hint, change);
     if (RDReportDocument& main = getMainDocument(); !main.isBusy())
         main.discardSavedData(Subreports::include);

@@ -9,6 +9,7 @@
 // docs/report-files.md describes the file.
 #pragma once
 
+#include "document/AutomationSinks.h"
 #include "document/CSDoc.h"
 #include "document/FileVersion.h"
 #include "document/NamedBinaryEntries.h"
@@ -131,6 +132,8 @@ public:
     /// The object that hosts see the report as; null until the automation layer gives one. The document owns it, and
     /// references to it keep the document alive.
     CSCOMObject* getAutomationObject() const { return m_automationObject.get(); }
+    /// The designer-side listeners, told of every view notification.
+    AutomationSinks& automationSinks() { return m_automationSinks; }
     void setAutomationObject(std::unique_ptr<CSCOMObject> object);
     /// The print and export job (export/job/PrintExportJob.h), which makes itself on first use. It goes first when the
     /// document goes.
@@ -365,6 +368,7 @@ private:
     std::vector<std::unique_ptr<RDViewFormatEntry>> m_viewFormatEntries;
     RDReportParametersRegistry m_parametersRegistry;
     std::unique_ptr<CSCOMObject> m_automationObject;
+    AutomationSinks m_automationSinks;
     /// Destroyed, not deleted: its references do not own it.
     ChartInterfaceObject* m_chartInterface = nullptr;
 

@@ -1,7 +1,11 @@
-// Two answers of the designer interfaces that a host reads to enable its menus: how many summaries of groups the
-// report uses, and which objects are linked to the repository.
+// Answers of the designer interfaces that a host reads to enable its menus (how many summaries of groups the report
+// uses, which objects are linked to the repository), and what the report expert and the database members keep of
+// the host's designers and data object for the dialogs that follow.
 
 #include "automation/report/CMReport.h"
+#include "designer/interfaces/HostDesignContext.h"
+#include "document/AutomationSinks.h"
+#include "framework/Bstr.h"
 #include "interfaces/DesignerReport.h"
 #include "interfaces/DesignerReportObject.h"
 #include "model/areas/RDSection.h"
@@ -63,6 +67,76 @@ TEST_F(DesignerAnswers, ATextWithARepositoryIdIsConnectedAndAFieldOrAHeadingWith
     EXPECT_EQ(connected(text), VARIANT_TRUE);
     EXPECT_EQ(connected(field), 0) << "the repository holds no field objects";
     EXPECT_EQ(connected(heading), 0);
+}
+
+/// A designer that listens to the report, and fills in the designers list when asked.
+class DesignersSink final : public AutomationSink
+{
+public:
+    LONG onViewNotification(ViewHint, IUnknown*) override { return 0; }
+    LONG onDesignerRequest(LONG request, VARIANT& designers) override
+    {
+        requests.push_back(request);
+        if (request != AutomationSinks::fillDesigners)
+            return 0;
+        VariantClear(&designers);
+        designers.vt = VT_BSTR;
+        designers.bstrVal = SysAllocString(L"Form1");
+        return answer;
+    }
+
+    LONG answer = 1;
+    std::vector<LONG> requests;
+};
+
+std::wstring keptDesigners()
+{
+    const VARIANT& kept = HostDesignContext::current().getDesigners();
+    return kept.vt == VT_BSTR ? std::wstring(bstrView(kept.bstrVal)) : L"(not a text)";
+}
+
+TEST_F(DesignerAnswers, AReportExpertWithoutDesignersAsksTheListeningDesignersAndTellsThemWhenItIsSettled)
+{
+    DesignersSink sink;
+    report.document->automationSinks().add(sink);
+    VARIANT_BOOL cancelled = 0;
+    ASSERT_EQ(designer()->reportExpert(0, nullptr, Variant(), &cancelled), S_OK);
+    EXPECT_EQ(sink.requests, (std::vector<LONG>{AutomationSinks::fillDesigners, AutomationSinks::designersSettled}));
+    EXPECT_EQ(keptDesigners(), L"Form1");
+
+    // A negative answer keeps the list that was there; a host's own list is kept without a question.
+    sink.answer = -1;
+    sink.requests.clear();
+    HostDesignContext::current().setDesigners(Variant(L"Before"));
+    ASSERT_EQ(designer()->reportExpert(0, nullptr, Variant(), &cancelled), S_OK);
+    EXPECT_EQ(sink.requests.size(), 2u);
+    EXPECT_EQ(keptDesigners(), L"Before");
+    sink.requests.clear();
+    ASSERT_EQ(designer()->reportExpert(0, nullptr, Variant(L"Given"), &cancelled), S_OK);
+    EXPECT_TRUE(sink.requests.empty());
+    EXPECT_EQ(keptDesigners(), L"Given");
+    report.document->automationSinks().remove(sink);
+    HostDesignContext::current().clear();
+}
+
+TEST_F(DesignerAnswers, TheDatabaseMembersKeepTheHostsDataObjectAndTheSecondEnvironmentImportsItFirst)
+{
+    const ComPtr<IDispatch> data = automation.getIDispatch();
+    ASSERT_EQ(designer()->setDatabaseLocation(0, data.get()), S_OK);
+    EXPECT_EQ(HostDesignContext::current().getDataObject(), data.get());
+    HostDesignContext::current().clear();
+    ASSERT_EQ(designer()->addDatabase(0, data.get()), S_OK);
+    EXPECT_EQ(HostDesignContext::current().getDataObject(), data.get());
+    HostDesignContext::current().clear();
+    ASSERT_EQ(designer()->verifyDatabase(0, data.get()), S_OK);
+    EXPECT_EQ(HostDesignContext::current().getDataObject(), nullptr) << "verifying reads no data object";
+
+    ASSERT_EQ(designer()->setWorkingEnvironment(ztVS7), S_OK);
+    EXPECT_EQ(designer()->setDatabaseLocation(0, data.get()), E_NOTIMPL);
+    EXPECT_EQ(designer()->addDatabase(0, data.get()), E_NOTIMPL);
+    EXPECT_EQ(designer()->setDatabaseLocation(0, nullptr), S_OK);
+    ASSERT_EQ(designer()->setWorkingEnvironment(ztVB), S_OK);
+    EXPECT_EQ(HostDesignContext::current().getDataObject(), nullptr);
 }
 
 } // namespace

@@ -1007,6 +1007,9 @@ const Edit edits[] = {
     {"an unbound number in a header",
      [](DesignerEdits& t) { return t.sectionDesigner(L"RH")->insertUnboundField(0, 0, ztNumberField); },
      L"Insert Field", 3},
+    {"the report's format style, undone through the designer's interface",
+     [](DesignerEdits& t) { return queryInterface<IReport>(&t.report())->put_ReportFormatStyle(ztRFTableStyle); },
+     L"Command", 5},
 };
 
 TEST_P(DesignerEdits, UndoesToTheSavedRecordsBeforeItAndRedoesToThoseAfterIt)

@@ -6,6 +6,7 @@
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "tests/host/DesignerHost.h"
+#include "tests/ui/DialogDriver.h"
 
 #include <gmock/gmock.h>
 
@@ -146,6 +147,70 @@ TEST_F(DesignerMembers, TheReportExpertOfTheSecondEnvironmentKeepsTheReportInASt
     // A host's data object goes to the import of its data environments first.
     EXPECT_EQ(designer->reportExpert(0, &host.report(), Variant(), &cancelled), E_NOTIMPL);
     EXPECT_TRUE(undoNames(*designer).empty());
+}
+
+/// Answers the next message box with the button, and notes its text.
+class MessageAnswer
+{
+public:
+    explicit MessageAnswer(int button)
+    {
+        m_driver.then([this, button](HWND box) {
+            text = DialogDriver::text(box, 0xFFFF);
+            DialogDriver::click(box, button);
+        });
+        m_driver.startOnNextDialog();
+    }
+
+    std::size_t shown() const { return m_driver.stepsRun(); }
+    std::wstring text;
+
+private:
+    DialogDriver m_driver;
+};
+
+TEST_F(DesignerMembers, TheStyleExpertAsksFirstAndOnYesOnlyEmptiesTheHistory)
+{
+    ASSERT_EQ(queryInterface<IDSection>(details.get())->insertSectionBelow(), S_OK);
+    const SavedStreams before = host.save();
+    {
+        MessageAnswer no(IDNO);
+        ASSERT_EQ(designer->styleExpert(0), S_OK);
+        EXPECT_EQ(no.shown(), 1u);
+    }
+    EXPECT_EQ(undoNames(*designer), std::vector<std::wstring>{L"Insert Section"});
+    {
+        MessageAnswer yes(IDYES);
+        ASSERT_EQ(designer->styleExpert(0), S_OK);
+        EXPECT_EQ(yes.shown(), 1u);
+    }
+    EXPECT_TRUE(undoNames(*designer).empty());
+    EXPECT_EQ(host.save(), before) << "the expert itself changes nothing";
+}
+
+TEST_F(DesignerMembers, VerifyingTheDatabaseAndLinkingItsTablesLeaveNothingToUndo)
+{
+    const auto sectionDesigner = queryInterface<IDSection>(details.get());
+    ASSERT_EQ(sectionDesigner->insertSectionBelow(), S_OK);
+    {
+        // A report without tables is up to date, which the user is told.
+        MessageAnswer upToDate(IDOK);
+        ASSERT_EQ(designer->verifyDatabase(0, nullptr), S_OK) << takeHostError();
+        EXPECT_EQ(upToDate.shown(), 1u);
+    }
+    EXPECT_TRUE(undoNames(*designer).empty());
+    ASSERT_EQ(sectionDesigner->insertSectionBelow(), S_OK);
+    ASSERT_EQ(designer->doDatabaseVisualLink(0), S_OK) << takeHostError();
+    EXPECT_TRUE(undoNames(*designer).empty());
+}
+
+TEST_F(DesignerMembers, AnOleObjectWithoutOneWaitingToBeInsertedIsRefusedAndLeavesTheHistory)
+{
+    ASSERT_EQ(queryInterface<IDSection>(details.get())->insertSectionBelow(), S_OK);
+    const SavedStreams before = host.save();
+    EXPECT_EQ(queryInterface<IDSection>(details.get())->insertOleObject(0, 0), E_INVALIDARG);
+    EXPECT_EQ(undoNames(*designer), std::vector<std::wstring>{L"Insert Section"});
+    EXPECT_EQ(host.save(), before);
 }
 
 } // namespace

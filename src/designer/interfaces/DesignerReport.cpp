@@ -586,26 +586,39 @@ STDMETHODIMP DesignerReport::reportExpert(UINT, IDispatch* data, VARIANT designe
     });
 }
 
+HRESULT DesignerReport::takeHostsDataObject(IDispatch* data)
+{
+    if (!data)
+        return S_OK;
+    if (m_environment.get() == ztVS7)
+        RETURN_IF_FAILED(fromStatus(notBuiltYet("the import of a host's data environment")));
+    HostDesignContext::current().setDataObject(data);
+    return S_OK;
+}
+
 HRESULT DesignerReport::takeHostsDesignContext(IDispatch* data, const VARIANT& designers)
 {
-    HostDesignContext& context = HostDesignContext::current();
-    if (data) {
-        if (m_environment.get() == ztVS7)
-            RETURN_IF_FAILED(fromStatus(notBuiltYet("the import of a host's data environment")));
-        context.setDataObject(data);
-        return S_OK;
+    if (data)
+        return takeHostsDataObject(data);
+    // A host that left the list out lets the designers that listen to the report fill it in.
+    const VARIANT& given = dereference(designers);
+    const bool leftOut = given.vt == VT_EMPTY || given.vt == VT_NULL;
+    AutomationSinks& sinks = m_document.automationSinks();
+    Variant list(given);
+    const LONG answer = leftOut ? sinks.askDesigners(AutomationSinks::fillDesigners, list) : 0;
+    if (answer >= 0)
+        HostDesignContext::current().setDesigners(list);
+    if (leftOut) {
+        Variant fresh(given);
+        (void)sinks.askDesigners(AutomationSinks::designersSettled, fresh);
     }
-    // The report keeps no listeners that could fill in a list of designers that the host left out, so the list as
-    // given is the one that the dialogs see.
-    context.setDesigners(designers);
     return S_OK;
 }
 
 STDMETHODIMP DesignerReport::reenterReportExpert(UINT window, IDispatch* components, VARIANT)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
-        if (components)
-            HostDesignContext::current().setDataObject(components);
+        RETURN_IF_FAILED(takeHostsDataObject(components));
         const Status status = m_document.history().doCommandConfirmed(
             std::make_unique<RDReportExpertCommand>(m_document, static_cast<std::uint32_t>(window), components));
         // A report the wizard did not make, or a user who declines, leaves the report as it was.
@@ -657,10 +670,10 @@ STDMETHODIMP DesignerReport::changeSummaryInfo(UINT)
     return call([&](RDReportDefinition&) { return m_document.isSubdocument() ? E_NOTIMPL : S_OK; });
 }
 
-STDMETHODIMP DesignerReport::setDatabaseLocation(UINT, IDispatch*)
+STDMETHODIMP DesignerReport::setDatabaseLocation(UINT, IDispatch* data)
 {
-    // The dialog ends with "User cancelled.", which counts as success.
-    return call([](RDReportDefinition&) { return S_OK; });
+    // The dialog, which reads the host's data object, ends with "User cancelled.", which counts as success.
+    return call([&](RDReportDefinition&) { return takeHostsDataObject(data); });
 }
 
 STDMETHODIMP DesignerReport::LogOnServer()
@@ -694,9 +707,10 @@ STDMETHODIMP DesignerReport::doDatabaseVisualLink(UINT)
     });
 }
 
-STDMETHODIMP DesignerReport::addDatabase(UINT, IDispatch*)
+STDMETHODIMP DesignerReport::addDatabase(UINT, IDispatch* data)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
+        RETURN_IF_FAILED(takeHostsDataObject(data));
         m_document.setModified();
         m_document.updateViews(ViewHint::tables);
         return S_OK;

@@ -160,6 +160,9 @@ private:
     /// Runs the toolbar's font command, made for the selection that the list holds.
     HRESULT runFontListCommand(const VARIANT& list, const FontListCommandMaker& make);
     /// Keeps the host's data object or, without one, its list of designers, for the dialogs that follow.
+    /// The host's data object becomes the one that the dialogs read; under ztVS7 its data environment is imported
+    /// first. Nothing for none.
+    HRESULT takeHostsDataObject(IDispatch* data);
     HRESULT takeHostsDesignContext(IDispatch* data, const VARIANT& designers);
     /// The main document's history, which serves its subreports.
     RDReportDocument& main() const;

@@ -54,6 +54,25 @@ std::wstring windowsUserName()
     return GetUserNameW(name, &length) ? std::wstring(name) : std::wstring();
 }
 
+/// What a walk over functions does after the question about one.
+enum class Going { on, skip, stop };
+
+/// Asks Yes, Yes to All, No or Cancel about the function, unless Yes to All was the answer before.
+Going askAbout(HWND parent, StringId caption, StringId question, const std::wstring& name, bool multiple,
+               bool& yesToAll)
+{
+    if (yesToAll)
+        return Going::on;
+    VYesYesToAllNoDialog ask(parent, formatMessageText(caption, name), formatMessageText(question, name), multiple);
+    const INT_PTR answer = ask.doModal();
+    if (answer == IDNO)
+        return Going::skip;
+    if (answer != IDYES && answer != VYesYesToAllNoDialog::yesToAll)
+        return Going::stop;
+    yesToAll = answer == VYesYesToAllNoDialog::yesToAll;
+    return Going::on;
+}
+
 } // namespace
 
 VCustomFunctionCommands::VCustomFunctionCommands(HWND parent, RDReportDocument& document,
@@ -343,16 +362,12 @@ bool VCustomFunctionCommands::deleteRepositoryFunctions(const std::vector<HTREEI
     for (HTREEITEM item : functions) {
         const std::wstring name = m_tree.getItemText(item);
         const std::wstring repository = getRepositoryName(item);
-        if (!yesToAll) {
-            VYesYesToAllNoDialog ask(m_parent, formatMessageText(WorkshopText::deleteCaption, name),
-                                     formatMessageText(WorkshopText::deleteQuestion, name), multiple);
-            const INT_PTR answer = ask.doModal();
-            if (answer == IDNO)
-                continue;
-            if (answer != IDYES && answer != VYesYesToAllNoDialog::yesToAll)
-                break;
-            yesToAll = answer == VYesYesToAllNoDialog::yesToAll;
-        }
+        const Going going =
+            askAbout(m_parent, WorkshopText::deleteCaption, WorkshopText::deleteQuestion, name, multiple, yesToAll);
+        if (going == Going::skip)
+            continue;
+        if (going == Going::stop)
+            break;
         if (m_workshop && item == m_tree.getSelectedItem())
             m_workshop->closeEditor(false);
         if (failed(m_folders.repository().deleteFromRepository(repository, name))) {
@@ -486,15 +501,13 @@ bool VCustomFunctionCommands::storeInRepository(const std::wstring& repository,
     std::vector<std::wstring> errors;
     for (RDCustomFunctionFieldDefinition* function : list) {
         const std::wstring name = function->getStoredName();
-        if (hasRepositoryFunction(existing, name) && !yesToAll) {
-            VYesYesToAllNoDialog ask(m_parent, formatMessageText(WorkshopText::updateCaption, name),
-                                     formatMessageText(WorkshopText::updateQuestion, name), list.size() > 1);
-            const INT_PTR answer = ask.doModal();
-            if (answer == IDNO)
+        if (hasRepositoryFunction(existing, name)) {
+            const Going going = askAbout(m_parent, WorkshopText::updateCaption, WorkshopText::updateQuestion, name,
+                                         list.size() > 1, yesToAll);
+            if (going == Going::skip)
                 continue;
-            if (answer != IDYES && answer != VYesYesToAllNoDialog::yesToAll)
+            if (going == Going::stop)
                 break;
-            yesToAll = answer == VYesYesToAllNoDialog::yesToAll;
         }
         if (failed(m_folders.repository().addToRepository(repository, *function))) {
             errors.push_back(name);

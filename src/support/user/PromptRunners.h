@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <typeindex>
+#include <utility>
 #include <unordered_map>
 
 namespace zentyr {
@@ -39,6 +40,16 @@ public:
     void remove()
     {
         m_runners.erase(typeid(Prompt));
+    }
+
+    /// What a folder's start-up (`on`) and shut-down call: installs the runner, or removes the one of the type.
+    template <class Prompt>
+    void installOrRemove(bool on, std::function<Status(Prompt&)> run)
+    {
+        if (on)
+            install<Prompt>(std::move(run));
+        else
+            remove<Prompt>();
     }
 
     /// The runner for the prompt's own type; null when none is installed, also for a type that derives from one that

@@ -55,11 +55,7 @@ Status runFindDialog(FindTextPrompt& prompt)
 
 void installFindDialog(bool on)
 {
-    if (!on) {
-        promptRunners().remove<FindTextPrompt>();
-        return;
-    }
-    promptRunners().install<FindTextPrompt>([](FindTextPrompt& prompt) { return runFindDialog(prompt); });
+    promptRunners().installOrRemove<FindTextPrompt>(on, [](FindTextPrompt& prompt) { return runFindDialog(prompt); });
 }
 
 } // namespace zentyr::ui

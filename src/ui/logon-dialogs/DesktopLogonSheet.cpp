@@ -25,11 +25,7 @@ Status runLogonSheet(LogonPrompt& prompt, HWND parent)
 
 void installLogonSheet(bool on)
 {
-    if (!on) {
-        promptRunners().remove<LogonPrompt>();
-        return;
-    }
-    promptRunners().install<LogonPrompt>([](LogonPrompt& prompt) { return runLogonSheet(prompt); });
+    promptRunners().installOrRemove<LogonPrompt>(on, [](LogonPrompt& prompt) { return runLogonSheet(prompt); });
 }
 
 } // namespace zentyr::ui

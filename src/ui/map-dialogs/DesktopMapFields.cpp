@@ -24,11 +24,8 @@ Status runMapFieldsDialog(MapFieldsPrompt& prompt, HWND parent)
 
 void installMapFieldsDialog(bool on)
 {
-    if (!on) {
-        promptRunners().remove<MapFieldsPrompt>();
-        return;
-    }
-    promptRunners().install<MapFieldsPrompt>([](MapFieldsPrompt& prompt) { return runMapFieldsDialog(prompt); });
+    promptRunners().installOrRemove<MapFieldsPrompt>(
+        on, [](MapFieldsPrompt& prompt) { return runMapFieldsDialog(prompt); });
 }
 
 } // namespace zentyr::ui

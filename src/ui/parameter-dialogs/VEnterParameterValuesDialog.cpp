@@ -712,12 +712,8 @@ void VEnterParameterValuesDialog::onCancel()
 
 void installParameterDialogs(bool on)
 {
-    if (!on) {
-        promptRunners().remove<ParameterValuesPrompt>();
-        return;
-    }
-    promptRunners().install<ParameterValuesPrompt>(
-        [](ParameterValuesPrompt& prompt) { return VEnterParameterValuesDialog::promptForValues(prompt); });
+    promptRunners().installOrRemove<ParameterValuesPrompt>(
+        on, [](ParameterValuesPrompt& prompt) { return VEnterParameterValuesDialog::promptForValues(prompt); });
 }
 
 } // namespace zentyr::ui

@@ -486,11 +486,7 @@ Status VParameterFieldDialog::editParameterField(HWND parent, RDReportDocument& 
 
 void installParameterFieldDialog(bool on)
 {
-    if (!on) {
-        promptRunners().remove<ParameterFieldPrompt>();
-        return;
-    }
-    promptRunners().install<ParameterFieldPrompt>([](ParameterFieldPrompt& prompt) -> Status {
+    promptRunners().installOrRemove<ParameterFieldPrompt>(on, [](ParameterFieldPrompt& prompt) -> Status {
         const Status status = prompt.field ? VParameterFieldDialog::editParameterField(prompt.owner, prompt.document,
                                                                                        *prompt.field, prompt.command)
                                            : VParameterFieldDialog::createParameterField(prompt.owner, prompt.document,

@@ -26,11 +26,8 @@ Status runReportFilePrompt(ReportFilePrompt& prompt)
 
 void installReportFilePrompt(bool on)
 {
-    if (!on) {
-        promptRunners().remove<ReportFilePrompt>();
-        return;
-    }
-    promptRunners().install<ReportFilePrompt>([](ReportFilePrompt& prompt) { return runReportFilePrompt(prompt); });
+    promptRunners().installOrRemove<ReportFilePrompt>(
+        on, [](ReportFilePrompt& prompt) { return runReportFilePrompt(prompt); });
 }
 
 } // namespace zentyr::ui

@@ -5,6 +5,7 @@
 #include "model/areas/RDSection.h"
 #include "model/changes/ObjectChanges.h"
 #include "model/guidelines/RDGuideline.h"
+#include "model/guidelines/RDRulerDefinition.h"
 #include "model/objects/RDLineObject.h"
 
 namespace zentyr {
@@ -57,8 +58,8 @@ std::vector<GuidelinePlace> guidelinePlaces(const RDReportObject& object)
         const auto& list = guideline->connections();
         const auto found =
             std::ranges::find(list, connection, [](const auto& each) -> const RDConnection* { return each.get(); });
-        places.push_back(
-            {guideline->isVertical(), guideline->getPosition(), static_cast<std::size_t>(found - list.begin())});
+        places.push_back({guideline->isVertical(), guideline->getPosition(),
+                          static_cast<std::size_t>(found - list.begin()), connection->xEdge, connection->yEdge});
     }
     return places;
 }
@@ -74,6 +75,25 @@ void restoreGuidelinePlaces(const RDReportObject& object, const std::vector<Guid
         });
         if (place != places.end())
             guideline->moveConnection(*connection, place->place);
+    }
+}
+
+void rejoinGuidelines(RDReportObject& object, const std::vector<GuidelinePlace>& places)
+{
+    const RDReportDefinition* report = object.getReportDefinition();
+    const RDSection* section = object.getSection();
+    for (const GuidelinePlace& place : places) {
+        const RDRulerDefinition* ruler = nullptr;
+        if (place.isVertical && report)
+            ruler = report->getRuler();
+        else if (!place.isVertical && section)
+            ruler = section->getRuler();
+        RDGuideline* guideline = ruler ? ruler->findGuidelineAt(place.position) : nullptr;
+        if (!guideline || guideline->getPosition() != place.position || object.findConnection(*guideline))
+            continue;
+        RDGuidelineConnection& connection = guideline->connect(&object);
+        connection.xEdge = place.xEdge;
+        connection.yEdge = place.yEdge;
     }
 }
 
@@ -99,6 +119,7 @@ void KeptGuidelines::leaveAfter(RDReportObject& object) const
 void KeptGuidelines::joinBefore(RDReportObject& object) const
 {
     object.attachToGuidelinesAt(RDEdgePositions::takeChanged(before, after, allVertical));
+    rejoinGuidelines(object, placesBefore);
     restoreGuidelinePlaces(object, placesBefore);
 }
 

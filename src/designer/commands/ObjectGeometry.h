@@ -34,12 +34,19 @@ struct GuidelinePlace
     bool isVertical = false;
     Twips position = 0;
     std::size_t place = 0;
+    /// The edge of the object that hangs there.
+    XEdge xEdge = XEdge::centre;
+    YEdge yEdge = YEdge::middle;
 };
 
 /// The object's place among the objects of each guideline that it hangs on. A guideline saves its objects in order, so
 /// an object that a command detaches and its undo attaches again goes back to its place.
 std::vector<GuidelinePlace> guidelinePlaces(const RDReportObject& object);
 void restoreGuidelinePlaces(const RDReportObject& object, const std::vector<GuidelinePlace>& places);
+/// Hangs the object again, by the edge that it had there, on each of those guidelines that it has left. A font that
+/// changed without a resize may have taken the object's baseline off a guideline that it still hung on: no edge of it
+/// lies there now, and an attachment by position alone would leave it off.
+void rejoinGuidelines(RDReportObject& object, const std::vector<GuidelinePlace>& places);
 
 /// What a move or a resize keeps of an object's place on guidelines: the guidelines that it hangs on before and after,
 /// and its places among their objects, so that an undo or a redo puts it back where it stood on each.

@@ -1,4 +1,5 @@
 #include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/FontCommands.h"
 #include "designer/commands/RDChangeAdornmentCommand.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/grid/RDGridCell.h"
@@ -111,6 +112,28 @@ TEST_F(AdornmentCommand, ABorderWhoseFormulaIsNotTheLastUndoesToTheSameForm)
     performAndCheck(std::make_unique<RDChangeAdornmentCommand>(document, field, values));
     ASSERT_NE(field.getConditionFormula(shadow), nullptr);
     EXPECT_EQ(field.getConditionFormula(shadow)->getText(), L"{Orders.Amount} > 10");
+}
+
+TEST_F(AdornmentCommand, AFieldWhoseBaselineHasLeftItsGuidelineHangsOnItAgainAfterTheUndo)
+{
+    RDFieldObject& field = report.placeField(detail, report.column(L"Orders.Customer"), {600, 0, 2300, 200});
+    RDGuideline& guideline = detail.addGuidelineAt(field.getBaseline().value_or(0));
+    ASSERT_TRUE(field.attachToGuideline(guideline));
+    ASSERT_EQ(field.getBaselineGuideline(), &guideline);
+    // A larger font that keeps the field's size: its baseline lies lower now, and the field still hangs on the
+    // guideline.
+    const CSCharFormat larger{.mask = CSCharFormat::sizeBit, .size = 16 * twipsPerPoint};
+    ASSERT_OK(document.doCommand(std::make_unique<RDChangeFontCommand>(document, field, larger)));
+    ASSERT_EQ(field.getRect(), (TwipsRect{600, 0, 2300, 200}));
+    ASSERT_EQ(field.getBaselineGuideline(), &guideline);
+
+    // The border's resize leaves the guideline, which no edge of the field lies on; its undo hangs the field on it
+    // again.
+    BorderValues values = valuesOf(field);
+    values.bottomLineStyle = LineStyle::singleLine;
+    performAndCheck(std::make_unique<RDChangeAdornmentCommand>(document, field, values));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(field.getBaselineGuideline(), &guideline);
 }
 
 } // namespace

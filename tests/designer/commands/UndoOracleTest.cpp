@@ -53,6 +53,7 @@
 #include "designer/commands/RDReportFormatStyleCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "designer/commands/RDSectionExpertCommand.h"
+#include "designer/commands/RDSectionHeightCommand.h"
 #include "designer/commands/SummaryInsertCommands.h"
 #include "designer/AreaShowHideCommand.h"
 #include "designer/commands/RDInsertObjectCommand.h"
@@ -465,6 +466,16 @@ std::unique_ptr<CSCommand> makeChangeGroups(OracleReport& oracle)
         lastTarget += "reversed";
     }
     return std::make_unique<RDChangeGroupsCommand>(document, edited);
+}
+
+std::unique_ptr<CSCommand> makeSectionHeight(OracleReport& oracle)
+{
+    RDReportDocument& document = oracle.anyDocument();
+    const RDSection& section = oracle.anySection(document);
+    const Twips height = 100 + oracle.anyTwips(1400);
+    lastTarget = narrow(section.getShortName()) + " to " + std::to_string(height);
+    return std::make_unique<RDSectionHeightCommand>(document, section, height,
+                                                    !section.getSectionOptions().freeFormPlacement);
 }
 
 const CommandKind commandKinds[] = {
@@ -1085,7 +1096,9 @@ const CommandKind commandKinds[] = {
          std::vector<RDReportObject*> objects = oracle.anyObjects(document, 2, true);
          if (objects.empty())
              return nullptr;
-         lastTarget = std::to_string(objects.size()) + " texts and fields";
+         lastTarget = std::to_string(objects.size()) + " texts and fields:";
+         for (const RDReportObject* object : objects)
+             lastTarget += " " + describe(*object) + ";";
          RDReportObjectFormat format;
          format.setOptionMask(ObjectOption::canGrow);
          format.canGrow = oracle.pick(2) == 0;
@@ -1390,6 +1403,7 @@ const CommandKind commandKinds[] = {
     {"insert chart", makeInsertChart},
     {"section expert format", makeSectionExpertFormat},
     {"change groups", makeChangeGroups},
+    {"section height", makeSectionHeight},
 };
 
 /// "at byte 120 of 3000 (2998 before)"

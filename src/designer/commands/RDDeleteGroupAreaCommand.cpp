@@ -305,6 +305,9 @@ Status RDDeleteGroupAreaCommand::execute()
         return failWith(status);
     };
     if (m_done) {
+        // The undo let the group sorting go: an undone deletion holds nothing that the report would still save.
+        if (RDGroupAreaPair* pair = findPair())
+            keepGroupSorting(*pair);
         if (const Status status = m_summaryUsers->clearAgain(); failed(status))
             return failWith(status);
     }
@@ -372,6 +375,7 @@ Status RDDeleteGroupAreaCommand::undo()
         return failWith(status);
     // The group sorting first: it makes again the summaries that only it used.
     restoreGroupSorting(report, restored);
+    m_groupSorting.clear();
     restoreSummaries(report, restored);
     FormulaPlaceRestore areaFormulas;
     for (const bool header : {true, false}) {

@@ -74,8 +74,8 @@ private:
         GuidelinePlace place;
     };
     std::vector<VerticalPlace> m_verticalPlaces;
-    /// The report's group sorting as prepare found it: the summaries of the group end with it, and take their entries
-    /// with them. The undo finds those summaries again by their keys, once the group is back.
+    /// The report's group sorting as each do found it: the summaries of the group end with it, and take their entries
+    /// with them. The undo finds those summaries again by their keys, once the group is back, and lets the others go.
     struct GroupSortEntry
     {
         FieldRef<> field{nullptr, FieldCount::hold}; ///< Of any other entry.

@@ -664,6 +664,24 @@ TEST_F(GroupAreaDeletion, UndoGivesBackTheGroupSortingBySummariesOfTheGroup)
     }
 }
 
+// The groups are sorted by the inner group's summary when the outer group goes. Once the deletion, the sorting and the
+// summary's insertion are undone, nothing uses the summary any more: the deletion waiting to be redone does not keep
+// it in the report.
+TEST_F(GroupAreaDeletion, AnUndoneDeletionKeepsNoSummaryOfAnotherGroupThatItsGroupSortingNamed)
+{
+    const std::vector<std::byte> before = saved();
+    insertSummaryOf(2);
+    {
+        const RDSortField sort(report.fields().getSummariesOf(inner).front(), SortDirection::descending);
+        const RDSortField* list[] = {&sort};
+        ASSERT_OK(document.doCommand(std::make_unique<RDSortRecordsCommand>(document, list, SortListKind::groups)));
+    }
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+    for (int command = 0; command < 3; ++command)
+        ASSERT_OK(history().undo());
+    EXPECT_TRUE(saved() == before) << "undo left a difference: " << difference(saved(), before);
+}
+
 // The field of the outer group's summary has been cleared: the clear, which can still be undone, keeps the summary,
 // without a place while the group is gone. The undo gives it the group back rather than making another.
 TEST_F(GroupAreaDeletion, ASummaryKeptByAnEarlierClearTakesTheGroupBackOnUndo)

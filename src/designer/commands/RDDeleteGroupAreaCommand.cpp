@@ -4,6 +4,7 @@
 #include "designer/commands/FormulaPlaces.h"
 #include "designer/commands/GroupCommands.h"
 #include "designer/commands/GroupSummaryUsers.h"
+#include "designer/commands/RDClearObjectsCommand.h"
 #include "designer/commands/SectionCommandMessages.h"
 #include "designer/commands/SectionCommands.h"
 #include "model/RDReportDefinition.h"
@@ -211,7 +212,30 @@ Status RDDeleteGroupAreaCommand::failWith(Status status)
 {
     m_headerDeletes.clear();
     m_footerDeletes.clear();
+    m_clear.reset();
     return status;
+}
+
+void RDDeleteGroupAreaCommand::clearLeavingObjects(const RDGroupAreaPair& pair)
+{
+    // In the order in which the sections' own deletions would have cleared them.
+    std::vector<RDReportObject*> leaving;
+    for (const bool header : {false, true}) {
+        const RDArea* area = pair.getArea(header);
+        for (std::size_t index = area ? area->getSectionCount() : 0; index-- > 0;) {
+            for (const std::unique_ptr<RDReportObject>& object : area->getSection(index)->objects()) {
+                if (RDDeleteSectionCommand::leavesByItsOwnCommand(*object))
+                    leaving.push_back(object.get());
+            }
+        }
+    }
+    m_clear.reset();
+    if (leaving.empty())
+        return;
+    m_clear = std::make_unique<RDClearObjectsCommand>(getReportDocument(), std::move(leaving));
+    // As in a section's deletion, what cannot be cleared stays for the section's own.
+    (void)m_clear->prepare();
+    (void)m_clear->execute();
 }
 
 Status RDDeleteGroupAreaCommand::prepareDeletes(RDGroupAreaPair& pair, bool header,
@@ -269,6 +293,7 @@ Status RDDeleteGroupAreaCommand::prepare()
                 deleted.push_back(static_cast<std::uint16_t>(indexOfSection(section.get())));
         }
     }
+    clearLeavingObjects(*pair);
     Status status = prepareDeletes(*pair, false, deleted);
     if (succeeded(status))
         status = prepareDeletes(*pair, true, deleted);
@@ -278,6 +303,9 @@ Status RDDeleteGroupAreaCommand::prepare()
             for (auto command = list->rbegin(); command != list->rend(); ++command)
                 (void)(*command)->undo();
         }
+        if (m_clear)
+            (void)m_clear->undo();
+        m_clear.reset();
         ignoreStatus(m_summaryUsers->giveBack(*pair));
         return failWith(status);
     }
@@ -300,6 +328,8 @@ Status RDDeleteGroupAreaCommand::execute()
         // The sections deleted so far come back, latest first, so that the failure leaves the report as it was.
         for (auto done = deleted.rbegin(); done != deleted.rend(); ++done)
             ignoreStatus((*done)->undo());
+        if (m_done && m_clear)
+            ignoreStatus(m_clear->undo());
         if (RDGroupAreaPair* pair = findPair())
             ignoreStatus(m_summaryUsers->giveBack(*pair));
         return failWith(status);
@@ -310,6 +340,10 @@ Status RDDeleteGroupAreaCommand::execute()
             keepGroupSorting(*pair);
         if (const Status status = m_summaryUsers->clearAgain(); failed(status))
             return failWith(status);
+        if (m_clear) {
+            if (const Status status = m_clear->redo(); failed(status))
+                return giveBack(status);
+        }
     }
     for (auto* list : {&m_footerDeletes, &m_headerDeletes}) {
         for (const std::unique_ptr<RDDeleteSectionCommand>& command : *list) {
@@ -369,6 +403,10 @@ Status RDDeleteGroupAreaCommand::undo()
             if (const Status status = (*command)->undo(); failed(status))
                 return failWith(status);
         }
+    }
+    if (m_clear) {
+        if (const Status status = m_clear->undo(); failed(status))
+            return failWith(status);
     }
     restoreVerticalPlaces(restored);
     if (const Status status = m_summaryUsers->giveBack(restored); failed(status))

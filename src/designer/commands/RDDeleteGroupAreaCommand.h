@@ -1,6 +1,7 @@
 // "Delete Group Area": deletes a group with its header and footer sections and their objects. Each section goes by
-// its own "Delete Section", the footer's from the last to the first and then the header's; undo puts the group back at
-// its level, with its options, and the sections with their objects.
+// its own "Delete Section", the footer's from the last to the first and then the header's, once the subreports, grids
+// and fields of them all have been cleared; undo puts the group back at its level, with its options, and the sections
+// with their objects.
 #pragma once
 
 #include "designer/ReportCommand.h"
@@ -38,6 +39,7 @@ private:
     RDGroupAreaPair* findPair() const;
     Status prepareDeletes(RDGroupAreaPair& pair, bool header, const std::vector<std::uint16_t>& deleted);
     Status failWith(Status status);
+    void clearLeavingObjects(const RDGroupAreaPair& pair);
     void restoreSortPlace(RDReportDefinition& report, const RDGroupAreaPair& pair) const;
     void keepVerticalPlaces(const RDGroupAreaPair& pair);
     void restoreVerticalPlaces(const RDGroupAreaPair& pair) const;
@@ -49,6 +51,10 @@ private:
     std::uint16_t m_pairIndex;
     std::vector<std::unique_ptr<RDDeleteSectionCommand>> m_headerDeletes;
     std::vector<std::unique_ptr<RDDeleteSectionCommand>> m_footerDeletes;
+    /// The subreports, grids and fields of all the group's sections, cleared before any section is stored: a grid's
+    /// chart in another of them goes with the grid, and none of the stored sections keeps it as well. Its undo comes
+    /// once every section is back, where the objects' places are.
+    std::unique_ptr<CSCommand> m_clear;
     HeapSnapshot m_pair;
     HeapSnapshot m_options;
     /// The charts and maps that depend on the groups.

@@ -23,6 +23,8 @@
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDParagraphList.h"
@@ -831,6 +833,31 @@ TEST_F(GroupAreaDeletionWithCharts, AChartOfTheGroupsOnItsSummaryComesBackWhole)
     auto* definition = new RDChartDefinition(&report.definition(), std::move(values), style.release());
     report.place(std::make_unique<RDChartObject>(reportHeader, definition), reportHeader, {0, 0, 1500, 400});
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
+// A cross-tab in the group's header and a chart of it in the group's footer: the chart goes with the cross-tab, once,
+// and comes back once, in the footer, when every section of the group is back; the Group Expert's deletion of the
+// group, done as it is prepared, undoes as well.
+TEST_F(GroupAreaDeletionWithCharts, AChartInTheFooterOfACrossTabInTheHeaderComesBackOnceInItsPlace)
+{
+    RDSection& header = *inner.getArea(true)->getSection(0);
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(header), header, {0, 300, 2000, 700});
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    RDSection& footer = *inner.getArea(false)->getSection(0);
+    auto style = std::make_unique<RDChartStyle>(&report.definition());
+    ASSERT_OK(style->createGraph());
+    auto* definition = new RDChartDefinition(
+        &report.definition(),
+        std::make_unique<RDCrossTabValueGridDefinition>(&report.definition(), &crossTab, 0, 0, false), style.release());
+    report.place(std::make_unique<RDChartObject>(footer, definition), footer, {0, 0, 1500, 400});
+    for (RDSection* section : {&header, &footer})
+        report->setSectionHeight(*section, std::max(section->getHeight(), section->getLowestObjectBottom()));
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, inner));
+    ASSERT_OK(history().undo());
+    const EditedGroup keepTheOuter[] = {
+        {.from = &outer, .options = &outer.getGroupOptions(), .values = GroupValues::of(outer)}};
+    performAndCheck(std::make_unique<RDChangeGroupsCommand>(document, keepTheOuter));
 }
 
 TEST_F(SectionCommands, TheSectionExpertFoldsStepsOfOneSectionIntoOneMoveAndUndoesEverythingAsOne)

@@ -131,7 +131,8 @@ void RDDeleteGroupAreaCommand::keepGroupSorting(const RDGroupAreaPair& pair)
 void RDDeleteGroupAreaCommand::returnOutlivingSummaries(RDReportDefinition& report, RDGroupAreaPair& pair) const
 {
     // A summary that an object outside the group still used stayed in the report without a place; it takes the group
-    // again rather than a new summary being made beside it.
+    // again rather than a new summary being made beside it. Only one that this group left: another group deleted
+    // earlier may have left one of the same key, which stays its own.
     RDFieldManager& fields = *report.getFieldManager();
     const std::vector<RDFieldDefinition*> now = fields.getSummariesOf(pair);
     for (const auto& kept : m_summaries | std::views::keys) {
@@ -141,11 +142,8 @@ void RDDeleteGroupAreaCommand::returnOutlivingSummaries(RDReportDefinition& repo
         };
         if (std::ranges::any_of(now, isKept))
             continue;
-        for (std::uint16_t index = 0;; ++index) {
-            RDFieldDefinition* field = fields.getNthFieldOfKind(FieldKind::summary, index);
-            if (!field)
-                break;
-            auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(field);
+        for (const FieldWatch& left : m_outliving) {
+            auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(left.get());
             if (summary && summary->getPlacement() == SummaryPlacement::areaPair && !summary->getAreaPair() &&
                 isKept(summary)) {
                 summary->returnToAreaPair(pair);
@@ -358,6 +356,9 @@ Status RDDeleteGroupAreaCommand::execute()
     m_groupField.set(pair->getGroupOptions().getConditionField());
     m_orderFormula.set(pair->getGroupOptions().getOrderFormula());
     m_groupNameField.set(pair->getGroupOptions().getGroupNameField());
+    m_outliving.clear();
+    for (RDFieldDefinition* summary : getReport().getFieldManager()->getSummariesOf(*pair))
+        m_outliving.emplace_back(summary);
     getReport().deleteGroupAreaPair(*pair);
     m_done = true;
     m_instances->followCharts(charts);
@@ -398,6 +399,7 @@ Status RDDeleteGroupAreaCommand::undo()
     // Before the sections come back: the fields there that show a summary still held elsewhere find it again rather
     // than making another.
     returnOutlivingSummaries(report, restored);
+    m_outliving.clear();
     for (auto* list : {&m_headerDeletes, &m_footerDeletes}) {
         for (auto command = list->rbegin(); command != list->rend(); ++command) {
             if (const Status status = (*command)->undo(); failed(status))

@@ -92,6 +92,9 @@ private:
     /// The group's summaries, by their keys without a place, and their places among the report's summaries: those the
     /// undo makes anew go back there.
     std::vector<std::pair<SummaryKey, std::uint16_t>> m_summaries;
+    /// The group's summaries as its pair went: those that something outside still uses stay, without a place, and
+    /// take the group again on undo.
+    std::vector<FieldWatch> m_outliving;
     /// What lies outside the group's sections and names its summaries: kept while the group is gone.
     std::unique_ptr<GroupSummaryUsers> m_summaryUsers;
     /// The places of the formatting formulas of the group's header and footer areas among the report's formulas: the

@@ -704,6 +704,21 @@ TEST_F(GroupAreaDeletion, ASummaryKeptByAnEarlierClearTakesTheGroupBackOnUndo)
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
 }
 
+// The inner group's sum is shown in the details too, so that it stays without a place once the inner group has gone.
+// The outer group has a later sum of its own, of the same field: its deletion's undo gives it back, and leaves the
+// inner group's to the undo of that group's deletion.
+TEST_F(GroupAreaDeletion, AnotherGroupsSummaryLeftWithoutAPlaceStaysItsOwn)
+{
+    report.placeField(detail, insertSummaryOf(2), {4000, 0, 4900, 200});
+    insertSummaryOf(1);
+    const std::vector<std::byte> before = saved();
+    ASSERT_OK(document.doCommand(std::make_unique<RDDeleteGroupAreaCommand>(document, inner)));
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+    ASSERT_OK(history().undo());
+    ASSERT_OK(history().undo());
+    EXPECT_TRUE(saved() == before) << "undo left a difference: " << difference(saved(), before);
+}
+
 TEST_F(GroupAreaDeletion, ALineEndingInALaterSectionOfTheGroupEndsThereAgainAfterUndo)
 {
     RDSection& header = *outer.getArea(true)->getSection(0);

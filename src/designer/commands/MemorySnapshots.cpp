@@ -18,13 +18,16 @@ namespace {
 /// Part of a sectioned record: no section.
 constexpr std::int16_t noSectionPosition = -1;
 
-/// The first section of the area that the summary's group owns: its footer, where the summary stands.
+/// The first section of the area that the summary's group owns: its footer, where the summary stands, or any other
+/// of the group's when the footer has none.
 const RDSection* sectionOfSummary(const RDFieldDefinition& field)
 {
     const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(&field);
     const RDAreaPair* pair = summary ? summary->getAreaPair() : nullptr;
     const RDArea* footer = pair ? pair->getArea(false) : nullptr;
-    return footer && !footer->sections().empty() ? footer->sections().front().get() : nullptr;
+    if (footer && !footer->sections().empty())
+        return footer->sections().front().get();
+    return pair ? pair->getFirstSection() : nullptr;
 }
 
 } // namespace

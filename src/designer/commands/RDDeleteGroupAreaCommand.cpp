@@ -4,6 +4,7 @@
 #include "designer/commands/FormulaPlaces.h"
 #include "designer/commands/GroupCommands.h"
 #include "designer/commands/GroupSummaryUsers.h"
+#include "designer/commands/RDClearObjectsCommand.h"
 #include "designer/commands/SectionCommandMessages.h"
 #include "designer/commands/SectionCommands.h"
 #include "model/RDReportDefinition.h"
@@ -130,7 +131,8 @@ void RDDeleteGroupAreaCommand::keepGroupSorting(const RDGroupAreaPair& pair)
 void RDDeleteGroupAreaCommand::returnOutlivingSummaries(RDReportDefinition& report, RDGroupAreaPair& pair) const
 {
     // A summary that an object outside the group still used stayed in the report without a place; it takes the group
-    // again rather than a new summary being made beside it.
+    // again rather than a new summary being made beside it. Only one that this group left: another group deleted
+    // earlier may have left one of the same key, which stays its own.
     RDFieldManager& fields = *report.getFieldManager();
     const std::vector<RDFieldDefinition*> now = fields.getSummariesOf(pair);
     for (const auto& kept : m_summaries | std::views::keys) {
@@ -140,11 +142,8 @@ void RDDeleteGroupAreaCommand::returnOutlivingSummaries(RDReportDefinition& repo
         };
         if (std::ranges::any_of(now, isKept))
             continue;
-        for (std::uint16_t index = 0;; ++index) {
-            RDFieldDefinition* field = fields.getNthFieldOfKind(FieldKind::summary, index);
-            if (!field)
-                break;
-            auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(field);
+        for (const FieldWatch& left : m_outliving) {
+            auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(left.get());
             if (summary && summary->getPlacement() == SummaryPlacement::areaPair && !summary->getAreaPair() &&
                 isKept(summary)) {
                 summary->returnToAreaPair(pair);
@@ -211,7 +210,30 @@ Status RDDeleteGroupAreaCommand::failWith(Status status)
 {
     m_headerDeletes.clear();
     m_footerDeletes.clear();
+    m_clear.reset();
     return status;
+}
+
+void RDDeleteGroupAreaCommand::clearLeavingObjects(const RDGroupAreaPair& pair)
+{
+    // In the order in which the sections' own deletions would have cleared them.
+    std::vector<RDReportObject*> leaving;
+    for (const bool header : {false, true}) {
+        const RDArea* area = pair.getArea(header);
+        for (std::size_t index = area ? area->getSectionCount() : 0; index-- > 0;) {
+            for (const std::unique_ptr<RDReportObject>& object : area->getSection(index)->objects()) {
+                if (RDDeleteSectionCommand::leavesByItsOwnCommand(*object))
+                    leaving.push_back(object.get());
+            }
+        }
+    }
+    m_clear.reset();
+    if (leaving.empty())
+        return;
+    m_clear = std::make_unique<RDClearObjectsCommand>(getReportDocument(), std::move(leaving));
+    // As in a section's deletion, what cannot be cleared stays for the section's own.
+    (void)m_clear->prepare();
+    (void)m_clear->execute();
 }
 
 Status RDDeleteGroupAreaCommand::prepareDeletes(RDGroupAreaPair& pair, bool header,
@@ -269,6 +291,7 @@ Status RDDeleteGroupAreaCommand::prepare()
                 deleted.push_back(static_cast<std::uint16_t>(indexOfSection(section.get())));
         }
     }
+    clearLeavingObjects(*pair);
     Status status = prepareDeletes(*pair, false, deleted);
     if (succeeded(status))
         status = prepareDeletes(*pair, true, deleted);
@@ -278,6 +301,9 @@ Status RDDeleteGroupAreaCommand::prepare()
             for (auto command = list->rbegin(); command != list->rend(); ++command)
                 (void)(*command)->undo();
         }
+        if (m_clear)
+            (void)m_clear->undo();
+        m_clear.reset();
         ignoreStatus(m_summaryUsers->giveBack(*pair));
         return failWith(status);
     }
@@ -300,13 +326,22 @@ Status RDDeleteGroupAreaCommand::execute()
         // The sections deleted so far come back, latest first, so that the failure leaves the report as it was.
         for (auto done = deleted.rbegin(); done != deleted.rend(); ++done)
             ignoreStatus((*done)->undo());
+        if (m_done && m_clear)
+            ignoreStatus(m_clear->undo());
         if (RDGroupAreaPair* pair = findPair())
             ignoreStatus(m_summaryUsers->giveBack(*pair));
         return failWith(status);
     };
     if (m_done) {
+        // The undo let the group sorting go: an undone deletion holds nothing that the report would still save.
+        if (RDGroupAreaPair* pair = findPair())
+            keepGroupSorting(*pair);
         if (const Status status = m_summaryUsers->clearAgain(); failed(status))
             return failWith(status);
+        if (m_clear) {
+            if (const Status status = m_clear->redo(); failed(status))
+                return giveBack(status);
+        }
     }
     for (auto* list : {&m_footerDeletes, &m_headerDeletes}) {
         for (const std::unique_ptr<RDDeleteSectionCommand>& command : *list) {
@@ -321,6 +356,9 @@ Status RDDeleteGroupAreaCommand::execute()
     m_groupField.set(pair->getGroupOptions().getConditionField());
     m_orderFormula.set(pair->getGroupOptions().getOrderFormula());
     m_groupNameField.set(pair->getGroupOptions().getGroupNameField());
+    m_outliving.clear();
+    for (RDFieldDefinition* summary : getReport().getFieldManager()->getSummariesOf(*pair))
+        m_outliving.emplace_back(summary);
     getReport().deleteGroupAreaPair(*pair);
     m_done = true;
     m_instances->followCharts(charts);
@@ -361,17 +399,23 @@ Status RDDeleteGroupAreaCommand::undo()
     // Before the sections come back: the fields there that show a summary still held elsewhere find it again rather
     // than making another.
     returnOutlivingSummaries(report, restored);
+    m_outliving.clear();
     for (auto* list : {&m_headerDeletes, &m_footerDeletes}) {
         for (auto command = list->rbegin(); command != list->rend(); ++command) {
             if (const Status status = (*command)->undo(); failed(status))
                 return failWith(status);
         }
     }
+    if (m_clear) {
+        if (const Status status = m_clear->undo(); failed(status))
+            return failWith(status);
+    }
     restoreVerticalPlaces(restored);
     if (const Status status = m_summaryUsers->giveBack(restored); failed(status))
         return failWith(status);
     // The group sorting first: it makes again the summaries that only it used.
     restoreGroupSorting(report, restored);
+    m_groupSorting.clear();
     restoreSummaries(report, restored);
     FormulaPlaceRestore areaFormulas;
     for (const bool header : {true, false}) {

@@ -1,6 +1,7 @@
 // "Delete Group Area": deletes a group with its header and footer sections and their objects. Each section goes by
-// its own "Delete Section", the footer's from the last to the first and then the header's; undo puts the group back at
-// its level, with its options, and the sections with their objects.
+// its own "Delete Section", the footer's from the last to the first and then the header's, once the subreports, grids
+// and fields of them all have been cleared; undo puts the group back at its level, with its options, and the sections
+// with their objects.
 #pragma once
 
 #include "designer/ReportCommand.h"
@@ -38,6 +39,7 @@ private:
     RDGroupAreaPair* findPair() const;
     Status prepareDeletes(RDGroupAreaPair& pair, bool header, const std::vector<std::uint16_t>& deleted);
     Status failWith(Status status);
+    void clearLeavingObjects(const RDGroupAreaPair& pair);
     void restoreSortPlace(RDReportDefinition& report, const RDGroupAreaPair& pair) const;
     void keepVerticalPlaces(const RDGroupAreaPair& pair);
     void restoreVerticalPlaces(const RDGroupAreaPair& pair) const;
@@ -49,6 +51,10 @@ private:
     std::uint16_t m_pairIndex;
     std::vector<std::unique_ptr<RDDeleteSectionCommand>> m_headerDeletes;
     std::vector<std::unique_ptr<RDDeleteSectionCommand>> m_footerDeletes;
+    /// The subreports, grids and fields of all the group's sections, cleared before any section is stored: a grid's
+    /// chart in another of them goes with the grid, and none of the stored sections keeps it as well. Its undo comes
+    /// once every section is back, where the objects' places are.
+    std::unique_ptr<CSCommand> m_clear;
     HeapSnapshot m_pair;
     HeapSnapshot m_options;
     /// The charts and maps that depend on the groups.
@@ -74,8 +80,8 @@ private:
         GuidelinePlace place;
     };
     std::vector<VerticalPlace> m_verticalPlaces;
-    /// The report's group sorting as prepare found it: the summaries of the group end with it, and take their entries
-    /// with them. The undo finds those summaries again by their keys, once the group is back.
+    /// The report's group sorting as each do found it: the summaries of the group end with it, and take their entries
+    /// with them. The undo finds those summaries again by their keys, once the group is back, and lets the others go.
     struct GroupSortEntry
     {
         FieldRef<> field{nullptr, FieldCount::hold}; ///< Of any other entry.
@@ -86,6 +92,9 @@ private:
     /// The group's summaries, by their keys without a place, and their places among the report's summaries: those the
     /// undo makes anew go back there.
     std::vector<std::pair<SummaryKey, std::uint16_t>> m_summaries;
+    /// The group's summaries as its pair went: those that something outside still uses stay, without a place, and
+    /// take the group again on undo.
+    std::vector<FieldWatch> m_outliving;
     /// What lies outside the group's sections and names its summaries: kept while the group is gone.
     std::unique_ptr<GroupSummaryUsers> m_summaryUsers;
     /// The places of the formatting formulas of the group's header and footer areas among the report's formulas: the

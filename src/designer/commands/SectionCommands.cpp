@@ -484,6 +484,11 @@ Status RDDeleteSectionCommand::prepareEndingObjects(const RDSection& section)
     return Status::ok;
 }
 
+bool RDDeleteSectionCommand::leavesByItsOwnCommand(const RDReportObject& object)
+{
+    return object.isSubreport() || object.isGrid() || object.isField();
+}
+
 Status RDDeleteSectionCommand::prepare()
 {
     RDSection* section = findSection();
@@ -497,11 +502,10 @@ Status RDDeleteSectionCommand::prepare()
     if (!m_areaOptions.empty())
         m_areaFormulaPlaces = formattingFormulaPlaces(section->getArea()->getOptions(), fields);
 
-    // Subreports, grids and fields leave through their own commands before the section is stored.
     std::vector<RDReportObject*> leaving;
     m_objectFormulaPlaces.clear();
     for (const std::unique_ptr<RDReportObject>& object : section->objects()) {
-        if (object->isSubreport() || object->isGrid() || object->isField())
+        if (leavesByItsOwnCommand(*object))
             leaving.push_back(object.get());
         else
             m_objectFormulaPlaces.push_back(formattingFormulaPlaces(*object, fields));

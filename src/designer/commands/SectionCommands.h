@@ -23,6 +23,7 @@ namespace zentyr {
 
 class RDArea;
 class RDDrawingObject;
+class RDReportObject;
 class RDSection;
 
 /// The place of a section: its area pair in the report's list, the header (1) or footer (0) area, and its index there.
@@ -132,6 +133,8 @@ public:
     /// Sections, by their index in the report's order, that are deleted along with this one: lines and boxes that end
     /// here are not moved into them. Given before prepare.
     void setSectionsBeingDeleted(std::vector<std::uint16_t> indices) { m_beingDeleted = std::move(indices); }
+    /// Subreports, grids and fields leave through their own commands before the section is stored.
+    static bool leavesByItsOwnCommand(const RDReportObject& object);
 
     bool canUndo() const override { return true; }
     Status prepare() override;

@@ -73,6 +73,15 @@ std::unique_ptr<RDSection> RDAreaPair::removeSection(const RDSection& section)
     return getArea(section.isHeader())->removeSection(section);
 }
 
+const RDSection* RDAreaPair::getFirstSection() const
+{
+    for (const RDArea* area : {m_header.get(), m_footer.get()}) {
+        if (area && area->getSectionCount() > 0)
+            return area->getSection(0);
+    }
+    return nullptr;
+}
+
 RDReportObject* RDAreaPair::findObject(const ObjectTest& fits) const
 {
     RDReportObject* object = m_header->findObject(fits);

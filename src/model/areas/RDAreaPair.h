@@ -37,6 +37,9 @@ public:
     /// That of the details has no sections.
     RDArea* getFooterArea() const { return m_footer.get(); }
     RDArea* getArea(bool header) const { return header ? getHeaderArea() : getFooterArea(); }
+    /// The first section of the header, or of the footer when the header has none (its last section may have been
+    /// deleted): one that tells the pair by its place in the report. Null when neither area has a section.
+    const RDSection* getFirstSection() const;
 
     /// The caller inserts it. The details' sections are all in the header area.
     std::unique_ptr<RDSection> createSection(bool header, std::uint16_t index) const;

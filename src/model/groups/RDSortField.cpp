@@ -13,14 +13,13 @@ namespace {
 constexpr RecordType sortFieldRecord{.tag = 41, .version = 0x0701, .width = LengthWidth::byte, .stopTag = 2};
 constexpr std::int32_t noSection = -1;
 
-/// A snapshot tells the group of a summary by where the group's header begins.
+/// A snapshot tells the group of a summary by where the group begins.
 std::int32_t sectionPositionOf(const RDFieldDefinition& field)
 {
     const auto* summary = objectCast<RDSummaryFieldDefinition>(&field);
     const RDAreaPair* pair = summary ? summary->getAreaPair() : nullptr;
-    if (!pair || pair->getKind() != AreaPairKind::group)
-        return noSection;
-    return pair->getReportDefinition()->indexOfSection(pair->getHeaderArea()->getSection(0));
+    const RDSection* first = pair && pair->getKind() == AreaPairKind::group ? pair->getFirstSection() : nullptr;
+    return first ? pair->getReportDefinition()->indexOfSection(first) : noSection;
 }
 
 } // namespace

@@ -1,4 +1,8 @@
 #include "designer/commands/ReportOptionCommands.h"
+#include "designer/commands/SummaryInsertCommands.h"
+#include "fields/RDFieldManager.h"
+#include "model/areas/RDArea.h"
+#include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
 #include "tests/designer/commands/CommandFixture.h"
 
@@ -80,6 +84,35 @@ TEST_F(ReportOptionCommands, SortFieldsOfEitherListAreReplacedAndComeBackInTheir
         replace({});
         history().clear();
     }
+}
+
+// The group's header has lost its only section: its summary, by which the groups are sorted, is still told by the
+// group's footer, and the sorting stays on it, through a replacement of the list and its undo.
+TEST_F(ReportOptionCommands, TheGroupSortingStaysOnTheSummaryOfAGroupWhoseHeaderHasNoSection)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    report->deleteSection(*group.getArea(true)->getSection(0), true);
+    ASSERT_EQ(group.getArea(true)->getSectionCount(), 0u);
+    const SummaryInsertion summary{.groupNumber = 1, .summarizedField = &report.column(L"Orders.Amount")};
+    ASSERT_OK(document.doCommand(std::make_unique<RDInsertSummaryCommand>(document, summary)));
+    const std::vector<RDFieldDefinition*> summaries = report.fields().getSummariesOf(group);
+    ASSERT_EQ(summaries.size(), 1u);
+    const auto sortsByTheSummary = [&] {
+        const RDReportDefinition::SortFields& sorts = report->groupSortFields();
+        return sorts.size() == 1 && sorts.front()->getField() == report.fields().getSummariesOf(group).front();
+    };
+    {
+        const RDSortField bySummary(summaries.front(), SortDirection::descending);
+        const RDSortField* list[] = {&bySummary};
+        performAndCheck(std::make_unique<RDSortRecordsCommand>(document, list, SortListKind::groups));
+    }
+    EXPECT_TRUE(sortsByTheSummary());
+    const RDSortField byDate(&report.column(L"Orders.Date"));
+    const RDSortField* list[] = {&byDate};
+    performAndCheck(std::make_unique<RDSortRecordsCommand>(document, list, SortListKind::groups));
+    ASSERT_OK(history().undo());
+    EXPECT_TRUE(sortsByTheSummary());
+    EXPECT_EQ(report.fields().getSummariesOf(group).size(), 1u);
 }
 
 TEST_F(ReportOptionCommands, MarginsLeftToThePrinterStaySoAfterUndo)

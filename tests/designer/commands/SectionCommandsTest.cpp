@@ -23,6 +23,8 @@
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/objects/field/RDFieldObject.h"
 #include "model/objects/text/RDParagraphList.h"
@@ -664,6 +666,24 @@ TEST_F(GroupAreaDeletion, UndoGivesBackTheGroupSortingBySummariesOfTheGroup)
     }
 }
 
+// The groups are sorted by the inner group's summary when the outer group goes. Once the deletion, the sorting and the
+// summary's insertion are undone, nothing uses the summary any more: the deletion waiting to be redone does not keep
+// it in the report.
+TEST_F(GroupAreaDeletion, AnUndoneDeletionKeepsNoSummaryOfAnotherGroupThatItsGroupSortingNamed)
+{
+    const std::vector<std::byte> before = saved();
+    insertSummaryOf(2);
+    {
+        const RDSortField sort(report.fields().getSummariesOf(inner).front(), SortDirection::descending);
+        const RDSortField* list[] = {&sort};
+        ASSERT_OK(document.doCommand(std::make_unique<RDSortRecordsCommand>(document, list, SortListKind::groups)));
+    }
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+    for (int command = 0; command < 3; ++command)
+        ASSERT_OK(history().undo());
+    EXPECT_TRUE(saved() == before) << "undo left a difference: " << difference(saved(), before);
+}
+
 // The field of the outer group's summary has been cleared: the clear, which can still be undone, keeps the summary,
 // without a place while the group is gone. The undo gives it the group back rather than making another.
 TEST_F(GroupAreaDeletion, ASummaryKeptByAnEarlierClearTakesTheGroupBackOnUndo)
@@ -682,6 +702,21 @@ TEST_F(GroupAreaDeletion, ASummaryKeptByAnEarlierClearTakesTheGroupBackOnUndo)
     ASSERT_NE(shown, nullptr);
     ASSERT_OK(document.doCommand(std::make_unique<RDClearObjectCommand>(document, *shown)));
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
+// The inner group's sum is shown in the details too, so that it stays without a place once the inner group has gone.
+// The outer group has a later sum of its own, of the same field: its deletion's undo gives it back, and leaves the
+// inner group's to the undo of that group's deletion.
+TEST_F(GroupAreaDeletion, AnotherGroupsSummaryLeftWithoutAPlaceStaysItsOwn)
+{
+    report.placeField(detail, insertSummaryOf(2), {4000, 0, 4900, 200});
+    insertSummaryOf(1);
+    const std::vector<std::byte> before = saved();
+    ASSERT_OK(document.doCommand(std::make_unique<RDDeleteGroupAreaCommand>(document, inner)));
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+    ASSERT_OK(history().undo());
+    ASSERT_OK(history().undo());
+    EXPECT_TRUE(saved() == before) << "undo left a difference: " << difference(saved(), before);
 }
 
 TEST_F(GroupAreaDeletion, ALineEndingInALaterSectionOfTheGroupEndsThereAgainAfterUndo)
@@ -813,6 +848,31 @@ TEST_F(GroupAreaDeletionWithCharts, AChartOfTheGroupsOnItsSummaryComesBackWhole)
     auto* definition = new RDChartDefinition(&report.definition(), std::move(values), style.release());
     report.place(std::make_unique<RDChartObject>(reportHeader, definition), reportHeader, {0, 0, 1500, 400});
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
+// A cross-tab in the group's header and a chart of it in the group's footer: the chart goes with the cross-tab, once,
+// and comes back once, in the footer, when every section of the group is back; the Group Expert's deletion of the
+// group, done as it is prepared, undoes as well.
+TEST_F(GroupAreaDeletionWithCharts, AChartInTheFooterOfACrossTabInTheHeaderComesBackOnceInItsPlace)
+{
+    RDSection& header = *inner.getArea(true)->getSection(0);
+    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(header), header, {0, 300, 2000, 700});
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    RDSection& footer = *inner.getArea(false)->getSection(0);
+    auto style = std::make_unique<RDChartStyle>(&report.definition());
+    ASSERT_OK(style->createGraph());
+    auto* definition = new RDChartDefinition(
+        &report.definition(),
+        std::make_unique<RDCrossTabValueGridDefinition>(&report.definition(), &crossTab, 0, 0, false), style.release());
+    report.place(std::make_unique<RDChartObject>(footer, definition), footer, {0, 0, 1500, 400});
+    for (RDSection* section : {&header, &footer})
+        report->setSectionHeight(*section, std::max(section->getHeight(), section->getLowestObjectBottom()));
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, inner));
+    ASSERT_OK(history().undo());
+    const EditedGroup keepTheOuter[] = {
+        {.from = &outer, .options = &outer.getGroupOptions(), .values = GroupValues::of(outer)}};
+    performAndCheck(std::make_unique<RDChangeGroupsCommand>(document, keepTheOuter));
 }
 
 TEST_F(SectionCommands, TheSectionExpertFoldsStepsOfOneSectionIntoOneMoveAndUndoesEverythingAsOne)

@@ -252,7 +252,8 @@ struct tm civilDate(int64_t z)
     return out;
 }
 
-// A day number of the library, days since 30 December 1899, as the pattern's yyyy, MM and dd put it.
+// A day number of the library, days since 30 December 1899, as the pattern's yyyy, MM and dd put it (M and d
+// without a leading zero); what stands between quotes is written as it stands, without them.
 std::string dateText(double value, const TDGAdvFormat& format)
 {
     constexpr int64_t kDaysFrom1899To1970 = 25569;
@@ -267,6 +268,10 @@ std::string dateText(double value, const TDGAdvFormat& format)
             std::snprintf(buf, sizeof buf, "%02d", d.tm_mon + 1), i += 2;
         else if (pattern.compare(i, 2, "dd") == 0)
             std::snprintf(buf, sizeof buf, "%02d", d.tm_mday), i += 2;
+        else if (pattern[i] == 'M')
+            std::snprintf(buf, sizeof buf, "%d", d.tm_mon + 1), ++i;
+        else if (pattern[i] == 'd')
+            std::snprintf(buf, sizeof buf, "%d", d.tm_mday), ++i;
         else if (pattern[i] == '\'') {
             ++i;
             continue;
@@ -702,8 +707,11 @@ void drawNumericAxisPlot(Plot& p)
     const Scale ys = axisScale(niceScale(ylo, yhi, true), valueAxisOf(p.g, false, false));
     const Scale xs = pointScale(xlo, xhi);
     const TDGAdvFormat yf = numberFormatOf(p.g, 619);
+    // Dates along the axis take the date format the graph keeps for them, else the axis' own as a date.
     TDGAdvFormat xf = numberFormatOf(p.g, 620);
-    if (p.type.dateAxis && xf.category < kNumberCategory)
+    if (const TDGAdvFormat dates = numberFormatOf(p.g, 618); p.type.dateAxis && dates.category == kDateCategory)
+        xf = dates;
+    else if (p.type.dateAxis && xf.category < kNumberCategory)
         xf.category = kDateCategory;
     double labelWidth = 0;
     for (double v = ys.minimum; v <= ys.maximum + ys.step / 2; v += ys.step)

@@ -135,6 +135,36 @@ TEST_F(ChartObjects, TitlesAreSetAndStopBeingMadeFromTheData)
     EXPECT_EQ(std::wstring(axis.get()), L"Customer");
 }
 
+// A value axis' title that a script sets is placed beside its axis again, wherever the user had moved the old one;
+// its second name does the same. Another title, or the same text again, leaves the moved title where it stands.
+TEST_F(ChartObjects, AValueAxisTitleFromAScriptIsPlacedBesideItsAxisAgain)
+{
+    const ComPtr<IGraphObject> chart = addChart(addCrossTab().get());
+    const ChartGraph graph = model(chart.get()).getChartStyle()->getGraph();
+    auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(model(chart.get()).getReportDefinition()));
+    ASSERT_NE(charts, nullptr);
+    // The value axis' title as the library addresses it when it is picked, moved as a user drags it.
+    const auto moveByHand = [&] {
+        const TDGDrawEnv env = AllocDrawEnvPtr(0, 0);
+        const TDGItemAddress item{14, -3, -3};
+        const RECT place{100, 100, 9000, 2000};
+        MoveSelectedItem(env, graph, &item, &place);
+        FreeDrawEnvPtr(env);
+        ASSERT_TRUE(charts->hasPlacedItems(graph));
+    };
+    moveByHand();
+    ASSERT_EQ(chart->put_Title(Bstr(L"Sales by customer").get()), S_OK);
+    EXPECT_TRUE(charts->hasPlacedItems(graph)) << "another title moves nothing";
+    ASSERT_EQ(chart->put_YAxisTitle(Bstr(L"Amount").get()), S_OK);
+    EXPECT_FALSE(charts->hasPlacedItems(graph)) << "the value axis' title placed again";
+
+    moveByHand();
+    ASSERT_EQ(chart->put_YAxisTitle(Bstr(L"Amount").get()), S_OK);
+    EXPECT_TRUE(charts->hasPlacedItems(graph)) << "the same text changes nothing";
+    ASSERT_EQ(chart->put_DataTitle(Bstr(L"Sales").get()), S_OK);
+    EXPECT_FALSE(charts->hasPlacedItems(graph)) << "placed again through the second name";
+}
+
 TEST_F(ChartObjects, TheGraphTypeMapsTheTypeLibrarysValuesAndRefusesAKindThatTheDataDoesNotFit)
 {
     const ComPtr<IGraphObject> chart = addChart(addCrossTab().get());

@@ -56,6 +56,18 @@ struct ChartLibraryTest : ::testing::Test
         setGraphValues(graph, values, seriesLabels, groupLabels);
     }
 
+    // A number format of the whole graph: the category with the pattern.
+    void setFormat(int16_t attribute, int16_t category, const char* pattern)
+    {
+        TDGAdvFormat format;
+        InitAdvFormat(&format);
+        format.category = category;
+        std::strncpy(format.pattern, pattern, sizeof format.pattern - 1);
+        TDGAttrValue value{};
+        std::memcpy(value.bytes, &format, sizeof format);
+        ASSERT_EQ(SetGraphAttrSI(graph, 0, attribute, &value), 0);
+    }
+
     void setType(int16_t major, int16_t minor)
     {
         TDGAttrValue v = pair16(major, minor);
@@ -749,6 +761,14 @@ TEST_F(ChartLibraryTest, ANumericAxisPlacesEachPointByTheFirstValueOfItsPair)
     const std::string text = pdfText();
     for (const char* day : {"02/28/2024", "03/01/2024", "03/09/2024"})
         EXPECT_NE(text.find(day), std::string::npos) << day << "\n" << text;
+
+    // The graph's date format of the axis writes them; a number format there is not one of dates.
+    setFormat(618, chart::kNumberCategory, "yyyy.MM.dd");
+    EXPECT_NE(pdfText().find("03/09/2024"), std::string::npos);
+    setFormat(618, chart::kDateCategory, "yyyy.MM.dd");
+    const std::string ordered = pdfText();
+    EXPECT_NE(ordered.find("2024.03.09"), std::string::npos) << ordered;
+    EXPECT_EQ(ordered.find("03/09/2024"), std::string::npos) << ordered;
 }
 
 } // namespace
@@ -773,6 +793,12 @@ TEST_F(ChartLibraryTest, AGanttBarRunsFromItsGroupsFirstValueToItsSecond)
     const std::string text = pdfText();
     for (const char* shown : {"Design", "Build", "02/28/2024", "03/15/2024"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+
+    // The value axis' date format writes the dates, without leading zeros where it has single letters.
+    setFormat(619, chart::kDateCategory, "d'.'M'.'yyyy");
+    const std::string own = pdfText();
+    for (const char* shown : {"28.2.2024", "15.3.2024"})
+        EXPECT_NE(own.find(shown), std::string::npos) << shown << "\n" << own;
 }
 
 TEST_F(ChartLibraryTest, DataSizedAfterATrimDrawsEveryPointThatItNames)

@@ -68,8 +68,8 @@ std::optional<std::int32_t> RDChartObjectProxy::subtypeOfGraphType(std::int32_t 
 }
 
 template <class IsUnchanged, class Apply>
-HRESULT RDChartObjectProxy::changeStyle(DISPID member, IsUnchanged&& isUnchanged, Apply&& apply,
-                                        bool valid) const noexcept
+HRESULT RDChartObjectProxy::changeStyle(DISPID member, IsUnchanged&& isUnchanged, Apply&& apply, bool valid,
+                                        std::uint32_t layOut) const noexcept
 {
     return setProperty(ruleOf(member),
                        {
@@ -83,6 +83,8 @@ HRESULT RDChartObjectProxy::changeStyle(DISPID member, IsUnchanged&& isUnchanged
                                style.refreshGraph();
                                if (const RDValueGridDefinitionBase* valueGrid = target()->getValueGridDefinition())
                                    style.applyValueGridShape(*valueGrid);
+                               if (layOut != 0)
+                                   target()->updateLayout(layOut);
                                return result;
                            },
                            .announce =
@@ -187,7 +189,9 @@ HRESULT RDChartObjectProxy::putTitle(DISPID member, ChartTitle which, BSTR text)
             style.look().title(which) = given;
             style.look().titleByDefault[static_cast<std::size_t>(which)] = false;
             return S_OK;
-        });
+        },
+        // The value axis' new title is placed beside its axis again, wherever the old one had been moved.
+        true, member == yAxisTitleId ? ChartLayout::axisTitle : 0);
 }
 
 template <class Out, class Get>

@@ -448,8 +448,10 @@ private:
     HRESULT getTitle(ChartTitle which, BSTR* text) const noexcept;
     HRESULT putTitle(DISPID member, ChartTitle which, BSTR text) const noexcept;
     /// The setter protocol around a change of the style, which the graph then follows.
+    /// `layOut`, when not 0, lays the chart out again with those flags (ChartLayout) once the graph follows.
     template <class IsUnchanged, class Apply>
-    HRESULT changeStyle(DISPID member, IsUnchanged&& isUnchanged, Apply&& apply, bool valid = true) const noexcept;
+    HRESULT changeStyle(DISPID member, IsUnchanged&& isUnchanged, Apply&& apply, bool valid = true,
+                        std::uint32_t layOut = 0) const noexcept;
 
     /// A getter of the style's look; the out-parameter stays as it was when the call fails.
     template <class Out, class Get>

@@ -60,8 +60,8 @@ public:
     virtual Status saveGraphToCompressedCopy(ChartGraph graph, std::vector<std::byte>& copy) = 0;
     virtual Status loadGraphFromCompressedCopy(ChartGraph graph, std::span<const std::byte> copy) = 0;
 
-    /// The library's template for the kind, subtype and colour.
-    virtual void chooseTemplate(ChartGraph graph, std::int32_t kind, std::int32_t subtype, bool blackAndWhite) = 0;
+    /// The library's template for the kind, subtype and colour; false when none loaded.
+    virtual bool chooseTemplate(ChartGraph graph, std::int32_t kind, std::int32_t subtype, bool blackAndWhite) = 0;
     virtual void getChartType(ChartGraph graph, std::int32_t& kind, std::int32_t& subtype) = 0;
 
     // Settings that pass between the style and its graph.

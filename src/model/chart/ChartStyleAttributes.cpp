@@ -518,6 +518,22 @@ double ChartStyleAttributes::sizeUnitsPerTenthPoint() const
            (static_cast<double>(documentHeight) * tenthsPerInch);
 }
 
+TDGAttrValue ChartStyleAttributes::faceValueOf(const LOGFONTW& font)
+{
+    TDGFontFaceRecord face{};
+    std::wcsncpy(face.face, font.lfFaceName, std::size(face.face) - 1);
+    face.pitchAndFamily = font.lfPitchAndFamily;
+    face.charSet = font.lfCharSet == 0 ? 1 : font.lfCharSet;
+    TDGAttrValue value{};
+    std::memcpy(value.bytes, &face, sizeof face);
+    return value;
+}
+
+void ChartStyleAttributes::setFontFace(std::int16_t objectId, const LOGFONTW& font) const
+{
+    setItem(fontFaceAttribute, objectId, faceValueOf(font));
+}
+
 void ChartStyleAttributes::applyFonts(const ChartLook& look) const
 {
     const bool twoAxis = look.hasAxes();
@@ -525,12 +541,7 @@ void ChartStyleAttributes::applyFonts(const ChartLook& look) const
     const int screen = screenPixelsPerInch();
     for (std::size_t slot = 0; slot < chartFontCount; ++slot) {
         const LOGFONTW& font = look.fonts[slot];
-        TDGFontFaceRecord face{};
-        std::wcsncpy(face.face, font.lfFaceName, std::size(face.face) - 1);
-        face.pitchAndFamily = font.lfPitchAndFamily;
-        face.charSet = font.lfCharSet == 0 ? 1 : font.lfCharSet;
-        TDGAttrValue faceValue{};
-        std::memcpy(faceValue.bytes, &face, sizeof face);
+        const TDGAttrValue faceValue = faceValueOf(font);
         const double tenths = font.lfHeight < 0 ? tenthsPerInch * -font.lfHeight / screen : font.lfHeight * 10.0 / 20;
         const TDGAttrValue sizeValue = [&] {
             TDGAttrValue value{};

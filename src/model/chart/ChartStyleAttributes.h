@@ -23,6 +23,8 @@ public:
     void applyFonts(const ChartLook& look) const;
     /// The fonts that the graph holds into the look: face, size and style where the graph has them.
     void readFonts(ChartLook& look) const;
+    /// The font's face, pitch and character set on the text object; its size and style stay.
+    void setFontFace(std::int16_t objectId, const LOGFONTW& font) const;
     /// The data labels: mode 0 none, 1 label, 2 value, 4 label and value (3 changes nothing), in the number format
     /// of `code`.
     void setDataLabels(const ChartLook& look, std::int32_t mode, std::int32_t code) const;
@@ -47,6 +49,9 @@ public:
     /// graph's own, and for a code outside the table.
     bool numberFormatOf(std::int32_t code, TDGAdvFormat& format) const;
 
+    /// The number format record as a setting of the whole graph.
+    void setFormat(std::int16_t attribute, const TDGAdvFormat& format) const;
+
     /// The code of a number format record (0 to 12); 8 for a record that is none of theirs.
     static std::int32_t numberFormatCodeOf(const TDGAdvFormat& format);
 
@@ -58,7 +63,7 @@ private:
     void setWhole(std::int16_t attribute, const TDGAttrValue& value) const;
     void setItem(std::int16_t attribute, std::int16_t objectId, const TDGAttrValue& value) const;
     TDGAttrValue whole(std::int16_t attribute) const;
-    void setFormat(std::int16_t attribute, const TDGAdvFormat& format) const;
+    static TDGAttrValue faceValueOf(const LOGFONTW& font);
     /// The graph's font size of a point, in the library's units relative to its document.
     double sizeUnitsPerTenthPoint() const;
 

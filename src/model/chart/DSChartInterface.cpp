@@ -8,6 +8,8 @@
 #include "model/chart/ChartMessages.h"
 #include "model/chart/ChartStyleAttributes.h"
 #include "model/chart/ChartTypes.h"
+#include "model/NewObjectOptions.h"
+#include "formats/field/RDDefaultFieldFormats.h"
 #include "grids/DSChartValueGrid.h"
 #include "fields/values/DSFieldDataValue.h"
 #include "fields/values/TypedValue.h"
@@ -56,6 +58,37 @@ constexpr std::int16_t footnoteObject = 3, subtitleObject = 4, titleObject = 5, 
 constexpr std::uint32_t riserPalette[] = {0xA57D63, 0x7379DE, 0x73B27B, 0x4AA6FF, 0x00D7EF, 0xA58A9C,
                                           0xC6AA94, 0x949EE7, 0xADD3B5, 0xA5D3FF, 0x94F7FF, 0xCEBECE,
                                           0x8C6952, 0x0055AD, 0x52965A, 0x2192FF, 0x00D7E7};
+
+/// The number formats of the value axis, of the second value axis or numeric x axis, and of a numeric axis' dates.
+constexpr std::int16_t valueAxisFormatAttribute = 619, secondAxisFormatAttribute = 620, dateAxisFormatAttribute = 618;
+constexpr std::int16_t generalCategory = 0, dateCategory = 7;
+/// The numeric-axis subtypes from this one on place their groups by date.
+constexpr std::int32_t firstDateAxisSubtype = 113;
+/// The text objects that a template's charts write in the face of new charts.
+constexpr std::int16_t newObjectFaceObjects[] = {339, 338, 340, 259, 290, 276, 281, 296,
+                                                 299, 302, 305, 518, 260, 556, 512};
+
+/// The date format of the library in the order and with the separators of the default date format: "yyyy", "MM"
+/// and "dd" as the order puts them.
+TDGAdvFormat userDateFormat()
+{
+    TDGAdvFormat format{};
+    InitAdvFormat(&format);
+    format.category = dateCategory;
+    std::string pattern = "M'/'d'/'yyyy";
+    if (const RDFieldFormat* defaults = getDefaultFieldFormats().getFormatForValueType(ValueType::date)) {
+        const RDDateFieldFormat& date = defaults->date();
+        const std::string first = toUtf8(date.firstSeparator), second = toUtf8(date.secondSeparator);
+        switch (date.dateOrder) {
+        case DateOrder::yearMonthDay: pattern = "yyyy" + first + "MM" + second + "dd"; break;
+        case DateOrder::dayMonthYear: pattern = "dd" + first + "MM" + second + "yyyy"; break;
+        case DateOrder::monthDayYear: pattern = "MM" + first + "dd" + second + "yyyy"; break;
+        }
+    }
+    std::memset(format.pattern, 0, sizeof format.pattern);
+    std::memcpy(format.pattern, pattern.data(), std::min(pattern.size(), sizeof format.pattern - 1));
+    return format;
+}
 
 /// The name of the template resource that a kind of chart starts from.
 const wchar_t* templateNameOf(std::int32_t kind, bool blackAndWhite)
@@ -347,7 +380,6 @@ namespace {
 constexpr std::int16_t seriesPerPointAttribute = 16, pairedSeriesAttribute = 17;
 /// The record of the numeric axes: the first flag for a date axis, the last for a numeric one.
 constexpr std::int16_t numericAxisAttribute = 684;
-constexpr std::int32_t firstDateAxisSubtype = 113;
 
 struct SeriesPairing
 {
@@ -506,13 +538,14 @@ bool DSChartInterface::loadTemplate(ChartGraph graph, const wchar_t* name)
     return succeeded(loadGraphFromMemory(graph, {static_cast<const std::byte*>(bytes), size}));
 }
 
-void DSChartInterface::chooseTemplate(ChartGraph graph, std::int32_t kind, std::int32_t subtype, bool blackAndWhite)
+bool DSChartInterface::chooseTemplate(ChartGraph graph, std::int32_t kind, std::int32_t subtype, bool blackAndWhite)
 {
     if (!graph)
-        return;
+        return false;
     TrimSeries(graph, 1);
-    if (!loadTemplate(graph, templateNameOf(kind, blackAndWhite)))
-        loadTemplate(graph, L"DefaultChart");
+    bool loaded = loadTemplate(graph, templateNameOf(kind, blackAndWhite));
+    if (!loaded)
+        loaded = loadTemplate(graph, L"DefaultChart");
     TrimSeries(graph, 17);
     setChartType(graph, kind, subtype);
 
@@ -521,7 +554,16 @@ void DSChartInterface::chooseTemplate(ChartGraph graph, std::int32_t kind, std::
         std::ranges::copy(words, value.s);
         SetGraphAttrSI(graph, wholeGraphLayer, attribute, &value);
     };
+    const ChartStyleAttributes attributes(graph);
     setWhole(602, {0});
+    // Both value axes start in the general format of the template's value axis.
+    TDGAdvFormat general{};
+    InitAdvFormat(&general);
+    if (TDGAttrValue value{}; GetGraphAttrSI(graph, wholeGraphLayer, valueAxisFormatAttribute, &value) == libraryOk)
+        std::memcpy(&general, value.bytes, sizeof general);
+    general.category = generalCategory;
+    attributes.setFormat(valueAxisFormatAttribute, general);
+    attributes.setFormat(secondAxisFormatAttribute, general);
     if (subtype == 32 || subtype == 33 || subtype == 41 || subtype == 42) {
         setWhole(206, {1});
         setWhole(192, {30});
@@ -538,6 +580,10 @@ void DSChartInterface::chooseTemplate(ChartGraph graph, std::int32_t kind, std::
     }
     if (kind == ChartKind::numericAxis)
         setWhole(25, {0});
+    // A date axis and a Gantt chart's bars show their dates as the user's dates are written.
+    if ((kind == ChartKind::numericAxis && subtype >= firstDateAxisSubtype) || kind == ChartKind::gantt)
+        attributes.setFormat(kind == ChartKind::gantt ? valueAxisFormatAttribute : dateAxisFormatAttribute,
+                             userDateFormat());
 
     // The title black, the subtitle and footnote grey; in colour, each riser its colour of the palette.
     setObjectColour(graph, {titleObject, anyIndex, anyIndex}, 0x000000);
@@ -555,6 +601,11 @@ void DSChartInterface::chooseTemplate(ChartGraph graph, std::int32_t kind, std::
         frame.s[1] = 0;
         SetGraphAttrSI(graph, wholeGraphLayer, 39, &frame);
     }
+    // The texts that the style's fonts do not reach start in the face of new charts.
+    const LOGFONTW& face = getNewObjectOptions().getFont(NewObjectFontKind::chart);
+    for (const std::int16_t object : newObjectFaceObjects)
+        attributes.setFontFace(object, face);
+    return loaded;
 }
 
 void DSChartInterface::setRiserColour(ChartGraph graph, std::int16_t series, std::int16_t group, std::uint32_t colour)

@@ -60,8 +60,10 @@ public:
 
     /// Loads the server's template of the kind (type "3TF", "DefaultChart" when that one does not load), gives the
     /// graph the kind and subtype, and the settings that the kind and subtype start with: the titles' colours, the
-    /// colours of the risers unless in black and white, and what a pie's rings and a line's markers take.
-    void chooseTemplate(ChartGraph graph, std::int32_t kind, std::int32_t subtype, bool blackAndWhite) override;
+    /// colours of the risers unless in black and white, what a pie's rings and a line's markers take, the value
+    /// axes' general format, the user's date format on a date axis and a Gantt chart's, and the face of new charts.
+    /// False when no template loaded.
+    bool chooseTemplate(ChartGraph graph, std::int32_t kind, std::int32_t subtype, bool blackAndWhite) override;
     /// The named template resource into the graph; false when there is none or it does not load.
     bool loadTemplate(ChartGraph graph, const wchar_t* name);
     void getChartType(ChartGraph graph, std::int32_t& kind, std::int32_t& subtype) override;

@@ -114,17 +114,25 @@ RefPtr<DSChartValueGrid> RDChartObject::makeSampleGrid() const
 void RDChartObject::refreshDataSource()
 {
     buildSampleGrid();
+    // What the style left pending waits for a chart library that can lay the chart out.
+    if (const RDChartStyle* style = getChartStyle(); style && updateLayout(style->getPendingLayout()))
+        style->clearPendingLayout();
+}
+
+bool RDChartObject::updateLayout(std::uint32_t flags)
+{
     auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(getReportDefinition()));
     if (!charts)
-        return;
+        return false;
+    if (!m_sampleGrid)
+        buildSampleGrid();
     charts->setDataProvider(getDataSource());
     const RDChartStyle* style = getChartStyle();
     if (!style || !style->getGraph())
-        return;
+        return false;
     const TwipsSize size = getSize();
-    charts->update(getDataSource(), style->getGraph(), style->look(), size.width, size.height,
-                   style->getPendingLayout());
-    style->clearPendingLayout();
+    charts->update(getDataSource(), style->getGraph(), style->look(), size.width, size.height, flags);
+    return true;
 }
 
 Status RDChartObject::drawContent(CSDrawContext& context, TwipsSize offset, std::optional<COLORREF> /*colour*/)

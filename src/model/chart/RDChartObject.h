@@ -52,8 +52,12 @@ public:
     RefPtr<DSChartValueGrid> makeSampleGrid() const;
     /// The chart's own data source, which serves its sample values. Its count never deletes the chart.
     IChartDataSource* getDataSource() { return &m_dataSource; }
-    /// Makes the sample values again and hands them to the document's chart interface.
+    /// Makes the sample values again and hands them to the document's chart interface, which lays the chart out for
+    /// what the style left pending.
     void refreshDataSource();
+    /// Lays the chart out again at its size as the flags ask (ChartLayout), on its sample values; false without the
+    /// chart library or a graph.
+    bool updateLayout(std::uint32_t flags);
     /// The sample's groups (the grid's rows, which the chart library draws as its series) and series (the columns,
     /// the library's groups) that the chart draws, as the library counts them for the kind.
     void getDataDimensions(std::size_t& groups, std::size_t& series) const;

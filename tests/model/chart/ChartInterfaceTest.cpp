@@ -1,6 +1,9 @@
 #include "grids/DSChartValueGrid.h"
 #include "model/chart/ChartLibrary.h"
 #include "model/chart/DSChartInterface.h"
+#include "model/NewObjectOptions.h"
+#include "formats/field/RDDefaultFieldFormats.h"
+#include "framework/Handles.h"
 #include "support/files/CSMemFile.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/files/Storage.h"
@@ -259,6 +262,73 @@ TEST_F(ChartInterfaceTest, AChosenTemplateGivesTheKindAndTheRisersTheirColours)
                         return red == green && green == blue && red > 20 && red < 230;
                     }),
               500);
+}
+
+// A template's value axes start in the general format. A date axis (numeric axis from subtype 113) and a Gantt
+// chart's bars take the user's date order and separators, on their own attributes; any other chart keeps none. The
+// texts that the style's fonts do not reach take the face of new charts.
+TEST_F(ChartInterfaceTest, AChosenTemplateTakesTheUsersDateFormatAndTheFaceOfNewCharts)
+{
+    RDDefaultFieldFormats& defaults = getDefaultFieldFormats();
+    const RDFieldFormat saved = *defaults.getFormatForValueType(ValueType::date);
+    NewObjectOptions& options = getNewObjectOptions();
+    const LOGFONTW savedFont = options.getFont(NewObjectFontKind::chart);
+    const ScopeExit restore([&] {
+        defaults.setFromFieldFormat(saved, ValueType::date);
+        options.getFont(NewObjectFontKind::chart) = savedFont;
+    });
+    std::wcscpy(options.getFont(NewObjectFontKind::chart).lfFaceName, L"Courier New");
+
+    const auto formatOf = [](ChartGraph graph, std::int16_t attribute) {
+        TDGAttrValue value{};
+        TDGAdvFormat format{};
+        format.category = -1;
+        if (GetGraphAttrSI(graph, wholeGraphLayer, attribute, &value) == libraryOk)
+            std::memcpy(&format, value.bytes, sizeof format);
+        return std::make_pair(format.category, std::string(format.pattern));
+    };
+    struct Case
+    {
+        DateOrder order;
+        const wchar_t* first;
+        const wchar_t* second;
+        std::int32_t kind, subtype;
+        std::int16_t attribute; // where the dates go; 0 for nowhere
+        const char* pattern;
+    };
+    const Case cases[] = {
+        {DateOrder::yearMonthDay, L"-", L"-", 13, 130, 619, "yyyy-MM-dd"},
+        {DateOrder::dayMonthYear, L".", L".", 13, 130, 619, "dd.MM.yyyy"},
+        {DateOrder::monthDayYear, L"/", L"/", 11, 113, 618, "MM/dd/yyyy"},
+        {DateOrder::dayMonthYear, L"/", L"-", 11, 115, 618, "dd/MM-yyyy"},
+        {DateOrder::dayMonthYear, L".", L".", 11, 110, 0, ""},
+        {DateOrder::dayMonthYear, L".", L".", 0, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        RDFieldFormat format = saved;
+        format.date().dateOrder = c.order;
+        format.date().firstSeparator = c.first;
+        format.date().secondSeparator = c.second;
+        defaults.setFromFieldFormat(format, ValueType::date);
+        const OwnedGraph fresh{*chart};
+        EXPECT_TRUE(chart->chooseTemplate(fresh.graph, c.kind, c.subtype, false));
+        SCOPED_TRACE(testing::Message() << c.kind << "/" << c.subtype << " " << c.pattern);
+        EXPECT_EQ(formatOf(fresh.graph, 618), c.attribute == 618
+                                                  ? std::make_pair<std::int16_t>(7, std::string(c.pattern))
+                                                  : std::make_pair<std::int16_t>(-1, std::string()));
+        EXPECT_EQ(formatOf(fresh.graph, 619), c.attribute == 619
+                                                  ? std::make_pair<std::int16_t>(7, std::string(c.pattern))
+                                                  : std::make_pair<std::int16_t>(0, std::string()));
+        EXPECT_EQ(formatOf(fresh.graph, 620), std::make_pair<std::int16_t>(0, std::string()));
+        for (const std::int16_t object : {339, 338, 340, 259, 290, 276, 281, 296, 299, 302, 305, 518, 260, 556, 512}) {
+            TDGAttrValue value{};
+            ASSERT_EQ(GetGraphAttr(fresh.graph, itemLayer, 576, object, anyIndex, anyIndex, &value), libraryOk)
+                << object;
+            TDGFontFaceRecord face{};
+            std::memcpy(&face, value.bytes, sizeof face);
+            EXPECT_STREQ(face.face, L"Courier New") << object;
+        }
+    }
 }
 
 // The colours that highlighting records in a grid draw the risers. Laid out by its series, a chart takes a row's

@@ -115,11 +115,12 @@ public:
     bool hasPlacedItems(ChartGraph graph) override { return !graphOf(graph).placed.empty(); }
     void placeDefaultItems(ChartGraph graph) override { graphOf(graph).placed.clear(); }
     static constexpr char placedSeparator = '\x01';
-    void chooseTemplate(ChartGraph graph, std::int32_t kind, std::int32_t subtype, bool) override
+    bool chooseTemplate(ChartGraph graph, std::int32_t kind, std::int32_t subtype, bool) override
     {
         graphOf(graph).content = "template " + std::to_string(kind) + " " + std::to_string(subtype);
         graphOf(graph).kind = kind;
         graphOf(graph).subtype = subtype;
+        return true;
     }
     void getChartType(ChartGraph graph, std::int32_t& kind, std::int32_t& subtype) override
     {

@@ -2,8 +2,10 @@
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "model/RDReportDefinition.h"
+#include "model/definition/GridObjects.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
@@ -407,6 +409,73 @@ TEST_F(ArchiveReportFile, FormulasAreThoseThatAScriptWouldMake)
         EXPECT_EQ(formula->getKind(), expected->getKind());
         EXPECT_EQ(formula->getSyntax(), expected->getSyntax());
     }
+}
+
+/// Two cross-tabs in the report header, the first grouping its rows on the orders' region, the second on their country.
+ArchiveReport crossTabs()
+{
+    ArchiveReport file;
+    file.database.tables.push_back({.module = "pdsodbc.dll",
+                                    .location = "Orders",
+                                    .alias = "Orders",
+                                    .logon = legacyDatabase::Logon{"ODBC - Sales", "Sales"}});
+    file.database.tables.back().fields.push_back({"Region", 11, 20});
+    file.database.tables.back().fields.push_back({"Country", 11, 20});
+    file.columns = {{.qualifiedName = L"Orders.Region", .valueType = 11, .shortLength = 20},
+                    {.qualifiedName = L"Orders.Country", .valueType = 11, .shortLength = 20}};
+    file.crossTabRowColumns = {0, 1};
+    return file;
+}
+
+TEST_F(ArchiveReportFile, ACrossTabKeepsTheNumberThatTheFilesReferencesNameItBy)
+{
+    // Two cross-tabs, the first grouping its rows on the region and the second on the country, and a group-name field
+    // of the grouped row of each, named by the grid's number. The field reaches its group's column through that number.
+    struct Case
+    {
+        std::vector<std::uint8_t> sideIds;
+        std::vector<std::pair<std::uint8_t, std::uint8_t>> names;
+        std::vector<std::wstring> reached;
+    };
+    const Case cases[] = {
+        {{1, 2}, {{1, 1}, {2, 1}}, {L"Orders.Region", L"Orders.Country"}},
+        {{2, 1}, {{1, 1}, {2, 1}}, {L"Orders.Country", L"Orders.Region"}},
+        // A number that the other cross-tab holds already gives the second a fresh one.
+        {{7, 7}, {{7, 1}}, {L"Orders.Region"}},
+    };
+    for (const Case& each : cases) {
+        ArchiveReport file = crossTabs();
+        file.crossTabIds = each.sideIds;
+        file.crossTabRowNames = each.names;
+        ASSERT_OK(open(file));
+        const std::vector<CrossTabRole*>& crossTabs = document->getReportDefinition()->gridObjects().crossTabs();
+        ASSERT_EQ(crossTabs.size(), 2u);
+        EXPECT_EQ(crossTabs[0]->getGridId(), each.sideIds[0]);
+        EXPECT_NE(crossTabs[0]->getGridId(), crossTabs[1]->getGridId());
+        if (each.sideIds[1] != each.sideIds[0])
+            EXPECT_EQ(crossTabs[1]->getGridId(), each.sideIds[1]);
+
+        for (std::size_t i = 0; i < each.names.size(); ++i) {
+            const auto [gridId, place] = each.names[i];
+            std::size_t found = 0;
+            for (const RDGroupNameFieldDefinition* name :
+                 document->getFieldManager()->fields<RDGroupNameFieldDefinition>()) {
+                if (!name->isRowGroupName() || name->getGroupIndex() != (gridId << 8 | place))
+                    continue;
+                ++found;
+                const RDFieldDefinition* grouped = name->getGroupConditionField();
+                ASSERT_NE(grouped, nullptr) << int{gridId};
+                EXPECT_EQ(grouped->getName(), each.reached[i]) << int{gridId};
+            }
+            EXPECT_GE(found, 1u) << int{gridId};
+        }
+    }
+
+    // Without the side stream each cross-tab is given a number of its own, and the file opens as well.
+    ASSERT_OK(open(crossTabs()));
+    const std::vector<CrossTabRole*>& crossTabs = document->getReportDefinition()->gridObjects().crossTabs();
+    ASSERT_EQ(crossTabs.size(), 2u);
+    EXPECT_NE(crossTabs[0]->getGridId(), crossTabs[1]->getGridId());
 }
 
 TEST_F(ArchiveReportFile, FieldObjectsAndTheirBordersAreThoseThatAScriptWouldMake)

@@ -116,6 +116,23 @@
 // series, group, a spare one, data and another spare one. A chart of the details goes on with version 0x500, a
 // spare word, the field that it groups on (object) and the fields that it shows (a count (4) and objects).
 //
+// A cross-tab (class RDCrossTabObject) in the report header: the report object's part of a field object; version
+// 0x500; show grid and show grid lines (2 each), a spare value (4), the height of its column labels and the width of
+// its row labels (4 each), the position it was placed at (4 and 4); then its cells, its rows and its columns (a count
+// (4) and the objects each). Here two rows (the grand total's and one grouped on a column) and one column (the grand
+// total's), so two cells. A cell (class RDCrossTabCell): version 0x500, its horizontal and vertical margin (4 each), a
+// word that nothing uses (2), its position and size (4 each), its fields (version 0x500, their margins (4 each), their
+// count and the count of their rows (2 each; none here)) and the cross-tab (object). A row or a column (class
+// RDCrossTabRow, RDCrossTabColumn): version 0x500, background colour (4; -1 for none), size and position (4 each), its
+// cells (a count (4) and the objects: here the cells met first in the cross-tab's list), its label (object; null), its
+// options as a group of the report stores them (version 0x500, the field it groups on (object; null for the grand
+// total's) and on to the sort formula, above), its total label (object; null) and the cross-tab (object). A cross-tab's
+// group-name field is one of the report's (above) of kind 2 (a row group of a cross-tab), whose group index holds the
+// grid's number in its high byte and the group's place (the grand total's is 0) in its low one.
+//
+// Side stream "Contents SS 1290l" (an archive of its own), when the file has it: a byte for each cross-tab as it is
+// read, its grid number, and after it a byte for each of its rows and then of its columns, its place.
+//
 // An object format (class RDReportObjectFormat, in place of a null one): version 0x500 (2); its own version (2: 0x500,
 // or 0x501 with a tool tip); visible, horizontal alignment (0 by value type, 1 left, 2 centred, 3 right, 4 justified),
 // vertical alignment (nothing uses it), keep together, split border and can grow (2 each); from version 0x501 the tool
@@ -394,6 +411,14 @@ struct ArchiveReport
     std::vector<Parameter> parameters;
     /// A chart in the report header; one of the groups shows the summary of `summedColumn`.
     std::optional<ArchiveChart> chart;
+    /// Cross-tabs in the report header, each of its rows grouped on a column (the index of a column) and its columns
+    /// on none but the grand total.
+    std::vector<std::size_t> crossTabRowColumns;
+    /// The grid numbers that the side stream "Contents SS 1290l" gives the cross-tabs; empty: the file has no such
+    /// stream.
+    std::vector<std::uint8_t> crossTabIds;
+    /// Group-name fields of cross-tabs' row groups: the grid number and the group's place that each one names.
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> crossTabRowNames;
     /// The section of the stream "Database (TLV)" (LegacyDatabaseRecords.h).
     legacyDatabase::Section database;
     /// Further streams and their bytes, such as those of the saved data's data sources.
@@ -453,6 +478,13 @@ struct ArchiveReport
             RETURN_IF_ERROR(writeStream(storage, stream, {}));
         for (const auto& [stream, bytes] : streams)
             RETURN_IF_ERROR(writeStream(storage, stream, bytes));
+        if (!crossTabIds.empty()) {
+            // Each cross-tab's number, then the places of its two rows and of its column.
+            ArchiveBytes side;
+            for (const std::uint8_t id : crossTabIds)
+                side.byte(id).byte(0).byte(1).byte(0);
+            RETURN_IF_ERROR(writeStream(storage, L"Contents SS 1290l", side.bytes()));
+        }
         return Status::ok;
     }
 
@@ -568,9 +600,17 @@ private:
             groupPair = writeGroupPair(archive, report, numbers);
             archive.null().reference(numbers.columns.at(*summedColumn)).words({0, 0});
         }
-        archive.dword(hasGroupName() ? 1 : 0);
+        archive.dword(static_cast<std::uint32_t>((hasGroupName() ? 1 : 0) + crossTabRowNames.size()));
         if (hasGroupName())
             writeGroupNameField(archive, numbers);
+        for (const auto& [gridId, place] : crossTabRowNames) {
+            constexpr std::uint16_t rowGroupName = 2;
+            const Column& grouped = columns.at(crossTabRowColumns.at(0));
+            const std::wstring name = L"Row Name " + std::to_wstring(gridId) + L"." + std::to_wstring(place);
+            writeFieldStart(archive, "RDGroupNameFieldDefinition", name, grouped.valueType, grouped.shortLength,
+                            fields);
+            archive.words({version, rowGroupName, static_cast<std::uint16_t>(gridId << 8 | place)}).text(L"");
+        }
         archive.dword(static_cast<std::uint32_t>(parameters.size()));
         for (const Parameter& parameter : parameters)
             writeParameter(archive, parameter, fields);
@@ -641,11 +681,14 @@ private:
                 objects.push_back({.kind = ArchiveDrawing::field, .endX = 1800, .endY = 220, .isSummary = true});
             if (pairKind == 3 && isHeader && hasGroupName())
                 objects.push_back({.kind = ArchiveDrawing::field, .endX = 1800, .endY = 220, .isGroupName = true});
-            archive.dword(static_cast<std::uint32_t>(objects.size() + (hasChart ? 1 : 0)));
+            const std::size_t crossTabCount = pairKind == 2 && isHeader ? crossTabRowColumns.size() : 0;
+            archive.dword(static_cast<std::uint32_t>(objects.size() + (hasChart ? 1 : 0) + crossTabCount));
             for (const ArchiveDrawing& drawing : objects)
                 writeDrawing(archive, section, drawing, numbers);
             if (hasChart)
                 writeChart(archive, section, numbers);
+            for (std::size_t index = 0; index < crossTabCount; ++index)
+                writeCrossTab(archive, section, numbers.columns.at(crossTabRowColumns[index]));
             archive.word(version);
         }
         archive.dword(0);
@@ -820,6 +863,47 @@ private:
                 archive.reference(numbers.columns.at(column));
         }
         archive.dword(static_cast<std::uint32_t>(chart->width)).dword(static_cast<std::uint32_t>(chart->height));
+    }
+
+    static void writeCrossTab(ArchiveBytes& archive, std::uint32_t section, std::uint32_t rowField)
+    {
+        constexpr std::uint32_t cellWidth = 1000;
+        constexpr std::uint32_t cellHeight = 300;
+        const std::uint32_t crossTab = archive.newObject("RDCrossTabObject");
+        archive.word(version);
+        archive.newObject("RDSectionContainerRef");
+        archive.word(version).reference(section).dword(0).dword(0);
+        archive.dword(0).dword(0).dword(2 * cellWidth).dword(2 * cellHeight).dword(0).dword(0).dword(0).dword(0);
+        archive.null().null();
+        archive.word(version).words({1, 1}).dword(0).dword(0).dword(0).dword(0).dword(0);
+        // The cells of the grand total's row and of the grouped row, in the grand total's column.
+        archive.dword(2);
+        std::array<std::uint32_t, 2> cells = {};
+        for (std::uint32_t& cell : cells) {
+            cell = archive.newObject("RDCrossTabCell");
+            archive.word(version).dword(100).dword(100).word(0).dword(0).dword(0).dword(cellWidth).dword(cellHeight);
+            archive.word(version).dword(100).dword(100).words({0, 0}).reference(crossTab);
+        }
+        const auto group = [&](const char* className, std::vector<std::uint32_t> groupCells, std::uint32_t field) {
+            archive.newObject(className);
+            archive.word(version).dword(0xFFFFFFFF).dword(cellWidth).dword(cellHeight).dword(0).dword(0);
+            archive.dword(static_cast<std::uint32_t>(groupCells.size()));
+            for (const std::uint32_t cell : groupCells)
+                archive.reference(cell);
+            archive.null(); // the label
+            archive.word(version);
+            if (field != 0)
+                archive.reference(field);
+            else
+                archive.null();
+            archive.words({0, 0, 0}).null().null().text(L"").word(0).word(0).text(L"").null().null();
+            archive.null().reference(crossTab); // the total label, the grid
+        };
+        archive.dword(2);
+        group("RDCrossTabRow", {cells[0]}, 0);
+        group("RDCrossTabRow", {cells[1]}, rowField);
+        archive.dword(1);
+        group("RDCrossTabColumn", {cells[0], cells[1]}, 0);
     }
 
     static std::uint32_t fieldNumber(const ArchiveDrawing& drawing, const FieldNumbers& numbers)

@@ -74,14 +74,15 @@ const ObjectKindRow& RDCrossTabObject::kind() const
     return ObjectKinds::crossTab;
 }
 
-void RDCrossTabObject::enterReport()
+void RDCrossTabObject::enterReport(bool keepGridId)
 {
     RDReportDefinition* report = getReportDefinition();
     if (!report || m_report == report)
         return;
-    GridId id = 0;
+    GridId id = getGridId();
     // A report that holds every id it can give keeps the cross-tab out of its registry, and the grid id at 0.
-    if (failed(report->gridObjects().newGridId(*this, id)))
+    const bool keeps = keepGridId && !report->gridObjects().findCrossTabById(id);
+    if (!keeps && failed(report->gridObjects().newGridId(*this, id)))
         return;
     setGridId(id);
     report->gridObjects().registerGridObject(*this);

@@ -172,7 +172,7 @@ public:
     void collectKeptFields(FieldCollector& collector) const override;
 
 protected:
-    void registerWithReport() override { enterReport(); }
+    void registerWithReport(bool keepGridId) override { enterReport(keepGridId); }
 
 private:
     /// Each summary label beside (above) its summary's object, in the label column (row) of that width (height).
@@ -181,7 +181,8 @@ private:
     Status storeContent(CSArchive& archive) const;
     Status loadContent(CSArchive& archive);
     Status readChildRecords(CSRecordStream& stream);
-    void enterReport();
+    /// Takes a fresh grid id unless `keepGridId` and no other cross-tab of the report has the one held.
+    void enterReport(bool keepGridId = false);
     void leaveReport();
     /// Each group's options take the grid's id and the group's place, which name the formulas that they make.
     void attachGroupConditions();

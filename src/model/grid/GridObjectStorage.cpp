@@ -171,7 +171,7 @@ Status RDGridObject::store(CSArchive& archive) const
 Status RDGridObject::loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section)
 {
     RETURN_IF_ERROR(RDReportObject::loadFromClipboard(archive, data, section));
-    registerWithReport();
+    registerWithReport(false);
     RETURN_IF_ERROR(setContainerSection(&section));
     GridStyleOptions spare;
     GridStyleOptions o = optionsOf(getStyle(), spare);
@@ -201,17 +201,19 @@ Status RDGridObject::serialize(CSArchive& archive)
         return Status::notSupported;
     RETURN_IF_ERROR(RDReportObject::serialize(archive));
     RETURN_IF_ERROR(archive.readLegacyVersion(GridRecord::legacyVersion));
-    if (CSArchive* side = archive.getSlipArchive(SlipStreamId::gridExtras))
+    // The side stream keeps the number that the file's references to the grid name it by.
+    CSArchive* side = archive.getSlipArchive(SlipStreamId::gridExtras);
+    if (side)
         RETURN_IF_ERROR(side->read(m_gridId));
     else
-        registerWithReport();
+        registerWithReport(false);
     GridStyleOptions spare;
     GridStyleOptions& o = optionsOf(getStyle(), spare);
     RETURN_IF_ERROR(archive.read(asShort(o.showGrid), asShort(o.showGridLines), o.reserved, m_columnLabelHeight,
                                  m_rowLabelWidth, asLong(m_placedOrigin)));
     if (m_definition)
         RETURN_IF_ERROR(m_definition->serializeContent(archive));
-    registerWithReport();
+    registerWithReport(side != nullptr);
     return Status::ok;
 }
 

@@ -295,8 +295,9 @@ public:
     static std::wstring reportIdentity(const RDReportDefinition* report);
 
 protected:
-    /// The kinds enter their report's registry of grids of their kind and take a fresh grid id there.
-    virtual void registerWithReport() {}
+    /// The kinds enter their report's registry of grids of their kind and take a fresh grid id there; with
+    /// `keepGridId` the id that the object holds stays, unless another grid of its kind there has it.
+    virtual void registerWithReport(bool keepGridId) { static_cast<void>(keepGridId); }
 
 private:
     Status readLineSet(CSRecordStream& stream);

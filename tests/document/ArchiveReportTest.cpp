@@ -4,6 +4,7 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
+#include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/definition/GridObjects.h"
 #include "model/areas/RDArea.h"
@@ -12,6 +13,8 @@
 #include "model/objects/RDBoxObject.h"
 #include "model/objects/RDLineObject.h"
 #include "model/objects/field/RDFieldObject.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/grid/RDGridGroupCondition.h"
 #include "model/objects/picture/RDBlobFieldObject.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
@@ -346,6 +349,78 @@ TEST_F(ArchiveReportFile, APictureOfABlobColumnKeepsItsColumnAndCroppingThroughT
         EXPECT_EQ(cropping.scaleX, 500);
         EXPECT_EQ(cropping.scaleY, 2000);
         EXPECT_EQ(picture->getNaturalSize(), (TwipsSize{2880, 720}));
+    }
+}
+
+/// What a cross-tab is made of: its grid's number; each group's field and its label's group-name field (kind, index
+/// and the field that it names), and the grand totals' labels; each summary.
+std::vector<std::wstring> crossTabParts(const RDCrossTabObject& grid)
+{
+    std::vector<std::wstring> parts{L"grid " + std::to_wstring(grid.getGridId())};
+    const auto describe = [&](const wchar_t* axis, const RDGridGroup* group) {
+        std::wstring part = axis;
+        const RDFieldDefinition* field = group->getCondition() ? group->getCondition()->getConditionField() : nullptr;
+        part += L" on " + (field ? field->getName() : std::wstring(L"nothing"));
+        if (const auto* label = dynamic_cast<const RDFieldObject*>(group->getLabel())) {
+            const auto* name = dynamic_cast<const RDGroupNameFieldDefinition*>(label->getFieldDefinition());
+            part += L", its name ";
+            if (name) {
+                part += std::to_wstring(static_cast<int>(name->getGroupKind())) + L":" +
+                        std::to_wstring(name->getGroupIndex()) + L" of ";
+                const RDFieldDefinition* named = name->getGroupConditionField();
+                part += named ? named->getName() : L"nothing";
+            }
+        }
+        if (const auto* total = dynamic_cast<const RDTextObject*>(group->getTotalLabel()))
+            part += L", total " + total->getText();
+        parts.push_back(part);
+    };
+    const RDCrossTabDefinition& definition = grid.crossTabDefinition();
+    for (std::size_t i = 0; i < definition.getRowCount(); ++i)
+        describe(L"row", definition.getRow(i));
+    for (std::size_t i = 0; i < definition.getColumnCount(); ++i)
+        describe(L"column", definition.getColumn(i));
+    for (std::size_t i = 0; i < definition.getSummaryCount(); ++i) {
+        const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(definition.getSummaryField(i));
+        parts.push_back(summary ? L"summary " + std::to_wstring(static_cast<int>(summary->getOperation())) + L" of " +
+                                      summary->getSummarizedField()->getName()
+                                : L"summary of another kind");
+    }
+    return parts;
+}
+
+// A cross-tab in the report footer keeps its number, its groups, the group-name fields of its labels (a row's of kind
+// 2, a column's of kind 1, each naming its group's field by the grid's number and the group's place), its grand
+// totals and its summary; through the first save too.
+TEST_F(ArchiveReportFile, ACrossTabKeepsItsGroupsTheirNamesAndItsSummaryThroughTheFirstSave)
+{
+    ArchiveReport file;
+    file.database.tables.push_back({.module = "pdsodbc.dll",
+                                    .location = "Orders",
+                                    .alias = "Orders",
+                                    .logon = legacyDatabase::Logon{"ODBC - Sales", "Sales"}});
+    file.database.tables.back().fields = {{"Region", 11, 20}, {"Product", 11, 20}, {"Amount", 6, 8}};
+    file.columns = {{.qualifiedName = L"Orders.Region", .valueType = 11, .shortLength = 20},
+                    {.qualifiedName = L"Orders.Product", .valueType = 11, .shortLength = 20},
+                    {.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8}};
+    file.summedCrossTab = ArchiveCrossTab{.rowColumn = 1, .columnColumn = 0, .summedColumn = 2};
+    ASSERT_OK(open(file)) << errorChainText();
+    const RefPtr<RDReportDocument> reopened = saveAndReopen();
+    ASSERT_NE(reopened, nullptr);
+
+    const std::vector<std::wstring> expected = {L"grid 1",
+                                                L"row on nothing, total Total",
+                                                L"row on Orders.Product, its name 2:257 of Orders.Product",
+                                                L"column on nothing, total Total",
+                                                L"column on Orders.Region, its name 1:257 of Orders.Region",
+                                                L"summary 0 of Orders.Amount"};
+    for (const RDReportDocument* each : {document.get(), reopened.get()}) {
+        const RDSection& footer = *each->getReportDefinition()->areaPairs()[0]->getFooterArea()->sections().front();
+        ASSERT_EQ(footer.objects().size(), 1u);
+        const auto* grid = dynamic_cast<const RDCrossTabObject*>(footer.objects().front().get());
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->getPosition(), (TwipsPoint{0, 0}));
+        EXPECT_EQ(crossTabParts(*grid), expected);
     }
 }
 

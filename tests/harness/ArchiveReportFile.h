@@ -21,7 +21,7 @@
 //     saved data                  a count of data sources (2); each, from schema 0x501, the version 0x500 (2) and six
 //                                 stream ids (4 each), before it one stream id (4)
 //
-// The report definition (class RDReportDefinition), version 0x500, holds:
+// The report definition (class RDReportDefinition), version 0x500 (0x501 with cross-tabs), holds:
 //     report kind, data-source kind, format style (2 each)
 //     label layout                version 0x500 (2), name and description (strings), detail width and height,
 //                                 horizontal and vertical gap (4 each), direction (2)
@@ -36,6 +36,7 @@
 //                                 summary field
 //     area pairs                  a count (4) and the pairs (below)
 //     ruler (object; null), section order (count (4); empty: it follows from the pairs), free objects (count (4))
+//     cross-tabs                  from version 0x501: a count (4) and the objects
 //
 // An area pair: version 0x500, the definition, its key (version 0x500, kind (2), group number (2)), the header area,
 // the footer area (objects), version 0x500. A group's (class RDGroupAreaPair, between the report's and the details',
@@ -132,6 +133,33 @@
 //
 // Side stream "Contents SS 1290l" (an archive of its own), when the file has it: a byte for each cross-tab as it is
 // read, its grid number, and after it a byte for each of its rows and then of its columns, its place.
+//
+// A cross-tab with a summary, in the report footer, of one group of rows and one of columns (ArchiveCrossTab), is
+// first met in the field manager, in its summary field: whole there, and with it, through its container, the
+// report footer's section, its area and the report's area pair, each of which refers back to what is being written
+// (the pair to its footer area, the area to its section, the section to the cross-tab). It has the report object's
+// part of a field object (no margins, default formats), then version 0x500, show grid and show grid lines (2 each),
+// a reserved value (4), the height of the column headings and the width of the row headings (4 each), its placed
+// origin (4 and 4); then a count (4) and its cells, a count (4) and its rows, a count (4) and its columns. The first
+// row and the first column are the grand totals'.
+//     cell (class RDCrossTabCell)   version 0x500, horizontal and vertical margin (4 each), a word that nothing uses
+//                                   (2), x and y, width and height (4 each), its field grid: version 0x500, two
+//                                   margins (4 each), the count of its fields and of its rows (2 each), each row a
+//                                   count (4) and its field objects; then the cross-tab (object)
+//     row, column (class RDCrossTabRow, RDCrossTabColumn)
+//                                   version 0x500, back colour (4; -1 none), width and height, x and y (4 each), its
+//                                   cells (a count (4) and the cells, met before), its label (object; null for the
+//                                   grand total), its options in a group's form (above; no condition field and no
+//                                   group-name field for the grand total), its total label (object; null) and the
+//                                   cross-tab (object)
+//     a field or text object in it  (class RDFieldObjectInCrossTab or RDTextObjectInCrossTab) as in a section, but
+//                                   its container of class RDGridObjectContainerRef: version 0x500, the cross-tab
+//                                   (object), the offset (4 and 4); then version 0x500 and the cross-tab (object)
+// A cell's field object shows the summary; a group's label shows its group-name field: kind 2 for a row, 1 for a
+// column, its index the grid's number times 256 plus the group's place (1, after the grand total), first met
+// there. The summary field of a cross-tab has no pair and the cross-tab (object). The side stream "Contents SS 1290l"
+// (above) holds its
+// number and then its rows' and its columns' places; a file has this cross-tab or those above, not both.
 //
 // An object format (class RDReportObjectFormat, in place of a null one): version 0x500 (2); its own version (2: 0x500,
 // or 0x501 with a tool tip); visible, horizontal alignment (0 by value type, 1 left, 2 centred, 3 right, 4 justified),
@@ -348,10 +376,33 @@ struct ArchiveChart
     std::int32_t height = 2880;
 };
 
+/// A cross-tab in the report footer: its rows grouped on one column of the report, its columns on another, and in
+/// every cell the summary of a third.
+struct ArchiveCrossTab
+{
+    std::size_t rowColumn = 0;
+    std::size_t columnColumn = 1;
+    std::size_t summedColumn = 2;
+    /// 0 a sum, 6 a count.
+    std::uint16_t operation = 0;
+    /// The grid's number, which its group-name fields carry.
+    std::uint8_t gridId = 1;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t cellWidth = 1400;
+    std::int32_t cellHeight = 250;
+    std::int32_t rowHeadingWidth = 1500;
+    std::int32_t columnHeadingHeight = 250;
+    /// The text of the grand totals' labels.
+    std::wstring totalText = L"Total";
+};
+
 /// A report of version 5 with a report pair and a detail pair, and the lines and boxes of `drawings` in its details.
 struct ArchiveReport
 {
     static constexpr std::uint16_t version = 0x500;
+    /// The report definition's version once it can hold cross-tabs.
+    static constexpr std::uint16_t versionWithCrossTabs = 0x501;
 
     std::uint16_t schema = 0x501;
     std::uint16_t major = 5;
@@ -419,6 +470,8 @@ struct ArchiveReport
     std::vector<std::uint8_t> crossTabIds;
     /// Group-name fields of cross-tabs' row groups: the grid number and the group's place that each one names.
     std::vector<std::pair<std::uint8_t, std::uint8_t>> crossTabRowNames;
+    /// A cross-tab with a summary in the report footer; not with `crossTabRowColumns`.
+    std::optional<ArchiveCrossTab> summedCrossTab;
     /// The section of the stream "Database (TLV)" (LegacyDatabaseRecords.h).
     legacyDatabase::Section database;
     /// Further streams and their bytes, such as those of the saved data's data sources.
@@ -474,6 +527,11 @@ struct ArchiveReport
         }
         RETURN_IF_ERROR(writeStream(storage, L"Contents", contents()));
         RETURN_IF_ERROR(writeStream(storage, L"Database (TLV)", database.records().bytes()));
+        if (summedCrossTab) {
+            // The grid's number, then its rows' places and its columns'.
+            const std::vector<std::uint8_t> extras = {summedCrossTab->gridId, 0, 1, 0, 1};
+            RETURN_IF_ERROR(writeStream(storage, L"Contents SS 1290l", extras));
+        }
         for (const std::wstring& stream : otherStreams)
             RETURN_IF_ERROR(writeStream(storage, stream, {}));
         for (const auto& [stream, bytes] : streams)
@@ -508,6 +566,13 @@ private:
         /// The group's group-name field, once it is written: it is written whole where it is first met.
         std::uint32_t groupName = 0;
         std::uint32_t manager = 0;
+        /// The cross-tab's summary, its group-name fields, the cross-tab and the report's pair, written whole in the
+        /// field manager.
+        std::uint32_t crossTabSummary = 0;
+        std::uint32_t rowName = 0;
+        std::uint32_t columnName = 0;
+        std::uint32_t crossTab = 0;
+        std::uint32_t reportPair = 0;
     };
 
     /// The group's group-name field (a report group's, kind 0, of the group at index 0), whole or as a reference.
@@ -558,7 +623,7 @@ private:
         constexpr std::uint16_t numberLength = 8;
         FieldNumbers numbers;
         const std::uint32_t report = archive.newObject("RDReportDefinition", definitionSchema);
-        archive.word(version).words({0, 0, 0});
+        archive.word(summedCrossTab ? versionWithCrossTabs : version).words({0, 0, 0});
         archive.word(version).text(L"").text(L"").dword(0).dword(0).dword(0).dword(0).word(0);
         archive.null().null().null(); // printer, fonts, a spare object
 
@@ -591,7 +656,7 @@ private:
                 writeFieldStart(archive, "RDSpecialVarFieldDefinition", specialName, countType, countLength, fields));
             archive.word(version).word(kind);
         }
-        archive.dword(summedColumn ? 1 : 0); // summary fields
+        archive.dword((summedColumn ? 1 : 0) + (summedCrossTab ? 1 : 0)); // summary fields
         std::uint32_t groupPair = 0;
         if (summedColumn) {
             numbers.summary =
@@ -600,7 +665,10 @@ private:
             groupPair = writeGroupPair(archive, report, numbers);
             archive.null().reference(numbers.columns.at(*summedColumn)).words({0, 0});
         }
-        archive.dword(static_cast<std::uint32_t>((hasGroupName() ? 1 : 0) + crossTabRowNames.size()));
+        if (summedCrossTab)
+            writeCrossTabSummary(archive, report, numbers);
+        archive.dword(
+            static_cast<std::uint32_t>((hasGroupName() ? 1 : 0) + crossTabRowNames.size() + (summedCrossTab ? 2 : 0)));
         if (hasGroupName())
             writeGroupNameField(archive, numbers);
         for (const auto& [gridId, place] : crossTabRowNames) {
@@ -611,6 +679,8 @@ private:
                             fields);
             archive.words({version, rowGroupName, static_cast<std::uint16_t>(gridId << 8 | place)}).text(L"");
         }
+        if (summedCrossTab)
+            archive.reference(numbers.rowName).reference(numbers.columnName);
         archive.dword(static_cast<std::uint32_t>(parameters.size()));
         for (const Parameter& parameter : parameters)
             writeParameter(archive, parameter, fields);
@@ -630,13 +700,18 @@ private:
 
         archive.dword(groupColumn ? 3 : 2);
         const auto sections = std::pair{"RDReportHeaderSection", "RDReportFooterSection"};
-        writePair(archive, report, "RDReportAreaPair", 2, sections, numbers);
+        if (numbers.reportPair != 0)
+            archive.reference(numbers.reportPair);
+        else
+            writePair(archive, report, "RDReportAreaPair", 2, sections, numbers);
         if (groupPair != 0)
             archive.reference(groupPair);
         else if (groupColumn)
             writeGroupPair(archive, report, numbers);
         writePair(archive, report, "RDDetailArea", 4, {"RDDetailSection", nullptr}, numbers);
         archive.null().dword(0).dword(0);
+        if (summedCrossTab)
+            archive.dword(1).reference(numbers.crossTab);
     }
 
     std::uint32_t writePair(ArchiveBytes& archive, std::uint32_t report, const char* pairClass, std::uint16_t pairKind,
@@ -751,21 +826,158 @@ private:
             return;
         }
         if (drawing.kind == ArchiveDrawing::text) {
-            archive.word(version).dword(static_cast<std::uint32_t>(drawing.paragraphs.size()));
-            for (const std::vector<ArchiveRun>& runs : drawing.paragraphs) {
-                archive.newObject("RDParagraph");
-                archive.word(version).reference(object).dword(static_cast<std::uint32_t>(runs.size()));
-                for (const ArchiveRun& run : runs)
-                    writeRun(archive, run, numbers);
-                archive.dword(0).dword(0).dword(0).dword(0).word(drawing.alignment);
-            }
-            archive.word(0).word(0);
+            writeParagraphs(archive, object, drawing.paragraphs, drawing.alignment, numbers);
             return;
         }
         archive.word(version).null().dword(static_cast<std::uint32_t>(drawing.endX));
         // A line's flag says that it is horizontal; a box's is only carried along.
         const bool flag = drawing.kind == ArchiveDrawing::line && drawing.y == drawing.endY;
         archive.dword(static_cast<std::uint32_t>(drawing.endY)).word(0).word(version).word(flag ? 1 : 0);
+    }
+
+    /// The cross-tab's summary field, and with it the cross-tab, whole.
+    void writeCrossTabSummary(ArchiveBytes& archive, std::uint32_t report, FieldNumbers& numbers) const
+    {
+        constexpr std::uint16_t numberType = 6;
+        constexpr std::uint16_t numberLength = 8;
+        numbers.crossTabSummary =
+            writeFieldStart(archive, "RDSummaryFieldDefinition", L"", numberType, numberLength, numbers.manager);
+        archive.word(version).null();
+        writeSummedCrossTab(archive, report, numbers);
+        archive.reference(numbers.columns.at(summedCrossTab->summedColumn)).words({summedCrossTab->operation, 0});
+    }
+
+    /// The cross-tab, and through its container the report's footer section, area and pair.
+    void writeSummedCrossTab(ArchiveBytes& archive, std::uint32_t report, FieldNumbers& numbers) const
+    {
+        const ArchiveCrossTab& grid = *summedCrossTab;
+        constexpr std::uint16_t reportKind = 2;
+        numbers.crossTab = archive.newObject("RDCrossTabObject");
+        archive.word(version);
+        archive.newObject("RDSectionContainerRef");
+        archive.word(version);
+        const std::uint32_t section = archive.newObject("RDReportFooterSection");
+        archive.word(version);
+        const std::uint32_t area = archive.newObject("RDArea");
+        archive.word(version);
+        writeOptions(archive, reportKind, false, false);
+        numbers.reportPair = archive.newObject("RDReportAreaPair");
+        archive.word(version).reference(report).words({version, reportKind, 0});
+        writeArea(archive, numbers.reportPair, reportKind, true, "RDReportHeaderSection", numbers);
+        archive.reference(area).word(version);
+        // The area, then the section, go on.
+        archive.words({version, reportKind, 0, version, 0}).dword(1).reference(section).dword(0);
+        archive.words({version, reportKind, 0, version, 0, version, 0});
+        archive.dword(static_cast<std::uint32_t>(std::max(detailHeight, grid.y + gridHeight()))).null();
+        writeOptions(archive, reportKind, false, true);
+        archive.dword(1).reference(numbers.crossTab).word(version);
+        // The container's offset, the rest of the object's part.
+        archive.dword(static_cast<std::uint32_t>(grid.x)).dword(static_cast<std::uint32_t>(grid.y));
+        archive.dword(0).dword(0).dword(static_cast<std::uint32_t>(grid.rowHeadingWidth + 2 * grid.cellWidth));
+        archive.dword(static_cast<std::uint32_t>(gridHeight())).dword(0).dword(0).dword(0).dword(0).null().null();
+
+        archive.word(version).words({1, 1}).dword(0);
+        archive.dword(static_cast<std::uint32_t>(grid.columnHeadingHeight));
+        archive.dword(static_cast<std::uint32_t>(grid.rowHeadingWidth)).dword(0).dword(0);
+        // The cells row by row, the grand totals' first; they stand right of and below the group's.
+        std::array<std::uint32_t, 4> cells = {};
+        archive.dword(4);
+        for (std::size_t row = 0; row < 2; ++row)
+            for (std::size_t column = 0; column < 2; ++column)
+                cells[row * 2 + column] = writeCrossTabCell(archive, cellX(column), cellY(row), numbers);
+        archive.dword(2);
+        for (std::size_t row = 0; row < 2; ++row)
+            writeCrossTabGroup(archive, false, row == 1, {cells[row * 2], cells[row * 2 + 1]}, numbers);
+        archive.dword(2);
+        for (std::size_t column = 0; column < 2; ++column)
+            writeCrossTabGroup(archive, true, column == 1, {cells[column], cells[2 + column]}, numbers);
+    }
+
+    std::int32_t gridHeight() const { return summedCrossTab->columnHeadingHeight + 2 * summedCrossTab->cellHeight; }
+    std::int32_t cellX(std::size_t column) const
+    {
+        return summedCrossTab->rowHeadingWidth + (column == 0 ? summedCrossTab->cellWidth : 0);
+    }
+    std::int32_t cellY(std::size_t row) const
+    {
+        return summedCrossTab->columnHeadingHeight + (row == 0 ? summedCrossTab->cellHeight : 0);
+    }
+
+    std::uint32_t writeCrossTabCell(ArchiveBytes& archive, std::int32_t x, std::int32_t y, FieldNumbers& numbers) const
+    {
+        const ArchiveCrossTab& grid = *summedCrossTab;
+        const std::uint32_t cell = archive.newObject("RDCrossTabCell");
+        archive.word(version).dword(0).dword(0).word(0).dword(static_cast<std::uint32_t>(x));
+        archive.dword(static_cast<std::uint32_t>(y)).dword(static_cast<std::uint32_t>(grid.cellWidth));
+        archive.dword(static_cast<std::uint32_t>(grid.cellHeight));
+        archive.word(version).dword(0).dword(0).words({1, 1}).dword(1);
+        writeCrossTabMemberStart(archive, "RDFieldObjectInCrossTab", x, y, grid.cellWidth, grid.cellHeight, numbers);
+        archive.word(version).reference(numbers.crossTabSummary).null().null();
+        archive.word(version).reference(numbers.crossTab);
+        archive.reference(numbers.crossTab);
+        return cell;
+    }
+
+    /// A row or a column; the second of each is the group's, the first the grand total's.
+    void writeCrossTabGroup(ArchiveBytes& archive, bool isColumn, bool isGroup, std::array<std::uint32_t, 2> cells,
+                            FieldNumbers& numbers) const
+    {
+        const ArchiveCrossTab& grid = *summedCrossTab;
+        const std::int32_t width = isColumn ? grid.cellWidth : grid.rowHeadingWidth;
+        const std::int32_t height = isColumn ? grid.columnHeadingHeight : grid.cellHeight;
+        const std::int32_t x = isColumn ? cellX(isGroup ? 1 : 0) : 0;
+        const std::int32_t y = isColumn ? 0 : cellY(isGroup ? 1 : 0);
+        archive.newObject(isColumn ? "RDCrossTabColumn" : "RDCrossTabRow");
+        archive.word(version).dword(0xFFFFFFFF).dword(static_cast<std::uint32_t>(width));
+        archive.dword(static_cast<std::uint32_t>(height)).dword(static_cast<std::uint32_t>(x));
+        archive.dword(static_cast<std::uint32_t>(y)).dword(2).reference(cells[0]).reference(cells[1]);
+        const std::size_t grouped = isColumn ? grid.columnColumn : grid.rowColumn;
+        std::uint32_t& name = isColumn ? numbers.columnName : numbers.rowName;
+        if (isGroup) {
+            writeCrossTabMemberStart(archive, "RDFieldObjectInCrossTab", x, y, width, height, numbers);
+            archive.word(version);
+            const Column& column = columns.at(grouped);
+            name = writeFieldStart(archive, "RDGroupNameFieldDefinition", isColumn ? L"Column #1" : L"Row #1",
+                                   column.valueType, column.shortLength, numbers.manager);
+            archive.words({version, isColumn ? std::uint16_t{1} : std::uint16_t{2},
+                           static_cast<std::uint16_t>(grid.gridId << 8 | 1)});
+            archive.text(L"").null().null().word(version).reference(numbers.crossTab);
+        } else {
+            archive.null();
+        }
+        archive.word(version);
+        if (isGroup)
+            archive.reference(numbers.columns.at(grouped));
+        else
+            archive.null();
+        archive.words({0, 0, 0}).null().null().text(L"").word(0).word(0).text(L"");
+        if (isGroup)
+            archive.reference(name);
+        else
+            archive.null();
+        archive.null();
+        if (isGroup) {
+            archive.null();
+        } else {
+            const std::uint32_t label =
+                writeCrossTabMemberStart(archive, "RDTextObjectInCrossTab", x, y, width, height, numbers);
+            writeParagraphs(archive, label, {{ArchiveRun{.text = grid.totalText}}}, 0, numbers);
+            archive.word(version).reference(numbers.crossTab);
+        }
+        archive.reference(numbers.crossTab);
+    }
+
+    /// The report object's part of an object of the cross-tab: in it at (x, y), no margins, default formats.
+    std::uint32_t writeCrossTabMemberStart(ArchiveBytes& archive, const char* className, std::int32_t x, std::int32_t y,
+                                           std::int32_t width, std::int32_t height, const FieldNumbers& numbers) const
+    {
+        const std::uint32_t object = archive.newObject(className);
+        archive.word(version);
+        archive.newObject("RDGridObjectContainerRef");
+        archive.word(version).reference(numbers.crossTab).dword(static_cast<std::uint32_t>(x));
+        archive.dword(static_cast<std::uint32_t>(y)).dword(0).dword(0).dword(static_cast<std::uint32_t>(width));
+        archive.dword(static_cast<std::uint32_t>(height)).dword(0).dword(0).dword(0).dword(0).null().null();
+        return object;
     }
 
     static void writeObjectFormat(ArchiveBytes& archive, const ArchiveObjectFormat& format)
@@ -807,6 +1019,22 @@ private:
         kind([&] { archive.words({0, 1, 0, 0, 0}).text(L" AM").text(L" PM").text(L":").text(L":"); }, 9); // time
         kind([&] { archive.word(0).text(L"  "); }, 2);                                                    // date-time
         kind([&] { archive.word(1).dword(0).dword(0).dword(0).word(0); }, 5);                             // string
+    }
+
+    /// A text object's part after the report object's.
+    static void writeParagraphs(ArchiveBytes& archive, std::uint32_t object,
+                                const std::vector<std::vector<ArchiveRun>>& paragraphs, std::uint16_t alignment,
+                                const FieldNumbers& numbers)
+    {
+        archive.word(version).dword(static_cast<std::uint32_t>(paragraphs.size()));
+        for (const std::vector<ArchiveRun>& runs : paragraphs) {
+            archive.newObject("RDParagraph");
+            archive.word(version).reference(object).dword(static_cast<std::uint32_t>(runs.size()));
+            for (const ArchiveRun& run : runs)
+                writeRun(archive, run, numbers);
+            archive.dword(0).dword(0).dword(0).dword(0).word(alignment);
+        }
+        archive.word(0).word(0);
     }
 
     static void writeRun(ArchiveBytes& archive, const ArchiveRun& run, const FieldNumbers& numbers)

@@ -183,7 +183,16 @@ Status RDAreaPair::serialize(CSArchive& archive)
     RETURN_IF_ERROR(m_key.load(archive));
     RETURN_IF_ERROR(archive.readObject(m_header));
     RETURN_IF_ERROR(archive.readObject(m_footer));
-    RETURN_IF_ERROR(checkLoadedAreas(kind));
+    // An area first met through one of its sections (as a cross-tab's summary in the field manager reaches the
+    // cross-tab's section) is still being read, and has no pair yet: the report's reader checks the pair again once
+    // all of its layout is read.
+    const auto isBeingRead = [](const RDArea* area) { return area && !area->getAreaPair(); };
+    if (isBeingRead(m_header.get()) || isBeingRead(m_footer.get())) {
+        if (!m_report || m_key.kind != kind)
+            return reportInvalidLayout();
+    } else {
+        RETURN_IF_ERROR(checkLoadedAreas(kind));
+    }
     return loadLegacyKindPart(archive);
 }
 

@@ -109,6 +109,8 @@ protected:
     RDReportDefinition* m_report = nullptr;
 
 private:
+    friend class LegacyDefinitionReader;
+
     bool holdsForAreas(bool (RDArea::*test)() const) const;
     Status readRecords(CSRecordStream& stream);
     Status checkLoadedAreas(AreaPairKind kind) const;

@@ -140,6 +140,9 @@ private:
     {
         std::vector<RDSection*> sectionOrder; // It follows from the pairs.
         RETURN_IF_ERROR(readOwnedList(m_report.m_areaPairs));
+        // A pair can be read before its areas are (RDAreaPair::serialize), and is checked here.
+        for (const auto& pair : m_report.m_areaPairs)
+            RETURN_IF_ERROR(pair->checkLoadedAreas(pair->m_key.kind));
         RETURN_IF_ERROR(m_archive.readObject(m_report.m_ruler));
         RETURN_IF_ERROR(serializeObjects(m_archive, sectionOrder));
         return readOwnedList(m_report.m_legacyObjects);

@@ -8,6 +8,7 @@
 #include "model/chart/RDChartStyle.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDDetailValueGridDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
@@ -18,6 +19,7 @@
 #include "tests/harness/ImplodedBytes.h"
 #include "tests/harness/LegacyReportRecords.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/harness/TestReport.h"
 
 #include <algorithm>
 #include <cctype>
@@ -380,6 +382,54 @@ constexpr const char* rowsAndTwoLabels = "SELECT Region || ',' || (COUNT(*) + 2)
 // A chart of a version 5 report's groups takes its condition from the report's group and its summary, stored apart,
 // from the report's own for that group: it labels each region, and its value axis reaches the greatest total that SQL
 // gives, here a round step. The first save keeps both.
+// A cross-tab of a version 5 report, products down and regions across with the sum of the amounts in every cell,
+// prints what the same cross-tab made by a script prints, and every figure is SQL's; after its first save too.
+TEST_F(ArchiveReportExport, AVersion5CrossTabPrintsWhatTheSameCrossTabMadeTodayPrintsWithSqlsSums)
+{
+    data.execute("ALTER TABLE Orders ADD COLUMN Product TEXT;"
+                 "UPDATE Orders SET Product = CASE rowid % 3 WHEN 0 THEN 'Ink' WHEN 1 THEN 'Pens' ELSE 'Paper' END;");
+    ArchiveReport file = ordersReport();
+    file.database.tables.back().fields.push_back({"Product", 11, 20});
+    file.columns.push_back({.qualifiedName = L"Orders.Product", .valueType = 11, .shortLength = 20});
+    file.drawings.clear();
+    file.summedCrossTab = ArchiveCrossTab{.rowColumn = 2, .columnColumn = 0, .summedColumn = 1, .gridId = 7};
+    const RefPtr<RDReportDocument> document = open(file);
+    ASSERT_NE(document, nullptr);
+    const RefPtr<RDReportDocument> reopened = saveAndReopen(*document);
+    ASSERT_NE(reopened, nullptr);
+
+    TestReport live;
+    addSqliteTable(live.definition(), data, L"Orders");
+    RDSection& footer = live.section(AreaPairKind::report, false);
+    auto& grid = live.place(std::make_unique<RDCrossTabObject>(footer), footer);
+    ASSERT_OK(grid.addRow(live.column(L"Orders.Product")));
+    ASSERT_OK(grid.addColumn(live.column(L"Orders.Region")));
+    ASSERT_OK(grid.addSummarizedField({.field = &live.column(L"Orders.Amount"), .operation = SummaryOperation::sum}));
+
+    // The regions and the total's heading; a line a product, each cell its region's sum and the product's last; the
+    // totals' line.
+    const std::vector<std::string> regions = data.rows("SELECT DISTINCT Region FROM Orders ORDER BY Region");
+    std::vector<std::string> products = data.rows("SELECT DISTINCT Product FROM Orders ORDER BY Product");
+    std::vector<std::string> words = regions;
+    words.emplace_back("Total");
+    products.emplace_back();
+    std::vector<std::string> columns = regions;
+    columns.emplace_back();
+    const auto sum = [&](const std::string& product, const std::string& region) {
+        const std::string where = " WHERE " + (product.empty() ? "1" : "Product = '" + product + "'") + " AND " +
+                                  (region.empty() ? "1" : "Region = '" + region + "'");
+        return data.rows("SELECT printf('%.2f', TOTAL(Amount)) FROM Orders" + where).at(0);
+    };
+    for (const std::string& product : products) {
+        words.push_back(product.empty() ? "Total" : product);
+        for (const std::string& region : columns)
+            words.push_back(sum(product, region));
+    }
+    EXPECT_EQ(printedWords(*live.document), words) << "made by a script";
+    for (RDReportDocument* each : {document.get(), reopened.get()})
+        EXPECT_EQ(printedWords(*each), words);
+}
+
 TEST_F(ArchiveReportExport, AVersion5ChartOfTheGroupsChartsTheReportsGroupTotals)
 {
     ArchiveReport file = ordersReport();

@@ -77,19 +77,6 @@ public:
     }
 };
 
-/// The thread's error chain as text, for a failure's message.
-inline std::string errorChainText()
-{
-    std::string text;
-    for (CSErrorRef error = getCurrentError(); error; error = error->cause()) {
-        std::wstring message;
-        (void)getErrorText(error, message);
-        text +=
-            std::to_string(static_cast<int>(error->code())) + " " + std::string(message.begin(), message.end()) + "; ";
-    }
-    return text;
-}
-
 /// The sink kind that the export sink gives a format entry of a module of version 0x0800 or later.
 /// The report's table of orders moves to the SQLite file, as a user sets a location.
 inline Status moveToSqlite(RDReportDocument& document, const SqliteFixture& data)

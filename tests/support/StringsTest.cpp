@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -146,6 +147,36 @@ TEST(Strings, HeldSortKeysKeepTheLocaleOrder)
             held = next;
             before = text;
         }
+    }
+}
+
+// Texts as records pack them, off their characters' boundary, are ordered where they lie, and found again by the
+// keys that their aligned forms left.
+TEST(Strings, PackedTextsOffTheirBoundaryKeepTheLocaleOrder)
+{
+    const auto packedAt = [](std::vector<std::byte>& room, std::size_t at, const std::wstring& text) {
+        room.assign(at + text.size() * sizeof(wchar_t), std::byte{0x5A});
+        std::memcpy(room.data() + at, text.data(), text.size() * sizeof(wchar_t));
+        return SortKeyCache::PackedText{room.data() + at, text.size() * sizeof(wchar_t)};
+    };
+    for (const DWORD flags : {DWORD{0}, DWORD{NORM_IGNORECASE}}) {
+        SortKeyCache cache(flags);
+        std::vector<std::byte> first;
+        std::vector<std::byte> second;
+        for (const std::wstring& a : awkwardTexts)
+            for (const std::wstring& b : awkwardTexts) {
+                // Half of the texts were met in their aligned form before.
+                if (a.size() % 2 == 0)
+                    ASSERT_NE(cache.keyOf(a), nullptr);
+                SortKeyCache::HeldKey heldA;
+                const SortKeyCache::PackedText textB = packedAt(second, 3, b);
+                EXPECT_EQ(cache.compare(
+                              packedAt(first, 1, a), [&] { return textB; }, {}, heldA),
+                          platformOrder(flags, a, b))
+                    << "flags " << flags;
+                ASSERT_NE(heldA.key, nullptr);
+                EXPECT_EQ(*heldA.key, *cache.keyOf(a));
+            }
     }
 }
 

@@ -41,6 +41,25 @@ std::span<const std::byte> presentSlot(const SRSortKey& key, const StoredRecordP
     return record.subspan(key.byteOffset, key.length);
 }
 
+/// The characters of a text in its slot, up to its terminator or the slot's end.
+SortKeyCache::PackedText textInSlot(std::span<const std::byte> slot)
+{
+    // Four characters a step, as in holdSameText below: the lowest lane marked holds the first terminator.
+    constexpr std::uint64_t ones = 0x0001000100010001;
+    constexpr std::uint64_t highs = 0x8000800080008000;
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= slot.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, slot.data() + at, sizeof word);
+        if (const std::uint64_t zeros = (word - ones) & ~word & highs; zeros != 0)
+            return {slot.data(), at + std::countr_zero(zeros) / 16 * 2};
+    }
+    for (; at + 1 < slot.size(); at += 2)
+        if (slot[at] == std::byte{0} && slot[at + 1] == std::byte{0})
+            return {slot.data(), at};
+    return {slot.data(), slot.size() / 2 * 2};
+}
+
 /// Whether both records hold the same text for the key, byte for byte. Such texts are equal under any order of texts,
 /// and records that arrive in order mostly repeat the text of their first keys, so that most comparisons of those
 /// keys end here, with neither text copied nor its order asked for. A text kept outside the record is left to the
@@ -216,6 +235,18 @@ Status SortKeyComparison::valueOf(const SRSortKey& key, const StoredRecordPair& 
     return Status::ok;
 }
 
+template <typename TextOfSecond>
+int SortKeyComparison::orderOfKeys(SortKeyCache& cache, std::size_t index, SortKeyCache::PackedText first,
+                                   TextOfSecond&& textOfSecond, std::uint32_t previous) const
+{
+    HeldTextKeys::Entry& entry = held->entries[index];
+    const SortKeyCache::HeldKey kept =
+        previous != 0 && entry.comparison == previous ? entry.key : SortKeyCache::HeldKey{};
+    const int order = cache.compare(first, std::forward<TextOfSecond>(textOfSecond), kept, entry.key);
+    entry.comparison = entry.key.key ? held->comparison : 0;
+    return order == 0 ? 0 : order - CSTR_EQUAL;
+}
+
 int SortKeyComparison::orderOfHeldTexts(std::size_t index, const ValueHold& first, const ValueHold& second,
                                         std::uint32_t previous) const
 {
@@ -223,12 +254,27 @@ int SortKeyComparison::orderOfHeldTexts(std::size_t index, const ValueHold& firs
     SortKeyCache* cache = SortKeyCache::ofThisThread(*keys.localeFlags());
     if (!cache)
         return 0;
-    HeldTextKeys::Entry& entry = held->entries[index];
-    const SortKeyCache::HeldKey kept =
-        previous != 0 && entry.comparison == previous ? entry.key : SortKeyCache::HeldKey{};
-    const int order = cache->compare(valueAsText(first.bytes), valueAsText(second.bytes), kept, entry.key);
-    entry.comparison = entry.key.key ? held->comparison : 0;
-    return order == 0 ? 0 : order - CSTR_EQUAL;
+    const auto packed = [](const ValueHold& hold) {
+        const std::wstring_view text = valueAsText(hold.bytes);
+        return SortKeyCache::PackedText{reinterpret_cast<const std::byte*>(text.data()), text.size() * sizeof(wchar_t)};
+    };
+    return orderOfKeys(*cache, index, packed(first), [&] { return packed(second); }, previous);
+}
+
+int SortKeyComparison::orderOfTextsInPlace(std::size_t index, const SRSortKey& key, const StoredRecordPair& a,
+                                           const StoredRecordPair& b, std::uint32_t previous, bool& asked) const
+{
+    asked = false;
+    const std::span<const std::byte> first = presentSlot(key, a);
+    const std::span<const std::byte> second = presentSlot(key, b);
+    if (first.empty() || second.empty() || SRRecordStreamFile::holdsLongValueReference(first) ||
+        SRRecordStreamFile::holdsLongValueReference(second))
+        return 0;
+    SortKeyCache* cache = SortKeyCache::ofThisThread(*keys.localeFlags());
+    if (!cache)
+        return 0;
+    asked = true;
+    return orderOfKeys(*cache, index, textInSlot(first), [&] { return textInSlot(second); }, previous);
 }
 
 Status SortKeyComparison::compare(const StoredRecordPair& a, const StoredRecordPair& b, std::size_t startKey,
@@ -248,8 +294,6 @@ Status SortKeyComparison::compare(const StoredRecordPair& a, const StoredRecordP
             held->entries.resize(list.size());
     }
 
-    ValueHold first;
-    ValueHold second;
     for (std::size_t index = startKey; index < list.size(); ++index) {
         const SRSortKey& key = list[index];
         result.keyReached = index;
@@ -262,11 +306,22 @@ Status SortKeyComparison::compare(const StoredRecordPair& a, const StoredRecordP
                 held->entries[index].comparison = held->comparison;
             order = 0;
         } else {
+            const bool descending = key.direction == SortDirection::descending;
+            const bool byLocale = held && key.valueType == ValueType::string && !key.marked && keys.localeFlags();
+            // Texts that both records hold are ordered by their keys where they lie, without copies.
+            bool asked = false;
+            if (byLocale)
+                order = orderOfTextsInPlace(index, key, a, b, previous, asked);
+            if (order != 0) {
+                result.order = (descending ? -order : order) < 0 ? -1 : 1;
+                return Status::ok;
+            }
+            ValueHold first;
+            ValueHold second;
             RETURN_IF_ERROR(valueOf(key, a, first));
             RETURN_IF_ERROR(valueOf(key, b, second));
-            const bool descending = key.direction == SortDirection::descending;
-            if (held && key.valueType == ValueType::string && !key.marked && keys.localeFlags() && first.present &&
-                second.present)
+            // A text kept outside its record is read first.
+            if (byLocale && !asked && first.present && second.present)
                 order = orderOfHeldTexts(index, first, second, previous);
             if (order != 0) {
                 order = descending ? -order : order;

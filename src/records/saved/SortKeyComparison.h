@@ -46,6 +46,14 @@ private:
     /// when the platform makes no key of either, for the whole comparison to decide.
     int orderOfHeldTexts(std::size_t index, const ValueHold& first, const ValueHold& second,
                          std::uint32_t previous) const;
+    /// The same for texts that both records hold in their slots, read where they lie; `asked` tells whether the
+    /// sort keys were asked for (not when either text is missing or kept outside its record).
+    int orderOfTextsInPlace(std::size_t index, const SRSortKey& key, const StoredRecordPair& a,
+                            const StoredRecordPair& b, std::uint32_t previous, bool& asked) const;
+    /// The order by the keys of the texts; `textOfSecond` gives the second text when its key is not held.
+    template <typename TextOfSecond>
+    int orderOfKeys(SortKeyCache& cache, std::size_t index, SortKeyCache::PackedText first, TextOfSecond&& textOfSecond,
+                    std::uint32_t previous) const;
 };
 
 } // namespace zentyr

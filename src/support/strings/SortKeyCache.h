@@ -36,6 +36,14 @@ public:
         std::uint64_t generation = 0;
     };
 
+    /// A text's characters as a record packs them: `size` bytes, without a terminator, which may lie off the
+    /// characters' boundary.
+    struct PackedText
+    {
+        const std::byte* bytes = nullptr;
+        std::size_t size = 0;
+    };
+
     /// The cache that compareStringsEx keeps on this thread for the flags; null for flags that it keeps none for.
     static SortKeyCache* ofThisThread(DWORD flags);
 
@@ -45,22 +53,52 @@ public:
     /// that it kept of `b`, taken when still good (and else looked up), and `heldA` receives the key of `a`, empty
     /// when the platform makes none.
     int compare(std::wstring_view a, std::wstring_view b, HeldKey heldB, HeldKey& heldA);
+    /// The same for packed texts, read in place; `textOfB` gives `b` and is called only when `heldB` is not good.
+    template <typename TextOfB>
+    int compare(PackedText a, TextOfB&& textOfB, HeldKey heldB, HeldKey& heldA)
+    {
+        startAfreshIfFull();
+        const std::string* left = remembered(a);
+        heldA = {left, this, m_generation};
+        if (!left)
+            return 0;
+        const bool good = heldB.key && heldB.cache == this && heldB.generation == m_generation;
+        const std::string* right = good ? heldB.key : remembered(textOfB());
+        return right ? compareKeys(*left, *right) : 0;
+    }
 
     /// The text's key, as sortKeyOf makes it; null when the platform makes none. It lasts until the next call.
     const std::string* keyOf(std::wstring_view text);
 
 private:
+    static PackedText packed(std::wstring_view text)
+    {
+        return {reinterpret_cast<const std::byte*>(text.data()), text.size() * sizeof(wchar_t)};
+    }
+    static std::size_t hashOf(PackedText text);
+    static int compareKeys(const std::string& left, const std::string& right);
+
+    // The remembered texts are found by their bytes, so that a packed text is looked up where it lies.
     struct TextHash
     {
         using is_transparent = void;
-        std::size_t operator()(std::wstring_view text) const { return std::hash<std::wstring_view>{}(text); }
+        std::size_t operator()(std::wstring_view text) const { return hashOf(packed(text)); }
+        std::size_t operator()(PackedText text) const { return hashOf(text); }
+    };
+    struct TextEqual
+    {
+        using is_transparent = void;
+        static bool same(PackedText a, PackedText b);
+        bool operator()(std::wstring_view a, std::wstring_view b) const { return a == b; }
+        bool operator()(PackedText a, std::wstring_view b) const { return same(a, packed(b)); }
+        bool operator()(std::wstring_view a, PackedText b) const { return same(packed(a), b); }
     };
 
     /// Forgets every key once the limit is reached. Not done while a key is held, so that both keys of a comparison
     /// stay alive; the keys that follow may pass the limit by as much as they take.
     void startAfreshIfFull();
     /// The remembered key of a text, made now; null when the platform makes none.
-    const std::string* remembered(std::wstring_view text);
+    const std::string* remembered(PackedText text);
 
     /// What a remembered text costs beyond its characters and key: the map's node and the strings' own parts.
     static constexpr std::size_t entryOverhead = 96;
@@ -70,7 +108,7 @@ private:
     std::size_t m_bytes = 0;
     /// Moves each time the cache starts afresh, which lets go of every key.
     std::uint64_t m_generation = 1;
-    std::unordered_map<std::wstring, std::string, TextHash, std::equal_to<>> m_keys;
+    std::unordered_map<std::wstring, std::string, TextHash, TextEqual> m_keys;
     std::string m_key;
 };
 

@@ -336,7 +336,8 @@ TEST(SavedRecords, RecordsCompareByTheirTextsAsTheReportOrdersThem)
 
 // Records kept sorted as they arrive, by two texts in the locale's order and then a number: the order check of a
 // record that arrives in order holds the keys of its texts for the next one, which must never take the keys of
-// another record. Mostly in order, with runs of equal texts and records out of order, as a report's rows come.
+// another record. Mostly in order, with runs of equal texts and records out of order, as a report's rows come. The
+// second text lies on its characters' boundary and, as records pack their values, off it.
 TEST(SavedRecords, RecordsKeptSortedByTextsAsTheyArriveFollowTheLocaleOrder)
 {
     const std::vector<std::wstring> texts = {L"",
@@ -353,76 +354,78 @@ TEST(SavedRecords, RecordsKeptSortedByTextsAsTheyArriveFollowTheLocaleOrder)
                                              L"ae",
                                              L"Region 7"};
     for (const DWORD flags : {DWORD{0}, DWORD{NORM_IGNORECASE}})
-        for (const SortDirection direction : {SortDirection::ascending, SortDirection::descending}) {
-            const auto locale = [flags](const std::wstring& a, const std::wstring& b) {
-                return CompareStringW(LOCALE_USER_DEFAULT, flags, a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                      static_cast<int>(b.size())) -
-                       CSTR_EQUAL;
-            };
-            const std::uint32_t seed = 11 + static_cast<std::uint32_t>(direction) + 2 * flags;
-            std::mt19937 random(seed);
-            SavedDataHost host;
-            const auto saved = host.makeStore(true);
-            SRSortKeyList keys;
-            const StringComparison caseless{
-                [](const wchar_t* a, const wchar_t* b, const void*) { return compareStringsNoCase(a, b); }};
-            keys.setStrings(flags == 0 ? StringComparison{} : caseless, flags);
-            SRSortKey byName = keyOnName();
-            byName.direction = direction;
-            keys.addUnique(byName);
-            // Of another length than the name's: keys of the same rule and length count as one.
-            keys.addUnique({.valueType = ValueType::string,
-                            .length = TestRecord::nameBytes - 2,
-                            .byteOffset = TestRecord::noteOffset,
-                            .slotIndex = 2});
-            keys.addUnique(keyOnKey());
-            saved->setSortKeys(keys, true);
+        for (const SortDirection direction : {SortDirection::ascending, SortDirection::descending})
+            for (const std::uint32_t noteOffset : {TestRecord::noteOffset, TestRecord::noteOffset + 1}) {
+                const auto locale = [flags](const std::wstring& a, const std::wstring& b) {
+                    return CompareStringW(LOCALE_USER_DEFAULT, flags, a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                          static_cast<int>(b.size())) -
+                           CSTR_EQUAL;
+                };
+                const std::uint32_t seed =
+                    11 + static_cast<std::uint32_t>(direction) + 2 * flags + 4 * (noteOffset - TestRecord::noteOffset);
+                std::mt19937 random(seed);
+                SavedDataHost host;
+                const auto saved = host.makeStore(true);
+                SRSortKeyList keys;
+                const StringComparison caseless{
+                    [](const wchar_t* a, const wchar_t* b, const void*) { return compareStringsNoCase(a, b); }};
+                keys.setStrings(flags == 0 ? StringComparison{} : caseless, flags);
+                SRSortKey byName = keyOnName();
+                byName.direction = direction;
+                keys.addUnique(byName);
+                // Of another length than the name's: keys of the same rule and length count as one.
+                keys.addUnique({.valueType = ValueType::string,
+                                .length = TestRecord::nameBytes - 2,
+                                .byteOffset = noteOffset,
+                                .slotIndex = 2});
+                keys.addUnique(keyOnKey());
+                saved->setSortKeys(keys, true);
 
-            struct Row
-            {
-                std::uint32_t ordinal;
-                std::size_t name;
-                std::size_t note;
-                std::int32_t key;
-            };
-            std::vector<Row> rows;
-            std::size_t name = 0;
-            std::size_t note = 0;
-            for (std::uint32_t number = 0; number < 2300; ++number) {
-                switch (random() % 8) {
-                case 0: name = random() % texts.size(); break;
-                case 1:
-                case 2: note = random() % texts.size(); break;
-                default: break;
+                struct Row
+                {
+                    std::uint32_t ordinal;
+                    std::size_t name;
+                    std::size_t note;
+                    std::int32_t key;
+                };
+                std::vector<Row> rows;
+                std::size_t name = 0;
+                std::size_t note = 0;
+                for (std::uint32_t number = 0; number < 2300; ++number) {
+                    switch (random() % 8) {
+                    case 0: name = random() % texts.size(); break;
+                    case 1:
+                    case 2: note = random() % texts.size(); break;
+                    default: break;
+                    }
+                    rows.push_back({number, name, note, static_cast<std::int32_t>(random() % 3)});
+                    TestRecord record(number, rows.back().key, texts[name]);
+                    std::memcpy(record.bytes.data() + noteOffset, texts[note].data(), texts[note].size() * 2);
+                    record.bytes[0] |= std::byte{4};
+                    ASSERT_OK(saved->addRecord({.database = record.bytes}, true)) << "seed " << seed;
                 }
-                rows.push_back({number, name, note, static_cast<std::int32_t>(random() % 3)});
-                TestRecord record(number, rows.back().key, texts[name]);
-                std::memcpy(record.bytes.data() + TestRecord::noteOffset, texts[note].data(), texts[note].size() * 2);
-                record.bytes[0] |= std::byte{4};
-                ASSERT_OK(saved->addRecord({.database = record.bytes}, true)) << "seed " << seed;
-            }
-            ASSERT_OK(saved->finishRecords());
+                ASSERT_OK(saved->finishRecords());
 
-            // Each batch sorted on its own, ties in the order of arrival.
-            const auto before = [&](const Row& a, const Row& b) {
-                const int byName = locale(texts[a.name], texts[b.name]);
-                if (byName != 0)
-                    return direction == SortDirection::descending ? byName > 0 : byName < 0;
-                const int byNote = locale(texts[a.note], texts[b.note]);
-                return byNote != 0 ? byNote < 0 : a.key < b.key;
-            };
-            std::uint32_t first = 0;
-            for (std::uint32_t batch = 0; batch < saved->getBatchCount(); ++batch) {
-                const std::uint32_t count = saved->getBatchRecordCount(batch);
-                std::vector<Row> expected(rows.begin() + first, rows.begin() + first + count);
-                std::ranges::stable_sort(expected, before);
-                for (std::uint32_t item = 0; item < count; ++item)
-                    EXPECT_EQ(TestRecord::ordinalOf(readBack(*saved, first + item)), expected[item].ordinal)
-                        << "seed " << seed << ", batch " << batch << ", item " << item;
-                first += count;
+                // Each batch sorted on its own, ties in the order of arrival.
+                const auto before = [&](const Row& a, const Row& b) {
+                    const int byName = locale(texts[a.name], texts[b.name]);
+                    if (byName != 0)
+                        return direction == SortDirection::descending ? byName > 0 : byName < 0;
+                    const int byNote = locale(texts[a.note], texts[b.note]);
+                    return byNote != 0 ? byNote < 0 : a.key < b.key;
+                };
+                std::uint32_t first = 0;
+                for (std::uint32_t batch = 0; batch < saved->getBatchCount(); ++batch) {
+                    const std::uint32_t count = saved->getBatchRecordCount(batch);
+                    std::vector<Row> expected(rows.begin() + first, rows.begin() + first + count);
+                    std::ranges::stable_sort(expected, before);
+                    for (std::uint32_t item = 0; item < count; ++item)
+                        EXPECT_EQ(TestRecord::ordinalOf(readBack(*saved, first + item)), expected[item].ordinal)
+                            << "seed " << seed << ", batch " << batch << ", item " << item;
+                    first += count;
+                }
+                EXPECT_EQ(first, rows.size());
             }
-            EXPECT_EQ(first, rows.size());
-        }
 }
 
 TEST(SavedRecords, SortingABatchRanksItsTextsInsteadOfComparingEveryPair)

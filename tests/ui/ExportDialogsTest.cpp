@@ -312,7 +312,7 @@ TEST_F(ExportDialogs, ChoosingPdfTheDiskAndAFileNameWritesTheOrdersThatSqlReads)
     const std::wstring target = folder.file(L"orders.pdf");
     {
         test::PdfToDiskUser user(driver, target);
-        ASSERT_EQ(job.exportReport(promptUser(), IID_IUnknown), S_OK) << test::errorChainText();
+        ASSERT_EQ(job.exportReport(promptUser(), IID_IUnknown), S_OK) << errorChainText();
         EXPECT_EQ(user.saveAsTitle, L"Export to Disk File");
         EXPECT_NE(user.suggested.find(L".pdf"), std::wstring::npos) << "the format's file name is suggested";
     }
@@ -330,7 +330,7 @@ TEST_F(ExportDialogs, ChoosingPdfTheDiskAndAFileNameWritesTheOrdersThatSqlReads)
     DialogDriver again;
     {
         test::PdfToDiskUser user(again, L"");
-        EXPECT_EQ(job.exportReport(promptUser(), IID_IUnknown), S_OK) << test::errorChainText();
+        EXPECT_EQ(job.exportReport(promptUser(), IID_IUnknown), S_OK) << errorChainText();
         EXPECT_EQ(user.saveAsTitle, L"Export to Disk File");
     }
     EXPECT_EQ(job.progress(), PrintingProgress::cancelled);
@@ -347,7 +347,7 @@ TEST_F(ExportDialogs, PromptedOptionsReadThePdfTheDiskAndTheFileBack)
     const std::wstring target = folder.file(L"chosen.pdf");
     {
         test::PdfToDiskUser user(driver, target);
-        ASSERT_EQ(job.promptForExportOptions(IID_IUnknown), S_OK) << test::errorChainText();
+        ASSERT_EQ(job.promptForExportOptions(IID_IUnknown), S_OK) << errorChainText();
     }
     const DSExportOptions& options = job.ensureExportOptions();
     EXPECT_EQ(options.formatType, 31);

@@ -19,6 +19,8 @@ DEFINE_STATUS(olapSliceDimensionRemoved, 29478,
               "A Slice/Page Dimension was removed from OLAP grid because the dimension was not found in the data "
               "source.");
 DEFINE_STATUS(tooManyGrids, 61000, "A report cannot hold more than 256 cross-tabs or 256 OLAP grids.");
+DEFINE_STATUS(tooManyGridGroups, 61001,
+              "A grid cannot hold more than 256 row groups or 256 column groups, its grand totals among them.");
 
 } // namespace zentyr::ModelError
 

@@ -40,6 +40,12 @@ public:
     /// Releases the old style and holds the new one.
     void setStyle(RDCrossTabStyle& style);
     std::uint16_t getTotalGroupOffset() const override { return 1; }
+    /// The label columns (rows) before the value area: one for each group whose label shows, the summary labels'
+    /// own when they stand beside (above) the values.
+    std::uint16_t getRowLabelColumnCount() const override { return countRowTotalLevels(); }
+    std::uint16_t getColumnLabelRowCount() const override { return countColumnTotalLevels(); }
+    bool hasSummaryLabelRow() const override { return labelsInColumns(); }
+    bool hasSummaryLabelColumn() const override { return labelsInRows(); }
 
     // The user's groups, counted without the grand totals
 

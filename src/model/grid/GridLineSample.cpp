@@ -154,7 +154,7 @@ void GridLineSample::drawSegment(GridLineKind kind, int variant, const GrandTota
     SelectObject(m_dc, previous);
 }
 
-void GridLineSample::draw(std::optional<GridLineKind> selected, const GrandTotalOnlyFlags& grandTotalOnly) const
+void GridLineSample::drawSamples(std::optional<GridLineKind> selected, const GrandTotalOnlyFlags& grandTotalOnly) const
 {
     for (GridLineKind kind : drawingOrder) {
         for (int variant = 0; variant < (hasVariants(kind) ? variantCount : 1); ++variant)
@@ -173,7 +173,7 @@ void GridLineSample::draw(std::optional<GridLineKind> selected, const GrandTotal
     }
 }
 
-std::optional<GridLineKind> GridLineSample::hitTest(POINT devicePoint) const
+std::optional<GridLineKind> GridLineSample::hitTestSample(POINT devicePoint) const
 {
     POINT point = devicePoint;
     DPtoLP(m_dc, &point, 1);

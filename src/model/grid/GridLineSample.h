@@ -2,8 +2,8 @@
 // the selected one framed, and the kind under a click. It works in the logical units of the dialog's device context.
 //
 //     GridLineSample sample(style.lines(), dc, sampleRect);
-//     sample.draw(GridLineKind::cellVertical, grandTotalOnly);
-//     std::optional<GridLineKind> clicked = sample.hitTest(devicePoint);
+//     sample.drawSamples(GridLineKind::cellVertical, grandTotalOnly);
+//     std::optional<GridLineKind> clicked = sample.hitTestSample(devicePoint);
 #pragma once
 
 #include "model/grid/RDGridLines.h"
@@ -28,9 +28,9 @@ public:
     GridLineSample(const RDGridLines& lines, HDC dc, const RECT& sample) : m_lines(lines), m_dc(dc), m_sample(sample) {}
 
     /// The whole sample, then the selected kind again inside an inverted frame.
-    void draw(std::optional<GridLineKind> selected, const GrandTotalOnlyFlags& grandTotalOnly) const;
+    void drawSamples(std::optional<GridLineKind> selected, const GrandTotalOnlyFlags& grandTotalOnly) const;
     /// The listed kind (0 to 15) whose segment lies under the device point, if any.
-    std::optional<GridLineKind> hitTest(POINT devicePoint) const;
+    std::optional<GridLineKind> hitTestSample(POINT devicePoint) const;
 
     /// The rectangle of one segment of a kind; the plain sample for a kind or variant that has none.
     RECT segmentRect(GridLineKind kind, int variant) const;

@@ -253,12 +253,12 @@ void RDGridGroup::setTotalHeight(Twips height)
 
 TwipsRect RDGridGroup::getTotalRect() const
 {
-    if (!m_totalLabel)
+    // A total label that the layout left without width or height (a level without totals) has no area to draw or
+    // to hit, however large the heading around it.
+    if (!m_totalLabel || m_totalLabel->getWidth() == 0 || m_totalLabel->getHeight() == 0)
         return {};
     const TwipsSize size{std::max(m_totalLabel->getWidth(), m_headingSize.width),
                          std::max(m_totalLabel->getHeight(), m_headingSize.height)};
-    if (size.width == 0 || size.height == 0)
-        return {};
     const TwipsPoint at = m_totalLabel->getPosition();
     const Twips h = getHorizontalInset() + getHorizontalMargin();
     const Twips v = getVerticalInset() + getVerticalMargin();

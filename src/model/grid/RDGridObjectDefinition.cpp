@@ -6,7 +6,9 @@
 #include "model/grid/RDGridObject.h"
 #include "model/grid/RDGridRow.h"
 #include "model/grid/RDGridStyle.h"
+#include "model/ModelMessages.h"
 #include "support/collections/ArchivedLists.h"
+#include "support/errors/ErrorChain.h"
 #include "support/strings/Strings.h"
 
 #include <algorithm>
@@ -14,6 +16,9 @@
 
 namespace zentyr {
 namespace {
+
+/// As many as an 8-bit position numbers.
+constexpr std::size_t maxGroupsOfAnAxis = 256;
 
 /// The level formats go up to the third level, which every deeper group shares.
 std::size_t levelOf(std::size_t position)
@@ -141,6 +146,10 @@ Status RDGridObjectDefinition::placeGroup(std::unique_ptr<Group> group, std::opt
         else
             removeColumn(removed);
     };
+    // A group's position is a byte, in its record and in the group-name fields that name it: one more group would
+    // take the number of another.
+    if (groups.size() >= maxGroupsOfAnAxis)
+        return reportError(ModelError::tooManyGridGroups);
     Group* added = group.get();
     added->setDefinition(this);
     const int cellPlace = position ? static_cast<int>(*position) : atEnd;

@@ -218,6 +218,22 @@ Status PFGridHeadingBuilder::build(bool rows)
         if (indented)
             addIndentedFrames(frames, strip, own, stripIndex, labelsRight);
     }
+    // With the totals after their groups the labels are listed as they are made from the last strip back to the
+    // first: a strip's cells by the level of their heading, innermost first, a total label before the value label of
+    // its level; a label that spans several strips is made on the last of them.
+    const bool totalsFirst = rows ? grid.getColumnTotalsOnTop() : grid.getRowTotalsOnLeft();
+    if (!totalsFirst && !indented) {
+        const auto last = [rows](const PFGridHeadingCell& cell) { return rows ? cell.lastRow : cell.lastColumn; };
+        const auto level = [](const PFGridHeadingCell& cell) { return cell.getHeading()->getLevel(); };
+        std::stable_sort(
+            cells.begin() + static_cast<std::ptrdiff_t>(firstCell), cells.end(), [&](const auto& a, const auto& b) {
+                if (last(*a) != last(*b))
+                    return last(*a) > last(*b);
+                if (level(*a) != level(*b))
+                    return level(*a) > level(*b);
+                return a->getKind() == PFGridHeadingKind::total && b->getKind() != PFGridHeadingKind::total;
+            });
+    }
     // The frames go first, so that their fills lie under the labels that overlap them.
     cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(firstCell), std::make_move_iterator(frames.begin()),
                  std::make_move_iterator(frames.end()));

@@ -1017,6 +1017,33 @@ TEST_F(CrossTabObjectTest, HiddenGroupLabelsTakeNoRoomInTheDataArea)
                                                 crossTab.getLineWidth(GridLineKind::columnLabelHorizontal));
 }
 
+// Record 38, the description of the grid for the export: before its values a cross-tab has a label column for each
+// row group whose label shows (one for the grand total's when none does), and the summary labels' column when they
+// stand beside the values; a label row for each column group likewise.
+TEST_F(CrossTabObjectTest, ItsPageRecordCountsTheLabelColumnsAndRowsBeforeTheValues)
+{
+    RDCrossTabObject& crossTab = placeCrossTabWithCount(false);
+    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Amount")));
+    const auto counts = [&]() {
+        const std::vector<std::byte> bytes =
+            storedRecords([&](CSRecordStream& stream) { return crossTab.writePageRecord(stream); });
+        // The heading columns and rows (compact words), then the format text "Cross-Tab" and the name "CrossTab1",
+        // each ending in a zero.
+        return toHex(std::span(bytes).last(2 + 10 + 10).first(2));
+    };
+    ASSERT_EQ(crossTab.getName(), L"CrossTab1");
+    EXPECT_EQ(counts(), toHex(fromHex("02 01")));
+    crossTab.crossTabStyle().setShowLabels(true);
+    EXPECT_EQ(counts(), toHex(fromHex("03 01"))) << "the summary labels' column";
+    crossTab.getRowGroup(0)->crossTabCondition().groupOptions().setSuppressLabelInGrid(true);
+    crossTab.getRowGroup(1)->crossTabCondition().groupOptions().setSuppressLabelInGrid(true);
+    crossTab.getColumnGroup(0)->crossTabCondition().groupOptions().setSuppressLabelInGrid(true);
+    EXPECT_EQ(counts(), toHex(fromHex("02 01"))) << "the grand totals' labels alone";
+    crossTab.crossTabStyle().setShowLabels(false);
+    crossTab.setSuppressColumnGrandTotals(true);
+    EXPECT_EQ(counts(), toHex(fromHex("00 01")));
+}
+
 TEST_F(CrossTabObjectTest, ARelayoutGivesRemadeLabelsTheLookTheyHadAndNewOnesTheirOwn)
 {
     RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(detail), detail);

@@ -1,3 +1,4 @@
+#include "model/ModelMessages.h"
 #include "model/NewObjectOptions.h"
 #include "model/grid/RDGridObject.h"
 #include "pages/fonts/LogicalFont.h"
@@ -88,6 +89,39 @@ TEST_F(GridDefinitionTest, AFailedInsertLeavesTheListsAsTheyWere)
     EXPECT_EQ(definition.cells().size(), 6u);
     for (const RDGridColumn* column : definition.columns())
         EXPECT_EQ(column->cells().size(), 2u);
+}
+
+// A group's position is stored in a byte, and its group-name fields name it by it: 256 groups are numbered 0 to 255,
+// and one more is refused before it takes the number of another, the lists as they were.
+TEST_F(GridDefinitionTest, AnAxisHoldsAsManyGroupsAsItsPositionsCanNumber)
+{
+    for (const bool rows : {true, false}) {
+        SCOPED_TRACE(rows ? "rows" : "columns");
+        TestGrid each{&report.detail()};
+        TestDefinition& made = each.definition();
+        const auto add = [&](bool first) {
+            return rows ? (first ? made.insertRow(0, std::make_unique<TestRow>(&region))
+                                 : made.appendRow(std::make_unique<TestRow>(&region)))
+                        : (first ? made.insertColumn(0, std::make_unique<TestColumn>(&region))
+                                 : made.appendColumn(std::make_unique<TestColumn>(&region)));
+        };
+        ASSERT_OK(rows ? made.appendColumn(std::make_unique<TestColumn>(&region))
+                       : made.appendRow(std::make_unique<TestRow>(&region)));
+        for (std::size_t i = 0; i < 256; ++i)
+            ASSERT_OK(add(false));
+        const auto count = [&] { return rows ? made.getRowCount() : made.getColumnCount(); };
+        const auto position = [&](std::size_t i) {
+            return rows ? made.getRow(i)->getPosition() : made.getColumn(i)->getPosition();
+        };
+        for (std::size_t i = 0; i < count(); ++i)
+            ASSERT_EQ(position(i), i);
+        EXPECT_EQ(add(true), ModelError::tooManyGridGroups);
+        EXPECT_EQ(add(false), ModelError::tooManyGridGroups);
+        EXPECT_EQ(count(), 256u);
+        EXPECT_EQ(made.cells().size(), 256u);
+        EXPECT_EQ(position(0), 0);
+        EXPECT_EQ(position(255), 255);
+    }
 }
 
 TEST_F(GridDefinitionTest, RemovingARowDeletesItsCellsFromEveryList)

@@ -68,13 +68,13 @@ protected:
 
 TEST_F(GridLineSampleTest, AClickFindsTheKindWhoseSegmentLiesThere)
 {
-    EXPECT_EQ(sample.hitTest(device(750, 1800)), GridLineKind::rowLabelVertical);
-    EXPECT_EQ(sample.hitTest(device(3000, 2005)), GridLineKind::cellHorizontal) << "its second segment";
-    EXPECT_EQ(sample.hitTest(device(3000, 1000)), GridLineKind::columnLabelBottom);
-    EXPECT_EQ(sample.hitTest(device(2000, 2200)), std::nullopt) << "inside a cell";
+    EXPECT_EQ(sample.hitTestSample(device(750, 1800)), GridLineKind::rowLabelVertical);
+    EXPECT_EQ(sample.hitTestSample(device(3000, 2005)), GridLineKind::cellHorizontal) << "its second segment";
+    EXPECT_EQ(sample.hitTestSample(device(3000, 1000)), GridLineKind::columnLabelBottom);
+    EXPECT_EQ(sample.hitTestSample(device(2000, 2200)), std::nullopt) << "inside a cell";
 
     lines.setLineWidth(GridLineKind::cellBottom, 200);
-    EXPECT_EQ(sample.hitTest(device(3000, 3150)), GridLineKind::cellBottom) << "inside a wide line";
+    EXPECT_EQ(sample.hitTestSample(device(3000, 3150)), GridLineKind::cellBottom) << "inside a wide line";
 }
 
 TEST_F(GridLineSampleTest, DrawnLinesShowInTheirColourAndOthersInLightGrey)
@@ -82,7 +82,7 @@ TEST_F(GridLineSampleTest, DrawnLinesShowInTheirColourAndOthersInLightGrey)
     lines.setLineWidth(GridLineKind::cellBottom, 200);
     lines.setLineColour(GridLineKind::cellBottom, RGB(0, 0, 255));
     lines.setLineDrawn(GridLineKind::rowLabelBottom, false);
-    sample.draw(std::nullopt, {});
+    sample.drawSamples(std::nullopt, {});
     EXPECT_EQ(canvas.at(device(3000, 3100)), RGB(0, 0, 255));
     EXPECT_EQ(canvas.at(device(3000, 2600)), RGB(255, 255, 255)) << "inside a cell";
     EXPECT_EQ(sample.segmentRect(GridLineKind::grandTotalCellVertical, 0).right, 6200) << "no segment of its own";

@@ -159,6 +159,25 @@ TEST_F(GridLayoutTest, HitTestTellsBandsEdgesCellsAndObjects)
     EXPECT_EQ(grid.getMinimumRowHeight(), 440);
 }
 
+// A total label that the layout leaves without width (as it does for a group that has no total label at its level),
+// in a heading as wide as ever, has no area: nothing is drawn for it, and a point in the heading does not hit it.
+TEST_F(GridLayoutTest, ATotalLabelWithoutWidthHasNoAreaToDrawOrHit)
+{
+    build(2, 1);
+    RDGridRow& row = *definition.getRow(0);
+    RDReportObject* total = row.getTotalLabel();
+    ASSERT_NE(total, nullptr);
+    ASSERT_FALSE(row.getTotalRect().isEmpty());
+    const TwipsPoint inHeading{total->getPosition().x + 1, total->getPosition().y + 1};
+    ASSERT_EQ(grid.hitTestGroup(&row, inHeading), total);
+
+    total->setWidth(0);
+    ASSERT_GT(row.getOuterWidth(), 0);
+    EXPECT_TRUE(row.getTotalRect().isEmpty());
+    ASSERT_FALSE(row.getLabelRect().contains(inHeading));
+    EXPECT_EQ(grid.hitTestGroup(&row, inHeading), nullptr);
+}
+
 TEST_F(GridLayoutTest, ResizingAnObjectToSixtyTwipsDoesNothing)
 {
     build(1, 1);

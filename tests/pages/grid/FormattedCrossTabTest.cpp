@@ -984,7 +984,10 @@ TEST_F(FormattedCrossTabTest, ASearchPutsAMatchThatStartsInsideAnEarlierOneOnIts
 {
     // Two months' labels side by side; the first is widened to reach past the start of the second. The second,
     // walked later and standing further right, starts inside the first on the same line, so reading order puts it
-    // first; a third label that starts beyond the first's end stays after it.
+    // first; a third label that starts beyond the first's end stays after it. With the totals first the column labels
+    // are walked from the left (after their groups, from the right, each starting left of all walked before it).
+    object.getStyle()->options().rowTotalsOnLeft = true;
+    object.recalcLayout();
     for (const int month : {1, 2, 3}) {
         Record& record = records.emplace_back();
         record.values[&region].setText(L"Eastern");

@@ -79,6 +79,26 @@ TEST_F(GuidelineCommands, MovingAGuidelineAloneLetsItsObjectsGoAndUndoTakesThemB
     EXPECT_EQ(guideline.connections()[1]->getObject(), &second);
 }
 
+// A text hung on the guideline by its top, which lies lower since (as a larger font leaves it): the undo hangs it on
+// the guideline again by its top, beside the field, as it hung before.
+TEST_F(GuidelineCommands, AnObjectThatNoLongerLiesOnAGuidelineMovedAloneHangsOnItAgain)
+{
+    RDGuideline& guideline = guidelineAt(300);
+    RDTextObject& text = placeText(detail, L"Label", {2000, 300, 3000, 500});
+    RDFieldObject& field = placeAmount(detail, {100, 300, 1100, 500});
+    ASSERT_TRUE(text.attachToGuideline(guideline));
+    ASSERT_TRUE(field.attachToGuideline(guideline));
+    text.setTop(340);
+    ASSERT_EQ(guideline.connections().size(), 2u);
+
+    performAndCheck(
+        std::make_unique<RDMoveGuidelineCommand>(document, detail, guideline, 900, GuidelineMoveMode::alone, false));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(guideline.connections().size(), 2u);
+    EXPECT_EQ(guideline.connections()[0]->getObject(), &text);
+    EXPECT_EQ(guideline.connections()[0]->yEdge, YEdge::top);
+}
+
 TEST_F(GuidelineCommands, AGuidelineWithoutObjectsMovesAloneAndComesBack)
 {
     RDGuideline& guideline = guidelineAt(300);

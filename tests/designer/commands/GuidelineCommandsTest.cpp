@@ -3,6 +3,7 @@
 #include "designer/commands/GuidelineCommands.h"
 #include "designer/commands/GuidelineSnapshotCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDLineObject.h"
@@ -96,6 +97,24 @@ TEST_F(GuidelineCommands, AnObjectThatNoLongerLiesOnAGuidelineMovedAloneHangsOnI
     ASSERT_OK(history().undo());
     ASSERT_EQ(guideline.connections().size(), 2u);
     EXPECT_EQ(guideline.connections()[0]->getObject(), &text);
+    EXPECT_EQ(guideline.connections()[0]->yEdge, YEdge::top);
+}
+
+// The same for a field that is cleared: made again from its copy, it hangs on the guideline by its top again.
+TEST_F(GuidelineCommands, AClearedObjectThatNoLongerLiesOnItsGuidelineHangsOnItAgain)
+{
+    RDGuideline& guideline = guidelineAt(300);
+    RDTextObject& text = placeText(detail, L"Label", {2000, 300, 3000, 500});
+    RDFieldObject& field = placeAmount(detail, {100, 300, 1100, 500});
+    ASSERT_TRUE(field.attachToGuideline(guideline));
+    ASSERT_TRUE(text.attachToGuideline(guideline));
+    field.setTop(340);
+    const std::wstring name = field.getName();
+
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, field, false));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(guideline.connections().size(), 2u);
+    EXPECT_EQ(guideline.connections()[0]->getObject()->getName(), name);
     EXPECT_EQ(guideline.connections()[0]->yEdge, YEdge::top);
 }
 

@@ -6,6 +6,7 @@
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
+#include "model/guidelines/RDConnection.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDReportObject.h"
 
@@ -101,9 +102,9 @@ Status RDMoveGuidelineCommand::prepare()
     if (m_mode != GuidelineMoveMode::alone)
         return prepareObjectMoves(*guideline);
     for (const auto& connection : guideline->connections()) {
-        RDObjectLocator& locator = m_detached.emplace_back();
+        Detached& detached = m_detached.emplace_back(RDObjectLocator{}, connection->xEdge, connection->yEdge);
         if (const RDReportObject* object = connection->getObject())
-            ignoreStatus(makeObjectLocator(*object, locator) ? Status::ok : Status::notSupported);
+            ignoreStatus(makeObjectLocator(*object, detached.object) ? Status::ok : Status::notSupported);
     }
     return Status::ok;
 }
@@ -148,8 +149,8 @@ Status RDMoveGuidelineCommand::execute()
         return Status::notSupported;
     section->moveGuideline(*guideline, m_newPosition);
     if (m_mode == GuidelineMoveMode::alone) {
-        for (const RDObjectLocator& locator : m_detached) {
-            if (RDReportObject* object = findObjectByLocator(locator))
+        for (const Detached& detached : m_detached) {
+            if (RDReportObject* object = findObjectByLocator(detached.object))
                 object->detachFromGuideline(*guideline);
         }
     } else {
@@ -177,9 +178,14 @@ Status RDMoveGuidelineCommand::undo()
         return Status::notSupported;
     section->moveGuideline(*guideline, m_oldPosition);
     if (m_mode == GuidelineMoveMode::alone) {
-        for (const RDObjectLocator& locator : m_detached) {
-            if (RDReportObject* object = findObjectByLocator(locator))
-                object->attachToGuideline(*guideline);
+        for (const Detached& detached : m_detached) {
+            RDReportObject* object = findObjectByLocator(detached.object);
+            if (!object)
+                continue;
+            RDGuidelineConnection* existing = object->findConnection(*guideline);
+            RDGuidelineConnection& connection = existing ? *existing : guideline->connect(object);
+            connection.xEdge = detached.xEdge;
+            connection.yEdge = detached.yEdge;
         }
         return Status::ok;
     }

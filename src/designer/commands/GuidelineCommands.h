@@ -10,6 +10,7 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
+#include "model/guidelines/RDEdgePositions.h"
 #include "support/drawing/Geometry.h"
 
 #include <memory>
@@ -100,7 +101,15 @@ private:
     GuidelineMoveMode m_mode;
     bool m_normalise;
     std::vector<std::unique_ptr<RDResizeObjectCommand>> m_children;
-    std::vector<RDObjectLocator> m_detached;
+    /// The objects that a guideline moving alone lets go, with the edges by which each hung on it: the undo hangs them
+    /// on it again by those edges, also one whose edge no longer lies on the guideline.
+    struct Detached
+    {
+        RDObjectLocator object;
+        XEdge xEdge;
+        YEdge yEdge;
+    };
+    std::vector<Detached> m_detached;
     std::unique_ptr<CSCommand> m_normaliser;
 };
 

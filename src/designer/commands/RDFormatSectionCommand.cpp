@@ -169,7 +169,13 @@ Status RDFormatSectionCommand::prepare()
         return Status::notSupported;
     const RDSectionOptions& current = m_toSection ? section->getSectionOptions() : section->getArea()->getOptions();
     RETURN_IF_ERROR(storeOptions(current, m_oldOptions));
-    m_oldFormulaPlaces = formattingFormulaPlaces(current, *getReport().getFieldManager());
+    RDFieldManager& fields = *getReport().getFieldManager();
+    m_oldFormulaPlaces = formattingFormulaPlaces(current, fields);
+    m_sectionFormulaPlaces.clear();
+    if (!m_toSection) {
+        for (const std::unique_ptr<RDSection>& each : section->getArea()->sections())
+            m_sectionFormulaPlaces.push_back(formattingFormulaPlaces(each->getSectionOptions(), fields));
+    }
     RETURN_IF_ERROR(storeOptions(*m_newOptions, m_newOptionsStored));
     m_newOptions = nullptr;
     return Status::ok;
@@ -267,6 +273,11 @@ Status RDFormatSectionCommand::undo()
     FormulaPlaceRestore places;
     places.add(m_toSection ? section->getSectionOptions() : section->getArea()->getOptions(), m_oldFormulaPlaces,
                fields);
+    if (!m_toSection) {
+        const auto& sections = section->getArea()->sections();
+        for (std::size_t index = 0; index < sections.size() && index < m_sectionFormulaPlaces.size(); ++index)
+            places.add(sections[index]->getSectionOptions(), m_sectionFormulaPlaces[index], fields);
+    }
     places.apply(fields);
     return Status::ok;
 }

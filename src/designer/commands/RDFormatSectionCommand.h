@@ -88,6 +88,9 @@ private:
     bool m_toSection;
     StoredSectionOptions m_oldOptions;
     std::vector<std::uint16_t> m_oldFormulaPlaces;
+    /// Formatting an area gives each of its sections a copy of its own options, whose formulas are made anew: the
+    /// places of theirs, section by section, for the undo.
+    std::vector<std::vector<std::uint16_t>> m_sectionFormulaPlaces;
     StoredSectionOptions m_newOptionsStored;
     std::unique_ptr<RDGuidelineRebuildCommand> m_rebuildCommand;
 };

@@ -3,6 +3,8 @@
 #include "model/guidelines/RDRulerDefinition.h"
 #include "support/collections/ArchivedLists.h"
 
+#include <initializer_list>
+
 namespace zentyr {
 namespace {
 
@@ -28,13 +30,39 @@ bool detachWhere(const RDReportObject& object, Test test)
     return hasDetached;
 }
 
+/// The first of the edges that the positions put at the guideline's position; liesAt tells that there is one.
+template <class Edge>
+Edge edgeAt(RDEdgePositions positions, std::initializer_list<Edge> edges, Twips position)
+{
+    for (const Edge edge : edges) {
+        if (positions.at(edge) == position)
+            return edge;
+    }
+    return *edges.begin();
+}
+
 void attachToRuler(RDReportObject& object, const RDRulerDefinition* ruler, const RDEdgePositions& positions)
 {
     if (!ruler)
         return;
     for (const auto& guideline : ruler->guidelines()) {
-        if (liesAt(*guideline, positions) && !object.findConnection(*guideline))
-            object.attachToGuideline(*guideline);
+        if (!liesAt(*guideline, positions) || object.findConnection(*guideline))
+            continue;
+        // The positions say by which edge the object hangs there, also when that edge no longer lies on the
+        // guideline (a font that has grown since): it hangs there again as it did.
+        if (!object.attachToGuideline(*guideline)) {
+            // Lines and boxes hang on vertical guidelines alone.
+            if (object.isDrawing() && guideline->isHorizontal())
+                continue;
+            guideline->connect(&object);
+        }
+        RDGuidelineConnection& connection = *object.findConnection(*guideline);
+        const Twips position = guideline->getPosition();
+        RDEdgePositions recorded = positions;
+        if (guideline->isVertical() && recorded.at(connection.xEdge) != position)
+            connection.xEdge = edgeAt(positions, {XEdge::left, XEdge::right, XEdge::centre, XEdge::reserved}, position);
+        else if (guideline->isHorizontal() && recorded.at(connection.yEdge) != position)
+            connection.yEdge = edgeAt(positions, {YEdge::top, YEdge::bottom, YEdge::middle, YEdge::baseline}, position);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "designer/commands/GuidelineCommands.h"
 #include "designer/commands/GuidelineSnapshotCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
+#include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDLineObject.h"
@@ -17,6 +18,25 @@ protected:
     void SetUp() override { report->setSectionHeight(detail, 2000); }
 
     RDGuideline& guidelineAt(Twips position) { return detail.addGuidelineAt(position); }
+
+    /// A guideline at 300 that `off` hangs on by its top, and `other` after it; `off` then lies lower, as a larger font
+    /// leaves an object hung by its baseline.
+    RDGuideline& hangOffItsGuideline(RDReportObject& off, RDReportObject& other)
+    {
+        RDGuideline& guideline = guidelineAt(300);
+        EXPECT_TRUE(off.attachToGuideline(guideline));
+        EXPECT_TRUE(other.attachToGuideline(guideline));
+        off.setTop(340);
+        return guideline;
+    }
+
+    /// The object of that name hangs on the guideline first, by its top, and one other after it.
+    static void expectHungFirstByItsTop(const RDGuideline& guideline, const std::wstring& name)
+    {
+        ASSERT_EQ(guideline.connections().size(), 2u);
+        EXPECT_EQ(guideline.connections()[0]->getObject()->getName(), name);
+        EXPECT_EQ(guideline.connections()[0]->yEdge, YEdge::top);
+    }
 };
 
 TEST_F(GuidelineCommands, AnAddedGuidelineKeepsItsIndexThroughUndoAndRedo)
@@ -77,6 +97,29 @@ TEST_F(GuidelineCommands, MovingAGuidelineAloneLetsItsObjectsGoAndUndoTakesThemB
     ASSERT_EQ(guideline.connections().size(), 2u);
     EXPECT_EQ(guideline.connections()[0]->getObject(), &first);
     EXPECT_EQ(guideline.connections()[1]->getObject(), &second);
+}
+
+// A text hung on the guideline by its top, which lies lower since (as a larger font leaves it): the undo hangs it on
+// the guideline again by its top, beside the field, as it hung before.
+TEST_F(GuidelineCommands, AnObjectThatNoLongerLiesOnAGuidelineMovedAloneHangsOnItAgain)
+{
+    RDTextObject& text = placeText(detail, L"Label", {2000, 300, 3000, 500});
+    RDGuideline& guideline = hangOffItsGuideline(text, placeAmount(detail, {100, 300, 1100, 500}));
+    performAndCheck(
+        std::make_unique<RDMoveGuidelineCommand>(document, detail, guideline, 900, GuidelineMoveMode::alone, false));
+    ASSERT_OK(history().undo());
+    expectHungFirstByItsTop(guideline, text.getName());
+}
+
+// The same for a field that is cleared: made again from its copy, it hangs on the guideline by its top again.
+TEST_F(GuidelineCommands, AClearedObjectThatNoLongerLiesOnItsGuidelineHangsOnItAgain)
+{
+    RDFieldObject& field = placeAmount(detail, {100, 300, 1100, 500});
+    RDGuideline& guideline = hangOffItsGuideline(field, placeText(detail, L"Label", {2000, 300, 3000, 500}));
+    const std::wstring name = field.getName();
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, field, false));
+    ASSERT_OK(history().undo());
+    expectHungFirstByItsTop(guideline, name);
 }
 
 TEST_F(GuidelineCommands, AGuidelineWithoutObjectsMovesAloneAndComesBack)

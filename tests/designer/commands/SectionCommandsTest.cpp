@@ -444,6 +444,31 @@ TEST_F(SectionCommands, ADeletedOrReformattedSectionsFormulaComesBackAtItsPlaceA
     }
 }
 
+// The Section Expert formats a section that has a formula of its own, and its area, from one sheet: the undo gives the
+// formula back its place before a later one.
+TEST_F(SectionCommands, ASectionsFormulaFormattedWithItsAreaComesBackAtItsPlace)
+{
+    for (const auto target : {SectionExpertFormat::Target::areaAndSection, SectionExpertFormat::Target::area,
+                              SectionExpertFormat::Target::section}) {
+        SCOPED_TRACE(static_cast<int>(target));
+        RDSection& second = appendSection(detailArea());
+        suppressByFormula(second);
+        giveVisibilityFormula(placeAmount(detail, {0, 0, 900, 200}), L"true");
+        // The sheet's copy of the options, which names the formula too, is gone once the command is made.
+        makePerformAndCheck([&] {
+            SectionExpertFormat format{.area = &detailArea(),
+                                       .index = 1,
+                                       .options = RDSectionOptions(second.getSectionOptions()),
+                                       .changed = true,
+                                       .target = target};
+            format.options.newPageBefore = !format.options.newPageBefore;
+            return std::make_unique<RDSectionExpertCommand>(document, std::span<const SectionExpertEdit>{},
+                                                            std::span(&format, 1), false,
+                                                            report->settings().kindLayout);
+        });
+    }
+}
+
 /// Two groups; the outer has a text in its header and two footer sections.
 class GroupAreaDeletion : public SectionCommands
 {

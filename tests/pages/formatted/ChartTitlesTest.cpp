@@ -17,7 +17,6 @@
 #include "tests/harness/TestReport.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace zentyr::test {
 namespace {
@@ -76,18 +75,7 @@ struct RegionChartsReport
         look.titleByDefault[static_cast<std::size_t>(which)] = false;
     }
 
-    std::vector<std::string> regions() const
-    {
-        std::vector<std::string> found;
-        sqlite3_exec(
-            data.handle(), "SELECT DISTINCT region FROM orders ORDER BY region;",
-            [](void* out, int, char** values, char**) {
-                static_cast<std::vector<std::string>*>(out)->emplace_back(values[0]);
-                return 0;
-            },
-            &found, nullptr);
-        return found;
-    }
+    std::vector<std::string> regions() const { return data.rows("SELECT DISTINCT region FROM orders ORDER BY region"); }
 
     SqliteFixture data;
     TestReport report;

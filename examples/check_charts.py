@@ -11,8 +11,8 @@ charts.pdf, over the sales data:
   sums give it: every share twice, the legend's beside its region's name.
 - "Order sizes": a scatter of the orders, its axes running over SQL's least and greatest quantity and amount in
   evenly spaced steps.
-- "Customers", once in each region's header, below the region's name: a bar a customer with its sum as its figure,
-  the customers in SQL's order and named in its legend.
+- "Customers", once in each region's header, below the region's name: its subtitle reads "For" and the region's
+  name, a bar a customer with its sum as its figure, the customers in SQL's order and named in its legend.
 charts_by_year.pdf, over the made-up table of yearly sales:
 - "Stacked by region": a stack for each region, the regions below the plot in SQL's order, a part for each year,
   bottom to top in SQL's order, each part's figure its sum and standing in its part's middle, as far up as the sums
@@ -256,6 +256,15 @@ def words_between(page, top, end_titles):
     return [word for word in page if top <= word[1] < bottom]
 
 
+def line_under(page, word):
+    """The words of the line just under `word` and across its middle, left to right."""
+    centre = middle(word)[0]
+    below = [other for other in page if other[1] > word[3] - 1 and other[1] - word[3] < 20
+             and other[0] - 120 < centre < other[2] + 120]
+    top = min((other[1] for other in below), default=None)
+    return sorted((other for other in below if abs(other[1] - top) <= 1.0), key=lambda other: other[0])
+
+
 def middle(word):
     return (word[0] + word[2]) / 2, (word[1] + word[3]) / 2
 
@@ -322,7 +331,13 @@ def check_group_charts(pages, connection):
         above = [word for word in page if word[3] <= title[1] and title[1] - word[3] < 40]
         if region not in [word[4] for word in above]:
             fail(f"the chart of {region}'s customers is not below the region's name: {[w[4] for w in above]}")
-        words = words_between(page, title[1], ("Customers",) + tuple(regions))
+        # Its subtitle, the line under its title, names the region.
+        subtitle = line_under(page, title)
+        if [word[4] for word in subtitle] != ["For", region]:
+            fail(f"the chart of {region}'s customers is subtitled {' '.join(w[4] for w in subtitle)!r}, not "
+                 f"'For {region}'")
+        words = words_between([word for word in page if word not in subtitle], title[1],
+                              ("Customers",) + tuple(regions))
         axis = value_axis(words)
         customers = list(connection.execute(
             "SELECT Customer, sum(Amount) FROM Orders WHERE Region = ? GROUP BY Customer ORDER BY Customer", (region,)))

@@ -1,5 +1,7 @@
 #include "framework/MetafileTexts.h"
 
+#include "framework/KeptFonts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -26,10 +28,20 @@ void writeMetafileTexts(HDC dc, std::span<const MetafileText> texts, const wchar
         MultiByteToWideChar(CP_UTF8, 0, each.text.data(), static_cast<int>(each.text.size()), wide.data(), length);
         // Escapement in tenths of a degree, counter-clockwise.
         const int turn = static_cast<int>(std::lround(-each.angle * 1800 / std::numbers::pi));
-        const HFONT font = CreateFontW(-std::max(1, static_cast<int>(std::lround(each.size))), 0, turn, turn,
-                                       each.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                       OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH,
-                                       each.face.empty() ? face : each.face.c_str());
+        LOGFONTW described{};
+        described.lfHeight = -std::max(1, static_cast<int>(std::lround(each.size)));
+        described.lfEscapement = turn;
+        described.lfOrientation = turn;
+        described.lfWeight = each.bold ? FW_BOLD : FW_NORMAL;
+        described.lfCharSet = DEFAULT_CHARSET;
+        described.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+        described.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+        described.lfQuality = ANTIALIASED_QUALITY;
+        described.lfPitchAndFamily = DEFAULT_PITCH;
+        lstrcpynW(described.lfFaceName, each.face.empty() ? face : each.face.c_str(), LF_FACESIZE);
+        // Every chart writes its texts in the same few fonts: they stay loaded from one to the next.
+        keepFontLoaded(described);
+        const HFONT font = CreateFontIndirectW(&described);
         const HGDIOBJ old = SelectObject(dc, font);
         SetTextColor(dc, each.colour);
         ExtTextOutW(dc, static_cast<int>(std::lround(each.x)), static_cast<int>(std::lround(each.y)), 0, nullptr,

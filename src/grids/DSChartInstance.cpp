@@ -118,7 +118,8 @@ std::wstring DSChartInstance::getTitle() const
     if (!style)
         return {};
     const ChartLook& look = style->look();
-    std::wstring title = look.title(ChartTitle::title);
+    // The chart shows this as its subtitle.
+    std::wstring title = look.title(ChartTitle::subtitle);
     const auto* chart = dynamic_cast<const RDChartObject*>(getKey().getObject());
     const std::int16_t level = chart ? chart->getAreaPairGroupNumber() : 0;
     // A subtitle made by default names the group of the chart's section.

@@ -58,8 +58,8 @@ public:
     /// the last moves right or left, keeping its width where the grid leaves room.
     void clampViewWindow(ChartViewWindow window);
 
-    /// The title of its style; where the style names the group in its subtitle and the chart stands in a group, "For "
-    /// and the name of this instance's group, or nothing while the key has no name for it.
+    /// The subtitle that the chart shows: its style's; where that subtitle is made by default and the chart stands in
+    /// a group, "For " and the name of this instance's group, or nothing while the key has no name for it.
     std::wstring getTitle() const;
     /// Whether a click on the cell may select it: only in a group chart, and inside the grid; a chart of one group
     /// condition takes the whole column (row -1 first), and a row before the first comes back as 65535.

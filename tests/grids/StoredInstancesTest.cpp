@@ -581,7 +581,9 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
         EXPECT_EQ(row, each.rowAfter);
     }
 
-    // In a group header, the title names the instance's group where the subtitle does.
+    // In a group header, the subtitle that the instance names is its group's where the style's subtitle is made by
+    // default, and the style's own subtitle where the user typed one; never the main title.
+    look.title(ChartTitle::subtitle) = L"For @orders.customer";
     const auto title = [&] {
         BSTR text = nullptr;
         EXPECT_EQ(side.GetSubtitle(&text), S_OK);
@@ -592,8 +594,12 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
     EXPECT_EQ(title(), L"");
     instance.key().setGroupNames({L"East"});
     EXPECT_EQ(title(), L"For East");
+    instance.key().setGroupNames({L""});
+    EXPECT_EQ(title(), L"");
+    instance.key().setGroupNames({L"East"});
+    look.title(ChartTitle::subtitle) = L"Mine";
     look.titleByDefault[static_cast<std::size_t>(ChartTitle::subtitle)] = false;
-    EXPECT_EQ(title(), L"Sales");
+    EXPECT_EQ(title(), L"Mine");
 
     // A pie shows no window, and a single pie only when it is not one of the multiple pies.
     look.kind = ChartKind::pie;

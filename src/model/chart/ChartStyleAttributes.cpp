@@ -536,41 +536,50 @@ void ChartStyleAttributes::setFontFace(std::int16_t objectId, const LOGFONTW& fo
 
 void ChartStyleAttributes::applyFonts(const ChartLook& look) const
 {
-    const bool twoAxis = look.hasAxes();
     const double unitsPerTenth = sizeUnitsPerTenthPoint();
+    for (std::size_t slot = 0; slot < chartFontCount; ++slot)
+        applyFont(look, slot, unitsPerTenth);
+}
+
+void ChartStyleAttributes::applyLegendFont(const ChartLook& look) const
+{
+    applyFont(look, static_cast<std::size_t>(ChartFont::legend), sizeUnitsPerTenthPoint());
+}
+
+void ChartStyleAttributes::applyFont(const ChartLook& look, std::size_t slot, double unitsPerTenth) const
+{
+    const bool twoAxis = look.hasAxes();
     const int screen = screenPixelsPerInch();
-    for (std::size_t slot = 0; slot < chartFontCount; ++slot) {
-        const LOGFONTW& font = look.fonts[slot];
-        const TDGAttrValue faceValue = faceValueOf(font);
-        const double tenths = font.lfHeight < 0 ? tenthsPerInch * -font.lfHeight / screen : font.lfHeight * 10.0 / 20;
-        const TDGAttrValue sizeValue = [&] {
-            TDGAttrValue value{};
-            value.l[0] = static_cast<std::int32_t>(std::fabs(tenths * unitsPerTenth));
-            return value;
-        }();
-        const auto styleValue = words({static_cast<std::int16_t>(
-            (font.lfWeight == boldWeight ? TDGFontBold : 0) | (font.lfItalic ? TDGFontItalic : 0) |
-            (font.lfUnderline ? TDGFontUnderline : 0) | (font.lfStrikeOut ? TDGFontStrikeOut : 0))});
-        const FontTargets& targets = fontTargets[slot];
-        std::vector<std::int16_t> objects;
-        if (targets.everyChart != none)
-            objects.push_back(targets.everyChart);
-        const auto add = [&](const std::int16_t(&ids)[2]) {
-            for (const std::int16_t id : ids)
-                if (id != none)
-                    objects.push_back(id);
-        };
-        if (twoAxis)
-            add(targets.twoAxis);
-        else if (look.isThreeDChart())
-            add(targets.threeD);
-        else if (look.isPieOrRing() && targets.pie != none)
-            objects.push_back(targets.pie);
-        for (const std::int16_t object : objects) {
-            setItem(fontFaceAttribute, object, faceValue);
-            setItem(fontSizeAttribute, object, sizeValue);
-            setItem(fontStyleAttribute, object, styleValue);
-        }
+    const LOGFONTW& font = look.fonts[slot];
+    const TDGAttrValue faceValue = faceValueOf(font);
+    const double tenths = font.lfHeight < 0 ? tenthsPerInch * -font.lfHeight / screen : font.lfHeight * 10.0 / 20;
+    const TDGAttrValue sizeValue = [&] {
+        TDGAttrValue value{};
+        value.l[0] = static_cast<std::int32_t>(std::fabs(tenths * unitsPerTenth));
+        return value;
+    }();
+    const auto styleValue = words({static_cast<std::int16_t>(
+        (font.lfWeight == boldWeight ? TDGFontBold : 0) | (font.lfItalic ? TDGFontItalic : 0) |
+        (font.lfUnderline ? TDGFontUnderline : 0) | (font.lfStrikeOut ? TDGFontStrikeOut : 0))});
+    const FontTargets& targets = fontTargets[slot];
+    std::vector<std::int16_t> objects;
+    if (targets.everyChart != none)
+        objects.push_back(targets.everyChart);
+    const auto add = [&](const std::int16_t(&ids)[2]) {
+        for (const std::int16_t id : ids)
+            if (id != none)
+                objects.push_back(id);
+    };
+    if (twoAxis)
+        add(targets.twoAxis);
+    else if (look.isThreeDChart())
+        add(targets.threeD);
+    else if (look.isPieOrRing() && targets.pie != none)
+        objects.push_back(targets.pie);
+    for (const std::int16_t object : objects) {
+        setItem(fontFaceAttribute, object, faceValue);
+        setItem(fontSizeAttribute, object, sizeValue);
+        setItem(fontStyleAttribute, object, styleValue);
     }
 }
 

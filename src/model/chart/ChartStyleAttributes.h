@@ -21,6 +21,8 @@ public:
     void apply(const ChartLook& look) const;
     /// The ten fonts of the look into the graph.
     void applyFonts(const ChartLook& look) const;
+    /// The look's legend font alone, to the legend.
+    void applyLegendFont(const ChartLook& look) const;
     /// The fonts that the graph holds into the look: face, size and style where the graph has them.
     void readFonts(ChartLook& look) const;
     /// The font's face, pitch and character set on the text object; its size and style stay.
@@ -56,6 +58,8 @@ public:
     static std::int32_t numberFormatCodeOf(const TDGAdvFormat& format);
 
 private:
+    /// One of the ten fonts to the objects that show it in the look's family of charts.
+    void applyFont(const ChartLook& look, std::size_t slot, double unitsPerTenth) const;
     TDGAdvFormat format(std::int16_t attribute) const;
     void readAxisRanges(ChartLook& look) const;
     void readDivisions(ChartLook& look) const;

@@ -496,6 +496,12 @@ void DSChartInterface::applyFonts(ChartGraph graph, const ChartLook& look)
         ChartStyleAttributes(graph).applyFonts(look);
 }
 
+void DSChartInterface::applyLegendFont(ChartGraph graph, const ChartLook& look)
+{
+    if (graph)
+        ChartStyleAttributes(graph).applyLegendFont(look);
+}
+
 void DSChartInterface::readFonts(ChartGraph graph, ChartLook& look)
 {
     if (graph)
@@ -817,12 +823,41 @@ void DSChartInterface::getDataLabels(ChartGraph graph, const ChartLook& look, st
 
 void DSChartInterface::setStyleTitles(ChartGraph graph, const ChartLook& look)
 {
+    if (graph)
+        writeTitles(graph, look, look.title(ChartTitle::subtitle));
+}
+
+std::optional<std::wstring> DSChartInterface::providedSubtitle() const
+{
+    BSTR name = nullptr;
+    if (!m_dataProvider || FAILED(m_dataProvider->GetSubtitle(&name)))
+        return std::nullopt;
+    std::wstring subtitle = name ? std::wstring(name, SysStringLen(name)) : std::wstring();
+    SysFreeString(name);
+    return subtitle;
+}
+
+void DSChartInterface::setTitles(ChartGraph graph, const ChartLook& look)
+{
     if (!graph)
         return;
+    // The provider names what the chart shows: an instance in a group its group ("For East"), a chart object the
+    // style's own subtitle.
+    writeTitles(graph, look, providedSubtitle().value_or(look.title(ChartTitle::subtitle)));
+    constexpr std::int16_t titleSwitches[] = {598, 597, 596, 124, 319, 125, 322, 126, 326};
+    TDGAttrValue on{};
+    on.s[0] = 1;
+    for (const std::int16_t attribute : titleSwitches)
+        SetGraphAttrSI(graph, wholeGraphLayer, attribute, &on);
+}
+
+void DSChartInterface::writeTitles(ChartGraph graph, const ChartLook& look, const std::wstring& subtitle)
+{
     const auto text = [&look](ChartTitle which) { return toUtf8(look.title(which)); };
     SetGraphTitle(graph, text(ChartTitle::title).c_str());
-    SetGraphSubTitle(graph, text(ChartTitle::subtitle).c_str());
+    SetGraphSubTitle(graph, toUtf8(subtitle).c_str());
     SetGraphFootNote(graph, text(ChartTitle::footnote).c_str());
+    // The other titles by the graph's family, which its type tells.
     std::int32_t kind = ChartKind::custom, subtype = noChartSubtype;
     getChartType(graph, kind, subtype);
     ChartLook family;
@@ -877,7 +912,10 @@ void DSChartInterface::readStyle(ChartGraph graph, ChartLook& look)
         look.titleByDefault[static_cast<std::size_t>(which)] = false;
     };
     take(ChartTitle::title, textOf(GetGraphTitle, graph));
-    take(ChartTitle::subtitle, textOf(GetGraphSubTitle, graph));
+    // A subtitle that the provider named, as an instance names its group, is not the user's.
+    const std::wstring subtitle = textOf(GetGraphSubTitle, graph);
+    if (subtitle != providedSubtitle().value_or(look.title(ChartTitle::subtitle)))
+        take(ChartTitle::subtitle, subtitle);
     take(ChartTitle::footnote, textOf(GetGraphFootNote, graph));
     if (look.hasAxes() || look.isThreeDChart()) {
         take(ChartTitle::group, textOf(GetGraphGroupsTitle, graph));
@@ -1006,7 +1044,8 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, cons
                                    ChartDataRange range)
 {
     if (graph && look.kind == ChartKind::numericAxis) {
-        setTitlesOfData(graph, look);
+        applyLegendFont(graph, look);
+        setTitles(graph, look);
         return refreshNumericAxisData(graph, look, grid);
     }
     const ChartCells cells{
@@ -1097,22 +1136,13 @@ void DSChartInterface::setByGroupsLayout(ChartGraph graph)
     SetGraphAttrSI(graph, wholeGraphLayer, seriesLayoutAttribute, &value);
 }
 
-void DSChartInterface::setTitlesOfData(ChartGraph graph, const ChartLook& look)
-{
-    SetGraphTitle(graph, toUtf8(look.title(ChartTitle::title)).c_str());
-    SetGraphSubTitle(graph, toUtf8(look.title(ChartTitle::subtitle)).c_str());
-    SetGraphFootNote(graph, toUtf8(look.title(ChartTitle::footnote)).c_str());
-    SetGraphGroupsTitle(graph, toUtf8(look.title(ChartTitle::group)).c_str());
-    SetGraphY1AxisTitle(graph, toUtf8(look.title(ChartTitle::data)).c_str());
-    SetGraphSeriesTitle(graph, toUtf8(look.title(ChartTitle::series)).c_str());
-}
-
 bool DSChartInterface::refreshCells(ChartGraph graph, const ChartLook& look, const ChartCells& cells,
                                     ChartDataRange range)
 {
     if (!graph)
         return false;
-    setTitlesOfData(graph, look);
+    applyLegendFont(graph, look);
+    setTitles(graph, look);
     // The grid's rows are the graph's series and its columns the graph's groups. The range stays inside the grid;
     // the library counts both ways in 16 bits.
     const std::int32_t limit = 0x7FFF;

@@ -15,7 +15,9 @@
 #include <windows.h>
 
 #include <atomic>
+#include <optional>
 #include <span>
+#include <string>
 
 namespace zentyr {
 
@@ -75,6 +77,11 @@ public:
     void setSeriesLayout(ChartGraph graph, bool byGroups) override;
     void readStyle(ChartGraph graph, ChartLook& look) override;
     void setStyleTitles(ChartGraph graph, const ChartLook& look) override;
+    /// The titles that a refresh gives the graph: the look's, but for the subtitle, which is the provider's name (its
+    /// group's for an instance in a group) while a provider is set; every title's switch is turned on.
+    void setTitles(ChartGraph graph, const ChartLook& look);
+    /// The look's legend font to the legend.
+    void applyLegendFont(ChartGraph graph, const ChartLook& look);
     void readSeriesColours(ChartGraph graph, ChartLook& look) override;
     void getDataLabels(ChartGraph graph, const ChartLook& look, std::int32_t& mode, std::int32_t& code) override;
     /// The colour of the item, as a colour reference.
@@ -102,11 +109,11 @@ public:
     /// Only a whole image is loaded.
     Status loadGraphFromMemory(ChartGraph graph, std::span<const std::byte> image);
 
-    /// Gives the graph the style's six titles, then fills it with the grid's labels and numbers: its rows are the
-    /// chart's series, its columns its groups, and each cell's first value the number drawn. A label that the look
-    /// replaces shows its replacement, and an empty label becomes one space, as the library shows none for an
-    /// empty one. A heading's own colour, else the look's series colour of its place, colours the series or the
-    /// groups, as the graph's layout says. A Gantt chart takes only the first two rows, its start and its end, and
+    /// Gives the graph its titles (setTitles) and the legend its font, then fills it with the grid's labels and
+    /// numbers: its rows are the chart's series, its columns its groups, and each cell's first value the number drawn.
+    /// A label that the look replaces shows its replacement, and an empty label becomes one space, as the library shows
+    /// none for an empty one. A heading's own colour, else the look's series colour of its place, colours the series or
+    /// the groups, as the graph's layout says. A Gantt chart takes only the first two rows, its start and its end, and
     /// none without two. False without the library's entries, which leaves the graph as it was.
     bool refreshData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid);
     /// The same of the range's groups and series only, brought inside the grid; a numeric-axis chart draws the whole
@@ -124,7 +131,7 @@ public:
     static void forgetDataProvider(IChartDataSource* source);
     /// The provider's value grid, which it handed over with the provider; null for none.
     IChartValueGrid* getProvidedGrid() const { return m_providedGrid; }
-    /// Gives the graph the style's titles and the provider's data over its data range, as the grid form above
+    /// Gives the graph its titles and the provider's data over its data range, as the grid form above
     /// does; false without a provider or its grid.
     bool refreshData(ChartGraph graph, const ChartLook& look);
     /// Draws each group of a single series' values as a series of its own.
@@ -157,8 +164,10 @@ private:
     /// The headings, numbers and colours of whatever the data comes from.
     struct ChartCells;
     bool refreshCells(ChartGraph graph, const ChartLook& look, const ChartCells& cells, ChartDataRange range);
-    /// The style's six titles, which the data's refresh gives the graph first.
-    static void setTitlesOfData(ChartGraph graph, const ChartLook& look);
+    /// The look's titles with that subtitle, each where the graph's family shows it.
+    void writeTitles(ChartGraph graph, const ChartLook& look, const std::wstring& subtitle);
+    /// The provider's name, which a chart shows as its subtitle; none without a provider or when it does not answer.
+    std::optional<std::wstring> providedSubtitle() const;
     /// A label as the chart shows it: the look's replacement where it has one, one space for an empty label.
     static std::string chartLabel(const ChartLook& look, const std::wstring& text);
     /// Gives the graph room for the data; false when the library refuses it.

@@ -14,6 +14,7 @@
 #include "pages/formatted/PFFormattedSection.h"
 #include "pages/pagefile/EpfPageWriter.h"
 #include "records/manager/DSTimingStatistics.h"
+#include "records/buffers/DSRecordBuffer.h"
 #include "records/source/DSDataSource.h"
 #include "records/source/DSDataSourceBase.h"
 #include "records/window/DSRecordWindow.h"
@@ -74,6 +75,7 @@ Status PFFormattedChartObject::takeGrid(DSRecordWindow* window)
         auto* instance = dynamic_cast<DSChartInstance*>(found);
         if (!instance)
             return Status::ok;
+        RETURN_IF_ERROR(nameGroupsOf(*instance, *window));
         m_instance = instance;
         m_instanceLifetime = instance->lifetime();
         m_grid = instance->getValueGrid();
@@ -89,6 +91,25 @@ Status PFFormattedChartObject::takeGrid(DSRecordWindow* window)
         return Status::ok;
     }
     m_grid = chartObject().makeSampleGrid();
+    return Status::ok;
+}
+
+Status PFFormattedChartObject::nameGroupsOf(DSChartInstance& instance, DSRecordWindow& window) const
+{
+    const RDValueGridDefinitionBase* definition = chartObject().getValueGridDefinition();
+    const int levels = definition ? definition->getLevel() : 0;
+    DSDataSourceBase* source = window.getDataSource();
+    const DSRecordBuffer* record = window.current();
+    std::vector<std::wstring> names;
+    for (int level = 1; level <= levels && source && record; ++level) {
+        GroupAccessorPtr group;
+        RETURN_IF_ERROR(source->getGroupNodeAt(static_cast<std::uint16_t>(level), record->getRecordNumber(), group));
+        std::wstring name;
+        if (group)
+            RETURN_IF_ERROR(group->getName(name));
+        names.push_back(std::move(name));
+    }
+    instance.key().setGroupNames(std::move(names));
     return Status::ok;
 }
 
@@ -144,9 +165,9 @@ ChartGraph PFFormattedChartObject::preparedGraph(DSChartInterface& charts) const
     // The graph is shared by every chart of the style: it takes this chart's values just before drawing, from the
     // instance as the chart side's data source while it lasts.
     const ChartLook& look = m_ownLook ? *m_ownLook : style->look();
+    // Without an instance no provider names the chart: not one that another chart set before this one.
     DSChartInstance* instance = liveInstance();
-    if (instance)
-        charts.setDataProvider(instance->getInterface());
+    charts.setDataProvider(instance ? instance->getInterface() : nullptr);
     // A numeric axis places the categories by their values, which the grid's interface does not carry.
     const bool throughProvider = instance && look.kind != ChartKind::numericAxis;
     if (throughProvider ? !charts.refreshData(graph, look) : !charts.refreshData(graph, look, *m_grid, drawnRange()))

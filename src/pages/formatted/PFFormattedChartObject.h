@@ -75,6 +75,9 @@ private:
     ScreenPlace screenPlace(TwipsPoint point, TwipsPoint sectionOrigin, HDC screen) const;
     /// The instance found when formatted, while it lasts.
     DSChartInstance* liveInstance() const;
+    /// Gives the instance the names of the report's groups around the chart at the window's record, the outermost
+    /// first, which its chart's subtitle shows ("For East").
+    Status nameGroupsOf(DSChartInstance& instance, DSRecordWindow& window) const;
     /// The part of the grid drawn: the live instance's, else the one kept when formatted.
     ChartDataRange drawnRange() const;
 

@@ -8,6 +8,8 @@
 #include "tests/model/chart/DrawnChartFixture.h"
 
 #include <array>
+#include <cwchar>
+#include <optional>
 
 namespace zentyr::test {
 namespace {
@@ -141,7 +143,13 @@ public:
     {
         return m_chart.IsSameSource(other, same);
     }
-    HRESULT STDMETHODCALLTYPE GetSubtitle(BSTR* subtitle) override { return m_chart.GetSubtitle(subtitle); }
+    HRESULT STDMETHODCALLTYPE GetSubtitle(BSTR* subtitle) override
+    {
+        if (!m_name)
+            return m_chart.GetSubtitle(subtitle);
+        *subtitle = SysAllocString(m_name->c_str());
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE IsSingleSeries(long* single) override { return m_chart.IsSingleSeries(single); }
     HRESULT STDMETHODCALLTYPE OfferDrillDownCell(long* row, long* column, long* taken) override
     {
@@ -173,10 +181,12 @@ public:
     }
 
     std::array<long, 4> range() const { return m_range; }
+    void setName(std::wstring name) { m_name = std::move(name); }
 
 private:
     IChartDataSource& m_chart;
     std::array<long, 4> m_range;
+    std::optional<std::wstring> m_name;
 };
 
 // The slots draw what the chart interface draws of the provider's values in the chart's style; drawn with an offset,
@@ -213,6 +223,94 @@ TEST_F(ChartInterfaceObjectTest, DrawingThroughTheSlotsDrawsTheProvidersValues)
     });
     EXPECT_NE(first, further);
     EXPECT_EQ(moved, further);
+    ASSERT_EQ(object->SetDataProvider(chart->getDataSource()), S_OK);
+}
+
+/// A title of the graph, as it draws it.
+template <typename Get>
+std::string graphText(Get get, ChartGraph graph)
+{
+    char text[kChartTextCapacity] = {};
+    EXPECT_EQ(get(graph, text), 0);
+    return text;
+}
+
+// A refresh writes the style's titles, each where the graph's family shows it, but for the subtitle, which is the
+// provider's name: the style's own for the chart object, its group's for a run-time instance ("For East"). Every
+// title's switch is then on, and the legend takes the style's legend font. Reading the style back does not take the
+// provider's name for a subtitle that the user typed.
+TEST_F(ChartInterfaceObjectTest, ARefreshTitlesTheChartWithTheProvidersNameAsItsSubtitle)
+{
+    ChartLook& look = chart->getChartStyle()->look();
+    look.title(ChartTitle::subtitle) = L"2024";
+    look.title(ChartTitle::footnote) = L"Audited";
+    look.title(ChartTitle::group) = L"Year";
+    look.title(ChartTitle::data) = L"Amount";
+    look.title(ChartTitle::series) = L"Regions";
+    std::wcscpy(look.fonts[static_cast<std::size_t>(ChartFont::legend)].lfFaceName, L"Liberation Serif");
+    constexpr std::int16_t titleSwitches[] = {598, 597, 596, 124, 319, 125, 322, 126, 326};
+    const auto setSwitches = [&](std::int16_t value) {
+        for (const std::int16_t attribute : titleSwitches) {
+            TDGAttrValue each{};
+            each.s[0] = value;
+            SetGraphAttrSI(graph, 0, attribute, &each);
+        }
+    };
+    const auto switchesOn = [&] {
+        return std::ranges::all_of(titleSwitches, [&](std::int16_t attribute) {
+            TDGAttrValue each{};
+            GetGraphAttrSI(graph, 0, attribute, &each);
+            return each.s[0] == 1;
+        });
+    };
+    const auto legendFace = [&] {
+        ChartLook read;
+        charts->readFonts(graph, read);
+        return std::wstring(read.fonts[static_cast<std::size_t>(ChartFont::legend)].lfFaceName);
+    };
+
+    setSwitches(0);
+    ASSERT_EQ(object->RefreshData(), S_OK);
+    EXPECT_EQ(graphText(GetGraphTitle, graph), "Sales by region");
+    EXPECT_EQ(graphText(GetGraphSubTitle, graph), "2024") << "the chart object's name is the style's subtitle";
+    EXPECT_EQ(graphText(GetGraphFootNote, graph), "Audited");
+    EXPECT_EQ(graphText(GetGraphGroupsTitle, graph), "Year");
+    EXPECT_EQ(graphText(GetGraphY1AxisTitle, graph), "Amount");
+    EXPECT_EQ(graphText(GetGraphY2AxisTitle, graph), "") << "a bar chart without a second value axis";
+    EXPECT_TRUE(switchesOn());
+    EXPECT_EQ(legendFace(), L"Liberation Serif");
+
+    WindowedSource named(*chart->getDataSource(), {0, 0, 3, 2});
+    named.setName(L"For East");
+    ASSERT_EQ(object->SetDataProvider(&named), S_OK);
+    setSwitches(0);
+    ASSERT_EQ(object->RefreshData(), S_OK);
+    EXPECT_EQ(graphText(GetGraphTitle, graph), "Sales by region");
+    EXPECT_EQ(graphText(GetGraphSubTitle, graph), "For East");
+    EXPECT_TRUE(switchesOn());
+
+    // Read back while the provider is set, the provider's name is not the user's subtitle; once no provider names
+    // the chart, a subtitle other than the style's is.
+    ChartLook read = look;
+    charts->setDataProvider(&named);
+    charts->readStyle(graph, read);
+    EXPECT_EQ(read.title(ChartTitle::subtitle), L"2024");
+    EXPECT_TRUE(read.titleByDefault[static_cast<std::size_t>(ChartTitle::subtitle)]);
+    charts->setDataProvider(nullptr);
+    charts->readStyle(graph, read);
+    EXPECT_EQ(read.title(ChartTitle::subtitle), L"For East");
+    EXPECT_FALSE(read.titleByDefault[static_cast<std::size_t>(ChartTitle::subtitle)]);
+
+    // A 3D chart shows the data title on both value axes and the series title on its own axis.
+    ASSERT_EQ(object->SetDataProvider(&named), S_OK);
+    charts->chooseTemplate(graph, ChartKind::threeDRiser, 50, false);
+    look.kind = ChartKind::threeDRiser;
+    look.subtype = 50;
+    ASSERT_EQ(object->RefreshData(), S_OK);
+    EXPECT_EQ(graphText(GetGraphY1AxisTitle, graph), "Amount");
+    EXPECT_EQ(graphText(GetGraphY2AxisTitle, graph), "Amount");
+    EXPECT_EQ(graphText(GetGraphSeriesTitle, graph), "Regions");
+    EXPECT_EQ(graphText(GetGraphSubTitle, graph), "For East");
     ASSERT_EQ(object->SetDataProvider(chart->getDataSource()), S_OK);
 }
 

@@ -164,15 +164,19 @@ ChartType chartTypeOf(const Graph& graph)
         t.family = Family::Lines;
         t.stacking = stacking();
         break;
-    case 4: t.family = (minor == 1 || minor == 4 || minor == 5) ? Family::Doughnut : Family::Pie; break;
+    case 4:
+        t.family = (minor == 1 || minor == 4 || minor == 5 || minor == 6) ? Family::Doughnut : Family::Pie;
+        t.proportional = minor == 3 || minor == 5 || minor == 6;
+        break;
     case 5:
         if (minor == 3 || minor == 4)
             t.family = Family::Scatter;
         else if (minor == 17 || minor == 18)
             t.family = Family::Bubble;
-        else if (minor >= 12 && minor <= 15)
+        else if (minor >= 12 && minor <= 15) {
             t.family = Family::Radar;
-        else if (minor == 5 || minor == 6)
+            t.stacking = minor == 13 ? Stacking::Stacked : Stacking::None;
+        } else if (minor == 5 || minor == 6)
             t.family = Family::Stock;
         else if (minor == 19)
             t.family = Family::Gantt;
@@ -1013,15 +1017,25 @@ void drawPies(Plot& p)
     const LabelParts labels = pieLabelOf(p.g);
     // Attribute 200 holds half the pie's size setting: 0 fills the room, 32 (the smallest) leaves half of it.
     const double shrink = 1 - std::clamp(p.g.get16(kPieSizeAttribute, 0, 0) * 2, 0, 64) / 128.0;
-    // One pie per series; the slices are the groups.
+    // One pie per series; the slices are the groups. Proportional pies take the area of their sum against the
+    // largest sum's.
     int pies = std::max(1, p.series);
     double w = (p.x1 - p.x0) / pies, h = p.y1 - p.y0;
-    for (int s = 0; s < p.series; ++s) {
+    const auto sumOf = [&](int s) {
         double sum = 0;
         for (int grp = 0; grp < p.groups; ++grp)
             sum += std::fabs(p.at(s, grp).value_or(0));
+        return sum;
+    };
+    double largest = 0;
+    for (int s = 0; s < p.series; ++s)
+        largest = std::max(largest, sumOf(s));
+    for (int s = 0; s < p.series; ++s) {
+        const double sum = sumOf(s);
         double cx = p.x0 + w * (s + 0.5), cy = p.y0 + h / 2 + (p.series > 1 ? 8 : 0);
         double r = std::max(1.0, (std::min(w, h - (p.series > 1 ? 16 : 0)) / 2 - 34) * shrink);
+        if (p.type.proportional && largest > 0)
+            r = std::max(1.0, r * std::sqrt(sum / largest));
         // A detached slice stands out from the centre by a tenth of the radius, which the pie gives up to make room.
         const int detached = detachedSlice(p, s);
         const double offset = detached >= 0 ? r * 0.1 : 0;
@@ -1169,14 +1183,24 @@ void drawNumericPlot(Plot& p)
 // A spoke for each group, a closed line for each series.
 void drawRadar(Plot& p)
 {
+    // A stacked radar draws each series on the ones before it, out from the centre.
+    const bool stacked = p.type.stacking == Stacking::Stacked;
+    const auto valueAt = [&](int s, int grp) {
+        double v = p.at(s, grp).value_or(0);
+        for (int below = 0; stacked && below < s; ++below)
+            v += p.at(below, grp).value_or(0);
+        return v;
+    };
     double lo = 0, hi = 0;
     for (int s = 0; s < p.series; ++s)
         for (int grp = 0; grp < p.groups; ++grp)
-            hi = std::max(hi, p.at(s, grp).value_or(0)), lo = std::min(lo, p.at(s, grp).value_or(0));
+            hi = std::max(hi, valueAt(s, grp)), lo = std::min(lo, valueAt(s, grp));
     Scale sc = niceScale(lo, hi, true);
     Text t = p.text(kDataLabelsText, 10);
+    // The groups' names stand beyond the spokes' ends, clear of the scale's figures along the first spoke.
+    const double gap = t.size * 0.6 + 2;
     double cx = (p.x0 + p.x1) / 2, cy = (p.y0 + p.y1) / 2,
-           r = std::max(1.0, std::min(p.x1 - p.x0, p.y1 - p.y0) / 2 - 24);
+           r = std::max(1.0, std::min(p.x1 - p.x0, p.y1 - p.y0) / 2 - std::max(24.0, gap + t.size + 2));
     int n = std::max(3, p.groups);
     auto spoke = [&](int grp, double v, double& x, double& y) {
         double a = -kPi / 2 + 2 * kPi * grp / n, f = (v - sc.minimum) / (sc.maximum - sc.minimum);
@@ -1205,18 +1229,21 @@ void drawRadar(Plot& p)
         cairo_line_to(p.cr, x, y);
         cairo_stroke(p.cr);
         cairo_set_source_rgb(p.cr, 0, 0, 0);
-        t.draw(p.groupName(grp), cx + (x - cx) * 1.08, cy + (y - cy) * 1.08,
+        const double a = -kPi / 2 + 2 * kPi * grp / n;
+        t.draw(p.groupName(grp), x + std::cos(a) * gap, y + std::sin(a) * gap,
                x < cx - 1   ? 1
                : x > cx + 1 ? 0
                             : 0.5,
-               0.5);
+               y < cy - 1   ? 1
+               : y > cy + 1 ? 0
+                            : 0.5);
     }
     cairo_set_line_width(p.cr, 2);
     for (int s = 0; s < p.series; ++s) {
         setColour(p.cr, p.colour(s, -3));
         for (int grp = 0; grp <= p.groups; ++grp) {
             double x, y;
-            spoke(grp % std::max(1, p.groups), p.at(s, grp % std::max(1, p.groups)).value_or(0), x, y);
+            spoke(grp % std::max(1, p.groups), valueAt(s, grp % std::max(1, p.groups)), x, y);
             (grp ? cairo_line_to : cairo_move_to)(p.cr, x, y);
             if (grp < p.groups)
                 addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), x - 4, y - 4, x + 4, y + 4, false, false);

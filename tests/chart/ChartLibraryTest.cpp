@@ -931,6 +931,38 @@ TEST_F(ChartLibraryTest, MultiplePiesDrawAPieForEachGroupSlicedByTheSeries)
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
 }
 
+// Proportional pies are as large as their sums say, by area: North's 100 against South's 25 gives twice the radius.
+// Each pie's two equal slices stand left and right of its centre, a radius apart.
+TEST_F(ChartLibraryTest, ProportionalPiesTakeTheAreaOfTheirSums)
+{
+    fill({{50, 12.5}, {50, 12.5}}, {"Tea", "Coffee"}, {"North", "South"});
+    const auto radius = [&](int16_t pie) {
+        return (riser(0, pie).left + riser(0, pie).right) / 2.0 - (riser(1, pie).left + riser(1, pie).right) / 2.0;
+    };
+    for (const int16_t minor : {3, 5}) {
+        setType(4, minor);
+        drawToBitmap(600, 300);
+        EXPECT_NEAR(radius(0) / radius(1), 2.0, 0.1) << minor;
+    }
+    setType(4, 2);
+    drawToBitmap(600, 300);
+    EXPECT_NEAR(radius(0), radius(1), 1) << "several pies of one size";
+}
+
+// A stacked radar draws each series out from the one before it: on each spoke B's 2 stands on A's 1.
+TEST_F(ChartLibraryTest, AStackedRadarDrawsEachSeriesOnTheOnesBefore)
+{
+    fill({{1, 1, 1, 1}, {2, 2, 2, 2}}, {"A", "B"}, {"N", "E", "S", "W"});
+    // The top and bottom spokes' points are the same value's distance above and below the centre.
+    const auto reach = [&](int16_t series) { return (riser(series, 2).top - riser(series, 0).top) / 2.0; };
+    setType(5, 12);
+    drawToBitmap(480, 360);
+    EXPECT_NEAR(reach(1) / reach(0), 2.0, 0.05);
+    setType(5, 13);
+    drawToBitmap(480, 360);
+    EXPECT_NEAR(reach(1) / reach(0), 3.0, 0.05);
+}
+
 TEST_F(ChartLibraryTest, AFunnelsBandsRunFromTheLargestDownInTheirGroupsColours)
 {
     fill({{30, 120, 60, 0}}, {"Leads"}, {"Met", "Called", "Offered", "Lost"});

@@ -24,6 +24,10 @@ void setColour(cairo_t* cr, uint32_t ref)
 
 /// What an outline keeps of its shape's colour: as dark as black at a third over the shape would make it.
 constexpr double outlineShade = 0.65;
+/// The top and the side of a bar with a 3D look, darkened as the 3D risers' faces are.
+constexpr double topShade = 0.85, sideShade = 0.65;
+/// A two-axis chart's switch for bars with a depth.
+constexpr int16_t kThreeDLookAttribute = 21;
 
 /// A colour reference darkened by `shade`, from 0 (black) to 1 (the colour itself).
 void setShade(cairo_t* cr, uint32_t ref, double shade)
@@ -159,6 +163,7 @@ ChartType chartTypeOf(const Graph& graph)
         t.family = Family::Bars;
         t.stacking = stacking();
         t.horizontal = graph.get16(kDirectionAttribute, 0, 1) == 0;
+        t.threeDLook = graph.get16(kThreeDLookAttribute, 0, 0) != 0;
         break;
     case 3:
         t.family = Family::Lines;
@@ -901,9 +906,29 @@ void drawGroupCategoryPlot(Plot& p)
                     base = *v >= 0 ? pos : neg, (*v >= 0 ? pos : neg) += *v;
                 double x = left + slot * grp + (slot - used) / 2 + (stacked ? 0 : barWidth * s);
                 double ya = within(axis.y(base)), yb = within(axis.y(base + *v));
-                setColour(p.cr, p.colour(s, grp));
+                const uint32_t colour = p.colour(s, grp);
+                setColour(p.cr, colour);
                 cairo_rectangle(p.cr, x, std::min(ya, yb), barWidth, std::fabs(ya - yb));
                 cairo_fill(p.cr);
+                if (p.type.threeDLook) {
+                    // The depth runs up and to the right, into the room the gap between the groups leaves.
+                    const double depth = std::min({barWidth * 0.35, (slot - used) / 2 + barWidth * 0.2, 10.0});
+                    const double top = std::min(ya, yb), bottom = std::max(ya, yb), right = x + barWidth;
+                    setShade(p.cr, colour, topShade);
+                    cairo_move_to(p.cr, x, top);
+                    cairo_line_to(p.cr, x + depth, top - depth);
+                    cairo_line_to(p.cr, right + depth, top - depth);
+                    cairo_line_to(p.cr, right, top);
+                    cairo_close_path(p.cr);
+                    cairo_fill(p.cr);
+                    setShade(p.cr, colour, sideShade);
+                    cairo_move_to(p.cr, right, top);
+                    cairo_line_to(p.cr, right + depth, top - depth);
+                    cairo_line_to(p.cr, right + depth, bottom - depth);
+                    cairo_line_to(p.cr, right, bottom);
+                    cairo_close_path(p.cr);
+                    cairo_fill(p.cr);
+                }
                 addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), x, ya, x + barWidth, yb, false, false);
                 dataLabel(s, grp, *p.at(s, grp), x + barWidth / 2, std::min(ya, yb),
                           stacked ? std::optional<double>(std::max(ya, yb)) : std::nullopt);

@@ -37,6 +37,8 @@ struct ChartType
     bool dateAxis = false;
     // Several pies or rings, each as large as its series' sum is against the largest.
     bool proportional = false;
+    // Upright bars with a depth: a top and a side behind each front (attribute 21).
+    bool threeDLook = false;
 };
 ChartType chartTypeOf(const Graph& graph);
 

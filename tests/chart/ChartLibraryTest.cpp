@@ -949,6 +949,32 @@ TEST_F(ChartLibraryTest, ProportionalPiesTakeTheAreaOfTheirSums)
     EXPECT_NEAR(radius(0), radius(1), 1) << "several pies of one size";
 }
 
+// Upright bars with a 3D look show a side to their right in their colour darkened, where flat bars leave the plot's
+// own light ground.
+TEST_F(ChartLibraryTest, BarsWithA3DLookShowTheirSide)
+{
+    fill({{40, 80}}, {"Sales"}, {"North", "South"});
+    setType(2, 8);
+    const uint32_t colour = chart::seriesColour(*(chart::Graph*)graph, 0, 0);
+    const auto sideOf = [&](bool threeD) {
+        TDGAttrValue look = pair16(threeD ? 1 : 0, 0);
+        SetGraphAttrSI(graph, 0, 21, &look);
+        const std::vector<uint32_t> pixels = drawToBitmap(480, 320);
+        const RECT bar = riser(0, 1);
+        return colourAt(pixels, 480, bar.right + 2, (bar.top + bar.bottom) / 2.0);
+    };
+    const auto isSide = [&](uint32_t pixel) {
+        for (const int shift : {0, 8, 16})
+            if (std::fabs(double((pixel >> shift) & 0xFF) - ((colour >> shift) & 0xFF) * 0.65) > 2)
+                return false;
+        return true;
+    };
+    const uint32_t flat = sideOf(false);
+    EXPECT_FALSE(isSide(flat)) << std::hex << flat;
+    const uint32_t side = sideOf(true);
+    EXPECT_TRUE(isSide(side)) << std::hex << side << " for " << colour;
+}
+
 // A stacked radar draws each series out from the one before it: on each spoke B's 2 stands on A's 1.
 TEST_F(ChartLibraryTest, AStackedRadarDrawsEachSeriesOnTheOnesBefore)
 {

@@ -914,20 +914,18 @@ void drawGroupCategoryPlot(Plot& p)
                     // The depth runs up and to the right, into the room the gap between the groups leaves.
                     const double depth = std::min({barWidth * 0.35, (slot - used) / 2 + barWidth * 0.2, 10.0});
                     const double top = std::min(ya, yb), bottom = std::max(ya, yb), right = x + barWidth;
-                    setShade(p.cr, colour, topShade);
-                    cairo_move_to(p.cr, x, top);
-                    cairo_line_to(p.cr, x + depth, top - depth);
-                    cairo_line_to(p.cr, right + depth, top - depth);
-                    cairo_line_to(p.cr, right, top);
-                    cairo_close_path(p.cr);
-                    cairo_fill(p.cr);
-                    setShade(p.cr, colour, sideShade);
-                    cairo_move_to(p.cr, right, top);
-                    cairo_line_to(p.cr, right + depth, top - depth);
-                    cairo_line_to(p.cr, right + depth, bottom - depth);
-                    cairo_line_to(p.cr, right, bottom);
-                    cairo_close_path(p.cr);
-                    cairo_fill(p.cr);
+                    // A face is an edge of the front moved back by the depth.
+                    const auto face = [&](double x0, double y0, double x1, double y1, double shade) {
+                        setShade(p.cr, colour, shade);
+                        cairo_move_to(p.cr, x0, y0);
+                        cairo_line_to(p.cr, x0 + depth, y0 - depth);
+                        cairo_line_to(p.cr, x1 + depth, y1 - depth);
+                        cairo_line_to(p.cr, x1, y1);
+                        cairo_close_path(p.cr);
+                        cairo_fill(p.cr);
+                    };
+                    face(x, top, right, top, topShade);
+                    face(right, top, right, bottom, sideShade);
                 }
                 addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), x, ya, x + barWidth, yb, false, false);
                 dataLabel(s, grp, *p.at(s, grp), x + barWidth / 2, std::min(ya, yb),

@@ -158,6 +158,7 @@ ChartType chartTypeOf(const Graph& graph)
     case 1:
         t.family = Family::Areas;
         t.stacking = minor == 12 ? Stacking::Percent : Stacking::Stacked;
+        t.threeDLook = graph.get16(kThreeDLookAttribute, 0, 0) != 0;
         break;
     case 2:
         t.family = Family::Bars;
@@ -950,7 +951,29 @@ void drawGroupCategoryPlot(Plot& p)
         }
         if (points.empty())
             continue;
-        setColour(p.cr, p.colour(s, -3));
+        const uint32_t colour = p.colour(s, -3);
+        if (p.type.family == Family::Areas && p.type.threeDLook) {
+            // The area's top runs back by a depth, and its last group's edge shows as its side; the next series'
+            // front covers all but the top one's.
+            const double depth = std::min(10.0, slot * 0.25);
+            setShade(p.cr, colour, topShade);
+            for (size_t i = 0; i < points.size(); ++i)
+                (i ? cairo_line_to : cairo_move_to)(p.cr, points[i].first, points[i].second);
+            for (size_t i = points.size(); i-- > 0;)
+                cairo_line_to(p.cr, points[i].first + depth, points[i].second - depth);
+            cairo_close_path(p.cr);
+            cairo_fill(p.cr);
+            const double lastX = points.back().first,
+                         lastBase = axis.y(p.type.stacking != Stacking::None ? below.back() : 0);
+            setShade(p.cr, colour, sideShade);
+            cairo_move_to(p.cr, lastX, points.back().second);
+            cairo_line_to(p.cr, lastX + depth, points.back().second - depth);
+            cairo_line_to(p.cr, lastX + depth, lastBase - depth);
+            cairo_line_to(p.cr, lastX, lastBase);
+            cairo_close_path(p.cr);
+            cairo_fill(p.cr);
+        }
+        setColour(p.cr, colour);
         if (p.type.family == Family::Areas) {
             cairo_move_to(p.cr, points.front().first, axis.y(p.type.stacking != Stacking::None ? below[0] : 0));
             for (auto& pt : points)

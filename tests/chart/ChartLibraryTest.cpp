@@ -975,6 +975,33 @@ TEST_F(ChartLibraryTest, BarsWithA3DLookShowTheirSide)
     EXPECT_TRUE(isSide(side)) << std::hex << side << " for " << colour;
 }
 
+// Stacked areas with a 3D look show the top series' top running back above its line, in its colour lightly
+// darkened; flat areas leave the plot's ground there.
+TEST_F(ChartLibraryTest, AreasWithA3DLookShowTheirTop)
+{
+    fill({{40, 40, 40}, {30, 30, 30}}, {"East", "West"}, {"2022", "2023", "2024"});
+    setType(1, 4);
+    const uint32_t colour = chart::seriesColour(*(chart::Graph*)graph, 1, 1);
+    const auto aboveTop = [&](bool threeD) {
+        TDGAttrValue look = pair16(threeD ? 1 : 0, 0);
+        SetGraphAttrSI(graph, 0, 21, &look);
+        const std::vector<uint32_t> pixels = drawToBitmap(480, 320);
+        // The middle group's point of the top series, and just above it.
+        const RECT point = riser(1, 1);
+        return colourAt(pixels, 480, (point.left + point.right) / 2.0 + 2, (point.top + point.bottom) / 2.0 - 3);
+    };
+    const auto isTop = [&](uint32_t pixel) {
+        for (const int shift : {0, 8, 16})
+            if (std::fabs(double((pixel >> shift) & 0xFF) - ((colour >> shift) & 0xFF) * 0.85) > 2)
+                return false;
+        return true;
+    };
+    const uint32_t flat = aboveTop(false);
+    EXPECT_FALSE(isTop(flat)) << std::hex << flat;
+    const uint32_t top = aboveTop(true);
+    EXPECT_TRUE(isTop(top)) << std::hex << top << " for " << colour;
+}
+
 // A stacked radar draws each series out from the one before it: on each spoke B's 2 stands on A's 1.
 TEST_F(ChartLibraryTest, AStackedRadarDrawsEachSeriesOnTheOnesBefore)
 {

@@ -835,6 +835,15 @@ uint32_t colourAt(const std::vector<uint32_t>& pixels, int width, double x, doub
     return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
 }
 
+// Whether a pixel, as a colour reference, is the colour darkened by the shade, each channel within 2.
+bool isShadeOf(uint32_t pixel, uint32_t colour, double shade)
+{
+    for (const int shift : {0, 8, 16})
+        if (std::fabs(double((pixel >> shift) & 0xFF) - ((colour >> shift) & 0xFF) * shade) > 2)
+            return false;
+    return true;
+}
+
 TEST_F(ChartLibraryTest, AGaugesNeedlePointsAtItsValueOnTheDialsScale)
 {
     fill({{75, 0}}, {"Sales"}, {"North", "South"});
@@ -963,12 +972,7 @@ TEST_F(ChartLibraryTest, BarsWithA3DLookShowTheirSide)
         const RECT bar = riser(0, 1);
         return colourAt(pixels, 480, bar.right + 2, (bar.top + bar.bottom) / 2.0);
     };
-    const auto isSide = [&](uint32_t pixel) {
-        for (const int shift : {0, 8, 16})
-            if (std::fabs(double((pixel >> shift) & 0xFF) - ((colour >> shift) & 0xFF) * 0.65) > 2)
-                return false;
-        return true;
-    };
+    const auto isSide = [&](uint32_t pixel) { return isShadeOf(pixel, colour, 0.65); };
     const uint32_t flat = sideOf(false);
     EXPECT_FALSE(isSide(flat)) << std::hex << flat;
     const uint32_t side = sideOf(true);
@@ -990,12 +994,7 @@ TEST_F(ChartLibraryTest, AreasWithA3DLookShowTheirTop)
         const RECT point = riser(1, 1);
         return colourAt(pixels, 480, (point.left + point.right) / 2.0 + 2, (point.top + point.bottom) / 2.0 - 3);
     };
-    const auto isTop = [&](uint32_t pixel) {
-        for (const int shift : {0, 8, 16})
-            if (std::fabs(double((pixel >> shift) & 0xFF) - ((colour >> shift) & 0xFF) * 0.85) > 2)
-                return false;
-        return true;
-    };
+    const auto isTop = [&](uint32_t pixel) { return isShadeOf(pixel, colour, 0.85); };
     const uint32_t flat = aboveTop(false);
     EXPECT_FALSE(isTop(flat)) << std::hex << flat;
     const uint32_t top = aboveTop(true);

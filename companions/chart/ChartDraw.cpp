@@ -24,6 +24,10 @@ void setColour(cairo_t* cr, uint32_t ref)
 
 /// What an outline keeps of its shape's colour: as dark as black at a third over the shape would make it.
 constexpr double outlineShade = 0.65;
+/// The top and the side of a bar with a 3D look, darkened as the 3D risers' faces are.
+constexpr double topShade = 0.85, sideShade = 0.65;
+/// A two-axis chart's switch for bars with a depth.
+constexpr int16_t kThreeDLookAttribute = 21;
 
 /// A colour reference darkened by `shade`, from 0 (black) to 1 (the colour itself).
 void setShade(cairo_t* cr, uint32_t ref, double shade)
@@ -154,25 +158,31 @@ ChartType chartTypeOf(const Graph& graph)
     case 1:
         t.family = Family::Areas;
         t.stacking = minor == 12 ? Stacking::Percent : Stacking::Stacked;
+        t.threeDLook = graph.get16(kThreeDLookAttribute, 0, 0) != 0;
         break;
     case 2:
         t.family = Family::Bars;
         t.stacking = stacking();
         t.horizontal = graph.get16(kDirectionAttribute, 0, 1) == 0;
+        t.threeDLook = graph.get16(kThreeDLookAttribute, 0, 0) != 0;
         break;
     case 3:
         t.family = Family::Lines;
         t.stacking = stacking();
         break;
-    case 4: t.family = (minor == 1 || minor == 4 || minor == 5) ? Family::Doughnut : Family::Pie; break;
+    case 4:
+        t.family = (minor == 1 || minor == 4 || minor == 5 || minor == 6) ? Family::Doughnut : Family::Pie;
+        t.proportional = minor == 3 || minor == 5 || minor == 6;
+        break;
     case 5:
         if (minor == 3 || minor == 4)
             t.family = Family::Scatter;
         else if (minor == 17 || minor == 18)
             t.family = Family::Bubble;
-        else if (minor >= 12 && minor <= 15)
+        else if (minor >= 12 && minor <= 15) {
             t.family = Family::Radar;
-        else if (minor == 5 || minor == 6)
+            t.stacking = minor == 13 ? Stacking::Stacked : Stacking::None;
+        } else if (minor == 5 || minor == 6)
             t.family = Family::Stock;
         else if (minor == 19)
             t.family = Family::Gantt;
@@ -897,9 +907,27 @@ void drawGroupCategoryPlot(Plot& p)
                     base = *v >= 0 ? pos : neg, (*v >= 0 ? pos : neg) += *v;
                 double x = left + slot * grp + (slot - used) / 2 + (stacked ? 0 : barWidth * s);
                 double ya = within(axis.y(base)), yb = within(axis.y(base + *v));
-                setColour(p.cr, p.colour(s, grp));
+                const uint32_t colour = p.colour(s, grp);
+                setColour(p.cr, colour);
                 cairo_rectangle(p.cr, x, std::min(ya, yb), barWidth, std::fabs(ya - yb));
                 cairo_fill(p.cr);
+                if (p.type.threeDLook) {
+                    // The depth runs up and to the right, into the room the gap between the groups leaves.
+                    const double depth = std::min({barWidth * 0.35, (slot - used) / 2 + barWidth * 0.2, 10.0});
+                    const double top = std::min(ya, yb), bottom = std::max(ya, yb), right = x + barWidth;
+                    // A face is an edge of the front moved back by the depth.
+                    const auto face = [&](double x0, double y0, double x1, double y1, double shade) {
+                        setShade(p.cr, colour, shade);
+                        cairo_move_to(p.cr, x0, y0);
+                        cairo_line_to(p.cr, x0 + depth, y0 - depth);
+                        cairo_line_to(p.cr, x1 + depth, y1 - depth);
+                        cairo_line_to(p.cr, x1, y1);
+                        cairo_close_path(p.cr);
+                        cairo_fill(p.cr);
+                    };
+                    face(x, top, right, top, topShade);
+                    face(right, top, right, bottom, sideShade);
+                }
                 addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), x, ya, x + barWidth, yb, false, false);
                 dataLabel(s, grp, *p.at(s, grp), x + barWidth / 2, std::min(ya, yb),
                           stacked ? std::optional<double>(std::max(ya, yb)) : std::nullopt);
@@ -923,7 +951,29 @@ void drawGroupCategoryPlot(Plot& p)
         }
         if (points.empty())
             continue;
-        setColour(p.cr, p.colour(s, -3));
+        const uint32_t colour = p.colour(s, -3);
+        if (p.type.family == Family::Areas && p.type.threeDLook) {
+            // The area's top runs back by a depth, and its last group's edge shows as its side; the next series'
+            // front covers all but the top one's.
+            const double depth = std::min(10.0, slot * 0.25);
+            setShade(p.cr, colour, topShade);
+            for (size_t i = 0; i < points.size(); ++i)
+                (i ? cairo_line_to : cairo_move_to)(p.cr, points[i].first, points[i].second);
+            for (size_t i = points.size(); i-- > 0;)
+                cairo_line_to(p.cr, points[i].first + depth, points[i].second - depth);
+            cairo_close_path(p.cr);
+            cairo_fill(p.cr);
+            const double lastX = points.back().first,
+                         lastBase = axis.y(p.type.stacking != Stacking::None ? below.back() : 0);
+            setShade(p.cr, colour, sideShade);
+            cairo_move_to(p.cr, lastX, points.back().second);
+            cairo_line_to(p.cr, lastX + depth, points.back().second - depth);
+            cairo_line_to(p.cr, lastX + depth, lastBase - depth);
+            cairo_line_to(p.cr, lastX, lastBase);
+            cairo_close_path(p.cr);
+            cairo_fill(p.cr);
+        }
+        setColour(p.cr, colour);
         if (p.type.family == Family::Areas) {
             cairo_move_to(p.cr, points.front().first, axis.y(p.type.stacking != Stacking::None ? below[0] : 0));
             for (auto& pt : points)
@@ -1013,15 +1063,25 @@ void drawPies(Plot& p)
     const LabelParts labels = pieLabelOf(p.g);
     // Attribute 200 holds half the pie's size setting: 0 fills the room, 32 (the smallest) leaves half of it.
     const double shrink = 1 - std::clamp(p.g.get16(kPieSizeAttribute, 0, 0) * 2, 0, 64) / 128.0;
-    // One pie per series; the slices are the groups.
+    // One pie per series; the slices are the groups. Proportional pies take the area of their sum against the
+    // largest sum's.
     int pies = std::max(1, p.series);
     double w = (p.x1 - p.x0) / pies, h = p.y1 - p.y0;
-    for (int s = 0; s < p.series; ++s) {
+    const auto sumOf = [&](int s) {
         double sum = 0;
         for (int grp = 0; grp < p.groups; ++grp)
             sum += std::fabs(p.at(s, grp).value_or(0));
+        return sum;
+    };
+    double largest = 0;
+    for (int s = 0; s < p.series; ++s)
+        largest = std::max(largest, sumOf(s));
+    for (int s = 0; s < p.series; ++s) {
+        const double sum = sumOf(s);
         double cx = p.x0 + w * (s + 0.5), cy = p.y0 + h / 2 + (p.series > 1 ? 8 : 0);
         double r = std::max(1.0, (std::min(w, h - (p.series > 1 ? 16 : 0)) / 2 - 34) * shrink);
+        if (p.type.proportional && largest > 0)
+            r = std::max(1.0, r * std::sqrt(sum / largest));
         // A detached slice stands out from the centre by a tenth of the radius, which the pie gives up to make room.
         const int detached = detachedSlice(p, s);
         const double offset = detached >= 0 ? r * 0.1 : 0;
@@ -1169,14 +1229,24 @@ void drawNumericPlot(Plot& p)
 // A spoke for each group, a closed line for each series.
 void drawRadar(Plot& p)
 {
+    // A stacked radar draws each series on the ones before it, out from the centre.
+    const bool stacked = p.type.stacking == Stacking::Stacked;
+    const auto valueAt = [&](int s, int grp) {
+        double v = p.at(s, grp).value_or(0);
+        for (int below = 0; stacked && below < s; ++below)
+            v += p.at(below, grp).value_or(0);
+        return v;
+    };
     double lo = 0, hi = 0;
     for (int s = 0; s < p.series; ++s)
         for (int grp = 0; grp < p.groups; ++grp)
-            hi = std::max(hi, p.at(s, grp).value_or(0)), lo = std::min(lo, p.at(s, grp).value_or(0));
+            hi = std::max(hi, valueAt(s, grp)), lo = std::min(lo, valueAt(s, grp));
     Scale sc = niceScale(lo, hi, true);
     Text t = p.text(kDataLabelsText, 10);
+    // The groups' names stand beyond the spokes' ends, clear of the scale's figures along the first spoke.
+    const double gap = t.size * 0.6 + 2;
     double cx = (p.x0 + p.x1) / 2, cy = (p.y0 + p.y1) / 2,
-           r = std::max(1.0, std::min(p.x1 - p.x0, p.y1 - p.y0) / 2 - 24);
+           r = std::max(1.0, std::min(p.x1 - p.x0, p.y1 - p.y0) / 2 - std::max(24.0, gap + t.size + 2));
     int n = std::max(3, p.groups);
     auto spoke = [&](int grp, double v, double& x, double& y) {
         double a = -kPi / 2 + 2 * kPi * grp / n, f = (v - sc.minimum) / (sc.maximum - sc.minimum);
@@ -1205,18 +1275,21 @@ void drawRadar(Plot& p)
         cairo_line_to(p.cr, x, y);
         cairo_stroke(p.cr);
         cairo_set_source_rgb(p.cr, 0, 0, 0);
-        t.draw(p.groupName(grp), cx + (x - cx) * 1.08, cy + (y - cy) * 1.08,
+        const double a = -kPi / 2 + 2 * kPi * grp / n;
+        t.draw(p.groupName(grp), x + std::cos(a) * gap, y + std::sin(a) * gap,
                x < cx - 1   ? 1
                : x > cx + 1 ? 0
                             : 0.5,
-               0.5);
+               y < cy - 1   ? 1
+               : y > cy + 1 ? 0
+                            : 0.5);
     }
     cairo_set_line_width(p.cr, 2);
     for (int s = 0; s < p.series; ++s) {
         setColour(p.cr, p.colour(s, -3));
         for (int grp = 0; grp <= p.groups; ++grp) {
             double x, y;
-            spoke(grp % std::max(1, p.groups), p.at(s, grp % std::max(1, p.groups)).value_or(0), x, y);
+            spoke(grp % std::max(1, p.groups), valueAt(s, grp % std::max(1, p.groups)), x, y);
             (grp ? cairo_line_to : cairo_move_to)(p.cr, x, y);
             if (grp < p.groups)
                 addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), x - 4, y - 4, x + 4, y + 4, false, false);

@@ -35,6 +35,10 @@ struct ChartType
     // Bars, lines and areas whose groups come in pairs, a place on a numeric (or a date) axis and a value.
     bool numericAxis = false;
     bool dateAxis = false;
+    // Several pies or rings, each as large as its series' sum is against the largest.
+    bool proportional = false;
+    // Upright bars with a depth: a top and a side behind each front (attribute 21).
+    bool threeDLook = false;
 };
 ChartType chartTypeOf(const Graph& graph);
 

@@ -835,6 +835,15 @@ uint32_t colourAt(const std::vector<uint32_t>& pixels, int width, double x, doub
     return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
 }
 
+// Whether a pixel, as a colour reference, is the colour darkened by the shade, each channel within 2.
+bool isShadeOf(uint32_t pixel, uint32_t colour, double shade)
+{
+    for (const int shift : {0, 8, 16})
+        if (std::fabs(double((pixel >> shift) & 0xFF) - ((colour >> shift) & 0xFF) * shade) > 2)
+            return false;
+    return true;
+}
+
 TEST_F(ChartLibraryTest, AGaugesNeedlePointsAtItsValueOnTheDialsScale)
 {
     fill({{75, 0}}, {"Sales"}, {"North", "South"});
@@ -929,6 +938,81 @@ TEST_F(ChartLibraryTest, MultiplePiesDrawAPieForEachGroupSlicedByTheSeries)
     const std::string text = pdfText();
     for (const char* shown : {"North", "South", "East", "Tea", "Coffee"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+}
+
+// Proportional pies are as large as their sums say, by area: North's 100 against South's 25 gives twice the radius.
+// Each pie's two equal slices stand left and right of its centre, a radius apart.
+TEST_F(ChartLibraryTest, ProportionalPiesTakeTheAreaOfTheirSums)
+{
+    fill({{50, 12.5}, {50, 12.5}}, {"Tea", "Coffee"}, {"North", "South"});
+    const auto radius = [&](int16_t pie) {
+        return (riser(0, pie).left + riser(0, pie).right) / 2.0 - (riser(1, pie).left + riser(1, pie).right) / 2.0;
+    };
+    for (const int16_t minor : {3, 5}) {
+        setType(4, minor);
+        drawToBitmap(600, 300);
+        EXPECT_NEAR(radius(0) / radius(1), 2.0, 0.1) << minor;
+    }
+    setType(4, 2);
+    drawToBitmap(600, 300);
+    EXPECT_NEAR(radius(0), radius(1), 1) << "several pies of one size";
+}
+
+// Upright bars with a 3D look show a side to their right in their colour darkened, where flat bars leave the plot's
+// own light ground.
+TEST_F(ChartLibraryTest, BarsWithA3DLookShowTheirSide)
+{
+    fill({{40, 80}}, {"Sales"}, {"North", "South"});
+    setType(2, 8);
+    const uint32_t colour = chart::seriesColour(*(chart::Graph*)graph, 0, 0);
+    const auto sideOf = [&](bool threeD) {
+        TDGAttrValue look = pair16(threeD ? 1 : 0, 0);
+        SetGraphAttrSI(graph, 0, 21, &look);
+        const std::vector<uint32_t> pixels = drawToBitmap(480, 320);
+        const RECT bar = riser(0, 1);
+        return colourAt(pixels, 480, bar.right + 2, (bar.top + bar.bottom) / 2.0);
+    };
+    const auto isSide = [&](uint32_t pixel) { return isShadeOf(pixel, colour, 0.65); };
+    const uint32_t flat = sideOf(false);
+    EXPECT_FALSE(isSide(flat)) << std::hex << flat;
+    const uint32_t side = sideOf(true);
+    EXPECT_TRUE(isSide(side)) << std::hex << side << " for " << colour;
+}
+
+// Stacked areas with a 3D look show the top series' top running back above its line, in its colour lightly
+// darkened; flat areas leave the plot's ground there.
+TEST_F(ChartLibraryTest, AreasWithA3DLookShowTheirTop)
+{
+    fill({{40, 40, 40}, {30, 30, 30}}, {"East", "West"}, {"2022", "2023", "2024"});
+    setType(1, 4);
+    const uint32_t colour = chart::seriesColour(*(chart::Graph*)graph, 1, 1);
+    const auto aboveTop = [&](bool threeD) {
+        TDGAttrValue look = pair16(threeD ? 1 : 0, 0);
+        SetGraphAttrSI(graph, 0, 21, &look);
+        const std::vector<uint32_t> pixels = drawToBitmap(480, 320);
+        // The middle group's point of the top series, and just above it.
+        const RECT point = riser(1, 1);
+        return colourAt(pixels, 480, (point.left + point.right) / 2.0 + 2, (point.top + point.bottom) / 2.0 - 3);
+    };
+    const auto isTop = [&](uint32_t pixel) { return isShadeOf(pixel, colour, 0.85); };
+    const uint32_t flat = aboveTop(false);
+    EXPECT_FALSE(isTop(flat)) << std::hex << flat;
+    const uint32_t top = aboveTop(true);
+    EXPECT_TRUE(isTop(top)) << std::hex << top << " for " << colour;
+}
+
+// A stacked radar draws each series out from the one before it: on each spoke B's 2 stands on A's 1.
+TEST_F(ChartLibraryTest, AStackedRadarDrawsEachSeriesOnTheOnesBefore)
+{
+    fill({{1, 1, 1, 1}, {2, 2, 2, 2}}, {"A", "B"}, {"N", "E", "S", "W"});
+    // The top and bottom spokes' points are the same value's distance above and below the centre.
+    const auto reach = [&](int16_t series) { return (riser(series, 2).top - riser(series, 0).top) / 2.0; };
+    setType(5, 12);
+    drawToBitmap(480, 360);
+    EXPECT_NEAR(reach(1) / reach(0), 2.0, 0.05);
+    setType(5, 13);
+    drawToBitmap(480, 360);
+    EXPECT_NEAR(reach(1) / reach(0), 3.0, 0.05);
 }
 
 TEST_F(ChartLibraryTest, AFunnelsBandsRunFromTheLargestDownInTheirGroupsColours)

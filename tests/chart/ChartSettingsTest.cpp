@@ -70,7 +70,7 @@ struct ChartSettingsTest : ::testing::Test
     };
 
     // The graph drawn at 96 pixels to the inch: its texts, gathered, and its pixels without them.
-    Drawn draw()
+    Drawn draw(int width = ::width, int height = ::height)
     {
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
         cairo_t* cr = cairo_create(surface);
@@ -275,6 +275,21 @@ TEST_F(ChartSettingsTest, AScattersAxesOfAmountsDoNotRunBelowZero)
     for (const auto& text : drawn.texts)
         EXPECT_NE(text.text.front(), '-') << text.text;
     EXPECT_TRUE(drawn.has("0")) << "the axes start at 0";
+}
+
+// A radar's groups stand beyond its spokes' ends, clear of the scale's figures that run up the first spoke: the name
+// at the top ends above the highest figure.
+TEST_F(ChartSettingsTest, ARadarsGroupNamesStandClearOfItsScale)
+{
+    fill({{4000, 3000, 2000, 1000}}, {"Sales"}, {"East", "North", "South", "West"}, 5, 12);
+    // As small as a chart of a page's width and a quarter of its height.
+    const Drawn drawn = draw(400, 200);
+    const zentyr::MetafileText* east = drawn.find("East");
+    const zentyr::MetafileText* top = drawn.find("4000");
+    ASSERT_NE(east, nullptr);
+    ASSERT_NE(top, nullptr);
+    // A text's glyphs reach from 0.8 of its size above its baseline to 0.2 below it.
+    EXPECT_LE(east->y + 0.2 * east->size, top->y - 0.8 * top->size);
 }
 
 } // namespace

@@ -402,9 +402,14 @@ Status RDSummaryFieldDefinitionProxy::changeGridPercentage(RDSummaryFieldDefinit
         m_denominator.reset();
         m_gridNumerator.reset();
     }
-    // The value grid of a chart or a map sizes its summaries itself.
-    summary.setOperation(operation, summary.getPlacement() != SummaryPlacement::valueGrid);
-    return Status::ok;
+    // The value grid of a chart or a map sizes its summaries itself, so nothing is told of the change; the summary's
+    // type still follows its operation (a count of amounts is a whole number), which is how its results are read.
+    if (summary.getPlacement() != SummaryPlacement::valueGrid) {
+        summary.setOperation(operation, true);
+        return Status::ok;
+    }
+    summary.setOperation(operation, false);
+    return summary.refresh();
 }
 
 HRESULT RDSummaryFieldDefinitionProxy::get_ForCrossTab(VARIANT_BOOL* forCrossTab)

@@ -1,3 +1,4 @@
+#include "designer/commands/ParameterCommands.h"
 #include "designer/links/LinkFormulaEdits.h"
 #include "designer/links/RDSubreportLinkCommand.h"
 #include "fields/RDFieldManager.h"
@@ -84,6 +85,19 @@ TEST_F(SubreportLinkCommandTest, ACommandWhoseParameterHasGoneChangesNothing)
     auto command = linkCommand(main, nullptr);
     subFields().removeField(parameter);
     EXPECT_EQ(report.document->doCommand(std::move(command)), Status::notSupported);
+    EXPECT_TRUE(links().empty());
+}
+
+TEST_F(SubreportLinkCommandTest, DeletingTheParameterOfALinkTakesTheLinkAndItsUndoGivesItBack)
+{
+    ASSERT_OK(report->setSubreportLink(object, {&parameter, &main, &customer}));
+    const std::vector<std::byte> before = recordsOf(object);
+    ASSERT_OK(report.document->doCommand(std::make_unique<RDDeleteParameterCommand>(sub, parameter.getStoredName())));
+    EXPECT_TRUE(links().empty());
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(links(), std::vector<std::wstring>{L"Orders.Customer -> Orders.Customer by Pm-Orders.Customer"});
+    EXPECT_TRUE(recordsOf(object) == before);
+    ASSERT_OK(report.document->history().redo());
     EXPECT_TRUE(links().empty());
 }
 

@@ -579,9 +579,11 @@ std::unique_ptr<CSCommand> makeSubreportLink(OracleReport& oracle)
         parameter = subFields.getNthPromptingVarField(
             static_cast<std::size_t>(oracle.pick(static_cast<int>(subFields.getNumberOfPromptingVarFields()))));
         lastTarget += " by " + narrow(parameter->getStoredName());
-    } else if (succeeded(createLinkParameter(subFields, field, select, links, parameter)) && parameter) {
-        made = true;
-        lastTarget += " by a new " + narrow(parameter->getStoredName());
+    } else if (const std::size_t before = subFields.getNumberOfPromptingVarFields();
+               succeeded(createLinkParameter(subFields, field, select, links, parameter)) && parameter) {
+        // One that a link of the object already takes to this field is taken again.
+        made = subFields.getNumberOfPromptingVarFields() > before;
+        lastTarget += (made ? " by a new " : " by ") + narrow(parameter->getStoredName());
     } else {
         return nullptr;
     }

@@ -1,4 +1,5 @@
 #include "designer/commands/ParameterCommands.h"
+#include "designer/commands/RDSubreportContentsCommand.h"
 #include "designer/links/LinkFormulaEdits.h"
 #include "designer/links/RDSubreportLinkCommand.h"
 #include "fields/RDFieldManager.h"
@@ -99,6 +100,19 @@ TEST_F(SubreportLinkCommandTest, DeletingTheParameterOfALinkTakesTheLinkAndItsUn
     EXPECT_TRUE(recordsOf(object) == before);
     ASSERT_OK(report.document->history().redo());
     EXPECT_TRUE(links().empty());
+}
+
+TEST_F(SubreportLinkCommandTest, AClearedSubreportComesBackWithItsLinks)
+{
+    ASSERT_OK(report->setSubreportLink(object, {&parameter, &main, nullptr}));
+    report.placeField(detail, main, {0, 0, 1000, 200});
+    const std::vector<std::byte> before = recordsOf(detail);
+    ASSERT_OK(report.document->doCommand(std::make_unique<RDClearSubreportCommand>(*report.document, object)));
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_TRUE(recordsOf(detail) == before);
+    const auto* back = dynamic_cast<const RDSubreportObject*>(detail.objects().front().get());
+    ASSERT_TRUE(back && back->getLinks());
+    EXPECT_EQ(back->getLinks()->getCount(), 1u);
 }
 
 } // namespace

@@ -102,6 +102,18 @@ TEST_F(SubreportLinkCommandTest, DeletingTheParameterOfALinkTakesTheLinkAndItsUn
     EXPECT_TRUE(links().empty());
 }
 
+TEST_F(SubreportLinkCommandTest, ALinkTakenAwayComesBackToItsPlaceAmongTheObjectsLinks)
+{
+    RDPromptingVarFieldDefinition& date = addParameter(L"Pm-Orders.Date", ValueType::date);
+    ASSERT_OK(report->setSubreportLink(object, {&parameter, &main, nullptr}));
+    ASSERT_OK(report->setSubreportLink(object, {&date, &report.column(L"Orders.Date"), nullptr}));
+    const std::vector<std::wstring> both = links();
+    ASSERT_OK(
+        report.document->doCommand(std::make_unique<RDSubreportLinkCommand>(*report.document, object, parameter)));
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(links(), both);
+}
+
 TEST_F(SubreportLinkCommandTest, AClearedSubreportComesBackWithItsLinks)
 {
     ASSERT_OK(report->setSubreportLink(object, {&parameter, &main, nullptr}));

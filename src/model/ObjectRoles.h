@@ -6,6 +6,7 @@
 #include "fields/ValueType.h"
 #include "support/Status.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -38,6 +39,8 @@ struct SubreportLinkRequest
     RDPromptingVarFieldDefinition* parameter = nullptr; ///< of the subreport; says which link is meant
     RDFieldDefinition* mainReportField = nullptr;       ///< null takes the link away
     RDFieldDefinition* subreportField = nullptr;        ///< selected on the parameter; may be null
+    /// Where a new link goes among the object's; -1 puts it last.
+    std::ptrdiff_t position = -1;
 };
 
 class SubreportRole : public ObjectRole

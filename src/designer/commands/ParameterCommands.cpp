@@ -1,12 +1,15 @@
 #include "designer/commands/ParameterCommands.h"
 
 #include "designer/commands/RDClearObjectCommand.h"
+#include "designer/links/RDSubreportLinkCommand.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/ViewHint.h"
 #include "model/objects/field/RDFieldObject.h"
+#include "model/objects/subreport/RDSubreportObject.h"
+#include "parameters/links/RDPromptingVarLinkObject.h"
 
 namespace zentyr {
 
@@ -125,11 +128,35 @@ Status RDDeleteParameterCommand::clearShowingObjects()
     return Status::ok;
 }
 
+Status RDDeleteParameterCommand::removeLink()
+{
+    m_linkRemoval.reset();
+    RDReportDocument* main = getReportDocument().getParentDocument();
+    const RDPromptingVarFieldDefinition* parameter = find();
+    auto* object =
+        main && parameter
+            ? dynamic_cast<RDSubreportObject*>(main->getReportDefinition()->findSubreportObject(getReportDocument()))
+            : nullptr;
+    const RDPromptingVarLinkObject* links = object ? object->getLinks() : nullptr;
+    if (!links || !links->findByParameter(*parameter))
+        return Status::ok;
+    auto removal = std::make_unique<RDSubreportLinkCommand>(*main, *object, *parameter);
+    RETURN_IF_ERROR(removal->prepare());
+    RETURN_IF_ERROR(removal->execute());
+    m_linkRemoval = std::move(removal);
+    return Status::ok;
+}
+
 Status RDDeleteParameterCommand::execute()
 {
     RETURN_IF_ERROR(clearShowingObjects());
-    const Status status = remove(ViewHint::databaseParameterRemoved);
+    Status status = removeLink();
+    if (succeeded(status))
+        status = remove(ViewHint::databaseParameterRemoved);
     if (failed(status)) {
+        if (m_linkRemoval)
+            ignoreStatus(m_linkRemoval->undo());
+        m_linkRemoval.reset();
         for (auto clear = m_clears.rbegin(); clear != m_clears.rend(); ++clear)
             ignoreStatus((*clear)->undo());
         m_clears.clear();
@@ -140,6 +167,8 @@ Status RDDeleteParameterCommand::execute()
 Status RDDeleteParameterCommand::undo()
 {
     RETURN_IF_ERROR(restore(ViewHint::databaseParameterRemoved));
+    if (m_linkRemoval)
+        RETURN_IF_ERROR(m_linkRemoval->undo());
     for (auto clear = m_clears.rbegin(); clear != m_clears.rend(); ++clear)
         RETURN_IF_ERROR((*clear)->undo());
     return Status::ok;
@@ -149,6 +178,8 @@ Status RDDeleteParameterCommand::redo()
 {
     for (const std::unique_ptr<RDClearObjectCommand>& clear : m_clears)
         RETURN_IF_ERROR(clear->redo());
+    if (m_linkRemoval)
+        RETURN_IF_ERROR(m_linkRemoval->redo());
     return remove(ViewHint::databaseParameterRemoved);
 }
 

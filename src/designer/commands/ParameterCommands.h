@@ -17,6 +17,7 @@
 namespace zentyr {
 
 class RDClearObjectCommand;
+class RDSubreportLinkCommand;
 class RDPromptingVarFieldDefinition;
 
 namespace ParameterCommandText {
@@ -91,9 +92,13 @@ public:
 private:
     /// The field objects that show the parameter go first, each by its own "Clear", so that undo puts them back.
     Status clearShowingObjects();
+    /// A subreport's parameter that a link of its object passes a value through takes the link with it: the link goes
+    /// first, by its own command, whose undo gives it back once the parameter is there again.
+    Status removeLink();
 
     Status m_status = Status::ok;
     std::vector<std::unique_ptr<RDClearObjectCommand>> m_clears;
+    std::unique_ptr<RDSubreportLinkCommand> m_linkRemoval;
 };
 
 class RDRenameParameterCommand final : public RDRenameFieldCommand

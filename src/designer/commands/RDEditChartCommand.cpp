@@ -35,6 +35,8 @@ Status RDEditChartCommand::prepare()
     m_subtitleBefore = graphs->getSubtitle(m_graphBefore->graph());
     m_subtitleAfter = graphs->getSubtitle(m_graphAfter->graph());
     m_byDefaultBefore = style->look().titleByDefault[subtitleSlot];
+    m_titlesBefore = style->look().titles;
+    m_titlesByDefaultBefore = style->look().titleByDefault;
     // A subtitle that the user changed in the dialog is the user's from now on.
     m_byDefaultAfter = m_byDefaultBefore && m_subtitleBefore == m_subtitleAfter;
     return Status::ok;
@@ -70,7 +72,11 @@ Status RDEditChartCommand::execute()
 
 Status RDEditChartCommand::undo()
 {
-    return install(m_graphBefore, m_subtitleBefore, m_byDefaultBefore);
+    RETURN_IF_ERROR(install(m_graphBefore, m_subtitleBefore, m_byDefaultBefore));
+    RDChartStyle& style = *static_cast<RDChartObject*>(getObject())->getChartStyle();
+    style.look().titles = m_titlesBefore;
+    style.look().titleByDefault = m_titlesByDefaultBefore;
+    return Status::ok;
 }
 
 } // namespace zentyr

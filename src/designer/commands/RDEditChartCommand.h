@@ -13,7 +13,9 @@
 #pragma once
 
 #include "designer/commands/RDObjectCommand.h"
+#include "model/chart/ChartLook.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -45,6 +47,10 @@ private:
 
     std::shared_ptr<ChartGraphHolder> m_graphBefore;
     std::shared_ptr<ChartGraphHolder> m_graphAfter;
+    /// The titles and their by-default marks before: made from the data again, they may read otherwise now, and undo
+    /// gives them back as the chart had them.
+    std::array<std::wstring, chartTitleCount> m_titlesBefore;
+    std::array<bool, chartTitleCount> m_titlesByDefaultBefore{};
     std::wstring m_subtitleBefore;
     std::wstring m_subtitleAfter;
     bool m_byDefaultBefore = false;

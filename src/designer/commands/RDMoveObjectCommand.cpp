@@ -258,9 +258,13 @@ Status RDMoveObjectCommand::undo()
         ignoreStatus(m_newSectionNormalise->undo());
 
     m_guidelines.leaveAfter(*object);
-    // The whole old rectangle: a section narrower than the object's new place may have narrowed it.
+    // The whole old rectangle: a section narrower than the object's new place may have narrowed it. The section keeps
+    // its height: the object may have stuck out below it before.
+    const Twips homeHeight = home->getHeight();
     RETURN_IF_ERROR(report.moveObject(*object, *home, TwipsRect::at(m_oldPoint, m_oldSize), m_placeFlag));
     restoreExactRect(report, *object, TwipsRect::at(m_oldPoint, m_oldSize), m_placeFlag);
+    if (home->getHeight() != homeHeight)
+        report.setSectionHeight(*home, homeHeight, true);
     const auto takePlace = [&] {
         return home->indexOfObject(object) != getLocator().object ? report.setObjectOrder(*object, getLocator().object)
                                                                   : Status::ok;

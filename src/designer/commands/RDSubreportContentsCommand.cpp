@@ -66,6 +66,9 @@ Status RDClearSubreportCommand::undo()
     if (m_subreportDocument)
         ignoreStatus(getReportDocument().reattachSubdocument(*m_subreportDocument));
     ignoreStatus(m_subreportClear->undo());
+    // The object made again from its copy finds the parameters of its links in the subreport again.
+    if (auto* object = dynamic_cast<RDSubreportObject*>(m_subreportClear->getObject()))
+        ignoreStatus(object->checkLinks());
     ignoreStatus(m_oleClears.undo());
     return Status::ok;
 }

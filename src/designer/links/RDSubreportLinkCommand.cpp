@@ -75,7 +75,7 @@ Status RDSubreportLinkCommand::setLink(const Link& link)
     SubreportRole* object = nullptr;
     RDPromptingVarFieldDefinition* parameter = nullptr;
     RETURN_IF_ERROR(resolve(object, parameter));
-    SubreportLinkRequest request{parameter, nullptr, nullptr};
+    SubreportLinkRequest request{parameter, nullptr, nullptr, link.place};
     if (link.main) {
         request.mainReportField = fieldNamed(*getReport().getFieldManager(), *link.main);
         request.subreportField = fieldNamed(*m_subreport->getReportDefinition()->getFieldManager(), link.select);
@@ -104,6 +104,7 @@ Status RDSubreportLinkCommand::execute()
         m_previous.main = item->getMainField()->getName();
         if (item->getSelectField())
             m_previous.select = item->getSelectField()->getName();
+        m_previous.place = static_cast<std::ptrdiff_t>(links->indexOf(*item));
     }
     RETURN_IF_ERROR(setLink({m_main, m_select}));
     for (std::size_t done = 0; done < std::size(m_edits); ++done) {

@@ -65,6 +65,8 @@ private:
     {
         std::optional<std::wstring> main;
         std::wstring select;
+        /// Its place among the object's links, which a link given back takes again; -1 for the last.
+        std::ptrdiff_t place = -1;
     };
 
     SubreportRole* findObject() const;

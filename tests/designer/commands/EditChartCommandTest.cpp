@@ -85,6 +85,16 @@ TEST_F(EditChartCommand, AnEditThatKeepsTheSubtitleKeepsItMadeFromTheData)
     EXPECT_TRUE(subtitleByDefault());
 }
 
+TEST_F(EditChartCommand, UndoGivesBackTitlesThatTheDataWouldNowMakeOtherwise)
+{
+    // A title made from the data before the data changed: the edit makes it again, and undo gives back the old one.
+    style().look().title(ChartTitle::title) = L"Amounts, as they were";
+    ASSERT_TRUE(style().look().titleByDefault[static_cast<std::size_t>(ChartTitle::title)]);
+    doUndoRedo(editedCopy([](FakeChartGraphs::Graph& graph) { graph.legendShown = 0; }));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(style().look().title(ChartTitle::title), L"Amounts, as they were");
+}
+
 TEST_F(EditChartCommand, TheLastCommandToGoFreesTheGraphThatItHeld)
 {
     const int freed = graphs.freed;

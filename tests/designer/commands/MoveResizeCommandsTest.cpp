@@ -2,6 +2,7 @@
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDResizeObjectCommand.h"
+#include "designer/commands/RDSectionHeightCommand.h"
 #include "designer/commands/ReportOptionCommands.h"
 #include "model/ReportSettings.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
@@ -147,6 +148,18 @@ TEST_F(MoveResizeCommands, MovingIntoAnotherSectionGrowsItAndUndoPutsTheObjectBa
     ASSERT_OK(history().undo());
     EXPECT_EQ(detail.getObjectAt(1)->getRect(), (TwipsRect{1200, 0, 2200, 200}));
     EXPECT_EQ(reportFooter.getHeight(), footerHeight);
+}
+
+TEST_F(MoveResizeCommands, AnObjectThatStuckOutBelowItsSectionComesBackWithoutGrowingIt)
+{
+    // A section made lower than its object, as "Section Height" may leave it.
+    RDFieldObject& field = placeAmount(detail, {0, 100, 1000, 900});
+    ASSERT_OK(document.doCommand(std::make_unique<RDSectionHeightCommand>(document, detail, 400, false)));
+    ASSERT_EQ(detail.getHeight(), 400);
+    performAndCheck(
+        std::make_unique<RDMoveObjectCommand>(document, field, MoveRequest{.section = &reportFooter, .to = {500, 0}}));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(detail.getHeight(), 400);
 }
 
 TEST_F(MoveResizeCommands, APercentageSummaryMovedToAnOuterGroupTakesThatGroupsSummary)

@@ -7,6 +7,12 @@
 // name new fields, so a failing round shows again only in a run from the same first seed. ZENTYR_UNDO_ORACLE_TRACE
 // lists the commands of a round that fails, up to the one whose undo failed.
 #include "designer/UnboundFields.h"
+#include "designer/commands/RDEditChartCommand.h"
+#include "designer/links/LinkFormulaEdits.h"
+#include "designer/links/RDSubreportLinkCommand.h"
+#include "model/NewObjectOptions.h"
+#include "parameters/links/LinkParameters.h"
+#include "parameters/links/RDPromptingVarLinkObject.h"
 #include "designer/commands/AlertCommands.h"
 #include "designer/commands/ChartCommands.h"
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
@@ -74,6 +80,7 @@
 #include "support/streams/CSRecordStream.h"
 #include "tests/designer/commands/CommandFixture.h"
 #include "tests/model/chart/FakeChartGraphs.h"
+#include "model/chart/ChartDefaultTitles.h"
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
@@ -125,6 +132,19 @@ std::string describe(const RDReportObject& object)
 bool withHeadings()
 {
     return readSetting(L"ZENTYR_UNDO_ORACLE_HEADINGS", 1) != 0;
+}
+
+/// A new style of a subtype as the chart makers leave one: its graph shows the style's look, so that a style read back
+/// from the graph is the same. Null when no graph can be made.
+std::unique_ptr<RDChartStyle> newChartStyle(RDReportDefinition& report, std::int32_t subtype)
+{
+    auto style = std::make_unique<RDChartStyle>(&report);
+    if (failed(style->createGraph()))
+        return nullptr;
+    style->look().kind = subtype / 10;
+    style->look().subtype = subtype;
+    style->refreshGraph();
+    return style;
 }
 
 /// One report of the round: two groups, a subreport with objects of its own, a cross-tab with a chart drawn from it,
@@ -247,13 +267,18 @@ public:
 private:
     RDChartObject& placeChart(RDSection& section, std::unique_ptr<RDValueGridDefinitionBase> values)
     {
-        auto style = std::make_unique<RDChartStyle>(&report.definition());
-        EXPECT_OK(style->createGraph());
+        std::unique_ptr<RDChartStyle> style = newChartStyle(report.definition(), 0);
+        EXPECT_TRUE(style);
         // Items placed by hand, which a move into another area pair lays out again.
         FakeChartGraphs::graphOf(style->getGraph()).placed = "legend";
         auto* definition = new RDChartDefinition(&report.definition(), std::move(values), style.release());
         const TwipsRect rect = TwipsRect::at({anyTwips(5000), anyTwips(100)}, {1500, 400});
-        return report.place(std::make_unique<RDChartObject>(section, definition), section, rect);
+        RDChartObject& chart = report.place(std::make_unique<RDChartObject>(section, definition), section, rect);
+        // As an insertion leaves it: the titles made from the data, and the graph showing the subtitle.
+        refreshDefaultTitles(*definition);
+        FakeChartGraphs::graphOf(chart.getChartStyle()->getGraph()).subtitle =
+            chart.getChartStyle()->look().title(ChartTitle::subtitle);
+        return chart;
     }
 
     void placeGrids()
@@ -391,11 +416,13 @@ std::unique_ptr<CSCommand> makeInsertChart(OracleReport& oracle)
     if (!crossTab)
         return nullptr;
     RDReportDefinition& report = oracle.report.definition();
-    auto style = std::make_unique<RDChartStyle>(&report);
-    if (failed(style->createGraph()))
+    std::unique_ptr<RDChartStyle> style = newChartStyle(report, 0);
+    if (!style)
         return nullptr;
     auto values = std::make_unique<RDCrossTabValueGridDefinition>(&report, crossTab, 0, 0, false);
     auto definition = std::make_unique<RDChartDefinition>(&report, std::move(values), style.release());
+    // As the chart expert hands it over: the titles made from the data.
+    refreshDefaultTitles(*definition);
     RDSection& section = oracle.anySection(*oracle.report.document);
     lastTarget = "of " + describe(*crossTab) + " into " + narrow(section.getShortName());
     const TwipsRect rect = TwipsRect::at({oracle.anyTwips(4000), oracle.anyTwips(300)}, {1500, 400});
@@ -476,6 +503,206 @@ std::unique_ptr<CSCommand> makeSectionHeight(OracleReport& oracle)
     lastTarget = narrow(section.getShortName()) + " to " + std::to_string(height);
     return std::make_unique<RDSectionHeightCommand>(document, section, height,
                                                     !section.getSectionOptions().freeFormPlacement);
+}
+
+std::unique_ptr<CSCommand> makeInsertSubreport(OracleReport& oracle)
+{
+    RDReportDocument& main = *oracle.report.document;
+    static int counter = 0;
+    RDReportDocument* made = main.addSubreportDocument();
+    if (!made)
+        return nullptr;
+    made->getReportDefinition()->setFieldDatabase(&oracle.report.database);
+    if (failed(made->getReportDefinition()->initialise()) || failed(made->createFormulaInterface()))
+        return nullptr;
+    made->setReportName(L"Made" + std::to_wstring(++counter));
+    RDSection& section = oracle.anySection(main);
+    const bool onDemand = oracle.pick(2) == 0;
+    lastTarget =
+        narrow(made->getReportName()) + " into " + narrow(section.getShortName()) + (onDemand ? " on demand" : "");
+    // Now and then with a link, which its own command makes once the object is in place.
+    std::unique_ptr<CSCommand> link;
+    if (oracle.pick(2) == 0) {
+        RDFieldDefinition& field = oracle.report.column(L"Orders.Customer");
+        RDPromptingVarFieldDefinition* parameter = nullptr;
+        if (succeeded(createLinkParameter(*made->getReportDefinition()->getFieldManager(), field, nullptr, nullptr,
+                                          parameter)) &&
+            parameter) {
+            auto command =
+                std::make_unique<RDSubreportLinkCommand>(main, *parameter, field, nullptr, *made, nullptr, nullptr);
+            command->ownsParameter();
+            link = std::move(command);
+            lastTarget += ", linked";
+        }
+    }
+    const TwipsRect rect = TwipsRect::at({oracle.anyTwips(4000), oracle.anyTwips(300)}, {2000, 300});
+    return std::make_unique<RDInsertSubreportCommand>(
+        main, section, rect, *made, getNewObjectOptions().getFont(NewObjectFontKind::field), onDemand, std::move(link));
+}
+
+/// The object of the subreport with objects of its own, or null when it has gone.
+RDSubreportObject* linesObject(OracleReport& oracle)
+{
+    for (RDReportObject* object : oracle.report.definition().collectAllObjects())
+        if (auto* subreport = dynamic_cast<RDSubreportObject*>(object);
+            subreport && subreport->getSubreportDocument() == &oracle.sub)
+            return subreport;
+    return nullptr;
+}
+
+std::unique_ptr<CSCommand> makeSubreportLink(OracleReport& oracle)
+{
+    RDSubreportObject* object = linesObject(oracle);
+    if (!object)
+        return nullptr;
+    RDReportDocument& main = *oracle.report.document;
+    RDFieldManager& subFields = *oracle.sub.getReportDefinition()->getFieldManager();
+    const RDPromptingVarLinkObject* links = object->getLinks();
+    if (links && links->getCount() > 0 && oracle.pick(3) == 0) {
+        const RDPromptingVarLinkItem& item =
+            *links->getItem(static_cast<std::size_t>(oracle.pick(static_cast<int>(links->getCount()))));
+        lastTarget = "taking away " + narrow(item.getLinkParameter()->getStoredName());
+        return std::make_unique<RDSubreportLinkCommand>(main, *object, *item.getLinkParameter());
+    }
+    const wchar_t* columns[] = {L"Orders.Amount", L"Orders.Customer", L"Orders.Date"};
+    const wchar_t* column = columns[oracle.pick(3)];
+    RDFieldDefinition& field = oracle.report.column(column);
+    RDDatabaseFieldDefinition* select = nullptr;
+    if (oracle.pick(3) != 0)
+        EXPECT_OK(subFields.findDatabaseField(column, select));
+    lastTarget = narrow(column) + (select ? " selecting" : "");
+    // Mostly through a parameter made for the link, which the selection formula then names; now and then through one
+    // that the subreport has.
+    RDPromptingVarFieldDefinition* parameter = nullptr;
+    bool made = false;
+    if (oracle.pick(4) == 0 && subFields.getNumberOfPromptingVarFields() > 0) {
+        parameter = subFields.getNthPromptingVarField(
+            static_cast<std::size_t>(oracle.pick(static_cast<int>(subFields.getNumberOfPromptingVarFields()))));
+        lastTarget += " by " + narrow(parameter->getStoredName());
+    } else if (const std::size_t before = subFields.getNumberOfPromptingVarFields();
+               succeeded(createLinkParameter(subFields, field, select, links, parameter)) && parameter) {
+        // One that a link of the object already takes to this field is taken again.
+        made = subFields.getNumberOfPromptingVarFields() > before;
+        lastTarget += (made ? " by a new " : " by ") + narrow(parameter->getStoredName());
+    } else {
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<RDEditFormulaCommand>> edits;
+    if (parameter->isMadeForLink() &&
+        failed(buildLinkFormulaEdits(oracle.sub, links, field, *parameter, select, edits)))
+        return nullptr;
+    edits.resize(2);
+    auto command = std::make_unique<RDSubreportLinkCommand>(main, *parameter, field, select, oracle.sub,
+                                                            std::move(edits[0]), std::move(edits[1]));
+    if (made)
+        command->ownsParameter();
+    return command;
+}
+
+/// A text object lying directly in a section, or null when the document has none.
+RDReportObject* anyText(OracleReport& oracle, RDReportDocument& document)
+{
+    RDReportObject* object = oracle.anyObject(document, true);
+    return object && object->isText() && !object->isFieldInCrossTab() ? object : nullptr;
+}
+
+std::unique_ptr<CSCommand> makeTextFont(OracleReport& oracle)
+{
+    RDReportDocument& document = oracle.anyDocument();
+    RDReportObject* text = anyText(oracle, document);
+    if (!text)
+        return nullptr;
+    CSCharFormat format;
+    switch (oracle.pick(4)) {
+    case 0: format = {.mask = CSCharFormat::sizeBit, .size = (6 + oracle.pick(14)) * twipsPerPoint}; break;
+    case 1:
+        format = {.mask = CSCharFormat::faceBit, .faceName = oracle.pick(2) ? L"Courier New" : L"Times New Roman"};
+        break;
+    case 2:
+        format = {.mask = CSCharFormat::underlineBit | CSCharFormat::strikeOutBit,
+                  .effects = oracle.pick(2) ? CSCharFormat::underlineBit : CSCharFormat::strikeOutBit};
+        break;
+    default: format = {.mask = CSCharFormat::boldBit, .weight = oracle.pick(2) ? FW_BOLD : FW_NORMAL}; break;
+    }
+    const std::uint32_t colour = oracle.pick(2) ? RGB(0, 0, oracle.pick(255)) : noColourGiven;
+    lastTarget = describe(*text) + " mask " + std::to_string(format.mask);
+    return std::make_unique<RDTextFontCommand>(document, *text, format, colour);
+}
+
+std::unique_ptr<CSCommand> makeTextAlignment(OracleReport& oracle)
+{
+    RDReportDocument& document = oracle.anyDocument();
+    RDReportObject* text = anyText(oracle, document);
+    if (!text)
+        return nullptr;
+    const auto alignment = static_cast<HorizontalAlignment>(oracle.pick(5));
+    lastTarget = describe(*text) + " to " + std::to_string(static_cast<int>(alignment));
+    return std::make_unique<RDTextAlignmentCommand>(document, *text, alignment);
+}
+
+std::unique_ptr<CSCommand> makeParagraphIndent(OracleReport& oracle)
+{
+    // A field or text narrowed below the room that its indents take: the resize clears them, and its undo gives them
+    // back.
+    RDReportDocument& document = oracle.anyDocument();
+    std::vector<RDReportObject*> objects = oracle.anyObjects(document, 6, true);
+    const auto indented = std::ranges::find_if(objects, [](const RDReportObject* object) {
+        const auto* field = dynamic_cast<const RDFieldObject*>(object);
+        return field && field->getFieldFormatOptions() && field->getFieldFormatOptions()->string().leftIndent > 0;
+    });
+    RDReportObject* object = indented != objects.end() ? *indented : objects.empty() ? nullptr : objects.front();
+    if (!object || object->isFieldInCrossTab())
+        return nullptr;
+    const TwipsSize size{20 + oracle.anyTwips(200), object->getHeight()};
+    lastTarget = describe(*object) + " to " + std::to_string(size.width) + " wide";
+    return std::make_unique<RDResizeObjectCommand>(document, *object,
+                                                   ResizeRequest{.rect = TwipsRect::at(object->getPosition(), size)});
+}
+
+std::unique_ptr<CSCommand> makeEditChart(OracleReport& oracle)
+{
+    RDChartObject* chart = anyChart(oracle);
+    RDChartStyle* style = chart ? chart->getChartStyle() : nullptr;
+    if (!style || !style->getGraph())
+        return nullptr;
+    ChartGraph copy = oracle.graphs.cloneGraph(style->getGraph());
+    FakeChartGraphs::Graph& edited = FakeChartGraphs::graphOf(copy);
+    static const std::int32_t subtypes[] = {0, 10, 30, 50};
+    edited.subtype = subtypes[oracle.pick(4)];
+    edited.kind = edited.subtype / 10;
+    edited.content = "edited " + std::to_string(edited.subtype);
+    edited.legendShown = oracle.pick(2);
+    if (oracle.pick(2))
+        edited.subtitle = L"By hand " + std::to_wstring(oracle.pick(100));
+    lastTarget = describe(*chart) + " to subtype " + std::to_string(edited.subtype);
+    return std::make_unique<RDEditChartCommand>(*oracle.report.document, *chart,
+                                                std::make_shared<ChartGraphHolder>(oracle.graphs, copy));
+}
+
+std::unique_ptr<CSCommand> makeWorkshopDelete(OracleReport& oracle)
+{
+    // The workshop's selection of formulas and SQL expressions that nothing uses.
+    RDReportDocument& document = oracle.anyDocument();
+    RDFieldManager& fields = *document.getReportDefinition()->getFieldManager();
+    std::vector<RDFieldDefinition*> candidates;
+    for (RDFormulaFieldDefinition* formula : fields.fields<RDFormulaFieldDefinition>())
+        if (formula->getKind() == FormulaKind::named && !formula->isUsedOrHeld())
+            candidates.push_back(formula);
+    for (RDFieldDefinition* expression : fields.fieldsOfKind(FieldKind::sqlExpression))
+        if (!expression->isUsedOrHeld())
+            candidates.push_back(expression);
+    std::vector<RDFieldDefinition*> chosen;
+    for (int tries = 0; tries < 3 && !candidates.empty(); ++tries) {
+        RDFieldDefinition* field =
+            candidates[static_cast<std::size_t>(oracle.pick(static_cast<int>(candidates.size())))];
+        if (std::ranges::find(chosen, field) == chosen.end()) {
+            chosen.push_back(field);
+            lastTarget += narrow(field->getName()) + "; ";
+        }
+    }
+    if (chosen.empty())
+        return nullptr;
+    return makeDeleteFieldsCommand(document, chosen);
 }
 
 const CommandKind commandKinds[] = {
@@ -891,14 +1118,12 @@ const CommandKind commandKinds[] = {
          if (!found)
              return nullptr;
          RDChartObject& chart = *found;
-         auto style = std::make_unique<RDChartStyle>(&oracle.report.definition());
-         if (failed(style->createGraph()))
-             return nullptr;
          static const std::int32_t subtypes[] = {0, 10, 30, 51};
          const std::int32_t subtype = subtypes[oracle.pick(4)];
+         std::unique_ptr<RDChartStyle> style = newChartStyle(oracle.report.definition(), subtype);
+         if (!style)
+             return nullptr;
          FakeChartGraphs::graphOf(style->getGraph()).content = "kind " + std::to_string(subtype);
-         style->look().kind = subtype / 10;
-         style->look().subtype = subtype;
          style->look().title(ChartTitle::title) = L"Title " + std::to_wstring(oracle.pick(100));
          lastTarget = describe(chart) + " to subtype " + std::to_string(subtype);
          return std::make_unique<CSFormatChartCommand>(*oracle.report.document, chart, std::move(style));
@@ -1404,6 +1629,13 @@ const CommandKind commandKinds[] = {
     {"section expert format", makeSectionExpertFormat},
     {"change groups", makeChangeGroups},
     {"section height", makeSectionHeight},
+    {"insert subreport", makeInsertSubreport},
+    {"subreport link", makeSubreportLink},
+    {"text font", makeTextFont},
+    {"text alignment", makeTextAlignment},
+    {"paragraph indent", makeParagraphIndent},
+    {"edit chart", makeEditChart},
+    {"workshop delete", makeWorkshopDelete},
 };
 
 /// "at byte 120 of 3000 (2998 before)"

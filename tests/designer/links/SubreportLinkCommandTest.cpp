@@ -1,3 +1,5 @@
+#include "designer/commands/ParameterCommands.h"
+#include "designer/commands/RDSubreportContentsCommand.h"
 #include "designer/links/LinkFormulaEdits.h"
 #include "designer/links/RDSubreportLinkCommand.h"
 #include "fields/RDFieldManager.h"
@@ -85,6 +87,44 @@ TEST_F(SubreportLinkCommandTest, ACommandWhoseParameterHasGoneChangesNothing)
     subFields().removeField(parameter);
     EXPECT_EQ(report.document->doCommand(std::move(command)), Status::notSupported);
     EXPECT_TRUE(links().empty());
+}
+
+TEST_F(SubreportLinkCommandTest, DeletingTheParameterOfALinkTakesTheLinkAndItsUndoGivesItBack)
+{
+    ASSERT_OK(report->setSubreportLink(object, {&parameter, &main, &customer}));
+    const std::vector<std::byte> before = recordsOf(object);
+    ASSERT_OK(report.document->doCommand(std::make_unique<RDDeleteParameterCommand>(sub, parameter.getStoredName())));
+    EXPECT_TRUE(links().empty());
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(links(), std::vector<std::wstring>{L"Orders.Customer -> Orders.Customer by Pm-Orders.Customer"});
+    EXPECT_TRUE(recordsOf(object) == before);
+    ASSERT_OK(report.document->history().redo());
+    EXPECT_TRUE(links().empty());
+}
+
+TEST_F(SubreportLinkCommandTest, ALinkTakenAwayComesBackToItsPlaceAmongTheObjectsLinks)
+{
+    RDPromptingVarFieldDefinition& date = addParameter(L"Pm-Orders.Date", ValueType::date);
+    ASSERT_OK(report->setSubreportLink(object, {&parameter, &main, nullptr}));
+    ASSERT_OK(report->setSubreportLink(object, {&date, &report.column(L"Orders.Date"), nullptr}));
+    const std::vector<std::wstring> both = links();
+    ASSERT_OK(
+        report.document->doCommand(std::make_unique<RDSubreportLinkCommand>(*report.document, object, parameter)));
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_EQ(links(), both);
+}
+
+TEST_F(SubreportLinkCommandTest, AClearedSubreportComesBackWithItsLinks)
+{
+    ASSERT_OK(report->setSubreportLink(object, {&parameter, &main, nullptr}));
+    report.placeField(detail, main, {0, 0, 1000, 200});
+    const std::vector<std::byte> before = recordsOf(detail);
+    ASSERT_OK(report.document->doCommand(std::make_unique<RDClearSubreportCommand>(*report.document, object)));
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_TRUE(recordsOf(detail) == before);
+    const auto* back = dynamic_cast<const RDSubreportObject*>(detail.objects().front().get());
+    ASSERT_TRUE(back && back->getLinks());
+    EXPECT_EQ(back->getLinks()->getCount(), 1u);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "model/chart/ChartGraphs.h"
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -94,27 +95,29 @@ public:
         graphOf(graph).content = found->second;
         return true;
     }
+    /// A copy names the whole graph, kept here: a graph loaded from it has all that the graph had, its kind and titles
+    /// as well as its content and the items placed by hand.
     Status saveGraphToCompressedCopy(ChartGraph graph, std::vector<std::byte>& copy) override
     {
-        // The content, and after a separator the items placed by hand, when there are any.
-        std::string content = graphOf(graph).content;
-        if (!graphOf(graph).placed.empty())
-            content += placedSeparator + graphOf(graph).placed;
-        copy.assign(reinterpret_cast<const std::byte*>(content.data()),
-                    reinterpret_cast<const std::byte*>(content.data() + content.size()));
+        const std::uint32_t number = static_cast<std::uint32_t>(copies.size());
+        copies.push_back(graphOf(graph));
+        copy.resize(sizeof number);
+        std::memcpy(copy.data(), &number, sizeof number);
         return Status::ok;
     }
     Status loadGraphFromCompressedCopy(ChartGraph graph, std::span<const std::byte> copy) override
     {
-        const std::string content(reinterpret_cast<const char*>(copy.data()), copy.size());
-        const std::size_t separator = content.find(placedSeparator);
-        graphOf(graph).content = content.substr(0, separator);
-        graphOf(graph).placed = separator == std::string::npos ? std::string{} : content.substr(separator + 1);
+        std::uint32_t number = 0;
+        if (copy.size() != sizeof number)
+            return Status::notSupported;
+        std::memcpy(&number, copy.data(), sizeof number);
+        if (number >= copies.size())
+            return Status::notSupported;
+        graphOf(graph) = copies[number];
         return Status::ok;
     }
     bool hasPlacedItems(ChartGraph graph) override { return !graphOf(graph).placed.empty(); }
     void placeDefaultItems(ChartGraph graph) override { graphOf(graph).placed.clear(); }
-    static constexpr char placedSeparator = '\x01';
     bool chooseTemplate(ChartGraph graph, std::int32_t kind, std::int32_t subtype, bool) override
     {
         graphOf(graph).content = "template " + std::to_string(kind) + " " + std::to_string(subtype);
@@ -159,6 +162,7 @@ public:
     }
 
     std::map<std::uint32_t, std::string> streams;
+    std::vector<Graph> copies;
     std::uint32_t nextId = 1;
     /// Every id taken is this one, so that two saves of the same report give the same bytes.
     std::optional<std::uint32_t> fixedId;

@@ -251,8 +251,9 @@ Status RDSubreportObject::setLink(const SubreportLinkRequest& request)
     }
     if (!request.mainReportField)
         return Status::ok;
-    return m_links->addLink(request.parameter, request.mainReportField, request.subreportField) ? Status::ok
-                                                                                                : Status::memoryFull;
+    return m_links->addLink(request.parameter, request.mainReportField, request.subreportField, request.position)
+               ? Status::ok
+               : Status::memoryFull;
 }
 
 void RDSubreportObject::removeLinks()

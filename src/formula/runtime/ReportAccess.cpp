@@ -55,11 +55,12 @@ Status FLEvaluator::evaluateFormula(RDFormulaFieldDefinitionBase& formula, bool 
     Evaluation evaluation(*this, &formula, caseSensitive, context);
     if (const FLCode* code = formula.getCode())
         RETURN_IF_ERROR(evaluation.run(*code));
-    if (evaluation.results().empty()) {
+    const std::span<FLValue> results = evaluation.results();
+    if (results.empty()) {
         formula.resultBuffer().setNull();
         return Status::ok;
     }
-    const Status status = storeResult(evaluation.results().front(), formula);
+    const Status status = storeResult(results.front(), formula);
     return failed(status) ? raiseError(status) : status;
 }
 

@@ -3,6 +3,7 @@
 #include "fields/RDFieldDefinition.h"
 #include "fields/RDFieldManager.h"
 #include "records/saved/SortKeyComparison.h"
+#include "support/buffers/RecordBytes.h"
 #include "support/streams/CSRecordStream.h"
 #include "support/streams/LittleEndian.h"
 
@@ -44,20 +45,8 @@ std::span<const std::byte> presentSlot(const SRSortKey& key, const StoredRecordP
 /// The characters of a text in its slot, up to its terminator or the slot's end.
 SortKeyCache::PackedText textInSlot(std::span<const std::byte> slot)
 {
-    // Four characters a step, as in holdSameText below: the lowest lane marked holds the first terminator.
-    constexpr std::uint64_t ones = 0x0001000100010001;
-    constexpr std::uint64_t highs = 0x8000800080008000;
-    std::size_t at = 0;
-    for (; at + sizeof(std::uint64_t) <= slot.size(); at += sizeof(std::uint64_t)) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, slot.data() + at, sizeof word);
-        if (const std::uint64_t zeros = (word - ones) & ~word & highs; zeros != 0)
-            return {slot.data(), at + std::countr_zero(zeros) / 16 * 2};
-    }
-    for (; at + 1 < slot.size(); at += 2)
-        if (slot[at] == std::byte{0} && slot[at + 1] == std::byte{0})
-            return {slot.data(), at};
-    return {slot.data(), slot.size() / 2 * 2};
+    const std::size_t terminator = textTerminatorOffset(slot.data(), slot.size());
+    return {slot.data(), terminator < slot.size() ? terminator : slot.size() / 2 * 2};
 }
 
 /// Whether both records hold the same text for the key, byte for byte. Such texts are equal under any order of texts,

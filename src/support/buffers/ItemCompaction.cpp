@@ -25,11 +25,8 @@ std::uint32_t usedSize(std::span<const std::byte> field)
 {
     if (isLongValueReference(field))
         return longValueReferenceSize;
-    for (std::uint32_t end = characterSize; end <= field.size(); end += characterSize) {
-        if ((field[end - 2] | field[end - 1]) == std::byte{0})
-            return end;
-    }
-    return static_cast<std::uint32_t>(field.size());
+    const std::size_t terminator = textTerminatorOffset(field.data(), field.size());
+    return static_cast<std::uint32_t>(terminator < field.size() ? terminator + characterSize : field.size());
 }
 
 } // namespace

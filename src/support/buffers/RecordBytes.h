@@ -1,7 +1,10 @@
 // The copies of a record's values and blocks, made for every record a run reads.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace zentyr {
 
@@ -29,6 +32,27 @@ inline void copyRecordBytes(void* to, const void* from, std::size_t size)
     } else if (size == 1) {
         *out = *in;
     }
+}
+
+/// Where the text of two-byte characters that starts at `text` ends: the offset of its first zero character, or
+/// `size` when the `size` bytes hold none. It takes four characters a step, for the texts of every record a run reads.
+inline std::size_t textTerminatorOffset(const std::byte* text, std::size_t size)
+{
+    // A character of zero sets the top bit of its lane, and the lowest lane so marked is the first such character (the
+    // marks above it may be false, as a borrow runs upward).
+    constexpr std::uint64_t ones = 0x0001000100010001;
+    constexpr std::uint64_t highs = 0x8000800080008000;
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + at, sizeof word);
+        if (const std::uint64_t zeros = (word - ones) & ~word & highs; zeros != 0)
+            return at + static_cast<std::size_t>(std::countr_zero(zeros)) / 16 * 2;
+    }
+    for (; at + 1 < size; at += 2)
+        if (text[at] == std::byte{0} && text[at + 1] == std::byte{0})
+            return at;
+    return size;
 }
 
 /// As copyRecordBytes, for places that may overlap, as when a record's parts are moved within it. Each piece is read

@@ -33,6 +33,31 @@ TEST(RecordBytesTest, CopiesExactlyTheRangeAtEverySizeAndPlace)
     }
 }
 
+// The end of a text at every size and every place of its terminator, among characters of which one byte is zero and
+// characters just above zero, which a borrow from the lane below could take for one; and a text without an end.
+TEST(RecordBytesTest, ATextEndsAtItsFirstZeroCharacter)
+{
+    const std::uint16_t awkward[] = {0x0100, 0x0001, 0x8000, 0x0080, 0xFFFF, 0x0101, 0x00FF, 0xFF00};
+    for (std::size_t size = 0; size <= 41; ++size) {
+        for (std::size_t terminator = 0; terminator <= size; terminator += 2) {
+            for (std::size_t pattern = 0; pattern < std::size(awkward); ++pattern) {
+                std::vector<std::byte> text(size);
+                for (std::size_t at = 0; at + 1 < size; at += 2) {
+                    const std::uint16_t character = awkward[(pattern + at / 2) % std::size(awkward)];
+                    std::memcpy(text.data() + at, &character, sizeof character);
+                }
+                if (size % 2 != 0)
+                    text.back() = std::byte{0};
+                if (terminator + 1 < size)
+                    text[terminator] = text[terminator + 1] = std::byte{0};
+                const std::size_t expected = terminator + 1 < size ? terminator : size;
+                ASSERT_EQ(textTerminatorOffset(text.data(), size), expected)
+                    << "size " << size << ", terminator " << terminator << ", pattern " << pattern;
+            }
+        }
+    }
+}
+
 // Blocks that end at an unreadable page: a piece read or written past either range's end faults.
 TEST(RecordBytesTest, TouchesNothingPastTheEnds)
 {

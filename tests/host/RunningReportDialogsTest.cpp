@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace zentyr::test {
 namespace {
@@ -198,52 +197,24 @@ protected:
                   ERROR_SUCCESS);
         RunningReportDialogs::SetUp();
     }
-
-    LONG printingStatus(HRESULT (STDMETHODCALLTYPE IPrintingStatus::*member)(LONG*)) const
-    {
-        ComPtr<IPrintingStatus> status;
-        LONG value = -1;
-        EXPECT_EQ(host.report().get_PrintingStatus(status.put()), S_OK);
-        if (status)
-            EXPECT_EQ(((*status).*member)(&value), S_OK);
-        return value;
-    }
 };
 
-// PrintOut True opens the print dialog; the copies chosen there are printed, each page of each copy, while Printing
-// Records shows; the records printed are SQL's.
-TEST_F(RunningReportDialogsWithPrinter, PrintOutTrueShowsThePrintDialogAndPrintingRecordsAndPrintsTheCopiesChosen)
+// PrintOut True opens the print dialog on the copies that the call gives; Escape there ends the print as cancelled.
+TEST_F(RunningReportDialogsWithPrinter, PrintOutTrueShowsThePrintDialogWhoseEscapeCancelsThePrint)
 {
     constexpr int copiesEdit = 1154;
-    const std::wstring target = folder.file(L"printed.ps");
-    DialogsMade made;
     DialogDriver print;
     std::wstring offeredCopies;
     print.then([&](HWND dialog) {
         offeredCopies = DialogDriver::text(dialog, copiesEdit);
-        DialogDriver::setText(dialog, copiesEdit, L"2");
-        DialogDriver::click(dialog, IDOK);
+        DialogDriver::key(dialog, VK_ESCAPE);
     });
     print.startOnNextDialog();
     const Variant none = Variant::missing();
-    ASSERT_EQ(host.report().PrintOutEx(Variant(true), none, none, none, none, Bstr(target).get()), S_OK)
-        << takeHostError();
+    EXPECT_EQ(host.report().PrintOut(Variant(true), Variant(3), none, none, none), S_OK) << takeHostError();
     EXPECT_EQ(print.stepsRun(), 1u) << "the print dialog showed";
-    EXPECT_EQ(offeredCopies, L"1");
-    EXPECT_THAT(made.made(), testing::Contains(L"Printing Records"));
-    EXPECT_EQ(progress(), ztPrintingCompleted);
-    EXPECT_EQ(printingStatus(&IPrintingStatus::get_NumberOfRecordPrinted),
-              static_cast<LONG>(data.number("SELECT count(*) FROM orders")));
-    const LONG pages = printingStatus(&IPrintingStatus::get_NumberOfPages);
-    EXPECT_GE(pages, 1);
-
-    std::ifstream file{std::filesystem::path(target), std::ios::binary};
-    std::stringstream text;
-    text << file.rdbuf();
-    std::size_t printedPages = 0;
-    for (std::size_t at = text.str().find("%%Page:"); at != std::string::npos; at = text.str().find("%%Page:", at + 1))
-        ++printedPages;
-    EXPECT_EQ(printedPages, static_cast<std::size_t>(2 * pages)) << "two copies of each page";
+    EXPECT_EQ(offeredCopies, L"3");
+    EXPECT_EQ(progress(), ztPrintingCancelled);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "framework/Variant.h"
 #include "tests/automation/LoadedServer.h"
 #include "tests/export/engine/PdfPages.h"
+#include "tests/harness/Printers.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
@@ -14,8 +15,6 @@
 #include "ui/parameter-dialogs/ParameterDialogIds.h"
 
 #include <gmock/gmock.h>
-
-#include <winspool.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -177,27 +176,111 @@ TEST_F(RunningReportDialogs, APromptedReportTakesARangeAndAListAndWritesTheRecor
     EXPECT_EQ(firstFigures(target), selected);
 }
 
+// Cancel in Exporting Records stops an export under way: the export ends as cancelled with S_OK, and the file that it
+// had begun beside the target is gone, the target never made.
+TEST_F(RunningReportDialogs, CancelInExportingRecordsStopsTheExportAndRemovesItsFile)
+{
+    // Enough orders for the export to outlast the second after which it first looks for a cancel.
+    data.execute("WITH RECURSIVE n(i) AS (SELECT 41 UNION ALL SELECT i + 1 FROM n WHERE i < 150000) "
+                 "INSERT INTO orders SELECT i, i * 1.25 FROM n;");
+    const std::wstring target = folder.file(L"cancelled.csv");
+    const ComPtr<IExportOptions> options = exportOptions();
+    ASSERT_EQ(options->put_FormatType(ztEFTCommaSeparatedValues), S_OK);
+    ASSERT_EQ(options->put_DestinationType(ztEDTDiskFile), S_OK);
+    ASSERT_EQ(options->put_DiskFileName(Bstr(target).get()), S_OK);
+    DialogsMade made;
+    DialogDriver cancel;
+    bool begun = false;
+    cancel.then([&](HWND dialog) {
+        begun = !folder.contents().empty();
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    cancel.startOnNextDialog();
+    ASSERT_EQ(host.report().Export(Variant(false)), S_OK) << takeHostError();
+    EXPECT_EQ(cancel.stepsRun(), 1u) << "Exporting Records showed";
+    EXPECT_THAT(made.made(), testing::Contains(L"Exporting Records"));
+    EXPECT_EQ(progress(), ztPrintingCancelled);
+    EXPECT_TRUE(begun) << "a file was begun when Cancel was pressed";
+    EXPECT_THAT(folder.contents(), testing::IsEmpty());
+}
+
+// Without a printer PrintOut True has no print dialog to show: it fails as a print job that cannot start, before any
+// printing began (and it is no cancel).
+TEST_F(RunningReportDialogs, PrintOutTrueWithoutAPrinterTellsThatThePrintCannotStart)
+{
+    if (!firstPrinter().empty())
+        GTEST_SKIP() << "This prefix has a printer.";
+    const Variant none = Variant::missing();
+    EXPECT_TRUE(FAILED(host.report().PrintOut(Variant(true), none, none, none, none)));
+    EXPECT_EQ(takeHostError(), L"Error starting print job. Please check your printer or network connection.");
+    EXPECT_EQ(progress(), ztPrintingNotStarted);
+}
+
 /// The same on a machine with a printer, the default one (scripts/look-dialogs runs these in a prefix that has one).
 class RunningReportDialogsWithPrinter : public RunningReportDialogs
 {
 protected:
     void SetUp() override
     {
-        DWORD needed = 0, count = 0;
-        EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, nullptr, 0, &needed, &count);
-        std::vector<BYTE> buffer(needed);
-        if (!needed || !EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, buffer.data(), needed, &needed, &count) || !count)
-            GTEST_SKIP() << "This prefix has no printer (scripts/look-dialogs makes one that has).";
-        // A new report prints on the default printer, a user setting, which each test's registry starts without.
-        const std::wstring device =
-            std::wstring(reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data())->pPrinterName) + L",winspool,FILE:";
-        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows",
-                                  L"Device", REG_SZ, device.c_str(),
-                                  static_cast<DWORD>((device.size() + 1) * sizeof(wchar_t))),
-                  ERROR_SUCCESS);
+        const std::wstring printer = firstPrinter();
+        if (printer.empty())
+            GTEST_SKIP() << "This prefix has no printer (scripts/printer-tests makes one that has).";
+        makeDefaultPrinter(printer);
+        if (HasFatalFailure())
+            return;
         RunningReportDialogs::SetUp();
     }
+
+    LONG printingStatus(HRESULT (STDMETHODCALLTYPE IPrintingStatus::*member)(LONG*)) const
+    {
+        ComPtr<IPrintingStatus> status;
+        LONG value = -1;
+        EXPECT_EQ(host.report().get_PrintingStatus(status.put()), S_OK);
+        if (status)
+            EXPECT_EQ(((*status).*member)(&value), S_OK);
+        return value;
+    }
+
+    /// How many pages a PostScript file holds.
+    static std::size_t pagesIn(const std::wstring& path)
+    {
+        std::ifstream file{std::filesystem::path(path), std::ios::binary};
+        const std::string text{std::istreambuf_iterator<char>(file), {}};
+        std::size_t pages = 0;
+        for (std::size_t at = text.find("%%Page:"); at != std::string::npos; at = text.find("%%Page:", at + 1))
+            ++pages;
+        return pages;
+    }
 };
+
+// PrintOut True opens the print dialog on the call's copies; the copies chosen there are printed, each page of each
+// copy, while Printing Records shows, and the records printed are SQL's.
+TEST_F(RunningReportDialogsWithPrinter, PrintOutTrueShowsPrintingRecordsAndPrintsTheCopiesChosenInTheDialog)
+{
+    constexpr int copiesEdit = 1154;
+    const std::wstring target = folder.file(L"printed.ps");
+    DialogsMade made;
+    DialogDriver print;
+    std::wstring offeredCopies;
+    print.then([&](HWND dialog) {
+        offeredCopies = DialogDriver::text(dialog, copiesEdit);
+        DialogDriver::setText(dialog, copiesEdit, L"2");
+        DialogDriver::click(dialog, IDOK);
+    });
+    print.startOnNextDialog();
+    const Variant none = Variant::missing();
+    ASSERT_EQ(host.report().PrintOutEx(Variant(true), Variant(3), none, none, none, Bstr(target).get()), S_OK)
+        << takeHostError();
+    EXPECT_EQ(print.stepsRun(), 1u) << "the print dialog showed";
+    EXPECT_EQ(offeredCopies, L"3");
+    EXPECT_THAT(made.made(), testing::Contains(L"Printing Records"));
+    EXPECT_EQ(progress(), ztPrintingCompleted);
+    EXPECT_EQ(printingStatus(&IPrintingStatus::get_NumberOfRecordPrinted),
+              static_cast<LONG>(data.number("SELECT count(*) FROM orders")));
+    const LONG pages = printingStatus(&IPrintingStatus::get_NumberOfPages);
+    EXPECT_GE(pages, 1);
+    EXPECT_EQ(pagesIn(target), static_cast<std::size_t>(2 * pages)) << "two copies of each page";
+}
 
 // PrintOut True opens the print dialog on the copies that the call gives; Escape there ends the print as cancelled.
 TEST_F(RunningReportDialogsWithPrinter, PrintOutTrueShowsThePrintDialogWhoseEscapeCancelsThePrint)

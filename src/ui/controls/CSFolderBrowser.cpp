@@ -65,9 +65,14 @@ LRESULT CSFolderBrowser::StartKeeper::onMessage(UINT message, WPARAM wParam, LPA
     if (action == TVC_BYMOUSE || action == TVC_BYKEYBOARD)
         m_userChose = true;
     const LRESULT result = callDefault(message, wParam, lParam);
-    // The browser has told the callback of the new selection by now.
-    if (!m_userChose && !m_selecting && m_selectionsLeft > 0 && !samePath(m_selected, m_browser.m_startFolder)) {
-        --m_selectionsLeft;
+    // The browser has told the callback of the new selection by now. The tries in a row are counted only while the
+    // start folder does not come back, so that a tree that refreshes often keeps it too; a tree that takes it away
+    // again each time is given up on.
+    if (samePath(m_selected, m_browser.m_startFolder))
+        m_triesInARow = triesInARow;
+    else if (!m_userChose && !m_selecting && m_triesInARow > 0 && m_triesInAll > 0) {
+        --m_triesInARow;
+        --m_triesInAll;
         selectStart(getAttachedWindow());
     }
     return result;

@@ -40,7 +40,9 @@ private:
         std::wstring m_selected;
         bool m_userChose = false;
         bool m_selecting = false;
-        int m_selectionsLeft = 8;
+        static constexpr int triesInARow = 8;
+        int m_triesInARow = triesInARow;
+        int m_triesInAll = 64;
     };
 
     static int CALLBACK callback(HWND window, UINT message, LPARAM parameter, LPARAM data);

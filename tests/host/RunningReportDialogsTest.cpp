@@ -87,6 +87,51 @@ protected:
         return options;
     }
 
+    /// An export that its options give: separated values into a file on disk.
+    void exportSeparatedValuesTo(const std::wstring& target) const
+    {
+        const ComPtr<IExportOptions> options = exportOptions();
+        ASSERT_EQ(options->put_FormatType(ztEFTCommaSeparatedValues), S_OK);
+        ASSERT_EQ(options->put_DestinationType(ztEDTDiskFile), S_OK);
+        ASSERT_EQ(options->put_DiskFileName(Bstr(target).get()), S_OK);
+    }
+
+    /// Two parameters that the selection formula uses, a range of amounts and a list of ids, prompted for.
+    void promptForARangeAndAList()
+    {
+        ComPtr<IParameterFieldDefinitions> parameters;
+        ASSERT_EQ(host.report().get_ParameterFields(parameters.put()), S_OK);
+        ComPtr<IParameterFieldDefinition> amount, list;
+        ASSERT_EQ(parameters->Add(Bstr(L"Amount").get(), ztNumberField, amount.put()), S_OK) << takeHostError();
+        ASSERT_EQ(amount->put_DiscreteOrRangeKind(ztRangeValue), S_OK);
+        ASSERT_EQ(parameters->Add(Bstr(L"Ids").get(), ztNumberField, list.put()), S_OK) << takeHostError();
+        ASSERT_EQ(list->put_EnableMultipleValues(VARIANT_TRUE), S_OK);
+        ASSERT_EQ(host.report().put_RecordSelectionFormula(
+                      Bstr(L"{orders.amount} in {?Amount} or {orders.id} in {?Ids}").get()),
+                  S_OK)
+            << takeHostError();
+        ASSERT_EQ(host.report().put_EnableParameterPrompting(VARIANT_TRUE), S_OK);
+    }
+
+    /// Enter Parameter Values answered: the amounts from 20 up to, but not including, 30; then the ids 3, 39 and 7.
+    static void answerTheRangeAndTheList(HWND dialog)
+    {
+        DialogDriver::setText(dialog, ids::startEdit, L"20");
+        DialogDriver::setText(dialog, ids::endEdit, L"30");
+        SendDlgItemMessageW(dialog, ids::includeEnd, BM_CLICK, 0, 0);
+        SendDlgItemMessageW(dialog, ids::parameterList, LB_SETCURSEL, 1, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(ids::parameterList, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, ids::parameterList)));
+        for (const wchar_t* id : {L"3", L"39", L"7"}) {
+            DialogDriver::setText(dialog, ids::discreteEdit, id);
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(ids::addValue, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, ids::addValue)));
+        }
+        DialogDriver::click(dialog, IDOK);
+    }
+    static constexpr const char* selectedBySql =
+        "SELECT id FROM orders WHERE (amount >= 20 AND amount < 30) OR id IN (3, 39, 7) ORDER BY id";
+
     SqliteFixture data{"CREATE TABLE orders(id INTEGER, amount DECIMAL(10,2));"
                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                        std::to_string(orderCount) + ") INSERT INTO orders SELECT i, i * 1.25 FROM n;"};
@@ -133,45 +178,20 @@ TEST_F(RunningReportDialogs, ExportTrueWritesThePdfThatTheUserChoseAndEscapeWrit
 // that SQL selects with the values given.
 TEST_F(RunningReportDialogs, APromptedReportTakesARangeAndAListAndWritesTheRecordsThatSqlSelects)
 {
-    ComPtr<IParameterFieldDefinitions> parameters;
-    ASSERT_EQ(host.report().get_ParameterFields(parameters.put()), S_OK);
-    ComPtr<IParameterFieldDefinition> amount, list;
-    ASSERT_EQ(parameters->Add(Bstr(L"Amount").get(), ztNumberField, amount.put()), S_OK) << takeHostError();
-    ASSERT_EQ(amount->put_DiscreteOrRangeKind(ztRangeValue), S_OK);
-    ASSERT_EQ(parameters->Add(Bstr(L"Ids").get(), ztNumberField, list.put()), S_OK) << takeHostError();
-    ASSERT_EQ(list->put_EnableMultipleValues(VARIANT_TRUE), S_OK);
-    ASSERT_EQ(
-        host.report().put_RecordSelectionFormula(Bstr(L"{orders.amount} in {?Amount} or {orders.id} in {?Ids}").get()),
-        S_OK)
-        << takeHostError();
-    ASSERT_EQ(host.report().put_EnableParameterPrompting(VARIANT_TRUE), S_OK);
+    promptForARangeAndAList();
+    if (HasFatalFailure())
+        return;
     const std::wstring target = folder.file(L"chosen.csv");
-    const ComPtr<IExportOptions> options = exportOptions();
-    ASSERT_EQ(options->put_FormatType(ztEFTCommaSeparatedValues), S_OK);
-    ASSERT_EQ(options->put_DestinationType(ztEDTDiskFile), S_OK);
-    ASSERT_EQ(options->put_DiskFileName(Bstr(target).get()), S_OK);
+    exportSeparatedValuesTo(target);
+    if (HasFatalFailure())
+        return;
 
     DialogDriver driver;
-    driver.then([](HWND dialog) {
-        // Amount: from 20 up to, but not including, 30; then the ids 3, 39 and 7.
-        DialogDriver::setText(dialog, ids::startEdit, L"20");
-        DialogDriver::setText(dialog, ids::endEdit, L"30");
-        SendDlgItemMessageW(dialog, ids::includeEnd, BM_CLICK, 0, 0);
-        SendDlgItemMessageW(dialog, ids::parameterList, LB_SETCURSEL, 1, 0);
-        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(ids::parameterList, LBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, ids::parameterList)));
-        for (const wchar_t* id : {L"3", L"39", L"7"}) {
-            DialogDriver::setText(dialog, ids::discreteEdit, id);
-            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(ids::addValue, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, ids::addValue)));
-        }
-        DialogDriver::click(dialog, IDOK);
-    });
+    driver.then(answerTheRangeAndTheList);
     driver.startOnNextDialog();
     ASSERT_EQ(host.report().Export(Variant(false)), S_OK) << takeHostError();
     EXPECT_EQ(driver.stepsRun(), 1u) << "the run opened Enter Parameter Values";
-    const std::vector<double> selected =
-        data.numbers("SELECT id FROM orders WHERE (amount >= 20 AND amount < 30) OR id IN (3, 39, 7) ORDER BY id");
+    const std::vector<double> selected = data.numbers(selectedBySql);
     ASSERT_FALSE(selected.empty());
     EXPECT_EQ(firstFigures(target), selected);
 }
@@ -184,10 +204,9 @@ TEST_F(RunningReportDialogs, CancelInExportingRecordsStopsTheExportAndRemovesIts
     data.execute("WITH RECURSIVE n(i) AS (SELECT 41 UNION ALL SELECT i + 1 FROM n WHERE i < 150000) "
                  "INSERT INTO orders SELECT i, i * 1.25 FROM n;");
     const std::wstring target = folder.file(L"cancelled.csv");
-    const ComPtr<IExportOptions> options = exportOptions();
-    ASSERT_EQ(options->put_FormatType(ztEFTCommaSeparatedValues), S_OK);
-    ASSERT_EQ(options->put_DestinationType(ztEDTDiskFile), S_OK);
-    ASSERT_EQ(options->put_DiskFileName(Bstr(target).get()), S_OK);
+    exportSeparatedValuesTo(target);
+    if (HasFatalFailure())
+        return;
     DialogsMade made;
     DialogDriver cancel;
     bool begun = false;
@@ -298,6 +317,32 @@ TEST_F(RunningReportDialogsWithPrinter, PrintOutTrueShowsThePrintDialogWhoseEsca
     EXPECT_EQ(print.stepsRun(), 1u) << "the print dialog showed";
     EXPECT_EQ(offeredCopies, L"3");
     EXPECT_EQ(progress(), ztPrintingCancelled);
+}
+
+// A prompted report printed through PrintOut True: the print dialog, then Enter Parameter Values; the records printed
+// are those that SQL selects with the values given.
+TEST_F(RunningReportDialogsWithPrinter, APromptedPrintOutPrintsTheRecordsThatSqlSelects)
+{
+    promptForARangeAndAList();
+    if (HasFatalFailure())
+        return;
+    DialogDriver prompt;
+    prompt.then(answerTheRangeAndTheList);
+    DialogDriver print;
+    print.then([&](HWND dialog) {
+        prompt.startOnNextDialog();
+        DialogDriver::click(dialog, IDOK);
+    });
+    print.startOnNextDialog();
+    const Variant none = Variant::missing();
+    ASSERT_EQ(host.report().PrintOutEx(Variant(true), none, none, none, none, Bstr(folder.file(L"prompted.ps")).get()),
+              S_OK)
+        << takeHostError();
+    EXPECT_EQ(print.stepsRun(), 1u) << "the print dialog showed";
+    EXPECT_EQ(prompt.stepsRun(), 1u) << "Enter Parameter Values showed";
+    EXPECT_EQ(progress(), ztPrintingCompleted);
+    EXPECT_EQ(printingStatus(&IPrintingStatus::get_NumberOfRecordPrinted),
+              static_cast<LONG>(data.numbers(selectedBySql).size()));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ using test::DialogDriver;
 using test::firstPrinter;
 using test::makeDefaultPrinter;
 
-/// The name of the first printer, or an empty text.
+/// A DEVMODE that holds the given fields alone.
 GlobalMemory devModeWith(short paperSize, short orientation, DWORD fields = DM_PAPERSIZE | DM_ORIENTATION,
                          short copies = 1)
 {
@@ -334,6 +334,29 @@ TEST_F(WithPrinter, APageNumberPastSixteenBitsKeepsTheDialogOpen)
     EXPECT_EQ(print.range().fromPage, 2);
     EXPECT_EQ(print.range().toPage, 65535);
     EXPECT_TRUE(print.range().collate);
+}
+
+// One copy in the dialog over printer settings of three copies (DM_COPIES set) gives three: a driver that makes the
+// copies itself keeps their number in the settings and answers one.
+TEST_F(WithPrinter, OneCopyInTheDialogOverSettingsOfThreeCopiesGivesThree)
+{
+    GlobalMemory mode = devModeWith(DMPAPER_LETTER, DMORIENT_PORTRAIT, DM_PAPERSIZE | DM_ORIENTATION | DM_COPIES, 3);
+    {
+        auto* settings = static_cast<DEVMODEW*>(GlobalLock(mode.get()));
+        wcsncpy(settings->dmDeviceName, firstPrinter().c_str(), CCHDEVICENAME - 1);
+        GlobalUnlock(mode.get());
+    }
+    test::DrivenDialog<CSPrintDialog> print(driver, nullptr, std::move(mode), GlobalMemory{},
+                                            PrintRange{1, 65535, true, 1}, std::uint16_t{1}, std::uint16_t{65535});
+    std::wstring offered;
+    driver.then([&](HWND dialog) {
+        offered = DialogDriver::text(dialog, copies);
+        DialogDriver::setText(dialog, copies, L"1");
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_EQ(print.doModal(), IDOK);
+    EXPECT_EQ(offered, L"3") << "the dialog opens on the settings' copies";
+    EXPECT_EQ(print.range().copies, 3);
 }
 
 TEST_F(WithPrinter, ResetGivesItsOwnAnswerAndNeverCancel)

@@ -1,5 +1,5 @@
-// The entry of every test program. It gives each test the same surroundings (an OLE apartment, the en-US locale, an
-// empty user registry, a private temporary folder) and ends a test that crashes or hangs with a backtrace, which
+// The entry of every test program. It gives each test the same surroundings (an OLE apartment, the en-US locale, a
+// user registry of its own, a private temporary folder) and ends a test that crashes or hangs with a backtrace, which
 // scripts/lib/run_tests.py turns into source lines.
 
 #include "tests/harness/Backtrace.h"

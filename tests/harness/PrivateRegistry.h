@@ -1,4 +1,4 @@
-// An empty registry hive for one test.
+// An empty registry hive for one test, but for the printers that the machine has.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +8,9 @@
 namespace zentyr::test {
 
 /// While this lives, the process sees an empty key in place of `hive`. Every test has one for
-/// HKEY_CURRENT_USER; a test that writes to another hive makes its own.
+/// HKEY_CURRENT_USER; a test that writes to another hive makes its own. The system keeps the connection of each
+/// installed printer (its driver and port) with each user, so a private HKEY_CURRENT_USER starts with the user's
+/// connections, without which no printer can be opened; which printer is the default one stays for a test to say.
 class PrivateRegistry
 {
 public:

@@ -1,6 +1,7 @@
 // A designing host opens the printer setup dialog through the report's designer interface: the user chooses an
 // orientation and the main report takes the printer chosen; Escape leaves the report's printer and says so. Without
-// a printer the paper-only dialog stands in, with the same orientation buttons.
+// a printer the paper-only dialog stands in, with the same orientation buttons. A dialog that cannot be made is no
+// cancel.
 
 #include "tests/host/DesignerHost.h"
 #include "tests/ui/DialogDriver.h"
@@ -58,6 +59,19 @@ TEST_F(PrinterSetupHost, TheReportTakesThePrinterChosenAndEscapeLeavesIt)
         EXPECT_EQ(orientation(), ztLandscape) << "the report keeps its printer";
     }
     EXPECT_EQ(designer->PrinterSetupEx(0, nullptr), E_POINTER);
+}
+
+// A setup dialog whose window cannot be made, in either of its two forms, answers as the member always answers, S_OK,
+// and is no cancel: the out-argument is 0, and the report keeps its printer.
+TEST_F(PrinterSetupHost, ADialogThatCannotBeMadeIsNoCancelAndLeavesThePrinter)
+{
+    ASSERT_EQ(host.report().put_PaperOrientation(ztLandscape), S_OK);
+    const RefusedDialogs refusal(2);
+    LONG cancelled = -1;
+    EXPECT_EQ(designer->PrinterSetupEx(0, &cancelled), S_OK);
+    EXPECT_GE(refusal.refused(), 1);
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(orientation(), ztLandscape);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "framework/Variant.h"
 #include "tests/automation/LoadedServer.h"
 #include "tests/export/engine/PdfPages.h"
+#include "tests/harness/Printers.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
@@ -15,12 +16,9 @@
 
 #include <gmock/gmock.h>
 
-#include <winspool.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace zentyr::test {
 namespace {
@@ -89,6 +87,51 @@ protected:
         return options;
     }
 
+    /// An export that its options give: separated values into a file on disk.
+    void exportSeparatedValuesTo(const std::wstring& target) const
+    {
+        const ComPtr<IExportOptions> options = exportOptions();
+        ASSERT_EQ(options->put_FormatType(ztEFTCommaSeparatedValues), S_OK);
+        ASSERT_EQ(options->put_DestinationType(ztEDTDiskFile), S_OK);
+        ASSERT_EQ(options->put_DiskFileName(Bstr(target).get()), S_OK);
+    }
+
+    /// Two parameters that the selection formula uses, a range of amounts and a list of ids, prompted for.
+    void promptForARangeAndAList()
+    {
+        ComPtr<IParameterFieldDefinitions> parameters;
+        ASSERT_EQ(host.report().get_ParameterFields(parameters.put()), S_OK);
+        ComPtr<IParameterFieldDefinition> amount, list;
+        ASSERT_EQ(parameters->Add(Bstr(L"Amount").get(), ztNumberField, amount.put()), S_OK) << takeHostError();
+        ASSERT_EQ(amount->put_DiscreteOrRangeKind(ztRangeValue), S_OK);
+        ASSERT_EQ(parameters->Add(Bstr(L"Ids").get(), ztNumberField, list.put()), S_OK) << takeHostError();
+        ASSERT_EQ(list->put_EnableMultipleValues(VARIANT_TRUE), S_OK);
+        ASSERT_EQ(host.report().put_RecordSelectionFormula(
+                      Bstr(L"{orders.amount} in {?Amount} or {orders.id} in {?Ids}").get()),
+                  S_OK)
+            << takeHostError();
+        ASSERT_EQ(host.report().put_EnableParameterPrompting(VARIANT_TRUE), S_OK);
+    }
+
+    /// Enter Parameter Values answered: the amounts from 20 up to, but not including, 30; then the ids 3, 39 and 7.
+    static void answerTheRangeAndTheList(HWND dialog)
+    {
+        DialogDriver::setText(dialog, ids::startEdit, L"20");
+        DialogDriver::setText(dialog, ids::endEdit, L"30");
+        SendDlgItemMessageW(dialog, ids::includeEnd, BM_CLICK, 0, 0);
+        SendDlgItemMessageW(dialog, ids::parameterList, LB_SETCURSEL, 1, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(ids::parameterList, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, ids::parameterList)));
+        for (const wchar_t* id : {L"3", L"39", L"7"}) {
+            DialogDriver::setText(dialog, ids::discreteEdit, id);
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(ids::addValue, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, ids::addValue)));
+        }
+        DialogDriver::click(dialog, IDOK);
+    }
+    static constexpr const char* selectedBySql =
+        "SELECT id FROM orders WHERE (amount >= 20 AND amount < 30) OR id IN (3, 39, 7) ORDER BY id";
+
     SqliteFixture data{"CREATE TABLE orders(id INTEGER, amount DECIMAL(10,2));"
                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                        std::to_string(orderCount) + ") INSERT INTO orders SELECT i, i * 1.25 FROM n;"};
@@ -135,47 +178,61 @@ TEST_F(RunningReportDialogs, ExportTrueWritesThePdfThatTheUserChoseAndEscapeWrit
 // that SQL selects with the values given.
 TEST_F(RunningReportDialogs, APromptedReportTakesARangeAndAListAndWritesTheRecordsThatSqlSelects)
 {
-    ComPtr<IParameterFieldDefinitions> parameters;
-    ASSERT_EQ(host.report().get_ParameterFields(parameters.put()), S_OK);
-    ComPtr<IParameterFieldDefinition> amount, list;
-    ASSERT_EQ(parameters->Add(Bstr(L"Amount").get(), ztNumberField, amount.put()), S_OK) << takeHostError();
-    ASSERT_EQ(amount->put_DiscreteOrRangeKind(ztRangeValue), S_OK);
-    ASSERT_EQ(parameters->Add(Bstr(L"Ids").get(), ztNumberField, list.put()), S_OK) << takeHostError();
-    ASSERT_EQ(list->put_EnableMultipleValues(VARIANT_TRUE), S_OK);
-    ASSERT_EQ(
-        host.report().put_RecordSelectionFormula(Bstr(L"{orders.amount} in {?Amount} or {orders.id} in {?Ids}").get()),
-        S_OK)
-        << takeHostError();
-    ASSERT_EQ(host.report().put_EnableParameterPrompting(VARIANT_TRUE), S_OK);
+    promptForARangeAndAList();
+    if (HasFatalFailure())
+        return;
     const std::wstring target = folder.file(L"chosen.csv");
-    const ComPtr<IExportOptions> options = exportOptions();
-    ASSERT_EQ(options->put_FormatType(ztEFTCommaSeparatedValues), S_OK);
-    ASSERT_EQ(options->put_DestinationType(ztEDTDiskFile), S_OK);
-    ASSERT_EQ(options->put_DiskFileName(Bstr(target).get()), S_OK);
+    exportSeparatedValuesTo(target);
+    if (HasFatalFailure())
+        return;
 
     DialogDriver driver;
-    driver.then([](HWND dialog) {
-        // Amount: from 20 up to, but not including, 30; then the ids 3, 39 and 7.
-        DialogDriver::setText(dialog, ids::startEdit, L"20");
-        DialogDriver::setText(dialog, ids::endEdit, L"30");
-        SendDlgItemMessageW(dialog, ids::includeEnd, BM_CLICK, 0, 0);
-        SendDlgItemMessageW(dialog, ids::parameterList, LB_SETCURSEL, 1, 0);
-        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(ids::parameterList, LBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, ids::parameterList)));
-        for (const wchar_t* id : {L"3", L"39", L"7"}) {
-            DialogDriver::setText(dialog, ids::discreteEdit, id);
-            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(ids::addValue, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, ids::addValue)));
-        }
-        DialogDriver::click(dialog, IDOK);
-    });
+    driver.then(answerTheRangeAndTheList);
     driver.startOnNextDialog();
     ASSERT_EQ(host.report().Export(Variant(false)), S_OK) << takeHostError();
     EXPECT_EQ(driver.stepsRun(), 1u) << "the run opened Enter Parameter Values";
-    const std::vector<double> selected =
-        data.numbers("SELECT id FROM orders WHERE (amount >= 20 AND amount < 30) OR id IN (3, 39, 7) ORDER BY id");
+    const std::vector<double> selected = data.numbers(selectedBySql);
     ASSERT_FALSE(selected.empty());
     EXPECT_EQ(firstFigures(target), selected);
+}
+
+// Cancel in Exporting Records stops an export under way: the export ends as cancelled with S_OK, and the file that it
+// had begun beside the target is gone, the target never made.
+TEST_F(RunningReportDialogs, CancelInExportingRecordsStopsTheExportAndRemovesItsFile)
+{
+    // Enough orders for the export to outlast the second after which it first looks for a cancel.
+    data.execute("WITH RECURSIVE n(i) AS (SELECT 41 UNION ALL SELECT i + 1 FROM n WHERE i < 150000) "
+                 "INSERT INTO orders SELECT i, i * 1.25 FROM n;");
+    const std::wstring target = folder.file(L"cancelled.csv");
+    exportSeparatedValuesTo(target);
+    if (HasFatalFailure())
+        return;
+    DialogsMade made;
+    DialogDriver cancel;
+    bool begun = false;
+    cancel.then([&](HWND dialog) {
+        begun = !folder.contents().empty();
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    cancel.startOnNextDialog();
+    ASSERT_EQ(host.report().Export(Variant(false)), S_OK) << takeHostError();
+    EXPECT_EQ(cancel.stepsRun(), 1u) << "Exporting Records showed";
+    EXPECT_THAT(made.made(), testing::Contains(L"Exporting Records"));
+    EXPECT_EQ(progress(), ztPrintingCancelled);
+    EXPECT_TRUE(begun) << "a file was begun when Cancel was pressed";
+    EXPECT_THAT(folder.contents(), testing::IsEmpty());
+}
+
+// Without a printer PrintOut True has no print dialog to show: it fails as a print job that cannot start, before any
+// printing began (and it is no cancel).
+TEST_F(RunningReportDialogs, PrintOutTrueWithoutAPrinterTellsThatThePrintCannotStart)
+{
+    if (!firstPrinter().empty())
+        GTEST_SKIP() << "This prefix has a printer.";
+    const Variant none = Variant::missing();
+    EXPECT_TRUE(FAILED(host.report().PrintOut(Variant(true), none, none, none, none)));
+    EXPECT_EQ(takeHostError(), L"Error starting print job. Please check your printer or network connection.");
+    EXPECT_EQ(progress(), ztPrintingNotStarted);
 }
 
 /// The same on a machine with a printer, the default one (scripts/look-dialogs runs these in a prefix that has one).
@@ -184,18 +241,12 @@ class RunningReportDialogsWithPrinter : public RunningReportDialogs
 protected:
     void SetUp() override
     {
-        DWORD needed = 0, count = 0;
-        EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, nullptr, 0, &needed, &count);
-        std::vector<BYTE> buffer(needed);
-        if (!needed || !EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, buffer.data(), needed, &needed, &count) || !count)
-            GTEST_SKIP() << "This prefix has no printer (scripts/look-dialogs makes one that has).";
-        // A new report prints on the default printer, a user setting, which each test's registry starts without.
-        const std::wstring device =
-            std::wstring(reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data())->pPrinterName) + L",winspool,FILE:";
-        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows",
-                                  L"Device", REG_SZ, device.c_str(),
-                                  static_cast<DWORD>((device.size() + 1) * sizeof(wchar_t))),
-                  ERROR_SUCCESS);
+        const std::wstring printer = firstPrinter();
+        if (printer.empty())
+            GTEST_SKIP() << "This prefix has no printer (scripts/printer-tests makes one that has).";
+        makeDefaultPrinter(printer);
+        if (HasFatalFailure())
+            return;
         RunningReportDialogs::SetUp();
     }
 
@@ -208,11 +259,22 @@ protected:
             EXPECT_EQ(((*status).*member)(&value), S_OK);
         return value;
     }
+
+    /// How many pages a PostScript file holds.
+    static std::size_t pagesIn(const std::wstring& path)
+    {
+        std::ifstream file{std::filesystem::path(path), std::ios::binary};
+        const std::string text{std::istreambuf_iterator<char>(file), {}};
+        std::size_t pages = 0;
+        for (std::size_t at = text.find("%%Page:"); at != std::string::npos; at = text.find("%%Page:", at + 1))
+            ++pages;
+        return pages;
+    }
 };
 
-// PrintOut True opens the print dialog; the copies chosen there are printed, each page of each copy, while Printing
-// Records shows; the records printed are SQL's.
-TEST_F(RunningReportDialogsWithPrinter, PrintOutTrueShowsThePrintDialogAndPrintingRecordsAndPrintsTheCopiesChosen)
+// PrintOut True opens the print dialog on the call's copies; the copies chosen there are printed, each page of each
+// copy, while Printing Records shows, and the records printed are SQL's.
+TEST_F(RunningReportDialogsWithPrinter, PrintOutTrueShowsPrintingRecordsAndPrintsTheCopiesChosenInTheDialog)
 {
     constexpr int copiesEdit = 1154;
     const std::wstring target = folder.file(L"printed.ps");
@@ -226,24 +288,61 @@ TEST_F(RunningReportDialogsWithPrinter, PrintOutTrueShowsThePrintDialogAndPrinti
     });
     print.startOnNextDialog();
     const Variant none = Variant::missing();
-    ASSERT_EQ(host.report().PrintOutEx(Variant(true), none, none, none, none, Bstr(target).get()), S_OK)
+    ASSERT_EQ(host.report().PrintOutEx(Variant(true), Variant(3), none, none, none, Bstr(target).get()), S_OK)
         << takeHostError();
     EXPECT_EQ(print.stepsRun(), 1u) << "the print dialog showed";
-    EXPECT_EQ(offeredCopies, L"1");
+    EXPECT_EQ(offeredCopies, L"3");
     EXPECT_THAT(made.made(), testing::Contains(L"Printing Records"));
     EXPECT_EQ(progress(), ztPrintingCompleted);
     EXPECT_EQ(printingStatus(&IPrintingStatus::get_NumberOfRecordPrinted),
               static_cast<LONG>(data.number("SELECT count(*) FROM orders")));
     const LONG pages = printingStatus(&IPrintingStatus::get_NumberOfPages);
     EXPECT_GE(pages, 1);
+    EXPECT_EQ(pagesIn(target), static_cast<std::size_t>(2 * pages)) << "two copies of each page";
+}
 
-    std::ifstream file{std::filesystem::path(target), std::ios::binary};
-    std::stringstream text;
-    text << file.rdbuf();
-    std::size_t printedPages = 0;
-    for (std::size_t at = text.str().find("%%Page:"); at != std::string::npos; at = text.str().find("%%Page:", at + 1))
-        ++printedPages;
-    EXPECT_EQ(printedPages, static_cast<std::size_t>(2 * pages)) << "two copies of each page";
+// PrintOut True opens the print dialog on the copies that the call gives; Escape there ends the print as cancelled.
+TEST_F(RunningReportDialogsWithPrinter, PrintOutTrueShowsThePrintDialogWhoseEscapeCancelsThePrint)
+{
+    constexpr int copiesEdit = 1154;
+    DialogDriver print;
+    std::wstring offeredCopies;
+    print.then([&](HWND dialog) {
+        offeredCopies = DialogDriver::text(dialog, copiesEdit);
+        DialogDriver::key(dialog, VK_ESCAPE);
+    });
+    print.startOnNextDialog();
+    const Variant none = Variant::missing();
+    EXPECT_EQ(host.report().PrintOut(Variant(true), Variant(3), none, none, none), S_OK) << takeHostError();
+    EXPECT_EQ(print.stepsRun(), 1u) << "the print dialog showed";
+    EXPECT_EQ(offeredCopies, L"3");
+    EXPECT_EQ(progress(), ztPrintingCancelled);
+}
+
+// A prompted report printed through PrintOut True: the print dialog, then Enter Parameter Values; the records printed
+// are those that SQL selects with the values given.
+TEST_F(RunningReportDialogsWithPrinter, APromptedPrintOutPrintsTheRecordsThatSqlSelects)
+{
+    promptForARangeAndAList();
+    if (HasFatalFailure())
+        return;
+    DialogDriver prompt;
+    prompt.then(answerTheRangeAndTheList);
+    DialogDriver print;
+    print.then([&](HWND dialog) {
+        prompt.startOnNextDialog();
+        DialogDriver::click(dialog, IDOK);
+    });
+    print.startOnNextDialog();
+    const Variant none = Variant::missing();
+    ASSERT_EQ(host.report().PrintOutEx(Variant(true), none, none, none, none, Bstr(folder.file(L"prompted.ps")).get()),
+              S_OK)
+        << takeHostError();
+    EXPECT_EQ(print.stepsRun(), 1u) << "the print dialog showed";
+    EXPECT_EQ(prompt.stepsRun(), 1u) << "Enter Parameter Values showed";
+    EXPECT_EQ(progress(), ztPrintingCompleted);
+    EXPECT_EQ(printingStatus(&IPrintingStatus::get_NumberOfRecordPrinted),
+              static_cast<LONG>(data.numbers(selectedBySql).size()));
 }
 
 } // namespace

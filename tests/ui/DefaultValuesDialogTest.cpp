@@ -193,6 +193,48 @@ TEST_F(DefaultValuesDialog, ArrowsMoveValuesWhichKeepTheirOrderUnsortedAndAreSor
     }
 }
 
+// "Order:" lists five orders for numbers and for moments, whose last two are numerical or by moment, and all seven for
+// texts: the list's order opens on its entry, and the entry chosen is the order stored.
+TEST_F(DefaultValuesDialog, TheOrderEntriesStandForTheOrdersOfTheirType)
+{
+    struct Case
+    {
+        ValueType type;
+        PickListOrder opened;
+        int openedEntry;
+        int chosenEntry;
+        PickListOrder stored;
+        std::size_t entries;
+    };
+    using enum PickListOrder;
+    for (const Case& each : {Case{ValueType::date, dateTimeAscending, 3, 4, dateTimeDescending, 5},
+                             Case{ValueType::time, dateTimeDescending, 4, 3, dateTimeAscending, 5},
+                             Case{ValueType::dateTime, alphabeticalDescending, 2, 4, dateTimeDescending, 5},
+                             Case{ValueType::number, numericalDescending, 4, 3, numericalAscending, 5},
+                             Case{ValueType::string, dateTimeAscending, 5, 6, dateTimeDescending, 7}}) {
+        std::unique_ptr<VDefaultValuesDialogBase> dialog;
+        if (each.type == ValueType::number || each.type == ValueType::string)
+            dialog = std::make_unique<VDefaultValuesDialog>(nullptr, each.type);
+        else
+            dialog = std::make_unique<VDateTimeDefaultValuesDialog>(nullptr, each.type);
+        CPickList list = listOf(each.type, {});
+        list.setSortOrder(each.opened);
+        dialog->setPickList(list);
+        int openedOn = -1;
+        std::vector<std::wstring> entries;
+        driver.then([&](HWND window) {
+            openedOn = static_cast<int>(SendDlgItemMessageW(window, orderCombo, CB_GETCURSEL, 0, 0));
+            entries = comboLines(window, orderCombo);
+            pick(window, orderCombo, each.chosenEntry);
+            DialogDriver::click(window, IDOK);
+        });
+        ASSERT_EQ(run(*dialog), IDOK);
+        EXPECT_EQ(openedOn, each.openedEntry) << static_cast<int>(each.type);
+        EXPECT_EQ(entries.size(), each.entries) << static_cast<int>(each.type);
+        EXPECT_EQ(dialog->pickList().getSortOrder(), each.stored) << static_cast<int>(each.type);
+    }
+}
+
 TEST_F(DefaultValuesDialog, ARemovedValueIsOfferedAndRemovingAllLeavesAnEmptyList)
 {
     VDefaultValuesDialog dialog(nullptr, ValueType::string);

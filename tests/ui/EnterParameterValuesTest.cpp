@@ -178,6 +178,57 @@ TEST_F(EnterParameterValues, ARangeAndAListOfValuesReachTheSets)
     EXPECT_STREQ(static_cast<const wchar_t*>(valuesOf(1).getDiscreteValue(1)), L"WA");
 }
 
+// A stored procedure's parameter that allows null offers "Set to NULL value": checked, it empties and disables the
+// value, and OK gives the null value; cleared again, the value is what is typed. A report's parameter does not offer
+// it.
+TEST_F(EnterParameterValues, TheNullBoxOfAStoredProceduresParameterGivesTheNullValue)
+{
+    add(L"Since", {.valueType = ValueType::number, .type = ParameterType::storedProcedure, .allowsNull = true});
+    add(L"Until", {.valueType = ValueType::number, .type = ParameterType::storedProcedure, .allowsNull = true});
+    add(L"Region", {.valueType = ValueType::string});
+    std::wstring label, textAfter;
+    bool shown = false, editEnabledAfter = true, shownForReport = true;
+    driver.then([&](HWND dialog) {
+        shown = visible(dialog, nullBox);
+        label = DialogDriver::text(dialog, nullBox);
+        DialogDriver::setText(dialog, discreteEdit, L"12");
+        toggle(dialog, nullBox);
+    });
+    driver.then([&](HWND dialog) {
+        editEnabledAfter = enabled(dialog, discreteEdit);
+        textAfter = DialogDriver::text(dialog, discreteEdit);
+        selectParameter(dialog, 1);
+    });
+    bool disabledWhileChecked = false, enabledWhenCleared = false;
+    driver.then([](HWND dialog) { toggle(dialog, nullBox); });
+    driver.then([&](HWND dialog) {
+        disabledWhileChecked = !enabled(dialog, discreteEdit);
+        toggle(dialog, nullBox);
+    });
+    driver.then([&](HWND dialog) {
+        enabledWhenCleared = enabled(dialog, discreteEdit);
+        DialogDriver::setText(dialog, discreteEdit, L"7");
+        selectParameter(dialog, 2);
+    });
+    driver.then([&](HWND dialog) {
+        shownForReport = visible(dialog, nullBox);
+        DialogDriver::setText(dialog, discreteEdit, L"West");
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_EQ(run(), Status::ok);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(label, L"Set to &NULL value");
+    EXPECT_FALSE(editEnabledAfter);
+    EXPECT_EQ(textAfter, L"");
+    EXPECT_TRUE(valuesOf(0).isNullValue());
+    EXPECT_TRUE(disabledWhileChecked);
+    EXPECT_TRUE(enabledWhenCleared);
+    EXPECT_FALSE(valuesOf(1).isNullValue());
+    EXPECT_EQ(number(valuesOf(1).getDiscreteValue(0)), 7);
+    EXPECT_FALSE(shownForReport);
+    EXPECT_STREQ(static_cast<const wchar_t*>(valuesOf(2).getDiscreteValue(0)), L"West");
+}
+
 TEST_F(EnterParameterValues, OpenRangesAreListedWithTheirBracketsAndStoredFromTheirOneBound)
 {
     add(L"Amount", {.valueType = ValueType::number, .allowsMultipleValues = true, .kind = DiscreteOrRangeKind::range});

@@ -64,6 +64,15 @@ struct ExportDialogs : testing::Test
         return dialog.doModal();
     }
 
+    /// The options that a prompted export offers the user first: PDF written to that file.
+    static void choosePdfOnDisk(PrintExportJob& job, const std::wstring& file)
+    {
+        DSExportOptions& options = job.ensureExportOptions();
+        ASSERT_HRESULT_SUCCEEDED(options.putFormatType(31));
+        ASSERT_HRESULT_SUCCEEDED(options.putDestinationType(1));
+        options.diskFileName = file;
+    }
+
     DesktopUser desktop;
     UserInterface* scripted = nullptr;
     DialogDriver driver;
@@ -247,10 +256,7 @@ TEST_F(ExportDialogs, EscapeInAPromptedExportCancelsAndWritesNothing)
     test::OrdersReport orders(5);
     PrintExportJob& job = orders.job();
     test::TempFolder folder;
-    DSExportOptions& options = job.ensureExportOptions();
-    ASSERT_HRESULT_SUCCEEDED(options.putFormatType(31));
-    ASSERT_HRESULT_SUCCEEDED(options.putDestinationType(1));
-    options.diskFileName = folder.file(L"orders.pdf");
+    ASSERT_NO_FATAL_FAILURE(choosePdfOnDisk(job, folder.file(L"orders.pdf")));
     bool shown = false;
     driver.startOnNextDialog();
     driver.then([&](HWND dialog) {
@@ -268,10 +274,7 @@ TEST_F(ExportDialogs, AnExportDialogThatCannotBeMadeFailsTheExportAndIsNoCancel)
     test::OrdersReport orders(5);
     PrintExportJob& job = orders.job();
     test::TempFolder folder;
-    DSExportOptions& options = job.ensureExportOptions();
-    ASSERT_HRESULT_SUCCEEDED(options.putFormatType(31));
-    ASSERT_HRESULT_SUCCEEDED(options.putDestinationType(1));
-    options.diskFileName = folder.file(L"orders.pdf");
+    ASSERT_NO_FATAL_FAILURE(choosePdfOnDisk(job, folder.file(L"orders.pdf")));
     const test::RefusedDialogs refusal(2);
     EXPECT_TRUE(FAILED(job.exportReport(promptUser(), IID_IUnknown)));
     EXPECT_EQ(refusal.refused(), 1);

@@ -236,5 +236,40 @@ TEST_F(FileDialogRun, TheWebFoldersPlaceShowsTheNetworkViewAndTakesOverOk)
     EXPECT_EQ(open.getPathName(), folder.file(L"Sales.rpt"));
 }
 
+// In a save dialog the name typed in the network view takes the default extension, and the messages are captioned
+// for saving; a name with a drive leaves network mode for the system's dialog, which saves under it.
+TEST_F(FileDialogRun, TheNetworkViewOfASaveDialogAddsTheExtensionAndADrivesNameLeavesIt)
+{
+    RecordingFileDialog save(false, L"rpt", L"", OFN_HIDEREADONLY, L"Reports (*.rpt)|*.rpt||", nullptr, FilePlace::all);
+    save.structure().lpstrInitialDir = folder.path().c_str();
+    bool offered = false;
+    driver.then([&](HWND frame) {
+        const std::vector<int> places = save.placeButtons();
+        offered = std::count(places.begin(), places.end(), 10006) == 1;
+        if (offered)
+            PostMessageW(frame, WM_COMMAND, 10006, reinterpret_cast<LPARAM>(save.placesBar()));
+    });
+    bool networkMode = false;
+    driver.then([&](HWND frame) {
+        networkMode = save.isNetworkMode();
+        SetWindowTextW(save.fileNameField(), L"summary");
+        DialogDriver::click(frame, IDOK);
+    });
+    driver.then([&](HWND frame) {
+        SetWindowTextW(save.fileNameField(), folder.file(L"Summary.rpt").c_str());
+        DialogDriver::click(frame, IDOK);
+    });
+    driver.then([](HWND frame) { DialogDriver::click(frame, IDCANCEL); }); // only when OK left it open
+    driver.startOnNextDialog();
+    ASSERT_EQ(save.doModal(), IDOK);
+    ASSERT_TRUE(offered);
+    EXPECT_TRUE(networkMode);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, L"summary.rpt\nPath does not exist.\nPlease verify the correct path was given.");
+    EXPECT_EQ(user.messages[0].caption, L"Save As");
+    EXPECT_FALSE(save.isNetworkMode());
+    EXPECT_EQ(save.getPathName(), folder.file(L"Summary.rpt"));
+}
+
 } // namespace
 } // namespace zentyr::ui

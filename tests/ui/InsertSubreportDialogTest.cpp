@@ -44,6 +44,15 @@ void switchTab(HWND sheet, int tab)
     TabCtrl_SetCurFocus(GetDlgItem(sheet, insertTabs), tab);
 }
 
+/// Chooses a source on the Subreport tab, as a click on its radio button does.
+void chooseSource(HWND sheet, int radio)
+{
+    HWND page = shownPage(sheet);
+    for (const int each : {insertFromDesigner, insertFromFile, insertFromWizard})
+        CheckDlgButton(page, each, each == radio ? BST_CHECKED : BST_UNCHECKED);
+    DialogDriver::click(page, radio);
+}
+
 /// A report designer of a host: its "Name", and a "Designer" that saves its report by copying a file.
 class FakeDesigner final : public IDispatch
 {
@@ -188,6 +197,42 @@ TEST_F(InsertSubreportDialog, AFileLinkedOnTheLinkTabIsInsertedAndGivesEachOrder
     EXPECT_EQ(test::separatedValuesOf(*report.document), test::ordersWithTheirLines(data));
 }
 
+// A link made on the Link tab goes with the source that it was made for: choosing another source clears it, and the
+// Link tab of the file chosen again starts without links.
+TEST_F(InsertSubreportDialog, ChangingTheSourceAfterLinkingClearsTheLinks)
+{
+    LRESULT rowsLinked = 0, rowsAfterChange = -1;
+    driver.then([](HWND sheet) { chooseSource(sheet, insertFromFile); });
+    driver.then([&](HWND sheet) {
+        SetDlgItemTextW(shownPage(sheet), insertFileName, linesFile.c_str());
+        switchTab(sheet, 1);
+    });
+    driver.then([](HWND sheet) {
+        HWND tree = GetDlgItem(shownPage(sheet), linksAvailableFields);
+        HTREEITEM id =
+            childNamed(tree, childNamed(tree, childNamed(tree, nullptr, L"Database Fields:"), L"orders"), L"id");
+        ASSERT_TRUE(id);
+        TreeView_SelectItem(tree, id);
+    });
+    driver.then([](HWND sheet) { DialogDriver::click(shownPage(sheet), linksAddField); });
+    driver.then([&](HWND sheet) {
+        rowsLinked = SendDlgItemMessageW(shownPage(sheet), linksRowList, LB_GETCOUNT, 0, 0);
+        switchTab(sheet, 0);
+    });
+    // The wizard, then the file again: the document is the same, the links are gone.
+    driver.then([](HWND sheet) { chooseSource(sheet, insertFromWizard); });
+    driver.then([](HWND sheet) { chooseSource(sheet, insertFromFile); });
+    driver.then([](HWND sheet) { switchTab(sheet, 1); });
+    driver.then([&](HWND sheet) {
+        rowsAfterChange = SendDlgItemMessageW(shownPage(sheet), linksRowList, LB_GETCOUNT, 0, 0);
+        DialogDriver::click(sheet, IDOK);
+    });
+    InsertSubreportChoice choice = run();
+    EXPECT_EQ(rowsLinked, 1);
+    EXPECT_EQ(rowsAfterChange, 0);
+    EXPECT_TRUE(choice.subreport);
+}
+
 TEST_F(InsertSubreportDialog, AnIncompleteSourceKeepsTheSubreportTabWithItsMessageAndCancelLeavesNoDocument)
 {
     const struct
@@ -288,12 +333,7 @@ TEST_F(InsertSubreportDialog, BrowseOpensTheFileDialogAndTakesTheFileChosenInIt)
     files.then([&](HWND frame) { test::typeIntoFileDialog(frame, linesFile); });
     std::wstring shown;
     bool okEnabled = false;
-    driver.then([](HWND sheet) {
-        HWND page = shownPage(sheet);
-        CheckDlgButton(page, insertFromWizard, BST_UNCHECKED);
-        CheckDlgButton(page, insertFromFile, BST_CHECKED);
-        DialogDriver::click(page, insertFromFile);
-    });
+    driver.then([](HWND sheet) { chooseSource(sheet, insertFromFile); });
     driver.then([&](HWND sheet) {
         files.startOnNextDialog();
         DialogDriver::click(shownPage(sheet), insertBrowse);
@@ -319,12 +359,7 @@ TEST_F(InsertSubreportDialog, BrowseCancelledInTheFileDialogKeepsTheFileName)
     DialogDriver files;
     files.then([](HWND frame) { DialogDriver::click(frame, IDCANCEL); });
     std::wstring shown = L"unread";
-    driver.then([](HWND sheet) {
-        HWND page = shownPage(sheet);
-        CheckDlgButton(page, insertFromWizard, BST_UNCHECKED);
-        CheckDlgButton(page, insertFromFile, BST_CHECKED);
-        DialogDriver::click(page, insertFromFile);
-    });
+    driver.then([](HWND sheet) { chooseSource(sheet, insertFromFile); });
     driver.then([&](HWND sheet) { SetDlgItemTextW(shownPage(sheet), insertFileName, L"Typed.rpt"); });
     driver.then([&](HWND sheet) {
         files.startOnNextDialog();

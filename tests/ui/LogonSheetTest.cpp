@@ -446,6 +446,20 @@ HWND passwordBox(HWND page)
     return nullptr;
 }
 
+/// A connection to the server's database with a wrong password.
+QEPropertyBagRef wrongPasswordConnection(const test::PostgresFixture& server)
+{
+    std::wstring text;
+    appendConnectionItem(text, QEPropertyName::serverName, test::PostgresFixture::dataSource());
+    appendConnectionItem(text, QEPropertyName::databaseName, server.database());
+    appendConnectionItem(text, QEPropertyName::userId, test::PostgresFixture::user());
+    appendConnectionItem(text, QEPropertyName::password, L"wrong");
+    QEPropertyBagRef connection;
+    EXPECT_OK(QEPropertyBagRef::create(text, connection));
+    EXPECT_OK(connection.setDatabaseDll(QEDriver::odbc));
+    return connection;
+}
+
 TEST(LogonSheet, AWrongPasswordIsRefusedWithTheReasonAndTheRightOneLogsOn)
 {
     REQUIRE_POSTGRES();
@@ -453,14 +467,7 @@ TEST(LogonSheet, AWrongPasswordIsRefusedWithTheReasonAndTheRightOneLogsOn)
     DesktopUser desktop;
     UserInterface* before = installUserInterface(&desktop);
     installLogonSheet(true);
-    std::wstring text;
-    appendConnectionItem(text, QEPropertyName::serverName, test::PostgresFixture::dataSource());
-    appendConnectionItem(text, QEPropertyName::databaseName, server.database());
-    appendConnectionItem(text, QEPropertyName::userId, test::PostgresFixture::user());
-    appendConnectionItem(text, QEPropertyName::password, L"wrong");
-    QEPropertyBagRef connection;
-    ASSERT_OK(QEPropertyBagRef::create(text, connection));
-    ASSERT_OK(connection.setDatabaseDll(QEDriver::odbc));
+    QEPropertyBagRef connection = wrongPasswordConnection(server);
 
     DialogDriver first;
     DialogDriver message;
@@ -496,6 +503,34 @@ TEST(LogonSheet, AWrongPasswordIsRefusedWithTheReasonAndTheRightOneLogsOn)
     EXPECT_THAT(said, testing::HasSubstr(L"Logon failed."));
     EXPECT_THAT(said, testing::Not(testing::HasSubstr(L"still'wrong")));
     EXPECT_THAT(connection.getConnectionName(), testing::Not(testing::HasSubstr(test::PostgresFixture::password())));
+}
+
+// A sheet whose window cannot be made is no cancel: the opening ends with the failure of the logon that called for it,
+// as the same logon ends without a sheet to ask.
+TEST(LogonSheet, ASheetThatCannotBeMadeEndsWithTheLogonsOwnFailure)
+{
+    REQUIRE_POSTGRES();
+    const test::PostgresFixture server("CREATE TABLE t(n INTEGER)");
+    QEPropertyBagRef unasked = wrongPasswordConnection(server);
+    const Status withoutSheet = unasked.openConnection({.promptMode = LogonPromptMode::never}, nullptr);
+    ASSERT_TRUE(failed(withoutSheet));
+
+    DesktopUser desktop;
+    UserInterface* before = installUserInterface(&desktop);
+    installLogonSheet(true);
+    QEPropertyBagRef connection = wrongPasswordConnection(server);
+    bool prompted = false;
+    Status status = Status::ok;
+    {
+        const test::RefusedDialogs refusal;
+        status = connection.openConnection({.promptMode = LogonPromptMode::whenNeeded}, &prompted);
+        EXPECT_EQ(refusal.refused(), 1) << "the sheet was asked for";
+    }
+    installLogonSheet(false);
+    installUserInterface(before);
+    EXPECT_EQ(status, withoutSheet);
+    EXPECT_NE(status, Status::userCancelled);
+    EXPECT_FALSE(connection.isConnected());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "tests/ui/DialogTemplates.h"
 #include "model/NewObjectOptions.h"
 #include "support/options/ReportViewOptions.h"
+#include "ui/controls/CSFolderBrowser.h"
 #include "ui/controls/buttons/CSDropDownButton.h"
 #include "ui/controls/buttons/CSImageButton.h"
 #include "ui/controls/filedialog/CSFileDialog.h"
@@ -593,6 +594,38 @@ TEST_F(LookDialogs, FileDialog)
     open.doModal();
 }
 
+TEST_F(LookDialogs, FileDialogSaveAndNetwork)
+{
+    test::TempFolder folder;
+    KernelHandle(CreateFileW(folder.file(L"Orders.rpt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    CSFileDialog save(false, L"rpt", L"Sales.rpt", OFN_HIDEREADONLY, L"Reports (*.rpt)|*.rpt||", nullptr,
+                      FilePlace::all);
+    save.structure().lpstrInitialDir = folder.path().c_str();
+    driver.startOnNextDialog();
+    look(driver, L"file-save");
+    save.doModal();
+
+    CSFileDialog network(true, L"rpt", L"", OFN_HIDEREADONLY, L"Reports (*.rpt)|*.rpt||", nullptr, FilePlace::all);
+    network.structure().lpstrInitialDir = folder.path().c_str();
+    DialogDriver networkDriver;
+    networkDriver.startOnNextDialog();
+    // The Web Folders place, where the machine offers it.
+    networkDriver.then([&](HWND frame) { PostMessageW(frame, WM_COMMAND, 10006, 0); });
+    look(networkDriver, L"file-network");
+    network.doModal();
+}
+
+TEST_F(LookDialogs, FolderBrowser)
+{
+    test::TempFolder folder;
+    const std::wstring start = folder.file(L"Data");
+    CreateDirectoryW(start.c_str(), nullptr);
+    CSFolderBrowser browser(start, L"Choose the folder of the data files", nullptr);
+    driver.startOnNextDialog();
+    look(driver, L"folder-browser");
+    browser.browse();
+}
+
 TEST_F(LookDialogs, SubreportLinks)
 {
     // Over the test's own columns: this prefix has no database drivers.
@@ -635,6 +668,42 @@ TEST_F(LookDialogs, InsertSubreport)
         for (HWND page = GetWindow(sheet, GW_CHILD); page; page = GetWindow(page, GW_HWNDNEXT))
             if (IsWindowVisible(page) && GetDlgItem(page, insertNewName))
                 SetDlgItemTextW(page, insertNewName, L"Order lines");
+    });
+    InsertSubreportChoice choice;
+    EXPECT_EQ(runInsertSubreportSheet(nullptr, *report.document, choice), Status::ok);
+}
+
+TEST_F(LookDialogs, InsertSubreportLinkTab)
+{
+    test::TestReport report;
+    report.placeField(report.detail(), report.column(L"Orders.Amount"));
+    test::TempFolder folder;
+    const std::wstring file = folder.file(L"Order lines.rpt");
+    {
+        test::TestReport lines;
+        lines.placeField(lines.detail(), lines.column(L"Orders.Customer"));
+        ASSERT_EQ(lines.document->saveDocument(file, SaveKind::copy), Status::ok);
+    }
+    driver.startOnNextDialog();
+    driver.then([&](HWND sheet) {
+        for (HWND page = GetWindow(sheet, GW_CHILD); page; page = GetWindow(page, GW_HWNDNEXT))
+            if (IsWindowVisible(page) && GetDlgItem(page, insertFileName)) {
+                CheckDlgButton(page, insertFromWizard, BST_UNCHECKED);
+                CheckDlgButton(page, insertFromFile, BST_CHECKED);
+                DialogDriver::click(page, insertFromFile);
+            }
+    });
+    driver.then([&](HWND sheet) {
+        for (HWND page = GetWindow(sheet, GW_CHILD); page; page = GetWindow(page, GW_HWNDNEXT))
+            if (IsWindowVisible(page) && GetDlgItem(page, insertFileName))
+                SetDlgItemTextW(page, insertFileName, file.c_str());
+        TabCtrl_SetCurFocus(GetDlgItem(sheet, insertTabs), 1);
+    });
+    look(driver, L"insert-subreport-link", [](HWND sheet) {
+        for (HWND page = GetWindow(sheet, GW_CHILD); page; page = GetWindow(page, GW_HWNDNEXT))
+            if (HWND tree = IsWindowVisible(page) ? GetDlgItem(page, linksAvailableFields) : nullptr)
+                for (HTREEITEM root = TreeView_GetRoot(tree); root; root = TreeView_GetNextSibling(tree, root))
+                    TreeView_Expand(tree, root, TVE_EXPAND);
     });
     InsertSubreportChoice choice;
     EXPECT_EQ(runInsertSubreportSheet(nullptr, *report.document, choice), Status::ok);

@@ -2,7 +2,9 @@
 // has no setup dialog to show and the paper-only dialog stands in; with one, the system's dialogs run on our templates
 // (scripts/look-dialogs runs these in a prefix with a printer).
 
+#include "model/objects/ObjectMessages.h"
 #include "support/user/DesktopUser.h"
+#include "tests/harness/Printers.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/UiMessages.h"
@@ -22,18 +24,10 @@ namespace {
 
 using namespace print_ids;
 using test::DialogDriver;
+using test::firstPrinter;
+using test::makeDefaultPrinter;
 
-/// The name of the first printer, or an empty text.
-std::wstring firstPrinter()
-{
-    DWORD needed = 0, count = 0;
-    EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, nullptr, 0, &needed, &count);
-    std::vector<BYTE> buffer(needed);
-    if (!needed || !EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, buffer.data(), needed, &needed, &count) || !count)
-        return {};
-    return reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data())->pPrinterName;
-}
-
+/// A DEVMODE that holds the given fields alone.
 GlobalMemory devModeWith(short paperSize, short orientation, DWORD fields = DM_PAPERSIZE | DM_ORIENTATION,
                          short copies = 1)
 {
@@ -230,17 +224,21 @@ TEST_F(NoPrinterSetup, TheEngineGetsAPrinterlessLayout)
     EXPECT_EQ(chosen->getPaperSize(), (TwipsSize{11907, 16839}));
 }
 
-// The print dialog that the system cannot show (without a printer, or when its window is refused) fails the print and
-// leaves the request: it is no cancel.
+// The print dialog that the system cannot show fails the print and leaves the request: it is no cancel. Without a
+// printer the print cannot start, and the user is told so; with one, its window was refused.
 TEST(PrintDialog, ADialogThatCannotBeShownIsAFailureAndNoCancel)
 {
     DesktopUser desktop;
     const ScopeExit restore([scripted = installUserInterface(&desktop)] { installUserInterface(scripted); });
     PrinterChoice choice;
     PrintRequest request{.fromPage = 3, .toPage = 4, .copies = 2};
+    const bool printer = !firstPrinter().empty();
+    if (printer)
+        makeDefaultPrinter(firstPrinter());
     const test::RefusedDialogs refusal;
-    EXPECT_EQ(desktopPrinterDialogs().runPrintDialog(nullptr, choice, request), windowNotCreated);
-    if (!firstPrinter().empty())
+    EXPECT_EQ(desktopPrinterDialogs().runPrintDialog(nullptr, choice, request),
+              printer ? windowNotCreated : ObjectError::noPrinterForText);
+    if (printer)
         EXPECT_EQ(refusal.refused(), 1);
     EXPECT_EQ(request.fromPage, 3);
     EXPECT_EQ(request.toPage, 4);
@@ -253,13 +251,8 @@ struct WithPrinter : testing::Test
     {
         const std::wstring printer = firstPrinter();
         if (printer.empty())
-            GTEST_SKIP() << "This prefix has no printer (scripts/look-dialogs makes one that has).";
-        // The default printer is a user setting, and each test has a registry of its own, which starts without it.
-        const std::wstring device = printer + L",winspool,FILE:";
-        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows",
-                                  L"Device", REG_SZ, device.c_str(),
-                                  static_cast<DWORD>((device.size() + 1) * sizeof(wchar_t))),
-                  ERROR_SUCCESS);
+            GTEST_SKIP() << "This prefix has no printer (scripts/printer-tests makes one that has).";
+        makeDefaultPrinter(printer);
     }
     ScriptedUser user;
     DialogDriver driver;
@@ -341,6 +334,29 @@ TEST_F(WithPrinter, APageNumberPastSixteenBitsKeepsTheDialogOpen)
     EXPECT_EQ(print.range().fromPage, 2);
     EXPECT_EQ(print.range().toPage, 65535);
     EXPECT_TRUE(print.range().collate);
+}
+
+// One copy in the dialog over printer settings of three copies (DM_COPIES set) gives three: a driver that makes the
+// copies itself keeps their number in the settings and answers one.
+TEST_F(WithPrinter, OneCopyInTheDialogOverSettingsOfThreeCopiesGivesThree)
+{
+    GlobalMemory mode = devModeWith(DMPAPER_LETTER, DMORIENT_PORTRAIT, DM_PAPERSIZE | DM_ORIENTATION | DM_COPIES, 3);
+    {
+        auto* settings = static_cast<DEVMODEW*>(GlobalLock(mode.get()));
+        wcsncpy(settings->dmDeviceName, firstPrinter().c_str(), CCHDEVICENAME - 1);
+        GlobalUnlock(mode.get());
+    }
+    test::DrivenDialog<CSPrintDialog> print(driver, nullptr, std::move(mode), GlobalMemory{},
+                                            PrintRange{1, 65535, true, 1}, std::uint16_t{1}, std::uint16_t{65535});
+    std::wstring offered;
+    driver.then([&](HWND dialog) {
+        offered = DialogDriver::text(dialog, copies);
+        DialogDriver::setText(dialog, copies, L"1");
+        DialogDriver::click(dialog, IDOK);
+    });
+    ASSERT_EQ(print.doModal(), IDOK);
+    EXPECT_EQ(offered, L"3") << "the dialog opens on the settings' copies";
+    EXPECT_EQ(print.range().copies, 3);
 }
 
 TEST_F(WithPrinter, ResetGivesItsOwnAnswerAndNeverCancel)

@@ -134,6 +134,36 @@ TEST(ResizeDialog, ControlsFollowTheirSharesAndThePlaceIsRemembered)
     EXPECT_EQ(queryAgain.right, after[0].right);
 }
 
+// Moved and resized controls are painted afresh, whole, and so is what they uncover: no piece of their old picture
+// stays where they were, nor is copied to where they go.
+TEST(ResizeDialog, MovedControlsAndWhatTheyUncoverArePaintedAgain)
+{
+    DialogTemplate form = queryTemplate(L"Repainted Query");
+    DialogDriver driver;
+    QueryDialog dialog(form.get(), driver);
+    std::vector<bool> whole;
+    bool uncoveredPainted = false;
+    driver.then([&](HWND window) {
+        RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const RECT okBefore = dialog.clientPlace(IDOK);
+        grow(window, 101, 50);
+        HRGN update = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(window, update, FALSE);
+        uncoveredPainted = RectInRegion(update, &okBefore) != FALSE;
+        DeleteObject(update);
+        for (const int id : {queryId, IDOK}) {
+            RECT client{}, invalid{};
+            GetClientRect(GetDlgItem(window, id), &client);
+            GetUpdateRect(GetDlgItem(window, id), &invalid, FALSE);
+            whole.push_back(EqualRect(&client, &invalid) != FALSE);
+        }
+        DialogDriver::key(window, VK_ESCAPE);
+    });
+    EXPECT_EQ(dialog.doModal(), IDCANCEL);
+    EXPECT_TRUE(uncoveredPainted) << "where OK was";
+    EXPECT_THAT(whole, testing::ElementsAre(true, true)) << "the text box and OK";
+}
+
 TEST(ResizeDialog, AFixedSizeDialogRestoresOnlyItsPlaceAndHasNoGrip)
 {
     ASSERT_TRUE(writePlacement(L"ResizableDialogs", L"Fixed", {40, 30, 940, 830}));

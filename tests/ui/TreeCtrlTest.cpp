@@ -311,19 +311,35 @@ TEST_F(TreeRun, ACancelledLabelEditIsStillTold)
 {
     bool editing = false;
     std::wstring after;
-    driver.then([&](HWND) {
-        fill();
+    // Another program's window that comes to the front takes the focus from the edit box, which ends the edit before
+    // the user has typed: the edit is begun again, afresh, until it is open when the user comes to type.
+    int editsBegun = 0;
+    const auto beginEdit = [&] {
+        dialog.heard.clear();
         SetFocus(dialog.tree.handle());
         TreeView_EditLabel(dialog.tree.handle(), item(L"Views"));
+        ++editsBegun;
+    };
+    driver.then([&](HWND) {
+        fill();
+        beginEdit();
     });
-    driver.then([&](HWND window) {
-        HWND edit = TreeView_GetEditControl(dialog.tree.handle());
-        editing = edit != nullptr;
-        SetWindowTextW(edit, L"Changed");
-        // Straight to the edit box: the focus is nobody's while another program's window is in front, and Escape
-        // pressed in the dialog would close it with the edit still open.
-        DialogDriver::keyIn(edit ? edit : window, VK_ESCAPE);
-    });
+    driver.thenWhen(
+        [&](HWND) {
+            if (TreeView_GetEditControl(dialog.tree.handle()))
+                return true;
+            if (editsBegun < 5)
+                beginEdit();
+            return false;
+        },
+        [&](HWND window) {
+            HWND edit = TreeView_GetEditControl(dialog.tree.handle());
+            editing = edit != nullptr;
+            SetWindowTextW(edit, L"Changed");
+            // Straight to the edit box: the focus is nobody's while another program's window is in front, and Escape
+            // pressed in the dialog would close it with the edit still open.
+            DialogDriver::keyIn(edit ? edit : window, VK_ESCAPE);
+        });
     driver.thenWhen([&](HWND) { return TreeView_GetEditControl(dialog.tree.handle()) == nullptr; },
                     [&](HWND) { after = dialog.tree.getItemText(dialog.tree.getItemAtIndex(4)); });
     run();

@@ -153,6 +153,10 @@ Status DSPrintSink::print(const PrintOptions& options, HWND parent, PrintDevice&
     std::uint32_t copy = 0;
     std::uint32_t driverCopies = 1;
     Status status = Status::ok;
+    // Every copy printed to a file goes into one document: a document started again writes the file afresh, and it
+    // would hold the last copy alone.
+    const bool oneDocument = !options.outputFileName.empty();
+    bool documentOpen = false;
     for (const PrintPass& pass : passes) {
         if (status = Status::ok; cancelled())
             break;
@@ -173,10 +177,11 @@ Status DSPrintSink::print(const PrintOptions& options, HWND parent, PrintDevice&
             ++copy;
             if (progress)
                 progress->showCopy(copy);
-            if (!device.startDocument(documentName, options.outputFileName)) {
+            if (!documentOpen && !device.startDocument(documentName, options.outputFileName)) {
                 setCancelled(true);
                 return reportError(ObjectError::noPrinterForText);
             }
+            documentOpen = true;
             for (std::uint32_t number = options.firstPage; number <= options.lastPage; ++number) {
                 std::uint32_t reached = number;
                 RefPtr<PFFormattedPage> page;
@@ -204,11 +209,16 @@ Status DSPrintSink::print(const PrintOptions& options, HWND parent, PrintDevice&
                 if (failed(status) || page->isLastPage())
                     break;
             }
-            device.endDocument(failed(status) || cancelled());
+            if (!oneDocument) {
+                device.endDocument(failed(status) || cancelled());
+                documentOpen = false;
+            }
         }
         if (failed(status))
             break;
     }
+    if (documentOpen)
+        device.endDocument(failed(status) || cancelled());
     return status;
 }
 

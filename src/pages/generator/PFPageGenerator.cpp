@@ -447,6 +447,10 @@ Status PFPageGenerator::formatPage(PFPageStartState& state, bool counting)
         }
         if (m_pass.nextState && !state.isLastPage())
             m_pass.nextState->setRecordsFormatted(page->getLastRecordNumber() + 1);
+        // The count of a finished report is its last page's: with the records of that page, which no later page's
+        // start counts.
+        else if (state.isLastPage() && !noRecords)
+            state.setRecordsFormatted(page->getLastRecordNumber() + 1);
     }
     // A page that a cancel stopped is not kept: handed to the store, it would come back the next time that it is
     // asked for as if whole, short of every record that it did not reach.

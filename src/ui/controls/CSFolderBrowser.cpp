@@ -2,12 +2,25 @@
 
 #include "framework/Handles.h"
 
+#include <commctrl.h>
+
 namespace zentyr::ui {
 
 namespace {
 
 constexpr UINT browseFlags =
     BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_RETURNFSANCESTORS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
+
+bool samePath(const std::wstring& one, const std::wstring& other)
+{
+    const auto trimmed = [](const std::wstring& path) {
+        const std::size_t end = path.find_last_not_of(L"\\/");
+        return end == std::wstring::npos ? path : path.substr(0, end + 1);
+    };
+    const std::wstring a = trimmed(one), b = trimmed(other);
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
 
 } // namespace
 
@@ -25,6 +38,7 @@ CSFolderBrowser::CSFolderBrowser(std::wstring startFolder, std::wstring title, H
 bool CSFolderBrowser::browse()
 {
     TaskMemory<ITEMIDLIST> chosen(SHBrowseForFolderW(&m_information));
+    m_keeper.detach();
     if (!chosen)
         return false;
     wchar_t path[MAX_PATH]{};
@@ -34,14 +48,48 @@ bool CSFolderBrowser::browse()
     return true;
 }
 
+void CSFolderBrowser::StartKeeper::selectStart(HWND window)
+{
+    m_selecting = true;
+    SendMessageW(window, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(m_browser.m_startFolder.c_str()));
+    m_selecting = false;
+}
+
+LRESULT CSFolderBrowser::StartKeeper::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (message != WM_NOTIFY || !header || (header->code != TVN_SELCHANGEDW && header->code != TVN_SELCHANGEDA))
+        return callDefault(message, wParam, lParam);
+    // The action is where the two forms of the notification agree.
+    const UINT action = reinterpret_cast<const NMTREEVIEWW*>(lParam)->action;
+    if (action == TVC_BYMOUSE || action == TVC_BYKEYBOARD)
+        m_userChose = true;
+    const LRESULT result = callDefault(message, wParam, lParam);
+    // The browser has told the callback of the new selection by now. The tries in a row are counted only while the
+    // start folder does not come back, so that a tree that refreshes often keeps it too; a tree that takes it away
+    // again each time is given up on.
+    if (samePath(m_selected, m_browser.m_startFolder))
+        m_triesInARow = triesInARow;
+    else if (!m_userChose && !m_selecting && m_triesInARow > 0 && m_triesInAll > 0) {
+        --m_triesInARow;
+        --m_triesInAll;
+        selectStart(getAttachedWindow());
+    }
+    return result;
+}
+
 int CALLBACK CSFolderBrowser::callback(HWND window, UINT message, LPARAM parameter, LPARAM data)
 {
     auto* browser = reinterpret_cast<CSFolderBrowser*>(data);
     if (message == BFFM_INITIALIZED && browser && !browser->m_startFolder.empty()) {
-        SendMessageW(window, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(browser->m_startFolder.c_str()));
+        browser->m_keeper.attach(window);
+        browser->m_keeper.selectStart(window);
     } else if (message == BFFM_SELCHANGED) {
         wchar_t path[MAX_PATH]{};
-        if (SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(parameter), path))
+        const bool inFileSystem = SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(parameter), path);
+        if (browser)
+            browser->m_keeper.selected(inFileSystem ? path : nullptr);
+        if (inFileSystem)
             SendMessageW(window, BFFM_SETSTATUSTEXTW, 0, reinterpret_cast<LPARAM>(path));
     }
     return 0;

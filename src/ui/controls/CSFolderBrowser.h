@@ -2,6 +2,8 @@
 // status line. Only file-system folders can be chosen.
 #pragma once
 
+#include "framework/WindowSubclass.h"
+
 #include <windows.h>
 
 #include <shlobj.h>
@@ -21,6 +23,28 @@ public:
     const BROWSEINFOW& browseInformation() const { return m_information; }
 
 private:
+    /// Keeps the start folder selected until the user selects another. The browser fills and refreshes its tree as
+    /// it likes (a folder made or removed anywhere may have it read a branch again), and a refresh that takes the
+    /// selected item away selects another one without a word from the user.
+    class StartKeeper final : public WindowSubclass
+    {
+    public:
+        explicit StartKeeper(CSFolderBrowser& browser) : m_browser(browser) {}
+        void selectStart(HWND window);
+        void selected(const wchar_t* path) { m_selected = path ? path : L""; }
+
+    private:
+        LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+        CSFolderBrowser& m_browser;
+        std::wstring m_selected;
+        bool m_userChose = false;
+        bool m_selecting = false;
+        static constexpr int triesInARow = 8;
+        int m_triesInARow = triesInARow;
+        int m_triesInAll = 64;
+    };
+
     static int CALLBACK callback(HWND window, UINT message, LPARAM parameter, LPARAM data);
 
     std::wstring m_startFolder;
@@ -28,6 +52,7 @@ private:
     wchar_t m_displayName[MAX_PATH]{};
     BROWSEINFOW m_information{};
     std::wstring m_path;
+    StartKeeper m_keeper{*this};
 };
 
 } // namespace zentyr::ui

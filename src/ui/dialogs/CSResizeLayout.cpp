@@ -97,9 +97,11 @@ void CSResizeLayout::apply(int dx, int dy, bool rebase)
         if (sameRect(place, item.current))
             continue;
         HWND window = windowOf(item);
+        // Each control paints itself afresh where it goes: bits copied from where it was may be a picture of
+        // something else by then (a neighbour that moved first, or what the screen had not painted yet).
         if (window && batch)
             batch = DeferWindowPos(batch, window, nullptr, place.left, place.top, place.right - place.left,
-                                   place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+                                   place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
         item.current = place;
         if (rebase)
             item.base = place;

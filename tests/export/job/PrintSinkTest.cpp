@@ -106,7 +106,7 @@ TEST(PrintSink, CopiesGoToTheDriverWhereItCanMakeThem)
         {3, false, false, 1, true, "doc 1 1 1 2 2 2 3 3 3 end"},
         {2, false, false, 5, true, "copies 2 doc 1 2 3 end"},
         {3, false, false, 2, true, "doc 1 1 1 2 2 2 3 3 3 end"},
-        {2, true, true, 5, true, "doc 1 2 3 end doc 1 2 3 end"},
+        {2, true, true, 5, true, "doc 1 2 3 1 2 3 end"},
         {2, false, true, 5, true, "doc 1 1 2 2 3 3 end"},
         {2, true, false, 2, false, "copies 2 doc 1 2 3 end doc 1 2 3 end"},
         {2, false, false, 2, false, "copies 2 doc 1 1 2 2 3 3 end"},

@@ -3,6 +3,7 @@
 #include "support/user/MessageBoxes.h"
 #include "ui/UiMessages.h"
 #include "ui/dialogs/DataExchange.h"
+#include "ui/dialogs/printing/CSPrintSetupDialog.h"
 #include "ui/dialogs/printing/PrintDialogIds.h"
 #include "ui/dialogs/printing/SystemDialogTemplate.h"
 #include "ui/resources/UiResourceIds.h"
@@ -60,10 +61,19 @@ void CSPrintDialog::freeBlocks()
 
 INT_PTR CSPrintDialog::doModal()
 {
+    // Some systems make a dialog and tell of the missing printer themselves: the caller tells the user instead.
+    if (!anyPrinterInstalled()) {
+        m_noPrinter = true;
+        freeBlocks();
+        return -1;
+    }
     m_print.Flags |= PD_ENABLEPRINTTEMPLATEHANDLE;
     const SystemDialogTemplate printDialogTemplate(printTemplate);
     m_print.hPrintTemplate = printDialogTemplate.handle();
-    const INT_PTR result = answerOf(PrintDlgW(&m_print));
+    const BOOL accepted = PrintDlgW(&m_print);
+    const DWORD error = accepted == TRUE ? 0 : CommDlgExtendedError();
+    m_noPrinter = error == PDERR_NODEFAULTPRN || error == PDERR_NODEVICES;
+    const INT_PTR result = answerOf(accepted);
     m_print.hPrintTemplate = nullptr;
     if (result == IDOK) {
         if (m_print.Flags & PD_PAGENUMS) {

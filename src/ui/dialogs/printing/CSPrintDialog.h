@@ -12,6 +12,7 @@
 #include "pages/printers/PrinterDialogs.h"
 #include "ui/dialogs/CommonDialogWindow.h"
 
+#include <cderr.h>
 #include <commdlg.h>
 
 #include <cstdint>
@@ -32,6 +33,8 @@ public:
     /// IDOK `range` holds the choice.
     INT_PTR doModal();
     const PrintRange& range() const { return m_range; }
+    /// After -1: true when the machine has no printer to print on, rather than no window for the dialog.
+    bool foundNoPrinter() const { return m_noPrinter; }
 
 protected:
     BOOL onInitDialog() override;
@@ -47,6 +50,7 @@ private:
     // the base class, where its handles could not be read as they lie.
     alignas(void*) PRINTDLGW m_print{};
     PrintRange m_range;
+    bool m_noPrinter = false;
 };
 
 } // namespace zentyr::ui

@@ -27,13 +27,6 @@ struct PaperChoice
     short orientation = DMORIENT_PORTRAIT;
 };
 
-bool anyPrinterInstalled()
-{
-    DWORD needed = 0, count = 0;
-    EnumPrintersW(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &needed, &count);
-    return needed > 0;
-}
-
 PaperChoice readPaperChoice(HGLOBAL devMode)
 {
     PaperChoice choice;
@@ -47,6 +40,13 @@ PaperChoice readPaperChoice(HGLOBAL devMode)
 }
 
 } // namespace
+
+bool anyPrinterInstalled()
+{
+    DWORD needed = 0, count = 0;
+    EnumPrintersW(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &needed, &count);
+    return needed > 0;
+}
 
 CSPrintSetupDialog::CSPrintSetupDialog(HWND parent, GlobalMemory devNames, GlobalMemory devMode, bool noPrinter)
     : m_noPrinter(noPrinter)

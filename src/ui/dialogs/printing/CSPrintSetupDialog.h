@@ -20,6 +20,9 @@
 
 namespace zentyr::ui {
 
+/// Whether the machine has a printer, local or connected: without one the system has no print dialogs to show.
+bool anyPrinterInstalled();
+
 class CSPrintSetupDialog : public CommonDialogWindow
 {
 public:

@@ -1,5 +1,7 @@
 #include "ui/dialogs/printing/DesktopPrinterDialogs.h"
 
+#include "model/objects/ObjectMessages.h"
+#include "support/errors/ErrorChain.h"
 #include "ui/dialogs/printing/CSPrintDialog.h"
 #include "ui/dialogs/printing/CSPrintSetupDialog.h"
 #include "ui/dialogs/Dialog.h"
@@ -41,7 +43,11 @@ Status DesktopPrinterDialogs::runPrintDialog(HWND parent, PrinterChoice& choice,
         return Status::userCancelled;
     CSPrintDialog print(parent, std::move(choice.devMode), std::move(choice.devNames), request,
                         PrinterDialogs::firstPage, PrinterDialogs::lastPage);
-    RETURN_IF_ERROR(modalAnswer(print.doModal()));
+    const INT_PTR answer = print.doModal();
+    // Without a printer the system has no print dialog: the print cannot start, and that is what the user hears.
+    if (answer == -1 && print.foundNoPrinter())
+        return reportError(ObjectError::noPrinterForText);
+    RETURN_IF_ERROR(modalAnswer(answer));
     request = print.range();
     return Status::ok;
 }

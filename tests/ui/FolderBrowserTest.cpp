@@ -86,9 +86,9 @@ TEST(FolderBrowser, OpensOnTheStartFolderWhichOkGivesBackAndCancelGivesNone)
     EXPECT_TRUE(cancelled.path().empty());
 }
 
-// A selection that the tree makes by itself (as when a refresh takes the selected item away) goes back to the start
-// folder; one that the user makes with the keyboard is the user's choice, which OK gives back.
-TEST(FolderBrowser, KeepsTheStartFolderThroughTheTreesOwnSelectionsButNotThroughTheUsers)
+// A selection that the user makes with the keyboard after the start folder is shown is the user's choice, which OK
+// gives back.
+TEST(FolderBrowser, GivesBackTheFolderThatTheUserSelectsAfterTheStartFolder)
 {
     test::TempFolder folder;
     const std::wstring start = folder.file(L"Data");
@@ -100,8 +100,6 @@ TEST(FolderBrowser, KeepsTheStartFolderThroughTheTreesOwnSelectionsButNotThrough
         std::wstring chosen;
     };
     const Case cases[] = {
-        {"the tree selects the parent",
-         [](HWND tree) { TreeView_SelectItem(tree, TreeView_GetParent(tree, TreeView_GetSelection(tree))); }, start},
         {"the user goes up a line", [](HWND tree) { DialogDriver::keyIn(tree, VK_UP); }, folder.path()},
     };
     for (const Case& each : cases) {

@@ -264,6 +264,20 @@ TEST_F(SectionCommands, DeletingASectionWithItsObjectsComesBackWhole)
     EXPECT_EQ(detailArea().getSection(1)->getObjectCount(), 3u);
 }
 
+// A field before a text with a formula: the field leaves by its own command, and the text's formula, made again from
+// the copy, takes back its place before the formula of an object elsewhere.
+TEST_F(SectionCommands, DeletingASectionGivesTheFormulaOfAnObjectAfterAFieldBackItsPlace)
+{
+    constexpr auto visibility = FormatPropertyId::objectVisibility;
+    RDSection& second = appendSection(detailArea());
+    placeAmount(second, {0, 0, 800, 200});
+    placeText(second, L"shown", {1000, 0, 1800, 200})
+        .setConditionFormula(&formattingFormula(visibility, L"PageNumber > 7"), visibility);
+    placeText(detail, L"elsewhere", {0, 0, 800, 200})
+        .setConditionFormula(&formattingFormula(visibility, L"PageNumber > 2"), visibility);
+    performAndCheck(std::make_unique<RDDeleteSectionCommand>(document, second));
+}
+
 // The section's copy keeps its own guidelines only: the report's guidelines take its objects back at their places.
 TEST_F(SectionCommands, DeletingASectionGivesItsObjectsBackToTheReportsGuidelinesInTheirPlaces)
 {

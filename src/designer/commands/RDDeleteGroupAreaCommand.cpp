@@ -10,6 +10,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSection.h"
+#include "model/chart/RDAnalysisObject.h"
 #include "model/guidelines/RDConnection.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDReportObject.h"
@@ -29,6 +30,26 @@
 
 namespace zentyr {
 namespace {
+
+/// The places (section, then object) of the charts and cross-tabs outside the pair's own sections that tell their
+/// groups by it.
+std::vector<std::pair<std::size_t, std::size_t>> analysisUsersOf(const RDReportDefinition& report,
+                                                                 const RDAreaPair* pair)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> places;
+    const std::vector<RDSection*>& sections = report.sectionOrder();
+    for (std::size_t sectionPlace = 0; sectionPlace < sections.size(); ++sectionPlace) {
+        if (sections[sectionPlace]->getAreaPair() == pair)
+            continue;
+        const auto& objects = sections[sectionPlace]->objects();
+        for (std::size_t objectPlace = 0; objectPlace < objects.size(); ++objectPlace) {
+            const auto* user = dynamic_cast<const RDAnalysisObject*>(objects[objectPlace].get());
+            if (user && user->getAreaPair() == pair)
+                places.emplace_back(sectionPlace, objectPlace);
+        }
+    }
+    return places;
+}
 
 /// The last record sort entry on the group's field, which is where a group's own sorting enters.
 int lastSortOn(const RDReportDefinition& report, const RDGroupAreaPair& pair)
@@ -359,6 +380,7 @@ Status RDDeleteGroupAreaCommand::execute()
     m_outliving.clear();
     for (RDFieldDefinition* summary : getReport().getFieldManager()->getSummariesOf(*pair))
         m_outliving.emplace_back(summary);
+    m_analysisUsers = analysisUsersOf(getReport(), pair);
     getReport().deleteGroupAreaPair(*pair);
     m_done = true;
     m_instances->followCharts(charts);
@@ -379,6 +401,16 @@ Status RDDeleteGroupAreaCommand::undo()
     if (const Status status = loadGroupOptions(m_options, report, options); failed(status))
         return failWith(status);
 
+    // Found while the report stands as the deletion left it.
+    std::vector<RDAnalysisObject*> analysisUsers;
+    for (const auto& [sectionPlace, objectPlace] : m_analysisUsers) {
+        const std::vector<RDSection*>& sections = report.sectionOrder();
+        if (sectionPlace < sections.size() && objectPlace < sections[sectionPlace]->objects().size())
+            if (auto* user = dynamic_cast<RDAnalysisObject*>(sections[sectionPlace]->objects()[objectPlace].get()))
+                analysisUsers.push_back(user);
+    }
+    m_analysisUsers.clear();
+
     // A new group comes in as the innermost, and is then put back at its level.
     std::vector<RDGroupAreaPair*> order = report.getGroupAreaPairs();
     RDGroupAreaPair& restored = report.insertGroupAreaPair(std::move(loaded), false);
@@ -395,6 +427,8 @@ Status RDDeleteGroupAreaCommand::undo()
         options.setGroupNameField(names);
     restored.setGroupOptions(options);
     restoreSortPlace(report, restored);
+    for (RDAnalysisObject* user : analysisUsers)
+        user->setAreaPair(&restored);
 
     // Before the sections come back: the fields there that show a summary still held elsewhere find it again rather
     // than making another.

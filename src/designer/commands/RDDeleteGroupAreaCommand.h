@@ -95,6 +95,10 @@ private:
     /// The group's summaries as its pair went: those that something outside still uses stay, without a place, and
     /// take the group again on undo.
     std::vector<FieldWatch> m_outliving;
+    /// The charts and cross-tabs outside the group's sections that still told their groups by it as its pair went (one
+    /// moved to a page section keeps the group it had), by their sections' places in the section order and their own
+    /// places there as the deletion left them: the undo gives them the group again.
+    std::vector<std::pair<std::size_t, std::size_t>> m_analysisUsers;
     /// What lies outside the group's sections and names its summaries: kept while the group is gone.
     std::unique_ptr<GroupSummaryUsers> m_summaryUsers;
     /// The places of the formatting formulas of the group's header and footer areas among the report's formulas: the

@@ -505,10 +505,14 @@ Status RDDeleteSectionCommand::prepare()
     std::vector<RDReportObject*> leaving;
     m_objectFormulaPlaces.clear();
     for (const std::unique_ptr<RDReportObject>& object : section->objects()) {
-        if (leavesByItsOwnCommand(*object))
+        // One entry for each object, as the section holds them again once the clear is undone; what leaves by its own
+        // command takes back its places itself.
+        if (leavesByItsOwnCommand(*object)) {
             leaving.push_back(object.get());
-        else
+            m_objectFormulaPlaces.emplace_back();
+        } else {
             m_objectFormulaPlaces.push_back(formattingFormulaPlaces(*object, fields));
+        }
     }
     if (!leaving.empty()) {
         m_clearCommand = std::make_unique<RDClearObjectsCommand>(getReportDocument(), std::move(leaving));

@@ -165,7 +165,7 @@ private:
     std::vector<std::byte> m_areaOptions; ///< Empty when the area was shown and had no suppress condition.
     std::vector<std::uint16_t> m_sectionFormulaPlaces;
     std::vector<std::uint16_t> m_areaFormulaPlaces;
-    /// Of the objects that the stored section keeps, in their order.
+    /// Of every object of the section, in its order (none for those that leave by their own command).
     std::vector<std::vector<std::uint16_t>> m_objectFormulaPlaces;
     std::vector<std::uint16_t> m_endSections;
     /// The id of each chart's or map's definition, by the object's index, which the copy does not keep: the objects

@@ -4,6 +4,7 @@
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
 #include "designer/commands/RDReportFormatStyleCommand.h"
 #include "designer/commands/RDFormatSectionCommand.h"
+#include "designer/commands/RDMoveObjectCommand.h"
 #include "designer/commands/RDSectionExpertCommand.h"
 #include "designer/commands/RDSectionHeightCommand.h"
 #include "designer/commands/SectionCommands.h"
@@ -261,6 +262,20 @@ TEST_F(SectionCommands, DeletingASectionWithItsObjectsComesBackWhole)
     ASSERT_OK(history().undo());
     ASSERT_EQ(detailArea().getSectionCount(), 3u);
     EXPECT_EQ(detailArea().getSection(1)->getObjectCount(), 3u);
+}
+
+// A field before a text with a formula: the field leaves by its own command, and the text's formula, made again from
+// the copy, takes back its place before the formula of an object elsewhere.
+TEST_F(SectionCommands, DeletingASectionGivesTheFormulaOfAnObjectAfterAFieldBackItsPlace)
+{
+    constexpr auto visibility = FormatPropertyId::objectVisibility;
+    RDSection& second = appendSection(detailArea());
+    placeAmount(second, {0, 0, 800, 200});
+    placeText(second, L"shown", {1000, 0, 1800, 200})
+        .setConditionFormula(&formattingFormula(visibility, L"PageNumber > 7"), visibility);
+    placeText(detail, L"elsewhere", {0, 0, 800, 200})
+        .setConditionFormula(&formattingFormula(visibility, L"PageNumber > 2"), visibility);
+    performAndCheck(std::make_unique<RDDeleteSectionCommand>(document, second));
 }
 
 // The section's copy keeps its own guidelines only: the report's guidelines take its objects back at their places.
@@ -858,7 +873,30 @@ struct WithChartGraphs
 };
 
 class GroupAreaDeletionWithCharts : public WithChartGraphs, public GroupAreaDeletion
-{};
+{
+protected:
+    /// A cross-tab of the amounts by customer at the top left of that section.
+    RDCrossTabObject& placeCrossTab(RDSection& section)
+    {
+        RDCrossTabObject& crossTab =
+            report.place(std::make_unique<RDCrossTabObject>(section), section, {0, 300, 2000, 700});
+        EXPECT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
+        EXPECT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+        return crossTab;
+    }
+
+    /// A chart of the cross-tab there.
+    void placeChartOf(RDCrossTabObject& crossTab, RDSection& section, const TwipsRect& rect)
+    {
+        auto style = std::make_unique<RDChartStyle>(&report.definition());
+        ASSERT_OK(style->createGraph());
+        auto* definition = new RDChartDefinition(
+            &report.definition(),
+            std::make_unique<RDCrossTabValueGridDefinition>(&report.definition(), &crossTab, 0, 0, false),
+            style.release());
+        report.place(std::make_unique<RDChartObject>(section, definition), section, rect);
+    }
+};
 
 TEST_F(GroupAreaDeletionWithCharts, AChartOfTheGroupsOnItsSummaryComesBackWhole)
 {
@@ -881,16 +919,9 @@ TEST_F(GroupAreaDeletionWithCharts, AChartOfTheGroupsOnItsSummaryComesBackWhole)
 TEST_F(GroupAreaDeletionWithCharts, AChartInTheFooterOfACrossTabInTheHeaderComesBackOnceInItsPlace)
 {
     RDSection& header = *inner.getArea(true)->getSection(0);
-    RDCrossTabObject& crossTab = report.place(std::make_unique<RDCrossTabObject>(header), header, {0, 300, 2000, 700});
-    ASSERT_OK(crossTab.addRow(report.column(L"Orders.Customer")));
-    ASSERT_OK(crossTab.addSummarizedField({.field = &report.column(L"Orders.Amount")}));
+    RDCrossTabObject& crossTab = placeCrossTab(header);
     RDSection& footer = *inner.getArea(false)->getSection(0);
-    auto style = std::make_unique<RDChartStyle>(&report.definition());
-    ASSERT_OK(style->createGraph());
-    auto* definition = new RDChartDefinition(
-        &report.definition(),
-        std::make_unique<RDCrossTabValueGridDefinition>(&report.definition(), &crossTab, 0, 0, false), style.release());
-    report.place(std::make_unique<RDChartObject>(footer, definition), footer, {0, 0, 1500, 400});
+    placeChartOf(crossTab, footer, {0, 0, 1500, 400});
     for (RDSection* section : {&header, &footer})
         report->setSectionHeight(*section, std::max(section->getHeight(), section->getLowestObjectBottom()));
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, inner));
@@ -898,6 +929,20 @@ TEST_F(GroupAreaDeletionWithCharts, AChartInTheFooterOfACrossTabInTheHeaderComes
     const EditedGroup keepTheOuter[] = {
         {.from = &outer, .options = &outer.getGroupOptions(), .values = GroupValues::of(outer)}};
     performAndCheck(std::make_unique<RDChangeGroupsCommand>(document, keepTheOuter));
+}
+
+// A cross-tab and its chart moved from the group's header into the page header: the chart still tells its group by
+// the group, and the undone deletion of the group gives it the group again.
+TEST_F(GroupAreaDeletionWithCharts, AChartMovedOutOfTheGroupWithItsCrossTabHasTheGroupAgainAfterTheUndo)
+{
+    RDSection& header = *outer.getArea(true)->getSection(0);
+    RDCrossTabObject& crossTab = placeCrossTab(header);
+    placeChartOf(crossTab, header, {2100, 300, 1500, 400});
+    report->setSectionHeight(header, std::max(header.getHeight(), header.getLowestObjectBottom()));
+    RDSection& pageHeader = report.section(AreaPairKind::page);
+    ASSERT_OK(document.doCommand(
+        std::make_unique<RDMoveObjectCommand>(document, crossTab, MoveRequest{.section = &pageHeader, .to = {0, 0}})));
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
 }
 
 TEST_F(SectionCommands, TheSectionExpertFoldsStepsOfOneSectionIntoOneMoveAndUndoesEverythingAsOne)

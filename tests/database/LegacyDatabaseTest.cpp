@@ -599,5 +599,63 @@ TEST_F(LegacyDatabase, AReportOfAQueryFileOrDictionaryWaitsForTheirReaders)
     EXPECT_EQ(database.getTableCount(), 0u);
 }
 
+// The descriptor texts of an older table, written out part by part as the engine is handed them: the table's words,
+// name and field count, each field's parts and four zeros; the index count, each index's parts (its keys or else its
+// expression, its own name and file only where its words say so) and 257 zeros.
+TEST(LegacyDescriptors, AreTheTablesAndIndexesPartsInOrder)
+{
+    LegacyTable table;
+    table.tableWord = 0;
+    table.tableWord2 = 0;
+    table.name = L"ORDERS";
+    std::wstring text;
+    ASSERT_OK(describeLegacyTable(&table, text));
+    EXPECT_EQ(text, L"0;ORDERS;0;0;0;0;0;0;");
+    ASSERT_OK(describeLegacyIndexes(&table, text));
+    std::wstring zeros;
+    for (int part = 0; part < 257; ++part)
+        zeros += L"0;";
+    EXPECT_EQ(text, L"0;" + zeros) << "a count of none and the closing zeros";
+
+    table.tableWord = 2;
+    table.tableWord2 = 7;
+    table.name = L"Orders";
+    table.fields = {{.name = L"Id",
+                     .valueType = 6,
+                     .length = 8,
+                     .fieldWord3 = 3,
+                     .fieldWord4 = 1,
+                     .nativeType = 4,
+                     .fieldWord6 = 5,
+                     .fieldWord7 = 6,
+                     .fieldWord8 = 9,
+                     .description = L"not described"},
+                    {.name = L"Name", .valueType = 0x1000B, .length = 40}};
+    ASSERT_OK(describeLegacyTable(&table, text));
+    EXPECT_EQ(text, L"2;Orders;7;2;"
+                    L"Id;6;8;;3;1;4;5;6;9;0;0;0;0;"
+                    L"Name;11;40;;0;1;0;0;0;0;0;0;0;0;"
+                    L"0;0;0;0;");
+
+    table.indexes[0] = {.indexWord0 = 1, .keyFieldIds = {0, 2}, .expression = L"unused", .name = L"ById"};
+    table.indexes[4] = {.expression = L"Name + Id",
+                        .expressionWord = 1,
+                        .indexWord4 = 0,
+                        .hasDefaultName = 0,
+                        .hasDefaultFile = 0,
+                        .name = L"ByName",
+                        .file = L"orders.ix",
+                        .indexWord5 = 8,
+                        .indexWord6 = 9};
+    ASSERT_OK(describeLegacyIndexes(&table, text));
+    EXPECT_EQ(text, L"2;"
+                    L"1;2;0;2;;0;1;1;1;;;1;1;"
+                    L"0;0;Name + Id;1;0;0;0;ByName;orders.ix;8;9;" +
+                        zeros);
+
+    EXPECT_EQ(describeLegacyTable(nullptr, text), Status::notSupported);
+    EXPECT_EQ(describeLegacyIndexes(nullptr, text), Status::notSupported);
+}
+
 } // namespace
 } // namespace zentyr::test

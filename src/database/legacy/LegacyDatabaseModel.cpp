@@ -19,6 +19,32 @@ bool sameConnectText(const LegacyConnectInfo& first, const LegacyConnectInfo& se
     return first.text == second.text;
 }
 
+/// The parts of a descriptor text, each ended by ";".
+class Descriptor
+{
+public:
+    Descriptor& number(std::uint32_t value) { return text(std::to_wstring(static_cast<std::uint16_t>(value))); }
+    Descriptor& text(std::wstring_view part)
+    {
+        m_text.append(part).push_back(L';');
+        return *this;
+    }
+    Descriptor& zeros(std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            number(0);
+        return *this;
+    }
+    std::wstring take() { return std::move(m_text); }
+
+private:
+    std::wstring m_text;
+};
+
+/// The parts of zeros that close a table's, a field's and the indexes' descriptors.
+constexpr std::size_t closingZeros = 4;
+constexpr std::size_t indexesClosingZeros = 257;
+
 } // namespace
 
 LegacyDatabaseOptions::LegacyDatabaseOptions()
@@ -101,6 +127,44 @@ std::int32_t findOrAddLegacyConnection(LegacyConnectionMap& connections, std::un
     entry->moduleName = moduleName;
     connections[key] = std::move(entry);
     return key;
+}
+
+Status describeLegacyTable(const LegacyTable* table, std::wstring& text)
+{
+    if (!table)
+        return Status::notSupported;
+    Descriptor parts;
+    parts.number(table->tableWord)
+        .text(table->name)
+        .number(table->tableWord2)
+        .number(static_cast<std::uint32_t>(table->fields.size()));
+    for (const LegacyField& field : table->fields) {
+        parts.text(field.name).number(field.valueType).number(field.length).text({});
+        parts.number(field.fieldWord3).number(field.fieldWord4).number(field.nativeType).number(field.fieldWord6);
+        parts.number(field.fieldWord7).number(field.fieldWord8).zeros(closingZeros);
+    }
+    text = parts.zeros(closingZeros).take();
+    return Status::ok;
+}
+
+Status describeLegacyIndexes(const LegacyTable* table, std::wstring& text)
+{
+    if (!table)
+        return Status::notSupported;
+    Descriptor parts;
+    parts.number(static_cast<std::uint32_t>(table->indexes.size()));
+    for (const auto& [number, index] : table->indexes) {
+        parts.number(index.indexWord0).number(static_cast<std::uint32_t>(index.keyFieldIds.size()));
+        for (const std::uint16_t id : index.keyFieldIds)
+            parts.number(id);
+        parts.text(index.keyFieldIds.empty() ? std::wstring_view(index.expression) : std::wstring_view());
+        parts.number(index.expressionWord).number(index.indexWord4).number(index.hasDefaultName);
+        parts.number(index.hasDefaultFile).text(index.hasDefaultName == 0 ? index.name : std::wstring());
+        parts.text(index.hasDefaultFile == 0 ? index.file : std::wstring()).number(index.indexWord5);
+        parts.number(index.indexWord6);
+    }
+    text = parts.zeros(indexesClosingZeros).take();
+    return Status::ok;
 }
 
 std::int32_t addLegacyConnection(LegacyConnectionMap& connections, std::wstring_view serverType,

@@ -19,6 +19,7 @@
 
 #include "database/connections/LegacyLogonHolder.h"
 #include "interfaces/QueryEngineSchema.h"
+#include "support/Status.h"
 
 #include <array>
 #include <cstdint>
@@ -226,5 +227,10 @@ std::int32_t findOrAddLegacyConnection(LegacyConnectionMap& connections, std::un
 std::int32_t addLegacyConnection(LegacyConnectionMap& connections, std::wstring_view serverType,
                                  std::wstring_view serverName, std::wstring_view databaseName, std::wstring_view userId,
                                  const LegacyConnectInfo* connectInfo, std::wstring_view moduleName);
+
+/// The descriptor texts that the query engine is handed with an older table: of the table and its fields, and of its
+/// indexes. Each part ends in ";", numbers as unsigned 16-bit decimals. Status::notSupported without a table.
+Status describeLegacyTable(const LegacyTable* table, std::wstring& text);
+Status describeLegacyIndexes(const LegacyTable* table, std::wstring& text);
 
 } // namespace zentyr

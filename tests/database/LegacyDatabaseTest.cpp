@@ -599,6 +599,48 @@ TEST_F(LegacyDatabase, AReportOfAQueryFileOrDictionaryWaitsForTheirReaders)
     EXPECT_EQ(database.getTableCount(), 0u);
 }
 
+// A converted table keeps the second table text, the location as the report wrote it, and the ANSI description of
+// itself, its fields and its index with its terminating zero, as the section's records give them.
+TEST_F(LegacyDatabase, ATableKeepsItsSecondTextLocationAndDescription)
+{
+    Section section;
+    section.tables = {{.module = "pdsodbc.dll",
+                       .location = "dbo.Orders",
+                       .alias = "Orders",
+                       .logon = Logon{"ODBC - Sales", "Sales"},
+                       .name = "Orders",
+                       .fields = {{"Id", numberType, 4, "", 4}, {"Customer", textType, 20}},
+                       .indexes = {{.keys = {0}, .name = "ById"}},
+                       .secondText = "second"}};
+    ASSERT_OK(convert(section));
+    ASSERT_EQ(database.getTableCount(), 1u);
+    IQETable& table = *database.getTables()[0].get();
+    EXPECT_STREQ(table.legacySecondText(), L"second");
+    EXPECT_STREQ(table.legacyLocation(), L"dbo.Orders");
+    // The table: its kind and second word, its name, two fields; each field: name, type, length, an empty part, words
+    // 3 and 4 of its record, the driver's type code, words 6 to 8 and four zeros; four zeros. The indexes: one, of
+    // index word 0, one key (field 0), no expression, word 0, words 4, 2 and 3 of its record, its own name, no file,
+    // words 5 and 6; 257 zeros.
+    std::string expected = "1;Orders;0;2;"
+                           "Id;6;4;;0;1;4;0;0;0;0;0;0;0;"
+                           "Customer;11;20;;0;1;0;0;0;0;0;0;0;0;"
+                           "0;0;0;0;"
+                           "1;"
+                           "0;1;0;;0;1;0;1;ById;;1;1;";
+    for (int part = 0; part < 257; ++part)
+        expected += "0;";
+    const std::span<const std::uint8_t> bytes = table.legacyDescription();
+    ASSERT_EQ(bytes.size(), expected.size() + 1);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end() - 1), expected);
+    EXPECT_EQ(bytes.back(), 0);
+
+    // Without a second text none is handed on.
+    section.tables[0].secondText.clear();
+    DBDatabaseDefinition other{report.definition()};
+    ASSERT_OK(convert(section, other));
+    EXPECT_STREQ(other.getTables()[0]->legacySecondText(), L"");
+}
+
 // The descriptor texts of an older table, written out part by part as the engine is handed them: the table's words,
 // name and field count, each field's parts and four zeros; the index count, each index's parts (its keys or else its
 // expression, its own name and file only where its words say so) and 257 zeros.

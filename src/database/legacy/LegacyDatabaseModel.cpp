@@ -167,6 +167,15 @@ Status describeLegacyIndexes(const LegacyTable* table, std::wstring& text)
     return Status::ok;
 }
 
+Status makeLegacyTableDescription(const LegacyTable* table, std::wstring& text)
+{
+    std::wstring indexes;
+    RETURN_IF_ERROR(describeLegacyTable(table, text));
+    RETURN_IF_ERROR(describeLegacyIndexes(table, indexes));
+    text += indexes;
+    return Status::ok;
+}
+
 std::int32_t addLegacyConnection(LegacyConnectionMap& connections, std::wstring_view serverType,
                                  std::wstring_view serverName, std::wstring_view databaseName, std::wstring_view userId,
                                  const LegacyConnectInfo* connectInfo, std::wstring_view moduleName)

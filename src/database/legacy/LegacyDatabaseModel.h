@@ -232,5 +232,7 @@ std::int32_t addLegacyConnection(LegacyConnectionMap& connections, std::wstring_
 /// indexes. Each part ends in ";", numbers as unsigned 16-bit decimals. Status::notSupported without a table.
 Status describeLegacyTable(const LegacyTable* table, std::wstring& text);
 Status describeLegacyIndexes(const LegacyTable* table, std::wstring& text);
+/// Both, the table's first: the description that the query engine is handed with the table.
+Status makeLegacyTableDescription(const LegacyTable* table, std::wstring& text);
 
 } // namespace zentyr

@@ -699,5 +699,60 @@ TEST(LegacyDescriptors, AreTheTablesAndIndexesPartsInOrder)
     EXPECT_EQ(describeLegacyIndexes(nullptr, text), Status::notSupported);
 }
 
+// The stored values of older parameters by SQL type: numbers in hundredths, texts to their zero, dates as Julian day
+// numbers (1 January 2000 is day 2451544), times as seconds of the day; none for another type or too few bytes.
+TEST(LegacyValues, AreNumbersInHundredthsTextsDatesAndTimes)
+{
+    const auto bytesOf = [](auto... values) {
+        std::vector<std::uint8_t> bytes;
+        (..., [&](auto value) {
+            const auto* first = reinterpret_cast<const std::uint8_t*>(&value);
+            bytes.insert(bytes.end(), first, first + sizeof value);
+        }(values));
+        return bytes;
+    };
+    const auto text = [](std::string_view value) { return std::vector<std::uint8_t>(value.begin(), value.end()); };
+    const struct
+    {
+        std::int16_t sqlType;
+        std::vector<std::uint8_t> bytes;
+        std::optional<LegacyValue> expected;
+    } cases[] = {
+        {5, bytesOf(std::int16_t{12}), 1200.0},
+        {3, text("12.5"), 1250.0},
+        {2, text(std::string_view("7\0junk", 6)), 700.0},
+        {-7, bytesOf(std::uint8_t{1}), 100.0},
+        {-6, bytesOf(std::uint8_t{200}), 20000.0},
+        {4, bytesOf(std::int32_t{-3}), -300.0},
+        {6, bytesOf(2.25), 225.0},
+        {8, bytesOf(-0.5), -50.0},
+        {7, bytesOf(0.75F), 75.0},
+        {1, text(std::string_view("Ann\0xx", 6)), std::wstring(L"Ann")},
+        {12, text("Bob"), std::wstring(L"Bob")},
+        {-1, text(""), std::wstring()},
+        {-5, text("123456789012"), std::wstring(L"123456789012")},
+        {9, bytesOf(std::uint16_t{2000}, std::uint16_t{1}, std::uint16_t{1}), LegacyDate{2451544}},
+        {10, bytesOf(std::uint16_t{13}, std::uint16_t{5}, std::uint16_t{9}), LegacyTime{13 * 3600 + 5 * 60 + 9}},
+        {11,
+         bytesOf(std::uint16_t{2000}, std::uint16_t{1}, std::uint16_t{2}, std::uint16_t{0}, std::uint16_t{0},
+                 std::uint16_t{1}),
+         LegacyTimestamp{2451545, 1}},
+        {99, bytesOf(std::int32_t{1}), std::nullopt},
+        {5, bytesOf(std::uint8_t{1}), std::nullopt},
+        {11, bytesOf(std::uint16_t{2000}, std::uint16_t{1}), std::nullopt},
+        {3, text("twelve"), std::nullopt},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(convertLegacyValue(each.bytes, each.sqlType), each.expected) << "SQL type " << each.sqlType;
+
+    const auto marker = [](std::string_view value) { return std::vector<std::uint8_t>(value.begin(), value.end()); };
+    EXPECT_TRUE(isLegacyNullMarker(marker(std::string_view("ZTWNULL\0", 8))));
+    EXPECT_TRUE(isLegacyNullMarker(marker(std::string_view("ztwNull\0", 8))));
+    EXPECT_FALSE(isLegacyNullMarker(marker("ZTWNull")));
+    EXPECT_FALSE(isLegacyNullMarker(marker(std::string_view("ZTWNull\0\0", 9))));
+    EXPECT_FALSE(isLegacyNullMarker(marker(std::string_view("ZTWNulx\0", 8))));
+    EXPECT_FALSE(isLegacyNullMarker(marker("ZTWNullZ")));
+}
+
 } // namespace
 } // namespace zentyr::test

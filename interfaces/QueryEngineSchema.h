@@ -182,6 +182,16 @@ struct IQETable : IUnknown
     /// Asks the open connection for the table as it is now; a command or a stored procedure is run for it, with null
     /// for parameters that have no value. A table that is gone is a finding, not a failure.
     virtual HRESULT verify(QEVerify mode, QETableChanges& changes) = 0;
+
+    /// What the conversion of an older report hands on with a table: the older second table text, the location as
+    /// the older report wrote it, and the ANSI description of the table, its fields and its indexes with its
+    /// terminating zero. Kept, copied and saved; nothing else is done with them.
+    virtual const wchar_t* legacySecondText() = 0;
+    virtual HRESULT setLegacySecondText(std::wstring_view text) = 0;
+    virtual const wchar_t* legacyLocation() = 0;
+    virtual HRESULT setLegacyLocation(std::wstring_view location) = 0;
+    virtual std::span<const std::uint8_t> legacyDescription() = 0;
+    virtual HRESULT setLegacyDescription(std::span<const std::uint8_t> bytes) = 0;
 };
 
 enum class QEJoin : std::int32_t {

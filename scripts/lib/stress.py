@@ -103,7 +103,12 @@ def damaged_files(program, seed, cases=None, seconds=None):
                            limit=BATCH_LIMIT_SECONDS)
         found = re.search(r"^next (\d+)$", output, re.MULTILINE)
         if code == 0:
-            case = int(found[1]) if found else case + count
+            following = int(found[1]) if found else case + count
+            # A program that has no room for even one case would be started again at the same case for ever.
+            if following <= case:
+                print(f"FAILED  the damaged files from case {case}: a program ran none of them", flush=True)
+                return case, faults + [(case, "a program ran no case")]
+            case = following
             continue
         broken = re.search(r" in case (\d+) of seed", output)
         if code != FAULT or not broken:

@@ -599,5 +599,160 @@ TEST_F(LegacyDatabase, AReportOfAQueryFileOrDictionaryWaitsForTheirReaders)
     EXPECT_EQ(database.getTableCount(), 0u);
 }
 
+// A converted table keeps the second table text, the location as the report wrote it, and the ANSI description of
+// itself, its fields and its index with its terminating zero, as the section's records give them.
+TEST_F(LegacyDatabase, ATableKeepsItsSecondTextLocationAndDescription)
+{
+    Section section;
+    section.tables = {{.module = "pdsodbc.dll",
+                       .location = "dbo.Orders",
+                       .alias = "Orders",
+                       .logon = Logon{"ODBC - Sales", "Sales"},
+                       .name = "Orders",
+                       .fields = {{"Id", numberType, 4, "", 4}, {"Customer", textType, 20}},
+                       .indexes = {{.keys = {0}, .name = "ById"}},
+                       .secondText = "second"}};
+    ASSERT_OK(convert(section));
+    ASSERT_EQ(database.getTableCount(), 1u);
+    IQETable& table = *database.getTables()[0].get();
+    EXPECT_STREQ(table.legacySecondText(), L"second");
+    EXPECT_STREQ(table.legacyLocation(), L"dbo.Orders");
+    // The table: its kind and second word, its name, two fields; each field: name, type, length, an empty part, words
+    // 3 and 4 of its record, the driver's type code, words 6 to 8 and four zeros; four zeros. The indexes: one, of
+    // index word 0, one key (field 0), no expression, word 0, words 4, 2 and 3 of its record, its own name, no file,
+    // words 5 and 6; 257 zeros.
+    std::string expected = "1;Orders;0;2;"
+                           "Id;6;4;;0;1;4;0;0;0;0;0;0;0;"
+                           "Customer;11;20;;0;1;0;0;0;0;0;0;0;0;"
+                           "0;0;0;0;"
+                           "1;"
+                           "0;1;0;;0;1;0;1;ById;;1;1;";
+    for (int part = 0; part < 257; ++part)
+        expected += "0;";
+    const std::span<const std::uint8_t> bytes = table.legacyDescription();
+    ASSERT_EQ(bytes.size(), expected.size() + 1);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end() - 1), expected);
+    EXPECT_EQ(bytes.back(), 0);
+
+    // Without a second text none is handed on.
+    section.tables[0].secondText.clear();
+    DBDatabaseDefinition other{report.definition()};
+    ASSERT_OK(convert(section, other));
+    EXPECT_STREQ(other.getTables()[0]->legacySecondText(), L"");
+}
+
+// The descriptor texts of an older table, written out part by part as the engine is handed them: the table's words,
+// name and field count, each field's parts and four zeros; the index count, each index's parts (its keys or else its
+// expression, its own name and file only where its words say so) and 257 zeros.
+TEST(LegacyDescriptors, AreTheTablesAndIndexesPartsInOrder)
+{
+    LegacyTable table;
+    table.tableWord = 0;
+    table.tableWord2 = 0;
+    table.name = L"ORDERS";
+    std::wstring text;
+    ASSERT_OK(describeLegacyTable(&table, text));
+    EXPECT_EQ(text, L"0;ORDERS;0;0;0;0;0;0;");
+    ASSERT_OK(describeLegacyIndexes(&table, text));
+    std::wstring zeros;
+    for (int part = 0; part < 257; ++part)
+        zeros += L"0;";
+    EXPECT_EQ(text, L"0;" + zeros) << "a count of none and the closing zeros";
+
+    table.tableWord = 2;
+    table.tableWord2 = 7;
+    table.name = L"Orders";
+    table.fields = {{.name = L"Id",
+                     .valueType = 6,
+                     .length = 8,
+                     .fieldWord3 = 3,
+                     .fieldWord4 = 1,
+                     .nativeType = 4,
+                     .fieldWord6 = 5,
+                     .fieldWord7 = 6,
+                     .fieldWord8 = 9,
+                     .description = L"not described"},
+                    {.name = L"Name", .valueType = 0x1000B, .length = 40}};
+    ASSERT_OK(describeLegacyTable(&table, text));
+    EXPECT_EQ(text, L"2;Orders;7;2;"
+                    L"Id;6;8;;3;1;4;5;6;9;0;0;0;0;"
+                    L"Name;11;40;;0;1;0;0;0;0;0;0;0;0;"
+                    L"0;0;0;0;");
+
+    table.indexes[0] = {.indexWord0 = 1, .keyFieldIds = {0, 2}, .expression = L"unused", .name = L"ById"};
+    table.indexes[4] = {.expression = L"Name + Id",
+                        .expressionWord = 1,
+                        .indexWord4 = 0,
+                        .hasDefaultName = 0,
+                        .hasDefaultFile = 0,
+                        .name = L"ByName",
+                        .file = L"orders.ix",
+                        .indexWord5 = 8,
+                        .indexWord6 = 9};
+    ASSERT_OK(describeLegacyIndexes(&table, text));
+    EXPECT_EQ(text, L"2;"
+                    L"1;2;0;2;;0;1;1;1;;;1;1;"
+                    L"0;0;Name + Id;1;0;0;0;ByName;orders.ix;8;9;" +
+                        zeros);
+
+    EXPECT_EQ(describeLegacyTable(nullptr, text), Status::notSupported);
+    EXPECT_EQ(describeLegacyIndexes(nullptr, text), Status::notSupported);
+}
+
+// The stored values of older parameters by SQL type: numbers in hundredths, texts to their zero, dates as Julian day
+// numbers (1 January 2000 is day 2451544), times as seconds of the day; none for another type or too few bytes.
+TEST(LegacyValues, AreNumbersInHundredthsTextsDatesAndTimes)
+{
+    const auto bytesOf = [](auto... values) {
+        std::vector<std::uint8_t> bytes;
+        (..., [&](auto value) {
+            const auto* first = reinterpret_cast<const std::uint8_t*>(&value);
+            bytes.insert(bytes.end(), first, first + sizeof value);
+        }(values));
+        return bytes;
+    };
+    const auto text = [](std::string_view value) { return std::vector<std::uint8_t>(value.begin(), value.end()); };
+    const struct
+    {
+        std::int16_t sqlType;
+        std::vector<std::uint8_t> bytes;
+        std::optional<LegacyValue> expected;
+    } cases[] = {
+        {5, bytesOf(std::int16_t{12}), 1200.0},
+        {3, text("12.5"), 1250.0},
+        {2, text(std::string_view("7\0junk", 6)), 700.0},
+        {-7, bytesOf(std::uint8_t{1}), 100.0},
+        {-6, bytesOf(std::uint8_t{200}), 20000.0},
+        {4, bytesOf(std::int32_t{-3}), -300.0},
+        {6, bytesOf(2.25), 225.0},
+        {8, bytesOf(-0.5), -50.0},
+        {7, bytesOf(0.75F), 75.0},
+        {1, text(std::string_view("Ann\0xx", 6)), std::wstring(L"Ann")},
+        {12, text("Bob"), std::wstring(L"Bob")},
+        {-1, text(""), std::wstring()},
+        {-5, text("123456789012"), std::wstring(L"123456789012")},
+        {9, bytesOf(std::uint16_t{2000}, std::uint16_t{1}, std::uint16_t{1}), LegacyDate{2451544}},
+        {10, bytesOf(std::uint16_t{13}, std::uint16_t{5}, std::uint16_t{9}), LegacyTime{13 * 3600 + 5 * 60 + 9}},
+        {11,
+         bytesOf(std::uint16_t{2000}, std::uint16_t{1}, std::uint16_t{2}, std::uint16_t{0}, std::uint16_t{0},
+                 std::uint16_t{1}),
+         LegacyTimestamp{2451545, 1}},
+        {99, bytesOf(std::int32_t{1}), std::nullopt},
+        {5, bytesOf(std::uint8_t{1}), std::nullopt},
+        {11, bytesOf(std::uint16_t{2000}, std::uint16_t{1}), std::nullopt},
+        {3, text("twelve"), std::nullopt},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(convertLegacyValue(each.bytes, each.sqlType), each.expected) << "SQL type " << each.sqlType;
+
+    const auto marker = [](std::string_view value) { return std::vector<std::uint8_t>(value.begin(), value.end()); };
+    EXPECT_TRUE(isLegacyNullMarker(marker(std::string_view("ZTWNULL\0", 8))));
+    EXPECT_TRUE(isLegacyNullMarker(marker(std::string_view("ztwNull\0", 8))));
+    EXPECT_FALSE(isLegacyNullMarker(marker("ZTWNull")));
+    EXPECT_FALSE(isLegacyNullMarker(marker(std::string_view("ZTWNull\0\0", 9))));
+    EXPECT_FALSE(isLegacyNullMarker(marker(std::string_view("ZTWNulx\0", 8))));
+    EXPECT_FALSE(isLegacyNullMarker(marker("ZTWNullZ")));
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -1,5 +1,8 @@
 #include "tests/queryengine/EngineTest.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zentyr::test {
 namespace {
 
@@ -111,6 +114,45 @@ TEST_F(SessionTest, SavesAFieldThatTheDatabaseDroppedWhileSomebodyStillHoldsIt)
     ASSERT_DONE(load(save({table})));
     EXPECT_STREQ(loaded(item.get())->name(), L"item");
     EXPECT_EQ(loaded(table)->fieldCount(), 2u);
+}
+
+// What an older report's conversion hands on with a table is saved with it and copied with it. A session of the first
+// version, whose tables end with their fields, still loads, with none of it.
+TEST_F(SessionTest, KeepsWhatAnOlderReportHandedOnWithATableAndReadsTheFirstVersion)
+{
+    IQETable* table = add(*open(m_file), L"lines");
+    const std::uint8_t description[] = {'1', ';', 'L', ';', 0};
+    ASSERT_DONE(table->setLegacySecondText(L"second"));
+    ASSERT_DONE(table->setLegacyLocation(L"\"dbo\".lines"));
+    ASSERT_DONE(table->setLegacyDescription(description));
+    ComPtr<IQETable> copy;
+    ASSERT_DONE(table->clone(copy.put()));
+    ASSERT_DONE(load(save({table})));
+    for (IQETable* each : {loaded(table).get(), copy.get()}) {
+        EXPECT_STREQ(each->legacySecondText(), L"second");
+        EXPECT_STREQ(each->legacyLocation(), L"\"dbo\".lines");
+        EXPECT_TRUE(std::ranges::equal(each->legacyDescription(), description));
+    }
+
+    // Version 1: the header's version, and the size of the rest less the three empty lists that its one table ends
+    // with (two texts and the description), before the count of links.
+    ComPtr<IQETable> plain;
+    ASSERT_DONE(table->connection()->createTable(QETableKind::table, L"lines", plain.put()));
+    std::string bytes = save({plain.get()});
+    constexpr std::size_t word = sizeof(std::uint32_t);
+    ASSERT_EQ(bytes.substr(bytes.size() - 4 * word), std::string(4 * word, '\0'));
+    bytes.erase(bytes.size() - 4 * word, 3 * word);
+    const std::uint32_t version = 1;
+    const auto size = static_cast<std::uint32_t>(bytes.size() - 3 * word);
+    std::memcpy(bytes.data() + word, &version, word);
+    std::memcpy(bytes.data() + 2 * word, &size, word);
+    ASSERT_DONE(load(bytes));
+    EXPECT_STREQ(loaded(plain.get())->legacySecondText(), L"");
+    EXPECT_TRUE(loaded(plain.get())->legacyDescription().empty());
+    // The same bytes as the current version are too short.
+    const std::uint32_t current = 2;
+    std::memcpy(bytes.data() + word, &current, word);
+    EXPECT_EQ(load(bytes), QEResult::failed);
 }
 
 TEST_F(SessionTest, NoPasswordIsSavedDumpedOrShown)

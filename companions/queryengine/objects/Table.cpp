@@ -64,6 +64,21 @@ HRESULT Table::setDescription(std::wstring_view description)
     return guarded([&] { m_location.description = description; });
 }
 
+HRESULT Table::setLegacySecondText(std::wstring_view text)
+{
+    return guarded([&] { m_legacy.secondText = text; });
+}
+
+HRESULT Table::setLegacyLocation(std::wstring_view location)
+{
+    return guarded([&] { m_legacy.location = location; });
+}
+
+HRESULT Table::setLegacyDescription(std::span<const std::uint8_t> bytes)
+{
+    return guarded([&] { m_legacy.description.assign(bytes.begin(), bytes.end()); });
+}
+
 HRESULT Table::setConnection(IQEConnection* connection)
 {
     return guarded([&] { m_connection = &own<Connection>(connection); });
@@ -152,6 +167,7 @@ ComPtr<Table> Table::copy() const
     made->m_alias = m_alias;
     made->m_overriddenName = m_overriddenName;
     made->m_commandText = m_commandText;
+    made->m_legacy = m_legacy;
     made->m_readsDataObject = m_readsDataObject;
     made->m_dataObject = m_dataObject;
     for (const Field* field : m_fields)

@@ -38,6 +38,12 @@ public:
     HRESULT defineParameter(const QEParameterDefinition& definition) override;
     HRESULT clone(IQETable** copy) override;
     HRESULT verify(QEVerify mode, QETableChanges& changes) override;
+    const wchar_t* legacySecondText() override { return m_legacy.secondText.c_str(); }
+    HRESULT setLegacySecondText(std::wstring_view text) override;
+    const wchar_t* legacyLocation() override { return m_legacy.location.c_str(); }
+    HRESULT setLegacyLocation(std::wstring_view location) override;
+    std::span<const std::uint8_t> legacyDescription() override { return m_legacy.description; }
+    HRESULT setLegacyDescription(std::span<const std::uint8_t> bytes) override;
 
     // Describing:
 
@@ -86,6 +92,13 @@ private:
     std::wstring m_alias;
     std::wstring m_overriddenName;
     std::wstring m_commandText;
+    /// What an older report's conversion handed on.
+    struct Legacy
+    {
+        std::wstring secondText;
+        std::wstring location;
+        std::vector<std::uint8_t> description;
+    } m_legacy;
     bool m_readsDataObject = false;
     std::shared_ptr<Database> m_dataObject;
 

@@ -4,7 +4,9 @@
 #include "companions/queryengine/objects/Table.h"
 #include "companions/queryengine/session/SessionFormat.h"
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace zentyr::qe {
 namespace {
@@ -32,7 +34,9 @@ std::string readBytes(IStream* stream, std::size_t size)
 class Decoder
 {
 public:
-    Decoder(Engine& engine, std::string bytes) : m_engine(engine), m_bytes(std::move(bytes)) {}
+    Decoder(Engine& engine, std::string bytes, std::uint32_t version = sessionVersion)
+        : m_engine(engine), m_bytes(std::move(bytes)), m_version(version)
+    {}
 
     template <class T = std::uint32_t>
     T number()
@@ -136,6 +140,18 @@ private:
             Column described = column();
             m_objects.emplace_back(&made->addField(std::move(described), number<bool>()));
         }
+        if (m_version < sessionVersion)
+            return;
+        require(SUCCEEDED(made->setLegacySecondText(text())) && SUCCEEDED(made->setLegacyLocation(text())));
+        const std::size_t length = number();
+        require(length <= (m_bytes.size() - m_position) / sizeof(std::uint32_t));
+        std::vector<std::uint8_t> description(length);
+        for (std::uint8_t& byte : description) {
+            const auto stored = number();
+            require(stored <= UINT8_MAX);
+            byte = static_cast<std::uint8_t>(stored);
+        }
+        require(SUCCEEDED(made->setLegacyDescription(description)));
     }
 
     void link()
@@ -148,6 +164,7 @@ private:
 
     Engine& m_engine;
     std::string m_bytes;
+    std::uint32_t m_version;
     std::size_t m_position = 0;
     std::vector<ComPtr<IUnknown>> m_objects;
 };
@@ -159,8 +176,10 @@ HRESULT SessionReader::load(IStream* stream)
     return guarded([&] {
         constexpr std::size_t headerSize = 3 * sizeof(std::uint32_t);
         Decoder header(*m_engine, readBytes(stream, headerSize));
-        require(header.number() == sessionSignature && header.number() == sessionVersion);
-        m_objects = Decoder(*m_engine, readBytes(stream, header.number())).session();
+        require(header.number() == sessionSignature);
+        const std::uint32_t version = header.number();
+        require(version >= firstSessionVersion && version <= sessionVersion);
+        m_objects = Decoder(*m_engine, readBytes(stream, header.number()), version).session();
     });
 }
 

@@ -126,6 +126,11 @@ public:
             column(field->column());
             numbers(contains(table.fields(), field));
         }
+        texts({table.legacySecondText(), table.legacyLocation()});
+        const std::span<const std::uint8_t> description = table.legacyDescription();
+        numbers(description.size());
+        for (const std::uint8_t byte : description)
+            numbers(byte);
     }
 
 private:

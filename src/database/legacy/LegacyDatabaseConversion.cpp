@@ -335,9 +335,22 @@ Status Conversion::createTable(LegacyTable& table, LegacyConnection& entry)
         return reportError(Status::notSupported);
     if (!alias.empty() && refused(made->setAlias(alias)))
         return reportError(Status::notSupported);
+    if (!table.secondText.empty() && refused(made->setLegacySecondText(table.secondText)))
+        return reportError(Status::notSupported);
     if (kind == QETableKind::command && refused(made->setCommandText(command)))
         return reportError(Status::notSupported);
     table.converted = made;
+    // The location as the report wrote it, and the description of the table and its indexes in ANSI with its zero.
+    if (!table.location.empty() && refused(made->setLegacyLocation(table.location)))
+        return reportError(Status::notSupported);
+    std::wstring description;
+    RETURN_IF_ERROR(makeLegacyTableDescription(&table, description));
+    if (!description.empty()) {
+        const std::string ansi = toMultiByte(description);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(ansi.c_str());
+        if (refused(made->setLegacyDescription({bytes, ansi.size() + 1})))
+            return reportError(Status::notSupported);
+    }
     for (LegacyField& field : table.fields) {
         if (refused(made->defineField(field.name, field.description, static_cast<QEValueType>(field.valueType),
                                       field.length, field.converted.put())))

@@ -1,9 +1,12 @@
 #include "database/legacy/LegacyDatabaseModel.h"
 
 #include "support/options/DatabaseOptions.h"
+#include "support/strings/NumberText.h"
+#include "support/strings/Strings.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace zentyr {
 namespace {
@@ -18,6 +21,32 @@ bool sameConnectText(const LegacyConnectInfo& first, const LegacyConnectInfo& se
 {
     return first.text == second.text;
 }
+
+/// The parts of a descriptor text, each ended by ";".
+class Descriptor
+{
+public:
+    Descriptor& number(std::uint32_t value) { return text(std::to_wstring(static_cast<std::uint16_t>(value))); }
+    Descriptor& text(std::wstring_view part)
+    {
+        m_text.append(part).push_back(L';');
+        return *this;
+    }
+    Descriptor& zeros(std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            number(0);
+        return *this;
+    }
+    std::wstring take() { return std::move(m_text); }
+
+private:
+    std::wstring m_text;
+};
+
+/// The parts of zeros that close a table's, a field's and the indexes' descriptors.
+constexpr std::size_t closingZeros = 4;
+constexpr std::size_t indexesClosingZeros = 257;
 
 } // namespace
 
@@ -101,6 +130,152 @@ std::int32_t findOrAddLegacyConnection(LegacyConnectionMap& connections, std::un
     entry->moduleName = moduleName;
     connections[key] = std::move(entry);
     return key;
+}
+
+Status describeLegacyTable(const LegacyTable* table, std::wstring& text)
+{
+    if (!table)
+        return Status::notSupported;
+    Descriptor parts;
+    parts.number(table->tableWord)
+        .text(table->name)
+        .number(table->tableWord2)
+        .number(static_cast<std::uint32_t>(table->fields.size()));
+    for (const LegacyField& field : table->fields) {
+        parts.text(field.name).number(field.valueType).number(field.length).text({});
+        parts.number(field.fieldWord3).number(field.fieldWord4).number(field.nativeType).number(field.fieldWord6);
+        parts.number(field.fieldWord7).number(field.fieldWord8).zeros(closingZeros);
+    }
+    text = parts.zeros(closingZeros).take();
+    return Status::ok;
+}
+
+Status describeLegacyIndexes(const LegacyTable* table, std::wstring& text)
+{
+    if (!table)
+        return Status::notSupported;
+    Descriptor parts;
+    parts.number(static_cast<std::uint32_t>(table->indexes.size()));
+    for (const auto& [number, index] : table->indexes) {
+        parts.number(index.indexWord0).number(static_cast<std::uint32_t>(index.keyFieldIds.size()));
+        for (const std::uint16_t id : index.keyFieldIds)
+            parts.number(id);
+        parts.text(index.keyFieldIds.empty() ? std::wstring_view(index.expression) : std::wstring_view());
+        parts.number(index.expressionWord).number(index.indexWord4).number(index.hasDefaultName);
+        parts.number(index.hasDefaultFile).text(index.hasDefaultName == 0 ? index.name : std::wstring());
+        parts.text(index.hasDefaultFile == 0 ? index.file : std::wstring()).number(index.indexWord5);
+        parts.number(index.indexWord6);
+    }
+    text = parts.zeros(indexesClosingZeros).take();
+    return Status::ok;
+}
+
+Status makeLegacyTableDescription(const LegacyTable* table, std::wstring& text)
+{
+    std::wstring indexes;
+    RETURN_IF_ERROR(describeLegacyTable(table, text));
+    RETURN_IF_ERROR(describeLegacyIndexes(table, indexes));
+    text += indexes;
+    return Status::ok;
+}
+
+namespace {
+
+/// The SQL types of the values that older reports kept.
+enum SqlType : std::int16_t {
+    sqlBit = -7,
+    sqlTinyInt = -6,
+    sqlBigInt = -5,
+    sqlLongVarChar = -1,
+    sqlChar = 1,
+    sqlNumeric = 2,
+    sqlDecimal = 3,
+    sqlInteger = 4,
+    sqlSmallInt = 5,
+    sqlFloat = 6,
+    sqlReal = 7,
+    sqlDouble = 8,
+    sqlDate = 9,
+    sqlTime = 10,
+    sqlTimestamp = 11,
+    sqlVarChar = 12,
+};
+
+constexpr double hundredths = 100.0;
+
+template <class T>
+std::optional<T> storedAs(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < sizeof(T))
+        return std::nullopt;
+    T value{};
+    std::memcpy(&value, bytes.data(), sizeof(T));
+    return value;
+}
+
+/// The 16-bit words of a date or a time, as many as asked for.
+template <std::size_t count>
+std::optional<std::array<std::uint16_t, count>> wordsOf(std::span<const std::uint8_t> bytes)
+{
+    return storedAs<std::array<std::uint16_t, count>>(bytes);
+}
+
+/// The bytes up to the first zero, as an ANSI text.
+std::wstring ansiText(std::span<const std::uint8_t> bytes)
+{
+    const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
+    return toWide(std::string(bytes.begin(), end));
+}
+
+} // namespace
+
+std::optional<LegacyValue> convertLegacyValue(std::span<const std::uint8_t> bytes, std::int16_t sqlType)
+{
+    const auto number = [](auto stored) -> std::optional<LegacyValue> {
+        if (!stored)
+            return std::nullopt;
+        return static_cast<double>(*stored) * hundredths;
+    };
+    switch (sqlType) {
+    case sqlBit:
+    case sqlTinyInt: return number(storedAs<std::uint8_t>(bytes));
+    case sqlInteger: return number(storedAs<std::int32_t>(bytes));
+    case sqlSmallInt: return number(storedAs<std::int16_t>(bytes));
+    case sqlFloat:
+    case sqlDouble: return number(storedAs<double>(bytes));
+    case sqlReal: return number(storedAs<float>(bytes));
+    case sqlNumeric:
+    case sqlDecimal: {
+        bool ok = false;
+        const double value = parseNumber(ansiText(bytes), ok);
+        return ok ? std::optional<LegacyValue>(value * hundredths) : std::nullopt;
+    }
+    case sqlChar:
+    case sqlVarChar:
+    case sqlLongVarChar:
+    case sqlBigInt: return ansiText(bytes);
+    case sqlDate:
+        if (const auto words = wordsOf<3>(bytes))
+            return LegacyDate{dateToDayNumber((*words)[0], (*words)[1], (*words)[2])};
+        return std::nullopt;
+    case sqlTime:
+        if (const auto words = wordsOf<3>(bytes))
+            return LegacyTime{timeToSecondOfDay((*words)[0], (*words)[1], (*words)[2])};
+        return std::nullopt;
+    case sqlTimestamp:
+        if (const auto words = wordsOf<6>(bytes))
+            return LegacyTimestamp{dateToDayNumber((*words)[0], (*words)[1], (*words)[2]),
+                                   timeToSecondOfDay((*words)[3], (*words)[4], (*words)[5])};
+        return std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+bool isLegacyNullMarker(std::span<const std::uint8_t> bytes)
+{
+    constexpr std::size_t markerBytes = 8;
+    return bytes.size() == markerBytes && bytes.back() == 0 &&
+           equalsNoCase(ansiText(bytes.first(markerBytes - 1)), L"ZTWNull");
 }
 
 std::int32_t addLegacyConnection(LegacyConnectionMap& connections, std::wstring_view serverType,

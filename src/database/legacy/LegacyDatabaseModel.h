@@ -19,13 +19,17 @@
 
 #include "database/connections/LegacyLogonHolder.h"
 #include "interfaces/QueryEngineSchema.h"
+#include "support/Status.h"
+#include "support/dates/Dates.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace zentyr {
@@ -226,5 +230,39 @@ std::int32_t findOrAddLegacyConnection(LegacyConnectionMap& connections, std::un
 std::int32_t addLegacyConnection(LegacyConnectionMap& connections, std::wstring_view serverType,
                                  std::wstring_view serverName, std::wstring_view databaseName, std::wstring_view userId,
                                  const LegacyConnectInfo* connectInfo, std::wstring_view moduleName);
+
+/// The descriptor texts that the query engine is handed with an older table: of the table and its fields, and of its
+/// indexes. Each part ends in ";", numbers as unsigned 16-bit decimals. Status::notSupported without a table.
+Status describeLegacyTable(const LegacyTable* table, std::wstring& text);
+Status describeLegacyIndexes(const LegacyTable* table, std::wstring& text);
+/// Both, the table's first: the description that the query engine is handed with the table.
+Status makeLegacyTableDescription(const LegacyTable* table, std::wstring& text);
+
+/// A value that an older report kept for a stored procedure's parameter: a number in hundredths, a text, a date, a
+/// time, or both of a timestamp.
+struct LegacyDate
+{
+    DayNumber day = 0;
+    bool operator==(const LegacyDate&) const = default;
+};
+struct LegacyTime
+{
+    SecondOfDay second = 0;
+    bool operator==(const LegacyTime&) const = default;
+};
+struct LegacyTimestamp
+{
+    DayNumber day = 0;
+    SecondOfDay second = 0;
+    bool operator==(const LegacyTimestamp&) const = default;
+};
+using LegacyValue = std::variant<double, std::wstring, LegacyDate, LegacyTime, LegacyTimestamp>;
+
+/// The value of the stored bytes of a parameter of that SQL type; none for another type, or for bytes too few for
+/// the type. A text, and a number written as one, ends at the bytes' end or at a zero.
+std::optional<LegacyValue> convertLegacyValue(std::span<const std::uint8_t> bytes, std::int16_t sqlType);
+
+/// Whether the stored bytes are the mark of a null value: "ZTWNull" in any case, with its zero, and nothing else.
+bool isLegacyNullMarker(std::span<const std::uint8_t> bytes);
 
 } // namespace zentyr

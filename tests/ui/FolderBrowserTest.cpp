@@ -45,6 +45,20 @@ bool shows(HWND dialog, const std::wstring& path)
     return std::ranges::any_of(texts, [&](const std::wstring& text) { return samePath(text, path); });
 }
 
+void setLastAccessAYearBack(const std::wstring& folder)
+{
+    HANDLE handle = CreateFileW(folder.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
+    time.QuadPart -= 365ull * 24 * 3600 * 10'000'000;
+    const FILETIME yearBack{time.LowPart, time.HighPart};
+    EXPECT_TRUE(SetFileTime(handle, nullptr, &yearBack, nullptr));
+    CloseHandle(handle);
+}
+
 HWND treeOf(HWND dialog)
 {
     return FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
@@ -86,9 +100,9 @@ TEST(FolderBrowser, OpensOnTheStartFolderWhichOkGivesBackAndCancelGivesNone)
     EXPECT_TRUE(cancelled.path().empty());
 }
 
-// A selection that the user makes with the keyboard after the start folder is shown is the user's choice, which OK
-// gives back.
-TEST(FolderBrowser, GivesBackTheFolderThatTheUserSelectsAfterTheStartFolder)
+// A selection that the tree makes by itself (as when a refresh takes the selected item away) goes back to the start
+// folder; one that the user makes with the keyboard is the user's choice, which OK gives back.
+TEST(FolderBrowser, KeepsTheStartFolderThroughTheTreesOwnSelectionsButNotThroughTheUsers)
 {
     test::TempFolder folder;
     const std::wstring start = folder.file(L"Data");
@@ -99,7 +113,19 @@ TEST(FolderBrowser, GivesBackTheFolderThatTheUserSelectsAfterTheStartFolder)
         std::function<void(HWND tree)> move;
         std::wstring chosen;
     };
+    const auto selectTheParent = [](HWND tree) {
+        TreeView_SelectItem(tree, TreeView_GetParent(tree, TreeView_GetSelection(tree)));
+    };
     const Case cases[] = {
+        {"the tree selects the parent", selectTheParent, start},
+        // The browser finds a folder by path no more once the folder's times differ from those it read while filling
+        // its tree, as a first look into the folder moves its time of last access on.
+        {"the tree selects the parent after the start folder's times have changed",
+         [&](HWND tree) {
+             setLastAccessAYearBack(start);
+             selectTheParent(tree);
+         },
+         start},
         {"the user goes up a line", [](HWND tree) { DialogDriver::keyIn(tree, VK_UP); }, folder.path()},
     };
     for (const Case& each : cases) {

@@ -52,25 +52,37 @@ void CSFolderBrowser::StartKeeper::selectStart(HWND window)
 {
     m_selecting = true;
     SendMessageW(window, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(m_browser.m_startFolder.c_str()));
+    // The browser finds a path by comparing the item ids of its tree with those of the path read afresh, and an id
+    // holds the folder's times: once the tree has opened a folder, its time of last access has moved on and the path
+    // may no longer be found. The item that held the start folder is then selected again itself.
+    if (!samePath(m_selected, m_browser.m_startFolder) && m_startItem && m_tree)
+        SendMessageW(m_tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(m_startItem));
     m_selecting = false;
 }
 
 LRESULT CSFolderBrowser::StartKeeper::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (message != WM_NOTIFY || !header || (header->code != TVN_SELCHANGEDW && header->code != TVN_SELCHANGEDA))
+    if (message != WM_NOTIFY || !header)
         return callDefault(message, wParam, lParam);
-    // The action is where the two forms of the notification agree.
-    const UINT action = reinterpret_cast<const NMTREEVIEWW*>(lParam)->action;
+    // The action and the items are where the two forms of the notification agree.
+    const auto* change = reinterpret_cast<const NMTREEVIEWW*>(lParam);
+    if ((header->code == TVN_DELETEITEMW || header->code == TVN_DELETEITEMA) && change->itemOld.hItem == m_startItem)
+        m_startItem = nullptr;
+    if (header->code != TVN_SELCHANGEDW && header->code != TVN_SELCHANGEDA)
+        return callDefault(message, wParam, lParam);
+    const UINT action = change->action;
     if (action == TVC_BYMOUSE || action == TVC_BYKEYBOARD)
         m_userChose = true;
     const LRESULT result = callDefault(message, wParam, lParam);
     // The browser has told the callback of the new selection by now. The tries in a row are counted only while the
     // start folder does not come back, so that a tree that refreshes often keeps it too; a tree that takes it away
     // again each time is given up on.
-    if (samePath(m_selected, m_browser.m_startFolder))
+    m_tree = header->hwndFrom;
+    if (samePath(m_selected, m_browser.m_startFolder)) {
+        m_startItem = change->itemNew.hItem;
         m_triesInARow = triesInARow;
-    else if (!m_userChose && !m_selecting && m_triesInARow > 0 && m_triesInAll > 0) {
+    } else if (!m_userChose && !m_selecting && m_triesInARow > 0 && m_triesInAll > 0) {
         --m_triesInARow;
         --m_triesInAll;
         selectStart(getAttachedWindow());

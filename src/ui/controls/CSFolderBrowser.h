@@ -25,7 +25,8 @@ public:
 private:
     /// Keeps the start folder selected until the user selects another. The browser fills and refreshes its tree as
     /// it likes (a folder made or removed anywhere may have it read a branch again), and a refresh that takes the
-    /// selected item away selects another one without a word from the user.
+    /// selected item away selects another one without a word from the user. The start folder is selected again by
+    /// its path, or else by the tree's item that held it.
     class StartKeeper final : public WindowSubclass
     {
     public:
@@ -38,6 +39,9 @@ private:
 
         CSFolderBrowser& m_browser;
         std::wstring m_selected;
+        HWND m_tree = nullptr;
+        /// The tree's item that last held the start folder, while the tree has it.
+        HTREEITEM m_startItem = nullptr;
         bool m_userChose = false;
         bool m_selecting = false;
         static constexpr int triesInARow = 8;

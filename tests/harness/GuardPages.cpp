@@ -21,6 +21,7 @@ constexpr std::size_t arenaTryDivisor = 16;
 constexpr int mostLiveBlocks = 20'000;
 
 std::atomic<int> scopes;
+std::atomic<int> pauses;
 std::atomic<int> liveBlocks;
 std::atomic<std::size_t> arenaUsed;
 std::byte* arena;
@@ -77,6 +78,16 @@ zentyr::test::GuardPages::~GuardPages()
     --scopes;
 }
 
+zentyr::test::GuardPages::Pause::Pause()
+{
+    ++pauses;
+}
+
+zentyr::test::GuardPages::Pause::~Pause()
+{
+    --pauses;
+}
+
 void zentyr::test::GuardPages::limitBlocks(std::size_t bytes, void (*onLarger)(std::size_t requested))
 {
     onLargerBlock = onLarger;
@@ -110,7 +121,7 @@ void* operator new(std::size_t size)
             onLarger(size);
         throw std::bad_alloc();
     }
-    void* block = scopes > 0 ? allocateGuarded(size) : nullptr;
+    void* block = scopes > 0 && pauses == 0 ? allocateGuarded(size) : nullptr;
     if (!block)
         block = std::malloc(size ? size : 1);
     if (!block)

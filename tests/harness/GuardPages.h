@@ -17,6 +17,18 @@ public:
     GuardPages(const GuardPages&) = delete;
     GuardPages& operator=(const GuardPages&) = delete;
 
+    /// While one of these lives, blocks come from the ordinary heap again, and spend none of the arena: for work that
+    /// a program does afresh each time it starts, on sound input, such as making the files that it then damages.
+    /// Blocks are released the same way whichever way they came.
+    class Pause
+    {
+    public:
+        Pause();
+        ~Pause();
+        Pause(const Pause&) = delete;
+        Pause& operator=(const Pause&) = delete;
+    };
+
     /// Called, in place of allocating, for each block of more than `bytes` that anything asks for. A program given
     /// hostile input names such a request a fault, since a size read from the input should have been checked.
     static void limitBlocks(std::size_t bytes, void (*onLarger)(std::size_t requested));

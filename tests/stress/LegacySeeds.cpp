@@ -214,6 +214,8 @@ bool makeVersion5Report(const std::wstring& path)
         {.kind = test::ArchiveDrawing::text, .endX = 2000, .endY = 220, .paragraphs = {{{.text = L"Inner"}}}},
         {.kind = test::ArchiveDrawing::field, .endX = 1000, .endY = 220, .formula = 0}};
     report.subreports = {inner};
+    report.chart = test::ArchiveChart{.title = L"Totals"};
+    report.summedCrossTab = test::ArchiveCrossTab{.rowColumn = 3, .columnColumn = 0, .summedColumn = 1, .gridId = 5};
     report.showsGroupName = true;
     report.parameters = {{.name = L"Region", .prompt = L"Which?", .defaults = {L"East", L"West"}}};
     report.database.tables.push_back({.module = "pdsodbc.dll",
@@ -223,9 +225,11 @@ bool makeVersion5Report(const std::wstring& path)
     report.database.tables.back().fields.push_back({"Region", 11, 20});
     report.database.tables.back().fields.push_back({"Amount", 6, 8});
     report.database.tables.back().fields.push_back({"Photo", 14, 8});
+    report.database.tables.back().fields.push_back({"Product", 11, 20});
     report.columns = {{.qualifiedName = L"Orders.Region", .valueType = 11, .shortLength = 20},
                       {.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8},
-                      {.qualifiedName = L"Orders.Photo", .valueType = 14, .shortLength = 8}};
+                      {.qualifiedName = L"Orders.Photo", .valueType = 14, .shortLength = 8},
+                      {.qualifiedName = L"Orders.Product", .valueType = 11, .shortLength = 20}};
     report.groupColumn = 0;
     report.summedColumn = 1;
     report.sorts = {{1, 1}};

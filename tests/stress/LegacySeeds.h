@@ -12,8 +12,8 @@ namespace zentyr::stress {
 bool makeVersion4Report(const std::wstring& path);
 
 /// A report of version 5, whose Contents stream is an archive, with formulas, a line and a box, fields, a text object,
-/// a picture of a BLOB column and a subreport with a text object of its own, the side stream of its identifiers and
-/// saved data that holds no data source; false if it could not be written.
+/// a picture of a BLOB column, a subreport, a chart and a cross-tab, the side streams of its identifiers and its grid
+/// and saved data that holds no data source; false if it could not be written.
 bool makeVersion5Report(const std::wstring& path);
 
 } // namespace zentyr::stress

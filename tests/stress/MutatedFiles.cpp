@@ -76,16 +76,21 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
     const std::wstring olderFormSeed = folder.file(L"version4.rpt");
     files.push_back(olderFormSeed);
     files.push_back(folder.file(L"version5.rpt"));
-    if (!makeGroupedSalesReport(files[files.size() - 4]) || !makeObjectsReport(files[files.size() - 3]) ||
-        !makeVersion4Report(files[files.size() - 2]) || !makeVersion5Report(files.back())) {
-        std::printf("The seed reports could not be made.\n");
-        return 1;
-    }
     std::vector<Seed> seeds(files.size());
-    for (std::size_t each = 0; each < seeds.size(); ++each) {
-        if (!seeds[each].load(files[each])) {
-            std::printf("The seed report %ls cannot be read.\n", files[each].c_str());
+    {
+        // The same sound seeds are made and read in every program of a round, and guarded they took over a third of a
+        // 32-bit program's arena, which then ran out before its first case: they are not guarded.
+        const test::GuardPages::Pause unguarded;
+        if (!makeGroupedSalesReport(files[files.size() - 4]) || !makeObjectsReport(files[files.size() - 3]) ||
+            !makeVersion4Report(files[files.size() - 2]) || !makeVersion5Report(files.back())) {
+            std::printf("The seed reports could not be made.\n");
             return 1;
+        }
+        for (std::size_t each = 0; each < seeds.size(); ++each) {
+            if (!seeds[each].load(files[each])) {
+                std::printf("The seed report %ls cannot be read.\n", files[each].c_str());
+                return 1;
+            }
         }
     }
 

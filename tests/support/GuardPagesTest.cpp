@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace zentyr::test {
 namespace {
@@ -39,6 +40,27 @@ TEST(GuardPagesArena, AFullArenaRefusesEveryLaterBlockHoweverManyBytesTheyAddUpT
     std::size_t offset = 0;
     EXPECT_FALSE(GuardPages::takeArenaRange(used, size, SIZE_MAX - page / 2, offset));
     EXPECT_EQ(used, size - page);
+}
+
+TEST(GuardPagesArena, BlocksMadeWhileAPauseLivesSpendNoneOfItAndAreReleasedLikeTheOthers)
+{
+    const GuardPages guard;
+    const double before = GuardPages::arenaUsedFraction();
+    auto guarded = std::make_unique<std::uint64_t>(1);
+    const double afterGuarded = GuardPages::arenaUsedFraction();
+    EXPECT_GT(afterGuarded, before);
+    std::unique_ptr<std::uint64_t> unguarded;
+    {
+        const GuardPages::Pause pause;
+        unguarded = std::make_unique<std::uint64_t>(2);
+        EXPECT_EQ(GuardPages::arenaUsedFraction(), afterGuarded);
+        // A guarded block may go while the pause lives, and the unguarded one after it.
+        guarded.reset();
+    }
+    EXPECT_EQ(*unguarded, 2u);
+    unguarded.reset();
+    const auto again = std::make_unique<std::uint64_t>(3);
+    EXPECT_GT(GuardPages::arenaUsedFraction(), afterGuarded);
 }
 
 } // namespace

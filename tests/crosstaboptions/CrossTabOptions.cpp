@@ -12,6 +12,7 @@
 #include "model/areas/RDSection.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/crosstab/RDCrossTabRow.h"
+#include "tests/harness/StartOle.h"
 
 #include <windows.h>
 #include <ole2.h>
@@ -64,7 +65,7 @@ int wmain(int count, wchar_t** arguments)
         std::printf("usage: crosstab_options REPORT N\n");
         return 2;
     }
-    if (FAILED(OleInitialize(nullptr)))
+    if (!test::startOle())
         return 1;
     bool done = false;
     {

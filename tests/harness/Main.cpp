@@ -5,6 +5,7 @@
 #include "tests/harness/Backtrace.h"
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/PrivateRegistry.h"
+#include "tests/harness/StartOle.h"
 #include "tests/harness/TempFolder.h"
 
 #include <windows.h>
@@ -74,7 +75,7 @@ int main(int argc, char** argv)
     const TempFolder temporary;
     SetEnvironmentVariableW(L"TMP", temporary.path().c_str());
     SetEnvironmentVariableW(L"TEMP", temporary.path().c_str());
-    if (FAILED(OleInitialize(nullptr)))
+    if (!startOle())
         return 1;
 
     testing::InitGoogleMock(&argc, argv);

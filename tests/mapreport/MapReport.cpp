@@ -14,6 +14,7 @@
 #include "model/map/RDMapObject.h"
 #include "model/map/RDMapStyle.h"
 #include "model/objects/text/RDTextObject.h"
+#include "tests/harness/StartOle.h"
 #include "tests/harness/TestReport.h"
 
 #include <windows.h>
@@ -108,7 +109,7 @@ int wmain(int count, wchar_t** arguments)
         std::printf("usage: map_report REPORT\n");
         return 2;
     }
-    if (FAILED(OleInitialize(nullptr)))
+    if (!test::startOle())
         return 1;
     bool made = false;
     {

@@ -12,6 +12,7 @@
 #include "framework/Handles.h"
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/PrivateRegistry.h"
+#include "tests/harness/StartOle.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/stress/Rounds.h"
 #include "tests/stress/SeedReports.h"
@@ -111,11 +112,8 @@ int main()
     }
     SetThreadLocale(MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT));
     const test::PrivateRegistry registry(HKEY_CURRENT_USER);
-    if (const HRESULT result = OleInitialize(nullptr); FAILED(result)) {
-        std::printf("OLE did not start (%08lx)\n", static_cast<unsigned long>(result));
-        std::fflush(stdout);
+    if (!test::startOle())
         return 1;
-    }
     const int code = run(arguments);
     std::fflush(stdout);
     OleUninitialize();

@@ -18,8 +18,10 @@
 #include "pages/formatted/PFLaidOutText.h"
 #include "pages/text/RDFieldElement.h"
 #include "pages/text/RDParagraph.h"
+#include "support/buffers/RecordBytes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace zentyr {
@@ -93,7 +95,22 @@ CallbackResult ExportValueAnswers::readValue(const RDReportObject* object, RDFie
     if (!field)
         return CallbackResult::badArgument;
     releaseCurrentValue();
-    if (failed(window()->getFieldValue(*field, m_currentValue, DSRecordWindow::Which::current, &placeOf(*field))))
+    FieldPlaceHint& place = placeOf(*field);
+    // Most values that a record export asks for have a fixed size and lie in the record's block: those are answered
+    // from it, as the whole lookup would answer them, with no value object. Judging a duplicate compares value
+    // objects, and takes the whole lookup.
+    const bool judgesDuplicate = duplicate && m_sections.marksDuplicates() && !window()->isFirstRecord();
+    if (const void* fixed = nullptr;
+        !judgesDuplicate && window()->readFixedFieldValueAt(RecordPosition::current, *field, place, fixed)) {
+        // A value off its type's boundary is answered from a copy on it, as the lookup's value would give it.
+        if ((reinterpret_cast<std::uintptr_t>(fixed) & place.alignmentMask) != 0) {
+            copyRecordBytes(&m_alignedValue, fixed, place.fixedSize);
+            fixed = &m_alignedValue;
+        }
+        *value = fixed;
+        return CallbackResult::ok;
+    }
+    if (failed(window()->getFieldValue(*field, m_currentValue, DSRecordWindow::Which::current, &place)))
         return CallbackResult::failed;
     const void* bytes = nullptr;
     if (m_currentValue && failed(m_currentValue->getValue(bytes)))

@@ -90,6 +90,8 @@ private:
     const ExportRecordScope& m_scope;
     const ExportSectionTracker& m_sections;
     FieldValueRef m_currentValue;
+    /// The current answer's value of a fixed size, where its record holds it off its type's boundary.
+    std::uint64_t m_alignedValue = 0;
     struct KeptPlace
     {
         const RDFieldDefinition* field = nullptr;

@@ -6,19 +6,9 @@
 
 namespace zentyr {
 
-namespace {
-
-std::atomic<std::uint32_t> epoch{1};
-
-} // namespace
-
-std::uint32_t slotLayoutsEpoch()
-{
-    return epoch.load(std::memory_order_relaxed);
-}
-
 void renewSlotLayoutsEpoch()
 {
+    std::atomic<std::uint32_t>& epoch = detail::slotLayoutsEpochCounter;
     if (epoch.fetch_add(1, std::memory_order_relaxed) + 1 == 0)
         epoch.fetch_add(1, std::memory_order_relaxed);
 }

@@ -2,6 +2,7 @@
 // The data source owns one and its first-pass analysis fills it; every record buffer of the source sizes itself by it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -39,10 +40,18 @@ struct DSRecordSlotCounts
     void reset(const RDReportDefinition& report);
 };
 
+namespace detail {
+/// The counter of slotLayoutsEpoch, which only renewSlotLayoutsEpoch moves.
+inline std::atomic<std::uint32_t> slotLayoutsEpochCounter{1};
+} // namespace detail
+
 /// A number that moves on whenever the layout that a source's counts answer may have changed: a layout numbered anew,
 /// or a data source given another report state. A reader that remembers a source's layout number asks the source
-/// again only when this has moved on since; 0 is never given.
-std::uint32_t slotLayoutsEpoch();
+/// again only when this has moved on since; 0 is never given. Inline: every hinted read of a record's value asks it.
+inline std::uint32_t slotLayoutsEpoch()
+{
+    return detail::slotLayoutsEpochCounter.load(std::memory_order_relaxed);
+}
 void renewSlotLayoutsEpoch();
 
 } // namespace zentyr

@@ -15,8 +15,6 @@ namespace zentyr {
 
 namespace {
 
-constexpr std::uint32_t markerWord = 0xFFFF'FFFF;
-constexpr std::size_t markerOffset = 2;
 constexpr std::size_t offsetOffset = 6;
 constexpr std::size_t lengthOffset = 10;
 
@@ -35,12 +33,6 @@ bool SRRecordStreamFile::isCurrentBlockFull() const
 {
     const std::uint64_t next = std::uint64_t{itemsInCurrentBlock()} + 1;
     return itemsInCurrentBlock() >= itemsPerBlock() || (m_byteLimit != 0 && next * itemSize() > m_byteLimit);
-}
-
-bool SRRecordStreamFile::holdsLongValueReference(std::span<const std::byte> slot)
-{
-    return slot.size() >= longValueReferenceSize && slot[0] == std::byte{0} && slot[1] == std::byte{0} &&
-           littleEndian::get32(slot.data() + markerOffset) == markerWord;
 }
 
 Status SRRecordStreamFile::addRecord(std::span<const std::byte> record, std::span<const SRLongValue> longValues)
@@ -85,8 +77,8 @@ Status SRRecordStreamFile::writeLongValues(std::span<std::byte> record, std::spa
         const auto length = static_cast<std::uint32_t>(value.bytes.size() & ~std::size_t{1});
         RETURN_IF_ERROR(m_longValueStream->write(value.bytes.data(), length));
         std::byte* slot = record.data() + value.slotOffset;
-        std::memset(slot, 0, markerOffset);
-        littleEndian::put32(slot + markerOffset, markerWord);
+        std::memset(slot, 0, longValueMarkerOffset);
+        littleEndian::put32(slot + longValueMarkerOffset, longValueMarker);
         littleEndian::put32(slot + offsetOffset, m_open.bytes);
         littleEndian::put32(slot + lengthOffset, length);
         m_open.bytes += length;

@@ -17,6 +17,7 @@
 #include "support/buffers/CSRecordBlockBuffer.h"
 
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     static constexpr std::uint32_t defaultByteLimit = 524'288;
     /// The size of a long value's reference in its slot.
     static constexpr std::uint32_t longValueReferenceSize = 14;
+    /// The word that follows the empty text of a reference, and where it lies.
+    static constexpr std::uint32_t longValueMarker = 0xFFFF'FFFF;
+    static constexpr std::size_t longValueMarkerOffset = 2;
 
     /// Where a batch's long values begin in the long-value region, and how many bytes they take.
     struct BatchLongValues
@@ -80,8 +84,16 @@ public:
     /// Reads the value that a slot refers to. A batch without long values gives an empty value and Status::ok.
     Status readLongValue(std::uint32_t batch, std::span<const std::byte> slot, std::vector<std::byte>& value);
 
-    /// Whether a slot holds a reference in place of its value.
-    static bool holdsLongValueReference(std::span<const std::byte> slot);
+    /// Whether a slot holds a reference in place of its value. Inline: the order check asks it of both records' texts
+    /// for every record read.
+    static bool holdsLongValueReference(std::span<const std::byte> slot)
+    {
+        if (slot.size() < longValueReferenceSize || slot[0] != std::byte{0} || slot[1] != std::byte{0})
+            return false;
+        std::uint32_t marker = 0;
+        std::memcpy(&marker, slot.data() + longValueMarkerOffset, sizeof marker);
+        return marker == longValueMarker; // the same in either byte order
+    }
 
     /// The long values of a closed batch, or of the open one (the batch count).
     BatchLongValues batchLongValues(std::uint32_t batch) const;

@@ -49,18 +49,28 @@ SortKeyCache::PackedText textInSlot(std::span<const std::byte> slot)
     return {slot.data(), terminator < slot.size() ? terminator : slot.size() / 2 * 2};
 }
 
-/// Whether both records hold the same text for the key, byte for byte. Such texts are equal under any order of texts,
-/// and records that arrive in order mostly repeat the text of their first keys, so that most comparisons of those
-/// keys end here, with neither text copied nor its order asked for. A text kept outside the record is left to the
-/// whole comparison.
-bool holdSameText(const SRSortKey& key, const StoredRecordPair& a, const StoredRecordPair& b)
+/// A text key's slots in both records, when both hold their texts there: present, and not kept outside the record.
+/// Empty for other keys, for a record without the value and for a text kept outside its record.
+TextsInSlots textsInSlots(const SRSortKey& key, const StoredRecordPair& a, const StoredRecordPair& b)
 {
     if (key.valueType != ValueType::string || key.marked)
-        return false;
+        return {};
     const std::span<const std::byte> first = presentSlot(key, a);
     const std::span<const std::byte> second = presentSlot(key, b);
-    if (first.size() != second.size() || first.empty() || SRRecordStreamFile::holdsLongValueReference(first) ||
+    if (first.empty() || second.empty() || SRRecordStreamFile::holdsLongValueReference(first) ||
         SRRecordStreamFile::holdsLongValueReference(second))
+        return {};
+    return {first, second};
+}
+
+/// Whether both records hold the same text for the key, byte for byte. Such texts are equal under any order of texts,
+/// and records that arrive in order mostly repeat the text of their first keys, so that most comparisons of those
+/// keys end here, with neither text copied nor its order asked for.
+bool holdSameText(const TextsInSlots& texts)
+{
+    const std::span<const std::byte> first = texts.first;
+    const std::span<const std::byte> second = texts.second;
+    if (first.size() != second.size() || first.empty())
         return false;
     // One walk over both, four characters a step, to the first difference or the shared terminator. A character of
     // zero sets the top bit of its lane, and the lowest lane so marked is the first such character (the marks above it
@@ -75,13 +85,11 @@ bool holdSameText(const SRSortKey& key, const StoredRecordPair& a, const StoredR
         std::memcpy(&right, second.data() + at, sizeof right);
         const std::uint64_t zeros = (left - ones) & ~left & highs;
         const std::uint64_t differences = left ^ right;
-        if (differences == 0) {
-            if (zeros != 0)
-                return true;
+        // Equal words without a terminator, the most of a walk, are told by one test.
+        if ((zeros | differences) == 0)
             continue;
-        }
         // The terminator is shared when it comes before the first difference.
-        return zeros != 0 && std::countr_zero(zeros) / 16 < std::countr_zero(differences) / 16;
+        return differences == 0 || (zeros != 0 && std::countr_zero(zeros) / 16 < std::countr_zero(differences) / 16);
     }
     for (; at + 1 < first.size(); at += 2) {
         if (first[at] != second[at] || first[at + 1] != second[at + 1])
@@ -250,20 +258,17 @@ int SortKeyComparison::orderOfHeldTexts(std::size_t index, const ValueHold& firs
     return orderOfKeys(*cache, index, packed(first), [&] { return packed(second); }, previous);
 }
 
-int SortKeyComparison::orderOfTextsInPlace(std::size_t index, const SRSortKey& key, const StoredRecordPair& a,
-                                           const StoredRecordPair& b, std::uint32_t previous, bool& asked) const
+int SortKeyComparison::orderOfTextsInPlace(std::size_t index, const TextsInSlots& texts, std::uint32_t previous,
+                                           bool& asked) const
 {
     asked = false;
-    const std::span<const std::byte> first = presentSlot(key, a);
-    const std::span<const std::byte> second = presentSlot(key, b);
-    if (first.empty() || second.empty() || SRRecordStreamFile::holdsLongValueReference(first) ||
-        SRRecordStreamFile::holdsLongValueReference(second))
+    if (texts.first.empty())
         return 0;
     SortKeyCache* cache = SortKeyCache::ofThisThread(*keys.localeFlags());
     if (!cache)
         return 0;
     asked = true;
-    return orderOfKeys(*cache, index, textInSlot(first), [&] { return textInSlot(second); }, previous);
+    return orderOfKeys(*cache, index, textInSlot(texts.first), [&] { return textInSlot(texts.second); }, previous);
 }
 
 Status SortKeyComparison::compare(const StoredRecordPair& a, const StoredRecordPair& b, std::size_t startKey,
@@ -287,9 +292,14 @@ Status SortKeyComparison::compare(const StoredRecordPair& a, const StoredRecordP
         const SRSortKey& key = list[index];
         result.keyReached = index;
         int order = 0;
-        if (ranks && index < ranks->size() && (*ranks)[index]) {
+        // Each of a text key's slots is found once, for the walk over both and for their keys.
+        TextsInSlots texts;
+        const bool ranked = ranks && index < ranks->size() && (*ranks)[index];
+        if (!ranked)
+            texts = textsInSlots(key, a, b);
+        if (ranked) {
             order = (*ranks)[index](a, b);
-        } else if (holdSameText(key, a, b)) {
+        } else if (holdSameText(texts)) {
             // The same text has the same key.
             if (held && previous != 0 && held->entries[index].comparison == previous)
                 held->entries[index].comparison = held->comparison;
@@ -300,7 +310,7 @@ Status SortKeyComparison::compare(const StoredRecordPair& a, const StoredRecordP
             // Texts that both records hold are ordered by their keys where they lie, without copies.
             bool asked = false;
             if (byLocale)
-                order = orderOfTextsInPlace(index, key, a, b, previous, asked);
+                order = orderOfTextsInPlace(index, texts, previous, asked);
             if (order != 0) {
                 result.order = (descending ? -order : order) < 0 ? -1 : 1;
                 return Status::ok;

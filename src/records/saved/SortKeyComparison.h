@@ -9,9 +9,17 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace zentyr {
+
+/// A text key's slots in two records, where both records hold their texts there; both empty otherwise.
+struct TextsInSlots
+{
+    std::span<const std::byte> first;
+    std::span<const std::byte> second;
+};
 
 struct SortKeyComparison
 {
@@ -47,9 +55,8 @@ private:
     int orderOfHeldTexts(std::size_t index, const ValueHold& first, const ValueHold& second,
                          std::uint32_t previous) const;
     /// The same for texts that both records hold in their slots, read where they lie; `asked` tells whether the
-    /// sort keys were asked for (not when either text is missing or kept outside its record).
-    int orderOfTextsInPlace(std::size_t index, const SRSortKey& key, const StoredRecordPair& a,
-                            const StoredRecordPair& b, std::uint32_t previous, bool& asked) const;
+    /// sort keys were asked for (not when the slots are empty: either text missing or kept outside its record).
+    int orderOfTextsInPlace(std::size_t index, const TextsInSlots& texts, std::uint32_t previous, bool& asked) const;
     /// The order by the keys of the texts; `textOfSecond` gives the second text when its key is not held.
     template <typename TextOfSecond>
     int orderOfKeys(SortKeyCache& cache, std::size_t index, SortKeyCache::PackedText first, TextOfSecond&& textOfSecond,

@@ -212,6 +212,40 @@ TEST_F(FormattedCrossTabDrawTest, HeadingRecordsSpanTheirGroupsRowsAndGoFromTheL
     }
 }
 
+// Three row groups, the outermost's label suppressed: its level takes no label column, so the products' labels stand
+// in column 0 and the months' in column 1, the values from column 2.
+TEST_F(FormattedCrossTabDrawTest, ALevelWhoseLabelIsSuppressedTakesNoLabelColumnFromTheLevelsInsideIt)
+{
+    addProducts();
+    ASSERT_OK(object.addRowGroup(RDGroupOptions(&when, static_cast<GroupCondition>(Period::month))));
+    crossTab.rows = {regionGroup(), productGroup(), monthGroup()};
+    giveObjectsTheirSizes();
+    object.getRowGroup(0)->crossTabCondition().groupOptions().setSuppressLabelInGrid(true);
+    for (const auto& [name, item] : {std::pair{L"East", L"Axle"}, {L"East", L"Bolt"}, {L"North", L"Axle"}}) {
+        Record& record = records.emplace_back();
+        record.values[&region].setText(name);
+        record.values[&product].setText(item);
+        record.values[&when].set(dateToDayNumber(2025, 1, 3));
+        record.values[&amount].set(100.0);
+    }
+    total();
+    const auto formatted = format(plentyOfRoom);
+    EXPECT_EQ(formatted->firstValueColumn(), 2);
+    // By level, the columns of its value labels, and of the total labels of the level outside it.
+    std::map<std::size_t, std::set<std::pair<int, int>>> valueColumns;
+    std::map<std::size_t, std::set<std::pair<int, int>>> totalColumns;
+    for (const auto& cell : formatted->headingCells()) {
+        if (!cell->isRowHeading())
+            continue;
+        auto& columns = cell->getKind() == PFGridHeadingKind::total ? totalColumns : valueColumns;
+        columns[cell->getHeading()->getLevel()].insert({cell->firstColumn, cell->lastColumn});
+    }
+    using Spans = std::set<std::pair<int, int>>;
+    EXPECT_EQ(valueColumns, (std::map<std::size_t, Spans>{{2, {{0, 0}}}, {3, {{1, 1}}}}));
+    // The grand total and the regions' totals across both label columns, the products' over the months' column.
+    EXPECT_EQ(totalColumns, (std::map<std::size_t, Spans>{{0, {{0, 1}}}, {1, {{0, 1}}}, {2, {{1, 1}}}}));
+}
+
 TEST_F(FormattedCrossTabDrawTest, ACellsVisibilityFormulaSeesTheCellsOwnValue)
 {
     // East's sums: 500 cents in January, 30 in February; the cell object is hidden where its value is below 100

@@ -1044,6 +1044,8 @@ TEST_F(CrossTabObjectTest, ItsPageRecordCountsTheLabelColumnsAndRowsBeforeTheVal
     crossTab.crossTabStyle().setShowLabels(false);
     crossTab.setSuppressColumnGrandTotals(true);
     EXPECT_EQ(counts(), toHex(fromHex("01 01"))) << "the innermost row group's column, without a grand total";
+    crossTab.setSuppressRowGrandTotals(true);
+    EXPECT_EQ(counts(), toHex(fromHex("01 01"))) << "the innermost column group's row, without a grand total";
 }
 
 TEST_F(CrossTabObjectTest, ARelayoutGivesRemadeLabelsTheLookTheyHadAndNewOnesTheirOwn)

@@ -159,9 +159,9 @@ HRESULT DSChartInstance::Interface::QueryInterface(REFIID iid, void** out)
 {
     if (!out)
         return E_INVALIDARG;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IChartDataSource) ||
-        IsEqualIID(iid, IID_IChartDataSourceEarlier)) {
-        *out = static_cast<IChartDataSource*>(this);
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDSChartInstance) ||
+        IsEqualIID(iid, IID_IDSChartInstanceEarlier)) {
+        *out = static_cast<IDSChartInstance*>(this);
         AddRef();
         return S_OK;
     }
@@ -169,15 +169,15 @@ HRESULT DSChartInstance::Interface::QueryInterface(REFIID iid, void** out)
     return E_NOINTERFACE;
 }
 
-HRESULT DSChartInstance::Interface::IsSameSource(IChartDataSource* other, long* same)
+HRESULT DSChartInstance::Interface::IsInstance(IDSChartInstance* other, long* same)
 {
     if (!same)
         return E_POINTER;
-    *same = other == static_cast<IChartDataSource*>(this) ? 1 : 0;
+    *same = other == static_cast<IDSChartInstance*>(this) ? 1 : 0;
     return S_OK;
 }
 
-HRESULT DSChartInstance::Interface::GetSubtitle(BSTR* title)
+HRESULT DSChartInstance::Interface::GetTitle(BSTR* title)
 {
     if (!title)
         return E_POINTER;
@@ -195,7 +195,7 @@ HRESULT DSChartInstance::Interface::IsSingleSeries(long* single)
     return S_OK;
 }
 
-HRESULT DSChartInstance::Interface::OfferDrillDownCell(long* row, long* column, long* taken)
+HRESULT DSChartInstance::Interface::IsSelectable(long* row, long* column, long* taken)
 {
     if (!row || !column || !taken)
         return E_POINTER;
@@ -214,7 +214,7 @@ HRESULT DSChartInstance::Interface::IsSinglePie(long* single)
     return S_OK;
 }
 
-HRESULT DSChartInstance::Interface::GetDataDimensions(long* rows, long* columns)
+HRESULT DSChartInstance::Interface::GetDimensions(long* rows, long* columns)
 {
     if (!rows || !columns)
         return E_POINTER;
@@ -236,7 +236,7 @@ HRESULT DSChartInstance::Interface::GetValueGrid(IChartValueGrid** grid)
     return S_OK;
 }
 
-HRESULT DSChartInstance::Interface::GetStyleInfo(IChartStyleInfo** style)
+HRESULT DSChartInstance::Interface::GetChartStyle(IChartStyleInfo** style)
 {
     if (!style)
         return E_POINTER;
@@ -281,7 +281,7 @@ HRESULT DSChartInstance::Interface::HasOwnStyle(long* own)
     return S_OK;
 }
 
-HRESULT DSChartInstance::Interface::GetDataRange(long* firstRow, long* firstColumn, long* lastRow, long* lastColumn)
+HRESULT DSChartInstance::Interface::GetViewWindow(long* firstRow, long* firstColumn, long* lastRow, long* lastColumn)
 {
     if (!firstRow || !firstColumn || !lastRow || !lastColumn)
         return E_POINTER;
@@ -293,7 +293,7 @@ HRESULT DSChartInstance::Interface::GetDataRange(long* firstRow, long* firstColu
     return S_OK;
 }
 
-HRESULT DSChartInstance::Interface::SetDataRange(long firstRow, long firstColumn, long lastRow, long lastColumn)
+HRESULT DSChartInstance::Interface::SetViewWindow(long firstRow, long firstColumn, long lastRow, long lastColumn)
 {
     m_instance.clampViewWindow({static_cast<std::int16_t>(firstRow), static_cast<std::int16_t>(firstColumn),
                                 static_cast<std::int16_t>(lastRow), static_cast<std::int16_t>(lastColumn)});

@@ -68,7 +68,7 @@ public:
     bool isBarOrLine() const;
     /// The data source through which the chart side draws this instance. Its count never deletes the instance,
     /// which its manager owns. Rows and columns are those of the value grid's data.
-    IChartDataSource* getInterface() { return &m_interface; }
+    IDSChartInstance* getInterface() { return &m_interface; }
     /// Expires with the instance: a page that shows it may outlive it, as it is dropped when its data source changes.
     std::weak_ptr<const bool> lifetime() const { return m_alive; }
 
@@ -80,26 +80,27 @@ public:
     Status readArchive(CSArchive& archive, RDReportObject& object, const ReportKeyPlaces& places) override;
 
 private:
-    class Interface final : public OwnCountInterface<IChartDataSource>
+    class Interface final : public OwnCountInterface<IDSChartInstance>
     {
     public:
         explicit Interface(DSChartInstance& instance) : m_instance(instance) {}
         HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-        HRESULT STDMETHODCALLTYPE IsSameSource(IChartDataSource* other, long* same) override;
-        HRESULT STDMETHODCALLTYPE GetSubtitle(BSTR* title) override;
+        HRESULT STDMETHODCALLTYPE IsInstance(IDSChartInstance* other, long* same) override;
+        HRESULT STDMETHODCALLTYPE GetTitle(BSTR* title) override;
         HRESULT STDMETHODCALLTYPE IsSingleSeries(long* single) override;
-        HRESULT STDMETHODCALLTYPE OfferDrillDownCell(long* row, long* column, long* taken) override;
+        HRESULT STDMETHODCALLTYPE IsSelectable(long* row, long* column, long* taken) override;
         HRESULT STDMETHODCALLTYPE IsSinglePie(long* single) override;
-        HRESULT STDMETHODCALLTYPE GetDataDimensions(long* rows, long* columns) override;
+        HRESULT STDMETHODCALLTYPE GetDimensions(long* rows, long* columns) override;
         HRESULT STDMETHODCALLTYPE GetValueGrid(IChartValueGrid** grid) override;
-        HRESULT STDMETHODCALLTYPE GetStyleInfo(IChartStyleInfo** style) override;
+        HRESULT STDMETHODCALLTYPE GetChartStyle(IChartStyleInfo** style) override;
         HRESULT STDMETHODCALLTYPE GetObjectSize(long* width, long* height) override;
         HRESULT STDMETHODCALLTYPE IsBarOrLine(long* barOrLine) override;
         HRESULT STDMETHODCALLTYPE HasViewWindow(long* shown) override;
         HRESULT STDMETHODCALLTYPE HasOwnStyle(long* own) override;
-        HRESULT STDMETHODCALLTYPE GetDataRange(long* firstRow, long* firstColumn, long* lastRow,
-                                               long* lastColumn) override;
-        HRESULT STDMETHODCALLTYPE SetDataRange(long firstRow, long firstColumn, long lastRow, long lastColumn) override;
+        HRESULT STDMETHODCALLTYPE GetViewWindow(long* firstRow, long* firstColumn, long* lastRow,
+                                                long* lastColumn) override;
+        HRESULT STDMETHODCALLTYPE SetViewWindow(long firstRow, long firstColumn, long lastRow,
+                                                long lastColumn) override;
 
     private:
         DSChartInstance& m_instance;

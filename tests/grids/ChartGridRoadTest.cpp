@@ -508,6 +508,46 @@ TEST_F(ChartGridRoad, ADeletedCrossTabTakesTheGridsOfItsChartsAlong)
     EXPECT_LT(live.document->savedData().manager().getGridManager()->grids().size(), before);
 }
 
+// A cross-tab of each region and its chart, moved together into the page header: the cross-tab now totals the whole
+// report, and the chart, which keeps the group it had (the page has no totals of its own), shows at each region
+// the cross-tab's figures, as SQL gives them over every sale.
+TEST_F(ChartGridRoad, AChartMovedWithItsCrossTabIntoThePageHeaderShowsTheCrossTabsFiguresAtEachGroup)
+{
+    makeOrders(200, printedSeed());
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    const ChartCase& nested = chartCases[1];
+    ASSERT_STREQ(nested.name, "regions by product");
+    RDSection& footer = live.section(AreaPairKind::group, false);
+    RDChartObject& chart = placeChart(live, footer,
+                                      std::make_unique<RDCrossTabValueGridDefinition>(
+                                          &live.definition(), groupCrossTab, 0, nested.layout, nested.multiGroup));
+    ASSERT_EQ(chart.getValueGridDefinition()->getLevel(), 1);
+    RDSection& pageHeader = live.section(AreaPairKind::page, true);
+    ASSERT_OK(live->moveObject(*groupCrossTab, pageHeader, groupCrossTab->getRect()));
+    ASSERT_OK(live->moveObject(chart, pageHeader, chart.getRect()));
+    ASSERT_EQ(groupCrossTab->getPlacementGroupNumber(), 0);
+    EXPECT_EQ(chart.getValueGridDefinition()->getLevel(), 1);
+
+    DSDataSource* dataSource = dataSourceOf(*live.document, false);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    RDFieldDefinition* regionField = groupCrossTab->getRowGroup(0)->getGroupOptions().getConditionField();
+    int judged = 0;
+    walkRegions(*dataSource, *regionField,
+                [&](DSRecordWindow& window, const std::string& region, bool, bool startsRegion) {
+                    if (!startsRegion)
+                        return;
+                    RefPtr<DSValueGrid> grid;
+                    ASSERT_OK(dataSource->getValueGrid(window, chart, grid));
+                    const auto* values = dynamic_cast<const DSGridValueBase*>(grid.get());
+                    ASSERT_NE(values, nullptr) << region;
+                    EXPECT_EQ(shown(*values), expected(nested, "")) << region;
+                    ++judged;
+                });
+    EXPECT_EQ(judged, groupCount());
+}
+
 /// A chart that takes its values from elsewhere drops the grids built before: here the layout that charts nothing,
 /// which leaves the chart without a grid, while the others are built again as they were.
 // A chart of the records whose formula fails as it is evaluated for a record builds no grid, and says which failed.

@@ -475,12 +475,12 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
     look.title(ChartTitle::title) = L"Sales";
     DSChartInstance instance(DSObjectInstanceKey(chart, dataSource));
     instance.setValueGrid(grid);
-    IChartDataSource& side = *instance.getInterface();
+    IDSChartInstance& side = *instance.getInterface();
 
     // Its own count, which never deletes it.
     void* out = nullptr;
-    EXPECT_EQ(side.QueryInterface(IID_IChartDataSource, nullptr), E_INVALIDARG);
-    for (const GUID& iid : {IID_IUnknown, IID_IChartDataSource, IID_IChartDataSourceEarlier}) {
+    EXPECT_EQ(side.QueryInterface(IID_IDSChartInstance, nullptr), E_INVALIDARG);
+    for (const GUID& iid : {IID_IUnknown, IID_IDSChartInstance, IID_IDSChartInstanceEarlier}) {
         out = nullptr;
         EXPECT_EQ(side.QueryInterface(iid, &out), S_OK);
         EXPECT_EQ(out, &side);
@@ -492,14 +492,14 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
         EXPECT_EQ(side.Release(), left);
     EXPECT_EQ(side.Release(), 0u);
     long yes = 0;
-    EXPECT_EQ(side.IsSameSource(&side, &yes), S_OK);
+    EXPECT_EQ(side.IsInstance(&side, &yes), S_OK);
     EXPECT_TRUE(yes);
-    EXPECT_EQ(side.IsSameSource(chartObject.getDataSource(), &yes), S_OK);
+    EXPECT_EQ(side.IsInstance(chartObject.getDataSource(), &yes), S_OK);
     EXPECT_FALSE(yes);
 
     long rows = 0;
     long columns = 0;
-    EXPECT_EQ(side.GetDataDimensions(&rows, &columns), S_OK);
+    EXPECT_EQ(side.GetDimensions(&rows, &columns), S_OK);
     EXPECT_EQ(std::pair(rows, columns), std::pair(5L, 8L));
     long width = 0;
     long height = 0;
@@ -517,13 +517,13 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
     // The window: the whole grid until one is shown, then the one stored inside the grid.
     const auto window = [&] {
         std::array<long, 4> shown{};
-        EXPECT_EQ(side.GetDataRange(&shown[0], &shown[1], &shown[2], &shown[3]), S_OK);
+        EXPECT_EQ(side.GetViewWindow(&shown[0], &shown[1], &shown[2], &shown[3]), S_OK);
         return shown;
     };
     long flag = 1;
-    EXPECT_EQ(side.GetDataRange(nullptr, nullptr, nullptr, nullptr), E_POINTER);
+    EXPECT_EQ(side.GetViewWindow(nullptr, nullptr, nullptr, nullptr), E_POINTER);
     EXPECT_EQ(window(), (std::array<long, 4>{0, 0, 4, 7}));
-    EXPECT_EQ(side.SetDataRange(0, -2, 10, 3), S_OK);
+    EXPECT_EQ(side.SetViewWindow(0, -2, 10, 3), S_OK);
     EXPECT_EQ(side.HasViewWindow(&flag), S_OK);
     EXPECT_EQ(flag, 0);
     EXPECT_EQ(window(), (std::array<long, 4>{0, 0, 4, 7}));
@@ -540,7 +540,7 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
         IChartStyleInfo& info = *owner.getStyleInfo();
         // Held once more meanwhile, so that a count that never went up cannot come back to where it was.
         const ULONG held = info.AddRef();
-        EXPECT_EQ(side.GetStyleInfo(&handed), S_OK);
+        EXPECT_EQ(side.GetChartStyle(&handed), S_OK);
         EXPECT_EQ(handed, &info);
         EXPECT_EQ(info.Release(), held);
         info.Release();
@@ -548,7 +548,7 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
         EXPECT_EQ(info.GetChartKind(&kind), S_OK);
         return kind;
     };
-    EXPECT_EQ(side.GetStyleInfo(nullptr), E_POINTER);
+    EXPECT_EQ(side.GetChartStyle(nullptr), E_POINTER);
     EXPECT_EQ(styleOf(*chartObject.getChartStyle()), static_cast<long>(ChartKind::bar));
     auto own = std::make_unique<RDChartStyle>(&report.definition());
     own->look().kind = ChartKind::area;
@@ -561,7 +561,7 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
     EXPECT_EQ(styleOf(*chartObject.getChartStyle()), static_cast<long>(ChartKind::bar));
     DSChartInstance unplaced;
     IChartStyleInfo* none = chartObject.getChartStyle()->getStyleInfo();
-    EXPECT_EQ(unplaced.getInterface()->GetStyleInfo(&none), S_OK);
+    EXPECT_EQ(unplaced.getInterface()->GetChartStyle(&none), S_OK);
     EXPECT_EQ(none, nullptr);
 
     // A cell inside the grid may be selected, and a row before the first stands for the whole column.
@@ -576,7 +576,7 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
         long row = each.row;
         long column = each.column;
         long selectable = !each.selectable;
-        EXPECT_EQ(side.OfferDrillDownCell(&row, &column, &selectable), S_OK);
+        EXPECT_EQ(side.IsSelectable(&row, &column, &selectable), S_OK);
         EXPECT_EQ(selectable, each.selectable) << each.row << " " << each.column;
         EXPECT_EQ(row, each.rowAfter);
     }
@@ -586,7 +586,7 @@ TEST_F(StoredInstances, TheChartSideReadsAnInstanceThroughItsInterface)
     look.title(ChartTitle::subtitle) = L"For @orders.customer";
     const auto title = [&] {
         BSTR text = nullptr;
-        EXPECT_EQ(side.GetSubtitle(&text), S_OK);
+        EXPECT_EQ(side.GetTitle(&text), S_OK);
         std::wstring shown = text ? std::wstring(text, SysStringLen(text)) : L"";
         SysFreeString(text);
         return shown;
@@ -633,7 +633,7 @@ TEST_F(StoredInstances, TheMapSideReadsAMapInstanceThroughItsInterface)
     void* out = nullptr;
     EXPECT_EQ(side.QueryInterface(IID_IDSMapInstance, &out), S_OK);
     EXPECT_EQ(out, &side);
-    EXPECT_EQ(side.QueryInterface(IID_IChartDataSource, &out), E_NOINTERFACE);
+    EXPECT_EQ(side.QueryInterface(IID_IDSChartInstance, &out), E_NOINTERFACE);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(side.QueryInterface(IID_IDSMapInstance, nullptr), E_INVALIDARG);
     EXPECT_EQ(side.QueryInterface(IID_IUnknown, &out), S_OK);

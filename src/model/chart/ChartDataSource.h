@@ -3,7 +3,7 @@
 // sample values; while a report runs the chart's saved instance (DSChartInstance) answers with the grid that the
 // records filled, its own style where it has one and the window of the grid that it shows.
 //
-//     IChartDataSource* source = chart.getDataSource();
+//     IDSChartInstance* source = chart.getDataSource();
 //     charts.setDataProvider(source);
 //     charts.refreshData(graph, style.look());   // the source's values into the graph
 #pragma once
@@ -22,32 +22,32 @@ struct IChartStyleInfo;
 using IChartValueGrid = IDSGridValues;
 
 // {63F2D191-439E-11D4-9C41-009027A549B7}
-inline constexpr GUID IID_IChartDataSource = {
+inline constexpr GUID IID_IDSChartInstance = {
     0x63f2d191, 0x439e, 0x11d4, {0x9c, 0x41, 0x00, 0x90, 0x27, 0xa5, 0x49, 0xb7}};
 /// The earlier identifier of the same interface, which a query accepts as well.
 // {E513338A-3582-11D4-9C3E-009027A549B7}
-inline constexpr GUID IID_IChartDataSourceEarlier = {
+inline constexpr GUID IID_IDSChartInstanceEarlier = {
     0xe513338a, 0x3582, 0x11d4, {0x9c, 0x3e, 0x00, 0x90, 0x27, 0xa5, 0x49, 0xb7}};
 
 /// Every method with out-pointers answers E_POINTER when one of them is null. The flags that only an instance can
 /// raise (a single pie, a bar or line chart, a view window shown, a style of its own) are 0 from the chart object.
-struct IChartDataSource : public IUnknown
+struct IDSChartInstance : public IUnknown
 {
     /// `same` is 1 when `other` is this very interface.
-    virtual HRESULT STDMETHODCALLTYPE IsSameSource(IChartDataSource* other, long* same) = 0;
+    virtual HRESULT STDMETHODCALLTYPE IsInstance(IDSChartInstance* other, long* same) = 0;
     /// The title that the chart shows under its own: the style's subtitle, or an instance's title for its group.
-    virtual HRESULT STDMETHODCALLTYPE GetSubtitle(BSTR* subtitle) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetTitle(BSTR* title) = 0;
     virtual HRESULT STDMETHODCALLTYPE IsSingleSeries(long* single) = 0;
     /// Offered a cell of the grid before the chart reports it as the place to drill down to; the source may move the
-    /// cell, and says whether it may be taken there.
-    virtual HRESULT STDMETHODCALLTYPE OfferDrillDownCell(long* row, long* column, long* taken) = 0;
+    /// cell, and says whether it may be selected there.
+    virtual HRESULT STDMETHODCALLTYPE IsSelectable(long* row, long* column, long* taken) = 0;
     virtual HRESULT STDMETHODCALLTYPE IsSinglePie(long* single) = 0;
     /// The rows and columns of the grid that the chart library draws for the chart's kind.
-    virtual HRESULT STDMETHODCALLTYPE GetDataDimensions(long* rows, long* columns) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetDimensions(long* rows, long* columns) = 0;
     /// With a reference added.
     virtual HRESULT STDMETHODCALLTYPE GetValueGrid(IChartValueGrid** grid) = 0;
     /// With a reference added.
-    virtual HRESULT STDMETHODCALLTYPE GetStyleInfo(IChartStyleInfo** style) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetChartStyle(IChartStyleInfo** style) = 0;
     /// In twips.
     virtual HRESULT STDMETHODCALLTYPE GetObjectSize(long* width, long* height) = 0;
     virtual HRESULT STDMETHODCALLTYPE IsBarOrLine(long* barOrLine) = 0;
@@ -55,13 +55,13 @@ struct IChartDataSource : public IUnknown
     virtual HRESULT STDMETHODCALLTYPE HasOwnStyle(long* own) = 0;
     /// The part of the grid that is drawn, both ends included: the chart's series from its first row to its last,
     /// its groups from its first column to its last.
-    virtual HRESULT STDMETHODCALLTYPE GetDataRange(long* firstRow, long* firstColumn, long* lastRow,
-                                                   long* lastColumn) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetViewWindow(long* firstRow, long* firstColumn, long* lastRow,
+                                                    long* lastColumn) = 0;
     /// A source whose range follows its grid refuses another one: E_FAIL; an instance stores the range brought
     /// inside its grid as its view window.
-    virtual HRESULT STDMETHODCALLTYPE SetDataRange(long firstRow, long firstColumn, long lastRow, long lastColumn) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetViewWindow(long firstRow, long firstColumn, long lastRow, long lastColumn) = 0;
 };
 
 } // namespace zentyr
 
-__CRT_UUID_DECL(zentyr::IChartDataSource, 0x63F2D191, 0x439E, 0x11D4, 0x9C, 0x41, 0x00, 0x90, 0x27, 0xA5, 0x49, 0xB7)
+__CRT_UUID_DECL(zentyr::IDSChartInstance, 0x63F2D191, 0x439E, 0x11D4, 0x9C, 0x41, 0x00, 0x90, 0x27, 0xA5, 0x49, 0xB7)

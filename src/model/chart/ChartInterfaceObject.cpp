@@ -77,8 +77,8 @@ HRESULT ChartInterfaceObject::IsLibraryAvailable(long* available, long* reserved
 
 HRESULT ChartInterfaceObject::SetDataProvider(IUnknown* provider)
 {
-    IChartDataSource* source = nullptr;
-    if (provider && FAILED(provider->QueryInterface(IID_IChartDataSource, reinterpret_cast<void**>(&source))))
+    IDSChartInstance* source = nullptr;
+    if (provider && FAILED(provider->QueryInterface(IID_IDSChartInstance, reinterpret_cast<void**>(&source))))
         return E_NOINTERFACE;
     // The chart interface keeps no reference: the caller keeps the provider alive while it is set.
     if (source)
@@ -90,9 +90,9 @@ HRESULT ChartInterfaceObject::SetDataProvider(IUnknown* provider)
 ChartLook ChartInterfaceObject::providedLook() const
 {
     ChartLook look;
-    IChartDataSource* source = m_charts.getDataProvider();
+    IDSChartInstance* source = m_charts.getDataProvider();
     IChartStyleInfo* info = nullptr;
-    if (!source || FAILED(source->GetStyleInfo(&info)) || !info)
+    if (!source || FAILED(source->GetChartStyle(&info)) || !info)
         return look;
     if (const auto* served = dynamic_cast<ChartStyleInfo*>(info))
         look = served->style().look();
@@ -172,9 +172,9 @@ ChartItemQuestion ChartInterfaceObject::question() const
 {
     ChartItemQuestion asked{.graph = m_graph};
     const DSGridValueBase* grid = DSGridValueBase::ofInterface(m_charts.getProvidedGrid());
-    IChartDataSource* source = m_charts.getDataProvider();
+    IDSChartInstance* source = m_charts.getDataProvider();
     long firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
-    if (grid && source && SUCCEEDED(source->GetDataRange(&firstRow, &firstColumn, &lastRow, &lastColumn))) {
+    if (grid && source && SUCCEEDED(source->GetViewWindow(&firstRow, &firstColumn, &lastRow, &lastColumn))) {
         asked.grid = grid;
         // The rows are the chart's series, the columns its groups.
         asked.range = {firstRow, firstColumn, lastRow, lastColumn};

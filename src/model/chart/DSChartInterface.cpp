@@ -830,7 +830,7 @@ void DSChartInterface::setStyleTitles(ChartGraph graph, const ChartLook& look)
 std::optional<std::wstring> DSChartInterface::providedSubtitle() const
 {
     BSTR name = nullptr;
-    if (!m_dataProvider || FAILED(m_dataProvider->GetSubtitle(&name)))
+    if (!m_dataProvider || FAILED(m_dataProvider->GetTitle(&name)))
         return std::nullopt;
     std::wstring subtitle = name ? std::wstring(name, SysStringLen(name)) : std::wstring();
     SysFreeString(name);
@@ -1063,7 +1063,7 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look, cons
     return refreshCells(graph, look, cells, range);
 }
 
-void DSChartInterface::setDataProvider(IChartDataSource* source)
+void DSChartInterface::setDataProvider(IDSChartInstance* source)
 {
     m_dataProvider = source;
     m_providedGrid = nullptr;
@@ -1075,7 +1075,7 @@ void DSChartInterface::setDataProvider(IChartDataSource* source)
     }
 }
 
-void DSChartInterface::forgetDataProvider(IChartDataSource* source)
+void DSChartInterface::forgetDataProvider(IDSChartInstance* source)
 {
     if (source && theInterface().m_dataProvider == source)
         theInterface().setDataProvider(nullptr);
@@ -1091,7 +1091,7 @@ bool DSChartInterface::refreshData(ChartGraph graph, const ChartLook& look)
     ChartDataRange range;
     long firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
     if (FAILED(grid.GetRowCount(&rows)) || FAILED(grid.GetColumnCount(&columns)) ||
-        FAILED(m_dataProvider->GetDataRange(&firstRow, &firstColumn, &lastRow, &lastColumn)))
+        FAILED(m_dataProvider->GetViewWindow(&firstRow, &firstColumn, &lastRow, &lastColumn)))
         return false;
     // The rows are the chart's series, the columns its groups.
     range = {firstRow, firstColumn, lastRow, lastColumn};
@@ -1200,18 +1200,18 @@ bool DSChartInterface::drawWithOffset(ChartGraph graph, const ChartLook& look, H
                                       HDC layoutDc)
 {
     // The groups are the grid's columns: the range moves along them for the drawing, and is given back after it.
-    IChartDataSource* const source = m_dataProvider;
+    IDSChartInstance* const source = m_dataProvider;
     long firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
-    const bool shifted = source && SUCCEEDED(source->GetDataRange(&firstRow, &firstColumn, &lastRow, &lastColumn)) &&
-                         SUCCEEDED(source->SetDataRange(firstRow, firstColumn + offset, lastRow, lastColumn + offset));
+    const bool shifted = source && SUCCEEDED(source->GetViewWindow(&firstRow, &firstColumn, &lastRow, &lastColumn)) &&
+                         SUCCEEDED(source->SetViewWindow(firstRow, firstColumn + offset, lastRow, lastColumn + offset));
     refreshData(graph, look);
     const bool drawn = draw(graph, dc, rect, layoutDc);
     if (shifted)
-        source->SetDataRange(firstRow, firstColumn, lastRow, lastColumn);
+        source->SetViewWindow(firstRow, firstColumn, lastRow, lastColumn);
     return drawn;
 }
 
-void DSChartInterface::update(IChartDataSource* source, ChartGraph graph, const ChartLook& look, std::int32_t width,
+void DSChartInterface::update(IDSChartInstance* source, ChartGraph graph, const ChartLook& look, std::int32_t width,
                               std::int32_t height, std::uint32_t flags)
 {
     if (flags == 0 || !graph)

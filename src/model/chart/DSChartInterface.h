@@ -125,10 +125,10 @@ public:
     bool refreshNumericAxisData(ChartGraph graph, const ChartLook& look, const DSGridValueBase& grid);
     /// The source whose data the next refresh draws; null for none. The interface keeps no reference: the caller
     /// keeps the source alive while it is set.
-    void setDataProvider(IChartDataSource* source);
-    IChartDataSource* getDataProvider() const { return m_dataProvider; }
+    void setDataProvider(IDSChartInstance* source);
+    IDSChartInstance* getDataProvider() const { return m_dataProvider; }
     /// A source that goes away is no longer the provider; the library is not loaded for it.
-    static void forgetDataProvider(IChartDataSource* source);
+    static void forgetDataProvider(IDSChartInstance* source);
     /// The provider's value grid, which it handed over with the provider; null for none.
     IChartValueGrid* getProvidedGrid() const { return m_providedGrid; }
     /// Gives the graph its titles and the provider's data over its data range, as the grid form above
@@ -152,7 +152,7 @@ public:
     /// is laid out for its values (ChartLayout::legend) unless the legend stands where the user put it; and the
     /// default elements (ChartLayout::defaultElements) and those that a change of kind moves
     /// (ChartLayout::changedElements) are placed again.
-    void update(IChartDataSource* source, ChartGraph graph, const ChartLook& look, std::int32_t width,
+    void update(IDSChartInstance* source, ChartGraph graph, const ChartLook& look, std::int32_t width,
                 std::int32_t height, std::uint32_t flags);
     /// What `update` does once the provider is set, for the rectangle of the context; it refreshes the data whatever
     /// the flags, and answers whether that went (refreshData).
@@ -181,7 +181,7 @@ private:
     bool loadChartStream(ChartGraph graph, std::uint32_t chartId, StreamDocument& document, bool compressed,
                          const Encipherment& cipher);
     std::atomic<std::uint32_t> m_nextChartId{1};
-    IChartDataSource* m_dataProvider = nullptr;
+    IDSChartInstance* m_dataProvider = nullptr;
     IChartValueGrid* m_providedGrid = nullptr;
 };
 

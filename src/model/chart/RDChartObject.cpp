@@ -165,9 +165,9 @@ HRESULT RDChartObject::DataSource::QueryInterface(REFIID iid, void** out)
 {
     if (!out)
         return E_INVALIDARG;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IChartDataSource) ||
-        IsEqualIID(iid, IID_IChartDataSourceEarlier)) {
-        *out = static_cast<IChartDataSource*>(this);
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDSChartInstance) ||
+        IsEqualIID(iid, IID_IDSChartInstanceEarlier)) {
+        *out = static_cast<IDSChartInstance*>(this);
         AddRef();
         return S_OK;
     }
@@ -183,7 +183,7 @@ HRESULT RDChartObject::DataSource::zero(long* value)
     return S_OK;
 }
 
-HRESULT RDChartObject::DataSource::IsSameSource(IChartDataSource* other, long* same)
+HRESULT RDChartObject::DataSource::IsInstance(IDSChartInstance* other, long* same)
 {
     if (!same)
         return E_POINTER;
@@ -191,7 +191,7 @@ HRESULT RDChartObject::DataSource::IsSameSource(IChartDataSource* other, long* s
     return S_OK;
 }
 
-HRESULT RDChartObject::DataSource::GetSubtitle(BSTR* subtitle)
+HRESULT RDChartObject::DataSource::GetTitle(BSTR* subtitle)
 {
     if (!subtitle)
         return E_POINTER;
@@ -209,7 +209,7 @@ HRESULT RDChartObject::DataSource::IsSingleSeries(long* single)
     return S_OK;
 }
 
-HRESULT RDChartObject::DataSource::OfferDrillDownCell(long* row, long* column, long* taken)
+HRESULT RDChartObject::DataSource::IsSelectable(long* row, long* column, long* taken)
 {
     if (!row || !column || !taken)
         return E_POINTER;
@@ -217,7 +217,7 @@ HRESULT RDChartObject::DataSource::OfferDrillDownCell(long* row, long* column, l
     return S_OK;
 }
 
-HRESULT RDChartObject::DataSource::GetDataDimensions(long* rows, long* columns)
+HRESULT RDChartObject::DataSource::GetDimensions(long* rows, long* columns)
 {
     if (!rows || !columns)
         return E_POINTER;
@@ -241,7 +241,7 @@ HRESULT RDChartObject::DataSource::GetValueGrid(IChartValueGrid** grid)
     return S_OK;
 }
 
-HRESULT RDChartObject::DataSource::GetStyleInfo(IChartStyleInfo** style)
+HRESULT RDChartObject::DataSource::GetChartStyle(IChartStyleInfo** style)
 {
     if (!style)
         return E_POINTER;
@@ -263,11 +263,11 @@ HRESULT RDChartObject::DataSource::GetObjectSize(long* width, long* height)
     return S_OK;
 }
 
-HRESULT RDChartObject::DataSource::GetDataRange(long* firstRow, long* firstColumn, long* lastRow, long* lastColumn)
+HRESULT RDChartObject::DataSource::GetViewWindow(long* firstRow, long* firstColumn, long* lastRow, long* lastColumn)
 {
     long rows = 0;
     long columns = 0;
-    if (!firstRow || !firstColumn || !lastRow || !lastColumn || FAILED(GetDataDimensions(&rows, &columns)))
+    if (!firstRow || !firstColumn || !lastRow || !lastColumn || FAILED(GetDimensions(&rows, &columns)))
         return E_POINTER;
     *firstRow = 0;
     *firstColumn = 0;

@@ -51,7 +51,7 @@ public:
     /// A grid of the sample values of its own, for a caller that keeps it.
     RefPtr<DSChartValueGrid> makeSampleGrid() const;
     /// The chart's own data source, which serves its sample values. Its count never deletes the chart.
-    IChartDataSource* getDataSource() { return &m_dataSource; }
+    IDSChartInstance* getDataSource() { return &m_dataSource; }
     /// Makes the sample values again and hands them to the document's chart interface, which lays the chart out for
     /// what the style left pending.
     void refreshDataSource();
@@ -83,7 +83,7 @@ public:
     Status loadFromClipboard(CSArchive& archive, IDataObject* data, RDSection& section) override;
 
 private:
-    class DataSource final : public IChartDataSource
+    class DataSource final : public IDSChartInstance
     {
     public:
         explicit DataSource(RDChartObject& chart) : m_chart(chart) {}
@@ -93,21 +93,21 @@ private:
         HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
         ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
         ULONG STDMETHODCALLTYPE Release() override { return m_references == 0 ? 0 : --m_references; }
-        HRESULT STDMETHODCALLTYPE IsSameSource(IChartDataSource* other, long* same) override;
-        HRESULT STDMETHODCALLTYPE GetSubtitle(BSTR* subtitle) override;
+        HRESULT STDMETHODCALLTYPE IsInstance(IDSChartInstance* other, long* same) override;
+        HRESULT STDMETHODCALLTYPE GetTitle(BSTR* subtitle) override;
         HRESULT STDMETHODCALLTYPE IsSingleSeries(long* single) override;
-        HRESULT STDMETHODCALLTYPE OfferDrillDownCell(long* row, long* column, long* taken) override;
+        HRESULT STDMETHODCALLTYPE IsSelectable(long* row, long* column, long* taken) override;
         HRESULT STDMETHODCALLTYPE IsSinglePie(long* single) override { return zero(single); }
-        HRESULT STDMETHODCALLTYPE GetDataDimensions(long* rows, long* columns) override;
+        HRESULT STDMETHODCALLTYPE GetDimensions(long* rows, long* columns) override;
         HRESULT STDMETHODCALLTYPE GetValueGrid(IChartValueGrid** grid) override;
-        HRESULT STDMETHODCALLTYPE GetStyleInfo(IChartStyleInfo** style) override;
+        HRESULT STDMETHODCALLTYPE GetChartStyle(IChartStyleInfo** style) override;
         HRESULT STDMETHODCALLTYPE GetObjectSize(long* width, long* height) override;
         HRESULT STDMETHODCALLTYPE IsBarOrLine(long* barOrLine) override { return zero(barOrLine); }
         HRESULT STDMETHODCALLTYPE HasViewWindow(long* shown) override { return zero(shown); }
         HRESULT STDMETHODCALLTYPE HasOwnStyle(long* own) override { return zero(own); }
-        HRESULT STDMETHODCALLTYPE GetDataRange(long* firstRow, long* firstColumn, long* lastRow,
-                                               long* lastColumn) override;
-        HRESULT STDMETHODCALLTYPE SetDataRange(long, long, long, long) override { return E_FAIL; }
+        HRESULT STDMETHODCALLTYPE GetViewWindow(long* firstRow, long* firstColumn, long* lastRow,
+                                                long* lastColumn) override;
+        HRESULT STDMETHODCALLTYPE SetViewWindow(long, long, long, long) override { return E_FAIL; }
 
         ULONG references() const { return m_references; }
 

@@ -469,8 +469,9 @@ bool RDCrossTabDefinition::labelsInColumns() const
 std::uint16_t RDCrossTabDefinition::countRowTotalLevels() const
 {
     std::uint16_t shown = 0;
-    for (std::size_t i = 0; i < getRowGroupCount(); ++i)
-        shown += conditionOf(getUserRow(i))->getSuppressLabel() ? 0 : 1;
+    const std::size_t groups = getRowGroupCount();
+    for (std::size_t i = 0; i < groups; ++i)
+        shown += i + 1 == groups || !conditionOf(getUserRow(i))->getSuppressLabel() ? 1 : 0;
     if (shown == 0 && !m_style->getSuppressColumnGrandTotals())
         return 1;
     return shown;
@@ -479,8 +480,9 @@ std::uint16_t RDCrossTabDefinition::countRowTotalLevels() const
 std::uint16_t RDCrossTabDefinition::countColumnTotalLevels() const
 {
     std::uint16_t shown = 0;
-    for (std::size_t i = 0; i < getColumnGroupCount(); ++i)
-        shown += conditionOf(getUserColumn(i))->getSuppressLabel() ? 0 : 1;
+    const std::size_t groups = getColumnGroupCount();
+    for (std::size_t i = 0; i < groups; ++i)
+        shown += i + 1 == groups || !conditionOf(getUserColumn(i))->getSuppressLabel() ? 1 : 0;
     if (shown == 0 && !m_style->getSuppressRowGrandTotals())
         return 1;
     return shown;

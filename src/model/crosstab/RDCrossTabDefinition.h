@@ -40,8 +40,8 @@ public:
     /// Releases the old style and holds the new one.
     void setStyle(RDCrossTabStyle& style);
     std::uint16_t getTotalGroupOffset() const override { return 1; }
-    /// The label columns (rows) before the value area: one for each group whose label shows, the summary labels'
-    /// own when they stand beside (above) the values.
+    /// The label columns (rows) before the value area: one for each group whose label shows (the innermost always
+    /// does), the summary labels' own when they stand beside (above) the values.
     std::uint16_t getRowLabelColumnCount() const override { return countRowTotalLevels(); }
     std::uint16_t getColumnLabelRowCount() const override { return countColumnTotalLevels(); }
     bool hasSummaryLabelRow() const override { return labelsInColumns(); }
@@ -100,7 +100,8 @@ public:
     Status setSummaryFieldFormat(std::size_t index, const RDFieldFormat& format);
     /// The field objects of each summary that is `summary` show a percent sign while it is a percentage.
     Status updateSummaryPercentFormats(const RDFieldDefinition& summary);
-    /// The number of user row groups whose label shows, or 1 for the grand total alone when it shows.
+    /// The number of user row groups whose label shows, or 1 for the grand total alone when it shows. The innermost
+    /// group's label always shows on the page, whatever its group asks, so it always counts.
     std::uint16_t countRowTotalLevels() const;
     std::uint16_t countColumnTotalLevels() const;
 

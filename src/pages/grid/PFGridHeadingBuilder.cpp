@@ -100,11 +100,22 @@ Status PFGridHeadingBuilder::build(bool rows)
     const std::uint16_t labelSlots = rows ? m_grid.firstValueColumn() : m_grid.firstValueRow();
     const auto lastSlot = static_cast<std::uint16_t>(labelSlots > 0 ? labelSlots - 1 : 0);
     const RDGridObjectDefinition* definition = grid.getDefinition();
+    // A level's label column follows those of the levels outside it that show their labels: a group whose label is
+    // suppressed takes no column (the innermost shows its label whatever it asks).
+    const auto showsValueLabel = [&](std::size_t level) {
+        const RDGridGroup* group = groupAt(rows, level);
+        return level > 0 && group->getLabel() && (level == innermost || !m_grid.suppressesLabel(*group));
+    };
+    std::vector<std::uint16_t> slots(levelCount, 0);
+    for (std::size_t level = 0, next = 0; level < levelCount; ++level) {
+        slots[level] = static_cast<std::uint16_t>(std::min<std::size_t>(next, lastSlot));
+        next += showsValueLabel(level) ? 1 : 0;
+    }
     const auto slotOf = [&](std::size_t level) {
         // Indented, a label's column is the label column that holds its group.
         if (indented && definition)
             return static_cast<std::uint16_t>(std::min<std::size_t>(definition->getRowDimensionOfRow(level), lastSlot));
-        return static_cast<std::uint16_t>(std::min<std::size_t>(level > 0 ? level - 1 : 0, lastSlot));
+        return slots[level];
     };
     auto& cells = m_grid.headingCellList();
     const std::size_t firstCell = cells.size();
@@ -189,9 +200,7 @@ Status PFGridHeadingBuilder::build(bool rows)
                     span(*cell, slotOf(level + 1), lastSlot);
                 cells.push_back(std::move(cell));
             }
-            const bool wantsValue =
-                level > 0 && group->getLabel() && (level == innermost || !m_grid.suppressesLabel(*group));
-            if (!wantsValue)
+            if (!showsValueLabel(level))
                 continue;
             if (level != innermost && lastValue[level] && lastValue[level]->getHeading() == heading) {
                 extend(*lastValue[level]);

@@ -34,10 +34,10 @@ protected:
         return chart;
     }
 
-    static std::array<long, 4> rangeOf(IChartDataSource& source)
+    static std::array<long, 4> rangeOf(IDSChartInstance& source)
     {
         std::array<long, 4> range{-1, -1, -1, -1};
-        EXPECT_EQ(source.GetDataRange(&range[0], &range[1], &range[2], &range[3]), S_OK);
+        EXPECT_EQ(source.GetViewWindow(&range[0], &range[1], &range[2], &range[3]), S_OK);
         return range;
     }
 };
@@ -47,10 +47,10 @@ TEST_F(ChartDataSourceTest, TheChartAnswersForItsSampleValuesAndItsStyle)
     RDCrossTabObject& crossTab = placeCrossTab();
     RDChartObject& chart = placeChart(reportHeader, makeDefinition(&crossTab, 2, true));
     chart.getChartStyle()->look().title(ChartTitle::subtitle) = L"By customer";
-    IChartDataSource& source = *chart.getDataSource();
+    IDSChartInstance& source = *chart.getDataSource();
 
     // Its own id, the earlier one and the base interface; nothing else.
-    for (const GUID& iid : {IID_IChartDataSource, IID_IChartDataSourceEarlier, IID_IUnknown}) {
+    for (const GUID& iid : {IID_IDSChartInstance, IID_IDSChartInstanceEarlier, IID_IUnknown}) {
         void* out = nullptr;
         EXPECT_EQ(source.QueryInterface(iid, &out), S_OK);
         EXPECT_EQ(out, &source);
@@ -59,15 +59,15 @@ TEST_F(ChartDataSourceTest, TheChartAnswersForItsSampleValuesAndItsStyle)
     void* other = &source;
     EXPECT_EQ(source.QueryInterface(IID_IChartStyleInfo, &other), E_NOINTERFACE);
     EXPECT_EQ(other, nullptr);
-    EXPECT_EQ(source.QueryInterface(IID_IChartDataSource, nullptr), E_INVALIDARG);
+    EXPECT_EQ(source.QueryInterface(IID_IDSChartInstance, nullptr), E_INVALIDARG);
 
     long flag = -1;
-    ASSERT_EQ(source.IsSameSource(&source, &flag), S_OK);
+    ASSERT_EQ(source.IsInstance(&source, &flag), S_OK);
     EXPECT_EQ(flag, 1);
-    ASSERT_EQ(source.IsSameSource(nullptr, &flag), S_OK);
+    ASSERT_EQ(source.IsInstance(nullptr, &flag), S_OK);
     EXPECT_EQ(flag, 0);
     Bstr subtitle;
-    ASSERT_EQ(source.GetSubtitle(subtitle.put()), S_OK);
+    ASSERT_EQ(source.GetTitle(subtitle.put()), S_OK);
     EXPECT_EQ(subtitle.str(), L"By customer");
     ASSERT_EQ(source.IsSingleSeries(&flag), S_OK);
     EXPECT_EQ(flag, 0);
@@ -100,11 +100,11 @@ TEST_F(ChartDataSourceTest, TheChartAnswersForItsSampleValuesAndItsStyle)
     // A bubble chart draws three groups of the same series.
     chart.getChartStyle()->look().kind = ChartKind::bubble;
     EXPECT_EQ(rangeOf(source), (std::array<long, 4>{0, 0, 2, 2}));
-    EXPECT_EQ(source.SetDataRange(0, 0, 1, 1), E_FAIL);
+    EXPECT_EQ(source.SetViewWindow(0, 0, 1, 1), E_FAIL);
     EXPECT_EQ(rangeOf(source), (std::array<long, 4>{0, 0, 2, 2}));
 
     IChartStyleInfo* style = nullptr;
-    ASSERT_EQ(source.GetStyleInfo(&style), S_OK);
+    ASSERT_EQ(source.GetChartStyle(&style), S_OK);
     long kind = 0;
     ASSERT_EQ(style->GetChartKind(&kind), S_OK);
     EXPECT_EQ(kind, ChartKind::bubble);
@@ -114,7 +114,7 @@ TEST_F(ChartDataSourceTest, TheChartAnswersForItsSampleValuesAndItsStyle)
     long row = 2;
     long column = 1;
     flag = -1;
-    ASSERT_EQ(source.OfferDrillDownCell(&row, &column, &flag), S_OK);
+    ASSERT_EQ(source.IsSelectable(&row, &column, &flag), S_OK);
     EXPECT_EQ(std::make_tuple(row, column, flag), std::make_tuple(2L, 1L, 0L));
 }
 
@@ -122,17 +122,17 @@ TEST_F(ChartDataSourceTest, NullOutPointersAreRefusedAndReleasingNeverDeletesThe
 {
     RDCrossTabObject& crossTab = placeCrossTab();
     RDChartObject& chart = placeChart(reportHeader, makeDefinition(&crossTab));
-    IChartDataSource& source = *chart.getDataSource();
+    IDSChartInstance& source = *chart.getDataSource();
     long value = 0;
-    EXPECT_EQ(source.IsSameSource(&source, nullptr), E_POINTER);
-    EXPECT_EQ(source.GetSubtitle(nullptr), E_POINTER);
+    EXPECT_EQ(source.IsInstance(&source, nullptr), E_POINTER);
+    EXPECT_EQ(source.GetTitle(nullptr), E_POINTER);
     EXPECT_EQ(source.IsSingleSeries(nullptr), E_POINTER);
-    EXPECT_EQ(source.OfferDrillDownCell(&value, nullptr, &value), E_POINTER);
-    EXPECT_EQ(source.GetDataDimensions(&value, nullptr), E_POINTER);
+    EXPECT_EQ(source.IsSelectable(&value, nullptr, &value), E_POINTER);
+    EXPECT_EQ(source.GetDimensions(&value, nullptr), E_POINTER);
     EXPECT_EQ(source.GetValueGrid(nullptr), E_POINTER);
-    EXPECT_EQ(source.GetStyleInfo(nullptr), E_POINTER);
+    EXPECT_EQ(source.GetChartStyle(nullptr), E_POINTER);
     EXPECT_EQ(source.GetObjectSize(nullptr, &value), E_POINTER);
-    EXPECT_EQ(source.GetDataRange(&value, &value, &value, nullptr), E_POINTER);
+    EXPECT_EQ(source.GetViewWindow(&value, &value, &value, nullptr), E_POINTER);
     EXPECT_EQ(source.HasViewWindow(nullptr), E_POINTER);
     value = 7;
     EXPECT_EQ(source.IsSinglePie(&value), S_OK);

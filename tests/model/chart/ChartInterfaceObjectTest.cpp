@@ -125,43 +125,43 @@ TEST_F(ChartInterfaceObjectTest, HitsTipsAndLabelsAreThoseOfTheProvidersValues)
 
 /// A chart's design-time source whose drawn range is a window of its own, as a run-time instance's is: the range
 /// that it is given is kept as it is, every other answer but the interface's own is the chart's.
-class WindowedSource final : public IChartDataSource
+class WindowedSource final : public IDSChartInstance
 {
 public:
-    WindowedSource(IChartDataSource& chart, std::array<long, 4> range) : m_chart(chart), m_range(range) {}
+    WindowedSource(IDSChartInstance& chart, std::array<long, 4> range) : m_chart(chart), m_range(range) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
         if (!out)
             return E_INVALIDARG;
-        *out = IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IChartDataSource) ? this : nullptr;
+        *out = IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDSChartInstance) ? this : nullptr;
         return *out ? S_OK : E_NOINTERFACE;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE IsSameSource(IChartDataSource* other, long* same) override
+    HRESULT STDMETHODCALLTYPE IsInstance(IDSChartInstance* other, long* same) override
     {
-        return m_chart.IsSameSource(other, same);
+        return m_chart.IsInstance(other, same);
     }
-    HRESULT STDMETHODCALLTYPE GetSubtitle(BSTR* subtitle) override
+    HRESULT STDMETHODCALLTYPE GetTitle(BSTR* subtitle) override
     {
         if (!m_name)
-            return m_chart.GetSubtitle(subtitle);
+            return m_chart.GetTitle(subtitle);
         *subtitle = SysAllocString(m_name->c_str());
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE IsSingleSeries(long* single) override { return m_chart.IsSingleSeries(single); }
-    HRESULT STDMETHODCALLTYPE OfferDrillDownCell(long* row, long* column, long* taken) override
+    HRESULT STDMETHODCALLTYPE IsSelectable(long* row, long* column, long* taken) override
     {
-        return m_chart.OfferDrillDownCell(row, column, taken);
+        return m_chart.IsSelectable(row, column, taken);
     }
     HRESULT STDMETHODCALLTYPE IsSinglePie(long* single) override { return m_chart.IsSinglePie(single); }
-    HRESULT STDMETHODCALLTYPE GetDataDimensions(long* rows, long* columns) override
+    HRESULT STDMETHODCALLTYPE GetDimensions(long* rows, long* columns) override
     {
-        return m_chart.GetDataDimensions(rows, columns);
+        return m_chart.GetDimensions(rows, columns);
     }
     HRESULT STDMETHODCALLTYPE GetValueGrid(IChartValueGrid** grid) override { return m_chart.GetValueGrid(grid); }
-    HRESULT STDMETHODCALLTYPE GetStyleInfo(IChartStyleInfo** style) override { return m_chart.GetStyleInfo(style); }
+    HRESULT STDMETHODCALLTYPE GetChartStyle(IChartStyleInfo** style) override { return m_chart.GetChartStyle(style); }
     HRESULT STDMETHODCALLTYPE GetObjectSize(long* width, long* height) override
     {
         return m_chart.GetObjectSize(width, height);
@@ -169,12 +169,12 @@ public:
     HRESULT STDMETHODCALLTYPE IsBarOrLine(long* barOrLine) override { return m_chart.IsBarOrLine(barOrLine); }
     HRESULT STDMETHODCALLTYPE HasViewWindow(long* shown) override { return m_chart.HasViewWindow(shown); }
     HRESULT STDMETHODCALLTYPE HasOwnStyle(long* own) override { return m_chart.HasOwnStyle(own); }
-    HRESULT STDMETHODCALLTYPE GetDataRange(long* firstRow, long* firstColumn, long* lastRow, long* lastColumn) override
+    HRESULT STDMETHODCALLTYPE GetViewWindow(long* firstRow, long* firstColumn, long* lastRow, long* lastColumn) override
     {
         *firstRow = m_range[0], *firstColumn = m_range[1], *lastRow = m_range[2], *lastColumn = m_range[3];
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE SetDataRange(long firstRow, long firstColumn, long lastRow, long lastColumn) override
+    HRESULT STDMETHODCALLTYPE SetViewWindow(long firstRow, long firstColumn, long lastRow, long lastColumn) override
     {
         m_range = {firstRow, firstColumn, lastRow, lastColumn};
         return S_OK;
@@ -184,7 +184,7 @@ public:
     void setName(std::wstring name) { m_name = std::move(name); }
 
 private:
-    IChartDataSource& m_chart;
+    IDSChartInstance& m_chart;
     std::array<long, 4> m_range;
     std::optional<std::wstring> m_name;
 };
@@ -216,7 +216,7 @@ TEST_F(ChartInterfaceObjectTest, DrawingThroughTheSlotsDrawsTheProvidersValues)
     const std::vector<std::uint32_t> moved =
         drawnPixels(width, height, [&](HDC into) { EXPECT_EQ(object->DrawWithOffset(into, &drawn, 1), S_OK); });
     EXPECT_EQ(windowed.range(), (std::array<long, 4>{0, 0, 3, 1})) << "the range given back";
-    windowed.SetDataRange(0, 1, 3, 2);
+    windowed.SetViewWindow(0, 1, 3, 2);
     const std::vector<std::uint32_t> further = drawnPixels(width, height, [&](HDC into) {
         EXPECT_EQ(object->RefreshData(), S_OK);
         EXPECT_EQ(object->Draw(into, &drawn), S_OK);
@@ -384,7 +384,7 @@ TEST_F(ChartInterfaceObjectTest, TheInterfaceAnswersForItselfAndItsGraphsType)
         EXPECT_EQ(out, static_cast<IChartInterface*>(object));
         object->Release();
     }
-    EXPECT_EQ(object->QueryInterface(IID_IChartDataSource, &out), E_NOINTERFACE);
+    EXPECT_EQ(object->QueryInterface(IID_IDSChartInstance, &out), E_NOINTERFACE);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(object->QueryInterface(IID_IUnknown, nullptr), E_INVALIDARG);
     EXPECT_EQ(object->Release(), 0u);

@@ -59,14 +59,30 @@ TEST_F(ChartObjectTest, TheChartsLevelFollowsTheAreaThatHoldsIt)
     EXPECT_EQ(chart.getValueGridDefinition()->getLevel(), 2);
     EXPECT_EQ(chart.getAreaPairGroupNumber(), 2);
 
-    // The details and the page have no totals of their own: the chart keeps the group it had.
-    ASSERT_OK(report->moveObject(chart, detail, chart.getRect()));
-    EXPECT_EQ(chart.getValueGridDefinition()->getLevel(), 2);
-    EXPECT_EQ(chart.getAreaPair()->getKind(), AreaPairKind::group);
+    // The details and the page have no totals of their own: the chart keeps the group it had, and the file says so
+    // in the definition's first record: 284 { level 2, kind 2 (of a cross-tab), id }.
+    const auto savedLevel = [&] {
+        const std::vector<std::byte> bytes = storedRecords([&](CSRecordStream& stream) {
+            return chart.getAnalysisDefinition()->RDAnalysisObjectDefinition::writeRecords(stream);
+        });
+        return toHex(std::span(bytes).first(11));
+    };
+    char id[5];
+    std::snprintf(id, sizeof id, "%04X", chart.getAnalysisDefinition()->getId());
+    ASSERT_EQ(savedLevel(), toHex(fromHex(std::string("C11C 00000005 0002 02 ") + id)));
+    for (RDSection* section :
+         {&detail, &report.section(AreaPairKind::page, true), &report.section(AreaPairKind::page, false)}) {
+        ASSERT_OK(report->moveObject(chart, *section, chart.getRect()));
+        ASSERT_EQ(chart.getSection(), section);
+        EXPECT_EQ(chart.getValueGridDefinition()->getLevel(), 2);
+        EXPECT_EQ(chart.getAreaPair(), &inner);
+        EXPECT_EQ(savedLevel(), toHex(fromHex(std::string("C11C 00000005 0002 02 ") + id)));
+    }
 
     ASSERT_OK(report->moveObject(chart, reportHeader, chart.getRect()));
     EXPECT_EQ(chart.getValueGridDefinition()->getLevel(), 0);
     EXPECT_EQ(chart.getAreaPair()->getKind(), AreaPairKind::report);
+    EXPECT_EQ(savedLevel(), toHex(fromHex(std::string("C11C 00000005 0000 02 ") + id)));
 
     RDChartObject& inDetails = placeChart(detail, makeDefinition(&crossTab));
     EXPECT_EQ(inDetails.getAreaPair(), nullptr);

@@ -1018,8 +1018,9 @@ TEST_F(CrossTabObjectTest, HiddenGroupLabelsTakeNoRoomInTheDataArea)
 }
 
 // Record 38, the description of the grid for the export: before its values a cross-tab has a label column for each
-// row group whose label shows (one for the grand total's when none does), and the summary labels' column when they
-// stand beside the values; a label row for each column group likewise.
+// row group whose label shows (the innermost's always does on the page, so one is there even when every group asks
+// to hide its label), and the summary labels' column when they stand beside the values; a label row for each column
+// group likewise.
 TEST_F(CrossTabObjectTest, ItsPageRecordCountsTheLabelColumnsAndRowsBeforeTheValues)
 {
     RDCrossTabObject& crossTab = placeCrossTabWithCount(false);
@@ -1035,13 +1036,16 @@ TEST_F(CrossTabObjectTest, ItsPageRecordCountsTheLabelColumnsAndRowsBeforeTheVal
     EXPECT_EQ(counts(), toHex(fromHex("02 01")));
     crossTab.crossTabStyle().setShowLabels(true);
     EXPECT_EQ(counts(), toHex(fromHex("03 01"))) << "the summary labels' column";
-    crossTab.getRowGroup(0)->crossTabCondition().groupOptions().setSuppressLabelInGrid(true);
     crossTab.getRowGroup(1)->crossTabCondition().groupOptions().setSuppressLabelInGrid(true);
     crossTab.getColumnGroup(0)->crossTabCondition().groupOptions().setSuppressLabelInGrid(true);
-    EXPECT_EQ(counts(), toHex(fromHex("02 01"))) << "the grand totals' labels alone";
+    EXPECT_EQ(counts(), toHex(fromHex("03 01"))) << "the innermost groups' labels show all the same";
+    crossTab.getRowGroup(0)->crossTabCondition().groupOptions().setSuppressLabelInGrid(true);
+    EXPECT_EQ(counts(), toHex(fromHex("02 01"))) << "the outer row group's label hidden";
     crossTab.crossTabStyle().setShowLabels(false);
     crossTab.setSuppressColumnGrandTotals(true);
-    EXPECT_EQ(counts(), toHex(fromHex("00 01")));
+    EXPECT_EQ(counts(), toHex(fromHex("01 01"))) << "the innermost row group's column, without a grand total";
+    crossTab.setSuppressRowGrandTotals(true);
+    EXPECT_EQ(counts(), toHex(fromHex("01 01"))) << "the innermost column group's row, without a grand total";
 }
 
 TEST_F(CrossTabObjectTest, ARelayoutGivesRemadeLabelsTheLookTheyHadAndNewOnesTheirOwn)

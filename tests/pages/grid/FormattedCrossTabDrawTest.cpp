@@ -83,11 +83,82 @@ TEST_F(FormattedCrossTabDrawTest, IndentedLabelsStandOneIndentInPerLevelOverAFra
 }
 
 // Each heading cell's record: its rectangle and its span in grid rows and columns, written out by hand for regions
-// and their products, totals after their groups. The grid's rows and columns count the label row and the two label
-// columns first: a region's label stands in column 0, a product's in column 1, a region's label spans its products
-// and its total row. The labels are made, and written, from the last strip back to the first: on a strip the inner
-// level before the outer and a total label before the value label of its level, a label that spans several strips
-// on the last of them.
+// and their products, totals after their groups. The grid's rows and columns count the label row and the label
+// columns first. The labels are made, and written, from the last strip back to the first: on a strip the inner level
+// before the outer and a total label before the value label of its level, a label that spans several strips on the
+// last of them.
+struct HandWrittenHeadingCell
+{
+    Twips x, y, width, height;
+    std::uint16_t firstRow, firstColumn, lastRow, lastColumn;
+    std::uint8_t flags;
+};
+constexpr std::uint8_t rowCell = 0x01 | 0x08;
+constexpr std::uint8_t columnCell = 0x02 | 0x08;
+
+// Labels 1,100 wide with their margins make label columns of 1,300; rows of 440 start below the column labels, which
+// are 440 high; the month's column starts past the label columns, the total's 1,100 further.
+struct HeadingCase
+{
+    const char* name;
+    bool regionSuppressed, productSuppressed;
+    std::uint16_t firstValueColumn;
+    std::vector<HandWrittenHeadingCell> cells;
+};
+
+const HeadingCase headingCases[] = {
+    // A region's label stands in column 0, a product's in 1, a region's label spans its products and its total row.
+    {"every label shown",
+     false,
+     false,
+     2,
+     {
+         {0, 2640, 2600, 440, 6, 0, 6, 1, rowCell},    // the grand total, across both label columns
+         {1300, 2200, 1300, 440, 5, 1, 5, 1, rowCell}, // North's total
+         {0, 1760, 1300, 880, 4, 0, 5, 0, rowCell},    // North, over its Axle and its total
+         {1300, 1760, 1300, 440, 4, 1, 4, 1, rowCell}, // North's Axle
+         {1300, 1320, 1300, 440, 3, 1, 3, 1, rowCell}, // East's total
+         {0, 440, 1300, 1320, 1, 0, 3, 0, rowCell},    // East, over its products and its total
+         {1300, 880, 1300, 440, 2, 1, 2, 1, rowCell},  // East's Bolt
+         {1300, 440, 1300, 440, 1, 1, 1, 1, rowCell},  // East's Axle
+         {3700, 0, 1100, 440, 0, 3, 0, 3, columnCell}, // the grand total's column
+         {2600, 0, 1100, 440, 0, 2, 0, 2, columnCell}, // the month
+     }},
+    // The innermost group shows its label whatever it asks, in a label column of its own: the same cells.
+    {"the products' label suppressed",
+     false,
+     true,
+     2,
+     {
+         {0, 2640, 2600, 440, 6, 0, 6, 1, rowCell},
+         {1300, 2200, 1300, 440, 5, 1, 5, 1, rowCell},
+         {0, 1760, 1300, 880, 4, 0, 5, 0, rowCell},
+         {1300, 1760, 1300, 440, 4, 1, 4, 1, rowCell},
+         {1300, 1320, 1300, 440, 3, 1, 3, 1, rowCell},
+         {0, 440, 1300, 1320, 1, 0, 3, 0, rowCell},
+         {1300, 880, 1300, 440, 2, 1, 2, 1, rowCell},
+         {1300, 440, 1300, 440, 1, 1, 1, 1, rowCell},
+         {3700, 0, 1100, 440, 0, 3, 0, 3, columnCell},
+         {2600, 0, 1100, 440, 0, 2, 0, 2, columnCell},
+     }},
+    // No region labels and no column for them: the products' column is column 0, and the totals stand in it. The
+    // labels stand against the values, and the room that the design keeps for the regions' labels stays empty.
+    {"the regions' label suppressed",
+     true,
+     false,
+     1,
+     {
+         {1300, 2640, 1300, 440, 6, 0, 6, 0, rowCell}, // the grand total
+         {1300, 2200, 1300, 440, 5, 0, 5, 0, rowCell}, // North's total
+         {1300, 1760, 1300, 440, 4, 0, 4, 0, rowCell}, // North's Axle
+         {1300, 1320, 1300, 440, 3, 0, 3, 0, rowCell}, // East's total
+         {1300, 880, 1300, 440, 2, 0, 2, 0, rowCell},  // East's Bolt
+         {1300, 440, 1300, 440, 1, 0, 1, 0, rowCell},  // East's Axle
+         {3700, 0, 1100, 440, 0, 2, 0, 2, columnCell}, // the grand total's column
+         {2600, 0, 1100, 440, 0, 1, 0, 1, columnCell}, // the month
+     }},
+};
+
 TEST_F(FormattedCrossTabDrawTest, HeadingRecordsSpanTheirGroupsRowsAndGoFromTheLastRowUpAsWrittenOutByHand)
 {
     addProducts();
@@ -100,62 +171,79 @@ TEST_F(FormattedCrossTabDrawTest, HeadingRecordsSpanTheirGroupsRowsAndGoFromTheL
         record.values[&amount].set(static_cast<double>(cents));
     }
     total();
-    const auto formatted = format(plentyOfRoom);
-    ASSERT_EQ(formatted->firstValueRow(), 1);
-    ASSERT_EQ(formatted->firstValueColumn(), 2);
-    ASSERT_EQ(formatted->rows().size(), 6u);
-    ASSERT_EQ(formatted->columns().size(), 2u);
+    for (const HeadingCase& test : headingCases) {
+        SCOPED_TRACE(test.name);
+        object.getRowGroup(0)->crossTabCondition().groupOptions().setSuppressLabelInGrid(test.regionSuppressed);
+        object.getRowGroup(1)->crossTabCondition().groupOptions().setSuppressLabelInGrid(test.productSuppressed);
+        const auto formatted = format(plentyOfRoom);
+        ASSERT_EQ(formatted->firstValueRow(), 1);
+        ASSERT_EQ(formatted->firstValueColumn(), test.firstValueColumn);
+        ASSERT_EQ(formatted->rows().size(), 6u);
+        ASSERT_EQ(formatted->columns().size(), 2u);
 
-    // Labels 1,100 wide with their margins make label columns of 1,300; rows of 440 start below the column labels,
-    // which are 440 high; the month's column starts past both label columns, the total's 1,100 further.
-    struct Cell
-    {
-        Twips x, y, width, height;
-        std::uint16_t firstRow, firstColumn, lastRow, lastColumn;
-        std::uint8_t flags;
-    };
-    constexpr std::uint8_t row = 0x01 | 0x08;
-    constexpr std::uint8_t column = 0x02 | 0x08;
-    const Cell cells[] = {
-        {0, 2640, 2600, 440, 6, 0, 6, 1, row},    // the grand total, across both label columns
-        {1300, 2200, 1300, 440, 5, 1, 5, 1, row}, // North's total
-        {0, 1760, 1300, 880, 4, 0, 5, 0, row},    // North, over its Axle and its total
-        {1300, 1760, 1300, 440, 4, 1, 4, 1, row}, // North's Axle
-        {1300, 1320, 1300, 440, 3, 1, 3, 1, row}, // East's total
-        {0, 440, 1300, 1320, 1, 0, 3, 0, row},    // East, over its products and its total
-        {1300, 880, 1300, 440, 2, 1, 2, 1, row},  // East's Bolt
-        {1300, 440, 1300, 440, 1, 1, 1, 1, row},  // East's Axle
-        {3700, 0, 1100, 440, 0, 3, 0, 3, column}, // the grand total's column
-        {2600, 0, 1100, 440, 0, 2, 0, 2, column}, // the month
-    };
-    const TwipsPoint corner = formatted->getOrigin();
-    PageBytes expected;
-    for (const Cell& cell : cells)
-        expected.record(EpfTag::gridHeadingCell,
-                        {P::cL(corner.x + cell.x), P::cL(corner.y + cell.y), P::cL(cell.width), P::cL(cell.height),
-                         P::dword(0xFFFFFFFF), P::cW(cell.firstRow), P::cW(cell.firstColumn), P::cW(cell.lastRow),
-                         P::cW(cell.lastColumn), P::byte(cell.flags)},
-                        2);
+        const TwipsPoint corner = formatted->getOrigin();
+        PageBytes expected;
+        for (const HandWrittenHeadingCell& cell : test.cells)
+            expected.record(EpfTag::gridHeadingCell,
+                            {P::cL(corner.x + cell.x), P::cL(corner.y + cell.y), P::cL(cell.width), P::cL(cell.height),
+                             P::dword(0xFFFFFFFF), P::cW(cell.firstRow), P::cW(cell.firstColumn), P::cW(cell.lastRow),
+                             P::cW(cell.lastColumn), P::byte(cell.flags)},
+                            2);
 
-    // The heading cells' records as the page holds them, byte for byte.
-    const std::vector<std::byte> page = pageRecords(*formatted);
-    EpfRecordReader reader(page);
-    EpfRecord record;
-    std::vector<std::uint8_t> headings;
-    for (std::size_t from = reader.position(); reader.next(record); from = reader.position())
-        if (static_cast<EpfTag>(record.tag) == EpfTag::gridHeadingCell)
-            for (std::size_t at = from; at < reader.position(); ++at)
-                headings.push_back(std::to_integer<std::uint8_t>(page[at]));
-    EXPECT_FALSE(reader.failed());
-    EXPECT_EQ(headings, expected.bytes);
+        // The heading cells' records as the page holds them, byte for byte.
+        const std::vector<std::byte> page = pageRecords(*formatted);
+        EpfRecordReader reader(page);
+        EpfRecord record;
+        std::vector<std::uint8_t> headings;
+        for (std::size_t from = reader.position(); reader.next(record); from = reader.position())
+            if (static_cast<EpfTag>(record.tag) == EpfTag::gridHeadingCell)
+                for (std::size_t at = from; at < reader.position(); ++at)
+                    headings.push_back(std::to_integer<std::uint8_t>(page[at]));
+        EXPECT_FALSE(reader.failed());
+        EXPECT_EQ(headings, expected.bytes);
 
-    // A point in each cell finds that cell, in the order of the records.
-    ASSERT_EQ(formatted->headingCells().size(), std::size(cells));
-    for (std::size_t i = 0; i < std::size(cells); ++i) {
-        const Cell& cell = cells[i];
-        const TwipsPoint centre{corner.x + cell.x + cell.width / 2, corner.y + cell.y + cell.height / 2};
-        EXPECT_EQ(formatted->findHeadingCellAt(centre), formatted->headingCells()[i].get()) << i;
+        // A point in each cell finds that cell, in the order of the records.
+        ASSERT_EQ(formatted->headingCells().size(), test.cells.size());
+        for (std::size_t i = 0; i < test.cells.size(); ++i) {
+            const HandWrittenHeadingCell& cell = test.cells[i];
+            const TwipsPoint centre{corner.x + cell.x + cell.width / 2, corner.y + cell.y + cell.height / 2};
+            EXPECT_EQ(formatted->findHeadingCellAt(centre), formatted->headingCells()[i].get()) << i;
+        }
     }
+}
+
+// Three row groups, the outermost's label suppressed: its level takes no label column, so the products' labels stand
+// in column 0 and the months' in column 1, the values from column 2.
+TEST_F(FormattedCrossTabDrawTest, ALevelWhoseLabelIsSuppressedTakesNoLabelColumnFromTheLevelsInsideIt)
+{
+    addProducts();
+    ASSERT_OK(object.addRowGroup(RDGroupOptions(&when, static_cast<GroupCondition>(Period::month))));
+    crossTab.rows = {regionGroup(), productGroup(), monthGroup()};
+    giveObjectsTheirSizes();
+    object.getRowGroup(0)->crossTabCondition().groupOptions().setSuppressLabelInGrid(true);
+    for (const auto& [name, item] : {std::pair{L"East", L"Axle"}, {L"East", L"Bolt"}, {L"North", L"Axle"}}) {
+        Record& record = records.emplace_back();
+        record.values[&region].setText(name);
+        record.values[&product].setText(item);
+        record.values[&when].set(dateToDayNumber(2025, 1, 3));
+        record.values[&amount].set(100.0);
+    }
+    total();
+    const auto formatted = format(plentyOfRoom);
+    EXPECT_EQ(formatted->firstValueColumn(), 2);
+    // By level, the columns of its value labels, and of the total labels of the level outside it.
+    std::map<std::size_t, std::set<std::pair<int, int>>> valueColumns;
+    std::map<std::size_t, std::set<std::pair<int, int>>> totalColumns;
+    for (const auto& cell : formatted->headingCells()) {
+        if (!cell->isRowHeading())
+            continue;
+        auto& columns = cell->getKind() == PFGridHeadingKind::total ? totalColumns : valueColumns;
+        columns[cell->getHeading()->getLevel()].insert({cell->firstColumn, cell->lastColumn});
+    }
+    using Spans = std::set<std::pair<int, int>>;
+    EXPECT_EQ(valueColumns, (std::map<std::size_t, Spans>{{2, {{0, 0}}}, {3, {{1, 1}}}}));
+    // The grand total and the regions' totals across both label columns, the products' over the months' column.
+    EXPECT_EQ(totalColumns, (std::map<std::size_t, Spans>{{0, {{0, 1}}}, {1, {{0, 1}}}, {2, {{1, 1}}}}));
 }
 
 TEST_F(FormattedCrossTabDrawTest, ACellsVisibilityFormulaSeesTheCellsOwnValue)

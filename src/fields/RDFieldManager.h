@@ -161,6 +161,9 @@ public:
     /// What writeFieldDefinition writes for null, which needs no report.
     static Status writeNoField(CSRecordStream& stream);
     Status readFieldRefEx(RDFieldDefinition*& field, CSRecordStream& stream) const;
+    /// The field that a stored reference names: a database field by its name where the report has it, else by its
+    /// kind and index. None is StreamError::badVersion; noFieldIndex is null.
+    Status resolveFieldRef(const StoredFieldRef& reference, RDFieldDefinition*& field) const;
     /// The same into a slot. A field of another class is StreamError::badVersion.
     template <typename Field>
     Status readFieldRefEx(FieldRef<Field>& slot, CSRecordStream& stream) const
@@ -197,7 +200,6 @@ private:
     void removeFromLookups(const RDFieldDefinition& field);
     void traceFieldsInUse() const;
 
-    Status resolveFieldRef(const StoredFieldRef& reference, RDFieldDefinition*& field) const;
     Status readFieldRefOfClass(RDFieldDefinition*& field, CSRecordStream& stream, const RuntimeClass& required) const;
     Status readSpecialFields(CSRecordStream& stream, std::size_t count);
 

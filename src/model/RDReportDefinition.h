@@ -48,6 +48,7 @@ class RDFieldManager;
 class RDGroupAreaPair;
 class RDHorizontalRulerDefinition;
 class RDOLAPCubeManager;
+class RDOleItem;
 class RDReportAlert;
 class RDReportObjectFormat;
 class RDReportPartLink;
@@ -137,8 +138,8 @@ public:
     void setInitialReportPart(std::unique_ptr<RDReportPartLink> link);
 
     /// An OLE item that a host has made but not yet placed. Setting one gives the previous.
-    CSObject* getPendingOleItem() const { return m_pendingOleItem.get(); }
-    std::unique_ptr<CSObject> setPendingOleItem(std::unique_ptr<CSObject> item);
+    RDOleItem* getPendingOleItem() const { return m_pendingOleItem.get(); }
+    std::unique_ptr<RDOleItem> setPendingOleItem(std::unique_ptr<RDOleItem> item);
 
     /// The texts of hyperlinks and drill-downs.
     void setLinkText(std::wstring key, std::wstring text) { m_linkTexts[std::move(key)] = std::move(text); }
@@ -531,7 +532,7 @@ private:
     SortFields m_recordSortFields;
     std::map<FormulaKind, FieldUse> m_specialFormulas;
     std::unique_ptr<RDReportPartLink> m_initialReportPart;
-    std::unique_ptr<CSObject> m_pendingOleItem;
+    std::unique_ptr<RDOleItem> m_pendingOleItem;
 
     std::unique_ptr<RDXmlTag> m_xmlTag;
     XmlNameList m_xmlNames;

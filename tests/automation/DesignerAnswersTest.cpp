@@ -1,6 +1,7 @@
 // Answers of the designer interfaces that a host reads to enable its menus (how many summaries of groups the report
-// uses, which objects are linked to the repository), and what the report expert and the database members keep of
-// the host's designers and data object for the dialogs that follow.
+// uses, which objects are linked to the repository), what the report expert and the database members keep of the
+// host's designers and data object for the dialogs that follow, and the insertion of a picture that a dialog left
+// pending.
 
 #include "automation/report/CMReport.h"
 #include "designer/interfaces/HostDesignContext.h"
@@ -8,11 +9,16 @@
 #include "framework/Bstr.h"
 #include "interfaces/DesignerReport.h"
 #include "interfaces/DesignerReportObject.h"
+#include "interfaces/DesignerSection.h"
+#include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/RDReportObject.h"
+#include "model/objects/picture/RDOleItem.h"
+#include "model/objects/picture/RDOleObject.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "tests/automation/InstalledProxies.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +143,44 @@ TEST_F(DesignerAnswers, TheDatabaseMembersKeepTheHostsDataObjectAndTheSecondEnvi
     EXPECT_EQ(designer()->setDatabaseLocation(0, nullptr), S_OK);
     ASSERT_EQ(designer()->setWorkingEnvironment(ztVB), S_OK);
     EXPECT_EQ(HostDesignContext::current().getDataObject(), nullptr);
+}
+
+/// As the picture dialog leaves it. The report has no storage for OLE items here, so the insertion is judged by the
+/// section's objects, not by saves.
+TEST_F(DesignerAnswers, APendingPictureIsInsertedOnceAndTheInsertionUndoesAndRedoes)
+{
+    auto item = std::make_unique<RDOleItem>(*report.document);
+    ASSERT_OK(item->createFromPictureFile(fixturePath(L"pictures\\colour.bmp")));
+    report->setPendingOleItem(std::move(item));
+
+    RDSection& detail = report.detail();
+    const ComPtr<IDSection> section = detail.getProxyInterface<IDSection>();
+    ASSERT_TRUE(section);
+    ASSERT_EQ(section->insertOleObject(100, 200), S_OK);
+    EXPECT_EQ(report->getPendingOleItem(), nullptr) << "the insertion took the item";
+    ASSERT_EQ(detail.getObjectCount(), 1u);
+    const auto* placed = dynamic_cast<const RDOleObject*>(detail.getObjectAt(0));
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->getRect().topLeft(), (TwipsPoint{100, 200}));
+    EXPECT_GT(placed->getWidth(), 0);
+    EXPECT_GT(placed->getHeight(), 0);
+    const TwipsRect rect = placed->getRect();
+
+    VARIANT_BOOL canUndo = 0;
+    Bstr name;
+    ASSERT_EQ(designer()->canUndo(&canUndo, name.put()), S_OK);
+    EXPECT_TRUE(canUndo);
+    EXPECT_EQ(name.str(), L"Insert Object");
+    ASSERT_EQ(designer()->performUndo(), S_OK);
+    EXPECT_EQ(detail.getObjectCount(), 0u);
+    ASSERT_EQ(designer()->performRedo(), S_OK);
+    ASSERT_EQ(detail.getObjectCount(), 1u);
+    EXPECT_TRUE(dynamic_cast<const RDOleObject*>(detail.getObjectAt(0)));
+    EXPECT_EQ(detail.getObjectAt(0)->getRect(), rect);
+
+    // Nothing pending any more: a second insertion is refused and changes nothing.
+    EXPECT_EQ(section->insertOleObject(0, 0), E_INVALIDARG);
+    EXPECT_EQ(detail.getObjectCount(), 1u);
 }
 
 } // namespace

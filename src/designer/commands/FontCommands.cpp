@@ -68,13 +68,20 @@ Status RDChangeFontCommand::prepare()
             return Status::ok;
         needed = {object->getWidth(), newLine};
     }
-    if (needed == object->getSize())
-        return Status::ok;
-
     const RDGuideline* baselineGuideline = object->getBaselineGuideline();
     const Twips oldBaseline = baselineGuideline ? object->getBaseline().value_or(0) : 0;
+    const Twips newBaseline = font->metrics().ascent;
+    // A font that keeps the object's size can still move its baseline: an object that hangs on a guideline by it then
+    // leaves that guideline, through a resize to the same rectangle, rather than hang where its baseline no longer
+    // lies.
+    const bool baselineMoves = oldBaseline != 0 && newBaseline != 0 && newBaseline != oldBaseline;
+    const bool keepsSize = needed == object->getSize();
+    if (keepsSize && !baselineMoves)
+        return Status::ok;
+
     const RDSection* section = object->getSection();
-    const bool followGuideline = oldBaseline != 0 && section && !section->getSectionOptions().freeFormPlacement;
+    const bool followGuideline =
+        !keepsSize && oldBaseline != 0 && section && !section->getSectionOptions().freeFormPlacement;
     m_resize =
         std::make_unique<RDResizeObjectCommand>(getReportDocument(), *object,
                                                 ResizeRequest{.rect = TwipsRect::at(object->getPosition(), needed),
@@ -82,7 +89,7 @@ Status RDChangeFontCommand::prepare()
                                                               .attachGuidelines = true,
                                                               .placeFlag = true,
                                                               .followGuideline = followGuideline,
-                                                              .baseline = font->metrics().ascent,
+                                                              .baseline = newBaseline,
                                                               .oldBaseline = oldBaseline});
     return m_resize->prepare();
 }

@@ -241,8 +241,9 @@ Status RDGridPairMoveCommand::execute()
 void RDGridPairMoveCommand::dropPlan()
 {
     RDReportDefinition& report = getReport();
+    // The area had its other sections before, each with its own page breaks.
     for (auto section = m_createdSections.rbegin(); section != m_createdSections.rend(); ++section)
-        report.deleteSection(**section, true);
+        report.deleteSection(**section, true, LoneSection::keepsBreaks);
     m_createdSections.clear();
     m_createdPositions.clear();
     m_moves.clear();
@@ -262,7 +263,7 @@ Status RDGridPairMoveCommand::undo()
         RDSection* section = getSectionAt(m_createdPositions.front());
         if (!section)
             return Status::notSupported;
-        report.deleteSection(*section, true);
+        report.deleteSection(*section, true, LoneSection::keepsBreaks);
         m_createdPositions.erase(m_createdPositions.begin());
     }
     m_createdSections.clear();

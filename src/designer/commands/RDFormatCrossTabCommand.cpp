@@ -268,8 +268,9 @@ Status RDFormatCrossTabCommand::apply(Step step)
         m_newSectionHeight = std::max(m_oldSectionHeight, m_newOuterRect.bottom);
     }
     sendOldRect(*section, forwards ? m_oldOuterRect : m_newOuterRect);
+    // Going back, the section takes its old height even where the grid stuck out below it before.
     if (m_newSectionHeight != m_oldSectionHeight)
-        report.setSectionHeight(*section, forwards ? m_newSectionHeight : m_oldSectionHeight);
+        report.setSectionHeight(*section, forwards ? m_newSectionHeight : m_oldSectionHeight, !forwards);
     announcePart(*crossTab, forwards ? m_selection.newKind : m_selection.oldKind,
                  forwards ? m_selection.newIndex : m_selection.oldIndex, false);
     if (!crossTab->isTotalledInPass())

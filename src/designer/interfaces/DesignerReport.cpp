@@ -34,6 +34,7 @@
 #include "model/areas/RDSection.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "model/objects/picture/RDOleItem.h"
 #include "model/objects/RDReportObject.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"

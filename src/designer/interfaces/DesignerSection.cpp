@@ -345,12 +345,10 @@ STDMETHODIMP DesignerSection::insertOleObject(LONG left, LONG top)
         RDReportDefinition* report = section.getReportDefinition();
         if (!document || !report)
             return E_POINTER;
-        if (!dynamic_cast<RDOleItem*>(report->getPendingOleItem()))
+        if (!report->getPendingOleItem())
             return E_INVALIDARG;
         // The pending item goes to the command, and the report no longer holds it.
-        std::unique_ptr<CSObject> pending = report->setPendingOleItem(nullptr);
-        std::unique_ptr<RDOleItem> item(dynamic_cast<RDOleItem*>(pending.get()));
-        (void)pending.release(); // now owned as the item
+        std::unique_ptr<RDOleItem> item = report->setPendingOleItem(nullptr);
         TwipsSize size = DefaultObjectSizes::oleWithoutExtent;
         SIZEL extent{};
         if (IOleObject* object = item->getObject(); object && SUCCEEDED(object->GetExtent(DVASPECT_CONTENT, &extent)))

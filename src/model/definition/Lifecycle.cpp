@@ -12,6 +12,7 @@
 #include "model/guidelines/RDRulerDefinition.h"
 #include "model/objects/RDReportObject.h"
 #include "model/objects/RDReportPartLink.h"
+#include "model/objects/picture/RDOleItem.h"
 #include "olap/RDOLAPCubeManager.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/printers/Printer.h"
@@ -233,7 +234,7 @@ void RDReportDefinition::setInitialReportPart(std::unique_ptr<RDReportPartLink> 
     m_initialReportPart = std::move(link);
 }
 
-std::unique_ptr<CSObject> RDReportDefinition::setPendingOleItem(std::unique_ptr<CSObject> item)
+std::unique_ptr<RDOleItem> RDReportDefinition::setPendingOleItem(std::unique_ptr<RDOleItem> item)
 {
     return std::exchange(m_pendingOleItem, std::move(item));
 }

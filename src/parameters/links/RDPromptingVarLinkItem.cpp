@@ -3,10 +3,13 @@
 #include "document/RDReportDocument.h"
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFieldManager.h"
+#include "fields/FieldMessages.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "fields/StoredFieldRef.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "parameters/links/LinkRecords.h"
+#include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
 
 namespace zentyr {
@@ -81,7 +84,9 @@ void RDPromptingVarLinkItem::resolve(RDReportDocument& subreport)
         if (!select)
             return;
     } else if (isKnownKind(static_cast<FieldKind>(m_selectKind))) {
-        select = fields->getNthFieldOfKind(static_cast<FieldKind>(m_selectKind), m_selectIndex);
+        const StoredFieldRef reference{m_selectName, static_cast<FieldKind>(m_selectKind), m_selectIndex};
+        if (failed(fields->resolveFieldRef(reference, select)))
+            select = nullptr;
     }
     setSelectField(select);
 }
@@ -153,6 +158,7 @@ Status RDPromptingVarLinkItem::readItemRecords(CSRecordStream& stream, const RDF
     RETURN_IF_ERROR(stream.openRecord(LinkRecord::item));
     RETURN_IF_ERROR(stream.read(m_key, [&] { return main.readFieldRefEx(mainField, stream); }, asWord(hasNoSelect)));
     m_selectKind = noSelectField;
+    m_selectName.clear();
     if (!hasNoSelect)
         RETURN_IF_ERROR(stream.read(asCompact(m_selectKind), m_selectIndex));
     m_mainField.set(mainField);
@@ -166,24 +172,37 @@ Status RDPromptingVarLinkItem::writeArchive(CSArchive& archive)
     if (!main || !main->getOwner())
         return Status::notSupported;
     const bool hasSelect = m_selectField && m_selectIndex != noFieldIndex;
-    RETURN_IF_ERROR(archive.write(m_key));
-    RETURN_IF_ERROR(main->getOwner()->writeFieldRef(main, archive));
+    const std::uint16_t mainIndex = main->getOwner()->getFieldIndexInKind(*main);
+    if (mainIndex == noFieldIndex)
+        return reportError(FieldError::badReference);
+    RETURN_IF_ERROR(archive.write(m_key, static_cast<std::uint16_t>(main->getFieldKind()), mainIndex));
+    RETURN_IF_ERROR(archive.writeString(main->getName()));
     RETURN_IF_ERROR(archive.write(asShort(!hasSelect)));
-    if (hasSelect)
+    if (hasSelect) {
         RETURN_IF_ERROR(archive.write(asShort(m_selectKind), m_selectIndex));
+        RETURN_IF_ERROR(archive.writeString(m_selectField->getName()));
+    }
     return Status::ok;
 }
 
 Status RDPromptingVarLinkItem::readArchive(CSArchive& archive, const RDFieldManager& main)
 {
     RDFieldDefinition* mainField = nullptr;
+    StoredFieldRef mainReference;
+    std::uint16_t mainKind = 0;
     bool hasNoSelect = true;
-    RETURN_IF_ERROR(archive.read(m_key));
-    RETURN_IF_ERROR(main.readFieldRefByIndex(mainField, archive));
+    RETURN_IF_ERROR(archive.read(m_key, mainKind, mainReference.index));
+    RETURN_IF_ERROR(archive.readString(mainReference.name));
+    mainReference.kind = static_cast<FieldKind>(mainKind);
+    if (failed(main.resolveFieldRef(mainReference, mainField)) || !mainField)
+        return reportError(FieldError::badReference);
     RETURN_IF_ERROR(archive.read(asShort(hasNoSelect)));
     m_selectKind = noSelectField;
-    if (!hasNoSelect)
+    m_selectName.clear();
+    if (!hasNoSelect) {
         RETURN_IF_ERROR(archive.read(asShort(m_selectKind), m_selectIndex));
+        RETURN_IF_ERROR(archive.readString(m_selectName));
+    }
     m_mainField.set(mainField);
     return Status::ok;
 }

@@ -74,7 +74,9 @@ public:
     /// Record 262. Refreshes the key and the select field's index first.
     Status writeItemRecords(CSRecordStream& stream);
     Status readItemRecords(CSRecordStream& stream, const RDFieldManager& main);
-    /// The copy form, without versions.
+    /// The copy form, without versions. The main and select fields go by their kind, index and name, so that a pasted
+    /// link finds a database column again by its name also when the link was the last to use it, and the column is
+    /// therefore no longer counted among the indexes.
     Status writeArchive(CSArchive& archive);
     Status readArchive(CSArchive& archive, const RDFieldManager& main);
     /// Loads the form of older report files; storing in it is Status::notSupported.
@@ -90,6 +92,8 @@ private:
     std::uint16_t m_key = 0;
     std::int32_t m_selectKind = noSelectField;
     std::uint16_t m_selectIndex = 0;
+    /// The select field's name, where a copy gave it.
+    std::wstring m_selectName;
     FieldRef<> m_mainField{this};
     FieldRef<RDPromptingVarFieldDefinition> m_parameter{this};
     FieldRef<> m_selectField{this};

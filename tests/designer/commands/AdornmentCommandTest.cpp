@@ -120,10 +120,10 @@ TEST_F(AdornmentCommand, AFieldWhoseBaselineHasLeftItsGuidelineHangsOnItAgainAft
     RDGuideline& guideline = detail.addGuidelineAt(field.getBaseline().value_or(0));
     ASSERT_TRUE(field.attachToGuideline(guideline));
     ASSERT_EQ(field.getBaselineGuideline(), &guideline);
-    // A larger font that keeps the field's size: its baseline lies lower now, and the field still hangs on the
-    // guideline.
+    // A larger font given by the format sheet's font swap, which keeps the field's size and its guidelines: its
+    // baseline lies lower now, and the field still hangs on the guideline.
     const CSCharFormat larger{.mask = CSCharFormat::sizeBit, .size = 16 * twipsPerPoint};
-    ASSERT_OK(document.doCommand(std::make_unique<RDChangeFontCommand>(document, field, larger)));
+    ASSERT_OK(document.doCommand(makeChangeFontCommand(document, field, larger)));
     ASSERT_EQ(field.getRect(), (TwipsRect{600, 0, 2300, 200}));
     ASSERT_EQ(field.getBaselineGuideline(), &guideline);
 

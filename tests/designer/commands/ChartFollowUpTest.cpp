@@ -240,6 +240,26 @@ TEST_F(ChartFollowUps, ChartsBelowTheCrossTabShareANewSectionRightAfterItsNewOne
     EXPECT_EQ(objectsIn<RDChartObject>(headerOf(inner, 1)).size(), 2u);
 }
 
+TEST_F(ChartFollowUps, TheSectionMadeForACrossTabsChartGoesOnUndoLeavingTheOtherSectionItsPageBreak)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    makeRoom();
+    RDCrossTabObject& crossTab = placeCrossTab(reportHeader);
+    placeChartOf(crossTab, addSection(*reportHeader.getArea()), {0, 0, 1000, 400});
+    // The group header's only section breaks the page after it; its area does not.
+    RDSection& header = headerOf(group);
+    RDSectionOptions options = header.getSectionOptions();
+    options.newPageAfter = true;
+    header.setSectionOptions(options);
+
+    performAndCheck(
+        std::make_unique<RDMoveObjectCommand>(document, crossTab, MoveRequest{.section = &header, .to = {0, 0}}));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(group.getArea(true)->getSectionCount(), 1u);
+    EXPECT_TRUE(header.getSectionOptions().newPageAfter);
+    EXPECT_FALSE(group.getArea(true)->getOptions().newPageAfter);
+}
+
 TEST_F(ChartFollowUps, AChartOfTheGroupsKeepsItsStateWhileTheGroupsAreReorderedAndReOptioned)
 {
     RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));

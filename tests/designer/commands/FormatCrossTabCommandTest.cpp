@@ -63,18 +63,26 @@ TEST_F(FormatCrossTabCommand, AnInsertedCrossTabComesBackUnderItsGridIdOnRedo)
 TEST_F(FormatCrossTabCommand, ASecondRowGroupGrowsTheGridAndTheSectionAndUndoGivesBothBack)
 {
     RDCrossTabObject& crossTab = placeCrossTab();
-    const Twips height = detail.getHeight();
-    CrossTabDescription description = describe(crossTab);
-    ASSERT_OK(description.addRowGroup(RDGroupOptions(&report.column(L"Orders.Amount")), noDescriptionColour, L"", 0));
+    // The section fits the grid, and then is lower than the grid, which sticks out below it (as "Section Height" can
+    // leave it): the undo gives the section back its height in both.
+    for (const bool sticksOut : {false, true}) {
+        SCOPED_TRACE(sticksOut ? "the grid sticks out below its section" : "the section fits the grid");
+        if (sticksOut)
+            report.definition().setSectionHeight(detail, crossTab.getOuterRect().bottom / 2, true);
+        const Twips height = detail.getHeight();
+        CrossTabDescription description = describe(crossTab);
+        ASSERT_OK(
+            description.addRowGroup(RDGroupOptions(&report.column(L"Orders.Amount")), noDescriptionColour, L"", 0));
 
-    auto command = std::make_unique<RDFormatCrossTabCommand>(document, crossTab, description);
-    EXPECT_EQ(command->getName(), L"Format Cross-Tab");
-    performAndCheck(std::move(command));
-    EXPECT_EQ(crossTab.getRowGroupCount(), 2);
-    EXPECT_GT(detail.getHeight(), height);
-    ASSERT_OK(history().undo());
-    EXPECT_EQ(crossTab.getRowGroupCount(), 1);
-    EXPECT_EQ(detail.getHeight(), height);
+        auto command = std::make_unique<RDFormatCrossTabCommand>(document, crossTab, description);
+        EXPECT_EQ(command->getName(), L"Format Cross-Tab");
+        performAndCheck(std::move(command));
+        EXPECT_EQ(crossTab.getRowGroupCount(), 2);
+        EXPECT_GT(detail.getHeight(), height);
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(crossTab.getRowGroupCount(), 1);
+        EXPECT_EQ(detail.getHeight(), height);
+    }
 }
 
 TEST_F(FormatCrossTabCommand, TheLookGivenToTheGridsObjectsComesBackOnUndoAndRedo)

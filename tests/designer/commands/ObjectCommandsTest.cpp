@@ -10,6 +10,7 @@
 #include "designer/commands/RDInsertFieldCommand.h"
 #include "designer/commands/SectionCommands.h"
 #include "model/areas/RDArea.h"
+#include "model/areas/RDSectionOptions.h"
 #include "formats/field/RDFieldFormat.h"
 #include "formats/highlighting/HighlightingItem.h"
 #include "formats/object/RDFontColour.h"
@@ -238,6 +239,32 @@ TEST_F(ObjectCommands, AFontChangeOfAColourAloneNeverResizes)
     EXPECT_FALSE(font.resizes());
     performAndCheck(std::make_unique<RDChangeFontCommand>(document, field, CSCharFormat{}, RGB(255, 0, 0)));
     EXPECT_EQ(field.getFontColour()->colour, RGB(255, 0, 0));
+}
+
+/// A string field keeps its size when its font grows, but its baseline goes lower: it leaves the baseline guideline
+/// that it hung on, in free-form placement and where guidelines follow their objects, and hangs on it again on undo.
+TEST_F(ObjectCommands, AFontStepThatKeepsTheSizeButMovesTheBaselineLeavesTheBaselineGuideline)
+{
+    for (const bool freeForm : {false, true}) {
+        SCOPED_TRACE(freeForm ? "free-form placement" : "guidelines follow");
+        RDSection& section = freeForm ? pageHeader : detail;
+        RDSectionOptions options = section.getSectionOptions();
+        options.freeFormPlacement = freeForm;
+        section.setSectionOptions(options);
+        RDFieldObject& field = report.placeField(section, report.column(L"Orders.Customer"), {600, 0, 2300, 200});
+        const Twips oldBaseline = field.getBaseline().value_or(0);
+        RDGuideline& guideline = section.addGuidelineAt(oldBaseline);
+        ASSERT_TRUE(field.attachToGuideline(guideline));
+
+        const CSCharFormat larger{.mask = CSCharFormat::sizeBit, .size = 16 * twipsPerPoint};
+        performAndCheck(std::make_unique<RDChangeFontCommand>(document, field, larger));
+        EXPECT_EQ(field.getRect(), (TwipsRect{600, 0, 2300, 200}));
+        EXPECT_NE(field.getBaseline().value_or(0), oldBaseline);
+        EXPECT_EQ(field.getBaselineGuideline(), nullptr);
+        EXPECT_EQ(guideline.getPosition(), oldBaseline);
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(field.getBaselineGuideline(), &guideline);
+    }
 }
 
 TEST_F(ObjectCommands, SelectionCommandsRefuseALineWholeAndLeaveNoChange)

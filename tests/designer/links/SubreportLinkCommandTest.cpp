@@ -127,5 +127,24 @@ TEST_F(SubreportLinkCommandTest, AClearedSubreportComesBackWithItsLinks)
     EXPECT_EQ(back->getLinks()->getCount(), 1u);
 }
 
+/// The link's main column is shown by nothing else and its value is selected on in the subreport: the copy that the
+/// clear keeps must find that column again once the link that held it has gone with the object.
+TEST_F(SubreportLinkCommandTest, AClearedSubreportWhoseLinkAloneUsesItsMainColumnComesBack)
+{
+    ASSERT_OK(report->setSubreportLink(object, {&parameter, &main, &customer}));
+    const std::vector<std::byte> before = recordsOf(detail);
+    ASSERT_OK(report.document->doCommand(std::make_unique<RDClearSubreportCommand>(*report.document, object)));
+    const std::vector<std::byte> after = recordsOf(detail);
+    ASSERT_TRUE(detail.objects().empty());
+    ASSERT_OK(report.document->history().undo());
+    EXPECT_TRUE(recordsOf(detail) == before);
+    ASSERT_EQ(detail.objects().size(), 1u);
+    const auto* back = dynamic_cast<const RDSubreportObject*>(detail.objects().front().get());
+    ASSERT_TRUE(back && back->getLinks());
+    EXPECT_EQ(back->getLinks()->getCount(), 1u);
+    ASSERT_OK(report.document->history().redo());
+    EXPECT_TRUE(recordsOf(detail) == after);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -87,6 +87,38 @@ TEST_F(FileDialogRun, OffersItsPlacesInOrderAndOpensTheNameTyped)
     EXPECT_GE(listLeft, 0); // the system's controls lie right of the bar
 }
 
+TEST_F(FileDialogRun, TheDialogHoldsAllOfItsPlacesAndEveryButtonOfItsToolbar)
+{
+    // At 96 dots per inch the system's dialog is shorter than a bar of five places and narrower than its toolbar
+    // with the two pane buttons.
+    RecordingFileDialog& open = make(FilePlace::all);
+    RECT client{}, bar{}, lastButton{};
+    std::size_t places = 0;
+    driver.then([&](HWND frame) {
+        GetClientRect(frame, &client);
+        GetWindowRect(open.placesBar(), &bar);
+        MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&bar), 2);
+        places = open.placeButtons().size();
+        for (HWND toolbar = FindWindowExW(frame, nullptr, TOOLBARCLASSNAMEW, nullptr); toolbar;
+             toolbar = FindWindowExW(frame, toolbar, TOOLBARCLASSNAMEW, nullptr)) {
+            if (toolbar == open.placesBar())
+                continue;
+            const auto count = static_cast<int>(SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0));
+            SendMessageW(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(count - 1),
+                         reinterpret_cast<LPARAM>(&lastButton));
+            MapWindowPoints(toolbar, frame, reinterpret_cast<POINT*>(&lastButton), 2);
+        }
+        DialogDriver::click(frame, IDCANCEL);
+    });
+    ASSERT_EQ(open.doModal(), IDCANCEL);
+    ASSERT_GE(places, 4u);
+    const int placeHeight = (bar.bottom - bar.top) / static_cast<int>(places);
+    EXPECT_GT(placeHeight, 32);
+    EXPECT_LE(bar.bottom, client.bottom);
+    EXPECT_GT(lastButton.right, lastButton.left);
+    EXPECT_LE(lastButton.right, client.right);
+}
+
 TEST_F(FileDialogRun, ADialogThatCannotBeMadeIsAFailureAndNoCancel)
 {
     RecordingFileDialog& files = make();

@@ -10,6 +10,7 @@
 #include "tests/harness/ScriptedUser.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/ui/DialogTemplates.h"
+#include "tests/ui/OrdersWithLines.h"
 #include "model/NewObjectOptions.h"
 #include "support/options/ReportViewOptions.h"
 #include "ui/controls/CSFolderBrowser.h"
@@ -64,6 +65,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace zentyr::ui {
 namespace {
@@ -106,6 +108,38 @@ void capture(HWND window, const std::wstring& name)
     ASSERT_TRUE(out && WriteFile(out.get(), &file, sizeof file, &written, nullptr) &&
                 WriteFile(out.get(), &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr) &&
                 WriteFile(out.get(), bits, static_cast<DWORD>(imageBytes), &written, nullptr));
+}
+
+/// A folder of sample files at the top of drive C, for the pictures to show a path that a user might have, not a
+/// temporary one; removed with what it holds when this goes.
+class SampleFolder
+{
+public:
+    explicit SampleFolder(std::wstring_view name) : m_path(L"C:\\" + std::wstring(name))
+    {
+        std::filesystem::create_directories(m_path);
+    }
+    ~SampleFolder()
+    {
+        // A file dialog leaves the process in the folder that it showed last, which would keep it.
+        SetCurrentDirectoryW(L"C:\\");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    SampleFolder(const SampleFolder&) = delete;
+    SampleFolder& operator=(const SampleFolder&) = delete;
+    const std::wstring& path() const { return m_path; }
+    std::wstring file(std::wstring_view name) const { return m_path + L'\\' + std::wstring(name); }
+
+private:
+    std::wstring m_path;
+};
+
+/// The screen's dots per inch, which the pictures are taken at.
+int screenDpi()
+{
+    const WindowDc screen;
+    return GetDeviceCaps(screen.get(), LOGPIXELSX);
 }
 
 struct LookDialogs : testing::Test
@@ -283,7 +317,8 @@ struct ParameterSamples
         for (const auto& [code, name] : {std::pair{L"CA", L"California"}, {L"OR", L"Oregon"}, {L"WA", L"Washington"}})
             region.addDefaultValue(code, name);
         add(L"Since", {.valueType = ValueType::dateTime, .prompt = L"Orders placed since"});
-        const double low = 2000, high = 50000;
+        // Numbers are held in hundredths.
+        const double low = 2000 * 100.0, high = 50000 * 100.0;
         static_cast<void>(sets[0]->addRange(&low, &high, RangeFlag::includesBothBounds));
         sets[1]->addDiscreteValue(L"CA");
         sets[1]->addDiscreteValue(L"WA");
@@ -545,7 +580,7 @@ protected:
         if (message == WM_PAINT) {
             result = defaultProcessing();
             const WindowDc dc(handle());
-            RECT place{130, 100, 240, 130};
+            RECT place{130, 95, 240, 122};
             MapDialogRect(handle(), &place);
             CSRectTracker(place, TrackerStyle::dottedLine | TrackerStyle::resizeOutside | TrackerStyle::hatchInside,
                           defaultTrackerColour, defaultTrackerColour)
@@ -581,7 +616,7 @@ TEST_F(LookDialogs, ImageButtons)
 
 TEST_F(LookDialogs, FileDialog)
 {
-    test::TempFolder folder;
+    const SampleFolder folder(L"Reports");
     for (const wchar_t* name : {L"Orders.rpt", L"Sales by region.rpt"})
         KernelHandle(CreateFileW(folder.file(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     CSFileDialog open(true, L"rpt", L"", OFN_HIDEREADONLY, L"Reports (*.rpt)|*.rpt|All Files (*.*)|*.*||", nullptr,
@@ -596,7 +631,7 @@ TEST_F(LookDialogs, FileDialog)
 
 TEST_F(LookDialogs, FileDialogSaveAndNetwork)
 {
-    test::TempFolder folder;
+    const SampleFolder folder(L"Reports");
     KernelHandle(CreateFileW(folder.file(L"Orders.rpt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     CSFileDialog save(false, L"rpt", L"Sales.rpt", OFN_HIDEREADONLY, L"Reports (*.rpt)|*.rpt||", nullptr,
                       FilePlace::all);
@@ -610,14 +645,15 @@ TEST_F(LookDialogs, FileDialogSaveAndNetwork)
     DialogDriver networkDriver;
     networkDriver.startOnNextDialog();
     // The Web Folders place, where the machine offers it.
-    networkDriver.then([&](HWND frame) { PostMessageW(frame, WM_COMMAND, 10006, 0); });
+    networkDriver.then(
+        [&](HWND frame) { PostMessageW(frame, WM_COMMAND, 10006, reinterpret_cast<LPARAM>(network.placesBar())); });
     look(networkDriver, L"file-network");
     network.doModal();
 }
 
 TEST_F(LookDialogs, FolderBrowser)
 {
-    test::TempFolder folder;
+    const SampleFolder folder(L"Sales");
     const std::wstring start = folder.file(L"Data");
     CreateDirectoryW(start.c_str(), nullptr);
     CSFolderBrowser browser(start, L"Choose the folder of the data files", nullptr);
@@ -675,13 +711,17 @@ TEST_F(LookDialogs, InsertSubreport)
 
 TEST_F(LookDialogs, InsertSubreportLinkTab)
 {
+    // Over SQLite tables: the subreport is opened from its file, which a report over the test's own columns is not.
+    const test::SqliteFixture data{test::ordersAndLinesSql};
     test::TestReport report;
-    report.placeField(report.detail(), report.column(L"Orders.Amount"));
-    test::TempFolder folder;
+    addSqliteTable(report.definition(), data, L"orders");
+    report.placeField(report.detail(), report.column(L"orders.name"));
+    const SampleFolder folder(L"Reports");
     const std::wstring file = folder.file(L"Order lines.rpt");
     {
         test::TestReport lines;
-        lines.placeField(lines.detail(), lines.column(L"Orders.Customer"));
+        addSqliteTable(lines.definition(), data, L"lines");
+        lines.placeField(lines.detail(), lines.column(L"lines.item"));
         ASSERT_EQ(lines.document->saveDocument(file, SaveKind::copy), Status::ok);
     }
     driver.startOnNextDialog();
@@ -707,6 +747,7 @@ TEST_F(LookDialogs, InsertSubreportLinkTab)
     });
     InsertSubreportChoice choice;
     EXPECT_EQ(runInsertSubreportSheet(nullptr, *report.document, choice), Status::ok);
+    EXPECT_TRUE(user.messages.empty()) << "the sheet refused the Link tab";
 }
 
 TEST_F(LookDialogs, SubreportFormat)
@@ -812,7 +853,10 @@ TEST_F(LookDialogs, MapFields)
     // Made larger, the four lists share the room and the buttons keep to their corners.
     DialogDriver larger;
     larger.startOnNextDialog();
-    larger.then([](HWND window) { SetWindowPos(window, HWND_TOP, 40, 40, 900, 600, 0); });
+    larger.then([](HWND window) {
+        const int dpi = screenDpi();
+        SetWindowPos(window, HWND_TOP, 40, 40, MulDiv(900, dpi, 96), MulDiv(600, dpi, 96), 0);
+    });
     look(larger, L"map-fields-larger");
     makeDialog()->doModal();
 }

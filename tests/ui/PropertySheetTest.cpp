@@ -181,6 +181,34 @@ TEST_F(SheetRun, APageAddedWhileOpenCanBeTurnedTo)
     EXPECT_EQ(active, 2);
 }
 
+// The sheet is as large as its largest page, which the system measures before it shows the first.
+TEST(PropertySheet, APageLargerThanTheFirstFitsInTheSheet)
+{
+    DialogTemplate small = pageTemplate(L"Small", true);
+    DialogTemplate large(L"Large", 260, 150, WS_CHILD);
+    large.label(0, L"&Columns:", 150, 129, 40).edit(columnsId, 203, 129, 50);
+    LayoutPage first{small.get(), 5011}, second{large.get(), 5012};
+    CSPropertySheet sheet{L"Pages", nullptr};
+    sheet.addPage(first);
+    sheet.addPage(second);
+    RECT client{}, page{}, field{};
+    DialogDriver driver;
+    driver.startOnNextDialog();
+    driver.then([](HWND window) { SendMessageW(window, PSM_SETCURSEL, 1, 0); });
+    driver.then([&](HWND window) {
+        GetClientRect(window, &client);
+        GetWindowRect(second.handle(), &page);
+        GetWindowRect(GetDlgItem(second.handle(), columnsId), &field);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&page), 2);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&field), 2);
+        DialogDriver::key(window, VK_ESCAPE);
+    });
+    EXPECT_EQ(sheet.doModal(), IDCANCEL);
+    RECT inPage{}, inClient{};
+    EXPECT_TRUE(IntersectRect(&inPage, &field, &page) && EqualRect(&inPage, &field));
+    EXPECT_TRUE(IntersectRect(&inClient, &page, &client) && EqualRect(&inClient, &page));
+}
+
 TEST_F(SheetRun, APageWithoutATemplateFailsTheSheetBeforeItOpens)
 {
     LayoutPage missing{4998u};

@@ -98,6 +98,58 @@ TEST(ResizeSheet, GrowsItsButtonsAndPagesAndRemembersItsPlace)
     EXPECT_EQ(getUserProfileString(L"ResizableDialogs", L"Options"), expected);
 }
 
+/// A page whose name field grows with the sheet.
+class GrowingPage : public CSResizePropPage
+{
+public:
+    GrowingPage(const DLGTEMPLATE* form, unsigned templateId) : CSResizePropPage(form, templateId) {}
+
+protected:
+    BOOL onInitDialog() override
+    {
+        CSResizePropPage::onInitDialog();
+        addControl(nameId, {1, 0, 0, 0});
+        return TRUE;
+    }
+};
+
+// The system makes a page's window when the page is first shown: after the sheet has grown, the page is as large as
+// the first one and its field has grown as the first one's did.
+TEST(ResizeSheet, APageFirstShownAfterTheSheetGrewFillsItLikeTheFirst)
+{
+    DialogTemplate form(L"Name", 160, 60, WS_CHILD);
+    form.label(0, L"&Name:", 7, 9, 40).edit(nameId, 50, 7, 100);
+    GrowingPage first(form.get(), 7011), second(form.get(), 7012);
+    CSResizePropSheet sheet(L"Grown", nullptr, 0, false);
+    sheet.addPage(first);
+    sheet.addPage(second);
+    RECT firstPage{}, secondPage{}, firstName{}, secondName{};
+    DialogDriver driver;
+    driver.startOnNextDialog();
+    driver.then([](HWND window) {
+        RECT opened{};
+        GetWindowRect(window, &opened);
+        SetWindowPos(window, nullptr, 0, 0, opened.right - opened.left + 80, opened.bottom - opened.top + 40,
+                     SWP_NOMOVE | SWP_NOZORDER);
+    });
+    driver.then([&](HWND window) {
+        firstPage = placeIn(window, first.handle());
+        firstName = placeIn(first.handle(), GetDlgItem(first.handle(), nameId));
+        SendMessageW(window, PSM_SETCURSEL, 1, 0);
+    });
+    driver.then([&](HWND window) {
+        ASSERT_TRUE(second.handle());
+        secondPage = placeIn(window, second.handle());
+        secondName = placeIn(second.handle(), GetDlgItem(second.handle(), nameId));
+        DialogDriver::key(window, VK_ESCAPE);
+    });
+    EXPECT_EQ(sheet.doModal(), IDCANCEL);
+    EXPECT_TRUE(EqualRect(&firstPage, &secondPage))
+        << firstPage.right - firstPage.left << "x" << firstPage.bottom - firstPage.top << " and "
+        << secondPage.right - secondPage.left << "x" << secondPage.bottom - secondPage.top;
+    EXPECT_TRUE(EqualRect(&firstName, &secondName)) << firstName.right << " and " << secondName.right;
+}
+
 class WizardPage : public CSResizePropPage
 {
 public:

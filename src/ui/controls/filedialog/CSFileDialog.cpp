@@ -290,10 +290,35 @@ void CSFileDialog::widenForPlacesBar()
     SendMessageW(m_placesBar, TB_SETBUTTONSIZE, 0, MAKELPARAM(barWidth, buttonHeight));
 }
 
+void CSFileDialog::growToHoldBarAndToolbar()
+{
+    // The system sizes its dialog for its own controls: a bar of five places can be taller than that, and the toolbar
+    // with the two pane buttons wider, at a low resolution.
+    RECT client{};
+    GetClientRect(m_frame.handle(), &client);
+    int right = 0, bottom = 0;
+    if (HWND toolbar = dialogToolbar())
+        right = windowRectIn(toolbar, m_frame.handle()).right + scaled(horizontalMargin);
+    if (m_placesBar && (GetWindowLongW(m_placesBar, GWL_STYLE) & WS_VISIBLE))
+        bottom = windowRectIn(m_placesBar, m_frame.handle()).bottom + scaled(verticalMargin);
+    const int wider = std::max(0, right - static_cast<int>(client.right));
+    const int taller = std::max(0, bottom - static_cast<int>(client.bottom));
+    if (!wider && !taller)
+        return;
+    RECT frame{};
+    GetWindowRect(m_frame.handle(), &frame);
+    SetWindowPos(m_frame.handle(), nullptr, 0, 0, frame.right - frame.left + wider, frame.bottom - frame.top + taller,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    const RECT child = windowRectIn(handle(), m_frame.handle());
+    SetWindowPos(handle(), nullptr, 0, 0, child.right - child.left + wider, child.bottom - child.top + taller,
+                 SWP_NOMOVE | SWP_NOZORDER);
+}
+
 void CSFileDialog::makeFirstLayout()
 {
     addPaneButtons();
     widenForPlacesBar();
+    growToHoldBarAndToolbar();
     const RECT list = windowRectIn(frameItem(FileDialogControl::fileList), m_frame.handle());
     m_listSize = {list.right - list.left, list.bottom - list.top};
     m_layoutDone = true;

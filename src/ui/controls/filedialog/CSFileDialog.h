@@ -117,6 +117,7 @@ private:
     void makeFirstLayout();
     void addPaneButtons();
     void widenForPlacesBar();
+    void growToHoldBarAndToolbar();
     void layoutPane();
     void pressPlaceOfFolder();
     void pressPlace(int button);

@@ -541,6 +541,63 @@ TEST_F(LegacyDatabase, ADirectAccessTableLinkedTwiceLooksUpAsItsLastLinkSays)
               (std::vector<std::string>{"Orders.Key>Customers.Key 256 4", "Orders.Key>Regions.Key 256 4"}));
 }
 
+// Each table hands its indexes on in their order: the name (empty for the default one), the number of keys and the
+// record's words 4 to 6. A link from a table of a direct-access driver gives its destination the index that it names
+// as the one in use, when that index has a name of its own; other links give none.
+TEST_F(LegacyDatabase, TablesHandTheirIndexesOnAndDirectAccessLinksNameTheIndexInUse)
+{
+    // {old module of both tables, the link's index in use, the destination's index in use}
+    const std::tuple<const char*, std::uint16_t, const wchar_t*> cases[] = {
+        {"pdbxbse.dll", 1, L"ByNameAndId"},
+        {"pdbxbse.dll", 2, L"ByUpper"},
+        {"pdbxbse.dll", 0, L""},
+        {"pdbxbse.dll", 9, L""},
+        {"pdsodbc.dll", 1, L""},
+    };
+    for (const auto& [module, inUse, expected] : cases) {
+        Section section;
+        for (const char* alias : {"Orders", "Customers"})
+            section.tables.push_back({.module = module,
+                                      .location = alias,
+                                      .alias = alias,
+                                      .logon = Logon{module, "c:\\data"},
+                                      .fields = {{"Key", textType, 20}, {"Name", textType, 20}},
+                                      .indexes = {{.keys = {0}}}});
+        section.tables[1].indexes.push_back({.keys = {1, 0}, .name = "ByNameAndId", .words = {4, 5, 6}});
+        section.tables[1].indexes.push_back(
+            {.keys = {}, .name = "ByUpper", .expression = "UPPER(Name)", .words = {2, 0, 0xFFFF}});
+        section.links = {{.from = "Orders", .to = "Customers", .fromFields = {"Key"}, .indexInUse = inUse}};
+        DBDatabaseDefinition converted{report.definition()};
+        ASSERT_OK(convert(section, converted));
+        ASSERT_EQ(converted.getTableCount(), 2u);
+        IQETable& orders = *converted.getTables()[0].get();
+        IQETable& customers = *converted.getTables()[1].get();
+        ASSERT_EQ(orders.indexCount(), 1u) << module << inUse;
+        EXPECT_EQ(orders.indexAt(0), (QEIndex{L"", 1, {1, 1, 1}}));
+        ASSERT_EQ(customers.indexCount(), 3u);
+        EXPECT_EQ(customers.indexAt(0), (QEIndex{L"", 1, {1, 1, 1}}));
+        EXPECT_EQ(customers.indexAt(1), (QEIndex{L"ByNameAndId", 2, {4, 5, 6}}));
+        EXPECT_EQ(customers.indexAt(2), (QEIndex{L"ByUpper", 0, {2, 0, 0xFFFF}}));
+        EXPECT_STREQ(customers.indexInUse(), expected) << module << inUse;
+        EXPECT_STREQ(orders.indexInUse(), L"");
+    }
+}
+
+// The links go to the definition in the order in which they join the tables: each from a table that the links before
+// it have reached.
+TEST_F(LegacyDatabase, LinksAreOrderedSoThatEachStartsFromAJoinedTable)
+{
+    Section section = salesSection();
+    section.tables.push_back(salesTable("pdsodbc.dll", "Regions", {{"Name", textType, 20}}));
+    section.links = {{.from = "Customers", .to = "Regions", .fromFields = {"Name"}},
+                     {.from = "Orders", .to = "Customers", .fromFields = {"Customer"}},
+                     {.from = "Orders", .to = "Regions", .fromFields = {"Customer"}}};
+    ASSERT_OK(convert(section));
+    EXPECT_EQ(linkTexts(),
+              (std::vector<std::string>{"Orders.Customer>Customers.Id 1 4", "Orders.Customer>Regions.Name 1 4",
+                                        "Customers.Name>Regions.Name 1 4"}));
+}
+
 TEST_F(LegacyDatabase, ServerPropertiesAndConnectionTextsFindTheirTablesByAlias)
 {
     // Two tables of one logon; the second's connection text asks to be matched by its text, so it gets a

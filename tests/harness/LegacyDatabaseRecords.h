@@ -21,7 +21,7 @@
 //         driver's type code, 0, 0, 0; 0x2029 description, when it has one
 //       0x200A index count (2); per index:
 //         0x200B index word (0), key count; from "E" + has a default name, has a default file (1); from "G" + a
-//         word (1); from "I" + two words (1, 1)
+//         word; from "I" + two words (the three 1 unless given)
 //         0x200C the key field ids (2 each); or, with no keys, 0x2014 expression and 0x2015 a word (0)
 //         0x2016 name, for an index without a default name
 //     0x200D  from "B": link count (2); per link: 0x200E from-table, 0x2013 field count (2), a 0x200F per field,
@@ -44,6 +44,7 @@
 #include "tests/harness/TaggedRecords.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -76,6 +77,8 @@ struct Index
     /// Empty for an index of the default name.
     std::string name = {};
     std::string expression = {};
+    /// The index record's words 4 (from "G"), 5 and 6 (from "I").
+    std::array<std::uint16_t, 3> words = {1, 1, 1};
 };
 
 struct Table
@@ -254,9 +257,9 @@ private:
             if (from('E'))
                 header.word(index.name.empty() ? 1 : 0).word(1);
             if (from('G'))
-                header.word(1);
+                header.word(index.words[0]);
             if (from('I'))
-                header.word(1).word(1);
+                header.word(index.words[1]).word(index.words[2]);
             file.add(0x200B, header);
             if (!index.keys.empty()) {
                 Bytes keys;

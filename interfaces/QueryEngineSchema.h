@@ -4,6 +4,8 @@
 
 #include "interfaces/QueryEngineTypes.h"
 
+#include <array>
+
 namespace zentyr {
 
 struct IQEConnection;
@@ -123,6 +125,17 @@ enum class QEVerify : std::int32_t {
     update,  ///< brings it in line; fields and parameters that stay remain the same objects
 };
 
+/// An index of a table as an older report described it: its name (empty for the default one), its number of key
+/// fields and three further words of its description.
+struct QEIndex
+{
+    std::wstring_view name = {};
+    std::uint32_t keyCount = 0;
+    std::array<std::uint16_t, 3> words = {};
+
+    bool operator==(const QEIndex&) const = default;
+};
+
 /// One use of a table, view, stored procedure or command by a report.
 struct IQETable : IUnknown
 {
@@ -192,6 +205,15 @@ struct IQETable : IUnknown
     virtual HRESULT setLegacyLocation(std::wstring_view location) = 0;
     virtual std::span<const std::uint8_t> legacyDescription() = 0;
     virtual HRESULT setLegacyDescription(std::span<const std::uint8_t> bytes) = 0;
+
+    /// The indexes that an older report described for the table, in the order that they were added, and the name of
+    /// the one that the report had in use. Kept, copied and saved like the texts above; no data is read by them.
+    virtual HRESULT addIndex(const QEIndex& index) = 0;
+    virtual std::size_t indexCount() = 0;
+    /// An empty index beyond the last. Its name lives as long as the table.
+    virtual QEIndex indexAt(std::size_t index) = 0;
+    virtual const wchar_t* indexInUse() = 0;
+    virtual HRESULT setIndexInUse(std::wstring_view name) = 0;
 };
 
 enum class QEJoin : std::int32_t {

@@ -228,6 +228,8 @@ public:
 
     const std::vector<QELinkRef>& getLinks() const { return m_links; }
     Status createLink(IQEField& from, IQEField& to, JoinFlags flags = {});
+    /// After the others: a link of the engine's that the definition did not have yet.
+    void addLink(QELinkRef link) { m_links.push_back(std::move(link)); }
     void deleteAllLinks() { m_links.clear(); }
     void removeLinksOfTable(const QEObjectRef& table) { removeLinksBetween(table, table); }
     void removeLinksBetween(const QEObjectRef& a, const QEObjectRef& b);

@@ -7,6 +7,7 @@
 #include "support/errors/ErrorMessages.h"
 #include "support/options/DatabaseOptions.h"
 #include "support/streams/TLVFileKinds.h"
+#include "support/system/SettingsKey.h"
 #include "support/system/Utf8.h"
 #include "tests/harness/LegacyDatabaseRecords.h"
 #include "tests/harness/StatusChecks.h"
@@ -315,6 +316,104 @@ TEST_F(LegacyDatabase, FieldRecordsAreReadLastFirstAndOldTextsWiden)
     EXPECT_TRUE(model.links.empty());
 }
 
+/// The parameters of a stored procedure, in each form of their record. The oldest form (10 bytes) takes its value type
+/// from its SQL type and marks the section, from which on a parameter's one value becomes its default value; a
+/// default of the null mark makes the default null in the oldest form, and in the next (16 bytes) when the record
+/// says so. Parameters whose options are not the plain ones bring values of their own. The forms before the whole
+/// one ask the data source whether its driver prompts itself; the whole one says so.
+TEST_F(LegacyDatabase, AStoredProceduresParametersKeepTheirFormsDefaultsAndValues)
+{
+    const SettingsKey source = SettingsKey::create(HKEY_CURRENT_USER, L"Software\\ODBC\\ODBC.INI\\PromptingSource");
+    const std::wstring driver = L"C:\\drivers\\PSQODB32.DLL";
+    ASSERT_EQ(RegSetValueExW(source.get(), L"Driver", 0, REG_SZ, reinterpret_cast<const BYTE*>(driver.c_str()),
+                             static_cast<DWORD>((driver.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    const auto text = [](std::string_view value) { return Bytes().text(value); };
+    const Bytes nullMark = text("ZTWNULL");
+    const PhysDbParam::Options plain = PhysDbParam::defaultOptions;
+    const PhysDbParam::Options own = {0, 1, 0, 0, 0, 1, 0, 1};
+    const std::vector<Parameter> parameters = {
+        {.name = "@Since",
+         .sqlType = 9,
+         .word1 = 7,
+         .word2 = 3,
+         .valueType = 9,
+         .hasDefault = 1,
+         .ownPrompt = 1,
+         .defaultValue = Bytes().word(2024).word(2).word(29)},
+        {.name = "@Count", .recordSize = 10, .sqlType = 5, .word1 = 1, .defaultValue = Bytes().word(12)},
+        {.name = "@Gone", .recordSize = 10, .sqlType = 12, .defaultValue = nullMark},
+        {.name = "@Maybe", .recordSize = 16, .sqlType = 4, .defaultIsNull = 1, .defaultValue = text("ztwnull")},
+        {.name = "@Kept", .recordSize = 16, .sqlType = 12, .valueType = 11, .defaultValue = nullMark},
+        {.name = "@From",
+         .recordSize = 20,
+         .sqlType = 9,
+         .valueType = 9,
+         .hasDefault = 1,
+         .defaultValue = Bytes().word(2000).word(1).word(1)},
+        {.name = "@Region",
+         .sqlType = 12,
+         .valueType = 11,
+         .options = own,
+         .defaultValue = text("x"),
+         .values = std::vector<ParameterValue>{{.first = text("North")}}},
+        {.name = "@Span",
+         .options = own,
+         .defaultValue = Bytes().dword(0),
+         .values =
+             std::vector<ParameterValue>{
+                 {.rangeKind = 1, .rangeFlags = 3, .first = Bytes().dword(1), .last = Bytes().dword(9)},
+                 {.first = Bytes().dword(5)}}},
+        {.name = "@Cut", .recordSize = 10, .sqlType = 12, .defaultValue = text("abcd"), .defaultLength = 2},
+        {.name = "@Long", .recordSize = 10, .sqlType = 12, .defaultValue = text("xy"), .defaultLength = 40},
+    };
+    Section section;
+    section.tables = {{.location = "Proc(Sales)",
+                       .alias = "Sales",
+                       .kindWord = 2,
+                       .logon = Logon{"ODBC - Sales", "PromptingSource"},
+                       .fields = {{"Total", numberType, 8}},
+                       .indexes = {{.keys = {0}, .name = "ByTotal"}},
+                       .parameters = parameters}};
+
+    LegacyDatabaseModel model;
+    const TLVRecordBuffer buffer(section.records().bytes());
+    MemoryTLVFile file(buffer);
+    ASSERT_OK(readLegacyDatabaseSection(file, model));
+    ASSERT_EQ(model.tables.size(), 1u);
+    const LegacyTable& table = *model.tables.at(0);
+    EXPECT_EQ(model.header.oldParameterRecords, 1);
+    EXPECT_EQ(table.indexes.size(), 1u) << "the records after the parameters are read";
+
+    // {sqlType, name, the two words, value type, default is null, null default, options, default value, prompts}
+    const std::vector<LegacyTableExtra> expected = {
+        {9, L"@Since", 7, 3, 9, 0, 0, plain, std::nullopt, 1},
+        {5, L"@Count", 1, 0, 6, 0, 0, plain, 1200.0, 1},
+        {12, L"@Gone", 0, 0, 11, 1, 1, plain, std::nullopt, 1},
+        {4, L"@Maybe", 0, 0, 6, 1, 1, plain, std::nullopt, 1},
+        {12, L"@Kept", 0, 0, 11, 0, 0, plain, L"ZTWNULL", 1},
+        {9, L"@From", 0, 0, 9, 0, 0, plain, LegacyDate{2451544}, 1},
+        {12, L"@Region", 0, 0, 11, 0, 0, own, L"North", 0},
+        {4, L"@Span", 0, 0, 6, 0, 0, own, std::nullopt, 0},
+        {12, L"@Cut", 0, 0, 11, 0, 0, plain, L"ab", 1},
+        {12, L"@Long", 0, 0, 11, 0, 0, plain, L"xy", 1},
+    };
+    ASSERT_EQ(table.extras.size(), expected.size());
+    for (std::size_t index = 0; index < expected.size(); ++index)
+        EXPECT_EQ(table.extras[index], expected[index]) << index;
+
+    // A record of another length ends the tables there; what was read stays.
+    Section damaged = section;
+    damaged.tables[0].parameters[1].recordSize = 12;
+    LegacyDatabaseModel partial;
+    const TLVRecordBuffer damagedBuffer(damaged.records().bytes());
+    MemoryTLVFile damagedFile(damagedBuffer);
+    ASSERT_OK(readLegacyDatabaseSection(damagedFile, partial));
+    ASSERT_EQ(partial.tables.size(), 1u);
+    EXPECT_EQ(partial.tables.at(0)->extras, std::vector<LegacyTableExtra>{expected[0]});
+    EXPECT_TRUE(partial.tables.at(0)->indexes.empty());
+}
+
 /// Query texts come only from older query files, which fill the model themselves.
 TEST_F(LegacyDatabase, QueryTextsMakeCommandsOrTables)
 {
@@ -539,6 +638,63 @@ TEST_F(LegacyDatabase, ADirectAccessTableLinkedTwiceLooksUpAsItsLastLinkSays)
     ASSERT_OK(convert(section));
     EXPECT_EQ(linkTexts(),
               (std::vector<std::string>{"Orders.Key>Customers.Key 256 4", "Orders.Key>Regions.Key 256 4"}));
+}
+
+// Each table hands its indexes on in their order: the name (empty for the default one), the number of keys and the
+// record's words 4 to 6. A link from a table of a direct-access driver gives its destination the index that it names
+// as the one in use, when that index has a name of its own; other links give none.
+TEST_F(LegacyDatabase, TablesHandTheirIndexesOnAndDirectAccessLinksNameTheIndexInUse)
+{
+    // {old module of both tables, the link's index in use, the destination's index in use}
+    const std::tuple<const char*, std::uint16_t, const wchar_t*> cases[] = {
+        {"pdbxbse.dll", 1, L"ByNameAndId"},
+        {"pdbxbse.dll", 2, L"ByUpper"},
+        {"pdbxbse.dll", 0, L""},
+        {"pdbxbse.dll", 9, L""},
+        {"pdsodbc.dll", 1, L""},
+    };
+    for (const auto& [module, inUse, expected] : cases) {
+        Section section;
+        for (const char* alias : {"Orders", "Customers"})
+            section.tables.push_back({.module = module,
+                                      .location = alias,
+                                      .alias = alias,
+                                      .logon = Logon{module, "c:\\data"},
+                                      .fields = {{"Key", textType, 20}, {"Name", textType, 20}},
+                                      .indexes = {{.keys = {0}}}});
+        section.tables[1].indexes.push_back({.keys = {1, 0}, .name = "ByNameAndId", .words = {4, 5, 6}});
+        section.tables[1].indexes.push_back(
+            {.keys = {}, .name = "ByUpper", .expression = "UPPER(Name)", .words = {2, 0, 0xFFFF}});
+        section.links = {{.from = "Orders", .to = "Customers", .fromFields = {"Key"}, .indexInUse = inUse}};
+        DBDatabaseDefinition converted{report.definition()};
+        ASSERT_OK(convert(section, converted));
+        ASSERT_EQ(converted.getTableCount(), 2u);
+        IQETable& orders = *converted.getTables()[0].get();
+        IQETable& customers = *converted.getTables()[1].get();
+        ASSERT_EQ(orders.indexCount(), 1u) << module << inUse;
+        EXPECT_EQ(orders.indexAt(0), (QEIndex{L"", 1, {1, 1, 1}}));
+        ASSERT_EQ(customers.indexCount(), 3u);
+        EXPECT_EQ(customers.indexAt(0), (QEIndex{L"", 1, {1, 1, 1}}));
+        EXPECT_EQ(customers.indexAt(1), (QEIndex{L"ByNameAndId", 2, {4, 5, 6}}));
+        EXPECT_EQ(customers.indexAt(2), (QEIndex{L"ByUpper", 0, {2, 0, 0xFFFF}}));
+        EXPECT_STREQ(customers.indexInUse(), expected) << module << inUse;
+        EXPECT_STREQ(orders.indexInUse(), L"");
+    }
+}
+
+// The links go to the definition in the order in which they join the tables: each from a table that the links before
+// it have reached.
+TEST_F(LegacyDatabase, LinksAreOrderedSoThatEachStartsFromAJoinedTable)
+{
+    Section section = salesSection();
+    section.tables.push_back(salesTable("pdsodbc.dll", "Regions", {{"Name", textType, 20}}));
+    section.links = {{.from = "Customers", .to = "Regions", .fromFields = {"Name"}},
+                     {.from = "Orders", .to = "Customers", .fromFields = {"Customer"}},
+                     {.from = "Orders", .to = "Regions", .fromFields = {"Customer"}}};
+    ASSERT_OK(convert(section));
+    EXPECT_EQ(linkTexts(),
+              (std::vector<std::string>{"Orders.Customer>Customers.Id 1 4", "Orders.Customer>Regions.Name 1 4",
+                                        "Customers.Name>Regions.Name 1 4"}));
 }
 
 TEST_F(LegacyDatabase, ServerPropertiesAndConnectionTextsFindTheirTablesByAlias)

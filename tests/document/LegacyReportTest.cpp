@@ -258,6 +258,37 @@ TEST_F(LegacyReportFile, AfterThePageSetupTheReportIsMadeWithItsDatabaseFormulas
     EXPECT_EQ(definition.getDatabaseDefinition()->getTables()[0].getName(), L"Orders");
 }
 
+// The indexes that a converted table handed on, and the index in use that a link from a direct-access table named, are
+// the report's own: its first save keeps them.
+TEST_F(LegacyReportFile, AConvertedTablesIndexesAndIndexInUseOutliveTheFirstSave)
+{
+    LegacyReport report;
+    for (const char* alias : {"Orders", "Customers"})
+        report.database.tables.push_back({.module = "pdbxbse.dll",
+                                          .location = alias,
+                                          .alias = alias,
+                                          .logon = legacyDatabase::Logon{"pdbxbse.dll", "c:\\data"},
+                                          .fields = {{"Key", 11, 20}, {"Name", 11, 20}},
+                                          .indexes = {{.keys = {0}}}});
+    report.database.tables[1].indexes.push_back({.keys = {1, 0}, .name = "ByNameAndId", .words = {4, 5, 6}});
+    report.database.links = {{.from = "Orders", .to = "Customers", .fromFields = {"Key"}, .indexInUse = 1}};
+    writeFileBytes(path, report.records().bytes());
+    const RefPtr<RDReportDocument> document = RDReportDocument::create();
+    ASSERT_OK(loadLegacyReportFile(*document, path, false));
+    const RefPtr<RDReportDocument> reopened = savedAndReopened(*document);
+    ASSERT_TRUE(reopened);
+    for (const RDReportDocument* each : {document.get(), reopened.get()}) {
+        const DBDatabaseDefinition& database = *each->getReportDefinition()->getDatabaseDefinition();
+        ASSERT_EQ(database.getTableCount(), 2u);
+        IQETable& customers = *database.getTables()[1].get();
+        ASSERT_EQ(customers.indexCount(), 2u);
+        EXPECT_EQ(customers.indexAt(0), (QEIndex{L"", 1, {1, 1, 1}}));
+        EXPECT_EQ(customers.indexAt(1), (QEIndex{L"ByNameAndId", 2, {4, 5, 6}}));
+        EXPECT_STREQ(customers.indexInUse(), L"ByNameAndId");
+        EXPECT_EQ(database.getLinks().size(), 1u);
+    }
+}
+
 TEST_F(LegacyReportFile, TheFormulasParametersAndSortsAreThoseThatTheRecordsGive)
 {
     using namespace legacyField;

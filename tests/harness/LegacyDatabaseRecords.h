@@ -21,9 +21,15 @@
 //         driver's type code, 0, 0, 0; 0x2029 description, when it has one
 //       0x200A index count (2); per index:
 //         0x200B index word (0), key count; from "E" + has a default name, has a default file (1); from "G" + a
-//         word (1); from "I" + two words (1, 1)
+//         word; from "I" + two words (the three 1 unless given)
 //         0x200C the key field ids (2 each); or, with no keys, 0x2014 expression and 0x2015 a word (0)
 //         0x2016 name, for an index without a default name
+//       of a stored procedure, between its fields and its indexes: 0x202A parameter count (2); per parameter:
+//         0x202B name; 0x202C record: SQL type (2), two words (4, 2), the default's length (2), value type (2),
+//         default is null (4), has a default (4), eight options (2 each), the driver prompts itself (2), cut to 10,
+//         16, 20 or 38 bytes; 0x202D the default's bytes; when values are given, 0x2049 their count (2) and per
+//         value 0x204C range kind (2), 0x204D flags (1), 0x204A length (2), 0x204B bytes, and for a range a second
+//         0x204A and 0x204B
 //     0x200D  from "B": link count (2); per link: 0x200E from-table, 0x2013 field count (2), a 0x200F per field,
 //             0x200E to-table, 0x2010: index in use (2), lookup kind (2); from "J" + join (2); from "N" + ten
 //             destination index numbers (2 each) and their count (2); from "O" + join (2) again at 28
@@ -44,6 +50,7 @@
 #include "tests/harness/TaggedRecords.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -76,6 +83,37 @@ struct Index
     /// Empty for an index of the default name.
     std::string name = {};
     std::string expression = {};
+    /// The index record's words 4 (from "G"), 5 and 6 (from "I").
+    std::array<std::uint16_t, 3> words = {1, 1, 1};
+};
+
+/// A value of a stored procedure's parameter, or a range to `last`.
+struct ParameterValue
+{
+    std::uint16_t rangeKind = 0;
+    std::uint8_t rangeFlags = 0;
+    Bytes first;
+    Bytes last = {};
+};
+
+struct Parameter
+{
+    std::string name;
+    /// 38 bytes; the older records 10, 16 or 20.
+    std::size_t recordSize = 38;
+    std::int16_t sqlType = 4;
+    std::uint32_t word1 = 0;
+    std::uint16_t word2 = 0;
+    std::uint16_t valueType = 6;
+    std::uint32_t defaultIsNull = 0;
+    std::uint32_t hasDefault = 0;
+    std::array<std::uint16_t, 8> options = {0, 1, 0, 0, 0, 1, 0, 0};
+    std::uint16_t ownPrompt = 0;
+    Bytes defaultValue;
+    /// The bytes of the default that count; all unless given.
+    std::optional<std::uint16_t> defaultLength = {};
+    /// Written with their count when given (the reader looks for them when the options are not the ones above).
+    std::optional<std::vector<ParameterValue>> values = {};
 };
 
 struct Table
@@ -92,6 +130,8 @@ struct Table
     std::vector<Field> fields;
     std::vector<Index> indexes;
     std::string secondText;
+    /// Of a stored procedure (kind word 2).
+    std::vector<Parameter> parameters = {};
 };
 
 struct Link
@@ -247,6 +287,8 @@ private:
             if (!field->description.empty())
                 file.add(0x2029, Bytes().text(field->description));
         }
+        if (table.kindWord == 2)
+            writeParameters(file, table.parameters);
         file.add(0x200A, Bytes().word(static_cast<std::uint16_t>(table.indexes.size())));
         for (const Index& index : table.indexes) {
             Bytes header;
@@ -254,9 +296,9 @@ private:
             if (from('E'))
                 header.word(index.name.empty() ? 1 : 0).word(1);
             if (from('G'))
-                header.word(1);
+                header.word(index.words[0]);
             if (from('I'))
-                header.word(1).word(1);
+                header.word(index.words[1]).word(index.words[2]);
             file.add(0x200B, header);
             if (!index.keys.empty()) {
                 Bytes keys;
@@ -268,6 +310,33 @@ private:
             }
             if (from('E') && !index.name.empty())
                 file.add(0x2016, Bytes().text(index.name));
+        }
+    }
+
+    static void writeParameters(TaggedRecords& file, const std::vector<Parameter>& parameters)
+    {
+        file.add(0x202A, Bytes().word(static_cast<std::uint16_t>(parameters.size())));
+        for (const Parameter& parameter : parameters) {
+            Bytes record;
+            record.word(static_cast<std::uint16_t>(parameter.sqlType)).dword(parameter.word1).word(parameter.word2);
+            record.word(parameter.defaultLength.value_or(static_cast<std::uint16_t>(parameter.defaultValue.size())));
+            record.word(parameter.valueType).dword(parameter.defaultIsNull).dword(parameter.hasDefault);
+            for (const std::uint16_t option : parameter.options)
+                record.word(option);
+            record.word(parameter.ownPrompt);
+            file.add(0x202B, Bytes().text(parameter.name)).add(0x202C, record.resize(parameter.recordSize));
+            file.add(0x202D, parameter.defaultValue);
+            if (!parameter.values)
+                continue;
+            file.add(0x2049, Bytes().word(static_cast<std::uint16_t>(parameter.values->size())));
+            for (const ParameterValue& value : *parameter.values) {
+                file.add(0x204C, Bytes().word(value.rangeKind)).add(0x204D, Bytes().byte(value.rangeFlags));
+                file.add(0x204A, Bytes().word(static_cast<std::uint16_t>(value.first.size()))).add(0x204B, value.first);
+                if (value.rangeKind != 0) {
+                    file.add(0x204A, Bytes().word(static_cast<std::uint16_t>(value.last.size())))
+                        .add(0x204B, value.last);
+                }
+            }
         }
     }
 

@@ -116,15 +116,20 @@ TEST_F(SessionTest, SavesAFieldThatTheDatabaseDroppedWhileSomebodyStillHoldsIt)
     EXPECT_EQ(loaded(table)->fieldCount(), 2u);
 }
 
-// What an older report's conversion hands on with a table is saved with it and copied with it. A session of the first
-// version, whose tables end with their fields, still loads, with none of it.
-TEST_F(SessionTest, KeepsWhatAnOlderReportHandedOnWithATableAndReadsTheFirstVersion)
+// What an older report's conversion hands on with a table is saved with it and copied with it. Sessions of the
+// first version, whose tables end with their fields, and of the second, whose tables end with the older texts and
+// description, still load, with none of what they lack.
+TEST_F(SessionTest, KeepsWhatAnOlderReportHandedOnWithATableAndReadsTheEarlierVersions)
 {
     IQETable* table = add(*open(m_file), L"lines");
     const std::uint8_t description[] = {'1', ';', 'L', ';', 0};
     ASSERT_DONE(table->setLegacySecondText(L"second"));
     ASSERT_DONE(table->setLegacyLocation(L"\"dbo\".lines"));
     ASSERT_DONE(table->setLegacyDescription(description));
+    const QEIndex indexes[] = {{L"ByItem", 2, {1, 1, 1}}, {L"", 0, {2, 0xFFFF, 7}}};
+    for (const QEIndex& index : indexes)
+        ASSERT_DONE(table->addIndex(index));
+    ASSERT_DONE(table->setIndexInUse(L"ByItem"));
     ComPtr<IQETable> copy;
     ASSERT_DONE(table->clone(copy.put()));
     ASSERT_DONE(load(save({table})));
@@ -132,27 +137,37 @@ TEST_F(SessionTest, KeepsWhatAnOlderReportHandedOnWithATableAndReadsTheFirstVers
         EXPECT_STREQ(each->legacySecondText(), L"second");
         EXPECT_STREQ(each->legacyLocation(), L"\"dbo\".lines");
         EXPECT_TRUE(std::ranges::equal(each->legacyDescription(), description));
+        ASSERT_EQ(each->indexCount(), 2u);
+        EXPECT_EQ(each->indexAt(0), indexes[0]);
+        EXPECT_EQ(each->indexAt(1), indexes[1]);
+        EXPECT_EQ(each->indexAt(2), QEIndex{});
+        EXPECT_STREQ(each->indexInUse(), L"ByItem");
     }
 
-    // Version 1: the header's version, and the size of the rest less the three empty lists that its one table ends
-    // with (two texts and the description), before the count of links.
+    // A table with none of it ends with six empty lists before the count of links: the second text, the location,
+    // the description, the indexes, the index in use, and the links. An earlier version lacks the last lists of the
+    // table: the header's version and the size of the rest change with them.
     ComPtr<IQETable> plain;
     ASSERT_DONE(table->connection()->createTable(QETableKind::table, L"lines", plain.put()));
-    std::string bytes = save({plain.get()});
+    const std::string current = save({plain.get()});
     constexpr std::size_t word = sizeof(std::uint32_t);
-    ASSERT_EQ(bytes.substr(bytes.size() - 4 * word), std::string(4 * word, '\0'));
-    bytes.erase(bytes.size() - 4 * word, 3 * word);
-    const std::uint32_t version = 1;
-    const auto size = static_cast<std::uint32_t>(bytes.size() - 3 * word);
-    std::memcpy(bytes.data() + word, &version, word);
-    std::memcpy(bytes.data() + 2 * word, &size, word);
-    ASSERT_DONE(load(bytes));
-    EXPECT_STREQ(loaded(plain.get())->legacySecondText(), L"");
-    EXPECT_TRUE(loaded(plain.get())->legacyDescription().empty());
-    // The same bytes as the current version are too short.
-    const std::uint32_t current = 2;
-    std::memcpy(bytes.data() + word, &current, word);
-    EXPECT_EQ(load(bytes), QEResult::failed);
+    ASSERT_EQ(current.substr(current.size() - 6 * word), std::string(6 * word, '\0'));
+    // {version, the table's lists that it lacks}
+    for (const auto& [version, lacking] : {std::pair<std::uint32_t, std::size_t>{1, 5}, {2, 2}}) {
+        std::string bytes = current;
+        bytes.erase(bytes.size() - (lacking + 1) * word, lacking * word);
+        const auto size = static_cast<std::uint32_t>(bytes.size() - 3 * word);
+        std::memcpy(bytes.data() + word, &version, word);
+        std::memcpy(bytes.data() + 2 * word, &size, word);
+        ASSERT_DONE(load(bytes)) << version;
+        EXPECT_STREQ(loaded(plain.get())->legacySecondText(), L"") << version;
+        EXPECT_TRUE(loaded(plain.get())->legacyDescription().empty()) << version;
+        EXPECT_EQ(loaded(plain.get())->indexCount(), 0u) << version;
+        // The same bytes as the current version are too short.
+        const std::uint32_t newest = 3;
+        std::memcpy(bytes.data() + word, &newest, word);
+        EXPECT_EQ(load(bytes), QEResult::failed) << version;
+    }
 }
 
 TEST_F(SessionTest, NoPasswordIsSavedDumpedOrShown)

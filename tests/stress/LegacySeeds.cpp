@@ -59,6 +59,27 @@ bool makeVersion4Report(const std::wstring& path)
                                    .indexes = {{.keys = {0, 1}, .name = "ByCustomer"}, {.expression = "Amount"}},
                                    .secondText = "second"});
     }
+    // A stored procedure whose parameters have records of the whole form, with values and a range, and of the oldest,
+    // with the null mark for its default.
+    database.tables.push_back(
+        {.location = "Proc(Totals)",
+         .alias = "Totals",
+         .kindWord = 2,
+         .logon = block::Logon{"ODBC - Sales", "Sales", "sales", "ann"},
+         .fields = {{"Total", 6, 8}},
+         .indexes = {{.keys = {0}}},
+         .parameters = {
+             {.name = "@Region",
+              .sqlType = 12,
+              .valueType = 11,
+              .options = {0, 1, 0, 0, 0, 1, 0, 1},
+              .defaultValue = test::Bytes().text("North"),
+              .values = std::vector<block::ParameterValue>{{.first = test::Bytes().text("North")},
+                                                           {.rangeKind = 1,
+                                                            .rangeFlags = 3,
+                                                            .first = test::Bytes().text("A"),
+                                                            .last = test::Bytes().text("M")}}},
+             {.name = "@Since", .recordSize = 10, .sqlType = 9, .defaultValue = test::Bytes().text("ZTWNULL")}}});
     database.links = {
         {.from = "Orders", .to = "Customers", .fromFields = {"Customer", "Amount"}, .join = 4, .indexNumbers = {0}}};
     database.serverProperties = {{.alias = "Customers", .data = "Sales"}};

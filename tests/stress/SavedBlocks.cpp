@@ -85,34 +85,47 @@ std::set<std::uint32_t> candidateSizes(const Seed& seed, const std::wstring& sto
     return sizes;
 }
 
-/// Every vector that a batch of `count` records could have, with the cipher's first block under each.
+/// Every vector that a batch of `count` records could have, with the cipher's first block under each. Only the
+/// blocks are kept: a candidate's vector follows from its place (its size, then its capacity, then its number).
 struct Candidates
 {
-    std::vector<std::array<std::uint32_t, 4>> vectors;
+    static constexpr std::size_t perSize = std::size_t{mostPerBatch} * mostBatches;
+
+    std::uint32_t count;
+    std::vector<std::uint32_t> sizes;
     std::vector<std::uint8_t> keystream;
 
     Candidates(std::uint32_t count, const std::set<std::uint32_t>& sizes)
+        : count(count), sizes(sizes.begin(), sizes.end())
     {
-        for (const std::uint32_t size : sizes)
-            for (std::uint32_t capacity = 1; capacity <= mostPerBatch; ++capacity)
-                for (std::uint32_t number = 0; number < mostBatches; ++number)
-                    vectors.push_back({capacity, count, size, number});
-        keystream.resize(vectors.size() * blockSize);
-        std::memcpy(keystream.data(), vectors.data(), keystream.size());
+        keystream.resize(this->sizes.size() * perSize * blockSize);
+        for (std::size_t each = 0; each < size(); ++each) {
+            const std::array<std::uint32_t, 4> made = vector(each);
+            std::memcpy(&keystream[each * blockSize], made.data(), blockSize);
+        }
         if (failed(CSAesCipher(installationStreamKey()).encryptBlocks(keystream)))
-            vectors.clear();
+            keystream.clear();
+    }
+
+    std::size_t size() const { return keystream.size() / blockSize; }
+
+    /// Capacity, count, record size, number.
+    std::array<std::uint32_t, 4> vector(std::size_t each) const
+    {
+        return {static_cast<std::uint32_t>(each % perSize / mostBatches + 1), count, sizes[each / perSize],
+                static_cast<std::uint32_t>(each % mostBatches)};
     }
 };
 
 /// The vector of a batch, if one of the candidates deciphers its first bytes to a zlib header.
 std::optional<CipherIV> findVector(const Bytes& stream, const Description& where, const Candidates& candidates)
 {
-    for (std::size_t each = 0; each < candidates.vectors.size(); ++each) {
+    for (std::size_t each = 0; each < candidates.size(); ++each) {
         const std::uint8_t* key = &candidates.keystream[each * blockSize];
         if ((stream[where.position] ^ key[0]) != zlibHeader[0] ||
             (stream[where.position + 1] ^ key[1]) != zlibHeader[1])
             continue;
-        const auto iv = std::bit_cast<CipherIV>(candidates.vectors[each]);
+        const auto iv = std::bit_cast<CipherIV>(candidates.vector(each));
         if (expand(stream, where, iv))
             return iv;
     }

@@ -79,6 +79,24 @@ HRESULT Table::setLegacyDescription(std::span<const std::uint8_t> bytes)
     return guarded([&] { m_legacy.description.assign(bytes.begin(), bytes.end()); });
 }
 
+HRESULT Table::addIndex(const QEIndex& index)
+{
+    return guarded([&] { m_legacy.indexes.push_back({std::wstring(index.name), index.keyCount, index.words}); });
+}
+
+QEIndex Table::indexAt(std::size_t index)
+{
+    if (index >= m_legacy.indexes.size())
+        return {};
+    const Legacy::Index& kept = m_legacy.indexes[index];
+    return {kept.name, kept.keyCount, kept.words};
+}
+
+HRESULT Table::setIndexInUse(std::wstring_view name)
+{
+    return guarded([&] { m_legacy.indexInUse = name; });
+}
+
 HRESULT Table::setConnection(IQEConnection* connection)
 {
     return guarded([&] { m_connection = &own<Connection>(connection); });

@@ -44,6 +44,11 @@ public:
     HRESULT setLegacyLocation(std::wstring_view location) override;
     std::span<const std::uint8_t> legacyDescription() override { return m_legacy.description; }
     HRESULT setLegacyDescription(std::span<const std::uint8_t> bytes) override;
+    HRESULT addIndex(const QEIndex& index) override;
+    std::size_t indexCount() override { return m_legacy.indexes.size(); }
+    QEIndex indexAt(std::size_t index) override;
+    const wchar_t* indexInUse() override { return m_legacy.indexInUse.c_str(); }
+    HRESULT setIndexInUse(std::wstring_view name) override;
 
     // Describing:
 
@@ -98,6 +103,14 @@ private:
         std::wstring secondText;
         std::wstring location;
         std::vector<std::uint8_t> description;
+        struct Index
+        {
+            std::wstring name;
+            std::uint32_t keyCount = 0;
+            std::array<std::uint16_t, 3> words = {};
+        };
+        std::vector<Index> indexes;
+        std::wstring indexInUse;
     } m_legacy;
     bool m_readsDataObject = false;
     std::shared_ptr<Database> m_dataObject;

@@ -6,7 +6,9 @@
 //     property     name, localized name, description, type, options, value, list of property
 //     table        connection's id, kind, schema, name, description, alias, overridden name, is a data object,
 //                  list of parameter, command text, list of field; from version 2 then the older report's second
-//                  table text, its location, and its description (a list of bytes, a number each)
+//                  table text, its location, and its description (a list of bytes, a number each); from version 3
+//                  then its list of index and the name of the index in use
+//     index        name, number of key fields, three words (a number each)
 //     parameter    column, direction, allows null, allows multiple values, default value
 //     field        column, is listed
 //     column       name, type, length, description, server compares
@@ -24,9 +26,12 @@
 namespace zentyr::qe {
 
 inline constexpr std::uint32_t sessionSignature = 0x4551545A;
-inline constexpr std::uint32_t sessionVersion = 2;
+inline constexpr std::uint32_t sessionVersion = 3;
 /// The first version, whose tables end with their fields.
 inline constexpr std::uint32_t firstSessionVersion = 1;
+/// The first whose tables keep what an older report handed on: its texts and description, then its indexes.
+inline constexpr std::uint32_t legacyTextsVersion = 2;
+inline constexpr std::uint32_t legacyIndexesVersion = 3;
 
 /// Whether eight bytes are the whole of such a value. Values of other types are saved as empty.
 constexpr bool isPlainData(std::uint32_t type)

@@ -4,8 +4,10 @@
 #include "companions/queryengine/objects/Table.h"
 #include "companions/queryengine/session/SessionFormat.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace zentyr::qe {
@@ -140,18 +142,33 @@ private:
             Column described = column();
             m_objects.emplace_back(&made->addField(std::move(described), number<bool>()));
         }
-        if (m_version < sessionVersion)
+        if (m_version < legacyTextsVersion)
             return;
         require(SUCCEEDED(made->setLegacySecondText(text())) && SUCCEEDED(made->setLegacyLocation(text())));
         const std::size_t length = number();
         require(length <= (m_bytes.size() - m_position) / sizeof(std::uint32_t));
         std::vector<std::uint8_t> description(length);
-        for (std::uint8_t& byte : description) {
-            const auto stored = number();
-            require(stored <= UINT8_MAX);
-            byte = static_cast<std::uint8_t>(stored);
-        }
+        for (std::uint8_t& byte : description)
+            byte = narrow<std::uint8_t>(number());
         require(SUCCEEDED(made->setLegacyDescription(description)));
+        if (m_version < legacyIndexesVersion)
+            return;
+        for (auto count = number(); count > 0; --count) {
+            const std::wstring name = text();
+            const auto keyCount = number();
+            std::array<std::uint16_t, 3> words{};
+            for (std::uint16_t& word : words)
+                word = narrow<std::uint16_t>(number());
+            require(SUCCEEDED(made->addIndex({name, keyCount, words})));
+        }
+        require(SUCCEEDED(made->setIndexInUse(text())));
+    }
+
+    template <class T>
+    T narrow(std::uint32_t stored)
+    {
+        require(stored <= std::numeric_limits<T>::max());
+        return static_cast<T>(stored);
     }
 
     void link()

@@ -131,6 +131,13 @@ public:
         numbers(description.size());
         for (const std::uint8_t byte : description)
             numbers(byte);
+        numbers(table.indexCount());
+        for (std::size_t each = 0; each < table.indexCount(); ++each) {
+            const QEIndex index = table.indexAt(each);
+            texts({index.name});
+            numbers(index.keyCount, index.words[0], index.words[1], index.words[2]);
+        }
+        texts({table.indexInUse()});
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/DatabaseMessages.h"
 #include "database/legacy/LegacyDatabaseSection.h"
+#include "database/query/LinkOrder.h"
 #include "framework/ComPtr.h"
 #include "framework/ResourceStrings.h"
 #include "framework/Variant.h"
@@ -65,6 +66,8 @@ private:
     Status convertLink(const LegacyReportLink& link);
     Status addFieldPair(const LegacyReportLink& link, std::size_t pair, const LegacyTable& to, JoinFlags flags);
     bool setSiblingLookupKinds(const LegacyReportLink& link);
+    Status applyIndexInUse(const LegacyReportLink& link) const;
+    Status orderLinks();
 
     const LegacyTable* findTable(std::wstring_view alias) const;
     LegacyConnection* findConnection(std::wstring_view alias) const;
@@ -176,7 +179,10 @@ Status Conversion::run(Status read)
         if (!link)
             return reportError(Status::notSupported);
         ignoreStatus(convertLink(*link));
+        if (isDirectAccessTable(link->fromTable))
+            RETURN_IF_ERROR(applyIndexInUse(*link));
     }
+    RETURN_IF_ERROR(orderLinks());
 
     QueryOptions& query = m_database.queryOptions();
     const std::array<LegacyQueryGroup, 3> groups = m_block.header.extension.queryGroups();
@@ -356,6 +362,13 @@ Status Conversion::createTable(LegacyTable& table, LegacyConnection& entry)
                                       field.length, field.converted.put())))
             return reportError(Status::notSupported);
     }
+    for (const auto& [number, index] : table.indexes) {
+        const QEIndex described{index.name,
+                                static_cast<std::uint32_t>(index.keyFieldIds.size()),
+                                {index.indexWord4, index.indexWord5, index.indexWord6}};
+        if (refused(made->addIndex(described)))
+            return reportError(Status::notSupported);
+    }
     return Status::ok;
 }
 
@@ -472,6 +485,33 @@ bool Conversion::setSiblingLookupKinds(const LegacyReportLink& link)
             return false;
     }
     return true;
+}
+
+Status Conversion::applyIndexInUse(const LegacyReportLink& link) const
+{
+    // The destination's index that the link names, when it has a name of its own.
+    for (const auto& [number, table] : m_block.tables) {
+        if (!table)
+            return reportError(Status::notSupported);
+        if (table->alias != link.toTable || !table->converted)
+            continue;
+        if (const LegacyIndex* index = table->findIndex(link.linkWord1); index && index->hasDefaultName == 0)
+            (void)table->converted->setIndexInUse(index->name);
+    }
+    return Status::ok;
+}
+
+Status Conversion::orderLinks()
+{
+    std::vector<QELinkRef> links = m_database.getLinks();
+    if (std::ranges::any_of(links, [](const QELinkRef& link) { return !link.get(); }))
+        return reportError(Status::notSupported);
+    // Each link starts from a table that the links before it have joined.
+    RETURN_IF_ERROR(sortLinks(links, {}));
+    m_database.deleteAllLinks();
+    for (QELinkRef& link : links)
+        m_database.addLink(std::move(link));
+    return Status::ok;
 }
 
 Status Conversion::groupBtrieveTables()

@@ -1,5 +1,6 @@
 #include "database/legacy/LegacyDatabaseModel.h"
 
+#include "fields/ValueType.h"
 #include "support/options/DatabaseOptions.h"
 #include "support/strings/NumberText.h"
 #include "support/strings/Strings.h"
@@ -269,6 +270,95 @@ std::optional<LegacyValue> convertLegacyValue(std::span<const std::uint8_t> byte
         return std::nullopt;
     default: return std::nullopt;
     }
+}
+
+PhysDbParam::PhysDbParam(std::int16_t sqlType, std::uint32_t paramWord1, std::uint16_t paramWord2, std::wstring name,
+                         std::uint16_t valueType, std::uint32_t defaultIsNull, std::uint32_t hasDefault)
+    : PhysDbParam(sqlType, paramWord1, paramWord2, std::move(name), valueType, defaultIsNull, hasDefault,
+                  defaultOptions, 0)
+{}
+
+PhysDbParam::PhysDbParam(std::int16_t sqlType, std::uint32_t paramWord1, std::uint16_t paramWord2, std::wstring name,
+                         std::uint16_t valueType, std::uint32_t defaultIsNull, std::uint32_t hasDefault,
+                         const Options& options, std::uint32_t driverHasOwnPrompt)
+    : sqlType(sqlType),
+      name(std::move(name)),
+      paramWord1(paramWord1),
+      paramWord2(paramWord2),
+      valueType(valueType),
+      defaultIsNull(defaultIsNull),
+      hasDefault(hasDefault),
+      options(options),
+      driverHasOwnPrompt(driverHasOwnPrompt)
+{}
+
+void PhysDbParam::deriveValueType()
+{
+    const auto type = [](ValueType each) { return static_cast<std::uint16_t>(each); };
+    constexpr std::uint16_t otherType = 250;
+    switch (sqlType) {
+    case sqlChar:
+    case sqlVarChar:
+    case sqlLongVarChar:
+    case sqlBigInt: valueType = type(ValueType::string); break;
+    case sqlNumeric:
+    case sqlDecimal:
+    case sqlInteger:
+    case sqlSmallInt:
+    case sqlFloat:
+    case sqlReal:
+    case sqlDouble:
+    case sqlTinyInt: valueType = type(ValueType::number); break;
+    case sqlBit: valueType = type(ValueType::boolean); break;
+    case sqlDate: valueType = type(ValueType::date); break;
+    case sqlTime: valueType = type(ValueType::time); break;
+    case sqlTimestamp: valueType = type(ValueType::dateTime); break;
+    default: valueType = otherType; break;
+    }
+}
+
+bool PhysDbParam::hasDefaultOptions() const
+{
+    // Counted from 1: the first, third, fourth, seventh and eighth are 0, the second and sixth are not, and the fifth
+    // is not above 0.
+    return options[0] == 0 && options[2] == 0 && options[3] == 0 && options[6] == 0 && options[7] == 0 &&
+           options[1] != 0 && options[5] != 0 && static_cast<std::int16_t>(options[4]) <= 0;
+}
+
+void PhysDbParam::setNullDefault(bool flag)
+{
+    if (flag)
+        defaultIsNull = 1;
+    if (defaultIsNull != 0) {
+        values.clear();
+        hasDefault = 1;
+    }
+}
+
+void PhysDbParam::addValue(std::span<const std::uint8_t> data1, std::span<const std::uint8_t> data2,
+                           std::uint16_t rangeKind, std::uint8_t rangeFlags)
+{
+    values.push_back({{data1.begin(), data1.end()}, {data2.begin(), data2.end()}, rangeKind, rangeFlags});
+}
+
+LegacyTableExtra LegacyTableExtra::of(const PhysDbParam& parameter)
+{
+    return {.sqlType = parameter.sqlType,
+            .name = parameter.name,
+            .paramWord1 = parameter.paramWord1,
+            .paramWord2 = parameter.paramWord2,
+            .valueType = parameter.valueType,
+            .defaultIsNull = static_cast<std::uint16_t>(parameter.defaultIsNull != 0),
+            .nullDefault = static_cast<std::uint16_t>(parameter.isNullDefault()),
+            .options = parameter.options,
+            .driverHasOwnPrompt = parameter.driverHasOwnPrompt};
+}
+
+void LegacyTableExtra::convertDefaultValue(std::span<const PhysDbParamValue> values, std::int16_t sqlType,
+                                           const LegacyDatabaseHeader& header)
+{
+    if (values.size() == 1 && header.oldParameterRecords != 0)
+        defaultValue = convertLegacyValue(values.front().data1, sqlType);
 }
 
 bool isLegacyNullMarker(std::span<const std::uint8_t> bytes)

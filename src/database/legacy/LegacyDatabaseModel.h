@@ -139,6 +139,100 @@ struct LegacyIndex
     std::uint16_t indexWord6 = 1;
 };
 
+/// A value that an older report kept for a stored procedure's parameter: a number in hundredths, a text, a date, a
+/// time, or both of a timestamp.
+struct LegacyDate
+{
+    DayNumber day = 0;
+    bool operator==(const LegacyDate&) const = default;
+};
+struct LegacyTime
+{
+    SecondOfDay second = 0;
+    bool operator==(const LegacyTime&) const = default;
+};
+struct LegacyTimestamp
+{
+    DayNumber day = 0;
+    SecondOfDay second = 0;
+    bool operator==(const LegacyTimestamp&) const = default;
+};
+using LegacyValue = std::variant<double, std::wstring, LegacyDate, LegacyTime, LegacyTimestamp>;
+
+/// One value of a stored procedure's parameter, or a range from the first bytes to the second.
+struct PhysDbParamValue
+{
+    std::vector<std::uint8_t> data1;
+    std::vector<std::uint8_t> data2;
+    /// 0 for a single value.
+    std::uint16_t rangeKind = 0;
+    std::uint8_t rangeFlags = 0;
+
+    bool operator==(const PhysDbParamValue&) const = default;
+};
+
+/// A parameter of a stored procedure while its records are read.
+struct PhysDbParam
+{
+    using Options = std::array<std::uint16_t, 8>;
+    static constexpr Options defaultOptions = {0, 1, 0, 0, 0, 1, 0, 0};
+    /// The program's value type when the SQL type gives none yet.
+    static constexpr std::uint16_t unknownValueType = 255;
+
+    /// The short form, of the oldest records: the default options, and no prompt of the driver's own.
+    PhysDbParam(std::int16_t sqlType, std::uint32_t paramWord1, std::uint16_t paramWord2, std::wstring name,
+                std::uint16_t valueType, std::uint32_t defaultIsNull, std::uint32_t hasDefault);
+    PhysDbParam(std::int16_t sqlType, std::uint32_t paramWord1, std::uint16_t paramWord2, std::wstring name,
+                std::uint16_t valueType, std::uint32_t defaultIsNull, std::uint32_t hasDefault, const Options& options,
+                std::uint32_t driverHasOwnPrompt);
+
+    /// The program's value type of the SQL type: text, number, boolean, date, time, date-time, or 250 for another.
+    void deriveValueType();
+    /// Whether the options are those of a parameter that the older report gave no values of its own.
+    bool hasDefaultOptions() const;
+    /// With `flag` the default becomes the null value; whenever it is, the parameter has no other values.
+    void setNullDefault(bool flag);
+    bool isNullDefault() const { return defaultIsNull != 0 && hasDefault != 0; }
+    /// Copies of both; bytes of neither kind are kept when there are none.
+    void addValue(std::span<const std::uint8_t> data1, std::span<const std::uint8_t> data2, std::uint16_t rangeKind,
+                  std::uint8_t rangeFlags);
+
+    std::int16_t sqlType = 0;
+    std::wstring name;
+    std::uint32_t paramWord1 = 0;
+    std::uint16_t paramWord2 = 0;
+    std::uint16_t valueType = unknownValueType;
+    std::uint32_t defaultIsNull = 0;
+    std::uint32_t hasDefault = 0;
+    Options options = defaultOptions;
+    std::vector<PhysDbParamValue> values;
+    std::uint32_t driverHasOwnPrompt = 0;
+};
+
+/// What a table keeps of one parameter of its stored procedure.
+struct LegacyTableExtra
+{
+    static LegacyTableExtra of(const PhysDbParam& parameter);
+
+    /// The one value of a parameter of the oldest records, as the program's value of its SQL type.
+    void convertDefaultValue(std::span<const PhysDbParamValue> values, std::int16_t sqlType,
+                             const LegacyDatabaseHeader& header);
+
+    std::int16_t sqlType = 0;
+    std::wstring name;
+    std::uint32_t paramWord1 = 0;
+    std::uint16_t paramWord2 = 0;
+    std::uint16_t valueType = PhysDbParam::unknownValueType;
+    std::uint16_t defaultIsNull = 0;
+    /// The default is the null value.
+    std::uint16_t nullDefault = 0;
+    PhysDbParam::Options options = PhysDbParam::defaultOptions;
+    std::optional<LegacyValue> defaultValue;
+    std::uint32_t driverHasOwnPrompt = 0;
+
+    bool operator==(const LegacyTableExtra&) const = default;
+};
+
 /// A server property that names a table: its kind and its bytes.
 struct LegacyServerData
 {
@@ -166,6 +260,8 @@ struct LegacyTable
     std::vector<LegacyField> fields;
     /// By their number, from 0 in the file's order.
     std::map<std::uint16_t, LegacyIndex> indexes;
+    /// A stored procedure's parameters, in the file's order.
+    std::vector<LegacyTableExtra> extras;
     std::optional<LegacyServerData> serverData;
     /// The SQL or command of a query object; only query files give one.
     std::optional<std::wstring> queryText;
@@ -237,26 +333,6 @@ Status describeLegacyTable(const LegacyTable* table, std::wstring& text);
 Status describeLegacyIndexes(const LegacyTable* table, std::wstring& text);
 /// Both, the table's first: the description that the query engine is handed with the table.
 Status makeLegacyTableDescription(const LegacyTable* table, std::wstring& text);
-
-/// A value that an older report kept for a stored procedure's parameter: a number in hundredths, a text, a date, a
-/// time, or both of a timestamp.
-struct LegacyDate
-{
-    DayNumber day = 0;
-    bool operator==(const LegacyDate&) const = default;
-};
-struct LegacyTime
-{
-    SecondOfDay second = 0;
-    bool operator==(const LegacyTime&) const = default;
-};
-struct LegacyTimestamp
-{
-    DayNumber day = 0;
-    SecondOfDay second = 0;
-    bool operator==(const LegacyTimestamp&) const = default;
-};
-using LegacyValue = std::variant<double, std::wstring, LegacyDate, LegacyTime, LegacyTimestamp>;
 
 /// The value of the stored bytes of a parameter of that SQL type; none for another type, or for bytes too few for
 /// the type. A text, and a number written as one, ends at the bytes' end or at a zero.

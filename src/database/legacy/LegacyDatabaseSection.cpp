@@ -50,6 +50,10 @@ enum class SectionTag : std::uint16_t {
     extension = 0x2023,
     extensionText = 0x2024,
     fieldDescription = 0x2029,
+    parameterCount = 0x202A,
+    parameterName = 0x202B,
+    parameter = 0x202C,
+    parameterDefault = 0x202D,
     options = 0x2036,
     tableRecordWord = 0x2039,
     fieldText1 = 0x203A,
@@ -64,6 +68,11 @@ enum class SectionTag : std::uint16_t {
     serverProperty = 0x2045,
     serverPropertyKind = 0x2046,
     serverPropertyData = 0x2047,
+    parameterValueCount = 0x2049,
+    parameterValueLength = 0x204A,
+    parameterValue = 0x204B,
+    parameterRangeKind = 0x204C,
+    parameterRangeFlags = 0x204D,
     connectInfo = 0x204E,
     connectInfoKind = 0x204F,
     connectInfoData = 0x2050,
@@ -149,6 +158,9 @@ private:
     Status readField(LegacyTable& table);
     Status readFieldEntries();
     Status readIndex(const SectionForms& forms, LegacyTable& table);
+    Status readParameters(LegacyTable& table);
+    Status readParameter(LegacyTable& table, std::wstring_view dataSource);
+    Status readParameterValue(std::vector<std::uint8_t>& value);
     Status readLink(const SectionForms& forms);
     Status readTrailingRecords();
     Status readServerProperty();
@@ -384,8 +396,8 @@ Status SectionReader::readTable(const SectionForms& forms, std::int32_t key)
     RETURN_IF_ERROR(requiredWord(SectionTag::fieldCount, fields));
     for (std::uint16_t index = 0; index < fields; ++index)
         RETURN_IF_ERROR(readField(table));
-    if (table.isStoredProcedure() && (table.connectionKey < 0 || !m_model.connections.contains(table.connectionKey)))
-        return reportError(Status::notSupported);
+    if (table.isStoredProcedure())
+        RETURN_IF_ERROR(readParameters(table));
     std::uint16_t indexes = 0;
     RETURN_IF_ERROR(requiredWord(SectionTag::indexCount, indexes));
     for (std::uint16_t index = 0; index < indexes; ++index)
@@ -472,6 +484,112 @@ Status SectionReader::readField(LegacyTable& table)
     if (nextIs(SectionTag::fieldDescription))
         RETURN_IF_ERROR(requiredText(SectionTag::fieldDescription, field.description));
     table.fields.insert(table.fields.begin(), std::move(field));
+    return Status::ok;
+}
+
+Status SectionReader::readParameters(LegacyTable& table)
+{
+    const auto connection = m_model.connections.find(table.connectionKey);
+    if (connection == m_model.connections.end() || !connection->second)
+        return reportError(Status::notSupported);
+    const std::wstring dataSource = connection->second->getServerName();
+    std::uint16_t count = 0;
+    RETURN_IF_ERROR(requiredWord(SectionTag::parameterCount, count));
+    for (std::uint16_t index = 0; index < count; ++index)
+        RETURN_IF_ERROR(readParameter(table, dataSource));
+    return Status::ok;
+}
+
+Status SectionReader::readParameter(LegacyTable& table, std::wstring_view dataSource)
+{
+    std::wstring name;
+    std::vector<std::uint8_t> record;
+    std::vector<std::uint8_t> stored;
+    RETURN_IF_ERROR(required(SectionTag::parameterName, 1, record));
+    name = LegacyBytes(record).text(0);
+    RETURN_IF_ERROR(required(SectionTag::parameter, 0, record, true));
+    RETURN_IF_ERROR(required(SectionTag::parameterDefault, 1, stored));
+
+    // sqlType (2), two words (4, 2), the default's length (2); then, as the record grew: value type (2) and whether
+    // the default is null (4); whether there is a default (4); the eight options (2 each) and whether the driver
+    // prompts itself (2).
+    constexpr std::size_t oldestSize = 10;
+    constexpr std::size_t withNullSize = 16;
+    constexpr std::size_t withDefaultSize = 20;
+    constexpr std::size_t wholeSize = 38;
+    const auto sqlType = static_cast<std::int16_t>(wordAt(record, 0));
+    const std::uint32_t word1 = dwordAt(record, 2);
+    const std::uint16_t word2 = wordAt(record, 6);
+    // A default that claims more bytes than its record holds has only those.
+    const std::span<const std::uint8_t> defaultValue =
+        std::span(stored).first(std::min<std::size_t>(wordAt(record, 8), stored.size()));
+    const std::uint16_t valueType = wordAt(record, 10);
+    const std::uint32_t defaultIsNull = dwordAt(record, 12);
+    std::optional<PhysDbParam> made;
+    switch (record.size()) {
+    case wholeSize: {
+        PhysDbParam::Options options{};
+        for (std::size_t each = 0; each < options.size(); ++each)
+            options[each] = wordAt(record, 20 + 2 * each);
+        made.emplace(sqlType, word1, word2, std::move(name), valueType, defaultIsNull, dwordAt(record, 16), options,
+                     wordAt(record, 36));
+        break;
+    }
+    case oldestSize:
+        made.emplace(sqlType, word1, word2, std::move(name), PhysDbParam::unknownValueType, 0, 0);
+        made->deriveValueType();
+        m_model.header.oldParameterRecords = 1;
+        if (isLegacyNullMarker(defaultValue)) {
+            made->defaultIsNull = 1;
+            made->setNullDefault(false);
+        }
+        break;
+    case withNullSize:
+        made.emplace(sqlType, word1, word2, std::move(name), valueType, defaultIsNull, 0);
+        if (defaultIsNull != 0 && isLegacyNullMarker(defaultValue))
+            made->setNullDefault(false);
+        break;
+    case withDefaultSize:
+        made.emplace(sqlType, word1, word2, std::move(name), valueType, defaultIsNull, dwordAt(record, 16));
+        break;
+    default: return reportError(Status::memoryFull);
+    }
+    PhysDbParam& parameter = *made;
+    if (record.size() != wholeSize)
+        parameter.driverHasOwnPrompt = driverHasOwnPrompt(dataSource) ? 1 : 0;
+
+    if (!parameter.hasDefaultOptions()) {
+        // Values of its own: each a single value or a range, with its kind and flags first.
+        std::uint16_t values = 0;
+        RETURN_IF_ERROR(requiredWord(SectionTag::parameterValueCount, values));
+        for (std::uint16_t index = 0; index < values; ++index) {
+            std::uint16_t rangeKind = 0;
+            RETURN_IF_ERROR(requiredWord(SectionTag::parameterRangeKind, rangeKind));
+            std::vector<std::uint8_t> flags;
+            RETURN_IF_ERROR(required(SectionTag::parameterRangeFlags, 1, flags));
+            std::vector<std::uint8_t> first;
+            std::vector<std::uint8_t> last;
+            RETURN_IF_ERROR(readParameterValue(first));
+            if (rangeKind != 0)
+                RETURN_IF_ERROR(readParameterValue(last));
+            parameter.addValue(first, last, rangeKind, flags[0]);
+        }
+    } else if (!parameter.isNullDefault()) {
+        parameter.addValue(defaultValue, {}, 0, 0);
+    }
+    LegacyTableExtra extra = LegacyTableExtra::of(parameter);
+    extra.convertDefaultValue(parameter.values, parameter.sqlType, m_model.header);
+    table.extras.push_back(std::move(extra));
+    return Status::ok;
+}
+
+Status SectionReader::readParameterValue(std::vector<std::uint8_t>& value)
+{
+    std::uint16_t length = 0;
+    RETURN_IF_ERROR(requiredWord(SectionTag::parameterValueLength, length));
+    RETURN_IF_ERROR(required(SectionTag::parameterValue, 1, value));
+    // The bytes that count, never more than the record holds.
+    value.resize(std::min<std::size_t>(length, value.size()));
     return Status::ok;
 }
 

@@ -25,6 +25,13 @@
 //         0x2008 name; 0x2009 nine words: value type (11 a text, whose length is twice the one stored; 255 a text
 //                of twice the length and its NUL), length, three words, the driver's type code, three words;
 //         0x203A, 0x203B optional, dropped; 0x203C optional block of entries, dropped; 0x2029 description, optional
+//       of a stored procedure (the first word of its table record 2), whose table must have a logon:
+//         0x202A parameter count (2); per parameter 0x202B name, 0x202C record, 0x202D the default's bytes. The
+//                record: SQL type (2), two words (4, 2), the default's length (2); from 16 bytes + value type (2) and
+//                default is null (4); from 20 + has a default (4); at 38 + eight options (2 each) and the driver
+//                prompts itself (2). Other options than 0, 1, 0, 0, 0, 1, 0, 0 (the fifth may be below 0) are
+//                followed by 0x2049 a count (2) of values, each 0x204C range kind (2), 0x204D flags (1), 0x204A
+//                length (2), 0x204B bytes, and for a range (kind not 0) its end in another 0x204A and 0x204B
 //       0x200A index count (2); per index:
 //         0x200B words: index word, key count; from "E" + has a default name, has a default file; from "G" + a word;
 //                from "I" + two words (14 bytes)

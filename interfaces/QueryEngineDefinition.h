@@ -88,6 +88,47 @@ enum class QEDefinitionListSlot : std::int32_t {
     currentValues = 10,
 };
 
+/// The codes of a definition's numbers, as the query driver runs them (QEDriver::query). A definition that uses
+/// another fails to run with queryImpossible.
+namespace QEDefined {
+// The joinKind of a link: how its destination table joins.
+inline constexpr std::int32_t innerJoin = 1;
+inline constexpr std::int32_t leftOuterJoin = 2;  ///< every row of the source table
+inline constexpr std::int32_t rightOuterJoin = 4; ///< every row of the destination table
+// The comparison of a field pair.
+inline constexpr std::int32_t pairEqual = 4;
+inline constexpr std::int32_t pairNotEqual = 8;
+inline constexpr std::int32_t pairLess = 16;
+inline constexpr std::int32_t pairLessOrEqual = 32;
+inline constexpr std::int32_t pairGreater = 64;
+inline constexpr std::int32_t pairGreaterOrEqual = 128;
+// The summaryType of a summary.
+inline constexpr std::int32_t sum = 0;
+inline constexpr std::int32_t average = 1;
+inline constexpr std::int32_t maximum = 4;
+inline constexpr std::int32_t minimum = 5;
+inline constexpr std::int32_t count = 6;
+inline constexpr std::int32_t distinctCount = 9;
+// The comparison of a condition with its values. With several values, equal and like hold when one of them fits, and
+// notEqual and notLike when none does; between takes the two ends of a range.
+inline constexpr std::int32_t equal = 0;
+inline constexpr std::int32_t notEqual = 1;
+inline constexpr std::int32_t less = 2;
+inline constexpr std::int32_t lessOrEqual = 3;
+inline constexpr std::int32_t greaterOrEqual = 4;
+inline constexpr std::int32_t between = 5;
+inline constexpr std::int32_t greater = 6;
+inline constexpr std::int32_t notBetween = 7;
+inline constexpr std::int32_t like = 8; ///< "%" any run of characters, "_" any one
+inline constexpr std::int32_t notLike = 9;
+inline constexpr std::int32_t startsWith = 10;
+inline constexpr std::int32_t notStartsWith = 13;
+inline constexpr std::int32_t isNull = 17;
+inline constexpr std::int32_t isNotNull = 18;
+/// The name of a query, when its definition has no property "Name".
+inline constexpr wchar_t queryName[] = L"Query";
+} // namespace QEDefined
+
 /// The entries of a list of a definition object, in the order of their adding.
 struct IQEDefinitionList : IUnknown
 {

@@ -74,6 +74,7 @@ public:
     static ComPtr<DefinitionObject> make(QEDefinitionKind kind);
 
     QEDefinitionKind kind() override { return m_kind; }
+    QEDefinitionKind ownKind() const { return m_kind; }
     HRESULT getValue(QEDefinitionSlot slot, VARIANT& value) override;
     HRESULT setValue(QEDefinitionSlot slot, const VARIANT& value) override;
     IQEDefinitionList* list(QEDefinitionListSlot slot) override;

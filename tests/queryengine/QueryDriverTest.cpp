@@ -250,7 +250,9 @@ TEST_F(QueryDriverTest, WithoutASoundDefinitionItDoesNotConnect)
     ComPtr<IQEConnection> empty;
     require(m_engine->createConnection(empty.put()));
     require(empty->setDriverName(QEDriver::query));
-    EXPECT_EQ(empty->connect(), QEResult::dataNotAccessible);
+    EXPECT_EQ(std::wstring_view(empty->driverName()), QEDriver::query);
+    EXPECT_EQ(empty->connect(), QEResult::failed);
+    EXPECT_THAT(lastError(), HasSubstr("holds no query definition"));
 
     const std::wstring damaged = L"zentyr query definition 1\nbegin table\nend\n";
     std::vector<std::uint8_t> bytes((damaged.size() + 1) * sizeof(wchar_t));

@@ -195,7 +195,8 @@ IQueryEngine* Connection::engine()
 
 const wchar_t* Connection::driverName()
 {
-    return lend(m_driverName, [&] { return driverModuleOf(m_driver, items()); });
+    // A query connection's items are those of its query's database, which it may lack.
+    return lend(m_driverName, [&] { return isQueryConnection() ? m_driver : driverModuleOf(m_driver, items()); });
 }
 
 HRESULT Connection::setDriverName(std::wstring_view name)
@@ -374,7 +375,7 @@ ComPtr<DefinitionObject> Connection::queryDefinition() const
 {
     Property* saved = static_cast<Property*>(m_properties->find(savedDataName));
     if (!saved || saved->driverText().empty())
-        throw EngineError{QEResult::dataNotAccessible, L"The connection holds no query definition."};
+        throw EngineError{QEResult::failed, L"The connection holds no query definition."};
     if (std::wstring text = saved->driverText(); !m_query || text != m_queryText) {
         m_query = readDefinitionText(text);
         m_queryText = std::move(text);

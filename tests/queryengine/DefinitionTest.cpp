@@ -1,64 +1,13 @@
-#include "framework/Bstr.h"
-#include "tests/queryengine/EngineTest.h"
+#include "tests/queryengine/DefinitionFixture.h"
 
 #include <random>
 
 namespace zentyr::test {
 namespace {
 
-using Slot = QEDefinitionSlot;
-using Kind = QEDefinitionKind;
-using ListSlot = QEDefinitionListSlot;
-
-class DefinitionTest : public EngineTest
+class DefinitionTest : public DefinitionFixture
 {
 protected:
-    DefinitionTest() { EXPECT_DONE(m_engine->QueryInterface(__uuidof(IQEDefinitions), m_definitions.putVoid())); }
-
-    ComPtr<IQEDefinitionObject> make(Kind kind, std::initializer_list<std::pair<Slot, Variant>> values = {})
-    {
-        ComPtr<IQEDefinitionObject> object;
-        EXPECT_DONE(m_definitions->create(kind, object.put()));
-        for (const auto& [slot, value] : values)
-            EXPECT_DONE(object->setValue(slot, value));
-        return object;
-    }
-
-    ComPtr<IQEDefinitionObject> part(IQEDefinitionObject& definition, Slot slot)
-    {
-        Variant value;
-        EXPECT_DONE(definition.getValue(slot, value));
-        ComPtr<IQEDefinitionObject> object;
-        if (IUnknown* held = variantObject(value))
-            held->QueryInterface(__uuidof(IQEDefinitionObject), object.putVoid());
-        return object;
-    }
-
-    static void addTo(IQEDefinitionObject& owner, ListSlot slot, const Variant& entry)
-    {
-        ASSERT_NE(owner.list(slot), nullptr);
-        EXPECT_DONE(owner.list(slot)->add(entry));
-    }
-
-    void addProperty(IQEProperties& properties, std::wstring_view name, const Variant& value, std::uint32_t options = 0)
-    {
-        ComPtr<IQEProperty> property;
-        EXPECT_DONE(m_engine->createProperty(property.put()));
-        EXPECT_DONE(property->setName(name));
-        EXPECT_DONE(property->setValue(value));
-        property->setOptions(options);
-        EXPECT_DONE(properties.add(property.get()));
-    }
-
-    std::wstring saved(IQEDefinitionObject* definition)
-    {
-        BSTR text = nullptr;
-        EXPECT_DONE(m_definitions->save(definition, &text));
-        const std::wstring copy(bstrView(text));
-        SysFreeString(text);
-        return copy;
-    }
-
     HRESULT load(std::wstring_view text, ComPtr<IQEDefinitionObject>& definition)
     {
         return m_definitions->load(text, definition.put());
@@ -145,8 +94,6 @@ protected:
         addTo(*specification, ListSlot::parameterFields, Variant(parameter.get()));
         return definition;
     }
-
-    ComPtr<IQEDefinitions> m_definitions;
 };
 
 // The saved form of everyKind(), written out by hand from the layout in DefinitionText.cpp: one item a line, the

@@ -1,12 +1,7 @@
-#include "framework/Bstr.h"
-#include "tests/queryengine/EngineTest.h"
+#include "tests/queryengine/DefinitionFixture.h"
 
 namespace zentyr::test {
 namespace {
-
-using Slot = QEDefinitionSlot;
-using Kind = QEDefinitionKind;
-using ListSlot = QEDefinitionListSlot;
 
 /// Fails the test when the engine refuses.
 void require(HRESULT result)
@@ -15,34 +10,9 @@ void require(HRESULT result)
         throw std::runtime_error("The engine refused: " + lastError());
 }
 
-class QueryDriverTest : public EngineTest
+class QueryDriverTest : public DefinitionFixture
 {
 protected:
-    QueryDriverTest() { require(m_engine->QueryInterface(__uuidof(IQEDefinitions), m_definitions.putVoid())); }
-
-    ComPtr<IQEDefinitionObject> make(Kind kind, std::initializer_list<std::pair<Slot, Variant>> values = {})
-    {
-        ComPtr<IQEDefinitionObject> object;
-        require(m_definitions->create(kind, object.put()));
-        for (const auto& [slot, value] : values)
-            require(object->setValue(slot, value));
-        return object;
-    }
-
-    static ComPtr<IQEDefinitionObject> part(IQEDefinitionObject& owner, Slot slot)
-    {
-        Variant value;
-        require(owner.getValue(slot, value));
-        ComPtr<IQEDefinitionObject> object;
-        require(variantObject(value)->QueryInterface(__uuidof(IQEDefinitionObject), object.putVoid()));
-        return object;
-    }
-
-    static void add(IQEDefinitionObject& owner, ListSlot slot, IQEDefinitionObject* entry)
-    {
-        require(owner.list(slot)->add(Variant(static_cast<IUnknown*>(entry))));
-    }
-
     ComPtr<IQEDefinitionObject> field(std::wstring_view table, std::wstring_view name, long type = 4)
     {
         return make(Kind::field, {{Slot::tableName, Variant(table)},
@@ -51,35 +21,16 @@ protected:
                                   {Slot::length, Variant(4L)}});
     }
 
-    void setProperty(IQEProperties& properties, std::wstring_view name, std::wstring_view value)
-    {
-        ComPtr<IQEProperty> property;
-        require(m_engine->createProperty(property.put()));
-        require(property->setName(name));
-        require(property->setValue(Variant(value)));
-        require(properties.add(property.get()));
-    }
-
     /// A definition that reads the file through its connection's logon properties, as an older query names them.
     ComPtr<IQEDefinitionObject> definitionOf(const SqliteFixture& file)
     {
         auto definition = make(Kind::queryDefinition);
         auto connection = part(*definition, Slot::connection);
-        setProperty(*connection->properties(), L"Database DLL", QEDriver::sqlite);
-        setProperty(*connection->properties(), L"QE_LogonProperties", L"");
-        setProperty(*connection->properties()->find(L"QE_LogonProperties")->children(), L"Server Name", file.path());
+        addProperty(*connection->properties(), L"Database DLL", Variant(QEDriver::sqlite));
+        addProperty(*connection->properties(), L"QE_LogonProperties", Variant(L""));
+        addProperty(*connection->properties()->find(L"QE_LogonProperties")->children(), L"Server Name",
+                    Variant(file.path()));
         return definition;
-    }
-
-    Variant savedBytes(IQEDefinitionObject* definition)
-    {
-        BSTR text = nullptr;
-        require(m_definitions->save(definition, &text));
-        const std::wstring_view view = bstrView(text);
-        std::vector<std::uint8_t> bytes((view.size() + 1) * sizeof(wchar_t));
-        std::memcpy(bytes.data(), text, bytes.size());
-        SysFreeString(text);
-        return SafeArray::ofBytes(bytes).toVariant();
     }
 
     ComPtr<IQEConnection> queryConnection(IQEDefinitionObject* definition)
@@ -87,7 +38,7 @@ protected:
         ComPtr<IQEConnection> connection;
         require(m_engine->createConnection(connection.put()));
         require(connection->setDriverName(QEDriver::query));
-        require(connection->setSavedData(savedBytes(definition)));
+        require(connection->setSavedData(bytesOf(saved(definition))));
         return connection;
     }
 
@@ -101,8 +52,6 @@ protected:
             require(select->addResultField(query->fieldAt(index)));
         return rowsOf(select);
     }
-
-    ComPtr<IQEDefinitions> m_definitions;
 };
 
 TEST_F(QueryDriverTest, RunsTheTablesLinksSummariesSelectionAndSortsOfADefinitionAsItsSqlWould)
@@ -110,19 +59,19 @@ TEST_F(QueryDriverTest, RunsTheTablesLinksSummariesSelectionAndSortsOfADefinitio
     const SqliteFixture file(salesSql);
     auto definition = definitionOf(file);
     for (const auto& [name, alias] : {std::pair{L"orders", L"O"}, {L"customers", L"C"}, {L"lines", L"L"}})
-        add(*definition, ListSlot::tables,
-            make(Kind::table, {{Slot::name, Variant(name)}, {Slot::alias, Variant(alias)}}).get());
+        addObject(*definition, ListSlot::tables,
+                  make(Kind::table, {{Slot::name, Variant(name)}, {Slot::alias, Variant(alias)}}).get());
     const auto link = [&](std::wstring_view from, std::wstring_view fromField, std::wstring_view to,
                           std::wstring_view toField, long join) {
         auto made = make(Kind::link, {{Slot::sourceTable, Variant(from)},
                                       {Slot::destinationTable, Variant(to)},
                                       {Slot::joinKind, Variant(join)}});
-        add(*made, ListSlot::fieldPairs,
-            make(Kind::fieldPair, {{Slot::source, Variant(field(from, fromField).get())},
-                                   {Slot::destination, Variant(field(to, toField).get())},
-                                   {Slot::comparison, Variant(long{QEDefined::pairEqual})}})
-                .get());
-        add(*definition, ListSlot::links, made.get());
+        addObject(*made, ListSlot::fieldPairs,
+                  make(Kind::fieldPair, {{Slot::source, Variant(field(from, fromField).get())},
+                                         {Slot::destination, Variant(field(to, toField).get())},
+                                         {Slot::comparison, Variant(long{QEDefined::pairEqual})}})
+                      .get());
+        addObject(*definition, ListSlot::links, made.get());
     };
     link(L"O", L"customer", L"C", L"id", QEDefined::innerJoin);
     // Given from the far side: the engine turns it round.
@@ -130,15 +79,15 @@ TEST_F(QueryDriverTest, RunsTheTablesLinksSummariesSelectionAndSortsOfADefinitio
 
     auto specification = part(*definition, Slot::specification);
     const auto name = field(L"C", L"name", 11);
-    add(*specification, ListSlot::resultFields, name.get());
+    addObject(*specification, ListSlot::resultFields, name.get());
     for (const auto& [kind, counted] :
          {std::pair{QEDefined::count, field(L"O", L"id")}, {QEDefined::distinctCount, field(L"L", L"item", 11)}})
-        add(*specification, ListSlot::resultFields,
-            make(Kind::summary,
-                 {{Slot::summaryType, Variant(long{kind})}, {Slot::summarizedField, Variant(counted.get())}})
-                .get());
-    add(*specification, ListSlot::sortFields,
-        make(Kind::sortField, {{Slot::descending, Variant(1L)}, {Slot::sortedItem, Variant(name.get())}}).get());
+        addObject(*specification, ListSlot::resultFields,
+                  make(Kind::summary,
+                       {{Slot::summaryType, Variant(long{kind})}, {Slot::summarizedField, Variant(counted.get())}})
+                      .get());
+    addObject(*specification, ListSlot::sortFields,
+              make(Kind::sortField, {{Slot::descending, Variant(1L)}, {Slot::sortedItem, Variant(name.get())}}).get());
 
     auto selection = make(Kind::selection);
     const auto condition = [&](ComPtr<IQEDefinitionObject> tested, long comparison, std::vector<Variant> values) {
@@ -146,7 +95,7 @@ TEST_F(QueryDriverTest, RunsTheTablesLinksSummariesSelectionAndSortsOfADefinitio
             make(Kind::condition, {{Slot::testedItem, Variant(tested.get())}, {Slot::comparison, Variant(comparison)}});
         for (const Variant& value : values)
             require(made->list(ListSlot::values)->add(value));
-        add(*selection, ListSlot::conditions, made.get());
+        addObject(*selection, ListSlot::conditions, made.get());
     };
     condition(field(L"O", L"id"), QEDefined::between, {Variant(11L), Variant(short{15})});
     condition(field(L"C", L"region", 11), QEDefined::isNotNull, {});
@@ -171,12 +120,12 @@ TEST_F(QueryDriverTest, RunsAnSqlTextWithTheParametersThatTheDefinitionDescribes
     auto definition = definitionOf(file);
     require(definition->setValue(Slot::sqlText,
                                  Variant(L"SELECT id, name FROM customers WHERE region = {?Region} ORDER BY id")));
-    setProperty(*definition->properties(), L"Name", L"West customers");
+    addProperty(*definition->properties(), L"Name", Variant(L"West customers"));
     auto parameter = make(Kind::parameterField, {{Slot::name, Variant(L"Region")},
                                                  {Slot::valueType, Variant(11L)},
                                                  {Slot::description, Variant(L"Which region?")}});
-    add(*parameter, ListSlot::defaultValues, make(Kind::valueObject, {{Slot::value, Variant(L"West")}}).get());
-    add(*part(*definition, Slot::specification), ListSlot::parameterFields, parameter.get());
+    addObject(*parameter, ListSlot::defaultValues, make(Kind::valueObject, {{Slot::value, Variant(L"West")}}).get());
+    addObject(*part(*definition, Slot::specification), ListSlot::parameterFields, parameter.get());
 
     const auto connection = queryConnection(definition.get());
     ASSERT_DONE(connection->connect());
@@ -254,21 +203,18 @@ TEST_F(QueryDriverTest, WithoutASoundDefinitionItDoesNotConnect)
     EXPECT_EQ(empty->connect(), QEResult::failed);
     EXPECT_THAT(lastError(), HasSubstr("holds no query definition"));
 
-    const std::wstring damaged = L"zentyr query definition 1\nbegin table\nend\n";
-    std::vector<std::uint8_t> bytes((damaged.size() + 1) * sizeof(wchar_t));
-    std::memcpy(bytes.data(), damaged.c_str(), bytes.size());
-    ASSERT_DONE(empty->setSavedData(SafeArray::ofBytes(bytes).toVariant()));
+    ASSERT_DONE(empty->setSavedData(bytesOf(L"zentyr query definition 1\nbegin table\nend\n")));
     EXPECT_EQ(empty->connect(), E_INVALIDARG);
 
     // A structure that the engine cannot run.
     const SqliteFixture file(salesSql);
     auto definition = definitionOf(file);
-    add(*definition, ListSlot::tables, make(Kind::table, {{Slot::name, Variant(L"orders")}}).get());
+    addObject(*definition, ListSlot::tables, make(Kind::table, {{Slot::name, Variant(L"orders")}}).get());
     auto condition = make(Kind::condition, {{Slot::testedItem, Variant(field(L"orders", L"id").get())},
                                             {Slot::comparison, Variant(25L)}});
     require(condition->list(ListSlot::values)->add(Variant(1L)));
     auto selection = make(Kind::selection);
-    add(*selection, ListSlot::conditions, condition.get());
+    addObject(*selection, ListSlot::conditions, condition.get());
     require(part(*definition, Slot::specification)->setValue(Slot::recordSelection, Variant(selection.get())));
     const auto connection = queryConnection(definition.get());
     ASSERT_DONE(connection->connect());

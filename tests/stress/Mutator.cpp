@@ -239,4 +239,15 @@ bool Mutator::writeMutant(const Seed& seed, Random& random, const std::wstring& 
     return image.write(path);
 }
 
+std::string Mutator::damageRecordFile(Bytes& file, Random& random)
+{
+    RecordLayout layout;
+    if (below(random, 100) < rawFileShare + rawStreamShare || !layout.parse(file))
+        return "raw bytes: " + damageBytes(file, random);
+    Bytes records;
+    std::string done = "records: " + damageRecords(layout, random, records);
+    file = std::move(records);
+    return done;
+}
+
 } // namespace zentyr::stress

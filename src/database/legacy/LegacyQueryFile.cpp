@@ -749,7 +749,8 @@ bool LegacyQueryReader::readParameters(Records& records)
         parameter.valueType = static_cast<ValueType>(at<std::uint16_t>(bytes, 4));
         parameter.name = bytes.text(6, parameterTextWidth);
         parameter.prompt = bytes.text(262, parameterTextWidth);
-        parameter.defaultDescription.clear();
+        // The file says nothing of nulls.
+        parameter.allowsNull = false;
         if (!entry.hasDefault)
             continue;
         if (isTextType(parameter.valueType)) {

@@ -16,6 +16,8 @@
 #include "database/commands/CommandParameter.h"
 #include "support/Status.h"
 
+#include <windows.h>
+
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -27,6 +29,8 @@ namespace zentyr {
 
 class CSTLVFile;
 class LegacyLogonHolder;
+struct IQEDefinitionObject;
+struct IQEDefinitions;
 
 struct LegacyQueryField
 {
@@ -196,6 +200,11 @@ public:
     /// Reads the whole file; false when it cannot (the caller's answer is then Status::notSupported). What was read
     /// stays.
     bool read();
+    /// Fills the empty query definition from what was read (LegacyQueryConversion.cpp). `typedExpressions` says
+    /// whether expressions that no column describes keep the type that the engine finds; `hasParameters` is set when
+    /// parameters were handed on. A failure leaves what was set.
+    HRESULT convertToQueryDefinition(IQEDefinitions& definitions, IQEDefinitionObject& definition,
+                                     bool typedExpressions, bool& hasParameters);
 
     // What was read.
     bool versionFlag = false;

@@ -455,6 +455,19 @@ public:
     const FileVersion& getSourceVersion() const { return m_sourceVersion; }
     void setSourceVersion(const FileVersion& version) { m_sourceVersion = version; }
 
+    // Query files of the older SQL query designer and dictionaries, as connections (definition/QueryFiles.cpp).
+
+    /// Reads the query file at `path`, or else the copy at `copyPath` (which is then deleted), into a connection of
+    /// the query driver: the one given, or a new one. With `addTables` its table joins the report's; with `remap` the
+    /// report's fields follow a query that had to change.
+    Status openQueryFile(const std::wstring& path, const std::wstring& copyPath, bool remap,
+                         QEPropertyBagRef& connection, bool addTables);
+    /// A connection of the dictionary driver that keeps `dictionary` (the value naming its file), and its tables.
+    Status openDictionary(const VARIANT& dictionary);
+    /// Adds each table of the connection, logged on first (the logon sheet as often as the logon needs it), under an
+    /// alias of its own, each linked to the one before.
+    Status addConnectionTables(const QEPropertyBagRef& connection);
+
     // Logons and tables for automation, by the tables' positions. A position beyond the last table is
     // DatabaseError::tableNotFound, and the one just after it Status::notSupported.
 

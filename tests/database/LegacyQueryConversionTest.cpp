@@ -1,4 +1,6 @@
+#include "database/DBDatabaseDefinition.h"
 #include "database/engine/QueryEngineHolder.h"
+#include "database/legacy/LegacyDatabaseConversion.h"
 #include "database/legacy/LegacyQueryConversion.h"
 #include "framework/Bstr.h"
 #include "framework/SafeArray.h"
@@ -6,7 +8,10 @@
 #include "tests/harness/QueryFileRecords.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/StatusChecks.h"
+#include "support/streams/TLVFileKinds.h"
+#include "support/system/Utf8.h"
 #include "tests/harness/TempFolder.h"
+#include "tests/harness/TestReport.h"
 
 #include <gtest/gtest.h>
 
@@ -492,6 +497,74 @@ TEST_F(LegacyQueryConversion, HandsParametersOnWithTheirValuesAndTheFieldThatThe
     list.push_back(std::make_unique<CommandParameter>(CommandParameter{.name = L"Least"}));
     ASSERT_EQ(addCommandParameters(*m_definitions, *command, list), S_OK);
     EXPECT_TRUE(value(*at(*command->list(ListSlot::parameterFields), 0), Slot::linkedField).isEmpty());
+}
+
+/// The database section of an older report that read its data from a file: its header and the file's information
+/// (two texts of 80 bytes, a number, the path in 260 bytes and a text of 260).
+TaggedRecords sectionReading(const std::wstring& path)
+{
+    TaggedRecords records;
+    records.add(0x2000, Bytes().word(1).dword(1).byte('T'));
+    records.add(
+        0x201D,
+        Bytes().fixedText("Sales", 80).fixedText("", 80).dword(0).fixedText(toUtf8(path), 260).fixedText("", 260));
+    return records;
+}
+
+TEST_F(LegacyQueryConversion, AnOlderReportOfAQueryFileReadsItsQueryAsTheTableOfAQueryConnection)
+{
+    const SqliteFixture database(salesSql);
+    QueryFileRecords file = tables(toUtf8(database.path()));
+    file.queryBlock(0, 0);
+    file.selectBlock({}).text(0x5036, "SELECT name, id FROM customers WHERE id < 4 ORDER BY id DESC");
+    const std::wstring queryPath = m_folder.file(L"names.qry");
+    writeFileBytes(queryPath, file.bytes());
+
+    TestReport report;
+    DBDatabaseDefinition definition{report.definition()};
+    const TaggedRecords section = sectionReading(queryPath);
+    const TLVRecordBuffer buffer(section.bytes());
+    MemoryTLVFile records(buffer);
+    ASSERT_OK(convertLegacyDatabase(definition, records));
+    ASSERT_EQ(definition.getTableCount(), 1U);
+    IQETable& table = *definition.getTables()[0].get();
+    EXPECT_STREQ(table.alias(), L"Query");
+    EXPECT_STREQ(table.connection()->driverName(), QEDriver::query);
+    IQEProperty* from = table.connection()->properties()->find(L"Zentyr SQL Query");
+    ASSERT_NE(from, nullptr);
+    Variant named;
+    ASSERT_EQ(from->getValue(named), S_OK);
+    EXPECT_EQ(bstrView(named.bstrVal), queryPath);
+
+    ComPtr<IQEQuery> query;
+    ASSERT_EQ(m_engine->createQuery(query.put()), S_OK);
+    ASSERT_EQ(table.fieldCount(), 2U);
+    ASSERT_EQ(query->addResultField(table.fieldAt(0)), S_OK);
+    ComPtr<IQERowset> rows;
+    ASSERT_EQ(query->execute(rows.put()), S_OK);
+    TextRows got;
+    for (; !rows->atEnd(); rows->moveNext()) {
+        Variant name;
+        ASSERT_EQ(rows->getValue(0, name), S_OK);
+        got.push_back(toUtf8(bstrView(name.bstrVal)));
+    }
+    const TextRows expected = database.rows("SELECT name FROM customers WHERE id < 4 ORDER BY id DESC");
+    EXPECT_EQ(expected.size(), 3U);
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(LegacyQueryConversion, AnOlderReportOfAMissingQueryFileOrOfADictionaryGetsNoTables)
+{
+    for (const wchar_t* name : {L"missing.qry", L"sales.dct"}) {
+        SCOPED_TRACE(toUtf8(name));
+        TestReport report;
+        DBDatabaseDefinition definition{report.definition()};
+        const TaggedRecords section = sectionReading(m_folder.file(name));
+        const TLVRecordBuffer buffer(section.bytes());
+        MemoryTLVFile records(buffer);
+        EXPECT_NE(convertLegacyDatabase(definition, records), Status::ok);
+        EXPECT_EQ(definition.getTableCount(), 0U);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "tests/stress/QueryFileSeeds.h"
 
-#include "database/legacy/LegacyQueryFile.h"
+#include "database/engine/QueryEngineHolder.h"
+#include "database/legacy/LegacyQueryConversion.h"
+#include "interfaces/QueryEngine.h"
 #include "tests/harness/QueryFileRecords.h"
 #include "tests/stress/ReportImage.h"
 
@@ -58,7 +60,16 @@ bool makeQueryFileSeed(const std::wstring& path)
 bool readsQueryFile(const std::wstring& path)
 {
     LegacyQueryReader reader;
-    return succeeded(reader.open(path)) && reader.read();
+    if (failed(reader.open(path)) || !reader.read())
+        return false;
+    ComPtr<IQueryEngine> engine;
+    ComPtr<IQEDefinitions> definitions;
+    ComPtr<IQEDefinitionObject> definition;
+    bool hasParameters = false;
+    return succeeded(QueryEngineHolder::getInstance().getQueryEngine(engine)) &&
+           SUCCEEDED(engine->QueryInterface(__uuidof(IQEDefinitions), definitions.putVoid())) &&
+           SUCCEEDED(definitions->create(QEDefinitionKind::queryDefinition, definition.put())) &&
+           SUCCEEDED(reader.convertToQueryDefinition(*definitions, *definition, true, hasParameters));
 }
 
 } // namespace zentyr::stress

@@ -12,7 +12,7 @@ namespace zentyr::stress {
 /// parameters; false if it could not be written.
 bool makeQueryFileSeed(const std::wstring& path);
 
-/// Whether the query file opens and reads.
+/// Whether the query file opens, reads and converts into a query definition.
 bool readsQueryFile(const std::wstring& path);
 
 } // namespace zentyr::stress

@@ -117,13 +117,19 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
     for (const Seed& each : seeds)
         if (!zeroedRecordsReadAsDamage(host, each, mutant, output, !kept.first.empty()))
             return 1;
-    // The query file, which the database layer reads on its own when an older report names one.
+    // The query file, which the database layer reads on its own when an older report names one: made unguarded as
+    // the seed reports are, and read guarded as they are opened.
     const std::wstring querySeedFile = folder.file(L"sales.qry");
-    if (!makeQueryFileSeed(querySeedFile) || !readsQueryFile(querySeedFile)) {
+    Bytes querySeed;
+    {
+        const test::GuardPages::Pause unguarded;
+        if (makeQueryFileSeed(querySeedFile))
+            querySeed = readWholeFile(querySeedFile);
+    }
+    if (querySeed.empty() || !readsQueryFile(querySeedFile)) {
         std::printf("The seed query file could not be made or does not read.\n");
         return 1;
     }
-    const Bytes querySeed = readWholeFile(querySeedFile);
     const std::wstring queryMutant = folder.file(L"case.qry");
     std::uint64_t reports = 0;
     std::uint64_t errors = 0;

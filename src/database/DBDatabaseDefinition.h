@@ -22,6 +22,8 @@
 
 namespace zentyr {
 
+struct IQEDefinitionObject;
+
 class DSDataSourceParameters;
 class DSPromptingVarValue;
 struct QETableLocation;
@@ -467,6 +469,13 @@ public:
     /// Adds each table of the connection, logged on first (the logon sheet as often as the logon needs it), under an
     /// alias of its own, each linked to the one before.
     Status addConnectionTables(const QEPropertyBagRef& connection);
+    /// The connection through which a query connection's saved query reaches its data: a new connection with the
+    /// logon properties of the query definition (the names of the old logon renamed to the engine's) and, hidden, the
+    /// property "RootConnection" holding the query connection. Left empty for any other connection, and for a query
+    /// connection made from a query file or from the repository.
+    Status buildRootConnection(const QEPropertyBagRef& queryConnection, QEPropertyBagRef& root) const;
+    /// A new connection of the session in `connection`, holding copies of the definition's logon properties.
+    Status copyLogonProperties(IQEDefinitionObject* definition, QEPropertyBagRef& connection) const;
 
     // Logons and tables for automation, by the tables' positions. A position beyond the last table is
     // DatabaseError::tableNotFound, and the one just after it Status::notSupported.

@@ -567,5 +567,63 @@ TEST_F(LegacyQueryConversion, AnOlderReportOfAMissingQueryFileOrOfADictionaryGet
     }
 }
 
+TEST_F(LegacyQueryConversion, AQueryConnectionOfASavedQueryGetsARootConnectionWithTheQuerysLogon)
+{
+    const SqliteFixture database(salesSql);
+    ComPtr<IQEDefinitionObject> definition;
+    ASSERT_EQ(m_definitions->create(Kind::queryDefinition, definition.put()), S_OK);
+    Variant held;
+    ASSERT_EQ(definition->getValue(Slot::connection, held), S_OK);
+    ComPtr<IQEDefinitionObject> source;
+    ASSERT_EQ(variantObject(held)->QueryInterface(__uuidof(IQEDefinitionObject), source.putVoid()), S_OK);
+    const auto put = [&](IQEProperties& properties, std::wstring_view name, std::wstring_view value) {
+        ComPtr<IQEProperty> property;
+        ASSERT_EQ(m_engine->createProperty(property.put()), S_OK);
+        ASSERT_EQ(property->setName(name), S_OK);
+        ASSERT_EQ(property->setValue(Variant(value)), S_OK);
+        ASSERT_EQ(properties.add(property.get()), S_OK);
+    };
+    put(*source->properties(), L"Database DLL", QEDriver::sqlite);
+    put(*source->properties(), L"server name", L"other case");
+    put(*source->properties(), L"QE_LogonProperties", L"");
+    put(*source->properties()->find(L"QE_LogonProperties")->children(), L"Server Name", database.path());
+
+    BSTR text = nullptr;
+    ASSERT_EQ(m_definitions->save(definition.get(), &text), S_OK);
+    std::vector<std::uint8_t> bytes((SysStringLen(text) + 1) * sizeof(wchar_t), 0);
+    std::memcpy(bytes.data(), text, SysStringLen(text) * sizeof(wchar_t));
+    SysFreeString(text);
+    ComPtr<IQEConnection> made;
+    ASSERT_EQ(m_engine->createConnection(made.put()), S_OK);
+    ASSERT_EQ(made->setDriverName(L"ZTDB_QUERY.DLL"), S_OK);
+    ASSERT_EQ(made->setSavedData(SafeArray::ofBytes(bytes).toVariant()), S_OK);
+    const QEPropertyBagRef query(made);
+
+    TestReport report;
+    DBDatabaseDefinition owner{report.definition()};
+    QEPropertyBagRef root;
+    ASSERT_OK(owner.buildRootConnection(query, root));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root.getDatabaseDll(), QEDriver::sqlite);
+    EXPECT_EQ(root.getStringProperty(L"Database DLL"), QEDriver::sqlite);
+    EXPECT_EQ(root.getStringProperty(QEPropertyName::serverName), database.path());
+    EXPECT_EQ(root.getStringProperty(L"server name"), L"other case");
+    EXPECT_EQ(root.get()->properties()->find(L"QE_LogonProperties"), nullptr);
+    IQEProperty* back = root.get()->properties()->find(L"RootConnection");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->options() & QEPropertyOption::hidden, QEPropertyOption::hidden);
+    // It reaches the query's database.
+    EXPECT_EQ(root.get()->connect(), S_OK);
+
+    // No root for another driver, nor for a query connection made from a file, even one of an empty path.
+    QEPropertyBagRef none;
+    ASSERT_OK(owner.buildRootConnection(QEPropertyBagRef(root.get()), none));
+    EXPECT_FALSE(none);
+    ASSERT_OK(query.setStringProperty(L"Zentyr SQL Query", L""));
+    ASSERT_OK(owner.buildRootConnection(query, none));
+    EXPECT_FALSE(none);
+    ASSERT_EQ(owner.copyLogonProperties(nullptr, none), Status::notSupported);
+}
+
 } // namespace
 } // namespace zentyr::test

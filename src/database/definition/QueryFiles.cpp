@@ -150,4 +150,125 @@ Status DBDatabaseDefinition::addConnectionTables(const QEPropertyBagRef& connect
     return last;
 }
 
+namespace {
+
+/// The query definition that a query connection keeps as its saved data.
+Status loadQueryDefinition(const QEPropertyBagRef& connection, ComPtr<IQEDefinitionObject>& definition)
+{
+    Variant saved;
+    RETURN_IF_ERROR(getComErrorDescription(connection.get()->getSavedData(saved)));
+    SAFEARRAY* array = variantArray(saved);
+    if (!array)
+        return reportError(Status::notSupported);
+    const SafeArrayData<std::uint8_t> bytes(array);
+    const std::span<const std::uint8_t> all = bytes.span();
+    std::wstring text(all.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(text.data(), all.data(), text.size() * sizeof(wchar_t));
+    while (!text.empty() && text.back() == L'\0')
+        text.pop_back();
+    ComPtr<IQEDefinitions> definitions;
+    RETURN_IF_ERROR(getComErrorDescription(
+        connection.get()->engine()->QueryInterface(__uuidof(IQEDefinitions), definitions.putVoid())));
+    definition = nullptr;
+    return getComErrorDescription(definitions->load(text, definition.put()));
+}
+
+/// Whether the property is there with a text, however empty.
+bool holdsText(IQEProperties& properties, std::wstring_view name)
+{
+    IQEProperty* property = properties.find(name);
+    Variant value;
+    return property && SUCCEEDED(property->getValue(value)) && value.type() == VT_BSTR && value.bstrVal != nullptr;
+}
+
+/// The name that a property of an older logon has among the engine's.
+std::wstring_view rootPropertyName(std::wstring_view name)
+{
+    constexpr std::pair<std::wstring_view, std::wstring_view> renamed[] = {
+        {L"Server Type", QEPropertyName::serverType},
+        {L"Server Name", QEPropertyName::serverName},
+        {L"Database Name", QEPropertyName::databaseName}};
+    for (const auto& [from, to] : renamed) {
+        if (name == from)
+            return to;
+    }
+    return name;
+}
+
+/// A new property of the engine, under the engine's name for it, with a copy of the value.
+Status addRenamedProperty(IQueryEngine& engine, IQEProperties& target, std::wstring_view name, const VARIANT& value)
+{
+    ComPtr<IQEProperty> property;
+    RETURN_IF_ERROR(getComErrorDescription(engine.createProperty(property.put())));
+    if (!property)
+        return reportError(Status::notSupported);
+    RETURN_IF_ERROR(getComErrorDescription(property->setName(rootPropertyName(name))));
+    RETURN_IF_ERROR(getComErrorDescription(property->setValue(value)));
+    return getComErrorDescription(target.add(property.get()));
+}
+
+} // namespace
+
+Status DBDatabaseDefinition::buildRootConnection(const QEPropertyBagRef& queryConnection, QEPropertyBagRef& root) const
+{
+    if (!queryConnection || !equalsNoCase(queryConnection.getDatabaseDll(), QEDriver::query))
+        return Status::ok;
+    IQEProperties* properties = queryConnection.get()->properties();
+    if (!properties)
+        return reportError(Status::notSupported);
+    if (holdsText(*properties, queryFileProperty) || holdsText(*properties, L"Repository URI"))
+        return Status::ok;
+    ComPtr<IQEDefinitionObject> definition;
+    RETURN_IF_ERROR(loadQueryDefinition(queryConnection, definition));
+    RETURN_IF_ERROR(copyLogonProperties(definition.get(), root));
+    // Our connections are no automation objects: the reference is kept as an unknown one.
+    ignoreStatus(root.setProperty(L"RootConnection", Variant(static_cast<IUnknown*>(queryConnection.get())),
+                                  QEPropertyOption::hidden));
+    return Status::ok;
+}
+
+Status DBDatabaseDefinition::copyLogonProperties(IQEDefinitionObject* definition, QEPropertyBagRef& connection) const
+{
+    if (!definition)
+        return Status::notSupported;
+    Variant held;
+    RETURN_IF_ERROR(getComErrorDescription(definition->getValue(QEDefinitionSlot::connection, held)));
+    ComPtr<IQEDefinitionObject> source;
+    if (IUnknown* object = variantObject(held))
+        RETURN_IF_ERROR(
+            getComErrorDescription(object->QueryInterface(__uuidof(IQEDefinitionObject), source.putVoid())));
+    IQEProperties* logon = source ? source->properties() : nullptr;
+    if (!logon)
+        return reportError(Status::notSupported);
+
+    ComPtr<IQueryEngine> engine;
+    RETURN_IF_ERROR(getQueryEngineSession(engine));
+    connection = QEPropertyBagRef();
+    ComPtr<IQEConnection> made;
+    RETURN_IF_ERROR(getComErrorDescription(engine->createConnection(made.put())));
+    connection = QEPropertyBagRef(made);
+    IQEProperties* target = made->properties();
+    for (std::size_t index = 0; index < logon->count(); ++index) {
+        IQEProperty* property = logon->at(index);
+        const std::wstring_view name = property->name();
+        if (equalsNoCase(name, L"QE_LogonProperties")) {
+            IQEProperties* inner = property->children();
+            if (!inner)
+                return Status::notSupported;
+            for (std::size_t each = 0; each < inner->count(); ++each) {
+                Variant value;
+                RETURN_IF_ERROR(getComErrorDescription(inner->at(each)->getValue(value)));
+                RETURN_IF_ERROR(addRenamedProperty(*engine, *target, inner->at(each)->name(), value));
+            }
+            continue;
+        }
+        Variant value;
+        RETURN_IF_ERROR(getComErrorDescription(property->getValue(value)));
+        if (equalsNoCase(name, L"Database DLL") && value.type() == VT_BSTR)
+            RETURN_IF_ERROR(getComErrorDescription(made->setDriverName(bstrView(value.bstrVal))));
+        RETURN_IF_ERROR(addRenamedProperty(*engine, *target, name, value));
+    }
+    return Status::ok;
+}
+
 } // namespace zentyr

@@ -473,6 +473,10 @@ public:
     /// logon properties of the query definition (the names of the old logon renamed to the engine's) and, hidden, the
     /// property "RootConnection" holding the query connection. Left empty for any other connection, and for a query
     /// connection made from a query file or from the repository.
+    /// Once its tables are loaded: logs on the dictionary connections that are closed, and reads each query
+    /// connection's query file again where it is found (the saved query goes on where it is not, or where the
+    /// connection says to use it), storing its query settings again.
+    Status refreshQueryConnections();
     Status buildRootConnection(const QEPropertyBagRef& queryConnection, QEPropertyBagRef& root) const;
     /// A new connection of the session in `connection`, holding copies of the definition's logon properties.
     Status copyLogonProperties(IQEDefinitionObject* definition, QEPropertyBagRef& connection) const;

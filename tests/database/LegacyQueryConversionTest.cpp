@@ -625,5 +625,56 @@ TEST_F(LegacyQueryConversion, AQueryConnectionOfASavedQueryGetsARootConnectionWi
     ASSERT_EQ(owner.copyLogonProperties(nullptr, none), Status::notSupported);
 }
 
+TEST_F(LegacyQueryConversion, AQueryConnectionReadsItsFileAgainWhereItIsFoundAndElseGoesOnWithItsSavedQuery)
+{
+    const SqliteFixture database(salesSql);
+    const auto fileOf = [&](std::string_view sql) {
+        QueryFileRecords file = tables(toUtf8(database.path()));
+        file.queryBlock(0, 0);
+        file.selectBlock({}).text(0x5036, sql);
+        return file;
+    };
+    const std::wstring queryPath = m_folder.file(L"names.qry");
+    writeFileBytes(queryPath, fileOf("SELECT name FROM customers").bytes());
+    TestReport report;
+    DBDatabaseDefinition definition{report.definition()};
+    QEPropertyBagRef connection;
+    ASSERT_OK(definition.openQueryFile(queryPath, L"", false, connection, true));
+    const auto savedSql = [&] {
+        Variant bytes;
+        EXPECT_EQ(connection.get()->getSavedData(bytes), S_OK);
+        const SafeArrayData<std::uint8_t> data(bytes.parray);
+        const std::wstring text(reinterpret_cast<const wchar_t*>(data.span().data()), data.span().size() / 2 - 1);
+        const std::size_t at = text.find(L"set sqlText text \"");
+        return at == std::wstring::npos ? std::wstring() : text.substr(at + 18, text.find(L'"', at + 18) - at - 18);
+    };
+    const auto usesSaved = [&] {
+        Variant value;
+        EXPECT_OK(connection.getProperty(L"Use Saved Properties", value));
+        return value.vt == VT_BOOL && value.boolVal != VARIANT_FALSE;
+    };
+    EXPECT_EQ(savedSql(), L"SELECT name FROM customers");
+    EXPECT_FALSE(usesSaved());
+
+    // The file changed: read again, its path stored unchanged.
+    writeFileBytes(queryPath, fileOf("SELECT id FROM customers").bytes());
+    ASSERT_OK(definition.refreshQueryConnections());
+    EXPECT_EQ(savedSql(), L"SELECT id FROM customers");
+    EXPECT_EQ(connection.getStringProperty(L"Zentyr SQL Query"), queryPath);
+    EXPECT_FALSE(usesSaved());
+
+    // The file is gone: the saved query goes on, without asking.
+    DeleteFileW(queryPath.c_str());
+    ASSERT_OK(definition.refreshQueryConnections());
+    EXPECT_EQ(savedSql(), L"SELECT id FROM customers");
+    EXPECT_TRUE(usesSaved());
+    EXPECT_EQ(connection.getStringProperty(L"Zentyr SQL Query"), queryPath);
+
+    // Back again, but the connection says to use its saved query: nothing is read.
+    writeFileBytes(queryPath, fileOf("SELECT 1").bytes());
+    ASSERT_OK(definition.refreshQueryConnections());
+    EXPECT_EQ(savedSql(), L"SELECT id FROM customers");
+}
+
 } // namespace
 } // namespace zentyr::test

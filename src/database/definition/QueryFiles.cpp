@@ -271,4 +271,43 @@ Status DBDatabaseDefinition::copyLogonProperties(IQEDefinitionObject* definition
     return Status::ok;
 }
 
+Status DBDatabaseDefinition::refreshQueryConnections()
+{
+    Status result = Status::ok;
+    for (const QEPropertyBagRef& connection : collectConnections()) {
+        const std::wstring driver = connection.getDatabaseDll();
+        if (equalsNoCase(driver, QEDriver::dictionary)) {
+            if (!connection.isConnected(true))
+                result = connection.openConnection(
+                    {.definition = this, .promptMode = LogonPromptMode::whenNeeded, .tolerate = true});
+            continue;
+        }
+        if (!equalsNoCase(driver, QEDriver::query))
+            continue;
+        if (!connection.get()->properties())
+            return reportError(Status::notSupported);
+        Variant saved;
+        bool useSaved = succeeded(connection.getProperty(useSavedProperty, saved)) && saved.type() == VT_BOOL &&
+                        saved.boolVal != VARIANT_FALSE;
+        clearCurrentError();
+        const std::wstring stored = connection.getStringProperty(queryFileProperty);
+        std::wstring file;
+        if (stored.empty()) {
+            useSaved = true;
+        } else if (fileExists(stored)) {
+            file = stored;
+        } else {
+            // The dialog that asks for the file cannot be shown here: it answers as cancelled, and the saved query
+            // goes on.
+            useSaved = true;
+        }
+        ComPtr<IQEDefinitionObject> definition;
+        if (!useSaved)
+            RETURN_IF_ERROR(readQueryFile(file, definition));
+        const bool storesChosen = endsWith(file, L".qry", Case::ignore) && fileExists(file);
+        RETURN_IF_ERROR(storeQuerySettings(storesChosen ? file : stored, useSaved, definition.get(), connection));
+    }
+    return result;
+}
+
 } // namespace zentyr

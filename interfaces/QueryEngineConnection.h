@@ -30,6 +30,17 @@ inline constexpr wchar_t databaseName[] = L"PreQEDatabaseName";
 inline constexpr wchar_t userId[] = L"UserId";
 inline constexpr wchar_t password[] = L"Password";
 inline constexpr wchar_t dataFile[] = L"Data File";
+
+/// The name that a logon property of a query definition (an older query's "Server Type", "Server Name" and "Database
+/// Name", with regard to case) has among these; any other name stays.
+inline std::wstring_view ofQueryLogon(std::wstring_view name)
+{
+    if (name == L"Server Type")
+        return serverType;
+    if (name == L"Server Name")
+        return serverName;
+    return name == L"Database Name" ? std::wstring_view(databaseName) : name;
+}
 } // namespace QEPropertyName
 
 /// Bits of a property's options.

@@ -7,19 +7,6 @@
 namespace zentyr::qe {
 namespace {
 
-std::wstring_view rootName(std::wstring_view name)
-{
-    constexpr std::pair<std::wstring_view, std::wstring_view> renamed[] = {
-        {L"Server Type", QEPropertyName::serverType},
-        {L"Server Name", QEPropertyName::serverName},
-        {L"Database Name", QEPropertyName::databaseName}};
-    for (const auto& [from, to] : renamed) {
-        if (name == from)
-            return to;
-    }
-    return name;
-}
-
 void setItem(ConnectionItems& items, std::wstring_view name, std::wstring value, bool isSecret)
 {
     if (ConnectionItem* found = findNamed(items, name, &ConnectionItem::name))
@@ -55,9 +42,11 @@ RootConnection rootConnectionOf(const DefinitionObject& definition)
             root.driver = property->driverText();
         } else if (sameName(property->name(), L"QE_LogonProperties")) {
             for (const ComPtr<Property>& inner : property->childProperties().items())
-                setItem(root.items, rootName(inner->name()), inner->driverText(), inner->isSecret());
+                setItem(root.items, QEPropertyName::ofQueryLogon(inner->name()), inner->driverText(),
+                        inner->isSecret());
         } else {
-            setItem(root.items, rootName(property->name()), property->driverText(), property->isSecret());
+            setItem(root.items, QEPropertyName::ofQueryLogon(property->name()), property->driverText(),
+                    property->isSecret());
         }
     }
     if (const Variant* user = connection->find(QEDefinitionSlot::userId);

@@ -181,20 +181,6 @@ bool holdsText(IQEProperties& properties, std::wstring_view name)
     return property && SUCCEEDED(property->getValue(value)) && value.type() == VT_BSTR && value.bstrVal != nullptr;
 }
 
-/// The name that a property of an older logon has among the engine's.
-std::wstring_view rootPropertyName(std::wstring_view name)
-{
-    constexpr std::pair<std::wstring_view, std::wstring_view> renamed[] = {
-        {L"Server Type", QEPropertyName::serverType},
-        {L"Server Name", QEPropertyName::serverName},
-        {L"Database Name", QEPropertyName::databaseName}};
-    for (const auto& [from, to] : renamed) {
-        if (name == from)
-            return to;
-    }
-    return name;
-}
-
 /// A new property of the engine, under the engine's name for it, with a copy of the value.
 Status addRenamedProperty(IQueryEngine& engine, IQEProperties& target, std::wstring_view name, const VARIANT& value)
 {
@@ -202,7 +188,7 @@ Status addRenamedProperty(IQueryEngine& engine, IQEProperties& target, std::wstr
     RETURN_IF_ERROR(getComErrorDescription(engine.createProperty(property.put())));
     if (!property)
         return reportError(Status::notSupported);
-    RETURN_IF_ERROR(getComErrorDescription(property->setName(rootPropertyName(name))));
+    RETURN_IF_ERROR(getComErrorDescription(property->setName(QEPropertyName::ofQueryLogon(name))));
     RETURN_IF_ERROR(getComErrorDescription(property->setValue(value)));
     return getComErrorDescription(target.add(property.get()));
 }

@@ -23,6 +23,7 @@
 #pragma once
 
 #include "interfaces/QueryEngineConnection.h"
+#include "interfaces/QueryEngineDefinition.h"
 #include "interfaces/QueryEngineQuery.h"
 #include "interfaces/QueryEngineSchema.h"
 #include "interfaces/QueryEngineTypes.h"

@@ -16,6 +16,10 @@ namespace QEDriver {
 inline constexpr wchar_t sqlite[] = L"ztdb_sqlite.dll";
 inline constexpr wchar_t odbc[] = L"ztdb_odbc.dll";
 inline constexpr wchar_t ado[] = L"ztdb_ado.dll";
+/// Reads the database of a query definition that the connection holds as its saved data (IQEConnection::getSavedData),
+/// and offers the query as one command table.
+inline constexpr wchar_t query[] = L"ztdb_query.dll";
+inline constexpr wchar_t dictionary[] = L"ztdb_dictionary.dll";
 } // namespace QEDriver
 
 /// The names that every driver understands. They take precedence over a driver's own ("DSN", "UID" ...).
@@ -26,6 +30,17 @@ inline constexpr wchar_t databaseName[] = L"PreQEDatabaseName";
 inline constexpr wchar_t userId[] = L"UserId";
 inline constexpr wchar_t password[] = L"Password";
 inline constexpr wchar_t dataFile[] = L"Data File";
+
+/// The name that a logon property of a query definition (an older query's "Server Type", "Server Name" and "Database
+/// Name", with regard to case) has among these; any other name stays.
+inline std::wstring_view ofQueryLogon(std::wstring_view name)
+{
+    if (name == L"Server Type")
+        return serverType;
+    if (name == L"Server Name")
+        return serverName;
+    return name == L"Database Name" ? std::wstring_view(databaseName) : name;
+}
 } // namespace QEPropertyName
 
 /// Bits of a property's options.
@@ -207,6 +222,14 @@ struct IQEConnection : IUnknown
 
     /// What a logon sheet shows of the connection: the properties that are not hidden.
     virtual HRESULT getLogonSource(IQELogonSource** source) = 0;
+
+    /// What a connection of the query or the dictionary driver stands for. Of the query driver: the saved text of a
+    /// query definition (IQEDefinitions::save) as the bytes of its UTF-16 units followed by a zero unit, an array of
+    /// VT_UI1; of the dictionary driver, the text that names its dictionary. It is kept as the hidden property
+    /// "QE_SavedData", and saved with it. Copied into `value`, which must be initialised; VT_EMPTY for none.
+    virtual HRESULT getSavedData(VARIANT& value) = 0;
+    /// E_INVALIDARG for bytes that are no such text, or for a value of another type.
+    virtual HRESULT setSavedData(const VARIANT& value) = 0;
 };
 
 } // namespace zentyr

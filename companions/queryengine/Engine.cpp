@@ -1,5 +1,6 @@
 #include "companions/queryengine/Engine.h"
 
+#include "companions/queryengine/definition/Definition.h"
 #include "companions/queryengine/objects/Expression.h"
 #include "companions/queryengine/objects/Filter.h"
 #include "companions/queryengine/objects/Link.h"
@@ -120,6 +121,29 @@ HRESULT Engine::createSessionWriter(IQESessionWriter** writer)
 HRESULT Engine::createSessionReader(IQESessionReader** reader)
 {
     return handOut(reader, [&] { return makeComObject<SessionReader>(*this); });
+}
+
+HRESULT Engine::create(QEDefinitionKind kind, IQEDefinitionObject** object)
+{
+    return handOut(object, [&] { return DefinitionObject::make(kind); });
+}
+
+HRESULT Engine::save(IQEDefinitionObject* definition, BSTR* text)
+{
+    if (!text)
+        return E_POINTER;
+    *text = nullptr;
+    return guarded([&] {
+        auto& own = qe::own<DefinitionObject>(definition);
+        if (own.kind() != QEDefinitionKind::queryDefinition)
+            throw EngineError{E_INVALIDARG, L"Only a query definition has a saved text."};
+        *text = Bstr(writeDefinitionText(own)).detach();
+    });
+}
+
+HRESULT Engine::load(std::wstring_view text, IQEDefinitionObject** definition)
+{
+    return handOut(definition, [&] { return readDefinitionText(text); });
 }
 
 } // namespace zentyr::qe

@@ -9,7 +9,7 @@ namespace zentyr::qe {
 
 class Connection;
 
-class Engine final : public ComObject<IQueryEngine>
+class Engine final : public ComObject<IQueryEngine, IQEDefinitions>
 {
 public:
     HRESULT identifyClient(std::wstring_view client) override;
@@ -31,6 +31,10 @@ public:
                          std::size_t& count) override;
     HRESULT createSessionWriter(IQESessionWriter** writer) override;
     HRESULT createSessionReader(IQESessionReader** reader) override;
+
+    HRESULT create(QEDefinitionKind kind, IQEDefinitionObject** object) override;
+    HRESULT save(IQEDefinitionObject* definition, BSTR* text) override;
+    HRESULT load(std::wstring_view text, IQEDefinitionObject** definition) override;
 
     void remember(Connection& connection) { m_connections.push_back(&connection); }
     void forget(Connection& connection) { std::erase(m_connections, &connection); }

@@ -22,6 +22,8 @@
 
 namespace zentyr {
 
+struct IQEDefinitionObject;
+
 class DSDataSourceParameters;
 class DSPromptingVarValue;
 struct QETableLocation;
@@ -456,6 +458,30 @@ public:
     /// The version of the file whose database was converted.
     const FileVersion& getSourceVersion() const { return m_sourceVersion; }
     void setSourceVersion(const FileVersion& version) { m_sourceVersion = version; }
+
+    // Query files of the older SQL query designer and dictionaries, as connections (definition/QueryFiles.cpp).
+
+    /// Reads the query file at `path`, or else the copy at `copyPath` (which is then deleted), into a connection of
+    /// the query driver: the one given, or a new one. With `addTables` its table joins the report's; with `remap` the
+    /// report's fields follow a query that had to change.
+    Status openQueryFile(const std::wstring& path, const std::wstring& copyPath, bool remap,
+                         QEPropertyBagRef& connection, bool addTables);
+    /// A connection of the dictionary driver that keeps `dictionary` (the value naming its file), and its tables.
+    Status openDictionary(const VARIANT& dictionary);
+    /// Adds each table of the connection, logged on first (the logon sheet as often as the logon needs it), under an
+    /// alias of its own, each linked to the one before.
+    Status addConnectionTables(const QEPropertyBagRef& connection);
+    /// The connection through which a query connection's saved query reaches its data: a new connection with the
+    /// logon properties of the query definition (the names of the old logon renamed to the engine's) and, hidden, the
+    /// property "RootConnection" holding the query connection. Left empty for any other connection, and for a query
+    /// connection made from a query file or from the repository.
+    /// Once its tables are loaded: logs on the dictionary connections that are closed, and reads each query
+    /// connection's query file again where it is found (the saved query goes on where it is not, or where the
+    /// connection says to use it), storing its query settings again.
+    Status refreshQueryConnections();
+    Status buildRootConnection(const QEPropertyBagRef& queryConnection, QEPropertyBagRef& root) const;
+    /// A new connection of the session in `connection`, holding copies of the definition's logon properties.
+    Status copyLogonProperties(IQEDefinitionObject* definition, QEPropertyBagRef& connection) const;
 
     // Logons and tables for automation, by the tables' positions. A position beyond the last table is
     // DatabaseError::tableNotFound, and the one just after it Status::notSupported.

@@ -202,11 +202,11 @@ TEST(Connections, ARepositoryQueryUsesItsSavedPropertiesUnlessTheyAreUpdated)
         EXPECT_OK(connection.getProperty(L"Use Saved Properties", value));
         return value.vt == VT_BOOL && value.boolVal != VARIANT_FALSE;
     };
+    // Without the query definition that the repository holds, it cannot connect.
     const QEPropertyBagRef connection = makeConnection(L"ztdb_query.dll", L"Repository URI=\"q;1\";");
-    EXPECT_EQ(connection.openConnection({.definition = report->getDatabaseDefinition()}),
-              DatabaseError::loadingInformation);
+    EXPECT_EQ(connection.openConnection({.definition = report->getDatabaseDefinition()}), DatabaseError::engineError);
     EXPECT_TRUE(useSaved(connection));
-    EXPECT_EQ(connection.openConnection(), DatabaseError::loadingInformation);
+    EXPECT_EQ(connection.openConnection(), DatabaseError::engineError);
     EXPECT_FALSE(useSaved(connection));
 
     QEPropertyBagRef match;

@@ -741,20 +741,6 @@ TEST_F(LegacyDatabase, UnknownRecordsBetweenTheExpectedOnesArePassedOver)
     EXPECT_EQ(database.getTableCount(), 2u);
 }
 
-TEST_F(LegacyDatabase, AReportOfAQueryFileOrDictionaryWaitsForTheirReaders)
-{
-    TaggedRecords records;
-    records.add(0x2000, Bytes().word(1).dword(1).byte('T'));
-    records.add(0x201D, Bytes()
-                            .fixedText("Sales", 80)
-                            .fixedText("", 80)
-                            .dword(0)
-                            .fixedText("c:\\data\\sales.qry", 260)
-                            .fixedText("", 260));
-    EXPECT_EQ(convert(records), Status::notImplemented);
-    EXPECT_EQ(database.getTableCount(), 0u);
-}
-
 // A converted table keeps the second table text, the location as the report wrote it, and the ANSI description of
 // itself, its fields and its index with its terminating zero, as the section's records give them.
 TEST_F(LegacyDatabase, ATableKeepsItsSecondTextLocationAndDescription)

@@ -38,7 +38,7 @@ TEST_F(ConnectionTest, ChoosesTheDriverByNameOrByProperties)
         {L"ado", L"Data Source=" + file.path(), S_OK},
         {L"ztdb_ado.dll", L"Provider=SQLite;Data Source=data.db", S_OK},
         {L"ztdb_ado.dll", L"Provider=Other;Data Source=" + file.path(), QEResult::driverNotLoaded},
-        {L"ztdb_query.dll", L"Data File=" + file.path(), QEResult::driverNotLoaded},
+        {L"ztdb_query.dll", L"Data File=" + file.path(), QEResult::failed}, // no query definition
         {L"ztdb_sqlite.dll", L"", QEResult::dataNotAccessible},
     };
     for (const auto& [driver, text, expected] : cases) {

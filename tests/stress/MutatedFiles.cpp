@@ -6,6 +6,7 @@
 #include "tests/stress/ReportRun.h"
 #include "tests/stress/Rounds.h"
 #include "tests/stress/LegacySeeds.h"
+#include "tests/stress/QueryFileSeeds.h"
 #include "tests/stress/SeedReports.h"
 #include "tests/stress/Watchdog.h"
 
@@ -116,6 +117,20 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
     for (const Seed& each : seeds)
         if (!zeroedRecordsReadAsDamage(host, each, mutant, output, !kept.first.empty()))
             return 1;
+    // The query file, which the database layer reads on its own when an older report names one: made unguarded as
+    // the seed reports are, and read guarded as they are opened.
+    const std::wstring querySeedFile = folder.file(L"sales.qry");
+    Bytes querySeed;
+    {
+        const test::GuardPages::Pause unguarded;
+        if (makeQueryFileSeed(querySeedFile))
+            querySeed = readWholeFile(querySeedFile);
+    }
+    if (querySeed.empty() || !readsQueryFile(querySeedFile)) {
+        std::printf("The seed query file could not be made or does not read.\n");
+        return 1;
+    }
+    const std::wstring queryMutant = folder.file(L"case.qry");
     std::uint64_t reports = 0;
     std::uint64_t errors = 0;
     std::uint64_t index = first;
@@ -123,7 +138,32 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
         if (test::GuardPages::arenaUsedFraction() > mostArenaUsed)
             break;
         Random random = caseRandom(seed, index);
-        const Seed& from = seeds[random() % seeds.size()];
+        const std::size_t pick = random() % (seeds.size() + 1);
+        if (pick == seeds.size()) {
+            Bytes damaged = querySeed;
+            const std::string description = Mutator::damageRecordFile(damaged, random);
+            if (!writeWholeFile(queryMutant, damaged)) {
+                std::printf("Case %llu could not be written.\n", static_cast<unsigned long long>(index));
+                return 1;
+            }
+            if (!kept.first.empty() && index == first)
+                CopyFileW(queryMutant.c_str(), kept.first.c_str(), FALSE);
+            if (!kept.last.empty())
+                CopyFileW(queryMutant.c_str(), kept.last.c_str(), FALSE);
+            char where[96];
+            std::snprintf(where, sizeof where,
+                          "case %llu of seed %llu (sales.qry): ", static_cast<unsigned long long>(index),
+                          static_cast<unsigned long long>(seed));
+            beginCase(where + description, caseTimeLimitSeconds);
+            const bool read = readsQueryFile(queryMutant);
+            endCase();
+            ++(read ? reports : errors);
+            if (!kept.first.empty())
+                std::printf("%s%s: %s\n", where, description.c_str(), read ? "read" : "refused");
+            DeleteFileW(queryMutant.c_str());
+            continue;
+        }
+        const Seed& from = seeds[pick];
         std::string description;
         if (!Mutator::writeMutant(from, random, mutant, description)) {
             std::printf("Case %llu could not be written: %s\n", static_cast<unsigned long long>(index),

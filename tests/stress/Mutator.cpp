@@ -239,4 +239,69 @@ bool Mutator::writeMutant(const Seed& seed, Random& random, const std::wstring& 
     return image.write(path);
 }
 
+std::string Mutator::damageRecordFile(Bytes& file, Random& random)
+{
+    // Its records: a 16-bit tag, a 16-bit length and the data, one after the other.
+    struct Record
+    {
+        std::size_t start;
+        std::size_t size;
+    };
+    std::vector<Record> records;
+    for (std::size_t at = 0; at + 4 <= file.size();) {
+        const std::size_t size = 4 + (file[at + 2] | (file[at + 3] << 8));
+        if (at + size > file.size())
+            break;
+        records.push_back({at, size});
+        at += size;
+    }
+    if (records.empty() || below(random, 100) < rawFileShare + rawStreamShare)
+        return "raw bytes: " + damageBytes(file, random);
+
+    const Record record = records[below(random, records.size())];
+    const unsigned tag = file[record.start] | (file[record.start + 1] << 8);
+    char text[96];
+    switch (below(random, 5)) {
+    case 0: {
+        const std::uint64_t length = tellingNumber(random, record.size - 4);
+        file[record.start + 2] = static_cast<std::uint8_t>(length);
+        file[record.start + 3] = static_cast<std::uint8_t>(length >> 8);
+        std::snprintf(text, sizeof text, "length of record %u at %zu", tag, record.start);
+        break;
+    }
+    case 1: {
+        // The tag of another record, so that a reader meets a record where it expects another.
+        const Record other = records[below(random, records.size())];
+        file[record.start] = file[other.start];
+        file[record.start + 1] = file[other.start + 1];
+        std::snprintf(text, sizeof text, "tag of record %u at %zu", tag, record.start);
+        break;
+    }
+    case 2:
+        file.erase(file.begin() + static_cast<std::ptrdiff_t>(record.start),
+                   file.begin() + static_cast<std::ptrdiff_t>(record.start + record.size));
+        std::snprintf(text, sizeof text, "record %u at %zu removed", tag, record.start);
+        break;
+    case 3: {
+        const Bytes copy(file.begin() + static_cast<std::ptrdiff_t>(record.start),
+                         file.begin() + static_cast<std::ptrdiff_t>(record.start + record.size));
+        file.insert(file.begin() + static_cast<std::ptrdiff_t>(record.start), copy.begin(), copy.end());
+        std::snprintf(text, sizeof text, "record %u at %zu doubled", tag, record.start);
+        break;
+    }
+    default: {
+        if (record.size <= 4)
+            return "raw bytes: " + damageBytes(file, random);
+        const std::size_t at = record.start + 4 + below(random, record.size - 4);
+        const std::uint8_t width = widths[below(random, widths.size())];
+        std::uint64_t value = tellingNumber(random, 0);
+        for (std::size_t byte = 0; byte < width && at + byte < record.start + record.size; ++byte, value >>= 8)
+            file[at + byte] = static_cast<std::uint8_t>(value);
+        std::snprintf(text, sizeof text, "value of %u bytes at %zu in record %u", width, at, tag);
+        break;
+    }
+    }
+    return std::string("records: ") + text;
+}
+
 } // namespace zentyr::stress

@@ -38,6 +38,10 @@ class Mutator
 public:
     /// Writes the damaged file; `description` says what was done to it.
     static bool writeMutant(const Seed& seed, Random& random, const std::wstring& path, std::string& description);
+
+    /// Damages a flat file of tagged records, such as a query file: its raw bytes, or its records as they are laid
+    /// out. Says what was done.
+    static std::string damageRecordFile(Bytes& file, Random& random);
 };
 
 } // namespace zentyr::stress

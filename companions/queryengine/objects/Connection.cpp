@@ -2,10 +2,15 @@
 
 #include "companions/queryengine/Engine.h"
 #include "companions/queryengine/Names.h"
+#include "companions/queryengine/drivers/QueryDatabase.h"
 #include "companions/queryengine/objects/Expression.h"
 #include "companions/queryengine/objects/LogonSource.h"
 #include "companions/queryengine/objects/Table.h"
 
+#include "framework/ErrorInfo.h"
+#include "framework/SafeArray.h"
+
+#include <cstring>
 #include <ranges>
 
 namespace zentyr::qe {
@@ -50,9 +55,63 @@ const wchar_t* lend(std::wstring& store, Make&& make) noexcept
     return store.c_str();
 }
 
+/// Where a connection of the query driver keeps its query definition's saved text.
+constexpr wchar_t savedDataName[] = L"QE_SavedData";
+
+/// The properties of a query connection that say where its query came from, and not which database it reads.
+bool isQuerySetting(std::wstring_view name)
+{
+    return isOneOf(name, {savedDataName, L"Zentyr SQL Query", L"Use Saved Properties"});
+}
+
+void succeed(HRESULT result)
+{
+    if (FAILED(result)) {
+        const std::optional<ErrorInfo> error = takeErrorInfo();
+        throw EngineError{result, error ? error->description : L""};
+    }
+}
+
+/// The query's command, with the parameters that the definition describes.
+void prepareQueryTable(Table& table, const QueryDatabase& query)
+{
+    succeed(table.setCommandText(query.commandText()));
+    const Variant* held = query.definition().find(QEDefinitionSlot::specification);
+    const DefinitionObject* specification = held ? definitionObjectOf(*held) : nullptr;
+    const DefinitionList* parameters =
+        specification ? specification->findList(QEDefinitionListSlot::parameterFields) : nullptr;
+    for (const Variant& entry : parameters ? parameters->entries() : std::vector<Variant>{}) {
+        const DefinitionObject& parameter = *definitionObjectOf(entry);
+        const auto textOf = [&](QEDefinitionSlot slot) {
+            const Variant* value = parameter.find(slot);
+            return value ? std::wstring(bstrView(value->bstrVal)) : std::wstring();
+        };
+        const std::wstring name = textOf(QEDefinitionSlot::name);
+        if (!table.findParameter(name))
+            continue;
+        const Variant* type = parameter.find(QEDefinitionSlot::valueType);
+        const bool isReportType = type && type->lVal >= 0 && type->lVal <= static_cast<int>(QEValueType::dateTime);
+        Variant defaultValue;
+        if (const DefinitionList* defaults = parameter.findList(QEDefinitionListSlot::defaultValues);
+            !defaults->entries().empty()) {
+            if (const Variant* value = definitionObjectOf(defaults->entries().front())->find(QEDefinitionSlot::value))
+                defaultValue = *value;
+        }
+        const std::wstring prompt = textOf(QEDefinitionSlot::description);
+        succeed(
+            table.defineParameter({.name = name,
+                                   .prompt = prompt,
+                                   .type = isReportType ? static_cast<QEValueType>(type->lVal) : QEValueType::string,
+                                   .defaultValue = defaultValue.isEmpty() ? nullptr : &defaultValue}));
+    }
+}
+
 ComPtr<Table> describedTable(Connection& connection, const TableName& name)
 {
     auto table = makeComObject<Table>(connection, name);
+    if (const auto query = std::dynamic_pointer_cast<QueryDatabase>(connection.database());
+        query && name.name == query->query().name)
+        prepareQueryTable(*table, *query);
     table->describeFirst();
     return table;
 }
@@ -136,7 +195,8 @@ IQueryEngine* Connection::engine()
 
 const wchar_t* Connection::driverName()
 {
-    return lend(m_driverName, [&] { return driverModuleOf(m_driver, items()); });
+    // A query connection's items are those of its query's database, which it may lack.
+    return lend(m_driverName, [&] { return isQueryConnection() ? m_driver : driverModuleOf(m_driver, items()); });
 }
 
 HRESULT Connection::setDriverName(std::wstring_view name)
@@ -149,7 +209,7 @@ const wchar_t* Connection::connectionText()
     return lend(m_connectionText, [&] {
         std::wstring text;
         for (const auto& property : m_properties->items()) {
-            if (property->isSaved())
+            if (property->isSaved() && !sameName(property->name(), savedDataName))
                 appendConnectionItem(text, property->name(), withoutSecrets(property->driverText()));
         }
         return text;
@@ -168,7 +228,15 @@ HRESULT Connection::setConnectionText(std::wstring_view text)
 
 const wchar_t* Connection::serverType()
 {
-    const std::wstring_view driver = driverName();
+    std::wstring root;
+    if (isQueryConnection()) {
+        try {
+            root = driverModuleOf(rootConnectionOf(*queryDefinition()).driver, items());
+        } catch (...) {
+            return L"";
+        }
+    }
+    const std::wstring_view driver = isQueryConnection() ? std::wstring_view(root) : driverName();
     if (driver == QEDriver::sqlite)
         return L"SQLite";
     if (driver == QEDriver::odbc)
@@ -292,7 +360,68 @@ std::shared_ptr<Database> Connection::database() const
     const auto open = logon();
     if (!open)
         throw EngineError{QEResult::logonFailed, L"The connection is not open."};
+    // The logon may be another connection's, to the same database.
+    if (isQueryConnection())
+        return std::make_shared<QueryDatabase>(open->database, queryDefinition());
     return open->database;
+}
+
+bool Connection::isQueryConnection() const
+{
+    return sameName(m_driver, QEDriver::query);
+}
+
+ComPtr<DefinitionObject> Connection::queryDefinition() const
+{
+    Property* saved = static_cast<Property*>(m_properties->find(savedDataName));
+    if (!saved || saved->driverText().empty())
+        throw EngineError{QEResult::failed, L"The connection holds no query definition."};
+    if (std::wstring text = saved->driverText(); !m_query || text != m_queryText) {
+        m_query = readDefinitionText(text);
+        m_queryText = std::move(text);
+    }
+    return m_query;
+}
+
+HRESULT Connection::getSavedData(VARIANT& value)
+{
+    return guarded([&] {
+        Property* saved = static_cast<Property*>(m_properties->find(savedDataName));
+        if (!saved)
+            return assignVariant(value, Variant());
+        const std::wstring text = saved->driverText();
+        if (!isQueryConnection())
+            return assignVariant(value, Variant(std::wstring_view(text)));
+        std::vector<std::uint8_t> bytes((text.size() + 1) * sizeof(wchar_t));
+        std::memcpy(bytes.data(), text.c_str(), bytes.size());
+        assignVariant(value, Variant::adoptArray(SafeArray::ofBytes(bytes).detach(), VT_UI1));
+    });
+}
+
+HRESULT Connection::setSavedData(const VARIANT& value)
+{
+    return guarded([&] {
+        std::wstring text;
+        if (value.vt == VT_BSTR) {
+            text = bstrView(value.bstrVal);
+        } else if (value.vt == (VT_ARRAY | VT_UI1) && value.parray) {
+            const SafeArrayData<std::uint8_t> bytes(value.parray);
+            const std::span<const std::uint8_t> all = bytes.span();
+            if (all.size() < sizeof(wchar_t) || all.size() % sizeof(wchar_t) != 0)
+                throw EngineError{E_INVALIDARG, L"The saved data is not a text."};
+            text.resize(all.size() / sizeof(wchar_t));
+            std::memcpy(text.data(), all.data(), all.size());
+            if (text.back() != L'\0' || text.find(L'\0') != text.size() - 1)
+                throw EngineError{E_INVALIDARG, L"The saved data is not a text."};
+            text.pop_back();
+        } else {
+            throw EngineError{E_INVALIDARG, L"The saved data is a text or an array of bytes."};
+        }
+        m_properties->adopt(makeComObject<Property>(Property::Data{.name = savedDataName,
+                                                                   .localizedName = savedDataName,
+                                                                   .options = QEPropertyOption::hidden,
+                                                                   .value = Variant(std::wstring_view(text))}));
+    });
 }
 
 void Connection::borrowLogonOf(const Connection& other)
@@ -305,14 +434,30 @@ void Connection::borrowLogonOf(const Connection& other)
 
 ConnectionItems Connection::items() const
 {
-    ConnectionItems items;
-    for (const auto& property : m_properties->items())
-        items.push_back({property->name(), property->driverText(), property->isSecret()});
+    if (!isQueryConnection()) {
+        ConnectionItems items;
+        for (const auto& property : m_properties->items())
+            items.push_back({property->name(), property->driverText(), property->isSecret()});
+        return items;
+    }
+    // The definition's logon, with what was given to this connection (a password, say) in place of its own.
+    ConnectionItems items = rootConnectionOf(*queryDefinition()).items;
+    for (const auto& property : m_properties->items()) {
+        if (isQuerySetting(property->name()))
+            continue;
+        ConnectionItem item{property->name(), property->driverText(), property->isSecret()};
+        if (ConnectionItem* found = findNamed(items, item.name, &ConnectionItem::name))
+            *found = std::move(item);
+        else
+            items.push_back(std::move(item));
+    }
     return items;
 }
 
 Target Connection::target() const
 {
+    if (isQueryConnection())
+        return Target::resolve(rootConnectionOf(*queryDefinition()).driver, items(), m_reportFolder);
     return Target::resolve(m_driver, items(), m_reportFolder);
 }
 

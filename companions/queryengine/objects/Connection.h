@@ -2,6 +2,7 @@
 #pragma once
 
 #include "companions/queryengine/Target.h"
+#include "companions/queryengine/definition/Definition.h"
 #include "companions/queryengine/objects/Properties.h"
 
 namespace zentyr::qe {
@@ -36,6 +37,8 @@ public:
     HRESULT createExpression(std::wstring_view name, std::wstring_view text, QEValueType type, std::int32_t length,
                              std::span<IQETable* const> tables, IQEExpression** expression) override;
     HRESULT getLogonSource(IQELogonSource** source) override;
+    HRESULT getSavedData(VARIANT& value) override;
+    HRESULT setSavedData(const VARIANT& value) override;
 
     Properties& ownProperties() const { return *m_properties; }
 
@@ -43,6 +46,9 @@ public:
     std::shared_ptr<Database> database() const;
 
     bool hasLogon() const { return logon() != nullptr; }
+
+    /// Of the query driver.
+    bool isQueryConnection() const;
 
     /// Uses the other's logon for as long as it lasts, unless this one has a logon already.
     void borrowLogonOf(const Connection& other);
@@ -59,6 +65,8 @@ private:
 
     ConnectionItems items() const;
     Target target() const;
+    /// The query definition of a connection of the query driver; throws when it holds none.
+    ComPtr<DefinitionObject> queryDefinition() const;
 
     /// Null unless it still suits the properties.
     std::shared_ptr<Logon> logon() const;
@@ -67,6 +75,9 @@ private:
     ComPtr<Properties> m_properties = makeComObject<Properties>();
     std::wstring m_driver;
     std::wstring m_reportFolder;
+    // The saved query definition as last read, and the text it was read from.
+    mutable std::wstring m_queryText;
+    mutable ComPtr<DefinitionObject> m_query;
     bool m_servesDataObject = false;
 
     /// Only the connection that logged on keeps the logon alive, so that logging it off ends it for all.

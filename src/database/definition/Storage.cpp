@@ -207,7 +207,7 @@ Status DBDatabaseDefinition::readDatabaseInformation(CSRecordStream& stream)
     m_links = std::vector<QELinkRef>(links.begin(), links.end());
     if (!hiddenTables.empty())
         m_hiddenTable = hiddenTables.back();
-    return Status::ok;
+    return reportIfFailed(DatabaseError::loadingInformation, refreshQueryConnections());
 }
 
 Status DBDatabaseDefinition::endSessionLoad()

@@ -8,7 +8,6 @@
 #include "framework/ResourceStrings.h"
 #include "framework/Variant.h"
 #include "model/RDReportDefinition.h"
-#include "support/NotBuiltYet.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/DatabaseOptions.h"
 #include "support/strings/PathText.h"
@@ -141,6 +140,27 @@ std::wstring legacyEngineLocation(std::wstring_view location, std::wstring_view 
     return copy;
 }
 
+/// The copy of its query file that the block holds, in a temporary file of its own; empty when it cannot be written.
+std::wstring writeQueryFileCopy(std::span<const std::uint8_t> bytes)
+{
+    wchar_t folder[MAX_PATH + 1] = {};
+    wchar_t path[MAX_PATH] = {};
+    if (GetTempPathW(MAX_PATH + 1, folder) > MAX_PATH || !GetTempFileNameW(folder, L"qry", 0, path))
+        return {};
+    const HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    DWORD written = 0;
+    const bool wrote = file != INVALID_HANDLE_VALUE &&
+                       WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                       written == bytes.size();
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    if (!wrote) {
+        DeleteFileW(path);
+        return {};
+    }
+    return path;
+}
+
 Status Conversion::run(Status read)
 {
     const LegacyVersionStamp& stamp = m_block.version;
@@ -149,9 +169,18 @@ Status Conversion::run(Status read)
     copyReportOptions();
 
     if (!m_block.fileSection.empty()) {
-        if (m_block.isQueryFile)
-            m_database.setSingleTableFieldLookup(true);
-        return notBuiltYet("opening the query file or dictionary that an older report reads");
+        // The report read a query file or a dictionary: the block's connections, tables and links are not its own.
+        if (!m_block.isQueryFile) {
+            m_database.setConverted(true);
+            return m_database.openDictionary(Variant(std::wstring_view(m_block.path)));
+        }
+        m_database.setSingleTableFieldLookup(true);
+        const std::wstring copy = writeQueryFileCopy(m_block.fileSection);
+        QEPropertyBagRef connection;
+        const Status opened = m_database.openQueryFile(m_block.path, copy, false, connection, true);
+        if (!copy.empty())
+            DeleteFileW(copy.c_str());
+        return opened;
     }
 
     for (const auto& [number, entry] : m_block.connections) {

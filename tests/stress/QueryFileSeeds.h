@@ -1,0 +1,18 @@
+// The seed query file of the older SQL query designer, which no program here writes: made from its layout by the
+// writer of the tests (tests/harness/QueryFileRecords.h), so that the query file reader is given damaged input too.
+#pragma once
+
+#include <string>
+
+namespace zentyr::stress {
+
+/// A query file with two tables (fields, indexes, a logon, an extra record), a table of a skipped kind, a query
+/// block, a select block with result items of both kinds, item notes, links, sorts and conditions with a parameter's
+/// marker, the count records of minor version 1, marker records, result-column names, column descriptors and three
+/// parameters; false if it could not be written.
+bool makeQueryFileSeed(const std::wstring& path);
+
+/// Whether the query file opens, reads and converts into a query definition.
+bool readsQueryFile(const std::wstring& path);
+
+} // namespace zentyr::stress

@@ -90,16 +90,22 @@ TEST_F(ValueGridDefinitionTest, ADefinitionWritesItsLevelKindAndIdAroundTheCross
 TEST_F(ValueGridDefinitionTest, ReadingTellsTheKindByTheRecordAndRefusesWhatItDoesNotKnow)
 {
     // A record of before the flag: it always had a cross-tab; one whose number no cross-tab has takes the last.
-    placeCrossTab();
+    const RDCrossTabObject& first = placeCrossTab();
     RDCrossTabObject& last = placeCrossTab(true, false);
+    // A new cross-tab's number starts at random: the stored one is chosen apart from both.
+    std::uint8_t storedGridId = 0x63;
+    while (storedGridId == first.getGridId() || storedGridId == last.getGridId())
+        ++storedGridId;
     const std::uint32_t counter = RDAnalysisObjectDefinition::nextId();
     const std::uint16_t storedId = static_cast<std::uint16_t>(counter + 50);
     char idHex[5];
     std::snprintf(idHex, sizeof idHex, "%04X", storedId);
+    char gridHex[3];
+    std::snprintf(gridHex, sizeof gridHex, "%02X", storedGridId);
     RDAnalysisObjectDefinition read(&report.definition());
-    ASSERT_OK(readDefinition(
-        fromHex(std::string("C11C 00000005 0001 02 ") + idHex + " C122 00000006 63 00 0000 0000  C123 00000000  011D"),
-        read));
+    ASSERT_OK(readDefinition(fromHex(std::string("C11C 00000005 0001 02 ") + idHex + " C122 00000006 " + gridHex +
+                                     " 00 0000 0000  C123 00000000  011D"),
+                             read));
     EXPECT_EQ(read.getId(), storedId);
     // Ids stay unique: the next definition comes after the stored one.
     EXPECT_EQ(RDAnalysisObjectDefinition::nextId(), storedId + 1u);

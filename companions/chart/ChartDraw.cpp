@@ -421,7 +421,12 @@ void drawLegend(Plot& p, const std::vector<std::string>& names, const std::vecto
     const auto entry = [&](int i, double xa, double ya, double xb, double yb) {
         p.node(kLegendArea, groupEntries ? -3 : i, groupEntries ? i : -3, xa, ya, xb, yb);
     };
-    if (!p.g.get16(116, 0, 1) || names.empty())
+    // A legend whose entries have no names (a single series that its grid left unnamed, sent as a space) tells
+    // nothing: it is left out and the plot keeps its room.
+    const bool named = std::any_of(names.begin(), names.end(), [](const std::string& n) {
+        return n.find_first_not_of(" \t") != std::string::npos;
+    });
+    if (!p.g.get16(116, 0, 1) || !named)
         return;
     Text t = p.text(kLegendArea, 11);
     double sw = std::max(10.0, t.size * 0.9), gap = 6, line = std::max(16.0, t.size * 1.45);
@@ -1253,8 +1258,15 @@ void drawRadar(Plot& p)
         x = cx + std::cos(a) * r * f;
         y = cy + std::sin(a) * r * f;
     };
+    // Each step has its ring; along the first spoke only every `every`-th step is named, counted down from the
+    // highest, so that the figures stand a line apart however short the spoke is.
+    const int steps = std::max(1, int(std::lround((sc.maximum - sc.minimum) / sc.step)));
+    const double stepLength = r / steps;
+    const int every = std::max(1, int(std::ceil(t.size * 1.1 / std::max(stepLength, 1e-9))));
     cairo_set_line_width(p.cr, 0.5);
+    int step = 0;
     for (double v = sc.minimum + sc.step; v <= sc.maximum + sc.step / 2; v += sc.step) {
+        ++step;
         cairo_set_source_rgb(p.cr, 0.8, 0.8, 0.8);
         for (int grp = 0; grp <= n; ++grp) {
             double x, y;
@@ -1262,6 +1274,8 @@ void drawRadar(Plot& p)
             (grp ? cairo_line_to : cairo_move_to)(p.cr, x, y);
         }
         cairo_stroke(p.cr);
+        if ((steps - step) % every != 0)
+            continue;
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         double x, y;
         spoke(0, v, x, y);

@@ -923,6 +923,51 @@ TEST_F(ChartLibraryTest, ASingleSeriesLaidOutByItsGroupsColoursAndNamesEachGroup
     EXPECT_EQ(count(text, "Sales"), 0u) << text;
 }
 
+// A single series that its grid left unnamed reaches the library as one space: a line, area or radar chart of it
+// shows no legend, an empty square that names nothing, and its plot spreads as wide as with the legend switched off.
+// Named, it has one.
+TEST_F(ChartLibraryTest, AnUnnamedSingleSeriesHasNoLegend)
+{
+    const struct
+    {
+        int16_t major, minor;
+        const char* kind;
+    } kinds[] = {{3, 0, "line"}, {1, 0, "area"}, {5, 12, "radar"}};
+    const auto legend = [&] {
+        void* node = GetDetNode(env, graph, chart::kLegendArea, -3, -3, 0);
+        const bool found = LockDetNodeRef(node) != nullptr;
+        UnlockDetNodeRef(node);
+        return found;
+    };
+    // How wide the plot spreads its groups: from the leftmost riser's middle to the rightmost's.
+    const auto spread = [&] {
+        double least = 1e9, most = -1e9;
+        for (int16_t g = 0; g < 4; ++g) {
+            const RECT r = riser(0, g);
+            least = std::min(least, (r.left + r.right) / 2.0);
+            most = std::max(most, (r.left + r.right) / 2.0);
+        }
+        return most - least;
+    };
+    for (const auto& k : kinds) {
+        fill({{120, 45, 300, 80}}, {" "}, {"East", "West", "North", "South"});
+        setType(k.major, k.minor);
+        drawToBitmap(500, 360);
+        EXPECT_FALSE(legend()) << k.kind;
+        const double unnamedSpread = spread();
+        fill({{120, 45, 300, 80}}, {"Sales"}, {"East", "West", "North", "South"});
+        setType(k.major, k.minor);
+        drawToBitmap(500, 360);
+        EXPECT_TRUE(legend()) << k.kind;
+        TDGAttrValue off = pair16(0, 0);
+        SetGraphAttrSI(graph, 0, 116, &off);
+        drawToBitmap(500, 360);
+        EXPECT_NEAR(unnamedSpread, spread(), 0.5) << k.kind;
+        TDGAttrValue on = pair16(1, 0);
+        SetGraphAttrSI(graph, 0, 116, &on);
+    }
+}
+
 // Several pies, their series and groups not swapped: a pie for each group, side by side and named by it, its slices
 // the series, which the legend names.
 TEST_F(ChartLibraryTest, MultiplePiesDrawAPieForEachGroupSlicedByTheSeries)

@@ -449,19 +449,23 @@ def check_risers(pages, connection):
         fail(f"the 3D value axis ends at {max(numbers)}, below the largest sum {largest}")
 
 
-def filled_shapes(pdf, title):
+def filled_shapes(pdf, title, curves=False):
     """The shapes filled on the page that shows `title`, in order, each as its fill colour (red, green, blue from 0
-    to 1) and its corners in the page's points (y upward), read from the page's drawing operators."""
+    to 1) and its corners in the page's points (y upward), read from the page's drawing operators. With `curves` the
+    shapes whose outlines are curved (a bubble, a pie's slice) instead, each with the ends of its curves as its
+    corners."""
     with tempfile.TemporaryDirectory() as folder:
         plain = Path(folder) / "plain.pdf"
         subprocess.run(["qpdf", "--qdf", "--object-streams=disable", str(pdf), str(plain)], check=True)
         streams = re.findall(rb"stream\r?\n(.*?)endstream", plain.read_bytes(), re.S)
-    page = next((stream for stream in streams if f"({title}".encode() in stream), None)
+    # The page writes the title as a string, its brackets escaped.
+    shown = "(" + title.replace("(", "\\(").replace(")", "\\)")
+    page = next((stream for stream in streams if shown.encode() in stream), None)
     if page is None:
         fail(f"no page of {pdf.name} draws the chart \"{title}\"")
     tokens = re.findall(r"\((?:\\.|[^\\)])*\)|\[[^\]]*\]|/[^\s/\[\]()<>]+|[-+]?(?:\d+\.?\d*|\.\d+)|[A-Za-z*'\"]+",
                         page.decode("latin-1"))
-    shapes, operands, path, fill = [], [], [], (0.0, 0.0, 0.0)
+    shapes, operands, path, fill, curved = [], [], [], (0.0, 0.0, 0.0), False
     matrix, saved = (1.0, 0.0, 0.0, 1.0, 0.0, 0.0), []
 
     def place(x, y):
@@ -485,16 +489,20 @@ def filled_shapes(pdf, title):
             fill = tuple(operands[-3:])
         elif token in ("m", "l"):
             path.append(place(*operands[-2:]))
+        elif token == "c" and curves:
+            path.append(place(*operands[-2:]))
+            curved = True
         elif token == "re":
             x, y, w, h = operands[-4:]
             path += [place(x, y), place(x + w, y), place(x + w, y + h), place(x, y + h)]
         elif token in ("f", "F", "f*", "B", "B*", "b", "b*"):
             # A closing move back to the first corner is no corner of its own.
             corners = [corner for i, corner in enumerate(path) if i == 0 or corner != path[0]]
-            shapes.append((fill, corners))
-            path = []
+            if curved == curves:
+                shapes.append((fill, corners))
+            path, curved = [], False
         elif token in ("n", "S", "s"):
-            path = []
+            path, curved = [], False
         operands = []
     return shapes
 

@@ -28,6 +28,9 @@ constexpr double outlineShade = 0.65;
 constexpr double topShade = 0.85, sideShade = 0.65;
 /// A two-axis chart's switch for bars with a depth.
 constexpr int16_t kThreeDLookAttribute = 21;
+/// A pie's 3D look: the angle in degrees from which it is seen tilted (0 flat, from above), and its depth in
+/// hundredths of its radius.
+constexpr int16_t kPieTiltAttribute = 192, kPieDepthAttribute = 211;
 
 /// A colour reference darkened by `shade`, from 0 (black) to 1 (the colour itself).
 void setShade(cairo_t* cr, uint32_t ref, double shade)
@@ -1081,37 +1084,81 @@ void drawPies(Plot& p)
     double largest = 0;
     for (int s = 0; s < p.series; ++s)
         largest = std::max(largest, sumOf(s));
+    // A pie with a 3D look is seen tilted back: its top an ellipse, flatter the more it is tilted (half as high as
+    // wide at 30), above a side as deep as the graph says (0.15 of the radius at 30), which shows along its front.
+    const int tilt = std::clamp(int(p.g.get16(kPieTiltAttribute, 0, 0)), 0, 36);
+    const double squash = std::cos(2 * tilt * kPi / 180);
+    const double depthShare = tilt > 0 ? std::clamp(int(p.g.get16(kPieDepthAttribute, 0, 0)), 0, 100) / 200.0 : 0;
+    // An arc of the pie's top (or of its lower edge, drawn lower), in the direction from `from` to `to`.
+    const auto ellipticArc = [&](double x, double y, double r, double from, double to) {
+        cairo_save(p.cr);
+        cairo_translate(p.cr, x, y);
+        cairo_scale(p.cr, 1, squash);
+        (to >= from ? cairo_arc : cairo_arc_negative)(p.cr, 0, 0, r, from, to);
+        cairo_restore(p.cr);
+    };
     for (int s = 0; s < p.series; ++s) {
         const double sum = sumOf(s);
         double cx = p.x0 + w * (s + 0.5), cy = p.y0 + h / 2 + (p.series > 1 ? 8 : 0);
-        double r = std::max(1.0, (std::min(w, h - (p.series > 1 ? 16 : 0)) / 2 - 34) * shrink);
+        // A tilted pie is as wide as its room allows, as long as its flattened top and its side fit its height.
+        double r = std::max(
+            1.0, std::min(w / 2 - 34, ((h - (p.series > 1 ? 16 : 0)) / 2 - 34) / (squash + depthShare)) * shrink);
         if (p.type.proportional && largest > 0)
             r = std::max(1.0, r * std::sqrt(sum / largest));
         // A detached slice stands out from the centre by a tenth of the radius, which the pie gives up to make room.
         const int detached = detachedSlice(p, s);
         const double offset = detached >= 0 ? r * 0.1 : 0;
         r -= offset;
+        const double drop = r * depthShare;
+        // The tilted pie stands in the middle of its room, its side below its top.
+        cy -= drop / 2;
         if (p.series > 1) {
             cairo_set_source_rgb(p.cr, 0, 0, 0);
             t.draw(p.seriesName(s), cx, p.y0, 0.5, 0);
         }
-        double angle = -kPi / 2;
-        for (int grp = 0; grp < p.groups && sum > 0; ++grp) {
-            double v = std::fabs(p.at(s, grp).value_or(0));
-            double sweep = v / sum * 2 * kPi;
-            double mid = angle + sweep / 2;
-            const double sx = cx + (grp == detached ? std::cos(mid) * offset : 0);
-            const double sy = cy + (grp == detached ? std::sin(mid) * offset : 0);
+        // Where each slice starts and ends, and the place it stands out to.
+        struct Slice
+        {
+            double from, to, x, y;
+        };
+        std::vector<Slice> slices;
+        for (double angle = -kPi / 2; int(slices.size()) < p.groups && sum > 0;) {
+            const int grp = int(slices.size());
+            const double sweep = std::fabs(p.at(s, grp).value_or(0)) / sum * 2 * kPi, mid = angle + sweep / 2;
+            slices.push_back({angle, angle + sweep, cx + (grp == detached ? std::cos(mid) * offset : 0),
+                              cy + (grp == detached ? std::sin(mid) * offset * squash : 0)});
+            angle += sweep;
+        }
+        // The sides first, each slice's along the part of its edge that faces the reader (0 to half a turn), so that
+        // the tops cover where they meet.
+        for (int grp = 0; drop > 0 && grp < int(slices.size()); ++grp) {
+            const Slice& slice = slices[size_t(grp)];
+            const double from = std::max(slice.from, 0.0), to = std::min(slice.to, kPi);
+            if (to <= from)
+                continue;
+            ellipticArc(slice.x, slice.y + drop, r, from, to);
+            ellipticArc(slice.x, slice.y, r, to, from);
+            cairo_close_path(p.cr);
+            setShade(p.cr, seriesColour(p.g, int16_t(grp), int16_t(grp)), sideShade);
+            cairo_fill_preserve(p.cr);
+            cairo_set_source_rgb(p.cr, 1, 1, 1);
+            cairo_set_line_width(p.cr, 1);
+            cairo_stroke(p.cr);
+        }
+        for (int grp = 0; grp < int(slices.size()); ++grp) {
+            const Slice& slice = slices[size_t(grp)];
+            const double v = std::fabs(p.at(s, grp).value_or(0)), mid = (slice.from + slice.to) / 2;
+            const double sx = slice.x, sy = slice.y;
             setColour(p.cr, seriesColour(p.g, int16_t(grp), int16_t(grp)));
             cairo_move_to(p.cr, sx, sy);
-            cairo_arc(p.cr, sx, sy, r, angle, angle + sweep);
+            ellipticArc(sx, sy, r, slice.from, slice.to);
             cairo_close_path(p.cr);
             cairo_fill_preserve(p.cr);
             cairo_set_source_rgb(p.cr, 1, 1, 1);
             cairo_set_line_width(p.cr, 1);
             cairo_stroke(p.cr);
-            p.node(kRiser, s, grp, sx + std::cos(mid) * r / 2 - 3, sy + std::sin(mid) * r / 2 - 3,
-                   sx + std::cos(mid) * r / 2 + 3, sy + std::sin(mid) * r / 2 + 3);
+            p.node(kRiser, s, grp, sx + std::cos(mid) * r / 2 - 3, sy + std::sin(mid) * r / 2 * squash - 3,
+                   sx + std::cos(mid) * r / 2 + 3, sy + std::sin(mid) * r / 2 * squash + 3);
             if (labels.value || labels.label || labels.share) {
                 std::string txt = labels.label ? p.groupName(grp) : std::string();
                 const std::string number = labels.share   ? formatNumber(v / sum, shareFormatOf(p.g))
@@ -1119,16 +1166,17 @@ void drawPies(Plot& p)
                                                           : std::string();
                 if (!number.empty())
                     txt += (txt.empty() ? "" : " ") + number;
-                double lx = sx + std::cos(mid) * (r + 4), ly = sy + std::sin(mid) * (r + 4);
+                // Beside the slice's edge; below the front half, beside its side too.
+                const double lx = sx + std::cos(mid) * (r + 4),
+                             ly = sy + std::sin(mid) * (r * squash + 4) + (std::sin(mid) > 0 ? drop : 0);
                 cairo_set_source_rgb(p.cr, 0, 0, 0);
                 t.draw(txt, lx, ly, std::cos(mid) < 0 ? 1 : 0, 0.5);
                 p.node(kDataLabel, s, grp, lx - 2, ly - 6, lx + 2, ly + 6);
             }
-            angle += sweep;
         }
         if (ring) {
             cairo_set_source_rgb(p.cr, 1, 1, 1);
-            cairo_arc(p.cr, cx, cy, r * 0.5, 0, 2 * kPi);
+            ellipticArc(cx, cy, r * 0.5, 0, 2 * kPi);
             cairo_fill(p.cr);
         }
     }

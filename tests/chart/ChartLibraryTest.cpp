@@ -1024,6 +1024,39 @@ TEST_F(ChartLibraryTest, BarsWithA3DLookShowTheirSide)
     EXPECT_TRUE(isSide(side)) << std::hex << side << " for " << colour;
 }
 
+// A pie with a 3D look (attribute 192 above 0) is seen tilted: its slices' middles stand on an ellipse half as high
+// as it is wide, and below its top its front shows a side in the front slice's colour darkened, 0.15 of the radius
+// deep (attribute 211 at 30); a flat pie's slices stand on a circle and nothing lies below it.
+TEST_F(ChartLibraryTest, APieWithA3DLookIsTiltedAndShowsItsSide)
+{
+    // A pie of the group, its slices the series.
+    fill({{25}, {25}, {25}, {25}}, {"North", "East", "South", "West"}, {"Sales"});
+    setType(4, 0);
+    const auto middle = [&](int16_t slice) {
+        const RECT r = riser(slice, 0);
+        return std::pair{(r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0};
+    };
+    for (const int16_t tilt : {int16_t(0), int16_t(30)}) {
+        TDGAttrValue look = pair16(tilt, 0), depth = pair16(30, 0);
+        SetGraphAttrSI(graph, 0, 192, &look);
+        SetGraphAttrSI(graph, 0, 211, &depth);
+        const std::vector<uint32_t> pixels = drawToBitmap(480, 360);
+        // The first slice runs from twelve o'clock to three, the second on to six, the fourth from nine to twelve:
+        // their middles stand at half the radius, at 45, 135 and 315 degrees.
+        const auto [x0, y0] = middle(0);
+        const auto [x1, y1] = middle(1);
+        const auto [x3, y3] = middle(3);
+        const double cx = (x0 + x3) / 2, cy = (y0 + y1) / 2, radius = (x0 - x3) / std::sqrt(0.5);
+        EXPECT_NEAR((y1 - y0) / (x0 - x3), tilt ? 0.5 : 1.0, 0.08) << tilt;
+        EXPECT_NEAR(y3, y0, 1) << tilt;
+        // Just below the lowest point of the top, right of the middle: the second slice's side, or the ground.
+        const double bottom = cy + radius * (y1 - y0) / (x0 - x3);
+        const uint32_t below = colourAt(pixels, 480, cx + 4, bottom + 3);
+        const uint32_t colour = chart::seriesColour(*(chart::Graph*)graph, 1, 1);
+        EXPECT_EQ(isShadeOf(below, colour, 0.65), tilt != 0) << tilt << " " << std::hex << below;
+    }
+}
+
 // Stacked areas with a 3D look show the top series' top running back above its line, in its colour lightly
 // darkened; flat areas leave the plot's ground there.
 TEST_F(ChartLibraryTest, AreasWithA3DLookShowTheirTop)

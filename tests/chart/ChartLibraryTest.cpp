@@ -10,10 +10,13 @@
 #include <cairo/cairo-pdf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -1055,6 +1058,102 @@ TEST_F(ChartLibraryTest, APieWithA3DLookIsTiltedAndShowsItsSide)
         const uint32_t colour = chart::seriesColour(*(chart::Graph*)graph, 1, 1);
         EXPECT_EQ(isShadeOf(below, colour, 0.65), tilt != 0) << tilt << " " << std::hex << below;
     }
+}
+
+// How much of the colour a pixel keeps, when it is the colour darkened alike in each channel (within 2 of a level):
+// from 0 to 1, else none.
+std::optional<double> shadeIn(uint32_t pixel, uint32_t colour)
+{
+    const double shade = double(pixel & 0xFF) / double(std::max(1u, colour & 0xFF));
+    if (shade > 1.02 || !isShadeOf(pixel, colour, shade))
+        return std::nullopt;
+    return shade;
+}
+
+// The risers of a 3D chart take the shape that its minor type names: pyramids (5) run from a full square foot up to
+// a point, octagons (4) stand on an octagon (0.83 of the square) and so cover less than boxes (0), cut corners (2)
+// are boxes whose top front edge is cut away, the cut facing up and forward and so shaded between the top and the
+// front.
+TEST_F(ChartLibraryTest, ThreeDRisersTakeTheShapeOfTheirType)
+{
+    fill({{100}}, {"North"}, {"A"});
+    const uint32_t colour = chart::seriesColour(*(chart::Graph*)graph, 0, -3);
+    constexpr int width = 400, height = 400;
+    struct Drawn
+    {
+        std::vector<std::vector<double>> rows; // the shades of the riser's pixels, row by row down its bounds
+        size_t pixels = 0;
+    };
+    const auto drawn = [&](int16_t minor) {
+        setType(0, minor);
+        const std::vector<uint32_t> pixels = drawToBitmap(width, height);
+        const RECT bounds = riser(0, 0);
+        Drawn d;
+        for (int y = bounds.top; y < bounds.bottom; ++y) {
+            d.rows.emplace_back();
+            for (int x = bounds.left; x < bounds.right; ++x)
+                if (const auto shade = shadeIn(colourAt(pixels, width, x, y), colour); shade && *shade > 0.5)
+                    d.rows.back().push_back(*shade);
+            d.pixels += d.rows.back().size();
+        }
+        return d;
+    };
+    const auto widthAt = [](const Drawn& d, double down) { return d.rows[size_t(down * (d.rows.size() - 1))].size(); };
+    const Drawn box = drawn(0), pyramid = drawn(5), octagon = drawn(4), cut = drawn(2);
+    ASSERT_GT(box.pixels, 1000u);
+    EXPECT_GT(double(widthAt(box, 0.1)), 0.5 * widthAt(box, 0.9));
+    EXPECT_LT(double(widthAt(pyramid, 0.1)), 0.35 * widthAt(pyramid, 0.9));
+    EXPECT_GT(double(octagon.pixels), 0.75 * box.pixels);
+    EXPECT_LT(double(octagon.pixels), 0.97 * box.pixels);
+    // Between the top's shade (0.85) and the front's (1): the cut's, which a box lacks.
+    const auto cutShaded = [](const Drawn& d) {
+        size_t n = 0;
+        for (const auto& row : d.rows)
+            n += size_t(std::count_if(row.begin(), row.end(), [](double s) { return s > 0.865 && s < 0.94; }));
+        return n;
+    };
+    // A box has such shades only where its faces' edges are smoothed.
+    EXPECT_GT(cutShaded(cut), 4 * cutShaded(box) + 100);
+}
+
+// A 3D surface shows its heights in bands at the value axis' steps, each band in a colour of its own, even within
+// one cell; with sides (minor 14) it stands on walls down to the floor along its front; as a honeycomb (minor 13)
+// its cells are outlined dark.
+TEST_F(ChartLibraryTest, ThreeDSurfacesShowTheirHeightsInBands)
+{
+    fill({{0, 100}, {100, 0}}, {"North", "South"}, {"A", "B"});
+    constexpr int width = 480, height = 360;
+    const chart::Graph& g = *(chart::Graph*)graph;
+    const auto count = [&](int16_t minor, const std::function<bool(uint32_t)>& wanted) {
+        setType(0, minor);
+        const std::vector<uint32_t> pixels = drawToBitmap(width, height);
+        size_t n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                n += wanted(colourAt(pixels, width, x, y));
+        return n;
+    };
+    // The scale runs from 0 to 100 in five steps: the one cell climbs through every band.
+    for (int16_t band = 0; band < 5; ++band)
+        EXPECT_GT(count(15, [&](uint32_t p) { return p == chart::seriesColour(g, band, band); }), 20u) << band;
+    const auto darkened = [&](uint32_t p) {
+        for (int16_t band = 0; band < 5; ++band)
+            if (isShadeOf(p, chart::seriesColour(g, band, band), 0.65))
+                return true;
+        return false;
+    };
+    EXPECT_LT(count(15, darkened), 20u);
+    EXPECT_GT(count(14, darkened), 200u);
+    // The honeycomb is the plain surface with lines over it: pixels that it draws much darker.
+    setType(0, 15);
+    const std::vector<uint32_t> plain = drawToBitmap(width, height);
+    setType(0, 13);
+    const std::vector<uint32_t> honeycomb = drawToBitmap(width, height);
+    const auto lightness = [](uint32_t p) { return (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF); };
+    size_t darker = 0;
+    for (size_t i = 0; i < plain.size(); ++i)
+        darker += lightness(honeycomb[i]) + 120 < lightness(plain[i]);
+    EXPECT_GT(darker, 100u);
 }
 
 // Stacked areas with a 3D look show the top series' top running back above its line, in its colour lightly

@@ -1431,21 +1431,22 @@ void draw3D(Plot& p)
         return std::pair<double, double>{ox + sx * scaleX, oy + sy * scaleY};
     };
     auto frac = [&](double v) { return (v - sc.minimum) / (sc.maximum - sc.minimum); };
-    auto poly = [&](std::initializer_list<P3> pts, uint32_t c, double shade) {
-        bool first = true;
-        for (P3 q : pts) {
-            auto [x, y] = screen(q);
-            (first ? cairo_move_to : cairo_line_to)(p.cr, x, y);
-            first = false;
+    // A face: filled, then outlined in its colour darkened by `outline`, opaque: a printer or a PDF then gets the face
+    // as a vector, where anything translucent would reach it as a bitmap.
+    const auto polygon = [&](const std::vector<P3>& corners, uint32_t c, double shade, double outline) {
+        for (size_t i = 0; i < corners.size(); ++i) {
+            auto [x, y] = screen(corners[i]);
+            (i ? cairo_line_to : cairo_move_to)(p.cr, x, y);
         }
         cairo_close_path(p.cr);
         setShade(p.cr, c, shade);
         cairo_fill_preserve(p.cr);
-        // The outline is the face's own colour darkened, opaque: a printer or a PDF then gets the face as a vector,
-        // where anything translucent would reach it as a bitmap.
-        setShade(p.cr, c, shade * outlineShade);
+        setShade(p.cr, c, shade * outline);
         cairo_set_line_width(p.cr, 0.5);
         cairo_stroke(p.cr);
+    };
+    const auto poly = [&](std::initializer_list<P3> pts, uint32_t c, double shade) {
+        polygon(std::vector<P3>(pts), c, shade, outlineShade);
     };
     // The floor, and the walls on the two sides away from the viewer, who looks from the front left: the back, and
     // the right side. A wall on the left would stand between the viewer and the risers, which, drawn over it, would
@@ -1505,18 +1506,6 @@ void draw3D(Plot& p)
     };
     const double topTurning = turning({{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}});
     const auto facesViewer = [&](const std::vector<P3>& outward) { return turning(outward) * topTurning > 0; };
-    const auto polygon = [&](const std::vector<P3>& corners, uint32_t c, double shade, double outline) {
-        for (size_t i = 0; i < corners.size(); ++i) {
-            auto [x, y] = screen(corners[i]);
-            (i ? cairo_line_to : cairo_move_to)(p.cr, x, y);
-        }
-        cairo_close_path(p.cr);
-        setShade(p.cr, c, shade);
-        cairo_fill_preserve(p.cr);
-        setShade(p.cr, c, shade * outline);
-        cairo_set_line_width(p.cr, 0.5);
-        cairo_stroke(p.cr);
-    };
     if (surface) {
         // Each cell between four neighbouring values is two triangles, back to front; each triangle is cut at the
         // value axis' steps and each band takes the colour of its step, so that the surface shows its heights as a

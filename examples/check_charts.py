@@ -43,6 +43,7 @@ import tempfile
 from pathlib import Path
 
 TITLE = "Regional"
+TITLE_OF_SCATTER = "Order sizes"
 
 
 def fail(message):
@@ -224,7 +225,7 @@ def main(folder):
             fail(f"the bar of {region} stands for {shown:.0f}; SQL gives {total}")
     check_pie(words, expected)
     pages = pages_of(pdf)
-    check_scatter(pages, connection)
+    check_scatter(pdf, pages, connection)
     check_group_charts(pages, connection)
     yearly = folder / "charts_by_year.pdf"
     check_whole(yearly)
@@ -291,7 +292,7 @@ def points_per_unit(axis):
     return (bottom_y - top_y) / float(top - bottom)
 
 
-def check_scatter(pages, connection):
+def check_scatter(pdf, pages, connection):
     words = chart_words(pages, "sizes", ("Customers",))
     quantities, amounts = zip(*connection.execute("SELECT Quantity, Amount FROM Orders"))
     axis = value_axis(words)
@@ -308,6 +309,49 @@ def check_scatter(pages, connection):
     if values[0] > min(quantities) or values[-1] < max(quantities):
         fail(f"the scatter's quantities run from {values[0]} to {values[-1]}, which does not hold SQL's "
              f"{min(quantities)} to {max(quantities)}")
+    check_scatter_points(pdf, pages, words, axis, across, list(zip(quantities, amounts)))
+
+
+def page_height(pdf, index):
+    boxes = subprocess.run(["pdftotext", "-bbox", "-f", str(index + 1), "-l", str(index + 1), str(pdf), "-"],
+                           capture_output=True, text=True, check=True).stdout
+    return float(re.search(r'<page width="[\d.]+" height="([\d.]+)"', boxes).group(1))
+
+
+def check_scatter_points(pdf, pages, words, axis, across, orders):
+    """Each order's point stands where its quantity and amount put it on the two axes, one point an order."""
+    index = next(i for i, page in enumerate(pages) if words[0] in page)
+    height = page_height(pdf, index)
+    # Both axes as straight lines from their end steps: a figure's place on the page, y upward as the drawing has it.
+    (top_y, top), (bottom_y, bottom) = axis[0], axis[-1]
+    (left_x, left), (right_x, right) = across[0], across[-1]
+
+    def place(quantity, amount):
+        x = left_x + (float(quantity) - float(left)) * (right_x - left_x) / float(right - left)
+        y = bottom_y + (float(amount) - float(bottom)) * (top_y - bottom_y) / float(top - bottom)
+        return x, height - y
+
+    shapes = filled_shapes(pdf, TITLE_OF_SCATTER)
+    x_low, x_high = sorted((left_x, right_x))
+    y_low, y_high = sorted((height - top_y, height - bottom_y))
+    centres = []
+    for _, corners in shapes:
+        xs, ys = [x for x, _ in corners], [y for _, y in corners]
+        width, tall = max(xs) - min(xs), max(ys) - min(ys)
+        x, y = (max(xs) + min(xs)) / 2, (max(ys) + min(ys)) / 2
+        # A point's mark is a small square within the plot; the legend's swatch and the plot's fills are not.
+        if 0 < width < 6 and 0 < tall < 6 and x_low - 1 <= x <= x_high + 1 and y_low - 1 <= y <= y_high + 1:
+            centres.append((x, y))
+    if len(centres) != len(orders):
+        fail(f"the scatter draws {len(centres)} points for SQL's {len(orders)} orders")
+    left_over = list(centres)
+    for quantity, amount in sorted(orders):
+        x, y = place(quantity, amount)
+        nearest = min(left_over, key=lambda centre: (centre[0] - x) ** 2 + (centre[1] - y) ** 2)
+        if abs(nearest[0] - x) > 1.5 or abs(nearest[1] - y) > 1.5:
+            fail(f"the scatter has no point for the order of {quantity} for {amount} at ({x:.1f}, {y:.1f}); the "
+                 f"nearest stands at ({nearest[0]:.1f}, {nearest[1]:.1f})")
+        left_over.remove(nearest)
 
 
 def figures(words, axis, below=float("inf")):

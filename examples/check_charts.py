@@ -8,9 +8,10 @@ charts.pdf, over the sales data:
   GROUP BY gives, within three dots (the chart's picture keeps whole pixels of a screen, three dots each, at the
   bar's top and at its base), the regions in SQL's order; each bar's figure is its sum.
 - "Shares by region": a pie whose slices and legend show each region's share of the whole to one decimal, as SQL's
-  sums give it: every share twice, the legend's beside its region's name.
+  sums give it: every share twice, the legend's beside its region's name; its slices, clockwise from the top in SQL's
+  order of the regions, each as wide as its share.
 - "Order sizes": a scatter of the orders, its axes running over SQL's least and greatest quantity and amount in
-  evenly spaced steps.
+  evenly spaced steps, a point an order where its quantity and amount put it.
 - "Customers", once in each region's header, below the region's name: its subtitle reads "For" and the region's
   name, a bar a customer with its sum as its figure, the customers in SQL's order and named in its legend.
 charts_by_year.pdf, over the made-up table of yearly sales:
@@ -223,7 +224,7 @@ def main(folder):
         shown = (zero_row - row) * units_per_dot
         if abs(shown - float(total)) > 3 * units_per_dot:
             fail(f"the bar of {region} stands for {shown:.0f}; SQL gives {total}")
-    check_pie(words, expected)
+    check_pie(pdf, words, expected)
     pages = pages_of(pdf)
     check_scatter(pdf, pages, connection)
     check_group_charts(pages, connection)
@@ -236,8 +237,8 @@ def main(folder):
     check_risers(pages, made_up)
     check_riser_heights(yearly, chart_words(pages, "Risers"), made_up)
     check_the_checks(pages, yearly, folder)
-    print(f"The bar chart's {len(expected)} bars, their names, values and value axis, the pie's shares, the scatter's "
-          "axes, each region's chart of its customers, the stacked bars, the months' line and the 3D risers, their "
+    print(f"The bar chart's {len(expected)} bars, their names, values and value axis, the pie's shares and slices, the "
+          "scatter's axes and points, each region's chart of its customers, the stacked bars, the months' line and the 3D risers, their "
           "places and heights, agree with the databases; the stacks' and risers' checks fail against the table "
           "transposed and with its years reversed.")
 
@@ -710,7 +711,7 @@ def check_the_checks(pages, yearly, folder):
     scratch.cleanup()
 
 
-def check_pie(words, expected):
+def check_pie(pdf, words, expected):
     titles = [word for word in words if word[4] == "Shares"]
     if len(titles) != 1:
         fail(f"the PDF shows the pie's title {len(titles)} times, not once")
@@ -727,6 +728,25 @@ def check_pie(words, expected):
         if not any(other[4] == f"{share}%" and abs(other[1] - name[1]) < 1 and 0 < other[0] - name[2] < 12
                    for name in names for other in below):
             fail(f"the pie's legend does not show {region} with its share {share}%")
+    check_slices(pdf, expected)
+
+
+def check_slices(pdf, expected):
+    """The pie's slices, clockwise from the top in SQL's order of the regions, each as wide as its region's share of
+    the whole: a slice is its centre and the ends of the curves along its rim."""
+    slices = filled_shapes(pdf, "Shares", curves=True)
+    if len(slices) != len(expected):
+        fail(f"the pie draws {len(slices)} slices for {len(expected)} regions")
+    whole = sum(total for _, total in expected)
+    for (region, total), (_, corners) in zip(expected, slices):
+        (x, y), rim = corners[0], corners[1:]
+        turns = [math.atan2(rim_y - y, rim_x - x) for rim_x, rim_y in rim]
+        # Clockwise, y upward: each curve turns the angle down.
+        shown = math.degrees(sum((turns[i] - turns[i + 1]) % (2 * math.pi) for i in range(len(turns) - 1)))
+        wanted = float(total * 360 / whole)
+        # The rim's ends stand within about half a point of its circle, which moves a slice's angle by up to a degree.
+        if abs(shown - wanted) > 1.0:
+            fail(f"the pie's slice of {region} spans {shown:.2f} degrees; its share by SQL spans {wanted:.2f}")
 
 
 if __name__ == "__main__":

@@ -237,10 +237,12 @@ def main(folder):
     check_risers(pages, made_up)
     check_riser_heights(yearly, chart_words(pages, "Risers"), made_up)
     check_the_checks(pages, yearly, folder)
+    check_the_first_page_checks(pdf, folder, expected)
     print(f"The bar chart's {len(expected)} bars, their names, values and value axis, the pie's shares and slices, the "
           "scatter's axes and points, each region's chart of its customers, the stacked bars, the months' line and the 3D risers, their "
           "places and heights, agree with the databases; the stacks' and risers' checks fail against the table "
-          "transposed and with its years reversed.")
+          "transposed and with its years reversed, the scatter's against the amounts moved one order on and the "
+          "slices' against the regions reversed.")
 
 
 def chart_words(pages, title, end_titles=()):
@@ -711,6 +713,24 @@ def check_the_checks(pages, yearly, folder):
     scratch.cleanup()
 
 
+def check_the_first_page_checks(pdf, folder, expected):
+    """The scatter's check fails on orders whose amounts are moved one order on, which keep both axes' spans, and the
+    slices' check fails on the regions in the reverse order, which keeps their shares."""
+    with tempfile.TemporaryDirectory() as scratch:
+        connection = sqlite3.connect(Path(scratch) / "moved.db")
+        connection.execute("ATTACH DATABASE ? AS made", (str(Path(folder) / "sales.db"),))
+        connection.execute("CREATE TABLE Orders AS SELECT this.Quantity, next.Amount FROM made.Orders this "
+                           "JOIN made.Orders next ON next.rowid = this.rowid % (SELECT count(*) FROM made.Orders) + 1")
+        connection.commit()
+        for name, check, arguments, said in (
+                ("moved amounts", check_scatter, (pdf, pages_of(pdf), connection), "the scatter has no point"),
+                ("regions reversed", check_slices, (pdf, expected[::-1]), "the pie's slice of")):
+            failure = failure_of(check, *arguments)
+            if failure is None or said not in failure:
+                fail(f"{check.__name__} says {failure!r} of the {name}, where it should fail with \"{said} ...\"")
+        connection.close()
+
+
 def check_pie(pdf, words, expected):
     titles = [word for word in words if word[4] == "Shares"]
     if len(titles) != 1:
@@ -738,6 +758,7 @@ def check_slices(pdf, expected):
     if len(slices) != len(expected):
         fail(f"the pie draws {len(slices)} slices for {len(expected)} regions")
     whole = sum(total for _, total in expected)
+    spans = []
     for (region, total), (_, corners) in zip(expected, slices):
         (x, y), rim = corners[0], corners[1:]
         turns = [math.atan2(rim_y - y, rim_x - x) for rim_x, rim_y in rim]
@@ -747,6 +768,9 @@ def check_slices(pdf, expected):
         # The rim's ends stand within about half a point of its circle, which moves a slice's angle by up to a degree.
         if abs(shown - wanted) > 1.0:
             fail(f"the pie's slice of {region} spans {shown:.2f} degrees; its share by SQL spans {wanted:.2f}")
+        spans.append(shown)
+    if abs(sum(spans) - 360) > 0.01:
+        fail(f"the pie's slices span {sum(spans):.2f} degrees together, not the whole circle")
 
 
 if __name__ == "__main__":

@@ -12,6 +12,8 @@ charts.pdf, over the sales data:
   order of the regions, each as wide as its share.
 - "Order sizes": a scatter of the orders, its axes running over SQL's least and greatest quantity and amount in
   evenly spaced steps, a point an order where its quantity and amount put it.
+- "Group sums": a chart of the report's groups, a bar a region named below it in SQL's order, its figure the
+  region's sum.
 - "Customers", once in each region's header, below the region's name: its subtitle reads "For" and the region's
   name, a bar a customer with its sum as its figure, the customers in SQL's order and named in its legend.
 charts_by_year.pdf, over the made-up table of yearly sales:
@@ -228,6 +230,7 @@ def main(folder):
     pages = pages_of(pdf)
     check_scatter(pdf, pages, connection)
     check_group_charts(pages, connection)
+    check_group_sums(pages, connection)
     yearly = folder / "charts_by_year.pdf"
     check_whole(yearly)
     made_up = sqlite3.connect(folder / "yearly.db")
@@ -239,7 +242,7 @@ def main(folder):
     check_the_checks(pages, yearly, folder)
     check_the_first_page_checks(pdf, folder, expected)
     print(f"The bar chart's {len(expected)} bars, their names, values and value axis, the pie's shares and slices, the "
-          "scatter's axes and points, each region's chart of its customers, the stacked bars, the months' line and the 3D risers, their "
+          "scatter's axes and points, each region's chart of its customers, the chart of the groups' sums, the stacked bars, the months' line and the 3D risers, their "
           "places and heights, agree with the databases; the stacks' and risers' checks fail against the table "
           "transposed and with its years reversed, the scatter's against the amounts moved one order on and the "
           "slices' against the regions reversed.")
@@ -296,7 +299,7 @@ def points_per_unit(axis):
 
 
 def check_scatter(pdf, pages, connection):
-    words = chart_words(pages, "sizes", ("Customers",))
+    words = chart_words(pages, "sizes", ("Customers", "Group"))
     quantities, amounts = zip(*connection.execute("SELECT Quantity, Amount FROM Orders"))
     axis = value_axis(words)
     if axis[-1][1] > min(amounts) or axis[0][1] < max(amounts):
@@ -398,6 +401,26 @@ def check_group_charts(pages, connection):
         firsts = [customer.split()[0] for customer, _ in customers]
         if [word for word in legend if word in firsts] != firsts:
             fail(f"the legend of {region}'s customers reads {legend}, not {firsts} in that order")
+
+
+def check_group_sums(pages, connection):
+    """The chart of the report's groups: a bar a region, named below it in SQL's order, its figure the region's sum."""
+    words = chart_words(pages, "Group", ("Customers",))
+    axis = value_axis(words)
+    expected = list(connection.execute("SELECT Region, sum(Amount) FROM Orders GROUP BY Region ORDER BY Region"))
+    shown = [number(word[4]) for word in sorted(figures(words, axis), key=lambda w: w[0])]
+    sums = [cents(total).quantize(Decimal("1"), ROUND_HALF_UP) for _, total in expected]
+    if shown != sums:
+        fail(f"the bars of the groups read {shown}; SQL gives {sums}")
+    # The names below the bars are the lowest line of regions' names but for the first region's header below.
+    named = [word for word in words if word[4] in dict(expected)]
+    lines = {}
+    for word in named:
+        lines.setdefault(round(word[1]), []).append(word)
+    floor = [word[4] for word in sorted(max((line for line in lines.values() if len(line) > 1),
+                                            key=lambda line: line[0][1], default=[]), key=lambda w: w[0])]
+    if floor != [region for region, _ in expected]:
+        fail(f"the bars of the groups are named {floor}, not {[region for region, _ in expected]}")
 
 
 def check_stacked(pages, connection):

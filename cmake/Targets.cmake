@@ -76,6 +76,18 @@ function(zentyr_companion module)
     set_property(GLOBAL APPEND PROPERTY ZENTYR_COMPANIONS ${module})
 endfunction()
 
+# zentyr_keep_cairo_lookups(module): for a module that draws with cairo into printers' and metafiles' contexts, its
+# question for the language pack module is answered once a process and the fonts that cairo makes stay loaded
+# (src/framework/LanguagePackLookup.cpp and KeptCairoFonts.cpp, which the linker's --wrap puts in the system calls'
+# place).
+function(zentyr_keep_cairo_lookups module)
+    if(ZENTYR_HOST MATCHES "^i686-")
+        target_link_options(${module} PRIVATE -Wl,--wrap=GetModuleHandleW@4 -Wl,--wrap=CreateFontIndirectW@4)
+    else()
+        target_link_options(${module} PRIVATE -Wl,--wrap=GetModuleHandleW -Wl,--wrap=CreateFontIndirectW)
+    endif()
+endfunction()
+
 # The server: every tier, behind the entry points in src/automation. The target `modules` is all that is shipped.
 function(zentyr_server module)
     zentyr_module(${module} ${PROJECT_SOURCE_DIR}/src/automation)

@@ -3,7 +3,8 @@
 ' chart's labels, values and shapes back from the PDFs and judges them by SQL.
 '   charts.pdf: a cross-tab of the regions' sums with a bar chart of it, which shows each bar's value and the data
 '   axis' major gridlines, and a pie of the same sums whose slices and legend show each region's share; a scatter of
-'   every order's amount by its quantity; and, in each region's header, a chart of that region's customers.
+'   every order's amount by its quantity; a chart of the report's groups, a bar a region; and, in each region's
+'   header, a chart of that region's customers.
 '   charts_by_year.pdf: a cross-tab of the regions by year with a stacked bar chart of it, a line through the months'
 '   sums, and the regions by year as 3D risers.
 ' usage: cscript charts.vbs FOLDER   (the folder holds sales.db and yearly.db; the outputs go there too)
@@ -61,7 +62,7 @@ Sub AddTitle(report, text)
 End Sub
 
 Sub SalesCharts(application, folder)
-    Dim report, crossTab, chart, pie, orders, perCustomer, region
+    Dim report, crossTab, chart, pie, orders, perCustomer, region, byGroup
     Set report = application.NewReport()
     report.Database.Tables.Add folder & "\sales.db", "Orders"
     report.ReportTitle = "Sales by region"
@@ -107,6 +108,12 @@ Sub SalesCharts(application, folder)
     perCustomer.DataPoint = showValue
     perCustomer.Width = 8640
     perCustomer.Height = 3600
+
+    ' A chart of the groups in the report header: a bar a region, as high as the region's sum.
+    Set byGroup = AddChart(report, groupGraph, Empty, "Group sums")
+    byGroup.ConditionFields.Add "{Orders.Region}"
+    byGroup.SummaryFields.Add "Sum ({Orders.Amount}, {Orders.Region})"
+    byGroup.DataPoint = showValue
 
     report.Save folder & "\charts.rpt"
     ExportTo report, pdfFormat, folder & "\charts.pdf"

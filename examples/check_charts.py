@@ -8,9 +8,12 @@ charts.pdf, over the sales data:
   GROUP BY gives, within three dots (the chart's picture keeps whole pixels of a screen, three dots each, at the
   bar's top and at its base), the regions in SQL's order; each bar's figure is its sum.
 - "Shares by region": a pie whose slices and legend show each region's share of the whole to one decimal, as SQL's
-  sums give it: every share twice, the legend's beside its region's name.
+  sums give it: every share twice, the legend's beside its region's name; its slices, clockwise from the top in SQL's
+  order of the regions, each as wide as its share.
 - "Order sizes": a scatter of the orders, its axes running over SQL's least and greatest quantity and amount in
-  evenly spaced steps.
+  evenly spaced steps, a point an order where its quantity and amount put it.
+- "Group sums": a chart of the report's groups, a bar a region named below it in SQL's order, its figure the
+  region's sum.
 - "Customers", once in each region's header, below the region's name: its subtitle reads "For" and the region's
   name, a bar a customer with its sum as its figure, the customers in SQL's order and named in its legend.
 charts_by_year.pdf, over the made-up table of yearly sales:
@@ -43,6 +46,7 @@ import tempfile
 from pathlib import Path
 
 TITLE = "Regional"
+TITLE_OF_SCATTER = "Order sizes"
 
 
 def fail(message):
@@ -222,10 +226,11 @@ def main(folder):
         shown = (zero_row - row) * units_per_dot
         if abs(shown - float(total)) > 3 * units_per_dot:
             fail(f"the bar of {region} stands for {shown:.0f}; SQL gives {total}")
-    check_pie(words, expected)
+    check_pie(pdf, words, expected)
     pages = pages_of(pdf)
-    check_scatter(pages, connection)
+    check_scatter(pdf, pages, connection)
     check_group_charts(pages, connection)
+    check_group_sums(pages, connection)
     yearly = folder / "charts_by_year.pdf"
     check_whole(yearly)
     made_up = sqlite3.connect(folder / "yearly.db")
@@ -235,10 +240,12 @@ def main(folder):
     check_risers(pages, made_up)
     check_riser_heights(yearly, chart_words(pages, "Risers"), made_up)
     check_the_checks(pages, yearly, folder)
-    print(f"The bar chart's {len(expected)} bars, their names, values and value axis, the pie's shares, the scatter's "
-          "axes, each region's chart of its customers, the stacked bars, the months' line and the 3D risers, their "
+    check_the_first_page_checks(pdf, folder, expected)
+    print(f"The bar chart's {len(expected)} bars, their names, values and value axis, the pie's shares and slices, the "
+          "scatter's axes and points, each region's chart of its customers, the chart of the groups' sums, the stacked bars, the months' line and the 3D risers, their "
           "places and heights, agree with the databases; the stacks' and risers' checks fail against the table "
-          "transposed and with its years reversed.")
+          "transposed and with its years reversed, the scatter's against the amounts moved one order on and the "
+          "slices' against the regions reversed.")
 
 
 def chart_words(pages, title, end_titles=()):
@@ -291,8 +298,8 @@ def points_per_unit(axis):
     return (bottom_y - top_y) / float(top - bottom)
 
 
-def check_scatter(pages, connection):
-    words = chart_words(pages, "sizes", ("Customers",))
+def check_scatter(pdf, pages, connection):
+    words = chart_words(pages, "sizes", ("Customers", "Group"))
     quantities, amounts = zip(*connection.execute("SELECT Quantity, Amount FROM Orders"))
     axis = value_axis(words)
     if axis[-1][1] > min(amounts) or axis[0][1] < max(amounts):
@@ -308,6 +315,49 @@ def check_scatter(pages, connection):
     if values[0] > min(quantities) or values[-1] < max(quantities):
         fail(f"the scatter's quantities run from {values[0]} to {values[-1]}, which does not hold SQL's "
              f"{min(quantities)} to {max(quantities)}")
+    check_scatter_points(pdf, pages, words, axis, across, list(zip(quantities, amounts)))
+
+
+def page_height(pdf, index):
+    boxes = subprocess.run(["pdftotext", "-bbox", "-f", str(index + 1), "-l", str(index + 1), str(pdf), "-"],
+                           capture_output=True, text=True, check=True).stdout
+    return float(re.search(r'<page width="[\d.]+" height="([\d.]+)"', boxes).group(1))
+
+
+def check_scatter_points(pdf, pages, words, axis, across, orders):
+    """Each order's point stands where its quantity and amount put it on the two axes, one point an order."""
+    index = next(i for i, page in enumerate(pages) if words[0] in page)
+    height = page_height(pdf, index)
+    # Both axes as straight lines from their end steps: a figure's place on the page, y upward as the drawing has it.
+    (top_y, top), (bottom_y, bottom) = axis[0], axis[-1]
+    (left_x, left), (right_x, right) = across[0], across[-1]
+
+    def place(quantity, amount):
+        x = left_x + (float(quantity) - float(left)) * (right_x - left_x) / float(right - left)
+        y = bottom_y + (float(amount) - float(bottom)) * (top_y - bottom_y) / float(top - bottom)
+        return x, height - y
+
+    shapes = filled_shapes(pdf, TITLE_OF_SCATTER)
+    x_low, x_high = sorted((left_x, right_x))
+    y_low, y_high = sorted((height - top_y, height - bottom_y))
+    centres = []
+    for _, corners in shapes:
+        xs, ys = [x for x, _ in corners], [y for _, y in corners]
+        width, tall = max(xs) - min(xs), max(ys) - min(ys)
+        x, y = (max(xs) + min(xs)) / 2, (max(ys) + min(ys)) / 2
+        # A point's mark is a small square within the plot; the legend's swatch and the plot's fills are not.
+        if 0 < width < 6 and 0 < tall < 6 and x_low - 1 <= x <= x_high + 1 and y_low - 1 <= y <= y_high + 1:
+            centres.append((x, y))
+    if len(centres) != len(orders):
+        fail(f"the scatter draws {len(centres)} points for SQL's {len(orders)} orders")
+    left_over = list(centres)
+    for quantity, amount in sorted(orders):
+        x, y = place(quantity, amount)
+        nearest = min(left_over, key=lambda centre: (centre[0] - x) ** 2 + (centre[1] - y) ** 2)
+        if abs(nearest[0] - x) > 1.5 or abs(nearest[1] - y) > 1.5:
+            fail(f"the scatter has no point for the order of {quantity} for {amount} at ({x:.1f}, {y:.1f}); the "
+                 f"nearest stands at ({nearest[0]:.1f}, {nearest[1]:.1f})")
+        left_over.remove(nearest)
 
 
 def figures(words, axis, below=float("inf")):
@@ -351,6 +401,26 @@ def check_group_charts(pages, connection):
         firsts = [customer.split()[0] for customer, _ in customers]
         if [word for word in legend if word in firsts] != firsts:
             fail(f"the legend of {region}'s customers reads {legend}, not {firsts} in that order")
+
+
+def check_group_sums(pages, connection):
+    """The chart of the report's groups: a bar a region, named below it in SQL's order, its figure the region's sum."""
+    words = chart_words(pages, "Group", ("Customers",))
+    axis = value_axis(words)
+    expected = list(connection.execute("SELECT Region, sum(Amount) FROM Orders GROUP BY Region ORDER BY Region"))
+    shown = [number(word[4]) for word in sorted(figures(words, axis), key=lambda w: w[0])]
+    sums = [cents(total).quantize(Decimal("1"), ROUND_HALF_UP) for _, total in expected]
+    if shown != sums:
+        fail(f"the bars of the groups read {shown}; SQL gives {sums}")
+    # The names below the bars are the lowest line of regions' names but for the first region's header below.
+    named = [word for word in words if word[4] in dict(expected)]
+    lines = {}
+    for word in named:
+        lines.setdefault(round(word[1]), []).append(word)
+    floor = [word[4] for word in sorted(max((line for line in lines.values() if len(line) > 1),
+                                            key=lambda line: line[0][1], default=[]), key=lambda w: w[0])]
+    if floor != [region for region, _ in expected]:
+        fail(f"the bars of the groups are named {floor}, not {[region for region, _ in expected]}")
 
 
 def check_stacked(pages, connection):
@@ -449,19 +519,23 @@ def check_risers(pages, connection):
         fail(f"the 3D value axis ends at {max(numbers)}, below the largest sum {largest}")
 
 
-def filled_shapes(pdf, title):
+def filled_shapes(pdf, title, curves=False):
     """The shapes filled on the page that shows `title`, in order, each as its fill colour (red, green, blue from 0
-    to 1) and its corners in the page's points (y upward), read from the page's drawing operators."""
+    to 1) and its corners in the page's points (y upward), read from the page's drawing operators. With `curves` the
+    shapes whose outlines are curved (a bubble, a pie's slice) instead, each with the ends of its curves as its
+    corners."""
     with tempfile.TemporaryDirectory() as folder:
         plain = Path(folder) / "plain.pdf"
         subprocess.run(["qpdf", "--qdf", "--object-streams=disable", str(pdf), str(plain)], check=True)
         streams = re.findall(rb"stream\r?\n(.*?)endstream", plain.read_bytes(), re.S)
-    page = next((stream for stream in streams if f"({title}".encode() in stream), None)
+    # The page writes the title as a string, its brackets escaped.
+    shown = "(" + title.replace("(", "\\(").replace(")", "\\)")
+    page = next((stream for stream in streams if shown.encode() in stream), None)
     if page is None:
         fail(f"no page of {pdf.name} draws the chart \"{title}\"")
     tokens = re.findall(r"\((?:\\.|[^\\)])*\)|\[[^\]]*\]|/[^\s/\[\]()<>]+|[-+]?(?:\d+\.?\d*|\.\d+)|[A-Za-z*'\"]+",
                         page.decode("latin-1"))
-    shapes, operands, path, fill = [], [], [], (0.0, 0.0, 0.0)
+    shapes, operands, path, fill, curved = [], [], [], (0.0, 0.0, 0.0), False
     matrix, saved = (1.0, 0.0, 0.0, 1.0, 0.0, 0.0), []
 
     def place(x, y):
@@ -485,16 +559,20 @@ def filled_shapes(pdf, title):
             fill = tuple(operands[-3:])
         elif token in ("m", "l"):
             path.append(place(*operands[-2:]))
+        elif token == "c" and curves:
+            path.append(place(*operands[-2:]))
+            curved = True
         elif token == "re":
             x, y, w, h = operands[-4:]
             path += [place(x, y), place(x + w, y), place(x + w, y + h), place(x, y + h)]
         elif token in ("f", "F", "f*", "B", "B*", "b", "b*"):
             # A closing move back to the first corner is no corner of its own.
             corners = [corner for i, corner in enumerate(path) if i == 0 or corner != path[0]]
-            shapes.append((fill, corners))
-            path = []
+            if curved == curves:
+                shapes.append((fill, corners))
+            path, curved = [], False
         elif token in ("n", "S", "s"):
-            path = []
+            path, curved = [], False
         operands = []
     return shapes
 
@@ -658,7 +736,25 @@ def check_the_checks(pages, yearly, folder):
     scratch.cleanup()
 
 
-def check_pie(words, expected):
+def check_the_first_page_checks(pdf, folder, expected):
+    """The scatter's check fails on orders whose amounts are moved one order on, which keep both axes' spans, and the
+    slices' check fails on the regions in the reverse order, which keeps their shares."""
+    with tempfile.TemporaryDirectory() as scratch:
+        connection = sqlite3.connect(Path(scratch) / "moved.db")
+        connection.execute("ATTACH DATABASE ? AS made", (str(Path(folder) / "sales.db"),))
+        connection.execute("CREATE TABLE Orders AS SELECT this.Quantity, next.Amount FROM made.Orders this "
+                           "JOIN made.Orders next ON next.rowid = this.rowid % (SELECT count(*) FROM made.Orders) + 1")
+        connection.commit()
+        for name, check, arguments, said in (
+                ("moved amounts", check_scatter, (pdf, pages_of(pdf), connection), "the scatter has no point"),
+                ("regions reversed", check_slices, (pdf, expected[::-1]), "the pie's slice of")):
+            failure = failure_of(check, *arguments)
+            if failure is None or said not in failure:
+                fail(f"{check.__name__} says {failure!r} of the {name}, where it should fail with \"{said} ...\"")
+        connection.close()
+
+
+def check_pie(pdf, words, expected):
     titles = [word for word in words if word[4] == "Shares"]
     if len(titles) != 1:
         fail(f"the PDF shows the pie's title {len(titles)} times, not once")
@@ -675,6 +771,29 @@ def check_pie(words, expected):
         if not any(other[4] == f"{share}%" and abs(other[1] - name[1]) < 1 and 0 < other[0] - name[2] < 12
                    for name in names for other in below):
             fail(f"the pie's legend does not show {region} with its share {share}%")
+    check_slices(pdf, expected)
+
+
+def check_slices(pdf, expected):
+    """The pie's slices, clockwise from the top in SQL's order of the regions, each as wide as its region's share of
+    the whole: a slice is its centre and the ends of the curves along its rim."""
+    slices = filled_shapes(pdf, "Shares", curves=True)
+    if len(slices) != len(expected):
+        fail(f"the pie draws {len(slices)} slices for {len(expected)} regions")
+    whole = sum(total for _, total in expected)
+    spans = []
+    for (region, total), (_, corners) in zip(expected, slices):
+        (x, y), rim = corners[0], corners[1:]
+        turns = [math.atan2(rim_y - y, rim_x - x) for rim_x, rim_y in rim]
+        # Clockwise, y upward: each curve turns the angle down.
+        shown = math.degrees(sum((turns[i] - turns[i + 1]) % (2 * math.pi) for i in range(len(turns) - 1)))
+        wanted = float(total * 360 / whole)
+        # The rim's ends stand within about half a point of its circle, which moves a slice's angle by up to a degree.
+        if abs(shown - wanted) > 1.0:
+            fail(f"the pie's slice of {region} spans {shown:.2f} degrees; its share by SQL spans {wanted:.2f}")
+        spans.append(shown)
+    if abs(sum(spans) - 360) > 0.01:
+        fail(f"the pie's slices span {sum(spans):.2f} degrees together, not the whole circle")
 
 
 if __name__ == "__main__":

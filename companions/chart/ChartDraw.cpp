@@ -28,6 +28,9 @@ constexpr double outlineShade = 0.65;
 constexpr double topShade = 0.85, sideShade = 0.65;
 /// A two-axis chart's switch for bars with a depth.
 constexpr int16_t kThreeDLookAttribute = 21;
+/// A pie's 3D look: the angle in degrees from which it is seen tilted (0 flat, from above), and its depth in
+/// hundredths of its radius.
+constexpr int16_t kPieTiltAttribute = 192, kPieDepthAttribute = 211;
 
 /// A colour reference darkened by `shade`, from 0 (black) to 1 (the colour itself).
 void setShade(cairo_t* cr, uint32_t ref, double shade)
@@ -154,7 +157,16 @@ ChartType chartTypeOf(const Graph& graph)
     int16_t major = graph.get16(585, 0, 2), minor = graph.get16(585, 1, 8);
     auto stacking = [&] { return minor == 4 ? Stacking::Stacked : minor == 12 ? Stacking::Percent : Stacking::None; };
     switch (major) {
-    case 0: t.family = minor >= 13 ? Family::Surface3D : Family::Riser3D; break;
+    case 0:
+        t.family = minor >= 13 ? Family::Surface3D : Family::Riser3D;
+        t.riser = minor == 5   ? ChartType::Riser::Pyramid
+                  : minor == 4 ? ChartType::Riser::Octagon
+                  : minor == 2 ? ChartType::Riser::CutCorner
+                               : ChartType::Riser::Box;
+        t.surface = minor == 14   ? ChartType::Surface::WithSides
+                    : minor == 13 ? ChartType::Surface::Honeycomb
+                                  : ChartType::Surface::Plain;
+        break;
     case 1:
         t.family = Family::Areas;
         t.stacking = minor == 12 ? Stacking::Percent : Stacking::Stacked;
@@ -421,7 +433,12 @@ void drawLegend(Plot& p, const std::vector<std::string>& names, const std::vecto
     const auto entry = [&](int i, double xa, double ya, double xb, double yb) {
         p.node(kLegendArea, groupEntries ? -3 : i, groupEntries ? i : -3, xa, ya, xb, yb);
     };
-    if (!p.g.get16(116, 0, 1) || names.empty())
+    // A legend whose entries have no names (a single series that its grid left unnamed, sent as a space) tells
+    // nothing: it is left out and the plot keeps its room.
+    const bool named = std::any_of(names.begin(), names.end(), [](const std::string& n) {
+        return n.find_first_not_of(" \t") != std::string::npos;
+    });
+    if (!p.g.get16(116, 0, 1) || !named)
         return;
     Text t = p.text(kLegendArea, 11);
     double sw = std::max(10.0, t.size * 0.9), gap = 6, line = std::max(16.0, t.size * 1.45);
@@ -1076,37 +1093,81 @@ void drawPies(Plot& p)
     double largest = 0;
     for (int s = 0; s < p.series; ++s)
         largest = std::max(largest, sumOf(s));
+    // A pie with a 3D look is seen tilted back: its top an ellipse, flatter the more it is tilted (half as high as
+    // wide at 30), above a side as deep as the graph says (0.15 of the radius at 30), which shows along its front.
+    const int tilt = std::clamp(int(p.g.get16(kPieTiltAttribute, 0, 0)), 0, 36);
+    const double squash = std::cos(2 * tilt * kPi / 180);
+    const double depthShare = tilt > 0 ? std::clamp(int(p.g.get16(kPieDepthAttribute, 0, 0)), 0, 100) / 200.0 : 0;
+    // An arc of the pie's top (or of its lower edge, drawn lower), in the direction from `from` to `to`.
+    const auto ellipticArc = [&](double x, double y, double r, double from, double to) {
+        cairo_save(p.cr);
+        cairo_translate(p.cr, x, y);
+        cairo_scale(p.cr, 1, squash);
+        (to >= from ? cairo_arc : cairo_arc_negative)(p.cr, 0, 0, r, from, to);
+        cairo_restore(p.cr);
+    };
     for (int s = 0; s < p.series; ++s) {
         const double sum = sumOf(s);
         double cx = p.x0 + w * (s + 0.5), cy = p.y0 + h / 2 + (p.series > 1 ? 8 : 0);
-        double r = std::max(1.0, (std::min(w, h - (p.series > 1 ? 16 : 0)) / 2 - 34) * shrink);
+        // A tilted pie is as wide as its room allows, as long as its flattened top and its side fit its height.
+        double r = std::max(
+            1.0, std::min(w / 2 - 34, ((h - (p.series > 1 ? 16 : 0)) / 2 - 34) / (squash + depthShare)) * shrink);
         if (p.type.proportional && largest > 0)
             r = std::max(1.0, r * std::sqrt(sum / largest));
         // A detached slice stands out from the centre by a tenth of the radius, which the pie gives up to make room.
         const int detached = detachedSlice(p, s);
         const double offset = detached >= 0 ? r * 0.1 : 0;
         r -= offset;
+        const double drop = r * depthShare;
+        // The tilted pie stands in the middle of its room, its side below its top.
+        cy -= drop / 2;
         if (p.series > 1) {
             cairo_set_source_rgb(p.cr, 0, 0, 0);
             t.draw(p.seriesName(s), cx, p.y0, 0.5, 0);
         }
-        double angle = -kPi / 2;
-        for (int grp = 0; grp < p.groups && sum > 0; ++grp) {
-            double v = std::fabs(p.at(s, grp).value_or(0));
-            double sweep = v / sum * 2 * kPi;
-            double mid = angle + sweep / 2;
-            const double sx = cx + (grp == detached ? std::cos(mid) * offset : 0);
-            const double sy = cy + (grp == detached ? std::sin(mid) * offset : 0);
+        // Where each slice starts and ends, and the place it stands out to.
+        struct Slice
+        {
+            double from, to, x, y;
+        };
+        std::vector<Slice> slices;
+        for (double angle = -kPi / 2; int(slices.size()) < p.groups && sum > 0;) {
+            const int grp = int(slices.size());
+            const double sweep = std::fabs(p.at(s, grp).value_or(0)) / sum * 2 * kPi, mid = angle + sweep / 2;
+            slices.push_back({angle, angle + sweep, cx + (grp == detached ? std::cos(mid) * offset : 0),
+                              cy + (grp == detached ? std::sin(mid) * offset * squash : 0)});
+            angle += sweep;
+        }
+        // The sides first, each slice's along the part of its edge that faces the reader (0 to half a turn), so that
+        // the tops cover where they meet.
+        for (int grp = 0; drop > 0 && grp < int(slices.size()); ++grp) {
+            const Slice& slice = slices[size_t(grp)];
+            const double from = std::max(slice.from, 0.0), to = std::min(slice.to, kPi);
+            if (to <= from)
+                continue;
+            ellipticArc(slice.x, slice.y + drop, r, from, to);
+            ellipticArc(slice.x, slice.y, r, to, from);
+            cairo_close_path(p.cr);
+            setShade(p.cr, seriesColour(p.g, int16_t(grp), int16_t(grp)), sideShade);
+            cairo_fill_preserve(p.cr);
+            cairo_set_source_rgb(p.cr, 1, 1, 1);
+            cairo_set_line_width(p.cr, 1);
+            cairo_stroke(p.cr);
+        }
+        for (int grp = 0; grp < int(slices.size()); ++grp) {
+            const Slice& slice = slices[size_t(grp)];
+            const double v = std::fabs(p.at(s, grp).value_or(0)), mid = (slice.from + slice.to) / 2;
+            const double sx = slice.x, sy = slice.y;
             setColour(p.cr, seriesColour(p.g, int16_t(grp), int16_t(grp)));
             cairo_move_to(p.cr, sx, sy);
-            cairo_arc(p.cr, sx, sy, r, angle, angle + sweep);
+            ellipticArc(sx, sy, r, slice.from, slice.to);
             cairo_close_path(p.cr);
             cairo_fill_preserve(p.cr);
             cairo_set_source_rgb(p.cr, 1, 1, 1);
             cairo_set_line_width(p.cr, 1);
             cairo_stroke(p.cr);
-            p.node(kRiser, s, grp, sx + std::cos(mid) * r / 2 - 3, sy + std::sin(mid) * r / 2 - 3,
-                   sx + std::cos(mid) * r / 2 + 3, sy + std::sin(mid) * r / 2 + 3);
+            p.node(kRiser, s, grp, sx + std::cos(mid) * r / 2 - 3, sy + std::sin(mid) * r / 2 * squash - 3,
+                   sx + std::cos(mid) * r / 2 + 3, sy + std::sin(mid) * r / 2 * squash + 3);
             if (labels.value || labels.label || labels.share) {
                 std::string txt = labels.label ? p.groupName(grp) : std::string();
                 const std::string number = labels.share   ? formatNumber(v / sum, shareFormatOf(p.g))
@@ -1114,16 +1175,17 @@ void drawPies(Plot& p)
                                                           : std::string();
                 if (!number.empty())
                     txt += (txt.empty() ? "" : " ") + number;
-                double lx = sx + std::cos(mid) * (r + 4), ly = sy + std::sin(mid) * (r + 4);
+                // Beside the slice's edge; below the front half, beside its side too.
+                const double lx = sx + std::cos(mid) * (r + 4),
+                             ly = sy + std::sin(mid) * (r * squash + 4) + (std::sin(mid) > 0 ? drop : 0);
                 cairo_set_source_rgb(p.cr, 0, 0, 0);
                 t.draw(txt, lx, ly, std::cos(mid) < 0 ? 1 : 0, 0.5);
                 p.node(kDataLabel, s, grp, lx - 2, ly - 6, lx + 2, ly + 6);
             }
-            angle += sweep;
         }
         if (ring) {
             cairo_set_source_rgb(p.cr, 1, 1, 1);
-            cairo_arc(p.cr, cx, cy, r * 0.5, 0, 2 * kPi);
+            ellipticArc(cx, cy, r * 0.5, 0, 2 * kPi);
             cairo_fill(p.cr);
         }
     }
@@ -1253,8 +1315,15 @@ void drawRadar(Plot& p)
         x = cx + std::cos(a) * r * f;
         y = cy + std::sin(a) * r * f;
     };
+    // Each step has its ring; along the first spoke only every `every`-th step is named, counted down from the
+    // highest, so that the figures stand a line apart however short the spoke is.
+    const int steps = std::max(1, int(std::lround((sc.maximum - sc.minimum) / sc.step)));
+    const double stepLength = r / steps;
+    const int every = std::max(1, int(std::ceil(t.size * 1.1 / std::max(stepLength, 1e-9))));
     cairo_set_line_width(p.cr, 0.5);
+    int step = 0;
     for (double v = sc.minimum + sc.step; v <= sc.maximum + sc.step / 2; v += sc.step) {
+        ++step;
         cairo_set_source_rgb(p.cr, 0.8, 0.8, 0.8);
         for (int grp = 0; grp <= n; ++grp) {
             double x, y;
@@ -1262,6 +1331,8 @@ void drawRadar(Plot& p)
             (grp ? cairo_line_to : cairo_move_to)(p.cr, x, y);
         }
         cairo_stroke(p.cr);
+        if ((steps - step) % every != 0)
+            continue;
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         double x, y;
         spoke(0, v, x, y);
@@ -1360,21 +1431,22 @@ void draw3D(Plot& p)
         return std::pair<double, double>{ox + sx * scaleX, oy + sy * scaleY};
     };
     auto frac = [&](double v) { return (v - sc.minimum) / (sc.maximum - sc.minimum); };
-    auto poly = [&](std::initializer_list<P3> pts, uint32_t c, double shade) {
-        bool first = true;
-        for (P3 q : pts) {
-            auto [x, y] = screen(q);
-            (first ? cairo_move_to : cairo_line_to)(p.cr, x, y);
-            first = false;
+    // A face: filled, then outlined in its colour darkened by `outline`, opaque: a printer or a PDF then gets the face
+    // as a vector, where anything translucent would reach it as a bitmap.
+    const auto polygon = [&](const std::vector<P3>& corners, uint32_t c, double shade, double outline) {
+        for (size_t i = 0; i < corners.size(); ++i) {
+            auto [x, y] = screen(corners[i]);
+            (i ? cairo_line_to : cairo_move_to)(p.cr, x, y);
         }
         cairo_close_path(p.cr);
         setShade(p.cr, c, shade);
         cairo_fill_preserve(p.cr);
-        // The outline is the face's own colour darkened, opaque: a printer or a PDF then gets the face as a vector,
-        // where anything translucent would reach it as a bitmap.
-        setShade(p.cr, c, shade * outlineShade);
+        setShade(p.cr, c, shade * outline);
         cairo_set_line_width(p.cr, 0.5);
         cairo_stroke(p.cr);
+    };
+    const auto poly = [&](std::initializer_list<P3> pts, uint32_t c, double shade) {
+        polygon(std::vector<P3>(pts), c, shade, outlineShade);
     };
     // The floor, and the walls on the two sides away from the viewer, who looks from the front left: the back, and
     // the right side. A wall on the left would stand between the viewer and the risers, which, drawn over it, would
@@ -1422,25 +1494,177 @@ void draw3D(Plot& p)
             lastTop = at.second + 1;
         }
     };
+    // A face of a solid faces the viewer when its corners, taken so that they turn about its outward side, turn on
+    // the screen as the top of a box does (the viewer looks down on every top).
+    const auto turning = [&](const std::vector<P3>& corners) {
+        double area = 0;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const auto a = screen(corners[i]), b = screen(corners[(i + 1) % corners.size()]);
+            area += a.first * b.second - b.first * a.second;
+        }
+        return area;
+    };
+    const double topTurning = turning({{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}});
+    const auto facesViewer = [&](const std::vector<P3>& outward) { return turning(outward) * topTurning > 0; };
     if (surface) {
-        // One quad between each four neighbouring values, back to front, coloured by height.
+        // Each cell between four neighbouring values is two triangles, back to front; each triangle is cut at the
+        // value axis' steps and each band takes the colour of its step, so that the surface shows its heights as a
+        // map shows its contours.
+        const int bands = std::max(1, int(std::lround((sc.maximum - sc.minimum) / sc.step)));
+        const auto bandColour = [&](int band) { return seriesColour(p.g, int16_t(band % 17), int16_t(band % 17)); };
+        // The part of a polygon between two heights (fractions of the scale).
+        const auto between = [](std::vector<P3> corners, double low, double high) {
+            const auto clip = [](const std::vector<P3>& in, double level, bool keepAbove) {
+                std::vector<P3> out;
+                for (size_t i = 0; i < in.size(); ++i) {
+                    const P3 a = in[i], b = in[(i + 1) % in.size()];
+                    const bool aIn = keepAbove ? a.y >= level : a.y <= level;
+                    const bool bIn = keepAbove ? b.y >= level : b.y <= level;
+                    if (aIn)
+                        out.push_back(a);
+                    if (aIn != bIn) {
+                        const double f = (level - a.y) / (b.y - a.y);
+                        out.push_back({a.x + (b.x - a.x) * f, level, a.z + (b.z - a.z) * f});
+                    }
+                }
+                return out;
+            };
+            corners = clip(corners, low, true);
+            return corners.size() < 3 ? corners : clip(corners, high, false);
+        };
+        const auto valueAt = [&](int s, int grp) { return std::clamp(frac(p.at(s, grp).value_or(0)), 0.0, 1.0); };
+        const auto banded = [&](const std::vector<P3>& triangle) {
+            for (int band = 0; band < bands; ++band) {
+                const std::vector<P3> part =
+                    between(triangle, double(band) / bands, band + 1 == bands ? 1.0 : double(band + 1) / bands);
+                if (part.size() >= 3)
+                    polygon(part, bandColour(band), 1, 1);
+            }
+        };
         for (int s = rows - 2; s >= 0; --s)
             for (int grp = 0; grp + 1 < cols; ++grp) {
-                double a = frac(p.at(s, grp).value_or(0)), b = frac(p.at(s, grp + 1).value_or(0));
-                double c = frac(p.at(s + 1, grp + 1).value_or(0)), d = frac(p.at(s + 1, grp).value_or(0));
-                int band = std::clamp(int((a + b + c + d) / 4 * 5), 0, 4);
-                poly({{grp + 0.5, a, s + 0.5},
-                      {grp + 1.5, b, s + 0.5},
-                      {grp + 1.5, c, s + 1.5},
-                      {grp + 0.5, d, s + 1.5}},
-                     seriesColour(p.g, int16_t(band), int16_t(band)), 1);
-                auto m = screen({grp + 1.0, (a + c) / 2, s + 1.0});
+                const P3 a{grp + 0.5, valueAt(s, grp), s + 0.5}, b{grp + 1.5, valueAt(s, grp + 1), s + 0.5},
+                    c{grp + 1.5, valueAt(s + 1, grp + 1), s + 1.5}, d{grp + 0.5, valueAt(s + 1, grp), s + 1.5};
+                // The far triangle first.
+                banded({a, c, d});
+                banded({a, b, c});
+                if (p.type.surface == ChartType::Surface::Honeycomb) {
+                    for (const P3& corner : {a, b, c, d, a}) {
+                        auto [x, y] = screen(corner);
+                        (&corner == &a ? cairo_move_to : cairo_line_to)(p.cr, x, y);
+                    }
+                    cairo_set_source_rgb(p.cr, 0.25, 0.25, 0.25);
+                    cairo_set_line_width(p.cr, 0.75);
+                    cairo_stroke(p.cr);
+                }
+                auto m = screen({grp + 1.0, (a.y + c.y) / 2, s + 1.0});
                 addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), m.first - 4, m.second - 4, m.first + 4, m.second + 4,
                         false, false);
             }
+        // Sides down to the floor along the edges that face the viewer, each band in its colour darkened.
+        if (p.type.surface == ChartType::Surface::WithSides && rows > 1 && cols > 1) {
+            const auto side = [&](P3 from, P3 to) {
+                const std::vector<P3> wall{{from.x, 0, from.z}, {to.x, 0, to.z}, to, from};
+                if (!facesViewer(wall))
+                    return;
+                for (int band = 0; band < bands; ++band) {
+                    const std::vector<P3> part =
+                        between(wall, double(band) / bands, band + 1 == bands ? 1.0 : double(band + 1) / bands);
+                    if (part.size() >= 3)
+                        polygon(part, bandColour(band), sideShade, 1);
+                }
+            };
+            for (int grp = 0; grp + 1 < cols; ++grp) {
+                side({grp + 1.5, valueAt(0, grp + 1), 0.5}, {grp + 0.5, valueAt(0, grp), 0.5});
+                side({grp + 0.5, valueAt(rows - 1, grp), rows - 0.5},
+                     {grp + 1.5, valueAt(rows - 1, grp + 1), rows - 0.5});
+            }
+            for (int s = 0; s + 1 < rows; ++s) {
+                side({0.5, valueAt(s, 0), s + 0.5}, {0.5, valueAt(s + 1, 0), s + 1.5});
+                side({cols - 0.5, valueAt(s + 1, cols - 1), s + 1.5}, {cols - 0.5, valueAt(s, cols - 1), s + 0.5});
+            }
+        }
         floorLabels();
         return;
     }
+    // A riser, a solid in its cell from y0 up to y1: its faces that face the viewer, each shaded by the way it faces
+    // (the front as the colour, the top 0.85 of it, a side 0.7, a face between them between). Gives its corners.
+    const auto drawRiserSolid = [&](ChartType::Riser shape, double x0, double x1, double y0, double y1, double z0,
+                                    double z1, double rise, uint32_t colour) {
+        std::vector<std::vector<P3>> faces;
+        const double xm = (x0 + x1) / 2, zm = (z0 + z1) / 2;
+        if (shape == ChartType::Riser::Pyramid) {
+            const P3 apex{xm, y1, zm};
+            const P3 base[] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}};
+            for (int i = 0; i < 4; ++i)
+                faces.push_back({base[i], base[(i + 1) % 4], apex});
+            faces.push_back({base[0], base[1], base[2], base[3]});
+        } else if (shape == ChartType::Riser::Octagon) {
+            // A regular octagon: each corner of the cell's square cut by 0.29 of its side.
+            const double k = (x1 - x0) / (2 + std::sqrt(2.0));
+            const std::pair<double, double> around[] = {{x0 + k, z0}, {x1 - k, z0}, {x1, z0 + k}, {x1, z1 - k},
+                                                        {x1 - k, z1}, {x0 + k, z1}, {x0, z1 - k}, {x0, z0 + k}};
+            std::vector<P3> top, bottom;
+            for (int i = 0; i < 8; ++i) {
+                const auto [ax, az] = around[i];
+                const auto [bx, bz] = around[(i + 1) % 8];
+                faces.push_back({{ax, y0, az}, {bx, y0, bz}, {bx, y1, bz}, {ax, y1, az}});
+                top.push_back({ax, y1, az});
+                bottom.push_back({ax, y0, az});
+            }
+            faces.push_back(top);
+            faces.push_back(bottom);
+        } else if (shape == ChartType::Riser::Box) {
+            const std::pair<double, double> around[] = {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}};
+            for (int i = 0; i < 4; ++i) {
+                const auto [ax, az] = around[i];
+                const auto [bx, bz] = around[(i + 1) % 4];
+                faces.push_back({{ax, y0, az}, {bx, y0, bz}, {bx, y1, bz}, {ax, y1, az}});
+            }
+            faces.push_back({{x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}});
+            faces.push_back({{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}});
+        } else {
+            // A box whose top front edge is cut away at 45 degrees, by 0.3 of its depth or by what its height allows.
+            const double cutY = std::min(0.3 * (z1 - z0) / rise, std::fabs(y1 - y0)) * (y1 >= y0 ? 1 : -1);
+            const double cutZ = std::fabs(cutY) * rise;
+            const double yc = y1 - cutY, zc = z0 + cutZ;
+            for (const double x : {x0, x1})
+                faces.push_back({{x, y0, z0}, {x, y0, z1}, {x, y1, z1}, {x, y1, zc}, {x, yc, z0}});
+            faces.push_back({{x0, y0, z0}, {x1, y0, z0}, {x1, yc, z0}, {x0, yc, z0}});
+            faces.push_back({{x0, yc, z0}, {x1, yc, z0}, {x1, y1, zc}, {x0, y1, zc}});
+            faces.push_back({{x0, y1, zc}, {x1, y1, zc}, {x1, y1, z1}, {x0, y1, z1}});
+            faces.push_back({{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}});
+            faces.push_back({{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}});
+        }
+        const P3 middle{xm, (y0 + y1) / 2, zm};
+        std::vector<P3> corners;
+        for (std::vector<P3>& face : faces) {
+            corners.insert(corners.end(), face.begin(), face.end());
+            // The face's normal, with the heights in the cells' units; turned outward.
+            const P3 a = face[0], b = face[1], c = face[2];
+            const double ux = b.x - a.x, uy = (b.y - a.y) * rise, uz = b.z - a.z;
+            const double vx = c.x - a.x, vy = (c.y - a.y) * rise, vz = c.z - a.z;
+            double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+            const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+            if (length < 1e-9)
+                continue;
+            nx /= length, ny /= length, nz /= length;
+            double cx = 0, cy = 0, cz = 0;
+            for (const P3& q : face)
+                cx += q.x, cy += q.y, cz += q.z;
+            const double n = double(face.size());
+            if (nx * (cx / n - middle.x) + ny * (cy / n - middle.y) * rise + nz * (cz / n - middle.z) < 0) {
+                std::reverse(face.begin(), face.end());
+                nx = -nx, ny = -ny, nz = -nz;
+            }
+            if (!facesViewer(face))
+                continue;
+            constexpr double riserSide = 0.7;
+            const double up = std::max(0.0, ny), side = riserSide + (1 - riserSide) * std::max(0.0, -nz);
+            polygon(face, colour, up * topShade + (1 - up) * side, outlineShade);
+        }
+        return corners;
+    };
     // Risers back to front, so that the nearer hide the farther.
     for (int s = rows - 1; s >= 0; --s)
         for (int grp = 0; grp < cols; ++grp) {
@@ -1449,18 +1673,14 @@ void draw3D(Plot& p)
                 continue;
             double x0 = grp + 0.2, x1 = grp + 0.8, z0 = s + 0.2, z1 = s + 0.8, y0 = frac(0), y1 = frac(*v);
             uint32_t c = p.colour(s, grp);
-            poly({{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}}, c, 1);
-            poly({{x1, y0, z0}, {x1, y0, z1}, {x1, y1, z1}, {x1, y1, z0}}, c, 0.7);
-            poly({{x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}}, c, 0.85);
-            // The item's bounds hold every corner of the box as it is seen.
+            const std::vector<P3> corners = drawRiserSolid(p.type.riser, x0, x1, y0, y1, z0, z1, height, c);
+            // The item's bounds hold every corner of the riser as it is seen.
             double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
-            for (double x : {x0, x1})
-                for (double y : {y0, y1})
-                    for (double z : {z0, z1}) {
-                        auto at = screen({x, y, z});
-                        left = std::min(left, at.first), right = std::max(right, at.first);
-                        top = std::min(top, at.second), bottom = std::max(bottom, at.second);
-                    }
+            for (const P3& corner : corners) {
+                auto at = screen(corner);
+                left = std::min(left, at.first), right = std::max(right, at.first);
+                top = std::min(top, at.second), bottom = std::max(bottom, at.second);
+            }
             addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), left, top, right, bottom, false, false);
         }
     floorLabels();

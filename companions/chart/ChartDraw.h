@@ -39,6 +39,10 @@ struct ChartType
     bool proportional = false;
     // Upright bars with a depth: a top and a side behind each front (attribute 21).
     bool threeDLook = false;
+    // The shape of a 3D chart's risers; a surface's look: plain, with sides down to the floor, or with its cells'
+    // mesh drawn over it.
+    enum class Riser { Box, Pyramid, Octagon, CutCorner } riser = Riser::Box;
+    enum class Surface { Plain, WithSides, Honeycomb } surface = Surface::Plain;
 };
 ChartType chartTypeOf(const Graph& graph);
 

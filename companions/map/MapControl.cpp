@@ -597,9 +597,8 @@ protected:
             return answerObject(call, makeComObject<LegendTextPart>(ThemeReference(m_state, m_dataSet, m_theme),
                                                                     static_cast<int>(call.member))
                                           .get());
-        case 14: // width and height in hundredths of a millimetre: a legend is half again as high as it is wide
-            return answer(call, 4000.0);
-        case 15: return answer(call, 6000.0);
+        case 14: return answer(call, legendFrameWidth);
+        case 15: return answer(call, legendFrameHeight);
         case 16: // the legend's editor; true when the user confirmed it
             return answer(call, editTheme(m_state, m_dataSet, m_theme, runLegendEditor));
         case 20: { // print (HDC, x, y, width, height)

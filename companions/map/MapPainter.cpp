@@ -474,34 +474,53 @@ void paintLegend(cairo_t* context, const MapState& state, double width, double h
     cairo_clip(context);
     setColour(context, 0xFFFFFF);
     cairo_paint(context);
-    // Room for a title, a subtitle and every entry, each a line high, and for the widest of them across.
-    double lineHeight = std::min(height / (static_cast<double>(entries.size()) + 3), width / 8);
     const std::wstring title = theme->legendTitle.empty() ? theme->name : theme->legendTitle;
     const std::wstring titleFace = faceOf(theme->legendFaces, legendTitlePart);
     const std::wstring subtitleFace = faceOf(theme->legendFaces, legendSubtitlePart);
     const std::wstring entryFace = faceOf(theme->legendFaces, legendEntriesPart);
-    const auto across = [&](const std::wstring& text, double share, bool bold, const std::wstring& face) {
+    const bool subtitled = !theme->legendSubtitle.empty();
+    // Each text's size: the points that the host gives its part, in the legend's own frame (the size it reports,
+    // drawn here at the size asked); else a share of a line of the room, which holds a title, a subtitle and every
+    // entry, each a line high.
+    const double roomLine = std::min(height / (static_cast<double>(entries.size()) + 3), width / 8);
+    const double unitsPerPoint = 2540.0 / 72 * height / legendFrameHeight;
+    const auto sizeOf = [&](int part, double share) {
+        const auto given = theme->legendPoints.find(part);
+        return given != theme->legendPoints.end() && given->second > 0 ? given->second * unitsPerPoint
+                                                                       : roomLine * 0.7 * share;
+    };
+    double titleSize = sizeOf(legendTitlePart, 1), subtitleSize = sizeOf(legendSubtitlePart, 0.85),
+           entrySize = sizeOf(legendEntriesPart, 0.85);
+    const auto across = [&](const std::wstring& text, double size, bool bold, const std::wstring& face) {
         selectFace(context, face, bold);
-        cairo_set_font_size(context, lineHeight * 0.7 * share);
+        cairo_set_font_size(context, size);
         cairo_text_extents_t extents;
         cairo_text_extents(context, utf8(text).c_str(), &extents);
         return extents.x_advance;
     };
-    double widest = lineHeight * 0.3 + std::max(across(title, 1, true, titleFace),
-                                                across(theme->legendSubtitle, 0.85, false, subtitleFace));
+    // A line is as high as its text needs; the entries' line sets the samples' size and the margins.
+    const double entryLine = entrySize / 0.595;
+    double widest = entryLine * 0.3 + std::max(across(title, titleSize, true, titleFace),
+                                               across(theme->legendSubtitle, subtitleSize, false, subtitleFace));
     for (const LegendEntry& entry : entries)
-        widest = std::max(widest, lineHeight * 1.8 + across(entry.text, 0.85, false, entryFace));
+        widest = std::max(widest, entryLine * 1.8 + across(entry.text, entrySize, false, entryFace));
     // Texts are drawn by characters where a metafile is drawn, a little wider than cairo measures them.
-    widest = widest * 1.08 + lineHeight * 0.3;
-    if (widest > width)
-        lineHeight *= width / widest;
-    const double size = lineHeight * 0.7;
-    double y = lineHeight;
+    widest = widest * 1.08 + entryLine * 0.3;
+    const double tallest = titleSize / 0.7 + (subtitled ? subtitleSize / 0.595 : 0) +
+                           entryLine * (0.4 + static_cast<double>(entries.size()));
+    // Texts too large for the room all shrink alike, keeping their sizes' proportions.
+    const double fit = std::min({1.0, width / widest, height / tallest});
+    titleSize *= fit;
+    subtitleSize *= fit;
+    entrySize *= fit;
+    const double titleLine = titleSize / 0.7, subtitleLine = subtitleSize / 0.595, lineHeight = entrySize / 0.595;
+    double y = titleLine;
     setColour(context, 0);
-    showText(context, lineHeight * 0.3, y * 0.85, title, size, true, titleFace);
-    if (!theme->legendSubtitle.empty()) {
-        y += lineHeight;
-        showText(context, lineHeight * 0.3, y * 0.9, theme->legendSubtitle, size * 0.85, false, subtitleFace);
+    showText(context, lineHeight * 0.3, titleLine * 0.85, title, titleSize, true, titleFace);
+    if (subtitled) {
+        y += subtitleLine;
+        showText(context, lineHeight * 0.3, y - subtitleLine * 0.2, theme->legendSubtitle, subtitleSize, false,
+                 subtitleFace);
     }
     y += lineHeight * 0.4;
     for (const LegendEntry& entry : entries) {
@@ -515,7 +534,7 @@ void paintLegend(cairo_t* context, const MapState& state, double width, double h
         cairo_set_line_width(context, lineHeight / 30);
         cairo_stroke(context);
         setColour(context, 0);
-        showText(context, lineHeight * 1.8, y + lineHeight * 0.72, entry.text, size * 0.85, false, entryFace);
+        showText(context, lineHeight * 1.8, y + lineHeight * 0.72, entry.text, entrySize, false, entryFace);
         y += lineHeight;
     }
     cairo_restore(context);

@@ -16,6 +16,9 @@ namespace zentyr::map {
 
 /// The text parts of a theme's legend, by their property numbers on the legend.
 inline constexpr int legendTitlePart = 3, legendSubtitlePart = 4, legendEntriesPart = 6;
+/// The size that a legend reports, in hundredths of a millimetre: half again as high as it is wide. Its texts' points
+/// are points of this frame, whatever size it is printed at.
+inline constexpr double legendFrameWidth = 4000, legendFrameHeight = 6000;
 
 /// Theme types as the control numbers them.
 enum class ThemeType { ranged = 0, barChart = 1, pieChart = 2, graduated = 3, dotDensity = 4, individual = 5 };
@@ -63,8 +66,8 @@ struct MapTheme
     /// The fonts that hosts name for the legend's text parts (font property 0 of the parts above; part 5's is kept),
     /// by part; a part without one is drawn in the usual font.
     std::map<int, std::wstring> legendFaces;
-    /// The sizes in points that hosts give those fonts (font property 2), by part: kept, drawn by no legend, which
-    /// sizes its texts to its room.
+    /// The sizes in points that hosts give those fonts (font property 2), by part; a part without one takes its size
+    /// from the legend's room. Texts too large for the room shrink alike.
     std::map<int, double> legendPoints;
 };
 

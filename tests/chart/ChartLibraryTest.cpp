@@ -10,10 +10,13 @@
 #include <cairo/cairo-pdf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -923,6 +926,51 @@ TEST_F(ChartLibraryTest, ASingleSeriesLaidOutByItsGroupsColoursAndNamesEachGroup
     EXPECT_EQ(count(text, "Sales"), 0u) << text;
 }
 
+// A single series that its grid left unnamed reaches the library as one space: a line, area or radar chart of it
+// shows no legend, an empty square that names nothing, and its plot spreads as wide as with the legend switched off.
+// Named, it has one.
+TEST_F(ChartLibraryTest, AnUnnamedSingleSeriesHasNoLegend)
+{
+    const struct
+    {
+        int16_t major, minor;
+        const char* kind;
+    } kinds[] = {{3, 0, "line"}, {1, 0, "area"}, {5, 12, "radar"}};
+    const auto legend = [&] {
+        void* node = GetDetNode(env, graph, chart::kLegendArea, -3, -3, 0);
+        const bool found = LockDetNodeRef(node) != nullptr;
+        UnlockDetNodeRef(node);
+        return found;
+    };
+    // How wide the plot spreads its groups: from the leftmost riser's middle to the rightmost's.
+    const auto spread = [&] {
+        double least = 1e9, most = -1e9;
+        for (int16_t g = 0; g < 4; ++g) {
+            const RECT r = riser(0, g);
+            least = std::min(least, (r.left + r.right) / 2.0);
+            most = std::max(most, (r.left + r.right) / 2.0);
+        }
+        return most - least;
+    };
+    for (const auto& k : kinds) {
+        fill({{120, 45, 300, 80}}, {" "}, {"East", "West", "North", "South"});
+        setType(k.major, k.minor);
+        drawToBitmap(500, 360);
+        EXPECT_FALSE(legend()) << k.kind;
+        const double unnamedSpread = spread();
+        fill({{120, 45, 300, 80}}, {"Sales"}, {"East", "West", "North", "South"});
+        setType(k.major, k.minor);
+        drawToBitmap(500, 360);
+        EXPECT_TRUE(legend()) << k.kind;
+        TDGAttrValue off = pair16(0, 0);
+        SetGraphAttrSI(graph, 0, 116, &off);
+        drawToBitmap(500, 360);
+        EXPECT_NEAR(unnamedSpread, spread(), 0.5) << k.kind;
+        TDGAttrValue on = pair16(1, 0);
+        SetGraphAttrSI(graph, 0, 116, &on);
+    }
+}
+
 // Several pies, their series and groups not swapped: a pie for each group, side by side and named by it, its slices
 // the series, which the legend names.
 TEST_F(ChartLibraryTest, MultiplePiesDrawAPieForEachGroupSlicedByTheSeries)
@@ -977,6 +1025,135 @@ TEST_F(ChartLibraryTest, BarsWithA3DLookShowTheirSide)
     EXPECT_FALSE(isSide(flat)) << std::hex << flat;
     const uint32_t side = sideOf(true);
     EXPECT_TRUE(isSide(side)) << std::hex << side << " for " << colour;
+}
+
+// A pie with a 3D look (attribute 192 above 0) is seen tilted: its slices' middles stand on an ellipse half as high
+// as it is wide, and below its top its front shows a side in the front slice's colour darkened, 0.15 of the radius
+// deep (attribute 211 at 30); a flat pie's slices stand on a circle and nothing lies below it.
+TEST_F(ChartLibraryTest, APieWithA3DLookIsTiltedAndShowsItsSide)
+{
+    // A pie of the group, its slices the series.
+    fill({{25}, {25}, {25}, {25}}, {"North", "East", "South", "West"}, {"Sales"});
+    setType(4, 0);
+    const auto middle = [&](int16_t slice) {
+        const RECT r = riser(slice, 0);
+        return std::pair{(r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0};
+    };
+    for (const int16_t tilt : {int16_t(0), int16_t(30)}) {
+        TDGAttrValue look = pair16(tilt, 0), depth = pair16(30, 0);
+        SetGraphAttrSI(graph, 0, 192, &look);
+        SetGraphAttrSI(graph, 0, 211, &depth);
+        const std::vector<uint32_t> pixels = drawToBitmap(480, 360);
+        // The first slice runs from twelve o'clock to three, the second on to six, the fourth from nine to twelve:
+        // their middles stand at half the radius, at 45, 135 and 315 degrees.
+        const auto [x0, y0] = middle(0);
+        const auto [x1, y1] = middle(1);
+        const auto [x3, y3] = middle(3);
+        const double cx = (x0 + x3) / 2, cy = (y0 + y1) / 2, radius = (x0 - x3) / std::sqrt(0.5);
+        EXPECT_NEAR((y1 - y0) / (x0 - x3), tilt ? 0.5 : 1.0, 0.08) << tilt;
+        EXPECT_NEAR(y3, y0, 1) << tilt;
+        // Just below the lowest point of the top, right of the middle: the second slice's side, or the ground.
+        const double bottom = cy + radius * (y1 - y0) / (x0 - x3);
+        const uint32_t below = colourAt(pixels, 480, cx + 4, bottom + 3);
+        const uint32_t colour = chart::seriesColour(*(chart::Graph*)graph, 1, 1);
+        EXPECT_EQ(isShadeOf(below, colour, 0.65), tilt != 0) << tilt << " " << std::hex << below;
+    }
+}
+
+// How much of the colour a pixel keeps, when it is the colour darkened alike in each channel (within 2 of a level):
+// from 0 to 1, else none.
+std::optional<double> shadeIn(uint32_t pixel, uint32_t colour)
+{
+    const double shade = double(pixel & 0xFF) / double(std::max(1u, colour & 0xFF));
+    if (shade > 1.02 || !isShadeOf(pixel, colour, shade))
+        return std::nullopt;
+    return shade;
+}
+
+// The risers of a 3D chart take the shape that its minor type names: pyramids (5) run from a full square foot up to
+// a point, octagons (4) stand on an octagon (0.83 of the square) and so cover less than boxes (0), cut corners (2)
+// are boxes whose top front edge is cut away, the cut facing up and forward and so shaded between the top and the
+// front.
+TEST_F(ChartLibraryTest, ThreeDRisersTakeTheShapeOfTheirType)
+{
+    fill({{100}}, {"North"}, {"A"});
+    const uint32_t colour = chart::seriesColour(*(chart::Graph*)graph, 0, -3);
+    constexpr int width = 400, height = 400;
+    struct Drawn
+    {
+        std::vector<std::vector<double>> rows; // the shades of the riser's pixels, row by row down its bounds
+        size_t pixels = 0;
+    };
+    const auto drawn = [&](int16_t minor) {
+        setType(0, minor);
+        const std::vector<uint32_t> pixels = drawToBitmap(width, height);
+        const RECT bounds = riser(0, 0);
+        Drawn d;
+        for (int y = bounds.top; y < bounds.bottom; ++y) {
+            d.rows.emplace_back();
+            for (int x = bounds.left; x < bounds.right; ++x)
+                if (const auto shade = shadeIn(colourAt(pixels, width, x, y), colour); shade && *shade > 0.5)
+                    d.rows.back().push_back(*shade);
+            d.pixels += d.rows.back().size();
+        }
+        return d;
+    };
+    const auto widthAt = [](const Drawn& d, double down) { return d.rows[size_t(down * (d.rows.size() - 1))].size(); };
+    const Drawn box = drawn(0), pyramid = drawn(5), octagon = drawn(4), cut = drawn(2);
+    ASSERT_GT(box.pixels, 1000u);
+    EXPECT_GT(double(widthAt(box, 0.1)), 0.5 * widthAt(box, 0.9));
+    EXPECT_LT(double(widthAt(pyramid, 0.1)), 0.35 * widthAt(pyramid, 0.9));
+    EXPECT_GT(double(octagon.pixels), 0.75 * box.pixels);
+    EXPECT_LT(double(octagon.pixels), 0.97 * box.pixels);
+    // Between the top's shade (0.85) and the front's (1): the cut's, which a box lacks.
+    const auto cutShaded = [](const Drawn& d) {
+        size_t n = 0;
+        for (const auto& row : d.rows)
+            n += size_t(std::count_if(row.begin(), row.end(), [](double s) { return s > 0.865 && s < 0.94; }));
+        return n;
+    };
+    // A box has such shades only where its faces' edges are smoothed.
+    EXPECT_GT(cutShaded(cut), 4 * cutShaded(box) + 100);
+}
+
+// A 3D surface shows its heights in bands at the value axis' steps, each band in a colour of its own, even within
+// one cell; with sides (minor 14) it stands on walls down to the floor along its front; as a honeycomb (minor 13)
+// its cells are outlined dark.
+TEST_F(ChartLibraryTest, ThreeDSurfacesShowTheirHeightsInBands)
+{
+    fill({{0, 100}, {100, 0}}, {"North", "South"}, {"A", "B"});
+    constexpr int width = 480, height = 360;
+    const chart::Graph& g = *(chart::Graph*)graph;
+    const auto count = [&](int16_t minor, const std::function<bool(uint32_t)>& wanted) {
+        setType(0, minor);
+        const std::vector<uint32_t> pixels = drawToBitmap(width, height);
+        size_t n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                n += wanted(colourAt(pixels, width, x, y));
+        return n;
+    };
+    // The scale runs from 0 to 100 in five steps: the one cell climbs through every band.
+    for (int16_t band = 0; band < 5; ++band)
+        EXPECT_GT(count(15, [&](uint32_t p) { return p == chart::seriesColour(g, band, band); }), 20u) << band;
+    const auto darkened = [&](uint32_t p) {
+        for (int16_t band = 0; band < 5; ++band)
+            if (isShadeOf(p, chart::seriesColour(g, band, band), 0.65))
+                return true;
+        return false;
+    };
+    EXPECT_LT(count(15, darkened), 20u);
+    EXPECT_GT(count(14, darkened), 200u);
+    // The honeycomb is the plain surface with lines over it: pixels that it draws much darker.
+    setType(0, 15);
+    const std::vector<uint32_t> plain = drawToBitmap(width, height);
+    setType(0, 13);
+    const std::vector<uint32_t> honeycomb = drawToBitmap(width, height);
+    const auto lightness = [](uint32_t p) { return (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF); };
+    size_t darker = 0;
+    for (size_t i = 0; i < plain.size(); ++i)
+        darker += lightness(honeycomb[i]) + 120 < lightness(plain[i]);
+    EXPECT_GT(darker, 100u);
 }
 
 // Stacked areas with a 3D look show the top series' top running back above its line, in its colour lightly

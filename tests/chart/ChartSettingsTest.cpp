@@ -292,4 +292,26 @@ TEST_F(ChartSettingsTest, ARadarsGroupNamesStandClearOfItsScale)
     EXPECT_LE(east->y + 0.2 * east->size, top->y - 0.8 * top->size);
 }
 
+// A small radar whose scale has many steps names only as many of them as stand apart along its first spoke, always
+// the highest, and still draws a ring for each step.
+TEST_F(ChartSettingsTest, ARadarsScaleFiguresDoNotOverlapEachOther)
+{
+    fill({{12000, 11000, 9000, 10000}}, {"Sales"}, {"East", "North", "South", "West"}, 5, 12);
+    for (const int tall : {140, 600}) {
+        const Drawn drawn = draw(400, tall);
+        std::vector<const zentyr::MetafileText*> figures;
+        for (const auto& text : drawn.texts)
+            if (text.text.find_first_not_of("0123456789") == std::string::npos)
+                figures.push_back(&text);
+        std::sort(figures.begin(), figures.end(), [](auto* a, auto* b) { return a->y < b->y; });
+        ASSERT_GE(figures.size(), 2u) << tall;
+        EXPECT_EQ(figures.front()->text, "12000") << tall;
+        for (size_t i = 1; i < figures.size(); ++i)
+            EXPECT_LE(figures[i - 1]->y + 0.2 * figures[i - 1]->size, figures[i]->y - 0.8 * figures[i]->size)
+                << tall << ": " << figures[i - 1]->text << " over " << figures[i]->text;
+        if (tall == 600)
+            EXPECT_EQ(figures.size(), 6u) << "room for every step";
+    }
+}
+
 } // namespace

@@ -1,8 +1,10 @@
-// The texts that an enhanced metafile writes as characters, each with the face of the font it is written in.
+// The texts that an enhanced metafile writes as characters, each with the face and the height of the font it is
+// written in.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,14 +15,16 @@ struct FacedText
 {
     std::wstring text;
     std::wstring face;
+    /// The font's height in the metafile's units, as its record gives it, without its sign.
+    long height = 0;
 };
 
 inline std::vector<FacedText> textsWithFaces(HENHMETAFILE picture)
 {
     struct Reading
     {
-        std::map<DWORD, std::wstring> fonts; // by the metafile's handle of each
-        std::wstring face;
+        std::map<DWORD, LOGFONTW> fonts; // by the metafile's handle of each
+        LOGFONTW font{};
         std::vector<FacedText> texts;
     } reading;
     EnumEnhMetaFile(
@@ -29,11 +33,11 @@ inline std::vector<FacedText> textsWithFaces(HENHMETAFILE picture)
             Reading& reading = *reinterpret_cast<Reading*>(data);
             if (record->iType == EMR_EXTCREATEFONTINDIRECTW) {
                 const auto* font = reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record);
-                reading.fonts[font->ihFont] = font->elfw.elfLogFont.lfFaceName;
+                reading.fonts[font->ihFont] = font->elfw.elfLogFont;
             } else if (record->iType == EMR_SELECTOBJECT) {
                 const auto found = reading.fonts.find(reinterpret_cast<const EMRSELECTOBJECT*>(record)->ihObject);
                 if (found != reading.fonts.end())
-                    reading.face = found->second;
+                    reading.font = found->second;
             } else if (record->iType == EMR_EXTTEXTOUTW) {
                 const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
                 if (!(text->emrtext.fOptions & ETO_GLYPH_INDEX))
@@ -41,7 +45,7 @@ inline std::vector<FacedText> textsWithFaces(HENHMETAFILE picture)
                         {std::wstring(reinterpret_cast<const wchar_t*>(reinterpret_cast<const char*>(record) +
                                                                        text->emrtext.offString),
                                       text->emrtext.nChars),
-                         reading.face});
+                         reading.font.lfFaceName, std::labs(reading.font.lfHeight)});
             }
             return 1;
         },

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -851,6 +852,50 @@ TEST(MapControl, AThemeChartsOnlyTheDataSetsValueFields)
                   DISP_E_BADINDEX);
     EXPECT_EQ(invoke(list.get(), 2, DISPATCH_METHOD, {whole(2), object(Map::fieldsByNumber({}).get())}).code,
               E_INVALIDARG);
+}
+
+// A legend draws its title, subtitle and entries at the points that the host gives their fonts, as points of the
+// legend's own frame of 40 by 60 mm: half the points, half as tall. Texts too large for the legend's room all shrink
+// alike, keeping their proportions.
+TEST(MapControl, DrawsTheLegendsTextsAtTheirFontsSizes)
+{
+    const auto heights = [](double title, double subtitle, double entries) {
+        Map map;
+        EXPECT_EQ(map.openGeoset(L"World.gst"), S_OK);
+        map.source->rows = {{L"Australia", 10}, {L"Brazil", 5}};
+        constexpr long pieChart = 2;
+        auto legend = get(map.addTheme(pieChart, true).get(), 4);
+        Bstr legendTitle(L"Sales by country"), legendSubtitle(L"Sum");
+        EXPECT_EQ(invoke(legend.get(), 9, DISPATCH_PROPERTYPUT, {text(legendTitle)}).code, S_OK);
+        EXPECT_EQ(invoke(legend.get(), 10, DISPATCH_PROPERTYPUT, {text(legendSubtitle)}).code, S_OK);
+        for (const auto [part, points] : {std::pair{3, title}, {4, subtitle}, {6, entries}}) {
+            auto font = get(get(legend.get(), part).get(), 11);
+            EXPECT_EQ(invoke(font.get(), 2, DISPATCH_PROPERTYPUT, {number(points)}).code, S_OK);
+        }
+        // The legend is printed 600 pixels high: its frame's 60 mm at 96 to the inch, times 600 / 226.77.
+        const HENHMETAFILE metafile = printedMetafile(legend.get(), 20);
+        Picture picture;
+        const RECT whole{0, 0, Picture::size, Picture::size};
+        PlayEnhMetaFile(picture.device, metafile, &whole);
+        picture.keep(title > 100 ? "legend-shrunk" : "legend");
+        std::map<std::wstring, long> found;
+        for (const FacedText& each : textsWithFaces(metafile))
+            found.emplace(each.text.substr(0, each.text.find(L' ')), each.height);
+        DeleteEnhMetaFile(metafile);
+        return std::array{found[L"Sales"], found[L"Sum"], found[L"Costs"]};
+    };
+    constexpr double pixelsPerPoint = 96.0 / 72 * 600 / (60 / 25.4 * 96);
+    const auto printed = heights(13.2, 12.2, 12.2);
+    EXPECT_NEAR(printed[0], 13.2 * pixelsPerPoint, 2);
+    EXPECT_NEAR(printed[1], 12.2 * pixelsPerPoint, 2);
+    EXPECT_NEAR(printed[2], 12.2 * pixelsPerPoint, 2);
+    const auto half = heights(6.6, 6.1, 6.1);
+    for (std::size_t part = 0; part < 3; ++part)
+        EXPECT_NEAR(half[part] * 2, printed[part], 2) << part;
+    const auto tooLarge = heights(120, 12.2, 12.2);
+    EXPECT_LT(tooLarge[0], 120 * pixelsPerPoint / 2) << "shrunk to the legend's width";
+    EXPECT_NEAR(double(tooLarge[0]) / tooLarge[2], 120 / 12.2, 1);
+    EXPECT_EQ(tooLarge[1], tooLarge[2]);
 }
 
 // The title is drawn in its font's size, in points of the control's window: twice the points, twice as tall.

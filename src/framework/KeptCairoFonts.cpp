@@ -1,6 +1,7 @@
-// The fonts that cairo makes for the engine's texts, as it measures them, stay loaded for the process's life
-// (framework/KeptFonts.h): the engine's font making is linked through here (the linker's --wrap of
-// CreateFontIndirectW, companions/chart/CMakeLists.txt), which keeps each font before making it as asked.
+// The fonts that cairo makes for a module's texts, as it measures them, stay loaded for the process's life
+// (framework/KeptFonts.h): the font making of the modules that ask for it is linked through here (the linker's --wrap
+// of CreateFontIndirectW, `zentyr_keep_cairo_lookups` in cmake/Targets.cmake), which keeps each font before making it
+// as asked.
 #include "framework/KeptFonts.h"
 
 #include <windows.h>

@@ -1,10 +1,11 @@
-// cairo's printing surface, which the engine makes for every chart drawn into a printer's or a metafile's context,
-// first asks whether the language pack module is loaded, to start the system's language pack when it is not. A
-// process loads that module when it starts, if at all, so the first answer holds for the process's life; Wine has no
-// such module and answers each question by searching every folder of the module search path, which cost each chart of
-// a report in a thousand group headers more than the chart's own drawing. The engine's module look-ups are linked
-// through here (the linker's --wrap of GetModuleHandleW, companions/chart/CMakeLists.txt), and that one answer is
-// kept; every other look-up goes through as it is.
+// cairo's printing surface, which the chart engine and the map control make for every chart or map drawn into a
+// printer's or a metafile's context, first asks whether the language pack module is loaded, to start the system's
+// language pack when it is not. A process loads that module when it starts, if at all, so the first answer holds for
+// the process's life; Wine has no such module and answers each question by searching every folder of the module
+// search path, which cost each chart of a report in a thousand group headers more than the chart's own drawing. A
+// module's look-ups are linked through here where it asks for it (the linker's --wrap of GetModuleHandleW,
+// `zentyr_keep_cairo_lookups` in cmake/Targets.cmake), and that one answer is kept; every other look-up goes through
+// as it is.
 #include <windows.h>
 
 #include <atomic>

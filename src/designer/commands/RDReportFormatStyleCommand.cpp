@@ -175,6 +175,7 @@ Status RDReportFormatStyleCommand::execute()
         if (const Status status = copyToClipboard(object, *data); failed(status) && succeeded(before.removalStatus))
             before.removalStatus = status;
         removal->object.data = ComPtr<IDataObject>(data.get());
+        removal->object.itemNumber = itemNumberOfCopy(object);
         before.places.erase(place);
         before.removals.push_back(std::move(removal));
     };
@@ -298,7 +299,7 @@ Status RDReportFormatStyleCommand::apply(LayoutChange& change)
             std::unique_ptr<RDReportObject> object;
             if (!added.data)
                 return Status::memoryFull;
-            RETURN_IF_ERROR(createFromClipboardData(*added.data, *target, object));
+            RETURN_IF_ERROR(recreateFromClipboardData(*added.data, *target, added.itemNumber, object));
             if (auto* field = dynamic_cast<RDFieldObject*>(object.get());
                 field && added.shownField && field->getFieldDefinition() != added.shownField.get())
                 RETURN_IF_ERROR(field->setFieldDefinition(added.shownField.get()));

@@ -149,7 +149,7 @@ RDReportObject& RDClearObjectCommand::putBack(std::unique_ptr<RDReportObject> ob
 
 RDReportObject& RDClearObjectCommand::putBack(std::unique_ptr<RDReportObject> object, std::size_t index)
 {
-    RDReportObject& inserted = getReport().insertObject(std::move(object), *getSection(), m_rect, index);
+    RDReportObject& inserted = getReport().reinsertObject(std::move(object), *getSection(), m_rect, index);
     inserted.attachToGuidelinesAt(m_guidelines);
     restoreGuidelinePlaces(inserted, m_places);
     releaseGridFields(inserted);

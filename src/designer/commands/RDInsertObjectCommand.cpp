@@ -178,7 +178,7 @@ Status RDInsertObjectCommand::redo()
     RETURN_IF_ERROR(made);
     if (auto* grid = dynamic_cast<RDGridObject*>(object.get()); grid && m_gridId)
         grid->restoreGridId(*m_gridId);
-    RDReportObject& inserted = report.insertObject(std::move(object), *section, m_rect, m_objectLocator.object);
+    RDReportObject& inserted = report.reinsertObject(std::move(object), *section, m_rect, m_objectLocator.object);
     inserted.attachToGuidelinesAt(m_guidelines);
     if (m_guidelinePlacement)
         ignoreStatus(m_guidelinePlacement->redo());

@@ -303,7 +303,7 @@ Status RDReportFormatStyleCommand::apply(LayoutChange& change)
             if (auto* field = dynamic_cast<RDFieldObject*>(object.get());
                 field && added.shownField && field->getFieldDefinition() != added.shownField.get())
                 RETURN_IF_ERROR(field->setFieldDefinition(added.shownField.get()));
-            const RDReportObject& inserted = report.insertObject(std::move(object), *target, added.rect, added.index);
+            const RDReportObject& inserted = report.reinsertObject(std::move(object), *target, added.rect, added.index);
             formulaPlaces.add(inserted, added.formulaPlaces, fields);
         }
     }

@@ -1,5 +1,6 @@
 // Pictures that the commands remove and make again from their copies: an OLE object made again takes back the number
 // of its item, which the report saves, so that the undo and the redo save the report as it was.
+#include "designer/commands/ObjectLookCommands.h"
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDInsertObjectCommand.h"
 #include "designer/commands/SectionCommands.h"
@@ -90,6 +91,20 @@ TEST_F(PictureCommands, APictureMadeAgainFromItsCopyTakesBackItsItemNumber)
         EXPECT_TRUE(saved() == after);
         ASSERT_OK(history().undo());
     }
+}
+
+TEST_F(PictureCommands, ACroppedAndScaledPictureClearedComesBackWithTheCropsAndScalesThatItHad)
+{
+    // A round of the oracle's: scales whose rounded sizes give other scales back, and crops that a picture as small
+    // as this one would have cut back on a resize. The undo puts the picture back at the rectangle that it had.
+    RDOleObject& picture = placePicture(reportFooter, {0, 0});
+    const PictureFormat format{
+        .cropLeft = 22, .cropTop = 87, .cropRight = 0, .cropBottom = 8, .scaleX = 566, .scaleY = 1280};
+    ASSERT_OK(document.doCommand(std::make_unique<RDPictureFormatCommand>(document, picture, format)));
+    ASSERT_EQ(picture.getCropping(), format);
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, picture));
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(dynamic_cast<const RDOleObject&>(*reportFooter.getObjectAt(0)).getCropping(), format);
 }
 
 TEST_F(PictureCommands, AnItemNumberThatAnotherItemHoldsIsNotGivenAgain)

@@ -3,6 +3,8 @@
 #include "designer/commands/ObjectLookCommands.h"
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDInsertObjectCommand.h"
+#include "designer/commands/RDMoveObjectCommand.h"
+#include "designer/commands/RDResizeObjectCommand.h"
 #include "designer/commands/SectionCommands.h"
 #include "model/areas/RDArea.h"
 #include "model/objects/picture/RDOleItem.h"
@@ -105,6 +107,34 @@ TEST_F(PictureCommands, ACroppedAndScaledPictureClearedComesBackWithTheCropsAndS
     performAndCheck(std::make_unique<RDClearObjectCommand>(document, picture));
     ASSERT_OK(history().undo());
     EXPECT_EQ(dynamic_cast<const RDOleObject&>(*reportFooter.getObjectAt(0)).getCropping(), format);
+}
+
+TEST_F(PictureCommands, ACroppedPictureResizedOrMovedComesBackWithTheCropsThatTheResizeCutBack)
+{
+    // A round of the oracle's (9200027): crops larger than this small picture, which a resize cuts back to none.
+    const PictureFormat format{
+        .cropLeft = 40, .cropTop = 100, .cropRight = 30, .cropBottom = 100, .scaleX = 1670, .scaleY = 349};
+    const std::pair<const char*, std::function<std::unique_ptr<CSCommand>(RDOleObject&)>> rows[] = {
+        {"resize",
+         [this](RDOleObject& picture) {
+             return std::make_unique<RDResizeObjectCommand>(
+                 document, picture, ResizeRequest{.rect = TwipsRect::at(picture.getPosition(), {1676, 311})});
+         }},
+        {"move",
+         [this](RDOleObject& picture) {
+             return std::make_unique<RDMoveObjectCommand>(document, picture,
+                                                          MoveRequest{.section = &detail, .to = {2000, 100}});
+         }},
+    };
+    for (const auto& [what, make] : rows) {
+        SCOPED_TRACE(what);
+        RDOleObject& picture = placePicture(reportFooter, {0, 0});
+        ASSERT_OK(document.doCommand(std::make_unique<RDPictureFormatCommand>(document, picture, format)));
+        const std::size_t index = reportFooter.getObjectCount() - 1;
+        performAndCheck(make(picture));
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(dynamic_cast<const RDOleObject&>(*reportFooter.getObjectAt(index)).getCropping(), format);
+    }
 }
 
 TEST_F(PictureCommands, AnItemNumberThatAnotherItemHoldsIsNotGivenAgain)

@@ -109,7 +109,7 @@ TEST_F(PictureCommands, ACroppedAndScaledPictureClearedComesBackWithTheCropsAndS
     EXPECT_EQ(dynamic_cast<const RDOleObject&>(*reportFooter.getObjectAt(0)).getCropping(), format);
 }
 
-TEST_F(PictureCommands, ACroppedPictureResizedOrMovedComesBackWithTheCropsThatTheResizeCutBack)
+TEST_F(PictureCommands, ACroppedPictureResizedMovedOrReorderedComesBackWithTheCropsThatTheResizeCutBack)
 {
     // A round of the oracle's (9200027): crops larger than this small picture, which a resize cuts back to none.
     const PictureFormat format{
@@ -124,6 +124,10 @@ TEST_F(PictureCommands, ACroppedPictureResizedOrMovedComesBackWithTheCropsThatTh
          [this](RDOleObject& picture) {
              return std::make_unique<RDMoveObjectCommand>(document, picture,
                                                           MoveRequest{.section = &detail, .to = {2000, 100}});
+         }},
+        {"order",
+         [this](RDOleObject& picture) {
+             return std::make_unique<RDChangeObjectOrderCommand>(document, picture, ObjectOrderChange::moveToBack);
          }},
     };
     for (const auto& [what, make] : rows) {

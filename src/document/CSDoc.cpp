@@ -4,6 +4,7 @@
 
 #include "support/errors/ErrorChain.h"
 #include "support/files/CSTempFile.h"
+#include "support/pictures/CSOleItem.h"
 #include "support/streams/CSArchive.h"
 #include "support/streams/CSRecordStream.h"
 #include "support/streams/StreamMessages.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace zentyr {
 
@@ -227,6 +229,25 @@ bool CSDoc::removeStream(std::uint32_t id, const wchar_t* baseName)
 {
     const std::optional<std::wstring> name = makeStreamName(id, baseName);
     return name && m_storage && m_storage->DestroyElement(name->c_str()) == S_OK;
+}
+
+std::uint32_t CSDoc::takeItemNumber()
+{
+    const std::optional<std::uint32_t> offered = std::exchange(m_offeredItemNumber, std::nullopt);
+    const auto isFree = [&](std::uint32_t number) {
+        if (number == 0 ||
+            std::ranges::any_of(m_oleItems, [&](const CSOleItem* item) { return item->getItemNumber() == number; }))
+            return false;
+        if (!m_storage)
+            return true;
+        const HRESULT result = m_storage->DestroyElement(OleClientItem::itemNameOf(number).c_str());
+        return result == S_OK || result == STG_E_FILENOTFOUND;
+    };
+    if (offered && isFree(*offered)) {
+        noteItemNumber(*offered);
+        return *offered;
+    }
+    return m_nextItemNumber++;
 }
 
 std::uint32_t CSDoc::allocateBinaryDataId()

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,11 +137,16 @@ public:
 
     IStorage* getItemRootStorage() final { return m_storage.get(); }
     bool isSavingIntoLoadStorage() const final { return !m_previousStorage; }
-    std::uint32_t takeItemNumber() final { return m_nextItemNumber++; }
+    /// The offered number when it is free, else the next.
+    std::uint32_t takeItemNumber() final;
     void noteItemNumber(std::uint32_t number) final { m_nextItemNumber = std::max(m_nextItemNumber, number + 1); }
     /// An item of this document attaches itself while it lives.
     void attachOleItem(CSOleItem& item) { m_oleItems.push_back(&item); }
     void detachOleItem(const CSOleItem& item) { std::erase(m_oleItems, &item); }
+    /// The number that the next item made takes, once: an item made again from the copy of one that was removed takes
+    /// back the number under which that one was saved. It is free when no item of the document has it and the removed
+    /// item's sub-storage, which goes first, is not open; otherwise the item takes the next number.
+    void offerItemNumber(std::optional<std::uint32_t> number) { m_offeredItemNumber = number; }
 
     // Subdocuments
 
@@ -268,6 +274,7 @@ private:
     StreamSettings m_streamSettings;
     std::uint32_t m_nextBinaryDataId = 1;
     std::uint32_t m_nextItemNumber = 1;
+    std::optional<std::uint32_t> m_offeredItemNumber;
     std::vector<CSOleItem*> m_oleItems;
     bool m_binaryDataIdsWrapped = false;
 

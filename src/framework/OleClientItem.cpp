@@ -284,9 +284,9 @@ OleClientItem::~OleClientItem()
     m_site->detach();
 }
 
-std::wstring OleClientItem::getItemName() const
+std::wstring OleClientItem::itemNameOf(std::uint32_t number)
 {
-    return L"Embedding " + std::to_wstring(m_itemNumber);
+    return L"Embedding " + std::to_wstring(number);
 }
 
 IOleClientSite* OleClientItem::getClientSite() const

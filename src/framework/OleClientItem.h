@@ -80,7 +80,9 @@ public:
     std::uint32_t getItemNumber() const { return m_itemNumber; }
     void setItemNumber(std::uint32_t number) { m_itemNumber = number; }
     /// "Embedding " and the item number in decimal.
-    std::wstring getItemName() const;
+    std::wstring getItemName() const { return itemNameOf(m_itemNumber); }
+    /// The name of the sub-storage of the item of that number.
+    static std::wstring itemNameOf(std::uint32_t number);
 
     /// The aspect that stands for the item's own draw aspect, where one is asked for.
     static constexpr DWORD ownAspect = static_cast<DWORD>(-1);

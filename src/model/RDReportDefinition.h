@@ -256,6 +256,10 @@ public:
 
     RDReportObject& insertObject(std::unique_ptr<RDReportObject> object, RDSection& section, const TwipsRect& rect,
                                  std::size_t index = anyIndex);
+    /// insertObject for an object made again from its copy at the rectangle that it had: a picture keeps the crops and
+    /// scales of its copy, which the insertion's resize would fit anew to its rounded size.
+    RDReportObject& reinsertObject(std::unique_ptr<RDReportObject> object, RDSection& section, const TwipsRect& rect,
+                                   std::size_t index = anyIndex);
     Status setObjectOrder(RDReportObject& object, std::size_t index);
     /// Destroys the object. `keepForUndo` only goes to the views.
     Status deleteObject(RDReportObject& object, bool keepForUndo);

@@ -7,6 +7,7 @@
 #include "model/guidelines/RDGuideline.h"
 #include "model/guidelines/RDRulerDefinition.h"
 #include "model/objects/RDLineObject.h"
+#include "model/objects/picture/RDGraphicObject.h"
 
 namespace zentyr {
 
@@ -129,15 +130,24 @@ bool isHorizontalLine(const RDReportObject& object)
     return line && line->isHorizontal();
 }
 
-void restoreExactRect(RDReportDefinition& report, RDReportObject& object, const TwipsRect& rect, bool redraw)
+std::optional<CSPictureCropping> pictureCroppingOf(const RDReportObject& object)
+{
+    const auto* picture = dynamic_cast<const RDGraphicObject*>(&object);
+    return picture ? std::optional(picture->getCropping()) : std::nullopt;
+}
+
+void restoreExactRect(RDReportDefinition& report, RDReportObject& object, const TwipsRect& rect, bool redraw,
+                      const std::optional<CSPictureCropping>& cropping)
 {
     RDSection* section = object.getSection();
-    if (object.getRect() == rect || !section)
-        return;
-    RDObjectRectChange change(object, *section, object.getRect(), redraw, object.isLayoutVariable());
-    object.setRect(rect);
-    section->objectMoved(object);
-    report.updateViews(ViewHint::objectRect, &change);
+    if (object.getRect() != rect && section) {
+        RDObjectRectChange change(object, *section, object.getRect(), redraw, object.isLayoutVariable());
+        object.setRect(rect);
+        section->objectMoved(object);
+        report.updateViews(ViewHint::objectRect, &change);
+    }
+    if (auto* picture = dynamic_cast<RDGraphicObject*>(&object); picture && cropping)
+        picture->putBackCropping(*cropping);
 }
 
 } // namespace zentyr

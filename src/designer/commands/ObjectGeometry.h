@@ -3,8 +3,10 @@
 #pragma once
 
 #include "model/guidelines/RDEdgePositions.h"
+#include "model/objects/picture/CSPictureCropping.h"
 #include "support/drawing/Geometry.h"
 
+#include <optional>
 #include <vector>
 
 namespace zentyr {
@@ -69,10 +71,15 @@ struct KeptGuidelines
     void joinBefore(RDReportObject& object) const;
 };
 
+/// A picture's crops and scales; none for other objects.
+std::optional<CSPictureCropping> pictureCroppingOf(const RDReportObject& object);
+
 /// Undo's last step of a move or a resize: the object, already moved back into its section, gets the rectangle that it
 /// had exactly. A change of the report's kind may since have made the section narrower than the object, which a move
-/// fits into it; undo gives back what was.
-void restoreExactRect(RDReportDefinition& report, RDReportObject& object, const TwipsRect& rect, bool redraw);
+/// fits into it; undo gives back what was. So it does a picture's crops and scales (`cropping`, taken before the
+/// change), which a resize fits to the new size and cuts back on a small picture.
+void restoreExactRect(RDReportDefinition& report, RDReportObject& object, const TwipsRect& rect, bool redraw,
+                      const std::optional<CSPictureCropping>& cropping);
 
 /// A line drawn level, which stays in its section.
 bool isHorizontalLine(const RDReportObject& object);

@@ -139,7 +139,8 @@ Status RDChangeObjectOrderCommand::putAt(std::uint16_t from, std::uint16_t to)
     std::unique_ptr<RDReportObject> taken = section->removeObject(*object);
     if (!taken)
         return Status::notSupported;
-    getReport().insertObject(std::move(taken), *section, rect, to);
+    // A picture keeps its crops and scales, which the insertion's resize would fit anew.
+    getReport().reinsertObject(std::move(taken), *section, rect, to);
     return Status::ok;
 }
 

@@ -92,6 +92,7 @@ Status RDClearObjectCommand::clearObject(RDReportObject* object, bool copyFirst,
         const auto data = makeComObject<DataObject>();
         RETURN_IF_ERROR(copyToClipboard(*object, *data));
         m_savedObject = ComPtr<IDataObject>(data.get());
+        m_itemNumber = itemNumberOfCopy(*object);
     }
     m_places = guidelinePlaces(*object);
     // Counted before the heading's formulas go.
@@ -128,7 +129,7 @@ Status RDClearObjectCommand::recreateObject(std::unique_ptr<RDReportObject>& obj
         return Status::notSupported;
     GridObjects& grids = getReport().gridObjects();
     grids.offerNextGridId(m_gridId);
-    const Status made = createFromClipboardData(*m_savedObject, *section, object);
+    const Status made = recreateFromClipboardData(*m_savedObject, *section, m_itemNumber, object);
     grids.offerNextGridId(std::nullopt);
     RETURN_IF_ERROR(made);
     if (auto* analysis = dynamic_cast<RDAnalysisObject*>(object.get());
@@ -148,7 +149,7 @@ RDReportObject& RDClearObjectCommand::putBack(std::unique_ptr<RDReportObject> ob
 
 RDReportObject& RDClearObjectCommand::putBack(std::unique_ptr<RDReportObject> object, std::size_t index)
 {
-    RDReportObject& inserted = getReport().insertObject(std::move(object), *getSection(), m_rect, index);
+    RDReportObject& inserted = getReport().reinsertObject(std::move(object), *getSection(), m_rect, index);
     inserted.attachToGuidelinesAt(m_guidelines);
     restoreGuidelinePlaces(inserted, m_places);
     releaseGridFields(inserted);

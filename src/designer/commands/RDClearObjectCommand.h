@@ -63,6 +63,8 @@ protected:
     std::int16_t m_pairLevel = -1;
     /// So does a grid its grid id, which the formulas of its groups are named by.
     std::optional<std::uint8_t> m_gridId;
+    /// An OLE object's item number, which the object made again takes back.
+    std::optional<std::uint32_t> m_itemNumber;
     /// The fields that a grid refers to in its copy, by their places among the fields in use: held while the grid is
     /// gone, so that they keep those places for the copy to be read again.
     std::vector<FieldRef<RDFieldDefinition>> m_gridFields;

@@ -155,6 +155,7 @@ Status RDInsertObjectCommand::undo()
         m_dataSaved = true;
         if (const auto* grid = dynamic_cast<const RDGridObject*>(object))
             m_gridId = grid->getGridId();
+        m_itemNumber = itemNumberOfCopy(*object);
     }
     RDReportDefinition& report = getReport();
     RETURN_IF_ERROR(report.deleteObject(*object, true));
@@ -172,12 +173,12 @@ Status RDInsertObjectCommand::redo()
     std::unique_ptr<RDReportObject> object;
     GridObjects& grids = report.gridObjects();
     grids.offerNextGridId(m_gridId);
-    const Status made = createFromClipboardData(*m_objectData, *section, object);
+    const Status made = recreateFromClipboardData(*m_objectData, *section, m_itemNumber, object);
     grids.offerNextGridId(std::nullopt);
     RETURN_IF_ERROR(made);
     if (auto* grid = dynamic_cast<RDGridObject*>(object.get()); grid && m_gridId)
         grid->restoreGridId(*m_gridId);
-    RDReportObject& inserted = report.insertObject(std::move(object), *section, m_rect, m_objectLocator.object);
+    RDReportObject& inserted = report.reinsertObject(std::move(object), *section, m_rect, m_objectLocator.object);
     inserted.attachToGuidelinesAt(m_guidelines);
     if (m_guidelinePlacement)
         ignoreStatus(m_guidelinePlacement->redo());

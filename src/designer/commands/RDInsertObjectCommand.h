@@ -69,6 +69,8 @@ private:
     ComPtr<IDataObject> m_objectData;
     /// A grid's id, by which the formulas of its groups are named: the grid made again from the copy takes it back.
     std::optional<std::uint8_t> m_gridId;
+    /// An OLE object's item number, which the object made again takes back.
+    std::optional<std::uint32_t> m_itemNumber;
     std::wstring m_repositoryId;
 };
 

@@ -85,6 +85,7 @@ Status RDMoveObjectCommand::prepare()
     const TwipsRect newRect = TwipsRect::at(m_newPoint, object->getSize());
     m_oldPoint = object->getPosition();
     m_oldSize = object->getSize();
+    m_oldCropping = pictureCroppingOf(*object);
     m_guidelines.allVertical = true;
     m_guidelines.before = attachedGuidelines(*object);
     m_guidelines.after = guidelinesAtRect(report, *target, newRect, object->getBaseline().value_or(unsetTwips));
@@ -262,7 +263,7 @@ Status RDMoveObjectCommand::undo()
     // its height: the object may have stuck out below it before.
     const Twips homeHeight = home->getHeight();
     RETURN_IF_ERROR(report.moveObject(*object, *home, TwipsRect::at(m_oldPoint, m_oldSize), m_placeFlag));
-    restoreExactRect(report, *object, TwipsRect::at(m_oldPoint, m_oldSize), m_placeFlag);
+    restoreExactRect(report, *object, TwipsRect::at(m_oldPoint, m_oldSize), m_placeFlag, m_oldCropping);
     if (home->getHeight() != homeHeight)
         report.setSectionHeight(*home, homeHeight, true);
     const auto takePlace = [&] {

@@ -68,6 +68,7 @@ private:
     RDObjectLocator m_newLocator;
     TwipsPoint m_oldPoint{};
     TwipsSize m_oldSize{};
+    std::optional<CSPictureCropping> m_oldCropping;
     TwipsPoint m_newPoint{};
     KeptGuidelines m_guidelines;
     std::unique_ptr<SectionGrowth> m_sectionHeight;

@@ -175,6 +175,7 @@ Status RDReportFormatStyleCommand::execute()
         if (const Status status = copyToClipboard(object, *data); failed(status) && succeeded(before.removalStatus))
             before.removalStatus = status;
         removal->object.data = ComPtr<IDataObject>(data.get());
+        removal->object.itemNumber = itemNumberOfCopy(object);
         before.places.erase(place);
         before.removals.push_back(std::move(removal));
     };
@@ -298,11 +299,11 @@ Status RDReportFormatStyleCommand::apply(LayoutChange& change)
             std::unique_ptr<RDReportObject> object;
             if (!added.data)
                 return Status::memoryFull;
-            RETURN_IF_ERROR(createFromClipboardData(*added.data, *target, object));
+            RETURN_IF_ERROR(recreateFromClipboardData(*added.data, *target, added.itemNumber, object));
             if (auto* field = dynamic_cast<RDFieldObject*>(object.get());
                 field && added.shownField && field->getFieldDefinition() != added.shownField.get())
                 RETURN_IF_ERROR(field->setFieldDefinition(added.shownField.get()));
-            const RDReportObject& inserted = report.insertObject(std::move(object), *target, added.rect, added.index);
+            const RDReportObject& inserted = report.reinsertObject(std::move(object), *target, added.rect, added.index);
             formulaPlaces.add(inserted, added.formulaPlaces, fields);
         }
     }

@@ -61,6 +61,7 @@ private:
         /// field of a deleted group that an earlier command keeps, could take its place. Watched, not held: a group
         /// name field goes with its group.
         FieldWatch shownField;
+        std::optional<std::uint32_t> itemNumber; ///< An OLE object's item, which the object made again takes back.
     };
 
     /// How one section is brought from one side of the style to the other: the objects at `removals` go (indices

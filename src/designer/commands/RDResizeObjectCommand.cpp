@@ -147,6 +147,7 @@ Status RDResizeObjectCommand::prepare()
 
     m_guidelines.before = attachedGuidelines(*object);
     m_oldRect = object->getRect();
+    m_oldCropping = pictureCroppingOf(*object);
     const bool topMoves = object->getOuterRect().height() == m_request.oldOuterHeight && m_newRect.top != m_oldRect.top;
     if (auto* drawing = dynamic_cast<RDDrawingObject*>(object)) {
         m_oldEndSectionIndex = static_cast<std::uint16_t>(indexOfSection(drawing->getEndSection()));
@@ -274,7 +275,7 @@ Status RDResizeObjectCommand::undoObject()
     if (succeeded(status))
         status = report.setObjectRect(*object, m_oldRect, m_request.placeFlag);
     if (succeeded(status))
-        restoreExactRect(report, *object, m_oldRect, m_request.placeFlag);
+        restoreExactRect(report, *object, m_oldRect, m_request.placeFlag, m_oldCropping);
     // The section shrinks only once the object no longer needs the room.
     if (succeeded(status) && m_endSectionHeight)
         status = m_endSectionHeight->shrink(report);

@@ -82,6 +82,7 @@ private:
     std::uint16_t m_oldEndSectionIndex = RDObjectLocator::none;
     TwipsPoint m_oldEnd{};
     TwipsRect m_oldRect{};
+    std::optional<CSPictureCropping> m_oldCropping;
     TwipsRect m_newRect{};
     KeptGuidelines m_guidelines;
     std::unique_ptr<SectionGrowth> m_startSectionHeight;

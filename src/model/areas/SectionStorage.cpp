@@ -133,7 +133,10 @@ Status RDSection::writeToArchive(CSArchive& archive, RDSavedObjectArray& objects
     for (const auto& object : m_objects) {
         const auto data = makeComObject<DataObject>();
         RETURN_IF_ERROR(copyToClipboard(*object, *data));
-        objects.push_back({.bounds = object->getRect(), .data = ComPtr<IDataObject>(data.get()), .locator = {}});
+        objects.push_back({.bounds = object->getRect(),
+                           .data = ComPtr<IDataObject>(data.get()),
+                           .locator = {},
+                           .itemNumber = itemNumberOfCopy(*object)});
     }
 
     RETURN_IF_ERROR(archive.write(asWord(m_ruler != nullptr)));
@@ -166,7 +169,7 @@ Status RDSection::restoreObjects(const RDSavedObjectArray& objects)
         if (!saved.data)
             return Status::notSupported;
         std::unique_ptr<RDReportObject> object;
-        RETURN_IF_ERROR(createFromClipboardData(*saved.data, *this, object));
+        RETURN_IF_ERROR(recreateFromClipboardData(*saved.data, *this, saved.itemNumber, object));
         object->setPosition(saved.bounds.topLeft());
         object->setWidth(saved.bounds.width());
         object->setHeight(saved.bounds.height());

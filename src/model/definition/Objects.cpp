@@ -5,9 +5,11 @@
 #include "model/areas/RDSection.h"
 #include "model/changes/ObjectChanges.h"
 #include "model/objects/RDDrawingObject.h"
+#include "model/objects/picture/RDGraphicObject.h"
 #include "support/changes/CSSnapshotChangeData.h"
 #include "support/collections/Collections.h"
 
+#include <optional>
 #include <ranges>
 
 namespace zentyr {
@@ -149,6 +151,17 @@ RDReportObject& RDReportDefinition::insertObject(std::unique_ptr<RDReportObject>
     inserted.setRect(rect);
     section.insertObject(std::move(object), index);
     announceChange(ViewHint::objectPlaced, &change);
+    return inserted;
+}
+
+RDReportObject& RDReportDefinition::reinsertObject(std::unique_ptr<RDReportObject> object, RDSection& section,
+                                                   const TwipsRect& rect, std::size_t index)
+{
+    const auto* graphic = dynamic_cast<const RDGraphicObject*>(object.get());
+    const std::optional<CSPictureCropping> cropping = graphic ? std::optional(graphic->getCropping()) : std::nullopt;
+    RDReportObject& inserted = insertObject(std::move(object), section, rect, index);
+    if (cropping)
+        static_cast<RDGraphicObject&>(inserted).putBackCropping(*cropping);
     return inserted;
 }
 

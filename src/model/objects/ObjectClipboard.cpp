@@ -4,7 +4,9 @@
 #include "fields/RDFieldDefinition.h"
 #include "framework/DataObject.h"
 #include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
 #include "model/objects/ObjectKinds.h"
+#include "model/objects/picture/RDOleItem.h"
 #include "model/objects/picture/RDOleObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "support/NotBuiltYet.h"
@@ -270,6 +272,27 @@ Status createFromClipboardData(IDataObject& data, RDSection& section, std::uniqu
         return Status::ok;
     }
     return Status::notImplemented;
+}
+
+std::optional<std::uint32_t> itemNumberOfCopy(const RDReportObject& object)
+{
+    const auto* ole = dynamic_cast<const RDOleObject*>(&object);
+    if (!ole || !ole->getItem())
+        return std::nullopt;
+    return ole->getItem()->getItemNumber();
+}
+
+Status recreateFromClipboardData(IDataObject& data, RDSection& section, std::optional<std::uint32_t> itemNumber,
+                                 std::unique_ptr<RDReportObject>& object)
+{
+    const RDReportDefinition* report = section.getReportDefinition();
+    RDReportDocument* document = report ? report->getReportDocument() : nullptr;
+    if (!document || !itemNumber)
+        return createFromClipboardData(data, section, object);
+    document->offerItemNumber(itemNumber);
+    const Status status = createFromClipboardData(data, section, object);
+    document->offerItemNumber(std::nullopt);
+    return status;
 }
 
 Status pasteReportObject(IDataObject& data, CLIPFORMAT format, RDSection& section,

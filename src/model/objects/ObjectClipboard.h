@@ -47,6 +47,15 @@ std::optional<ObjectDescriptor> readObjectDescriptor(IDataObject& data);
 /// caller places the object, and adds it to the section.
 Status createFromClipboardData(IDataObject& data, RDSection& section, std::unique_ptr<RDReportObject>& object);
 
+/// The number of the OLE item that the object holds, kept with a copy by which it is made again once removed; none for
+/// an object that holds none.
+std::optional<std::uint32_t> itemNumberOfCopy(const RDReportObject& object);
+
+/// createFromClipboardData for the copy of an object that was removed: an OLE object made again takes back its item's
+/// number (from itemNumberOfCopy) where the document can give it, so that the report saves as it did.
+Status recreateFromClipboardData(IDataObject& data, RDSection& section, std::optional<std::uint32_t> itemNumber,
+                                 std::unique_ptr<RDReportObject>& object);
+
 /// The same for one format, which must be that of report objects.
 Status pasteReportObject(IDataObject& data, CLIPFORMAT format, RDSection& section,
                          std::unique_ptr<RDReportObject>& object);

@@ -5,6 +5,8 @@
 #include "support/commands/RDObjectLocator.h"
 #include "support/drawing/Geometry.h"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace zentyr {
@@ -14,6 +16,7 @@ struct RDSavedObject
     TwipsRect bounds{};
     ComPtr<IDataObject> data; ///< The object in its clipboard form.
     RDObjectLocator locator;
+    std::optional<std::uint32_t> itemNumber; ///< An OLE object's item, which the object made again takes back.
 };
 
 using RDSavedObjectArray = std::vector<RDSavedObject>;

@@ -3,6 +3,7 @@
 // for byte.
 #pragma once
 
+#include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
 #include "formats/GeneratedFormulaText.h"
 #include "model/objects/text/RDFieldHeadingObject.h"
@@ -29,7 +30,14 @@ protected:
 
     CommandHistory& history() { return document.history(); }
 
-    std::vector<std::byte> saved() const { return report.records(); }
+    std::vector<std::byte> saved() const
+    {
+        std::vector<std::byte> bytes = report.records();
+        // A save hands the session of the report's database to the query engine, which the document's save finishes
+        // afterwards: a report with a storage could not be saved again before.
+        report.definition().getDatabaseDefinition()->endSessionSave();
+        return bytes;
+    }
 
     RDTextObject& placeText(RDSection& section, std::wstring_view text, const TwipsRect& rect = TestReport::someRect)
     {

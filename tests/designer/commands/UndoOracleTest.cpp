@@ -73,12 +73,15 @@
 #include "model/groups/RDGroupOptions.h"
 #include "model/guidelines/RDGuideline.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "model/objects/picture/RDOleItem.h"
+#include "model/objects/picture/RDOleObject.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "database/DBDatabaseDefinition.h"
 #include "pages/fonts/FontManager.h"
 #include "support/files/CSMemFile.h"
 #include "support/streams/CSRecordStream.h"
 #include "tests/designer/commands/CommandFixture.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/model/chart/FakeChartGraphs.h"
 #include "model/chart/ChartDefaultTitles.h"
 #include "model/chart/RDChartDefinition.h"
@@ -170,6 +173,7 @@ public:
         RDSubreportObject& placed = report.place(std::move(object), report.detail(), {0, 600, 3000, 900});
         placed.setLinks(std::make_unique<RDSubreportPromptingVarLinkObject>());
         placeGrids();
+        placePicture();
         report.document->setModified(false);
     }
 
@@ -296,6 +300,18 @@ private:
         for (RDSection* section : report.definition().sectionOrder())
             report.definition().setSectionHeight(*section,
                                                  std::max(section->getHeight(), section->getLowestObjectBottom()));
+    }
+
+    /// A picture in the report footer, for the commands that crop and scale pictures.
+    void placePicture()
+    {
+        auto item = std::make_unique<RDOleItem>(*report.document);
+        EXPECT_OK(item->createFromPictureFile(fixturePath(L"pictures\\colour.png")));
+        RDSection& footer = report.section(AreaPairKind::report, false);
+        auto object = std::make_unique<RDOleObject>(&footer, std::move(item));
+        const TwipsSize size = object->getNaturalSize().value_or(TwipsSize{360, 360});
+        report.place(std::move(object), footer, TwipsRect::at({6000, 0}, size));
+        report.definition().setSectionHeight(footer, std::max(footer.getHeight(), footer.getLowestObjectBottom()));
     }
 
     void fill(RDReportDocument& document)
@@ -703,6 +719,51 @@ std::unique_ptr<CSCommand> makeWorkshopDelete(OracleReport& oracle)
     if (chosen.empty())
         return nullptr;
     return makeDeleteFieldsCommand(document, chosen);
+}
+
+/// One of the pictures of the fixtures, in an OLE item of the document; null when it cannot be read.
+std::unique_ptr<RDOleItem> anyPictureItem(OracleReport& oracle, RDReportDocument& document)
+{
+    const wchar_t* files[] = {L"colour.bmp", L"grey.png", L"colour.jpg", L"palette.tif"};
+    const std::wstring file = files[oracle.pick(4)];
+    auto item = std::make_unique<RDOleItem>(document);
+    if (failed(item->createFromPictureFile(fixturePath(L"pictures\\" + file))))
+        return nullptr;
+    lastTarget = narrow(file);
+    return item;
+}
+
+std::unique_ptr<CSCommand> makeInsertPicture(OracleReport& oracle)
+{
+    RDReportDocument& document = oracle.anyDocument();
+    std::unique_ptr<RDOleItem> item = anyPictureItem(oracle, document);
+    if (!item)
+        return nullptr;
+    RDSection& section = oracle.anySection(document);
+    // Now and then with no size: the picture takes its own.
+    const TwipsRect rect = oracle.pick(3) == 0
+                               ? TwipsRect{100, 0, 100, 0}
+                               : TwipsRect::at({oracle.anyTwips(6000), oracle.anyTwips(500)}, {720, 720});
+    lastTarget += " into " + narrow(section.getShortName());
+    return std::make_unique<RDInsertPictureCommand>(document, std::move(item), section, rect);
+}
+
+std::unique_ptr<CSCommand> makePictureFormat(OracleReport& oracle)
+{
+    RDReportDocument& document = oracle.anyDocument();
+    std::vector<RDReportObject*> pictures = document.getReportDefinition()->collectAllObjects();
+    std::erase_if(pictures, [](const RDReportObject* object) { return !dynamic_cast<const RDOleObject*>(object); });
+    if (pictures.empty())
+        return nullptr;
+    RDReportObject& picture = *pictures[static_cast<std::size_t>(oracle.pick(static_cast<int>(pictures.size())))];
+    const PictureFormat format{.cropLeft = oracle.anyTwips(100),
+                               .cropTop = oracle.anyTwips(100),
+                               .cropRight = oracle.anyTwips(100),
+                               .cropBottom = oracle.anyTwips(100),
+                               .scaleX = 250 + oracle.anyTwips(2000),
+                               .scaleY = 250 + oracle.anyTwips(2000)};
+    lastTarget = describe(picture) + " scaled " + std::to_string(format.scaleX) + "x" + std::to_string(format.scaleY);
+    return std::make_unique<RDPictureFormatCommand>(document, picture, format);
 }
 
 const CommandKind commandKinds[] = {
@@ -1636,6 +1697,8 @@ const CommandKind commandKinds[] = {
     {"paragraph indent", makeParagraphIndent},
     {"edit chart", makeEditChart},
     {"workshop delete", makeWorkshopDelete},
+    {"insert picture", makeInsertPicture},
+    {"picture format", makePictureFormat},
 };
 
 /// "at byte 120 of 3000 (2998 before)"

@@ -24,6 +24,8 @@ public:
     const CSPictureCropping& getCropping() const { return m_cropping; }
     /// Resizes the frame to the cropped and scaled natural size, and tells the views when that changes it.
     Status setCropAndScaling(const CSPictureCropping& cropping);
+    /// Crops and scales that a resize fitted anew go back as they were; the frame stays.
+    void putBackCropping(const CSPictureCropping& cropping) { m_cropping = cropping; }
     /// For undoable picture actions and imports: the natural size, the four crops (the scales stay) and the frame.
     void setPictureGeometry(TwipsSize naturalSize, const TwipsRect& crops, const TwipsRect& rect);
     /// Tells the proxy that the four croppings and the two scalings changed.

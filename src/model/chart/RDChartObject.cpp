@@ -300,6 +300,16 @@ void RDChartObject::getDataDimensions(std::size_t& groups, std::size_t& series) 
 
 // Placement
 
+RDSection* RDChartObject::sectionToHold(const RDReportDefinition& report, RDSection& section)
+{
+    if (section.getAreaPairKind() != AreaPairKind::page)
+        return &section;
+    // A page has no totals of its own: the chart goes to the report header or footer, on the side it was on.
+    const RDAreaPair* reportPair = report.getReportAreaPair();
+    const RDArea* area = reportPair ? reportPair->getArea(section.isHeader()) : nullptr;
+    return area && area->getSectionCount() > 0 ? area->getSection(area->getSectionCount() - 1) : nullptr;
+}
+
 Status RDChartObject::fixUpPlacement()
 {
     RDSection* section = getSection();
@@ -307,11 +317,7 @@ Status RDChartObject::fixUpPlacement()
     if (!section || !report)
         return Status::notSupported;
     if (section->getAreaPairKind() == AreaPairKind::page) {
-        // A page has no totals of its own: the chart goes to the report header or footer, on the side it was on.
-        const RDAreaPair* reportPair = report->getReportAreaPair();
-        const RDArea* area = reportPair ? reportPair->getArea(section->isHeader()) : nullptr;
-        RDSection* target =
-            area && area->getSectionCount() > 0 ? area->getSection(area->getSectionCount() - 1) : nullptr;
+        RDSection* target = sectionToHold(*report, *section);
         if (!target)
             return Status::notSupported;
         const TwipsRect rect{getRect().left, 0, getRect().left + getWidth(), getHeight()};

@@ -15,14 +15,12 @@
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartStyle.h"
 #include "model/definition/GridObjects.h"
-#include "model/grid/GridMessages.h"
 #include "model/grid/RDGridObject.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectRecords.h"
 #include "pages/formatted/PFFormattedChartObject.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/streams/CSArchive.h"
-#include "support/user/MessageBoxes.h"
 
 namespace zentyr {
 
@@ -421,7 +419,7 @@ Status RDChartObject::loadFromClipboard(CSArchive& archive, IDataObject* data, R
     RETURN_IF_ERROR(setContainerSection(&section));
     auto definition = std::make_unique<RDChartDefinition>(section.getReportDefinition());
     if (const Status status = definition->load(archive); failed(status)) {
-        showResourceMessageBox(StringId::none, GridText::pastedAcrossReports, MB_OK | MB_ICONEXCLAMATION);
+        RDGridObject::showPastedAcrossReports();
         return status;
     }
     setDefinition(definition.release());
@@ -435,7 +433,7 @@ Status RDChartObject::loadFromClipboard(CSArchive& archive, IDataObject* data, R
     buildSampleGrid();
     if (identity != RDGridObject::reportIdentity(&report)) {
         dropInstances(report);
-        showResourceMessageBox(StringId::none, GridText::pastedAcrossReports, MB_OK | MB_ICONEXCLAMATION);
+        RDGridObject::showPastedAcrossReports();
         return Status::userCancelled;
     }
     return Status::ok;

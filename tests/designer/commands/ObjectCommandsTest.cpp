@@ -267,6 +267,46 @@ TEST_F(ObjectCommands, AFontStepThatKeepsTheSizeButMovesTheBaselineLeavesTheBase
     }
 }
 
+// Where guidelines are not free, a font step that grows a field hung on a guideline by its baseline places the
+// guideline at the room that the new font needs above its baseline, and the field's new baseline lies on it.
+class BaselineGuidelineFontStep : public CommandFixture
+{
+protected:
+    void growFieldAt(Twips top)
+    {
+        RDSectionOptions options = detail.getSectionOptions();
+        options.freeFormPlacement = false;
+        detail.setSectionOptions(options);
+        RDFieldObject& field = placeAmount(detail, {0, top, 1000, top + 200});
+        const Twips oldBaseline = field.getBaseline().value_or(0);
+        RDGuideline& guideline = detail.addGuidelineAt(top + oldBaseline);
+        ASSERT_TRUE(field.attachToGuideline(guideline));
+        const Twips height = detail.getHeight();
+
+        const CSCharFormat larger{.mask = CSCharFormat::sizeBit, .size = 16 * twipsPerPoint};
+        performAndCheck(std::make_unique<RDChangeFontCommand>(document, field, larger));
+        const Twips newBaseline = field.getBaseline().value_or(0);
+        EXPECT_GT(newBaseline, oldBaseline);
+        EXPECT_EQ(guideline.getPosition(), newBaseline);
+        EXPECT_EQ(field.getRect().top, 0);
+        EXPECT_EQ(field.getBaselineGuideline(), &guideline);
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(field.getRect(), (TwipsRect{0, top, 1000, top + 200}));
+        EXPECT_EQ(guideline.getPosition(), top + oldBaseline);
+        EXPECT_EQ(detail.getHeight(), height);
+    }
+};
+
+TEST_F(BaselineGuidelineFontStep, AFieldAtTheTopOfItsSectionStaysThereOnTheMovedGuideline)
+{
+    growFieldAt(0);
+}
+
+TEST_F(BaselineGuidelineFontStep, AFieldLowerDownWithNothingAboveItComesUpToTheGuidelineThatTheRoomPlaces)
+{
+    growFieldAt(300);
+}
+
 TEST_F(ObjectCommands, SelectionCommandsRefuseALineWholeAndLeaveNoChange)
 {
     RDFieldObject& field = placeAmount(detail);

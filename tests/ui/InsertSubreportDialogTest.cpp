@@ -21,23 +21,9 @@
 namespace zentyr::ui {
 namespace {
 
+using test::childNamed;
 using test::DialogDriver;
 using test::shownPage;
-
-HTREEITEM childNamed(HWND tree, HTREEITEM parent, const std::wstring& text)
-{
-    if (parent)
-        TreeView_Expand(tree, parent, TVE_EXPAND);
-    for (HTREEITEM item = parent ? TreeView_GetChild(tree, parent) : TreeView_GetRoot(tree); item;
-         item = TreeView_GetNextSibling(tree, item)) {
-        wchar_t buffer[128]{};
-        TVITEMW data{.mask = TVIF_TEXT, .hItem = item, .pszText = buffer, .cchTextMax = 128};
-        TreeView_GetItem(tree, &data);
-        if (text == buffer)
-            return item;
-    }
-    return nullptr;
-}
 
 void switchTab(HWND sheet, int tab)
 {

@@ -132,6 +132,34 @@ protected:
     static constexpr const char* selectedBySql =
         "SELECT id FROM orders WHERE (amount >= 20 AND amount < 30) OR id IN (3, 39, 7) ORDER BY id";
 
+    /// Enter Parameter Values, when the run opens it next, answered with Escape.
+    static void escapeTheNextDialog(DialogDriver& driver)
+    {
+        driver.then([](HWND dialog) { DialogDriver::key(dialog, VK_ESCAPE); });
+        driver.startOnNextDialog();
+    }
+
+    /// How many values and ranges each parameter holds for the next run, in the order of the collection.
+    std::vector<int> currentValueCounts() const
+    {
+        ComPtr<IParameterFieldDefinitions> parameters;
+        EXPECT_EQ(host.report().get_ParameterFields(parameters.put()), S_OK);
+        long count = 0;
+        EXPECT_EQ(parameters->get_Count(&count), S_OK);
+        std::vector<int> counts;
+        for (long index = 1; index <= count; ++index) {
+            ComPtr<IParameterFieldDefinition> parameter;
+            EXPECT_EQ(parameters->get_Item(index, parameter.put()), S_OK) << takeHostError();
+            short values = -1, ranges = -1;
+            if (parameter) {
+                EXPECT_EQ(parameter->get_NumberOfCurrentValues(&values), S_OK);
+                EXPECT_EQ(parameter->get_NumberOfCurrentRanges(&ranges), S_OK);
+            }
+            counts.push_back(values + ranges);
+        }
+        return counts;
+    }
+
     SqliteFixture data{"CREATE TABLE orders(id INTEGER, amount DECIMAL(10,2));"
                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                        std::to_string(orderCount) + ") INSERT INTO orders SELECT i, i * 1.25 FROM n;"};
@@ -194,6 +222,42 @@ TEST_F(RunningReportDialogs, APromptedReportTakesARangeAndAListAndWritesTheRecor
     const std::vector<double> selected = data.numbers(selectedBySql);
     ASSERT_FALSE(selected.empty());
     EXPECT_EQ(firstFigures(target), selected);
+}
+
+// Cancel in Enter Parameter Values, which an export meets before anything is written: the export ends as cancelled
+// with S_OK, writes nothing, and the parameters are left without values.
+TEST_F(RunningReportDialogs, CancelInEnterParameterValuesEndsAnExportAsCancelledAndWritesNothing)
+{
+    promptForARangeAndAList();
+    if (HasFatalFailure())
+        return;
+    const std::wstring target = folder.file(L"cancelled.csv");
+    exportSeparatedValuesTo(target);
+    if (HasFatalFailure())
+        return;
+    DialogDriver prompt;
+    escapeTheNextDialog(prompt);
+    EXPECT_EQ(host.report().Export(Variant(false)), S_OK) << takeHostError();
+    EXPECT_EQ(prompt.stepsRun(), 1u) << "Enter Parameter Values showed";
+    EXPECT_EQ(progress(), ztPrintingCancelled);
+    EXPECT_THAT(folder.contents(), testing::IsEmpty());
+    EXPECT_EQ(currentValueCounts(), (std::vector<int>{0, 0}));
+}
+
+// A run that is no export fails when Enter Parameter Values is cancelled: reading the records ends with "User
+// cancelled.", and the parameters are left without values.
+TEST_F(RunningReportDialogs, CancelInEnterParameterValuesFailsAReadingOfTheRecordsAsUserCancelled)
+{
+    promptForARangeAndAList();
+    if (HasFatalFailure())
+        return;
+    DialogDriver prompt;
+    escapeTheNextDialog(prompt);
+    EXPECT_TRUE(FAILED(host.report().ReadRecords()));
+    EXPECT_EQ(takeHostError(), L"User cancelled.");
+    EXPECT_EQ(prompt.stepsRun(), 1u) << "Enter Parameter Values showed";
+    EXPECT_EQ(progress(), ztPrintingFailed);
+    EXPECT_EQ(currentValueCounts(), (std::vector<int>{0, 0}));
 }
 
 // Cancel in Exporting Records stops an export under way: the export ends as cancelled with S_OK, and the file that it
@@ -343,6 +407,25 @@ TEST_F(RunningReportDialogsWithPrinter, APromptedPrintOutPrintsTheRecordsThatSql
     EXPECT_EQ(progress(), ztPrintingCompleted);
     EXPECT_EQ(printingStatus(&IPrintingStatus::get_NumberOfRecordPrinted),
               static_cast<LONG>(data.numbers(selectedBySql).size()));
+}
+
+// Cancel in Enter Parameter Values while printing fails the print with "User cancelled.": nothing is printed, and the
+// parameters are left without values.
+TEST_F(RunningReportDialogsWithPrinter, CancelInEnterParameterValuesFailsThePrintAsUserCancelled)
+{
+    promptForARangeAndAList();
+    if (HasFatalFailure())
+        return;
+    const std::wstring target = folder.file(L"cancelled.ps");
+    DialogDriver prompt;
+    escapeTheNextDialog(prompt);
+    const Variant none = Variant::missing();
+    EXPECT_TRUE(FAILED(host.report().PrintOutEx(Variant(false), none, none, none, none, Bstr(target).get())));
+    EXPECT_EQ(takeHostError(), L"User cancelled.");
+    EXPECT_EQ(prompt.stepsRun(), 1u) << "Enter Parameter Values showed";
+    EXPECT_EQ(progress(), ztPrintingFailed);
+    EXPECT_THAT(folder.contents(), testing::IsEmpty());
+    EXPECT_EQ(currentValueCounts(), (std::vector<int>{0, 0}));
 }
 
 } // namespace

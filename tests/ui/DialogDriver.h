@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cwctype>
 #include <functional>
@@ -322,6 +323,22 @@ inline HWND shownPage(HWND sheet)
         GetClassNameW(child, name, 16);
         if (std::wstring_view(name) == L"#32770" && IsWindowVisible(child))
             return child;
+    }
+    return nullptr;
+}
+
+/// The item of that text among a tree's roots (no parent) or among the children of parent, which is expanded first.
+inline HTREEITEM childNamed(HWND tree, HTREEITEM parent, const std::wstring& text)
+{
+    if (parent)
+        TreeView_Expand(tree, parent, TVE_EXPAND);
+    for (HTREEITEM item = parent ? TreeView_GetChild(tree, parent) : TreeView_GetRoot(tree); item;
+         item = TreeView_GetNextSibling(tree, item)) {
+        wchar_t buffer[128]{};
+        TVITEMW data{.mask = TVIF_TEXT, .hItem = item, .pszText = buffer, .cchTextMax = 128};
+        TreeView_GetItem(tree, &data);
+        if (text == buffer)
+            return item;
     }
     return nullptr;
 }

@@ -10,6 +10,7 @@
 #include "tests/harness/TempFolder.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/ui/OrdersWithLines.h"
+#include "ui/UiMessages.h"
 #include "ui/controls/filedialog/ReportFilePrompts.h"
 #include "ui/link-dialogs/SubreportLinkIds.h"
 #include "ui/link-dialogs/VInsertSubreportSheet.h"
@@ -21,23 +22,9 @@
 namespace zentyr::ui {
 namespace {
 
+using test::childNamed;
 using test::DialogDriver;
 using test::shownPage;
-
-HTREEITEM childNamed(HWND tree, HTREEITEM parent, const std::wstring& text)
-{
-    if (parent)
-        TreeView_Expand(tree, parent, TVE_EXPAND);
-    for (HTREEITEM item = parent ? TreeView_GetChild(tree, parent) : TreeView_GetRoot(tree); item;
-         item = TreeView_GetNextSibling(tree, item)) {
-        wchar_t buffer[128]{};
-        TVITEMW data{.mask = TVIF_TEXT, .hItem = item, .pszText = buffer, .cchTextMax = 128};
-        TreeView_GetItem(tree, &data);
-        if (text == buffer)
-            return item;
-    }
-    return nullptr;
-}
 
 void switchTab(HWND sheet, int tab)
 {
@@ -195,6 +182,22 @@ TEST_F(InsertSubreportDialog, AFileLinkedOnTheLinkTabIsInsertedAndGivesEachOrder
         *report.document, report.detail(), TwipsRect{1440, 240, 6000, 480}, *choice.subreport,
         getNewObjectOptions().getFont(NewObjectFontKind::field), false, std::move(choice.links))));
     EXPECT_EQ(test::separatedValuesOf(*report.document), test::ordersWithTheirLines(data));
+}
+
+// A sheet whose window cannot be made is no cancel: it answers so, gives no subreport or links, adds no subreport
+// document to the report and shows no message of its own.
+TEST_F(InsertSubreportDialog, ASheetThatCannotBeMadeAnswersSoAndAddsNoSubreport)
+{
+    InsertSubreportChoice choice;
+    {
+        const test::RefusedDialogs refusal;
+        EXPECT_EQ(runInsertSubreportSheet(nullptr, *report.document, choice), windowNotCreated);
+        EXPECT_EQ(refusal.refused(), 1) << "the sheet was asked for";
+    }
+    EXPECT_FALSE(choice.subreport);
+    EXPECT_FALSE(choice.links);
+    EXPECT_TRUE(report.document->getSubreportDocuments().empty());
+    EXPECT_TRUE(user.messages.empty());
 }
 
 // A link made on the Link tab goes with the source that it was made for: choosing another source clears it, and the

@@ -739,15 +739,27 @@ TEST_F(LookDialogs, InsertSubreportLinkTab)
                 SetDlgItemTextW(page, insertFileName, file.c_str());
         TabCtrl_SetCurFocus(GetDlgItem(sheet, insertTabs), 1);
     });
+    // A link chosen, so that the page shows the parameter and the subreport's field of it.
+    bool linked = false;
+    driver.then([&](HWND sheet) {
+        HWND tree = GetDlgItem(test::shownPage(sheet), linksAvailableFields);
+        HTREEITEM id = test::childNamed(
+            tree, test::childNamed(tree, test::childNamed(tree, nullptr, L"Database Fields:"), L"orders"), L"id");
+        linked = id != nullptr;
+        TreeView_SelectItem(tree, id);
+    });
+    driver.then([](HWND sheet) { DialogDriver::click(test::shownPage(sheet), linksAddField); });
     look(driver, L"insert-subreport-link", [](HWND sheet) {
-        for (HWND page = GetWindow(sheet, GW_CHILD); page; page = GetWindow(page, GW_HWNDNEXT))
-            if (HWND tree = IsWindowVisible(page) ? GetDlgItem(page, linksAvailableFields) : nullptr)
-                for (HTREEITEM root = TreeView_GetRoot(tree); root; root = TreeView_GetNextSibling(tree, root))
-                    TreeView_Expand(tree, root, TVE_EXPAND);
+        HWND page = test::shownPage(sheet);
+        SendDlgItemMessageW(page, linksSelectCombo, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                            reinterpret_cast<LPARAM>(L"order_id"));
+        SendMessageW(page, WM_COMMAND, MAKEWPARAM(linksSelectCombo, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(page, linksSelectCombo)));
     });
     InsertSubreportChoice choice;
     EXPECT_EQ(runInsertSubreportSheet(nullptr, *report.document, choice), Status::ok);
     EXPECT_TRUE(user.messages.empty()) << "the sheet refused the Link tab";
+    EXPECT_TRUE(linked) << "the field to link to was found";
 }
 
 TEST_F(LookDialogs, SubreportFormat)

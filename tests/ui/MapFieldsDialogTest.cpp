@@ -5,11 +5,13 @@
 #include "database/location/MapFieldsPrompt.h"
 #include "model/DatabaseVerification.h"
 #include "support/user/DesktopUser.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/ui/OrdersWithLines.h"
+#include "ui/UiMessages.h"
 #include "ui/map-dialogs/DesktopMapFields.h"
 #include "ui/map-dialogs/MapFieldsIds.h"
 #include "ui/map-dialogs/VMapFieldsDialog.h"
@@ -186,6 +188,25 @@ TEST(MapFields, EscapeCancelsAndAFullMatchNeedsNoDialog)
     prompt.databaseFields = {{L"id", int32}, {L"AMOUNT", currency}};
     ASSERT_OK(runMapFieldsDialog(prompt));
     EXPECT_THAT(prompt.choices, ElementsAre(1));
+}
+
+// A dialog whose window cannot be made is no cancel: it answers so, leaves the choices as they were and shows no
+// message of its own.
+TEST(MapFields, ADialogThatCannotBeMadeAnswersSoAndLeavesTheChoices)
+{
+    ScriptedUser user;
+    MapFieldsPrompt prompt;
+    prompt.tableName = L"orders";
+    prompt.reportFields = {{L"amount", number}};
+    prompt.databaseFields = {{L"total", number}};
+    prompt.choices = {MapFieldsPrompt::unmapped};
+    {
+        const test::RefusedDialogs refusal;
+        EXPECT_EQ(runMapFieldsDialog(prompt), windowNotCreated);
+        EXPECT_EQ(refusal.refused(), 1) << "the dialog was asked for";
+    }
+    EXPECT_THAT(prompt.choices, ElementsAre(MapFieldsPrompt::unmapped));
+    EXPECT_TRUE(user.messages.empty());
 }
 
 TEST(MapFields, ARenamedColumnThatTheUserMapsIsPrinted)

@@ -12,6 +12,7 @@
 #include "tests/harness/ScriptedUser.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/ui/OrdersWithLines.h"
+#include "ui/UiMessages.h"
 #include "ui/link-dialogs/SubreportLinkIds.h"
 #include "ui/link-dialogs/VSubreportLinksPage.h"
 
@@ -211,6 +212,25 @@ TEST_F(SubreportLinksDialog, AnExistingLinkIsARowAndEscapeGivesNoGroup)
     EXPECT_EQ(selectShown, L"lines.order_id");
     EXPECT_EQ(checked, BST_CHECKED);
     EXPECT_EQ(object->getLinks()->getCount(), 1u);
+}
+
+// A dialog whose window cannot be made is no cancel: it answers so, gives no group, leaves the links as they were and
+// shows no message of its own.
+TEST_F(SubreportLinksDialog, ADialogThatCannotBeMadeAnswersSoAndLeavesTheLinks)
+{
+    RDPromptingVarFieldDefinition* parameter = nullptr;
+    ASSERT_OK(subreport.getFieldManager()->addPromptingVarField(
+        L"Pm-orders.id", {.valueType = ValueType::number, .madeForLink = 1}, parameter));
+    ASSERT_TRUE(object->getLinks()->addLink(parameter, &report.column(L"orders.id"), &subColumn(L"lines.order_id")));
+    std::unique_ptr<CSCommandGroup> links;
+    {
+        const test::RefusedDialogs refusal;
+        EXPECT_EQ(showLinksDialog(nullptr, report.definition(), object, links), windowNotCreated);
+        EXPECT_EQ(refusal.refused(), 1) << "the dialog was asked for";
+    }
+    EXPECT_FALSE(links);
+    EXPECT_EQ(object->getLinks()->getCount(), 1u);
+    EXPECT_TRUE(user.messages.empty());
 }
 
 TEST_F(SubreportLinksDialog, AHeadingChosenAsTheSelectFieldMeansTheFirstFieldBelowItAndUncheckingDropsIt)

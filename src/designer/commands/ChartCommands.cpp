@@ -97,6 +97,8 @@ Status CSInsertChartCommand::prepare()
     style->refreshGraph();
     if (!m_explicitSection)
         RETURN_IF_ERROR(chooseSection());
+    else
+        RETURN_IF_ERROR(keepChartOutOfPageSections());
     const auto inSection = [&] {
         RDSection* section = getTargetSection();
         if (!section || !section->getArea())
@@ -132,9 +134,6 @@ Status CSInsertChartCommand::execute()
     RETURN_IF_ERROR(runIfThere(m_showArea, &RDFormatSectionCommand::execute));
     RETURN_IF_ERROR(runIfThere(m_areaVisible, &RDFormatSectionCommand::execute));
     RETURN_IF_ERROR(RDInsertObjectCommand::execute());
-    if (const auto* chart = dynamic_cast<const RDChartObject*>(getInsertedObject());
-        chart && chart->getAnalysisDefinition())
-        m_definitionId = chart->getAnalysisDefinition()->getId();
     return Status::ok;
 }
 
@@ -162,10 +161,6 @@ Status CSInsertChartCommand::redo()
     RETURN_IF_ERROR(runIfThere(m_areaVisible, &RDFormatSectionCommand::redo));
     RETURN_IF_ERROR(runIfThere(m_showArea, &RDFormatSectionCommand::redo));
     RETURN_IF_ERROR(RDInsertObjectCommand::redo());
-    // The chart pasted back would otherwise take a new id, as a pasted copy does.
-    if (auto* chart = dynamic_cast<RDChartObject*>(getInsertedObject());
-        chart && chart->getAnalysisDefinition() && m_definitionId)
-        chart->getAnalysisDefinition()->restoreId(*m_definitionId);
     return Status::ok;
 }
 

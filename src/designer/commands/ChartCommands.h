@@ -77,8 +77,6 @@ private:
     bool m_inHeader = false;
     /// The insertion of the section that the command made, when it had to.
     std::unique_ptr<CSCommand> m_newSection;
-    /// The id that the chart's definition took when it was first inserted, which every redo gives it back.
-    std::optional<std::uint16_t> m_definitionId;
     std::unique_ptr<RDFormatSectionCommand> m_showArea;
     std::unique_ptr<RDFormatSectionCommand> m_areaVisible;
 };

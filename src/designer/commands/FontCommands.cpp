@@ -72,16 +72,14 @@ Status RDChangeFontCommand::prepare()
     const Twips oldBaseline = baselineGuideline ? object->getBaseline().value_or(0) : 0;
     const Twips newBaseline = font->metrics().ascent;
     // A font that keeps the object's size can still move its baseline: an object that hangs on a guideline by it then
-    // leaves that guideline, through a resize to the same rectangle, rather than hang where its baseline no longer
-    // lies.
+    // gets a resize to the same rectangle, rather than hang where its baseline no longer lies. Where guidelines follow
+    // their text the guideline moves to the new baseline; where objects are placed freely the object leaves it.
     const bool baselineMoves = oldBaseline != 0 && newBaseline != 0 && newBaseline != oldBaseline;
-    const bool keepsSize = needed == object->getSize();
-    if (keepsSize && !baselineMoves)
+    if (needed == object->getSize() && !baselineMoves)
         return Status::ok;
 
     const RDSection* section = object->getSection();
-    const bool followGuideline =
-        !keepsSize && oldBaseline != 0 && section && !section->getSectionOptions().freeFormPlacement;
+    const bool followGuideline = oldBaseline != 0 && section && !section->getSectionOptions().freeFormPlacement;
     m_resize =
         std::make_unique<RDResizeObjectCommand>(getReportDocument(), *object,
                                                 ResizeRequest{.rect = TwipsRect::at(object->getPosition(), needed),

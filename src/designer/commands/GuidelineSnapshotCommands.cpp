@@ -292,7 +292,8 @@ Status RDGuidelineFollowCommand::undo()
         return Status::notSupported;
     RDReportDefinition& report = getReport();
     const Status status = report.setObjectRect(*object, m_objectRect, true);
-    report.setSectionHeight(*section, m_height);
+    // The height that the section had, also where the object then stood out below it.
+    report.setSectionHeight(*section, m_height, true);
     return status;
 }
 

@@ -217,7 +217,8 @@ Status RDGridPairMoveCommand::placeDependents(const Source& from, RDSection& des
         const TwipsPoint at = dependent->getPosition();
         auto move = std::make_unique<RDMoveObjectCommand>(
             document, *dependent,
-            MoveRequest{.section = chosen, .to = at, .endSection = chosen, .end = at, .placeFlag = true});
+            MoveRequest{
+                .section = chosen, .to = at, .endSection = chosen, .end = at, .placeFlag = true, .followsGrid = true});
         RETURN_IF_ERROR(move->prepare());
         m_moves.push_back(std::move(move));
         m_movedObjects.push_back(dependent);

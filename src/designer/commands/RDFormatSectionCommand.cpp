@@ -124,10 +124,11 @@ Status RDGuidelineRebuildCommand::undo()
         rect = TwipsRect::at({rect.left, m_objectTops[index]}, object->getSize());
         RETURN_IF_ERROR(getReport().setObjectRect(*object, rect, false));
     }
+    // The height that the section had, also where its objects then stood out below it.
     if (section->getHeight() == m_height)
         getReportDocument().updateViews(ViewHint::guidelines);
     else
-        getReport().setSectionHeight(*section, m_height, false);
+        getReport().setSectionHeight(*section, m_height, true);
     if (m_restoreCommand)
         RETURN_IF_ERROR(m_restoreCommand->undo());
     return Status::ok;

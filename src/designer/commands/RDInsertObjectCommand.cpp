@@ -11,6 +11,8 @@
 #include "framework/DataObject.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
+#include "model/chart/RDAnalysisObjectDefinition.h"
+#include "model/chart/RDChartObject.h"
 #include "model/definition/GridObjects.h"
 #include "model/crosstab/CrossTabDescription.h"
 #include "model/crosstab/RDCrossTabDefinition.h"
@@ -60,6 +62,21 @@ RDSection* RDInsertObjectCommand::getTargetSection() const
     return getSectionAt(m_sectionIndex);
 }
 
+Status RDInsertObjectCommand::keepChartOutOfPageSections()
+{
+    RDSection* section = getTargetSection();
+    if (!section)
+        return Status::notSupported;
+    RDSection* holder = RDChartObject::sectionToHold(getReport(), *section);
+    if (!holder)
+        return Status::notSupported;
+    if (holder != section) {
+        setTargetSection(holder);
+        m_rect = TwipsRect::at({m_rect.left, 0}, m_rect.size());
+    }
+    return Status::ok;
+}
+
 RDReportObject* RDInsertObjectCommand::getInsertedObject() const
 {
     return findObjectByLocator(m_objectLocator);
@@ -89,6 +106,8 @@ Status RDInsertObjectCommand::execute()
 {
     std::unique_ptr<RDReportObject> object;
     RETURN_IF_ERROR(createObject(object));
+    if (object && object->isChart())
+        RETURN_IF_ERROR(keepChartOutOfPageSections());
     RDSection* section = getTargetSection();
     if (!object || !section)
         return Status::notSupported;
@@ -130,6 +149,8 @@ Status RDInsertObjectCommand::execute()
             }
         }
     }
+    if (auto* chart = dynamic_cast<RDChartObject*>(&inserted))
+        status = chart->fixUpPlacement();
     m_repositoryId = inserted.getRepositoryLink().objectId;
     if (isHorizontalPageNumber(inserted)) {
         // A horizontal page number is printed again on each page across.
@@ -156,6 +177,9 @@ Status RDInsertObjectCommand::undo()
         if (const auto* grid = dynamic_cast<const RDGridObject*>(object))
             m_gridId = grid->getGridId();
         m_itemNumber = itemNumberOfCopy(*object);
+        if (const auto* analysis = dynamic_cast<const RDAnalysisObject*>(object);
+            analysis && analysis->getAnalysisDefinition())
+            m_analysisId = analysis->getAnalysisDefinition()->getId();
     }
     RDReportDefinition& report = getReport();
     RETURN_IF_ERROR(report.deleteObject(*object, true));
@@ -178,6 +202,10 @@ Status RDInsertObjectCommand::redo()
     RETURN_IF_ERROR(made);
     if (auto* grid = dynamic_cast<RDGridObject*>(object.get()); grid && m_gridId)
         grid->restoreGridId(*m_gridId);
+    // A chart or map pasted back would otherwise take a new id, as a pasted copy does.
+    if (auto* analysis = dynamic_cast<RDAnalysisObject*>(object.get());
+        analysis && analysis->getAnalysisDefinition() && m_analysisId)
+        analysis->getAnalysisDefinition()->restoreId(*m_analysisId);
     RDReportObject& inserted = report.reinsertObject(std::move(object), *section, m_rect, m_objectLocator.object);
     inserted.attachToGuidelinesAt(m_guidelines);
     if (m_guidelinePlacement)

@@ -55,6 +55,9 @@ protected:
     /// The object that the command inserted, where it stands now.
     RDReportObject* getInsertedObject() const;
     void setRect(const TwipsRect& rect) { m_rect = rect; }
+    /// A chart is not put into a page header or footer: the target becomes the section that holds it instead
+    /// (`RDChartObject::sectionToHold`), with the chart at its top.
+    Status keepChartOutOfPageSections();
 
 private:
     void fitIntoSection(RDReportObject& object, const RDSection& section, TwipsRect& outer);
@@ -71,6 +74,8 @@ private:
     std::optional<std::uint8_t> m_gridId;
     /// An OLE object's item number, which the object made again takes back.
     std::optional<std::uint32_t> m_itemNumber;
+    /// A chart's or map's definition id, which the object made again takes back.
+    std::optional<std::uint16_t> m_analysisId;
     std::wstring m_repositoryId;
 };
 

@@ -52,6 +52,7 @@ RDMoveObjectCommand::RDMoveObjectCommand(RDReportDocument& document, const RDRep
       m_normaliseOldSection(request.normaliseOldSection),
       m_normaliseNewSection(request.normaliseNewSection),
       m_placeFlag(request.placeFlag),
+      m_placesChart(object.isChart() && !request.followsGrid),
       m_newEndSectionIndex(request.endSection ? positionOf(indexOfSection(request.endSection)) : RDObjectLocator::none),
       m_newEnd(request.end),
       m_newPoint(request.to)
@@ -81,6 +82,19 @@ Status RDMoveObjectCommand::prepare()
     if (!object || !object->getSection() || !target)
         return Status::notSupported;
     RDReportDefinition& report = getReport();
+    if (const auto* chart = dynamic_cast<const RDChartObject*>(object); chart && m_placesChart) {
+        if (const RDChartStyle* style = chart->getChartStyle())
+            m_chartTitles = style->look().titles;
+        // A chart dropped into a page section goes to the top of the report header's or footer's last section.
+        RDSection* holder = RDChartObject::sectionToHold(report, *target);
+        if (!holder)
+            return Status::notSupported;
+        if (holder != target) {
+            retarget(*holder);
+            target = holder;
+            m_newPoint.y = 0;
+        }
+    }
 
     const TwipsRect newRect = TwipsRect::at(m_newPoint, object->getSize());
     m_oldPoint = object->getPosition();
@@ -231,6 +245,8 @@ Status RDMoveObjectCommand::execute()
             drawing->setEndPoint(m_newEnd);
         }
     }
+    if (auto* chart = dynamic_cast<RDChartObject*>(object); chart && m_placesChart && succeeded(status))
+        status = chart->fixUpPlacement();
     m_guidelines.joinAfter(*object);
     for (CSCommand* normalise : {m_oldSectionNormalise.get(), m_newSectionNormalise.get()}) {
         if (normalise)
@@ -301,6 +317,8 @@ Status RDMoveObjectCommand::undo()
         drawing->setEndSection(getSectionAt(m_oldEndSectionIndex));
         drawing->setEndPoint(m_oldEnd);
     }
+    if (auto* chart = dynamic_cast<RDChartObject*>(object); chart && chart->getChartStyle() && m_chartTitles)
+        chart->getChartStyle()->look().titles = *m_chartTitles;
     layOutChart(*object);
     relocate(*object);
     m_newLocator.section = m_targetIndex;

@@ -10,6 +10,7 @@
 #include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/RDObjectCommand.h"
 #include "fields/FieldRef.h"
+#include "model/chart/ChartLook.h"
 #include "model/guidelines/RDEdgePositions.h"
 
 #include <vector>
@@ -33,6 +34,8 @@ struct MoveRequest
     bool normaliseOldSection = false;
     bool normaliseNewSection = false;
     bool placeFlag = false;
+    /// The move of a chart that follows its cross-tab: it stays in the section chosen for it, a page section too.
+    bool followsGrid = false;
 };
 
 class RDMoveObjectCommand : public RDObjectCommand
@@ -61,6 +64,8 @@ private:
     bool m_normaliseOldSection;
     bool m_normaliseNewSection;
     bool m_placeFlag;
+    /// A chart moved by the user is put where a chart can stand (`RDChartObject::fixUpPlacement`).
+    bool m_placesChart;
     std::uint16_t m_oldEndSectionIndex = RDObjectLocator::none;
     std::uint16_t m_newEndSectionIndex = RDObjectLocator::none;
     TwipsPoint m_oldEnd{};
@@ -81,6 +86,8 @@ private:
     std::unique_ptr<RDChartLayoutCommand> m_chartLayout;
     std::unique_ptr<RDAnalysisObjectInstancesCommand> m_groupReorder;
     FieldRef<RDFieldDefinition> m_shownField{nullptr, FieldCount::hold};
+    /// A chart's titles, which it makes again from the data where it goes.
+    std::optional<std::array<std::wstring, chartTitleCount>> m_chartTitles;
 };
 
 /// For an object that is made and placed in one call: it takes its locator at prepare.

@@ -131,8 +131,15 @@ HRESULT PrintExportJob::runExport(const DSPageRequest* request, REFIID errTarget
     setProgress(PrintingProgress::inProgress);
     DSReportParameters* parameters = nullptr;
     DSDataSourceBase* dataSource = nullptr;
-    if (const Status status = prepareForRequest(request, parameters, dataSource, true); failed(status))
+    const bool promptAllowed = m_promptAllowed;
+    if (const Status status = prepareForRequest(request, parameters, dataSource, true); failed(status)) {
+        // The user who cancels the prompt for the parameters, before anything is written, cancels the export.
+        if (promptAllowed && !m_promptAllowed) {
+            setProgress(PrintingProgress::cancelled);
+            return S_OK;
+        }
         return failRun(status, errTarget);
+    }
 
     ExportSinkSetup setup = boundSinkSetup(
         dataSource && dataSource->getReportDocument() ? *dataSource->getReportDocument() : m_document, dataSource);

@@ -207,7 +207,7 @@ public:
     void createGuidelines(bool fillGaps, bool realign);
     /// One for each line of text that fits between the position and the section's end.
     void fillGuidelinesBelow(Twips position, bool realign);
-    void moveGuidelinesBelow(Twips y, Twips distance);
+    void moveGuidelinesBelow(Twips y, Twips distance, MovedObject moved = {});
     /// Moves the objects below `y`, or only the text that is attached to a guideline. With `byBaseline`, text counts as
     /// lying at its baseline. The section may grow, and never shrinks.
     void insertSpace(Twips y, Twips distance, bool byBaseline, bool attachedOnly, MovedObject moved = {});

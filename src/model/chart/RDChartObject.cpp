@@ -15,14 +15,12 @@
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartStyle.h"
 #include "model/definition/GridObjects.h"
-#include "model/grid/GridMessages.h"
 #include "model/grid/RDGridObject.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectRecords.h"
 #include "pages/formatted/PFFormattedChartObject.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/streams/CSArchive.h"
-#include "support/user/MessageBoxes.h"
 
 namespace zentyr {
 
@@ -300,6 +298,16 @@ void RDChartObject::getDataDimensions(std::size_t& groups, std::size_t& series) 
 
 // Placement
 
+RDSection* RDChartObject::sectionToHold(const RDReportDefinition& report, RDSection& section)
+{
+    if (section.getAreaPairKind() != AreaPairKind::page)
+        return &section;
+    // A page has no totals of its own: the chart goes to the report header or footer, on the side it was on.
+    const RDAreaPair* reportPair = report.getReportAreaPair();
+    const RDArea* area = reportPair ? reportPair->getArea(section.isHeader()) : nullptr;
+    return area && area->getSectionCount() > 0 ? area->getSection(area->getSectionCount() - 1) : nullptr;
+}
+
 Status RDChartObject::fixUpPlacement()
 {
     RDSection* section = getSection();
@@ -307,11 +315,7 @@ Status RDChartObject::fixUpPlacement()
     if (!section || !report)
         return Status::notSupported;
     if (section->getAreaPairKind() == AreaPairKind::page) {
-        // A page has no totals of its own: the chart goes to the report header or footer, on the side it was on.
-        const RDAreaPair* reportPair = report->getReportAreaPair();
-        const RDArea* area = reportPair ? reportPair->getArea(section->isHeader()) : nullptr;
-        RDSection* target =
-            area && area->getSectionCount() > 0 ? area->getSection(area->getSectionCount() - 1) : nullptr;
+        RDSection* target = sectionToHold(*report, *section);
         if (!target)
             return Status::notSupported;
         const TwipsRect rect{getRect().left, 0, getRect().left + getWidth(), getHeight()};
@@ -415,7 +419,7 @@ Status RDChartObject::loadFromClipboard(CSArchive& archive, IDataObject* data, R
     RETURN_IF_ERROR(setContainerSection(&section));
     auto definition = std::make_unique<RDChartDefinition>(section.getReportDefinition());
     if (const Status status = definition->load(archive); failed(status)) {
-        showResourceMessageBox(StringId::none, GridText::pastedAcrossReports, MB_OK | MB_ICONEXCLAMATION);
+        RDGridObject::showPastedAcrossReports();
         return status;
     }
     setDefinition(definition.release());
@@ -429,7 +433,7 @@ Status RDChartObject::loadFromClipboard(CSArchive& archive, IDataObject* data, R
     buildSampleGrid();
     if (identity != RDGridObject::reportIdentity(&report)) {
         dropInstances(report);
-        showResourceMessageBox(StringId::none, GridText::pastedAcrossReports, MB_OK | MB_ICONEXCLAMATION);
+        RDGridObject::showPastedAcrossReports();
         return Status::userCancelled;
     }
     return Status::ok;

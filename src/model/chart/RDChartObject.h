@@ -69,6 +69,9 @@ public:
 
     /// A chart cannot stand in a page header or footer: it moves to the end of the report header (or footer).
     Status fixUpPlacement();
+    /// The section that holds a chart put into `section`: the last of the report header for a page header, of the
+    /// report footer for a page footer, else `section` itself. Null when the report has no such section.
+    static RDSection* sectionToHold(const RDReportDefinition& report, RDSection& section);
 
     /// Finds the cross-tab of its values again, once the whole report is read.
     Status validate() override;

@@ -2,6 +2,7 @@
 // clipboard's form and the form of older report files.
 #include "document/RDReportDocument.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "framework/ResourceStrings.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/grid/GridMessages.h"
@@ -141,6 +142,11 @@ Status RDGridObject::writePageRecord(CSRecordStream& stream)
         asCompact(getHeadingRowCount(true)), formatText, name);
 }
 
+void RDGridObject::showPastedAcrossReports()
+{
+    showMessageBox(nullptr, resourceString(GridText::pastedAcrossReports), {}, MB_OK | MB_ICONEXCLAMATION);
+}
+
 std::wstring RDGridObject::reportIdentity(const RDReportDefinition* report)
 {
     const RDReportDocument* document = report ? report->getReportDocument() : nullptr;
@@ -189,7 +195,7 @@ Status RDGridObject::loadFromClipboard(CSArchive& archive, IDataObject* data, RD
         style->lines() = lines;
     }
     if (identity != reportIdentity(section.getReportDefinition())) {
-        showResourceMessageBox(StringId::none, GridText::pastedAcrossReports, MB_OK | MB_ICONEXCLAMATION);
+        showPastedAcrossReports();
         return Status::userCancelled;
     }
     return Status::ok;

@@ -293,6 +293,8 @@ public:
     /// The path of the report's document, and the subreport's name after it; its title when the path is empty. A copy
     /// of a grid or a chart is pasted only into the report that it came from.
     static std::wstring reportIdentity(const RDReportDefinition* report);
+    /// Tells the user that a copy from another report cannot be pasted here, under the application's name.
+    static void showPastedAcrossReports();
 
 protected:
     /// The kinds enter their report's registry of grids of their kind and take a fresh grid id there; with

@@ -189,12 +189,17 @@ void RDGuideline::attachMatchingObjects()
     }
 }
 
-void RDGuideline::pullAttachedObjects()
+void RDGuideline::pullAttachedObjects(MovedObject moved)
 {
     for (const auto& connection : m_connections) {
         RDReportObject* object = connection->getObject();
-        if (object && isHorizontal())
-            object->setTop(object->getPosition().y + m_position - heightOfEdge(*object, connection->yEdge));
+        if (!object || !isHorizontal())
+            continue;
+        const bool isMoved =
+            object == moved.object && moved.baselineOffset != unsetTwips && connection->yEdge == YEdge::baseline;
+        const Twips edge =
+            isMoved ? object->getPosition().y + moved.baselineOffset : heightOfEdge(*object, connection->yEdge);
+        object->setTop(object->getPosition().y + m_position - edge);
     }
 }
 
@@ -241,7 +246,7 @@ void RDGuideline::moveTo(Twips relativePosition, MovedObject moved)
     const Twips height = section->getHeight();
     const Twips justAbove = m_position - 1;
     section->insertSpace(justAbove, distance, true, section->getSectionOptions().freeFormPlacement, moved);
-    section->moveGuidelinesBelow(justAbove, distance);
+    section->moveGuidelinesBelow(justAbove, distance, moved);
     if (distance < 0)
         getReportDefinition()->setSectionHeight(*section, height + distance);
 }

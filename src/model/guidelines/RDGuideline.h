@@ -59,8 +59,9 @@ public:
     /// The objects that the guideline passes.
     std::vector<RDReportObject*> collectCandidateObjects() const;
     void attachMatchingObjects();
-    /// Moves each object that a horizontal guideline has left behind, until its edge lies on it again.
-    void pullAttachedObjects();
+    /// Moves each object that a horizontal guideline has left behind, until its edge lies on it again. The baseline
+    /// of `moved` counts where it is about to be.
+    void pullAttachedObjects(MovedObject moved = {});
 
     // Spacing. The defaults are those of the font of new fields.
 

@@ -223,7 +223,7 @@ void RDSection::fillGuidelinesBelow(Twips position, bool realign)
 
 // Making and taking away room
 
-void RDSection::moveGuidelinesBelow(Twips y, Twips distance)
+void RDSection::moveGuidelinesBelow(Twips y, Twips distance, MovedObject moved)
 {
     if (!m_ruler)
         return;
@@ -234,7 +234,7 @@ void RDSection::moveGuidelinesBelow(Twips y, Twips distance)
             continue;
         guideline->setPosition(guideline->getPosition() + distance);
         height = std::max(height, guideline->getPosition());
-        guideline->pullAttachedObjects();
+        guideline->pullAttachedObjects(moved);
     }
     changeHeight(height);
     announceGuidelines();

@@ -3,7 +3,6 @@
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/chart/RDChartObject.h"
-#include "model/grid/GridMessages.h"
 #include "model/grid/RDGridObject.h"
 #include "model/map/MapDrawingLock.h"
 #include "model/map/MapMessages.h"
@@ -15,7 +14,6 @@
 #include "support/drawing/CSDrawContext.h"
 #include "support/streams/CSArchive.h"
 #include "support/streams/StreamMessages.h"
-#include "support/user/MessageBoxes.h"
 
 namespace zentyr {
 
@@ -126,7 +124,7 @@ Status RDMapObject::loadFromClipboard(CSArchive& archive, IDataObject* data, RDS
     RETURN_IF_ERROR(archive.read(identity));
     if (identity != RDGridObject::reportIdentity(&report)) {
         dropInstances(report);
-        showResourceMessageBox(StringId::none, GridText::pastedAcrossReports, MB_OK | MB_ICONEXCLAMATION);
+        RDGridObject::showPastedAcrossReports();
         return Status::userCancelled;
     }
     return Status::ok;

@@ -3,12 +3,15 @@
 // when it is cleared, and a chart of the groups' values keeps its state while the groups change. Each command is
 // judged by the report's saved form before it, after it, after its undo and after its redo.
 
+#include "designer/commands/ChartCommands.h"
 #include "designer/commands/GroupCommands.h"
 #include "designer/commands/MoveFollowUpCommands.h"
 #include "designer/commands/RDChangeSummaryCommand.h"
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
+#include "designer/commands/RDInsertObjectCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
+#include "framework/DataObject.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSectionOptions.h"
 #include "model/chart/RDChartDefinition.h"
@@ -23,6 +26,8 @@
 #include "model/grid/RDGridCell.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
+#include "model/objects/ObjectClipboard.h"
+#include "tests/harness/StreamFixtures.h"
 #include "tests/designer/commands/ChartCommandFixture.h"
 
 namespace zentyr::test {
@@ -521,5 +526,101 @@ TEST_F(ChartFollowUps, AChartOfTheGroupsWithItemsPlacedByHandIsLaidOutAfreshWhen
     ASSERT_OK(history().undo());
     EXPECT_EQ(FakeChartGraphs::graphOf(chart.getChartStyle()->getGraph()).placed, "legend");
 }
+
+TEST_F(ChartFollowUps, AChartMovedPastedOrInsertedIntoAPageSectionGoesToTheTopOfTheReportsLastSectionOnThatSide)
+{
+    report.addGroup(report.column(L"Orders.Customer"));
+    RDGroupAreaPair& inner = report.addGroup(report.column(L"Orders.Date"));
+    RDCrossTabObject& crossTab = placeCrossTab(reportHeader);
+    // The report header has two sections, the last too low for the chart; the report footer one.
+    RDSection& lastHeader = addSection(*reportHeader.getArea());
+    report.definition().setSectionHeight(lastHeader, 200);
+    report.definition().setSectionHeight(reportFooter, 300);
+    RDChartObject& chart = placeChartOf(crossTab, headerOf(inner), {2400, 100, 4000, 1300});
+    ASSERT_EQ(chart.getValueGridDefinition()->getLevel(), 2);
+    const std::uint16_t id = chart.getAnalysisDefinition()->getId();
+    // The definition's first record: 284 { level, kind 2 (of a cross-tab), id }.
+    const auto levelRecord = [](const RDChartObject& placed) {
+        const std::vector<std::byte> bytes = storedRecords([&](CSRecordStream& stream) {
+            return placed.getAnalysisDefinition()->RDAnalysisObjectDefinition::writeRecords(stream);
+        });
+        return toHex(std::span(bytes).first(11));
+    };
+    char idText[5];
+    std::snprintf(idText, sizeof idText, "%04X", id);
+    ASSERT_EQ(levelRecord(chart), toHex(fromHex(std::string("C11C 00000005 0002 02 ") + idText)));
+
+    RDSection& pageHeader = report.section(AreaPairKind::page, true);
+    RDSection& pageFooter = report.section(AreaPairKind::page, false);
+    const auto copyOfChart = [&] {
+        const ComPtr<DataObject> data = makeComObject<DataObject>();
+        EXPECT_OK(copyToClipboard(chart, *data));
+        return data;
+    };
+    const auto newDefinition = [&] {
+        return std::make_unique<RDChartDefinition>(
+            &report.definition(),
+            std::make_unique<RDCrossTabValueGridDefinition>(&report.definition(), &crossTab, 0, 0, false), makeStyle());
+    };
+    struct Case
+    {
+        const char* what;
+        RDSection& page;
+        RDSection& holder;
+        std::function<std::unique_ptr<CSCommand>(RDSection&)> make;
+    };
+    const TwipsRect dropped{500, 700, 2100, 1900};
+    const std::vector<Case> cases{
+        {"moved into the page header", pageHeader, lastHeader,
+         [&](RDSection& page) {
+             return std::make_unique<RDMoveObjectCommand>(
+                 document, chart, MoveRequest{.section = &page, .to = {dropped.left, dropped.top}});
+         }},
+        {"moved into the page footer", pageFooter, reportFooter,
+         [&](RDSection& page) {
+             return std::make_unique<RDMoveObjectCommand>(
+                 document, chart, MoveRequest{.section = &page, .to = {dropped.left, dropped.top}});
+         }},
+        {"pasted into the page header", pageHeader, lastHeader,
+         [&](RDSection& page) {
+             const ComPtr<DataObject> data = copyOfChart();
+             return std::make_unique<RDInsertDataObjectCommand>(document, *data, page, dropped);
+         }},
+        {"pasted into the page footer", pageFooter, reportFooter,
+         [&](RDSection& page) {
+             const ComPtr<DataObject> data = copyOfChart();
+             return std::make_unique<RDInsertDataObjectCommand>(document, *data, page, dropped);
+         }},
+        {"inserted into the page footer", pageFooter, reportFooter,
+         [&](RDSection& page) {
+             return std::make_unique<CSInsertChartCommand>(document, newDefinition(), page, dropped);
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const Twips holderHeight = each.holder.getHeight();
+        const std::size_t chartsBefore = objectsIn<RDChartObject>(each.holder).size();
+        performAndCheck(each.make(each.page));
+        EXPECT_TRUE(objectsIn<RDChartObject>(each.page).empty());
+        const std::vector<RDChartObject*> held = objectsIn<RDChartObject>(each.holder);
+        EXPECT_EQ(held.size(), chartsBefore + 1);
+        if (held.size() == chartsBefore + 1) {
+            const RDChartObject& placed = *held.back();
+            EXPECT_EQ(placed.getPosition(), (TwipsPoint{500, 0}));
+            EXPECT_EQ(placed.getValueGridDefinition()->getLevel(), 0);
+            EXPECT_EQ(placed.getAreaPair(), report.definition().getReportAreaPair());
+            char placedId[5];
+            std::snprintf(placedId, sizeof placedId, "%04X", placed.getAnalysisDefinition()->getId());
+            EXPECT_EQ(levelRecord(placed), toHex(fromHex(std::string("C11C 00000005 0000 02 ") + placedId)));
+            EXPECT_GE(each.holder.getHeight(), placed.getHeight());
+            EXPECT_GT(each.holder.getHeight(), holderHeight) << "the section grew to hold the chart";
+        }
+        // Back to the report as it was for the next case; performAndCheck judged the undo by the saved bytes.
+        ASSERT_OK(history().undo());
+        ASSERT_EQ(objectsIn<RDChartObject>(headerOf(inner)).size(), 1u);
+        ASSERT_EQ(each.holder.getHeight(), holderHeight);
+    }
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -243,7 +243,9 @@ TEST_F(ObjectCommands, AFontChangeOfAColourAloneNeverResizes)
 
 /// A string field keeps its size when its font grows, but its baseline goes lower: it leaves the baseline guideline
 /// that it hung on, in free-form placement and where guidelines follow their objects, and hangs on it again on undo.
-TEST_F(ObjectCommands, AFontStepThatKeepsTheSizeButMovesTheBaselineLeavesTheBaselineGuideline)
+// Where guidelines follow their text the guideline moves to the new baseline; where objects are placed freely the
+// field leaves it.
+TEST_F(ObjectCommands, AFontStepThatKeepsTheSizeButMovesTheBaselineMovesTheGuidelineOrLeavesIt)
 {
     for (const bool freeForm : {false, true}) {
         SCOPED_TRACE(freeForm ? "free-form placement" : "guidelines follow");
@@ -259,12 +261,54 @@ TEST_F(ObjectCommands, AFontStepThatKeepsTheSizeButMovesTheBaselineLeavesTheBase
         const CSCharFormat larger{.mask = CSCharFormat::sizeBit, .size = 16 * twipsPerPoint};
         performAndCheck(std::make_unique<RDChangeFontCommand>(document, field, larger));
         EXPECT_EQ(field.getRect(), (TwipsRect{600, 0, 2300, 200}));
-        EXPECT_NE(field.getBaseline().value_or(0), oldBaseline);
-        EXPECT_EQ(field.getBaselineGuideline(), nullptr);
-        EXPECT_EQ(guideline.getPosition(), oldBaseline);
+        const Twips newBaseline = field.getBaseline().value_or(0);
+        EXPECT_NE(newBaseline, oldBaseline);
+        EXPECT_EQ(field.getBaselineGuideline(), freeForm ? nullptr : &guideline);
+        EXPECT_EQ(guideline.getPosition(), freeForm ? oldBaseline : newBaseline);
         ASSERT_OK(history().undo());
         EXPECT_EQ(field.getBaselineGuideline(), &guideline);
+        EXPECT_EQ(guideline.getPosition(), oldBaseline);
     }
+}
+
+// Where guidelines are not free, a font step that grows a field hung on a guideline by its baseline places the
+// guideline at the room that the new font needs above its baseline, and the field's new baseline lies on it.
+class BaselineGuidelineFontStep : public CommandFixture
+{
+protected:
+    void growFieldAt(Twips top)
+    {
+        RDSectionOptions options = detail.getSectionOptions();
+        options.freeFormPlacement = false;
+        detail.setSectionOptions(options);
+        RDFieldObject& field = placeAmount(detail, {0, top, 1000, top + 200});
+        const Twips oldBaseline = field.getBaseline().value_or(0);
+        RDGuideline& guideline = detail.addGuidelineAt(top + oldBaseline);
+        ASSERT_TRUE(field.attachToGuideline(guideline));
+        const Twips height = detail.getHeight();
+
+        const CSCharFormat larger{.mask = CSCharFormat::sizeBit, .size = 16 * twipsPerPoint};
+        performAndCheck(std::make_unique<RDChangeFontCommand>(document, field, larger));
+        const Twips newBaseline = field.getBaseline().value_or(0);
+        EXPECT_GT(newBaseline, oldBaseline);
+        EXPECT_EQ(guideline.getPosition(), newBaseline);
+        EXPECT_EQ(field.getRect().top, 0);
+        EXPECT_EQ(field.getBaselineGuideline(), &guideline);
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(field.getRect(), (TwipsRect{0, top, 1000, top + 200}));
+        EXPECT_EQ(guideline.getPosition(), top + oldBaseline);
+        EXPECT_EQ(detail.getHeight(), height);
+    }
+};
+
+TEST_F(BaselineGuidelineFontStep, AFieldAtTheTopOfItsSectionStaysThereOnTheMovedGuideline)
+{
+    growFieldAt(0);
+}
+
+TEST_F(BaselineGuidelineFontStep, AFieldLowerDownWithNothingAboveItComesUpToTheGuidelineThatTheRoomPlaces)
+{
+    growFieldAt(300);
 }
 
 TEST_F(ObjectCommands, SelectionCommandsRefuseALineWholeAndLeaveNoChange)

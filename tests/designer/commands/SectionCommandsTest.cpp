@@ -1052,18 +1052,23 @@ TEST_F(SectionCommands, FormattingASectionUndoesToItsOldOptions)
     EXPECT_FALSE(detail.getSectionOptions().readOnly);
 }
 
+// In a section that holds its text, and in one that the second text stands out below.
 TEST_F(SectionCommands, SwitchingFreeFormPlacementOffLaysGuidelinesOnceAndUndoTakesThemAway)
 {
-    detail.setHeight(800);
-    placeText(detail, L"first", {0, 0, 800, 200});
-    placeText(detail, L"second", {0, 300, 800, 500});
-    RDSectionOptions options(detail.getSectionOptions());
-    ASSERT_TRUE(options.freeFormPlacement);
-    options.freeFormPlacement = false;
-    performAndCheck(std::make_unique<RDFormatSectionCommand>(document, detail, &options, true));
-    EXPECT_GT(detail.guidelineCount(), 0u);
-    ASSERT_OK(history().undo());
-    EXPECT_EQ(detail.guidelineCount(), 0u);
+    for (const auto& [section, height] : {std::pair<RDSection*, Twips>{&detail, 800}, {&reportFooter, 400}}) {
+        SCOPED_TRACE(height);
+        section->setHeight(height);
+        placeText(*section, L"first", {0, 0, 800, 200});
+        placeText(*section, L"second", {0, 300, 800, 500});
+        RDSectionOptions options(section->getSectionOptions());
+        ASSERT_TRUE(options.freeFormPlacement);
+        options.freeFormPlacement = false;
+        performAndCheck(std::make_unique<RDFormatSectionCommand>(document, *section, &options, true));
+        EXPECT_GT(section->guidelineCount(), 0u);
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(section->guidelineCount(), 0u);
+        EXPECT_EQ(section->getHeight(), height);
+    }
 }
 
 TEST_F(SectionCommands, FormattingAnAreaPassesItsReadOnlyValueToEverySectionAndUndoPassesTheOldOne)

@@ -209,11 +209,16 @@ public:
         RETURN_IF_ERROR(written);
         RETURN_IF_ERROR(stream.flushBuffer());
         bytes = file.detach();
-        for (const RDSection* section : sub.getReportDefinition()->sectionOrder()) {
-            const auto write = [&](CSRecordStream& sectionStream) { return section->writeRecords(sectionStream); };
-            const std::vector<std::byte> subBytes = storedRecords(write, contentsRecordOptions, &sub);
-            bytes.insert(bytes.end(), subBytes.begin(), subBytes.end());
-        }
+        // The subreport's sections too fail the save, which then names the command before it.
+        CSMemFile subFile;
+        CSRecordStream subStream(subFile, defaultRecordVersion);
+        subStream.options() = stream.options();
+        subStream.setDocument(&sub);
+        for (const RDSection* section : sub.getReportDefinition()->sectionOrder())
+            RETURN_IF_ERROR(section->writeRecords(subStream));
+        RETURN_IF_ERROR(subStream.flushBuffer());
+        const std::vector<std::byte> subBytes = subFile.detach();
+        bytes.insert(bytes.end(), subBytes.begin(), subBytes.end());
         return Status::ok;
     }
 
@@ -221,7 +226,18 @@ public:
     std::mt19937& random() { return m_random; }
     Twips anyTwips(Twips most) { return std::uniform_int_distribution<Twips>(0, most)(m_random); }
 
-    RDReportDocument& anyDocument() { return pick(4) == 0 ? sub : *report.document; }
+    /// The subreport only while the report holds it: a subreport whose object has been cleared is edited no more.
+    RDReportDocument& anyDocument() { return pick(4) == 0 && subObject() ? sub : *report.document; }
+
+    /// The object of the subreport with objects of its own, or null when it has gone.
+    RDSubreportObject* subObject() const
+    {
+        for (RDReportObject* object : report.definition().collectAllObjects())
+            if (auto* subreport = dynamic_cast<RDSubreportObject*>(object);
+                subreport && subreport->getSubreportDocument() == &sub)
+                return subreport;
+        return nullptr;
+    }
 
     RDSection& anySection(RDReportDocument& document)
     {
@@ -556,19 +572,9 @@ std::unique_ptr<CSCommand> makeInsertSubreport(OracleReport& oracle)
         main, section, rect, *made, getNewObjectOptions().getFont(NewObjectFontKind::field), onDemand, std::move(link));
 }
 
-/// The object of the subreport with objects of its own, or null when it has gone.
-RDSubreportObject* linesObject(OracleReport& oracle)
-{
-    for (RDReportObject* object : oracle.report.definition().collectAllObjects())
-        if (auto* subreport = dynamic_cast<RDSubreportObject*>(object);
-            subreport && subreport->getSubreportDocument() == &oracle.sub)
-            return subreport;
-    return nullptr;
-}
-
 std::unique_ptr<CSCommand> makeSubreportLink(OracleReport& oracle)
 {
-    RDSubreportObject* object = linesObject(oracle);
+    RDSubreportObject* object = oracle.subObject();
     if (!object)
         return nullptr;
     RDReportDocument& main = *oracle.report.document;

@@ -3,6 +3,7 @@
 #include "model/areas/RDAreaPair.h"
 #include "model/chart/RDAnalysisObjectDefinition.h"
 #include "model/definition/GridObjects.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/model/chart/ChartFixture.h"
 
 #include <array>
@@ -246,10 +247,17 @@ TEST_F(ChartObjectTest, ACopyPastesIntoItsOwnReportOnly)
     ASSERT_OK(copyToClipboard(chart, *data));
     std::unique_ptr<RDReportObject> refused;
     RDSection& otherHeader = other.section(AreaPairKind::report);
+    ScriptedUser user;
     EXPECT_EQ(createFromClipboardData(*data, otherHeader, refused), Status::notSupported);
     other.place(std::make_unique<RDCrossTabObject>(otherHeader), otherHeader);
     other.document->setPathName(L"C:\\Reports\\Other.rpt");
     EXPECT_EQ(createFromClipboardData(*data, otherHeader, refused), Status::userCancelled);
+    // Each refusal tells the user why, under the application's name.
+    ASSERT_EQ(user.messages.size(), 2u);
+    for (const ScriptedUser::Message& message : user.messages) {
+        EXPECT_EQ(message.text, L"The report object(s) selected cannot be pasted across reports.");
+        EXPECT_EQ(message.caption, L"");
+    }
 }
 
 TEST_F(ChartObjectTest, WithoutAChartInterfaceAChartCannotBeSavedRatherThanLosingItsGraph)

@@ -3,6 +3,7 @@
 #include "model/map/RDMapObject.h"
 #include "model/map/RDMapStyle.h"
 #include "support/streams/StreamMessages.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/model/chart/ChartFixture.h"
 
 namespace zentyr::test {
@@ -183,6 +184,35 @@ TEST_F(MapObjectTest, ACopyPastesIntoItsOwnReport)
     EXPECT_EQ(pasted->getMapDefinition()->getStyle()->look().highColour, 0x00FF00u);
     ASSERT_NE(pasted->getMapDefinition()->getGeoField(), nullptr);
     EXPECT_EQ(pasted->getMapDefinition()->getGeoField()->getName(), L"Orders.Customer");
+}
+
+TEST_F(MapObjectTest, ACopyIsRefusedByAnotherReportWhichStaysAsItWas)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDMapObject& map =
+        report.place(std::make_unique<RDMapObject>(reportHeader, makeMapDefinition(&crossTab)), reportHeader);
+    const ComPtr<DataObject> data = makeComObject<DataObject>();
+    ASSERT_OK(copyToClipboard(map, *data));
+
+    // The other report has a cross-tab and the field of the map's regions, so only the report that the copy came
+    // from tells them apart.
+    TestReport other;
+    RDSection& otherHeader = other.section(AreaPairKind::report);
+    other.place(std::make_unique<RDCrossTabObject>(otherHeader), otherHeader);
+    other.document->setPathName(L"C:\\Reports\\Other.rpt");
+    const std::vector<std::byte> before = other.records();
+    ScriptedUser user;
+    std::unique_ptr<RDReportObject> refused;
+    EXPECT_EQ(createFromClipboardData(*data, otherHeader, refused), Status::userCancelled);
+    EXPECT_EQ(refused, nullptr);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, L"The report object(s) selected cannot be pasted across reports.");
+    EXPECT_EQ(otherHeader.objects().size(), 1u);
+    EXPECT_TRUE(other.records() == before) << "the refused paste changed the other report";
+
+    // Into its own report the same copy is taken.
+    EXPECT_OK(createFromClipboardData(*data, reportHeader, refused));
+    EXPECT_NE(objectCast<RDMapObject>(refused.get()), nullptr);
 }
 
 } // namespace

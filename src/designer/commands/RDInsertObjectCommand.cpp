@@ -149,8 +149,14 @@ Status RDInsertObjectCommand::execute()
             }
         }
     }
-    if (auto* chart = dynamic_cast<RDChartObject*>(&inserted))
+    if (auto* chart = dynamic_cast<RDChartObject*>(&inserted)) {
         status = chart->fixUpPlacement();
+        // A chart whose values cannot be found where it went is not inserted.
+        if (failed(status)) {
+            ignoreStatus(undo());
+            return status;
+        }
+    }
     m_repositoryId = inserted.getRepositoryLink().objectId;
     if (isHorizontalPageNumber(inserted)) {
         // A horizontal page number is printed again on each page across.

@@ -18,6 +18,7 @@
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
 #include "support/errors/ErrorChain.h"
 
 namespace zentyr {
@@ -83,8 +84,13 @@ Status RDMoveObjectCommand::prepare()
         return Status::notSupported;
     RDReportDefinition& report = getReport();
     if (const auto* chart = dynamic_cast<const RDChartObject*>(object); chart && m_placesChart) {
-        if (const RDChartStyle* style = chart->getChartStyle())
+        const auto* values = dynamic_cast<const RDCrossTabValueGridDefinition*>(chart->getValueGridDefinition());
+        m_hadNoCrossTab = values && !values->getGridObject();
+        if (const RDChartStyle* style = chart->getChartStyle()) {
             m_chartTitles = style->look().titles;
+            if (ChartGraphs* graphs = ChartGraphs::of(&report); graphs && chart->laysOutByGroupsWhenPlaced())
+                RETURN_IF_ERROR(graphs->saveGraphToCompressedCopy(style->getGraph(), m_graphBefore));
+        }
         // A chart dropped into a page section goes to the top of the report header's or footer's last section.
         RDSection* holder = RDChartObject::sectionToHold(report, *target);
         if (!holder)
@@ -245,8 +251,9 @@ Status RDMoveObjectCommand::execute()
             drawing->setEndPoint(m_newEnd);
         }
     }
+    Status placed = Status::ok;
     if (auto* chart = dynamic_cast<RDChartObject*>(object); chart && m_placesChart && succeeded(status))
-        status = chart->fixUpPlacement();
+        placed = chart->fixUpPlacement();
     m_guidelines.joinAfter(*object);
     for (CSCommand* normalise : {m_oldSectionNormalise.get(), m_newSectionNormalise.get()}) {
         if (normalise)
@@ -260,6 +267,11 @@ Status RDMoveObjectCommand::execute()
     if (m_chartLayout) {
         m_chartLayout->relocate(*object);
         status = m_chartLayout->execute();
+    }
+    // A chart whose values cannot be found where it went is not moved at all.
+    if (failed(placed)) {
+        ignoreStatus(undo());
+        return placed;
     }
     return status;
 }
@@ -317,8 +329,17 @@ Status RDMoveObjectCommand::undo()
         drawing->setEndSection(getSectionAt(m_oldEndSectionIndex));
         drawing->setEndPoint(m_oldEnd);
     }
-    if (auto* chart = dynamic_cast<RDChartObject*>(object); chart && chart->getChartStyle() && m_chartTitles)
-        chart->getChartStyle()->look().titles = *m_chartTitles;
+    if (auto* chart = dynamic_cast<RDChartObject*>(object); chart && chart->getChartStyle()) {
+        if (m_chartTitles)
+            chart->getChartStyle()->look().titles = *m_chartTitles;
+        if (ChartGraphs* graphs = ChartGraphs::of(&report); graphs && !m_graphBefore.empty())
+            RETURN_IF_ERROR(graphs->loadGraphFromCompressedCopy(chart->getChartStyle()->getGraph(), m_graphBefore));
+        if (auto* values = dynamic_cast<RDCrossTabValueGridDefinition*>(chart->getValueGridDefinition());
+            values && m_hadNoCrossTab) {
+            values->setGridObject(nullptr);
+            values->setSummaryIndex(values->getStoredSummaryIndex());
+        }
+    }
     layOutChart(*object);
     relocate(*object);
     m_newLocator.section = m_targetIndex;

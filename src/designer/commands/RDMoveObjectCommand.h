@@ -88,6 +88,10 @@ private:
     FieldRef<RDFieldDefinition> m_shownField{nullptr, FieldCount::hold};
     /// A chart's titles, which it makes again from the data where it goes.
     std::optional<std::array<std::wstring, chartTitleCount>> m_chartTitles;
+    /// A compressed copy of a chart's graph, which the placement lays out by groups (an older report's chart).
+    std::vector<std::byte> m_graphBefore;
+    /// A cross-tab's chart that had lost its cross-tab, which the placement may find another: undo drops it again.
+    bool m_hadNoCrossTab = false;
 };
 
 /// For an object that is made and placed in one call: it takes its locator at prepare.

@@ -88,6 +88,9 @@ public:
     virtual std::wstring getSubtitle(ChartGraph graph) = 0;
     /// Which of the grid's two ways the graph draws as its series: a single-series grid's groups are a pie's slices.
     virtual void setSeriesLayout(ChartGraph graph, bool byGroups) = 0;
+    /// Draws each group of a single series' values as a series of its own, as reports of version 7 drew a bar or 3D
+    /// chart of one series.
+    virtual void setByGroupsLayout(ChartGraph graph) = 0;
 
     /// Whether the user moved items of the graph (its titles, its legend) from where its layout puts them. A compressed
     /// copy of the graph carries them.

@@ -134,8 +134,7 @@ public:
     /// Gives the graph its titles and the provider's data over its data range, as the grid form above
     /// does; false without a provider or its grid.
     bool refreshData(ChartGraph graph, const ChartLook& look);
-    /// Draws each group of a single series' values as a series of its own.
-    void setByGroupsLayout(ChartGraph graph);
+    void setByGroupsLayout(ChartGraph graph) override;
 
     /// Lays the graph's legend out on `layoutDc` (the report's printer's context, ChartDrawing::layoutContextOf;
     /// null for `dc` itself) and draws the graph into the rectangle, in the context's device units, leaving the

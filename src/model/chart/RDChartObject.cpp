@@ -325,20 +325,29 @@ Status RDChartObject::fixUpPlacement()
     } else {
         setAreaPair(section->getAreaPair());
     }
-    // Reports of version 7 drew a bar or 3D chart of a single series with a bar for each group.
-    const RDReportDocument* document = report->getReportDocument();
-    const RDChartStyle* style = getChartStyle();
-    const RDValueGridDefinitionBase* valueGrid = getValueGridDefinition();
-    constexpr std::uint16_t groupsAsSeriesVersion = 7;
-    if (document && document->getFileVersion().major == groupsAsSeriesVersion && style && valueGrid &&
-        valueGrid->isSingleSeries() && (style->look().kind == ChartKind::bar || style->look().isThreeDChart()))
-        if (auto* charts = dynamic_cast<DSChartInterface*>(ChartGraphs::of(report)))
-            charts->setByGroupsLayout(style->getGraph());
+    // Where it stands now decides its values: a cross-tab's chart finds its cross-tab again.
+    RDChartDefinition* definition = getChartDefinition();
+    const Status valid = definition ? definition->resolveAfterLoad() : Status::ok;
+    if (laysOutByGroupsWhenPlaced())
+        if (ChartGraphs* graphs = ChartGraphs::of(report))
+            graphs->setByGroupsLayout(getChartStyle()->getGraph());
     enterReport();
     buildSampleGrid();
-    if (RDChartDefinition* definition = getChartDefinition())
+    if (definition)
         refreshDefaultTitles(*definition);
-    return Status::ok;
+    return valid;
+}
+
+bool RDChartObject::laysOutByGroupsWhenPlaced() const
+{
+    // Reports of version 7 drew a bar or 3D chart of a single series with a bar for each group.
+    constexpr std::uint16_t groupsAsSeriesVersion = 7;
+    const RDReportDefinition* report = getReportDefinition();
+    const RDReportDocument* document = report ? report->getReportDocument() : nullptr;
+    const RDChartStyle* style = getChartStyle();
+    const RDValueGridDefinitionBase* valueGrid = style ? getValueGridDefinition() : nullptr;
+    return document && document->getFileVersion().major == groupsAsSeriesVersion && valueGrid &&
+           valueGrid->isSingleSeries() && (style->look().kind == ChartKind::bar || style->look().isThreeDChart());
 }
 
 Status RDChartObject::validate()

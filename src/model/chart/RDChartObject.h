@@ -67,8 +67,11 @@ public:
     /// A PFFormattedChartObject.
     Status createFormattedObject(std::unique_ptr<PFFormattedReportObject>& formatted, DSRecordWindow& window) override;
 
-    /// A chart cannot stand in a page header or footer: it moves to the end of the report header (or footer).
+    /// A chart cannot stand in a page header or footer: it moves to the end of the report header (or footer). Then it
+    /// takes its section's place, finds what its values come from again (the status given), and makes its titles.
     Status fixUpPlacement();
+    /// Whether a placement lays the graph out by groups: a bar or 3D chart of one series in a report of version 7.
+    bool laysOutByGroupsWhenPlaced() const;
     /// The section that holds a chart put into `section`: the last of the report header for a page header, of the
     /// report footer for a page footer, else `section` itself. Null when the report has no such section.
     static RDSection* sectionToHold(const RDReportDefinition& report, RDSection& section);

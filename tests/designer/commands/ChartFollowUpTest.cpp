@@ -622,5 +622,84 @@ TEST_F(ChartFollowUps, AChartMovedPastedOrInsertedIntoAPageSectionGoesToTheTopOf
     }
 }
 
+TEST_F(ChartFollowUps, AnOlderReportsBarChartOfOneSeriesIsLaidOutByGroupsWhereItGoesAndBackOnUndo)
+{
+    RDCrossTabObject& crossTab = placeCrossTab(reportHeader);
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    makeRoom();
+    RDChartObject& chart = placeChartOf(crossTab, headerOf(group));
+    const std::string bars = "bars";
+    const std::string byGroups = bars + FakeChartGraphs::byGroupsMark;
+    struct Case
+    {
+        const char* what;
+        std::uint16_t version;
+        std::int32_t kind;
+        const std::string& graph;
+    };
+    const Case cases[]{
+        {"a bar chart of a report of version 7", 7, ChartKind::bar, byGroups},
+        {"a pie of a report of version 7", 7, ChartKind::pie, bars},
+        {"a bar chart of a report of version 8", 8, ChartKind::bar, bars},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        document.setFileVersion({each.version, 0});
+        chart.getChartStyle()->look().kind = each.kind;
+        const auto before = savedWithGraph();
+        ASSERT_EQ(before.second, bars);
+        ASSERT_OK(document.doCommand(std::make_unique<RDMoveObjectCommand>(
+            document, chart, MoveRequest{.section = &reportFooter, .to = {0, 0}})));
+        const auto after = savedWithGraph();
+        EXPECT_EQ(after.second, each.graph);
+        ASSERT_OK(history().undo());
+        const auto undone = savedWithGraph();
+        EXPECT_EQ(undone.second, bars);
+        EXPECT_TRUE(undone.first == before.first) << difference(undone.first, before.first);
+        ASSERT_OK(history().redo());
+        EXPECT_TRUE(savedWithGraph() == after);
+        ASSERT_OK(history().undo());
+    }
+}
+
+TEST_F(ChartFollowUps, AChartWhoseCrossTabWentFindsTheReportsLastWhenMovedAndStaysWhereItWasWithoutOne)
+{
+    RDCrossTabObject& gone = placeCrossTab(reportHeader);
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    makeRoom();
+    RDChartObject& original = placeChartOf(gone, headerOf(group));
+    // A pasted copy names its cross-tab by number, as a chart read from a file does.
+    const ComPtr<DataObject> data = makeComObject<DataObject>();
+    ASSERT_OK(copyToClipboard(original, *data));
+    ASSERT_OK(document.doCommand(
+        std::make_unique<RDInsertDataObjectCommand>(document, *data, headerOf(group), TwipsRect{0, 500, 1600, 900})));
+    ASSERT_OK(report.definition().deleteObject(original, false));
+    ASSERT_EQ(objectsIn<RDChartObject>(headerOf(group)).size(), 1u);
+    RDChartObject& chart = *objectsIn<RDChartObject>(headerOf(group)).front();
+    ASSERT_EQ(gridOf(chart), &gone);
+    ASSERT_OK(report.definition().deleteObject(gone, false));
+    ASSERT_EQ(gridOf(chart), nullptr);
+    history().clear();
+
+    // No cross-tab to find: the move fails as the placement's check does, and nothing has moved.
+    const std::vector<std::byte> alone = saved();
+    EXPECT_EQ(document.doCommand(std::make_unique<RDMoveObjectCommand>(
+                  document, chart, MoveRequest{.section = &reportFooter, .to = {0, 0}})),
+              Status::notSupported);
+    EXPECT_TRUE(saved() == alone) << difference(saved(), alone);
+    EXPECT_EQ(objectsIn<RDChartObject>(headerOf(group)).size(), 1u);
+    EXPECT_FALSE(history().canUndo());
+
+    // Another cross-tab: the chart draws from it where it goes; undo leaves it without one again.
+    RDCrossTabObject& other = placeCrossTab(reportFooter, {0, 1000, 2000, 1400});
+    performAndCheck(
+        std::make_unique<RDMoveObjectCommand>(document, chart, MoveRequest{.section = &reportFooter, .to = {0, 0}}));
+    EXPECT_EQ(gridOf(chart), &other);
+    EXPECT_EQ(chart.getSection(), &reportFooter);
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(gridOf(chart), nullptr);
+    EXPECT_EQ(chart.getSection(), &headerOf(group));
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -143,6 +143,13 @@ public:
     void applyFonts(ChartGraph, const ChartLook&) override { ++fontsApplied; }
     void setLegendLayout(ChartGraph) override { ++legendsLaidOut; }
     void setSeriesLayout(ChartGraph graph, bool byGroups) override { graphOf(graph).byGroups = byGroups; }
+    /// The layout reaches the graph's text as well, so that the chart stream that a save writes shows it.
+    void setByGroupsLayout(ChartGraph graph) override
+    {
+        graphOf(graph).byGroups = true;
+        graphOf(graph).content += byGroupsMark;
+    }
+    static constexpr const char* byGroupsMark = " (by groups)";
     /// A fake graph holds only its kind and legend.
     void readStyle(ChartGraph graph, ChartLook& look) override
     {

@@ -1,6 +1,7 @@
 ' Builds charts of every common kind through automation alone, over the database that scripts/example makes and over
-' a made-up table of yearly sales, and writes each report's file and PDF; examples/check_charts.py then reads each
-' chart's labels, values and shapes back from the PDFs and judges them by SQL.
+' a made-up table of yearly sales, and writes each report's PDF and then its file, saved with the records that it
+' read; examples/check_charts.py then reads each chart's labels, values and shapes back from the PDFs and judges them
+' by SQL.
 '   charts.pdf: a cross-tab of the regions' sums with a bar chart of it, which shows each bar's value and the data
 '   axis' major gridlines, and a pie of the same sums whose slices and legend show each region's share; a scatter of
 '   every order's amount by its quantity; a chart of the report's groups, a bar a region; and, in each region's
@@ -115,8 +116,8 @@ Sub SalesCharts(application, folder)
     byGroup.SummaryFields.Add "Sum ({Orders.Amount}, {Orders.Region})"
     byGroup.DataPoint = showValue
 
-    report.Save folder & "\charts.rpt"
     ExportTo report, pdfFormat, folder & "\charts.pdf"
+    SaveWithData report, folder & "\charts.rpt"
 End Sub
 
 Sub YearlyCharts(application, folder)
@@ -160,8 +161,15 @@ Sub YearlyCharts(application, folder)
     risers.SummaryFields.Add "{YearlySales.Amount}"
     risers.GraphType = threeDRisers
 
-    report.Save folder & "\charts_by_year.rpt"
     ExportTo report, pdfFormat, folder & "\charts_by_year.pdf"
+    SaveWithData report, folder & "\charts_by_year.rpt"
+End Sub
+
+' Saved after the export, the report keeps the records that it read and draws its charts from them again with the
+' database gone (examples/charts_saved.vbs).
+Sub SaveWithData(report, path)
+    If Not report.HasSavedData Then Err.Raise 5, "charts", "the report read no records to save"
+    report.Save path
 End Sub
 
 Sub ExportTo(report, format, path)

@@ -32,9 +32,14 @@ The checks of the stacked bars and the risers are then seen to fail on wrong pic
 its regions and years swapped (a picture drawn the other way round), their floors' names fail; with each region's
 years in reverse order, the stacks and the risers' heights fail.
 qpdf must find nothing wrong with either PDF, and pdfimages no picture in it: every chart is drawn as shapes.
+charts_saved.pdf and charts_by_year_saved.pdf, written by examples/charts_saved.vbs from the reports saved with their
+records while both databases were away, pass the same checks, and show every word where the PDFs written from the
+databases showed it. Their separated values (charts_saved.csv, charts_by_year_saved.csv) hold the cross-tabs as SQL
+totals them, a row a region with its sum (by year, a column a year), the totals, and after them each region's name.
 """
 from decimal import ROUND_HALF_UP, Decimal, InvalidOperation
 import contextlib
+import csv
 import html
 import io
 import math
@@ -162,7 +167,62 @@ def bar_heights(pdf, left, right, base):
 
 def main(folder):
     folder = Path(folder)
-    pdf = folder / "charts.pdf"
+    for charts, yearly in (("charts.pdf", "charts_by_year.pdf"), ("charts_saved.pdf", "charts_by_year_saved.pdf")):
+        check_reports(folder, folder / charts, folder / yearly)
+    check_same_words(folder / "charts.pdf", folder / "charts_saved.pdf")
+    check_same_words(folder / "charts_by_year.pdf", folder / "charts_by_year_saved.pdf")
+    check_separated_values(folder)
+    print("The reports saved with their records, opened with the databases away, draw the same charts, which pass the "
+          "same checks, and their separated values hold SQL's sums of the regions, and of the regions by year.")
+
+
+def check_same_words(live, saved):
+    """The report read from its saved records shows every word where the report read from the database showed it."""
+    before, after = pages_of(live), pages_of(saved)
+    if len(before) != len(after):
+        fail(f"{saved.name} has {len(after)} pages, {live.name} {len(before)}")
+    for number, (was, now) in enumerate(zip(before, after), start=1):
+        placed = lambda words: sorted((word[4], round(word[0]), round(word[1])) for word in words)
+        if placed(was) != placed(now):
+            fail(f"page {number} of {saved.name} shows {sorted(set(placed(now)) - set(placed(was)))[:6]} where "
+                 f"{live.name} showed {sorted(set(placed(was)) - set(placed(now)))[:6]}")
+
+
+def check_separated_values(folder):
+    """The separated values of each saved report, written with the databases away: its cross-tab, a row a region with
+    its sum (and across, a column a year), the totals, then each region's name from its group header."""
+    sales = sqlite3.connect(folder / "sales.db")
+    sums = list(sales.execute("SELECT Region, sum(Amount) FROM Orders GROUP BY Region ORDER BY Region"))
+    grand = sales.execute("SELECT sum(Amount) FROM Orders").fetchone()[0]
+    expected = ([["", "Total"]] + [[region, cents(total)] for region, total in sums] + [["Total", cents(grand)]] +
+                [[region] for region, _ in sums])
+    compare_rows(folder / "charts_saved.csv", expected)
+    yearly = sqlite3.connect(folder / "yearly.db")
+    years = [year for year, in yearly.execute("SELECT DISTINCT Year FROM YearlySales ORDER BY Year")]
+    cells = {(region, year): total for region, year, total in
+             yearly.execute("SELECT Region, Year, sum(Amount) FROM YearlySales GROUP BY Region, Year")}
+    regions = sorted({region for region, _ in cells})
+    by_region = dict(yearly.execute("SELECT Region, sum(Amount) FROM YearlySales GROUP BY Region"))
+    by_year = dict(yearly.execute("SELECT Year, sum(Amount) FROM YearlySales GROUP BY Year"))
+    total = yearly.execute("SELECT sum(Amount) FROM YearlySales").fetchone()[0]
+    expected = ([[""] + [str(year) for year in years] + ["Total"]] +
+                [[region] + [cents(cells.get((region, year), 0)) for year in years] + [cents(by_region[region])]
+                 for region in regions] +
+                [["Total"] + [cents(by_year[year]) for year in years] + [cents(total)]])
+    compare_rows(folder / "charts_by_year_saved.csv", expected)
+
+
+def compare_rows(path, expected):
+    """Each row of the file against SQL's: texts as they stand, figures as numbers."""
+    with open(path, newline="", encoding="utf-8-sig") as file:
+        rows = [row for row in csv.reader(file) if row]
+    read = [[number(cell) if isinstance(want, Decimal) else cell for cell, want in zip(row, wanted)] + row[len(wanted):]
+            for row, wanted in zip(rows, expected)] + rows[len(expected):]
+    if read != expected:
+        fail(f"{path.name} reads {rows}; SQL gives {expected}")
+
+
+def check_reports(folder, pdf, yearly):
     check_whole(pdf)
     connection = sqlite3.connect(folder / "sales.db")
     expected = [(region, cents(total)) for region, total in
@@ -231,7 +291,6 @@ def main(folder):
     check_scatter(pdf, pages, connection)
     check_group_charts(pages, connection)
     check_group_sums(pages, connection)
-    yearly = folder / "charts_by_year.pdf"
     check_whole(yearly)
     made_up = sqlite3.connect(folder / "yearly.db")
     pages = pages_of(yearly)
@@ -241,7 +300,7 @@ def main(folder):
     check_riser_heights(yearly, chart_words(pages, "Risers"), made_up)
     check_the_checks(pages, yearly, folder)
     check_the_first_page_checks(pdf, folder, expected)
-    print(f"The bar chart's {len(expected)} bars, their names, values and value axis, the pie's shares and slices, the "
+    print(f"{pdf.name}, {yearly.name}: the bar chart's {len(expected)} bars, their names, values and value axis, the pie's shares and slices, the "
           "scatter's axes and points, each region's chart of its customers, the chart of the groups' sums, the stacked bars, the months' line and the 3D risers, their "
           "places and heights, agree with the databases; the stacks' and risers' checks fail against the table "
           "transposed and with its years reversed, the scatter's against the amounts moved one order on and the "

@@ -272,7 +272,9 @@ Status ChartStyleRecord::read(CSRecordStream& stream, RDChartStyle& style)
     constexpr LANGID japanese = 0x11;
     if (PRIMARYLANGID(GetUserDefaultLangID()) == japanese)
         graphs->applyFonts(graph, look);
-    graphs->showLegend(graph, look.legendShown);
+    // A 3D chart names its series along its depth and is given no legend (ChartStyleAttributes): the chart read back
+    // shows what it showed when it was saved.
+    graphs->showLegend(graph, look.legendShown != 0 && !look.isThreeDChart() ? 1 : 0);
     // Files of versions before 8 left a pie's legend of values to be laid out when they were opened.
     constexpr std::uint16_t legendLaidOutSince = 8;
     if (const auto* document = dynamic_cast<const RDReportDocument*>(stream.getDocument());

@@ -191,6 +191,39 @@ TEST_F(ChartObjectTest, AReopenedReportHasTheSameChartAndItsGraph)
     EXPECT_NE(copy.getChartStyle()->getChartId(), savedId);
 }
 
+// A 3D chart is drawn without a legend whatever its style says (the depth names its series); the chart that a saved
+// report reads back shows the same, and others the legend that their style shows or hides.
+TEST_F(ChartObjectTest, AReopenedChartShowsALegendOnlyWhereItShowedOne)
+{
+    RDCrossTabObject& crossTab = placeCrossTab();
+    RDChartObject& chart = placeChart(reportHeader, makeDefinition(&crossTab));
+    struct Case
+    {
+        const char* what;
+        std::int32_t kind;
+        std::int32_t subtype;
+        std::int16_t legendShown;
+        std::int32_t shown;
+    };
+    const Case cases[]{
+        {"3D risers", ChartKind::threeDRiser, 50, 1, 0},
+        {"a 3D surface", ChartKind::threeDSurface, 60, 1, 0},
+        {"bars with a legend", ChartKind::bar, 1, 1, 1},
+        {"bars without one", ChartKind::bar, 1, 0, 0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        ChartLook& look = chart.getChartStyle()->look();
+        look.kind = each.kind;
+        look.subtype = each.subtype;
+        look.legendShown = each.legendShown;
+        const auto reopened = report.roundTrip();
+        const RDChartStyle& read = *objectAt<RDChartObject>(reopened->section(AreaPairKind::report), 1).getChartStyle();
+        EXPECT_EQ(read.look().legendShown, each.legendShown) << "the style keeps its setting";
+        EXPECT_EQ(FakeChartGraphs::graphOf(read.getGraph()).legendShown, each.shown);
+    }
+}
+
 // The data labels are read back from the graph, where the user may have changed them: a label and value comes back
 // as such, though the record keeps it as older readers know it.
 TEST_F(ChartObjectTest, AReopenedChartsDataLabelsAreTheGraphs)

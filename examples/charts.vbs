@@ -5,7 +5,8 @@
 '   charts.pdf: a cross-tab of the regions' sums with a bar chart of it, which shows each bar's value and the data
 '   axis' major gridlines, and a pie of the same sums whose slices and legend show each region's share; a scatter of
 '   every order's amount by its quantity; a chart of the report's groups, a bar a region; and, in each region's
-'   header, a chart of that region's customers.
+'   header, a chart of that region's customers; and in the report footer a subreport with a bar chart of its own
+'   cross-tab of the quantities by region.
 '   charts_by_year.pdf: a cross-tab of the regions by year with a stacked bar chart of it, a line through the months'
 '   sums, and the regions by year as 3D risers.
 ' usage: cscript charts.vbs FOLDER   (the folder holds sales.db and yearly.db; the outputs go there too)
@@ -116,8 +117,30 @@ Sub SalesCharts(application, folder)
     byGroup.SummaryFields.Add "Sum ({Orders.Amount}, {Orders.Region})"
     byGroup.DataPoint = showValue
 
+    AddSubreportChart report, folder
+
     ExportTo report, pdfFormat, folder & "\charts.pdf"
     SaveWithData report, folder & "\charts.rpt"
+End Sub
+
+' A subreport in the report footer with a chart of its own: a cross-tab of the quantities by region and a bar chart of
+' it. The report is saved with the subreport's records too, and the chart draws the same bars from them.
+Sub AddSubreportChart(report, folder)
+    Dim holder, inner, crossTab, chart
+    Set holder = report.Areas("RF").Sections(1).AddSubreportObject("Quantities", 0, 0)
+    holder.Width = 9000
+    Set inner = holder.OpenSubreport()
+    inner.Database.Tables.Add folder & "\sales.db", "Orders"
+    inner.Areas("D").Sections(1).Suppress = True
+    Set crossTab = inner.Areas("RH").Sections(1).AddCrossTabObject(0, 0)
+    crossTab.RowGroups.Add "{Orders.Region}"
+    crossTab.SummaryFields.Add "{Orders.Quantity}"
+    inner.Areas("RH").Sections.Add
+    Set chart = inner.Areas("RH").Sections(2).AddGraphObject(crossTabGraph, 0, 200, crossTab)
+    chart.Title = "Quantities by region"
+    chart.Width = 8640
+    chart.Height = 4320
+    chart.DataPoint = showValue
 End Sub
 
 Sub YearlyCharts(application, folder)

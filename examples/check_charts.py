@@ -14,6 +14,8 @@ charts.pdf, over the sales data:
   evenly spaced steps, a point an order where its quantity and amount put it.
 - "Group sums": a chart of the report's groups, a bar a region named below it in SQL's order, its figure the
   region's sum.
+- "Quantities by region", the chart of the subreport in the report footer: a bar a region named below it in SQL's
+  order, its figure the region's sum of the quantities.
 - "Customers", once in each region's header, below the region's name: its subtitle reads "For" and the region's
   name, a bar a customer with its sum as its figure, the customers in SQL's order and named in its legend.
 charts_by_year.pdf, over the made-up table of yearly sales:
@@ -291,6 +293,7 @@ def check_reports(folder, pdf, yearly):
     check_scatter(pdf, pages, connection)
     check_group_charts(pages, connection)
     check_group_sums(pages, connection)
+    check_subreport_chart(pages, connection)
     check_whole(yearly)
     made_up = sqlite3.connect(folder / "yearly.db")
     pages = pages_of(yearly)
@@ -301,7 +304,7 @@ def check_reports(folder, pdf, yearly):
     check_the_checks(pages, yearly, folder)
     check_the_first_page_checks(pdf, folder, expected)
     print(f"{pdf.name}, {yearly.name}: the bar chart's {len(expected)} bars, their names, values and value axis, the pie's shares and slices, the "
-          "scatter's axes and points, each region's chart of its customers, the chart of the groups' sums, the stacked bars, the months' line and the 3D risers, their "
+          "scatter's axes and points, each region's chart of its customers, the chart of the groups' sums, the subreport's chart, the stacked bars, the months' line and the 3D risers, their "
           "places and heights, agree with the databases; the stacks' and risers' checks fail against the table "
           "transposed and with its years reversed, the scatter's against the amounts moved one order on and the "
           "slices' against the regions reversed.")
@@ -480,6 +483,22 @@ def check_group_sums(pages, connection):
                                             key=lambda line: line[0][1], default=[]), key=lambda w: w[0])]
     if floor != [region for region, _ in expected]:
         fail(f"the bars of the groups are named {floor}, not {[region for region, _ in expected]}")
+
+
+def check_subreport_chart(pages, connection):
+    """The chart of the subreport in the report footer: a bar a region, named below it in SQL's order, its figure the
+    region's sum of the quantities, which the subreport totals from its own records."""
+    words = chart_words(pages, "Quantities")
+    axis = value_axis(words)
+    expected = list(connection.execute("SELECT Region, sum(Quantity) FROM Orders GROUP BY Region ORDER BY Region"))
+    shown = [number(word[4]) for word in sorted(figures(words, axis), key=lambda w: w[0])]
+    if shown != [Decimal(total) for _, total in expected]:
+        fail(f"the bars of the subreport's chart read {shown}; SQL gives {[total for _, total in expected]}")
+    lowest = max(word[1] for word in words if word[4] in dict(expected))
+    floor = [word[4] for word in sorted((word for word in words if word[4] in dict(expected)
+                                         and abs(word[1] - lowest) <= 1.0), key=lambda w: w[0])]
+    if floor != [region for region, _ in expected]:
+        fail(f"the bars of the subreport's chart are named {floor}, not {[region for region, _ in expected]}")
 
 
 def check_stacked(pages, connection):

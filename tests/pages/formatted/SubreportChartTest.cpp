@@ -1,0 +1,186 @@
+// A subreport that holds a chart of its own cross-tab, in a report saved with its records and opened again with the
+// table gone: the chart's records and its graph read back as they were saved, and on the page the chart shows the
+// sums that SQL gives, before the save and after.
+#include "database/engine/QueryEngineHolder.h"
+#include "document/RDReportDocument.h"
+#include "model/NewObjectOptions.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDAreaPair.h"
+#include "model/areas/RDSection.h"
+#include "model/chart/ChartDefaultTitles.h"
+#include "model/chart/ChartGraphs.h"
+#include "model/chart/RDChartDefinition.h"
+#include "model/chart/RDChartObject.h"
+#include "model/chart/RDChartStyle.h"
+#include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/crosstab/RDCrossTabObject.h"
+#include "model/objects/subreport/RDSubreportObject.h"
+#include "tests/export/engine/PdfPages.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/StreamFixtures.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/harness/TestReport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace zentyr::test {
+namespace {
+
+// Sums that no step of the value axis and no cell of the cross-tab (which shows cents) reads as.
+constexpr char ordersSql[] =
+    "CREATE TABLE orders(id INTEGER, customer TEXT, amount REAL);"
+    "INSERT INTO orders VALUES (1, 'Avalon', 100.15), (2, 'Brook', 47.25), (3, 'Avalon', 23.2),"
+    " (4, 'Cedar', 88.7);";
+
+RDSection& reportHeaderOf(RDReportDefinition& report)
+{
+    return *report.getReportAreaPair()->getArea(true)->getSection(0);
+}
+
+/// The subreport "Amounts" of `sub`: a cross-tab of the amounts by customer in its report header and below it a bar
+/// chart of it that shows each bar's figure.
+RDChartObject& makeSubreportWithChart(RDReportDocument& sub, const SqliteFixture& data)
+{
+    RDReportDefinition& subreport = *sub.getReportDefinition();
+    EXPECT_OK(subreport.initialise());
+    EXPECT_OK(sub.createFormulaInterface());
+    sub.setReportName(L"Amounts");
+    addSqliteTable(subreport, data, L"orders");
+    RDSection& header = reportHeaderOf(subreport);
+    subreport.setSectionHeight(header, 4000);
+    RDFieldDefinition* customer = nullptr;
+    RDFieldDefinition* amount = nullptr;
+    RDDatabaseFieldDefinition* found = nullptr;
+    EXPECT_OK(subreport.getFieldManager()->findDatabaseField(L"orders.customer", found));
+    customer = found;
+    EXPECT_OK(subreport.getFieldManager()->findDatabaseField(L"orders.amount", found));
+    amount = found;
+    auto made = std::make_unique<RDCrossTabObject>(header);
+    made->recalcLayout();
+    auto& crossTab = static_cast<RDCrossTabObject&>(subreport.insertObject(std::move(made), header, {0, 0, 3000, 600}));
+    EXPECT_OK(crossTab.addRow(*customer));
+    EXPECT_OK(crossTab.addSummarizedField({.field = amount}));
+
+    auto style = std::make_unique<RDChartStyle>(&subreport);
+    EXPECT_OK(style->createGraph());
+    style->look().kind = ChartKind::bar;
+    style->look().subtype = 0;
+    // The look takes what the template holds, as a chart made by a script or the designer does.
+    ChartGraphs::of(&subreport)->chooseTemplate(style->getGraph(), ChartKind::bar, 0, false);
+    ChartGraphs::of(&subreport)->readStyle(style->getGraph(), style->look());
+    auto* definition = new RDChartDefinition(
+        &subreport, std::make_unique<RDCrossTabValueGridDefinition>(&subreport, &crossTab, 0, 0, false),
+        style.release());
+    auto chart = std::make_unique<RDChartObject>(header, definition);
+    const TwipsRect place{200, 900, 200 + 5760, 900 + 2880};
+    chart->setSize(place.size());
+    chart->setAreaPair(header.getAreaPair());
+    refreshDefaultTitles(*definition);
+    auto& placed = static_cast<RDChartObject&>(subreport.insertObject(std::move(chart), header, place));
+    placed.buildSampleGrid();
+    ChartLook& look = placed.getChartStyle()->look();
+    look.title(ChartTitle::title) = L"Amounts";
+    look.titleByDefault[0] = false;
+    look.dataPoint = 2;
+    placed.getChartStyle()->refreshGraph();
+    return placed;
+}
+
+RDChartObject* chartOf(const RDReportDocument& sub)
+{
+    for (RDReportObject* object : sub.getReportDefinition()->collectAllObjects())
+        if (auto* chart = dynamic_cast<RDChartObject*>(object))
+            return chart;
+    return nullptr;
+}
+
+/// The chart's records as it writes them now, with the id of the graph's stream, which each write takes afresh, as 0.
+std::vector<std::byte> recordsOf(RDChartObject& chart, RDReportDocument& document)
+{
+    std::vector<std::byte> bytes =
+        storedRecords([&](CSRecordStream& stream) { return chart.writeRecords(stream); }, RecordOptions{}, &document);
+    const std::uint32_t id = chart.getChartStyle()->getChartId();
+    std::byte idBytes[sizeof id];
+    std::memcpy(idBytes, &id, sizeof id);
+    const auto at = std::ranges::search(bytes, idBytes);
+    EXPECT_FALSE(at.empty()) << "the records hold the id " << id;
+    std::ranges::fill(at, std::byte{0});
+    return bytes;
+}
+
+/// Each customer's sum, as SQL gives it rounded to the unit, stands once on the page (the chart's figure), and the
+/// customer's name at least twice (the cross-tab's row and the chart's bar).
+void judgeBySql(const std::vector<Page>& pages, const TextRows& sums)
+{
+    ASSERT_EQ(pages.size(), 1u);
+    const Page& page = pages[0];
+    const auto count = [&](const std::string& text) {
+        return std::ranges::count_if(page, [&](const Word& word) { return word.text == text; });
+    };
+    ASSERT_EQ(sums.size(), 3u);
+    EXPECT_EQ(count("Amounts"), 1) << textOf(page);
+    for (const std::string& row : sums) {
+        const std::string customer = row.substr(0, row.find('|'));
+        const std::string sum = row.substr(row.find('|') + 1);
+        EXPECT_GE(count(customer), 2) << customer << ": " << textOf(page);
+        EXPECT_EQ(count(sum), 1) << customer << "'s sum " << sum << ": " << textOf(page);
+    }
+}
+
+TEST(SubreportChart, IsReadBackAsSavedWithItsRecordsAndDrawsWhatSqlTotalsWithTheTableGone)
+{
+    SqliteFixture data(ordersSql);
+    const TextRows sums = data.rows("SELECT customer, CAST(round(sum(amount)) AS INTEGER) FROM orders "
+                                    "GROUP BY customer ORDER BY customer");
+    TempFolder folder;
+    const std::wstring path = folder.file(L"subreport.rpt");
+    std::vector<std::byte> records;
+    std::uint32_t savedId = 0;
+    {
+        TestReport report;
+        addSqliteTable(report.definition(), data, L"orders");
+        for (RDSection* section : report->sectionOrder())
+            section->setHeight(0);
+        RDSection& header = report.section(AreaPairKind::report, true);
+        header.setHeight(4200);
+        RDReportDocument& sub = *report.document->addSubreportDocument();
+        RDChartObject& chart = makeSubreportWithChart(sub, data);
+        LogicalFont* font = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field);
+        report->insertObject(
+            std::make_unique<RDSubreportObject>(&header, font, RGB(0, 0, 0), sub.getSubdocumentNumber()), header,
+            {0, 0, 7000, 4000});
+        ASSERT_NO_FATAL_FAILURE(judgeBySql(exportPdfPages(*report.document), sums));
+        report.document->setSaveDataWithReport(true);
+        ASSERT_OK(report.document->saveDocument(path));
+        // As the save left them.
+        savedId = chart.getChartStyle()->getChartId();
+        records = recordsOf(chart, sub);
+        ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
+        ASSERT_OK(sub.getReportDefinition()->getDatabaseDefinition()->closeConnections(false));
+        report.document->closeDocument();
+    }
+    data.execute("DROP TABLE orders");
+    releaseSharedQueryEngine();
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    ASSERT_EQ(reopened->getSubreportDocuments().size(), 1u);
+    RDReportDocument& sub = *reopened->getSubreportDocument(0);
+    RDChartObject* chart = chartOf(sub);
+    ASSERT_NE(chart, nullptr);
+    // Its graph was read from the chart stream that the save wrote into the subreport's storage.
+    ChartGraphs* graphs = ChartGraphs::of(sub.getReportDefinition());
+    ASSERT_NE(graphs, nullptr);
+    EXPECT_EQ(chart->getChartStyle()->getChartId(), savedId);
+    EXPECT_TRUE(graphs->hasChartStream(savedId, sub));
+    EXPECT_EQ(toHex(recordsOf(*chart, sub)), toHex(records));
+    ASSERT_NO_FATAL_FAILURE(judgeBySql(exportPdfPages(*reopened), sums));
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -9,9 +9,13 @@
 '   cross-tab of the quantities by region.
 '   charts_by_year.pdf: a cross-tab of the regions by year with a stacked bar chart of it, a line through the months'
 '   sums, and the regions by year as 3D risers.
-' usage: cscript charts.vbs FOLDER   (the folder holds sales.db and yearly.db; the outputs go there too)
+' With "saved" after the folder it opens the two reports that it saved, while their databases are away, and writes each
+' one's PDF and separated values again from what it saved: charts_saved.pdf and .csv, charts_by_year_saved.pdf and
+' .csv, which check_charts.py judges as it judges the others.
+' usage: cscript charts.vbs FOLDER [saved]   (the folder holds sales.db and yearly.db; the outputs go there too)
 
 Const pdfFormat = 31         ' ztEFTPortableDocFormat
+Const separatedValues = 5    ' ztEFTCommaSeparatedValues
 Const toDisk = 1             ' ztEDTDiskFile
 Const groupGraph = 0         ' ztGroupGraph
 Const detailGraph = 1        ' ztDetailGraph
@@ -35,6 +39,22 @@ Sub Main(folder)
     Set application = CreateObject("ZentyrDesignRunTime.Application.10")
     SalesCharts application, folder
     YearlyCharts application, folder
+End Sub
+
+Sub ExportSaved(folder)
+    Dim application, fso, name, report
+    Set application = CreateObject("ZentyrDesignRunTime.Application.10")
+    Set fso = CreateObject("Scripting.FileSystemObject")
+    For Each name In Array("sales.db", "yearly.db")
+        If fso.FileExists(folder & "\" & name) Then Err.Raise 5, "charts", "the database " & name & " is still there"
+    Next
+    For Each name In Array("charts", "charts_by_year")
+        Set report = application.OpenReport(folder & "\" & name & ".rpt")
+        If Not report.HasSavedData Then Err.Raise 5, "charts", name & ".rpt holds no saved data"
+        ExportTo report, pdfFormat, folder & "\" & name & "_saved.pdf"
+        ExportTo report, separatedValues, folder & "\" & name & "_saved.csv"
+        Set report = Nothing
+    Next
 End Sub
 
 ' A chart in a new section of the report header, with its title, 6 by 3 inches; its kind is set once it has its
@@ -189,7 +209,7 @@ Sub YearlyCharts(application, folder)
 End Sub
 
 ' Saved after the export, the report keeps the records that it read and draws its charts from them again with the
-' database gone (examples/charts_saved.vbs).
+' database gone (ExportSaved).
 Sub SaveWithData(report, path)
     If Not report.HasSavedData Then Err.Raise 5, "charts", "the report read no records to save"
     report.Save path
@@ -205,10 +225,21 @@ Sub ExportTo(report, format, path)
 End Sub
 
 ' Wine's script host shows nothing of an uncaught error, so the script reports its own.
+Dim saved
+saved = WScript.Arguments.Count > 1
 On Error Resume Next
-Main WScript.Arguments(0)
+If saved Then
+    If WScript.Arguments(1) <> "saved" Then Err.Raise 5, "charts", "usage: charts.vbs FOLDER [saved]"
+    If Err.Number = 0 Then ExportSaved WScript.Arguments(0)
+Else
+    Main WScript.Arguments(0)
+End If
 If Err.Number <> 0 Then
     WScript.Echo "FAILED: error " & Hex(Err.Number) & ": " & Err.Description
     WScript.Quit 1
 End If
-WScript.Echo "Wrote charts.rpt, charts_by_year.rpt and their PDFs"
+If saved Then
+    WScript.Echo "Wrote charts_saved.pdf, charts_by_year_saved.pdf and their separated values"
+Else
+    WScript.Echo "Wrote charts.rpt, charts_by_year.rpt and their PDFs"
+End If

@@ -34,7 +34,7 @@ The checks of the stacked bars and the risers are then seen to fail on wrong pic
 its regions and years swapped (a picture drawn the other way round), their floors' names fail; with each region's
 years in reverse order, the stacks and the risers' heights fail.
 qpdf must find nothing wrong with either PDF, and pdfimages no picture in it: every chart is drawn as shapes.
-charts_saved.pdf and charts_by_year_saved.pdf, written by examples/charts_saved.vbs from the reports saved with their
+charts_saved.pdf and charts_by_year_saved.pdf, written by examples/charts.vbs (with "saved") from the reports saved with their
 records while both databases were away, pass the same checks, and show every word where the PDFs written from the
 databases showed it. Their separated values (charts_saved.csv, charts_by_year_saved.csv) hold the cross-tabs as SQL
 totals them, a row a region with its sum (by year, a column a year), the totals, and after them each region's name.

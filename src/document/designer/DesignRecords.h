@@ -1,0 +1,130 @@
+// The plain records that the designer files of a data report fill (DesignerFileReader reads them): a font, a data
+// format and a binding to a companion file, used by the data report's records (DataReportDesign.h) and those of the
+// data environment (DataEnvironmentDesign.h). Every text starts empty and every number 0 unless a default is given.
+//
+// The key tables here are how each record reads its block: a row names a key and reads its value into a member in
+// one of the reader's forms. parseBlock reads assignments by such a table until the block's "EndProperty" or a line
+// that cannot be read.
+#pragma once
+
+#include "document/designer/DesignerFileReader.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zentyr {
+
+template <class Record>
+struct DesignKey
+{
+    const wchar_t* key;
+    void (*read)(DesignerFileReader&, Record&);
+};
+
+/// Reads the value of the assignment whose key is on the reader's cursor, when the table has that key.
+template <class Record>
+bool readDesignKey(DesignerFileReader& reader, Record& record, std::span<const DesignKey<Record>> keys,
+                   std::wstring_view key)
+{
+    for (const DesignKey<Record>& row : keys) {
+        if (key == row.key) {
+            row.read(reader, record);
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The lines of a block whose record has only assignments, to its "EndProperty".
+template <class Record>
+void parseBlock(DesignerFileReader& reader, Record& record, std::span<const DesignKey<Record>> keys)
+{
+    std::wstring first;
+    while (reader.readLine(first) && first != L"EndProperty") {
+        if (reader.isAssignment())
+            readDesignKey(reader, record, keys, first);
+    }
+}
+
+/// The entries of an array that its count line makes, at most as many as the reader still allows; none for a count
+/// of 0 or less. The count itself stays as read.
+template <class Entry>
+void makeDesignEntries(DesignerFileReader& reader, std::int32_t count, std::vector<Entry>& entries)
+{
+    entries.clear();
+    if (reader.takeEntries(count))
+        entries.resize(static_cast<std::size_t>(count));
+}
+
+/// The entry of an array for a block's index (counted from `base`); none for an index outside the array.
+template <class Entry>
+Entry* designEntry(std::vector<Entry>& entries, std::int32_t index, std::int32_t base)
+{
+    const std::int32_t at = index - base;
+    return at >= 0 && static_cast<std::size_t>(at) < entries.size() ? &entries[static_cast<std::size_t>(at)] : nullptr;
+}
+
+struct DesignFont
+{
+    GUID classId{};
+    std::wstring name = L"Arial";
+    double size = 8.5;
+    std::int32_t charset = 0;
+    std::int32_t weight = 400;
+    bool underline = false;
+    bool italic = false;
+    bool strikethrough = false;
+
+    void parse(DesignerFileReader& reader);
+};
+
+struct DesignDataFormat
+{
+    GUID classId{};
+    std::int32_t type = 0;
+    std::wstring format;
+    bool hasTrueFalseNull = false;
+    std::wstring trueText;
+    std::wstring falseText;
+    std::wstring nullText;
+    std::int16_t firstDayOfWeek = 0;
+    std::int16_t firstWeekOfYear = 0;
+    std::int32_t localeId = 1033;
+    std::int16_t subformatType = 0;
+
+    void parse(DesignerFileReader& reader);
+};
+
+/// A value that names a companion file and a place in it ("name":offset). The import resolves the name against the
+/// designer file's folder and reads what lies at the offset.
+struct DesignFileBinding
+{
+    static constexpr std::uint32_t noOffset = 0xFFFFFFFF;
+
+    std::wstring fileName;
+    std::wstring folder;
+    /// The data environment's name read from the companion file, or the path of an extracted picture.
+    std::wstring extractedText;
+    bool present = false;
+    std::uint32_t offset = noOffset;
+
+    void read(DesignerFileReader& reader);
+};
+
+/// The "Attribute" lines and the "VERSION" line that both kinds of file carry.
+struct DesignModuleAttributes
+{
+    std::wstring moduleName;
+    bool globalNameSpace = false;
+    bool creatable = false;
+    bool predeclaredId = false;
+    bool exposed = false;
+    double fileVersion = 0;
+
+    /// Reads the line on the reader when it is one of these; false otherwise.
+    bool readLine(DesignerFileReader& reader, std::wstring_view first);
+};
+
+} // namespace zentyr

@@ -11,7 +11,8 @@ ranges' colours and the outermost parts of the regions with sums, and each regio
 deepest point of its largest part (a region may cross the date line, so the middle of its bounds may lie in the
 sea). A continent is a region made of its countries: each of its countries is looked at, in the continent's colour.
 The HTML pages, written from the report saved with its records, which draws its maps again from the layers that it
-stored, show each map as a picture with the colours of its ranges that hold a region.
+stored, show each map as a picture with the colours of its ranges that hold a region. No word of the PDF may be drawn
+over another (check_chart_kinds.py says when two overlap).
 """
 import base64
 import re
@@ -21,6 +22,7 @@ import subprocess
 import sys
 from pathlib import Path
 
+from check_chart_kinds import check_words_apart
 from check_charts import check_whole, fail, pages_of
 
 RANGES = 5
@@ -247,6 +249,7 @@ def main(folder, layers):
     folder, layers = Path(folder), Path(layers)
     pdf = folder / "maps.pdf"
     check_whole(pdf)
+    words_apart = check_words_apart(pdf)
     connection = sqlite3.connect(folder / "sales.db")
     pages = pages_of(pdf)
     checked = []
@@ -280,7 +283,8 @@ def main(folder, layers):
     (countries, country_count, _), (states, state_count, _), (in_continents, continent_count, _) = checked
     print(f"The maps agree with the database: the legends and ranges' colours of {country_count} countries, "
           f"{state_count} states and {continent_count} continents, and the colour of {countries} countries, "
-          f"{states} states and {in_continents} countries within their continents each.")
+          f"{states} states and {in_continents} countries within their continents each; none of the PDF's "
+          f"{words_apart} words over another.")
 
 
 if __name__ == "__main__":

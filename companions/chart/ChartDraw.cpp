@@ -139,7 +139,11 @@ void drawMarker(cairo_t* cr, MarkerShape shape, double x, double y, double radiu
         cairo_line_to(cr, x - radius, y + radius);
         cairo_close_path(cr);
         break;
-    case MarkerShape::Circle: cairo_arc(cr, x, y, radius, 0, 2 * kPi); break;
+    case MarkerShape::Circle:
+        // Drawn texts leave a current point, from which an arc would start with a line.
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x, y, radius, 0, 2 * kPi);
+        break;
     }
     cairo_fill(cr);
 }
@@ -1082,8 +1086,7 @@ void drawPies(Plot& p)
     const double shrink = 1 - std::clamp(p.g.get16(kPieSizeAttribute, 0, 0) * 2, 0, 64) / 128.0;
     // One pie per series; the slices are the groups. Proportional pies take the area of their sum against the
     // largest sum's.
-    int pies = std::max(1, p.series);
-    double w = (p.x1 - p.x0) / pies, h = p.y1 - p.y0;
+    const int pies = std::max(1, p.series);
     const auto sumOf = [&](int s) {
         double sum = 0;
         for (int grp = 0; grp < p.groups; ++grp)
@@ -1098,6 +1101,24 @@ void drawPies(Plot& p)
     const int tilt = std::clamp(int(p.g.get16(kPieTiltAttribute, 0, 0)), 0, 36);
     const double squash = std::cos(2 * tilt * kPi / 180);
     const double depthShare = tilt > 0 ? std::clamp(int(p.g.get16(kPieDepthAttribute, 0, 0)), 0, 100) / 200.0 : 0;
+    // Around a pie lies the room of its slices' labels, where it has any; each of several pies has its name above it.
+    const bool labelled = labels.value || labels.label || labels.share;
+    const double margin = labelled ? 34 : 6, nameRoom = p.series > 1 ? t.size * 1.5 : 0;
+    // A tilted pie is as wide as its room allows, as long as its flattened top and its side fit its height.
+    const auto radiusIn = [&](double w, double h) {
+        return std::max(1.0, std::min(w / 2 - margin, ((h - nameRoom) / 2 - margin) / (squash + depthShare)) * shrink);
+    };
+    // Several pies stand in the rows that make them largest, a row as full as the others allow; one row where
+    // more rows would not make them larger.
+    int columns = pies;
+    for (int across = pies - 1; across >= 1; --across) {
+        const int rows = (pies + across - 1) / across, fewest = (pies + columns - 1) / columns;
+        if (radiusIn((p.x1 - p.x0) / across, (p.y1 - p.y0) / rows) >
+            radiusIn((p.x1 - p.x0) / columns, (p.y1 - p.y0) / fewest) + 0.5)
+            columns = across;
+    }
+    const int rows = (pies + columns - 1) / columns;
+    const double w = (p.x1 - p.x0) / columns, h = (p.y1 - p.y0) / rows;
     // An arc of the pie's top (or of its lower edge, drawn lower), in the direction from `from` to `to`.
     const auto ellipticArc = [&](double x, double y, double r, double from, double to) {
         cairo_save(p.cr);
@@ -1108,10 +1129,11 @@ void drawPies(Plot& p)
     };
     for (int s = 0; s < p.series; ++s) {
         const double sum = sumOf(s);
-        double cx = p.x0 + w * (s + 0.5), cy = p.y0 + h / 2 + (p.series > 1 ? 8 : 0);
-        // A tilted pie is as wide as its room allows, as long as its flattened top and its side fit its height.
-        double r = std::max(
-            1.0, std::min(w / 2 - 34, ((h - (p.series > 1 ? 16 : 0)) / 2 - 34) / (squash + depthShare)) * shrink);
+        // A last row of fewer pies stands in the middle.
+        const int row = s / columns, column = s % columns, inRow = std::min(columns, pies - row * columns);
+        double cx = p.x0 + (columns - inRow) * w / 2 + w * (column + 0.5),
+               cy = p.y0 + h * row + nameRoom + (h - nameRoom) / 2;
+        double r = radiusIn(w, h);
         if (p.type.proportional && largest > 0)
             r = std::max(1.0, r * std::sqrt(sum / largest));
         // A detached slice stands out from the centre by a tenth of the radius, which the pie gives up to make room.
@@ -1122,8 +1144,12 @@ void drawPies(Plot& p)
         // The tilted pie stands in the middle of its room, its side below its top.
         cy -= drop / 2;
         if (p.series > 1) {
+            // The name just above the pie, over the labels of its top slices where it has them.
+            const std::string name = p.seriesName(s);
+            const double bottom = cy - (r + offset) * squash - (labelled ? t.size + 4 : 0) - 3;
             cairo_set_source_rgb(p.cr, 0, 0, 0);
-            t.draw(p.seriesName(s), cx, p.y0, 0.5, 0);
+            t.draw(name, cx, bottom, 0.5, 1);
+            p.node(kPieGroupLabelsText, s, -3, cx - t.width(name) / 2, bottom - t.size, cx + t.width(name) / 2, bottom);
         }
         // Where each slice starts and ends, and the place it stands out to.
         struct Slice
@@ -1145,6 +1171,8 @@ void drawPies(Plot& p)
             const double from = std::max(slice.from, 0.0), to = std::min(slice.to, kPi);
             if (to <= from)
                 continue;
+            // Drawn texts leave a current point, from which the arc would start with a line.
+            cairo_new_path(p.cr);
             ellipticArc(slice.x, slice.y + drop, r, from, to);
             ellipticArc(slice.x, slice.y, r, to, from);
             cairo_close_path(p.cr);
@@ -1185,6 +1213,7 @@ void drawPies(Plot& p)
         }
         if (ring) {
             cairo_set_source_rgb(p.cr, 1, 1, 1);
+            cairo_new_path(p.cr);
             ellipticArc(cx, cy, r * 0.5, 0, 2 * kPi);
             cairo_fill(p.cr);
         }
@@ -1275,6 +1304,7 @@ void drawNumericPlot(Plot& p)
         const uint32_t c = p.colour(point.set, -3);
         setColour(p.cr, c);
         if (per == 3) {
+            cairo_new_path(p.cr);
             cairo_arc(p.cr, point.x, point.y, point.radius, 0, 2 * kPi);
             cairo_fill_preserve(p.cr);
             setShade(p.cr, c, outlineShade);

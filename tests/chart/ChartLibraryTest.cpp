@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <numbers>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -100,11 +101,14 @@ struct ChartLibraryTest : ::testing::Test
         return pixels;
     }
 
-    RECT riser(int16_t series, int16_t group)
+    RECT riser(int16_t series, int16_t group) { return item(chart::kRiser, series, group); }
+
+    // The bounds of the item that the last drawing placed at the address.
+    RECT item(int16_t objectId, int16_t series, int16_t group)
     {
-        void* node = GetDetNode(env, graph, chart::kRiser, series, group, 0);
+        void* node = GetDetNode(env, graph, objectId, series, group, 0);
         TDGDetNode* locked = LockDetNodeRef(node);
-        EXPECT_NE(locked, nullptr) << series << "," << group;
+        EXPECT_NE(locked, nullptr) << objectId << ":" << series << "," << group;
         RECT r = locked ? locked->bounds : RECT{};
         UnlockDetNodeRef(node);
         return r;
@@ -1006,6 +1010,69 @@ TEST_F(ChartLibraryTest, ProportionalPiesTakeTheAreaOfTheirSums)
     EXPECT_NEAR(radius(0), radius(1), 1) << "several pies of one size";
 }
 
+// Several pies are as large as their room allows, each named just above its top: side by side where the chart is
+// wide, in rows where it is tall, flat or tilted, never over one another. A pie's radius is read from its two equal
+// slices, whose middles stand half a radius right and left of its centre.
+TEST_F(ChartLibraryTest, SeveralPiesFillTheirRoomWithTheirNamesJustAboveThem)
+{
+    fill({{25, 25, 25, 25}, {25, 25, 25, 25}}, {"Tea", "Coffee"}, {"North", "South", "East", "West"});
+    struct Case
+    {
+        int width, height;
+        int16_t minor, tilt;
+    };
+    for (const Case c : {Case{600, 300, 2, 0}, Case{600, 300, 2, 30}, Case{600, 300, 4, 30}, Case{320, 480, 2, 0}}) {
+        setType(4, c.minor);
+        TDGAttrValue look = pair16(c.tilt, 0), depth = pair16(30, 0);
+        SetGraphAttrSI(graph, 0, 192, &look);
+        SetGraphAttrSI(graph, 0, 211, &depth);
+        drawToBitmap(c.width, c.height);
+        const double squash = std::cos(2 * c.tilt * std::numbers::pi / 180), below = c.tilt ? 0.15 : 0;
+        struct Pie
+        {
+            double x, y, r;
+        };
+        std::vector<Pie> pies;
+        for (int16_t pie = 0; pie < 4; ++pie) {
+            const RECT right = riser(0, pie), left = riser(1, pie);
+            const double a = (right.left + right.right) / 2.0, b = (left.left + left.right) / 2.0;
+            pies.push_back({(a + b) / 2, (right.top + right.bottom) / 2.0, a - b});
+        }
+        const std::string shown = std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
+                                  std::to_string(c.minor) + " tilted " + std::to_string(c.tilt);
+        for (size_t i = 0; i < pies.size(); ++i) {
+            const Pie& pie = pies[i];
+            EXPECT_GE(pie.x - pie.r, 0) << shown;
+            EXPECT_LE(pie.x + pie.r, c.width) << shown;
+            EXPECT_GE(pie.y - pie.r * squash, 0) << shown;
+            EXPECT_LE(pie.y + pie.r * (squash + below), c.height) << shown;
+            for (size_t j = i + 1; j < pies.size(); ++j) {
+                const Pie& other = pies[j];
+                const bool apart = std::abs(pie.x - other.x) >= pie.r + other.r - 1 ||
+                                   std::abs(pie.y - other.y) >= (pie.r + other.r) * (squash + below) - 1;
+                EXPECT_TRUE(apart) << shown << ": pies " << i << " and " << j;
+            }
+            // Its name, centred over it, its foot within a line of the pie's top.
+            const RECT name = item(chart::kPieGroupLabelsText, -3, int16_t(i));
+            const double top = pie.y - pie.r * squash, line = name.bottom - name.top;
+            EXPECT_NEAR((name.left + name.right) / 2.0, pie.x, 1.5) << shown << ": pie " << i;
+            EXPECT_LE(name.bottom, top + 1) << shown << ": pie " << i;
+            EXPECT_GE(name.bottom, top - line) << shown << ": pie " << i;
+        }
+        // Each fills its room across or up and down: the room of a pie in a row of n is the n-th of the width left of
+        // the legend, in a column of m it is the m-th of the chart's height.
+        const auto inRow = std::ranges::count_if(pies, [&](const Pie& pie) { return std::abs(pie.y - pies[0].y) < 1; });
+        const double across = item(chart::kLegendArea, -3, -3).left / double(inRow),
+                     upAndDown = c.height / std::ceil(4.0 / double(inRow));
+        for (const Pie& pie : pies)
+            EXPECT_TRUE(2 * pie.r >= 0.7 * across || 2 * pie.r * (squash + below) >= 0.6 * upAndDown)
+                << shown << ": a radius of " << pie.r << " in " << across << " by " << upAndDown;
+        if (c.height > c.width)
+            // In rows, larger than a row of four could be.
+            EXPECT_GT(pies[0].r, c.width / 8.0) << shown;
+    }
+}
+
 // Upright bars with a 3D look show a side to their right in their colour darkened, where flat bars leave the plot's
 // own light ground.
 TEST_F(ChartLibraryTest, BarsWithA3DLookShowTheirSide)
@@ -1057,6 +1124,37 @@ TEST_F(ChartLibraryTest, APieWithA3DLookIsTiltedAndShowsItsSide)
         const uint32_t below = colourAt(pixels, 480, cx + 4, bottom + 3);
         const uint32_t colour = chart::seriesColour(*(chart::Graph*)graph, 1, 1);
         EXPECT_EQ(isShadeOf(below, colour, 0.65), tilt != 0) << tilt << " " << std::hex << below;
+    }
+}
+
+// A tilted pie's side and a ring's hole are drawn where they stand, whatever text was drawn before them (the legend's,
+// drawn first, leaves the drawing where its last entry ends): between the pie's right edge and the legend lies
+// nothing of the slices' colours or of their sides'.
+TEST_F(ChartLibraryTest, ATiltedPiesSideAndARingsHoleStayWithinThePie)
+{
+    fill({{25}, {25}, {25}, {25}}, {"North", "East", "South", "West"}, {"Sales"});
+    for (const int16_t minor : {int16_t(0), int16_t(1)}) {
+        setType(4, minor);
+        TDGAttrValue look = pair16(30, 0), depth = pair16(30, 0);
+        SetGraphAttrSI(graph, 0, 192, &look);
+        SetGraphAttrSI(graph, 0, 211, &depth);
+        const std::vector<uint32_t> pixels = drawToBitmap(480, 360);
+        // The first slice's middle stands at 45 degrees, the fourth's at 315, each half a radius out.
+        const RECT first = riser(0, 0), fourth = riser(3, 0);
+        const double right = (first.left + first.right) / 2.0, left = (fourth.left + fourth.right) / 2.0;
+        const double cx = (left + right) / 2, radius = (right - left) / std::sqrt(0.5);
+        const double cy = (first.top + first.bottom) / 2.0 + radius / 2 * std::sqrt(0.5) * 0.5;
+        const LONG legend = item(chart::kLegendArea, -3, -3).left;
+        ASSERT_GT(legend, cx + radius + 8) << minor;
+        int stray = 0;
+        for (int y = int(cy - radius * 0.5); y <= int(cy + radius * 0.65) + 1; ++y)
+            for (int x = int(cx + radius) + 3; x < legend - 1; ++x)
+                for (int16_t slice = 0; slice < 4; ++slice) {
+                    const uint32_t colour = chart::seriesColour(*(chart::Graph*)graph, slice, slice);
+                    const uint32_t pixel = colourAt(pixels, 480, x, y);
+                    stray += (pixel & 0xffffff) == (colour & 0xffffff) || isShadeOf(pixel, colour, 0.65);
+                }
+        EXPECT_EQ(stray, 0) << "pixels of the pie's colours right of it, for minor " << minor;
     }
 }
 

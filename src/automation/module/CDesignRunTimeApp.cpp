@@ -6,6 +6,7 @@
 #include "framework/ResourceStrings.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "model/chart/ChartLibrary.h"
+#include "model/chart/DSChartInterface.h"
 #include "model/map/MapDrawingLock.h"
 #include "support/files/TempFileOwners.h"
 #include "support/errors/ErrorChain.h"
@@ -93,6 +94,8 @@ void CDesignRunTimeApp::ExitInstance()
     installUserInterface(nullptr);
     setLanguageModule(nullptr);
     m_languageModule.reset();
+    // What the chart interface keeps of the engine goes before the engine does.
+    DSChartInterface::releaseLibraryItems();
     (void)unloadChartDialogLibrary();
     (void)unloadChartLibrary(1);
     CSWinApp::ExitInstance();

@@ -36,14 +36,15 @@ bool sameRecord(const TDGAttrValue& a, const TDGAttrValue& b)
     return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
 }
 
-/// A library draw environment, freed at the end of the scope.
+/// A library draw environment: the caller's, or one of its own, made for the scope and freed at its end.
 class DrawEnvironment
 {
 public:
-    DrawEnvironment() : m_env(AllocDrawEnvPtr(0, 0)) {}
+    explicit DrawEnvironment(TDGDrawEnv kept) : m_env(kept) {}
+    static DrawEnvironment ofItsOwn() { return DrawEnvironment(AllocDrawEnvPtr(0, 0), true); }
     ~DrawEnvironment()
     {
-        if (m_env)
+        if (m_env && m_owned)
             FreeDrawEnvPtr(m_env);
     }
     DrawEnvironment(const DrawEnvironment&) = delete;
@@ -69,7 +70,10 @@ public:
     }
 
 private:
+    DrawEnvironment(TDGDrawEnv env, bool owned) : m_env(env), m_owned(owned) {}
+
     TDGDrawEnv m_env;
+    bool m_owned = false;
 };
 
 } // namespace
@@ -112,14 +116,14 @@ HDC ChartDrawing::layoutContextOf(const RDReportDefinition* report)
     return printer->getDC().outputDc();
 }
 
-bool ChartDrawing::drawWithPort(ChartGraph graph, HDC dc, const RECT& rect, HDC layoutDc, std::int16_t port,
-                                KeptLayout::Rule rule)
+bool ChartDrawing::drawWithPort(TDGDrawEnv environment, ChartGraph graph, HDC dc, const RECT& rect, HDC layoutDc,
+                                std::int16_t port, KeptLayout::Rule rule)
 {
     if (!graph || !dc)
         return false;
     if (isEmpty(rect))
         return true;
-    const DrawEnvironment env;
+    const DrawEnvironment env = environment ? DrawEnvironment(environment) : DrawEnvironment::ofItsOwn();
     if (!env)
         return false;
     const KeptLayout kept(graph);
@@ -137,21 +141,21 @@ bool ChartDrawing::drawWithPort(ChartGraph graph, HDC dc, const RECT& rect, HDC 
     return drawn;
 }
 
-bool ChartDrawing::draw(ChartGraph graph, HDC dc, const RECT& rect, HDC layoutDc)
+bool ChartDrawing::draw(TDGDrawEnv env, ChartGraph graph, HDC dc, const RECT& rect, HDC layoutDc)
 {
-    return drawWithPort(graph, dc, rect, layoutDc, screenPort, KeptLayout::Rule::drawing);
+    return env && drawWithPort(env, graph, dc, rect, layoutDc, screenPort, KeptLayout::Rule::drawing);
 }
 
 bool ChartDrawing::drawInto(ChartGraph graph, HDC dc, const RECT& rect, HDC layoutDc)
 {
-    return drawWithPort(graph, dc, rect, layoutDc, printingPort, KeptLayout::Rule::seriesLayout);
+    return drawWithPort(nullptr, graph, dc, rect, layoutDc, printingPort, KeptLayout::Rule::seriesLayout);
 }
 
-bool ChartDrawing::dryRun(ChartGraph graph, HDC dc, const RECT& rect, bool recalcLegend)
+bool ChartDrawing::dryRun(TDGDrawEnv environment, ChartGraph graph, HDC dc, const RECT& rect, bool recalcLegend)
 {
     if (!graph || isEmpty(rect))
         return false;
-    const DrawEnvironment env;
+    const DrawEnvironment env(environment);
     if (!env || !env.setPortAndRect(dc, rect, screenPort))
         return false;
     const KeptLayout kept(graph);
@@ -161,11 +165,11 @@ bool ChartDrawing::dryRun(ChartGraph graph, HDC dc, const RECT& rect, bool recal
     return laidOut;
 }
 
-bool ChartDrawing::placeDefaultElements(ChartGraph graph, HDC dc, const RECT& rect)
+bool ChartDrawing::placeDefaultElements(TDGDrawEnv environment, ChartGraph graph, HDC dc, const RECT& rect)
 {
     if (!graph)
         return false;
-    const DrawEnvironment env;
+    const DrawEnvironment env(environment);
     if (!env || !env.setPortAndRect(dc, rect, screenPort))
         return false;
     TDGAttrValue position{};
@@ -178,11 +182,11 @@ bool ChartDrawing::placeDefaultElements(ChartGraph graph, HDC dc, const RECT& re
     return placed;
 }
 
-bool ChartDrawing::placeChangedElements(ChartGraph graph, HDC dc, const RECT& rect)
+bool ChartDrawing::placeChangedElements(TDGDrawEnv environment, ChartGraph graph, HDC dc, const RECT& rect)
 {
     if (!graph)
         return false;
-    const DrawEnvironment env;
+    const DrawEnvironment env(environment);
     if (!env)
         return false;
     const SavedDcState saved(dc);
@@ -190,7 +194,8 @@ bool ChartDrawing::placeChangedElements(ChartGraph graph, HDC dc, const RECT& re
            env.between([&] { return PlaceDefaultElements(env.get(), graph, changedElements, 0) == libraryOk; });
 }
 
-bool ChartDrawing::fixUpAxisTitleLocation(ChartGraph graph, HDC dc, const RECT& rect, const std::wstring& dataTitle)
+bool ChartDrawing::fixUpAxisTitleLocation(TDGDrawEnv environment, ChartGraph graph, HDC dc, const RECT& rect,
+                                          const std::wstring& dataTitle)
 {
     if (!graph)
         return false;
@@ -200,7 +205,7 @@ bool ChartDrawing::fixUpAxisTitleLocation(ChartGraph graph, HDC dc, const RECT& 
     GetGraphAttrSI(graph, wholeGraphLayer, graphTypeAttribute, &type);
     if (type.s[0] == pieMajor)
         return false;
-    const DrawEnvironment env;
+    const DrawEnvironment env(environment);
     if (!env)
         return false;
     const SavedDcState saved(dc);

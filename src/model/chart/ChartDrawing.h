@@ -2,9 +2,10 @@
 // export. The library changes some of a graph's settings while it lays the graph out for a rectangle (its series
 // layout and the switch that goes with it, its pie legend's layout, its legend's rectangle): each operation here puts
 // them back as it ends, so that drawing a chart at another size, on another device, leaves its stored graph as it
-// was. The graph is the caller's; each operation makes the library's draw environment that it needs and frees it.
+// was. The graph and the draw environment are the caller's (the chart interface's, kept for its life), but for a
+// picture for export, which is drawn in a draw environment of its own, made and freed around it.
 //
-//     ChartDrawing::draw(graph, dc, rect, ChartDrawing::layoutContextOf(report));
+//     ChartDrawing::draw(charts.drawEnvironment(), graph, dc, rect, ChartDrawing::layoutContextOf(report));
 //
 // Rectangles are in the device units of the context.
 #pragma once
@@ -57,22 +58,24 @@ public:
 
     /// Lays the legend out on `layoutDc` (on `dc` when it is null), then draws the graph on `dc` as on a screen or a
     /// printer. Nothing for a rectangle empty either way; false when the library cannot draw.
-    static bool draw(ChartGraph graph, HDC dc, const RECT& rect, HDC layoutDc);
-    /// The same as a picture that is kept (the library's printing port), for export.
+    static bool draw(TDGDrawEnv env, ChartGraph graph, HDC dc, const RECT& rect, HDC layoutDc);
+    /// The same as a picture that is kept (the library's printing port), for export, in a draw environment of its
+    /// own.
     static bool drawInto(ChartGraph graph, HDC dc, const RECT& rect, HDC layoutDc);
     /// Lays the graph out for the rectangle without drawing it, with its legend first when asked.
-    static bool dryRun(ChartGraph graph, HDC dc, const RECT& rect, bool recalcLegend);
+    static bool dryRun(TDGDrawEnv env, ChartGraph graph, HDC dc, const RECT& rect, bool recalcLegend);
     /// Puts the titles and the legend back where the layout places them, the legend by its side.
-    static bool placeDefaultElements(ChartGraph graph, HDC dc, const RECT& rect);
+    static bool placeDefaultElements(TDGDrawEnv env, ChartGraph graph, HDC dc, const RECT& rect);
     /// Places the value axis' title again for the rectangle, as `dataTitle` reads: for charts with axes (two-axis
     /// and 3D charts, as the graph's type says); nothing for pies.
-    static bool fixUpAxisTitleLocation(ChartGraph graph, HDC dc, const RECT& rect, const std::wstring& dataTitle);
+    static bool fixUpAxisTitleLocation(TDGDrawEnv env, ChartGraph graph, HDC dc, const RECT& rect,
+                                       const std::wstring& dataTitle);
     /// Places again, for the rectangle, the elements that a change of the chart's kind moves.
-    static bool placeChangedElements(ChartGraph graph, HDC dc, const RECT& rect);
+    static bool placeChangedElements(TDGDrawEnv env, ChartGraph graph, HDC dc, const RECT& rect);
 
 private:
-    static bool drawWithPort(ChartGraph graph, HDC dc, const RECT& rect, HDC layoutDc, std::int16_t port,
-                             KeptLayout::Rule rule);
+    static bool drawWithPort(TDGDrawEnv env, ChartGraph graph, HDC dc, const RECT& rect, HDC layoutDc,
+                             std::int16_t port, KeptLayout::Rule rule);
 };
 
 } // namespace zentyr

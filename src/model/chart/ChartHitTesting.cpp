@@ -51,8 +51,14 @@ bool isGraphSwitchOn(ChartGraph graph, std::int16_t attribute)
 
 ChartHitTesting::ChartHitTesting() : m_selection(Select_AllocList()), m_environment(AllocDrawEnvPtr(0, 0)) {}
 
+ChartHitTesting::ChartHitTesting(DSChartInterface& charts)
+    : m_selection(charts.selectionList()), m_environment(charts.drawEnvironment()), m_owned(false)
+{}
+
 ChartHitTesting::~ChartHitTesting()
 {
+    if (!m_owned)
+        return;
     if (m_selection)
         Select_FreeList(m_selection);
     if (m_environment)

@@ -1,11 +1,12 @@
 // What lies under a point of a drawn chart: the chart item there, the value-grid cell that the item shows, its label,
-// its tooltip, and whether it can be drilled into. The hit tester owns the selection list and the draw environment
-// that it lays graphs out in; the graph, the grid and the drawing rectangle are the caller's, given for each question.
+// its tooltip, and whether it can be drilled into. The hit tester lays graphs out in the chart interface's draw
+// environment and selection list, or in its own, which it makes and frees; the graph, the grid and the drawing
+// rectangle are the caller's, given for each question.
 //
 // Points are in the device units of the rectangle that the chart was drawn into. An item is addressed as the library
 // addresses it: object id, series and group, -3 standing for any.
 //
-//     ChartHitTesting hits;
+//     ChartHitTesting hits(charts);
 //     const ChartItemQuestion question{graph, grid, range, kind};
 //     std::optional<ChartCell> cell = hits.hitTestForDrillDown(question, dc, rect, point, canDrill);
 #pragma once
@@ -65,6 +66,8 @@ public:
     /// Made once the chart library is loaded (DSChartInterface::instance), as the library makes the list and the
     /// environment.
     ChartHitTesting();
+    /// Lays out in the chart interface's environment and list, which it keeps.
+    explicit ChartHitTesting(DSChartInterface& charts);
     ~ChartHitTesting();
     ChartHitTesting(const ChartHitTesting&) = delete;
     ChartHitTesting& operator=(const ChartHitTesting&) = delete;
@@ -95,6 +98,8 @@ public:
 private:
     TDGList m_selection = nullptr;
     TDGDrawEnv m_environment = nullptr;
+    /// Whether the list and the environment are this tester's own.
+    bool m_owned = true;
 };
 
 } // namespace zentyr

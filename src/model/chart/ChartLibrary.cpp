@@ -38,6 +38,10 @@ namespace {
 using chartbinding::dialogs;
 using chartbinding::engine;
 
+/// The number of the engine's starts so far, and whether it is started now.
+std::uint32_t engineStarts = 0;
+bool engineStarted = false;
+
 /// The chart context that the server's graphs are drawn in.
 constexpr std::int32_t serverChartContext = 2;
 constexpr std::int32_t redrawOnChange = 1;
@@ -219,14 +223,22 @@ std::int16_t initChartLibrary()
     engine().clearEntries();
     (void)InitTDGLIB();
     TDGSetChartContext(serverChartContext);
+    ++engineStarts;
+    engineStarted = true;
     return 1;
 }
 
 std::int16_t finiChartLibrary()
 {
+    engineStarted = false;
     (void)FiniTDGLIB();
     engine().clearEntries();
     return 1;
+}
+
+std::uint32_t chartLibraryLoad()
+{
+    return engineStarted ? engineStarts : 0;
 }
 
 std::int16_t unloadChartLibrary(std::int16_t destroyHolder)

@@ -64,6 +64,10 @@ std::int16_t finiChartLibrary();
 /// Stops the library where it was loaded; `destroyHolder` frees the module as well. The holder is forgotten in any
 /// case, so that a later load starts again.
 std::int16_t unloadChartLibrary(std::int16_t destroyHolder);
+/// The number of the engine's start in this process, counting from 1, or 0 while it is not started. What the engine
+/// gives (draw environments, selection lists) belongs to the start that gave it and goes when the engine stops: a
+/// keeper compares the number it took them under with this one before it uses or frees them.
+std::uint32_t chartLibraryLoad();
 
 /// Loads the dialog module and prepares its dialogs, once.
 std::int16_t loadChartDialogLibrary();

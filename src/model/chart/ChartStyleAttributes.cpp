@@ -507,10 +507,8 @@ double ChartStyleAttributes::sizeUnitsPerTenthPoint() const
     std::int32_t documentWidth = 0, documentHeight = 0;
     GetGraphDocSize(m_graph, &documentWidth, &documentHeight);
     RECT virtualRect{};
-    if (const TDGDrawEnv env = AllocDrawEnvPtr(0, 0)) {
-        DEGetVirtRect(env, &virtualRect);
-        FreeDrawEnvPtr(env);
-    }
+    if (m_environment)
+        DEGetVirtRect(m_environment, &virtualRect);
     const LONG virtualHeight = virtualRect.bottom - virtualRect.top;
     if (documentHeight <= 0 || virtualHeight <= 0)
         return hundredthsOfMillimetrePerInch / tenthsPerInch;

@@ -3,7 +3,7 @@
 // divisions. DSChartInterface writes them when a style is applied and reads the fonts back after a graph was loaded,
 // since the fonts' sizes travel in the graph and not in the style's record.
 //
-//     ChartStyleAttributes(graph).apply(look);
+//     ChartStyleAttributes(graph, charts.drawEnvironment()).apply(look);
 #pragma once
 
 #include "interfaces/ChartLibrary.h"
@@ -14,7 +14,8 @@ namespace zentyr {
 class ChartStyleAttributes
 {
 public:
-    explicit ChartStyleAttributes(TDGGraph graph) : m_graph(graph) {}
+    /// Fonts are sized against the virtual rectangle of `environment`, the chart interface's.
+    ChartStyleAttributes(TDGGraph graph, TDGDrawEnv environment) : m_graph(graph), m_environment(environment) {}
 
     /// Everything of the look but the kind's type and titles, which the chart interface sets itself; a pie stops
     /// after its data labels, as it has no axes.
@@ -72,6 +73,7 @@ private:
     double sizeUnitsPerTenthPoint() const;
 
     TDGGraph m_graph;
+    TDGDrawEnv m_environment;
 };
 
 } // namespace zentyr

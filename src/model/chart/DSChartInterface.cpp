@@ -170,6 +170,43 @@ DSChartInterface* DSChartInterface::instance()
     return nullptr;
 }
 
+void DSChartInterface::forgetItemsOfEarlierLoads()
+{
+    if (m_itemsLoad == chartLibraryLoad())
+        return;
+    m_drawEnvironment = nullptr;
+    m_selectionList = nullptr;
+    m_itemsLoad = chartLibraryLoad();
+}
+
+TDGDrawEnv DSChartInterface::drawEnvironment()
+{
+    forgetItemsOfEarlierLoads();
+    if (!m_drawEnvironment && m_itemsLoad != 0)
+        m_drawEnvironment = AllocDrawEnvPtr(0, 0);
+    return m_drawEnvironment;
+}
+
+TDGList DSChartInterface::selectionList()
+{
+    forgetItemsOfEarlierLoads();
+    if (!m_selectionList && m_itemsLoad != 0)
+        m_selectionList = Select_AllocList();
+    return m_selectionList;
+}
+
+void DSChartInterface::releaseLibraryItems()
+{
+    DSChartInterface& charts = theInterface();
+    charts.forgetItemsOfEarlierLoads();
+    if (charts.m_selectionList)
+        (void)Select_FreeList(charts.m_selectionList);
+    if (charts.m_drawEnvironment)
+        (void)FreeDrawEnvPtr(charts.m_drawEnvironment);
+    charts.m_selectionList = nullptr;
+    charts.m_drawEnvironment = nullptr;
+}
+
 ChartGraph DSChartInterface::allocateGraph()
 {
     const TDGGraph graph = AllocGraphPtr();
@@ -223,11 +260,8 @@ void DSChartInterface::placeDefaultItems(ChartGraph graph)
 {
     if (!graph)
         return;
-    TDGDrawEnv environment = AllocDrawEnvPtr(0, 0);
-    if (!environment)
-        return;
-    (void)PlaceDefaultElements(environment, graph, allElements, 0);
-    (void)FreeDrawEnvPtr(environment);
+    if (const TDGDrawEnv environment = drawEnvironment())
+        (void)PlaceDefaultElements(environment, graph, allElements, 0);
 }
 
 bool DSChartInterface::hasPlacedItems(ChartGraph graph)
@@ -444,7 +478,7 @@ void DSChartInterface::applyStyle(ChartGraph graph, const ChartLook& look)
     if (!graph)
         return;
     setChartType(graph, look.kind, look.subtype);
-    ChartStyleAttributes(graph).apply(look);
+    ChartStyleAttributes(graph, drawEnvironment()).apply(look);
 }
 
 void DSChartInterface::setSeriesLayout(ChartGraph graph, bool byGroups)
@@ -493,19 +527,19 @@ void DSChartInterface::setLegendLayout(ChartGraph graph)
 void DSChartInterface::applyFonts(ChartGraph graph, const ChartLook& look)
 {
     if (graph)
-        ChartStyleAttributes(graph).applyFonts(look);
+        ChartStyleAttributes(graph, drawEnvironment()).applyFonts(look);
 }
 
 void DSChartInterface::applyLegendFont(ChartGraph graph, const ChartLook& look)
 {
     if (graph)
-        ChartStyleAttributes(graph).applyLegendFont(look);
+        ChartStyleAttributes(graph, drawEnvironment()).applyLegendFont(look);
 }
 
 void DSChartInterface::readFonts(ChartGraph graph, ChartLook& look)
 {
     if (graph)
-        ChartStyleAttributes(graph).readFonts(look);
+        ChartStyleAttributes(graph, drawEnvironment()).readFonts(look);
 }
 
 Status DSChartInterface::loadGraphFromLegacyRecord(ChartGraph graph, std::uint32_t expandedLength,
@@ -560,7 +594,7 @@ bool DSChartInterface::chooseTemplate(ChartGraph graph, std::int32_t kind, std::
         std::ranges::copy(words, value.s);
         SetGraphAttrSI(graph, wholeGraphLayer, attribute, &value);
     };
-    const ChartStyleAttributes attributes(graph);
+    const ChartStyleAttributes attributes(graph, drawEnvironment());
     setWhole(602, {0});
     // Both value axes start in the general format of the template's value axis.
     TDGAdvFormat general{};
@@ -805,12 +839,12 @@ void DSChartInterface::readSeriesColours(ChartGraph graph, ChartLook& look)
 
 std::int32_t DSChartInterface::getMarkerShape(ChartGraph graph, const ChartLook& look)
 {
-    return graph ? ChartStyleAttributes(graph).getMarkerShape(look) : 9;
+    return graph ? ChartStyleAttributes(graph, drawEnvironment()).getMarkerShape(look) : 9;
 }
 
 std::int16_t DSChartInterface::getMarkerSize(ChartGraph graph, const ChartLook& look)
 {
-    return graph ? ChartStyleAttributes(graph).getMarkerSize(look) : 0;
+    return graph ? ChartStyleAttributes(graph, drawEnvironment()).getMarkerSize(look) : 0;
 }
 
 void DSChartInterface::getDataLabels(ChartGraph graph, const ChartLook& look, std::int32_t& mode, std::int32_t& code)
@@ -818,7 +852,7 @@ void DSChartInterface::getDataLabels(ChartGraph graph, const ChartLook& look, st
     mode = 0;
     code = 0;
     if (graph)
-        ChartStyleAttributes(graph).getDataLabels(look, mode, code);
+        ChartStyleAttributes(graph, drawEnvironment()).getDataLabels(look, mode, code);
 }
 
 void DSChartInterface::setStyleTitles(ChartGraph graph, const ChartLook& look)
@@ -900,7 +934,7 @@ void DSChartInterface::readStyle(ChartGraph graph, ChartLook& look)
     look.legendShown = wholeAttribute(graph, legendShownAttribute).s[0];
     const std::int16_t place = wholeAttribute(graph, legendPlaceAttribute).s[0];
     look.legendPosition = place >= 1 && place <= 3 ? place - 1 : 3;
-    const ChartStyleAttributes attributes(graph);
+    const ChartStyleAttributes attributes(graph, drawEnvironment());
     look.markerShape = attributes.getMarkerShape(look);
     look.markerSizeValue = attributes.getMarkerSize(look);
 
@@ -1193,7 +1227,7 @@ bool DSChartInterface::refreshCells(ChartGraph graph, const ChartLook& look, con
 
 bool DSChartInterface::draw(ChartGraph graph, HDC dc, const RECT& rect, HDC layoutDc)
 {
-    return ChartDrawing::draw(graph, dc, rect, layoutDc);
+    return ChartDrawing::draw(drawEnvironment(), graph, dc, rect, layoutDc);
 }
 
 bool DSChartInterface::drawWithOffset(ChartGraph graph, const ChartLook& look, HDC dc, const RECT& rect, long offset,
@@ -1229,14 +1263,14 @@ bool DSChartInterface::refreshAndLayOut(ChartGraph graph, const ChartLook& look,
                                         std::uint32_t flags)
 {
     if (flags & ChartLayout::axisTitle)
-        ChartDrawing::fixUpAxisTitleLocation(graph, dc, rect, look.title(ChartTitle::data));
+        ChartDrawing::fixUpAxisTitleLocation(drawEnvironment(), graph, dc, rect, look.title(ChartTitle::data));
     const bool refreshed = refreshData(graph, look);
     if ((flags & ChartLayout::legend) && look.legendPosition != ChartLook::customLegend)
         setLegendLayout(graph);
     if (flags & ChartLayout::defaultElements)
-        ChartDrawing::placeDefaultElements(graph, dc, rect);
+        ChartDrawing::placeDefaultElements(drawEnvironment(), graph, dc, rect);
     if (flags & ChartLayout::changedElements)
-        ChartDrawing::placeChangedElements(graph, dc, rect);
+        ChartDrawing::placeChangedElements(drawEnvironment(), graph, dc, rect);
     return refreshed;
 }
 

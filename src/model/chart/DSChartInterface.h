@@ -1,6 +1,10 @@
 // The server's connection to the chart library: it makes and frees the library's graphs, moves them between the
 // library's memory files and the document's chart streams or compressed copies, and sets their type. There is one
-// for the process, made when a chart first needs it; the graphs belong to the chart styles' holders.
+// for the process, made when a chart first needs it; the graphs belong to the chart styles' holders. It keeps one
+// draw environment and one selection list of the library for all its layouts, drawings and questions about points
+// (pictures for export and the editor dialogs take their own): made at their first need in each start of the library,
+// since stopping the library takes them with it, and freed by the application's shut-down before it unloads the
+// library (releaseLibraryItems).
 //
 // Chart streams are named "CHART <id>l" by the document's stream naming; their content is the graph file, compressed
 // and enciphered with the document's stream key and the record stream's initialisation vector. Compressed copies
@@ -44,6 +48,14 @@ public:
 
     /// Made once the chart library is loaded.
     DSChartInterface() = default;
+
+    /// The draw environment kept for the interface's layouts and drawings; null without the library.
+    TDGDrawEnv drawEnvironment();
+    /// The selection list kept with it.
+    TDGList selectionList();
+    /// Frees the kept environment and list where the library that gave them is still started; the application's
+    /// shut-down calls it before it unloads the library. The next need makes new ones.
+    static void releaseLibraryItems();
 
     ChartGraph allocateGraph() override;
     void freeGraph(ChartGraph graph) override;
@@ -179,7 +191,14 @@ private:
     /// else imploded, as the reports of version 5 kept them. A loaded graph starts with attributes 1 and 259 cleared.
     bool loadChartStream(ChartGraph graph, std::uint32_t chartId, StreamDocument& document, bool compressed,
                          const Encipherment& cipher);
+    /// Forgets the kept items of an earlier start of the library, which went with it.
+    void forgetItemsOfEarlierLoads();
+
     std::atomic<std::uint32_t> m_nextChartId{1};
+    TDGDrawEnv m_drawEnvironment = nullptr;
+    TDGList m_selectionList = nullptr;
+    /// The start of the library that gave the kept items (chartLibraryLoad).
+    std::uint32_t m_itemsLoad = 0;
     IDSChartInstance* m_dataProvider = nullptr;
     IChartValueGrid* m_providedGrid = nullptr;
 };

@@ -219,7 +219,7 @@ bool PFFormattedChartObject::toolTipAt(TwipsPoint point, TwipsPoint sectionOrigi
         return false;
     const DcHandle screen(CreateCompatibleDC(nullptr));
     const ScreenPlace place = screenPlace(point, sectionOrigin, screen.get());
-    ChartHitTesting hits;
+    ChartHitTesting hits(*charts);
     const ChartItemQuestion question{graph, m_grid.get(), drawnRange(), look.kind};
     std::wstring found;
     if (!hits.getToolTip(question, screen.get(), place.rect, place.point, found)) {
@@ -248,7 +248,7 @@ Status PFFormattedChartObject::groupTreeValue(TwipsPoint point, TwipsPoint secti
     const ChartLook& look = m_ownLook ? *m_ownLook : chartObject().getChartStyle()->look();
     const DcHandle screen(CreateCompatibleDC(nullptr));
     const ScreenPlace place = screenPlace(point, sectionOrigin, screen.get());
-    ChartHitTesting hits;
+    ChartHitTesting hits(*charts);
     const ChartItemQuestion question{graph, m_grid.get(), drawnRange(), look.kind};
     const DSGridValueBase& grid = *m_grid;
     const std::optional<ChartCell> cell =

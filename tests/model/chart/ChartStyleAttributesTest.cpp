@@ -440,7 +440,7 @@ TEST_F(ChartStyleAttributesTest, SettingsChangedInTheGraphReadBackIntoTheStyle)
 // none of theirs here.
 TEST_F(ChartStyleAttributesTest, EveryNumberFormatCodeReadsBackFromItsRecord)
 {
-    ChartStyleAttributes attributes(graph);
+    ChartStyleAttributes attributes(graph, chart->drawEnvironment());
     for (std::int32_t code = 0; code <= 12; ++code) {
         TDGAdvFormat format{};
         if (code == 8) {

@@ -2,7 +2,8 @@
 // call of the drawing is written down, with the context that it was given (by the number of the context in the order
 // that the engine first met it) and its elements or object. Laying a graph out, as the engine does in RecalcLegend and
 // DryRunTheGraph, changes the series layout (549 to 2) and its switch (12 to 0), the pie legend's layout (554 to 1)
-// and moves the legend's rectangle (593) by 10 units, or makes it 10 units wider after ProbeResizeLegend(1).
+// and moves the legend's rectangle (593) by 10 units, or makes it 10 units wider after ProbeResizeLegend(1). It counts
+// the draw environments that it makes and frees.
 #include "interfaces/ChartLibrary.h"
 
 #include <windows.h>
@@ -29,6 +30,7 @@ struct Environment
 std::string journal;
 std::vector<HDC> contexts;
 bool resizesLegend = false;
+int32_t environmentsMade = 0, environmentsFreed = 0;
 
 int contextNumber(HDC dc)
 {
@@ -111,10 +113,12 @@ int16_t WINAPI SetGraphAttrSI(TDGGraph graph, int16_t, int16_t attribute, const 
 
 TDGDrawEnv WINAPI AllocDrawEnvPtr(int32_t, int32_t)
 {
+    ++environmentsMade;
     return new Environment;
 }
 int16_t WINAPI FreeDrawEnvPtr(TDGDrawEnv env)
 {
+    ++environmentsFreed;
     delete static_cast<Environment*>(env);
     return 0;
 }
@@ -189,6 +193,12 @@ void WINAPI ProbeClearJournal()
 void WINAPI ProbeResizeLegend(int32_t resizes)
 {
     resizesLegend = resizes != 0;
+}
+/// How many draw environments were made and freed since the probe was loaded.
+void WINAPI ProbeDrawEnvironments(int32_t* made, int32_t* freed)
+{
+    *made = environmentsMade;
+    *freed = environmentsFreed;
 }
 
 } // extern "C"

@@ -18,6 +18,22 @@
 #include "support/errors/ErrorChain.h"
 
 namespace zentyr {
+namespace {
+
+/// The options that hold at the current record: the design's own where it has no compiled condition, with no value
+/// made for the conditions and no reference taken, as evaluateConditions would answer; else what `evaluate` makes,
+/// held in `held`. Null after a failure.
+template <class Format, class Instance, class Evaluate>
+const Instance* optionsAtRecord(const Format& design, RefPtr<const Instance>& held, Evaluate evaluate)
+{
+    if (!design.hasCompiledConditions())
+        return &design;
+    if (failed(evaluate(held)))
+        return nullptr;
+    return held.get();
+}
+
+} // namespace
 
 ExportFormatAnswers::~ExportFormatAnswers()
 {
@@ -111,11 +127,14 @@ CallbackResult ExportFormatAnswers::getObjectFormatRecord(const ObjectFormatReco
     const RDReportObject* object = static_cast<const ObjectFormatRecordData*>(format)->object;
     if (!object)
         return CallbackResult::badArgument;
-    const DSFieldDataValue wrapped(object->getFieldDefinition(), value);
-    RefPtr<const RDReportObjectFormatInstance> instance;
-    if (failed(object->getObjectFormat().evaluateConditions(window(), instance, formatContextFor(value, wrapped))))
-        return CallbackResult::failed;
-    if (failed(refillObjectFormatRecord(m_objectFormatRecord, *instance)))
+    const RDReportObjectFormat& design = object->getObjectFormat();
+    RefPtr<const RDReportObjectFormatInstance> held;
+    const RDReportObjectFormatInstance* instance =
+        optionsAtRecord(design, held, [&](RefPtr<const RDReportObjectFormatInstance>& evaluated) {
+            const DSFieldDataValue wrapped(object->getFieldDefinition(), value);
+            return design.evaluateConditions(window(), evaluated, formatContextFor(value, wrapped));
+        });
+    if (!instance || failed(refillObjectFormatRecord(m_objectFormatRecord, *instance)))
         return CallbackResult::failed;
     if (object->isText())
         if (const auto alignment = static_cast<const RDTextObject&>(*object).getHorAlignment())
@@ -135,8 +154,12 @@ CallbackResult ExportFormatAnswers::getSectionFormatRecord(const SectionFormatRe
     if (!area)
         return CallbackResult::badArgument;
     const RDSectionOptions& options = data.section ? data.section->getSectionOptions() : area->getOptions();
-    RefPtr<const RDSectionOptionsInstance> instance;
-    if (failed(options.evaluateConditions(window(), instance)))
+    RefPtr<const RDSectionOptionsInstance> held;
+    const RDSectionOptionsInstance* instance =
+        optionsAtRecord(options, held, [&](RefPtr<const RDSectionOptionsInstance>& evaluated) {
+            return options.evaluateConditions(window(), evaluated);
+        });
+    if (!instance)
         return CallbackResult::failed;
     refillSectionFormatRecord(m_sectionFormatRecord, *instance, data.section, *area, m_scope.groupLevel());
     m_sectionFormatRecord.section = data.section;

@@ -308,6 +308,9 @@ public:
 
     /// Saves the main report to its own file.
     Status saveCommand();
+    /// Writes the report file in the current format: a copy, which leaves the document on its own file (a new report
+    /// on none), unless the path is the document's own file, which the save then replaces whole.
+    Status saveAs(const std::wstring& path);
     /// Writes a copy, unless the path is the document's own. `flags` is 0 or reportFileFlags.
     Status saveAsCommand(const std::wstring& path, bool withSavedData, std::uint32_t flags = 0);
     static constexpr std::uint32_t reportFileFlags = 4096;

@@ -220,6 +220,12 @@ Status RDReportDocument::saveCommand()
     return saveWithDialog(path, SaveKind::adopt);
 }
 
+Status RDReportDocument::saveAs(const std::wstring& path)
+{
+    const bool isOwnFile = !getPathName().empty() && pathsEqual(path, getPathName());
+    return isOwnFile ? saveDocument(path, SaveKind::adopt, OwnFile::replaced) : saveDocument(path, SaveKind::copy);
+}
+
 Status RDReportDocument::saveAsCommand(const std::wstring& path, bool withSavedData, std::uint32_t flags)
 {
     if (isSubdocument() || (flags != 0 && flags != reportFileFlags))

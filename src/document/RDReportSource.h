@@ -57,7 +57,8 @@ struct ReportFilePrompt final : UserPrompt
     FileOperation operation = FileOperation::open;
     std::wstring filter;
     std::wstring defaultExtension;
-    std::wstring path; ///< What to offer, and then the answer.
+    std::wstring title; ///< The dialog's caption; empty for the system's own ("Open", "Save As").
+    std::wstring path;  ///< What to offer, and then the answer.
 };
 
 /// Null when the user chooses nothing.

@@ -288,7 +288,8 @@ Status DSReportParameters::promptForValues(bool prompt, bool storedProceduresOnl
     // Shown is answered: a cancelled set is not asked for again until its values are cleared.
     for (DSPromptingVarValue* values : list)
         values->setValuesSet(true);
-    return answered ? Status::ok : Status::userCancelled;
+    // The cancel starts a chain of its own: an error that a callee got over before the prompt is no cause of it.
+    return answered ? Status::ok : reportError(Status::userCancelled);
 }
 
 Status DSReportParameters::requireGivenValues()

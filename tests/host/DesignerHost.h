@@ -37,6 +37,7 @@ public:
     void stop();
     bool canUnload() const { return m_server.canUnloadNow() == S_OK; }
 
+    IApplication& application() const { return *m_application; }
     IReport& report() const { return *m_report; }
     ComPtr<IDReport> designer() const { return queryInterface<IDReport>(m_report.get()); }
 
@@ -98,6 +99,22 @@ VARIANT selectionOf(const std::vector<IReportObject*>& objects);
 
 /// A standard font object, bold, as a host's font dialog gives one.
 ComPtr<IDispatch> standardFont(const wchar_t* face, LONG points);
+
+/// Sets the process's working environment for a test's life.
+class WorkingEnvironment
+{
+public:
+    WorkingEnvironment(IDReport& designer, ZTWorkingEnvironment environment) : m_designer(designer)
+    {
+        EXPECT_EQ(m_designer.setWorkingEnvironment(environment), S_OK);
+    }
+    ~WorkingEnvironment() { m_designer.setWorkingEnvironment(ztVB); }
+    WorkingEnvironment(const WorkingEnvironment&) = delete;
+    WorkingEnvironment& operator=(const WorkingEnvironment&) = delete;
+
+private:
+    IDReport& m_designer;
+};
 
 /// A test of a started host's report through its designer interface, with the report's details section at hand.
 class DesignerTest : public testing::Test

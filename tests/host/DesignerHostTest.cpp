@@ -17,9 +17,6 @@ namespace {
 
 using testing::ElementsAre;
 
-/// "User cancelled." as a host receives it.
-constexpr HRESULT userCancelled = static_cast<HRESULT>(0x80043B05);
-
 class Designer : public SavingDesignerTest
 {
 protected:
@@ -490,7 +487,6 @@ TEST_F(Designer, ToolbarFontChangesOfASelectionEmptyTheHistoryWithoutAsking)
 TEST_F(Designer, MembersWhoseDialogIsNotShownAnswerAsCancelled)
 {
     EXPECT_EQ(designer->fileOptions(0), S_FALSE);
-    EXPECT_EQ(designer->SaveAs(), userCancelled);
 
     LONG width = 5, height = 6;
     VARIANT_BOOL cancel = 0;

@@ -106,22 +106,6 @@ TEST_F(DesignerMembers, ASectionInsertedBelowMergedAndDeletedUndoesAndRedoesEach
     EXPECT_NE(inserted, first);
 }
 
-/// Sets the process's working environment for a test's life.
-class WorkingEnvironment
-{
-public:
-    WorkingEnvironment(IDReport& designer, ZTWorkingEnvironment environment) : m_designer(designer)
-    {
-        EXPECT_EQ(m_designer.setWorkingEnvironment(environment), S_OK);
-    }
-    ~WorkingEnvironment() { m_designer.setWorkingEnvironment(ztVB); }
-    WorkingEnvironment(const WorkingEnvironment&) = delete;
-    WorkingEnvironment& operator=(const WorkingEnvironment&) = delete;
-
-private:
-    IDReport& m_designer;
-};
-
 UINT_PTR storageOf(IDReport& designer)
 {
     UINT_PTR storage = 1;

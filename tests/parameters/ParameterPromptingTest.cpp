@@ -1,6 +1,9 @@
+#include "framework/ErrorInfo.h"
 #include "parameters/DSReportParameters.h"
 #include "parameters/ParameterPrompting.h"
 #include "parameters/ParameterValuesPrompt.h"
+#include "support/com/ComErrors.h"
+#include "support/errors/ErrorChain.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/TestReport.h"
 
@@ -103,6 +106,21 @@ TEST_F(ParameterPrompting, ACancelledDialogIsNotShownAgainForTheSameSets)
     valuesOf(parameters, year)->setValuesSet(false);
     EXPECT_EQ(parameters.promptForValues(true, false), Status::userCancelled);
     EXPECT_EQ(user.prompts.size(), 2u);
+}
+
+// The cancel is the whole story of the failure: what a host reads is "User cancelled.", not a routine error that a
+// callee recorded and got over before the prompt (the end of a search for files, as the export's module lookup leaves).
+TEST_F(ParameterPrompting, ACancelReachesTheHostAsUserCancelledWhateverErrorWasCurrent)
+{
+    (void)reportError(FileError::noMoreFiles);
+    DSReportParameters parameters(document);
+    const Status status = parameters.promptForValues(true, false);
+    ASSERT_EQ(status, Status::userCancelled);
+    EXPECT_EQ(getCurrentErrorCode(), Status::userCancelled);
+    EXPECT_EQ(comErrorFromStatus(IID_IUnknown, status), static_cast<HRESULT>(0x80043B05));
+    const std::optional<ErrorInfo> error = takeErrorInfo();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->description, L"User cancelled.");
 }
 
 TEST_F(ParameterPrompting, OnlyOKWritesTheAnswersBack)

@@ -512,5 +512,63 @@ TEST_F(EnterParameterValues, ALongBoundIsShownCutButStoredWholeAndResetTakesTheF
     EXPECT_EQ(static_cast<const wchar_t*>(start), longStart);
 }
 
+/// Where a control stands in its dialog's client area.
+RECT placeIn(HWND dialog, int id)
+{
+    RECT place{};
+    GetWindowRect(GetDlgItem(dialog, id), &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+/// Twice the vertical middle, so that it stays whole.
+long middleTwice(const RECT& place)
+{
+    return place.top + place.bottom;
+}
+
+// The rows of values leave no band where a row is not used, and each Add stands centred on its field: a range alone
+// under its prompt, a dated range under "Pick from defaults", and both kinds, picked from defaults, in the template's
+// rows.
+TEST_F(EnterParameterValues, RowsThatAreNotUsedLeaveNoBandAndEachAddIsCentredOnItsField)
+{
+    Parameter& amount = add(L"Amount", {.valueType = ValueType::number, .kind = DiscreteOrRangeKind::range});
+    const double hundred = 10000;
+    amount.addDefaultValue(&hundred);
+    Parameter& since = add(L"Since", {.valueType = ValueType::date, .kind = DiscreteOrRangeKind::range});
+    const DayNumber day = dateToDayNumber(2024, 1, 1);
+    since.addDefaultValue(&day);
+    Parameter& region = add(
+        L"Region",
+        {.valueType = ValueType::string, .allowsMultipleValues = true, .kind = DiscreteOrRangeKind::discreteAndRange});
+    region.addDefaultValue(L"CA", L"California");
+    struct Seen
+    {
+        RECT discreteLabel, startLabel, pick, discreteField, addValue, endField, addRange;
+    };
+    std::vector<Seen> seen;
+    for (int line = 0; line < 3; ++line) {
+        driver.then([&seen, line](HWND dialog) {
+            selectParameter(dialog, line);
+            seen.push_back({placeIn(dialog, parameter_ids::discreteLabel), placeIn(dialog, startLabel),
+                            placeIn(dialog, pickFromDefaults), placeIn(dialog, discreteCombo),
+                            placeIn(dialog, addValue), placeIn(dialog, endCombo), placeIn(dialog, addRange)});
+        });
+    }
+    driver.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
+    EXPECT_EQ(run(), Status::userCancelled);
+    ASSERT_EQ(seen.size(), 3u);
+
+    const Seen& range = seen[0];
+    EXPECT_EQ(range.startLabel.top, range.discreteLabel.top) << "the range stands where a discrete value would";
+    const Seen& dated = seen[1];
+    EXPECT_EQ(dated.pick.top, dated.discreteLabel.top);
+    EXPECT_GT(dated.startLabel.top, dated.pick.bottom) << "the range under the box, not over it";
+    const Seen& both = seen[2];
+    EXPECT_GT(both.startLabel.top, both.addValue.bottom) << "the range under the discrete value";
+    EXPECT_LE(std::abs(middleTwice(both.addValue) - middleTwice(both.discreteField)), 1);
+    EXPECT_LE(std::abs(middleTwice(both.addRange) - middleTwice(both.endField)), 1);
+}
+
 } // namespace
 } // namespace zentyr::ui

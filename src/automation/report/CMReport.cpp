@@ -533,10 +533,7 @@ HRESULT CMReport::SaveAs(BSTR filePath, ZTReportFileFormat given)
         // Every format that is offered writes the current one.
         if (fileFormat != ztDefaultFileFormat && fileFormat != zt70FileFormat && fileFormat != zt80FileFormat)
             return E_INVALIDARG;
-        // A copy, unless the path is the report's own file, which the report then holds anew.
-        const std::wstring path(filePath);
-        return isOwnFile(path) ? m_document.saveDocument(path, SaveKind::adopt, OwnFile::replaced)
-                               : m_document.saveDocument(path, SaveKind::copy);
+        return m_document.saveAs(filePath);
     });
 }
 

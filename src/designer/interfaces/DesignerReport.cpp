@@ -18,6 +18,7 @@
 #include "designer/interfaces/HostDesignContext.h"
 #include "designer/interfaces/NoChangeCommand.h"
 #include "designer/interfaces/ObjectSelection.h"
+#include "designer/interfaces/ReportSaveAs.h"
 #include "designer/search/FindTextPrompt.h"
 #include "designer/search/RDTextSearch.h"
 #include "document/FileVersion.h"
@@ -868,8 +869,9 @@ STDMETHODIMP DesignerReport::findTextInDesigner(IReportObject* start, UINT windo
 
 STDMETHODIMP DesignerReport::SaveAs()
 {
-    // The file dialog is cancelled, which this member, unlike the others, reports as an error.
-    return call([](RDReportDefinition&) { return fromStatus(Status::userCancelled); });
+    // A cancelled dialog is an error here, unlike in the members that open the other dialogs.
+    return call(
+        [&](RDReportDefinition&) { return fromStatus(saveReportAsChosenFile(m_document, m_environment.get())); });
 }
 
 // Find

@@ -100,6 +100,7 @@ BOOL VEnterParameterValuesDialog::onInitDialog()
 {
     CSDialog::onInitDialog();
     m_positions.attach(handle());
+    m_rows.attach(handle());
     m_values.attach(GetDlgItem(handle(), valuesList));
     RECT list{};
     GetClientRect(GetDlgItem(handle(), valuesList), &list);
@@ -293,6 +294,13 @@ void VEnterParameterValuesDialog::showCurrentValues()
 void VEnterParameterValuesDialog::showVisibility()
 {
     const bool several = takesSeveral();
+    const bool picksShown = m_positions.pickers().on() && isDateType() && !parameter().options().disallowsEditing &&
+                            !parameter().options().defaultValues.empty();
+    // The pickers that show below stand over the fields where these put them.
+    m_rows.arrange(
+        {.discrete = m_discreteShown || takesNull(parameter()), .pickFromDefaults = picksShown, .range = m_rangeShown});
+    m_rows.centre(addValue, m_positions.textControl(discrete));
+    m_rows.centre(addRange, m_positions.textControl(rangeEnd));
     show(handle(), discreteLabel, m_discreteShown);
     for (int position = 0; position < positionCount; ++position)
         m_positions.show(position, position == discrete ? m_discreteShown : m_rangeShown);
@@ -304,9 +312,7 @@ void VEnterParameterValuesDialog::showVisibility()
         show(handle(), id, several);
     show(handle(), bothKindsFrame, m_discreteShown && m_rangeShown);
     show(handle(), nullBox, takesNull(parameter()));
-    show(handle(), pickFromDefaults,
-         m_positions.pickers().on() && isDateType() && !parameter().options().disallowsEditing &&
-             !parameter().options().defaultValues.empty());
+    show(handle(), pickFromDefaults, picksShown);
 }
 
 void VEnterParameterValuesDialog::enableValueControls()

@@ -18,6 +18,7 @@
 #include "ui/parameter-dialogs/ParameterDialogIds.h"
 #include "ui/parameter-dialogs/ParameterGroup.h"
 #include "ui/parameter-dialogs/ParameterValuePositions.h"
+#include "ui/parameter-dialogs/ParameterValueRows.h"
 #include "ui/parameter-dialogs/ParameterValueWriter.h"
 #include "ui/parameter-dialogs/ParameterValueChecks.h"
 #include "ui/parameter-dialogs/ParameterValuesList.h"
@@ -90,6 +91,7 @@ private:
     bool m_rangeShown = false;
     int m_tabStopCharacters = 0;
     ParameterValuePositions m_positions;
+    ParameterValueRows m_rows;
     ParameterValuesList m_values;
     std::optional<ParameterGroup> m_group;
     std::vector<std::size_t> m_trueMembers;       ///< of a group that is not exclusive, in the order of the values list

@@ -19,6 +19,8 @@ Status runReportFilePrompt(ReportFilePrompt& prompt)
     const bool opening = prompt.operation == FileOperation::open;
     CSFileDialog dialog(opening, prompt.defaultExtension, prompt.path, opening ? openFlags : saveFlags, prompt.filter,
                         prompt.owner ? prompt.owner : GetActiveWindow(), FilePlace::withoutWebFolders);
+    if (!prompt.title.empty())
+        dialog.structure().lpstrTitle = prompt.title.c_str();
     RETURN_IF_ERROR(modalAnswer(dialog.doModal()));
     prompt.path = dialog.getPathName();
     return Status::ok;

@@ -1,6 +1,7 @@
 // The desktop's answer to a report file prompt (ReportFilePrompt): the designer's file dialog, opening or saving, with
-// the prompt's filter and default extension, offering the prompt's path. The Open Report dialog, the save dialog of
-// a report without a path and Insert Subreport's Browse all come here. The module installs it at start-up.
+// the prompt's filter, default extension and caption, offering the prompt's path. The Open Report dialog, the save
+// dialog of a report without a path, the designer's Save As and Insert Subreport's Browse all come here. The module
+// installs it at start-up.
 //
 //     ReportFilePrompt prompt;
 //     prompt.filter = loadString(DocumentText::reportFileFilter);

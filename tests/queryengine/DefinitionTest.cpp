@@ -18,17 +18,19 @@ protected:
     {
         auto definition = make(Kind::queryDefinition, {{Slot::queryFilePath, Variant(L"C:\\q\\sales.qry")},
                                                        {Slot::sqlText, Variant(L"SELECT \"A\"\r\n\tFROM T\x01")}});
-        addProperty(*definition->properties(), L"Name", Variant(L"Query"));
-        addProperty(*definition->properties(), L"Pass", Variant(L"hidden"), QEPropertyOption::secret);
-        addProperty(*definition->properties(), L"Scratch", Variant(L"gone"), QEPropertyOption::transient);
+        addEngineProperty(*m_engine, *definition->properties(), L"Name", Variant(L"Query"));
+        addEngineProperty(*m_engine, *definition->properties(), L"Pass", Variant(L"hidden"), QEPropertyOption::secret);
+        addEngineProperty(*m_engine, *definition->properties(), L"Scratch", Variant(L"gone"),
+                          QEPropertyOption::transient);
 
         auto connection = part(*definition, Slot::connection);
         EXPECT_DONE(connection->setValue(Slot::userId, Variant(L"ann")));
         EXPECT_DONE(connection->setValue(Slot::password, Variant(L"s3cret")));
-        addProperty(*connection->properties(), L"Database DLL", Variant(L"ztdb_sqlite.dll"));
-        addProperty(*connection->properties(), L"QE_LogonProperties", Variant(L""));
+        addEngineProperty(*m_engine, *connection->properties(), L"Database DLL", Variant(L"ztdb_sqlite.dll"));
+        addEngineProperty(*m_engine, *connection->properties(), L"QE_LogonProperties", Variant(L""));
         IQEProperty* logon = connection->properties()->find(L"QE_LogonProperties");
-        addProperty(*logon->children(), L"Server Name", Variant(L"sales.db"), QEPropertyOption::hidden);
+        addEngineProperty(*m_engine, *logon->children(), L"Server Name", Variant(L"sales.db"),
+                          QEPropertyOption::hidden);
         EXPECT_DONE(part(*definition, Slot::options)->setValue(Slot::flag, Variant(true)));
 
         addTo(*definition, ListSlot::tables,

@@ -26,10 +26,10 @@ protected:
     {
         auto definition = make(Kind::queryDefinition);
         auto connection = part(*definition, Slot::connection);
-        addProperty(*connection->properties(), L"Database DLL", Variant(QEDriver::sqlite));
-        addProperty(*connection->properties(), L"QE_LogonProperties", Variant(L""));
-        addProperty(*connection->properties()->find(L"QE_LogonProperties")->children(), L"Server Name",
-                    Variant(file.path()));
+        addEngineProperty(*m_engine, *connection->properties(), L"Database DLL", Variant(QEDriver::sqlite));
+        addEngineProperty(*m_engine, *connection->properties(), L"QE_LogonProperties", Variant(L""));
+        addEngineProperty(*m_engine, *connection->properties()->find(L"QE_LogonProperties")->children(), L"Server Name",
+                          Variant(file.path()));
         return definition;
     }
 
@@ -38,7 +38,7 @@ protected:
         ComPtr<IQEConnection> connection;
         require(m_engine->createConnection(connection.put()));
         require(connection->setDriverName(QEDriver::query));
-        require(connection->setSavedData(bytesOf(saved(definition))));
+        require(connection->setSavedData(definitionBytes(saved(definition))));
         return connection;
     }
 
@@ -120,7 +120,7 @@ TEST_F(QueryDriverTest, RunsAnSqlTextWithTheParametersThatTheDefinitionDescribes
     auto definition = definitionOf(file);
     require(definition->setValue(Slot::sqlText,
                                  Variant(L"SELECT id, name FROM customers WHERE region = {?Region} ORDER BY id")));
-    addProperty(*definition->properties(), L"Name", Variant(L"West customers"));
+    addEngineProperty(*m_engine, *definition->properties(), L"Name", Variant(L"West customers"));
     auto parameter = make(Kind::parameterField, {{Slot::name, Variant(L"Region")},
                                                  {Slot::valueType, Variant(11L)},
                                                  {Slot::description, Variant(L"Which region?")}});
@@ -203,7 +203,7 @@ TEST_F(QueryDriverTest, WithoutASoundDefinitionItDoesNotConnect)
     EXPECT_EQ(empty->connect(), QEResult::failed);
     EXPECT_THAT(lastError(), HasSubstr("holds no query definition"));
 
-    ASSERT_DONE(empty->setSavedData(bytesOf(L"zentyr query definition 1\nbegin table\nend\n")));
+    ASSERT_DONE(empty->setSavedData(definitionBytes(L"zentyr query definition 1\nbegin table\nend\n")));
     EXPECT_EQ(empty->connect(), E_INVALIDARG);
 
     // A structure that the engine cannot run.

@@ -1,10 +1,18 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "database/legacy/LegacyDatabaseConversion.h"
+#include "database/legacy/LegacyDatabaseModel.h"
+#include "database/legacy/LegacyDatabaseSection.h"
 #include "database/legacy/LegacyQueryConversion.h"
 #include "framework/Bstr.h"
 #include "framework/SafeArray.h"
 #include "interfaces/QueryEngine.h"
+#include "support/errors/ErrorChain.h"
+#include "support/errors/ErrorMessages.h"
+#include "support/files/FileSystem.h"
+#include "support/streams/StreamMessages.h"
+#include "tests/harness/LegacyDatabaseRecords.h"
+#include "tests/harness/QueryDefinitionTexts.h"
 #include "tests/harness/QueryFileRecords.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/StatusChecks.h"
@@ -16,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 namespace zentyr::test {
 namespace {
@@ -54,14 +63,7 @@ protected:
         return definition;
     }
 
-    std::wstring saved(IQEDefinitionObject* definition)
-    {
-        BSTR text = nullptr;
-        EXPECT_EQ(m_definitions->save(definition, &text), S_OK);
-        std::wstring copy(text ? bstrView(text) : L"");
-        SysFreeString(text);
-        return copy;
-    }
+    std::wstring saved(IQEDefinitionObject* definition) { return savedDefinition(*m_definitions, definition); }
 
     /// Orders (alias O, fields 101 Id, 102 Customer, 103 Amount; index 201 on Id) and Customers (fields 111 Id, 112
     /// Name; index 211 on Id) of a SQLite file, the logon naming it as the first table's.
@@ -273,10 +275,7 @@ TEST_F(LegacyQueryConversion, AStructuredQueryBecomesTheDefinitionWrittenOutAndR
     ComPtr<IQEConnection> connection;
     ASSERT_EQ(m_engine->createConnection(connection.put()), S_OK);
     ASSERT_EQ(connection->setDriverName(QEDriver::query), S_OK);
-    const std::wstring text = saved(definition.get());
-    std::vector<std::uint8_t> bytes((text.size() + 1) * sizeof(wchar_t), 0);
-    std::memcpy(bytes.data(), text.data(), text.size() * sizeof(wchar_t));
-    ASSERT_EQ(connection->setSavedData(SafeArray::ofBytes(bytes).toVariant()), S_OK);
+    ASSERT_EQ(connection->setSavedData(definitionBytes(saved(definition.get()))), S_OK);
     ASSERT_EQ(connection->connect(), S_OK);
     ComPtr<IQETable> table;
     ASSERT_EQ(connection->findTable(L"Query", QETableKind::table, table.put()), S_OK);
@@ -499,16 +498,29 @@ TEST_F(LegacyQueryConversion, HandsParametersOnWithTheirValuesAndTheFieldThatThe
     EXPECT_TRUE(value(*at(*command->list(ListSlot::parameterFields), 0), Slot::linkedField).isEmpty());
 }
 
-/// The database section of an older report that read its data from a file: its header and the file's information
-/// (two texts of 80 bytes, a number, the path in 260 bytes and a text of 260).
-TaggedRecords sectionReading(const std::wstring& path)
+/// The database section of an older report that read its data from the file at the path, with the file's copy when
+/// given (in pieces of 100 bytes, so that the copy spans several records).
+TaggedRecords sectionReading(const std::wstring& path, std::optional<std::vector<std::uint8_t>> copy = {})
 {
-    TaggedRecords records;
-    records.add(0x2000, Bytes().word(1).dword(1).byte('T'));
-    records.add(
-        0x201D,
-        Bytes().fixedText("Sales", 80).fixedText("", 80).dword(0).fixedText(toUtf8(path), 260).fixedText("", 260));
-    return records;
+    return legacyDatabase::ReferredSection{.path = toUtf8(path), .copy = std::move(copy), .pieceSize = 100}.records();
+}
+
+/// The first field of each row of the query table.
+TextRows firstColumn(IQueryEngine& engine, IQETable& table)
+{
+    ComPtr<IQEQuery> query;
+    EXPECT_EQ(engine.createQuery(query.put()), S_OK);
+    EXPECT_GE(table.fieldCount(), 1U);
+    EXPECT_EQ(query->addResultField(table.fieldAt(0)), S_OK);
+    ComPtr<IQERowset> rows;
+    EXPECT_EQ(query->execute(rows.put()), S_OK);
+    TextRows got;
+    for (; rows && !rows->atEnd(); rows->moveNext()) {
+        Variant name;
+        EXPECT_EQ(rows->getValue(0, name), S_OK);
+        got.push_back(toUtf8(bstrView(name.bstrVal)));
+    }
+    return got;
 }
 
 TEST_F(LegacyQueryConversion, AnOlderReportOfAQueryFileReadsItsQueryAsTheTableOfAQueryConnection)
@@ -536,21 +548,123 @@ TEST_F(LegacyQueryConversion, AnOlderReportOfAQueryFileReadsItsQueryAsTheTableOf
     ASSERT_EQ(from->getValue(named), S_OK);
     EXPECT_EQ(bstrView(named.bstrVal), queryPath);
 
-    ComPtr<IQEQuery> query;
-    ASSERT_EQ(m_engine->createQuery(query.put()), S_OK);
     ASSERT_EQ(table.fieldCount(), 2U);
-    ASSERT_EQ(query->addResultField(table.fieldAt(0)), S_OK);
-    ComPtr<IQERowset> rows;
-    ASSERT_EQ(query->execute(rows.put()), S_OK);
-    TextRows got;
-    for (; !rows->atEnd(); rows->moveNext()) {
-        Variant name;
-        ASSERT_EQ(rows->getValue(0, name), S_OK);
-        got.push_back(toUtf8(bstrView(name.bstrVal)));
-    }
     const TextRows expected = database.rows("SELECT name FROM customers WHERE id < 4 ORDER BY id DESC");
     EXPECT_EQ(expected.size(), 3U);
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(firstColumn(*m_engine, table), expected);
+}
+
+// Which file an older report reads, and from where: the file at its path when it is there, else the section's copy,
+// packed piece by piece, expanded into a temporary file that goes with the section's model. A file named neither as
+// a query file nor as a dictionary is a query file when it, or the copy that stands for it, holds a select block.
+TEST_F(LegacyQueryConversion, AnOlderReportsFileIsAQueryFileByItsNameOrItsSelectBlockAndAMissingOneIsReadFromItsCopy)
+{
+    const SqliteFixture database(salesSql);
+    QueryFileRecords selecting = tables(toUtf8(database.path()));
+    selecting.queryBlock(0, 0);
+    selecting.selectBlock({}).text(0x5036, "SELECT name FROM customers");
+    const std::vector<std::uint8_t> query = selecting.bytes();
+    ASSERT_GT(query.size(), 300U) << "the copy spans several records";
+    const std::vector<std::uint8_t> plain = tables(toUtf8(database.path())).queryBlock(0, 0).bytes();
+    struct Case
+    {
+        const wchar_t* name;
+        const std::vector<std::uint8_t>* onDisk;
+        const std::vector<std::uint8_t>* copy;
+        bool isQueryFile;
+        bool copied;
+    };
+    const Case cases[] = {
+        {L"a.qry", &query, &query, true, false},  {L"b.qry", nullptr, &query, true, true},
+        {L"c.QRY", nullptr, &plain, true, true},  {L"d.dct", nullptr, &query, false, false},
+        {L"e.DC5", &query, &query, false, false}, {L"f.Civ", nullptr, &query, false, false},
+        {L"g.dat", &query, &plain, true, false},  {L"h.dat", &plain, &query, false, false},
+        {L"i.dat", nullptr, &query, true, true},  {L"j", nullptr, &plain, false, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(toUtf8(each.name));
+        const std::wstring path = m_folder.file(each.name);
+        if (each.onDisk)
+            writeFileBytes(path, *each.onDisk);
+        const TaggedRecords section = sectionReading(path, *each.copy);
+        const TLVRecordBuffer buffer(section.bytes());
+        MemoryTLVFile records(buffer);
+        std::wstring extracted;
+        {
+            LegacyDatabaseModel model;
+            ASSERT_OK(readLegacyDatabaseSection(records, model));
+            EXPECT_EQ(model.path, path);
+            EXPECT_EQ(model.isQueryFile, each.isQueryFile);
+            extracted = model.extractedPath();
+            ASSERT_EQ(!extracted.empty(), each.copied);
+            if (each.copied) {
+                EXPECT_NE(extracted.find(L".tmp"), std::wstring::npos) << "a name that the query file's reader takes";
+                EXPECT_EQ(readFileBytes(extracted), *each.copy);
+            }
+            EXPECT_FALSE(model.fileSection.empty());
+        }
+        if (each.copied)
+            EXPECT_FALSE(fileExists(extracted)) << "the copy goes with the model";
+    }
+}
+
+TEST_F(LegacyQueryConversion, AMissingFileWithoutASoundCopyOrAFileThatDoesNotOpenFailsTheSection)
+{
+    const std::wstring folder = m_folder.file(L"folder.dat");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::vector<std::wstring> before = temporaryFolderContents();
+    TaggedRecords damaged;
+    damaged.add(0x2000, Bytes().word(1).dword(1).byte('T'));
+    damaged.add(0x201D, Bytes().zeros(164).fixedText(toUtf8(m_folder.file(L"gone.qry")), 260).zeros(260));
+    damaged.add(0x2038, Bytes().byte(7).byte(9).byte(0));
+    const struct
+    {
+        TaggedRecords section;
+        Status expected;
+    } cases[] = {
+        {sectionReading(m_folder.file(L"gone.qry")), FileError::endOfFile},
+        {sectionReading(m_folder.file(L"gone.dat")), FileError::endOfFile},
+        {damaged, StreamError::badVersion},
+        {sectionReading(folder, std::vector<std::uint8_t>{1, 2, 3}), FileError::accessDenied},
+    };
+    for (const auto& [section, expected] : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(expected)));
+        const TLVRecordBuffer buffer(section.bytes());
+        MemoryTLVFile records(buffer);
+        LegacyDatabaseModel model;
+        EXPECT_EQ(readLegacyDatabaseSection(records, model), expected);
+        clearCurrentError();
+    }
+    EXPECT_EQ(temporaryFolderContents(), before) << "a copy that was begun is removed";
+}
+
+// An older report whose query file is gone opens its query from the copy that it holds, as the file would give it,
+// and leaves no copy behind; so does one whose file bears another name, being a query file by its select block.
+TEST_F(LegacyQueryConversion, AnOlderReportWhoseQueryFileIsMissingRunsTheQueryOfTheCopyThatItHolds)
+{
+    const SqliteFixture database(salesSql);
+    QueryFileRecords file = tables(toUtf8(database.path()));
+    file.queryBlock(0, 0);
+    file.selectBlock({}).text(0x5036, "SELECT name, id FROM customers WHERE id > 1 ORDER BY name");
+    const TextRows expected = database.rows("SELECT name FROM customers WHERE id > 1 ORDER BY name");
+    EXPECT_EQ(expected.size(), 4U);
+    for (const wchar_t* name : {L"names.qry", L"names.sql"}) {
+        SCOPED_TRACE(toUtf8(name));
+        const std::wstring queryPath = m_folder.file(name);
+        const std::vector<std::wstring> before = temporaryFolderContents();
+        TestReport report;
+        DBDatabaseDefinition definition{report.definition()};
+        const TaggedRecords section = sectionReading(queryPath, file.bytes());
+        const TLVRecordBuffer buffer(section.bytes());
+        MemoryTLVFile records(buffer);
+        ASSERT_OK(convertLegacyDatabase(definition, records));
+        EXPECT_EQ(temporaryFolderContents(), before);
+        ASSERT_EQ(definition.getTableCount(), 1U);
+        IQETable& table = *definition.getTables()[0].get();
+        EXPECT_STREQ(table.connection()->driverName(), QEDriver::query);
+        EXPECT_EQ(QEPropertyBagRef(table.connection()).getStringProperty(L"Zentyr SQL Query"), queryPath);
+        EXPECT_EQ(firstColumn(*m_engine, table), expected);
+    }
 }
 
 TEST_F(LegacyQueryConversion, AnOlderReportOfAMissingQueryFileOrOfADictionaryGetsNoTables)
@@ -577,26 +691,17 @@ TEST_F(LegacyQueryConversion, AQueryConnectionOfASavedQueryGetsARootConnectionWi
     ComPtr<IQEDefinitionObject> source;
     ASSERT_EQ(variantObject(held)->QueryInterface(__uuidof(IQEDefinitionObject), source.putVoid()), S_OK);
     const auto put = [&](IQEProperties& properties, std::wstring_view name, std::wstring_view value) {
-        ComPtr<IQEProperty> property;
-        ASSERT_EQ(m_engine->createProperty(property.put()), S_OK);
-        ASSERT_EQ(property->setName(name), S_OK);
-        ASSERT_EQ(property->setValue(Variant(value)), S_OK);
-        ASSERT_EQ(properties.add(property.get()), S_OK);
+        addEngineProperty(*m_engine, properties, name, Variant(value));
     };
     put(*source->properties(), L"Database DLL", QEDriver::sqlite);
     put(*source->properties(), L"server name", L"other case");
     put(*source->properties(), L"QE_LogonProperties", L"");
     put(*source->properties()->find(L"QE_LogonProperties")->children(), L"Server Name", database.path());
 
-    BSTR text = nullptr;
-    ASSERT_EQ(m_definitions->save(definition.get(), &text), S_OK);
-    std::vector<std::uint8_t> bytes((SysStringLen(text) + 1) * sizeof(wchar_t), 0);
-    std::memcpy(bytes.data(), text, SysStringLen(text) * sizeof(wchar_t));
-    SysFreeString(text);
     ComPtr<IQEConnection> made;
     ASSERT_EQ(m_engine->createConnection(made.put()), S_OK);
     ASSERT_EQ(made->setDriverName(L"ZTDB_QUERY.DLL"), S_OK);
-    ASSERT_EQ(made->setSavedData(SafeArray::ofBytes(bytes).toVariant()), S_OK);
+    ASSERT_EQ(made->setSavedData(definitionBytes(saved(definition.get()))), S_OK);
     const QEPropertyBagRef query(made);
 
     TestReport report;

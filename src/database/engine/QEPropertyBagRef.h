@@ -75,6 +75,15 @@ public:
     /// Spares those that are kept at log-off.
     Status clearSecretValues() const;
 
+    // The query of a connection of the query driver, kept as its saved data: the text of the definition's saved form
+    // as its UTF-16 units and a zero unit.
+
+    /// A new definition, read from the saved data; the engine's error when there is none or it is damaged.
+    Status loadQueryDefinition(ComPtr<IQEDefinitionObject>& definition) const;
+    /// Keeps the definition as the saved data: Status::memoryFull when the engine cannot write definitions,
+    /// Status::notSupported when the text cannot be written or kept.
+    Status storeQueryDefinition(IQEDefinitionObject& definition) const;
+
     // The driver
 
     /// False when the driver does not know the name.

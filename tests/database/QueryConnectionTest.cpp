@@ -1,0 +1,202 @@
+// Connections of the query driver in the database definition: their root connections and what is merged into them.
+#include "database/DBDatabaseDefinition.h"
+#include "database/engine/QueryEngineHolder.h"
+#include "interfaces/QueryEngine.h"
+#include "support/errors/ErrorChain.h"
+#include "support/options/OptionSection.h"
+#include "tests/harness/QueryDefinitionTexts.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
+
+#include <gtest/gtest.h>
+
+namespace zentyr::test {
+namespace {
+
+using Slot = QEDefinitionSlot;
+using Kind = QEDefinitionKind;
+
+class QueryConnection : public ::testing::Test
+{
+protected:
+    QueryConnection()
+    {
+        EXPECT_OK(QueryEngineHolder::getInstance().getQueryEngine(m_engine));
+        EXPECT_EQ(m_engine->QueryInterface(__uuidof(IQEDefinitions), m_definitions.putVoid()), S_OK);
+    }
+
+    /// The definition's connection object, whose properties are its logon.
+    static ComPtr<IQEDefinitionObject> sourceOf(IQEDefinitionObject& definition)
+    {
+        Variant held;
+        EXPECT_EQ(definition.getValue(Slot::connection, held), S_OK);
+        ComPtr<IQEDefinitionObject> source;
+        if (IUnknown* object = variantObject(held))
+            object->QueryInterface(__uuidof(IQEDefinitionObject), source.putVoid());
+        return source;
+    }
+
+    /// A connection of the query driver over a saved query of this SQL whose logon names the driver and, among the
+    /// logon properties proper, the server; further logon properties beside them.
+    QEPropertyBagRef savedQuery(std::wstring_view sql, std::wstring_view driver, std::wstring_view server,
+                                std::initializer_list<std::pair<std::wstring_view, std::wstring_view>> more = {})
+    {
+        ComPtr<IQEDefinitionObject> definition;
+        EXPECT_EQ(m_definitions->create(Kind::queryDefinition, definition.put()), S_OK);
+        EXPECT_EQ(definition->setValue(Slot::sqlText, Variant(sql)), S_OK);
+        IQEProperties& logon = *sourceOf(*definition)->properties();
+        addEngineProperty(*m_engine, logon, L"Database DLL", Variant(driver));
+        addEngineProperty(*m_engine, logon, L"QE_LogonProperties", Variant(L""));
+        addEngineProperty(*m_engine, *logon.find(L"QE_LogonProperties")->children(), L"Server Name", Variant(server));
+        for (const auto& [name, value] : more)
+            addEngineProperty(*m_engine, logon, name, Variant(value));
+        QEPropertyBagRef connection;
+        EXPECT_OK(QEPropertyBagRef::create({}, connection));
+        EXPECT_OK(connection.setDatabaseDll(QEDriver::query));
+        EXPECT_OK(connection.storeQueryDefinition(*definition));
+        return connection;
+    }
+
+    /// The logon that the connection's saved query keeps: "name=value" in order.
+    std::vector<std::wstring> savedLogon(const QEPropertyBagRef& connection) const
+    {
+        ComPtr<IQEDefinitionObject> definition;
+        EXPECT_OK(connection.loadQueryDefinition(definition));
+        std::vector<std::wstring> entries;
+        if (!definition)
+            return entries;
+        IQEProperties& logon = *sourceOf(*definition)->properties();
+        for (std::size_t index = 0; IQEProperty* property = logon.at(index); ++index) {
+            Variant value;
+            EXPECT_EQ(property->getValue(value), S_OK);
+            std::wstring entry(property->name());
+            if (value.type() == VT_BSTR)
+                entry.append(L"=").append(bstrView(value.bstrVal));
+            entries.push_back(entry);
+        }
+        return entries;
+    }
+
+    static void forceMerging(std::wstring_view value)
+    {
+        OptionSection(L"DatabaseOptions").writeText(L"MergeConnectionProperties", std::wstring(value));
+    }
+
+    ComPtr<IQueryEngine> m_engine;
+    ComPtr<IQEDefinitions> m_definitions;
+    const SqliteFixture here{"CREATE TABLE customers(id INTEGER, name TEXT); INSERT INTO customers VALUES (1, 'Ann');"};
+    const SqliteFixture there{"CREATE TABLE customers(id INTEGER, name TEXT); INSERT INTO customers VALUES (2, 'Bo');"};
+    TestReport report;
+    DBDatabaseDefinition& database = *report.definition().getDatabaseDefinition();
+};
+
+TEST_F(QueryConnection, ARootConnectionComesFromTheDefinitionThatTheConnectionHoldsElseFromItsSavedOne)
+{
+    const QEPropertyBagRef saved = savedQuery(L"SELECT name FROM customers", QEDriver::sqlite, here.path());
+    QEPropertyBagRef root;
+    ASSERT_OK(database.getRootConnection(saved, root));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root.getStringProperty(QEPropertyName::serverName), here.path());
+
+    // A definition held as an object comes first.
+    const QEPropertyBagRef other = savedQuery(L"SELECT 1", QEDriver::odbc, there.path());
+    ComPtr<IQEDefinitionObject> held;
+    ASSERT_OK(other.loadQueryDefinition(held));
+    ASSERT_OK(saved.setProperty(L"Query Definition", Variant(static_cast<IUnknown*>(held.get()))));
+    ASSERT_OK(database.getRootConnection(saved, root));
+    EXPECT_EQ(root.getDatabaseDll(), QEDriver::odbc);
+    EXPECT_EQ(root.getStringProperty(QEPropertyName::serverName), there.path());
+
+    QEPropertyBagRef none;
+    EXPECT_EQ(database.getRootConnection(root, none), Status::notSupported);
+    clearCurrentError();
+    EXPECT_FALSE(none);
+}
+
+// A query connection that a table moves to takes the old connection's properties into its saved query's logon, its
+// own (its root's) winning, without a password, the back reference or a secret; where the merge is not forced, only
+// the connections of the query and ADO drivers give theirs, and never to a connection of another driver.
+TEST_F(QueryConnection, AQueryConnectionTakesTheMergedPropertiesIntoItsDefinitionWithoutSecrets)
+{
+    const QEObjectRef customers = addSqliteTable(report.definition(), here, L"customers");
+    const QEPropertyBagRef source = customers.getPropertyBag();
+    ASSERT_OK(source.setStringProperty(L"Busy Timeout", L"5"));
+    ASSERT_OK(source.setStringProperty(L"Cache Size", L"200"));
+    ASSERT_OK(source.setStringProperty(L"PASSWORD", L"plain"));
+    ASSERT_OK(source.setStringProperty(L"Token", L"s3cret", QEPropertyOption::secret));
+    const auto target = [&] {
+        return savedQuery(L"SELECT name FROM customers", QEDriver::sqlite, there.path(), {{L"Busy Timeout", L"9"}});
+    };
+    const std::vector<std::wstring> untouched = savedLogon(target());
+
+    const QEPropertyBagRef plain = target();
+    ASSERT_OK(database.mergeConnectionProperties(L"customers", plain));
+    EXPECT_EQ(savedLogon(plain), untouched) << "a database connection gives its properties only where asked";
+
+    forceMerging(L"yes");
+    const QEPropertyBagRef merged = target();
+    ASSERT_OK(database.mergeConnectionProperties(L"customers", merged));
+    const std::vector<std::wstring> logon = savedLogon(merged);
+    const auto has = [&](std::wstring_view entry) { return std::ranges::find(logon, entry) != logon.end(); };
+    EXPECT_TRUE(has(std::wstring(QEPropertyName::dataFile) + L"=" + here.path()));
+    EXPECT_TRUE(has(L"Cache Size=200"));
+    EXPECT_TRUE(has(L"Busy Timeout=9"));
+    EXPECT_TRUE(has(std::wstring(QEPropertyName::serverName) + L"=" + there.path()));
+    EXPECT_TRUE(has(std::wstring(L"Database DLL=") + QEDriver::sqlite));
+    for (const std::wstring& entry : logon) {
+        EXPECT_EQ(entry.find(L"PASSWORD"), std::wstring::npos);
+        EXPECT_EQ(entry.find(L"Token"), std::wstring::npos);
+        EXPECT_EQ(entry.find(L"RootConnection"), std::wstring::npos);
+        EXPECT_EQ(entry.find(L"QE_LogonProperties"), std::wstring::npos);
+    }
+    EXPECT_EQ(std::ranges::count(logon, L"Busy Timeout=9"), 1);
+    // Its root is built from the merged logon and reaches the target's database.
+    QEPropertyBagRef root;
+    ASSERT_OK(database.getRootConnection(merged, root));
+    EXPECT_EQ(root.getStringProperty(L"Cache Size"), L"200");
+    EXPECT_EQ(merged.get()->connect(), S_OK);
+
+    // A root of another driver takes nothing, and neither does a target that names no server.
+    const QEPropertyBagRef otherDriver =
+        savedQuery(L"SELECT name FROM customers", QEDriver::odbc, there.path(), {{L"Busy Timeout", L"9"}});
+    const std::vector<std::wstring> ofOther = savedLogon(otherDriver);
+    ASSERT_OK(database.mergeConnectionProperties(L"customers", otherDriver));
+    EXPECT_EQ(savedLogon(otherDriver), ofOther);
+    const QEPropertyBagRef serverless = savedQuery(L"SELECT name FROM customers", QEDriver::sqlite, L"");
+    const std::vector<std::wstring> ofServerless = savedLogon(serverless);
+    ASSERT_OK(database.mergeConnectionProperties(L"customers", serverless));
+    EXPECT_EQ(savedLogon(serverless), ofServerless);
+}
+
+// A query connection gives its root's properties, unasked, to a connection of its root's driver; the target's own win.
+TEST_F(QueryConnection, AQueryConnectionGivesItsRootsPropertiesToAConnectionOfTheRootsDriver)
+{
+    const QEPropertyBagRef query = savedQuery(L"SELECT name FROM customers", QEDriver::sqlite, here.path(),
+                                              {{L"Busy Timeout", L"5"}, {L"Cache Size", L"200"}});
+    ASSERT_OK(database.addConnectionTables(query));
+    ASSERT_EQ(database.getTableCount(), 1U);
+    const std::wstring alias = database.getTables()[0]->alias();
+    const auto target = [&](std::wstring_view driver) {
+        QEPropertyBagRef connection;
+        std::wstring text;
+        appendConnectionItem(text, QEPropertyName::serverName, there.path());
+        appendConnectionItem(text, L"Busy Timeout", L"9");
+        EXPECT_OK(QEPropertyBagRef::create(text, connection));
+        EXPECT_OK(connection.setDatabaseDll(driver));
+        return connection;
+    };
+
+    const QEPropertyBagRef merged = target(QEDriver::sqlite);
+    ASSERT_OK(database.mergeConnectionProperties(alias, merged));
+    EXPECT_EQ(merged.getStringProperty(L"Cache Size"), L"200");
+    EXPECT_EQ(merged.getStringProperty(L"Busy Timeout"), L"9");
+    EXPECT_EQ(merged.getStringProperty(QEPropertyName::serverName), there.path());
+
+    const QEPropertyBagRef otherDriver = target(QEDriver::odbc);
+    ASSERT_OK(database.mergeConnectionProperties(alias, otherDriver));
+    EXPECT_EQ(otherDriver.getStringProperty(L"Cache Size"), L"");
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -1,10 +1,13 @@
-// Connections of the query driver in the database definition: their root connections and what is merged into them.
+// Connections of the query driver in the database definition: their root connections, what is merged into them, and
+// the logon that adding the tables of such a connection asks for.
 #include "database/DBDatabaseDefinition.h"
+#include "database/connections/LogonPrompt.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "interfaces/QueryEngine.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/OptionSection.h"
 #include "tests/harness/QueryDefinitionTexts.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
@@ -196,6 +199,42 @@ TEST_F(QueryConnection, AQueryConnectionGivesItsRootsPropertiesToAConnectionOfTh
     const QEPropertyBagRef otherDriver = target(QEDriver::odbc);
     ASSERT_OK(database.mergeConnectionProperties(alias, otherDriver));
     EXPECT_EQ(otherDriver.getStringProperty(L"Cache Size"), L"");
+}
+
+// The tables of a query or dictionary connection are added once it is logged on: the sheet comes for as long as the
+// engine says that the data cannot be reached, telling the user why only from the second time on.
+TEST_F(QueryConnection, AddingAConnectionsTablesShowsTheLogonSheetUntilTheDataIsReachedAndTellsWhyFromTheSecondTime)
+{
+    ScriptedUser user;
+    const auto missing = [&] {
+        std::wstring text;
+        appendConnectionItem(text, QEPropertyName::dataFile, here.folder().file(L"missing.db"));
+        QEPropertyBagRef connection;
+        EXPECT_OK(QEPropertyBagRef::create(text, connection));
+        EXPECT_OK(connection.setDatabaseDll(QEDriver::sqlite));
+        return connection;
+    };
+    EXPECT_EQ(database.addConnectionTables(missing()), Status::userCancelled);
+    EXPECT_EQ(user.prompts, std::vector<std::string>{"logon properties"});
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(database.getTableCount(), 0U);
+    clearCurrentError();
+
+    user.prompts.clear();
+    const auto answer = [&](std::wstring path) {
+        user.willAnswer<LogonPrompt>([path](LogonPrompt& sheet) {
+            sheet.setValue(QEPropertyName::dataFile, path);
+            return Status::ok;
+        });
+    };
+    answer(here.folder().file(L"other.db"));
+    answer(here.path());
+    ASSERT_OK(database.addConnectionTables(missing()));
+    EXPECT_EQ(user.prompts.size(), 2U);
+    ASSERT_EQ(user.messages.size(), 1U);
+    EXPECT_NE(user.messages[0].text.find(L"other.db"), std::wstring::npos) << toUtf8(user.messages[0].text);
+    ASSERT_EQ(database.getTableCount(), 1U);
+    EXPECT_STREQ(database.getTables()[0]->alias(), L"customers");
 }
 
 } // namespace

@@ -86,7 +86,7 @@ Status DBDatabaseDefinition::addConnectionTables(const QEPropertyBagRef& connect
     QEPropertyBagRef match;
     if (failed(connection.findMatchingConnection(match, false))) {
         clearCurrentError();
-        RETURN_IF_ERROR(connection.openConnection({.definition = this, .promptMode = LogonPromptMode::whenNeeded}));
+        RETURN_IF_ERROR(connection.logOnWhileDataNeedsIt());
     }
 
     ComPtr<IQETableList> tables;

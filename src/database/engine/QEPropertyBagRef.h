@@ -116,6 +116,14 @@ public:
     /// options allow until the logon succeeds or the user cancels (Status::userCancelled). `prompted` is set when the
     /// user confirmed the sheet.
     Status openConnection(const OpenConnectionOptions& options = {}, bool* prompted = nullptr) const;
+    /// Shows the logon sheet for this connection, from the folder last browsed, and takes what the user confirmed into
+    /// its properties: Status::userCancelled (reported) when they cancel, Status::notImplemented (not reported) when
+    /// no sheet can be shown.
+    Status promptForLogon() const;
+    /// Connects, and shows the logon sheet for as long as the engine answers that the data cannot be reached without
+    /// a logon: the first such answer quietly, each later one to the user before the sheet. Any other answer counts
+    /// as logged on; a sheet that is not confirmed ends with Status::userCancelled.
+    Status logOnWhileDataNeedsIt() const;
     /// Opens a closed connection without prompting; on success the thread's current error is cleared.
     Status ensureConnected(const DBDatabaseDefinition* definition) const;
     /// Closes the connection; with `all` the secret values that are not kept at log-off are emptied too.

@@ -386,6 +386,9 @@ public:
     std::size_t getCommandParameterCount() const { return m_commandParameters.size(); }
     /// Lets each stored procedure tell whether the database changed it, and brings the report's fields in line.
     Status checkChangedProcedures(bool check, bool& changed);
+    /// Makes the parameter fields that the parameters of the report's query connections lack, and remaps the report's
+    /// database fields; `changed` is set when a connection has parameters. Without `check` the pending fields only go.
+    Status refreshConnectionParameters(bool check, bool& changed);
     /// After a report is read.
     Status refreshParametersAfterLoad();
     Status openAndRefreshParameters(bool& connectionsChanged, bool& parametersChanged);

@@ -4,9 +4,13 @@
 #include "database/legacy/LegacyDatabaseModel.h"
 #include "database/legacy/LegacyDatabaseSection.h"
 #include "database/legacy/LegacyQueryConversion.h"
+#include "database/query/FieldValueQuery.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "framework/Bstr.h"
 #include "framework/SafeArray.h"
 #include "interfaces/QueryEngine.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "parameters/DSReportParameters.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/files/FileSystem.h"
@@ -23,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -552,6 +557,57 @@ TEST_F(LegacyQueryConversion, AnOlderReportOfAQueryFileReadsItsQueryAsTheTableOf
     const TextRows expected = database.rows("SELECT name FROM customers WHERE id < 4 ORDER BY id DESC");
     EXPECT_EQ(expected.size(), 3U);
     EXPECT_EQ(firstColumn(*m_engine, table), expected);
+}
+
+// The parameter of an older report's query is one of the report's: it reads with its default until the report is
+// given a value, and then with that value, as SQL with the same value gives.
+TEST_F(LegacyQueryConversion, AnOlderReportsQueryParameterIsTheReportsAndItsValueReachesTheQuery)
+{
+    const SqliteFixture database(salesSql);
+    QueryFileRecords file = tables(toUtf8(database.path()));
+    file.queryBlock(0, 0);
+    file.selectBlock({}).text(0x5036, "SELECT id FROM customers WHERE id >= {?Least}");
+    const double least = 200; // 2 in hundredths
+    std::uint8_t leastBytes[sizeof least];
+    std::memcpy(leastBytes, &least, sizeof least);
+    file.parameter(6, "Least", "At least", leastBytes, true);
+    const std::wstring queryPath = m_folder.file(L"least.qry");
+    writeFileBytes(queryPath, file.bytes());
+
+    TestReport report;
+    report.definition().setFieldDatabase(nullptr); // the report's own database, not the test's list of columns
+    DBDatabaseDefinition& definition = *report->getDatabaseDefinition();
+    const TaggedRecords section = sectionReading(queryPath);
+    const TLVRecordBuffer buffer(section.bytes());
+    MemoryTLVFile records(buffer);
+    ASSERT_OK(convertLegacyDatabase(definition, records));
+    ASSERT_OK(definition.refreshParametersAfterLoad()); // as the report's opening ends
+    const RDFieldDefinition& id = report.column(L"Query.id");
+    RDPromptingVarFieldDefinition* parameter = nullptr;
+    for (auto* each : report.fields().fields<RDPromptingVarFieldDefinition>())
+        parameter = each->getCreationName() == L"Least" ? each : parameter;
+    ASSERT_TRUE(parameter);
+    EXPECT_EQ(parameter->getPrompt(), L"At least");
+
+    const auto ids = [&] {
+        FieldValueQuery query(definition);
+        TextRows got;
+        EXPECT_OK(query.addField(id));
+        EXPECT_OK(query.open());
+        for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
+            got.push_back(
+                std::to_string(std::lround(valueToNumber(id.getValueType(), query.getValue(0)) / numberScale)));
+        std::ranges::sort(got);
+        return got;
+    };
+    EXPECT_EQ(ids(), database.rows("SELECT id FROM customers WHERE id >= 2 ORDER BY id"));
+    auto current = std::make_unique<DSReportParameters>(report.document.get());
+    const double four = 400;
+    current->replaceSet(DSDataSourceParameters(report.document.get())).valuesOf(*parameter).setDiscreteValue(&four);
+    report.document->getReportParametersRegistry().findOrCreate(std::move(current));
+    const TextRows fromFour = database.rows("SELECT id FROM customers WHERE id >= 4 ORDER BY id");
+    EXPECT_EQ(fromFour.size(), 2U);
+    EXPECT_EQ(ids(), fromFour);
 }
 
 // Which file an older report reads, and from where: the file at its path when it is there, else the section's copy,

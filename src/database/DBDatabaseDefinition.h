@@ -317,8 +317,10 @@ public:
                                 QEObjectRef& made);
     /// Gives each parameter that has no value yet the current value of the report's parameter of its name.
     void fillCommandParameterValues(CommandParameterList& parameters) const;
-    /// Of a command; DatabaseError::invalidArgument for another table.
-    Status getCommandText(const QEObjectRef& table, std::wstring& text) const;
+    /// Of a command; of a query connection's table, the SQL text of its query definition, which `definition` takes
+    /// when given. DatabaseError::invalidArgument for another table.
+    Status getCommandText(const QEObjectRef& table, std::wstring& text,
+                          ComPtr<IQEDefinitionObject>* definition = nullptr) const;
     /// Hands the values of the report's parameters to the tables that take parameters.
     Status passStoredProcedureParameters(std::span<DSPromptingVarValue* const> values) const;
 

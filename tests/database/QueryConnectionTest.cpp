@@ -1,6 +1,7 @@
 // Connections of the query driver in the database definition: their root connections, what is merged into them, and
 // the logon that adding the tables of such a connection asks for.
 #include "database/DBDatabaseDefinition.h"
+#include "database/DatabaseMessages.h"
 #include "database/connections/LogonPrompt.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "interfaces/QueryEngine.h"
@@ -199,6 +200,27 @@ TEST_F(QueryConnection, AQueryConnectionGivesItsRootsPropertiesToAConnectionOfTh
     const QEPropertyBagRef otherDriver = target(QEDriver::odbc);
     ASSERT_OK(database.mergeConnectionProperties(alias, otherDriver));
     EXPECT_EQ(otherDriver.getStringProperty(L"Cache Size"), L"");
+}
+
+// The command of a query connection's table is its query definition's SQL text, whatever SQL its table runs.
+TEST_F(QueryConnection, TheCommandTextOfAQueryTableIsItsDefinitionsSqlText)
+{
+    const QEPropertyBagRef query =
+        savedQuery(L"SELECT name FROM customers WHERE id < 5", QEDriver::sqlite, here.path());
+    ASSERT_OK(database.addConnectionTables(query));
+    ASSERT_EQ(database.getTableCount(), 1U);
+    std::wstring text;
+    ComPtr<IQEDefinitionObject> definition;
+    ASSERT_OK(database.getCommandText(database.getTables()[0], text, &definition));
+    EXPECT_EQ(text, L"SELECT name FROM customers WHERE id < 5");
+    ASSERT_TRUE(definition);
+    Variant sql;
+    ASSERT_EQ(definition->getValue(Slot::sqlText, sql), S_OK);
+    EXPECT_EQ(bstrView(sql.bstrVal), text);
+
+    const QEObjectRef plain = addSqliteTable(report.definition(), there, L"customers");
+    EXPECT_EQ(database.getCommandText(plain, text), DatabaseError::invalidArgument);
+    clearCurrentError();
 }
 
 // The tables of a query or dictionary connection are added once it is logged on: the sheet comes for as long as the

@@ -59,7 +59,7 @@ Status DBDatabaseDefinition::setTableLocation(std::wstring_view alias, std::wstr
             path = target.getStringProperty(sqlQueryProperty);
         if (!path.empty() && GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
             return reportError(FileError::fileNotFound, path);
-        // Query files are no driver of this engine: opening the target below says so.
+        // A connection made from a text holds no saved query: opening it below says so.
     }
     return setTableLocationOnConnection(alias, location, target);
 }

@@ -16,7 +16,7 @@
 #include "support/files/FileSystem.h"
 #include "support/streams/StreamMessages.h"
 #include "tests/harness/LegacyDatabaseRecords.h"
-#include "tests/harness/QueryDefinitionTexts.h"
+#include "tests/harness/QueryDefinitionFixture.h"
 #include "tests/harness/QueryFileRecords.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/StatusChecks.h"
@@ -34,19 +34,9 @@
 namespace zentyr::test {
 namespace {
 
-using Slot = QEDefinitionSlot;
-using Kind = QEDefinitionKind;
-using ListSlot = QEDefinitionListSlot;
-
-class LegacyQueryConversion : public ::testing::Test
+class LegacyQueryConversion : public QueryDefinitionFixture
 {
 protected:
-    LegacyQueryConversion()
-    {
-        EXPECT_OK(QueryEngineHolder::getInstance().getQueryEngine(m_engine));
-        EXPECT_EQ(m_engine->QueryInterface(__uuidof(IQEDefinitions), m_definitions.putVoid()), S_OK);
-    }
-
     LegacyQueryReader& read(const TaggedRecords& records)
     {
         m_reader.reset();
@@ -68,8 +58,6 @@ protected:
         return definition;
     }
 
-    std::wstring saved(IQEDefinitionObject* definition) { return savedDefinition(*m_definitions, definition); }
-
     /// Orders (alias O, fields 101 Id, 102 Customer, 103 Amount; index 201 on Id) and Customers (fields 111 Id, 112
     /// Name; index 211 on Id) of a SQLite file, the logon naming it as the first table's.
     static QueryFileRecords tables(const std::string& databasePath, std::uint16_t blocks = 1)
@@ -87,8 +75,6 @@ protected:
     }
 
     TempFolder m_folder;
-    ComPtr<IQueryEngine> m_engine;
-    ComPtr<IQEDefinitions> m_definitions;
     std::unique_ptr<LegacyQueryReader> m_reader;
     bool m_hasParameters = false;
 };
@@ -319,10 +305,7 @@ TEST_F(LegacyQueryConversion, AnSqlTextNeedsAParameterForEachMarkerAndTakesItsRe
         return file;
     };
     const auto resultNames = [&](IQEDefinitionObject& definition) {
-        Variant held;
-        EXPECT_EQ(definition.getValue(Slot::specification, held), S_OK);
-        ComPtr<IQEDefinitionObject> specification;
-        variantObject(held)->QueryInterface(__uuidof(IQEDefinitionObject), specification.putVoid());
+        const ComPtr<IQEDefinitionObject> specification = definitionPart(definition, Slot::specification);
         std::vector<std::wstring> names;
         IQEDefinitionList* fields = specification->list(ListSlot::resultFields);
         for (std::size_t index = 0; index < fields->count(); ++index) {
@@ -742,10 +725,8 @@ TEST_F(LegacyQueryConversion, AQueryConnectionOfASavedQueryGetsARootConnectionWi
     const SqliteFixture database(salesSql);
     ComPtr<IQEDefinitionObject> definition;
     ASSERT_EQ(m_definitions->create(Kind::queryDefinition, definition.put()), S_OK);
-    Variant held;
-    ASSERT_EQ(definition->getValue(Slot::connection, held), S_OK);
-    ComPtr<IQEDefinitionObject> source;
-    ASSERT_EQ(variantObject(held)->QueryInterface(__uuidof(IQEDefinitionObject), source.putVoid()), S_OK);
+    const ComPtr<IQEDefinitionObject> source = definitionPart(*definition, Slot::connection);
+    ASSERT_TRUE(source);
     const auto put = [&](IQEProperties& properties, std::wstring_view name, std::wstring_view value) {
         addEngineProperty(*m_engine, properties, name, Variant(value));
     };

@@ -7,7 +7,7 @@
 #include "interfaces/QueryEngine.h"
 #include "support/errors/ErrorChain.h"
 #include "support/options/OptionSection.h"
-#include "tests/harness/QueryDefinitionTexts.h"
+#include "tests/harness/QueryDefinitionFixture.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
@@ -18,29 +18,9 @@
 namespace zentyr::test {
 namespace {
 
-using Slot = QEDefinitionSlot;
-using Kind = QEDefinitionKind;
-
-class QueryConnection : public ::testing::Test
+class QueryConnection : public QueryDefinitionFixture
 {
 protected:
-    QueryConnection()
-    {
-        EXPECT_OK(QueryEngineHolder::getInstance().getQueryEngine(m_engine));
-        EXPECT_EQ(m_engine->QueryInterface(__uuidof(IQEDefinitions), m_definitions.putVoid()), S_OK);
-    }
-
-    /// The definition's connection object, whose properties are its logon.
-    static ComPtr<IQEDefinitionObject> sourceOf(IQEDefinitionObject& definition)
-    {
-        Variant held;
-        EXPECT_EQ(definition.getValue(Slot::connection, held), S_OK);
-        ComPtr<IQEDefinitionObject> source;
-        if (IUnknown* object = variantObject(held))
-            object->QueryInterface(__uuidof(IQEDefinitionObject), source.putVoid());
-        return source;
-    }
-
     /// A connection of the query driver over a saved query of this SQL whose logon names the driver and, among the
     /// logon properties proper, the server; further logon properties beside them.
     QEPropertyBagRef savedQuery(std::wstring_view sql, std::wstring_view driver, std::wstring_view server,
@@ -49,7 +29,7 @@ protected:
         ComPtr<IQEDefinitionObject> definition;
         EXPECT_EQ(m_definitions->create(Kind::queryDefinition, definition.put()), S_OK);
         EXPECT_EQ(definition->setValue(Slot::sqlText, Variant(sql)), S_OK);
-        IQEProperties& logon = *sourceOf(*definition)->properties();
+        IQEProperties& logon = *definitionPart(*definition, Slot::connection)->properties();
         addEngineProperty(*m_engine, logon, L"Database DLL", Variant(driver));
         addEngineProperty(*m_engine, logon, L"QE_LogonProperties", Variant(L""));
         addEngineProperty(*m_engine, *logon.find(L"QE_LogonProperties")->children(), L"Server Name", Variant(server));
@@ -70,7 +50,7 @@ protected:
         std::vector<std::wstring> entries;
         if (!definition)
             return entries;
-        IQEProperties& logon = *sourceOf(*definition)->properties();
+        IQEProperties& logon = *definitionPart(*definition, Slot::connection)->properties();
         for (std::size_t index = 0; IQEProperty* property = logon.at(index); ++index) {
             Variant value;
             EXPECT_EQ(property->getValue(value), S_OK);
@@ -87,8 +67,6 @@ protected:
         OptionSection(L"DatabaseOptions").writeText(L"MergeConnectionProperties", std::wstring(value));
     }
 
-    ComPtr<IQueryEngine> m_engine;
-    ComPtr<IQEDefinitions> m_definitions;
     const SqliteFixture here{"CREATE TABLE customers(id INTEGER, name TEXT); INSERT INTO customers VALUES (1, 'Ann');"};
     const SqliteFixture there{"CREATE TABLE customers(id INTEGER, name TEXT); INSERT INTO customers VALUES (2, 'Bo');"};
     TestReport report;

@@ -1,6 +1,6 @@
 // What the tests of query definitions share, those of the query engine and those of the older query files that the
-// database layer converts: a definition's saved text, the bytes in which a connection of the query driver keeps it,
-// and a property made through the engine.
+// database layer converts: a definition's saved text, the objects in its slots, the bytes in which a connection of the
+// query driver keeps it, and a property made through the engine.
 #pragma once
 
 #include "framework/Bstr.h"
@@ -25,6 +25,17 @@ inline std::wstring savedDefinition(IQEDefinitions& definitions, IQEDefinitionOb
     EXPECT_EQ(definitions.save(definition, &text), S_OK);
     const Bstr kept = Bstr::adopt(text);
     return std::wstring(kept.view());
+}
+
+/// The object in a slot of a definition's object; null for none.
+inline ComPtr<IQEDefinitionObject> definitionPart(IQEDefinitionObject& owner, QEDefinitionSlot slot)
+{
+    Variant value;
+    EXPECT_EQ(owner.getValue(slot, value), S_OK);
+    ComPtr<IQEDefinitionObject> object;
+    if (IUnknown* held = variantObject(value))
+        held->QueryInterface(__uuidof(IQEDefinitionObject), object.putVoid());
+    return object;
 }
 
 /// The saved text as a connection of the query driver keeps it: its UTF-16 units and a zero unit.

@@ -24,17 +24,6 @@ protected:
         return object;
     }
 
-    /// The object in a slot; null for none.
-    static ComPtr<IQEDefinitionObject> part(IQEDefinitionObject& owner, Slot slot)
-    {
-        Variant value;
-        EXPECT_DONE(owner.getValue(slot, value));
-        ComPtr<IQEDefinitionObject> object;
-        if (IUnknown* held = variantObject(value))
-            held->QueryInterface(__uuidof(IQEDefinitionObject), object.putVoid());
-        return object;
-    }
-
     static void addTo(IQEDefinitionObject& owner, ListSlot slot, const Variant& entry)
     {
         ASSERT_NE(owner.list(slot), nullptr);

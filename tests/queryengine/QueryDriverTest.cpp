@@ -25,7 +25,7 @@ protected:
     ComPtr<IQEDefinitionObject> definitionOf(const SqliteFixture& file)
     {
         auto definition = make(Kind::queryDefinition);
-        auto connection = part(*definition, Slot::connection);
+        auto connection = definitionPart(*definition, Slot::connection);
         addEngineProperty(*m_engine, *connection->properties(), L"Database DLL", Variant(QEDriver::sqlite));
         addEngineProperty(*m_engine, *connection->properties(), L"QE_LogonProperties", Variant(L""));
         addEngineProperty(*m_engine, *connection->properties()->find(L"QE_LogonProperties")->children(), L"Server Name",
@@ -77,7 +77,7 @@ TEST_F(QueryDriverTest, RunsTheTablesLinksSummariesSelectionAndSortsOfADefinitio
     // Given from the far side: the engine turns it round.
     link(L"L", L"orderid", L"O", L"id", QEDefined::rightOuterJoin);
 
-    auto specification = part(*definition, Slot::specification);
+    auto specification = definitionPart(*definition, Slot::specification);
     const auto name = field(L"C", L"name", 11);
     addObject(*specification, ListSlot::resultFields, name.get());
     for (const auto& [kind, counted] :
@@ -125,7 +125,7 @@ TEST_F(QueryDriverTest, RunsAnSqlTextWithTheParametersThatTheDefinitionDescribes
                                                  {Slot::valueType, Variant(11L)},
                                                  {Slot::description, Variant(L"Which region?")}});
     addObject(*parameter, ListSlot::defaultValues, make(Kind::valueObject, {{Slot::value, Variant(L"West")}}).get());
-    addObject(*part(*definition, Slot::specification), ListSlot::parameterFields, parameter.get());
+    addObject(*definitionPart(*definition, Slot::specification), ListSlot::parameterFields, parameter.get());
 
     const auto connection = queryConnection(definition.get());
     ASSERT_DONE(connection->connect());
@@ -215,7 +215,8 @@ TEST_F(QueryDriverTest, WithoutASoundDefinitionItDoesNotConnect)
     require(condition->list(ListSlot::values)->add(Variant(1L)));
     auto selection = make(Kind::selection);
     addObject(*selection, ListSlot::conditions, condition.get());
-    require(part(*definition, Slot::specification)->setValue(Slot::recordSelection, Variant(selection.get())));
+    require(
+        definitionPart(*definition, Slot::specification)->setValue(Slot::recordSelection, Variant(selection.get())));
     const auto connection = queryConnection(definition.get());
     ASSERT_DONE(connection->connect());
     ComPtr<IQETable> table;

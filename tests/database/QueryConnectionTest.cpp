@@ -3,11 +3,15 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/DatabaseMessages.h"
 #include "database/connections/LogonPrompt.h"
+#include "database/query/FieldValueQuery.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "interfaces/QueryEngine.h"
 #include "support/errors/ErrorChain.h"
+#include "support/errors/ErrorMessages.h"
+#include "support/system/Utf8.h"
 #include "support/options/OptionSection.h"
 #include "tests/harness/QueryDefinitionFixture.h"
+#include "tests/harness/QueryFileRecords.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
@@ -199,6 +203,46 @@ TEST_F(QueryConnection, TheCommandTextOfAQueryTableIsItsDefinitionsSqlText)
     const QEObjectRef plain = addSqliteTable(report.definition(), there, L"customers");
     EXPECT_EQ(database.getCommandText(plain, text), DatabaseError::invalidArgument);
     clearCurrentError();
+}
+
+// A table moved to a connection text of the query driver that names a query file reads the file's query in its
+// place, under its own alias; a query file that is gone is "File not found." and changes nothing.
+TEST_F(QueryConnection, ATableMovedToAQueryFilesConnectionReadsTheFilesQuery)
+{
+    const QEObjectRef customers = addSqliteTable(report.definition(), here, L"customers");
+    QueryFileRecords file;
+    file.header(1, 0, 0, 1);
+    file.table({.id = 1, .module = "", .name = "customers"});
+    file.logon("sqlite", toUtf8(there.path()), "", "");
+    file.queryBlock(0, 0);
+    file.selectBlock({}).text(0x5036, "SELECT id, name FROM customers");
+    const std::wstring queryPath = here.folder().file(L"moved.qry");
+    writeFileBytes(queryPath, file.bytes());
+    const auto textFor = [](const std::wstring& path) {
+        std::wstring text;
+        appendConnectionItem(text, QEPropertyName::dataFile, path);
+        return text;
+    };
+
+    EXPECT_EQ(
+        database.setTableLocation(L"customers", L"Query", textFor(here.folder().file(L"gone.qry")), QEDriver::query),
+        FileError::fileNotFound);
+    clearCurrentError();
+    EXPECT_EQ(database.getTables()[0], customers);
+
+    ASSERT_OK(database.setTableLocation(L"customers", L"Query", textFor(queryPath), QEDriver::query));
+    ASSERT_EQ(database.getTableCount(), 1U);
+    const QEObjectRef moved = database.getTables()[0];
+    EXPECT_EQ(moved.getName(), L"customers");
+    EXPECT_EQ(moved.getPropertyBag().getDatabaseDll(), QEDriver::query);
+    EXPECT_EQ(moved.getPropertyBag().getStringProperty(L"Zentyr SQL Query"), queryPath);
+    FieldValueQuery query(database);
+    ASSERT_OK(query.addField(report.column(L"customers.name")));
+    ASSERT_OK(query.open());
+    TextRows names;
+    for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
+        names.push_back(toUtf8(static_cast<const wchar_t*>(query.getValue(0))));
+    EXPECT_EQ(names, there.rows("SELECT name FROM customers"));
 }
 
 // The tables of a query or dictionary connection are added once it is logged on: the sheet comes for as long as the

@@ -11,6 +11,7 @@
 #include "support/system/Utf8.h"
 #include "support/options/OptionSection.h"
 #include "tests/harness/QueryDefinitionFixture.h"
+#include "tests/harness/PostgresFixture.h"
 #include "tests/harness/QueryFileRecords.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
@@ -243,6 +244,46 @@ TEST_F(QueryConnection, ATableMovedToAQueryFilesConnectionReadsTheFilesQuery)
     for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
         names.push_back(toUtf8(static_cast<const wchar_t*>(query.getValue(0))));
     EXPECT_EQ(names, there.rows("SELECT name FROM customers"));
+}
+
+// A query connection over a server that wants a password, which no saved query keeps: the logon sheet is shown for its
+// root, which the user gives the password, and logging off with its secrets empties the root's too.
+TEST_F(QueryConnection, TheLogonSheetOfAQueryConnectionIsItsRootsAndLoggingOffEmptiesTheRootsSecrets)
+{
+    REQUIRE_POSTGRES();
+    PostgresFixture server("CREATE TABLE t(n INTEGER); INSERT INTO t VALUES (7), (8)");
+    ScriptedUser user;
+    const QEPropertyBagRef query =
+        savedQuery(L"SELECT n FROM t ORDER BY n", QEDriver::odbc, PostgresFixture::dataSource(),
+                   {{L"Database Name", server.database()}, {QEPropertyName::userId, PostgresFixture::user()}});
+    const std::vector<QEPropertyBagRef> roots = query.getSubConnections();
+    ASSERT_EQ(roots.size(), 1U);
+    const QEPropertyBagRef root = roots[0];
+    EXPECT_TRUE(QEPropertyBagRef(query.findConnectionNeedingLogon(false)).isSameObject(root));
+
+    std::vector<std::wstring> shown;
+    user.willAnswer<LogonPrompt>([&](LogonPrompt& sheet) {
+        for (const LogonPrompt::Item& item : sheet.items)
+            shown.push_back(item.name + L"=" + item.value);
+        sheet.setValue(QEPropertyName::password, PostgresFixture::password());
+        return Status::ok;
+    });
+    ASSERT_OK(query.openConnection({.promptMode = LogonPromptMode::whenNeeded}));
+    EXPECT_EQ(user.prompts, std::vector<std::string>{"logon properties"});
+    const std::wstring serverItem = std::wstring(QEPropertyName::serverName) + L"=" + PostgresFixture::dataSource();
+    EXPECT_NE(std::ranges::find(shown, serverItem), shown.end());
+    EXPECT_TRUE(query.isConnected());
+    EXPECT_TRUE(root.isConnected());
+    EXPECT_EQ(query.findConnectionNeedingLogon(false), nullptr);
+    ComPtr<IQETable> table;
+    ASSERT_EQ(query.get()->findTable(QEDefined::queryName, QETableKind::command, table.put()), S_OK);
+    EXPECT_EQ(table->fieldCount(), 1U);
+
+    ASSERT_OK(root.setStringProperty(QEPropertyName::password, PostgresFixture::password(), QEPropertyOption::secret));
+    ASSERT_OK(query.logOff(true));
+    Variant value;
+    EXPECT_NE(root.get()->properties()->find(QEPropertyName::password)->getValue(value), E_ACCESSDENIED)
+        << "a secret that holds a value is refused";
 }
 
 // The tables of a query or dictionary connection are added once it is logged on: the sheet comes for as long as the

@@ -194,6 +194,54 @@ TEST_F(QueryDriverTest, KeepsItsSavedDataAsBytesOfTheTextWithItsZeroAndRefusesOt
     EXPECT_EQ(bstrView(named.bstrVal), L"C:\\data\\sales.dct");
 }
 
+// A query connection reaches its data through one sub-connection, its root: the definition's logon under the
+// engine's names, open while the query is, made anew when the saved query changes. What is set on it is the query's
+// logon. Another connection has none.
+TEST_F(QueryDriverTest, ReachesItsDataThroughItsRootWhichHoldsTheDefinitionsLogon)
+{
+    const SqliteFixture file(salesSql);
+    const SqliteFixture other(salesSql + "DELETE FROM customers WHERE id > 2;");
+    const auto selecting = [&] {
+        auto definition = definitionOf(file);
+        require(definition->setValue(Slot::sqlText, Variant(L"SELECT id FROM customers ORDER BY id")));
+        return definition;
+    };
+    const auto connection = queryConnection(selecting().get());
+    ASSERT_EQ(connection->subConnectionCount(), 1U);
+    EXPECT_EQ(connection->subConnectionAt(1), nullptr);
+    IQEConnection* root = connection->subConnectionAt(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(root->driverName(), QEDriver::sqlite);
+    Variant server;
+    ASSERT_DONE(root->properties()->find(QEPropertyName::serverName)->getValue(server));
+    EXPECT_EQ(bstrView(server.bstrVal), file.path());
+    EXPECT_EQ(root->state(), QEConnectionState::notConnected);
+    require(connection->connect());
+    EXPECT_EQ(root->state(), QEConnectionState::connected);
+    EXPECT_EQ(queryRows(*connection), file.rows("SELECT id FROM customers ORDER BY id"));
+
+    // What is set on the root is where the query goes; a new saved query gives a new root.
+    connection->disconnect();
+    ASSERT_DONE(root->properties()->find(QEPropertyName::serverName)->setValue(Variant(other.path())));
+    EXPECT_EQ(root->state(), QEConnectionState::notConnected);
+    require(connection->connect());
+    const TextRows two = other.rows("SELECT id FROM customers ORDER BY id");
+    EXPECT_EQ(two.size(), 2U);
+    EXPECT_EQ(queryRows(*connection), two);
+    auto changed = selecting();
+    require(changed->setValue(Slot::sqlText, Variant(L"SELECT id FROM customers WHERE id > 0")));
+    ASSERT_DONE(connection->setSavedData(definitionBytes(saved(changed.get()))));
+    Variant again;
+    ASSERT_DONE(connection->subConnectionAt(0)->properties()->find(QEPropertyName::serverName)->getValue(again));
+    EXPECT_EQ(bstrView(again.bstrVal), file.path());
+
+    ComPtr<IQEConnection> plain;
+    ASSERT_DONE(m_engine->createConnection(plain.put()));
+    ASSERT_DONE(plain->setDriverName(QEDriver::sqlite));
+    EXPECT_EQ(plain->subConnectionCount(), 0U);
+    EXPECT_EQ(plain->subConnectionAt(0), nullptr);
+}
+
 TEST_F(QueryDriverTest, WithoutASoundDefinitionItDoesNotConnect)
 {
     ComPtr<IQEConnection> empty;

@@ -305,8 +305,21 @@ Status QEPropertyBagRef::ensureConnected(const DBDatabaseDefinition* definition)
     return Status::ok;
 }
 
+std::vector<QEPropertyBagRef> QEPropertyBagRef::getSubConnections() const
+{
+    std::vector<QEPropertyBagRef> connections;
+    for (std::size_t index = 0; IQEConnection* each = m_connection->subConnectionAt(index); ++index)
+        connections.emplace_back(ComPtr<IQEConnection>(each));
+    return connections;
+}
+
 ComPtr<IQEConnection> QEPropertyBagRef::findConnectionNeedingLogon(bool acceptPartial) const
 {
+    // Those that this one reaches its data through come first: their logon is the one it needs.
+    for (const QEPropertyBagRef& sub : getSubConnections()) {
+        if (!sub.isConnected(acceptPartial))
+            return ComPtr<IQEConnection>(sub.get());
+    }
     return isConnected(acceptPartial) ? nullptr : m_connection;
 }
 
@@ -314,7 +327,11 @@ Status QEPropertyBagRef::logOff(bool all) const
 {
     if (!isDisconnected())
         m_connection->disconnect();
-    return all ? clearSecretValues() : Status::ok;
+    if (!all)
+        return Status::ok;
+    for (const QEPropertyBagRef& sub : getSubConnections())
+        RETURN_IF_ERROR(sub.clearSecretValues());
+    return clearSecretValues();
 }
 
 Status QEPropertyBagRef::findMatchingConnection(QEPropertyBagRef& match, bool matchLogon) const

@@ -126,10 +126,13 @@ public:
     Status logOnWhileDataNeedsIt() const;
     /// Opens a closed connection without prompting; on success the thread's current error is cleared.
     Status ensureConnected(const DBDatabaseDefinition* definition) const;
-    /// Closes the connection; with `all` the secret values that are not kept at log-off are emptied too.
+    /// Closes the connection; with `all` the secret values that are not kept at log-off are emptied too, of those
+    /// that it reaches its data through first.
     Status logOff(bool all) const;
-    /// The connection that the logon sheet must be shown for, or null. Connections of this engine depend on no other,
-    /// so it is this one when it is not connected.
+    /// The connections that this one reaches its data through (a query connection's root), in the engine's order.
+    std::vector<QEPropertyBagRef> getSubConnections() const;
+    /// The connection that the logon sheet must be shown for, or null: the first of those that this one reaches its
+    /// data through that is not connected, else this one when it is not.
     ComPtr<IQEConnection> findConnectionNeedingLogon(bool acceptPartial) const;
     /// The open connection of the session that this one matches. DatabaseError::noMatchingConnection when none does.
     Status findMatchingConnection(QEPropertyBagRef& match, bool matchLogon) const;

@@ -230,6 +230,14 @@ struct IQEConnection : IUnknown
     virtual HRESULT getSavedData(VARIANT& value) = 0;
     /// E_INVALIDARG for bytes that are no such text, or for a value of another type.
     virtual HRESULT setSavedData(const VARIANT& value) = 0;
+
+    /// The connections that this one reaches its data through, and whose logon it needs: a connection of the query
+    /// driver has one, its root, which holds the logon of its query definition (the older names renamed, as
+    /// QEPropertyName::ofQueryLogon says) and is open while the query connection is; any other has none. What is set
+    /// on the root is the query's logon, until the saved query changes; the query connection's own properties go
+    /// before it. Lent, null past the last.
+    virtual std::size_t subConnectionCount() = 0;
+    virtual IQEConnection* subConnectionAt(std::size_t index) = 0;
 };
 
 } // namespace zentyr

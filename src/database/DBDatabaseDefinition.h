@@ -317,8 +317,10 @@ public:
                                 QEObjectRef& made);
     /// Gives each parameter that has no value yet the current value of the report's parameter of its name.
     void fillCommandParameterValues(CommandParameterList& parameters) const;
-    /// Of a command; DatabaseError::invalidArgument for another table.
-    Status getCommandText(const QEObjectRef& table, std::wstring& text) const;
+    /// Of a command; of a query connection's table, the SQL text of its query definition, which `definition` takes
+    /// when given. DatabaseError::invalidArgument for another table.
+    Status getCommandText(const QEObjectRef& table, std::wstring& text,
+                          ComPtr<IQEDefinitionObject>* definition = nullptr) const;
     /// Hands the values of the report's parameters to the tables that take parameters.
     Status passStoredProcedureParameters(std::span<DSPromptingVarValue* const> values) const;
 
@@ -330,8 +332,12 @@ public:
     Status setTableLocationOnConnection(std::wstring_view alias, std::wstring_view location,
                                         const QEPropertyBagRef& target,
                                         const CommandParameterList* parameters = nullptr);
-    /// Carries the properties of the table's connection that `target` lacks over to it, where the drivers agree.
+    /// Carries the properties of the table's connection that `target` lacks over to it, where the drivers agree
+    /// (those of a query connection's root). A query connection takes them into its query definition's logon.
     Status mergeConnectionProperties(std::wstring_view alias, const QEPropertyBagRef& target) const;
+    /// The root connection of a query connection: of the definition that it holds as an object, else of its saved
+    /// one (buildRootConnection). Status::notSupported for another connection.
+    Status getRootConnection(const QEPropertyBagRef& queryConnection, QEPropertyBagRef& root) const;
 
     // Verifying the tables against their databases (location/Verification.cpp)
 
@@ -382,6 +388,9 @@ public:
     std::size_t getCommandParameterCount() const { return m_commandParameters.size(); }
     /// Lets each stored procedure tell whether the database changed it, and brings the report's fields in line.
     Status checkChangedProcedures(bool check, bool& changed);
+    /// Makes the parameter fields that the parameters of the report's query connections lack, and remaps the report's
+    /// database fields; `changed` is set when a connection has parameters. Without `check` the pending fields only go.
+    Status refreshConnectionParameters(bool check, bool& changed);
     /// After a report is read.
     Status refreshParametersAfterLoad();
     Status openAndRefreshParameters(bool& connectionsChanged, bool& parametersChanged);
@@ -471,14 +480,14 @@ public:
     /// Adds each table of the connection, logged on first (the logon sheet as often as the logon needs it), under an
     /// alias of its own, each linked to the one before.
     Status addConnectionTables(const QEPropertyBagRef& connection);
-    /// The connection through which a query connection's saved query reaches its data: a new connection with the
-    /// logon properties of the query definition (the names of the old logon renamed to the engine's) and, hidden, the
-    /// property "RootConnection" holding the query connection. Left empty for any other connection, and for a query
-    /// connection made from a query file or from the repository.
     /// Once its tables are loaded: logs on the dictionary connections that are closed, and reads each query
     /// connection's query file again where it is found (the saved query goes on where it is not, or where the
     /// connection says to use it), storing its query settings again.
     Status refreshQueryConnections();
+    /// The connection through which a query connection's saved query reaches its data: a new connection with the
+    /// logon properties of the query definition (the names of the old logon renamed to the engine's) and, hidden, the
+    /// property "RootConnection" holding the query connection. Left empty for any other connection, and for a query
+    /// connection made from a query file or from the repository.
     Status buildRootConnection(const QEPropertyBagRef& queryConnection, QEPropertyBagRef& root) const;
     /// A new connection of the session in `connection`, holding copies of the definition's logon properties.
     Status copyLogonProperties(IQEDefinitionObject* definition, QEPropertyBagRef& connection) const;
@@ -550,6 +559,16 @@ public:
                                  RDPromptingVarFieldDefinition& existing) override;
 
 private:
+    // Merging connection properties (location/MergedProperties.cpp)
+
+    /// A new connection's properties: the first's, then the second's, which win.
+    Status makeMergedProperties(const QEPropertyBagRef& first, const QEPropertyBagRef& second,
+                                ComPtr<IQEConnection>& merged) const;
+    /// Those of the connection, or of its root for a query connection.
+    Status copyConnectionProperties(const QEPropertyBagRef& connection, IQEProperties* target) const;
+    Status mergeIntoConnection(const QEPropertyBagRef& source, const QEPropertyBagRef& target) const;
+    Status mergeIntoQueryDefinition(const QEPropertyBagRef& source, const QEPropertyBagRef& target) const;
+
     /// The values last given to the parameters of the table with this alias.
     struct RememberedValues
     {

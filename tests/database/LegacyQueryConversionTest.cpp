@@ -1,10 +1,22 @@
 #include "database/DBDatabaseDefinition.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "database/legacy/LegacyDatabaseConversion.h"
+#include "database/legacy/LegacyDatabaseModel.h"
+#include "database/legacy/LegacyDatabaseSection.h"
 #include "database/legacy/LegacyQueryConversion.h"
+#include "database/query/FieldValueQuery.h"
+#include "fields/kinds/RDPromptingVarFieldDefinition.h"
 #include "framework/Bstr.h"
 #include "framework/SafeArray.h"
 #include "interfaces/QueryEngine.h"
+#include "parameters/DSDataSourceParameters.h"
+#include "parameters/DSReportParameters.h"
+#include "support/errors/ErrorChain.h"
+#include "support/errors/ErrorMessages.h"
+#include "support/files/FileSystem.h"
+#include "support/streams/StreamMessages.h"
+#include "tests/harness/LegacyDatabaseRecords.h"
+#include "tests/harness/QueryDefinitionFixture.h"
 #include "tests/harness/QueryFileRecords.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/StatusChecks.h"
@@ -15,24 +27,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace zentyr::test {
 namespace {
 
-using Slot = QEDefinitionSlot;
-using Kind = QEDefinitionKind;
-using ListSlot = QEDefinitionListSlot;
-
-class LegacyQueryConversion : public ::testing::Test
+class LegacyQueryConversion : public QueryDefinitionFixture
 {
 protected:
-    LegacyQueryConversion()
-    {
-        EXPECT_OK(QueryEngineHolder::getInstance().getQueryEngine(m_engine));
-        EXPECT_EQ(m_engine->QueryInterface(__uuidof(IQEDefinitions), m_definitions.putVoid()), S_OK);
-    }
-
     LegacyQueryReader& read(const TaggedRecords& records)
     {
         m_reader.reset();
@@ -54,15 +58,6 @@ protected:
         return definition;
     }
 
-    std::wstring saved(IQEDefinitionObject* definition)
-    {
-        BSTR text = nullptr;
-        EXPECT_EQ(m_definitions->save(definition, &text), S_OK);
-        std::wstring copy(text ? bstrView(text) : L"");
-        SysFreeString(text);
-        return copy;
-    }
-
     /// Orders (alias O, fields 101 Id, 102 Customer, 103 Amount; index 201 on Id) and Customers (fields 111 Id, 112
     /// Name; index 211 on Id) of a SQLite file, the logon naming it as the first table's.
     static QueryFileRecords tables(const std::string& databasePath, std::uint16_t blocks = 1)
@@ -80,8 +75,6 @@ protected:
     }
 
     TempFolder m_folder;
-    ComPtr<IQueryEngine> m_engine;
-    ComPtr<IQEDefinitions> m_definitions;
     std::unique_ptr<LegacyQueryReader> m_reader;
     bool m_hasParameters = false;
 };
@@ -273,10 +266,7 @@ TEST_F(LegacyQueryConversion, AStructuredQueryBecomesTheDefinitionWrittenOutAndR
     ComPtr<IQEConnection> connection;
     ASSERT_EQ(m_engine->createConnection(connection.put()), S_OK);
     ASSERT_EQ(connection->setDriverName(QEDriver::query), S_OK);
-    const std::wstring text = saved(definition.get());
-    std::vector<std::uint8_t> bytes((text.size() + 1) * sizeof(wchar_t), 0);
-    std::memcpy(bytes.data(), text.data(), text.size() * sizeof(wchar_t));
-    ASSERT_EQ(connection->setSavedData(SafeArray::ofBytes(bytes).toVariant()), S_OK);
+    ASSERT_EQ(connection->setSavedData(definitionBytes(saved(definition.get()))), S_OK);
     ASSERT_EQ(connection->connect(), S_OK);
     ComPtr<IQETable> table;
     ASSERT_EQ(connection->findTable(L"Query", QETableKind::table, table.put()), S_OK);
@@ -315,10 +305,7 @@ TEST_F(LegacyQueryConversion, AnSqlTextNeedsAParameterForEachMarkerAndTakesItsRe
         return file;
     };
     const auto resultNames = [&](IQEDefinitionObject& definition) {
-        Variant held;
-        EXPECT_EQ(definition.getValue(Slot::specification, held), S_OK);
-        ComPtr<IQEDefinitionObject> specification;
-        variantObject(held)->QueryInterface(__uuidof(IQEDefinitionObject), specification.putVoid());
+        const ComPtr<IQEDefinitionObject> specification = definitionPart(definition, Slot::specification);
         std::vector<std::wstring> names;
         IQEDefinitionList* fields = specification->list(ListSlot::resultFields);
         for (std::size_t index = 0; index < fields->count(); ++index) {
@@ -499,16 +486,29 @@ TEST_F(LegacyQueryConversion, HandsParametersOnWithTheirValuesAndTheFieldThatThe
     EXPECT_TRUE(value(*at(*command->list(ListSlot::parameterFields), 0), Slot::linkedField).isEmpty());
 }
 
-/// The database section of an older report that read its data from a file: its header and the file's information
-/// (two texts of 80 bytes, a number, the path in 260 bytes and a text of 260).
-TaggedRecords sectionReading(const std::wstring& path)
+/// The database section of an older report that read its data from the file at the path, with the file's copy when
+/// given (in pieces of 100 bytes, so that the copy spans several records).
+TaggedRecords sectionReading(const std::wstring& path, std::optional<std::vector<std::uint8_t>> copy = {})
 {
-    TaggedRecords records;
-    records.add(0x2000, Bytes().word(1).dword(1).byte('T'));
-    records.add(
-        0x201D,
-        Bytes().fixedText("Sales", 80).fixedText("", 80).dword(0).fixedText(toUtf8(path), 260).fixedText("", 260));
-    return records;
+    return legacyDatabase::ReferredSection{.path = toUtf8(path), .copy = std::move(copy), .pieceSize = 100}.records();
+}
+
+/// The first field of each row of the query table.
+TextRows firstColumn(IQueryEngine& engine, IQETable& table)
+{
+    ComPtr<IQEQuery> query;
+    EXPECT_EQ(engine.createQuery(query.put()), S_OK);
+    EXPECT_GE(table.fieldCount(), 1U);
+    EXPECT_EQ(query->addResultField(table.fieldAt(0)), S_OK);
+    ComPtr<IQERowset> rows;
+    EXPECT_EQ(query->execute(rows.put()), S_OK);
+    TextRows got;
+    for (; rows && !rows->atEnd(); rows->moveNext()) {
+        Variant name;
+        EXPECT_EQ(rows->getValue(0, name), S_OK);
+        got.push_back(toUtf8(bstrView(name.bstrVal)));
+    }
+    return got;
 }
 
 TEST_F(LegacyQueryConversion, AnOlderReportOfAQueryFileReadsItsQueryAsTheTableOfAQueryConnection)
@@ -536,21 +536,174 @@ TEST_F(LegacyQueryConversion, AnOlderReportOfAQueryFileReadsItsQueryAsTheTableOf
     ASSERT_EQ(from->getValue(named), S_OK);
     EXPECT_EQ(bstrView(named.bstrVal), queryPath);
 
-    ComPtr<IQEQuery> query;
-    ASSERT_EQ(m_engine->createQuery(query.put()), S_OK);
     ASSERT_EQ(table.fieldCount(), 2U);
-    ASSERT_EQ(query->addResultField(table.fieldAt(0)), S_OK);
-    ComPtr<IQERowset> rows;
-    ASSERT_EQ(query->execute(rows.put()), S_OK);
-    TextRows got;
-    for (; !rows->atEnd(); rows->moveNext()) {
-        Variant name;
-        ASSERT_EQ(rows->getValue(0, name), S_OK);
-        got.push_back(toUtf8(bstrView(name.bstrVal)));
-    }
     const TextRows expected = database.rows("SELECT name FROM customers WHERE id < 4 ORDER BY id DESC");
     EXPECT_EQ(expected.size(), 3U);
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(firstColumn(*m_engine, table), expected);
+}
+
+// The parameter of an older report's query is one of the report's: it reads with its default until the report is
+// given a value, and then with that value, as SQL with the same value gives.
+TEST_F(LegacyQueryConversion, AnOlderReportsQueryParameterIsTheReportsAndItsValueReachesTheQuery)
+{
+    const SqliteFixture database(salesSql);
+    QueryFileRecords file = tables(toUtf8(database.path()));
+    file.queryBlock(0, 0);
+    file.selectBlock({}).text(0x5036, "SELECT id FROM customers WHERE id >= {?Least}");
+    const double least = 200; // 2 in hundredths
+    std::uint8_t leastBytes[sizeof least];
+    std::memcpy(leastBytes, &least, sizeof least);
+    file.parameter(6, "Least", "At least", leastBytes, true);
+    const std::wstring queryPath = m_folder.file(L"least.qry");
+    writeFileBytes(queryPath, file.bytes());
+
+    TestReport report;
+    report.definition().setFieldDatabase(nullptr); // the report's own database, not the test's list of columns
+    DBDatabaseDefinition& definition = *report->getDatabaseDefinition();
+    const TaggedRecords section = sectionReading(queryPath);
+    const TLVRecordBuffer buffer(section.bytes());
+    MemoryTLVFile records(buffer);
+    ASSERT_OK(convertLegacyDatabase(definition, records));
+    ASSERT_OK(definition.refreshParametersAfterLoad()); // as the report's opening ends
+    const RDFieldDefinition& id = report.column(L"Query.id");
+    RDPromptingVarFieldDefinition* parameter = nullptr;
+    for (auto* each : report.fields().fields<RDPromptingVarFieldDefinition>())
+        parameter = each->getCreationName() == L"Least" ? each : parameter;
+    ASSERT_TRUE(parameter);
+    EXPECT_EQ(parameter->getPrompt(), L"At least");
+
+    const auto ids = [&] {
+        FieldValueQuery query(definition);
+        TextRows got;
+        EXPECT_OK(query.addField(id));
+        EXPECT_OK(query.open());
+        for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
+            got.push_back(
+                std::to_string(std::lround(valueToNumber(id.getValueType(), query.getValue(0)) / numberScale)));
+        std::ranges::sort(got);
+        return got;
+    };
+    EXPECT_EQ(ids(), database.rows("SELECT id FROM customers WHERE id >= 2 ORDER BY id"));
+    auto current = std::make_unique<DSReportParameters>(report.document.get());
+    const double four = 400;
+    current->replaceSet(DSDataSourceParameters(report.document.get())).valuesOf(*parameter).setDiscreteValue(&four);
+    report.document->getReportParametersRegistry().findOrCreate(std::move(current));
+    const TextRows fromFour = database.rows("SELECT id FROM customers WHERE id >= 4 ORDER BY id");
+    EXPECT_EQ(fromFour.size(), 2U);
+    EXPECT_EQ(ids(), fromFour);
+}
+
+// Which file an older report reads, and from where: the file at its path when it is there, else the section's copy,
+// packed piece by piece, expanded into a temporary file that goes with the section's model. A file named neither as
+// a query file nor as a dictionary is a query file when it, or the copy that stands for it, holds a select block.
+TEST_F(LegacyQueryConversion, AnOlderReportsFileIsAQueryFileByItsNameOrItsSelectBlockAndAMissingOneIsReadFromItsCopy)
+{
+    const SqliteFixture database(salesSql);
+    QueryFileRecords selecting = tables(toUtf8(database.path()));
+    selecting.queryBlock(0, 0);
+    selecting.selectBlock({}).text(0x5036, "SELECT name FROM customers");
+    const std::vector<std::uint8_t> query = selecting.bytes();
+    ASSERT_GT(query.size(), 300U) << "the copy spans several records";
+    const std::vector<std::uint8_t> plain = tables(toUtf8(database.path())).queryBlock(0, 0).bytes();
+    struct Case
+    {
+        const wchar_t* name;
+        const std::vector<std::uint8_t>* onDisk;
+        const std::vector<std::uint8_t>* copy;
+        bool isQueryFile;
+        bool copied;
+    };
+    const Case cases[] = {
+        {L"a.qry", &query, &query, true, false},  {L"b.qry", nullptr, &query, true, true},
+        {L"c.QRY", nullptr, &plain, true, true},  {L"d.dct", nullptr, &query, false, false},
+        {L"e.DC5", &query, &query, false, false}, {L"f.Civ", nullptr, &query, false, false},
+        {L"g.dat", &query, &plain, true, false},  {L"h.dat", &plain, &query, false, false},
+        {L"i.dat", nullptr, &query, true, true},  {L"j", nullptr, &plain, false, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(toUtf8(each.name));
+        const std::wstring path = m_folder.file(each.name);
+        if (each.onDisk)
+            writeFileBytes(path, *each.onDisk);
+        const TaggedRecords section = sectionReading(path, *each.copy);
+        const TLVRecordBuffer buffer(section.bytes());
+        MemoryTLVFile records(buffer);
+        std::wstring extracted;
+        {
+            LegacyDatabaseModel model;
+            ASSERT_OK(readLegacyDatabaseSection(records, model));
+            EXPECT_EQ(model.path, path);
+            EXPECT_EQ(model.isQueryFile, each.isQueryFile);
+            extracted = model.extractedPath();
+            ASSERT_EQ(!extracted.empty(), each.copied);
+            if (each.copied) {
+                EXPECT_NE(extracted.find(L".tmp"), std::wstring::npos) << "a name that the query file's reader takes";
+                EXPECT_EQ(readFileBytes(extracted), *each.copy);
+            }
+            EXPECT_FALSE(model.fileSection.empty());
+        }
+        if (each.copied)
+            EXPECT_FALSE(fileExists(extracted)) << "the copy goes with the model";
+    }
+}
+
+TEST_F(LegacyQueryConversion, AMissingFileWithoutASoundCopyOrAFileThatDoesNotOpenFailsTheSection)
+{
+    const std::wstring folder = m_folder.file(L"folder.dat");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::vector<std::wstring> before = temporaryFolderContents();
+    TaggedRecords damaged;
+    damaged.add(0x2000, Bytes().word(1).dword(1).byte('T'));
+    damaged.add(0x201D, Bytes().zeros(164).fixedText(toUtf8(m_folder.file(L"gone.qry")), 260).zeros(260));
+    damaged.add(0x2038, Bytes().byte(7).byte(9).byte(0));
+    const struct
+    {
+        TaggedRecords section;
+        Status expected;
+    } cases[] = {
+        {sectionReading(m_folder.file(L"gone.qry")), FileError::endOfFile},
+        {sectionReading(m_folder.file(L"gone.dat")), FileError::endOfFile},
+        {damaged, StreamError::badVersion},
+        {sectionReading(folder, std::vector<std::uint8_t>{1, 2, 3}), FileError::accessDenied},
+    };
+    for (const auto& [section, expected] : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(expected)));
+        const TLVRecordBuffer buffer(section.bytes());
+        MemoryTLVFile records(buffer);
+        LegacyDatabaseModel model;
+        EXPECT_EQ(readLegacyDatabaseSection(records, model), expected);
+        clearCurrentError();
+    }
+    EXPECT_EQ(temporaryFolderContents(), before) << "a copy that was begun is removed";
+}
+
+// An older report whose query file is gone opens its query from the copy that it holds, as the file would give it,
+// and leaves no copy behind; so does one whose file bears another name, being a query file by its select block.
+TEST_F(LegacyQueryConversion, AnOlderReportWhoseQueryFileIsMissingRunsTheQueryOfTheCopyThatItHolds)
+{
+    const SqliteFixture database(salesSql);
+    QueryFileRecords file = tables(toUtf8(database.path()));
+    file.queryBlock(0, 0);
+    file.selectBlock({}).text(0x5036, "SELECT name, id FROM customers WHERE id > 1 ORDER BY name");
+    const TextRows expected = database.rows("SELECT name FROM customers WHERE id > 1 ORDER BY name");
+    EXPECT_EQ(expected.size(), 4U);
+    for (const wchar_t* name : {L"names.qry", L"names.sql"}) {
+        SCOPED_TRACE(toUtf8(name));
+        const std::wstring queryPath = m_folder.file(name);
+        const std::vector<std::wstring> before = temporaryFolderContents();
+        TestReport report;
+        DBDatabaseDefinition definition{report.definition()};
+        const TaggedRecords section = sectionReading(queryPath, file.bytes());
+        const TLVRecordBuffer buffer(section.bytes());
+        MemoryTLVFile records(buffer);
+        ASSERT_OK(convertLegacyDatabase(definition, records));
+        EXPECT_EQ(temporaryFolderContents(), before);
+        ASSERT_EQ(definition.getTableCount(), 1U);
+        IQETable& table = *definition.getTables()[0].get();
+        EXPECT_STREQ(table.connection()->driverName(), QEDriver::query);
+        EXPECT_EQ(QEPropertyBagRef(table.connection()).getStringProperty(L"Zentyr SQL Query"), queryPath);
+        EXPECT_EQ(firstColumn(*m_engine, table), expected);
+    }
 }
 
 TEST_F(LegacyQueryConversion, AnOlderReportOfAMissingQueryFileOrOfADictionaryGetsNoTables)
@@ -572,31 +725,20 @@ TEST_F(LegacyQueryConversion, AQueryConnectionOfASavedQueryGetsARootConnectionWi
     const SqliteFixture database(salesSql);
     ComPtr<IQEDefinitionObject> definition;
     ASSERT_EQ(m_definitions->create(Kind::queryDefinition, definition.put()), S_OK);
-    Variant held;
-    ASSERT_EQ(definition->getValue(Slot::connection, held), S_OK);
-    ComPtr<IQEDefinitionObject> source;
-    ASSERT_EQ(variantObject(held)->QueryInterface(__uuidof(IQEDefinitionObject), source.putVoid()), S_OK);
+    const ComPtr<IQEDefinitionObject> source = definitionPart(*definition, Slot::connection);
+    ASSERT_TRUE(source);
     const auto put = [&](IQEProperties& properties, std::wstring_view name, std::wstring_view value) {
-        ComPtr<IQEProperty> property;
-        ASSERT_EQ(m_engine->createProperty(property.put()), S_OK);
-        ASSERT_EQ(property->setName(name), S_OK);
-        ASSERT_EQ(property->setValue(Variant(value)), S_OK);
-        ASSERT_EQ(properties.add(property.get()), S_OK);
+        addEngineProperty(*m_engine, properties, name, Variant(value));
     };
     put(*source->properties(), L"Database DLL", QEDriver::sqlite);
     put(*source->properties(), L"server name", L"other case");
     put(*source->properties(), L"QE_LogonProperties", L"");
     put(*source->properties()->find(L"QE_LogonProperties")->children(), L"Server Name", database.path());
 
-    BSTR text = nullptr;
-    ASSERT_EQ(m_definitions->save(definition.get(), &text), S_OK);
-    std::vector<std::uint8_t> bytes((SysStringLen(text) + 1) * sizeof(wchar_t), 0);
-    std::memcpy(bytes.data(), text, SysStringLen(text) * sizeof(wchar_t));
-    SysFreeString(text);
     ComPtr<IQEConnection> made;
     ASSERT_EQ(m_engine->createConnection(made.put()), S_OK);
     ASSERT_EQ(made->setDriverName(L"ZTDB_QUERY.DLL"), S_OK);
-    ASSERT_EQ(made->setSavedData(SafeArray::ofBytes(bytes).toVariant()), S_OK);
+    ASSERT_EQ(made->setSavedData(definitionBytes(saved(definition.get()))), S_OK);
     const QEPropertyBagRef query(made);
 
     TestReport report;

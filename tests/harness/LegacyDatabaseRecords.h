@@ -40,6 +40,15 @@
 //             0x2050 the text's bytes, 0x2051 match by them (4)
 //     0x2052  per table, the second table text
 //
+//
+// A section that refers to a query or dictionary file instead (ReferredSection):
+//
+//     0x2000  header, 7 bytes: refers to a file (2) = 1, version (4) = 1, letter (1)
+//     0x201D  file information, 684 bytes: text (80), text (80), number (4), path (260), text (260)
+//     0x2038  the file's copy, when given, cut into pieces that each stand packed in a record of their own (the
+//             packed form of ImplodedBytes.h: every byte a literal)
+//     0x2052  a second table text
+//
 //     legacyDatabase::Section section;
 //     section.tables.push_back({.module = "pdsodbc.dll", .location = "dbo.Orders", .alias = "Orders",
 //                               .logon = legacyDatabase::Logon{"ODBC - Sales", "Sales"},
@@ -47,10 +56,12 @@
 //     TaggedRecords records = section.records();
 #pragma once
 
+#include "tests/harness/ImplodedBytes.h"
 #include "tests/harness/TaggedRecords.h"
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -360,6 +371,33 @@ private:
         if (from('O'))
             record.word(link.join);
         file.add(0x2010, record);
+    }
+};
+
+struct ReferredSection
+{
+    /// Written as it stands: the path of the referred file in its 8-bit form.
+    std::string path;
+    /// The bytes of the file's copy, packed piece by piece, each piece of at most `pieceSize` bytes.
+    std::optional<std::vector<std::uint8_t>> copy = {};
+    std::size_t pieceSize = 4096;
+
+    TaggedRecords records() const
+    {
+        TaggedRecords file;
+        file.add(0x2000, Bytes().word(1).dword(1).byte('T'));
+        file.add(0x201D,
+                 Bytes().fixedText("Sales", 80).fixedText("", 80).dword(0).fixedText(path, 260).fixedText("", 260));
+        if (copy) {
+            for (std::size_t at = 0; at < copy->size(); at += pieceSize) {
+                const auto piece = std::as_bytes(std::span(*copy).subspan(at, std::min(pieceSize, copy->size() - at)));
+                const std::vector<std::byte> packed = implodedAsLiterals(piece);
+                const auto* first = reinterpret_cast<const std::uint8_t*>(packed.data());
+                file.add(0x2038, Bytes().raw(std::span(first, packed.size())));
+            }
+        }
+        file.add(0x2052, Bytes().text(""));
+        return file;
     }
 };
 

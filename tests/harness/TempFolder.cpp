@@ -37,6 +37,15 @@ std::vector<std::wstring> TempFolder::contents() const
     return names;
 }
 
+std::vector<std::wstring> temporaryFolderContents()
+{
+    std::vector<std::wstring> names;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+        names.push_back(entry.path().filename().wstring());
+    std::ranges::sort(names);
+    return names;
+}
+
 std::wstring fixturePath(std::wstring_view name)
 {
     const wchar_t* source = _wgetenv(L"ZENTYR_SOURCE_FOLDER");

@@ -28,6 +28,9 @@ private:
     std::wstring m_path;
 };
 
+/// The names of what the temporary folder holds, sorted: a file that a test's work leaves there shows as a new name.
+std::vector<std::wstring> temporaryFolderContents();
+
 /// The path of a file in tests/fixtures.
 std::wstring fixturePath(std::wstring_view name);
 

@@ -1,10 +1,8 @@
 // What the tests of query definitions share: making their objects through the engine, and their saved text.
 #pragma once
 
-#include "framework/Bstr.h"
+#include "tests/harness/QueryDefinitionTexts.h"
 #include "tests/queryengine/EngineTest.h"
-
-#include <cstring>
 
 namespace zentyr::test {
 
@@ -26,17 +24,6 @@ protected:
         return object;
     }
 
-    /// The object in a slot; null for none.
-    static ComPtr<IQEDefinitionObject> part(IQEDefinitionObject& owner, Slot slot)
-    {
-        Variant value;
-        EXPECT_DONE(owner.getValue(slot, value));
-        ComPtr<IQEDefinitionObject> object;
-        if (IUnknown* held = variantObject(value))
-            held->QueryInterface(__uuidof(IQEDefinitionObject), object.putVoid());
-        return object;
-    }
-
     static void addTo(IQEDefinitionObject& owner, ListSlot slot, const Variant& entry)
     {
         ASSERT_NE(owner.list(slot), nullptr);
@@ -48,32 +35,7 @@ protected:
         addTo(owner, slot, Variant(static_cast<IUnknown*>(entry)));
     }
 
-    void addProperty(IQEProperties& properties, std::wstring_view name, const Variant& value, std::uint32_t options = 0)
-    {
-        ComPtr<IQEProperty> property;
-        EXPECT_DONE(m_engine->createProperty(property.put()));
-        EXPECT_DONE(property->setName(name));
-        EXPECT_DONE(property->setValue(value));
-        property->setOptions(options);
-        EXPECT_DONE(properties.add(property.get()));
-    }
-
-    std::wstring saved(IQEDefinitionObject* definition)
-    {
-        BSTR text = nullptr;
-        EXPECT_DONE(m_definitions->save(definition, &text));
-        const std::wstring copy(text ? bstrView(text) : L"");
-        SysFreeString(text);
-        return copy;
-    }
-
-    /// The saved text as a connection of the query driver keeps it: its UTF-16 units and a zero unit.
-    static Variant bytesOf(std::wstring_view text)
-    {
-        std::vector<std::uint8_t> bytes((text.size() + 1) * sizeof(wchar_t), 0);
-        std::memcpy(bytes.data(), text.data(), text.size() * sizeof(wchar_t));
-        return SafeArray::ofBytes(bytes).toVariant();
-    }
+    std::wstring saved(IQEDefinitionObject* definition) { return savedDefinition(*m_definitions, definition); }
 
     ComPtr<IQEDefinitions> m_definitions;
 };

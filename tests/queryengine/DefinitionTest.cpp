@@ -18,18 +18,20 @@ protected:
     {
         auto definition = make(Kind::queryDefinition, {{Slot::queryFilePath, Variant(L"C:\\q\\sales.qry")},
                                                        {Slot::sqlText, Variant(L"SELECT \"A\"\r\n\tFROM T\x01")}});
-        addProperty(*definition->properties(), L"Name", Variant(L"Query"));
-        addProperty(*definition->properties(), L"Pass", Variant(L"hidden"), QEPropertyOption::secret);
-        addProperty(*definition->properties(), L"Scratch", Variant(L"gone"), QEPropertyOption::transient);
+        addEngineProperty(*m_engine, *definition->properties(), L"Name", Variant(L"Query"));
+        addEngineProperty(*m_engine, *definition->properties(), L"Pass", Variant(L"hidden"), QEPropertyOption::secret);
+        addEngineProperty(*m_engine, *definition->properties(), L"Scratch", Variant(L"gone"),
+                          QEPropertyOption::transient);
 
-        auto connection = part(*definition, Slot::connection);
+        auto connection = definitionPart(*definition, Slot::connection);
         EXPECT_DONE(connection->setValue(Slot::userId, Variant(L"ann")));
         EXPECT_DONE(connection->setValue(Slot::password, Variant(L"s3cret")));
-        addProperty(*connection->properties(), L"Database DLL", Variant(L"ztdb_sqlite.dll"));
-        addProperty(*connection->properties(), L"QE_LogonProperties", Variant(L""));
+        addEngineProperty(*m_engine, *connection->properties(), L"Database DLL", Variant(L"ztdb_sqlite.dll"));
+        addEngineProperty(*m_engine, *connection->properties(), L"QE_LogonProperties", Variant(L""));
         IQEProperty* logon = connection->properties()->find(L"QE_LogonProperties");
-        addProperty(*logon->children(), L"Server Name", Variant(L"sales.db"), QEPropertyOption::hidden);
-        EXPECT_DONE(part(*definition, Slot::options)->setValue(Slot::flag, Variant(true)));
+        addEngineProperty(*m_engine, *logon->children(), L"Server Name", Variant(L"sales.db"),
+                          QEPropertyOption::hidden);
+        EXPECT_DONE(definitionPart(*definition, Slot::options)->setValue(Slot::flag, Variant(true)));
 
         addTo(*definition, ListSlot::tables,
               Variant(make(Kind::table, {{Slot::name, Variant(L"Orders")},
@@ -52,7 +54,7 @@ protected:
                           .get()));
         addTo(*definition, ListSlot::links, Variant(link.get()));
 
-        auto specification = part(*definition, Slot::specification);
+        auto specification = definitionPart(*definition, Slot::specification);
         auto amount = field(L"Amount", 7, 8);
         EXPECT_DONE(amount->setValue(Slot::description, Variant(L"Order total")));
         addTo(*specification, ListSlot::resultFields,
@@ -243,7 +245,7 @@ TEST_F(DefinitionTest, SavesEveryKindAsWrittenOutAndLoadsItBackTheSame)
     EXPECT_EQ(bstrView(value.bstrVal), L"SELECT \"A\"\r\n\tFROM T\x01");
     const auto condition = [&] {
         Variant entry;
-        EXPECT_DONE(part(*part(*loaded, Slot::specification), Slot::recordSelection)
+        EXPECT_DONE(definitionPart(*definitionPart(*loaded, Slot::specification), Slot::recordSelection)
                         ->list(ListSlot::conditions)
                         ->getAt(0, entry));
         ComPtr<IQEDefinitionObject> object;
@@ -260,7 +262,7 @@ TEST_F(DefinitionTest, SavesEveryKindAsWrittenOutAndLoadsItBackTheSame)
     EXPECT_DONE(values->getAt(3, tenth));
     EXPECT_EQ(tenth.dblVal, 0.1);
     EXPECT_EQ(values->getAt(9, tenth), DISP_E_BADINDEX);
-    IQEProperty* logon = part(*loaded, Slot::connection)->properties()->find(L"QE_LogonProperties");
+    IQEProperty* logon = definitionPart(*loaded, Slot::connection)->properties()->find(L"QE_LogonProperties");
     ASSERT_NE(logon, nullptr);
     ASSERT_NE(logon->children()->find(L"Server Name"), nullptr);
     EXPECT_EQ(logon->children()->find(L"Server Name")->options(), QEPropertyOption::hidden);
@@ -269,7 +271,7 @@ TEST_F(DefinitionTest, SavesEveryKindAsWrittenOutAndLoadsItBackTheSame)
 TEST_F(DefinitionTest, KeepsAPasswordThatItNeitherHandsBackNorSaves)
 {
     const auto definition = make(Kind::queryDefinition);
-    const auto connection = part(*definition, Slot::connection);
+    const auto connection = definitionPart(*definition, Slot::connection);
     EXPECT_DONE(connection->setValue(Slot::password, Variant(L"s3cret")));
     Variant value(L"before");
     EXPECT_DONE(connection->getValue(Slot::password, value));

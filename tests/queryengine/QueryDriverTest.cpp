@@ -25,11 +25,11 @@ protected:
     ComPtr<IQEDefinitionObject> definitionOf(const SqliteFixture& file)
     {
         auto definition = make(Kind::queryDefinition);
-        auto connection = part(*definition, Slot::connection);
-        addProperty(*connection->properties(), L"Database DLL", Variant(QEDriver::sqlite));
-        addProperty(*connection->properties(), L"QE_LogonProperties", Variant(L""));
-        addProperty(*connection->properties()->find(L"QE_LogonProperties")->children(), L"Server Name",
-                    Variant(file.path()));
+        auto connection = definitionPart(*definition, Slot::connection);
+        addEngineProperty(*m_engine, *connection->properties(), L"Database DLL", Variant(QEDriver::sqlite));
+        addEngineProperty(*m_engine, *connection->properties(), L"QE_LogonProperties", Variant(L""));
+        addEngineProperty(*m_engine, *connection->properties()->find(L"QE_LogonProperties")->children(), L"Server Name",
+                          Variant(file.path()));
         return definition;
     }
 
@@ -38,7 +38,7 @@ protected:
         ComPtr<IQEConnection> connection;
         require(m_engine->createConnection(connection.put()));
         require(connection->setDriverName(QEDriver::query));
-        require(connection->setSavedData(bytesOf(saved(definition))));
+        require(connection->setSavedData(definitionBytes(saved(definition))));
         return connection;
     }
 
@@ -77,7 +77,7 @@ TEST_F(QueryDriverTest, RunsTheTablesLinksSummariesSelectionAndSortsOfADefinitio
     // Given from the far side: the engine turns it round.
     link(L"L", L"orderid", L"O", L"id", QEDefined::rightOuterJoin);
 
-    auto specification = part(*definition, Slot::specification);
+    auto specification = definitionPart(*definition, Slot::specification);
     const auto name = field(L"C", L"name", 11);
     addObject(*specification, ListSlot::resultFields, name.get());
     for (const auto& [kind, counted] :
@@ -120,12 +120,12 @@ TEST_F(QueryDriverTest, RunsAnSqlTextWithTheParametersThatTheDefinitionDescribes
     auto definition = definitionOf(file);
     require(definition->setValue(Slot::sqlText,
                                  Variant(L"SELECT id, name FROM customers WHERE region = {?Region} ORDER BY id")));
-    addProperty(*definition->properties(), L"Name", Variant(L"West customers"));
+    addEngineProperty(*m_engine, *definition->properties(), L"Name", Variant(L"West customers"));
     auto parameter = make(Kind::parameterField, {{Slot::name, Variant(L"Region")},
                                                  {Slot::valueType, Variant(11L)},
                                                  {Slot::description, Variant(L"Which region?")}});
     addObject(*parameter, ListSlot::defaultValues, make(Kind::valueObject, {{Slot::value, Variant(L"West")}}).get());
-    addObject(*part(*definition, Slot::specification), ListSlot::parameterFields, parameter.get());
+    addObject(*definitionPart(*definition, Slot::specification), ListSlot::parameterFields, parameter.get());
 
     const auto connection = queryConnection(definition.get());
     ASSERT_DONE(connection->connect());
@@ -194,6 +194,54 @@ TEST_F(QueryDriverTest, KeepsItsSavedDataAsBytesOfTheTextWithItsZeroAndRefusesOt
     EXPECT_EQ(bstrView(named.bstrVal), L"C:\\data\\sales.dct");
 }
 
+// A query connection reaches its data through one sub-connection, its root: the definition's logon under the
+// engine's names, open while the query is, made anew when the saved query changes. What is set on it is the query's
+// logon. Another connection has none.
+TEST_F(QueryDriverTest, ReachesItsDataThroughItsRootWhichHoldsTheDefinitionsLogon)
+{
+    const SqliteFixture file(salesSql);
+    const SqliteFixture other(salesSql + "DELETE FROM customers WHERE id > 2;");
+    const auto selecting = [&] {
+        auto definition = definitionOf(file);
+        require(definition->setValue(Slot::sqlText, Variant(L"SELECT id FROM customers ORDER BY id")));
+        return definition;
+    };
+    const auto connection = queryConnection(selecting().get());
+    ASSERT_EQ(connection->subConnectionCount(), 1U);
+    EXPECT_EQ(connection->subConnectionAt(1), nullptr);
+    IQEConnection* root = connection->subConnectionAt(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(root->driverName(), QEDriver::sqlite);
+    Variant server;
+    ASSERT_DONE(root->properties()->find(QEPropertyName::serverName)->getValue(server));
+    EXPECT_EQ(bstrView(server.bstrVal), file.path());
+    EXPECT_EQ(root->state(), QEConnectionState::notConnected);
+    require(connection->connect());
+    EXPECT_EQ(root->state(), QEConnectionState::connected);
+    EXPECT_EQ(queryRows(*connection), file.rows("SELECT id FROM customers ORDER BY id"));
+
+    // What is set on the root is where the query goes; a new saved query gives a new root.
+    connection->disconnect();
+    ASSERT_DONE(root->properties()->find(QEPropertyName::serverName)->setValue(Variant(other.path())));
+    EXPECT_EQ(root->state(), QEConnectionState::notConnected);
+    require(connection->connect());
+    const TextRows two = other.rows("SELECT id FROM customers ORDER BY id");
+    EXPECT_EQ(two.size(), 2U);
+    EXPECT_EQ(queryRows(*connection), two);
+    auto changed = selecting();
+    require(changed->setValue(Slot::sqlText, Variant(L"SELECT id FROM customers WHERE id > 0")));
+    ASSERT_DONE(connection->setSavedData(definitionBytes(saved(changed.get()))));
+    Variant again;
+    ASSERT_DONE(connection->subConnectionAt(0)->properties()->find(QEPropertyName::serverName)->getValue(again));
+    EXPECT_EQ(bstrView(again.bstrVal), file.path());
+
+    ComPtr<IQEConnection> plain;
+    ASSERT_DONE(m_engine->createConnection(plain.put()));
+    ASSERT_DONE(plain->setDriverName(QEDriver::sqlite));
+    EXPECT_EQ(plain->subConnectionCount(), 0U);
+    EXPECT_EQ(plain->subConnectionAt(0), nullptr);
+}
+
 TEST_F(QueryDriverTest, WithoutASoundDefinitionItDoesNotConnect)
 {
     ComPtr<IQEConnection> empty;
@@ -203,7 +251,7 @@ TEST_F(QueryDriverTest, WithoutASoundDefinitionItDoesNotConnect)
     EXPECT_EQ(empty->connect(), QEResult::failed);
     EXPECT_THAT(lastError(), HasSubstr("holds no query definition"));
 
-    ASSERT_DONE(empty->setSavedData(bytesOf(L"zentyr query definition 1\nbegin table\nend\n")));
+    ASSERT_DONE(empty->setSavedData(definitionBytes(L"zentyr query definition 1\nbegin table\nend\n")));
     EXPECT_EQ(empty->connect(), E_INVALIDARG);
 
     // A structure that the engine cannot run.
@@ -215,7 +263,8 @@ TEST_F(QueryDriverTest, WithoutASoundDefinitionItDoesNotConnect)
     require(condition->list(ListSlot::values)->add(Variant(1L)));
     auto selection = make(Kind::selection);
     addObject(*selection, ListSlot::conditions, condition.get());
-    require(part(*definition, Slot::specification)->setValue(Slot::recordSelection, Variant(selection.get())));
+    require(
+        definitionPart(*definition, Slot::specification)->setValue(Slot::recordSelection, Variant(selection.get())));
     const auto connection = queryConnection(definition.get());
     ASSERT_DONE(connection->connect());
     ComPtr<IQETable> table;

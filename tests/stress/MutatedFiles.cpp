@@ -117,20 +117,31 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
     for (const Seed& each : seeds)
         if (!zeroedRecordsReadAsDamage(host, each, mutant, output, !kept.first.empty()))
             return 1;
-    // The query file, which the database layer reads on its own when an older report names one: made unguarded as
-    // the seed reports are, and read guarded as they are opened.
-    const std::wstring querySeedFile = folder.file(L"sales.qry");
-    Bytes querySeed;
+    // The files that the database layer reads on its own when an older report names one: the query file, and the
+    // database section of a report whose query file is gone but for the copy that it holds. Made unguarded as the
+    // seed reports are, and read guarded as they are opened.
+    struct RecordSeed
     {
-        const test::GuardPages::Pause unguarded;
-        if (makeQueryFileSeed(querySeedFile))
-            querySeed = readWholeFile(querySeedFile);
+        const wchar_t* name;
+        const wchar_t* mutantName;
+        bool (*make)(const std::wstring&);
+        bool (*reads)(const std::wstring&);
+        Bytes bytes;
+    };
+    RecordSeed recordSeeds[] = {{L"sales.qry", L"case.qry", makeQueryFileSeed, readsQueryFile, {}},
+                                {L"section.tlv", L"case.tlv", makeReferredSectionSeed, readsReferredSection, {}}};
+    for (RecordSeed& each : recordSeeds) {
+        const std::wstring file = folder.file(each.name);
+        {
+            const test::GuardPages::Pause unguarded;
+            if (each.make(file))
+                each.bytes = readWholeFile(file);
+        }
+        if (each.bytes.empty() || !each.reads(file)) {
+            std::printf("The seed %ls could not be made or does not read.\n", each.name);
+            return 1;
+        }
     }
-    if (querySeed.empty() || !readsQueryFile(querySeedFile)) {
-        std::printf("The seed query file could not be made or does not read.\n");
-        return 1;
-    }
-    const std::wstring queryMutant = folder.file(L"case.qry");
     std::uint64_t reports = 0;
     std::uint64_t errors = 0;
     std::uint64_t index = first;
@@ -138,29 +149,30 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
         if (test::GuardPages::arenaUsedFraction() > mostArenaUsed)
             break;
         Random random = caseRandom(seed, index);
-        const std::size_t pick = random() % (seeds.size() + 1);
-        if (pick == seeds.size()) {
-            Bytes damaged = querySeed;
+        const std::size_t pick = random() % (seeds.size() + std::size(recordSeeds));
+        if (pick >= seeds.size()) {
+            const RecordSeed& from = recordSeeds[pick - seeds.size()];
+            Bytes damaged = from.bytes;
             const std::string description = Mutator::damageRecordFile(damaged, random);
-            if (!writeWholeFile(queryMutant, damaged)) {
+            const std::wstring recordMutant = folder.file(from.mutantName);
+            if (!writeWholeFile(recordMutant, damaged)) {
                 std::printf("Case %llu could not be written.\n", static_cast<unsigned long long>(index));
                 return 1;
             }
             if (!kept.first.empty() && index == first)
-                CopyFileW(queryMutant.c_str(), kept.first.c_str(), FALSE);
+                CopyFileW(recordMutant.c_str(), kept.first.c_str(), FALSE);
             if (!kept.last.empty())
-                CopyFileW(queryMutant.c_str(), kept.last.c_str(), FALSE);
+                CopyFileW(recordMutant.c_str(), kept.last.c_str(), FALSE);
             char where[96];
-            std::snprintf(where, sizeof where,
-                          "case %llu of seed %llu (sales.qry): ", static_cast<unsigned long long>(index),
-                          static_cast<unsigned long long>(seed));
+            std::snprintf(where, sizeof where, "case %llu of seed %llu (%ls): ", static_cast<unsigned long long>(index),
+                          static_cast<unsigned long long>(seed), from.name);
             beginCase(where + description, caseTimeLimitSeconds);
-            const bool read = readsQueryFile(queryMutant);
+            const bool read = from.reads(recordMutant);
             endCase();
             ++(read ? reports : errors);
             if (!kept.first.empty())
                 std::printf("%s%s: %s\n", where, description.c_str(), read ? "read" : "refused");
-            DeleteFileW(queryMutant.c_str());
+            DeleteFileW(recordMutant.c_str());
             continue;
         }
         const Seed& from = seeds[pick];

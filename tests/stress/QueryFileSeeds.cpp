@@ -1,8 +1,14 @@
 #include "tests/stress/QueryFileSeeds.h"
 
 #include "database/engine/QueryEngineHolder.h"
+#include "database/legacy/LegacyDatabaseModel.h"
+#include "database/legacy/LegacyDatabaseSection.h"
 #include "database/legacy/LegacyQueryConversion.h"
 #include "interfaces/QueryEngine.h"
+#include "support/streams/CSTLVFile.h"
+#include "support/streams/TLVFileKinds.h"
+#include "support/system/Utf8.h"
+#include "tests/harness/LegacyDatabaseRecords.h"
 #include "tests/harness/QueryFileRecords.h"
 #include "tests/stress/ReportImage.h"
 
@@ -10,7 +16,9 @@
 
 namespace zentyr::stress {
 
-bool makeQueryFileSeed(const std::wstring& path)
+namespace {
+
+test::QueryFileRecords querySeed()
 {
     test::QueryFileRecords file;
     file.header(1, 1, 0x42, 1);
@@ -54,7 +62,33 @@ bool makeQueryFileSeed(const std::wstring& path)
     std::uint8_t amountBytes[sizeof amount];
     std::memcpy(amountBytes, &amount, sizeof amount);
     file.parameter(7, "Least", "At least", amountBytes, true);
-    return writeWholeFile(path, file.bytes());
+    return file;
+}
+
+} // namespace
+
+bool makeQueryFileSeed(const std::wstring& path)
+{
+    return writeWholeFile(path, querySeed().bytes());
+}
+
+bool makeReferredSectionSeed(const std::wstring& path)
+{
+    // Pieces of 200 bytes, so that damage meets a copy of several records.
+    const test::legacyDatabase::ReferredSection section{
+        .path = toUtf8(path + L".missing.qry"), .copy = querySeed().bytes(), .pieceSize = 200};
+    return writeWholeFile(path, section.records().bytes());
+}
+
+bool readsReferredSection(const std::wstring& path)
+{
+    std::unique_ptr<CSTLVFile> file;
+    if (failed(createTLVFile(path, OpenFlags::read | OpenFlags::shareDenyWrite, file)))
+        return false;
+    LegacyDatabaseModel model;
+    if (failed(readLegacyDatabaseSection(*file, model)))
+        return false;
+    return !model.isQueryFile || model.extractedPath().empty() || readsQueryFile(model.extractedPath());
 }
 
 bool readsQueryFile(const std::wstring& path)

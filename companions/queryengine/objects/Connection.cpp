@@ -178,14 +178,16 @@ const TableName* findQualifiedTableName(const std::vector<TableName>& tables, st
     return findOfKind(tables, name, kind, &TableName::qualified);
 }
 
-Connection::Connection(Engine& engine) : m_engine(&engine)
+Connection::Connection(Engine& engine, bool isSessions) : m_engine(&engine), m_isSessions(isSessions)
 {
-    engine.remember(*this);
+    if (m_isSessions)
+        engine.remember(*this);
 }
 
 Connection::~Connection()
 {
-    m_engine->forget(*this);
+    if (m_isSessions)
+        m_engine->forget(*this);
 }
 
 IQueryEngine* Connection::engine()
@@ -231,7 +233,7 @@ const wchar_t* Connection::serverType()
     std::wstring root;
     if (isQueryConnection()) {
         try {
-            root = driverModuleOf(rootConnectionOf(*queryDefinition()).driver, items());
+            root = driverModuleOf(this->root().m_driver, items());
         } catch (...) {
             return L"";
         }
@@ -268,6 +270,9 @@ HRESULT Connection::connect()
         disconnect();
         const Target wanted = target();
         m_logon = m_ownLogon = std::make_shared<Logon>(Logon{wanted, wanted.open()});
+        // The root is open through the query's logon for as long as the query is.
+        if (isQueryConnection())
+            root().borrowLogonOf(*this);
     });
 }
 
@@ -424,6 +429,39 @@ HRESULT Connection::setSavedData(const VARIANT& value)
     });
 }
 
+Connection& Connection::root() const
+{
+    const ComPtr<DefinitionObject> definition = queryDefinition();
+    if (!m_root || m_rootText != m_queryText) {
+        const RootConnection made = rootConnectionOf(*definition);
+        // Made while the session looks for a match, among others: it must not join the session's connections.
+        auto root = makeComObject<Connection>(*m_engine, false);
+        root->m_driver = made.driver;
+        for (const ConnectionItem& item : made.items) {
+            root->m_properties->adopt(
+                makeComObject<Property>(Property::Data{.name{item.name},
+                                                       .localizedName{item.name},
+                                                       .options = item.isMarkedSecret ? QEPropertyOption::secret : 0,
+                                                       .value{Variant(std::wstring_view(item.value))}}));
+        }
+        m_root = std::move(root);
+        m_rootText = m_queryText;
+    }
+    return *m_root;
+}
+
+std::size_t Connection::subConnectionCount()
+try {
+    return isQueryConnection() ? (root(), 1) : 0;
+} catch (...) {
+    return 0;
+}
+
+IQEConnection* Connection::subConnectionAt(std::size_t index)
+{
+    return index < subConnectionCount() ? m_root.get() : nullptr;
+}
+
 void Connection::borrowLogonOf(const Connection& other)
 {
     if (hasLogon())
@@ -440,8 +478,8 @@ ConnectionItems Connection::items() const
             items.push_back({property->name(), property->driverText(), property->isSecret()});
         return items;
     }
-    // The definition's logon, with what was given to this connection (a password, say) in place of its own.
-    ConnectionItems items = rootConnectionOf(*queryDefinition()).items;
+    // The root's logon, with what was given to this connection (a password, say) in place of its own.
+    ConnectionItems items = root().items();
     for (const auto& property : m_properties->items()) {
         if (isQuerySetting(property->name()))
             continue;
@@ -457,7 +495,7 @@ ConnectionItems Connection::items() const
 Target Connection::target() const
 {
     if (isQueryConnection())
-        return Target::resolve(rootConnectionOf(*queryDefinition()).driver, items(), m_reportFolder);
+        return Target::resolve(root().m_driver, items(), m_reportFolder);
     return Target::resolve(m_driver, items(), m_reportFolder);
 }
 

@@ -12,7 +12,8 @@ class Engine;
 class Connection final : public ComObject<IQEConnection>
 {
 public:
-    explicit Connection(Engine& engine);
+    /// One that is no session's (a query connection's root) is not offered to others as an open connection.
+    explicit Connection(Engine& engine, bool isSessions = true);
     ~Connection() override;
 
     IQueryEngine* engine() override;
@@ -39,6 +40,8 @@ public:
     HRESULT getLogonSource(IQELogonSource** source) override;
     HRESULT getSavedData(VARIANT& value) override;
     HRESULT setSavedData(const VARIANT& value) override;
+    std::size_t subConnectionCount() override;
+    IQEConnection* subConnectionAt(std::size_t index) override;
 
     Properties& ownProperties() const { return *m_properties; }
 
@@ -67,6 +70,9 @@ private:
     Target target() const;
     /// The query definition of a connection of the query driver; throws when it holds none.
     ComPtr<DefinitionObject> queryDefinition() const;
+    /// The root of a connection of the query driver, made anew when the saved query changes; throws when it holds
+    /// none.
+    Connection& root() const;
 
     /// Null unless it still suits the properties.
     std::shared_ptr<Logon> logon() const;
@@ -78,7 +84,11 @@ private:
     // The saved query definition as last read, and the text it was read from.
     mutable std::wstring m_queryText;
     mutable ComPtr<DefinitionObject> m_query;
+    // The root of a query connection, and the saved text it was made from.
+    mutable ComPtr<Connection> m_root;
+    mutable std::wstring m_rootText;
     bool m_servesDataObject = false;
+    bool m_isSessions = true;
 
     /// Only the connection that logged on keeps the logon alive, so that logging it off ends it for all.
     std::shared_ptr<Logon> m_ownLogon;

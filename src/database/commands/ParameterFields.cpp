@@ -104,10 +104,32 @@ Status DBDatabaseDefinition::checkChangedProcedures(bool check, bool& changed)
     return Status::ok;
 }
 
+Status DBDatabaseDefinition::refreshConnectionParameters(bool check, bool& changed)
+{
+    clearCommandParameters();
+    if (!check)
+        return Status::ok;
+    // The parameters of a query connection are those of its query, which its table holds; those that the report has
+    // no field for yet get one, as a command's do.
+    for (const QEObjectRef& table : m_tables) {
+        if (!equalsNoCase(table.getPropertyBag().getDatabaseDll(), QEDriver::query))
+            continue;
+        const std::vector<IQEParameter*> inputs = table.getParameters(true);
+        if (inputs.empty())
+            continue;
+        CommandParameterList parameters;
+        RETURN_IF_ERROR(buildParametersFromEngine(inputs, parameters));
+        makeCommandParameterFields(parameters, false);
+        RETURN_IF_ERROR(m_report.getFieldManager()->remapDatabaseFields());
+        changed = true;
+    }
+    return Status::ok;
+}
+
 Status DBDatabaseDefinition::refreshParametersAfterLoad()
 {
-    // Connections have no parameters of their own: only the stored procedures are to be asked.
     bool changed = false;
+    RETURN_IF_ERROR(refreshConnectionParameters(true, changed));
     return checkChangedProcedures(true, changed);
 }
 
@@ -116,6 +138,7 @@ Status DBDatabaseDefinition::openAndRefreshParameters(bool& connectionsChanged, 
     parametersChanged = false;
     connectionsChanged = false;
     RETURN_IF_ERROR(openConnections({.partialOk = true, .suppressPrompt = false}, &connectionsChanged));
+    RETURN_IF_ERROR(refreshConnectionParameters(true, parametersChanged));
     return checkChangedProcedures(true, parametersChanged);
 }
 

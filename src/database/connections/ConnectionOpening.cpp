@@ -217,31 +217,57 @@ std::optional<Status> QEPropertyBagRef::installDriver(const OpenConnectionOption
     return std::nullopt;
 }
 
+Status QEPropertyBagRef::promptForLogon() const
+{
+    std::vector<VisibleProperty> properties;
+    RETURN_IF_ERROR(getVisibleProperties(properties));
+    LogonPrompt sheet = makeLogonSheet(properties);
+    if (FAILED(m_connection->getLogonSource(sheet.source.put())))
+        clearErrorInfo(); // the items alone are shown
+
+    const Status answer = promptUser(sheet);
+    if (answer == Status::userCancelled)
+        return reportError(Status::userCancelled);
+    if (answer == Status::notImplemented)
+        return Status::notImplemented; // no sheet could be shown: nothing to report
+    RETURN_IF_ERROR(answer);
+    if (!sheet.path.empty())
+        setLastBrowseFolder(sheet.path);
+    if (sheet.sourceEdited && sheet.source)
+        RETURN_IF_ERROR(applyLogonSource(*this, sheet.source.get()));
+    return applyLogonSheet(*this, sheet);
+}
+
+Status QEPropertyBagRef::logOnWhileDataNeedsIt() const
+{
+    for (bool isFirst = true;; isFirst = false) {
+        HRESULT result = S_OK;
+        {
+            const WaitCursor waiting;
+            result = connect();
+        }
+        if (result != QEResult::dataNotAccessible) {
+            clearErrorInfo();
+            return Status::ok;
+        }
+        // The user learns why the sheet comes back, but not why it comes the first time.
+        const Status failure = getComErrorDescription(result);
+        if (!isFirst)
+            ignoreStatus(showError(failure, GetActiveWindow()));
+        clearCurrentError();
+        if (const Status answer = promptForLogon(); failed(answer))
+            return answer == Status::userCancelled ? answer : reportError(Status::userCancelled);
+    }
+}
+
 Status QEPropertyBagRef::runLogonLoop(const OpenConnectionOptions& options, bool wasInaccessible, bool* prompted) const
 {
     ComPtr<IQEConnection> needing = findConnectionNeedingLogon(options.acceptPartial);
     while (needing) {
         const QEPropertyBagRef shown(needing);
-        std::vector<VisibleProperty> properties;
-        RETURN_IF_ERROR(shown.getVisibleProperties(properties));
-        LogonPrompt sheet = makeLogonSheet(properties);
-        if (FAILED(needing->getLogonSource(sheet.source.put())))
-            clearErrorInfo(); // the items alone are shown
-
-        const Status answer = promptUser(sheet);
-        if (answer == Status::userCancelled)
-            return reportError(Status::userCancelled);
-        if (answer == Status::notImplemented)
-            return Status::notImplemented; // no sheet could be shown: nothing to report
-        RETURN_IF_ERROR(answer);
-
+        RETURN_IF_ERROR(shown.promptForLogon());
         if (prompted)
             *prompted = true;
-        if (!sheet.path.empty())
-            setLastBrowseFolder(sheet.path);
-        if (sheet.sourceEdited && sheet.source)
-            RETURN_IF_ERROR(applyLogonSource(shown, sheet.source.get()));
-        RETURN_IF_ERROR(applyLogonSheet(shown, sheet));
         HRESULT result = S_OK;
         {
             const WaitCursor waiting;
@@ -279,8 +305,21 @@ Status QEPropertyBagRef::ensureConnected(const DBDatabaseDefinition* definition)
     return Status::ok;
 }
 
+std::vector<QEPropertyBagRef> QEPropertyBagRef::getSubConnections() const
+{
+    std::vector<QEPropertyBagRef> connections;
+    for (std::size_t index = 0; IQEConnection* each = m_connection->subConnectionAt(index); ++index)
+        connections.emplace_back(ComPtr<IQEConnection>(each));
+    return connections;
+}
+
 ComPtr<IQEConnection> QEPropertyBagRef::findConnectionNeedingLogon(bool acceptPartial) const
 {
+    // Those that this one reaches its data through come first: their logon is the one it needs.
+    for (const QEPropertyBagRef& sub : getSubConnections()) {
+        if (!sub.isConnected(acceptPartial))
+            return ComPtr<IQEConnection>(sub.get());
+    }
     return isConnected(acceptPartial) ? nullptr : m_connection;
 }
 
@@ -288,7 +327,11 @@ Status QEPropertyBagRef::logOff(bool all) const
 {
     if (!isDisconnected())
         m_connection->disconnect();
-    return all ? clearSecretValues() : Status::ok;
+    if (!all)
+        return Status::ok;
+    for (const QEPropertyBagRef& sub : getSubConnections())
+        RETURN_IF_ERROR(sub.clearSecretValues());
+    return clearSecretValues();
 }
 
 Status QEPropertyBagRef::findMatchingConnection(QEPropertyBagRef& match, bool matchLogon) const

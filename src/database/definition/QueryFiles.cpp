@@ -3,34 +3,15 @@
 #include "database/engine/EngineErrors.h"
 #include "database/engine/QueryEngineHolder.h"
 #include "database/legacy/LegacyQueryConversion.h"
-#include "framework/Bstr.h"
-#include "framework/SafeArray.h"
 #include "support/errors/ErrorChain.h"
 #include "support/files/FileSystem.h"
 #include "support/strings/Strings.h"
-
-#include <cstring>
 
 namespace zentyr {
 namespace {
 
 constexpr wchar_t queryFileProperty[] = L"Zentyr SQL Query";
 constexpr wchar_t useSavedProperty[] = L"Use Saved Properties";
-
-/// The saved form of a query definition: its text's UTF-16 units and a zero unit.
-Status textToByteArray(std::wstring_view text, Variant& array)
-{
-    std::vector<std::uint8_t> bytes((text.size() + 1) * sizeof(wchar_t), 0);
-    if (!text.empty())
-        std::memcpy(bytes.data(), text.data(), text.size() * sizeof(wchar_t));
-    SafeArray made = SafeArray::ofBytes(bytes);
-    if (!made) {
-        array.reset();
-        return Status::memoryFull;
-    }
-    array = std::move(made).toVariant();
-    return Status::ok;
-}
 
 /// A new query definition, filled from the query file.
 Status readQueryFile(const std::wstring& path, ComPtr<IQEDefinitionObject>& definition)
@@ -57,22 +38,7 @@ Status storeQuerySettings(std::wstring_view path, bool useSaved, IQEDefinitionOb
     if (!path.empty())
         RETURN_IF_ERROR(connection.setStringProperty(queryFileProperty, path));
     RETURN_IF_ERROR(connection.setProperty(useSavedProperty, Variant(useSaved)));
-    if (!definition)
-        return Status::ok;
-
-    ComPtr<IQEDefinitions> definitions;
-    if (FAILED(connection.get()->engine()->QueryInterface(__uuidof(IQEDefinitions), definitions.putVoid())) ||
-        !definitions)
-        return reportError(Status::memoryFull);
-    BSTR text = nullptr;
-    if (FAILED(definitions->save(definition, &text)) || !text)
-        return reportError(Status::notSupported);
-    const Bstr saved = Bstr::adopt(text);
-    Variant bytes;
-    RETURN_IF_ERROR(textToByteArray(saved.view(), bytes));
-    if (FAILED(connection.get()->setSavedData(bytes)))
-        return reportError(Status::notSupported);
-    return Status::ok;
+    return definition ? connection.storeQueryDefinition(*definition) : Status::ok;
 }
 
 } // namespace
@@ -120,7 +86,7 @@ Status DBDatabaseDefinition::addConnectionTables(const QEPropertyBagRef& connect
     QEPropertyBagRef match;
     if (failed(connection.findMatchingConnection(match, false))) {
         clearCurrentError();
-        RETURN_IF_ERROR(connection.openConnection({.definition = this, .promptMode = LogonPromptMode::whenNeeded}));
+        RETURN_IF_ERROR(connection.logOnWhileDataNeedsIt());
     }
 
     ComPtr<IQETableList> tables;
@@ -151,27 +117,6 @@ Status DBDatabaseDefinition::addConnectionTables(const QEPropertyBagRef& connect
 }
 
 namespace {
-
-/// The query definition that a query connection keeps as its saved data.
-Status loadQueryDefinition(const QEPropertyBagRef& connection, ComPtr<IQEDefinitionObject>& definition)
-{
-    Variant saved;
-    RETURN_IF_ERROR(getComErrorDescription(connection.get()->getSavedData(saved)));
-    SAFEARRAY* array = variantArray(saved);
-    if (!array)
-        return reportError(Status::notSupported);
-    const SafeArrayData<std::uint8_t> bytes(array);
-    const std::span<const std::uint8_t> all = bytes.span();
-    std::wstring text(all.size() / sizeof(wchar_t), L'\0');
-    std::memcpy(text.data(), all.data(), text.size() * sizeof(wchar_t));
-    while (!text.empty() && text.back() == L'\0')
-        text.pop_back();
-    ComPtr<IQEDefinitions> definitions;
-    RETURN_IF_ERROR(getComErrorDescription(
-        connection.get()->engine()->QueryInterface(__uuidof(IQEDefinitions), definitions.putVoid())));
-    definition = nullptr;
-    return getComErrorDescription(definitions->load(text, definition.put()));
-}
 
 /// Whether the property is there with a text, however empty.
 bool holdsText(IQEProperties& properties, std::wstring_view name)
@@ -205,7 +150,7 @@ Status DBDatabaseDefinition::buildRootConnection(const QEPropertyBagRef& queryCo
     if (holdsText(*properties, queryFileProperty) || holdsText(*properties, L"Repository URI"))
         return Status::ok;
     ComPtr<IQEDefinitionObject> definition;
-    RETURN_IF_ERROR(loadQueryDefinition(queryConnection, definition));
+    RETURN_IF_ERROR(queryConnection.loadQueryDefinition(definition));
     RETURN_IF_ERROR(copyLogonProperties(definition.get(), root));
     // Our connections are no automation objects: the reference is kept as an unknown one.
     ignoreStatus(root.setProperty(L"RootConnection", Variant(static_cast<IUnknown*>(queryConnection.get())),

@@ -4,8 +4,12 @@
 #include "database/engine/EngineErrors.h"
 #include "database/engine/EngineValues.h"
 #include "database/engine/QEObjectRef.h"
+#include "framework/Bstr.h"
 #include "framework/ErrorInfo.h"
+#include "framework/SafeArray.h"
 #include "support/errors/ErrorChain.h"
+
+#include <cstring>
 
 namespace zentyr {
 namespace {
@@ -33,6 +37,21 @@ bool worked(HRESULT result)
 bool readAs(IQEProperty* property, VARTYPE type, Variant& value)
 {
     return property && worked(property->getValue(value)) && !value.isEmpty() && SUCCEEDED(value.changeType(type));
+}
+
+/// The saved form of a query definition: its text's UTF-16 units and a zero unit.
+Status textToByteArray(std::wstring_view text, Variant& array)
+{
+    std::vector<std::uint8_t> bytes((text.size() + 1) * sizeof(wchar_t), 0);
+    if (!text.empty())
+        std::memcpy(bytes.data(), text.data(), text.size() * sizeof(wchar_t));
+    SafeArray made = SafeArray::ofBytes(bytes);
+    if (!made) {
+        array.reset();
+        return Status::memoryFull;
+    }
+    array = std::move(made).toVariant();
+    return Status::ok;
 }
 
 } // namespace
@@ -108,6 +127,44 @@ Status QEPropertyBagRef::clearSecretValues() const
         if ((property->options() & (secret | keptAtLogOff)) == secret)
             RETURN_IF_ERROR(getComErrorDescription(property->setValue(Variant())));
     }
+    return Status::ok;
+}
+
+// The query of a query connection
+
+Status QEPropertyBagRef::loadQueryDefinition(ComPtr<IQEDefinitionObject>& definition) const
+{
+    Variant saved;
+    RETURN_IF_ERROR(getComErrorDescription(m_connection->getSavedData(saved)));
+    SAFEARRAY* array = variantArray(saved);
+    if (!array)
+        return reportError(Status::notSupported);
+    const SafeArrayData<std::uint8_t> bytes(array);
+    const std::span<const std::uint8_t> all = bytes.span();
+    std::wstring text(all.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(text.data(), all.data(), text.size() * sizeof(wchar_t));
+    while (!text.empty() && text.back() == L'\0')
+        text.pop_back();
+    ComPtr<IQEDefinitions> definitions;
+    RETURN_IF_ERROR(getComErrorDescription(
+        m_connection->engine()->QueryInterface(__uuidof(IQEDefinitions), definitions.putVoid())));
+    definition = nullptr;
+    return getComErrorDescription(definitions->load(text, definition.put()));
+}
+
+Status QEPropertyBagRef::storeQueryDefinition(IQEDefinitionObject& definition) const
+{
+    ComPtr<IQEDefinitions> definitions;
+    if (FAILED(m_connection->engine()->QueryInterface(__uuidof(IQEDefinitions), definitions.putVoid())) || !definitions)
+        return reportError(Status::memoryFull);
+    BSTR text = nullptr;
+    if (FAILED(definitions->save(&definition, &text)) || !text)
+        return reportError(Status::notSupported);
+    const Bstr saved = Bstr::adopt(text);
+    Variant bytes;
+    RETURN_IF_ERROR(textToByteArray(saved.view(), bytes));
+    if (FAILED(m_connection->setSavedData(bytes)))
+        return reportError(Status::notSupported);
     return Status::ok;
 }
 

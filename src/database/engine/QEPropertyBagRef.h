@@ -75,6 +75,15 @@ public:
     /// Spares those that are kept at log-off.
     Status clearSecretValues() const;
 
+    // The query of a connection of the query driver, kept as its saved data: the text of the definition's saved form
+    // as its UTF-16 units and a zero unit.
+
+    /// A new definition, read from the saved data; the engine's error when there is none or it is damaged.
+    Status loadQueryDefinition(ComPtr<IQEDefinitionObject>& definition) const;
+    /// Keeps the definition as the saved data: Status::memoryFull when the engine cannot write definitions,
+    /// Status::notSupported when the text cannot be written or kept.
+    Status storeQueryDefinition(IQEDefinitionObject& definition) const;
+
     // The driver
 
     /// False when the driver does not know the name.
@@ -107,12 +116,23 @@ public:
     /// options allow until the logon succeeds or the user cancels (Status::userCancelled). `prompted` is set when the
     /// user confirmed the sheet.
     Status openConnection(const OpenConnectionOptions& options = {}, bool* prompted = nullptr) const;
+    /// Shows the logon sheet for this connection, from the folder last browsed, and takes what the user confirmed into
+    /// its properties: Status::userCancelled (reported) when they cancel, Status::notImplemented (not reported) when
+    /// no sheet can be shown.
+    Status promptForLogon() const;
+    /// Connects, and shows the logon sheet for as long as the engine answers that the data cannot be reached without
+    /// a logon: the first such answer quietly, each later one to the user before the sheet. Any other answer counts
+    /// as logged on; a sheet that is not confirmed ends with Status::userCancelled.
+    Status logOnWhileDataNeedsIt() const;
     /// Opens a closed connection without prompting; on success the thread's current error is cleared.
     Status ensureConnected(const DBDatabaseDefinition* definition) const;
-    /// Closes the connection; with `all` the secret values that are not kept at log-off are emptied too.
+    /// Closes the connection; with `all` the secret values that are not kept at log-off are emptied too, of those
+    /// that it reaches its data through first.
     Status logOff(bool all) const;
-    /// The connection that the logon sheet must be shown for, or null. Connections of this engine depend on no other,
-    /// so it is this one when it is not connected.
+    /// The connections that this one reaches its data through (a query connection's root), in the engine's order.
+    std::vector<QEPropertyBagRef> getSubConnections() const;
+    /// The connection that the logon sheet must be shown for, or null: the first of those that this one reaches its
+    /// data through that is not connected, else this one when it is not.
     ComPtr<IQEConnection> findConnectionNeedingLogon(bool acceptPartial) const;
     /// The open connection of the session that this one matches. DatabaseError::noMatchingConnection when none does.
     Status findMatchingConnection(QEPropertyBagRef& match, bool matchLogon) const;

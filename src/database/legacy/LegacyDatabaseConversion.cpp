@@ -140,27 +140,6 @@ std::wstring legacyEngineLocation(std::wstring_view location, std::wstring_view 
     return copy;
 }
 
-/// The copy of its query file that the block holds, in a temporary file of its own; empty when it cannot be written.
-std::wstring writeQueryFileCopy(std::span<const std::uint8_t> bytes)
-{
-    wchar_t folder[MAX_PATH + 1] = {};
-    wchar_t path[MAX_PATH] = {};
-    if (GetTempPathW(MAX_PATH + 1, folder) > MAX_PATH || !GetTempFileNameW(folder, L"qry", 0, path))
-        return {};
-    const HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
-    DWORD written = 0;
-    const bool wrote = file != INVALID_HANDLE_VALUE &&
-                       WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                       written == bytes.size();
-    if (file != INVALID_HANDLE_VALUE)
-        CloseHandle(file);
-    if (!wrote) {
-        DeleteFileW(path);
-        return {};
-    }
-    return path;
-}
-
 Status Conversion::run(Status read)
 {
     const LegacyVersionStamp& stamp = m_block.version;
@@ -175,12 +154,8 @@ Status Conversion::run(Status read)
             return m_database.openDictionary(Variant(std::wstring_view(m_block.path)));
         }
         m_database.setSingleTableFieldLookup(true);
-        const std::wstring copy = writeQueryFileCopy(m_block.fileSection);
         QEPropertyBagRef connection;
-        const Status opened = m_database.openQueryFile(m_block.path, copy, false, connection, true);
-        if (!copy.empty())
-            DeleteFileW(copy.c_str());
-        return opened;
+        return m_database.openQueryFile(m_block.path, m_block.extractedPath(), false, connection, true);
     }
 
     for (const auto& [number, entry] : m_block.connections) {

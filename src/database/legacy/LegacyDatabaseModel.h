@@ -20,6 +20,7 @@
 #include "database/connections/LegacyLogonHolder.h"
 #include "interfaces/QueryEngineSchema.h"
 #include "support/Status.h"
+#include "support/files/CSTempFile.h"
 #include "support/dates/Dates.h"
 
 #include <array>
@@ -308,13 +309,18 @@ struct LegacyDatabaseModel
     LegacyConnectionMap connections;
     LegacyTableMap tables;
     std::vector<std::unique_ptr<LegacyReportLink>> links;
-    /// The older query or dictionary file that the section names, and the copy of it that was written out.
+    /// The older query or dictionary file that the section names.
     std::wstring path;
-    std::wstring extractedPath;
+    /// The section's own copy of that file, expanded into a temporary file of a name of its own when the file is
+    /// missing; the file goes with the model, if its reader has not removed it first.
+    std::unique_ptr<CSTempFile> extractedCopy;
     /// The section's bytes from the file information on: not empty when the report read such a file.
     std::vector<std::uint8_t> fileSection;
     bool isQueryFile = false;
     LegacyVersionStamp version;
+
+    /// The path of the expanded copy; empty when none was written.
+    std::wstring extractedPath() const { return extractedCopy ? extractedCopy->getPath() : std::wstring(); }
 };
 
 /// The key of the connection whose logon matches (and, when either asks for it, whose connection text is the same),

@@ -1,11 +1,16 @@
 #include "database/legacy/LegacyDatabaseSection.h"
 
 #include "database/DatabaseMessages.h"
+#include "database/legacy/LegacyQueryFile.h"
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
+#include "support/files/FileSystem.h"
 #include "support/options/DatabaseOptions.h"
 #include "support/streams/CSTLVFile.h"
+#include "support/streams/ImplodedRecords.h"
 #include "support/streams/LegacyBytes.h"
+#include "support/streams/StreamMessages.h"
+#include "support/streams/TLVFileKinds.h"
 #include "support/strings/Strings.h"
 #include "support/user/MessageBoxes.h"
 
@@ -55,6 +60,7 @@ enum class SectionTag : std::uint16_t {
     parameter = 0x202C,
     parameterDefault = 0x202D,
     options = 0x2036,
+    embeddedCopy = 0x2038,
     tableRecordWord = 0x2039,
     fieldText1 = 0x203A,
     fieldText2 = 0x203B,
@@ -152,6 +158,8 @@ private:
 
     Status readHeader();
     Status readReferredFile();
+    Status judgeReferredFile();
+    Status writeEmbeddedCopy();
     Status readDescribedTables();
     Status readTable(const SectionForms& forms, std::int32_t key);
     Status readTableRecord(const SectionForms& forms, LegacyTable& table);
@@ -283,12 +291,58 @@ Status SectionReader::readReferredFile()
         std::wstring path = bytes.text(pathOffset, pathWidth);
         if (path.empty() && information.size() < fileInformationSize)
             path = bytes.text(0, nameWidth);
-        m_model.isQueryFile = endsWith(path, L".qry", Case::ignore);
         m_model.path = std::move(path);
+        RETURN_IF_ERROR(judgeReferredFile());
+    } else {
+        clearCurrentError();
     }
-    clearCurrentError();
     RETURN_IF_ERROR(m_file.seek(TLVSeekOrigin::begin, static_cast<std::int32_t>(start), position));
     return copyFileSection(start);
+}
+
+/// Whether the file is an older query file: by its name, else by a select block in it (or, when it is missing, in
+/// the section's copy of it). A query file that is missing is replaced by that copy.
+Status SectionReader::judgeReferredFile()
+{
+    const std::wstring& path = m_model.path;
+    // The older dictionary files, which only a dictionary connection reads.
+    constexpr std::wstring_view dictionaryEndings[] = {L".dct", L".dc5", L".civ"};
+    const auto isDictionary = [&] {
+        return std::ranges::any_of(dictionaryEndings,
+                                   [&](std::wstring_view ending) { return endsWith(path, ending, Case::ignore); });
+    };
+    if (endsWith(path, L".qry", Case::ignore)) {
+        m_model.isQueryFile = true;
+    } else if (!isDictionary()) {
+        if (!fileExists(path))
+            RETURN_IF_ERROR(writeEmbeddedCopy());
+        std::unique_ptr<CSTLVFile> probed;
+        RETURN_IF_ERROR(createTLVFile(fileExists(path) ? path : m_model.extractedPath(),
+                                      OpenFlags::read | OpenFlags::shareDenyWrite, probed));
+        m_model.isQueryFile = succeeded(probed->findRecord(legacyQuerySelectBlockTag));
+        clearCurrentError();
+        ignoreStatus(probed->close());
+    }
+    if (m_model.isQueryFile && !fileExists(path) && !m_model.extractedCopy) {
+        // The dialog that would let the user find the file cannot be shown here: it answers as cancelled, and the
+        // section's copy stands in for the file.
+        RETURN_IF_ERROR(writeEmbeddedCopy());
+    }
+    return Status::ok;
+}
+
+/// Expands the section's packed copy of the file into a new temporary file: the records of its tag that follow the
+/// first of them, each packed on its own.
+Status SectionReader::writeEmbeddedCopy()
+{
+    RETURN_IF_ERROR(m_file.findRecord(tagOf(SectionTag::embeddedCopy)));
+    auto copy = std::make_unique<CSTempFile>();
+    RETURN_IF_ERROR(copy->openTemp(L"qry"));
+    m_model.extractedCopy = std::move(copy);
+    if (!explodeRecordToStream(m_file, tagOf(SectionTag::embeddedCopy), *m_model.extractedCopy) ||
+        failed(m_model.extractedCopy->close()))
+        return reportError(StreamError::badVersion);
+    return Status::ok;
 }
 
 Status SectionReader::copyFileSection(std::uint32_t start)

@@ -11,6 +11,10 @@
 //   a section that refers to a file:
 //     0x2036  options, anywhere after the header (below)
 //     0x201D  file information, at most 684 bytes: text (80), text (80), number (4), path (260), text (260)
+//     0x2038  a copy of the file, in records that follow one another, each packed on its own (ImplodedRecords.h)
+//   The file is a query file when its name ends in ".qry"; one of ".dct", ".dc5" or ".civ" is a dictionary; one of
+//   any other name is a query file when it (or, when it is missing, the copy) holds a select block. The copy of a
+//   missing file is expanded into a temporary file that the model owns, and stands in for a missing query file.
 //   a section that describes its tables:
 //     0x2023  from "S": word A, has text 1, has text 2, word B, has text 3, has text 4 (2 each); a text 0x2024 each
 //     0x2003  table count: before "D" a count (2); from "D" the count (2) and a word (2)

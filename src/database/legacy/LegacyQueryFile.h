@@ -32,6 +32,9 @@ class LegacyLogonHolder;
 struct IQEDefinitionObject;
 struct IQEDefinitions;
 
+/// The record that opens a select block; a file that holds one is a query file, whatever its name.
+inline constexpr std::uint16_t legacyQuerySelectBlockTag = 0x502D;
+
 struct LegacyQueryField
 {
     std::uint32_t id = 0;

@@ -24,6 +24,7 @@ namespace {
 
 constexpr wchar_t queryDriver[] = L"ztdb_query.dll";
 constexpr wchar_t sqlQueryProperty[] = L"Zentyr SQL Query";
+constexpr wchar_t queryDefinitionProperty[] = L"Query Definition";
 
 /// A name such as "owner.table" is looked for only as it is.
 bool isQualified(std::wstring_view location)
@@ -57,9 +58,14 @@ Status DBDatabaseDefinition::setTableLocation(std::wstring_view alias, std::wstr
         std::wstring path = target.getStringProperty(QEPropertyName::dataFile);
         if (path.empty())
             path = target.getStringProperty(sqlQueryProperty);
-        if (!path.empty() && GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-            return reportError(FileError::fileNotFound, path);
-        // Query files are no driver of this engine: opening the target below says so.
+        if (!path.empty()) {
+            if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+                return reportError(FileError::fileNotFound, path);
+            // The query file's query becomes the new connection's; without a file, opening it below says that it
+            // holds none.
+            QEPropertyBagRef opened = target;
+            RETURN_IF_ERROR(openQueryFile(path, L"", true, opened, false));
+        }
     }
     return setTableLocationOnConnection(alias, location, target);
 }
@@ -74,6 +80,19 @@ Status DBDatabaseDefinition::setTableLocationOnConnection(std::wstring_view alia
         if (!oldTable)
             return reportError(DatabaseError::tableNotFound, alias);
         RETURN_IF_ERROR(mergeConnectionProperties(alias, target));
+    }
+    // A connection of the query driver that holds its query as an object takes no command of another's.
+    bool holdsQueryDefinition = false;
+    if (equalsNoCase(target.getDatabaseDll(), queryDriver)) {
+        Variant held;
+        if (failed(target.getProperty(queryDefinitionProperty, held)))
+            clearCurrentError();
+        if (IUnknown* object = variantObject(held)) {
+            ComPtr<IQEDefinitionObject> definition;
+            if (FAILED(object->QueryInterface(__uuidof(IQEDefinitionObject), definition.putVoid())) || !definition)
+                return reportError(Status::notSupported);
+            holdsQueryDefinition = true;
+        }
     }
     RETURN_IF_ERROR(target.openConnection({.acceptPartial = true,
                                            .definition = this,
@@ -112,7 +131,8 @@ Status DBDatabaseDefinition::setTableLocationOnConnection(std::wstring_view alia
     if (!found && oldTable) {
         const std::wstring newName(location.empty() ? oldTable.getBaseName() : std::wstring(location));
         const std::wstring text = oldTable->commandText();
-        if (oldTable->kind() == QETableKind::command && !text.empty() && target.hasCapability(L"Can Execute Command")) {
+        if (oldTable->kind() == QETableKind::command && !text.empty() && !holdsQueryDefinition &&
+            target.hasCapability(L"Can Execute Command")) {
             RETURN_IF_ERROR(recreateCommandTable(oldTable, text, newName, target, parameters, found));
         } else if (!isQualified(location)) {
             RETURN_IF_ERROR(findCorrespondingTable(oldTable, target, found));

@@ -8,6 +8,7 @@
 #include "framework/ErrorInfo.h"
 #include "model/RDReportDefinition.h"
 #include "support/errors/ErrorChain.h"
+#include "support/errors/ErrorMessages.h"
 #include "support/strings/Strings.h"
 
 #include <algorithm>
@@ -284,7 +285,8 @@ Status DBDatabaseDefinition::recreateCommand(const QEObjectRef& oldTable, const 
     return recreateCommandTable(oldTable, text, {}, connection, nullptr, made);
 }
 
-Status DBDatabaseDefinition::getCommandText(const QEObjectRef& table, std::wstring& text) const
+Status DBDatabaseDefinition::getCommandText(const QEObjectRef& table, std::wstring& text,
+                                            ComPtr<IQEDefinitionObject>* definition) const
 {
     if (!table)
         return Status::notSupported;
@@ -292,10 +294,23 @@ Status DBDatabaseDefinition::getCommandText(const QEObjectRef& table, std::wstri
                                                                               queryDriverPrefix, Case::ignore);
     if (table->kind() != QETableKind::command && !isProcedureOfQueries)
         return reportError(DatabaseError::invalidArgument);
-    // Query files keep their SQL in a query definition, which no driver of this engine has.
-    if (equalsNoCase(table.getPropertyBag().getDatabaseDll(), queryDriver))
-        return Status::notSupported;
-    text = table->commandText();
+    if (!equalsNoCase(table.getPropertyBag().getDatabaseDll(), queryDriver)) {
+        text = table->commandText();
+        return Status::ok;
+    }
+    // A query connection's command is the SQL text of the query definition that it keeps.
+    ComPtr<IQEDefinitionObject> query;
+    RETURN_IF_ERROR(table.getPropertyBag().loadQueryDefinition(query));
+    if (!query)
+        return reportError(Status::notSupported);
+    Variant sql;
+    if (FAILED(query->getValue(QEDefinitionSlot::sqlText, sql))) {
+        clearErrorInfo();
+        return reportError(OleError::callFailed);
+    }
+    text = sql.type() == VT_BSTR ? std::wstring(bstrView(sql.bstrVal)) : std::wstring();
+    if (definition)
+        *definition = std::move(query);
     return Status::ok;
 }
 

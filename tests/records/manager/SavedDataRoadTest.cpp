@@ -14,7 +14,6 @@
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -319,30 +318,10 @@ TEST(SavedDataRoad, TheKeptReportWithItsDataHoldsTheRecordsSavedNow)
     EXPECT_EQ(amountsOf(*keptSource, *keptAmount), expected);
 }
 
-/// The names of what the temporary folder holds, but the test's own folder.
-std::vector<std::wstring> temporaryFiles(const TempFolder& own)
-{
-    std::vector<std::wstring> names;
-    wchar_t folder[MAX_PATH + 1] = {};
-    GetTempPathW(MAX_PATH + 1, folder);
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((std::wstring(folder) + L"*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L".." && own.path().find(name) == std::wstring::npos)
-            names.push_back(name);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    std::ranges::sort(names);
-    return names;
-}
-
 TEST(SavedDataRoad, AnInterruptedRunSavesWhatItKeptAndLeavesNoTemporaryFile)
 {
     TempFolder folder;
-    const std::vector<std::wstring> before = temporaryFiles(folder);
+    const std::vector<std::wstring> before = temporaryFolderContents();
     const std::wstring reportPath = folder.file(L"cancelled.rpt");
     std::uint32_t kept = 0;
     {
@@ -372,7 +351,7 @@ TEST(SavedDataRoad, AnInterruptedRunSavesWhatItKeptAndLeavesNoTemporaryFile)
         }
         reopened->closeDocument();
     }
-    EXPECT_EQ(temporaryFiles(folder), before);
+    EXPECT_EQ(temporaryFolderContents(), before);
 }
 
 } // namespace

@@ -32,7 +32,6 @@
 #include "tests/harness/TestReport.h"
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -518,17 +517,6 @@ const RoadCase twoLevels{"two levels",
                           {summaryOf(L"sales.amount", 1, SummaryOperation::sum), ""},
                           {summaryOf(L"sales.amount", 0, SummaryOperation::sum), ""}}};
 
-/// What the temporary folder holds, by name.
-std::set<std::wstring> temporaryFolderNames()
-{
-    wchar_t folder[MAX_PATH + 1] = {};
-    GetTempPathW(MAX_PATH + 1, folder);
-    std::set<std::wstring> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().wstring());
-    return names;
-}
-
 /// Saves the report into files that fail their first change, their second, and so on until a save makes fewer changes;
 /// after each failed save, `check` is called with the number of the change that failed. Returns that of the last save.
 std::size_t failEachChangeOfASave(TestReport& report, const std::wstring& path,
@@ -560,7 +548,7 @@ TEST(GroupingRoadFailures, ASaveThatFailsAtAnyWriteLeavesTheTotalsAsTheyWere)
     SqliteFixture data(salesSql);
     TestReport report;
     ASSERT_NO_FATAL_FAILURE(build(report, data, twoLevels));
-    const std::set<std::wstring> temporaryBefore = temporaryFolderNames();
+    const std::vector<std::wstring> temporaryBefore = temporaryFolderContents();
     DSDataSource* dataSource = checkedDataSource(*report.document, false);
     ASSERT_NE(dataSource, nullptr);
     ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
@@ -578,7 +566,7 @@ TEST(GroupingRoadFailures, ASaveThatFailsAtAnyWriteLeavesTheTotalsAsTheyWere)
     // The report's spill files go with it, and no failed save leaves one behind.
     ASSERT_OK(report->getDatabaseDefinition()->closeConnections(false));
     report.document->closeDocument();
-    EXPECT_EQ(temporaryFolderNames(), temporaryBefore);
+    EXPECT_EQ(temporaryFolderContents(), temporaryBefore);
 }
 
 /// The names of the streams that a file holds, at its root; read from a copy, since the report holds the file.
@@ -763,7 +751,7 @@ TEST(GroupingRoadFailures, ACancelledRunTotalsWhatItKeptAndSavesIt)
     TempFolder folder;
     const std::wstring path = folder.file(L"sales.rpt");
     SqliteFixture judgeData(salesSql);
-    const std::set<std::wstring> temporaryBefore = temporaryFolderNames();
+    const std::vector<std::wstring> temporaryBefore = temporaryFolderContents();
     std::vector<Row> live;
     {
         SqliteFixture data(salesSql);
@@ -793,7 +781,7 @@ TEST(GroupingRoadFailures, ACancelledRunTotalsWhatItKeptAndSavesIt)
     ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
     EXPECT_EQ(walk(*dataSource, *reopened, twoLevels), live);
     reopened->closeDocument();
-    EXPECT_EQ(temporaryFolderNames(), temporaryBefore);
+    EXPECT_EQ(temporaryFolderContents(), temporaryBefore);
 }
 
 // A cancel that comes while one record's formula goes round stops the formula too: the run then reads no further.

@@ -1,0 +1,326 @@
+// Connections of the query driver in the database definition: their root connections, what is merged into them, and
+// the logon that adding the tables of such a connection asks for.
+#include "database/DBDatabaseDefinition.h"
+#include "database/DatabaseMessages.h"
+#include "database/connections/LogonPrompt.h"
+#include "database/query/FieldValueQuery.h"
+#include "database/engine/QueryEngineHolder.h"
+#include "interfaces/QueryEngine.h"
+#include "support/errors/ErrorChain.h"
+#include "support/errors/ErrorMessages.h"
+#include "support/system/Utf8.h"
+#include "support/options/OptionSection.h"
+#include "tests/harness/QueryDefinitionFixture.h"
+#include "tests/harness/PostgresFixture.h"
+#include "tests/harness/QueryFileRecords.h"
+#include "tests/harness/ScriptedUser.h"
+#include "tests/harness/SqliteTables.h"
+#include "tests/harness/StatusChecks.h"
+#include "tests/harness/TestReport.h"
+
+#include <gtest/gtest.h>
+
+namespace zentyr::test {
+namespace {
+
+class QueryConnection : public QueryDefinitionFixture
+{
+protected:
+    /// A connection of the query driver over a saved query of this SQL whose logon names the driver and, among the
+    /// logon properties proper, the server; further logon properties beside them.
+    QEPropertyBagRef savedQuery(std::wstring_view sql, std::wstring_view driver, std::wstring_view server,
+                                std::initializer_list<std::pair<std::wstring_view, std::wstring_view>> more = {})
+    {
+        ComPtr<IQEDefinitionObject> definition;
+        EXPECT_EQ(m_definitions->create(Kind::queryDefinition, definition.put()), S_OK);
+        EXPECT_EQ(definition->setValue(Slot::sqlText, Variant(sql)), S_OK);
+        IQEProperties& logon = *definitionPart(*definition, Slot::connection)->properties();
+        addEngineProperty(*m_engine, logon, L"Database DLL", Variant(driver));
+        addEngineProperty(*m_engine, logon, L"QE_LogonProperties", Variant(L""));
+        addEngineProperty(*m_engine, *logon.find(L"QE_LogonProperties")->children(), L"Server Name", Variant(server));
+        for (const auto& [name, value] : more)
+            addEngineProperty(*m_engine, logon, name, Variant(value));
+        QEPropertyBagRef connection;
+        EXPECT_OK(QEPropertyBagRef::create({}, connection));
+        EXPECT_OK(connection.setDatabaseDll(QEDriver::query));
+        EXPECT_OK(connection.storeQueryDefinition(*definition));
+        return connection;
+    }
+
+    /// The logon that the connection's saved query keeps: "name=value" in order.
+    std::vector<std::wstring> savedLogon(const QEPropertyBagRef& connection) const
+    {
+        ComPtr<IQEDefinitionObject> definition;
+        EXPECT_OK(connection.loadQueryDefinition(definition));
+        std::vector<std::wstring> entries;
+        if (!definition)
+            return entries;
+        IQEProperties& logon = *definitionPart(*definition, Slot::connection)->properties();
+        for (std::size_t index = 0; IQEProperty* property = logon.at(index); ++index) {
+            Variant value;
+            EXPECT_EQ(property->getValue(value), S_OK);
+            std::wstring entry(property->name());
+            if (value.type() == VT_BSTR)
+                entry.append(L"=").append(bstrView(value.bstrVal));
+            entries.push_back(entry);
+        }
+        return entries;
+    }
+
+    static void forceMerging(std::wstring_view value)
+    {
+        OptionSection(L"DatabaseOptions").writeText(L"MergeConnectionProperties", std::wstring(value));
+    }
+
+    const SqliteFixture here{"CREATE TABLE customers(id INTEGER, name TEXT); INSERT INTO customers VALUES (1, 'Ann');"};
+    const SqliteFixture there{"CREATE TABLE customers(id INTEGER, name TEXT); INSERT INTO customers VALUES (2, 'Bo');"};
+    TestReport report;
+    DBDatabaseDefinition& database = *report.definition().getDatabaseDefinition();
+};
+
+TEST_F(QueryConnection, ARootConnectionComesFromTheDefinitionThatTheConnectionHoldsElseFromItsSavedOne)
+{
+    const QEPropertyBagRef saved = savedQuery(L"SELECT name FROM customers", QEDriver::sqlite, here.path());
+    QEPropertyBagRef root;
+    ASSERT_OK(database.getRootConnection(saved, root));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root.getStringProperty(QEPropertyName::serverName), here.path());
+
+    // A definition held as an object comes first.
+    const QEPropertyBagRef other = savedQuery(L"SELECT 1", QEDriver::odbc, there.path());
+    ComPtr<IQEDefinitionObject> held;
+    ASSERT_OK(other.loadQueryDefinition(held));
+    ASSERT_OK(saved.setProperty(L"Query Definition", Variant(static_cast<IUnknown*>(held.get()))));
+    ASSERT_OK(database.getRootConnection(saved, root));
+    EXPECT_EQ(root.getDatabaseDll(), QEDriver::odbc);
+    EXPECT_EQ(root.getStringProperty(QEPropertyName::serverName), there.path());
+
+    QEPropertyBagRef none;
+    EXPECT_EQ(database.getRootConnection(root, none), Status::notSupported);
+    clearCurrentError();
+    EXPECT_FALSE(none);
+}
+
+// A query connection that a table moves to takes the old connection's properties into its saved query's logon, its
+// own (its root's) winning, without a password, the back reference or a secret; where the merge is not forced, only
+// the connections of the query and ADO drivers give theirs, and never to a connection of another driver.
+TEST_F(QueryConnection, AQueryConnectionTakesTheMergedPropertiesIntoItsDefinitionWithoutSecrets)
+{
+    const QEObjectRef customers = addSqliteTable(report.definition(), here, L"customers");
+    const QEPropertyBagRef source = customers.getPropertyBag();
+    ASSERT_OK(source.setStringProperty(L"Busy Timeout", L"5"));
+    ASSERT_OK(source.setStringProperty(L"Cache Size", L"200"));
+    ASSERT_OK(source.setStringProperty(L"PASSWORD", L"plain"));
+    ASSERT_OK(source.setStringProperty(L"Token", L"s3cret", QEPropertyOption::secret));
+    const auto target = [&] {
+        return savedQuery(L"SELECT name FROM customers", QEDriver::sqlite, there.path(), {{L"Busy Timeout", L"9"}});
+    };
+    const std::vector<std::wstring> untouched = savedLogon(target());
+
+    const QEPropertyBagRef plain = target();
+    ASSERT_OK(database.mergeConnectionProperties(L"customers", plain));
+    EXPECT_EQ(savedLogon(plain), untouched) << "a database connection gives its properties only where asked";
+
+    forceMerging(L"yes");
+    const QEPropertyBagRef merged = target();
+    ASSERT_OK(database.mergeConnectionProperties(L"customers", merged));
+    const std::vector<std::wstring> logon = savedLogon(merged);
+    const auto has = [&](std::wstring_view entry) { return std::ranges::find(logon, entry) != logon.end(); };
+    EXPECT_TRUE(has(std::wstring(QEPropertyName::dataFile) + L"=" + here.path()));
+    EXPECT_TRUE(has(L"Cache Size=200"));
+    EXPECT_TRUE(has(L"Busy Timeout=9"));
+    EXPECT_TRUE(has(std::wstring(QEPropertyName::serverName) + L"=" + there.path()));
+    EXPECT_TRUE(has(std::wstring(L"Database DLL=") + QEDriver::sqlite));
+    for (const std::wstring& entry : logon) {
+        EXPECT_EQ(entry.find(L"PASSWORD"), std::wstring::npos);
+        EXPECT_EQ(entry.find(L"Token"), std::wstring::npos);
+        EXPECT_EQ(entry.find(L"RootConnection"), std::wstring::npos);
+        EXPECT_EQ(entry.find(L"QE_LogonProperties"), std::wstring::npos);
+    }
+    EXPECT_EQ(std::ranges::count(logon, L"Busy Timeout=9"), 1);
+    // Its root is built from the merged logon and reaches the target's database.
+    QEPropertyBagRef root;
+    ASSERT_OK(database.getRootConnection(merged, root));
+    EXPECT_EQ(root.getStringProperty(L"Cache Size"), L"200");
+    EXPECT_EQ(merged.get()->connect(), S_OK);
+
+    // A root of another driver takes nothing, and neither does a target that names no server.
+    const QEPropertyBagRef otherDriver =
+        savedQuery(L"SELECT name FROM customers", QEDriver::odbc, there.path(), {{L"Busy Timeout", L"9"}});
+    const std::vector<std::wstring> ofOther = savedLogon(otherDriver);
+    ASSERT_OK(database.mergeConnectionProperties(L"customers", otherDriver));
+    EXPECT_EQ(savedLogon(otherDriver), ofOther);
+    const QEPropertyBagRef serverless = savedQuery(L"SELECT name FROM customers", QEDriver::sqlite, L"");
+    const std::vector<std::wstring> ofServerless = savedLogon(serverless);
+    ASSERT_OK(database.mergeConnectionProperties(L"customers", serverless));
+    EXPECT_EQ(savedLogon(serverless), ofServerless);
+}
+
+// A query connection gives its root's properties, unasked, to a connection of its root's driver; the target's own win.
+TEST_F(QueryConnection, AQueryConnectionGivesItsRootsPropertiesToAConnectionOfTheRootsDriver)
+{
+    const QEPropertyBagRef query = savedQuery(L"SELECT name FROM customers", QEDriver::sqlite, here.path(),
+                                              {{L"Busy Timeout", L"5"}, {L"Cache Size", L"200"}});
+    ASSERT_OK(database.addConnectionTables(query));
+    ASSERT_EQ(database.getTableCount(), 1U);
+    const std::wstring alias = database.getTables()[0]->alias();
+    const auto target = [&](std::wstring_view driver) {
+        QEPropertyBagRef connection;
+        std::wstring text;
+        appendConnectionItem(text, QEPropertyName::serverName, there.path());
+        appendConnectionItem(text, L"Busy Timeout", L"9");
+        EXPECT_OK(QEPropertyBagRef::create(text, connection));
+        EXPECT_OK(connection.setDatabaseDll(driver));
+        return connection;
+    };
+
+    const QEPropertyBagRef merged = target(QEDriver::sqlite);
+    ASSERT_OK(database.mergeConnectionProperties(alias, merged));
+    EXPECT_EQ(merged.getStringProperty(L"Cache Size"), L"200");
+    EXPECT_EQ(merged.getStringProperty(L"Busy Timeout"), L"9");
+    EXPECT_EQ(merged.getStringProperty(QEPropertyName::serverName), there.path());
+
+    const QEPropertyBagRef otherDriver = target(QEDriver::odbc);
+    ASSERT_OK(database.mergeConnectionProperties(alias, otherDriver));
+    EXPECT_EQ(otherDriver.getStringProperty(L"Cache Size"), L"");
+}
+
+// The command of a query connection's table is its query definition's SQL text, whatever SQL its table runs.
+TEST_F(QueryConnection, TheCommandTextOfAQueryTableIsItsDefinitionsSqlText)
+{
+    const QEPropertyBagRef query =
+        savedQuery(L"SELECT name FROM customers WHERE id < 5", QEDriver::sqlite, here.path());
+    ASSERT_OK(database.addConnectionTables(query));
+    ASSERT_EQ(database.getTableCount(), 1U);
+    std::wstring text;
+    ComPtr<IQEDefinitionObject> definition;
+    ASSERT_OK(database.getCommandText(database.getTables()[0], text, &definition));
+    EXPECT_EQ(text, L"SELECT name FROM customers WHERE id < 5");
+    ASSERT_TRUE(definition);
+    Variant sql;
+    ASSERT_EQ(definition->getValue(Slot::sqlText, sql), S_OK);
+    EXPECT_EQ(bstrView(sql.bstrVal), text);
+
+    const QEObjectRef plain = addSqliteTable(report.definition(), there, L"customers");
+    EXPECT_EQ(database.getCommandText(plain, text), DatabaseError::invalidArgument);
+    clearCurrentError();
+}
+
+// A table moved to a connection text of the query driver that names a query file reads the file's query in its
+// place, under its own alias; a query file that is gone is "File not found." and changes nothing.
+TEST_F(QueryConnection, ATableMovedToAQueryFilesConnectionReadsTheFilesQuery)
+{
+    const QEObjectRef customers = addSqliteTable(report.definition(), here, L"customers");
+    QueryFileRecords file;
+    file.header(1, 0, 0, 1);
+    file.table({.id = 1, .module = "", .name = "customers"});
+    file.logon("sqlite", toUtf8(there.path()), "", "");
+    file.queryBlock(0, 0);
+    file.selectBlock({}).text(0x5036, "SELECT id, name FROM customers");
+    const std::wstring queryPath = here.folder().file(L"moved.qry");
+    writeFileBytes(queryPath, file.bytes());
+    const auto textFor = [](const std::wstring& path) {
+        std::wstring text;
+        appendConnectionItem(text, QEPropertyName::dataFile, path);
+        return text;
+    };
+
+    EXPECT_EQ(
+        database.setTableLocation(L"customers", L"Query", textFor(here.folder().file(L"gone.qry")), QEDriver::query),
+        FileError::fileNotFound);
+    clearCurrentError();
+    EXPECT_EQ(database.getTables()[0], customers);
+
+    ASSERT_OK(database.setTableLocation(L"customers", L"Query", textFor(queryPath), QEDriver::query));
+    ASSERT_EQ(database.getTableCount(), 1U);
+    const QEObjectRef moved = database.getTables()[0];
+    EXPECT_EQ(moved.getName(), L"customers");
+    EXPECT_EQ(moved.getPropertyBag().getDatabaseDll(), QEDriver::query);
+    EXPECT_EQ(moved.getPropertyBag().getStringProperty(L"Zentyr SQL Query"), queryPath);
+    FieldValueQuery query(database);
+    ASSERT_OK(query.addField(report.column(L"customers.name")));
+    ASSERT_OK(query.open());
+    TextRows names;
+    for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
+        names.push_back(toUtf8(static_cast<const wchar_t*>(query.getValue(0))));
+    EXPECT_EQ(names, there.rows("SELECT name FROM customers"));
+}
+
+// A query connection over a server that wants a password, which no saved query keeps: the logon sheet is shown for its
+// root, which the user gives the password, and logging off with its secrets empties the root's too.
+TEST_F(QueryConnection, TheLogonSheetOfAQueryConnectionIsItsRootsAndLoggingOffEmptiesTheRootsSecrets)
+{
+    REQUIRE_POSTGRES();
+    PostgresFixture server("CREATE TABLE t(n INTEGER); INSERT INTO t VALUES (7), (8)");
+    ScriptedUser user;
+    const QEPropertyBagRef query =
+        savedQuery(L"SELECT n FROM t ORDER BY n", QEDriver::odbc, PostgresFixture::dataSource(),
+                   {{L"Database Name", server.database()}, {QEPropertyName::userId, PostgresFixture::user()}});
+    const std::vector<QEPropertyBagRef> roots = query.getSubConnections();
+    ASSERT_EQ(roots.size(), 1U);
+    const QEPropertyBagRef root = roots[0];
+    EXPECT_TRUE(QEPropertyBagRef(query.findConnectionNeedingLogon(false)).isSameObject(root));
+
+    std::vector<std::wstring> shown;
+    user.willAnswer<LogonPrompt>([&](LogonPrompt& sheet) {
+        for (const LogonPrompt::Item& item : sheet.items)
+            shown.push_back(item.name + L"=" + item.value);
+        sheet.setValue(QEPropertyName::password, PostgresFixture::password());
+        return Status::ok;
+    });
+    ASSERT_OK(query.openConnection({.promptMode = LogonPromptMode::whenNeeded}));
+    EXPECT_EQ(user.prompts, std::vector<std::string>{"logon properties"});
+    const std::wstring serverItem = std::wstring(QEPropertyName::serverName) + L"=" + PostgresFixture::dataSource();
+    EXPECT_NE(std::ranges::find(shown, serverItem), shown.end());
+    EXPECT_TRUE(query.isConnected());
+    EXPECT_TRUE(root.isConnected());
+    EXPECT_EQ(query.findConnectionNeedingLogon(false), nullptr);
+    ComPtr<IQETable> table;
+    ASSERT_EQ(query.get()->findTable(QEDefined::queryName, QETableKind::command, table.put()), S_OK);
+    EXPECT_EQ(table->fieldCount(), 1U);
+
+    ASSERT_OK(root.setStringProperty(QEPropertyName::password, PostgresFixture::password(), QEPropertyOption::secret));
+    ASSERT_OK(query.logOff(true));
+    Variant value;
+    EXPECT_NE(root.get()->properties()->find(QEPropertyName::password)->getValue(value), E_ACCESSDENIED)
+        << "a secret that holds a value is refused";
+}
+
+// The tables of a query or dictionary connection are added once it is logged on: the sheet comes for as long as the
+// engine says that the data cannot be reached, telling the user why only from the second time on.
+TEST_F(QueryConnection, AddingAConnectionsTablesShowsTheLogonSheetUntilTheDataIsReachedAndTellsWhyFromTheSecondTime)
+{
+    ScriptedUser user;
+    const auto missing = [&] {
+        std::wstring text;
+        appendConnectionItem(text, QEPropertyName::dataFile, here.folder().file(L"missing.db"));
+        QEPropertyBagRef connection;
+        EXPECT_OK(QEPropertyBagRef::create(text, connection));
+        EXPECT_OK(connection.setDatabaseDll(QEDriver::sqlite));
+        return connection;
+    };
+    EXPECT_EQ(database.addConnectionTables(missing()), Status::userCancelled);
+    EXPECT_EQ(user.prompts, std::vector<std::string>{"logon properties"});
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(database.getTableCount(), 0U);
+    clearCurrentError();
+
+    user.prompts.clear();
+    const auto answer = [&](std::wstring path) {
+        user.willAnswer<LogonPrompt>([path](LogonPrompt& sheet) {
+            sheet.setValue(QEPropertyName::dataFile, path);
+            return Status::ok;
+        });
+    };
+    answer(here.folder().file(L"other.db"));
+    answer(here.path());
+    ASSERT_OK(database.addConnectionTables(missing()));
+    EXPECT_EQ(user.prompts.size(), 2U);
+    ASSERT_EQ(user.messages.size(), 1U);
+    EXPECT_NE(user.messages[0].text.find(L"other.db"), std::wstring::npos) << toUtf8(user.messages[0].text);
+    ASSERT_EQ(database.getTableCount(), 1U);
+    EXPECT_STREQ(database.getTables()[0]->alias(), L"customers");
+}
+
+} // namespace
+} // namespace zentyr::test

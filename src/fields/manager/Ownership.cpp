@@ -8,8 +8,9 @@
 #include "formula/FLFormulaInterface.h"
 #include "formula/FormulaMessages.h"
 #include "formula/syntax/ReservedWords.h"
+#include "formula/text/RDCustomFunctionRepository.h"
+#include "model/RDReportDefinition.h"
 #include "formula/variables/FLFormulaVariableManager.h"
-#include "support/NotBuiltYet.h"
 #include "support/collections/Collections.h"
 #include "support/errors/ErrorChain.h"
 #include "support/tracing/CSTraceScope.h"
@@ -349,7 +350,11 @@ Status RDFieldManager::refreshRepositoryCustomFunctions()
     const auto isLinked = [](const auto* function) { return function->getInfo().isLinkedToRepository(); };
     if (std::ranges::none_of(fields<RDCustomFunctionFieldDefinition>(), isLinked))
         return Status::ok;
-    return notBuiltYet("refreshing custom functions from the repository");
+    bool changed = false;
+    RETURN_IF_ERROR(RDCustomFunctionRepository::refreshLinkedCustomFunctions(*this, changed));
+    if (const RDReportDefinition* report = getReportDefinition(); changed && report)
+        report->setModified();
+    return Status::ok;
 }
 
 } // namespace zentyr

@@ -1,0 +1,162 @@
+#include "support/com/RepositorySessionHolder.h"
+
+#include "framework/Bstr.h"
+#include "framework/ComObject.h"
+#include "support/com/ComErrors.h"
+#include "support/errors/ErrorChain.h"
+#include "support/files/CSFileFinder.h"
+#include "support/system/CSLibrary.h"
+#include "support/system/Folders.h"
+#include "support/system/Profile.h"
+
+#include <memory>
+
+namespace zentyr {
+
+namespace {
+
+class RepositoryLibrary final : public CSLibrary
+{
+public:
+    using CSLibrary::CSLibrary;
+    ~RepositoryLibrary() override { ignoreStatus(unload()); }
+
+    OpenRepositorySessionEntry openSession = nullptr;
+    MakeRepositoryIdDisplayEntry makeIdDisplay = nullptr;
+
+    // What the holder holds.
+    std::wstring path;
+    ComPtr<IRepositorySession> session;
+
+protected:
+    Status onLoaded() override
+    {
+        if (!bindEntryPoint(repositoryEntryPoint::openSession, openSession) ||
+            !bindEntryPoint(repositoryEntryPoint::makeIdDisplay, makeIdDisplay))
+            return LibraryError::invalid;
+        return Status::ok;
+    }
+
+    Status onUnloading() override
+    {
+        session = nullptr;
+        path.clear();
+        return Status::ok;
+    }
+};
+
+constinit SRWLOCK holderLock = SRWLOCK_INIT;
+
+[[nodiscard]] auto lockHolder()
+{
+    AcquireSRWLockExclusive(&holderLock);
+    return ScopeExit([] { ReleaseSRWLockExclusive(&holderLock); });
+}
+
+std::unique_ptr<RepositoryLibrary>& library()
+{
+    static std::unique_ptr<RepositoryLibrary> held;
+    return held;
+}
+
+/// Under the lock.
+HRESULT loadLibrary()
+{
+    std::unique_ptr<RepositoryLibrary>& held = library();
+    if (held && held->isLoaded())
+        return S_OK;
+    CSFileFinder finder;
+    finder.init(repositoryModuleFileName,
+                {.folders = getModuleDirectory(), .registryKey = installationKey, .registryValue = commonFilesValue});
+    std::wstring found;
+    if (failed(finder.findNext(found))) {
+        clearCurrentError();
+        return REGDB_E_CLASSNOTREG;
+    }
+    held = std::make_unique<RepositoryLibrary>(found);
+    if (failed(held->load())) {
+        clearCurrentError();
+        held.reset();
+        return REGDB_E_CLASSNOTREG;
+    }
+    return S_OK;
+}
+
+} // namespace
+
+std::wstring repositoryFileSetting()
+{
+    return getUserProfileString(repositorySection, repositoryFileEntry);
+}
+
+bool isRepositorySessionAvailable()
+{
+    return !repositoryFileSetting().empty();
+}
+
+HRESULT getHeldRepositorySession(ComPtr<IRepositorySession>& session, const void*) noexcept
+{
+    session = nullptr;
+    return comBoundary([&] {
+        const std::wstring path = repositoryFileSetting();
+        if (path.empty())
+            return E_NOTIMPL;
+        const auto lock = lockHolder();
+        RETURN_IF_FAILED(loadLibrary());
+        RepositoryLibrary& held = *library();
+        if (!held.session || held.path != path) {
+            held.session = nullptr;
+            held.path.clear();
+            RETURN_IF_FAILED(held.openSession(path.c_str(), held.session.put()));
+            held.path = path;
+        }
+        session = held.session;
+        return S_OK;
+    });
+}
+
+HRESULT getRepositorySession(IRepositorySession** session, const void* logonContext) noexcept
+{
+    if (!session)
+        return E_POINTER;
+    *session = nullptr;
+    if (!isRepositorySessionAvailable())
+        return E_ACCESSDENIED;
+    ComPtr<IRepositorySession> held;
+    const HRESULT result = getHeldRepositorySession(held, logonContext);
+    *session = held.detach();
+    return result;
+}
+
+HRESULT addRepositoryCommand(IUnknown* command, LONG*, BSTR*, BSTR*, BSTR*, BSTR defaultName) noexcept
+{
+    const Bstr ownedName = Bstr::adopt(defaultName);
+    const ComPtr<IUnknown> ownedCommand = ComPtr<IUnknown>::adopt(command);
+    if (!command)
+        return E_INVALIDARG;
+    ComPtr<IRepositorySession> session;
+    const HRESULT result = getRepositorySession(session.put());
+    if (FAILED(result)) {
+        ignoreStatus(statusFromHResult(result));
+        return result;
+    }
+    return S_FALSE;
+}
+
+HRESULT makeRepositoryIdDisplay(ComPtr<IRepositoryIdDisplay>& display) noexcept
+{
+    display = nullptr;
+    return comBoundary([&] {
+        const auto lock = lockHolder();
+        RETURN_IF_FAILED(loadLibrary());
+        return library()->makeIdDisplay(display.put());
+    });
+}
+
+void releaseRepositorySession() noexcept
+{
+    const auto lock = lockHolder();
+    library().reset();
+}
+
+} // namespace zentyr

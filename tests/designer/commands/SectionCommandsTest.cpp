@@ -590,6 +590,23 @@ TEST_F(GroupAreaDeletion, ItsObjectsTakeBackTheirPlacesInAnyOrderOnTheGuidelines
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
 }
 
+// The group's objects have formatting formulas of their own, made in every order of their sections and the detail's:
+// after the undo each formula is back at its place among the report's formulas, which the saved references count,
+// whichever of the group's sections comes back first.
+TEST_F(GroupAreaDeletion, ItsObjectsFormulasTakeBackTheirPlacesInAnyOrderOfTheirSections)
+{
+    std::vector<RDSection*> sections{outer.getArea(true)->getSection(0), outer.getArea(false)->getSection(0),
+                                     outer.getArea(false)->getSection(1), &detail};
+    std::ranges::sort(sections);
+    int made = 0;
+    do {
+        for (RDSection* section : sections)
+            giveVisibilityFormula(placeText(*section, L"shown", {0, 200, 900, 400}),
+                                  L"PageNumber > " + std::to_wstring(++made));
+    } while (std::ranges::next_permutation(sections).found);
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
 // A field of the group whose heading lies in the page header: the heading leaves and comes back with the field, and
 // takes back its place among the other objects of a guideline, whichever of the group's sections come before it.
 TEST_F(GroupAreaDeletion, AHeadingElsewhereOfOneOfItsFieldsTakesBackItsPlaceOnAGuideline)

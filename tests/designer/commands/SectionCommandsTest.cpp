@@ -1088,6 +1088,24 @@ TEST_F(SectionCommands, SwitchingFreeFormPlacementOffLaysGuidelinesOnceAndUndoTa
     }
 }
 
+// The section's guidelines before the switch come back as they were: the objects that hung on each, in their order,
+// and none that only lay on it.
+TEST_F(SectionCommands, SwitchingFreeFormPlacementOffAndBackGivesTheOldGuidelinesTheirOwnObjects)
+{
+    detail.setHeight(800);
+    RDTextObject& first = placeText(detail, L"first", {0, 0, 800, 200});
+    RDTextObject& second = placeText(detail, L"second", {1000, 0, 1800, 200});
+    placeText(detail, L"lying", {0, 400, 800, 600});
+    RDGuideline& shared = detail.addGuidelineAt(first.getBaseline().value_or(0));
+    ASSERT_TRUE(second.attachToGuideline(shared));
+    ASSERT_TRUE(first.attachToGuideline(shared));
+    detail.addGuidelineAt(400);
+    RDSectionOptions options(detail.getSectionOptions());
+    ASSERT_TRUE(options.freeFormPlacement);
+    options.freeFormPlacement = false;
+    performAndCheck(std::make_unique<RDFormatSectionCommand>(document, detail, &options, true));
+}
+
 TEST_F(SectionCommands, FormattingAnAreaPassesItsReadOnlyValueToEverySectionAndUndoPassesTheOldOne)
 {
     RDSection& second = appendSection(detailArea());

@@ -638,6 +638,22 @@ TEST_F(GroupAreaDeletion, AStyleRedoneAfterwardsShowsTheRemainingGroupsNames)
     EXPECT_EQ(shown, 1);
 }
 
+// The groups' areas and sections have formatting formulas of their own, made before one of a detail's text: each
+// style's undo, which gives the areas and sections their options again, puts their formulas back at their places among
+// the report's formulas.
+TEST_F(GroupAreaDeletion, EveryStylesUndoGivesTheFormulasOfAreasAndSectionsBackTheirPlaces)
+{
+    suppressByFormula(*outer.getArea(true));
+    suppressByFormula(*outer.getArea(false)->getSection(1));
+    suppressByFormula(*inner.getArea(false));
+    suppressByFormula(*inner.getArea(true)->getSection(0));
+    giveVisibilityFormula(placeText(detail, L"shown", {0, 200, 900, 400}), L"PageNumber > 5");
+    for (int style = 1; style <= static_cast<int>(ReportFormatStyle::maroonTealBox); ++style) {
+        SCOPED_TRACE(style);
+        performAndCheck(std::make_unique<RDReportFormatStyleCommand>(document, static_cast<ReportFormatStyle>(style)));
+    }
+}
+
 // A style after the outer group's deletion adds a field of the inner group's names to its header; deleting the inner
 // group too and undoing that pastes the field back, showing the same group's names.
 TEST_F(GroupAreaDeletion, AStyleFieldOfTheRemainingGroupsNamesComesBackShowingThem)

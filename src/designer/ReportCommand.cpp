@@ -2,6 +2,9 @@
 
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
+#include "model/guidelines/RDGuideline.h"
+#include "model/objects/RDReportObject.h"
 
 namespace zentyr {
 
@@ -35,6 +38,33 @@ bool ReportCommand::makeObjectLocator(const RDReportObject& object, RDObjectLoca
 RDReportObject* ReportCommand::findObjectByLocator(const RDObjectLocator& locator) const
 {
     return getReport().findObjectByLocator(locator);
+}
+
+std::vector<std::vector<RDObjectLocator>> ReportCommand::keepGuidelineAttachments(const RDSection& section) const
+{
+    std::vector<std::vector<RDObjectLocator>> kept;
+    for (std::size_t index = 0; const RDGuideline* guideline = section.guidelineAt(index); ++index) {
+        std::vector<RDObjectLocator>& attached = kept.emplace_back();
+        for (const auto& connection : guideline->connections()) {
+            if (const RDReportObject* object = connection->getObject();
+                object && makeObjectLocator(*object, attached.emplace_back()))
+                continue;
+            attached.pop_back();
+        }
+    }
+    return kept;
+}
+
+void ReportCommand::restoreGuidelineAttachments(RDGuideline& guideline,
+                                                const std::vector<RDObjectLocator>& attached) const
+{
+    for (std::size_t place = 0; place < attached.size(); ++place) {
+        RDReportObject* object = findObjectByLocator(attached[place]);
+        if (!object || (!object->findConnection(guideline) && !object->attachToGuideline(guideline)))
+            continue;
+        if (const RDGuidelineConnection* connection = object->findConnection(guideline))
+            guideline.moveConnection(*connection, place);
+    }
 }
 
 } // namespace zentyr

@@ -4,8 +4,11 @@
 #include "support/commands/CSCommand.h"
 #include "support/commands/RDObjectLocator.h"
 
+#include <vector>
+
 namespace zentyr {
 
+class RDGuideline;
 class RDReportDefinition;
 class RDReportDocument;
 class RDReportObject;
@@ -28,6 +31,12 @@ protected:
 
     bool makeObjectLocator(const RDReportObject& object, RDObjectLocator& locator) const;
     RDReportObject* findObjectByLocator(const RDObjectLocator& locator) const;
+
+    /// The objects that hang on each of the section's guidelines, in each guideline's order.
+    std::vector<std::vector<RDObjectLocator>> keepGuidelineAttachments(const RDSection& section) const;
+    /// Hangs the objects that hung on the guideline on it again, in their order: an object that has come to lie on it
+    /// since stays off it.
+    void restoreGuidelineAttachments(RDGuideline& guideline, const std::vector<RDObjectLocator>& attached) const;
 };
 
 } // namespace zentyr

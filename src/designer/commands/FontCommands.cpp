@@ -30,6 +30,32 @@ LogicalFont* mergedFont(const RDReportObject& object, const CSCharFormat& format
     return font && fonts ? fonts->mergeCharFormat(format, *font) : nullptr;
 }
 
+/// The resize that a font with this ascent makes of the object, to the size that it needs: none when the size stays
+/// and the object hangs on no guideline by a baseline that would move. A font that keeps the object's size can still
+/// move its baseline: an object that hangs on a guideline by it then gets a resize to the same rectangle, rather than
+/// hang where its baseline no longer lies. Where guidelines follow their text the guideline moves to the new
+/// baseline; where objects are placed freely the object leaves it.
+std::unique_ptr<RDResizeObjectCommand> fontResize(RDReportDocument& document, const RDReportObject& object,
+                                                  TwipsSize needed, Twips newBaseline)
+{
+    const RDGuideline* baselineGuideline = object.getBaselineGuideline();
+    const Twips oldBaseline = baselineGuideline ? object.getBaseline().value_or(0) : 0;
+    const bool baselineMoves = oldBaseline != 0 && newBaseline != 0 && newBaseline != oldBaseline;
+    if (needed == object.getSize() && !baselineMoves)
+        return nullptr;
+
+    const RDSection* section = object.getSection();
+    const bool followGuideline = oldBaseline != 0 && section && !section->getSectionOptions().freeFormPlacement;
+    return std::make_unique<RDResizeObjectCommand>(document, object,
+                                                   ResizeRequest{.rect = TwipsRect::at(object.getPosition(), needed),
+                                                                 .endSection = section,
+                                                                 .attachGuidelines = true,
+                                                                 .placeFlag = true,
+                                                                 .followGuideline = followGuideline,
+                                                                 .baseline = newBaseline,
+                                                                 .oldBaseline = oldBaseline});
+}
+
 } // namespace
 
 // RDChangeFontCommand
@@ -68,28 +94,8 @@ Status RDChangeFontCommand::prepare()
             return Status::ok;
         needed = {object->getWidth(), newLine};
     }
-    const RDGuideline* baselineGuideline = object->getBaselineGuideline();
-    const Twips oldBaseline = baselineGuideline ? object->getBaseline().value_or(0) : 0;
-    const Twips newBaseline = font->metrics().ascent;
-    // A font that keeps the object's size can still move its baseline: an object that hangs on a guideline by it then
-    // gets a resize to the same rectangle, rather than hang where its baseline no longer lies. Where guidelines follow
-    // their text the guideline moves to the new baseline; where objects are placed freely the object leaves it.
-    const bool baselineMoves = oldBaseline != 0 && newBaseline != 0 && newBaseline != oldBaseline;
-    if (needed == object->getSize() && !baselineMoves)
-        return Status::ok;
-
-    const RDSection* section = object->getSection();
-    const bool followGuideline = oldBaseline != 0 && section && !section->getSectionOptions().freeFormPlacement;
-    m_resize =
-        std::make_unique<RDResizeObjectCommand>(getReportDocument(), *object,
-                                                ResizeRequest{.rect = TwipsRect::at(object->getPosition(), needed),
-                                                              .endSection = section,
-                                                              .attachGuidelines = true,
-                                                              .placeFlag = true,
-                                                              .followGuideline = followGuideline,
-                                                              .baseline = newBaseline,
-                                                              .oldBaseline = oldBaseline});
-    return m_resize->prepare();
+    m_resize = fontResize(getReportDocument(), *object, needed, font->metrics().ascent);
+    return m_resize ? m_resize->prepare() : Status::ok;
 }
 
 Status RDChangeFontCommand::execute()
@@ -134,6 +140,36 @@ RDChangeFontFormatCommand::RDChangeFontFormatCommand(RDReportDocument& document,
 {
     if (const RDFontColour* current = object.getFontColour())
         m_fontColours.capture(*current, newFontColour);
+    if (const LogicalFont* font = newFontColour.getFont())
+        m_newBaseline = font->metrics().ascent;
+}
+
+RDChangeFontFormatCommand::~RDChangeFontFormatCommand() = default;
+
+Status RDChangeFontFormatCommand::prepare()
+{
+    // The swap keeps the field's size; its baseline alone may move.
+    const RDReportObject* object = getObject();
+    if (!object || !object->isField() || m_newBaseline == 0)
+        return Status::ok;
+    m_resize = fontResize(getReportDocument(), *object, object->getSize(), m_newBaseline);
+    return m_resize ? m_resize->prepare() : Status::ok;
+}
+
+Status RDChangeFontFormatCommand::execute()
+{
+    if (m_resize)
+        RETURN_IF_ERROR(m_resize->execute());
+    const Status status = apply(true);
+    if (failed(status) && m_resize)
+        ignoreStatus(m_resize->undo()); // A failure leaves the object as it was.
+    return status;
+}
+
+Status RDChangeFontFormatCommand::undo()
+{
+    RETURN_IF_ERROR(apply(false));
+    return m_resize ? m_resize->undo() : Status::ok;
 }
 
 Status RDChangeFontFormatCommand::apply(bool after)

@@ -51,15 +51,22 @@ class RDChangeFontFormatCommand final : public RDObjectCommand
 public:
     RDChangeFontFormatCommand(RDReportDocument& document, const RDReportObject& object,
                               const RDFontColour& newFontColour);
+    ~RDChangeFontFormatCommand() override;
 
     bool canUndo() const override { return true; }
-    Status execute() override { return apply(true); }
-    Status undo() override { return apply(false); }
+    Status prepare() override;
+    Status execute() override;
+    Status undo() override;
+
+    bool resizes() const { return m_resize != nullptr; }
 
 private:
     Status apply(bool after);
 
     RDObjectSnapshotPair m_fontColours;
+    /// A field that hangs on a guideline by its baseline goes with it, as a font step that keeps its size does.
+    std::unique_ptr<RDResizeObjectCommand> m_resize;
+    Twips m_newBaseline = 0; ///< The new font's ascent; 0 without a font.
 };
 
 /// Takes each condition formula of the font and colour whose bit the delta's mask has; the font and the colour stay.

@@ -7,6 +7,10 @@
 #include "fields/RDFormulaFieldDefinitionBase.h"
 #include "formats/ConditionFormulas.h"
 #include "formats/RDFormatOptionsBase.h"
+#include "model/RDReportDefinition.h"
+#include "model/areas/RDArea.h"
+#include "model/areas/RDAreaPair.h"
+#include "model/areas/RDSection.h"
 #include "model/objects/RDReportObject.h"
 
 #include <algorithm>
@@ -84,6 +88,42 @@ void FormulaPlaceRestore::apply(RDFieldManager& fields)
     for (const auto& [place, formula] : m_moves)
         fields.moveFieldInKind(*formula, place);
     m_moves.clear();
+}
+
+template <typename Visit>
+void ReportFormulaPlaces::forEachFormat(const RDReportDefinition& report, Visit visit)
+{
+    for (const std::unique_ptr<RDAreaPair>& pair : report.areaPairs()) {
+        for (const bool header : {true, false}) {
+            if (const RDArea* area = pair->getArea(header))
+                visit(area->getOptions());
+        }
+    }
+    for (const RDSection* section : report.sectionOrder()) {
+        visit(section->getSectionOptions());
+        for (const std::unique_ptr<RDReportObject>& object : section->objects())
+            visit(*object);
+    }
+}
+
+void ReportFormulaPlaces::keep(const RDReportDefinition& report)
+{
+    RDFieldManager& fields = *report.getFieldManager();
+    m_places.clear();
+    forEachFormat(report, [&](const auto& format) { m_places.push_back(formattingFormulaPlaces(format, fields)); });
+}
+
+void ReportFormulaPlaces::restore(const RDReportDefinition& report)
+{
+    RDFieldManager& fields = *report.getFieldManager();
+    FormulaPlaceRestore restore;
+    std::size_t index = 0;
+    forEachFormat(report, [&](const auto& format) {
+        if (index < m_places.size())
+            restore.add(format, m_places[index], fields);
+        ++index;
+    });
+    restore.apply(fields);
 }
 
 } // namespace zentyr

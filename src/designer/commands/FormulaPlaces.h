@@ -18,6 +18,7 @@ namespace zentyr {
 class RDFieldDefinition;
 class RDFieldManager;
 class RDFormatOptionsBase;
+class RDReportDefinition;
 class RDReportObject;
 
 /// The places of the object's formatting formulas, in the order in which the object names them.
@@ -40,6 +41,24 @@ private:
              RDFieldManager& fields);
 
     std::vector<std::pair<std::uint16_t, RDFieldDefinition*>> m_moves;
+};
+
+/// The places of the formatting formulas of every area, section and object of a report, in the report's order. A
+/// command whose parts each give back the formulas of what they made again, one after the other, puts them all back
+/// at once at the places that they had before the first part went: the parts' own places count formulas that a later
+/// part had not yet given back.
+class ReportFormulaPlaces
+{
+public:
+    void keep(const RDReportDefinition& report);
+    /// Once the report stands again as it did when kept; the places stay for the next time.
+    void restore(const RDReportDefinition& report);
+
+private:
+    template <typename Visit>
+    static void forEachFormat(const RDReportDefinition& report, Visit visit);
+
+    std::vector<std::vector<std::uint16_t>> m_places;
 };
 
 } // namespace zentyr

@@ -79,17 +79,9 @@ Status RDGuidelineSnapshotCommand::prepare()
         }
         m_endingEnds.push_back(drawing->getEndPoint().y);
     }
-    m_attachedObjects.clear();
-    for (std::size_t index = 0; const RDGuideline* guideline = section->guidelineAt(index); ++index) {
+    for (std::size_t index = 0; const RDGuideline* guideline = section->guidelineAt(index); ++index)
         m_guidelinePositions.push_back(guideline->getPosition());
-        std::vector<RDObjectLocator>& attached = m_attachedObjects.emplace_back();
-        for (const auto& connection : guideline->connections()) {
-            if (const RDReportObject* object = connection->getObject();
-                object && makeObjectLocator(*object, attached.emplace_back()))
-                continue;
-            attached.pop_back();
-        }
-    }
+    m_attachedObjects = keepGuidelineAttachments(*section);
     return Status::ok;
 }
 
@@ -114,7 +106,7 @@ Status RDGuidelineSnapshotCommand::undo()
     for (std::size_t index = 0; RDGuideline* guideline = section->guidelineAt(index); ++index) {
         if (index < m_guidelinePositions.size()) {
             guideline->setPosition(m_guidelinePositions[index]);
-            restoreAttachments(*guideline, m_attachedObjects[index]);
+            restoreGuidelineAttachments(*guideline, m_attachedObjects[index]);
             continue;
         }
         // A guideline made since takes the text that lost its baseline's guideline on the way and lies on it.
@@ -130,19 +122,6 @@ Status RDGuidelineSnapshotCommand::undo()
     else
         report.setSectionHeight(*section, m_height, true);
     return Status::ok;
-}
-
-void RDGuidelineSnapshotCommand::restoreAttachments(RDGuideline& guideline,
-                                                    const std::vector<RDObjectLocator>& attached) const
-{
-    // Only the objects that hung on it, in their order: an object that has come to lie on it since stays off it.
-    for (std::size_t place = 0; place < attached.size(); ++place) {
-        RDReportObject* object = findObjectByLocator(attached[place]);
-        if (!object || (!object->findConnection(guideline) && !object->attachToGuideline(guideline)))
-            continue;
-        if (const RDGuidelineConnection* connection = object->findConnection(guideline))
-            guideline.moveConnection(*connection, place);
-    }
 }
 
 // RDPlaceGuidelineCommand

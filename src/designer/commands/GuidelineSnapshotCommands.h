@@ -44,8 +44,6 @@ protected:
     RDSection* getSnapshotSection() const { return getSectionAt(m_sectionIndex); }
 
 private:
-    void restoreAttachments(RDGuideline& guideline, const std::vector<RDObjectLocator>& attached) const;
-
     std::vector<RDObjectLocator> m_objectLocators;
     std::vector<Twips> m_objectTops;
     /// The end of a line or box that ends in this section, else unsetTwips.

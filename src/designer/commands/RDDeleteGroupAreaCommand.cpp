@@ -298,11 +298,7 @@ Status RDDeleteGroupAreaCommand::prepare()
                                      getReport().getFieldManager()->getFieldIndexInKind(*summary));
     }
     std::ranges::sort(m_summaries, {}, &std::pair<SummaryKey, std::uint16_t>::second);
-    for (const bool header : {true, false}) {
-        const RDArea* area = pair->getArea(header);
-        m_areaFormulaPlaces[header] = area ? formattingFormulaPlaces(area->getOptions(), *getReport().getFieldManager())
-                                           : std::vector<std::uint16_t>();
-    }
+    m_formulaPlaces.keep(getReport());
     keepVerticalPlaces(*pair);
     RETURN_IF_ERROR(m_summaryUsers->keep(*pair));
     std::vector<std::uint16_t> deleted;
@@ -451,12 +447,7 @@ Status RDDeleteGroupAreaCommand::undo()
     restoreGroupSorting(report, restored);
     m_groupSorting.clear();
     restoreSummaries(report, restored);
-    FormulaPlaceRestore areaFormulas;
-    for (const bool header : {true, false}) {
-        if (const RDArea* area = restored.getArea(header))
-            areaFormulas.add(area->getOptions(), m_areaFormulaPlaces[header], *report.getFieldManager());
-    }
-    areaFormulas.apply(*report.getFieldManager());
+    m_formulaPlaces.restore(report);
     m_groupField.set(nullptr);
     m_orderFormula.set(nullptr);
     m_groupNameField.set(nullptr);

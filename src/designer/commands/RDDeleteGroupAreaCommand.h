@@ -5,6 +5,7 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
+#include "designer/commands/FormulaPlaces.h"
 #include "designer/commands/MemorySnapshots.h"
 #include "designer/commands/ObjectGeometry.h"
 #include "fields/FieldRef.h"
@@ -101,9 +102,9 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> m_analysisUsers;
     /// What lies outside the group's sections and names its summaries: kept while the group is gone.
     std::unique_ptr<GroupSummaryUsers> m_summaryUsers;
-    /// The places of the formatting formulas of the group's header and footer areas among the report's formulas: the
-    /// group made again from its copy makes them anew at the end.
-    std::vector<std::uint16_t> m_areaFormulaPlaces[2];
+    /// The places of every formatting formula among the report's formulas: the group's areas, made again from their
+    /// copy, and each section that comes back make theirs anew, one section after the other.
+    ReportFormulaPlaces m_formulaPlaces;
     int m_sortIndex = -1; ///< Of the group's entry in the record sorting.
     bool m_done = false;  ///< The deletions clear some objects already in prepare, and only redo them later.
 };

@@ -49,8 +49,10 @@ Status RDGuidelineRestoreCommand::prepare()
     RDSection* section = getSection();
     if (!section)
         return Status::notSupported;
+    m_positions.clear();
     for (std::size_t index = 0; index < section->guidelineCount(); ++index)
         m_positions.push_back(section->guidelineAt(index)->getPosition());
+    m_attachedObjects = keepGuidelineAttachments(*section);
     return Status::ok;
 }
 
@@ -68,8 +70,11 @@ Status RDGuidelineRestoreCommand::undo()
     RDSection* section = getSection();
     if (!section)
         return Status::notSupported;
-    for (const Twips position : m_positions)
-        section->addGuidelineAt(position, true);
+    for (std::size_t index = 0; index < m_positions.size(); ++index) {
+        RDGuideline& guideline = section->addGuidelineAt(m_positions[index]);
+        if (index < m_attachedObjects.size())
+            restoreGuidelineAttachments(guideline, m_attachedObjects[index]);
+    }
     return Status::ok;
 }
 

@@ -28,6 +28,8 @@ public:
 
 private:
     std::vector<Twips> m_positions;
+    /// The objects on each guideline, in its order: the undo hangs them, and only them, on it again.
+    std::vector<std::vector<RDObjectLocator>> m_attachedObjects;
 };
 
 /// Lays guidelines for a section's objects and attaches them; undo puts the objects back at their tops.

@@ -28,6 +28,7 @@ struct RDReportFormatStyleCommand::Capture
     {
         Twips height = 0;
         HeapSnapshot options;
+        std::vector<std::uint16_t> optionsFormulaPlaces;
         HeapSnapshot guidelines;
         std::vector<HeapSnapshot> states;
         std::vector<TwipsRect> rects;
@@ -43,6 +44,7 @@ struct RDReportFormatStyleCommand::Capture
 
     std::vector<Section> sections;
     std::vector<HeapSnapshot> areaOptions;
+    std::vector<std::vector<std::uint16_t>> areaFormulaPlaces;
     HeapSnapshot verticalGuidelines;
     /// Where each object stood; an object leaves it when the style deletes it.
     std::unordered_map<const RDReportObject*, std::pair<std::uint16_t, std::uint16_t>> places;
@@ -125,6 +127,7 @@ Status RDReportFormatStyleCommand::capture(Capture& layout) const
                           saved.options) ||
             !saveSnapshot([&](CSArchive& archive) { return section.storeGuidelines(archive); }, saved.guidelines))
             return Status::memoryFull;
+        saved.optionsFormulaPlaces = formattingFormulaPlaces(section.getSectionOptions(), *report.getFieldManager());
         for (std::size_t index = 0; index < section.getObjectCount(); ++index) {
             const RDReportObject& object = *section.getObjectAt(index);
             HeapSnapshot state;
@@ -141,6 +144,7 @@ Status RDReportFormatStyleCommand::capture(Capture& layout) const
         if (!saveSnapshot([&](CSArchive& archive) { return area->getOptions().storeToArchive(archive); }, options))
             return Status::memoryFull;
         layout.areaOptions.push_back(std::move(options));
+        layout.areaFormulaPlaces.push_back(formattingFormulaPlaces(area->getOptions(), *report.getFieldManager()));
     }
     if (!saveSnapshot([&](CSArchive& archive) { return report.storeVerticalGuidelines(archive); },
                       layout.verticalGuidelines))
@@ -219,6 +223,8 @@ Status RDReportFormatStyleCommand::keepChanges(Capture& before, Capture& after)
         if (old.options != now.options) {
             back.options = std::move(old.options);
             forth.options = std::move(now.options);
+            back.optionsFormulaPlaces = std::move(old.optionsFormulaPlaces);
+            forth.optionsFormulaPlaces = std::move(now.optionsFormulaPlaces);
         }
         if (old.guidelines != now.guidelines) {
             back.guidelines = std::move(old.guidelines);
@@ -264,8 +270,10 @@ Status RDReportFormatStyleCommand::keepChanges(Capture& before, Capture& after)
     m_redo.areaOptions.clear();
     for (std::size_t index = 0; index < before.areaOptions.size() && index < after.areaOptions.size(); ++index) {
         if (before.areaOptions[index] != after.areaOptions[index]) {
-            m_undo.areaOptions.emplace_back(index, std::move(before.areaOptions[index]));
-            m_redo.areaOptions.emplace_back(index, std::move(after.areaOptions[index]));
+            m_undo.areaOptions.push_back(
+                {index, std::move(before.areaOptions[index]), std::move(before.areaFormulaPlaces[index])});
+            m_redo.areaOptions.push_back(
+                {index, std::move(after.areaOptions[index]), std::move(after.areaFormulaPlaces[index])});
         }
     }
     m_undo.verticalGuidelines.clear();
@@ -322,6 +330,7 @@ Status RDReportFormatStyleCommand::apply(LayoutChange& change)
             RETURN_IF_ERROR(loadSnapshot(section.options,
                                          [&](CSArchive& archive) { return options.loadFromArchive(archive, fields); }));
             target.setSectionOptions(options);
+            formulaPlaces.add(target.getSectionOptions(), section.optionsFormulaPlaces, fields);
         }
         if (section.height)
             report.setSectionHeight(target, *section.height, true);
@@ -330,12 +339,13 @@ Status RDReportFormatStyleCommand::apply(LayoutChange& change)
                 loadSnapshot(section.guidelines, [&](CSArchive& archive) { return target.loadGuidelines(archive); }));
     }
     const std::vector<RDArea*> areas = areasOf(report);
-    for (auto& [index, stored] : change.areaOptions) {
-        if (index >= areas.size())
+    for (AreaChange& area : change.areaOptions) {
+        if (area.index >= areas.size())
             return Status::notSupported;
-        RDSectionOptions& options = areas[index]->getOptions();
+        RDSectionOptions& options = areas[area.index]->getOptions();
         RETURN_IF_ERROR(
-            loadSnapshot(stored, [&](CSArchive& archive) { return options.loadFromArchive(archive, fields); }));
+            loadSnapshot(area.options, [&](CSArchive& archive) { return options.loadFromArchive(archive, fields); }));
+        formulaPlaces.add(options, area.formulaPlaces, fields);
     }
     if (!change.verticalGuidelines.empty())
         RETURN_IF_ERROR(loadSnapshot(change.verticalGuidelines,
@@ -360,8 +370,8 @@ Status RDReportFormatStyleCommand::redo()
 std::size_t RDReportFormatStyleCommand::LayoutChange::size() const
 {
     std::size_t bytes = verticalGuidelines.size();
-    for (const auto& area : areaOptions)
-        bytes += area.second.size();
+    for (const AreaChange& area : areaOptions)
+        bytes += area.options.size() + area.formulaPlaces.size() * sizeof(std::uint16_t);
     for (const SectionChange& section : sections) {
         bytes += section.options.size() + section.guidelines.size() + section.removals.size() * sizeof(std::uint16_t) +
                  section.additions.size() * sizeof(AddedObject);

@@ -74,15 +74,23 @@ private:
         std::vector<AddedObject> additions;
         std::vector<ObjectState> states;
         std::optional<Twips> height;
-        HeapSnapshot options;    ///< Empty when they stay.
-        HeapSnapshot guidelines; ///< Empty when they stay.
+        HeapSnapshot options;                            ///< Empty when they stay.
+        HeapSnapshot guidelines;                         ///< Empty when they stay.
+        std::vector<std::uint16_t> optionsFormulaPlaces; ///< Of the formatting formulas that the options give.
+    };
+
+    struct AreaChange
+    {
+        std::size_t index = 0; ///< The area's place among the areas.
+        HeapSnapshot options;
+        std::vector<std::uint16_t> formulaPlaces; ///< Of the formatting formulas that the options give.
     };
 
     struct LayoutChange
     {
         std::vector<SectionChange> sections;
-        std::vector<std::pair<std::size_t, HeapSnapshot>> areaOptions; ///< By the area's place among the areas.
-        HeapSnapshot verticalGuidelines;                               ///< Empty when they stay.
+        std::vector<AreaChange> areaOptions;
+        HeapSnapshot verticalGuidelines; ///< Empty when they stay.
         ReportFormatStyle style = ReportFormatStyle::standard;
 
         std::size_t size() const;

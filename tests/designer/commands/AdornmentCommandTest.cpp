@@ -1,9 +1,12 @@
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/FontCommands.h"
 #include "designer/commands/RDChangeAdornmentCommand.h"
+#include "formats/object/RDFontColour.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/grid/RDGridCell.h"
 #include "model/grid/RDGridObjectDefinition.h"
+#include "model/guidelines/RDGuideline.h"
+#include "pages/fonts/FontManager.h"
 #include "tests/designer/commands/CommandFixture.h"
 
 namespace zentyr::test {
@@ -120,10 +123,13 @@ TEST_F(AdornmentCommand, AFieldWhoseBaselineHasLeftItsGuidelineHangsOnItAgainAft
     RDGuideline& guideline = detail.addGuidelineAt(field.getBaseline().value_or(0));
     ASSERT_TRUE(field.attachToGuideline(guideline));
     ASSERT_EQ(field.getBaselineGuideline(), &guideline);
-    // A larger font given by the format sheet's font swap, which keeps the field's size and its guidelines: its
-    // baseline lies lower now, and the field still hangs on the guideline.
+    // A larger font that the field took without a command, which keeps its size and its guidelines, as a report saved
+    // so can have it: its baseline lies lower now, and the field still hangs on the guideline.
     const CSCharFormat larger{.mask = CSCharFormat::sizeBit, .size = 16 * twipsPerPoint};
-    ASSERT_OK(document.doCommand(makeChangeFontCommand(document, field, larger)));
+    RDFontColour font(*field.getFontColour());
+    font.setFont(field.getFontManager()->mergeCharFormat(larger, *font.getFont()));
+    ASSERT_OK(field.setFontColour(font));
+    ASSERT_NE(field.getBaseline(), guideline.getPosition());
     ASSERT_EQ(field.getRect(), (TwipsRect{600, 0, 2300, 200}));
     ASSERT_EQ(field.getBaselineGuideline(), &guideline);
 

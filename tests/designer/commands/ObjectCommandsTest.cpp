@@ -18,6 +18,10 @@
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDLineObject.h"
 #include "pages/fonts/LogicalFont.h"
+#include "designer/commands/FormatObjectGroups.h"
+#include "formats/object/RDAdornmentType.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "pages/fonts/FontManager.h"
 #include "tests/designer/commands/CommandFixture.h"
 
 namespace zentyr::test {
@@ -241,33 +245,64 @@ TEST_F(ObjectCommands, AFontChangeOfAColourAloneNeverResizes)
     EXPECT_EQ(field.getFontColour()->colour, RGB(255, 0, 0));
 }
 
-/// A string field keeps its size when its font grows, but its baseline goes lower: it leaves the baseline guideline
-/// that it hung on, in free-form placement and where guidelines follow their objects, and hangs on it again on undo.
-// Where guidelines follow their text the guideline moves to the new baseline; where objects are placed freely the
-// field leaves it.
-TEST_F(ObjectCommands, AFontStepThatKeepsTheSizeButMovesTheBaselineMovesTheGuidelineOrLeavesIt)
+/// A string field keeps its size when its font grows, but its baseline goes lower: where guidelines follow their text
+/// the guideline that it hangs on by its baseline moves to the new baseline, where objects are placed freely the field
+/// leaves it; the undo hangs it on the guideline at the old baseline again. So for the font step and for the format
+/// sheet's swap of the whole font, which keeps the size of any field.
+TEST_F(ObjectCommands, AFontChangeThatKeepsTheSizeButMovesTheBaselineMovesTheGuidelineOrLeavesIt)
 {
-    for (const bool freeForm : {false, true}) {
-        SCOPED_TRACE(freeForm ? "free-form placement" : "guidelines follow");
-        RDSection& section = freeForm ? pageHeader : detail;
-        RDSectionOptions options = section.getSectionOptions();
-        options.freeFormPlacement = freeForm;
-        section.setSectionOptions(options);
-        RDFieldObject& field = report.placeField(section, report.column(L"Orders.Customer"), {600, 0, 2300, 200});
-        const Twips oldBaseline = field.getBaseline().value_or(0);
-        RDGuideline& guideline = section.addGuidelineAt(oldBaseline);
-        ASSERT_TRUE(field.attachToGuideline(guideline));
+    const CSCharFormat larger{.mask = CSCharFormat::sizeBit, .size = 16 * twipsPerPoint};
+    RDFontColour noFormulas;
+    noFormulas.setOptionMask(0);
+    const std::function<std::unique_ptr<CSCommand>(RDFieldObject&)> commands[] = {
+        [&](RDFieldObject& field) { return std::make_unique<RDChangeFontCommand>(document, field, larger); },
+        [&](RDFieldObject& field) -> std::unique_ptr<CSCommand> {
+            return makeChangeFontCommand(document, field, larger, noColourGiven, &noFormulas);
+        },
+        // The field sheet's "Format Object", whose font delta gives the font.
+        [&](RDFieldObject& field) -> std::unique_ptr<CSCommand> {
+            RDReportObjectFormat noFormat;
+            noFormat.setOptionMask(0);
+            RDAdornmentType noBorder;
+            noBorder.setOptionMask(0);
+            RDFieldFormat noFieldFormat;
+            noFieldFormat.setOptionMask(0);
+            RDFontColour font(*field.getFontColour());
+            font.setOptionMask(0);
+            font.setFont(field.getFontManager()->mergeCharFormat(larger, *font.getFont()));
+            return std::make_unique<RDFormatFieldObjectCommand>(document, field, noFormat, noBorder, noFieldFormat,
+                                                                font, nullptr);
+        },
+    };
+    const char* kinds[] = {"font step, ", "font swap, ", "field sheet, "};
+    // A section of its own for each, so that no guideline lies above the field's.
+    const RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Date"));
+    RDSection* sections[][2] = {{&detail, &pageHeader},
+                                {&report.section(AreaPairKind::report), &reportFooter},
+                                {group.getArea(true)->getSection(0), group.getArea(false)->getSection(0)}};
+    for (std::size_t kind = 0; kind < std::size(commands); ++kind) {
+        for (const bool freeForm : {false, true}) {
+            SCOPED_TRACE(std::string(kinds[kind]) + (freeForm ? "free-form placement" : "guidelines follow"));
+            RDSection& section = *sections[kind][freeForm];
+            RDSectionOptions options = section.getSectionOptions();
+            options.freeFormPlacement = freeForm;
+            section.setSectionOptions(options);
+            const TwipsRect rect{600, 0, 2300, 200};
+            RDFieldObject& field = report.placeField(section, report.column(L"Orders.Customer"), rect);
+            const Twips oldBaseline = field.getBaseline().value_or(0);
+            RDGuideline& guideline = section.addGuidelineAt(oldBaseline);
+            ASSERT_TRUE(field.attachToGuideline(guideline));
 
-        const CSCharFormat larger{.mask = CSCharFormat::sizeBit, .size = 16 * twipsPerPoint};
-        performAndCheck(std::make_unique<RDChangeFontCommand>(document, field, larger));
-        EXPECT_EQ(field.getRect(), (TwipsRect{600, 0, 2300, 200}));
-        const Twips newBaseline = field.getBaseline().value_or(0);
-        EXPECT_NE(newBaseline, oldBaseline);
-        EXPECT_EQ(field.getBaselineGuideline(), freeForm ? nullptr : &guideline);
-        EXPECT_EQ(guideline.getPosition(), freeForm ? oldBaseline : newBaseline);
-        ASSERT_OK(history().undo());
-        EXPECT_EQ(field.getBaselineGuideline(), &guideline);
-        EXPECT_EQ(guideline.getPosition(), oldBaseline);
+            performAndCheck(commands[kind](field));
+            EXPECT_EQ(field.getRect(), rect);
+            const Twips newBaseline = field.getBaseline().value_or(0);
+            EXPECT_NE(newBaseline, oldBaseline);
+            EXPECT_EQ(field.getBaselineGuideline(), freeForm ? nullptr : &guideline);
+            EXPECT_EQ(guideline.getPosition(), freeForm ? oldBaseline : newBaseline);
+            ASSERT_OK(history().undo());
+            EXPECT_EQ(field.getBaselineGuideline(), &guideline);
+            EXPECT_EQ(guideline.getPosition(), oldBaseline);
+        }
     }
 }
 

@@ -590,6 +590,23 @@ TEST_F(GroupAreaDeletion, ItsObjectsTakeBackTheirPlacesInAnyOrderOnTheGuidelines
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
 }
 
+// The group's objects have formatting formulas of their own, made in every order of their sections and the detail's:
+// after the undo each formula is back at its place among the report's formulas, which the saved references count,
+// whichever of the group's sections comes back first.
+TEST_F(GroupAreaDeletion, ItsObjectsFormulasTakeBackTheirPlacesInAnyOrderOfTheirSections)
+{
+    std::vector<RDSection*> sections{outer.getArea(true)->getSection(0), outer.getArea(false)->getSection(0),
+                                     outer.getArea(false)->getSection(1), &detail};
+    std::ranges::sort(sections);
+    int made = 0;
+    do {
+        for (RDSection* section : sections)
+            giveVisibilityFormula(placeText(*section, L"shown", {0, 200, 900, 400}),
+                                  L"PageNumber > " + std::to_wstring(++made));
+    } while (std::ranges::next_permutation(sections).found);
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
 // A field of the group whose heading lies in the page header: the heading leaves and comes back with the field, and
 // takes back its place among the other objects of a guideline, whichever of the group's sections come before it.
 TEST_F(GroupAreaDeletion, AHeadingElsewhereOfOneOfItsFieldsTakesBackItsPlaceOnAGuideline)
@@ -619,6 +636,22 @@ TEST_F(GroupAreaDeletion, AStyleRedoneAfterwardsShowsTheRemainingGroupsNames)
     for (std::size_t index = 0; index < header.getObjectCount(); ++index)
         shown += header.getObjectAt(index)->getFieldDefinition() == names;
     EXPECT_EQ(shown, 1);
+}
+
+// The groups' areas and sections have formatting formulas of their own, made before one of a detail's text: each
+// style's undo, which gives the areas and sections their options again, puts their formulas back at their places among
+// the report's formulas.
+TEST_F(GroupAreaDeletion, EveryStylesUndoGivesTheFormulasOfAreasAndSectionsBackTheirPlaces)
+{
+    suppressByFormula(*outer.getArea(true));
+    suppressByFormula(*outer.getArea(false)->getSection(1));
+    suppressByFormula(*inner.getArea(false));
+    suppressByFormula(*inner.getArea(true)->getSection(0));
+    giveVisibilityFormula(placeText(detail, L"shown", {0, 200, 900, 400}), L"PageNumber > 5");
+    for (int style = 1; style <= static_cast<int>(ReportFormatStyle::maroonTealBox); ++style) {
+        SCOPED_TRACE(style);
+        performAndCheck(std::make_unique<RDReportFormatStyleCommand>(document, static_cast<ReportFormatStyle>(style)));
+    }
 }
 
 // A style after the outer group's deletion adds a field of the inner group's names to its header; deleting the inner
@@ -1069,6 +1102,24 @@ TEST_F(SectionCommands, SwitchingFreeFormPlacementOffLaysGuidelinesOnceAndUndoTa
         EXPECT_EQ(section->guidelineCount(), 0u);
         EXPECT_EQ(section->getHeight(), height);
     }
+}
+
+// The section's guidelines before the switch come back as they were: the objects that hung on each, in their order,
+// and none that only lay on it.
+TEST_F(SectionCommands, SwitchingFreeFormPlacementOffAndBackGivesTheOldGuidelinesTheirOwnObjects)
+{
+    detail.setHeight(800);
+    RDTextObject& first = placeText(detail, L"first", {0, 0, 800, 200});
+    RDTextObject& second = placeText(detail, L"second", {1000, 0, 1800, 200});
+    placeText(detail, L"lying", {0, 400, 800, 600});
+    RDGuideline& shared = detail.addGuidelineAt(first.getBaseline().value_or(0));
+    ASSERT_TRUE(second.attachToGuideline(shared));
+    ASSERT_TRUE(first.attachToGuideline(shared));
+    detail.addGuidelineAt(400);
+    RDSectionOptions options(detail.getSectionOptions());
+    ASSERT_TRUE(options.freeFormPlacement);
+    options.freeFormPlacement = false;
+    performAndCheck(std::make_unique<RDFormatSectionCommand>(document, detail, &options, true));
 }
 
 TEST_F(SectionCommands, FormattingAnAreaPassesItsReadOnlyValueToEverySectionAndUndoPassesTheOldOne)

@@ -68,8 +68,10 @@ Status RDGuidelineRestoreCommand::undo()
     RDSection* section = getSection();
     if (!section)
         return Status::notSupported;
+    // Each at its own place again, with the objects of the section that lie on it: one without objects is not moved to
+    // the spacing of a new guideline.
     for (const Twips position : m_positions)
-        section->addGuidelineAt(position, true);
+        section->addGuidelineAt(position).attachMatchingObjects();
     return Status::ok;
 }
 

@@ -1071,6 +1071,25 @@ TEST_F(SectionCommands, SwitchingFreeFormPlacementOffLaysGuidelinesOnceAndUndoTa
     }
 }
 
+// A guideline that the section had before keeps the objects that hung on it through the undo.
+TEST_F(SectionCommands, SwitchingFreeFormPlacementOffAndBackGivesAnEarlierGuidelineItsObjectsAgain)
+{
+    detail.setHeight(800);
+    placeText(detail, L"first", {0, 100, 800, 300});
+    placeText(detail, L"second", {1000, 100, 1800, 300});
+    placeText(detail, L"third", {0, 400, 800, 600});
+    RDGuideline& guideline = detail.addGuidelineAt(100);
+    guideline.attachMatchingObjects();
+    ASSERT_EQ(guideline.connections().size(), 2u);
+    RDSectionOptions options(detail.getSectionOptions());
+    options.freeFormPlacement = false;
+    performAndCheck(std::make_unique<RDFormatSectionCommand>(document, detail, &options, true));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(detail.guidelineCount(), 1u);
+    EXPECT_EQ(detail.guidelineAt(0)->getPosition(), 100);
+    EXPECT_EQ(detail.guidelineAt(0)->connections().size(), 2u);
+}
+
 TEST_F(SectionCommands, FormattingAnAreaPassesItsReadOnlyValueToEverySectionAndUndoPassesTheOldOne)
 {
     RDSection& second = appendSection(detailArea());

@@ -1090,6 +1090,50 @@ TEST_F(SectionCommands, SwitchingFreeFormPlacementOffAndBackGivesAnEarlierGuidel
     EXPECT_EQ(detail.guidelineAt(0)->connections().size(), 2u);
 }
 
+TEST_F(SectionCommands, ASectionLeftAloneByADeletionOrAMergeHasItsPageBreakAgainAfterTheUndo)
+{
+    RDSection& header = report.section(AreaPairKind::report);
+    RDSection& second = appendSection(*header.getArea());
+    constexpr auto newPage = FormatPropertyId::newPageBefore;
+    RDFormulaFieldDefinition& formula =
+        createFormattingFormula(report.fields(), L"PageNumber > 1", getFormatPropertyTemplate(newPage), newPage);
+    auto command = std::make_unique<RDSectionFormattingFormulaCommand>(document, &formula, newPage, header);
+    report.fields().removeField(formula);
+    ASSERT_OK(document.doCommand(std::move(command)));
+    giveVisibilityFormula(placeAmount(detail), L"PageNumber > 5");
+    const struct
+    {
+        const char* name;
+        std::function<std::unique_ptr<CSCommand>()> make;
+    } cases[] = {
+        {"delete", [&] { return std::make_unique<RDDeleteSectionCommand>(document, second); }},
+        {"merge", [&] { return std::make_unique<RDMergeSectionCommand>(document, header, false, false); }},
+        {"merge taking the options",
+         [&] { return std::make_unique<RDMergeSectionCommand>(document, header, true, false); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        performAndCheck(each.make());
+        ASSERT_OK(history().undo());
+        EXPECT_TRUE(header.getSectionOptions().hasFormula(newPage));
+        EXPECT_FALSE(header.getArea()->getOptions().hasFormula(newPage));
+    }
+}
+
+// A section made again takes the lowest number free; the merged one had another.
+TEST_F(SectionCommands, UndoingAMergeGivesTheSectionMadeAgainTheNameThatItHad)
+{
+    RDSection& gone = appendSection(detailArea());
+    const RDSection& third = appendSection(detailArea());
+    const std::wstring name = const_cast<RDSection&>(third).uniqueName().get();
+    ASSERT_NE(name, gone.uniqueName().get());
+    report->deleteSection(gone, true);
+    performAndCheck(std::make_unique<RDMergeSectionCommand>(document, detail, false, false));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(detailArea().getSectionCount(), 2u);
+    EXPECT_EQ(detailArea().getSection(1)->uniqueName().get(), name);
+}
+
 TEST_F(SectionCommands, FormattingAnAreaPassesItsReadOnlyValueToEverySectionAndUndoPassesTheOldOne)
 {
     RDSection& second = appendSection(detailArea());

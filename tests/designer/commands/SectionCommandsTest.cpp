@@ -511,6 +511,14 @@ protected:
     RDGroupAreaPair& inner = report.addGroup(report.column(L"Orders.Amount"));
 };
 
+TEST_F(GroupAreaDeletion, AFieldOfTheGroupsNamesOutsideItsSectionsComesBackWithTheGroup)
+{
+    RDFieldDefinition* names = outer.getGroupOptions().getGroupNameField();
+    ASSERT_NE(names, nullptr);
+    report.placeField(pageHeader, *names, {0, 0, 1200, 200});
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
 TEST_F(GroupAreaDeletion, UndoPutsTheGroupBackAtItsLevelWithItsSectionsAndObjects)
 {
     const int pairIndex = report->indexOfAreaPair(&outer);

@@ -51,6 +51,8 @@ Status RDGuidelineRestoreCommand::prepare()
         return Status::notSupported;
     for (std::size_t index = 0; index < section->guidelineCount(); ++index)
         m_positions.push_back(section->guidelineAt(index)->getPosition());
+    if (!saveSnapshot([&](CSArchive& archive) { return section->storeGuidelines(archive); }, m_guidelines))
+        return Status::memoryFull;
     return Status::ok;
 }
 
@@ -68,8 +70,10 @@ Status RDGuidelineRestoreCommand::undo()
     RDSection* section = getSection();
     if (!section)
         return Status::notSupported;
-    // Each at its own place again, with the objects of the section that lie on it: one without objects is not moved to
-    // the spacing of a new guideline.
+    // Each at its own place again with the objects that hung on it, which need not be all that lie on it; one without
+    // objects is not moved to the spacing of a new guideline.
+    if (!m_guidelines.empty())
+        return loadSnapshot(m_guidelines, [&](CSArchive& archive) { return section->loadGuidelines(archive); });
     for (const Twips position : m_positions)
         section->addGuidelineAt(position).attachMatchingObjects();
     return Status::ok;

@@ -1098,6 +1098,23 @@ TEST_F(SectionCommands, SwitchingFreeFormPlacementOffAndBackGivesAnEarlierGuidel
     EXPECT_EQ(detail.guidelineAt(0)->connections().size(), 2u);
 }
 
+// An object that lies on two guidelines and hangs on one of them hangs on that one alone again.
+TEST_F(SectionCommands, SwitchingFreeFormPlacementOffAndBackLeavesAnObjectOnTheGuidelinesThatItHungOn)
+{
+    detail.setHeight(800);
+    RDTextObject& text = placeText(detail, L"first", {0, 100, 800, 300});
+    detail.addGuidelineAt(100);
+    RDGuideline& bottom = detail.addGuidelineAt(300);
+    ASSERT_TRUE(text.attachToGuideline(bottom));
+    RDSectionOptions options(detail.getSectionOptions());
+    options.freeFormPlacement = false;
+    performAndCheck(std::make_unique<RDFormatSectionCommand>(document, detail, &options, true));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(detail.guidelineCount(), 2u);
+    EXPECT_TRUE(detail.guidelineAt(0)->connections().empty());
+    EXPECT_EQ(detail.guidelineAt(1)->connections().size(), 1u);
+}
+
 TEST_F(SectionCommands, ASectionLeftAloneByADeletionOrAMergeHasItsPageBreakAgainAfterTheUndo)
 {
     RDSection& header = report.section(AreaPairKind::report);

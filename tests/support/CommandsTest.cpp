@@ -1,5 +1,5 @@
+#include "support/commands/CSCommandGroup.h"
 #include "support/commands/CommandHistory.h"
-#include "support/commands/RDObjectBatchCommand.h"
 #include "support/errors/ErrorMessages.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
@@ -72,7 +72,6 @@ TEST_F(Commands, GroupsDifferInTheOrderOfTheirSteps)
     EXPECT_EQ(stepsOf<CSReverseUndoGroup>(), "pApBeAeBuBuArArB");
     EXPECT_EQ(stepsOf<CSDeferredPrepareGroup>(), "pAeApBeBuBuArArB");
     EXPECT_EQ(history.getUndoName(), L"Command");
-    EXPECT_EQ(RDObjectBatchCommand(nullptr, ObjectBatchKind::resize).getName(), L"Resize Objects");
 }
 
 TEST_F(Commands, AFailedOneStopsItsGroupUndoesWhatItDidAndStaysOutOfTheHistory)

@@ -4,23 +4,28 @@
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDSubreportContentsCommand.h"
 #include "document/RDReportDocument.h"
+#include "model/areas/RDSection.h"
+#include "model/areas/RDSectionOptions.h"
 #include "model/objects/RDReportObject.h"
 
 namespace zentyr {
-namespace {
 
-std::unique_ptr<CSCommand> makeClear(RDReportDocument& document, const RDReportObject& object)
+std::unique_ptr<CSCommand> makeClearCommand(RDReportDocument& document, const RDReportObject& object,
+                                            bool normaliseSection)
 {
-    if (object.isText())
-        return std::make_unique<RDClearTextObjectCommand>(document, object, false);
-    if (object.isSubreport())
-        return std::make_unique<RDClearSubreportCommand>(document, object, false);
+    if (object.isText() || object.isFieldHeading())
+        return std::make_unique<RDClearTextObjectCommand>(document, object, normaliseSection);
     if (object.isGrid())
-        return std::make_unique<RDClearGridObjectCommand>(document, object, false);
-    return std::make_unique<RDClearObjectCommand>(document, object, false);
+        return std::make_unique<RDClearGridObjectCommand>(document, object, normaliseSection);
+    if (object.isSubreport())
+        return std::make_unique<RDClearSubreportCommand>(document, object, normaliseSection);
+    return std::make_unique<RDClearObjectCommand>(document, object, normaliseSection);
 }
 
-} // namespace
+bool clearNormalisesSection(const RDReportObject& object, const RDSection& section)
+{
+    return !object.connections().empty() && !section.getSectionOptions().freeFormPlacement;
+}
 
 RDClearObjectsCommand::RDClearObjectsCommand(RDReportDocument& document, std::vector<RDReportObject*> objects)
     : CSReverseUndoGroup(&document, ObjectCommandText::clearObjects),
@@ -41,7 +46,7 @@ Status RDClearObjectsCommand::execute()
 {
     const std::vector<RDReportObject*> objects = std::exchange(m_objects, {});
     for (RDReportObject* object : objects) {
-        std::unique_ptr<CSCommand> clear = makeClear(m_document, *object);
+        std::unique_ptr<CSCommand> clear = makeClearCommand(m_document, *object, false);
         Status status = clear->prepare();
         if (succeeded(status))
             status = clear->execute();

@@ -4,12 +4,23 @@
 
 #include "support/commands/CSCommandGroup.h"
 
+#include <memory>
 #include <vector>
 
 namespace zentyr {
 
 class RDReportDocument;
 class RDReportObject;
+class RDSection;
+
+/// The "Clear" of the object's kind: a text object or field heading, a grid with the charts and maps drawn from it, a
+/// subreport with its contents, or any other object.
+std::unique_ptr<CSCommand> makeClearCommand(RDReportDocument& document, const RDReportObject& object,
+                                            bool normaliseSection);
+
+/// Whether the designer's clear of an object in `section` brings the section's guidelines in line again: the object
+/// hangs on guidelines in a section without free-form placement.
+bool clearNormalisesSection(const RDReportObject& object, const RDSection& section);
 
 class RDClearObjectsCommand final : public CSReverseUndoGroup
 {

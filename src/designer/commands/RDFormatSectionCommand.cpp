@@ -49,10 +49,10 @@ Status RDGuidelineRestoreCommand::prepare()
     RDSection* section = getSection();
     if (!section)
         return Status::notSupported;
-    m_positions.clear();
     for (std::size_t index = 0; index < section->guidelineCount(); ++index)
         m_positions.push_back(section->guidelineAt(index)->getPosition());
-    m_attachedObjects = keepGuidelineAttachments(*section);
+    if (!saveSnapshot([&](CSArchive& archive) { return section->storeGuidelines(archive); }, m_guidelines))
+        return Status::memoryFull;
     return Status::ok;
 }
 
@@ -70,11 +70,12 @@ Status RDGuidelineRestoreCommand::undo()
     RDSection* section = getSection();
     if (!section)
         return Status::notSupported;
-    for (std::size_t index = 0; index < m_positions.size(); ++index) {
-        RDGuideline& guideline = section->addGuidelineAt(m_positions[index]);
-        if (index < m_attachedObjects.size())
-            restoreGuidelineAttachments(guideline, m_attachedObjects[index]);
-    }
+    // Each at its own place again with the objects that hung on it, which need not be all that lie on it; one without
+    // objects is not moved to the spacing of a new guideline.
+    if (!m_guidelines.empty())
+        return loadSnapshot(m_guidelines, [&](CSArchive& archive) { return section->loadGuidelines(archive); });
+    for (const Twips position : m_positions)
+        section->addGuidelineAt(position).attachMatchingObjects();
     return Status::ok;
 }
 

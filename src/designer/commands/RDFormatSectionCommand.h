@@ -4,6 +4,8 @@
 // A change of an area's read-only option reaches each of its sections as their area read-only flag.
 #pragma once
 
+#include "designer/commands/MemorySnapshots.h"
+
 #include "designer/commands/SectionCommands.h"
 
 #include <memory>
@@ -28,8 +30,8 @@ public:
 
 private:
     std::vector<Twips> m_positions;
-    /// The objects on each guideline, in its order: the undo hangs them, and only them, on it again.
-    std::vector<std::vector<RDObjectLocator>> m_attachedObjects;
+    /// The guidelines with what hung on each, which undo gives back once the objects stand where they stood.
+    HeapSnapshot m_guidelines;
 };
 
 /// Lays guidelines for a section's objects and attaches them; undo puts the objects back at their tops.

@@ -4,7 +4,6 @@
 #include "model/RDReportDefinition.h"
 #include "model/ViewHint.h"
 #include "model/groups/RDSortField.h"
-#include "support/NotBuiltYet.h"
 #include "support/streams/CSArchive.h"
 #include "support/user/MessageBoxes.h"
 
@@ -186,7 +185,9 @@ Status RDReportExpertCommand::execute()
     if (showResourceMessageBoxForWindow(owner, ReportOptionText::confirmCommand, ReportOptionText::reportExpertWarning,
                                         MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return Status::userCancelled;
-    return notBuiltYet("the report expert");
+    // The expert's pages are not shown by this server: it answers as an expert that the user cancelled, which leaves
+    // the report and its history as they were.
+    return Status::userCancelled;
 }
 
 } // namespace zentyr

@@ -160,8 +160,8 @@ private:
     [[maybe_unused]] std::uint32_t m_window;
 };
 
-/// Runs the report expert again over an OLAP report, once the user has agreed that it replaces the report. The history
-/// then empties itself without asking again.
+/// Runs the report expert again over an OLAP report, once the user has agreed that it replaces the report. Its pages
+/// are not shown here, so it ends as an expert that the user cancelled and the history keeps what it held.
 class RDReportExpertCommand final : public ReportCommand
 {
     DECLARE_CLASS(RDReportExpertCommand, ReportCommand)

@@ -276,6 +276,13 @@ Status RDMergeSectionCommand::prepare()
     RDFieldManager& fields = *getReport().getFieldManager();
     m_ownFormulaPlaces = formattingFormulaPlaces(section->getSectionOptions(), fields);
     m_nextFormulaPlaces = formattingFormulaPlaces(next->getSectionOptions(), fields);
+    m_nextName = next->uniqueName().get();
+    m_areaOptions.clear();
+    if (const RDArea& area = *section->getArea(); area.getSectionCount() == 2) {
+        RETURN_IF_ERROR(storeOptions(area.getOptions(), m_areaOptions));
+        m_areaReadOnly = area.getOptions().readOnly;
+        m_areaFormulaPlaces = formattingFormulaPlaces(area.getOptions(), fields);
+    }
     if (!saveSnapshot([&](CSArchive& archive) { return section->storeGuidelines(archive); }, m_ownGuidelines) ||
         !saveSnapshot([&](CSArchive& archive) { return next->storeGuidelines(archive); }, m_nextGuidelines))
         return Status::memoryFull;
@@ -381,10 +388,21 @@ Status RDMergeSectionCommand::undo()
     if (!section)
         return failWith(Status::notSupported);
     std::unique_ptr<RDSectionOptions> options;
-    if (m_takeNextOptions) {
+    // Left alone in its area, the section gave the area its page breaks: both take back what they had.
+    const bool ownChanged = m_takeNextOptions || !m_areaOptions.empty();
+    if (ownChanged) {
         if (const Status status = loadOptions(m_ownOptions, report, options); failed(status))
             return failWith(status);
+        options->readOnly = section->getSectionOptions().readOnly;
+        options->inheritedReadOnly = section->getSectionOptions().inheritedReadOnly;
         section->setSectionOptions(*options);
+    }
+    RDArea& area = *section->getArea();
+    if (!m_areaOptions.empty()) {
+        if (const Status status = loadOptions(m_areaOptions, report, options); failed(status))
+            return failWith(status);
+        options->readOnly = m_areaReadOnly;
+        area.getOptions().assign(*options);
     }
     std::unique_ptr<RDSection> next = section->createSibling(section->getSectionIndex() + 1u);
     if (!next)
@@ -396,10 +414,15 @@ Status RDMergeSectionCommand::undo()
     section->setHeight(height);
     next->setHeight(m_nextHeight);
     RDSection& restored = report.insertSection(std::move(next));
+    // A new section takes the lowest number free, which need not be the one that the merged section had.
+    if (!m_nextName.empty() && restored.uniqueName().current() != m_nextName)
+        (void)restored.uniqueName().setName(m_nextName);
     FormulaPlaceRestore places;
     RDFieldManager& fields = *report.getFieldManager();
-    if (m_takeNextOptions)
+    if (ownChanged)
         places.add(section->getSectionOptions(), m_ownFormulaPlaces, fields);
+    if (!m_areaOptions.empty())
+        places.add(area.getOptions(), m_areaFormulaPlaces, fields);
     places.add(restored.getSectionOptions(), m_nextFormulaPlaces, fields);
     places.apply(fields);
 
@@ -438,15 +461,47 @@ Status RDDeleteSectionCommand::failWith(Status status)
     return status;
 }
 
-Status RDDeleteSectionCommand::prepareAreaOptions(RDArea& area)
+Status RDDeleteSectionCommand::prepareAreaOptions(const RDSection& section)
 {
+    RDArea& area = *section.getArea();
     m_areaHadTwo = area.getSectionCount() == 2;
+    m_areaOptions.clear();
+    m_otherOptions.clear();
     if (!m_areaHadTwo)
         return Status::ok;
+    // The deletion shows the area, and the section left alone gives it its page breaks: both come back on undo.
     const RDSectionOptions& options = area.getOptions();
-    if (options.visible && !options.hasFormula(FormatPropertyId::sectionVisibility))
+    RETURN_IF_ERROR(storeOptions(options, m_areaOptions));
+    m_areaReadOnly = options.readOnly;
+    const RDSection& other = *area.getSection(section.getSectionIndex() == 0 ? 1 : 0);
+    const RDSectionOptions& otherOptions = other.getSectionOptions();
+    RETURN_IF_ERROR(storeOptions(otherOptions, m_otherOptions));
+    m_otherReadOnly = otherOptions.readOnly;
+    m_otherInheritedReadOnly = otherOptions.inheritedReadOnly;
+    RDFieldManager& fields = *getReport().getFieldManager();
+    m_otherFormulaPlaces = formattingFormulaPlaces(otherOptions, fields);
+    m_areaFormulaPlaces = formattingFormulaPlaces(options, fields);
+    return Status::ok;
+}
+
+Status RDDeleteSectionCommand::restoreAreaOptions(RDArea& area, FormulaPlaceRestore& places)
+{
+    if (m_areaOptions.empty() || m_otherOptions.empty() || area.getSectionCount() != 2)
         return Status::ok;
-    return storeOptions(options, m_areaOptions);
+    RDReportDefinition& report = getReport();
+    RDFieldManager& fields = *report.getFieldManager();
+    std::unique_ptr<RDSectionOptions> options;
+    RETURN_IF_ERROR(loadOptions(m_areaOptions, report, options));
+    options->readOnly = m_areaReadOnly;
+    area.getOptions().assign(*options);
+    places.add(area.getOptions(), m_areaFormulaPlaces, fields);
+    RETURN_IF_ERROR(loadOptions(m_otherOptions, report, options));
+    options->readOnly = m_otherReadOnly;
+    options->inheritedReadOnly = m_otherInheritedReadOnly;
+    RDSection& other = *area.getSection(m_place.position == 0 ? 1 : 0);
+    other.setSectionOptions(*options);
+    places.add(other.getSectionOptions(), m_otherFormulaPlaces, fields);
+    return Status::ok;
 }
 
 int RDDeleteSectionCommand::nearestRemainingSectionAbove(int index) const
@@ -494,13 +549,10 @@ Status RDDeleteSectionCommand::prepare()
     RDSection* section = findSection();
     if (!section)
         return Status::notSupported;
-    RETURN_IF_ERROR(prepareAreaOptions(*section->getArea()));
+    RETURN_IF_ERROR(prepareAreaOptions(*section));
     // Taken before anything leaves, which is how the undo leaves the report.
     RDFieldManager& fields = *getReport().getFieldManager();
     m_sectionFormulaPlaces = formattingFormulaPlaces(section->getSectionOptions(), fields);
-    m_areaFormulaPlaces.clear();
-    if (!m_areaOptions.empty())
-        m_areaFormulaPlaces = formattingFormulaPlaces(section->getArea()->getOptions(), fields);
 
     std::vector<RDReportObject*> leaving;
     m_objectFormulaPlaces.clear();
@@ -623,20 +675,13 @@ Status RDDeleteSectionCommand::undo()
     }
     if (m_clearCommand)
         RETURN_IF_ERROR(m_clearCommand->undo());
-    // When nothing was recorded the area was shown and had no condition, as do left it.
-    if (!m_areaOptions.empty()) {
-        std::unique_ptr<RDSectionOptions> options;
-        RETURN_IF_ERROR(loadOptions(m_areaOptions, report, options));
-        area->getOptions().assign(*options);
-    }
     // The formatting formulas made again from the copies take back their places among the formulas.
     RDFieldManager& fields = *report.getFieldManager();
     FormulaPlaceRestore places;
+    RETURN_IF_ERROR(restoreAreaOptions(*area, places));
     places.add(section.getSectionOptions(), m_sectionFormulaPlaces, fields);
     for (std::size_t index = 0; index < section.getObjectCount() && index < m_objectFormulaPlaces.size(); ++index)
         places.add(*section.getObjectAt(index), m_objectFormulaPlaces[index], fields);
-    if (!m_areaOptions.empty())
-        places.add(area->getOptions(), m_areaFormulaPlaces, fields);
     places.apply(fields);
     return Status::ok;
 }

@@ -21,6 +21,7 @@
 
 namespace zentyr {
 
+class FormulaPlaceRestore;
 class RDArea;
 class RDDrawingObject;
 class RDReportObject;
@@ -110,6 +111,12 @@ private:
     Twips m_nextHeight = unsetTwips;
     std::vector<std::byte> m_ownOptions;
     std::vector<std::byte> m_nextOptions;
+    /// The next section's name, which the section made again by undo takes back.
+    std::wstring m_nextName;
+    /// Where the area had the two sections alone: its options, since the section left alone gives it its page breaks.
+    std::vector<std::byte> m_areaOptions;
+    bool m_areaReadOnly = false;
+    std::vector<std::uint16_t> m_areaFormulaPlaces;
     /// The places of the two sections' formatting formulas among the report's formulas: the options loaded by undo
     /// make them anew at the end.
     std::vector<std::uint16_t> m_ownFormulaPlaces;
@@ -151,7 +158,10 @@ private:
     };
 
     RDSection* findSection() const;
-    Status prepareAreaOptions(RDArea& area);
+    Status prepareAreaOptions(const RDSection& section);
+    /// The section that was left alone in the area, as it was before the deletion; its place in the area is the one
+    /// that the deleted section does not take.
+    Status restoreAreaOptions(RDArea& area, FormulaPlaceRestore& places);
     Status prepareEndingObjects(const RDSection& section);
     int nearestRemainingSectionAbove(int index) const;
     Status failWith(Status status);
@@ -162,7 +172,14 @@ private:
     std::vector<std::byte> m_snapshot;
     RDSavedObjectArray m_savedObjects;
     bool m_areaHadTwo = false;
-    std::vector<std::byte> m_areaOptions; ///< Empty when the area was shown and had no suppress condition.
+    /// Where the area had two sections: its options and those of the section left alone, which takes the area's place
+    /// for its page breaks (the copies leave out the read-only flags, which are kept beside them).
+    std::vector<std::byte> m_areaOptions;
+    bool m_areaReadOnly = false;
+    std::vector<std::byte> m_otherOptions;
+    bool m_otherReadOnly = false;
+    bool m_otherInheritedReadOnly = false;
+    std::vector<std::uint16_t> m_otherFormulaPlaces;
     std::vector<std::uint16_t> m_sectionFormulaPlaces;
     std::vector<std::uint16_t> m_areaFormulaPlaces;
     /// Of every object of the section, in its order (none for those that leave by their own command).

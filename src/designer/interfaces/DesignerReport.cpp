@@ -45,7 +45,7 @@
 #include "support/com/CSProxy.h"
 #include "support/com/ComErrors.h"
 #include "support/com/ReturnValue.h"
-#include "support/commands/CSCommandGroup.h"
+#include "designer/commands/RDObjectBatchCommand.h"
 #include "support/commands/CommandMessages.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/options/DatabaseOptions.h"
@@ -351,14 +351,10 @@ STDMETHODIMP DesignerReport::performRedoEx(LONG count)
 STDMETHODIMP DesignerReport::startChangingReportObjects(ZTChangeObjectType type)
 {
     return call([&](RDReportDefinition&) -> HRESULT {
-        StringId name = StringId::none;
-        switch (type) {
-        case ztMoveReportObject: name = CommandText::moveObjects; break;
-        case ztResizeReportObject: name = CommandText::resizeObjects; break;
-        default: return E_OUTOFMEMORY; // as hosts have always been told
-        }
-        // A group still open is dropped with what it collected.
-        m_openGroup = std::make_unique<CSCommandGroup>(&m_document, name);
+        if (type != ztMoveReportObject && type != ztResizeReportObject)
+            return E_OUTOFMEMORY; // as hosts have always been told
+        // A batch still open is dropped with what it collected.
+        m_openGroup = std::make_unique<RDObjectBatchCommand>(&m_document, static_cast<ObjectBatchKind>(type));
         return S_OK;
     });
 }

@@ -21,7 +21,7 @@
 namespace zentyr {
 
 class CSCommand;
-class CSCommandGroup;
+class RDObjectBatchCommand;
 class RDReportDefinition;
 class RDReportDocument;
 class RDReportObject;
@@ -170,7 +170,7 @@ private:
     RDReportDocument& m_document;
     WorkingEnvironmentAccess m_environment;
     std::function<HRESULT()> m_addTypeInfoMembers;
-    std::unique_ptr<CSCommandGroup> m_openGroup;
+    std::unique_ptr<RDObjectBatchCommand> m_openGroup;
 };
 
 } // namespace zentyr

@@ -2,7 +2,7 @@
 
 #include "designer/UnboundFields.h"
 #include "designer/commands/ObjectCommandMessages.h"
-#include "designer/commands/RDClearObjectCommand.h"
+#include "designer/commands/RDClearObjectsCommand.h"
 #include "designer/commands/RDInsertFieldCommand.h"
 #include "designer/commands/RDInsertObjectCommand.h"
 #include "designer/commands/RDSectionHeightCommand.h"
@@ -97,24 +97,6 @@ const RDSection& endSectionOf(ISection* given, const RDSection& section)
 {
     const RDSection* end = getProxiedObject<RDSection>(given);
     return end ? *end : section;
-}
-
-/// Whether undoing the deletion must put the object back on its guidelines.
-bool normalisesSection(const RDReportObject& object, const RDSection& section)
-{
-    return !object.connections().empty() && !section.getSectionOptions().freeFormPlacement;
-}
-
-/// The "Clear" of the object's kind.
-std::unique_ptr<CSCommand> clearCommandFor(RDReportDocument& document, const RDReportObject& object, bool normalise)
-{
-    if (object.isText() || object.isFieldHeading())
-        return std::make_unique<RDClearTextObjectCommand>(document, object, normalise);
-    if (object.isGrid())
-        return std::make_unique<RDClearGridObjectCommand>(document, object, normalise);
-    if (object.isSubreport())
-        return std::make_unique<RDClearSubreportCommand>(document, object, normalise);
-    return std::make_unique<RDClearObjectCommand>(document, object, normalise);
 }
 
 } // namespace
@@ -310,7 +292,8 @@ STDMETHODIMP DesignerSection::DeleteObject(IReportObject* object)
             return E_INVALIDARG;
         if (!document)
             return E_POINTER;
-        return performConfirmed(section, clearCommandFor(*document, *target, normalisesSection(*target, section)));
+        return performConfirmed(section,
+                                makeClearCommand(*document, *target, clearNormalisesSection(*target, section)));
     });
 }
 

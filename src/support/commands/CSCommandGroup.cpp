@@ -66,13 +66,19 @@ Status CSReverseUndoGroup::undo()
     return runBackwards(&CSCommand::undo, &CSCommand::redo);
 }
 
+Status CSDeferredPrepareGroup::prepareChild(CSCommand& child, std::size_t)
+{
+    return child.prepare();
+}
+
 Status CSDeferredPrepareGroup::execute()
 {
     // A child that fails to prepare has changed nothing; those before it are undone.
+    std::size_t index = 0;
     return runAllOrNone(
         children(),
-        [](CSCommand& child) {
-            RETURN_IF_ERROR(child.prepare());
+        [&](CSCommand& child) {
+            RETURN_IF_ERROR(prepareChild(child, index++));
             return child.execute();
         },
         &CSCommand::undo);

@@ -63,6 +63,10 @@ public:
     Status prepare() override { return Status::ok; }
     Status execute() override;
     Status redo() override { return runForwards(&CSCommand::redo, &CSCommand::undo); }
+
+protected:
+    /// Prepares the child at `index` of the children, once those before it are done.
+    virtual Status prepareChild(CSCommand& child, std::size_t index);
 };
 
 } // namespace zentyr

@@ -8,6 +8,7 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
 #include "model/guidelines/RDGuideline.h"
+#include "designer/commands/RDObjectBatchCommand.h"
 #include "tests/designer/commands/CommandFixture.h"
 
 #include <functional>
@@ -251,6 +252,40 @@ TEST_F(MoveResizeCommands, AnObjectMovedBetweenTheSectionsOfAGroupComesBackWhole
     RDTextObject& text = placeText(groupHeader, L"Label", {2963, 6, 3963, 206});
     performAndCheck(
         std::make_unique<RDMoveObjectCommand>(document, text, MoveRequest{.section = &groupFooter, .to = {500, 100}}));
+}
+
+// A selection dragged into another section: the designer's batch makes every move before it runs, and the first
+// move takes its object out from before the others of its section.
+TEST_F(MoveResizeCommands, ABatchMovesEachObjectOfASelectionFromOneSectionAndUndoesAsOne)
+{
+    RDFieldObject& first = placeAmount(detail, {100, 0, 1100, 200});
+    RDTextObject& second = placeText(detail, L"Second", {1200, 0, 2200, 200});
+    RDTextObject& third = placeText(detail, L"Third", {2300, 0, 3300, 200});
+    const struct
+    {
+        const char* name;
+        std::vector<RDReportObject*> moved;
+    } cases[] = {
+        {"the first two", {&first, &second}},
+        {"the first and the last", {&first, &third}},
+        {"the last first", {&third, &first}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto batch = std::make_unique<RDObjectBatchCommand>(&document, ObjectBatchKind::move);
+        for (RDReportObject* object : each.moved)
+            batch->add(std::make_unique<RDMoveObjectCommand>(
+                document, *object, MoveRequest{.section = &reportFooter, .to = {object->getRect().left, 20}}));
+        performAndCheck(std::move(batch));
+        const RDReportObject* all[] = {&first, &second, &third};
+        for (std::size_t index = 0; index < std::size(all); ++index)
+            EXPECT_EQ(all[index]->getSection(),
+                      std::ranges::find(each.moved, all[index]) != each.moved.end() ? &reportFooter : &detail)
+                << "object " << index;
+        EXPECT_EQ(history().getUndoName(), L"Move Objects");
+        ASSERT_OK(history().undo());
+    }
+    EXPECT_EQ(RDObjectBatchCommand(&document, ObjectBatchKind::resize).getName(), L"Resize Objects");
 }
 
 } // namespace

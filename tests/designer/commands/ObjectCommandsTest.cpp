@@ -174,6 +174,22 @@ TEST_F(ObjectCommands, RenamingAFieldTakesItsHeadingAlongAndUndoGivesBothTheOldN
     EXPECT_EQ(RDFieldHeadingObject::findHeadingOf(field), &heading);
 }
 
+TEST_F(ObjectCommands, DisconnectingFromTheRepositoryEmptiesTheIdAndUndoGivesItBack)
+{
+    RDFieldObject& field = placeAmount(detail);
+    placeAmount(detail, {2000, 0, 3000, 200});
+    RepositoryLink link{.objectId = L"Shared.Amount", .version = 3};
+    field.setRepositoryLink(link);
+    document.setModified(false);
+    performAndCheck(std::make_unique<RDDisconnectFromRepositoryCommand>(document, link.objectId, field));
+    EXPECT_TRUE(field.getRepositoryLink().objectId.empty());
+    EXPECT_EQ(field.getRepositoryLink().version, 3u);
+    EXPECT_TRUE(document.isModified());
+    EXPECT_EQ(history().getUndoName(), L"Disconnect from Repository");
+    ASSERT_OK(history().undo());
+    EXPECT_EQ(field.getRepositoryLink().objectId, L"Shared.Amount");
+}
+
 TEST_F(ObjectCommands, FormatCommandsSwapTheFormatsBothWays)
 {
     RDFieldObject& field = placeAmount(detail);

@@ -5,6 +5,7 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDSortField.h"
 #include "tests/designer/commands/CommandFixture.h"
+#include "tests/harness/ScriptedUser.h"
 
 #include <algorithm>
 
@@ -193,6 +194,27 @@ TEST_F(ReportOptionCommands, ReportExpertRefusesReportsNotMadeOverACube)
     RDReportExpertCommand command(document, 0, nullptr);
     EXPECT_FALSE(command.canUndo());
     EXPECT_FALSE(command.cannotBeUndone());
+}
+
+TEST_F(ReportOptionCommands, ReportExpertOfAReportMadeOverACubeAsksAndAnswersAsACancelledExpert)
+{
+    ASSERT_TRUE(document.doCommand(std::make_unique<RDSetReportKindCommand>(document, ReportKind::mailingLabel)) ==
+                Status::ok);
+    report->settings().dataSourceKind = DataSourceKind::olap;
+    const std::vector<std::byte> before = saved();
+    for (const int answer : {IDYES, IDNO}) {
+        ScriptedUser user;
+        user.willPress(answer);
+        EXPECT_EQ(document.doCommand(std::make_unique<RDReportExpertCommand>(document, 0, nullptr)),
+                  Status::userCancelled)
+            << answer;
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_EQ(user.messages[0].caption, L"Confirm Command");
+        EXPECT_TRUE(user.messages[0].text.starts_with(L"Warning: On completion, the report expert will replace"));
+        EXPECT_EQ(user.messages[0].type, static_cast<UINT>(MB_YESNO | MB_ICONEXCLAMATION));
+        EXPECT_TRUE(saved() == before);
+        EXPECT_EQ(history().getUndoNames(), std::vector<std::wstring>{L"Command"});
+    }
 }
 
 TEST_F(ReportOptionCommands, HistoryBarrierCannotBeUndone)

@@ -1,4 +1,8 @@
+#include "designer/commands/RDInsertFieldCommand.h"
 #include "designer/commands/RunningTotalCommands.h"
+#include "model/NewObjectOptions.h"
+#include "pages/fonts/FontManager.h"
+#include "pages/fonts/LogicalFont.h"
 #include "fields/kinds/RDRunningTotalCondition.h"
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
@@ -131,6 +135,37 @@ TEST_F(RunningTotalCommands, ARenameFollowsInTheFormulasAndUndoes)
     EXPECT_EQ(share.getText(), L"{#Running} / 2");
     ASSERT_OK(history().undo());
     EXPECT_EQ(share.getText(), L"{#Total1} / 2");
+}
+
+// The automation's running-total insertion performs "New Running Total" itself and hands it to the field insertion:
+// one step of the history takes both away and brings both back.
+TEST_F(RunningTotalCommands, ALinkedFieldInsertionUndoesTheRunningTotalThatItsMakerPerformed)
+{
+    placeAmount(detail, {0, 0, 1000, 200});
+    history().clear();
+    const std::vector<std::byte> before = saved();
+    auto total = std::make_unique<RDNewRunningTotalCommand>(document, L"Linked", sumOfAmount());
+    ASSERT_OK(total->prepare());
+    ASSERT_OK(total->execute());
+    ASSERT_TRUE(find(L"Linked"));
+    LOGFONTW logFont{};
+    getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field)->getLogFont(logFont, false);
+    ASSERT_OK(document.doCommand(std::make_unique<RDInsertLinkedFieldCommand>(
+        document, *find(L"Linked"), logFont, detail, TwipsRect{1200, 0, 2200, 200}, false, std::move(total))));
+    const std::vector<std::byte> after = saved();
+    ASSERT_EQ(detail.objects().size(), 2u);
+    EXPECT_EQ(detail.objects().back()->getFieldDefinition(), find(L"Linked"));
+    EXPECT_EQ(history().getUndoNames(), std::vector<std::wstring>{L"Insert Field"});
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_OK(history().undo());
+        EXPECT_TRUE(saved() == before) << "undo left a difference: " << difference(saved(), before);
+        EXPECT_FALSE(find(L"Linked"));
+        EXPECT_EQ(detail.objects().size(), 1u);
+        ASSERT_OK(history().redo());
+        EXPECT_TRUE(saved() == after) << "redo left a difference: " << difference(saved(), after);
+        ASSERT_TRUE(find(L"Linked"));
+        EXPECT_EQ(detail.objects().back()->getFieldDefinition(), find(L"Linked"));
+    }
 }
 
 } // namespace

@@ -511,6 +511,14 @@ protected:
     RDGroupAreaPair& inner = report.addGroup(report.column(L"Orders.Amount"));
 };
 
+TEST_F(GroupAreaDeletion, AFieldOfTheGroupsNamesOutsideItsSectionsComesBackWithTheGroup)
+{
+    RDFieldDefinition* names = outer.getGroupOptions().getGroupNameField();
+    ASSERT_NE(names, nullptr);
+    report.placeField(pageHeader, *names, {0, 0, 1200, 200});
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, outer));
+}
+
 TEST_F(GroupAreaDeletion, UndoPutsTheGroupBackAtItsLevelWithItsSectionsAndObjects)
 {
     const int pairIndex = report->indexOfAreaPair(&outer);
@@ -1120,6 +1128,86 @@ TEST_F(SectionCommands, SwitchingFreeFormPlacementOffAndBackGivesTheOldGuideline
     ASSERT_TRUE(options.freeFormPlacement);
     options.freeFormPlacement = false;
     performAndCheck(std::make_unique<RDFormatSectionCommand>(document, detail, &options, true));
+}
+
+// A guideline that the section had before keeps the objects that hung on it through the undo.
+TEST_F(SectionCommands, SwitchingFreeFormPlacementOffAndBackGivesAnEarlierGuidelineItsObjectsAgain)
+{
+    detail.setHeight(800);
+    placeText(detail, L"first", {0, 100, 800, 300});
+    placeText(detail, L"second", {1000, 100, 1800, 300});
+    placeText(detail, L"third", {0, 400, 800, 600});
+    RDGuideline& guideline = detail.addGuidelineAt(100);
+    guideline.attachMatchingObjects();
+    ASSERT_EQ(guideline.connections().size(), 2u);
+    RDSectionOptions options(detail.getSectionOptions());
+    options.freeFormPlacement = false;
+    performAndCheck(std::make_unique<RDFormatSectionCommand>(document, detail, &options, true));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(detail.guidelineCount(), 1u);
+    EXPECT_EQ(detail.guidelineAt(0)->getPosition(), 100);
+    EXPECT_EQ(detail.guidelineAt(0)->connections().size(), 2u);
+}
+
+// An object that lies on two guidelines and hangs on one of them hangs on that one alone again.
+TEST_F(SectionCommands, SwitchingFreeFormPlacementOffAndBackLeavesAnObjectOnTheGuidelinesThatItHungOn)
+{
+    detail.setHeight(800);
+    RDTextObject& text = placeText(detail, L"first", {0, 100, 800, 300});
+    detail.addGuidelineAt(100);
+    RDGuideline& bottom = detail.addGuidelineAt(300);
+    ASSERT_TRUE(text.attachToGuideline(bottom));
+    RDSectionOptions options(detail.getSectionOptions());
+    options.freeFormPlacement = false;
+    performAndCheck(std::make_unique<RDFormatSectionCommand>(document, detail, &options, true));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(detail.guidelineCount(), 2u);
+    EXPECT_TRUE(detail.guidelineAt(0)->connections().empty());
+    EXPECT_EQ(detail.guidelineAt(1)->connections().size(), 1u);
+}
+
+TEST_F(SectionCommands, ASectionLeftAloneByADeletionOrAMergeHasItsPageBreakAgainAfterTheUndo)
+{
+    RDSection& header = report.section(AreaPairKind::report);
+    RDSection& second = appendSection(*header.getArea());
+    constexpr auto newPage = FormatPropertyId::newPageBefore;
+    RDFormulaFieldDefinition& formula =
+        createFormattingFormula(report.fields(), L"PageNumber > 1", getFormatPropertyTemplate(newPage), newPage);
+    auto command = std::make_unique<RDSectionFormattingFormulaCommand>(document, &formula, newPage, header);
+    report.fields().removeField(formula);
+    ASSERT_OK(document.doCommand(std::move(command)));
+    giveVisibilityFormula(placeAmount(detail), L"PageNumber > 5");
+    const struct
+    {
+        const char* name;
+        std::function<std::unique_ptr<CSCommand>()> make;
+    } cases[] = {
+        {"delete", [&] { return std::make_unique<RDDeleteSectionCommand>(document, second); }},
+        {"merge", [&] { return std::make_unique<RDMergeSectionCommand>(document, header, false, false); }},
+        {"merge taking the options",
+         [&] { return std::make_unique<RDMergeSectionCommand>(document, header, true, false); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        performAndCheck(each.make());
+        ASSERT_OK(history().undo());
+        EXPECT_TRUE(header.getSectionOptions().hasFormula(newPage));
+        EXPECT_FALSE(header.getArea()->getOptions().hasFormula(newPage));
+    }
+}
+
+// A section made again takes the lowest number free; the merged one had another.
+TEST_F(SectionCommands, UndoingAMergeGivesTheSectionMadeAgainTheNameThatItHad)
+{
+    RDSection& gone = appendSection(detailArea());
+    const RDSection& third = appendSection(detailArea());
+    const std::wstring name = const_cast<RDSection&>(third).uniqueName().get();
+    ASSERT_NE(name, gone.uniqueName().get());
+    report->deleteSection(gone, true);
+    performAndCheck(std::make_unique<RDMergeSectionCommand>(document, detail, false, false));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(detailArea().getSectionCount(), 2u);
+    EXPECT_EQ(detailArea().getSection(1)->uniqueName().get(), name);
 }
 
 TEST_F(SectionCommands, FormattingAnAreaPassesItsReadOnlyValueToEverySectionAndUndoPassesTheOldOne)

@@ -45,6 +45,9 @@
 #include "designer/commands/RDChangeSummaryCommand.h"
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDClearObjectsCommand.h"
+#include "framework/DataObject.h"
+#include "model/objects/ObjectClipboard.h"
+#include "designer/commands/RDObjectBatchCommand.h"
 #include "designer/commands/RDEditTextCommand.h"
 #include "designer/commands/TextFormatCommands.h"
 #include "designer/commands/FormatObjectGroups.h"
@@ -471,17 +474,21 @@ std::unique_ptr<CSCommand> makeSectionExpertFormat(OracleReport& oracle)
                                .options = RDSectionOptions(section.getSectionOptions()),
                                .changed = true};
     RDSectionOptions& options = format.options;
-    switch (oracle.pick(4)) {
-    case 0: options.newPageBefore = !options.newPageBefore; break;
-    case 1: options.newPageAfter = !options.newPageAfter; break;
-    case 2: options.keepTogether = !options.keepTogether; break;
-    default: options.visible = !options.visible; break;
+    const char* toggled = nullptr;
+    switch (oracle.pick(5)) {
+    case 0: options.newPageBefore = !options.newPageBefore, toggled = "new page before"; break;
+    case 1: options.newPageAfter = !options.newPageAfter, toggled = "new page after"; break;
+    case 2: options.keepTogether = !options.keepTogether, toggled = "keep together"; break;
+    // Off, the section lays guidelines along its objects and its objects follow them.
+    case 3: options.freeFormPlacement = !options.freeFormPlacement, toggled = "free-form placement"; break;
+    default: options.visible = !options.visible, toggled = "visible"; break;
     }
     const SectionExpertFormat::Target targets[] = {SectionExpertFormat::Target::section,
                                                    SectionExpertFormat::Target::area,
                                                    SectionExpertFormat::Target::areaAndSection};
     format.target = targets[oracle.pick(3)];
-    lastTarget = narrow(section.getShortName()) + " target " + std::to_string(static_cast<int>(format.target));
+    lastTarget =
+        narrow(section.getShortName()) + " target " + std::to_string(static_cast<int>(format.target)) + ", " + toggled;
     const RDReportDefinition& definition = *document.getReportDefinition();
     return std::make_unique<RDSectionExpertCommand>(
         document, std::span<const SectionExpertEdit>{}, std::span(&format, 1),
@@ -772,6 +779,59 @@ std::unique_ptr<CSCommand> makePictureFormat(OracleReport& oracle)
     return std::make_unique<RDPictureFormatCommand>(document, picture, format);
 }
 
+std::unique_ptr<CSCommand> makeMoveObjects(OracleReport& oracle)
+{
+    // A selection dragged as the designer drags it: each object within its own section is resized at its new place,
+    // into another section moved; the batch undoes as one.
+    RDReportDocument& document = oracle.anyDocument();
+    std::vector<RDReportObject*> objects = oracle.anyObjects(document, 3, false);
+    if (objects.size() < 2)
+        return nullptr;
+    RDSection& target = oracle.anySection(document);
+    const bool resizing = oracle.pick(3) == 0;
+    auto batch =
+        std::make_unique<RDObjectBatchCommand>(&document, resizing ? ObjectBatchKind::resize : ObjectBatchKind::move);
+    const TwipsPoint by{oracle.anyTwips(600) - 300, oracle.anyTwips(200) - 100};
+    lastTarget = resizing ? "resizing" : "moving";
+    for (RDReportObject* object : objects) {
+        const TwipsPoint to{std::max<Twips>(0, object->getRect().left + by.x),
+                            std::max<Twips>(0, object->getRect().top + by.y)};
+        lastTarget += " " + describe(*object) + (resizing || object->getSection() == &target ? " in place" : " away") +
+                      " to " + std::to_string(to.x) + "," + std::to_string(to.y) + ";";
+        if (resizing || object->getSection() == &target) {
+            const TwipsSize size =
+                resizing ? TwipsSize{100 + oracle.anyTwips(1500), object->getHeight()} : object->getSize();
+            batch->add(std::make_unique<RDResizeObjectCommand>(document, *object,
+                                                               ResizeRequest{.rect = TwipsRect::at(to, size)}));
+        } else {
+            batch->add(
+                std::make_unique<RDMoveObjectCommand>(document, *object, MoveRequest{.section = &target, .to = to}));
+        }
+    }
+    return batch;
+}
+
+std::unique_ptr<CSCommand> makePaste(OracleReport& oracle)
+{
+    // An object copied to the clipboard and pasted into a section, now and then of the other document.
+    RDReportDocument& from = oracle.anyDocument();
+    RDReportObject* object = oracle.anyObject(from);
+    if (!object)
+        return nullptr;
+    const ComPtr<DataObject> data = makeComObject<DataObject>();
+    if (failed(copyToClipboard(*object, *data)))
+        return nullptr;
+    RDReportDocument& into = oracle.pick(4) == 0 ? oracle.anyDocument() : from;
+    RDSection& section = oracle.anySection(into);
+    // Now and then with no size: the object takes its own.
+    const TwipsRect rect = oracle.pick(3) == 0
+                               ? TwipsRect::at({oracle.anyTwips(6000), oracle.anyTwips(300)}, {})
+                               : TwipsRect::at({oracle.anyTwips(6000), oracle.anyTwips(300)}, object->getSize());
+    lastTarget =
+        describe(*object) + " into " + narrow(section.getShortName()) + (&into != &from ? " of the other" : "");
+    return std::make_unique<RDInsertDataObjectCommand>(into, *data, section, rect);
+}
+
 const CommandKind commandKinds[] = {
     {"move",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
@@ -842,14 +902,27 @@ const CommandKind commandKinds[] = {
          RDReportObject* object = oracle.anyObject(document);
          if (!object)
              return nullptr;
-         lastTarget = describe(*object);
-         // As the designer chooses: a grid goes with the charts and maps drawn from it.
-         if (object->isText())
-             return std::make_unique<RDClearTextObjectCommand>(document, *object);
-         if (object->isGrid())
-             return std::make_unique<RDClearGridObjectCommand>(document, *object);
-         return std::make_unique<RDClearObjectCommand>(document, *object);
+         // As the designer chooses: a grid goes with the charts and maps drawn from it, and an object that hangs on
+         // guidelines where they are followed brings the section's guidelines in line.
+         const bool normalise = clearNormalisesSection(*object, *object->getSection());
+         lastTarget = describe(*object) + (normalise ? ", normalising" : "");
+         return makeClearCommand(document, *object, normalise);
      }},
+    {"clear subreport",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         // The subreport with objects of its own, or one that an insertion made, with its contents.
+         std::vector<RDReportObject*> subreports = oracle.report.definition().collectAllObjects();
+         std::erase_if(subreports, [](const RDReportObject* object) { return !object->isSubreport(); });
+         if (subreports.empty())
+             return nullptr;
+         RDReportObject& subreport =
+             *subreports[static_cast<std::size_t>(oracle.pick(static_cast<int>(subreports.size())))];
+         const bool normalise = clearNormalisesSection(subreport, *subreport.getSection());
+         lastTarget = describe(subreport) + (normalise ? ", normalising" : "");
+         return makeClearCommand(*oracle.report.document, subreport, normalise);
+     }},
+    {"move objects", makeMoveObjects},
+    {"paste", makePaste},
     {"clear grid",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDCrossTabObject* crossTab = oracle.anyCrossTab();

@@ -81,28 +81,6 @@ void search(HWND dialog, const wchar_t* text, int button)
     DialogDriver::click(dialog, button);
 }
 
-struct OwnedWindowSearch
-{
-    HWND owner;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK findOwnedWindow(HWND window, LPARAM data)
-{
-    auto& search = *reinterpret_cast<OwnedWindowSearch*>(data);
-    if (GetWindow(window, GW_OWNER) == search.owner && IsWindowVisible(window))
-        search.found = window;
-    return !search.found;
-}
-
-/// The message box that a dialog owns, or null.
-HWND messageBoxOf(HWND dialog)
-{
-    OwnedWindowSearch search{dialog};
-    EnumThreadWindows(GetCurrentThreadId(), &findOwnedWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 TEST_F(DesignerFind, TheFindDialogSearchesByItselfAndTellsWhatItDidNotFind)
 {
     constexpr int findNext = 17643, markAll = 17644;

@@ -211,4 +211,29 @@ ComPtr<IDispatch> standardFont(const wchar_t* face, LONG points)
     return font;
 }
 
+namespace {
+
+struct OwnedWindowSearch
+{
+    HWND owner;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findOwnedWindow(HWND window, LPARAM data)
+{
+    auto& search = *reinterpret_cast<OwnedWindowSearch*>(data);
+    if (GetWindow(window, GW_OWNER) == search.owner && IsWindowVisible(window))
+        search.found = window;
+    return !search.found;
+}
+
+} // namespace
+
+HWND messageBoxOf(HWND dialog)
+{
+    OwnedWindowSearch search{dialog};
+    EnumThreadWindows(GetCurrentThreadId(), &findOwnedWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 } // namespace zentyr::test

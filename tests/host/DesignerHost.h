@@ -97,6 +97,9 @@ std::vector<std::wstring> redoNames(IDReport& designer);
 /// A variant that holds the objects' automation objects as the designer hands a selection over.
 VARIANT selectionOf(const std::vector<IReportObject*>& objects);
 
+/// The visible window that a dialog owns (the message box that it shows), or null.
+HWND messageBoxOf(HWND dialog);
+
 /// A standard font object, bold, as a host's font dialog gives one.
 ComPtr<IDispatch> standardFont(const wchar_t* face, LONG points);
 

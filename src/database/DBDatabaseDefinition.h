@@ -389,7 +389,7 @@ public:
     /// Lets each stored procedure tell whether the database changed it, and brings the report's fields in line.
     Status checkChangedProcedures(bool check, bool& changed);
     /// Makes the parameter fields that the parameters of the report's query connections lack, and remaps the report's
-    /// database fields; `changed` is set when a connection has parameters. Without `check` the pending fields only go.
+    /// database fields; `changed` is set when a connection has parameters. Without `check` it does nothing.
     Status refreshConnectionParameters(bool check, bool& changed);
     /// After a report is read.
     Status refreshParametersAfterLoad();

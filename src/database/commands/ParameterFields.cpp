@@ -106,11 +106,11 @@ Status DBDatabaseDefinition::checkChangedProcedures(bool check, bool& changed)
 
 Status DBDatabaseDefinition::refreshConnectionParameters(bool check, bool& changed)
 {
-    clearCommandParameters();
     if (!check)
         return Status::ok;
     // The parameters of a query connection are those of its query, which its table holds; those that the report has
-    // no field for yet get one, as a command's do.
+    // no field for yet get one, as a command's do. The fields that wait stay: an older report's commands may have
+    // made some that no remapping has taken yet.
     for (const QEObjectRef& table : m_tables) {
         if (!equalsNoCase(table.getPropertyBag().getDatabaseDll(), QEDriver::query))
             continue;

@@ -2,6 +2,7 @@
 
 #include "database/DBDatabaseDefinition.h"
 #include "database/commands/CommandTables.h"
+#include "database/environment/DataEnvironmentEnumeration.h"
 #include "database/engine/QEObjectRef.h"
 #include "support/strings/Strings.h"
 
@@ -134,6 +135,46 @@ HRESULT addDataEnvironmentTable(DBDatabaseDefinition& database, std::wstring_vie
     }
     const AddTableOptions adding{.copy = true, .askOnDuplicate = true, .openFirst = true, .promptForParameters = true};
     return failed(database.addTable(table, adding)) ? E_FAIL : S_OK;
+}
+
+HRESULT addDataEnvironmentTableFromHost(DBDatabaseDefinition& database, IDispatch* host,
+                                        std::wstring_view environmentName, std::wstring_view commandName,
+                                        std::wstring& alias)
+{
+    if (!host)
+        return E_INVALIDARG;
+    DataEnvironmentLists lists;
+    if (const HRESULT result = enumerateDataEnvironment(host, lists); FAILED(result))
+        return result;
+    const DataEnvironmentItem* command = nullptr;
+    for (const DataEnvironmentItem& entry : lists.commands) {
+        if (entry.environmentName != environmentName)
+            continue;
+        std::wstring name;
+        if (const HRESULT result = readDataEnvironmentProperty(entry.object.get(), name, L"Name"); FAILED(result))
+            return result;
+        if (name == commandName) {
+            command = &entry;
+            break;
+        }
+    }
+    if (!command)
+        return E_INVALIDARG;
+    alias = std::wstring(environmentName).append(L"_").append(commandName);
+
+    std::wstring source;
+    ComPtr<IDispatch> commandObject;
+    ComPtr<IDispatch> connectionObject;
+    if (const HRESULT result =
+            getDataEnvironmentCommandSource(*command, lists.connections, source, commandObject, connectionObject);
+        FAILED(result))
+        return result;
+    Variant shapeText;
+    if (const HRESULT result = getDispatchProperty(commandObject.get(), L"ShapeText", VT_BSTR, shapeText);
+        FAILED(result))
+        return result;
+    std::wstring tableName;
+    return addDataEnvironmentTable(database, source, shapeText.bstrVal ? shapeText.bstrVal : L"", alias, tableName);
 }
 
 } // namespace zentyr

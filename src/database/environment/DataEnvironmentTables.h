@@ -51,4 +51,11 @@ std::wstring dataEnvironmentTableName(std::wstring_view connectionString, std::w
 HRESULT addDataEnvironmentTable(DBDatabaseDefinition& database, std::wstring_view connectionString,
                                 std::wstring_view commandText, std::wstring_view alias, std::wstring& tableName);
 
+/// The same for the command of that name ("Name") of the named data environment among those that the host's object
+/// holds, with the command's "ShapeText" and its connection's "ConnectionSource". E_INVALIDARG without the host's
+/// object or such a command; the failure of reading the host's objects. The alias is filled once the command is found.
+HRESULT addDataEnvironmentTableFromHost(DBDatabaseDefinition& database, IDispatch* host,
+                                        std::wstring_view environmentName, std::wstring_view commandName,
+                                        std::wstring& alias);
+
 } // namespace zentyr

@@ -22,6 +22,7 @@
 #include "tests/export/engine/RecordExportFixture.h"
 #include "tests/harness/DesignCacheFiles.h"
 #include "tests/harness/DesignerFiles.h"
+#include "tests/harness/DevelopmentHost.h"
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/ScriptedUser.h"
 
@@ -466,6 +467,25 @@ TEST_F(DataReportImport, ACommandOnPostgresqlPrintsWhatTheServerGives)
     cache.connections[0].connectionString = connection;
     ASSERT_OK(import());
     EXPECT_EQ(textLinesOf(*report.document), expectedLines(server));
+}
+
+TEST_F(DataReportImport, InTheFirstWorkingEnvironmentTheHostsDataEnvironmentGivesTheTable)
+{
+    const Variant components =
+        hostComponents({{.name = L"Shop",
+                         .connections = {{L"Connection1", L"Provider=SQLite;Data Source=" + data.path()}},
+                         .commands = {{.name = L"Sales",
+                                       .connectionName = L"Connection1",
+                                       .shapeText = L"select region, amount from sales order by id"}}}});
+    writeFiles();
+    DeleteFileW(folder.file(L"Shop.DCA").c_str());
+    ASSERT_OK(importDataReportDesign(*report.document, dispatchOf(components), designPath(), 0));
+    EXPECT_EQ(textLinesOf(*report.document), expectedLines(SqliteFigures{data}));
+
+    TestReport withoutHost;
+    withoutHost->setFieldDatabase(nullptr);
+    EXPECT_EQ(importDataReportDesign(*withoutHost.document, nullptr, designPath(), 0), DesignImportError::stopped);
+    EXPECT_EQ(logText(), "Could not access the database from the Data Environment. Check your Data Environment.\r\n");
 }
 
 TEST(DataReportImportSizes, HundredthsOfAMillimetreAreTwips)

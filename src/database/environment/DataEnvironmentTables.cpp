@@ -104,6 +104,20 @@ std::wstring dataEnvironmentTableName(std::wstring_view connectionString, std::w
     return std::wstring(catalog).append(L".").append(commandText);
 }
 
+Status openDataEnvironmentConnection(DBDatabaseDefinition& database, std::wstring_view connectionString,
+                                     std::wstring_view commandText, QEPropertyBagRef& connection)
+{
+    RETURN_IF_ERROR(QEPropertyBagRef::create({}, connection));
+    RETURN_IF_ERROR(connection.setConnectionName(dataEnvironmentConnectionName(connectionString, commandText)));
+    RETURN_IF_ERROR(connection.setServerType(dataEnvironmentServerType));
+    RETURN_IF_ERROR(connection.setDatabaseDll(dataEnvironmentDriver));
+    return connection.openConnection({.acceptPartial = false,
+                                      .definition = &database,
+                                      .promptMode = LogonPromptMode::whenNeeded,
+                                      .registers = true,
+                                      .tolerate = false});
+}
+
 HRESULT addDataEnvironmentTable(DBDatabaseDefinition& database, std::wstring_view connectionString,
                                 std::wstring_view commandText, std::wstring_view alias, std::wstring& tableName)
 {
@@ -111,18 +125,7 @@ HRESULT addDataEnvironmentTable(DBDatabaseDefinition& database, std::wstring_vie
     if (failed(DBDatabaseDefinition::getQueryEngineSession(engine)) || !engine)
         return E_POINTER;
     QEPropertyBagRef connection;
-    if (failed(QEPropertyBagRef::create({}, connection)))
-        return E_FAIL;
-    if (failed(connection.setConnectionName(dataEnvironmentConnectionName(connectionString, commandText))) ||
-        failed(connection.setServerType(dataEnvironmentServerType)) ||
-        failed(connection.setDatabaseDll(dataEnvironmentDriver)))
-        return E_FAIL;
-    const OpenConnectionOptions opening{.acceptPartial = false,
-                                        .definition = &database,
-                                        .promptMode = LogonPromptMode::whenNeeded,
-                                        .registers = true,
-                                        .tolerate = false};
-    if (failed(connection.openConnection(opening)))
+    if (failed(openDataEnvironmentConnection(database, connectionString, commandText, connection)))
         return E_FAIL;
 
     QEObjectRef table;

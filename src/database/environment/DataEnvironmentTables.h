@@ -11,6 +11,8 @@
 // the last step succeeds.
 #pragma once
 
+#include "support/Status.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -20,6 +22,7 @@
 namespace zentyr {
 
 class DBDatabaseDefinition;
+class QEPropertyBagRef;
 
 /// The driver module of a data environment's connections.
 inline constexpr wchar_t dataEnvironmentDriver[] = L"ztdb_ado.dll";
@@ -44,6 +47,11 @@ bool isPlainTableCommand(std::wstring_view commandText);
 /// A plain table's name: the connection string's "Initial Catalog" (when it stands after the start of the string),
 /// "." and the command text; the command text alone without a catalog.
 std::wstring dataEnvironmentTableName(std::wstring_view connectionString, std::wstring_view commandText);
+
+/// A new connection of the ADO driver for a data environment's command, named by dataEnvironmentConnectionName, opened
+/// (prompting when need be) and registered with the session.
+Status openDataEnvironmentConnection(DBDatabaseDefinition& database, std::wstring_view connectionString,
+                                     std::wstring_view commandText, QEPropertyBagRef& connection);
 
 /// Adds the command's table to the report. S_OK when the connection opened and the table was added, the qualified name
 /// of a plain table in `tableName`; E_POINTER without the query engine's session; E_FAIL when the connection, the

@@ -2,7 +2,7 @@
 // the data environment's cache file (written by tests/harness/DesignCacheFiles.h). Its rows are judged by SQL.
 #include "database/environment/DataEnvironmentFileReader.h"
 #include "database/environment/DataEnvironmentTables.h"
-#include "database/query/FieldValueQuery.h"
+#include "tests/database/ColumnNumbers.h"
 #include "tests/harness/DesignCacheFiles.h"
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/SqliteTables.h"
@@ -89,30 +89,9 @@ class DataEnvironmentTable : public testing::Test
 protected:
     DataEnvironmentTable() { report->setFieldDatabase(nullptr); }
 
-    /// The column's values, sorted.
     std::vector<double> readNumbers(std::wstring_view column)
     {
-        RDDatabaseFieldDefinition* field = nullptr;
-        EXPECT_OK(report.fields().findDatabaseField(column, field));
-        std::vector<double> numbers;
-        if (!field)
-            return numbers;
-        FieldValueQuery query(database);
-        EXPECT_OK(query.addField(*field));
-        EXPECT_OK(query.open());
-        for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
-            numbers.push_back(valueToNumber(field->getValueType(), query.getValue(0)) / numberScale);
-        std::ranges::sort(numbers);
-        return numbers;
-    }
-
-    static std::vector<double> sqlNumbers(const TextRows& rows)
-    {
-        std::vector<double> numbers;
-        for (const std::string& row : rows)
-            numbers.push_back(std::stod(row));
-        std::ranges::sort(numbers);
-        return numbers;
+        return columnNumbers(database, report.fields(), column);
     }
 
     std::wstring sqliteConnection() const { return L"Provider=SQLite;Data Source=" + data.path(); }

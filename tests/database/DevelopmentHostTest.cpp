@@ -7,8 +7,8 @@
 #include "database/environment/DataEnvironmentTables.h"
 #include "database/environment/DataSetClasses.h"
 #include "database/environment/EnvironmentProject.h"
-#include "database/query/FieldValueQuery.h"
 #include "interfaces/QueryEngine.h"
+#include "tests/database/ColumnNumbers.h"
 #include "tests/harness/DevelopmentHost.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
@@ -93,28 +93,10 @@ protected:
 
     std::vector<double> readNumbers(std::wstring_view column)
     {
-        RDDatabaseFieldDefinition* field = nullptr;
-        EXPECT_OK(report.fields().findDatabaseField(column, field));
-        std::vector<double> numbers;
-        if (!field)
-            return numbers;
-        FieldValueQuery query(database);
-        EXPECT_OK(query.addField(*field));
-        EXPECT_OK(query.open());
-        for (bool hasRow; succeeded(query.next(hasRow)) && hasRow;)
-            numbers.push_back(valueToNumber(field->getValueType(), query.getValue(0)) / numberScale);
-        std::ranges::sort(numbers);
-        return numbers;
+        return columnNumbers(database, report.fields(), column);
     }
 
-    std::vector<double> sqlNumbers(const std::string& sql) const
-    {
-        std::vector<double> numbers;
-        for (const std::string& row : data.rows(sql))
-            numbers.push_back(std::stod(row));
-        std::ranges::sort(numbers);
-        return numbers;
-    }
+    std::vector<double> sqlNumbers(const std::string& sql) const { return test::sqlNumbers(data.rows(sql)); }
 
     HostEnvironment shop() const
     {

@@ -144,4 +144,31 @@ struct DesignModuleAttributes
     bool readLine(DesignerFileReader& reader, std::wstring_view first);
 };
 
+/// The lines of a whole design, to the line "End" or the end of the file: its Begin line (class id and name), its
+/// "Attribute" and "VERSION" lines, and every assignment and "BeginProperty" line, which go to the record's two readers
+/// with the reader's cursor on the line's first token.
+template <class Assignment, class Block>
+void parseDesign(DesignerFileReader& reader, GUID& classId, std::wstring& name, DesignModuleAttributes& attributes,
+                 Assignment readAssignment, Block readBlock)
+{
+    std::wstring first;
+    while (!reader.endOfFile()) {
+        if (!reader.readLine(first))
+            continue;
+        if (reader.isAssignment()) {
+            readAssignment(first);
+        } else if (first == L"Begin") {
+            reader.readGuid(classId);
+            reader.readToken(name);
+        } else if (first == L"End") {
+            break;
+        } else if (first == L"BeginProperty") {
+            if (reader.advance())
+                readBlock();
+        } else {
+            attributes.readLine(reader, first);
+        }
+    }
+}
+
 } // namespace zentyr

@@ -1,7 +1,9 @@
 #include "model/NewObjectOptions.h"
 
+#include "formats/field/RDDefaultFieldFormats.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDReportObjectFormat.h"
+#include "model/objects/field/RDFieldObject.h"
 #include "pages/fonts/FontManager.h"
 #include "support/strings/Strings.h"
 
@@ -254,6 +256,14 @@ NewObjectOptions::FontChoice& NewObjectOptions::fontOf(NewObjectFontKind kind)
 LogicalFont* getNewObjectDefaultFont(FontManager& fonts, NewObjectFontKind kind)
 {
     return fonts.getFontForLogFont(getNewObjectOptions().getFont(kind));
+}
+
+bool newFieldObjectStyle(ValueType type, LogicalFont* font, COLORREF colour, FieldObjectStyle& style)
+{
+    NewObjectOptions& defaults = getNewObjectOptions();
+    style = {font, colour, defaults.getCommonFormat(type), defaults.getBorderFormat(type),
+             getDefaultFieldFormats().getFormatForValueType(type)};
+    return style.font && style.objectFormat && style.border && style.fieldFormat;
 }
 
 } // namespace zentyr

@@ -17,6 +17,7 @@ class FontManager;
 class LogicalFont;
 class RDAdornmentType;
 class RDReportObjectFormat;
+struct FieldObjectStyle;
 
 enum class NewObjectFontKind { field, text, summaryField, fieldHeading, groupNameField, chart };
 
@@ -70,5 +71,9 @@ inline NewObjectOptions& getNewObjectOptions()
 
 /// The report's shared font for new objects of that kind; null when the font manager does not know the face.
 LogicalFont* getNewObjectDefaultFont(FontManager& fonts, NewObjectFontKind kind);
+
+/// The look of a new field object of the type in that font and colour: the defaults of new objects and of new fields.
+/// False when one of them is missing.
+bool newFieldObjectStyle(ValueType type, LogicalFont* font, COLORREF colour, FieldObjectStyle& style);
 
 } // namespace zentyr

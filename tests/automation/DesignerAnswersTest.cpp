@@ -4,12 +4,15 @@
 // pending.
 
 #include "automation/report/CMReport.h"
+#include "database/DBDatabaseDefinition.h"
+#include "database/environment/EnvironmentProject.h"
 #include "designer/interfaces/HostDesignContext.h"
 #include "document/AutomationSinks.h"
 #include "framework/Bstr.h"
 #include "interfaces/DesignerReport.h"
 #include "interfaces/DesignerReportObject.h"
 #include "interfaces/DesignerSection.h"
+#include "interfaces/QueryEngine.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/objects/RDReportObject.h"
@@ -18,6 +21,8 @@
 #include "model/objects/text/RDFieldHeadingObject.h"
 #include "model/objects/text/RDTextObject.h"
 #include "tests/automation/InstalledProxies.h"
+#include "tests/harness/DevelopmentHost.h"
+#include "tests/harness/SqliteFixture.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 
@@ -137,12 +142,37 @@ TEST_F(DesignerAnswers, TheDatabaseMembersKeepTheHostsDataObjectAndTheSecondEnvi
     ASSERT_EQ(designer()->verifyDatabase(0, data.get()), S_OK);
     EXPECT_EQ(HostDesignContext::current().getDataObject(), nullptr) << "verifying reads no data object";
 
+    // The second environment's data object is its project, which goes to the database drivers first.
     ASSERT_EQ(designer()->setWorkingEnvironment(ztVS7), S_OK);
-    EXPECT_EQ(designer()->setDatabaseLocation(0, data.get()), E_NOTIMPL);
-    EXPECT_EQ(designer()->addDatabase(0, data.get()), E_NOTIMPL);
+    HostDesignContext::current().clear();
     EXPECT_EQ(designer()->setDatabaseLocation(0, nullptr), S_OK);
-    ASSERT_EQ(designer()->setWorkingEnvironment(ztVB), S_OK);
     EXPECT_EQ(HostDesignContext::current().getDataObject(), nullptr);
+    ASSERT_EQ(designer()->addDatabase(0, data.get()), S_OK);
+    EXPECT_EQ(HostDesignContext::current().getDataObject(), data.get());
+    ComPtr<IQueryEngine> engine;
+    ASSERT_OK(DBDatabaseDefinition::getQueryEngineSession(engine));
+    Variant project;
+    ASSERT_TRUE(engine->properties()->find(environmentProjectProperty));
+    ASSERT_EQ(engine->properties()->find(environmentProjectProperty)->getValue(project), S_OK);
+    EXPECT_EQ(project.punkVal, static_cast<IUnknown*>(data.get()));
+    ASSERT_EQ(designer()->setWorkingEnvironment(ztVB), S_OK);
+    HostDesignContext::current().clear();
+    ASSERT_OK(setEnvironmentProject(nullptr));
+}
+
+TEST_F(DesignerAnswers, AHostsDataEnvironmentCommandBecomesATableOfTheReport)
+{
+    const SqliteFixture data("CREATE TABLE sales(amount DECIMAL(10,2)); INSERT INTO sales VALUES (12.5), (30)");
+    report->setFieldDatabase(nullptr);
+    const Variant designerObject = hostDesigner(
+        {.name = L"Shop",
+         .connections = {{L"Main", L"Provider=SQLite;Data Source=" + data.path()}},
+         .commands = {{.name = L"Sales", .connectionName = L"Main", .shapeText = L"select * from sales"}}});
+    ASSERT_EQ(designer()->addDataEnvironment(dispatchOf(designerObject), Bstr(L"Shop.Sales").get()), S_OK);
+    EXPECT_TRUE(report->getDatabaseDefinition()->findTableByAlias(L"Sales"));
+    EXPECT_TRUE(report.document->isModified());
+    EXPECT_EQ(designer()->addDataEnvironment(dispatchOf(designerObject), Bstr(L"Shop.Stock").get()), E_INVALIDARG);
+    EXPECT_EQ(designer()->addDataEnvironment(nullptr, Bstr(L"Shop.Sales").get()), E_INVALIDARG);
 }
 
 /// As the picture dialog leaves it. The report has no storage for OLE items here, so the insertion is judged by the

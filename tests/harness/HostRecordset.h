@@ -12,16 +12,29 @@
 
 namespace zentyr::test {
 
-/// An automation object whose members are functions of their one argument, if any.
+/// An automation object whose members are functions of their one argument, if any. It also answers, as itself, the
+/// interfaces that it is given.
 class HostObject final : public ComObject<IDispatch>
 {
 public:
     using Members = std::vector<std::pair<std::wstring, std::function<Variant(int)>>>;
 
-    explicit HostObject(Members members) : m_members(std::move(members)) {}
-    static Variant make(Members members)
+    explicit HostObject(Members members, std::vector<GUID> alsoAnswers = {})
+        : m_members(std::move(members)), m_alsoAnswers(std::move(alsoAnswers))
+    {}
+    static Variant make(Members members, std::vector<GUID> alsoAnswers = {})
     {
-        return Variant(static_cast<IDispatch*>(makeComObject<HostObject>(std::move(members)).get()));
+        return Variant(
+            static_cast<IDispatch*>(makeComObject<HostObject>(std::move(members), std::move(alsoAnswers)).get()));
+    }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interfaceId, void** result) override
+    {
+        if (std::ranges::find(m_alsoAnswers, interfaceId) == m_alsoAnswers.end())
+            return ComObject::QueryInterface(interfaceId, result);
+        AddRef();
+        *result = static_cast<IDispatch*>(this);
+        return S_OK;
     }
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
@@ -45,6 +58,7 @@ public:
 
 private:
     Members m_members;
+    std::vector<GUID> m_alsoAnswers;
 };
 
 /// Two rows of an integer and a text, left at its end as a host that has just filled it would leave it.

@@ -5,6 +5,7 @@
 
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
+#include "tests/harness/HostRecordset.h"
 #include "tests/host/DesignerHost.h"
 #include "tests/ui/DialogDriver.h"
 
@@ -128,8 +129,10 @@ TEST_F(DesignerMembers, TheReportExpertOfTheSecondEnvironmentKeepsTheReportInASt
     EXPECT_EQ(cancelled, 1);
     EXPECT_NE(storageOf(*designer), 0U);
     EXPECT_TRUE(host.section(L"D")) << "the report has its default layout";
-    // A host's data object goes to the import of its data environments first.
-    EXPECT_EQ(designer->reportExpert(0, &host.report(), Variant(), &cancelled), E_NOTIMPL);
+    // A host's data object is its project, which goes to the database drivers.
+    const Variant project = HostObject::make({});
+    EXPECT_EQ(designer->reportExpert(0, project.pdispVal, Variant(), &cancelled), S_OK);
+    EXPECT_EQ(cancelled, 1);
     EXPECT_TRUE(undoNames(*designer).empty());
 }
 

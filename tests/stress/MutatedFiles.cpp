@@ -5,6 +5,7 @@
 #include "tests/stress/Mutator.h"
 #include "tests/stress/ReportRun.h"
 #include "tests/stress/Rounds.h"
+#include "tests/stress/DesignerSeeds.h"
 #include "tests/stress/LegacySeeds.h"
 #include "tests/stress/QueryFileSeeds.h"
 #include "tests/stress/SeedReports.h"
@@ -142,6 +143,19 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
             return 1;
         }
     }
+    // The designer files of a data report, made as the query file is, each damaged in turn beside the sound others.
+    const std::wstring designerFolder = folder.file(L"designer");
+    std::vector<Bytes> designerSeeds;
+    {
+        const test::GuardPages::Pause unguarded;
+        if (CreateDirectoryW(designerFolder.c_str(), nullptr) && makeDesignerSeeds(designerFolder))
+            for (const wchar_t* name : designerSeedFiles)
+                designerSeeds.push_back(readWholeFile(designerFolder + L"\\" + name));
+    }
+    if (designerSeeds.size() != std::size(designerSeedFiles) || !importsDesignerFiles(designerFolder)) {
+        std::printf("The seed designer files could not be made or do not import.\n");
+        return 1;
+    }
     std::uint64_t reports = 0;
     std::uint64_t errors = 0;
     std::uint64_t index = first;
@@ -149,7 +163,36 @@ int runMutatedFiles(std::uint64_t seed, std::uint64_t first, std::uint64_t count
         if (test::GuardPages::arenaUsedFraction() > mostArenaUsed)
             break;
         Random random = caseRandom(seed, index);
-        const std::size_t pick = random() % (seeds.size() + std::size(recordSeeds));
+        const std::size_t pick = random() % (seeds.size() + std::size(recordSeeds) + 1);
+        if (pick == seeds.size() + std::size(recordSeeds)) {
+            const std::size_t which = random() % designerSeeds.size();
+            Bytes damaged = designerSeeds[which];
+            const std::string description = designerSeedIsText[which] ? Mutator::damageTextFile(damaged, random)
+                                                                      : Mutator::damageBinaryFile(damaged, random);
+            const std::wstring target = designerFolder + L"\\" + designerSeedFiles[which];
+            if (!writeWholeFile(target, damaged)) {
+                std::printf("Case %llu could not be written.\n", static_cast<unsigned long long>(index));
+                return 1;
+            }
+            if (!kept.first.empty() && index == first)
+                CopyFileW(target.c_str(), kept.first.c_str(), FALSE);
+            if (!kept.last.empty())
+                CopyFileW(target.c_str(), kept.last.c_str(), FALSE);
+            char where[128];
+            std::snprintf(where, sizeof where, "case %llu of seed %llu (%ls): ", static_cast<unsigned long long>(index),
+                          static_cast<unsigned long long>(seed), designerSeedFiles[which]);
+            beginCase(where + description, caseTimeLimitSeconds);
+            const bool imported = importsDesignerFiles(designerFolder);
+            endCase();
+            ++(imported ? reports : errors);
+            if (!kept.first.empty())
+                std::printf("%s%s: %s\n", where, description.c_str(), imported ? "imported" : "refused");
+            if (!writeWholeFile(target, designerSeeds[which])) {
+                std::printf("Case %llu could not be undone.\n", static_cast<unsigned long long>(index));
+                return 1;
+            }
+            continue;
+        }
         if (pick >= seeds.size()) {
             const RecordSeed& from = recordSeeds[pick - seeds.size()];
             Bytes damaged = from.bytes;

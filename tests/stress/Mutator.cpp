@@ -304,4 +304,77 @@ std::string Mutator::damageRecordFile(Bytes& file, Random& random)
     return std::string("records: ") + text;
 }
 
+std::string Mutator::damageBinaryFile(Bytes& file, Random& random)
+{
+    return "raw bytes: " + damageBytes(file, random);
+}
+
+std::string Mutator::damageTextFile(Bytes& file, Random& random)
+{
+    // A line past this many bytes is longer than the designer file reader keeps.
+    constexpr std::size_t longLine = 3000;
+    std::vector<Bytes> lines;
+    for (std::size_t at = 0; at < file.size();) {
+        std::size_t end = at;
+        while (end < file.size() && file[end] != '\n')
+            ++end;
+        lines.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(at),
+                           file.begin() + static_cast<std::ptrdiff_t>(std::min(end + 1, file.size())));
+        at = end + 1;
+    }
+    if (lines.size() < 2 || below(random, 100) < rawFileShare + rawStreamShare)
+        return "raw bytes: " + damageBytes(file, random);
+
+    const std::size_t at = below(random, lines.size());
+    char text[96];
+    switch (below(random, 6)) {
+    case 0:
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+        std::snprintf(text, sizeof text, "line %zu dropped", at);
+        break;
+    case 1:
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), lines[at]);
+        std::snprintf(text, sizeof text, "line %zu doubled", at);
+        break;
+    case 2: {
+        const std::size_t other = below(random, lines.size());
+        std::swap(lines[at], lines[other]);
+        std::snprintf(text, sizeof text, "lines %zu and %zu swapped", at, other);
+        break;
+    }
+    case 3:
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), Bytes{'\r', '\n'});
+        std::snprintf(text, sizeof text, "blank line before line %zu", at);
+        break;
+    case 4: {
+        // The value of an assignment, or the end of another line, becomes a telling number.
+        Bytes& line = lines[at];
+        const auto equals = std::find(line.begin(), line.end(), '=');
+        const std::string number = std::to_string(static_cast<std::int64_t>(tellingNumber(random, 1)));
+        line.erase(equals == line.end() ? line.begin() + static_cast<std::ptrdiff_t>(line.size() / 2) : equals + 1,
+                   line.end());
+        line.insert(line.end(), number.begin(), number.end());
+        line.insert(line.end(), {'\r', '\n'});
+        std::snprintf(text, sizeof text, "value of line %zu set to %s", at, number.c_str());
+        break;
+    }
+    default: {
+        Bytes& line = lines[at];
+        const std::size_t keep = line.size() > 2 ? line.size() - 2 : 0;
+        Bytes longer(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(keep));
+        while (longer.size() < longLine)
+            longer.insert(longer.end(), line.begin(),
+                          line.begin() + static_cast<std::ptrdiff_t>(std::max<std::size_t>(keep, 1)));
+        longer.insert(longer.end(), {'\r', '\n'});
+        line = std::move(longer);
+        std::snprintf(text, sizeof text, "line %zu made %zu bytes long", at, line.size());
+        break;
+    }
+    }
+    file.clear();
+    for (const Bytes& line : lines)
+        file.insert(file.end(), line.begin(), line.end());
+    return text;
+}
+
 } // namespace zentyr::stress

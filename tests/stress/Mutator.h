@@ -42,6 +42,13 @@ public:
     /// Damages a flat file of tagged records, such as a query file: its raw bytes, or its records as they are laid
     /// out. Says what was done.
     static std::string damageRecordFile(Bytes& file, Random& random);
+
+    /// Damages a file of a layout of its own, such as a data environment's cache file, as raw bytes.
+    static std::string damageBinaryFile(Bytes& file, Random& random);
+
+    /// Damages a text file of lines, such as a designer file: its raw bytes, or its lines (one dropped, doubled or
+    /// moved, a blank line put in, a value made a telling number, a line made longer than a reader's buffer).
+    static std::string damageTextFile(Bytes& file, Random& random);
 };
 
 } // namespace zentyr::stress

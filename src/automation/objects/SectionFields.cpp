@@ -27,12 +27,7 @@ AutomationResult newFieldObjectStyle(RDReportDefinition& report, ValueType type,
 {
     FontManager* fonts = report.getFontManager();
     LogicalFont* font = fonts ? getNewObjectDefaultFont(*fonts, fontKind) : nullptr;
-    NewObjectOptions& defaults = getNewObjectOptions();
-    style = {font, RGB(0, 0, 0), defaults.getCommonFormat(type), defaults.getBorderFormat(type),
-             getDefaultFieldFormats().getFormatForValueType(type)};
-    if (!style.font || !style.objectFormat || !style.border || !style.fieldFormat)
-        return E_OUTOFMEMORY;
-    return S_OK;
+    return newFieldObjectStyle(type, font, RGB(0, 0, 0), style) ? S_OK : E_OUTOFMEMORY;
 }
 
 } // namespace

@@ -30,6 +30,8 @@
 #include "framework/SafeArray.h"
 #include "model/DatabaseVerification.h"
 #include "model/RDReportDefinition.h"
+#include "database/environment/DataEnvironmentCommands.h"
+#include "database/environment/EnvironmentProject.h"
 #include "model/ReportPrinterSetup.h"
 #include "model/areas/RDAreaPair.h"
 #include "model/areas/RDSection.h"
@@ -40,7 +42,6 @@
 #include "pages/fonts/FontManager.h"
 #include "pages/fonts/LogicalFont.h"
 #include "pages/printers/Printer.h"
-#include "support/NotBuiltYet.h"
 #include "support/com/AutomationCall.h"
 #include "support/com/CSProxy.h"
 #include "support/com/ComErrors.h"
@@ -588,8 +589,9 @@ HRESULT DesignerReport::takeHostsDataObject(IDispatch* data)
 {
     if (!data)
         return S_OK;
+    // That environment hands over its project, which its database drivers may need.
     if (m_environment.get() == ztVS7)
-        RETURN_IF_FAILED(fromStatus(notBuiltYet("the import of a host's data environment")));
+        RETURN_IF_FAILED(fromStatus(setEnvironmentProject(data)));
     HostDesignContext::current().setDataObject(data);
     return S_OK;
 }
@@ -1198,9 +1200,14 @@ STDMETHODIMP DesignerReport::ConvertDatabaseDriver()
     });
 }
 
-STDMETHODIMP DesignerReport::addDataEnvironment(IDispatch*, BSTR)
+STDMETHODIMP DesignerReport::addDataEnvironment(IDispatch* data, BSTR text)
 {
-    return call([](RDReportDefinition&) { return fromStatus(notBuiltYet("the import of a host's data environment")); });
+    return call([&](RDReportDefinition& report) -> HRESULT {
+        RETURN_IF_FAILED(addDataEnvironmentCommand(report.getDatabaseDefinition(), data, bstrView(text)));
+        m_document.setModified();
+        m_document.updateViews(ViewHint::tables);
+        return S_OK;
+    });
 }
 
 } // namespace zentyr

@@ -193,27 +193,17 @@ void DesignCommand::parse(DesignerFileReader& reader)
 
 void DataEnvironmentDesign::parse(DesignerFileReader& reader)
 {
-    std::wstring first;
     std::int16_t index = 0;
-    while (!reader.endOfFile()) {
-        if (!reader.readLine(first))
-            continue;
-        if (reader.isAssignment()) {
-            readDesignKey<DataEnvironmentDesign>(reader, *this, environmentKeys, first);
-        } else if (first == L"Begin") {
-            reader.readGuid(classId);
-            reader.readToken(name);
-        } else if (first == L"End") {
-            break;
-        } else if (first == L"BeginProperty" && reader.advance()) {
-            if (reader.matchIndexedName(L"Connection", index))
-                parseIndexedBlock(reader, connections, index);
-            else if (reader.matchIndexedName(L"Recordset", index))
-                parseIndexedBlock(reader, commands, index);
-        } else {
-            attributes.readLine(reader, first);
-        }
-    }
+    const auto assignment = [&](std::wstring_view key) {
+        readDesignKey<DataEnvironmentDesign>(reader, *this, environmentKeys, key);
+    };
+    const auto block = [&] {
+        if (reader.matchIndexedName(L"Connection", index))
+            parseIndexedBlock(reader, connections, index);
+        else if (reader.matchIndexedName(L"Recordset", index))
+            parseIndexedBlock(reader, commands, index);
+    };
+    parseDesign(reader, classId, name, attributes, assignment, block);
 }
 
 DesignGroupLevel DataEnvironmentDesign::getGroupLevel(std::int32_t level) const

@@ -127,40 +127,29 @@ void DataReportSection::parse(DesignerFileReader& reader)
 
 void DataReportDesign::parse(DesignerFileReader& reader)
 {
-    std::wstring first;
     std::int16_t index = 0;
-    while (!reader.endOfFile()) {
-        if (!reader.readLine(first))
-            continue;
-        if (reader.isAssignment()) {
-            if (readDesignKey<DataReportDesign>(reader, *this, reportKeys, first))
-                continue;
-            if (reader.matchIndexedName(L"SectionCode", index)) {
-                std::int32_t code = 0;
-                DataReportSection* section = designEntry(sections, index, firstIndex);
-                if (reader.readIntegerValue(code) && section)
-                    section->sectionCode = code;
-            }
-        } else if (first == L"Begin") {
-            reader.readGuid(classId);
-            reader.readToken(name);
-        } else if (first == L"End") {
-            break;
-        } else if (first == L"BeginProperty" && reader.advance()) {
-            if (reader.current() == L"Font") {
-                reader.readGuid(font.classId);
-                font.parse(reader);
-            } else if (reader.matchIndexedName(L"Section", index)) {
-                DataReportSection dropped;
-                DataReportSection* section = designEntry(sections, index, firstIndex);
-                DataReportSection& target = section ? *section : dropped;
-                reader.readGuid(target.classId);
-                target.parse(reader);
-            }
-        } else {
-            attributes.readLine(reader, first);
+    const auto assignment = [&](std::wstring_view key) {
+        if (readDesignKey<DataReportDesign>(reader, *this, reportKeys, key) ||
+            !reader.matchIndexedName(L"SectionCode", index))
+            return;
+        std::int32_t code = 0;
+        DataReportSection* section = designEntry(sections, index, firstIndex);
+        if (reader.readIntegerValue(code) && section)
+            section->sectionCode = code;
+    };
+    const auto block = [&] {
+        if (reader.current() == L"Font") {
+            reader.readGuid(font.classId);
+            font.parse(reader);
+        } else if (reader.matchIndexedName(L"Section", index)) {
+            DataReportSection dropped;
+            DataReportSection* section = designEntry(sections, index, firstIndex);
+            DataReportSection& target = section ? *section : dropped;
+            reader.readGuid(target.classId);
+            target.parse(reader);
         }
-    }
+    };
+    parseDesign(reader, classId, name, attributes, assignment, block);
 }
 
 } // namespace zentyr

@@ -111,7 +111,24 @@ struct DesignFileBinding
     std::uint32_t offset = noOffset;
 
     void read(DesignerFileReader& reader);
+
+    /// The bound file's path: its name without its quotes, in the designer file's folder unless it names a folder of
+    /// its own. Keeps that folder.
+    std::wstring resolvePath(std::wstring_view designPath);
+    /// Reads the data environment's name at the offset of the bound file (two 32-bit values, a length byte and 8-bit
+    /// text) into extractedText. False when the file does not open.
+    bool readDataEnvironmentName(std::wstring_view designPath);
+    /// Copies the picture at the offset of the bound file (24 bytes, its 32-bit length, a bitmap or a JPEG picture)
+    /// into a new temporary file, whose path goes to extractedText. False for another kind of picture, or when a file
+    /// does not open.
+    bool extractPicture(std::wstring_view designPath);
 };
+
+/// The folder of a designer file: its path up to and including the last backslash, else the first colon (neither as
+/// the first character), else nothing.
+std::wstring designerFolder(std::wstring_view path);
+/// The text between the first and the last double quote, when the two are apart; the text itself otherwise.
+std::wstring withoutDesignerQuotes(std::wstring_view text);
 
 /// The "Attribute" lines and the "VERSION" line that both kinds of file carry.
 struct DesignModuleAttributes
@@ -126,5 +143,32 @@ struct DesignModuleAttributes
     /// Reads the line on the reader when it is one of these; false otherwise.
     bool readLine(DesignerFileReader& reader, std::wstring_view first);
 };
+
+/// The lines of a whole design, to the line "End" or the end of the file: its Begin line (class id and name), its
+/// "Attribute" and "VERSION" lines, and every assignment and "BeginProperty" line, which go to the record's two readers
+/// with the reader's cursor on the line's first token.
+template <class Assignment, class Block>
+void parseDesign(DesignerFileReader& reader, GUID& classId, std::wstring& name, DesignModuleAttributes& attributes,
+                 Assignment readAssignment, Block readBlock)
+{
+    std::wstring first;
+    while (!reader.endOfFile()) {
+        if (!reader.readLine(first))
+            continue;
+        if (reader.isAssignment()) {
+            readAssignment(first);
+        } else if (first == L"Begin") {
+            reader.readGuid(classId);
+            reader.readToken(name);
+        } else if (first == L"End") {
+            break;
+        } else if (first == L"BeginProperty") {
+            if (reader.advance())
+                readBlock();
+        } else {
+            attributes.readLine(reader, first);
+        }
+    }
+}
 
 } // namespace zentyr

@@ -117,11 +117,12 @@ std::wstring candidateName(std::size_t stemLength)
 
 /// Makes an empty file whose path begins with the stem, opened with `access` and shared with no one. Gives the Windows
 /// error of the last attempt.
-DWORD makeUniqueFile(const std::wstring& stem, DWORD access, KernelHandle& file, std::wstring& path)
+DWORD makeUniqueFile(const std::wstring& stem, DWORD access, KernelHandle& file, std::wstring& path,
+                     std::wstring_view extension = L".tmp")
 {
     constexpr int mostAttempts = 100;
     for (int attempt = 0; attempt < mostAttempts; ++attempt) {
-        path = stem + candidateName(stem.size()) + L".tmp";
+        path = stem + candidateName(stem.size()) + std::wstring(extension);
         file.reset(CreateFileW(path.c_str(), access, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file)
             return ERROR_SUCCESS;
@@ -183,11 +184,11 @@ Status CSFile::openFile(const std::wstring& path, OpenFlags flags)
     return Status::ok;
 }
 
-Status createUniqueFile(std::wstring_view folder, KernelHandle& file, std::wstring& path)
+Status createUniqueFile(std::wstring_view folder, KernelHandle& file, std::wstring& path, std::wstring_view extension)
 {
     const PathPieces pieces = splitPath(folder);
     const std::wstring stem = uniqueStem(std::wstring(pieces.drive).append(pieces.directory), defaultPrefix());
-    const DWORD error = makeUniqueFile(stem, GENERIC_READ | GENERIC_WRITE | DELETE, file, path);
+    const DWORD error = makeUniqueFile(stem, GENERIC_READ | GENERIC_WRITE | DELETE, file, path, extension);
     return error == ERROR_SUCCESS ? Status::ok : reportError(systemErrorToStatus(error));
 }
 

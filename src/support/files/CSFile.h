@@ -13,8 +13,10 @@ namespace zentyr {
 Status systemErrorToStatus(DWORD error);
 
 /// Makes a file of a new name in the folder part of `folder`, as openTempFile names it, and opens it for reading,
-/// writing and deleting, shared with no one. Unlike openTempFile, it never falls back on the temporary folder.
-Status createUniqueFile(std::wstring_view folder, KernelHandle& file, std::wstring& path);
+/// writing and deleting, shared with no one, with the extension given (".tmp" without one). Unlike openTempFile, it
+/// never falls back on the temporary folder.
+Status createUniqueFile(std::wstring_view folder, KernelHandle& file, std::wstring& path,
+                        std::wstring_view extension = L".tmp");
 
 class CSFile : public CSFileImpl
 {

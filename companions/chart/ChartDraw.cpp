@@ -90,6 +90,13 @@ struct Text
     }
 };
 
+// Of names that stand `room` apart, each `needed` long in that direction, every how many are drawn so that they keep a
+// tenth of their length apart: the first and then every so many after it.
+int namedEvery(double room, double needed)
+{
+    return room > 0 ? std::max(1, int(std::ceil(needed * 1.1 / room))) : 1;
+}
+
 std::string label(const std::map<int, std::string>& labels, int index, const char* prefix)
 {
     auto it = labels.find(index);
@@ -676,9 +683,12 @@ void drawHorizontalBars(Plot& p)
     const double used = slot * (1 - std::clamp(gap, 0.0, 0.9));
     const double barHeight = stacked ? used : used / std::max(1, p.series);
     const auto within = [&](double at) { return std::clamp(at, left, right); };
+    // Names that would run into each other are drawn for every few groups.
+    const int every = namedEvery(slot, groupText.size);
     for (int grp = 0; grp < p.groups; ++grp) {
         cairo_set_source_rgb(p.cr, 0, 0, 0);
-        groupText.draw(p.groupName(grp), left - 4, top + slot * (grp + 0.5), 1, 0.5);
+        if (grp % every == 0)
+            groupText.draw(p.groupName(grp), left - 4, top + slot * (grp + 0.5), 1, 0.5);
         addNode(p.nodes, kGroupAxisLabel, -3, int16_t(grp), p.x0, top + slot * grp, left, top + slot * (grp + 1), false,
                 false);
         double total = 0;
@@ -874,10 +884,16 @@ void drawGroupCategoryPlot(Plot& p)
     addNode(p.nodes, kPlotArea, -3, -3, left, axis.top, right, axis.bottom, false, false);
 
     double slot = (right - left) / std::max(1, p.groups);
+    // Names that would run into each other are drawn for every few groups.
+    double widest = 0;
+    for (int grp = 0; grp < p.groups; ++grp)
+        widest = std::max(widest, groupText.width(p.groupName(grp)));
+    const int every = namedEvery(slot, widest);
     for (int grp = 0; grp < p.groups; ++grp) {
         std::string s = p.groupName(grp);
         cairo_set_source_rgb(p.cr, 0, 0, 0);
-        groupText.draw(s, left + slot * (grp + 0.5), axis.bottom + 3, 0.5, 0);
+        if (grp % every == 0)
+            groupText.draw(s, left + slot * (grp + 0.5), axis.bottom + 3, 0.5, 0);
         addNode(p.nodes, kGroupAxisLabel, -3, int16_t(grp), left + slot * grp, axis.bottom, left + slot * (grp + 1),
                 axis.bottom + groupText.size * 1.4, false, false);
     }

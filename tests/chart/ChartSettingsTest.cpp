@@ -6,6 +6,7 @@
 #include "interfaces/ChartLibrary.h"
 #include "tests/chart/GraphData.h"
 
+#include <cairo/cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -311,6 +312,79 @@ TEST_F(ChartSettingsTest, ARadarsScaleFiguresDoNotOverlapEachOther)
                 << tall << ": " << figures[i - 1]->text << " over " << figures[i]->text;
         if (tall == 600)
             EXPECT_EQ(figures.size(), 6u) << "room for every step";
+    }
+}
+
+// How wide a gathered text is drawn, in its own units: the library's face at its size and weight.
+double widthOf(const zentyr::MetafileText& text)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "Arial", CAIRO_FONT_SLANT_NORMAL,
+                           text.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, text.size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.text.c_str(), &extents);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return extents.x_advance;
+}
+
+// Group names that would run into each other are named every few groups, the first always, at an even step, the
+// least that keeps them apart: across, under bars that stand side by side, and down, beside bars that lie along
+// their groups. With room enough every group is named.
+TEST_F(ChartSettingsTest, GroupNamesThatWouldRunIntoEachOtherAreNamedEveryFewGroups)
+{
+    std::vector<std::string> names;
+    std::vector<const char*> labels;
+    std::vector<double> values;
+    for (int i = 1; i <= 24; ++i)
+        names.push_back("Month " + std::string(i < 10 ? "0" : "") + std::to_string(i)), values.push_back(10 + i);
+    for (const std::string& name : names)
+        labels.push_back(name.c_str());
+    fill({values}, {"Sales"}, labels, 2, 8);
+    struct Case
+    {
+        int width, height;
+        int16_t direction;
+        bool everyGroup;
+    };
+    for (const Case c :
+         {Case{400, 300, 1, false}, Case{2400, 300, 1, true}, Case{400, 200, 0, false}, Case{400, 1200, 0, true}}) {
+        setWhole(chart::kDirectionAttribute, words({c.direction}));
+        const Drawn drawn = draw(c.width, c.height);
+        const bool across = c.direction == 1;
+        const std::string shown =
+            std::to_string(c.width) + "x" + std::to_string(c.height) + (across ? " up" : " along");
+        std::vector<std::pair<int, const zentyr::MetafileText*>> named;
+        for (int i = 0; i < 24; ++i)
+            if (const zentyr::MetafileText* text = drawn.find(names[size_t(i)]))
+                named.push_back({i, text});
+        ASSERT_GE(named.size(), 2u) << shown;
+        EXPECT_EQ(named.front().first, 0) << shown << ": the first group is named";
+        if (c.everyGroup)
+            EXPECT_EQ(named.size(), 24u) << shown;
+        else
+            EXPECT_LT(named.size(), 24u) << shown;
+        const int step = named[1].first - named[0].first;
+        for (size_t i = 1; i < named.size(); ++i) {
+            const zentyr::MetafileText& a = *named[i - 1].second;
+            const zentyr::MetafileText& b = *named[i].second;
+            EXPECT_EQ(named[i].first - named[i - 1].first, step) << shown;
+            if (across)
+                EXPECT_LE(a.x + widthOf(a), b.x) << shown << ": " << a.text << " runs into " << b.text;
+            else
+                EXPECT_LE(a.y + 0.2 * a.size, b.y - 0.8 * b.size) << shown << ": " << a.text << " over " << b.text;
+        }
+        // A step less would have run them into each other: the names' middles stand a group's room apart times
+        // the step.
+        if (step > 1) {
+            const zentyr::MetafileText& a = *named[0].second;
+            const zentyr::MetafileText& b = *named[1].second;
+            const double room = across ? ((b.x + widthOf(b) / 2) - (a.x + widthOf(a) / 2)) / step : (b.y - a.y) / step;
+            const double needed = across ? widthOf(a) : a.size;
+            EXPECT_LT(room * (step - 1), needed * 1.1 + 1) << shown << ": a step of " << step - 1 << " would do";
+        }
     }
 }
 

@@ -459,40 +459,56 @@ void drawLegend(Plot& p, const std::vector<std::string>& names, const std::vecto
     int position = p.g.get16(644, 0, 1);
     // A legend moved by hand stands where it was dropped and takes no room from the plot.
     const std::optional<Placed> placed = placedOf(p.g, kLegendArea, p.box);
-    if (position == 3) { // below the plot, in one row
-        double total = 0;
-        for (auto& n : names)
-            total += sw + gap + t.width(n) + 14;
-        double x = placed ? placed->left : (p.x0 + p.x1 - total) / 2, y = placed ? placed->top : p.y1 - line;
-        if (placed)
-            clearUnder(p.cr, x, y, total, line);
-        addNode(p.nodes, kLegendArea, -3, -3, x, y, x + total, y + line, true, true);
+    const auto drawEntry = [&](size_t i, double x, double y, double right) {
+        setColour(p.cr, colours[i]);
+        cairo_rectangle(p.cr, x, y + 3, sw, sw);
+        cairo_fill(p.cr);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(names[i], x + sw + gap, y + 2, 0, 0);
+        entry(int(i), x, y, right, y + line);
+    };
+    if (position == 3) { // below the plot, in rows as wide as the chart
+        const double room = std::max(1.0, p.x1 - p.x0);
+        std::vector<std::pair<size_t, double>> rows; // each row's first entry and width
         for (size_t i = 0; i < names.size(); ++i) {
-            setColour(p.cr, colours[i]);
-            cairo_rectangle(p.cr, x, y + 3, sw, sw);
-            cairo_fill(p.cr);
-            cairo_set_source_rgb(p.cr, 0, 0, 0);
-            t.draw(names[i], x + sw + gap, y + 2, 0, 0);
-            entry(int(i), x, y, x + sw + gap + t.width(names[i]), y + line);
-            x += sw + gap + t.width(names[i]) + 14;
+            const double wide = sw + gap + t.width(names[i]) + 14;
+            if (rows.empty() || rows.back().second + wide > room)
+                rows.push_back({i, 0});
+            rows.back().second += wide;
+        }
+        double total = 0;
+        for (const auto& row : rows)
+            total = std::max(total, row.second);
+        const double h = line * double(rows.size());
+        const double x0 = placed ? placed->left : (p.x0 + p.x1 - total) / 2, y0 = placed ? placed->top : p.y1 - h;
+        if (placed)
+            clearUnder(p.cr, x0, y0, total, h);
+        addNode(p.nodes, kLegendArea, -3, -3, x0, y0, x0 + total, y0 + h, true, true);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            double x = x0 + (placed ? 0 : (total - rows[r].second) / 2);
+            const size_t end = r + 1 < rows.size() ? rows[r + 1].first : names.size();
+            for (size_t i = rows[r].first; i < end; ++i) {
+                drawEntry(i, x, y0 + line * double(r), x + sw + gap + t.width(names[i]));
+                x += sw + gap + t.width(names[i]) + 14;
+            }
         }
         if (!placed)
-            p.y1 -= line + 8;
+            p.y1 -= h + 8;
         return;
     }
-    double w = sw + gap + widest + 8, h = line * names.size();
+    // Beside the plot, in as many columns as its entries need to stay within the chart's height.
+    const double column = sw + gap + widest + 8;
+    const size_t perColumn = std::clamp(size_t(std::max(0.0, (p.y1 - p.y0) / line)), size_t(1), names.size());
+    const size_t columns = (names.size() + perColumn - 1) / perColumn;
+    double w = column * double(columns), h = line * double(perColumn);
     double x = placed ? placed->left : position == 2 ? p.x0 : p.x1 - w;
     double y = placed ? placed->top : (p.y0 + p.y1 - h) / 2;
     if (placed)
         clearUnder(p.cr, x, y, w, h);
     addNode(p.nodes, kLegendArea, -3, -3, x, y, x + w, y + h, true, true);
     for (size_t i = 0; i < names.size(); ++i) {
-        setColour(p.cr, colours[i]);
-        cairo_rectangle(p.cr, x, y + i * line + 3, sw, sw);
-        cairo_fill(p.cr);
-        cairo_set_source_rgb(p.cr, 0, 0, 0);
-        t.draw(names[i], x + sw + gap, y + i * line + 2, 0, 0);
-        entry(int(i), x, y + i * line, x + w, y + (i + 1) * line);
+        const double left = x + column * double(i / perColumn);
+        drawEntry(i, left, y + line * double(i % perColumn), left + column);
     }
     if (placed)
         return;

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -385,6 +387,61 @@ TEST_F(ChartSettingsTest, GroupNamesThatWouldRunIntoEachOtherAreNamedEveryFewGro
             const double needed = across ? widthOf(a) : a.size;
             EXPECT_LT(room * (step - 1), needed * 1.1 + 1) << shown << ": a step of " << step - 1 << " would do";
         }
+    }
+}
+
+// A legend of more entries than the chart's height holds stands in columns beside the plot, and one below the plot of
+// more than its width holds in rows: every name inside the chart and none over another. Where there is room, one
+// column or one row.
+TEST_F(ChartSettingsTest, ALegendOfMoreEntriesThanTheChartHoldsStandsInColumnsOrRows)
+{
+    std::vector<std::string> names;
+    std::vector<const char*> labels;
+    std::vector<std::vector<double>> values;
+    for (int i = 1; i <= 30; ++i)
+        names.push_back("Series number " + std::to_string(i)), values.push_back({double(10 + i), double(20 + i)});
+    for (const std::string& name : names)
+        labels.push_back(name.c_str());
+    fill(values, labels, {"East", "North"}, 2, 8);
+    struct Case
+    {
+        int width, height;
+        int16_t position;
+        bool crowded;
+    };
+    for (const Case c :
+         {Case{400, 200, 1, true}, Case{400, 700, 1, false}, Case{500, 300, 3, true}, Case{5000, 300, 3, false}}) {
+        setWhole(chart::kLegendPlaceAttribute, words({c.position}));
+        const Drawn drawn = draw(c.width, c.height);
+        const std::string shown =
+            std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.position);
+        std::vector<const zentyr::MetafileText*> entries;
+        for (const std::string& name : names) {
+            const zentyr::MetafileText* text = drawn.find(name);
+            ASSERT_NE(text, nullptr) << shown << ": " << name;
+            entries.push_back(text);
+        }
+        std::set<double> lefts, baselines;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const zentyr::MetafileText& a = *entries[i];
+            lefts.insert(std::round(a.x)), baselines.insert(std::round(a.y));
+            EXPECT_GE(a.x, 0) << shown << ": " << a.text;
+            EXPECT_LE(a.x + widthOf(a), c.width) << shown << ": " << a.text;
+            EXPECT_GE(a.y - 0.8 * a.size, 0) << shown << ": " << a.text;
+            EXPECT_LE(a.y + 0.2 * a.size, c.height) << shown << ": " << a.text;
+            for (size_t j = i + 1; j < entries.size(); ++j) {
+                const zentyr::MetafileText& b = *entries[j];
+                const bool apart = a.x + widthOf(a) <= b.x || b.x + widthOf(b) <= a.x ||
+                                   a.y + 0.2 * a.size <= b.y - 0.8 * b.size || b.y + 0.2 * b.size <= a.y - 0.8 * a.size;
+                EXPECT_TRUE(apart) << shown << ": " << a.text << " over " << b.text;
+            }
+        }
+        // Beside the plot the entries stand in columns, below it in rows.
+        const size_t lines = c.position == 3 ? baselines.size() : lefts.size();
+        if (c.crowded)
+            EXPECT_GT(lines, 1u) << shown;
+        else
+            EXPECT_EQ(lines, 1u) << shown;
     }
 }
 

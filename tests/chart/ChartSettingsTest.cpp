@@ -445,4 +445,88 @@ TEST_F(ChartSettingsTest, ALegendOfMoreEntriesThanTheChartHoldsStandsInColumnsOr
     }
 }
 
+// The labels of a pie's many small slices stand a line apart down its side, inside the chart, the pie as much smaller
+// as its widest label needs; flat or tilted. Those of a pie of a few slices stand beside their slices' middles.
+TEST_F(ChartSettingsTest, APiesLabelsStayApartAndInsideTheChart)
+{
+    std::vector<std::string> names;
+    std::vector<const char*> labels;
+    std::vector<double> values;
+    for (int i = 1; i <= 24; ++i)
+        names.push_back("Group " + std::to_string(i)), values.push_back(i == 1 ? 400 : 5 + i);
+    for (const std::string& name : names)
+        labels.push_back(name.c_str());
+    fill({values}, {"Sales"}, labels, 4, 0);
+    swapSeriesAndGroups(graph);
+    // Each slice labelled with its group's name and its value.
+    setItem(chart::kPieLabelAttribute, chart::kPieGroupLabelsText, words({-11, 3}));
+    for (const int16_t tilt : {int16_t(0), int16_t(30)}) {
+        setWhole(192, words({tilt}));
+        setWhole(211, words({30}));
+        const Drawn drawn = draw(500, 360);
+        std::vector<const zentyr::MetafileText*> shown;
+        for (int i = 0; i < 24; ++i) {
+            const std::string text = names[size_t(i)] + " " + std::to_string(int(values[size_t(i)]));
+            const zentyr::MetafileText* label = drawn.find(text);
+            ASSERT_NE(label, nullptr) << text << " tilted " << tilt;
+            shown.push_back(label);
+        }
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const zentyr::MetafileText& a = *shown[i];
+            EXPECT_GE(a.x, 0) << a.text << " tilted " << tilt;
+            EXPECT_LE(a.x + widthOf(a), 500) << a.text << " tilted " << tilt;
+            EXPECT_GE(a.y - 0.8 * a.size, 0) << a.text << " tilted " << tilt;
+            EXPECT_LE(a.y + 0.2 * a.size, 360) << a.text << " tilted " << tilt;
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const zentyr::MetafileText& b = *shown[j];
+                const bool apart = a.x + widthOf(a) <= b.x || b.x + widthOf(b) <= a.x ||
+                                   a.y + 0.2 * a.size <= b.y - 0.8 * b.size || b.y + 0.2 * b.size <= a.y - 0.8 * a.size;
+                EXPECT_TRUE(apart) << a.text << " over " << b.text << " tilted " << tilt;
+            }
+        }
+    }
+    // Four equal slices, flat: the labels of the slices at 45 and 135 degrees stand as far below the middle as those
+    // at 315 and 225 stand above it.
+    setWhole(192, words({0}));
+    fill({{25, 25, 25, 25}}, {"Sales"}, {"A", "B", "C", "D"}, 4, 0);
+    const Drawn few = draw(500, 360);
+    const auto y = [&](const char* text) {
+        const zentyr::MetafileText* label = few.find(text);
+        return label ? label->y - 0.3 * label->size : 0.0;
+    };
+    ASSERT_TRUE(few.find("A 25") && few.find("B 25") && few.find("C 25") && few.find("D 25"));
+    EXPECT_NEAR(y("B 25") - y("A 25"), y("C 25") - y("D 25"), 1);
+    EXPECT_NEAR((y("A 25") + y("B 25")) / 2, (y("C 25") + y("D 25")) / 2, 1);
+}
+
+// Several pies whose names would run into each other in one row stand in rows where the names fit, though one row
+// would make them larger.
+TEST_F(ChartSettingsTest, SeveralPiesNamesDoNotRunIntoEachOther)
+{
+    std::vector<std::string> names;
+    std::vector<const char*> labels;
+    for (int i = 1; i <= 8; ++i)
+        names.push_back("Region number " + std::to_string(i));
+    for (const std::string& name : names)
+        labels.push_back(name.c_str());
+    // A pie for each group, sliced by the series.
+    fill({std::vector<double>(8, 10), std::vector<double>(8, 20), std::vector<double>(8, 30)},
+         {"Tea", "Coffee", "Milk"}, labels, 4, 2);
+    const Drawn drawn = draw(600, 150);
+    std::vector<const zentyr::MetafileText*> shown;
+    for (const std::string& name : names) {
+        const zentyr::MetafileText* text = drawn.find(name);
+        ASSERT_NE(text, nullptr) << name;
+        shown.push_back(text);
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const zentyr::MetafileText& a = *shown[i];
+            const zentyr::MetafileText& b = *shown[j];
+            const bool apart = a.x + widthOf(a) <= b.x || b.x + widthOf(b) <= a.x ||
+                               a.y + 0.2 * a.size <= b.y - 0.8 * b.size || b.y + 0.2 * b.size <= a.y - 0.8 * a.size;
+            EXPECT_TRUE(apart) << a.text << " over " << b.text;
+        }
+}
+
 } // namespace

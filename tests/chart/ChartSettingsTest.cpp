@@ -332,30 +332,67 @@ double widthOf(const zentyr::MetafileText& text)
     return extents.x_advance;
 }
 
+// Names numbered from 1, as a graph takes its labels: "Month 01" to "Month 24" with `digits` 2.
+struct NumberedNames
+{
+    NumberedNames(const std::string& prefix, int count, int digits = 1)
+    {
+        for (int i = 1; i <= count; ++i) {
+            const std::string number = std::to_string(i);
+            texts.push_back(prefix + std::string(size_t(std::max(0, digits - int(number.size()))), '0') + number);
+        }
+        for (const std::string& text : texts)
+            labels.push_back(text.c_str());
+    }
+    std::vector<std::string> texts;
+    std::vector<const char*> labels;
+};
+
+// A chart drawn at a size, with one setting, and whether its texts are crowded there.
+struct CrowdedCase
+{
+    int width, height;
+    int16_t setting;
+    bool crowded;
+};
+
+// Fails for each text that leaves the chart of `width` by `height` and each two that stand over each other, their boxes
+// from their baselines, a fifth of their size below them and four fifths above.
+void expectInsideAndApart(const std::vector<const zentyr::MetafileText*>& texts, int width, int height,
+                          const std::string& shown)
+{
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const zentyr::MetafileText& a = *texts[i];
+        EXPECT_GE(a.x, 0) << shown << ": " << a.text;
+        EXPECT_LE(a.x + widthOf(a), width) << shown << ": " << a.text;
+        EXPECT_GE(a.y - 0.8 * a.size, 0) << shown << ": " << a.text;
+        EXPECT_LE(a.y + 0.2 * a.size, height) << shown << ": " << a.text;
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const zentyr::MetafileText& b = *texts[j];
+            const bool apart = a.x + widthOf(a) <= b.x || b.x + widthOf(b) <= a.x ||
+                               a.y + 0.2 * a.size <= b.y - 0.8 * b.size || b.y + 0.2 * b.size <= a.y - 0.8 * a.size;
+            EXPECT_TRUE(apart) << shown << ": " << a.text << " over " << b.text;
+        }
+    }
+}
+
 // Group names that would run into each other are named every few groups, the first always, at an even step, the
 // least that keeps them apart: across, under bars that stand side by side, and down, beside bars that lie along
 // their groups. With room enough every group is named.
 TEST_F(ChartSettingsTest, GroupNamesThatWouldRunIntoEachOtherAreNamedEveryFewGroups)
 {
-    std::vector<std::string> names;
-    std::vector<const char*> labels;
+    const NumberedNames months("Month ", 24, 2);
+    const std::vector<std::string>& names = months.texts;
     std::vector<double> values;
     for (int i = 1; i <= 24; ++i)
-        names.push_back("Month " + std::string(i < 10 ? "0" : "") + std::to_string(i)), values.push_back(10 + i);
-    for (const std::string& name : names)
-        labels.push_back(name.c_str());
-    fill({values}, {"Sales"}, labels, 2, 8);
-    struct Case
-    {
-        int width, height;
-        int16_t direction;
-        bool everyGroup;
-    };
-    for (const Case c :
-         {Case{400, 300, 1, false}, Case{2400, 300, 1, true}, Case{400, 200, 0, false}, Case{400, 1200, 0, true}}) {
-        setWhole(chart::kDirectionAttribute, words({c.direction}));
+        values.push_back(10 + i);
+    fill({values}, {"Sales"}, months.labels, 2, 8);
+    // The setting is the graph's direction: 1 upright bars, 0 bars on their side.
+    for (const CrowdedCase c : {CrowdedCase{400, 300, 1, true}, CrowdedCase{2400, 300, 1, false},
+                                CrowdedCase{400, 200, 0, true}, CrowdedCase{400, 1200, 0, false}}) {
+        setWhole(chart::kDirectionAttribute, words({c.setting}));
         const Drawn drawn = draw(c.width, c.height);
-        const bool across = c.direction == 1;
+        const bool across = c.setting == 1;
         const std::string shown =
             std::to_string(c.width) + "x" + std::to_string(c.height) + (across ? " up" : " along");
         std::vector<std::pair<int, const zentyr::MetafileText*>> named;
@@ -364,10 +401,10 @@ TEST_F(ChartSettingsTest, GroupNamesThatWouldRunIntoEachOtherAreNamedEveryFewGro
                 named.push_back({i, text});
         ASSERT_GE(named.size(), 2u) << shown;
         EXPECT_EQ(named.front().first, 0) << shown << ": the first group is named";
-        if (c.everyGroup)
-            EXPECT_EQ(named.size(), 24u) << shown;
-        else
+        if (c.crowded)
             EXPECT_LT(named.size(), 24u) << shown;
+        else
+            EXPECT_EQ(named.size(), 24u) << shown;
         const int step = named[1].first - named[0].first;
         for (size_t i = 1; i < named.size(); ++i) {
             const zentyr::MetafileText& a = *named[i - 1].second;
@@ -395,49 +432,31 @@ TEST_F(ChartSettingsTest, GroupNamesThatWouldRunIntoEachOtherAreNamedEveryFewGro
 // column or one row.
 TEST_F(ChartSettingsTest, ALegendOfMoreEntriesThanTheChartHoldsStandsInColumnsOrRows)
 {
-    std::vector<std::string> names;
-    std::vector<const char*> labels;
+    const NumberedNames series("Series number ", 30);
+    const std::vector<std::string>& names = series.texts;
     std::vector<std::vector<double>> values;
     for (int i = 1; i <= 30; ++i)
-        names.push_back("Series number " + std::to_string(i)), values.push_back({double(10 + i), double(20 + i)});
-    for (const std::string& name : names)
-        labels.push_back(name.c_str());
-    fill(values, labels, {"East", "North"}, 2, 8);
-    struct Case
-    {
-        int width, height;
-        int16_t position;
-        bool crowded;
-    };
-    for (const Case c :
-         {Case{400, 200, 1, true}, Case{400, 700, 1, false}, Case{500, 300, 3, true}, Case{5000, 300, 3, false}}) {
-        setWhole(chart::kLegendPlaceAttribute, words({c.position}));
+        values.push_back({double(10 + i), double(20 + i)});
+    fill(values, series.labels, {"East", "North"}, 2, 8);
+    // The setting is the legend's place: 1 at the right, 3 below the plot.
+    for (const CrowdedCase c : {CrowdedCase{400, 200, 1, true}, CrowdedCase{400, 700, 1, false},
+                                CrowdedCase{500, 300, 3, true}, CrowdedCase{5000, 300, 3, false}}) {
+        setWhole(chart::kLegendPlaceAttribute, words({c.setting}));
         const Drawn drawn = draw(c.width, c.height);
         const std::string shown =
-            std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.position);
+            std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.setting);
         std::vector<const zentyr::MetafileText*> entries;
         for (const std::string& name : names) {
             const zentyr::MetafileText* text = drawn.find(name);
             ASSERT_NE(text, nullptr) << shown << ": " << name;
             entries.push_back(text);
         }
+        expectInsideAndApart(entries, c.width, c.height, shown);
         std::set<double> lefts, baselines;
-        for (size_t i = 0; i < entries.size(); ++i) {
-            const zentyr::MetafileText& a = *entries[i];
-            lefts.insert(std::round(a.x)), baselines.insert(std::round(a.y));
-            EXPECT_GE(a.x, 0) << shown << ": " << a.text;
-            EXPECT_LE(a.x + widthOf(a), c.width) << shown << ": " << a.text;
-            EXPECT_GE(a.y - 0.8 * a.size, 0) << shown << ": " << a.text;
-            EXPECT_LE(a.y + 0.2 * a.size, c.height) << shown << ": " << a.text;
-            for (size_t j = i + 1; j < entries.size(); ++j) {
-                const zentyr::MetafileText& b = *entries[j];
-                const bool apart = a.x + widthOf(a) <= b.x || b.x + widthOf(b) <= a.x ||
-                                   a.y + 0.2 * a.size <= b.y - 0.8 * b.size || b.y + 0.2 * b.size <= a.y - 0.8 * a.size;
-                EXPECT_TRUE(apart) << shown << ": " << a.text << " over " << b.text;
-            }
-        }
+        for (const zentyr::MetafileText* entry : entries)
+            lefts.insert(std::round(entry->x)), baselines.insert(std::round(entry->y));
         // Beside the plot the entries stand in columns, below it in rows.
-        const size_t lines = c.position == 3 ? baselines.size() : lefts.size();
+        const size_t lines = c.setting == 3 ? baselines.size() : lefts.size();
         if (c.crowded)
             EXPECT_GT(lines, 1u) << shown;
         else
@@ -449,14 +468,12 @@ TEST_F(ChartSettingsTest, ALegendOfMoreEntriesThanTheChartHoldsStandsInColumnsOr
 // as its widest label needs; flat or tilted. Those of a pie of a few slices stand beside their slices' middles.
 TEST_F(ChartSettingsTest, APiesLabelsStayApartAndInsideTheChart)
 {
-    std::vector<std::string> names;
-    std::vector<const char*> labels;
+    const NumberedNames groups("Group ", 24);
+    const std::vector<std::string>& names = groups.texts;
     std::vector<double> values;
     for (int i = 1; i <= 24; ++i)
-        names.push_back("Group " + std::to_string(i)), values.push_back(i == 1 ? 400 : 5 + i);
-    for (const std::string& name : names)
-        labels.push_back(name.c_str());
-    fill({values}, {"Sales"}, labels, 4, 0);
+        values.push_back(i == 1 ? 400 : 5 + i);
+    fill({values}, {"Sales"}, groups.labels, 4, 0);
     swapSeriesAndGroups(graph);
     // Each slice labelled with its group's name and its value.
     setItem(chart::kPieLabelAttribute, chart::kPieGroupLabelsText, words({-11, 3}));
@@ -471,19 +488,7 @@ TEST_F(ChartSettingsTest, APiesLabelsStayApartAndInsideTheChart)
             ASSERT_NE(label, nullptr) << text << " tilted " << tilt;
             shown.push_back(label);
         }
-        for (size_t i = 0; i < shown.size(); ++i) {
-            const zentyr::MetafileText& a = *shown[i];
-            EXPECT_GE(a.x, 0) << a.text << " tilted " << tilt;
-            EXPECT_LE(a.x + widthOf(a), 500) << a.text << " tilted " << tilt;
-            EXPECT_GE(a.y - 0.8 * a.size, 0) << a.text << " tilted " << tilt;
-            EXPECT_LE(a.y + 0.2 * a.size, 360) << a.text << " tilted " << tilt;
-            for (size_t j = i + 1; j < shown.size(); ++j) {
-                const zentyr::MetafileText& b = *shown[j];
-                const bool apart = a.x + widthOf(a) <= b.x || b.x + widthOf(b) <= a.x ||
-                                   a.y + 0.2 * a.size <= b.y - 0.8 * b.size || b.y + 0.2 * b.size <= a.y - 0.8 * a.size;
-                EXPECT_TRUE(apart) << a.text << " over " << b.text << " tilted " << tilt;
-            }
-        }
+        expectInsideAndApart(shown, 500, 360, "tilted " + std::to_string(tilt));
     }
     // Four equal slices, flat: the labels of the slices at 45 and 135 degrees stand as far below the middle as those
     // at 315 and 225 stand above it.
@@ -503,15 +508,11 @@ TEST_F(ChartSettingsTest, APiesLabelsStayApartAndInsideTheChart)
 // would make them larger.
 TEST_F(ChartSettingsTest, SeveralPiesNamesDoNotRunIntoEachOther)
 {
-    std::vector<std::string> names;
-    std::vector<const char*> labels;
-    for (int i = 1; i <= 8; ++i)
-        names.push_back("Region number " + std::to_string(i));
-    for (const std::string& name : names)
-        labels.push_back(name.c_str());
+    const NumberedNames regions("Region number ", 8);
+    const std::vector<std::string>& names = regions.texts;
     // A pie for each group, sliced by the series.
     fill({std::vector<double>(8, 10), std::vector<double>(8, 20), std::vector<double>(8, 30)},
-         {"Tea", "Coffee", "Milk"}, labels, 4, 2);
+         {"Tea", "Coffee", "Milk"}, regions.labels, 4, 2);
     const Drawn drawn = draw(600, 150);
     std::vector<const zentyr::MetafileText*> shown;
     for (const std::string& name : names) {
@@ -519,14 +520,7 @@ TEST_F(ChartSettingsTest, SeveralPiesNamesDoNotRunIntoEachOther)
         ASSERT_NE(text, nullptr) << name;
         shown.push_back(text);
     }
-    for (size_t i = 0; i < shown.size(); ++i)
-        for (size_t j = i + 1; j < shown.size(); ++j) {
-            const zentyr::MetafileText& a = *shown[i];
-            const zentyr::MetafileText& b = *shown[j];
-            const bool apart = a.x + widthOf(a) <= b.x || b.x + widthOf(b) <= a.x ||
-                               a.y + 0.2 * a.size <= b.y - 0.8 * b.size || b.y + 0.2 * b.size <= a.y - 0.8 * a.size;
-            EXPECT_TRUE(apart) << a.text << " over " << b.text;
-        }
+    expectInsideAndApart(shown, 600, 150, "8 pies");
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 namespace zentyr {
 
+struct IExternalFormatTarget;
+
 /// Whether a comparison of field formats looks at the paragraph options.
 enum class StringOptions : bool { ignore, compare };
 
@@ -60,6 +62,13 @@ public:
     /// Both compile every formula, and give the last failure.
     Status attachFormulasToValueField(RDFieldDefinition* field);
     Status attachFormulasToOwner(CSObject* owner, RDFieldDefinition* shownField = nullptr);
+
+    // The repository's format objects (interfaces/ExternalFormatObjects.h). Each call's own failures are passed over:
+    // the export answers the result of its last creation of an object, the import that of its last get.
+
+    HRESULT exportToObjects(IExternalFormatTarget* target) const;
+    /// Each kind that the source has an object for becomes its class defaults filled from that object.
+    HRESULT importFromObjects(IExternalFormatTarget* source);
 
     /// Gives numbers and amounts a trailing "%", or else their default formats again.
     void setPercentFormat(bool percent);

@@ -237,8 +237,19 @@ Status RDDeleteGroupAreaCommand::failWith(Status status)
 
 void RDDeleteGroupAreaCommand::clearLeavingObjects(const RDGroupAreaPair& pair)
 {
-    // In the order in which the sections' own deletions would have cleared them.
+    // A field of the group's names outside its sections would go with the group's options, and not come back.
     std::vector<RDReportObject*> leaving;
+    if (const RDFieldDefinition* names = pair.getGroupOptions().getGroupNameField()) {
+        for (RDSection* section : getReport().sectionOrder()) {
+            if (section->getAreaPair() == &pair)
+                continue;
+            for (const std::unique_ptr<RDReportObject>& object : section->objects()) {
+                if (object->isField() && object->getFieldDefinition() == names)
+                    leaving.push_back(object.get());
+            }
+        }
+    }
+    // Then those of the group's sections, in the order in which the sections' own deletions would have cleared them.
     for (const bool header : {false, true}) {
         const RDArea* area = pair.getArea(header);
         for (std::size_t index = area ? area->getSectionCount() : 0; index-- > 0;) {

@@ -662,6 +662,15 @@ TEST_F(GroupAreaDeletion, EveryStylesUndoGivesTheFormulasOfAreasAndSectionsBackT
     }
 }
 
+// A field of the group's names that stands in the detail, outside the group's sections, comes back with the group.
+TEST_F(GroupAreaDeletion, AFieldOfItsNamesOutsideItsSectionsComesBackWithIt)
+{
+    RDGroupNameFieldDefinition* names = inner.getGroupOptions().getGroupNameField();
+    ASSERT_NE(names, nullptr);
+    report.placeField(detail, *names, {0, 200, 1200, 400});
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, inner));
+}
+
 // A style after the outer group's deletion adds a field of the inner group's names to its header; deleting the inner
 // group too and undoing that pastes the field back, showing the same group's names.
 TEST_F(GroupAreaDeletion, AStyleFieldOfTheRemainingGroupsNamesComesBackShowingThem)

@@ -259,18 +259,6 @@ void RDDeleteGroupAreaCommand::clearLeavingObjects(const RDGroupAreaPair& pair)
             }
         }
     }
-    // A field of the group's names elsewhere, which the group takes with it when it goes, is cleared with the group's
-    // own and comes back with them.
-    if (const RDFieldDefinition* names = pair.getGroupOptions().getGroupNameField()) {
-        for (const RDSection* section : getReport().sectionOrder()) {
-            if (section->getAreaPair() == &pair)
-                continue;
-            for (const std::unique_ptr<RDReportObject>& object : section->objects()) {
-                if (object->getFieldDefinition() == names)
-                    leaving.push_back(object.get());
-            }
-        }
-    }
     m_clear.reset();
     if (leaving.empty())
         return;

@@ -296,6 +296,31 @@ Status DSRecordBuffer::allocateComputedValues()
     return Status::ok;
 }
 
+void DSRecordBuffer::forgetComputedValues()
+{
+    // The arrays keep their room for the next record while the counts stand, and a value object that points into the
+    // block keeps its slot, as a stored value's does; a null's default, which points elsewhere and would answer for a
+    // later value, goes, as does one that someone else still holds.
+    const RecordBufferSource* source = getDataSource();
+    const DSRecordSlotCounts* counts = source ? &source->getRecordSlotCounts() : nullptr;
+    if (m_computedStates.empty() || !counts || counts->computedSlotCount != m_computedStates.size() ||
+        counts->computedBlockLength != m_computedBlock.size()) {
+        releaseComputedValues();
+        return;
+    }
+    const std::uint8_t* const begin = m_computedBlock.data();
+    const std::uint8_t* const end = begin + m_computedBlock.size();
+    for (FieldValueRef& value : m_computedValues) {
+        const void* bytes = nullptr;
+        if (value && (value->getRefCount() > 1 || failed(value->getValue(bytes)) || bytes < begin || bytes >= end))
+            value = nullptr;
+    }
+    std::ranges::fill(m_computedStates, ValueState::notLookedUp);
+    std::ranges::fill(m_computedBlock, 0);
+    m_computedLongValues.clear();
+    m_constantLongValues.clear();
+}
+
 void DSRecordBuffer::releaseComputedValues()
 {
     m_computedValues.clear();
@@ -345,7 +370,8 @@ void DSRecordBuffer::storeComputedBytes(RDFieldDefinition& field, const DSFieldS
     const std::uint32_t size = computedSizeOf(field, bytes);
     const std::uint32_t offset = computedOffsetOf(field, slot);
     const bool fits = offset <= m_computedBlock.size() && size <= m_computedBlock.size() - offset;
-    if (holdsText(field) && (size > longValueLimit || !fits)) {
+    const bool isText = holdsText(field);
+    if (isText && (size > longValueLimit || !fits)) {
         // A long text lives beside the block; the slot says so where it has the room.
         auto& list = isConstant ? m_constantLongValues : m_computedLongValues;
         if (FieldValueRef* existing = findLongValue(list, field))
@@ -358,8 +384,10 @@ void DSRecordBuffer::storeComputedBytes(RDFieldDefinition& field, const DSFieldS
             m_computedValues[slot.index] = nullptr;
         return;
     }
-    // A long text that the field held before must not answer for the short one that takes its place.
-    dropComputedLongValue(field, isConstant);
+    // A long text that the field held before must not answer for the short one that takes its place. Only a text
+    // is ever held beside the block.
+    if (isText)
+        dropComputedLongValue(field, isConstant);
     if (!fits)
         return;
     copyRecordBytes(m_computedBlock.data() + offset, bytes, size);
@@ -386,9 +414,25 @@ Status DSRecordBuffer::setComputedValue(RDFieldDefinition& field, const void* by
         m_computedStates[slot->index] = ValueState::null;
         return Status::ok;
     }
+    // The page's numbers are set again for each section of a record: a value that the slot holds already is left
+    // as storing it again would leave it.
+    if (m_computedStates[slot->index] == ValueState::lookedUp && holdsFixedValue(field, *slot, bytes))
+        return Status::ok;
     storeComputedBytes(field, *slot, bytes, isConstantFormula(field));
     m_computedStates[slot->index] = ValueState::lookedUp;
     return Status::ok;
+}
+
+bool DSRecordBuffer::holdsFixedValue(const RDFieldDefinition& field, const DSFieldSlot& slot, const void* bytes) const
+{
+    if (holdsText(field))
+        return false;
+    const std::size_t size = fixedValueSize(field.getValueType());
+    const std::uint32_t offset = computedOffsetOf(field, slot);
+    if (size == 0 || offset > m_computedBlock.size() || size > m_computedBlock.size() - offset)
+        return false;
+    const FieldValueRef& value = m_computedValues[slot.index];
+    return (!value || value->getField() == &field) && std::memcmp(m_computedBlock.data() + offset, bytes, size) == 0;
 }
 
 Status DSRecordBuffer::setOriginalOrderNumber(std::uint16_t offset, std::uint16_t slot, std::uint32_t number)
@@ -718,14 +762,14 @@ void DSRecordBuffer::clear()
 void DSRecordBuffer::clearForNextRecord()
 {
     DSRecordValues::clearForNextRecord();
-    releaseComputedValues();
+    forgetComputedValues();
     clearPosition();
 }
 
 void DSRecordBuffer::clearKeepingRoom()
 {
     DSRecordValues::clearKeepingRoom();
-    releaseComputedValues();
+    forgetComputedValues();
     clearPosition();
 }
 

@@ -142,6 +142,8 @@ public:
     void restoreComputedValues(const DSComputedValuesSnapshot& snapshot);
     Status allocateComputedValues();
     void releaseComputedValues();
+    /// As releaseComputedValues for the next record, with the arrays and the value objects of the block kept.
+    void forgetComputedValues();
 
     /// The name of the record's group that the group name field shows; empty for none.
     Status getGroupNameText(RDFieldDefinition& field, const RDGroupOptions& options, std::wstring& text,
@@ -183,6 +185,9 @@ private:
                         DSRecordWindow* window);
     Status computeGroupName(RDFieldDefinition& field, const DSFieldSlot& slot, const RDFieldFormat* format);
     void storeComputedBytes(RDFieldDefinition& field, const DSFieldSlot& slot, const void* bytes, bool isConstant);
+    /// Whether the slot, looked up, holds these bytes of a value of a fixed size already, as storeComputedBytes
+    /// would leave it.
+    bool holdsFixedValue(const RDFieldDefinition& field, const DSFieldSlot& slot, const void* bytes) const;
     std::uint32_t computedOffsetOf(const RDFieldDefinition& field, const DSFieldSlot& slot) const;
     std::uint32_t computedSizeOf(const RDFieldDefinition& field, const void* bytes) const;
     void dropComputedLongValue(const RDFieldDefinition& field, bool isConstant);

@@ -479,7 +479,7 @@ Status DSRecordWindow::setSpecialValue(std::size_t slot, const void* bytes, DSRe
         record = m_current.get();
     if (!field || !record)
         return Status::ok;
-    return record->setComputedValue(*field, bytes);
+    return record->setComputedValue(*field, bytes, record->hintedSlot(*field, m_specialHints[slot]));
 }
 
 Status DSRecordWindow::setPageNumber(std::uint32_t page)

@@ -18,6 +18,7 @@
 //         RETURN_IF_ERROR(window->moveNext(sink, false, 0));
 #pragma once
 
+#include "fields/FieldPlaceHint.h"
 #include "model/FormulaContext.h"
 #include "records/window/DSFontFamilyTable.h"
 #include "records/window/DSRecordPosition.h"
@@ -215,6 +216,8 @@ private:
     RefPtr<DSFontFamilyTable> m_fontTable;
     /// The record-number, page-number, group-number, total-page-count and page-N-of-M fields; found on first use.
     std::array<RDFieldDefinition*, 5> m_specialFields{};
+    /// Where each of them lies in the records, kept from one record to the next: they are set several times a record.
+    std::array<FieldPlaceHint, 5> m_specialHints{};
     bool m_specialFieldsFound = false;
     /// The page numbers last set, which each record that becomes current takes.
     std::optional<std::uint32_t> m_pageShown;

@@ -84,6 +84,22 @@ Status CrossTabDefinitionTotalling::getGroupValue(std::uint16_t level, TotallerR
     return Status::ok;
 }
 
+Status CrossTabDefinitionTotalling::getGroupValueBytes(std::uint16_t level, TotallerRecord& record,
+                                                       ValueBytes& /*buffer*/, const void*& bytes, std::size_t& size)
+{
+    // As getGroupValue stores them: a value of no bytes is the group of nulls.
+    Level& group = m_levels[level - 1u];
+    bytes = nullptr;
+    size = 0;
+    if (group.field)
+        RETURN_IF_ERROR(record.getValueBytesHinted(*group.field, bytes, group.hint));
+    if (bytes != nullptr)
+        size = valueSize(group.type, bytes);
+    if (size == 0)
+        bytes = nullptr;
+    return Status::ok;
+}
+
 int CrossTabDefinitionTotalling::compareGroupValues(std::uint16_t level, const void* a, const void* b) const
 {
     const Level& group = m_levels[level - 1u];

@@ -39,6 +39,8 @@ public:
     }
     RefPtr<DSSummaryInfoList> getSummaries() const override { return m_summaries; }
     Status getGroupValue(std::uint16_t level, TotallerRecord& record, ValueBytes& value) override;
+    Status getGroupValueBytes(std::uint16_t level, TotallerRecord& record, ValueBytes& buffer, const void*& bytes,
+                              std::size_t& size) override;
     int compareGroupValues(std::uint16_t level, const void* a, const void* b) const override;
     Status keepsRecord(TotallerRecord& record, bool& keeps) override;
     GridShape getShape() const override { return m_shape; }

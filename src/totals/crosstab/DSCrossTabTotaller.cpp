@@ -183,8 +183,10 @@ Status DSCrossTabGroupNode::findOrMakeChild(TotallerRecord& record, DSCrossTabGr
 {
     DSCrossTabTotallerInfo& description = m_totaller.getDescription();
     ValueBytes& value = m_totaller.getValueBuffer();
-    RETURN_IF_ERROR(description.getGroupValue(m_level, record, value));
-    const std::string_view bytes(static_cast<const char*>(value.get()), value.size());
+    const void* at = nullptr;
+    std::size_t size = 0;
+    RETURN_IF_ERROR(description.getGroupValueBytes(m_level, record, value, at, size));
+    const std::string_view bytes(static_cast<const char*>(at), size);
     if (m_lastFound && m_lastFound->first == bytes) {
         found = m_lastFound->second;
         return Status::ok;
@@ -195,13 +197,18 @@ Status DSCrossTabGroupNode::findOrMakeChild(TotallerRecord& record, DSCrossTabGr
         return Status::ok;
     }
 
-    const auto place = std::lower_bound(m_children.begin(), m_children.end(), value.get(),
+    const auto place = std::lower_bound(m_children.begin(), m_children.end(), at,
                                         [](const std::unique_ptr<DSCrossTabGroupSubtotaller>& group,
                                            const void* other) { return group->compareWithKey(other) < 0; });
     DSCrossTabGroupSubtotaller* group = nullptr;
-    if (place != m_children.end() && (*place)->compareWithKey(value.get()) == 0) {
+    if (place != m_children.end() && (*place)->compareWithKey(at) == 0) {
         group = place->get();
     } else {
+        // A new group keeps a copy of its value.
+        if (at == nullptr)
+            value.setNull();
+        else if (at != value.get())
+            value.assign(at, size);
         std::unique_ptr<DSCrossTabGroupSubtotaller> made = createChild(value);
         RETURN_IF_ERROR(made->init());
         if (m_givesHeadings) {

@@ -37,6 +37,17 @@ public:
     /// The value that stands for the record's group at `level`, under the group's condition; null for a record
     /// without one (the group of nulls).
     virtual Status getGroupValue(std::uint16_t level, TotallerRecord& record, ValueBytes& value) = 0;
+    /// The same value's bytes, `size` of them, where they lie when they can be read in place (good until the record
+    /// is read again), else in `buffer`; null with no size for the group of nulls. The group of each record at each
+    /// level is looked up by them, and a copy is made only for a new group.
+    virtual Status getGroupValueBytes(std::uint16_t level, TotallerRecord& record, ValueBytes& buffer,
+                                      const void*& bytes, std::size_t& size)
+    {
+        RETURN_IF_ERROR(getGroupValue(level, record, buffer));
+        bytes = buffer.get();
+        size = buffer.size();
+        return Status::ok;
+    }
     /// Negative, zero or positive as the group of `a` comes before, with or after that of `b` at `level`, in the
     /// group's sort direction. Either may be null.
     virtual int compareGroupValues(std::uint16_t level, const void* a, const void* b) const = 0;

@@ -4,6 +4,8 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDValueRangeList.h"
 
+#include <optional>
+
 namespace zentyr::test {
 namespace {
 
@@ -95,6 +97,38 @@ TEST_F(ComputedValuesTest, ALongTextLivesBesideTheBlockAndAShortOneReplacesIt)
             ASSERT_EQ(buffer->getFieldValue(*field, value), Status::ok);
             ASSERT_TRUE(value);
             EXPECT_EQ(textOf(value), text);
+        }
+    }
+}
+
+/// A buffer that records are read into one after another keeps its computed slots' room: what one record's value
+/// or null gave must not answer for the next record's.
+TEST_F(ComputedValuesTest, EachRecordReadIntoTheSameBufferAnswersItsOwnComputedValues)
+{
+    RDFieldDefinition& share = report.addFormula(L"Share", L"{Orders.Amount} / 2");
+    ASSERT_FALSE(share.isEvaluatedBeforeReadingRecords());
+    source.addComputed(share, 48);
+    source.nulls.otherNullsToDefault = true;
+    HeldBuffer buffer(source);
+    // Each record's value of the formula, null where none is stored: a null reads as the default, 0.
+    const std::optional<double> values[] = {std::nullopt, 7, 7, std::nullopt, std::nullopt, 9, 2.5};
+    for (bool keepingRoom : {false, true}) {
+        SCOPED_TRACE(keepingRoom ? "cleared keeping its room" : "cleared for the next record");
+        int record = 0;
+        for (const std::optional<double>& value : values) {
+            if (keepingRoom)
+                buffer->clearKeepingRoom();
+            else
+                buffer->clearForNextRecord();
+            buffer->setRecordNumber(static_cast<std::uint32_t>(++record));
+            // A value set again within the record, as the page's numbers are for each section, is the last one.
+            const double first = 7;
+            if (value) {
+                ASSERT_EQ(buffer->setComputedValue(share, &first), Status::ok);
+                ASSERT_EQ(buffer->setComputedValue(share, &*value), Status::ok);
+            }
+            EXPECT_EQ(valueOf(*buffer, share), value.value_or(0)) << "record " << record;
+            EXPECT_EQ(valueOf(*buffer, *grandTotal), 100.0 * record) << "record " << record;
         }
     }
 }

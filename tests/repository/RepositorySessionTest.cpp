@@ -106,6 +106,13 @@ TEST_F(RepositorySessionTest, WithoutTheSettingEveryRequestIsRefusedAsAccessDeni
     }
     EXPECT_EQ(getHeldRepositorySession(session), E_NOTIMPL);
     EXPECT_EQ(getRepositorySession(nullptr), E_POINTER);
+    // Nor is there a repository that the reports share.
+    CountedCommand other;
+    IUnknown* shared = &other;
+    EXPECT_EQ(getSharedRepositoryObject(&shared), E_NOTIMPL);
+    EXPECT_EQ(shared, nullptr);
+    EXPECT_EQ(getSharedRepositoryObject(nullptr), E_NOTIMPL);
+    EXPECT_EQ(statusFromHResult(E_NOTIMPL), Status::notImplemented);
     EXPECT_FALSE(isRepositorySessionAvailable());
     // The id display needs the module only.
     ComPtr<IRepositoryIdDisplay> display;
@@ -124,6 +131,11 @@ TEST_F(RepositorySessionTest, TheSettingsFileGivesOneSessionUntilItNamesAnother)
     EXPECT_TRUE(isSameObject(first.get(), heldSession().get()));
     const std::wstring firstTop = topFolderOf(*first);
     EXPECT_EQ(firstTop, RepositoryFile(m_folder.file(L"first.repository")).topFolder());
+    // The repository that the reports share is that session, with a reference of the asker's.
+    ComPtr<IUnknown> shared;
+    ASSERT_EQ(getSharedRepositoryObject(shared.put()), S_OK);
+    EXPECT_TRUE(isSameObject(shared.get(), first.get()));
+    EXPECT_EQ(getSharedRepositoryObject(nullptr), E_POINTER);
 
     nameRepositoryFile(m_folder.file(L"second.repository"));
     const ComPtr<IRepositorySession> second = heldSession();

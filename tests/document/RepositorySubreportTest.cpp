@@ -14,6 +14,7 @@
 #include "support/errors/ErrorChain.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/system/Profile.h"
+#include "tests/harness/OtherProcess.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
@@ -30,13 +31,6 @@ constexpr wchar_t sharedFileVariable[] = L"ZENTYR_TEST_REPOSITORY";
 constexpr wchar_t sharedObjectVariable[] = L"ZENTYR_TEST_REPOSITORY_OBJECT";
 constexpr wchar_t sharedFolderVariable[] = L"ZENTYR_TEST_REPOSITORY_FOLDER";
 constexpr DWORD storerTimeLimitMs = 120'000;
-
-std::wstring environmentText(const wchar_t* name)
-{
-    wchar_t value[MAX_PATH]{};
-    const DWORD length = GetEnvironmentVariableW(name, value, MAX_PATH);
-    return length < MAX_PATH ? std::wstring(value, length) : std::wstring();
-}
 
 /// How the repository keeps a report: each byte of its file as two upper-case hexadecimal digits, in order.
 std::wstring storedForm(const std::wstring& path)
@@ -161,17 +155,8 @@ TEST_F(RepositorySubreport, IsReadAgainFromTheReportThatAnotherUserStored)
     SetEnvironmentVariableW(sharedFileVariable, shared.c_str());
     SetEnvironmentVariableW(sharedObjectVariable, id.get());
     SetEnvironmentVariableW(sharedFolderVariable, folder.path().c_str());
-    wchar_t program[MAX_PATH]{};
-    ASSERT_GT(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
-    std::wstring command = L"\"" + std::wstring(program) +
-                           L"\" --gtest_filter=RepositorySubreportStorer.DISABLED_StoresTheSecondEdition"
-                           L" --gtest_also_run_disabled_tests";
-    STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
-    PROCESS_INFORMATION started{};
-    ASSERT_TRUE(
-        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
-    const KernelHandle storer(started.hProcess);
-    const KernelHandle unneeded(started.hThread);
+    const KernelHandle storer = startTestProcess(L"RepositorySubreportStorer.DISABLED_StoresTheSecondEdition");
+    ASSERT_TRUE(storer);
     ASSERT_EQ(WaitForSingleObject(storer.get(), storerTimeLimitMs), WAIT_OBJECT_0);
     DWORD exitCode = 1;
     ASSERT_TRUE(GetExitCodeProcess(storer.get(), &exitCode));

@@ -7,6 +7,7 @@
 #include "support/system/Profile.h"
 #include "support/system/Utf8.h"
 #include "framework/Handles.h"
+#include "tests/harness/OtherProcess.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/repository/RepositoryFixture.h"
 
@@ -42,13 +43,6 @@ std::wstring topFolderOf(IRepositorySession& session)
     Bstr id;
     EXPECT_EQ(session.GetTopFolderId(id.put()), S_OK);
     return id.str();
-}
-
-std::wstring environmentText(const wchar_t* name)
-{
-    wchar_t value[MAX_PATH]{};
-    const DWORD length = GetEnvironmentVariableW(name, value, MAX_PATH);
-    return length < MAX_PATH ? std::wstring(value, length) : std::wstring();
 }
 
 /// Updates the shared object and adds an object that records the version it got, `writesEach` times; the first
@@ -216,16 +210,8 @@ TEST_F(RepositorySessionTest, TwoProcessesOnOneFileLoseNoChange)
 
     SetEnvironmentVariableW(sharedFileVariable, path.c_str());
     SetEnvironmentVariableW(sharedObjectVariable, shared.c_str());
-    wchar_t program[MAX_PATH]{};
-    ASSERT_GT(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
-    std::wstring command = L"\"" + std::wstring(program) +
-                           L"\" --gtest_filter=RepositoryTwoProcesses.DISABLED_Writer --gtest_also_run_disabled_tests";
-    STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
-    PROCESS_INFORMATION started{};
-    ASSERT_TRUE(
-        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
-    const KernelHandle writer(started.hProcess);
-    const KernelHandle unneeded(started.hThread);
+    const KernelHandle writer = startTestProcess(L"RepositoryTwoProcesses.DISABLED_Writer");
+    ASSERT_TRUE(writer);
 
     // This process writes once the other has begun.
     const auto children = [&] {

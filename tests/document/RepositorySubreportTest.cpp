@@ -57,6 +57,22 @@ void saveEdition(const std::wstring& path, std::wstring_view edition)
     source.document->closeDocument();
 }
 
+/// The copies of repository reports that are left in the temporary folder.
+int copiesLeft()
+{
+    wchar_t folder[MAX_PATH + 1]{};
+    GetTempPathW(MAX_PATH + 1, folder);
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((std::wstring(folder) + L"rpt*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    int count = 1;
+    while (FindNextFileW(search, &found))
+        ++count;
+    FindClose(search);
+    return count;
+}
+
 ComPtr<IRepositoryObject> contentOf(IRepositorySession& session, const std::wstring& text)
 {
     ComPtr<IRepositoryObject> object;
@@ -167,6 +183,7 @@ TEST_F(RepositorySubreport, IsReadAgainFromTheReportThatAnotherUserStored)
     EXPECT_FALSE(subreportHas(L"First"));
     EXPECT_EQ(object->getSubreportDocument()->sourceRef().getLocation(), L"qxcuid:///" + id.str());
     EXPECT_EQ(object->getSubreportDocument()->getReportName(), L"Shared");
+    EXPECT_EQ(copiesLeft(), 0);
 }
 
 TEST_F(RepositorySubreport, WhatCannotBeReadLeavesTheSubreportAsItWas)
@@ -210,6 +227,7 @@ TEST_F(RepositorySubreport, WhatCannotBeReadLeavesTheSubreportAsItWas)
         EXPECT_FALSE(result.refreshed);
         EXPECT_EQ(object->getSubreportDocument(), &sub);
     }
+    EXPECT_EQ(copiesLeft(), 0);
 }
 
 } // namespace

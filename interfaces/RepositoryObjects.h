@@ -63,6 +63,43 @@ struct IExternalTextObject : AfterReserved<IExternalReportObject, 26>
     STDMETHOD(put_TextFormat)(IExternalTextFormat* format) = 0;
 };
 
+/// The four crops of a picture in twips; a negative crop adds room on its side. Its own properties are its third to
+/// sixth.
+struct IExternalCropping : AfterReserved<IExternalItem, 4>
+{
+    STDMETHOD(get_Left)(LONG* value) = 0;
+    STDMETHOD(put_Left)(LONG value) = 0;
+    STDMETHOD(get_Top)(LONG* value) = 0;
+    STDMETHOD(put_Top)(LONG value) = 0;
+    STDMETHOD(get_Right)(LONG* value) = 0;
+    STDMETHOD(put_Right)(LONG value) = 0;
+    STDMETHOD(get_Bottom)(LONG* value) = 0;
+    STDMETHOD(put_Bottom)(LONG value) = 0;
+};
+
+/// What a picture object adds to a report object: its cropping and its natural size, in twips.
+struct IExternalPicture : IExternalItem
+{
+    STDMETHOD(get_Cropping)(IExternalCropping** value) = 0;
+    STDMETHOD(put_Cropping)(IExternalCropping* value) = 0;
+    STDMETHOD(get_Width)(double* value) = 0;
+    STDMETHOD(put_Width)(double value) = 0;
+    STDMETHOD(get_Height)(double* value) = 0;
+    STDMETHOD(put_Height)(double value) = 0;
+};
+
+/// The picture of a static OLE object: its kind, and a stream of its bytes.
+struct IExternalOlePicture : IExternalItem
+{
+    /// The one kind there is: the bytes of a packed device-independent bitmap.
+    static constexpr LONG bitmapKind = 1;
+
+    STDMETHOD(get_PictureKind)(LONG* value) = 0;
+    STDMETHOD(put_PictureKind)(LONG value) = 0;
+    STDMETHOD(get_Data)(IStream** value) = 0;
+    STDMETHOD(put_Data)(IStream* value) = 0;
+};
+
 /// The repository itself.
 struct IExternalRepository : IUnknown
 {
@@ -82,6 +119,10 @@ constexpr CLSID textObject{0xD4455D6D, 0xA39F, 0x44EE, {0xA5, 0x4D, 0x04, 0xFF, 
 constexpr CLSID textFormat{0xE6E2426F, 0x293D, 0x4ED6, {0xB1, 0x77, 0xF1, 0xCC, 0xC4, 0xF0, 0x7C, 0x65}};
 constexpr CLSID paragraphs{0x193F0845, 0xBF39, 0x4C15, {0x87, 0x69, 0x0E, 0x88, 0x45, 0x67, 0xBA, 0x07}};
 constexpr CLSID paragraph{0xE8147548, 0x4F15, 0x4B74, {0xB6, 0x70, 0x00, 0xF5, 0x30, 0x2F, 0x41, 0x01}};
+constexpr CLSID cropping{0x5B7E2C14, 0x3A9D, 0x4F61, {0x8C, 0x02, 0x71, 0xE4, 0xA9, 0x3D, 0x5F, 0x28}};
+constexpr CLSID pictureObject{0x9D31A6F0, 0x64B2, 0x4C8E, {0xA7, 0x15, 0x2E, 0x90, 0xC3, 0x4B, 0x71, 0xD6}};
+/// A stream over memory, which the repository keeps a picture's bytes in.
+constexpr CLSID memoryStream{0x0E6F4B83, 0xD29C, 0x47A5, {0x9B, 0x3E, 0x58, 0x1C, 0x07, 0xF2, 0xA4, 0x69}};
 constexpr CLSID serializer{0x328A07AE, 0xF703, 0x48DC, {0x8E, 0x81, 0x96, 0x40, 0xC4, 0x5E, 0xF8, 0xE3}};
 } // namespace ExternalClass
 
@@ -95,6 +136,12 @@ __CRT_UUID_DECL(zentyr::IExternalTextFormat,
                 0x13F0B2BF, 0x8BE9, 0x4CF9, 0x9C, 0xDB, 0x26, 0x25, 0x9B, 0x17, 0x49, 0x3E)
 __CRT_UUID_DECL(zentyr::IExternalTextObject,
                 0x5C613A55, 0xC950, 0x49EC, 0xA1, 0xA1, 0x89, 0xBC, 0xD9, 0x92, 0xD8, 0x7F)
+__CRT_UUID_DECL(zentyr::IExternalCropping,
+                0x7A42C9E1, 0x1F5D, 0x4B38, 0x96, 0x0C, 0x3D, 0xE8, 0x52, 0xA7, 0x14, 0xB9)
+__CRT_UUID_DECL(zentyr::IExternalPicture,
+                0xC18D5F27, 0x8E43, 0x4A9B, 0xB2, 0x61, 0x0F, 0x7C, 0x95, 0xD3, 0x28, 0xE4)
+__CRT_UUID_DECL(zentyr::IExternalOlePicture,
+                0x3F96B0D2, 0x5C17, 0x4E84, 0x8A, 0xD9, 0x64, 0x2B, 0xE1, 0x07, 0x9C, 0x53)
 __CRT_UUID_DECL(zentyr::IExternalRepository,
                 0x6E2725C1, 0xDF43, 0x44C3, 0xBD, 0xBF, 0xD0, 0x1C, 0x63, 0x73, 0x29, 0x6E)
 __CRT_UUID_DECL(zentyr::IExternalSerializer,

@@ -443,6 +443,10 @@ public:
     Status editCommandTable(const QEObjectRef& table, HWND parent, bool reviewOnly, bool lookedUp);
     /// Lets each table of the repository be brought up to date as its connection opens.
     void refreshRepositoryObjects(bool refresh);
+    /// A table of the repository becomes one of the report's own: a new query connection with the old one's visible
+    /// properties but "Repository URI", and its query, takes its place, and the saved data goes. Nothing changes when
+    /// the new connection offers no table.
+    Status disconnectFromRepository(const QEObjectRef& table);
 
     /// Before `table` takes the place of an old one: a command is set up afresh, with these parameters or its own.
     Status refreshReplacedCommand(const QEObjectRef& table, std::wstring_view name, bool prompt,

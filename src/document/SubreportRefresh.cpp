@@ -9,7 +9,10 @@
 #include "model/RDReportDefinition.h"
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "parameters/links/LinkSelectionFormula.h"
-#include "support/NotBuiltYet.h"
+#include "framework/Bstr.h"
+#include "framework/Handles.h"
+#include "support/com/ComErrors.h"
+#include "support/com/RepositorySessionHolder.h"
 #include "support/errors/ErrorChain.h"
 
 namespace zentyr {
@@ -104,6 +107,73 @@ Status copySubreportLinks(RDSubreportObject& object, RDReportDocument& fresh, bo
     return Status::ok;
 }
 
+/// The bytes of a report that the repository holds, from the text that it keeps of them: two hexadecimal digits a
+/// byte, in the file's order. Empty for a text of any other form.
+std::vector<std::uint8_t> reportBytesFromText(std::wstring_view text)
+{
+    const auto digit = [](wchar_t c) -> int {
+        if (c >= L'0' && c <= L'9')
+            return c - L'0';
+        if (c >= L'A' && c <= L'F')
+            return c - L'A' + 10;
+        if (c >= L'a' && c <= L'f')
+            return c - L'a' + 10;
+        return -1;
+    };
+    std::vector<std::uint8_t> bytes;
+    if (text.size() % 2 != 0)
+        return bytes;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t at = 0; at < text.size(); at += 2) {
+        const int high = digit(text[at]);
+        const int low = digit(text[at + 1]);
+        if (high < 0 || low < 0)
+            return {};
+        bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
+    }
+    return bytes;
+}
+
+/// Writes the report that the repository holds under `id` into a new temporary file, whose name goes to `path`. A
+/// refused session or an unknown id is reported with the repository's reason; a text that holds no report, as a file
+/// that is none.
+Status copyRepositoryReport(const std::wstring& id, std::wstring& path)
+{
+    ComPtr<IRepositorySession> session;
+    if (const HRESULT result = getRepositorySession(session.put()); FAILED(result))
+        return statusFromHResult(result);
+    ComPtr<IRepositoryItem> item;
+    ComPtr<IUnknown> object;
+    Bstr content;
+    LONG version = 0;
+    HRESULT result = session->ReadObject(Bstr(id).get(), item.put(), &version);
+    if (SUCCEEDED(result))
+        result = item->get_Object(object.put());
+    const auto stored = SUCCEEDED(result) ? queryInterface<IRepositoryObject>(object.get()) : nullptr;
+    if (SUCCEEDED(result))
+        result = stored ? stored->get_Content(content.put()) : E_NOINTERFACE;
+    if (FAILED(result))
+        return statusFromHResult(result);
+    const std::vector<std::uint8_t> bytes = reportBytesFromText(content.view());
+    if (bytes.empty())
+        return reportError(FileError::generic);
+
+    wchar_t folder[MAX_PATH + 1]{};
+    wchar_t name[MAX_PATH + 1]{};
+    if (GetTempPathW(MAX_PATH + 1, folder) > MAX_PATH || !GetTempFileNameW(folder, L"rpt", 0, name))
+        return reportError(FileError::generic);
+    path = name;
+    const KernelHandle file(
+        CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr));
+    DWORD written = 0;
+    if (!file || !WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written != bytes.size()) {
+        DeleteFileW(name);
+        return reportError(FileError::generic);
+    }
+    return Status::ok;
+}
+
 } // namespace
 
 Status RDReportDocument::refreshSubreport(RDSubreportObject& subreport, ReimportOccasion occasion,
@@ -114,19 +184,25 @@ Status RDReportDocument::refreshSubreport(RDSubreportObject& subreport, Reimport
     if (!old || !old->sourceRef().hasLocation())
         return Status::ok;
     RDReportSourceRef source = old->sourceRef();
-    if (source.isRepositoryLocation())
-        return notBuiltYet("subreports from the repository");
+    const bool isRepositoryReport = source.isRepositoryLocation();
+    // A report of the repository is read from a file of its stored bytes, which goes when this is done.
+    std::wstring path = source.getLocation();
+    if (isRepositoryReport)
+        RETURN_IF_ERROR(copyRepositoryReport(source.repositoryObjectId(), path));
+    const ScopeExit removeCopy([&] {
+        if (isRepositoryReport)
+            DeleteFileW(path.c_str());
+    });
 
     // Opening a report changes the saved-data options, which stay those of this report.
     const bool savesData = getSaveDataWithReport();
     const bool savesSummaries = getSecondSaveOption();
-    RDReportDocument* fresh = RDFileReportSource(source.getLocation()).openAsSubreport(getMainDocument());
+    RDReportDocument* fresh = RDFileReportSource(path).openAsSubreport(getMainDocument());
     setSaveDataWithReport(savesData);
     setSecondSaveOption(savesSummaries);
     // A file that does not open is told apart from a report file whose report cannot be read.
     if (!fresh)
-        return reportError(StgIsStorageFile(source.getLocation().c_str()) == S_OK ? FileError::sharingViolation
-                                                                                  : FileError::generic);
+        return reportError(StgIsStorageFile(path.c_str()) == S_OK ? FileError::sharingViolation : FileError::generic);
 
     // Unchanged since the last import: nothing to do unless the user asked for it.
     if (occasion == ReimportOccasion::onOpening &&
@@ -141,7 +217,8 @@ Status RDReportDocument::refreshSubreport(RDSubreportObject& subreport, Reimport
 
     const std::uint32_t oldId = subreport.getSubreportId();
     subreport.setSubreportId(fresh->getSubdocumentNumber());
-    source.takeFileStamp(source.getLocation());
+    if (!isRepositoryReport)
+        source.takeFileStamp(source.getLocation());
     source.takeSourceStamp(*fresh);
     fresh->sourceRef() = source;
     fresh->setReportName(old->getReportName());

@@ -44,6 +44,15 @@ bool RDReportSourceRef::isRepositoryLocation() const
     return std::ranges::any_of(repositorySchemes, [&](auto scheme) { return m_location.starts_with(scheme); });
 }
 
+std::wstring RDReportSourceRef::repositoryObjectId() const
+{
+    for (const std::wstring_view scheme : repositorySchemes) {
+        if (m_location.starts_with(scheme))
+            return m_location.substr(scheme.size());
+    }
+    return {};
+}
+
 bool RDReportSourceRef::sourceFileExists() const
 {
     return fileExists(m_location);

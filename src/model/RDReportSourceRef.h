@@ -34,6 +34,8 @@ public:
     void setLocation(std::wstring_view path);
     bool hasLocation() const { return !m_location.empty(); }
     bool isRepositoryLocation() const;
+    /// What follows the scheme of a repository location: the repository's id of the report. Empty for a file.
+    std::wstring repositoryObjectId() const;
     bool sourceFileExists() const;
 
     bool reimportsOnOpening() const { return m_reimportsOnOpening; }

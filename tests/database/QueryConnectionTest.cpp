@@ -206,6 +206,49 @@ TEST_F(QueryConnection, TheCommandTextOfAQueryTableIsItsDefinitionsSqlText)
     clearCurrentError();
 }
 
+// A table of the repository made the report's own: a new query connection with the old one's visible properties but
+// its place in the repository, and with its query, takes its place; the report reads the same rows through it.
+TEST_F(QueryConnection, ATableDisconnectedFromTheRepositoryKeepsItsQueryAndAllButItsPlaceThere)
+{
+    const QEPropertyBagRef query = savedQuery(L"SELECT id, name FROM customers", QEDriver::sqlite, here.path());
+    ASSERT_OK(database.addConnectionTables(query));
+    ASSERT_EQ(database.getTableCount(), 1U);
+    const QEObjectRef old = database.getTables()[0];
+    const std::wstring alias = old.getName();
+    const QEPropertyBagRef stored = old.getPropertyBag();
+    ASSERT_OK(stored.setStringProperty(L"Repository URI", L"qxruid:///{7}"));
+    ASSERT_OK(stored.setStringProperty(L"Author", L"Ann"));
+    ASSERT_OK(stored.setStringProperty(L"Kept Aside", L"x", QEPropertyOption::hidden));
+    report.document->setModified(false);
+
+    ASSERT_OK(database.disconnectFromRepository(old));
+    ASSERT_EQ(database.getTableCount(), 1U);
+    const QEObjectRef table = database.getTables()[0];
+    EXPECT_NE(table, old);
+    EXPECT_EQ(table.getName(), alias);
+    const QEPropertyBagRef connection = table.getPropertyBag();
+    EXPECT_NE(connection, stored);
+    EXPECT_EQ(connection.getDatabaseDll(), QEDriver::query);
+    EXPECT_EQ(connection.getStringProperty(L"Repository URI"), L"");
+    EXPECT_EQ(connection.getStringProperty(L"Author"), L"Ann");
+    EXPECT_EQ(connection.getStringProperty(L"Kept Aside"), L"");
+    std::wstring text;
+    ASSERT_OK(database.getCommandText(table, text));
+    EXPECT_EQ(text, L"SELECT id, name FROM customers");
+    EXPECT_TRUE(report.document->isModified());
+    // Its columns are the query's.
+    for (const wchar_t* name : {L".id", L".name"}) {
+        DatabaseColumn column;
+        EXPECT_OK(database.findColumn(alias + name, column));
+    }
+    DatabaseColumn none;
+    EXPECT_NE(database.findColumn(alias + L".other", none), Status::ok);
+    clearCurrentError();
+
+    EXPECT_EQ(database.disconnectFromRepository(QEObjectRef()), Status::notSupported);
+    clearCurrentError();
+}
+
 // A table moved to a connection text of the query driver that names a query file reads the file's query in its
 // place, under its own alias; a query file that is gone is "File not found." and changes nothing.
 TEST_F(QueryConnection, ATableMovedToAQueryFilesConnectionReadsTheFilesQuery)

@@ -2,6 +2,9 @@
 #include "formats/object/RDReportObjectFormat.h"
 #include "framework/ComObject.h"
 #include "interfaces/RepositoryFormats.h"
+#include "interfaces/RepositoryObjects.h"
+#include "model/objects/picture/RDOleObject.h"
+#include "support/pictures/CSGlobalMemory.h"
 #include "pages/fonts/FontManager.h"
 #include "pages/text/RDParagraph.h"
 #include "pages/text/RDTextElement.h"
@@ -119,7 +122,77 @@ struct FakeParagraph : FakeItem<IExternalParagraph>
     KEEPS(IExternalParagraphFormat*, Format) KEEPS(IExternalElements*, Elements) KEEPS(IExternalTabStops*, TabStops)
     KEEPS(LONG, Alignment) KEEPS(LONG, ReadingOrder)
 };
+struct FakeCropping : FakeItem<IExternalCropping> { KEEPS(LONG, Left) KEEPS(LONG, Top) KEEPS(LONG, Right) KEEPS(LONG, Bottom) };
 // clang-format on
+
+/// A picture object of the repository's model, in all three of its roles.
+// clang-format off
+struct FakePicture : ComObject<IExternalReportObject, IExternalPicture, IExternalOlePicture>
+{
+    STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP reserved0() noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP reserved1() noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP reserved2() noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP reserved3() noexcept override { return E_NOTIMPL; }
+
+    STDMETHODIMP put_Left(LONG value) noexcept override { return left = value, S_OK; }
+    STDMETHODIMP put_Top(LONG value) noexcept override { return top = value, S_OK; }
+    KEEPS(LONG, Width) KEEPS(LONG, Height) KEEPS(IExternalBorder*, Border) KEEPS(IExternalObjectFormat*, Format)
+    KEEPS(IExternalCropping*, Cropping) KEEPS(LONG, PictureKind) KEEPS(IStream*, Data)
+    STDMETHODIMP get_Width(double* value) noexcept override { return naturalWidth.get(value); }
+    STDMETHODIMP put_Width(double value) noexcept override { return naturalWidth.put(value); }
+    STDMETHODIMP get_Height(double* value) noexcept override { return naturalHeight.get(value); }
+    STDMETHODIMP put_Height(double value) noexcept override { return naturalHeight.put(value); }
+
+    LONG left = -1;
+    LONG top = -1;
+    Slot<double> naturalWidth;
+    Slot<double> naturalHeight;
+};
+// clang-format on
+
+/// A packed bitmap of 3 by 2 pixels of 24 bits at 96 pixels an inch (3780 a metre), written out: the header, then
+/// each row of 9 bytes padded to 12, the bottom row first.
+std::vector<std::byte> smallBitmap()
+{
+    // clang-format off
+    const std::uint8_t bytes[] = {
+        40, 0, 0, 0,  3, 0, 0, 0,  2, 0, 0, 0,  1, 0,  24, 0,  0, 0, 0, 0,  24, 0, 0, 0,
+        0xC4, 0x0E, 0, 0,  0xC4, 0x0E, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0,
+        0x00, 0x00, 0xFF,  0x00, 0xFF, 0x00,  0xFF, 0x00, 0x00,  0, 0, 0,
+        0x10, 0x20, 0x30,  0x40, 0x50, 0x60,  0x70, 0x80, 0x90,  0, 0, 0,
+    };
+    // clang-format on
+    const auto span = std::as_bytes(std::span(bytes));
+    return {span.begin(), span.end()};
+}
+
+std::vector<std::byte> bytesOf(IStream& stream)
+{
+    STATSTG about{};
+    EXPECT_EQ(stream.Stat(&about, STATFLAG_NONAME), S_OK);
+    std::vector<std::byte> bytes(static_cast<std::size_t>(about.cbSize.QuadPart));
+    const LARGE_INTEGER start{};
+    EXPECT_EQ(stream.Seek(start, STREAM_SEEK_SET, nullptr), S_OK);
+    ULONG read = 0;
+    EXPECT_EQ(stream.Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read), S_OK);
+    return bytes;
+}
+
+/// The repository's stream over memory.
+struct MemoryStreamFactory : ComObject<IClassFactory>
+{
+    STDMETHODIMP CreateInstance(IUnknown*, REFIID id, void** result) override
+    {
+        ComPtr<IStream> stream;
+        RETURN_IF_FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.put()));
+        return stream->QueryInterface(id, result);
+    }
+    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
+};
 
 template <class Object>
 struct FakeFactory : ComObject<IClassFactory>
@@ -145,6 +218,11 @@ protected:
         offer<FakeTextElement>(ExternalClass::textElement);
         offer<FakeTabStop>(ExternalClass::tabStop);
         offer<FakeParagraphFormat>(ExternalClass::paragraphFormat);
+        offer<FakeBorder>(ExternalClass::border);
+        offer<FakeObjectFormat>(ExternalClass::objectFormat);
+        offer<FakeCropping>(ExternalClass::cropping);
+        CoRegisterClassObject(ExternalClass::memoryStream, makeComObject<MemoryStreamFactory>().get(),
+                              CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_registrations.emplace_back());
     }
     ~RepositoryExchange() override { std::ranges::for_each(m_registrations, CoRevokeClassObject); }
 
@@ -214,6 +292,63 @@ TEST_F(RepositoryExchange, ImportingAParagraphAgainLeavesItTheSame)
         EXPECT_EQ(recordsOf(copy), recordsOf(paragraph));
         copy.appendElement(std::make_unique<RDTextElement>(L"surplus", font, 8));
     }
+}
+
+TEST_F(RepositoryExchange, AStaticPictureGoesThereWithItsBitmapAndCropsAndComesBackAsOne)
+{
+    RDSection& detail = report.detail();
+    CSGlobalMemory bitmap;
+    ASSERT_TRUE(bitmap.attachDIB(copyToGlobalMemory(smallBitmap())));
+    auto item = std::make_unique<RDOleItem>(*report.document);
+    ASSERT_TRUE(item->createFromDIB(bitmap));
+    RDOleObject& stored =
+        report.place(std::make_unique<RDOleObject>(&detail, std::move(item)), detail, TwipsRect{100, 100, 1600, 1100});
+    const CSPictureCropping crops{.cropLeft = -10, .cropTop = -20, .cropRight = -30, .cropBottom = -40};
+    stored.putBackCropping(crops);
+
+    const auto metadata = makeComObject<FakePicture>();
+    ASSERT_EQ(stored.fillRepositoryObject(static_cast<IExternalReportObject*>(metadata.get())), S_OK);
+    EXPECT_EQ(metadata->left, 0);
+    EXPECT_EQ(metadata->top, 0);
+    EXPECT_EQ(metadata->Width.value, 1500);
+    EXPECT_EQ(metadata->Height.value, 1000);
+    ASSERT_TRUE(metadata->Cropping.value);
+    const auto* cropping = static_cast<FakeCropping*>(metadata->Cropping.value.get());
+    EXPECT_EQ(std::tuple(cropping->Left.value, cropping->Top.value, cropping->Right.value, cropping->Bottom.value),
+              std::tuple(-10, -20, -30, -40));
+    EXPECT_EQ(metadata->PictureKind.value, 1);
+    ASSERT_TRUE(metadata->Data.value);
+    EXPECT_EQ(bytesOf(*metadata->Data.value), smallBitmap());
+    const std::optional<TwipsSize> natural = stored.getNaturalSize();
+    if (natural) {
+        EXPECT_EQ(metadata->naturalWidth.value, natural->width);
+        EXPECT_EQ(metadata->naturalHeight.value, natural->height);
+    }
+
+    // Read back into an object that has no picture yet, as a pasted one: the picture's width and height, truncated,
+    // are its size.
+    metadata->naturalWidth.value = 2400.9;
+    metadata->naturalHeight.value = 1800.2;
+    RDOleObject& pasted =
+        report.place(std::make_unique<RDOleObject>(&detail, std::make_unique<RDOleItem>(*report.document)), detail,
+                     TwipsRect{0, 0, 100, 100});
+    ASSERT_EQ(pasted.applyRepositoryObject(static_cast<IExternalReportObject*>(metadata.get()), true), S_OK);
+    ASSERT_TRUE(pasted.getItem());
+    EXPECT_EQ(pasted.getItem()->getType(), OleItemType::staticPicture);
+    EXPECT_EQ(pasted.getSize(), (TwipsSize{2400, 1800}));
+    const CSPictureCropping& back = pasted.getCropping();
+    EXPECT_EQ(std::tuple(back.cropLeft, back.cropTop, back.cropRight, back.cropBottom), std::tuple(-10, -20, -30, -40));
+    const auto again = makeComObject<FakePicture>();
+    ASSERT_EQ(pasted.fillRepositoryObject(static_cast<IExternalReportObject*>(again.get())), S_OK);
+    ASSERT_TRUE(again->Data.value);
+    EXPECT_EQ(bytesOf(*again->Data.value), smallBitmap());
+
+    // Any kind of picture but a bitmap, and an object of the model that is no picture, are refused.
+    metadata->PictureKind.value = 2;
+    EXPECT_EQ(pasted.applyRepositoryObject(static_cast<IExternalReportObject*>(metadata.get()), true), E_FAIL);
+    const auto border = makeComObject<FakeBorder>();
+    EXPECT_TRUE(FAILED(pasted.applyRepositoryObject(border.get(), true)));
+    EXPECT_EQ(pasted.getItem()->getType(), OleItemType::staticPicture);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "support/system/Profile.h"
 #include "support/system/Utf8.h"
 #include "framework/Handles.h"
+#include "tests/harness/OtherProcess.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/repository/RepositoryFixture.h"
 
@@ -42,13 +43,6 @@ std::wstring topFolderOf(IRepositorySession& session)
     Bstr id;
     EXPECT_EQ(session.GetTopFolderId(id.put()), S_OK);
     return id.str();
-}
-
-std::wstring environmentText(const wchar_t* name)
-{
-    wchar_t value[MAX_PATH]{};
-    const DWORD length = GetEnvironmentVariableW(name, value, MAX_PATH);
-    return length < MAX_PATH ? std::wstring(value, length) : std::wstring();
 }
 
 /// Updates the shared object and adds an object that records the version it got, `writesEach` times; the first
@@ -106,6 +100,13 @@ TEST_F(RepositorySessionTest, WithoutTheSettingEveryRequestIsRefusedAsAccessDeni
     }
     EXPECT_EQ(getHeldRepositorySession(session), E_NOTIMPL);
     EXPECT_EQ(getRepositorySession(nullptr), E_POINTER);
+    // Nor is there a repository that the reports share.
+    CountedCommand other;
+    IUnknown* shared = &other;
+    EXPECT_EQ(getSharedRepositoryObject(&shared), E_NOTIMPL);
+    EXPECT_EQ(shared, nullptr);
+    EXPECT_EQ(getSharedRepositoryObject(nullptr), E_NOTIMPL);
+    EXPECT_EQ(statusFromHResult(E_NOTIMPL), Status::notImplemented);
     EXPECT_FALSE(isRepositorySessionAvailable());
     // The id display needs the module only.
     ComPtr<IRepositoryIdDisplay> display;
@@ -124,6 +125,11 @@ TEST_F(RepositorySessionTest, TheSettingsFileGivesOneSessionUntilItNamesAnother)
     EXPECT_TRUE(isSameObject(first.get(), heldSession().get()));
     const std::wstring firstTop = topFolderOf(*first);
     EXPECT_EQ(firstTop, RepositoryFile(m_folder.file(L"first.repository")).topFolder());
+    // The repository that the reports share is that session, with a reference of the asker's.
+    ComPtr<IUnknown> shared;
+    ASSERT_EQ(getSharedRepositoryObject(shared.put()), S_OK);
+    EXPECT_TRUE(isSameObject(shared.get(), first.get()));
+    EXPECT_EQ(getSharedRepositoryObject(nullptr), E_POINTER);
 
     nameRepositoryFile(m_folder.file(L"second.repository"));
     const ComPtr<IRepositorySession> second = heldSession();
@@ -204,16 +210,8 @@ TEST_F(RepositorySessionTest, TwoProcessesOnOneFileLoseNoChange)
 
     SetEnvironmentVariableW(sharedFileVariable, path.c_str());
     SetEnvironmentVariableW(sharedObjectVariable, shared.c_str());
-    wchar_t program[MAX_PATH]{};
-    ASSERT_GT(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
-    std::wstring command = L"\"" + std::wstring(program) +
-                           L"\" --gtest_filter=RepositoryTwoProcesses.DISABLED_Writer --gtest_also_run_disabled_tests";
-    STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
-    PROCESS_INFORMATION started{};
-    ASSERT_TRUE(
-        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
-    const KernelHandle writer(started.hProcess);
-    const KernelHandle unneeded(started.hThread);
+    const KernelHandle writer = startTestProcess(L"RepositoryTwoProcesses.DISABLED_Writer");
+    ASSERT_TRUE(writer);
 
     // This process writes once the other has begun.
     const auto children = [&] {

@@ -4,11 +4,19 @@
 #include "database/DatabaseMessages.h"
 #include "database/commands/AddCommandPrompt.h"
 #include "database/commands/CommandTables.h"
+#include "database/engine/EngineErrors.h"
 #include "document/RDReportDocument.h"
+#include "framework/ErrorInfo.h"
 #include "model/RDReportDefinition.h"
 #include "support/errors/ErrorChain.h"
+#include "support/strings/Strings.h"
 
 namespace zentyr {
+namespace {
+
+constexpr wchar_t repositoryUri[] = L"Repository URI";
+
+} // namespace
 
 Status DBDatabaseDefinition::replaceCommandTable(const QEObjectRef& table, QEObjectRef& newTable,
                                                  std::wstring_view commandText, const CommandParameterList* parameters,
@@ -67,7 +75,6 @@ Status DBDatabaseDefinition::editCommandTable(const QEObjectRef& table, HWND par
 
 void DBDatabaseDefinition::refreshRepositoryObjects(bool refresh)
 {
-    constexpr wchar_t repositoryUri[] = L"Repository URI";
     constexpr wchar_t refreshedFromRepository[] = L"Refreshed From Repository";
 
     m_updatesRepositoryObjects = refresh;
@@ -84,6 +91,51 @@ void DBDatabaseDefinition::refreshRepositoryObjects(bool refresh)
             break;
     }
     m_updatesRepositoryObjects = false;
+}
+
+Status DBDatabaseDefinition::disconnectFromRepository(const QEObjectRef& table)
+{
+    const QEPropertyBagRef old = table ? table.getPropertyBag() : QEPropertyBagRef();
+    if (!old)
+        return reportError(Status::notSupported);
+
+    // A new query connection with what the old one shows, but its place in the repository.
+    QEPropertyBagRef fresh;
+    RETURN_IF_ERROR(QEPropertyBagRef::create({}, fresh));
+    RETURN_IF_ERROR(fresh.setDatabaseDll(QEDriver::query));
+    std::vector<VisibleProperty> properties;
+    RETURN_IF_ERROR(old.getVisibleProperties(properties));
+    for (const VisibleProperty& property : properties) {
+        // A secret is not handed out, so there is nothing of it to copy; the logon asks for it again.
+        if (equalsNoCase(property.name, repositoryUri) || (property.options & QEPropertyOption::secret))
+            continue;
+        ignoreStatus(fresh.setProperty(property.name, property.value, 0));
+        clearCurrentError();
+    }
+
+    // The query that the old connection keeps.
+    Variant saved;
+    if (SUCCEEDED(old.get()->getSavedData(saved)))
+        RETURN_IF_ERROR(getComErrorDescription(fresh.get()->setSavedData(saved)));
+    clearErrorInfo();
+
+    RETURN_IF_ERROR(
+        fresh.openConnection({.acceptPartial = true, .definition = this, .promptMode = LogonPromptMode::whenNeeded}));
+    ComPtr<IQETableList> list;
+    ComPtr<IQETable> first;
+    if (FAILED(fresh.get()->listTables(list.put())) || list->count() == 0 || FAILED(list->getTable(0, first.put()))) {
+        clearErrorInfo();
+        return Status::ok;
+    }
+    RETURN_IF_ERROR(replaceTable(table, QEObjectRef(std::move(first)),
+                                 {.alsoSubreports = true, .useCopy = true, .lookedUp = true}));
+
+    if (RDReportDocument* document = m_report.getReportDocument()) {
+        document->discardSavedData(Subreports::include);
+        document->purgeReportParametersRegistry();
+    }
+    m_report.setModified();
+    return Status::ok;
 }
 
 } // namespace zentyr

@@ -9,7 +9,6 @@
 #include "model/objects/picture/RDOleItem.h"
 #include "model/objects/picture/RDOleObject.h"
 #include "model/objects/text/RDTextObject.h"
-#include "support/NotBuiltYet.h"
 #include "support/files/CSMemFile.h"
 #include "support/streams/CSArchive.h"
 
@@ -178,14 +177,24 @@ Status pasteRepositoryObject(IDataObject& data, RDSection& section, std::unique_
         return readCountedText(archive, className);
     }));
 
-    if (className == repositoryPictureClass)
-        return notBuiltYet("RDOleObject: a picture from the repository");
-    if (className != repositoryTextClass)
+    std::unique_ptr<RDReportObject> pasted;
+    if (className == repositoryPictureClass) {
+        // The repository's picture becomes the item's when the object is read from it.
+        const RDReportDefinition* report = section.getReportDefinition();
+        RDReportDocument* document = report ? report->getReportDocument() : nullptr;
+        if (!document)
+            return Status::notSupported;
+        pasted = std::make_unique<RDOleObject>(&section, std::make_unique<RDOleItem>(*document));
+    } else if (className == repositoryTextClass) {
+        pasted = RDTextObject::createTextObject(section);
+    } else {
         return Status::notImplemented;
-
-    std::unique_ptr<RDReportObject> pasted = RDTextObject::createTextObject(section);
+    }
     pasted->setRepositoryLink(std::move(link));
-    RETURN_IF_ERROR(pasted->refreshFromRepository(true));
+    if (const Status status = pasted->refreshFromRepository(true); failed(status)) {
+        pasted->releaseResources();
+        return status;
+    }
     pasted->setReadOnly(true);
     object = std::move(pasted);
     return Status::ok;

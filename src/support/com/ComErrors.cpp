@@ -121,11 +121,4 @@ Status statusFromHResult(HRESULT result) noexcept
     });
 }
 
-HRESULT getSharedRepositoryObject(IUnknown** repository) noexcept
-{
-    if (repository)
-        *repository = nullptr;
-    return E_NOTIMPL;
-}
-
 } // namespace zentyr

@@ -43,7 +43,9 @@ Status mapHResultToStatus(HRESULT result) noexcept;
 /// The same, started as a new error chain whose details are the server's error information: "description (source)".
 Status statusFromHResult(HRESULT result) noexcept;
 
-/// The repository that all reports would share. The module offers no way to set one, so this answers E_NOTIMPL.
+/// The repository that all reports share: the session of the file that the user's setting names
+/// (support/com/RepositorySessionHolder.h), with a reference of the caller's. Without the setting there is none and
+/// the answer is E_NOTIMPL; with it, a null `repository` gives E_POINTER, and a session that cannot be had its failure.
 HRESULT getSharedRepositoryObject(IUnknown** repository) noexcept;
 
 } // namespace zentyr

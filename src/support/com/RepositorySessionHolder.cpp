@@ -128,6 +128,22 @@ HRESULT getRepositorySession(IRepositorySession** session, const void* logonCont
     return result;
 }
 
+HRESULT getSharedRepositoryObject(IUnknown** repository) noexcept
+{
+    if (!isRepositorySessionAvailable()) {
+        if (repository)
+            *repository = nullptr;
+        return E_NOTIMPL;
+    }
+    if (!repository)
+        return E_POINTER;
+    *repository = nullptr;
+    ComPtr<IRepositorySession> held;
+    RETURN_IF_FAILED(getHeldRepositorySession(held));
+    *repository = held.detach();
+    return S_OK;
+}
+
 HRESULT addRepositoryCommand(IUnknown* command, LONG*, BSTR*, BSTR*, BSTR*, BSTR defaultName) noexcept
 {
     const Bstr ownedName = Bstr::adopt(defaultName);

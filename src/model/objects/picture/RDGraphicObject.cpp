@@ -6,7 +6,7 @@
 #include "model/objects/ObjectKinds.h"
 #include "model/objects/ObjectRecords.h"
 #include "model/objects/picture/PictureRecords.h"
-#include "support/NotBuiltYet.h"
+#include "formats/object/ExternalProperties.h"
 #include "interfaces/RepositoryObjects.h"
 #include "support/com/CSProxy.h"
 #include "support/com/ComErrors.h"
@@ -184,7 +184,21 @@ HRESULT RDGraphicObject::applyRepositoryObject(IUnknown* metadata, bool isNewObj
     if (!metadata)
         return E_INVALIDARG;
     RETURN_IF_FAILED(RDReportObject::applyRepositoryObject(metadata, isNewObject));
-    return comErrorFromStatus(__uuidof(IExternalReportObject), notBuiltYet("the repository's picture interfaces"));
+    // An object of the repository that is no picture has no cropping to give.
+    const auto picture = queryInterface<IExternalPicture>(metadata);
+    if (!picture)
+        return S_OK;
+    ComPtr<IExternalCropping> source;
+    RETURN_IF_FAILED(picture->get_Cropping(source.put()));
+    if (!source)
+        return E_POINTER;
+    CSPictureCropping cropping = m_cropping;
+    RETURN_IF_FAILED(getExternal(source, &IExternalCropping::get_Left, cropping.cropLeft));
+    RETURN_IF_FAILED(getExternal(source, &IExternalCropping::get_Top, cropping.cropTop));
+    RETURN_IF_FAILED(getExternal(source, &IExternalCropping::get_Right, cropping.cropRight));
+    RETURN_IF_FAILED(getExternal(source, &IExternalCropping::get_Bottom, cropping.cropBottom));
+    m_cropping = cropping;
+    return S_OK;
 }
 
 HRESULT RDGraphicObject::fillRepositoryObject(IUnknown* metadata) const
@@ -192,7 +206,21 @@ HRESULT RDGraphicObject::fillRepositoryObject(IUnknown* metadata) const
     if (!metadata)
         return E_INVALIDARG;
     RETURN_IF_FAILED(RDReportObject::fillRepositoryObject(metadata));
-    return comErrorFromStatus(__uuidof(IExternalReportObject), notBuiltYet("the repository's picture interfaces"));
+    const auto picture = queryInterface<IExternalPicture>(metadata);
+    if (!picture)
+        return S_OK;
+    ComPtr<IExternalCropping> cropping;
+    RETURN_IF_FAILED(cropping.createInstance(ExternalClass::cropping, externalClassContext));
+    RETURN_IF_FAILED(cropping->put_Left(m_cropping.cropLeft));
+    RETURN_IF_FAILED(cropping->put_Top(m_cropping.cropTop));
+    RETURN_IF_FAILED(cropping->put_Right(m_cropping.cropRight));
+    RETURN_IF_FAILED(cropping->put_Bottom(m_cropping.cropBottom));
+    RETURN_IF_FAILED(picture->put_Cropping(cropping.get()));
+    if (const std::optional<TwipsSize> natural = getNaturalSize()) {
+        RETURN_IF_FAILED(picture->put_Width(natural->width));
+        RETURN_IF_FAILED(picture->put_Height(natural->height));
+    }
+    return S_OK;
 }
 
 const ObjectKindRow& RDGraphicObject::kind() const

@@ -16,9 +16,11 @@
 #include "support/com/ComErrors.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
+#include "support/pictures/CSGlobalMemory.h"
 #include "support/streams/CSArchive.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace zentyr {
 namespace {
@@ -386,7 +388,56 @@ HRESULT RDOleObject::applyRepositoryObject(IUnknown* metadata, bool isNewObject)
 {
     if (!metadata)
         return E_INVALIDARG;
-    return RDGraphicObject::applyRepositoryObject(metadata, isNewObject);
+    RETURN_IF_FAILED(RDGraphicObject::applyRepositoryObject(metadata, isNewObject));
+    const auto picture = queryInterface<IExternalOlePicture>(metadata);
+    LONG pictureKind = 0;
+    if (!picture || FAILED(picture->get_PictureKind(&pictureKind)) || pictureKind != IExternalOlePicture::bitmapKind)
+        return E_FAIL;
+    ComPtr<IStream> data;
+    RETURN_IF_FAILED(picture->get_Data(data.put()));
+    if (!data)
+        return E_FAIL;
+    STATSTG about{};
+    RETURN_IF_FAILED(data->Stat(&about, STATFLAG_NONAME));
+    if (about.cbSize.QuadPart > std::numeric_limits<DWORD>::max())
+        return E_OUTOFMEMORY;
+    const auto size = static_cast<DWORD>(about.cbSize.QuadPart);
+    GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size));
+    if (!block)
+        return E_OUTOFMEMORY;
+    {
+        const LockedGlobal<> lock(block.get());
+        if (!lock)
+            return E_OUTOFMEMORY;
+        const LARGE_INTEGER start{};
+        RETURN_IF_FAILED(data->Seek(start, STREAM_SEEK_SET, nullptr));
+        ULONG read = 0;
+        RETURN_IF_FAILED(data->Read(lock.span().data(), size, &read));
+    }
+    CSGlobalMemory bitmap;
+    if (!bitmap.attachDIB(std::move(block)))
+        return E_FAIL;
+
+    TwipsSize natural = bitmap.getSizeTwips();
+    double width = 0;
+    double height = 0;
+    if (const auto sized = queryInterface<IExternalPicture>(metadata)) {
+        if (SUCCEEDED(sized->get_Width(&width)))
+            natural.width = static_cast<Twips>(width);
+        if (SUCCEEDED(sized->get_Height(&height)))
+            natural.height = static_cast<Twips>(height);
+    }
+    const RDSection* section = getSection();
+    std::unique_ptr<RDOleItem> item;
+    if (!section || failed(makeItem(*section, item)))
+        return E_FAIL;
+    if (!item->createFromDIB(bitmap))
+        return E_FAIL;
+    releaseResources();
+    m_item = std::move(item);
+    m_item->setOwner(this);
+    setSize(natural);
+    return S_OK;
 }
 
 HRESULT RDOleObject::fillRepositoryObject(IUnknown* metadata) const
@@ -398,7 +449,35 @@ HRESULT RDOleObject::fillRepositoryObject(IUnknown* metadata) const
         ignoreStatus(reportError(PictureObjectError::onlyStaticInRepository));
         return E_NOTIMPL;
     }
-    return RDGraphicObject::fillRepositoryObject(metadata);
+    RETURN_IF_FAILED(RDGraphicObject::fillRepositoryObject(metadata));
+    const auto picture = queryInterface<IExternalOlePicture>(metadata);
+    if (!picture)
+        return E_FAIL;
+    ComPtr<IStream> data;
+    RETURN_IF_FAILED(data.createInstance(ExternalClass::memoryStream, externalClassContext));
+    GlobalMemory dib = m_item->getGlobalData(CF_DIB);
+    // A static item shows its own picture, which it keeps as a bitmap.
+    if (!dib && m_item->getStaticFormat() == OleStaticFormat::dib)
+        dib = copyToGlobalMemory(m_item->getStaticPicture());
+    if (!dib)
+        return E_UNEXPECTED;
+    RETURN_IF_FAILED(picture->put_PictureKind(IExternalOlePicture::bitmapKind));
+    {
+        const LockedGlobal<> lock(dib.get());
+        if (!lock)
+            return E_OUTOFMEMORY;
+        const std::span<const std::byte> bytes = lock.span();
+        ULONG written = 0;
+        RETURN_IF_FAILED(data->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written));
+        RETURN_IF_FAILED(data->Commit(STGC_DEFAULT));
+    }
+    return picture->put_Data(data.get());
+}
+
+HRESULT RDOleObject::getRepositoryClassId(CLSID& classId) const
+{
+    classId = ExternalClass::pictureObject;
+    return S_OK;
 }
 
 const ObjectKindRow& RDOleObject::kind() const

@@ -69,6 +69,7 @@ public:
     Status copyToDataSource(DataObject& data, std::optional<POINT> dragPoint) const override;
     HRESULT applyRepositoryObject(IUnknown* metadata, bool isNewObject) override;
     HRESULT fillRepositoryObject(IUnknown* metadata) const override;
+    HRESULT getRepositoryClassId(CLSID& classId) const override;
 
 private:
     /// The item's own formats, as the framework's client items put them on the clipboard: a copy of the object

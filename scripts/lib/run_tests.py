@@ -61,10 +61,12 @@ def with_symbols(output, folder):
 
 def run_program(program, pattern):
     code, output = run(wine(program, "--gtest_brief=1", f"--gtest_filter={pattern}"), program.parent)
-    passed = re.search(r"^\[  PASSED  \] (\d+ tests?)", output, re.MULTILINE)
+    # A test that starts the program again in a process of its own shares its output, so the program's own summary
+    # is the last one.
+    passed = re.findall(r"^\[  PASSED  \] (\d+ tests?)", output, re.MULTILINE)
     if code == 0 and passed:
-        skipped = re.search(r"^\[  SKIPPED \] (\d+) test", output, re.MULTILINE)
-        return True, passed[1] + (f", {skipped[1]} skipped" if skipped else "")
+        skipped = re.findall(r"^\[  SKIPPED \] (\d+) test", output, re.MULTILINE)
+        return True, passed[-1] + (f", {skipped[-1]} skipped" if skipped else "")
     return False, with_symbols(output, program.parent) + f"\nexit code {code}"
 
 

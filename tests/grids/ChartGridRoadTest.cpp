@@ -39,6 +39,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <ostream>
 
 namespace zentyr::test {
 namespace {
@@ -247,10 +248,23 @@ protected:
         ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
     }
 
-    /// That many orders from the printed seed, and the report with its charts read over them, each chart judged once.
+    /// Sales written out by hand in place of the random ones, or none.
+    const char* handWrittenOrders = nullptr;
+
+    /// That many orders from the printed seed, or the hand-written ones.
+    void makeTestOrders(std::uint32_t count)
+    {
+        if (handWrittenOrders)
+            makeOrdersOf(handWrittenOrders);
+        else
+            makeOrders(count, printedSeed());
+    }
+
+    /// That many orders (or the hand-written ones), and the report with its charts read over them, each chart judged
+    /// once.
     void readAndJudgeCharts(int orders, TestReport& live, DSDataSource*& dataSource)
     {
-        makeOrders(orders, printedSeed());
+        makeTestOrders(orders);
         ASSERT_NO_FATAL_FAILURE(readCharts(live, dataSource));
         EXPECT_EQ(judgeCharts(*dataSource), expectedCount());
     }
@@ -321,9 +335,13 @@ protected:
             std::ranges::sort(categories);
             return {cells, categories};
         }
-        for (const std::string& row : sales.rows(std::string("SELECT ") + each.categories + " || '|' || " +
-                                                 each.series + " || '|' || sum(" + each.amount + ") FROM Sales" +
-                                                 where + " GROUP BY " + each.groupBy + " HAVING count(Cents) > 0"))
+        // A group whose amounts are all null has no value on a chart; on a map it is a 0, as a map's every group has
+        // a value.
+        const std::string total =
+            each.isMap ? std::string("coalesce(sum(") + each.amount + "), 0)" : std::string("sum(") + each.amount + ")";
+        for (const std::string& row : sales.rows(
+                 std::string("SELECT ") + each.categories + " || '|' || " + each.series + " || '|' || " + total +
+                 " FROM Sales" + where + " GROUP BY " + each.groupBy + (each.isMap ? "" : " HAVING count(Cents) > 0")))
             cells.push_back(row);
         std::ranges::sort(cells);
         for (const std::string& row : sales.rows(std::string("SELECT DISTINCT ") + each.categories + " FROM Sales" +
@@ -396,6 +414,24 @@ protected:
         return map;
     }
 
+    /// The regions of the grid derived from a map on two levels: "region|name" for each name to combine and
+    /// "region|sum", each list sorted.
+    static std::pair<std::vector<std::string>, std::vector<std::string>> derivedRegions(const DSMapValueGrid& grid)
+    {
+        const RefPtr<DSMapValueGrid> derived = grid.deriveGrid();
+        EXPECT_EQ(derived->getRowCount(), grid.getRowCount());
+        std::vector<std::string> combined, sums;
+        for (std::int32_t region = 0; region < derived->getRowCount(); ++region) {
+            const std::string name = toUtf8(derived->getColumnLabel(region));
+            for (const std::wstring& part : derived->getNamesToCombine(region))
+                combined.push_back(name + "|" + toUtf8(part));
+            sums.push_back(name + "|" + std::to_string(std::llround(derived->getCellNumber(region, 0))));
+        }
+        for (auto* rows : {&combined, &sums})
+            std::ranges::sort(*rows);
+        return {combined, sums};
+    }
+
     /// Runs the report and gives `visit` its data source and the window at the first record of each region; fails
     /// unless one was visited.
     template <typename Visit>
@@ -416,7 +452,38 @@ protected:
     }
 };
 
-TEST_F(ChartGridRoad, EveryChartAndMapShowsTheGroupByOfItsCrossTabLiveAndFromTheSavedFile)
+/// The sales of a test of charts and maps: random ones from the printed seed, or a few written out by hand.
+struct OrdersCase
+{
+    const char* name;
+    const char* rows;
+};
+
+const OrdersCase ordersCases[] = {
+    {"Random", nullptr},
+    // Groups whose amounts are all null: East's gears, North's axles and the whole of South; a sum that is truly 0,
+    // North's cogs; and a sale of no region.
+    {"AllNullGroups", "('East', 'Axle', '2025-01-05', 100, 'ann'), ('East', 'Gear', '2025-01-06', NULL, 'bob'), "
+                      "('East', 'Gear', '2025-02-01', NULL, 'cy'), ('North', 'Gear', '2025-03-01', 250, 'dee'), "
+                      "('North', 'Axle', '2025-03-02', NULL, 'eve'), ('North', 'Cog', '2025-03-03', 0, 'fay'), "
+                      "('South', 'Bolt', '2025-04-01', NULL, 'ann'), (NULL, 'Axle', '2025-05-01', -50, NULL)"},
+};
+
+void PrintTo(const OrdersCase& each, std::ostream* out)
+{
+    *out << each.name;
+}
+
+class ChartGridRoadOrders : public ChartGridRoad, public testing::WithParamInterface<OrdersCase>
+{
+protected:
+    ChartGridRoadOrders() { handWrittenOrders = GetParam().rows; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, ChartGridRoadOrders, testing::ValuesIn(ordersCases),
+                         [](const testing::TestParamInfo<OrdersCase>& info) { return std::string(info.param.name); });
+
+TEST_P(ChartGridRoadOrders, EveryChartAndMapShowsTheGroupByOfItsCrossTabLiveAndFromTheSavedFile)
 {
     TempFolder folder;
     const std::wstring path = folder.file(L"charts.rpt");
@@ -761,10 +828,10 @@ TEST_F(ChartGridRoad, HighlightingColoursTheHeadingsThatSqlSaysMeetTheItems)
 
 /// A map in the report's header whose only condition is the report's second group, as a map of the states of a report
 /// grouped by country and then by state is: it takes every product group of every region, each with its sum, as SQL's
-/// GROUP BY of both gives them.
-TEST_F(ChartGridRoad, AMapOfTheSecondGroupAloneInTheReportHeaderTakesEveryGroupOfIt)
+/// GROUP BY of both gives them (a 0 where none of the group's amounts has a value).
+TEST_P(ChartGridRoadOrders, AMapOfTheSecondGroupAloneInTheReportHeaderTakesEveryGroupOfIt)
 {
-    makeOrders(300, printedSeed());
+    makeTestOrders(300);
     TestReport live;
     ASSERT_NO_FATAL_FAILURE(build(live));
     RDGroupAreaPair& products = live.addGroup(live.column(L"Orders.Product"));
@@ -784,8 +851,8 @@ TEST_F(ChartGridRoad, AMapOfTheSecondGroupAloneInTheReportHeaderTakesEveryGroupO
         maps.push_back(placeHeaderMap(live, std::move(*grid), live.column(L"Orders.Product")));
 
     atEachRegionsFirstRecord(live, [&](DSDataSource& dataSource, DSRecordWindow& window) {
-        TextRows expectedCells = sales.rows("SELECT coalesce(Product, '') || '||' || sum(Cents) FROM Sales GROUP BY "
-                                            "Region, Product HAVING count(Cents) > 0");
+        TextRows expectedCells = sales.rows(
+            "SELECT coalesce(Product, '') || '||' || coalesce(sum(Cents), 0) FROM Sales GROUP BY Region, Product");
         TextRows expectedCategories = sales.rows("SELECT coalesce(Product, '') FROM Sales GROUP BY Region, Product");
         std::ranges::sort(expectedCells);
         std::ranges::sort(expectedCategories);
@@ -804,11 +871,11 @@ TEST_F(ChartGridRoad, AMapOfTheSecondGroupAloneInTheReportHeaderTakesEveryGroupO
 
 /// A map grouped by region and then by product is grouped on two levels: its regions are the report's regions, its
 /// value columns their products. The grid derived from it keeps the regions, each with the sum of its products as
-/// its one value and the products that hold a sum as the regions to combine, as SQL's GROUP BY gives them; a map of
-/// one condition is not grouped on levels.
-TEST_F(ChartGridRoad, AMapGroupedOnTwoLevelsDerivesOneRegionForEachFirstLevelValue)
+/// its one value and its products as the regions to combine, as SQL's GROUP BY gives them (a product or a region
+/// whose amounts are all null sums to 0); a map of one condition is not grouped on levels.
+TEST_P(ChartGridRoadOrders, AMapGroupedOnTwoLevelsDerivesOneRegionForEachFirstLevelValue)
 {
-    makeOrders(300, printedSeed());
+    makeTestOrders(300);
     TestReport live;
     ASSERT_NO_FATAL_FAILURE(build(live));
     RDGroupAreaPair& products = live.addGroup(live.column(L"Orders.Product"));
@@ -836,21 +903,11 @@ TEST_F(ChartGridRoad, AMapGroupedOnTwoLevelsDerivesOneRegionForEachFirstLevelVal
         ASSERT_NE(single, nullptr);
         EXPECT_TRUE(grid->hasLevels());
         EXPECT_FALSE(single->hasLevels());
-        const RefPtr<DSMapValueGrid> derived = grid->deriveGrid();
-        ASSERT_EQ(derived->getRowCount(), grid->getRowCount());
-        std::vector<std::string> combined, sums;
-        for (std::int32_t region = 0; region < derived->getRowCount(); ++region) {
-            const std::string name = toUtf8(derived->getColumnLabel(region));
-            for (const std::wstring& part : derived->getNamesToCombine(region))
-                combined.push_back(name + "|" + toUtf8(part));
-            sums.push_back(name + "|" + std::to_string(std::llround(derived->getCellNumber(region, 0))));
-        }
-        for (auto* rows : {&combined, &sums})
-            std::ranges::sort(*rows);
-        TextRows expectedCombined = sales.rows("SELECT coalesce(Region, '') || '|' || coalesce(Product, '') FROM Sales "
-                                               "GROUP BY Region, Product HAVING count(Cents) > 0");
+        auto [combined, sums] = derivedRegions(*grid);
+        TextRows expectedCombined = sales.rows(
+            "SELECT coalesce(Region, '') || '|' || coalesce(Product, '') FROM Sales GROUP BY Region, Product");
         TextRows expectedSums =
-            sales.rows("SELECT coalesce(Region, '') || '|' || sum(Cents) FROM Sales GROUP BY Region");
+            sales.rows("SELECT coalesce(Region, '') || '|' || coalesce(sum(Cents), 0) FROM Sales GROUP BY Region");
         for (auto* rows : {&expectedCombined, &expectedSums})
             std::ranges::sort(*rows);
         EXPECT_EQ(combined, expectedCombined);
@@ -858,13 +915,69 @@ TEST_F(ChartGridRoad, AMapGroupedOnTwoLevelsDerivesOneRegionForEachFirstLevelVal
     });
 }
 
+/// The hand-written sales of groups whose amounts are all null, judged by hand: a map of the products takes every
+/// product group, each with its sum or a 0 where none of its amounts has a value; a chart of the same groups leaves
+/// such a group without a value; a group whose amounts sum to 0 is a 0 on both. The grid derived from a map of the
+/// regions and their products combines every product of a region, and a region of null amounts sums to 0.
+TEST_F(ChartGridRoad, AGroupWhoseAmountsAreAllNullIsAZeroOnAMapAndHasNoValueOnAChart)
+{
+    makeOrdersOf(ordersCases[1].rows);
+    TestReport live;
+    ASSERT_NO_FATAL_FAILURE(build(live));
+    RDGroupAreaPair& products = live.addGroup(live.column(L"Orders.Product"));
+    RDSummaryFieldDefinition* sum = nullptr;
+    ASSERT_OK(
+        live->getFieldManager()->getSummaryField({.areaPair = &products, .field = &live.column(L"Orders.Cents")}, sum));
+    const auto byGroups = [&](std::initializer_list<RDGroupAreaPair*> conditions) {
+        auto grid = std::make_unique<RDGroupValueGridDefinition>(&live.definition());
+        for (RDGroupAreaPair* condition : conditions)
+            EXPECT_OK(grid->addCondition(condition->getGroupOptions()));
+        grid->addSummaryField(sum);
+        return grid;
+    };
+    RDMapObject* ofProducts = placeHeaderMap(live, byGroups({&products}), live.column(L"Orders.Product"));
+    RDMapObject* ofRegions =
+        placeHeaderMap(live, byGroups({live->getGroupAreaPair(0), &products}), live.column(L"Orders.Region"));
+    RDChartObject& chart = placeChart(live, live.section(AreaPairKind::report, true), byGroups({&products}));
+
+    const std::vector<std::string> categories{"Axle", "Axle", "Axle", "Bolt", "Cog", "Gear", "Gear"};
+    atEachRegionsFirstRecord(live, [&](DSDataSource& dataSource, DSRecordWindow& window) {
+        const auto gridOf = [&](RDAnalysisObject& object) {
+            RefPtr<DSValueGrid> grid;
+            EXPECT_OK(dataSource.getValueGrid(window, object, grid));
+            return grid;
+        };
+        const RefPtr<DSValueGrid> map = gridOf(*ofProducts), levels = gridOf(*ofRegions), bars = gridOf(chart);
+        const auto* mapValues = dynamic_cast<const DSGridValueBase*>(map.get());
+        const auto* levelValues = dynamic_cast<const DSMapValueGrid*>(levels.get());
+        const auto* barValues = dynamic_cast<const DSGridValueBase*>(bars.get());
+        ASSERT_NE(mapValues, nullptr);
+        ASSERT_NE(levelValues, nullptr);
+        ASSERT_NE(barValues, nullptr);
+        auto [mapCells, mapCategories] = shown(*mapValues);
+        std::ranges::sort(mapCategories);
+        EXPECT_EQ(mapCells, (std::vector<std::string>{"Axle||-50", "Axle||0", "Axle||100", "Bolt||0", "Cog||0",
+                                                      "Gear||0", "Gear||250"}));
+        EXPECT_EQ(mapCategories, categories);
+        auto [barCells, barCategories] = shown(*barValues);
+        std::ranges::sort(barCategories);
+        EXPECT_EQ(barCells, (std::vector<std::string>{"Axle|Sum of Orders.Cents|-50", "Axle|Sum of Orders.Cents|100",
+                                                      "Cog|Sum of Orders.Cents|0", "Gear|Sum of Orders.Cents|250"}));
+        EXPECT_EQ(barCategories, categories);
+        EXPECT_EQ(derivedRegions(*levelValues),
+                  (std::pair<std::vector<std::string>, std::vector<std::string>>{
+                      {"East|Axle", "East|Gear", "North|Axle", "North|Cog", "North|Gear", "South|Bolt", "|Axle"},
+                      {"East|100", "North|250", "South|0", "|-50"}}));
+    });
+}
+
 /// The page of a drill-down view into one region shows that region's charts and map: the view's records, numbered from
 /// the group's first, are taken to the records read, so that its chart of the region's products, of the details by the
 /// region's own conditions and of its records, and its map of the region's products, show what SQL gives for that
 /// region, and the same grid as the report's own page of that region.
-TEST_F(ChartGridRoad, ADrillDownPagesChartsShowTheirGroupsFigures)
+TEST_P(ChartGridRoadOrders, ADrillDownPagesChartsShowTheirGroupsFigures)
 {
-    makeOrders(300, printedSeed());
+    makeTestOrders(300);
     TestReport live;
     ASSERT_NO_FATAL_FAILURE(build(live));
     live.addGroup(live.column(L"Orders.Product"));

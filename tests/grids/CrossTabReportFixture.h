@@ -36,6 +36,18 @@ protected:
     void makeOrders(std::uint32_t count, std::uint32_t seed)
     {
         makeSales(count, seed);
+        copySalesToOrders();
+    }
+
+    /// Sales written out by hand, as SQL's rows of (Region, Product, Day, Cents, Name), and the same orders.
+    void makeOrdersOf(const std::string& rows)
+    {
+        sales.execute("INSERT INTO Sales VALUES " + rows);
+        copySalesToOrders();
+    }
+
+    void copySalesToOrders()
+    {
         sales.execute("CREATE TABLE Orders(Region TEXT, Product TEXT, Day DATE, Cents INTEGER, Name TEXT);"
                       "INSERT INTO Orders SELECT * FROM Sales;");
     }

@@ -90,6 +90,13 @@ struct Text
     }
 };
 
+// Of names that stand `room` apart, each `needed` long in that direction, every how many are drawn so that they keep a
+// tenth of their length apart: the first and then every so many after it.
+int namedEvery(double room, double needed)
+{
+    return room > 0 ? std::max(1, int(std::ceil(needed * 1.1 / room))) : 1;
+}
+
 std::string label(const std::map<int, std::string>& labels, int index, const char* prefix)
 {
     auto it = labels.find(index);
@@ -452,40 +459,56 @@ void drawLegend(Plot& p, const std::vector<std::string>& names, const std::vecto
     int position = p.g.get16(644, 0, 1);
     // A legend moved by hand stands where it was dropped and takes no room from the plot.
     const std::optional<Placed> placed = placedOf(p.g, kLegendArea, p.box);
-    if (position == 3) { // below the plot, in one row
-        double total = 0;
-        for (auto& n : names)
-            total += sw + gap + t.width(n) + 14;
-        double x = placed ? placed->left : (p.x0 + p.x1 - total) / 2, y = placed ? placed->top : p.y1 - line;
-        if (placed)
-            clearUnder(p.cr, x, y, total, line);
-        addNode(p.nodes, kLegendArea, -3, -3, x, y, x + total, y + line, true, true);
+    const auto drawEntry = [&](size_t i, double x, double y, double right) {
+        setColour(p.cr, colours[i]);
+        cairo_rectangle(p.cr, x, y + 3, sw, sw);
+        cairo_fill(p.cr);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(names[i], x + sw + gap, y + 2, 0, 0);
+        entry(int(i), x, y, right, y + line);
+    };
+    if (position == 3) { // below the plot, in rows as wide as the chart
+        const double room = std::max(1.0, p.x1 - p.x0);
+        std::vector<std::pair<size_t, double>> rows; // each row's first entry and width
         for (size_t i = 0; i < names.size(); ++i) {
-            setColour(p.cr, colours[i]);
-            cairo_rectangle(p.cr, x, y + 3, sw, sw);
-            cairo_fill(p.cr);
-            cairo_set_source_rgb(p.cr, 0, 0, 0);
-            t.draw(names[i], x + sw + gap, y + 2, 0, 0);
-            entry(int(i), x, y, x + sw + gap + t.width(names[i]), y + line);
-            x += sw + gap + t.width(names[i]) + 14;
+            const double wide = sw + gap + t.width(names[i]) + 14;
+            if (rows.empty() || rows.back().second + wide > room)
+                rows.push_back({i, 0});
+            rows.back().second += wide;
+        }
+        double total = 0;
+        for (const auto& row : rows)
+            total = std::max(total, row.second);
+        const double h = line * double(rows.size());
+        const double x0 = placed ? placed->left : (p.x0 + p.x1 - total) / 2, y0 = placed ? placed->top : p.y1 - h;
+        if (placed)
+            clearUnder(p.cr, x0, y0, total, h);
+        addNode(p.nodes, kLegendArea, -3, -3, x0, y0, x0 + total, y0 + h, true, true);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            double x = x0 + (placed ? 0 : (total - rows[r].second) / 2);
+            const size_t end = r + 1 < rows.size() ? rows[r + 1].first : names.size();
+            for (size_t i = rows[r].first; i < end; ++i) {
+                drawEntry(i, x, y0 + line * double(r), x + sw + gap + t.width(names[i]));
+                x += sw + gap + t.width(names[i]) + 14;
+            }
         }
         if (!placed)
-            p.y1 -= line + 8;
+            p.y1 -= h + 8;
         return;
     }
-    double w = sw + gap + widest + 8, h = line * names.size();
+    // Beside the plot, in as many columns as its entries need to stay within the chart's height.
+    const double column = sw + gap + widest + 8;
+    const size_t perColumn = std::clamp(size_t(std::max(0.0, (p.y1 - p.y0) / line)), size_t(1), names.size());
+    const size_t columns = (names.size() + perColumn - 1) / perColumn;
+    double w = column * double(columns), h = line * double(perColumn);
     double x = placed ? placed->left : position == 2 ? p.x0 : p.x1 - w;
     double y = placed ? placed->top : (p.y0 + p.y1 - h) / 2;
     if (placed)
         clearUnder(p.cr, x, y, w, h);
     addNode(p.nodes, kLegendArea, -3, -3, x, y, x + w, y + h, true, true);
     for (size_t i = 0; i < names.size(); ++i) {
-        setColour(p.cr, colours[i]);
-        cairo_rectangle(p.cr, x, y + i * line + 3, sw, sw);
-        cairo_fill(p.cr);
-        cairo_set_source_rgb(p.cr, 0, 0, 0);
-        t.draw(names[i], x + sw + gap, y + i * line + 2, 0, 0);
-        entry(int(i), x, y + i * line, x + w, y + (i + 1) * line);
+        const double left = x + column * double(i / perColumn);
+        drawEntry(i, left, y + line * double(i % perColumn), left + column);
     }
     if (placed)
         return;
@@ -676,9 +699,12 @@ void drawHorizontalBars(Plot& p)
     const double used = slot * (1 - std::clamp(gap, 0.0, 0.9));
     const double barHeight = stacked ? used : used / std::max(1, p.series);
     const auto within = [&](double at) { return std::clamp(at, left, right); };
+    // Names that would run into each other are drawn for every few groups.
+    const int every = namedEvery(slot, groupText.size);
     for (int grp = 0; grp < p.groups; ++grp) {
         cairo_set_source_rgb(p.cr, 0, 0, 0);
-        groupText.draw(p.groupName(grp), left - 4, top + slot * (grp + 0.5), 1, 0.5);
+        if (grp % every == 0)
+            groupText.draw(p.groupName(grp), left - 4, top + slot * (grp + 0.5), 1, 0.5);
         addNode(p.nodes, kGroupAxisLabel, -3, int16_t(grp), p.x0, top + slot * grp, left, top + slot * (grp + 1), false,
                 false);
         double total = 0;
@@ -874,10 +900,16 @@ void drawGroupCategoryPlot(Plot& p)
     addNode(p.nodes, kPlotArea, -3, -3, left, axis.top, right, axis.bottom, false, false);
 
     double slot = (right - left) / std::max(1, p.groups);
+    // Names that would run into each other are drawn for every few groups.
+    double widest = 0;
+    for (int grp = 0; grp < p.groups; ++grp)
+        widest = std::max(widest, groupText.width(p.groupName(grp)));
+    const int every = namedEvery(slot, widest);
     for (int grp = 0; grp < p.groups; ++grp) {
         std::string s = p.groupName(grp);
         cairo_set_source_rgb(p.cr, 0, 0, 0);
-        groupText.draw(s, left + slot * (grp + 0.5), axis.bottom + 3, 0.5, 0);
+        if (grp % every == 0)
+            groupText.draw(s, left + slot * (grp + 0.5), axis.bottom + 3, 0.5, 0);
         addNode(p.nodes, kGroupAxisLabel, -3, int16_t(grp), left + slot * grp, axis.bottom, left + slot * (grp + 1),
                 axis.bottom + groupText.size * 1.4, false, false);
     }
@@ -1101,22 +1133,47 @@ void drawPies(Plot& p)
     const int tilt = std::clamp(int(p.g.get16(kPieTiltAttribute, 0, 0)), 0, 36);
     const double squash = std::cos(2 * tilt * kPi / 180);
     const double depthShare = tilt > 0 ? std::clamp(int(p.g.get16(kPieDepthAttribute, 0, 0)), 0, 100) / 200.0 : 0;
-    // Around a pie lies the room of its slices' labels, where it has any; each of several pies has its name above it.
+    // A slice's label: its group's name, its value or its share, as the graph asks.
     const bool labelled = labels.value || labels.label || labels.share;
-    const double margin = labelled ? 34 : 6, nameRoom = p.series > 1 ? t.size * 1.5 : 0;
+    const auto labelOf = [&](int s, int grp) {
+        std::string txt = labels.label ? p.groupName(grp) : std::string();
+        const double v = std::fabs(p.at(s, grp).value_or(0)), sum = sumOf(s);
+        const std::string number = labels.share && sum > 0 ? formatNumber(v / sum, shareFormatOf(p.g))
+                                   : labels.value ? formatNumber(p.at(s, grp).value_or(0), numberFormatOf(p.g, 623))
+                                                  : std::string();
+        if (!number.empty())
+            txt += (txt.empty() ? "" : " ") + number;
+        return txt;
+    };
+    double widestLabel = 0, widestName = 0;
+    for (int s = 0; labelled && s < p.series; ++s)
+        for (int grp = 0; grp < p.groups; ++grp)
+            widestLabel = std::max(widestLabel, t.width(labelOf(s, grp)));
+    for (int s = 0; p.series > 1 && s < p.series; ++s)
+        widestName = std::max(widestName, t.width(p.seriesName(s)));
+    // Around a pie lies the room of its slices' labels, where it has any, as wide as the widest and a line high; each
+    // of several pies has its name above it.
+    const double across = labelled ? widestLabel + 8 : 6, upAndDown = labelled ? t.size + 6 : 6;
+    const double nameRoom = p.series > 1 ? t.size * 1.5 : 0;
     // A tilted pie is as wide as its room allows, as long as its flattened top and its side fit its height.
     const auto radiusIn = [&](double w, double h) {
-        return std::max(1.0, std::min(w / 2 - margin, ((h - nameRoom) / 2 - margin) / (squash + depthShare)) * shrink);
+        return std::max(1.0,
+                        std::min(w / 2 - across, ((h - nameRoom) / 2 - upAndDown) / (squash + depthShare)) * shrink);
     };
-    // Several pies stand in the rows that make them largest, a row as full as the others allow; one row where
-    // more rows would not make them larger.
+    // Several pies stand in the rows that make them largest, a row as full as the others allow; one row where more
+    // rows would not make them larger. Rows whose pies' names would run into each other come last.
+    const auto better = [&](int columnsA, int columnsB) {
+        const double wa = (p.x1 - p.x0) / columnsA, wb = (p.x1 - p.x0) / columnsB;
+        const bool fitA = widestName * 1.1 <= wa, fitB = widestName * 1.1 <= wb;
+        if (fitA != fitB)
+            return fitA;
+        return radiusIn(wa, (p.y1 - p.y0) / ((pies + columnsA - 1) / columnsA)) >
+               radiusIn(wb, (p.y1 - p.y0) / ((pies + columnsB - 1) / columnsB)) + 0.5;
+    };
     int columns = pies;
-    for (int across = pies - 1; across >= 1; --across) {
-        const int rows = (pies + across - 1) / across, fewest = (pies + columns - 1) / columns;
-        if (radiusIn((p.x1 - p.x0) / across, (p.y1 - p.y0) / rows) >
-            radiusIn((p.x1 - p.x0) / columns, (p.y1 - p.y0) / fewest) + 0.5)
-            columns = across;
-    }
+    for (int fewer = pies - 1; fewer >= 1; --fewer)
+        if (better(fewer, columns))
+            columns = fewer;
     const int rows = (pies + columns - 1) / columns;
     const double w = (p.x1 - p.x0) / columns, h = (p.y1 - p.y0) / rows;
     // An arc of the pie's top (or of its lower edge, drawn lower), in the direction from `from` to `to`.
@@ -1127,12 +1184,23 @@ void drawPies(Plot& p)
         (to >= from ? cairo_arc : cairo_arc_negative)(p.cr, 0, 0, r, from, to);
         cairo_restore(p.cr);
     };
+    // A slice's label, where it would stand and where it stands.
+    struct PieLabel
+    {
+        std::string text;
+        double x, y, wanted;
+        bool left;
+        double edgeX, edgeY;
+        int grp;
+    };
     for (int s = 0; s < p.series; ++s) {
         const double sum = sumOf(s);
         // A last row of fewer pies stands in the middle.
         const int row = s / columns, column = s % columns, inRow = std::min(columns, pies - row * columns);
         double cx = p.x0 + (columns - inRow) * w / 2 + w * (column + 0.5),
                cy = p.y0 + h * row + nameRoom + (h - nameRoom) / 2;
+        const double roomTop = p.y0 + h * row + nameRoom, roomBottom = p.y0 + h * (row + 1);
+        std::vector<PieLabel> placedLabels;
         double r = radiusIn(w, h);
         if (p.type.proportional && largest > 0)
             r = std::max(1.0, r * std::sqrt(sum / largest));
@@ -1184,7 +1252,7 @@ void drawPies(Plot& p)
         }
         for (int grp = 0; grp < int(slices.size()); ++grp) {
             const Slice& slice = slices[size_t(grp)];
-            const double v = std::fabs(p.at(s, grp).value_or(0)), mid = (slice.from + slice.to) / 2;
+            const double mid = (slice.from + slice.to) / 2;
             const double sx = slice.x, sy = slice.y;
             setColour(p.cr, seriesColour(p.g, int16_t(grp), int16_t(grp)));
             cairo_move_to(p.cr, sx, sy);
@@ -1196,20 +1264,39 @@ void drawPies(Plot& p)
             cairo_stroke(p.cr);
             p.node(kRiser, s, grp, sx + std::cos(mid) * r / 2 - 3, sy + std::sin(mid) * r / 2 * squash - 3,
                    sx + std::cos(mid) * r / 2 + 3, sy + std::sin(mid) * r / 2 * squash + 3);
-            if (labels.value || labels.label || labels.share) {
-                std::string txt = labels.label ? p.groupName(grp) : std::string();
-                const std::string number = labels.share   ? formatNumber(v / sum, shareFormatOf(p.g))
-                                           : labels.value ? formatNumber(*p.at(s, grp), numberFormatOf(p.g, 623))
-                                                          : std::string();
-                if (!number.empty())
-                    txt += (txt.empty() ? "" : " ") + number;
+            if (labelled) {
                 // Beside the slice's edge; below the front half, beside its side too.
-                const double lx = sx + std::cos(mid) * (r + 4),
-                             ly = sy + std::sin(mid) * (r * squash + 4) + (std::sin(mid) > 0 ? drop : 0);
-                cairo_set_source_rgb(p.cr, 0, 0, 0);
-                t.draw(txt, lx, ly, std::cos(mid) < 0 ? 1 : 0, 0.5);
-                p.node(kDataLabel, s, grp, lx - 2, ly - 6, lx + 2, ly + 6);
+                const double below = std::sin(mid) > 0 ? drop : 0;
+                const double lx = sx + std::cos(mid) * (r + 4), ly = sy + std::sin(mid) * (r * squash + 4) + below;
+                placedLabels.push_back({labelOf(s, grp), lx, ly, ly, std::cos(mid) < 0, sx + std::cos(mid) * r,
+                                        sy + std::sin(mid) * r * squash + below, grp});
             }
+        }
+        // The labels of each side stand at least a line apart within the pie's room, moved as little as that asks,
+        // each moved one joined to its slice's edge by a thin line.
+        for (const bool left : {true, false}) {
+            std::vector<PieLabel*> side;
+            for (PieLabel& label : placedLabels)
+                if (label.left == left)
+                    side.push_back(&label);
+            std::ranges::sort(side, [](const PieLabel* a, const PieLabel* b) { return a->y < b->y; });
+            const double apart = t.size * 1.1, highest = roomTop + t.size / 2, lowest = roomBottom - t.size / 2;
+            for (size_t i = 0; i < side.size(); ++i)
+                side[i]->y = std::max(side[i]->y, i ? side[i - 1]->y + apart : highest);
+            for (size_t i = side.size(); i-- > 0;)
+                side[i]->y = std::min(side[i]->y, i + 1 < side.size() ? side[i + 1]->y - apart : lowest);
+        }
+        for (const PieLabel& label : placedLabels) {
+            cairo_set_source_rgb(p.cr, 0, 0, 0);
+            if (std::fabs(label.y - label.wanted) > 2) {
+                cairo_new_path(p.cr);
+                cairo_set_line_width(p.cr, 0.5);
+                cairo_move_to(p.cr, label.edgeX, label.edgeY);
+                cairo_line_to(p.cr, label.x, label.y);
+                cairo_stroke(p.cr);
+            }
+            t.draw(label.text, label.x, label.y, label.left ? 1 : 0, 0.5);
+            p.node(kDataLabel, s, label.grp, label.x - 2, label.y - 6, label.x + 2, label.y + 6);
         }
         if (ring) {
             cairo_set_source_rgb(p.cr, 1, 1, 1);

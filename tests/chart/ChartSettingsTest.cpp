@@ -6,10 +6,13 @@
 #include "interfaces/ChartLibrary.h"
 #include "tests/chart/GraphData.h"
 
+#include <cairo/cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -312,6 +315,212 @@ TEST_F(ChartSettingsTest, ARadarsScaleFiguresDoNotOverlapEachOther)
         if (tall == 600)
             EXPECT_EQ(figures.size(), 6u) << "room for every step";
     }
+}
+
+// How wide a gathered text is drawn, in its own units: the library's face at its size and weight.
+double widthOf(const zentyr::MetafileText& text)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "Arial", CAIRO_FONT_SLANT_NORMAL,
+                           text.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, text.size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.text.c_str(), &extents);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return extents.x_advance;
+}
+
+// Names numbered from 1, as a graph takes its labels: "Month 01" to "Month 24" with `digits` 2.
+struct NumberedNames
+{
+    NumberedNames(const std::string& prefix, int count, int digits = 1)
+    {
+        for (int i = 1; i <= count; ++i) {
+            const std::string number = std::to_string(i);
+            texts.push_back(prefix + std::string(size_t(std::max(0, digits - int(number.size()))), '0') + number);
+        }
+        for (const std::string& text : texts)
+            labels.push_back(text.c_str());
+    }
+    std::vector<std::string> texts;
+    std::vector<const char*> labels;
+};
+
+// A chart drawn at a size, with one setting, and whether its texts are crowded there.
+struct CrowdedCase
+{
+    int width, height;
+    int16_t setting;
+    bool crowded;
+};
+
+// Fails for each text that leaves the chart of `width` by `height` and each two that stand over each other, their boxes
+// from their baselines, a fifth of their size below them and four fifths above.
+void expectInsideAndApart(const std::vector<const zentyr::MetafileText*>& texts, int width, int height,
+                          const std::string& shown)
+{
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const zentyr::MetafileText& a = *texts[i];
+        EXPECT_GE(a.x, 0) << shown << ": " << a.text;
+        EXPECT_LE(a.x + widthOf(a), width) << shown << ": " << a.text;
+        EXPECT_GE(a.y - 0.8 * a.size, 0) << shown << ": " << a.text;
+        EXPECT_LE(a.y + 0.2 * a.size, height) << shown << ": " << a.text;
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const zentyr::MetafileText& b = *texts[j];
+            const bool apart = a.x + widthOf(a) <= b.x || b.x + widthOf(b) <= a.x ||
+                               a.y + 0.2 * a.size <= b.y - 0.8 * b.size || b.y + 0.2 * b.size <= a.y - 0.8 * a.size;
+            EXPECT_TRUE(apart) << shown << ": " << a.text << " over " << b.text;
+        }
+    }
+}
+
+// Group names that would run into each other are named every few groups, the first always, at an even step, the
+// least that keeps them apart: across, under bars that stand side by side, and down, beside bars that lie along
+// their groups. With room enough every group is named.
+TEST_F(ChartSettingsTest, GroupNamesThatWouldRunIntoEachOtherAreNamedEveryFewGroups)
+{
+    const NumberedNames months("Month ", 24, 2);
+    const std::vector<std::string>& names = months.texts;
+    std::vector<double> values;
+    for (int i = 1; i <= 24; ++i)
+        values.push_back(10 + i);
+    fill({values}, {"Sales"}, months.labels, 2, 8);
+    // The setting is the graph's direction: 1 upright bars, 0 bars on their side.
+    for (const CrowdedCase c : {CrowdedCase{400, 300, 1, true}, CrowdedCase{2400, 300, 1, false},
+                                CrowdedCase{400, 200, 0, true}, CrowdedCase{400, 1200, 0, false}}) {
+        setWhole(chart::kDirectionAttribute, words({c.setting}));
+        const Drawn drawn = draw(c.width, c.height);
+        const bool across = c.setting == 1;
+        const std::string shown =
+            std::to_string(c.width) + "x" + std::to_string(c.height) + (across ? " up" : " along");
+        std::vector<std::pair<int, const zentyr::MetafileText*>> named;
+        for (int i = 0; i < 24; ++i)
+            if (const zentyr::MetafileText* text = drawn.find(names[size_t(i)]))
+                named.push_back({i, text});
+        ASSERT_GE(named.size(), 2u) << shown;
+        EXPECT_EQ(named.front().first, 0) << shown << ": the first group is named";
+        if (c.crowded)
+            EXPECT_LT(named.size(), 24u) << shown;
+        else
+            EXPECT_EQ(named.size(), 24u) << shown;
+        const int step = named[1].first - named[0].first;
+        for (size_t i = 1; i < named.size(); ++i) {
+            const zentyr::MetafileText& a = *named[i - 1].second;
+            const zentyr::MetafileText& b = *named[i].second;
+            EXPECT_EQ(named[i].first - named[i - 1].first, step) << shown;
+            if (across)
+                EXPECT_LE(a.x + widthOf(a), b.x) << shown << ": " << a.text << " runs into " << b.text;
+            else
+                EXPECT_LE(a.y + 0.2 * a.size, b.y - 0.8 * b.size) << shown << ": " << a.text << " over " << b.text;
+        }
+        // A step less would have run them into each other: the names' middles stand a group's room apart times
+        // the step.
+        if (step > 1) {
+            const zentyr::MetafileText& a = *named[0].second;
+            const zentyr::MetafileText& b = *named[1].second;
+            const double room = across ? ((b.x + widthOf(b) / 2) - (a.x + widthOf(a) / 2)) / step : (b.y - a.y) / step;
+            const double needed = across ? widthOf(a) : a.size;
+            EXPECT_LT(room * (step - 1), needed * 1.1 + 1) << shown << ": a step of " << step - 1 << " would do";
+        }
+    }
+}
+
+// A legend of more entries than the chart's height holds stands in columns beside the plot, and one below the plot of
+// more than its width holds in rows: every name inside the chart and none over another. Where there is room, one
+// column or one row.
+TEST_F(ChartSettingsTest, ALegendOfMoreEntriesThanTheChartHoldsStandsInColumnsOrRows)
+{
+    const NumberedNames series("Series number ", 30);
+    const std::vector<std::string>& names = series.texts;
+    std::vector<std::vector<double>> values;
+    for (int i = 1; i <= 30; ++i)
+        values.push_back({double(10 + i), double(20 + i)});
+    fill(values, series.labels, {"East", "North"}, 2, 8);
+    // The setting is the legend's place: 1 at the right, 3 below the plot.
+    for (const CrowdedCase c : {CrowdedCase{400, 200, 1, true}, CrowdedCase{400, 700, 1, false},
+                                CrowdedCase{500, 300, 3, true}, CrowdedCase{5000, 300, 3, false}}) {
+        setWhole(chart::kLegendPlaceAttribute, words({c.setting}));
+        const Drawn drawn = draw(c.width, c.height);
+        const std::string shown =
+            std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.setting);
+        std::vector<const zentyr::MetafileText*> entries;
+        for (const std::string& name : names) {
+            const zentyr::MetafileText* text = drawn.find(name);
+            ASSERT_NE(text, nullptr) << shown << ": " << name;
+            entries.push_back(text);
+        }
+        expectInsideAndApart(entries, c.width, c.height, shown);
+        std::set<double> lefts, baselines;
+        for (const zentyr::MetafileText* entry : entries)
+            lefts.insert(std::round(entry->x)), baselines.insert(std::round(entry->y));
+        // Beside the plot the entries stand in columns, below it in rows.
+        const size_t lines = c.setting == 3 ? baselines.size() : lefts.size();
+        if (c.crowded)
+            EXPECT_GT(lines, 1u) << shown;
+        else
+            EXPECT_EQ(lines, 1u) << shown;
+    }
+}
+
+// The labels of a pie's many small slices stand a line apart down its side, inside the chart, the pie as much smaller
+// as its widest label needs; flat or tilted. Those of a pie of a few slices stand beside their slices' middles.
+TEST_F(ChartSettingsTest, APiesLabelsStayApartAndInsideTheChart)
+{
+    const NumberedNames groups("Group ", 24);
+    const std::vector<std::string>& names = groups.texts;
+    std::vector<double> values;
+    for (int i = 1; i <= 24; ++i)
+        values.push_back(i == 1 ? 400 : 5 + i);
+    fill({values}, {"Sales"}, groups.labels, 4, 0);
+    swapSeriesAndGroups(graph);
+    // Each slice labelled with its group's name and its value.
+    setItem(chart::kPieLabelAttribute, chart::kPieGroupLabelsText, words({-11, 3}));
+    for (const int16_t tilt : {int16_t(0), int16_t(30)}) {
+        setWhole(192, words({tilt}));
+        setWhole(211, words({30}));
+        const Drawn drawn = draw(500, 360);
+        std::vector<const zentyr::MetafileText*> shown;
+        for (int i = 0; i < 24; ++i) {
+            const std::string text = names[size_t(i)] + " " + std::to_string(int(values[size_t(i)]));
+            const zentyr::MetafileText* label = drawn.find(text);
+            ASSERT_NE(label, nullptr) << text << " tilted " << tilt;
+            shown.push_back(label);
+        }
+        expectInsideAndApart(shown, 500, 360, "tilted " + std::to_string(tilt));
+    }
+    // Four equal slices, flat: the labels of the slices at 45 and 135 degrees stand as far below the middle as those
+    // at 315 and 225 stand above it.
+    setWhole(192, words({0}));
+    fill({{25, 25, 25, 25}}, {"Sales"}, {"A", "B", "C", "D"}, 4, 0);
+    const Drawn few = draw(500, 360);
+    const auto y = [&](const char* text) {
+        const zentyr::MetafileText* label = few.find(text);
+        return label ? label->y - 0.3 * label->size : 0.0;
+    };
+    ASSERT_TRUE(few.find("A 25") && few.find("B 25") && few.find("C 25") && few.find("D 25"));
+    EXPECT_NEAR(y("B 25") - y("A 25"), y("C 25") - y("D 25"), 1);
+    EXPECT_NEAR((y("A 25") + y("B 25")) / 2, (y("C 25") + y("D 25")) / 2, 1);
+}
+
+// Several pies whose names would run into each other in one row stand in rows where the names fit, though one row
+// would make them larger.
+TEST_F(ChartSettingsTest, SeveralPiesNamesDoNotRunIntoEachOther)
+{
+    const NumberedNames regions("Region number ", 8);
+    const std::vector<std::string>& names = regions.texts;
+    // A pie for each group, sliced by the series.
+    fill({std::vector<double>(8, 10), std::vector<double>(8, 20), std::vector<double>(8, 30)},
+         {"Tea", "Coffee", "Milk"}, regions.labels, 4, 2);
+    const Drawn drawn = draw(600, 150);
+    std::vector<const zentyr::MetafileText*> shown;
+    for (const std::string& name : names) {
+        const zentyr::MetafileText* text = drawn.find(name);
+        ASSERT_NE(text, nullptr) << name;
+        shown.push_back(text);
+    }
+    expectInsideAndApart(shown, 600, 150, "8 pies");
 }
 
 } // namespace

@@ -103,6 +103,9 @@ int16_t getTitle(void* graph, int index, char* text)
 // A metafile's units, and those of a context mapped otherwise, are taken as a screen's.
 constexpr double kScreenPixelsPerInch = 96;
 
+// The flag of a graph file's save that keeps the graph's settings and leaves its data out.
+constexpr int16_t kSettingsOnly = 1;
+
 double pixelsPerInchOf(HDC dc)
 {
     if (!dc || zentyr::isMetafileContext(dc) || GetMapMode(dc) != MM_TEXT)
@@ -1068,12 +1071,12 @@ int16_t WINAPI Load_TIFFGraphPath(IOPATH* path, TDGGraph graph, int16_t)
     return 0;
 }
 
-int16_t WINAPI Save_TIFFGraphPath(IOPATH* path, TDGGraph graph, int16_t, int16_t, int16_t)
+int16_t WINAPI Save_TIFFGraphPath(IOPATH* path, TDGGraph graph, int16_t, int16_t flags, int16_t)
 {
     Graph* g = graphOf(graph);
     if (!openFile(path) || !g)
         return 2;
-    std::vector<unsigned char> bytes = g->save();
+    std::vector<unsigned char> bytes = g->save((flags & kSettingsOnly) == 0);
     return IOwrite(path, bytes.data(), int32_t(bytes.size())) == int32_t(bytes.size()) ? 0 : 2;
 }
 
@@ -1093,12 +1096,12 @@ int16_t WINAPI Load_TIFFGraph(const char* fileName, TDGGraph graph, int16_t)
     return g->load(bytes.data(), bytes.size()) ? 0 : 2;
 }
 
-int16_t WINAPI Save_TIFFGraph(const char* fileName, TDGGraph graph, int16_t, int16_t, int16_t)
+int16_t WINAPI Save_TIFFGraph(const char* fileName, TDGGraph graph, int16_t, int16_t flags, int16_t)
 {
     Graph* g = graphOf(graph);
     if (!g || !fileName)
         return 2;
-    std::vector<unsigned char> bytes = g->save();
+    std::vector<unsigned char> bytes = g->save((flags & kSettingsOnly) == 0);
     FILE* file = std::fopen(fileName, "wb");
     if (!file)
         return 2;

@@ -164,27 +164,30 @@ int16_t Graph::itemGet16(int16_t attribute, int16_t objectId, int16_t series, in
     return get(attribute, objectId, series, -3, v) ? v.s[index] : otherwise;
 }
 
-std::vector<unsigned char> Graph::save() const
+std::vector<unsigned char> Graph::save(bool withData) const
 {
+    static const std::map<int, std::string> noLabels;
+    static const std::map<std::pair<int, int>, double> noValues;
     Writer w;
     w.u16(uint16_t(dataInfo.layout));
-    w.u16(uint16_t(dataInfo.groups));
-    w.u16(uint16_t(dataInfo.series));
+    w.u16(uint16_t(withData ? dataInfo.groups : 0));
+    w.u16(uint16_t(withData ? dataInfo.series : 0));
     w.u16(uint16_t(dataInfo.flag));
-    w.u16(uint16_t(risers));
-    w.u16(uint16_t(seriesLimit));
+    w.u16(uint16_t(withData ? risers : 0));
+    w.u16(uint16_t(withData ? seriesLimit : 0));
     w.u16(kTitleCount);
     for (const auto& t : titles)
         w.text(t);
-    for (const auto* labels : {&seriesLabels, &groupLabels}) {
+    for (const auto* labels : {withData ? &seriesLabels : &noLabels, withData ? &groupLabels : &noLabels}) {
         w.u32(uint32_t(labels->size()));
         for (const auto& [index, label] : *labels) {
             w.u16(uint16_t(index));
             w.text(label);
         }
     }
-    w.u32(uint32_t(values.size()));
-    for (const auto& [at, v] : values) {
+    const auto& savedValues = withData ? values : noValues;
+    w.u32(uint32_t(savedValues.size()));
+    for (const auto& [at, v] : savedValues) {
         w.u16(uint16_t(at.first));
         w.u16(uint16_t(at.second));
         w.raw(&v, 8);

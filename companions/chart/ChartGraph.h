@@ -68,7 +68,10 @@ struct Graph
     int16_t get16(int16_t attribute, int index = 0, int16_t otherwise = 0) const;
     int16_t itemGet16(int16_t attribute, int16_t objectId, int16_t series, int index, int16_t otherwise) const;
 
-    std::vector<unsigned char> save() const;
+    // The graph file. Without its data it holds the graph's settings alone: the values, the series and group labels,
+    // the data's size, the risers and the series limit, which filling the data sets afresh before each layout, are
+    // written as none, so that a graph drawn since it was last saved is the same file as before.
+    std::vector<unsigned char> save(bool withData = true) const;
     bool load(const unsigned char* bytes, size_t length);
 };
 

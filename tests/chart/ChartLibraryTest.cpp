@@ -181,44 +181,61 @@ TEST_F(ChartLibraryTest, RefusesWhatItCannotHold)
     EXPECT_EQ(DESetDestRect(env, &backwards), 2);
 }
 
-TEST_F(ChartLibraryTest, MemoryFileRoundTripKeepsTheWholeGraph)
+// Saved as the server saves: a memory file opened by its name, the length from a seek to the end.
+std::vector<unsigned char> savedGraph(TDGGraph graph, int16_t flags)
 {
-    fill({{10, 20.5, -3}, {4, 0, 1e6}}, {"North", "South"}, {"2019", "2020", "2021"});
+    TDGRamFile file = AllocRamFile(0);
+    IOPATH path{};
+    std::vector<unsigned char> image;
+    if (IOopen(&path, GetRamFileName(file), 0, 1) == 0 && Save_TIFFGraphPath(&path, graph, 1247, flags, 0) == 0) {
+        const int32_t length = IOseek(&path, 0, 2);
+        const auto* bytes = (const unsigned char*)GetRamFileBuffer(file);
+        image.assign(bytes, bytes + std::max(length, 0));
+    }
+    IOclose(&path);
+    FreeRamFile(file);
+    return image;
+}
+
+int16_t loadGraph(const std::vector<unsigned char>& bytes, TDGGraph into)
+{
+    TDGRamFile f = AllocRamFile(0);
+    IOPATH p{};
+    int16_t result = 2;
+    if (IOopen(&p, GetRamFileName(f), 0, 1) == 0 &&
+        IOwrite(&p, bytes.data(), int32_t(bytes.size())) == int32_t(bytes.size())) {
+        IOseek(&p, 0, 0);
+        result = Load_TIFFGraphPath(&p, into, 1247);
+    }
+    IOclose(&p);
+    FreeRamFile(f);
+    return result;
+}
+
+// A graph of two series over three groups, with a title, titled axes and a colour of its own for the second series'
+// second riser.
+void fillSalesByRegion(TDGGraph graph)
+{
+    setGraphSize(graph, {{10, 20.5, -3}, {4, 0, 1e6}});
+    CreateRisers(graph, 3);
+    setGraphValues(graph, {{10, 20.5, -3}, {4, 0, 1e6}}, {"North", "South"}, {"2019", "2020", "2021"});
     SetGraphTitle(graph, "Sales by region");
     SetGraphSubTitle(graph, "Sub");
     SetGraphY1AxisTitle(graph, "Amount");
     TDGAttrValue colour = pair16(0x1200, 0x3400);
     SetGraphAttr(graph, 1, 564, chart::kRiser, 1, 1, &colour);
+}
+
+TEST_F(ChartLibraryTest, MemoryFileRoundTripKeepsTheWholeGraph)
+{
+    fillSalesByRegion(graph);
     setType(3, 4);
 
-    // Saved as the server saves: a memory file opened by its name, the length from a seek to the end.
-    TDGRamFile file = AllocRamFile(0);
-    IOPATH path{};
-    ASSERT_EQ(IOopen(&path, GetRamFileName(file), 0, 1), 0);
-    ASSERT_EQ(Save_TIFFGraphPath(&path, graph, 1247, 1, 0), 0);
-    const int32_t length = IOseek(&path, 0, 2);
-    ASSERT_GT(length, 0);
-    std::vector<unsigned char> image((unsigned char*)GetRamFileBuffer(file),
-                                     (unsigned char*)GetRamFileBuffer(file) + length);
-    IOclose(&path);
-    FreeRamFile(file);
+    const std::vector<unsigned char> image = savedGraph(graph, 0);
+    ASSERT_GT(image.size(), 4u);
     ASSERT_EQ(std::memcmp(image.data(), "ZCGF", 4), 0);
-
-    auto load = [](const std::vector<unsigned char>& bytes, TDGGraph into) {
-        TDGRamFile f = AllocRamFile(0);
-        IOPATH p{};
-        int16_t result = 2;
-        if (IOopen(&p, GetRamFileName(f), 0, 1) == 0 &&
-            IOwrite(&p, bytes.data(), int32_t(bytes.size())) == int32_t(bytes.size())) {
-            IOseek(&p, 0, 0);
-            result = Load_TIFFGraphPath(&p, into, 1247);
-        }
-        IOclose(&p);
-        FreeRamFile(f);
-        return result;
-    };
     TDGGraph copy = AllocGraphPtr();
-    ASSERT_EQ(load(image, copy), 0);
+    ASSERT_EQ(loadGraph(image, copy), 0);
     char text[kChartTextCapacity];
     GetGraphTitle(copy, text);
     EXPECT_STREQ(text, "Sales by region");
@@ -232,25 +249,47 @@ TEST_F(ChartLibraryTest, MemoryFileRoundTripKeepsTheWholeGraph)
     ASSERT_EQ(GetGraphAttr(copy, 1, 564, chart::kRiser, 1, 1, &out), 0);
     EXPECT_EQ(out.s[1], 0x3400);
     // Saving the copy gives the same bytes: nothing was lost or changed on the way.
-    TDGRamFile again = AllocRamFile(0);
-    IOPATH p{};
-    IOopen(&p, GetRamFileName(again), 0, 1);
-    Save_TIFFGraphPath(&p, copy, 1247, 1, 0);
-    const int32_t againLength = IOseek(&p, 0, 2);
-    EXPECT_EQ(std::vector<unsigned char>((unsigned char*)GetRamFileBuffer(again),
-                                         (unsigned char*)GetRamFileBuffer(again) + againLength),
-              image);
-    IOclose(&p);
-    FreeRamFile(again);
+    EXPECT_EQ(savedGraph(copy, 0), image);
 
     // Damaged or cut short, the file is refused and the graph keeps what it had.
     std::vector<unsigned char> damaged = image;
     damaged[damaged.size() / 2] ^= 0x40;
-    EXPECT_EQ(load(damaged, copy), 2);
-    EXPECT_EQ(load(std::vector<unsigned char>(image.begin(), image.end() - 5), copy), 2);
-    EXPECT_EQ(load({}, copy), 2);
+    EXPECT_EQ(loadGraph(damaged, copy), 2);
+    EXPECT_EQ(loadGraph(std::vector<unsigned char>(image.begin(), image.end() - 5), copy), 2);
+    EXPECT_EQ(loadGraph({}, copy), 2);
     GetGraphTitle(copy, text);
     EXPECT_STREQ(text, "Sales by region");
+    FreeGraphPtr(copy);
+}
+
+// Saved with the flag that the server gives, a graph keeps its settings and leaves out what filling its data sets
+// again before it is drawn: other figures, labels and sizes give the same file.
+TEST_F(ChartLibraryTest, AGraphSavedForItsSettingsIsTheSameFileWhateverItsData)
+{
+    fillSalesByRegion(graph);
+    setType(2, 0);
+    const std::vector<unsigned char> settings = savedGraph(graph, 1);
+    ASSERT_GT(settings.size(), 4u);
+    EXPECT_LT(settings.size(), savedGraph(graph, 0).size());
+
+    TDGGraph copy = AllocGraphPtr();
+    ASSERT_EQ(loadGraph(settings, copy), 0);
+    char text[kChartTextCapacity];
+    GetGraphTitle(copy, text);
+    EXPECT_STREQ(text, "Sales by region");
+    TDGAttrValue out{};
+    ASSERT_EQ(GetGraphAttr(copy, 1, 564, chart::kRiser, 1, 1, &out), 0);
+    EXPECT_EQ(out.s[1], 0x3400);
+    ASSERT_EQ(GetGraphAttrSI(copy, 1, 585, &out), 0);
+    EXPECT_EQ(out.s[0], 2);
+    int16_t series = -1, groups = -1;
+    GetSGCount(copy, &series, &groups, 0);
+    EXPECT_EQ(std::make_pair(series, groups), std::make_pair(int16_t{0}, int16_t{0}));
+
+    // Filled with the figures of a design's sample, or with none, the graph saves as before.
+    fill({{1, 2}, {3, 4}, {5, 6}}, {"BC", "AD", "CE"}, {"2000", "2001"});
+    EXPECT_EQ(savedGraph(graph, 1), settings);
+    EXPECT_EQ(savedGraph(copy, 1), settings);
     FreeGraphPtr(copy);
 }
 

@@ -373,9 +373,14 @@ bool DSChartInterface::loadChartStream(ChartGraph graph, std::uint32_t chartId, 
     const std::vector<std::byte> image = expanded.detach();
     if (failed(loadGraphFromMemory(graph, image)))
         return false;
+    // Cleared where the graph holds them; one that was never set reads as 0 already, and writing it would put a
+    // setting into the graph that its file did not have.
     for (const std::int16_t attribute : clearedOnLoadAttributes) {
         const TDGAttrValue zero{};
-        SetGraphAttrSI(graph, wholeGraphLayer, attribute, &zero);
+        TDGAttrValue value{};
+        GetGraphAttrSI(graph, wholeGraphLayer, attribute, &value);
+        if (std::memcmp(&value, &zero, sizeof value) != 0)
+            SetGraphAttrSI(graph, wholeGraphLayer, attribute, &zero);
     }
     return true;
 }

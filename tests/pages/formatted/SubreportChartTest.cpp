@@ -1,6 +1,7 @@
 // A subreport that holds a chart of its own cross-tab, in a report saved with its records and opened again with the
 // table gone: the chart's records and its graph read back as they were saved, and on the page the chart shows the
-// sums that SQL gives, before the save and after.
+// sums that SQL gives, before the save and after. The graph that a save stores is the same bytes however often the
+// report is opened, drawn and saved again.
 #include "database/engine/QueryEngineHolder.h"
 #include "document/RDReportDocument.h"
 #include "model/NewObjectOptions.h"
@@ -10,6 +11,7 @@
 #include "model/areas/RDSection.h"
 #include "model/chart/ChartDefaultTitles.h"
 #include "model/chart/ChartGraphs.h"
+#include "model/chart/DSChartInterface.h"
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
@@ -132,6 +134,68 @@ void judgeBySql(const std::vector<Page>& pages, const TextRows& sums)
     }
 }
 
+/// The report of `makeSubreportWithChart`'s subreport in its report header, in `report`.
+RDChartObject& placeSubreportWithChart(TestReport& report, const SqliteFixture& data)
+{
+    addSqliteTable(report.definition(), data, L"orders");
+    for (RDSection* section : report->sectionOrder())
+        section->setHeight(0);
+    RDSection& header = report.section(AreaPairKind::report, true);
+    header.setHeight(4200);
+    RDReportDocument& sub = *report.document->addSubreportDocument();
+    RDChartObject& chart = makeSubreportWithChart(sub, data);
+    LogicalFont* font = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field);
+    report->insertObject(std::make_unique<RDSubreportObject>(&header, font, RGB(0, 0, 0), sub.getSubdocumentNumber()),
+                         header, {0, 0, 7000, 4000});
+    return chart;
+}
+
+/// What a save of the chart stores of its graph: the graph file, and the compressed copy of it that copies and undo
+/// carry, in hexadecimal.
+std::string storedGraphOf(const RDChartObject& chart)
+{
+    DSChartInterface& charts = *DSChartInterface::instance();
+    std::vector<std::byte> image;
+    std::vector<std::byte> copy;
+    EXPECT_OK(charts.saveGraphToMemory(chart.getChartStyle()->getGraph(), image));
+    EXPECT_OK(charts.saveGraphToCompressedCopy(chart.getChartStyle()->getGraph(), copy));
+    return toHex(image) + " / " + toHex(copy);
+}
+
+TEST(SubreportChart, StoresTheSameGraphWhenOpenedDrawnAndSavedAgain)
+{
+    SqliteFixture data(ordersSql);
+    TempFolder folder;
+    const std::wstring first = folder.file(L"first.rpt");
+    std::string saved;
+    {
+        TestReport report;
+        RDChartObject& chart = placeSubreportWithChart(report, data);
+        // Drawn with the table's figures before it is saved, as a report previewed and then saved is.
+        ASSERT_FALSE(exportPdfPages(*report.document).empty());
+        report.document->setSaveDataWithReport(true);
+        ASSERT_OK(report.document->saveDocument(first));
+        saved = storedGraphOf(chart);
+        report.document->closeDocument();
+    }
+    // Opened (which draws the design's sample figures into the graph), saved; opened again, drawn from the saved
+    // records, saved: each time the graph that was stored.
+    std::wstring path = first;
+    for (const char* next : {"second.rpt", "third.rpt"}) {
+        const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+        ASSERT_OK(reopened->openDocument(path));
+        RDChartObject* chart = chartOf(*reopened->getSubreportDocument(0));
+        ASSERT_NE(chart, nullptr);
+        EXPECT_EQ(storedGraphOf(*chart), saved) << "opened before saving " << next;
+        if (path != first)
+            ASSERT_FALSE(exportPdfPages(*reopened).empty());
+        path = folder.file(std::wstring(next, next + std::strlen(next)));
+        ASSERT_OK(reopened->saveDocument(path));
+        EXPECT_EQ(storedGraphOf(*chart), saved) << "saved as " << next;
+        reopened->closeDocument();
+    }
+}
+
 TEST(SubreportChart, IsReadBackAsSavedWithItsRecordsAndDrawsWhatSqlTotalsWithTheTableGone)
 {
     SqliteFixture data(ordersSql);
@@ -143,17 +207,8 @@ TEST(SubreportChart, IsReadBackAsSavedWithItsRecordsAndDrawsWhatSqlTotalsWithThe
     std::uint32_t savedId = 0;
     {
         TestReport report;
-        addSqliteTable(report.definition(), data, L"orders");
-        for (RDSection* section : report->sectionOrder())
-            section->setHeight(0);
-        RDSection& header = report.section(AreaPairKind::report, true);
-        header.setHeight(4200);
-        RDReportDocument& sub = *report.document->addSubreportDocument();
-        RDChartObject& chart = makeSubreportWithChart(sub, data);
-        LogicalFont* font = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field);
-        report->insertObject(
-            std::make_unique<RDSubreportObject>(&header, font, RGB(0, 0, 0), sub.getSubdocumentNumber()), header,
-            {0, 0, 7000, 4000});
+        RDChartObject& chart = placeSubreportWithChart(report, data);
+        RDReportDocument& sub = *report.document->getSubreportDocument(0);
         ASSERT_NO_FATAL_FAILURE(judgeBySql(exportPdfPages(*report.document), sums));
         report.document->setSaveDataWithReport(true);
         ASSERT_OK(report.document->saveDocument(path));

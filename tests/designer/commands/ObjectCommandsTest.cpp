@@ -42,6 +42,32 @@ TEST_F(ObjectCommands, ClearingTheSecondObjectAndUndoingPutsItBackSecond)
     EXPECT_EQ(detail.getObjectAt(1)->getRect(), (TwipsRect{1200, 0, 2200, 200}));
 }
 
+// A guideline moved alone onto another leaves two at one place, each with its own objects: a cleared object comes back
+// on the one that it hung on, and not on both.
+TEST_F(ObjectCommands, AnObjectClearedFromOneOfTwoGuidelinesAtOnePlaceComesBackOnThatOneAlone)
+{
+    report->setSectionHeight(detail, 1000);
+    RDGuideline& first = detail.addGuidelineAt(400);
+    RDGuideline& second = detail.addGuidelineAt(600);
+    detail.moveGuideline(second, 400);
+    ASSERT_NE(&first, &second);
+    RDTextObject& cleared = placeText(detail, L"cleared", {0, 400, 800, 600});
+    RDTextObject& kept = placeText(detail, L"kept", {1000, 400, 1800, 600});
+    for (RDGuideline* guideline : {&first, &second}) {
+        while (!guideline->connections().empty())
+            guideline->disconnect(*guideline->connections().front());
+    }
+    ASSERT_TRUE(cleared.attachToGuideline(first));
+    ASSERT_TRUE(kept.attachToGuideline(second));
+
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, cleared));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(first.connections().size(), 1u);
+    EXPECT_EQ(first.connections().front()->getObject(), detail.getObjectAt(0));
+    ASSERT_EQ(second.connections().size(), 1u);
+    EXPECT_EQ(second.connections().front()->getObject(), &kept);
+}
+
 TEST_F(ObjectCommands, EveryKindClearedComesBackWhole)
 {
     placeAmount(detail, {0, 0, 1000, 200});

@@ -49,6 +49,34 @@ RDEdgePositions attachedGuidelines(const RDReportObject& object)
     return positions;
 }
 
+namespace {
+
+/// Which of its ruler's guidelines at its position the guideline is, counted from the first.
+std::size_t rankOf(const RDGuideline& guideline)
+{
+    std::size_t rank = 0;
+    if (const RDRulerDefinition* ruler = guideline.getRuler()) {
+        for (const auto& each : ruler->guidelines()) {
+            if (each.get() == &guideline)
+                break;
+            if (each->getPosition() == guideline.getPosition())
+                ++rank;
+        }
+    }
+    return rank;
+}
+
+RDGuideline* findRanked(const RDRulerDefinition& ruler, Twips position, std::size_t rank)
+{
+    for (const auto& each : ruler.guidelines()) {
+        if (each->getPosition() == position && rank-- == 0)
+            return each.get();
+    }
+    return nullptr;
+}
+
+} // namespace
+
 std::vector<GuidelinePlace> guidelinePlaces(const RDReportObject& object)
 {
     std::vector<GuidelinePlace> places;
@@ -60,7 +88,8 @@ std::vector<GuidelinePlace> guidelinePlaces(const RDReportObject& object)
         const auto found =
             std::ranges::find(list, connection, [](const auto& each) -> const RDConnection* { return each.get(); });
         places.push_back({guideline->isVertical(), guideline->getPosition(),
-                          static_cast<std::size_t>(found - list.begin()), connection->xEdge, connection->yEdge});
+                          static_cast<std::size_t>(found - list.begin()), connection->xEdge, connection->yEdge,
+                          rankOf(*guideline)});
     }
     return places;
 }
@@ -71,8 +100,10 @@ void restoreGuidelinePlaces(const RDReportObject& object, const std::vector<Guid
         RDGuideline* guideline = connection->getGuideline();
         if (!guideline)
             continue;
+        const std::size_t rank = rankOf(*guideline);
         const auto place = std::ranges::find_if(places, [&](const GuidelinePlace& each) {
-            return each.isVertical == guideline->isVertical() && each.position == guideline->getPosition();
+            return each.isVertical == guideline->isVertical() && each.position == guideline->getPosition() &&
+                   each.rank == rank;
         });
         if (place != places.end())
             guideline->moveConnection(*connection, place->place);
@@ -89,8 +120,8 @@ void rejoinGuidelines(RDReportObject& object, const std::vector<GuidelinePlace>&
             ruler = report->getRuler();
         else if (!place.isVertical && section)
             ruler = section->getRuler();
-        RDGuideline* guideline = ruler ? ruler->findGuidelineAt(place.position) : nullptr;
-        if (!guideline || guideline->getPosition() != place.position || object.findConnection(*guideline))
+        RDGuideline* guideline = ruler ? findRanked(*ruler, place.position, place.rank) : nullptr;
+        if (!guideline || object.findConnection(*guideline))
             continue;
         RDGuidelineConnection& connection = guideline->connect(&object);
         connection.xEdge = place.xEdge;

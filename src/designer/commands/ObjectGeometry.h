@@ -39,6 +39,9 @@ struct GuidelinePlace
     /// The edge of the object that hangs there.
     XEdge xEdge = XEdge::centre;
     YEdge yEdge = YEdge::middle;
+    /// Which of the guidelines of its ruler at that position, counted from the first: a guideline moved alone onto
+    /// another leaves two there, each with its own objects.
+    std::size_t rank = 0;
 };
 
 /// The object's place among the objects of each guideline that it hangs on. A guideline saves its objects in order, so
@@ -47,7 +50,8 @@ std::vector<GuidelinePlace> guidelinePlaces(const RDReportObject& object);
 void restoreGuidelinePlaces(const RDReportObject& object, const std::vector<GuidelinePlace>& places);
 /// Hangs the object again, by the edge that it had there, on each of those guidelines that it has left. A font that
 /// changed without a resize may have taken the object's baseline off a guideline that it still hung on: no edge of it
-/// lies there now, and an attachment by position alone would leave it off.
+/// lies there now, and an attachment by position alone would leave it off; nor does it hang on another guideline at
+/// the same position.
 void rejoinGuidelines(RDReportObject& object, const std::vector<GuidelinePlace>& places);
 
 /// What a move or a resize keeps of an object's place on guidelines: the guidelines that it hangs on before and after,

@@ -150,7 +150,9 @@ RDReportObject& RDClearObjectCommand::putBack(std::unique_ptr<RDReportObject> ob
 RDReportObject& RDClearObjectCommand::putBack(std::unique_ptr<RDReportObject> object, std::size_t index)
 {
     RDReportObject& inserted = getReport().reinsertObject(std::move(object), *getSection(), m_rect, index);
-    inserted.attachToGuidelinesAt(m_guidelines);
+    // Each guideline that it hung on, by the edge that it had there: by position alone it would also hang on another
+    // guideline at the same place, or on one that an edge only lay on.
+    rejoinGuidelines(inserted, m_places);
     restoreGuidelinePlaces(inserted, m_places);
     releaseGridFields(inserted);
     if (const auto* grid = dynamic_cast<const RDGridObject*>(&inserted)) {

@@ -4,6 +4,8 @@
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/ObjectGeometry.h"
 #include "designer/commands/SectionGrowth.h"
+#include "fields/FieldUse.h"
+#include "fields/RDFieldManager.h"
 #include "fields/SpecialVarType.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "formats/object/RDAdornmentType.h"
@@ -245,6 +247,49 @@ Status RDInsertDataObjectCommand::createObject(std::unique_ptr<RDReportObject>& 
         drawing->setEndSection(getSectionAt(static_cast<std::size_t>(m_endSectionIndex)));
         drawing->setEndPoint(m_end);
     }
+    return Status::ok;
+}
+
+void RDInsertDataObjectCommand::noteFieldsMade(std::uint32_t firstNew)
+{
+    // A formula first, since it may be what uses a function or an expression that the paste made with it.
+    m_fieldsMade.clear();
+    RDFieldManager& fields = *getReport().getFieldManager();
+    for (const FieldKind kind : {FieldKind::formula, FieldKind::runningTotal, FieldKind::sqlExpression,
+                                 FieldKind::customFunction, FieldKind::parameter}) {
+        for (RDFieldDefinition* field : fields.fieldsOfKind(kind)) {
+            if (field->ordinal() >= firstNew)
+                m_fieldsMade.emplace_back(field);
+        }
+    }
+}
+
+Status RDInsertDataObjectCommand::execute()
+{
+    const std::uint32_t firstNew = getReport().getFieldManager()->getOrdinalLimit();
+    RETURN_IF_ERROR(RDInsertObjectCommand::execute());
+    noteFieldsMade(firstNew);
+    return Status::ok;
+}
+
+Status RDInsertDataObjectCommand::undo()
+{
+    RETURN_IF_ERROR(RDInsertObjectCommand::undo());
+    // Those that nothing uses now that the object is gone.
+    RDFieldManager& fields = *getReport().getFieldManager();
+    for (const FieldWatch& field : m_fieldsMade) {
+        if (field && !field->isUsedOrHeld())
+            fields.removeField(*field.get());
+    }
+    m_fieldsMade.clear();
+    return Status::ok;
+}
+
+Status RDInsertDataObjectCommand::redo()
+{
+    const std::uint32_t firstNew = getReport().getFieldManager()->getOrdinalLimit();
+    RETURN_IF_ERROR(RDInsertObjectCommand::redo());
+    noteFieldsMade(firstNew);
     return Status::ok;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
+#include "fields/FieldUse.h"
 #include "formats/HorizontalAlignment.h"
 #include "framework/ComPtr.h"
 #include "model/guidelines/RDEdgePositions.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zentyr {
 
@@ -88,13 +90,23 @@ public:
     RDInsertDataObjectCommand(RDReportDocument& document, IDataObject& data, const RDSection& section,
                               const TwipsRect& rect, const RDSection* endSection = nullptr, TwipsPoint end = {});
 
+    Status execute() override;
+    Status undo() override;
+    Status redo() override;
+
 protected:
     Status createObject(std::unique_ptr<RDReportObject>& object) override;
 
 private:
+    /// Notes the fields that the paste made since the field ordinals stood at `firstNew`.
+    void noteFieldsMade(std::uint32_t firstNew);
+
     ComPtr<IDataObject> m_data;
     int m_endSectionIndex = -1;
     TwipsPoint m_end;
+    /// What the paste made (the formula of an unbound field pasted into another report, say) goes with the object,
+    /// and the redo's paste makes it again.
+    std::vector<FieldWatch> m_fieldsMade;
 };
 
 /// "Insert Text Object": a field heading, tied to the field object of that name (none when empty).

@@ -586,7 +586,8 @@ Status RDDeleteSectionCommand::prepare()
         m_endSections.push_back(drawing ? indexIn(report, drawing->getEndSection()) : std::uint16_t{0xFFFF});
         const auto* analysis = dynamic_cast<const RDAnalysisObject*>(object.get());
         m_analysisIds.push_back(analysis && analysis->getAnalysisDefinition()
-                                    ? std::optional(analysis->getAnalysisDefinition()->getId())
+                                    ? std::optional(AnalysisIdentity{analysis->getAnalysisDefinition()->getId(),
+                                                                     analysis->getAreaPairGroupNumber()})
                                     : std::nullopt);
         const RDEdgePositions attached = attachedGuidelines(*object);
         m_verticalGuidelines.push_back(
@@ -652,8 +653,10 @@ Status RDDeleteSectionCommand::undo()
     RDSection& section = report.insertSection(std::move(loaded));
     for (std::size_t index = 0; index < section.getObjectCount() && index < m_analysisIds.size(); ++index) {
         auto* analysis = dynamic_cast<RDAnalysisObject*>(section.getObjectAt(index));
-        if (analysis && analysis->getAnalysisDefinition() && m_analysisIds[index])
-            analysis->getAnalysisDefinition()->restoreId(*m_analysisIds[index]);
+        if (analysis && analysis->getAnalysisDefinition() && m_analysisIds[index]) {
+            analysis->getAnalysisDefinition()->restoreId(m_analysisIds[index]->id);
+            analysis->setAreaPairGroupNumber(report, m_analysisIds[index]->pairLevel);
+        }
     }
 
     for (std::size_t index = 0; index < section.getObjectCount() && index < m_verticalGuidelines.size(); ++index)

@@ -185,9 +185,14 @@ private:
     /// Of every object of the section, in its order (none for those that leave by their own command).
     std::vector<std::vector<std::uint16_t>> m_objectFormulaPlaces;
     std::vector<std::uint16_t> m_endSections;
-    /// The id of each chart's or map's definition, by the object's index, which the copy does not keep: the objects
-    /// made again from it take back the ids that the report saved them with.
-    std::vector<std::optional<std::uint16_t>> m_analysisIds;
+    /// The id of each chart's or map's definition, by the object's index, and the group whose values it shows, which
+    /// the copy does not keep (nor can a detail section give it): the objects made again from it take back both.
+    struct AnalysisIdentity
+    {
+        std::uint16_t id = 0;
+        std::int16_t pairLevel = -1;
+    };
+    std::vector<std::optional<AnalysisIdentity>> m_analysisIds;
     std::vector<EndChange> m_endChanges;
     /// The report's guidelines that the section's objects hang on: the section's copy keeps only its own guidelines.
     struct VerticalPlace

@@ -11,6 +11,7 @@
 #include "designer/commands/RDDeleteGroupAreaCommand.h"
 #include "designer/commands/RDInsertObjectCommand.h"
 #include "designer/commands/RDMoveObjectCommand.h"
+#include "designer/commands/SectionCommands.h"
 #include "framework/DataObject.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSectionOptions.h"
@@ -180,6 +181,27 @@ TEST_F(ChartFollowUps, AChartMovedIntoASuppressedSectionOfAHiddenAreaShowsBothAn
     EXPECT_FALSE(reportFooter.getSectionOptions().visible);
     EXPECT_FALSE(reportFooter.getArea()->getOptions().showArea);
     EXPECT_EQ(objectsIn<RDChartObject>(reportHeader).size(), 1u);
+}
+
+// A chart of the group's values dragged into a detail section still shows the group's values there, which the detail
+// section cannot tell: the section deleted and given back brings the chart back on that group.
+TEST_F(ChartFollowUps, AChartOfAGroupInADeletedDetailSectionComesBackOnItsGroup)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    RDSection& second = addSection(*detail.getArea());
+    makeRoom();
+    RDChartObject& chart =
+        placeChart(headerOf(group), std::make_unique<RDGroupValueGridDefinition>(&report.definition()));
+    ASSERT_OK(document.doCommand(
+        std::make_unique<RDMoveObjectCommand>(document, chart, MoveRequest{.section = &second, .to = {0, 0}})));
+    ASSERT_EQ(chart.getAreaPairGroupNumber(), 1);
+
+    performAndCheck(std::make_unique<RDDeleteSectionCommand>(document, second));
+    ASSERT_OK(history().undo());
+    const std::vector<RDChartObject*> charts = objectsIn<RDChartObject>(*detail.getArea()->getSection(1));
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_EQ(charts[0]->getAreaPairGroupNumber(), 1);
+    EXPECT_EQ(charts[0]->getAnalysisDefinition()->getLevel(), 1);
 }
 
 TEST_F(ChartFollowUps, ACrossTabMovedIntoAnotherGroupTakesTheChartsOfItsOldGroupAlong)

@@ -22,6 +22,12 @@
 #include "formats/object/RDAdornmentType.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "pages/fonts/FontManager.h"
+#include "designer/commands/RDInsertObjectCommand.h"
+#include "fields/RDFormulaFieldDefinition.h"
+#include "framework/DataObject.h"
+#include "model/objects/ObjectClipboard.h"
+#include "model/objects/subreport/RDSubreportObject.h"
+#include "parameters/links/RDPromptingVarLinkObject.h"
 #include "tests/designer/commands/CommandFixture.h"
 
 namespace zentyr::test {
@@ -40,6 +46,32 @@ TEST_F(ObjectCommands, ClearingTheSecondObjectAndUndoingPutsItBackSecond)
     ASSERT_OK(history().undo());
     ASSERT_EQ(detail.getObjectCount(), 3u);
     EXPECT_EQ(detail.getObjectAt(1)->getRect(), (TwipsRect{1200, 0, 2200, 200}));
+}
+
+// A guideline moved alone onto another leaves two at one place, each with its own objects: a cleared object comes back
+// on the one that it hung on, and not on both.
+TEST_F(ObjectCommands, AnObjectClearedFromOneOfTwoGuidelinesAtOnePlaceComesBackOnThatOneAlone)
+{
+    report->setSectionHeight(detail, 1000);
+    RDGuideline& first = detail.addGuidelineAt(400);
+    RDGuideline& second = detail.addGuidelineAt(600);
+    detail.moveGuideline(second, 400);
+    ASSERT_NE(&first, &second);
+    RDTextObject& cleared = placeText(detail, L"cleared", {0, 400, 800, 600});
+    RDTextObject& kept = placeText(detail, L"kept", {1000, 400, 1800, 600});
+    for (RDGuideline* guideline : {&first, &second}) {
+        while (!guideline->connections().empty())
+            guideline->disconnect(*guideline->connections().front());
+    }
+    ASSERT_TRUE(cleared.attachToGuideline(first));
+    ASSERT_TRUE(kept.attachToGuideline(second));
+
+    performAndCheck(std::make_unique<RDClearObjectCommand>(document, cleared));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(first.connections().size(), 1u);
+    EXPECT_EQ(first.connections().front()->getObject(), detail.getObjectAt(0));
+    ASSERT_EQ(second.connections().size(), 1u);
+    EXPECT_EQ(second.connections().front()->getObject(), &kept);
 }
 
 TEST_F(ObjectCommands, EveryKindClearedComesBackWhole)
@@ -481,6 +513,49 @@ TEST_F(ObjectCommands, AnUnboundFieldThatCannotBePlacedTakesItsNewFormulaAway)
     EXPECT_TRUE(failed(document.doCommand(std::move(command))));
     EXPECT_EQ(report.fields().findFormulaField(L"UnboundDate1"), nullptr);
     EXPECT_TRUE(saved() == before) << difference(saved(), before);
+}
+
+// Pasted into a subreport, an unbound field makes its formula there: the undone paste takes the formula away with the
+// object, and the redo makes it again.
+TEST_F(ObjectCommands, AnUnboundFieldPastedIntoASubreportTakesItsNewFormulaAwayOnUndo)
+{
+    RDReportDocument& sub = *document.addSubreportDocument();
+    sub.getReportDefinition()->setFieldDatabase(&report.database);
+    ASSERT_OK(sub.getReportDefinition()->initialise());
+    ASSERT_OK(sub.createFormulaInterface());
+    LogicalFont* font = getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::field);
+    report
+        .place(std::make_unique<RDSubreportObject>(&detail, font, RGB(0, 0, 0), sub.getSubdocumentNumber()), detail,
+               TwipsRect{0, 400, 3000, 700})
+        .setLinks(std::make_unique<RDSubreportPromptingVarLinkObject>());
+    LOGFONTW logFont{};
+    font->getLogFont(logFont, false);
+    ASSERT_OK(document.doCommand(std::make_unique<RDInsertFormulaFieldCommand>(
+        document, ObjectCommandText::insertField, L"UnboundTime1", ValueType::time, logFont, detail,
+        TwipsRect{0, 0, 1000, 200}, false)));
+    const ComPtr<DataObject> data = makeComObject<DataObject>();
+    ASSERT_OK(copyToClipboard(*detail.getObjectAt(detail.getObjectCount() - 1), *data));
+    RDSection* into = nullptr;
+    for (RDSection* section : sub.getReportDefinition()->sectionOrder()) {
+        if (section->getAreaPair()->getKind() == AreaPairKind::detail)
+            into = section;
+    }
+    ASSERT_NE(into, nullptr);
+    RDFieldManager& fields = *sub.getReportDefinition()->getFieldManager();
+
+    const std::vector<std::byte> before = saved();
+    ASSERT_OK(
+        sub.doCommand(std::make_unique<RDInsertDataObjectCommand>(sub, *data, *into, TwipsRect{0, 0, 1000, 200})));
+    const std::vector<std::byte> after = saved();
+    ASSERT_NE(fields.findFormulaField(L"UnboundTime1"), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_OK(sub.history().undo());
+        EXPECT_EQ(fields.findFormulaField(L"UnboundTime1"), nullptr);
+        EXPECT_TRUE(saved() == before) << "undo left a difference: " << difference(saved(), before);
+        ASSERT_OK(sub.history().redo());
+        EXPECT_NE(fields.findFormulaField(L"UnboundTime1"), nullptr);
+        EXPECT_TRUE(saved() == after) << "redo left a difference: " << difference(saved(), after);
+    }
 }
 
 TEST_F(ObjectCommands, AnUnboundFieldIsAFormulaOfItsTypeThatItsUndoTakesAwayWithTheObject)

@@ -265,6 +265,30 @@ TEST_F(RunningReportDialogs, ExportTrueOfAPromptedReportAsksForTheModulesTheFile
     EXPECT_EQ(firstFigures(target), selected);
 }
 
+// PromptForExportOptions of a report that prompts: the modules and the file are chosen and read back, nothing asks
+// for the parameters' values (the export asks for them when it runs) and nothing is written.
+TEST_F(RunningReportDialogs, PromptForExportOptionsOfAPromptedReportChoosesTheFileWithoutAskingForValues)
+{
+    promptForARangeAndAList();
+    if (HasFatalFailure())
+        return;
+    const std::wstring target = folder.file(L"chosen.pdf");
+    const ComPtr<IExportOptions> options = exportOptions();
+    DialogsMade made;
+    {
+        DialogDriver exportDialog;
+        PdfToDiskUser user(exportDialog, target);
+        ASSERT_EQ(options->PromptForExportOptions(), S_OK) << takeHostError();
+        EXPECT_EQ(user.saveAsTitle, L"Export to Disk File");
+    }
+    EXPECT_THAT(made.made(), testing::Not(testing::Contains(L"Enter Parameter Values")));
+    Bstr chosen;
+    ASSERT_EQ(options->get_DiskFileName(chosen.put()), S_OK);
+    EXPECT_EQ(std::wstring(chosen.get()), target);
+    EXPECT_THAT(folder.contents(), testing::IsEmpty());
+    EXPECT_EQ(currentValueCounts(), (std::vector<int>{0, 0}));
+}
+
 // Cancel in Enter Parameter Values, which an export meets before anything is written: the export ends as cancelled
 // with S_OK, writes nothing, and the parameters are left without values.
 TEST_F(RunningReportDialogs, CancelInEnterParameterValuesEndsAnExportAsCancelledAndWritesNothing)

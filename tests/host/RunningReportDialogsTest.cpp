@@ -224,6 +224,71 @@ TEST_F(RunningReportDialogs, APromptedReportTakesARangeAndAListAndWritesTheRecor
     EXPECT_EQ(firstFigures(target), selected);
 }
 
+// Export True of a report that prompts: the Export dialog, the file's name in Save As, then Enter Parameter Values,
+// whose range and list select the records written, as SQL selects them. Choosing the modules reads no values.
+TEST_F(RunningReportDialogs, ExportTrueOfAPromptedReportAsksForTheModulesTheFileAndTheValuesAndWritesWhatSqlSelects)
+{
+    promptForARangeAndAList();
+    if (HasFatalFailure())
+        return;
+    const std::wstring target = folder.file(L"prompted.csv");
+    DialogsMade made;
+    DialogDriver exportDialog, saveAs, prompt;
+    prompt.then(answerTheRangeAndTheList);
+    saveAs.then([&](HWND dialog) {
+        prompt.startOnNextDialog();
+        SetWindowTextW(saveAsNameField(dialog), target.c_str());
+        DialogDriver::click(dialog, IDOK);
+    });
+    exportDialog.then([](HWND dialog) {
+        const int csv =
+            exportRowOf(exportListState(dialog, ui::export_ids::formatList), L"Comma-separated values (CSV)");
+        const int disk = exportRowOf(exportListState(dialog, ui::export_ids::destinationList), L"Disk file");
+        ASSERT_GE(csv, 0);
+        ASSERT_GE(disk, 0);
+        pickExportRow(dialog, ui::export_ids::formatList, csv);
+        pickExportRow(dialog, ui::export_ids::destinationList, disk);
+    });
+    exportDialog.then([&](HWND dialog) {
+        saveAs.startOnNextDialog();
+        DialogDriver::keyIn(GetDlgItem(dialog, IDOK), VK_RETURN);
+    });
+    exportDialog.startOnNextDialog();
+    ASSERT_EQ(host.report().Export(Variant(true)), S_OK) << takeHostError();
+    EXPECT_EQ(exportDialog.stepsRun(), 2u) << "the Export dialog showed";
+    EXPECT_EQ(saveAs.stepsRun(), 1u) << "Save As showed";
+    EXPECT_EQ(prompt.stepsRun(), 1u) << "Enter Parameter Values showed";
+    EXPECT_THAT(made.made(), testing::Contains(L"Enter Parameter Values"));
+    EXPECT_EQ(progress(), ztPrintingCompleted);
+    const std::vector<double> selected = data.numbers(selectedBySql);
+    ASSERT_FALSE(selected.empty());
+    EXPECT_EQ(firstFigures(target), selected);
+}
+
+// PromptForExportOptions of a report that prompts: the modules and the file are chosen and read back, nothing asks
+// for the parameters' values (the export asks for them when it runs) and nothing is written.
+TEST_F(RunningReportDialogs, PromptForExportOptionsOfAPromptedReportChoosesTheFileWithoutAskingForValues)
+{
+    promptForARangeAndAList();
+    if (HasFatalFailure())
+        return;
+    const std::wstring target = folder.file(L"chosen.pdf");
+    const ComPtr<IExportOptions> options = exportOptions();
+    DialogsMade made;
+    {
+        DialogDriver exportDialog;
+        PdfToDiskUser user(exportDialog, target);
+        ASSERT_EQ(options->PromptForExportOptions(), S_OK) << takeHostError();
+        EXPECT_EQ(user.saveAsTitle, L"Export to Disk File");
+    }
+    EXPECT_THAT(made.made(), testing::Not(testing::Contains(L"Enter Parameter Values")));
+    Bstr chosen;
+    ASSERT_EQ(options->get_DiskFileName(chosen.put()), S_OK);
+    EXPECT_EQ(std::wstring(chosen.get()), target);
+    EXPECT_THAT(folder.contents(), testing::IsEmpty());
+    EXPECT_EQ(currentValueCounts(), (std::vector<int>{0, 0}));
+}
+
 // Cancel in Enter Parameter Values, which an export meets before anything is written: the export ends as cancelled
 // with S_OK, writes nothing, and the parameters are left without values.
 TEST_F(RunningReportDialogs, CancelInEnterParameterValuesEndsAnExportAsCancelledAndWritesNothing)

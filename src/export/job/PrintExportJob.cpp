@@ -219,7 +219,7 @@ Status PrintExportJob::ensureParametersEntry(bool prompt)
         return status;
     }
     // A host that turned prompting off gives every value itself: a missing one is named, not read as no value.
-    if (!prompt && entry->getParameters())
+    if (!prompt && !m_promptsHeldBack && entry->getParameters())
         RETURN_IF_ERROR(entry->getParameters()->requireGivenValues());
     setParametersEntry(entry);
     return Status::ok;

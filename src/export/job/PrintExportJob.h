@@ -282,6 +282,9 @@ private:
     RDReportDocument& m_document;
     bool m_promptAllowed = true;
     bool m_enableParameterPrompting = true;
+    // Set while the job itself keeps prompting off, as it chooses an export's modules and options: a parameter without
+    // a value is then still to be asked for by the run, not missing as where the host turned prompting off.
+    bool m_promptsHeldBack = false;
     RDReportParametersEntry* m_parametersEntry = nullptr;
     std::unique_ptr<DSPageSink> m_currentSink;
     const RDReportObject* m_generatingSubreport = nullptr;

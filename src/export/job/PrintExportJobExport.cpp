@@ -198,9 +198,11 @@ Status PrintExportJob::promptForExportSelection(DSExportSelection& selection)
     // Nothing prompts while the options are chosen.
     const bool promptAllowed = std::exchange(m_promptAllowed, false);
     const bool enablePrompting = std::exchange(m_enableParameterPrompting, false);
+    m_promptsHeldBack = true;
     auto restoreFlags = [&] {
         m_promptAllowed = promptAllowed;
         m_enableParameterPrompting = enablePrompting;
+        m_promptsHeldBack = false;
     };
     DSReportParameters* parameters = nullptr;
     DSDataSourceBase* dataSource = nullptr;
@@ -266,6 +268,7 @@ HRESULT PrintExportJob::promptForExportOptions(REFIID errTarget)
     // The modules decode the blocks that their dialogs chose, while nothing may prompt.
     const bool promptAllowed = std::exchange(m_promptAllowed, false);
     const bool enablePrompting = std::exchange(m_enableParameterPrompting, false);
+    m_promptsHeldBack = true;
     DSReportParameters* parameters = nullptr;
     DSDataSourceBase* dataSource = nullptr;
     Status status = prepareRecords(parameters, dataSource);
@@ -283,6 +286,7 @@ HRESULT PrintExportJob::promptForExportOptions(REFIID errTarget)
         status = sink->decodeOptions(formatBlock, destinationBlock);
     m_promptAllowed = promptAllowed;
     m_enableParameterPrompting = enablePrompting;
+    m_promptsHeldBack = false;
     if (failed(status))
         return comErrorFromStatus(errTarget, status);
 

@@ -31,6 +31,7 @@
 #include "support/errors/ErrorMessages.h"
 #include "support/streams/StreamMessages.h"
 #include "tests/harness/ArchiveReportFile.h"
+#include "tests/harness/GuardPages.h"
 #include "tests/harness/LegacyReportRecords.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
@@ -819,20 +820,33 @@ TEST_F(ArchiveReportFile, ASubreportIsReadFromItsSubdocumentAndSavedWithIt)
     EXPECT_EQ(open(file), StreamError::badVersion);
 }
 
+// Each shortened contents is refused, and what was read of it goes without touching what has gone before it: a
+// cross-tab's groups and cells go with the cross-tab, even when their labels outlive their fields.
 TEST_F(ArchiveReportFile, EveryShortenedContentsFails)
 {
-    ArchiveReport file;
-    file.drawings = {{.kind = ArchiveDrawing::box, .x = 200, .y = 20, .endX = 900, .endY = 200}};
-    file.formulas = {{L"Tax", L"10 * 2"}};
-    const std::vector<std::uint8_t> whole = file.contents();
-    for (std::size_t length = 0; length < whole.size(); length += 5) {
-        ASSERT_OK(file.write(path));
-        ComPtr<IStorage> storage;
-        ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
-        ASSERT_OK(ArchiveReport::writeStream(*storage, L"Contents", {whole.begin(), whole.begin() + length}));
-        ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
-        storage.reset();
-        EXPECT_NE(RDReportDocument::create()->openDocument(path), Status::ok) << length << " of " << whole.size();
+    const GuardPages guardPages;
+    ArchiveReport drawings;
+    drawings.drawings = {{.kind = ArchiveDrawing::box, .x = 200, .y = 20, .endX = 900, .endY = 200}};
+    drawings.formulas = {{L"Tax", L"10 * 2"}};
+    ArchiveReport crossTab;
+    crossTab.database.tables.push_back({.module = "pdsodbc.dll", .location = "Orders", .alias = "Orders"});
+    crossTab.database.tables.back().fields = {{"Region", 11, 20}, {"Product", 11, 20}, {"Amount", 6, 8}};
+    crossTab.columns = {{.qualifiedName = L"Orders.Region", .valueType = 11, .shortLength = 20},
+                        {.qualifiedName = L"Orders.Product", .valueType = 11, .shortLength = 20},
+                        {.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8}};
+    crossTab.summedCrossTab = ArchiveCrossTab{.rowColumn = 1, .columnColumn = 0, .summedColumn = 2};
+
+    for (const ArchiveReport* file : {&drawings, &crossTab}) {
+        const std::vector<std::uint8_t> whole = file->contents();
+        for (std::size_t length = 0; length < whole.size(); length += 5) {
+            ASSERT_OK(file->write(path));
+            ComPtr<IStorage> storage;
+            ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
+            ASSERT_OK(ArchiveReport::writeStream(*storage, L"Contents", {whole.begin(), whole.begin() + length}));
+            ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+            storage.reset();
+            EXPECT_NE(RDReportDocument::create()->openDocument(path), Status::ok) << length << " of " << whole.size();
+        }
     }
 }
 

@@ -821,7 +821,8 @@ TEST_F(ArchiveReportFile, ASubreportIsReadFromItsSubdocumentAndSavedWithIt)
 }
 
 // Each shortened contents is refused, and what was read of it goes without touching what has gone before it: a
-// cross-tab's groups and cells go with the cross-tab, even when their labels outlive their fields.
+// cross-tab's groups and cells go with the cross-tab, even when their labels outlive their fields. Each length leaves
+// another object half read, at every depth.
 TEST_F(ArchiveReportFile, EveryShortenedContentsFails)
 {
     const GuardPages guardPages;
@@ -836,9 +837,13 @@ TEST_F(ArchiveReportFile, EveryShortenedContentsFails)
                         {.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8}};
     crossTab.summedCrossTab = ArchiveCrossTab{.rowColumn = 1, .columnColumn = 0, .summedColumn = 2};
 
-    for (const ArchiveReport* file : {&drawings, &crossTab}) {
+    const ArchiveReport everyKind = everyKindOfArchiveReport();
+
+    // The larger report in longer steps, which still stop inside each of its objects.
+    const std::pair<const ArchiveReport*, std::size_t> files[] = {{&drawings, 5}, {&crossTab, 5}, {&everyKind, 11}};
+    for (const auto& [file, step] : files) {
         const std::vector<std::uint8_t> whole = file->contents();
-        for (std::size_t length = 0; length < whole.size(); length += 5) {
+        for (std::size_t length = 0; length < whole.size(); length += step) {
             ASSERT_OK(file->write(path));
             ComPtr<IStorage> storage;
             ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));

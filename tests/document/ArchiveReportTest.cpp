@@ -31,6 +31,7 @@
 #include "support/errors/ErrorMessages.h"
 #include "support/streams/StreamMessages.h"
 #include "tests/harness/ArchiveReportFile.h"
+#include "tests/harness/GuardPages.h"
 #include "tests/harness/LegacyReportRecords.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
@@ -38,6 +39,8 @@
 #include "tests/harness/TestReport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace zentyr::test {
 namespace {
@@ -52,6 +55,24 @@ protected:
         EXPECT_OK(file.write(path, streams));
         document = RDReportDocument::create();
         return document->openDocument(path, mode);
+    }
+
+    /// Opens the file with only the first `length` bytes of its contents `whole`. A file that cannot be written is a
+    /// failure, and answers as if it opened.
+    Status openShortened(const ArchiveReport& file, const std::vector<std::uint8_t>& whole, std::size_t length)
+    {
+        ComPtr<IStorage> storage;
+        const auto end = whole.begin() + static_cast<std::ptrdiff_t>(length);
+        const bool written = succeeded(file.write(path)) &&
+                             succeeded(openCompoundFile(path, storage, StorageMode::readWrite)) &&
+                             succeeded(ArchiveReport::writeStream(*storage, L"Contents", {whole.begin(), end})) &&
+                             storage->Commit(STGC_DEFAULT) == S_OK;
+        storage.reset();
+        if (!written) {
+            ADD_FAILURE() << "The shortened file is not written: " << errorChainText();
+            return Status::ok;
+        }
+        return RDReportDocument::create()->openDocument(path);
     }
 
     /// The document saved as a current file and opened again; null on a failure, which is reported.
@@ -819,20 +840,57 @@ TEST_F(ArchiveReportFile, ASubreportIsReadFromItsSubdocumentAndSavedWithIt)
     EXPECT_EQ(open(file), StreamError::badVersion);
 }
 
-TEST_F(ArchiveReportFile, EveryShortenedContentsFails)
+// A cross-tab's column that stops after its label's group-name field: the label outlives that field, which takes the
+// cross-tab out of the report as the load is undone, and the other groups and cells go with the cross-tab. Only these
+// lengths, so that each block is still guarded in the smaller address space of 32 bits.
+TEST_F(ArchiveReportFile, ACrossTabWhoseColumnStopsPartwayGoesWithAllItHasRead)
 {
     ArchiveReport file;
-    file.drawings = {{.kind = ArchiveDrawing::box, .x = 200, .y = 20, .endX = 900, .endY = 200}};
-    file.formulas = {{L"Tax", L"10 * 2"}};
+    file.database.tables.push_back({.module = "pdsodbc.dll", .location = "Orders", .alias = "Orders"});
+    file.database.tables.back().fields = {{"Region", 11, 20}, {"Product", 11, 20}, {"Amount", 6, 8}};
+    file.columns = {{.qualifiedName = L"Orders.Region", .valueType = 11, .shortLength = 20},
+                    {.qualifiedName = L"Orders.Product", .valueType = 11, .shortLength = 20},
+                    {.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8}};
+    file.summedCrossTab = ArchiveCrossTab{.rowColumn = 1, .columnColumn = 0, .summedColumn = 2};
     const std::vector<std::uint8_t> whole = file.contents();
-    for (std::size_t length = 0; length < whole.size(); length += 5) {
-        ASSERT_OK(file.write(path));
-        ComPtr<IStorage> storage;
-        ASSERT_OK(openCompoundFile(path, storage, StorageMode::readWrite));
-        ASSERT_OK(ArchiveReport::writeStream(*storage, L"Contents", {whole.begin(), whole.begin() + length}));
-        ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
-        storage.reset();
-        EXPECT_NE(RDReportDocument::create()->openDocument(path), Status::ok) << length << " of " << whole.size();
+    // The grouped column's group-name field is named "Column #1", then come its kind and index, and on.
+    const std::vector<std::uint8_t> name = ArchiveBytes().text(L"Column #1").bytes();
+    const auto found = std::search(whole.begin(), whole.end(), name.begin(), name.end());
+    ASSERT_NE(found, whole.end());
+    const auto start = static_cast<std::size_t>(found - whole.begin()) + name.size() + 6;
+
+    const GuardPages guardPages;
+    for (std::size_t length = start; length < start + 60 && length < whole.size(); length += 4) {
+        EXPECT_NE(openShortened(file, whole, length), Status::ok) << length << " of " << whole.size();
+    }
+}
+
+// Each shortened contents is refused, and what was read of it goes without touching what has gone before it: a
+// cross-tab's groups and cells go with the cross-tab, even when their labels outlive their fields. Each length leaves
+// another object half read, at every depth.
+TEST_F(ArchiveReportFile, EveryShortenedContentsFails)
+{
+    const GuardPages guardPages;
+    ArchiveReport drawings;
+    drawings.drawings = {{.kind = ArchiveDrawing::box, .x = 200, .y = 20, .endX = 900, .endY = 200}};
+    drawings.formulas = {{L"Tax", L"10 * 2"}};
+    ArchiveReport crossTab;
+    crossTab.database.tables.push_back({.module = "pdsodbc.dll", .location = "Orders", .alias = "Orders"});
+    crossTab.database.tables.back().fields = {{"Region", 11, 20}, {"Product", 11, 20}, {"Amount", 6, 8}};
+    crossTab.columns = {{.qualifiedName = L"Orders.Region", .valueType = 11, .shortLength = 20},
+                        {.qualifiedName = L"Orders.Product", .valueType = 11, .shortLength = 20},
+                        {.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8}};
+    crossTab.summedCrossTab = ArchiveCrossTab{.rowColumn = 1, .columnColumn = 0, .summedColumn = 2};
+
+    const ArchiveReport everyKind = everyKindOfArchiveReport();
+
+    // The larger report in longer steps, which still stop inside each of its objects.
+    const std::pair<const ArchiveReport*, std::size_t> files[] = {{&crossTab, 5}, {&drawings, 5}, {&everyKind, 11}};
+    for (const auto& [file, step] : files) {
+        const std::vector<std::uint8_t> whole = file->contents();
+        for (std::size_t length = 0; length < whole.size(); length += step) {
+            EXPECT_NE(openShortened(*file, whole, length), Status::ok) << length << " of " << whole.size();
+        }
     }
 }
 

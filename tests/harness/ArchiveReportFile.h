@@ -1163,4 +1163,83 @@ private:
     }
 };
 
+/// A report of version 5.1 with an object of every kind that the reader converts: formulas, lines, a box, field
+/// objects with formats, a font and a border, a text object with a field in it, a picture of a blob column, a
+/// subreport, a chart, a cross-tab with a summary, a group with its name and total, a record sort, a parameter and
+/// saved data.
+inline ArchiveReport everyKindOfArchiveReport()
+{
+    ArchiveReport report;
+    report.schema = 0x502;
+    report.minor = 1;
+    report.name = L"Sales";
+    report.formulas = {{L"Tax", L"10 * 2"}, {L"Total", L"{@Tax} + 1"}};
+    report.drawings = {
+        {.kind = ArchiveDrawing::line, .x = 100, .y = 50, .endX = 2000, .endY = 50},
+        {.kind = ArchiveDrawing::box, .x = 200, .y = 20, .endX = 900, .endY = 200},
+        {.kind = ArchiveDrawing::field,
+         .x = 0,
+         .y = 0,
+         .endX = 1800,
+         .endY = 220,
+         .column = 0,
+         .format = ArchiveObjectFormat{.alignment = 3, .canGrow = true, .toolTip = L"Region"},
+         .border = ArchiveBorder{.left = 1, .bottom = 2}},
+        {.kind = ArchiveDrawing::field,
+         .x = 2000,
+         .y = 0,
+         .endX = 3800,
+         .endY = 220,
+         .formula = 1,
+         .font = ArchiveFont{.face = L"Courier New", .size = 240, .effects = 0x3, .colour = 0xFF},
+         .fieldFormat = ArchiveFieldFormat{.decimalPlaces = 3, .roundingType = 8}},
+        {.kind = ArchiveDrawing::text,
+         .x = 4000,
+         .y = 0,
+         .endX = 8000,
+         .endY = 220,
+         .paragraphs = {{{.text = L"Order from "}, {.font = {.effects = 0x1}, .column = 0}}, {{.text = L"End"}}}},
+        {.kind = ArchiveDrawing::blobPicture,
+         .x = 8100,
+         .y = 0,
+         .endX = 9540,
+         .endY = 220,
+         .column = 2,
+         .cropping = {10, 0, 0, 20},
+         .scales = {500, 1000},
+         .naturalSize = {2880, 720}},
+        {.kind = ArchiveDrawing::subreport, .x = 0, .y = 230, .endX = 3000, .endY = 240, .subdocument = 1}};
+    report.detailHeight = 480;
+    ArchiveReport inner;
+    inner.name = L"Notes";
+    inner.formulas = {{L"Inside", L"3"}};
+    inner.drawings = {{.kind = ArchiveDrawing::text, .endX = 2000, .endY = 220, .paragraphs = {{{.text = L"Inner"}}}},
+                      {.kind = ArchiveDrawing::field, .endX = 1000, .endY = 220, .formula = 0}};
+    report.subreports = {inner};
+    report.chart = ArchiveChart{.title = L"Totals"};
+    report.summedCrossTab = ArchiveCrossTab{.rowColumn = 3, .columnColumn = 0, .summedColumn = 1, .gridId = 5};
+    report.showsGroupName = true;
+    report.parameters = {{.name = L"Region", .prompt = L"Which?", .defaults = {L"East", L"West"}}};
+    report.database.tables.push_back({.module = "pdsodbc.dll",
+                                      .location = "Orders",
+                                      .alias = "Orders",
+                                      .logon = legacyDatabase::Logon{"ODBC - Sales", "Sales"}});
+    report.database.tables.back().fields.push_back({"Region", 11, 20});
+    report.database.tables.back().fields.push_back({"Amount", 6, 8});
+    report.database.tables.back().fields.push_back({"Photo", 14, 8});
+    report.database.tables.back().fields.push_back({"Product", 11, 20});
+    report.columns = {{.qualifiedName = L"Orders.Region", .valueType = 11, .shortLength = 20},
+                      {.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8},
+                      {.qualifiedName = L"Orders.Photo", .valueType = 14, .shortLength = 8},
+                      {.qualifiedName = L"Orders.Product", .valueType = 11, .shortLength = 20}};
+    report.groupColumn = 0;
+    report.summedColumn = 1;
+    report.sorts = {{1, 1}};
+    report.saveOptions = 2;
+    report.hasSavedData = true;
+    report.savedData = {{7, 8, 0, 0, 0, 0}};
+    report.streams = {{L"DataSource0 7l", ArchiveBytes().word(1).bytes()}, {L"TotallerStream 8l", {}}};
+    return report;
+}
+
 } // namespace zentyr::test

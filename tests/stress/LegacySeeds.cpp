@@ -187,77 +187,7 @@ bool makeVersion4Report(const std::wstring& path)
 
 bool makeVersion5Report(const std::wstring& path)
 {
-    test::ArchiveReport report;
-    report.schema = 0x502;
-    report.minor = 1;
-    report.name = L"Sales";
-    report.formulas = {{L"Tax", L"10 * 2"}, {L"Total", L"{@Tax} + 1"}};
-    report.drawings = {
-        {.kind = test::ArchiveDrawing::line, .x = 100, .y = 50, .endX = 2000, .endY = 50},
-        {.kind = test::ArchiveDrawing::box, .x = 200, .y = 20, .endX = 900, .endY = 200},
-        {.kind = test::ArchiveDrawing::field,
-         .x = 0,
-         .y = 0,
-         .endX = 1800,
-         .endY = 220,
-         .column = 0,
-         .format = test::ArchiveObjectFormat{.alignment = 3, .canGrow = true, .toolTip = L"Region"},
-         .border = test::ArchiveBorder{.left = 1, .bottom = 2}},
-        {.kind = test::ArchiveDrawing::field,
-         .x = 2000,
-         .y = 0,
-         .endX = 3800,
-         .endY = 220,
-         .formula = 1,
-         .font = test::ArchiveFont{.face = L"Courier New", .size = 240, .effects = 0x3, .colour = 0xFF},
-         .fieldFormat = test::ArchiveFieldFormat{.decimalPlaces = 3, .roundingType = 8}},
-        {.kind = test::ArchiveDrawing::text,
-         .x = 4000,
-         .y = 0,
-         .endX = 8000,
-         .endY = 220,
-         .paragraphs = {{{.text = L"Order from "}, {.font = {.effects = 0x1}, .column = 0}}, {{.text = L"End"}}}},
-        {.kind = test::ArchiveDrawing::blobPicture,
-         .x = 8100,
-         .y = 0,
-         .endX = 9540,
-         .endY = 220,
-         .column = 2,
-         .cropping = {10, 0, 0, 20},
-         .scales = {500, 1000},
-         .naturalSize = {2880, 720}},
-        {.kind = test::ArchiveDrawing::subreport, .x = 0, .y = 230, .endX = 3000, .endY = 240, .subdocument = 1}};
-    report.detailHeight = 480;
-    test::ArchiveReport inner;
-    inner.name = L"Notes";
-    inner.formulas = {{L"Inside", L"3"}};
-    inner.drawings = {
-        {.kind = test::ArchiveDrawing::text, .endX = 2000, .endY = 220, .paragraphs = {{{.text = L"Inner"}}}},
-        {.kind = test::ArchiveDrawing::field, .endX = 1000, .endY = 220, .formula = 0}};
-    report.subreports = {inner};
-    report.chart = test::ArchiveChart{.title = L"Totals"};
-    report.summedCrossTab = test::ArchiveCrossTab{.rowColumn = 3, .columnColumn = 0, .summedColumn = 1, .gridId = 5};
-    report.showsGroupName = true;
-    report.parameters = {{.name = L"Region", .prompt = L"Which?", .defaults = {L"East", L"West"}}};
-    report.database.tables.push_back({.module = "pdsodbc.dll",
-                                      .location = "Orders",
-                                      .alias = "Orders",
-                                      .logon = test::legacyDatabase::Logon{"ODBC - Sales", "Sales"}});
-    report.database.tables.back().fields.push_back({"Region", 11, 20});
-    report.database.tables.back().fields.push_back({"Amount", 6, 8});
-    report.database.tables.back().fields.push_back({"Photo", 14, 8});
-    report.database.tables.back().fields.push_back({"Product", 11, 20});
-    report.columns = {{.qualifiedName = L"Orders.Region", .valueType = 11, .shortLength = 20},
-                      {.qualifiedName = L"Orders.Amount", .valueType = 6, .shortLength = 8},
-                      {.qualifiedName = L"Orders.Photo", .valueType = 14, .shortLength = 8},
-                      {.qualifiedName = L"Orders.Product", .valueType = 11, .shortLength = 20}};
-    report.groupColumn = 0;
-    report.summedColumn = 1;
-    report.sorts = {{1, 1}};
-    report.saveOptions = 2;
-    report.hasSavedData = true;
-    report.savedData = {{7, 8, 0, 0, 0, 0}};
-    report.streams = {{L"DataSource0 7l", test::ArchiveBytes().word(1).bytes()}, {L"TotallerStream 8l", {}}};
+    const test::ArchiveReport report = test::everyKindOfArchiveReport();
     if (failed(report.write(path)))
         return false;
 

@@ -9,6 +9,7 @@
 #include "model/ModelMessages.h"
 #include "support/collections/ArchivedLists.h"
 #include "support/errors/ErrorChain.h"
+#include "support/streams/StreamMessages.h"
 #include "support/strings/Strings.h"
 
 #include <algorithm>
@@ -597,30 +598,30 @@ std::wstring RDGridObjectDefinition::getColumnAlias(std::size_t index) const
 
 Status RDGridObjectDefinition::serializeContent(CSArchive& archive)
 {
-    // The lists refer to what the archive loads until each object is adopted; what is not adopted stays the archive's.
+    // Each list keeps what was read whole even when the rest is not, and the grid owns that at once, so that a grid
+    // that goes takes along every cell and group that it has read and none is left behind to refer to it. What is not
+    // adopted stays the archive's.
     const auto adoptAll = [&archive](auto& list) {
         for (std::size_t i = 0; i < list.size(); ++i) {
-            if (const Status status = archive.adopt(*list[i]); failed(status)) {
+            const Status status = list[i] ? archive.adopt(*list[i]) : reportError(StreamError::invalidData);
+            if (failed(status)) {
                 list.resize(i);
                 return status;
             }
         }
         return Status::ok;
     };
-    Status status = serializeObjects(archive, m_cells);
+    const auto readOwned = [&](auto& list) {
+        const Status status = serializeObjects(archive, list);
+        const Status adopted = adoptAll(list);
+        return failed(status) ? status : adopted;
+    };
+    Status status = readOwned(m_cells);
     if (succeeded(status))
-        status = serializeObjects(archive, m_rows);
+        status = readOwned(m_rows);
     if (succeeded(status))
-        status = serializeObjects(archive, m_columns);
-    if (failed(status)) {
-        m_cells.clear();
-        m_rows.clear();
-        m_columns.clear();
-        return status;
-    }
-    RETURN_IF_ERROR(adoptAll(m_cells));
-    RETURN_IF_ERROR(adoptAll(m_rows));
-    RETURN_IF_ERROR(adoptAll(m_columns));
+        status = readOwned(m_columns);
+    RETURN_IF_ERROR(status);
     for (RDGridRow* row : m_rows) {
         row->setDefinition(this);
         for (RDGridCell* cell : row->cells())

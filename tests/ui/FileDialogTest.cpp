@@ -1,6 +1,7 @@
 // The designer's file dialog, run by the system and driven by control id: its places bar, the side pane's buttons,
 // the check box under the file types, a vetoed toolbar command and the name that OK gives back.
 
+#include "framework/Handles.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/ui/DialogDriver.h"
@@ -117,6 +118,36 @@ TEST_F(FileDialogRun, TheDialogHoldsAllOfItsPlacesAndEveryButtonOfItsToolbar)
     EXPECT_LE(bar.bottom, client.bottom);
     EXPECT_GT(lastButton.right, lastButton.left);
     EXPECT_LE(lastButton.right, client.right);
+}
+
+// The bar is moved from the child template into the system's dialog: what it tells of clicks, drawing and tips must
+// follow it there.
+TEST_F(FileDialogRun, ClickingAPlaceWithTheMouseGoesThereOnTheBarsDarkBackground)
+{
+    RecordingFileDialog& open = make();
+    COLORREF background = CLR_INVALID;
+    int pressedBefore = -1, pressedAfter = -1;
+    driver.then([&](HWND) {
+        HWND bar = open.placesBar();
+        RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        const WindowDc dc(bar);
+        background = GetPixel(dc.get(), 1, 1);
+        pressedBefore = open.pressedPlace();
+        const auto desktop = static_cast<WPARAM>(SendMessageW(bar, TB_COMMANDTOINDEX, 10003, 0));
+        RECT button{};
+        SendMessageW(bar, TB_GETITEMRECT, desktop, reinterpret_cast<LPARAM>(&button));
+        const LPARAM middle = MAKELPARAM((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+        SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+        SendMessageW(bar, WM_LBUTTONUP, 0, middle);
+    });
+    driver.then([&](HWND frame) {
+        pressedAfter = open.pressedPlace();
+        DialogDriver::click(frame, IDCANCEL);
+    });
+    EXPECT_EQ(open.doModal(), IDCANCEL);
+    EXPECT_EQ(background, GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_NE(pressedBefore, 10003); // the test's folder is no place of the bar
+    EXPECT_EQ(pressedAfter, 10003);
 }
 
 TEST_F(FileDialogRun, ADialogThatCannotBeMadeIsAFailureAndNoCancel)

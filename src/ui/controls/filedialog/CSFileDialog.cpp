@@ -185,9 +185,12 @@ void CSFileDialog::onInitDone()
         PostMessageW(handle(), placeCheckBoxMessage, 0, 0);
     }
     // The bar lies left of the system's controls, in the frame that holds them; the frame passes its commands and
-    // notices back here.
-    if (m_placesBar)
+    // notices back here. A toolbar keeps telling the window it was made in unless it is told of its new one: the
+    // clicks of its places, its drawing and its tips would go to the template's dialog, which does nothing with them.
+    if (m_placesBar) {
         SetParent(m_placesBar, frame);
+        SendMessageW(m_placesBar, TB_SETPARENT, reinterpret_cast<WPARAM>(frame), 0);
+    }
     setUpPlacesBar();
 }
 

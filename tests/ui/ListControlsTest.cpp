@@ -177,6 +177,50 @@ TEST_F(ListsRun, AnItemTooWideShowsItsTipOverItselfUntilAKey)
     EXPECT_FALSE(looks[3].shown);
 }
 
+TEST_F(ListsRun, ATipGoesWhenThePointerLeavesTheListButNotWhileItRestsOnTheTip)
+{
+    std::vector<bool> shown;
+    RECT tip{};
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    auto look = [&](HWND) {
+        HWND window = dialog.list.tipWindow();
+        shown.push_back(window && IsWindowVisible(window));
+    };
+    auto leave = [&] { PostMessageW(dialog.list.handle(), WM_MOUSELEAVE, 0, 0); };
+    driver.then([&](HWND) {
+        SendMessageW(dialog.list.handle(), LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(L"A text far wider than the list"));
+        moveMouseTo(dialog.list.handle(), 0);
+    });
+    driver.then([&](HWND window) {
+        look(window);
+        GetWindowRect(dialog.list.tipWindow(), &tip);
+        RECT list{};
+        GetWindowRect(dialog.list.handle(), &list);
+        // On the part of the tip that stands beyond the list's right edge.
+        SetCursorPos((list.right + tip.right) / 2, (tip.top + tip.bottom) / 2);
+        leave();
+    });
+    driver.then(look);
+    // The pointer goes on from the tip to somewhere else: the list finds it gone on its next look.
+    driver.then([&](HWND) { SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1); });
+    driver.thenWhen([&](HWND) { return !IsWindowVisible(dialog.list.tipWindow()); }, look);
+    driver.then([&](HWND) { moveMouseTo(dialog.list.handle(), 0); });
+    driver.then([&](HWND window) {
+        look(window);
+        leave(); // straight off the list, elsewhere than on the tip
+    });
+    driver.then(look);
+    run();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_TRUE(shown[0]);
+    EXPECT_TRUE(shown[1]);
+    EXPECT_FALSE(shown[2]);
+    EXPECT_TRUE(shown[3]);
+    EXPECT_FALSE(shown[4]);
+    EXPECT_EQ(dialog.list.tipItem(), -1);
+}
+
 TEST_F(ListsRun, TheExtentFollowsTheWidestItem)
 {
     std::vector<int> widths, extents;

@@ -14,6 +14,9 @@ namespace {
 constexpr int textMargin = 4; ///< added to a text's width to give its room in the list
 constexpr int tipGrowth = 2;  ///< the tip is this much taller above and below the item
 constexpr int tipShiftLeft = 1;
+// While the pointer rests on the part of a tip beyond the list, the list looks again this often whether it has left.
+constexpr UINT_PTR leaveCheckTimer = 0x5A71;
+constexpr UINT leaveCheckMilliseconds = 100;
 
 bool isOwnerDrawn(HWND list)
 {
@@ -125,6 +128,54 @@ void CSListBox::showTipFor(int index)
     // Exactly over the item, whatever margins the system gives its tips.
     SetWindowPos(m_tip, HWND_TOPMOST, place->left - tipShiftLeft, place->top - tipGrowth, 0, 0,
                  SWP_NOSIZE | SWP_NOACTIVATE);
+    watchPointerLeaving();
+}
+
+void CSListBox::watchPointerLeaving()
+{
+    // A tracked tip stays until it is put away: the list puts it away when the pointer leaves, as a tip of the
+    // system's own does when the pointer leaves its tool.
+    TRACKMOUSEEVENT leaving{sizeof leaving, TME_LEAVE, handle(), 0};
+    TrackMouseEvent(&leaving);
+}
+
+void CSListBox::pointerLeft()
+{
+    if (m_tipItem < 0)
+        return;
+    POINT pointer{};
+    RECT tip{};
+    if (m_tip && IsWindowVisible(m_tip) && GetCursorPos(&pointer) && GetWindowRect(m_tip, &tip) &&
+        PtInRect(&tip, pointer)) {
+        SetTimer(handle(), leaveCheckTimer, leaveCheckMilliseconds, nullptr);
+        return;
+    }
+    KillTimer(handle(), leaveCheckTimer);
+    deactivateTip();
+    m_tipItem = -1;
+}
+
+bool CSListBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == WM_MOUSELEAVE) {
+        pointerLeft();
+        result = defaultProcessing();
+        return true;
+    }
+    if (message == WM_TIMER && wParam == leaveCheckTimer) {
+        POINT pointer{};
+        RECT list{};
+        if (GetCursorPos(&pointer) && GetWindowRect(handle(), &list) && PtInRect(&list, pointer)) {
+            // Back over the list, whose moves and leaving take over.
+            KillTimer(handle(), leaveCheckTimer);
+            watchPointerLeaving();
+        } else {
+            pointerLeft();
+        }
+        result = 0;
+        return true;
+    }
+    return Window::handleMessage(message, wParam, lParam, result);
 }
 
 void CSListBox::deactivateTip()
@@ -147,6 +198,8 @@ bool CSListBox::preTranslateMessage(MSG& message)
         const int index = itemFromPoint(GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam));
         if (index != m_tipItem) // moving within one item leaves its tip as it is
             showTipFor(index);
+        else if (m_tipItem >= 0)
+            watchPointerLeaving(); // the system forgets the request once it has told of a leaving
     } else if ((kind >= WM_KEYFIRST && kind <= WM_KEYLAST) || kind == WM_LBUTTONDOWN || kind == WM_RBUTTONDOWN ||
                kind == WM_MBUTTONDOWN || kind == WM_LBUTTONDBLCLK || kind == WM_RBUTTONDBLCLK ||
                kind == WM_NCLBUTTONDOWN || kind == WM_NCRBUTTONDOWN) {

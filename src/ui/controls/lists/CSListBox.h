@@ -30,9 +30,15 @@ public:
     HWND tipWindow() const { return m_tip; }
     int tipItem() const { return m_tipItem; }
 
+protected:
+    /// The pointer leaving the list hides the tip, unless it rests on the part of the tip that stands beyond the list.
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
 private:
     void createTip();
     void showTipFor(int index);
+    void watchPointerLeaving();
+    void pointerLeft();
     std::wstring itemText(int index) const;
 
     HWND m_tip = nullptr;

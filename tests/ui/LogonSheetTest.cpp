@@ -247,6 +247,37 @@ TEST(LogonSheet, TheDriversUpdatesShowHideDisableAndSetWhatTheyName)
     EXPECT_EQ(driver.stepsRun(), 2u);
 }
 
+// Found by the seeded round of page updates: with every tab page hidden the advanced page stands first, and a tab
+// page shown again came after it.
+TEST(LogonSheet, ATabPageShownAgainAfterAllWereHiddenStandsBeforeTheAdvancedPage)
+{
+    ScriptedLogonSource source({tabPage(L"Main", {{.name = L"Server"}}), advancedPage({})});
+    std::vector<ComPtr<IQEProperty>> answers;
+    auto send = [&](DbLogonSheet& sheet, bool shown) {
+        answers.push_back(make({.name = L"answer", .info = {update(L"Main", 2, booleanInfo(L"", shown))}}));
+        sheet.applyUpdates(answers.back()->children());
+    };
+    DbLogonSheet sheet(&source, L"");
+    DialogDriver driver;
+    int advancedAlone = -1, mainAgain = -1, advancedAfter = -1;
+    HWND shownFirst = nullptr;
+    driver.then([&](HWND window) {
+        send(sheet, false);
+        advancedAlone = sheet.pageIndex(*sheet.advancedPage());
+        send(sheet, true);
+        mainAgain = sheet.pageIndex(*sheet.tabPage(0));
+        advancedAfter = sheet.pageIndex(*sheet.advancedPage());
+        PropSheet_SetCurSel(window, nullptr, 0);
+        shownFirst = test::shownPage(window);
+        EXPECT_EQ(shownFirst, sheet.tabPage(0)->handle()) << "the system's sheet has the same order";
+        DialogDriver::key(window, VK_ESCAPE);
+    });
+    EXPECT_EQ(run(sheet, driver), IDCANCEL);
+    EXPECT_EQ(advancedAlone, 0);
+    EXPECT_EQ(mainAgain, 0);
+    EXPECT_EQ(advancedAfter, 1);
+}
+
 TEST(LogonSheet, APageWithARequestHandlerShowsWhatTheDriverSendsAndFinishKeepsItsEdits)
 {
     ScriptedLogonSource source(

@@ -187,7 +187,8 @@ void DbLogonSheet::showPage(std::size_t index, bool show)
         addPage(*page);
         setTabShown(recordOf(index), true);
     }
-    // The pages stay in the order of their records, and the advanced page last.
+    // The pages stay in the order of their records, and the advanced page last. It may stand first when every tab
+    // page was hidden before: wherever it stands but last, it goes to the end (it never goes as the sheet's only page).
     for (std::size_t later = index + 1; later < m_tabPages.size(); ++later) {
         DbLogonTabPage& next = *m_tabPages[later];
         if (pageIndex(next) < 0)
@@ -196,7 +197,8 @@ void DbLogonSheet::showPage(std::size_t index, bool show)
         removePage(next);
         addPage(next);
     }
-    if (m_advancedPage && pageIndex(*m_advancedPage) > 0) {
+    if (const int advanced = m_advancedPage ? pageIndex(*m_advancedPage) : -1;
+        advanced >= 0 && static_cast<std::size_t>(advanced) + 1 < pageCount()) {
         removePage(*m_advancedPage);
         addPage(*m_advancedPage);
     }

@@ -4,6 +4,7 @@
 // of its pages in turn must show our page of that position, in the order of the records with the advanced page last,
 // and each tab record's "PropInfo_Tab" must say whether its page is in the sheet.
 
+#include "tests/harness/PrintedSeed.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/ui/LogonRecordMaking.h"
@@ -15,8 +16,6 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cwctype>
 #include <random>
 
@@ -34,22 +33,6 @@ using test::update;
 constexpr wchar_t seedVariable[] = L"ZENTYR_LOGON_PAGES_SEED";
 constexpr std::size_t tabPages = 5;
 constexpr int updatesInARound = 40;
-
-std::uint32_t printedSeed()
-{
-    std::uint32_t seed = std::random_device()();
-    if (const wchar_t* given = _wgetenv(seedVariable); given && *given) {
-        wchar_t* end = nullptr;
-        errno = 0;
-        const unsigned long long value = std::wcstoull(given, &end, 10);
-        if (std::iswdigit(given[0]) && *end == L'\0' && errno != ERANGE && value <= UINT32_MAX)
-            seed = static_cast<std::uint32_t>(value);
-        else
-            ADD_FAILURE() << "ZENTYR_LOGON_PAGES_SEED is not a number from 0 to " << UINT32_MAX;
-    }
-    std::printf("logon pages seed %u (ZENTYR_LOGON_PAGES_SEED=%u runs this round again)\n", seed, seed);
-    return seed;
-}
 
 std::wstring pageName(std::size_t index)
 {
@@ -117,7 +100,7 @@ private:
 TEST(LogonPageUpdates, ASeededRoundOfShowsHidesAndActivationsKeepsThePagesInRecordOrder)
 {
     ScriptedUser user;
-    const std::uint32_t seed = printedSeed();
+    const std::uint32_t seed = test::printedSeed(seedVariable, "logon pages seed", "runs this round again");
     SCOPED_TRACE(testing::Message() << "logon pages seed " << seed);
     std::mt19937 random(seed);
 

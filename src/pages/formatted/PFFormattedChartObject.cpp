@@ -9,6 +9,7 @@
 #include "model/chart/DSChartInterface.h"
 #include "model/chart/RDChartObject.h"
 #include "model/chart/RDChartStyle.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/chart/RDStandardValueGridDefinition.h"
 #include "model/chart/RDValueGridDefinitionBase.h"
 #include "pages/formatted/PFFormattedSection.h"
@@ -20,6 +21,7 @@
 #include "records/window/DSRecordWindow.h"
 #include "support/drawing/CSDrawContext.h"
 #include "support/errors/ErrorChain.h"
+#include "totals/charts/GroupChartValues.h"
 #include "totals/totallers/DSGroupAccessor.h"
 
 #include <optional>
@@ -264,16 +266,19 @@ Status PFFormattedChartObject::groupTreeValue(TwipsPoint point, TwipsPoint secti
         return Status::ok;
     GroupAccessorPtr placement;
     RETURN_IF_ERROR(placementGroup(placement));
-    if (!placement || static_cast<std::uint32_t>(category) >= placement->getChildCount())
+    if (!placement)
         return Status::ok;
+    // A chart of the report's groups draws those on its conditions' fields, which may lie deeper than the next level.
+    const auto* groups = dynamic_cast<const RDGroupValueGridDefinition*>(definition);
+    const GroupChartDepths depths = groups ? groupChartDepths(*groups) : GroupChartDepths{1, 1};
     GroupAccessorPtr found;
-    RETURN_IF_ERROR(placement->getChild(static_cast<std::uint32_t>(category), found));
+    RETURN_IF_ERROR(descendantAt(*placement, depths[0], static_cast<std::uint32_t>(category), found));
     if (!found)
         return Status::ok;
     // With a second condition a series is a group inside each category, found by its value.
     if (definition->getConditionCount() > 1 && cell->row >= 0) {
         GroupAccessorPtr series;
-        RETURN_IF_ERROR(findChildByValue(*found, grid.getRowLabel(cell->row), series));
+        RETURN_IF_ERROR(findDescendantByValue(*found, depths[1], grid.getRowLabel(cell->row), series));
         if (series)
             found = std::move(series);
     }

@@ -3,6 +3,7 @@
 #include "grids/DSChartValueGrid.h"
 #include "grids/DSMapInstance.h"
 #include "grids/DSObjectInstanceManager.h"
+#include "model/chart/RDGroupValueGridDefinition.h"
 #include "model/map/MapDrawingLock.h"
 #include "model/map/RDMapDefinition.h"
 #include "model/map/RDMapObject.h"
@@ -13,6 +14,7 @@
 #include "support/drawing/CSDrawContext.h"
 #include "framework/Handles.h"
 #include "support/errors/ErrorChain.h"
+#include "totals/charts/GroupChartValues.h"
 #include "totals/totallers/DSGroupAccessor.h"
 
 #include <algorithm>
@@ -181,7 +183,10 @@ Status PFFormattedMapObject::groupTreeValue(TwipsPoint point, TwipsPoint section
     RETURN_IF_ERROR(placementGroup(placement));
     if (!placement)
         return Status::ok;
-    RETURN_IF_ERROR(findChildByValue(*placement, *name, group));
+    // A map of the report's groups shows those on its first condition's field, which may lie deeper than the next
+    // level: the states of a report grouped by country and then by state.
+    const auto* groups = dynamic_cast<const RDGroupValueGridDefinition*>(mapObject().getValueGridDefinition());
+    RETURN_IF_ERROR(findDescendantByValue(*placement, groups ? groupChartDepths(*groups)[0] : 1, *name, group));
     if (group)
         text = *name;
     return Status::ok;

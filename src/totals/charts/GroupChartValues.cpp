@@ -188,15 +188,14 @@ private:
 
 } // namespace
 
-Status fillFromGroups(DSTotallerBase& totaller, const RDGroupValueGridDefinition& definition,
-                      std::uint32_t recordNumber, DSGridValueBase& target)
+GroupChartDepths groupChartDepths(const RDGroupValueGridDefinition& definition)
 {
     // A condition is the report's group on its field, which may lie deeper than the next level: a map of the states
     // in the report's header of a report grouped by country and then by state takes every country's states. A file
     // keeps only the number of the conditions, which are then the groups next inside the placement; the groups that
     // hold the results are those of the summaries' level all the same.
     const std::uint16_t level = placementLevel(definition);
-    std::array<std::uint16_t, 2> depths{1, 1};
+    GroupChartDepths depths{1, 1};
     const std::size_t conditions = std::min<std::size_t>(definition.getConditionCount(), depths.size());
     std::uint16_t above = level;
     const RDReportDefinition* report = definition.getReportDefinition();
@@ -216,7 +215,70 @@ Status fillFromGroups(DSTotallerBase& totaller, const RDGroupValueGridDefinition
             summaryLevel = std::max(summaryLevel, summary->getGroupLevel());
     if (conditions > 0 && summaryLevel > above && static_cast<std::size_t>(summaryLevel) <= groups.size())
         depths[conditions - 1] = static_cast<std::uint16_t>(depths[conditions - 1] + summaryLevel - above);
-    return GroupChartFill(totaller, definition, level, target, depths).fill(recordNumber);
+    return depths;
+}
+
+Status fillFromGroups(DSTotallerBase& totaller, const RDGroupValueGridDefinition& definition,
+                      std::uint32_t recordNumber, DSGridValueBase& target)
+{
+    return GroupChartFill(totaller, definition, placementLevel(definition), target, groupChartDepths(definition))
+        .fill(recordNumber);
+}
+
+namespace {
+
+/// Walks the groups `depth` levels below `group` in the order of a chart's categories, until `visit` sets `stopped`.
+template <class Visit>
+Status walkDescendants(DSGroupAccessor& group, std::uint16_t depth, Visit&& visit, bool& stopped)
+{
+    const std::uint32_t count = group.getChildCount();
+    for (std::uint32_t i = 0; i < count && !stopped; ++i) {
+        GroupAccessorPtr child;
+        RETURN_IF_ERROR(group.getChild(i, child));
+        if (!child)
+            continue;
+        if (depth > 1)
+            RETURN_IF_ERROR(walkDescendants(*child, static_cast<std::uint16_t>(depth - 1), visit, stopped));
+        else
+            RETURN_IF_ERROR(visit(child, stopped));
+    }
+    return Status::ok;
+}
+
+} // namespace
+
+Status descendantAt(DSGroupAccessor& group, std::uint16_t depth, std::uint32_t index, GroupAccessorPtr& found)
+{
+    found.reset();
+    std::uint32_t seen = 0;
+    bool stopped = false;
+    return walkDescendants(
+        group, depth,
+        [&](GroupAccessorPtr& child, bool& stop) {
+            if (seen++ == index) {
+                found = std::move(child);
+                stop = true;
+            }
+            return Status::ok;
+        },
+        stopped);
+}
+
+Status findDescendantByValue(DSGroupAccessor& group, std::uint16_t depth, std::wstring_view text,
+                             GroupAccessorPtr& found)
+{
+    found.reset();
+    if (depth <= 1)
+        return findChildByValue(group, text, found);
+    bool stopped = false;
+    return walkDescendants(
+        group, static_cast<std::uint16_t>(depth - 1),
+        [&](GroupAccessorPtr& parent, bool& stop) {
+            RETURN_IF_ERROR(findChildByValue(*parent, text, found));
+            stop = found != nullptr;
+            return Status::ok;
+        },
+        stopped);
 }
 
 Status fillFromOwnConditions(DSTotallerBase& totaller, const RDDetailValueGridDefinition& definition,

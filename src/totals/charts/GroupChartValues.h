@@ -8,8 +8,11 @@
 #pragma once
 
 #include "support/Status.h"
+#include "totals/totallers/DSGroupAccessor.h"
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace zentyr {
 
@@ -17,6 +20,18 @@ class DSGridValueBase;
 class DSTotallerBase;
 class RDDetailValueGridDefinition;
 class RDGroupValueGridDefinition;
+
+/// How many levels below the placement's group the groups of a chart's first condition lie, and those of its second
+/// below them: the report's groups on the conditions' fields, which need not be the next ones inside.
+using GroupChartDepths = std::array<std::uint16_t, 2>;
+GroupChartDepths groupChartDepths(const RDGroupValueGridDefinition& definition);
+
+/// The group `index` of those `depth` levels below `group`, counted as a chart counts its categories; null past the
+/// last.
+Status descendantAt(DSGroupAccessor& group, std::uint16_t depth, std::uint32_t index, GroupAccessorPtr& found);
+/// The first group `depth` levels below `group` whose value's text, right-trimmed of blanks, is `text`; null when none.
+Status findDescendantByValue(DSGroupAccessor& group, std::uint16_t depth, std::wstring_view text,
+                             GroupAccessorPtr& found);
 
 /// Fills the grid of the group of the definition's level that holds the record of report order `recordNumber`; a
 /// report without that group leaves it empty. A missing summary is Status::notSupported.

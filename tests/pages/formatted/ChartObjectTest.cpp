@@ -474,10 +474,13 @@ TEST(ChartPictures, AnOwnStyleReadFromAFileLaysItsLegendOutOnce)
 /// A bar chart in the report header of the sums of the amounts by customer, the report's own groups.
 struct GroupChartReport
 {
-    GroupChartReport()
-        : data("CREATE TABLE orders(id INTEGER, customer TEXT, amount INTEGER);"
-               "INSERT INTO orders VALUES (1, 'Avalon', 500), (2, 'Brook', 300), (3, 'Avalon', 400), (4, 'Cedar', 700),"
-               " (5, 'Brook', 350), (6, 'Dune', 800), (7, 'Brook', 200);")
+    /// With `byRegionFirst` the report groups by region and then by customer, and the chart in its header still
+    /// charts the customers: the groups two levels down.
+    explicit GroupChartReport(bool byRegionFirst = false)
+        : data("CREATE TABLE orders(id INTEGER, customer TEXT, amount INTEGER, region TEXT);"
+               "INSERT INTO orders VALUES (1, 'Avalon', 500, 'North'), (2, 'Brook', 300, 'North'),"
+               " (3, 'Avalon', 400, 'North'), (4, 'Cedar', 700, 'South'), (5, 'Brook', 350, 'North'),"
+               " (6, 'Dune', 800, 'South'), (7, 'Brook', 200, 'North');")
     {
         addSqliteTable(report.definition(), data, L"orders");
         for (RDSection* section : report->sectionOrder())
@@ -485,6 +488,8 @@ struct GroupChartReport
         RDSection& header = report.section(AreaPairKind::report, true);
         header.setHeight(4000);
         RDReportDefinition* definition = &report.definition();
+        if (byRegionFirst)
+            report.addGroup(report.column(L"orders.region"));
         RDGroupAreaPair& group = report.addGroup(report.column(L"orders.customer"));
         sum = &report.addSum(report.column(L"orders.amount"), &group);
         auto grid = std::make_unique<RDGroupValueGridDefinition>(definition);
@@ -564,9 +569,15 @@ struct FirstPage
 // and a drill-down on it opens the customer's group, of as many records as SQL counts. The points are found by
 // sweeping the lines across the chart's lower half, where every riser stands; the title above the plot has no tip
 // and drills nowhere.
-TEST(ChartPictures, ARiserOnThePageTellsItsSqlSumAndDrillsIntoItsGroup)
+class ChartPicturesOfGroups : public testing::TestWithParam<bool>
+{};
+
+INSTANTIATE_TEST_SUITE_P(Groups, ChartPicturesOfGroups, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "TwoLevelsDown" : "NextLevel"; });
+
+TEST_P(ChartPicturesOfGroups, ARiserOnThePageTellsItsSqlSumAndDrillsIntoItsGroup)
 {
-    GroupChartReport fixture;
+    GroupChartReport fixture(GetParam());
     FirstPage first(*fixture.report.document);
     ASSERT_NE(first.chart, nullptr);
     ASSERT_NE(first.chart->getGrid(), nullptr);

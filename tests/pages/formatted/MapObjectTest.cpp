@@ -241,14 +241,18 @@ struct MapReport
 {
     /// Sales of `regions`, several rows each, and a map of their sums in the report header; a map of charts also
     /// charts the count of each region's sales.
+    /// With `byHalfFirst` the report groups by the half of the list that a region stands in, and then by region: the
+    /// map still shows the regions, two levels down.
     explicit MapReport(std::vector<std::string> regions, StyleRangeMethod method = StyleRangeMethod::equalRanges,
-                       MapThemeKind kind = MapThemeKind::ranged)
+                       MapThemeKind kind = MapThemeKind::ranged, bool byHalfFirst = false)
         : names(std::move(regions)), data(salesTable(names))
     {
         addSqliteTable(report.definition(), data, L"sales");
         for (RDSection* section : report->sectionOrder())
             section->setHeight(0);
         header().setHeight(5200);
+        if (byHalfFirst)
+            report.addGroup(report.column(L"sales.half"));
         RDGroupAreaPair& group = report.addGroup(report.column(L"sales.region"));
         RDSummaryFieldDefinition& sum = report.addSum(report.column(L"sales.amount"), &group);
         auto grid = std::make_unique<RDGroupValueGridDefinition>(&report.definition());
@@ -266,12 +270,13 @@ struct MapReport
 
     static std::string salesTable(const std::vector<std::string>& names)
     {
-        std::string sql = "CREATE TABLE sales(region TEXT, amount REAL); INSERT INTO sales VALUES ";
+        std::string sql = "CREATE TABLE sales(region TEXT, amount REAL, half INTEGER); INSERT INTO sales VALUES ";
         // Amounts that spread the regions over every range.
         for (std::size_t i = 0; i < names.size(); ++i)
             for (std::size_t row = 0; row <= i % 3; ++row)
                 sql += (i + row == 0 ? "" : ", ") + std::string("('") + names[i] + "', " +
-                       std::to_string(100 + 37 * ((i * 7919) % 101) + 11 * row) + ")";
+                       std::to_string(100 + 37 * ((i * 7919) % 101) + 11 * row) + ", " +
+                       std::to_string(2 * i / names.size()) + ")";
         return sql + ";";
     }
 
@@ -1274,9 +1279,15 @@ std::map<std::wstring, int> rowCountsOf(const MapReport& fixture)
 // On a page, a point of a region drills into the group of that region: the view opened holds the region's records,
 // as many as SQL counts, and the page's own drill-down request names the group and its first record. A point on the
 // ocean opens nothing, and a map that links elsewhere, or charts no groups of the report, does not drill at all.
-TEST_F(MapPicturesTest, APointOfARegionOnThePageDrillsIntoItsGroup)
+class MapPicturesOfGroups : public MapPicturesTest, public testing::WithParamInterface<bool>
+{};
+
+INSTANTIATE_TEST_SUITE_P(Groups, MapPicturesOfGroups, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "TwoLevelsDown" : "NextLevel"; });
+
+TEST_P(MapPicturesOfGroups, APointOfARegionOnThePageDrillsIntoItsGroup)
 {
-    MapReport fixture(countries);
+    MapReport fixture(countries, StyleRangeMethod::equalRanges, MapThemeKind::ranged, GetParam());
     DSDataSource* source = dataSourceOf(*fixture.report.document, false);
     ASSERT_NE(source, nullptr);
     source->addRef();

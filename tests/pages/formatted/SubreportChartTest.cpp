@@ -102,16 +102,39 @@ RDChartObject* chartOf(const RDReportDocument& sub)
 }
 
 /// The chart's records as it writes them now, with the id of the graph's stream, which each write takes afresh, as 0.
+/// The id is found where two writes one after the other differ: its value may stand anywhere else in the records too.
 std::vector<std::byte> recordsOf(RDChartObject& chart, RDReportDocument& document)
 {
-    std::vector<std::byte> bytes =
-        storedRecords([&](CSRecordStream& stream) { return chart.writeRecords(stream); }, RecordOptions{}, &document);
+    const auto write = [&] {
+        return storedRecords([&](CSRecordStream& stream) { return chart.writeRecords(stream); }, RecordOptions{},
+                             &document);
+    };
+    const std::vector<std::byte> before = write();
+    std::vector<std::byte> bytes = write();
     const std::uint32_t id = chart.getChartStyle()->getChartId();
-    std::byte idBytes[sizeof id];
-    std::memcpy(idBytes, &id, sizeof id);
-    const auto at = std::ranges::search(bytes, idBytes);
-    EXPECT_FALSE(at.empty()) << "the records hold the id " << id;
-    std::ranges::fill(at, std::byte{0});
+    EXPECT_EQ(before.size(), bytes.size());
+    // The two ids follow each other, so their lowest bytes differ, and nothing else of the records does.
+    std::size_t first = bytes.size();
+    std::size_t last = 0;
+    for (std::size_t at = 0; at < std::min(before.size(), bytes.size()); ++at)
+        if (before[at] != bytes[at]) {
+            first = std::min(first, at);
+            last = at;
+        }
+    constexpr std::size_t idSize = sizeof id;
+    EXPECT_TRUE(first <= last && last + 1 >= idSize && last + 1 - first <= idSize)
+        << "the writes differ in bytes " << first << " to " << last << ", not in the id alone";
+    if (first > last || last + 1 < idSize)
+        return bytes;
+    // The records hold numbers high byte first.
+    std::byte idBytes[idSize];
+    for (std::size_t i = 0; i < idSize; ++i)
+        idBytes[i] = static_cast<std::byte>((id >> (8 * (idSize - 1 - i))) & 0xFF);
+    const std::size_t start = last + 1 - idSize;
+    EXPECT_TRUE(std::equal(idBytes, idBytes + idSize, bytes.begin() + static_cast<std::ptrdiff_t>(start)))
+        << "the id " << id << " ends at byte " << last;
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.begin() + static_cast<std::ptrdiff_t>(last + 1),
+              std::byte{0});
     return bytes;
 }
 

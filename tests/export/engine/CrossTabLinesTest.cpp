@@ -8,6 +8,7 @@
 #include "tests/grids/CrossTabReportFixture.h"
 #include "model/grid/RDGridStyle.h"
 #include "model/groups/RDValueRangeList.h"
+#include "tests/harness/TempFolder.h"
 
 #include <cmath>
 
@@ -352,6 +353,34 @@ TEST_F(CrossTabLines, SpecifiedGroupsStandInTheirOrderWithTheOthersGatheredOrLef
             ASSERT_OK(run.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
             judge(run.output, s);
         }
+    }
+}
+
+// A cross-tab whose rows group on a value known only while the records print is totalled after they are read, and
+// shows the same sums as one totalled while they are read.
+TEST_F(CrossTabLines, ACrossTabTotalledAfterTheRecordsAreReadShowsSqlsSums)
+{
+    makeOrdersWithEmpties(printedSeed());
+    for (const bool totalsFirst : {false, true}) {
+        SCOPED_TRACE(totalsFirst ? "totals first" : "totals after");
+        const Switches s{.name = "late rows",
+                         .down = {"Region", "Product"},
+                         .across = {"Name"},
+                         .rowsTotalFirst = totalsFirst,
+                         .columnsTotalFirst = totalsFirst};
+        TestReport live;
+        RDCrossTabObject& object = build(live, s, [&](RDCrossTabObject& crossTab) {
+            EXPECT_OK(crossTab.addRow(live.addFormula(L"Late", L"WhilePrintingRecords; {Orders.Region}")));
+            EXPECT_OK(crossTab.addRow(live.column(L"Orders.Product")));
+            EXPECT_OK(crossTab.addColumnGroup(RDGroupOptions(&live.column(L"Orders.Name"))));
+        });
+        // Printing the records takes the pages, which the print and export job makes.
+        constexpr std::int32_t separatedValues = 40;
+        TempFolder folder;
+        const std::wstring target = folder.file(L"late.csv");
+        exportReportToFile(*live.document, separatedValues, target);
+        EXPECT_FALSE(object.isTotalledInPass());
+        judge(fileText(target), s);
     }
 }
 

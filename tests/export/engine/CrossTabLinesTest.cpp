@@ -452,5 +452,50 @@ TEST_F(CrossTabLines, ThePagesNameEachGroupOnItsFirstShownRow)
     }
 }
 
+// On the PDF's pages, each column heading prints over the columns that the grid shows: a region's name though its
+// total column is left out, the names of the orderers under it, totals after their groups or before them.
+TEST_F(CrossTabLines, ThePagesHeadEachGroupOfColumnsThoughItsTotalIsLeftOut)
+{
+    makeOrdersOf("('East', 'Axle', '2025-01-02', 100, 'ann'), ('East', 'Bolt', '2025-01-03', 250, 'bob'),"
+                 "('West', 'Axle', '2025-02-01', 300, 'ann'), ('West', 'Cog', '2025-02-02', 50, 'bob')");
+    for (const bool totalsFirst : {false, true}) {
+        SCOPED_TRACE(totalsFirst ? "totals first" : "totals after");
+        const Switches s{.name = "the regions' column subtotal",
+                         .down = {"Product"},
+                         .across = {"Region", "Name"},
+                         .columnSubtotal = true,
+                         .columnsTotalFirst = totalsFirst};
+        TestReport live;
+        build(live, s);
+        const std::vector<std::vector<std::string>> lines = expectedLines(s);
+        std::vector<std::string> due;
+        for (std::size_t g = 0; g < s.across.size(); ++g) {
+            std::string words;
+            for (const std::string& field : lines[g])
+                if (!field.empty())
+                    words += (words.empty() ? "" : " ") + field;
+            due.push_back(words);
+        }
+        std::vector<std::string> shown;
+        std::string printed;
+        const std::vector<Page> pages = exportPdfPages(*live.document);
+        ASSERT_EQ(pages.size(), 1u);
+        for (const std::vector<Word>& line : linesOfPage(pages[0])) {
+            std::string words;
+            bool figures = false;
+            for (const Word& word : line) {
+                printed += word.text + " ";
+                figures = figures || figureOf(word.text).has_value();
+                words += (words.empty() ? "" : " ") + word.text;
+            }
+            printed += "\n";
+            if (figures)
+                break;
+            shown.push_back(words);
+        }
+        EXPECT_EQ(shown, due) << printed;
+    }
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -179,9 +179,9 @@ def expected(crosstab, case_data):
     inside = [[[r for r in records if belongs(crosstab["rows"], row, r) and belongs(crosstab["columns"], column, r)]
                for column in columns] for row in rows]
     empty = [[empty_cell(totals, summaries, cell) for cell in line] for line in inside]
-    # A total row keeps its label, and so is never empty; any column may be.
+    # Any row or column may be empty, a total too, as the page's layout finds it.
     shown_rows = [not left_out(crosstab["rows"], row, style.get("column_grand"))
-                  and not (style.get("empty_rows") and len(row) == len(crosstab["rows"]) and all(empty[i]))
+                  and not (style.get("empty_rows") and all(empty[i]))
                   for i, row in enumerate(rows)]
     shown_columns = [not left_out(crosstab["columns"], column, style.get("row_grand"))
                      and not (style.get("empty_columns") and all(line[j] for line in empty))

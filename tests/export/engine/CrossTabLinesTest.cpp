@@ -142,7 +142,8 @@ protected:
                     node.shown = !grandTotal;
                 else if (node.level < static_cast<int>(fields.size()))
                     node.shown = !subtotal;
-                else if (empties)
+                // A total row of empty cells goes too, its label notwithstanding.
+                if (node.shown && empties)
                     node.shown = !empty(condition(fields, node.path), other);
             }
         };
@@ -228,13 +229,17 @@ protected:
         return object;
     }
 
-    /// Random orders, and a product and a name whose amounts are only zeros and nothing, in two regions.
-    void makeOrdersWithEmpties(std::uint32_t seed)
+    /// Random orders, and a product and a name whose amounts are only zeros and nothing, in two regions; with
+    /// `emptyRegion`, a region of such amounts too.
+    void makeOrdersWithEmpties(std::uint32_t seed, bool emptyRegion = false)
     {
         makeSales(150, seed);
         sales.execute("INSERT INTO Sales VALUES ('North', 'Zilch', '2025-03-01', 0, 'ann'),"
                       "('South', 'Zilch', '2025-04-01', NULL, 'bob'), ('East', 'Axle', '2025-05-01', 0, 'zed'),"
                       "('West', NULL, '2025-06-01', NULL, 'zed')");
+        if (emptyRegion)
+            sales.execute("INSERT INTO Sales VALUES ('Void', 'Axle', '2025-07-01', 0, 'ann'),"
+                          "('Void', 'Bolt', '2025-08-01', NULL, 'cy')");
         copySalesToOrders();
     }
 
@@ -307,7 +312,7 @@ const Switches cases[] = {
 
 TEST_F(CrossTabLines, EachGroupIsNamedOnItsFirstShownLineAndColumnAndEverySumIsSqls)
 {
-    makeOrdersWithEmpties(printedSeed());
+    makeOrdersWithEmpties(printedSeed(), true);
     for (const Switches& s : cases) {
         SCOPED_TRACE(s.name);
         TestReport live;
@@ -315,6 +320,13 @@ TEST_F(CrossTabLines, EachGroupIsNamedOnItsFirstShownLineAndColumnAndEverySumIsS
         RecordExport run;
         ASSERT_OK(run.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
         judge(run.output, s);
+        if (!s.emptyRows && !s.emptyColumns)
+            continue;
+        // The pages' layout leaves out the same rows and columns.
+        ASSERT_FALSE(exportPdfPages(*live.document).empty());
+        RecordExport afterPages;
+        ASSERT_OK(afterPages.run(*live.document, L"ztxf_sepv", 0)) << errorChainText();
+        EXPECT_EQ(afterPages.output, run.output);
     }
 }
 

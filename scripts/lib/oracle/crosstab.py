@@ -1,8 +1,9 @@
 """Random cross-tabs over the data of data.py: one or two groups down and across, on texts, flags, whole numbers and
-the periods of dates, ascending or descending, and one to three summaries in each cell. The report holds the cross-tab
-alone, in its header; its separated values, before and after it is saved with its data and opened with the database
-moved away, are judged cell by cell, subtotal and grand total, by SQL over the records of each cell (judge.Totals),
-and so are the headings of its rows and columns.
+the periods of dates, ascending or descending, and one to three summaries in each cell; now and then a group's
+subtotal, a grand total, or the empty rows and columns are suppressed. The report holds the cross-tab alone, in its
+header; its separated values, before and after it is saved with its data and opened with the database moved away, are
+judged cell by cell, subtotal and grand total, by SQL over the records of each cell (judge.Totals), and so are the
+headings of its rows and columns.
 """
 
 import functools

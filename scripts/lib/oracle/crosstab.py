@@ -170,7 +170,7 @@ def expected(crosstab, case_data):
     """The heading lines, then each line of the table: its row's key, its headings and its figures, None for a cell
     with no record."""
     db = judge.data_module.memory(case_data)
-    records = judge.records(db, spec_of(crosstab))
+    records = judge.records(db, spec_of(crosstab), used_tables_only=True)
     totals = judge.Totals(db)
     style = crosstab.get("style", {})
     rows = side(crosstab["rows"], records)

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -391,13 +392,18 @@ ExportResult RecordFormatJob::gridLines(const GridObjectRecord& grid,
     const auto width = [&](std::uint16_t column) -> std::uint16_t {
         return column < shape.headingColumns ? 1 : shape.stride;
     };
-    const auto dataRows = [&] {
-        std::vector<std::uint16_t> kept;
-        for (std::uint16_t row = shape.firstDataRow(); row < rows; ++row)
-            if (table->rows[row] && !table->rows[row]->suppressed)
-                kept.push_back(row);
-        return kept;
-    }();
+    // Every data row, shown or not, and the line of each shown one: a group's name may stand on a row that the grid
+    // leaves out (its suppressed total), and goes to the first shown row of its group instead.
+    std::vector<const GridRowRecord*> dataRows;
+    for (std::uint16_t row = shape.firstDataRow(); row < rows; ++row)
+        if (table->rows[row])
+            dataRows.push_back(table->rows[row]);
+    constexpr std::size_t noLine = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> lineOfRow(dataRows.size(), noLine);
+    std::size_t shownRows = 0;
+    for (std::size_t index = 0; index < dataRows.size(); ++index)
+        if (!dataRows[index]->suppressed)
+            lineOfRow[index] = shownRows++;
     // A data column goes when the grid suppresses every data cell of it.
     std::vector<bool> columnKept(columns, true);
     for (std::uint16_t column = shape.firstDataColumn(); column < columns; ++column) {
@@ -416,28 +422,42 @@ ExportResult RecordFormatJob::gridLines(const GridObjectRecord& grid,
         firstField[column + 1] = firstField[column] + (columnKept[column] ? width(column) : 0);
     const std::size_t fieldCount = firstField[columns];
 
-    // A heading that spans stands at the end of its run of columns (rows), unless totals come first: the run begins
-    // after the nearest column (row) before it that is a total of the heading's level or of one around it.
-    const GridRowRecord* sample = dataRows.empty() ? nullptr : table->rows[dataRows.front()];
+    // A heading that spans stands in the table on the last column (row) of its run, or on the first when totals come
+    // first; a line shows it on the first column (row) of the run that is shown. The run is the heading's column
+    // (row) and its neighbours of deeper levels, before it or, with totals first, after it.
+    const GridRowRecord* sample = dataRows.empty() ? nullptr : dataRows.front();
     const auto columnLevel = [&](std::uint16_t column) -> int {
         const GridCellRecord* data = slotOf(sample, column * shape.stride);
         return data ? data->level : -1;
     };
-    const auto firstColumnOfSpan = [&](std::uint16_t column, std::uint16_t level) {
-        if (grid.rowTotalsOnLeft || !sample)
-            return column;
+    const auto firstShownColumnOfSpan = [&](std::uint16_t column, int level) -> std::optional<std::uint16_t> {
         std::uint16_t first = column;
-        while (first > shape.firstDataColumn() && columnLevel(first - 1) > level)
-            --first;
-        return first;
+        std::uint16_t last = column;
+        if (grid.rowTotalsOnLeft)
+            while (last + 1 < columns && columnLevel(last + 1) > level)
+                ++last;
+        else
+            while (first > shape.firstDataColumn() && columnLevel(first - 1) > level)
+                --first;
+        for (std::uint16_t each = first; each <= last; ++each)
+            if (columnKept[each])
+                return each;
+        return std::nullopt;
     };
-    const auto firstRowOfSpan = [&](std::size_t line, std::uint16_t level) {
-        if (grid.columnTotalsOnTop)
-            return line;
-        std::size_t first = line;
-        while (first > 0 && table->rows[dataRows[first - 1]]->level > level)
-            --first;
-        return first;
+    const auto firstShownRowOfSpan = [&](std::size_t index, int level) -> std::size_t {
+        std::size_t first = index;
+        std::size_t last = index;
+        if (grid.columnTotalsOnTop) {
+            while (last + 1 < dataRows.size() && dataRows[last + 1]->level > level)
+                ++last;
+        } else {
+            while (first > 0 && dataRows[first - 1]->level > level)
+                --first;
+        }
+        for (std::size_t each = first; each <= last; ++each)
+            if (lineOfRow[each] != noLine)
+                return lineOfRow[each];
+        return noLine;
     };
 
     const auto textOf = [&](const GridCellRecord& cell, bool isData, std::wstring& text) -> ExportResult {
@@ -479,36 +499,52 @@ ExportResult RecordFormatJob::gridLines(const GridObjectRecord& grid,
                 const GridCellRecord* cell = slotOf(row, isLabelRow ? column * shape.stride + summary : column);
                 if (!cell)
                     continue;
-                const std::uint16_t first =
-                    isLabelRow ? column : firstColumnOfSpan(column, static_cast<std::uint16_t>(heading + 1));
-                if (!columnKept[first])
+                // A group's value is shown though the total column that holds it is not; a label goes with its
+                // column.
+                const bool spans = !isLabelRow && columnLevel(column) > heading;
+                const std::optional<std::uint16_t> first =
+                    spans ? firstShownColumnOfSpan(column, heading + 1)
+                          : (columnKept[column] ? std::optional<std::uint16_t>(column) : std::nullopt);
+                if (!first)
                     continue;
-                if (const ExportResult result = textOf(*cell, false, text); result != ExportResult::ok)
+                GridCellRecord shown = *cell;
+                if (spans)
+                    shown.suppressed = 0;
+                if (const ExportResult result = textOf(shown, false, text); result != ExportResult::ok)
                     return result;
-                line[firstField[first] + summary] = text;
+                if (std::wstring& field = line[firstField[*first] + summary]; field.empty())
+                    field = text;
             }
     }
-    // One line a data row, its row headings in the first row that they span.
+    // One line a shown data row, its row headings in the first shown row that they span; of a row left out, only
+    // the names of its groups are shown, elsewhere.
     const std::size_t headingLines = lines.size();
-    for (std::size_t index = 0; index < dataRows.size(); ++index)
+    for (std::size_t index = 0; index < shownRows; ++index)
         lines.emplace_back(fieldCount);
     for (std::size_t index = 0; index < dataRows.size(); ++index) {
-        const GridRowRecord* row = table->rows[dataRows[index]];
-        for (std::uint16_t column = 0; column < columns; ++column) {
+        const GridRowRecord* row = dataRows[index];
+        const bool shown = lineOfRow[index] != noLine;
+        for (std::uint16_t column = 0; column < (shown ? columns : shape.headingColumns); ++column) {
             if (!columnKept[column])
                 continue;
             const bool isHeading = column < shape.headingColumns;
             const bool isData = column >= shape.firstDataColumn();
+            // A total's label stands in the column of its level; a group's value spans the rows of its run.
+            const bool spans = isHeading && row->level > column;
+            if (!shown && !spans)
+                continue;
+            const std::size_t line = spans ? firstShownRowOfSpan(index, column + 1) : lineOfRow[index];
+            if (line == noLine)
+                continue;
             for (std::uint16_t summary = 0; summary < width(column); ++summary) {
                 const GridCellRecord* cell = slotOf(row, column * shape.stride + summary);
                 if (!cell)
                     continue;
                 if (const ExportResult result = textOf(*cell, isData, text); result != ExportResult::ok)
                     return result;
-                // A total's label stands in the column of its level; a group's value spans the rows of its run.
-                const bool spans = isHeading && row->level > column;
-                const std::size_t line = spans ? firstRowOfSpan(index, static_cast<std::uint16_t>(column + 1)) : index;
-                lines[headingLines + line][firstField[column] + summary] = text;
+                if (std::wstring& field = lines[headingLines + line][firstField[column] + summary];
+                    !spans || field.empty())
+                    field = text;
             }
         }
     }

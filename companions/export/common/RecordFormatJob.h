@@ -111,7 +111,8 @@ protected:
 
     /// How a cross-tab's cells are read: row by row, the column headings first, one text a column (a summarized
     /// field of a column has a column of its own). What the grid suppresses is left out: its rows, and the columns
-    /// whose every data cell it suppresses. A heading that spans columns or rows stands in the first of them.
+    /// whose every data cell it suppresses. A heading that spans columns or rows stands in the first of them that is
+    /// kept, though the total that holds it in the table is left out.
     /// `formatted` says whether a value of a kind is written as the report formats it, else plain.
     using GridLines = std::vector<std::vector<std::wstring>>;
     ExportResult gridLines(const GridObjectRecord& grid, const std::function<bool(const FieldRecord&)>& formatted,

@@ -1,8 +1,9 @@
 """Random cross-tabs over the data of data.py: one or two groups down and across, on texts, flags, whole numbers and
-the periods of dates, ascending or descending, and one to three summaries in each cell. The report holds the cross-tab
-alone, in its header; its separated values, before and after it is saved with its data and opened with the database
-moved away, are judged cell by cell, subtotal and grand total, by SQL over the records of each cell (judge.Totals),
-and so are the headings of its rows and columns.
+the periods of dates, ascending or descending, and one to three summaries in each cell; now and then a group's
+subtotal, a grand total, or the empty rows and columns are suppressed. The report holds the cross-tab alone, in its
+header; its separated values, before and after it is saved with its data and opened with the database moved away, are
+judged cell by cell, subtotal and grand total, by SQL over the records of each cell (judge.Totals), and so are the
+headings of its rows and columns.
 """
 
 import functools
@@ -21,6 +22,10 @@ SUMMARIES = [(0, "Sales.Amount"), (1, "Sales.Amount"), (6, "Sales.Amount"), (9, 
              (9, "Customers.Customer"), (4, "Sales.Amount"), (5, "Sales.Amount"), (4, "Sales.Qty"),
              (5, "Sales.Qty"), (6, "Sales.Cat"), (1, "Sales.Qty")]
 CSV_OUTPUTS = {"csv": "csv.csv", "reopened-csv": "reopened-csv.csv"}
+# The switches of the style that leave rows or columns out, by the cross-tab's automation names: the total column
+# (each row's grand total), the total row, and the rows and columns whose every cell is empty.
+STYLE_SWITCHES = {"row_grand": "EnableSuppressRowGrandTotals", "column_grand": "EnableSuppressColumnGrandTotals",
+                  "empty_rows": "EnableSuppressEmptyRows", "empty_columns": "EnableSuppressEmptyColumns"}
 MOST_DIFFERENCES = 6
 
 
@@ -40,7 +45,14 @@ def make(rng):
             group["condition"] = rng.choice(DATE_PERIODS)
         groups.append(group)
     summaries = [{"op": op, "field": field} for op, field in rng.sample(SUMMARIES, rng.randint(1, 3))]
-    return {"crosstab": {"rows": groups[:down], "columns": groups[down:down + 2], "summaries": summaries}}
+    crosstab = {"rows": groups[:down], "columns": groups[down:down + 2], "summaries": summaries}
+    # The style's switches, drawn last so that the groups and summaries of a seed stay what they were; a group's
+    # subtotal may be suppressed on any group, though only an outer group has one.
+    for group in crosstab["rows"] + crosstab["columns"]:
+        if rng.random() < 0.3:
+            group["suppress_subtotal"] = True
+    crosstab["style"] = {name: True for name in STYLE_SWITCHES if rng.random() < 0.25}
+    return {"crosstab": crosstab}
 
 
 def spec_of(crosstab):
@@ -60,6 +72,10 @@ def build(lines, crosstab):
                 lines.append(f"    x.{collection}({number}).Condition = {group['condition']}")
             if group["direction"]:
                 lines.append(f"    x.{collection}({number}).SortDirection = {group['direction']}")
+            if group.get("suppress_subtotal"):
+                lines.append(f"    x.{collection}({number}).EnableSuppressSubtotal = True")
+    for name in sorted(crosstab.get("style", {})):
+        lines.append(f"    x.{STYLE_SWITCHES[name]} = True")
     for number, summary in enumerate(crosstab["summaries"], 1):
         lines.append(f"    x.SummaryFields.Add \"{{{summary['field']}}}\"")
         lines.append(f"    x.SummaryFields({number}).SummaryType = {summary['op']}")
@@ -83,6 +99,19 @@ def side(groups, records):
                 result.append((value, inner))
         result.append((value,))
     return [line for line in result if len(groups) == 2 or len(line) == 1] + [()]
+
+
+def left_out(groups, line, grand_total_suppressed):
+    """Whether a total line of a side is left out by its switches: the grand total's, or its group's subtotal."""
+    if not line:
+        return grand_total_suppressed
+    return len(line) < len(groups) and bool(groups[len(line) - 1].get("suppress_subtotal"))
+
+
+def empty_cell(totals, summaries, records):
+    """Whether a cell shows nothing by the empty test of the grid's cells: no record, or every summary without a
+    value or zero (an empty text)."""
+    return not records or all(figure_value(totals, s, records) in (None, 0, "") for s in summaries)
 
 
 def names(groups, records):
@@ -117,15 +146,19 @@ def belongs(groups, line, record):
     return all(judge.group_key(group, record)[0] == value for group, value in zip(groups, line))
 
 
-def figure(totals, summary, records):
-    """A summary of a cell as separated values write it: numbers plain, an empty sum or average as nothing or 0."""
+def figure_value(totals, summary, records):
+    """A summary of a cell's records as judge.Totals gives it: numbers in hundredths, None for no value."""
     if summary["op"] == 1 and summary["field"] == "Sales.Qty":
         # An average of whole numbers, by SQL over the cell's records, in hundredths as judge.Totals gives numbers.
-        ids = ",".join(str(r["Sales.Id"] // 100) for r in records)
+        ids = ",".join(str(r["Sales.Id"] // 100) for r in records) or "NULL"
         total, count = totals.db.execute(f"SELECT SUM(Qty), COUNT(Qty) FROM Sales WHERE Id IN ({ids})").fetchone()
-        value = Fraction(total * 100, count) if count else None
-    else:
-        value = totals.summary(summary, records)
+        return Fraction(total * 100, count) if count else None
+    return totals.summary(summary, records)
+
+
+def figure(totals, summary, records):
+    """A summary of a cell as separated values write it: numbers plain, an empty sum or average as nothing or 0."""
+    value = figure_value(totals, summary, records)
     if value is None:
         return ["", Fraction(0)] if summary["op"] in (0, 6, 9) else ""
     if summary["op"] in (6, 9):
@@ -137,23 +170,35 @@ def expected(crosstab, case_data):
     """The heading lines, then each line of the table: its row's key, its headings and its figures, None for a cell
     with no record."""
     db = judge.data_module.memory(case_data)
-    records = judge.records(db, spec_of(crosstab))
+    records = judge.records(db, spec_of(crosstab), used_tables_only=True)
     totals = judge.Totals(db)
+    style = crosstab.get("style", {})
     rows = side(crosstab["rows"], records)
     columns = side(crosstab["columns"], records)
+    summaries = crosstab["summaries"]
+    # The records of each cell of the whole grid, every row and column in it whether it shows or not.
+    inside = [[[r for r in records if belongs(crosstab["rows"], row, r) and belongs(crosstab["columns"], column, r)]
+               for column in columns] for row in rows]
+    empty = [[empty_cell(totals, summaries, cell) for cell in line] for line in inside]
+    # Any row or column may be empty, a total too, as the page's layout finds it.
+    shown_rows = [not left_out(crosstab["rows"], row, style.get("column_grand"))
+                  and not (style.get("empty_rows") and all(empty[i]))
+                  for i, row in enumerate(rows)]
+    shown_columns = [not left_out(crosstab["columns"], column, style.get("row_grand"))
+                     and not (style.get("empty_columns") and all(line[j] for line in empty))
+                     for j, column in enumerate(columns)]
     table = []
-    for row in rows:
-        cells = []
-        mine = [r for r in records if belongs(crosstab["rows"], row, r)]
-        for column in columns:
-            inside = [r for r in mine if belongs(crosstab["columns"], column, r)]
-            cells.append([figure(totals, s, inside) for s in crosstab["summaries"]] if inside else None)
+    for i, row in enumerate(rows):
+        if not shown_rows[i]:
+            continue
+        cells = [[figure(totals, s, inside[i][j]) for s in summaries] if inside[i][j] else None
+                 for j in range(len(columns)) if shown_columns[j]]
         table.append((row, cells))
     named = names(crosstab["rows"], records)
     labelled = []
     for previous, (row, cells) in zip([None] + [r for r, _ in table], table):
         labelled.append((row, labels_of(crosstab["rows"], named, row, previous), cells))
-    return heading_lines(crosstab, records, columns), labelled
+    return heading_lines(crosstab, records, [c for c, shown in zip(columns, shown_columns) if shown]), labelled
 
 
 def heading_lines(crosstab, records, columns):
@@ -176,7 +221,8 @@ def compare(folder, crosstab, case_data, done, read_csv):
     for name, file in CSV_OUTPUTS.items():
         if name not in done:
             continue
-        lines = read_csv(folder / file)
+        # A line of one empty field is written as an empty line.
+        lines = [line or [""] for line in read_csv(folder / file)]
         if len(lines) != len(headings) + len(table):
             differences.append(Difference(name, "count", f"{len(lines)} lines where {len(headings)} headings and "
                                                          f"{len(table)} rows are due"))
@@ -219,7 +265,8 @@ def compare(folder, crosstab, case_data, done, read_csv):
 def describe(crosstab):
     def group(g):
         return f"{g['field']}{'' if g['condition'] == design.EACH else ' by ' + str(g['condition'])}" \
-               f"{' descending' if g['direction'] else ''}"
+               f"{' descending' if g['direction'] else ''}{' without subtotal' if g.get('suppress_subtotal') else ''}"
     return (f"cross-tab rows {', '.join(map(group, crosstab['rows']))}; columns "
             f"{', '.join(map(group, crosstab['columns']))}; summaries "
-            f"{', '.join(str(s['op']) + ' ' + s['field'] for s in crosstab['summaries'])}")
+            f"{', '.join(str(s['op']) + ' ' + s['field'] for s in crosstab['summaries'])}"
+            f"{''.join('; ' + STYLE_SWITCHES[name] for name in sorted(crosstab.get('style', {})))}")

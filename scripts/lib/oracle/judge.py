@@ -131,12 +131,17 @@ class Record(dict):
     """One joined row, by "Table.Column"; numbers as stored by the judge (amounts in hundredths)."""
 
 
-def records(db, spec):
-    tables = design.tables_of(design.used_fields(spec))
+def records(db, spec, used_tables_only=False):
+    """The records that the report reads. With `used_tables_only`, a report that uses no field of the sales (a
+    cross-tab of the customers) reads only the tables whose fields it uses: each customer is a record."""
+    used = design.used_fields(spec)
+    tables = design.tables_of(used)
+    if used_tables_only and "Customers" in tables and not any(f.startswith("Sales.") for f in used):
+        tables.remove("Sales")
     columns = [f"{t}.{c}" for t in tables for c in design.TABLE_COLUMNS[t]]
     joins = "Sales"
     if "Customers" in tables:
-        joins += " JOIN Customers ON Customers.CustId = Sales.CustId"
+        joins = "Customers" if "Sales" not in tables else joins + " JOIN Customers ON Customers.CustId = Sales.CustId"
     if "Regions" in tables:
         joins += " JOIN Regions ON Regions.Region = Customers.Region"
     rows = db.execute(f"SELECT {', '.join(columns)} FROM {joins}").fetchall()

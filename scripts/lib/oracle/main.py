@@ -149,6 +149,13 @@ def smaller(case):
             for i in range(len(spec["crosstab"][key])):
                 if len(spec["crosstab"][key]) > 1:
                     yield variant(lambda s, d, key=key, i=i: s["crosstab"][key].pop(i))
+        # A switch of the style, or a group's suppressed subtotal, less.
+        for name in spec["crosstab"].get("style", {}):
+            yield variant(lambda s, d, name=name: s["crosstab"]["style"].pop(name))
+        for key in ("rows", "columns"):
+            for i, group in enumerate(spec["crosstab"][key]):
+                if group.get("suppress_subtotal"):
+                    yield variant(lambda s, d, key=key, i=i: s["crosstab"][key][i].pop("suppress_subtotal"))
         return
     for key in ("subreport", "selection", "group_selection", "running"):
         if key in spec:

@@ -549,9 +549,11 @@ private:
         }
     }
 
+    /// Whether every data cell of the row is empty; a total's label does not count, so that a total row of nothing
+    /// but empty cells goes as the page's layout lets it go.
     bool isRowEmpty(const GridRowRecord& row) const
     {
-        const std::size_t from = static_cast<std::size_t>(row.level) * m_stride + (m_labelColumn ? m_stride : 0);
+        const std::size_t from = static_cast<std::size_t>(firstDataColumn()) * m_stride;
         for (std::size_t slot = from; slot < row.slotCount; ++slot)
             if (!isGridCellEmpty(row.cells[slot]))
                 return false;
@@ -564,13 +566,14 @@ private:
         const DSGridHeading& node = *m_rowNodes[index];
         const std::uint16_t level = node.getLevel();
         Suppression suppression;
+        // The page's layout decides in the same order, so that the lines are the same whether pages were made first.
         if (hasOwnDecision(node))
             suppression = ownDecision(node);
-        else if (level == 0)
-            suppression = because(m_suppressColumnGrandTotals, ExportSuppression::grandTotal);
-        else if (level < m_rowGroups)
-            suppression = because(m_crossTab.getRowGroup(level - 1)->crossTabCondition().getSuppressSubtotal(),
-                                  ExportSuppression::subtotal);
+        else if (level == 0 && m_suppressColumnGrandTotals)
+            suppression = because(true, ExportSuppression::grandTotal);
+        else if (level > 0 && level < m_rowGroups &&
+                 m_crossTab.getRowGroup(level - 1)->crossTabCondition().getSuppressSubtotal())
+            suppression = because(true, ExportSuppression::subtotal);
         else
             suppression = because(m_suppressEmptyRows && isRowEmpty(row), ExportSuppression::empty);
         row.suppressed = suppression.flag;

@@ -1,5 +1,6 @@
 #include "totals/totallers/DSTotallerBase.h"
 
+#include "fields/FieldCollector.h"
 #include "grids/DSChartValueGrid.h"
 #include "model/chart/RDAnalysisObject.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
@@ -10,6 +11,7 @@
 #include "totals/crosstab/CrossTabPassTotals.h"
 #include "totals/crosstab/DSCrossTabTotaller.h"
 #include "support/errors/ErrorChain.h"
+#include "totals/charts/ChartFormulas.h"
 #include "totals/charts/CrossTabChartValues.h"
 #include "totals/charts/GroupChartValues.h"
 #include "totals/charts/RecordChartValues.h"
@@ -121,6 +123,12 @@ Status DSTotallerBase::totalCrossTab(RDCrossTabObject& crossTab, std::uint32_t f
     RETURN_IF_ERROR(definition.prepare());
     DSCrossTabTotaller totaller(definition);
     RETURN_IF_ERROR(totaller.init());
+    // The records keep no value of a formula evaluated while printing: one that the cross-tab groups on or sums is
+    // evaluated for each record as it is read.
+    FieldCollector collector({.includeFormatting = false});
+    crossTab.collectFieldReferences(collector);
+    std::vector<RDFormulaFieldDefinitionBase*> formulas;
+    collectFormulaFields(formulas, collector.fields());
     for (std::uint32_t number = first; number - first < count; ++number) {
         RecordGroupInfo where;
         RETURN_IF_ERROR(mapRecordNumber(number, where));
@@ -130,6 +138,7 @@ Status DSTotallerBase::totalCrossTab(RDCrossTabObject& crossTab, std::uint32_t f
         RETURN_IF_ERROR(m_dataSource->readRecordAt(where.position, record));
         if (!record)
             return reportError(Status::notSupported);
+        RETURN_IF_ERROR(m_dataSource->evaluateFormulas(formulas, *record));
         RETURN_IF_ERROR(totaller.addRecord(*record));
     }
     RETURN_IF_ERROR(totaller.buildGrid());

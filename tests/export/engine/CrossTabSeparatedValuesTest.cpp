@@ -24,16 +24,6 @@
 namespace zentyr::test {
 namespace {
 
-std::vector<std::string> fieldsOf(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
-        fields.push_back(line.substr(start, comma - start));
-    fields.push_back(line.substr(start));
-    return fields;
-}
-
 class CrossTabSeparatedValues : public CrossTabReportFixture
 {
 protected:

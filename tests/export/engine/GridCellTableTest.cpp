@@ -458,14 +458,7 @@ TEST_F(GridCellTable, TextWritesTheCrossTabsLinesAfterTheDetailsAlignedOrApartBy
     const std::vector<std::string> regions = sales.rows("SELECT DISTINCT Region FROM Sales ORDER BY 1");
     const std::vector<std::string> months = sales.rows("SELECT DISTINCT substr(Day, 1, 7) FROM Sales ORDER BY 1");
     ASSERT_EQ(tabLines.size(), details + 1 + regions.size() + 1) << tabs.output;
-    const auto fields = [](const std::string& line) {
-        std::vector<std::string> parts;
-        std::size_t start = 0;
-        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-            parts.push_back(line.substr(start, tab - start));
-        parts.push_back(line.substr(start));
-        return parts;
-    };
+    const auto fields = [](const std::string& line) { return fieldsOf(line, '\t'); };
     const std::vector<std::string> heading = fields(tabLines[details]);
     ASSERT_EQ(heading.size(), 1 + 2 * (months.size() + 1));
     EXPECT_EQ(heading.back(), "") << "a heading stands over the first field of its column";

@@ -116,6 +116,17 @@ inline std::vector<std::string> linesOf(const std::string& text, const std::stri
     return lines;
 }
 
+/// The fields of a line, apart by `separator`; an empty line has one empty field.
+inline std::vector<std::string> fieldsOf(const std::string& line, char separator = ',')
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t at; (at = line.find(separator, start)) != std::string::npos; start = at + 1)
+        fields.push_back(line.substr(start, at - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
 /// Gives `report` the items table of `data` and puts the item's id first in its details, as the first column.
 inline void startWithItemIds(TestReport& report, const SqliteFixture& data)
 {

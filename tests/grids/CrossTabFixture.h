@@ -4,6 +4,7 @@
 
 #include "fields/values/TypedValue.h"
 #include "support/dates/Dates.h"
+#include "tests/harness/RandomSeed.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/totals/SummaryFixture.h"
 #include "totals/crosstab/DSCrossTabTotaller.h"
@@ -330,21 +331,7 @@ protected:
 
     /// The seed of a test's random sales: the one that ZENTYR_CROSSTAB_SEED gives, so that a failure is made again
     /// from the seed that its run printed, or else a new one each run.
-    static std::uint32_t printedSeed()
-    {
-        std::uint32_t seed = std::random_device()();
-        if (const wchar_t* given = _wgetenv(seedVariable); given && *given) {
-            wchar_t* end = nullptr;
-            errno = 0;
-            const unsigned long long value = std::wcstoull(given, &end, 10);
-            if (std::iswdigit(given[0]) && *end == L'\0' && errno != ERANGE && value <= UINT32_MAX)
-                seed = static_cast<std::uint32_t>(value);
-            else
-                ADD_FAILURE() << "ZENTYR_CROSSTAB_SEED is not a number from 0 to " << UINT32_MAX;
-        }
-        std::printf("cross-tab seed %u (ZENTYR_CROSSTAB_SEED=%u runs these cases again)\n", seed, seed);
-        return seed;
-    }
+    static std::uint32_t printedSeed() { return test::printedSeed(seedVariable, "cross-tab"); }
 
     static constexpr const wchar_t* seedVariable = L"ZENTYR_CROSSTAB_SEED";
 

@@ -227,6 +227,12 @@ TEST_F(QueryConnection, ATableOfAQueryBecomesARepositoryCommandOverTheQuerysConn
     Variant driver;
     ASSERT_EQ(connection->properties()->find(L"Database DLL")->getValue(driver), S_OK);
     EXPECT_EQ(bstrView(driver.bstrVal), QEDriver::sqlite);
+
+    // A query that can no longer be read is not published.
+    ASSERT_EQ(query.get()->setSavedData(Variant(L"no query")), S_OK);
+    EXPECT_EQ(database.makeRepositoryCommand(database.getTables()[0], draft), Status::notSupported);
+    EXPECT_FALSE(draft.command);
+    clearCurrentError();
 }
 
 // A table of the repository made the report's own: a new query connection with the old one's visible properties but

@@ -1,10 +1,14 @@
 // The entry points of ztrepository.dll: the repository (interfaces/RepositorySession.h) and the classes of its format
-// objects (interfaces/ExternalFormatObjects.h).
+// objects (interfaces/ExternalFormatObjects.h) and command objects (interfaces/RepositoryCommands.h).
+#include "companions/repository/CommandObjects.h"
 #include "companions/repository/FormatObjects.h"
 #include "companions/repository/RepositorySession.h"
 #include "framework/ClassRegistration.h"
 
 #include <olectl.h>
+
+#include <array>
+#include <span>
 
 using namespace zentyr;
 
@@ -36,11 +40,34 @@ HRESULT STDAPICALLTYPE makeRepositoryIdDisplay(IRepositoryIdDisplay** display)
 
 } // extern "C"
 
-// The format objects of the model are classes of their own.
+namespace {
+
+/// The classes that the module serves, and their names in the registry, in the same order.
+struct ClassTable
+{
+    std::span<const CreatableClass> classes;
+    std::span<const wchar_t* const> names;
+};
+
+std::array<ClassTable, 2> classTables()
+{
+    return {ClassTable{repository::formatClasses(), repository::formatClassNames()},
+            ClassTable{repository::commandClasses(), repository::commandClassNames()}};
+}
+
+} // namespace
+
+// The format and command objects of the model are classes of their own.
 
 STDAPI DllGetClassObject(REFCLSID classId, REFIID interfaceId, void** result)
 {
-    return getClassObject(repository::formatClasses(), classId, interfaceId, result);
+    HRESULT answer = CLASS_E_CLASSNOTAVAILABLE;
+    for (const ClassTable& table : classTables()) {
+        answer = getClassObject(table.classes, classId, interfaceId, result);
+        if (answer != CLASS_E_CLASSNOTAVAILABLE)
+            break;
+    }
+    return answer;
 }
 
 STDAPI DllCanUnloadNow()
@@ -51,10 +78,11 @@ STDAPI DllCanUnloadNow()
 STDAPI DllRegisterServer()
 {
     return comBoundary([] {
-        const auto classes = repository::formatClasses();
-        for (std::size_t index = 0; index < classes.size(); ++index) {
-            if (!registerClsidKey(repository::formatClassNames()[index], classes[index].classId))
-                return SELFREG_E_CLASS;
+        for (const ClassTable& table : classTables()) {
+            for (std::size_t index = 0; index < table.classes.size(); ++index) {
+                if (!registerClsidKey(table.names[index], table.classes[index].classId))
+                    return SELFREG_E_CLASS;
+            }
         }
         return S_OK;
     });
@@ -64,9 +92,11 @@ STDAPI DllUnregisterServer()
 {
     return comBoundary([] {
         bool ok = true;
-        for (const CreatableClass& each : repository::formatClasses()) {
-            bool whole = true;
-            ok = unregisterClsidKey(each.classId, whole) && ok;
+        for (const ClassTable& table : classTables()) {
+            for (const CreatableClass& each : table.classes) {
+                bool whole = true;
+                ok = unregisterClsidKey(each.classId, whole) && ok;
+            }
         }
         return ok ? S_OK : SELFREG_E_CLASS;
     });

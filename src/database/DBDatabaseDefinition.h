@@ -31,6 +31,7 @@ struct QueryParameter;
 class RDPromptingVarFieldDefinition;
 class RDReportDefinition;
 struct CommandParameter;
+struct RepositoryCommandDraft;
 using CommandParameterList = std::vector<std::unique_ptr<CommandParameter>>;
 class RDSQLExpressionFieldDefinition;
 
@@ -447,6 +448,14 @@ public:
     /// properties but "Repository URI", and its query, takes its place, and the saved data goes. Nothing changes when
     /// the new connection offers no table.
     Status disconnectFromRepository(const QEObjectRef& table);
+    /// The table as a command object of the repository's registered class: its command text, its source (for a query
+    /// connection the source of its query definition, else the repository's description of its connection) and, when
+    /// the text has a parameter marker, its parameters. OleError::callFailed when the object cannot be made or given
+    /// these; Status::notSupported for a query connection whose query definition cannot be read.
+    Status makeRepositoryCommand(const QEObjectRef& table, RepositoryCommandDraft& draft) const;
+    /// Publishes the table as a command object of the repository, in the folder and under the name that the user
+    /// picks in the repository's dialog. A cancelled publication changes nothing and gives Status::ok.
+    Status addTableToRepository(const QEObjectRef& table);
 
     /// Before `table` takes the place of an old one: a command is set up afresh, with these parameters or its own.
     Status refreshReplacedCommand(const QEObjectRef& table, std::wstring_view name, bool prompt,

@@ -2,6 +2,7 @@
 // the logon that adding the tables of such a connection asks for.
 #include "database/DBDatabaseDefinition.h"
 #include "database/DatabaseMessages.h"
+#include "database/commands/RepositoryCommand.h"
 #include "database/connections/LogonPrompt.h"
 #include "database/query/FieldValueQuery.h"
 #include "database/engine/QueryEngineHolder.h"
@@ -203,6 +204,34 @@ TEST_F(QueryConnection, TheCommandTextOfAQueryTableIsItsDefinitionsSqlText)
 
     const QEObjectRef plain = addSqliteTable(report.definition(), there, L"customers");
     EXPECT_EQ(database.getCommandText(plain, text), DatabaseError::invalidArgument);
+    clearCurrentError();
+}
+
+// A query connection's table goes to the repository as its query's SQL, with the connection that the query was built
+// on as its source.
+TEST_F(QueryConnection, ATableOfAQueryBecomesARepositoryCommandOverTheQuerysConnection)
+{
+    const QEPropertyBagRef query = savedQuery(L"SELECT name FROM customers", QEDriver::sqlite, here.path());
+    ASSERT_OK(database.addConnectionTables(query));
+    ASSERT_EQ(database.getTableCount(), 1U);
+    RepositoryCommandDraft draft;
+    ASSERT_OK(database.makeRepositoryCommand(database.getTables()[0], draft));
+    Bstr text;
+    ASSERT_EQ(draft.command->get_CommandText(text.put()), S_OK);
+    EXPECT_EQ(text.str(), L"SELECT name FROM customers");
+    ComPtr<IUnknown> source;
+    ASSERT_EQ(draft.command->get_Source(source.put()), S_OK);
+    const ComPtr<IQEDefinitionObject> connection = source.as<IQEDefinitionObject>();
+    ASSERT_TRUE(connection);
+    EXPECT_EQ(connection->kind(), Kind::connection);
+    Variant driver;
+    ASSERT_EQ(connection->properties()->find(L"Database DLL")->getValue(driver), S_OK);
+    EXPECT_EQ(bstrView(driver.bstrVal), QEDriver::sqlite);
+
+    // A query that can no longer be read is not published.
+    ASSERT_EQ(query.get()->setSavedData(Variant(L"no query")), S_OK);
+    EXPECT_EQ(database.makeRepositoryCommand(database.getTables()[0], draft), Status::notSupported);
+    EXPECT_FALSE(draft.command);
     clearCurrentError();
 }
 

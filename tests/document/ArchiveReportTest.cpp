@@ -17,6 +17,9 @@
 #include "model/grid/RDGridGroupCondition.h"
 #include "model/objects/picture/RDBlobFieldObject.h"
 #include "model/objects/text/RDParagraphList.h"
+#include "model/grid/RDGridObject.h"
+#include "model/grid/RDGridObjectDefinition.h"
+#include "model/grid/RDGridRow.h"
 #include "model/objects/text/RDTextObject.h"
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
@@ -572,6 +575,26 @@ TEST_F(ArchiveReportFile, ACrossTabKeepsTheNumberThatTheFilesReferencesNameItBy)
     const std::vector<CrossTabRole*>& crossTabs = document->getReportDefinition()->gridObjects().crossTabs();
     ASSERT_EQ(crossTabs.size(), 2u);
     EXPECT_NE(crossTabs[0]->getGridId(), crossTabs[1]->getGridId());
+}
+
+// A label names the grid that owns it: the second cross-tab's label naming the first is refused as damaged, since the
+// first would be taken out of the report when the label's field goes; the same label naming its own opens.
+TEST_F(ArchiveReportFile, ACrossTabLabelOwnedByAnotherCrossTabIsRefused)
+{
+    const GuardPages guardPages;
+    ArchiveReport file = crossTabs();
+    file.crossTabLabelOwner = 1;
+    ASSERT_OK(open(file));
+    const std::vector<CrossTabRole*>& crossTabs = document->getReportDefinition()->gridObjects().crossTabs();
+    ASSERT_EQ(crossTabs.size(), 2u);
+    const auto& second = dynamic_cast<const RDGridObject&>(crossTabs[1]->asReportObject());
+    const RDReportObject* label = second.getDefinition()->getRow(1)->getLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getContainingObject(), &second);
+
+    file.crossTabLabelOwner = 0;
+    EXPECT_EQ(open(file), StreamError::invalidData);
+    EXPECT_EQ(document->getReportDefinition(), nullptr);
 }
 
 TEST_F(ArchiveReportFile, FieldObjectsAndTheirBordersAreThoseThatAScriptWouldMake)

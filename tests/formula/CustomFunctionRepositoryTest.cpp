@@ -9,6 +9,7 @@
 #include "support/com/RepositorySessionHolder.h"
 #include "support/streams/StreamMessages.h"
 #include "support/system/Profile.h"
+#include "tests/harness/RandomSeed.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 
@@ -128,8 +129,7 @@ TEST(CustomFunctionText, IsTheLayoutAndRefusesWhatIsNot)
         EXPECT_FALSE(customFunctionFromText(text, read)) << std::string(text.begin(), text.end());
 
     // Damage anywhere is refused or read as some function, never more.
-    const unsigned seed = std::random_device()();
-    std::printf("CustomFunctionText seed %u\n", seed);
+    const unsigned seed = printedSeed(L"ZENTYR_CUSTOM_FUNCTION_SEED", "custom function text");
     std::mt19937 random(seed);
     for (int round = 0; round < 2000; ++round) {
         std::wstring damaged = tripleText;

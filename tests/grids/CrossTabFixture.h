@@ -4,7 +4,7 @@
 
 #include "fields/values/TypedValue.h"
 #include "support/dates/Dates.h"
-#include "tests/harness/PrintedSeed.h"
+#include "tests/harness/RandomSeed.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/totals/SummaryFixture.h"
 #include "totals/crosstab/DSCrossTabTotaller.h"
@@ -331,10 +331,7 @@ protected:
 
     /// The seed of a test's random sales: the one that ZENTYR_CROSSTAB_SEED gives, so that a failure is made again
     /// from the seed that its run printed, or else a new one each run.
-    static std::uint32_t printedSeed()
-    {
-        return test::printedSeed(seedVariable, "cross-tab seed", "runs these cases again");
-    }
+    static std::uint32_t printedSeed() { return test::printedSeed(seedVariable, "cross-tab"); }
 
     static constexpr const wchar_t* seedVariable = L"ZENTYR_CROSSTAB_SEED";
 

@@ -125,11 +125,13 @@
 // word that nothing uses (2), its position and size (4 each), its fields (version 0x500, their margins (4 each), their
 // count and the count of their rows (2 each; none here)) and the cross-tab (object). A row or a column (class
 // RDCrossTabRow, RDCrossTabColumn): version 0x500, background colour (4; -1 for none), size and position (4 each), its
-// cells (a count (4) and the objects: here the cells met first in the cross-tab's list), its label (object; null), its
-// options as a group of the report stores them (version 0x500, the field it groups on (object; null for the grand
-// total's) and on to the sort formula, above), its total label (object; null) and the cross-tab (object). A cross-tab's
-// group-name field is one of the report's (above) of kind 2 (a row group of a cross-tab), whose group index holds the
-// grid's number in its high byte and the group's place (the grand total's is 0) in its low one.
+// cells (a count (4) and the objects: here the cells met first in the cross-tab's list), its label (object; null, or
+// a field object in a cross-tab, below, at (0, cell height) and of a cell's size, showing the row's column: version
+// 0x500, the field (object), no font and no field format (null each), version 0x500 and the grid that owns it
+// (object)), its options as a group of the report stores them (version 0x500, the field it groups on (object; null for
+// the grand total's) and on to the sort formula, above), its total label (object; null) and the cross-tab (object). A
+// cross-tab's group-name field is one of the report's (above) of kind 2 (a row group of a cross-tab), whose group index
+// holds the grid's number in its high byte and the group's place (the grand total's is 0) in its low one.
 //
 // Side stream "Contents SS 1290l" (an archive of its own), when the file has it: a byte for each cross-tab as it is
 // read, its grid number, and after it a byte for each of its rows and then of its columns, its place.
@@ -470,6 +472,9 @@ struct ArchiveReport
     std::vector<std::uint8_t> crossTabIds;
     /// Group-name fields of cross-tabs' row groups: the grid number and the group's place that each one names.
     std::vector<std::pair<std::uint8_t, std::uint8_t>> crossTabRowNames;
+    /// With cross-tabs in the report header, the grouped row of the last one has a label, a field object showing the
+    /// row's column, whose owner (its last object) is the cross-tab at this index; its container names the last one.
+    std::optional<std::size_t> crossTabLabelOwner;
     /// A cross-tab with a summary in the report footer; not with `crossTabRowColumns`.
     std::optional<ArchiveCrossTab> summedCrossTab;
     /// The section of the stream "Database (TLV)" (LegacyDatabaseRecords.h).
@@ -573,6 +578,8 @@ private:
         std::uint32_t columnName = 0;
         std::uint32_t crossTab = 0;
         std::uint32_t reportPair = 0;
+        /// The cross-tabs of the report header, as they are written.
+        std::vector<std::uint32_t> headerCrossTabs;
     };
 
     /// The group's group-name field (a report group's, kind 0, of the group at index 0), whole or as a reference.
@@ -763,7 +770,8 @@ private:
             if (hasChart)
                 writeChart(archive, section, numbers);
             for (std::size_t index = 0; index < crossTabCount; ++index)
-                writeCrossTab(archive, section, numbers.columns.at(crossTabRowColumns[index]));
+                writeCrossTab(archive, section, numbers.columns.at(crossTabRowColumns[index]),
+                              index + 1 == crossTabCount, numbers);
             archive.word(version);
         }
         archive.dword(0);
@@ -1093,11 +1101,13 @@ private:
         archive.dword(static_cast<std::uint32_t>(chart->width)).dword(static_cast<std::uint32_t>(chart->height));
     }
 
-    static void writeCrossTab(ArchiveBytes& archive, std::uint32_t section, std::uint32_t rowField)
+    void writeCrossTab(ArchiveBytes& archive, std::uint32_t section, std::uint32_t rowField, bool isLast,
+                       FieldNumbers& numbers) const
     {
         constexpr std::uint32_t cellWidth = 1000;
         constexpr std::uint32_t cellHeight = 300;
         const std::uint32_t crossTab = archive.newObject("RDCrossTabObject");
+        numbers.headerCrossTabs.push_back(crossTab);
         archive.word(version);
         archive.newObject("RDSectionContainerRef");
         archive.word(version).reference(section).dword(0).dword(0);
@@ -1118,7 +1128,18 @@ private:
             archive.dword(static_cast<std::uint32_t>(groupCells.size()));
             for (const std::uint32_t cell : groupCells)
                 archive.reference(cell);
-            archive.null(); // the label
+            if (field != 0 && isLast && crossTabLabelOwner) {
+                // The label: a field object in the cross-tab at the row's place, then the grid that owns it.
+                archive.newObject("RDFieldObjectInCrossTab");
+                archive.word(version);
+                archive.newObject("RDGridObjectContainerRef");
+                archive.word(version).reference(crossTab).dword(0).dword(cellHeight).dword(0).dword(0);
+                archive.dword(cellWidth).dword(cellHeight).dword(0).dword(0).dword(0).dword(0).null().null();
+                archive.word(version).reference(field).null().null();
+                archive.word(version).reference(numbers.headerCrossTabs.at(*crossTabLabelOwner));
+            } else {
+                archive.null();
+            }
             archive.word(version);
             if (field != 0)
                 archive.reference(field);

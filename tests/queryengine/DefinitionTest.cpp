@@ -1,5 +1,7 @@
 #include "tests/queryengine/DefinitionFixture.h"
 
+#include "tests/harness/RandomSeed.h"
+
 #include <random>
 
 namespace zentyr::test {
@@ -367,7 +369,7 @@ TEST_F(DefinitionTest, RefusesADamagedTextAndMakesNothing)
 
 TEST_F(DefinitionTest, ReadsAnyMutationOfASavedTextOrRefusesIt)
 {
-    const unsigned seed = std::random_device{}();
+    const unsigned seed = printedSeed(L"ZENTYR_QUERY_DEFINITION_SEED", "query definition");
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     const std::wstring good(everyKindText);

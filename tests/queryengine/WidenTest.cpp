@@ -1,4 +1,5 @@
 #include "companions/queryengine/drivers/SqliteValues.h"
+#include "tests/harness/RandomSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ std::wstring platformWidened(const std::string& utf8)
 // platform: every length around the steps, with the first character beyond ASCII at every place.
 TEST(Widen, GivesThePlatformsCharactersForEveryLengthAndEveryPlaceOfACharacterBeyondAscii)
 {
-    const unsigned seed = std::random_device{}();
+    const unsigned seed = printedSeed(L"ZENTYR_WIDEN_SEED", "widening");
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> ascii(1, 0x7F);

@@ -4,7 +4,7 @@
 // of its pages in turn must show our page of that position, in the order of the records with the advanced page last,
 // and each tab record's "PropInfo_Tab" must say whether its page is in the sheet.
 
-#include "tests/harness/PrintedSeed.h"
+#include "tests/harness/RandomSeed.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/ui/LogonRecordMaking.h"
@@ -100,7 +100,7 @@ private:
 TEST(LogonPageUpdates, ASeededRoundOfShowsHidesAndActivationsKeepsThePagesInRecordOrder)
 {
     ScriptedUser user;
-    const std::uint32_t seed = test::printedSeed(seedVariable, "logon pages seed", "runs this round again");
+    const std::uint32_t seed = test::printedSeed(seedVariable, "logon pages");
     SCOPED_TRACE(testing::Message() << "logon pages seed " << seed);
     std::mt19937 random(seed);
 

@@ -8,7 +8,10 @@
 #include "model/grid/GridMessages.h"
 #include "model/grid/GridRecords.h"
 #include "model/grid/RDGridObject.h"
+#include "model/objects/ObjectKinds.h"
+#include "support/errors/ErrorChain.h"
 #include "support/streams/CSArchive.h"
+#include "support/streams/StreamMessages.h"
 #include "support/user/MessageBoxes.h"
 
 namespace zentyr {
@@ -219,6 +222,15 @@ Status RDGridObject::serialize(CSArchive& archive)
                                  m_rowLabelWidth, asLong(m_placedOrigin)));
     if (m_definition)
         RETURN_IF_ERROR(m_definition->serializeContent(archive));
+    // Each label and cell object names the grid that owns it. Another grid there would be the one that goes when the
+    // object's field goes, and the one that sizes and locks it.
+    bool ownedElsewhere = false;
+    forEachContainedObject([&](const RDReportObject& object) {
+        if (object.kind().traits.gridMember && object.getContainingObject() != this)
+            ownedElsewhere = true;
+    });
+    if (ownedElsewhere)
+        return reportError(StreamError::invalidData);
     registerWithReport(side != nullptr);
     return Status::ok;
 }

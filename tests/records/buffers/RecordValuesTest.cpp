@@ -4,6 +4,7 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "tests/harness/GuardPages.h"
 #include "tests/harness/StatusChecks.h"
+#include "tests/harness/RandomSeed.h"
 
 #include <map>
 #include <optional>
@@ -282,7 +283,7 @@ TEST(PackedRecordValues, ATextIsMeasuredToItsFirstZeroCharacterFromAnyOffsetOrNo
                 return at - offset + 2;
         return 0;
     };
-    const unsigned seed = std::random_device{}();
+    const unsigned seed = printedSeed(L"ZENTYR_RECORD_VALUES_SEED", "record values");
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     // Bytes of zero are frequent, so that a character with one zero byte (such as 0x0100) sits beside the terminator.

@@ -1,0 +1,163 @@
+#include "database/commands/RepositoryCommand.h"
+
+#include "database/DBDatabaseDefinition.h"
+#include "database/engine/EngineErrors.h"
+#include "database/engine/QEObjectRef.h"
+#include "database/engine/QEPropertyBagRef.h"
+#include "fields/values/VariantValues.h"
+#include "framework/Bstr.h"
+#include "framework/ErrorInfo.h"
+#include "interfaces/QueryEngineDefinition.h"
+#include "support/NotBuiltYet.h"
+#include "support/com/ComErrors.h"
+#include "support/com/RepositorySessionHolder.h"
+#include "support/errors/ErrorChain.h"
+#include "support/errors/ErrorMessages.h"
+#include "support/strings/Strings.h"
+
+namespace zentyr {
+namespace {
+
+/// The repository's objects may run in another process, as the model's classes may.
+constexpr DWORD repositoryClassContext = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER;
+
+/// A failure to make the command object or to give it what it holds; the repository's own description of it is not
+/// the user's concern.
+Status commandObjectFailed()
+{
+    clearErrorInfo();
+    return OleError::callFailed;
+}
+
+/// The source object of the query definition that a query connection keeps: the definition of the connection that
+/// the query was built on.
+Status querySource(IQEDefinitionObject& query, ComPtr<IUnknown>& source)
+{
+    Variant held;
+    RETURN_IF_ERROR(getComErrorDescription(query.getValue(QEDefinitionSlot::connection, held)));
+    if (held.type() != VT_UNKNOWN || !held.punkVal)
+        return reportError(Status::notSupported);
+    source = held.punkVal;
+    return Status::ok;
+}
+
+} // namespace
+
+std::wstring repositoryDescriptionText(std::wstring_view commandText)
+{
+    std::wstring text;
+    text.reserve(commandText.size());
+    for (std::size_t i = 0; i < commandText.size(); ++i) {
+        const wchar_t character = commandText[i];
+        if (character == L'\n' && (i == 0 || commandText[i - 1] != L'\r'))
+            text += L'\r';
+        text += character == L'"' ? L'_' : character;
+    }
+    return text;
+}
+
+Status makeRepositoryConnectionInfo(const QEPropertyBagRef& connection, ComPtr<IRepositoryConnectionInfo>& info)
+{
+    info = nullptr;
+    if (!connection)
+        return reportError(Status::notSupported);
+    ComPtr<IRepositoryConnectionInfo> made;
+    if (FAILED(made.createInstance(RepositoryClass::connectionInfo, repositoryClassContext)) ||
+        FAILED(made->put_DatabaseDll(Bstr(connection.getDatabaseDll()).get())))
+        return commandObjectFailed();
+    std::vector<VisibleProperty> properties;
+    RETURN_IF_ERROR(connection.getVisibleProperties(properties));
+    for (const VisibleProperty& property : properties) {
+        if (property.options & QEPropertyOption::secret || equalsNoCase(property.name, QEPropertyName::password))
+            continue;
+        if (FAILED(made->SetProperty(Bstr(property.name).get(), property.value)))
+            return commandObjectFailed();
+    }
+    info = std::move(made);
+    return Status::ok;
+}
+
+HRESULT fillQueryEngineParameters(IRepositoryCommandParameters& collection, const CommandParameterList& parameters)
+{
+    for (const auto& parameter : parameters) {
+        const Variant defaultValue =
+            parameter->hasDefault()
+                ? storedValueToVariant(parameter->valueType, parameter->defaultValue.get(), queryEngineForm)
+                : Variant();
+        RETURN_IF_FAILED(collection.Add(Bstr(parameter->name).get(), static_cast<LONG>(parameter->valueType),
+                                        Bstr(parameter->prompt).get(), defaultValue,
+                                        parameter->allowsNull ? VARIANT_TRUE : VARIANT_FALSE));
+    }
+    return S_OK;
+}
+
+Status DBDatabaseDefinition::makeRepositoryCommand(const QEObjectRef& table, RepositoryCommandDraft& draft) const
+{
+    draft = {};
+    const QEPropertyBagRef connection = table ? table.getPropertyBag() : QEPropertyBagRef();
+    if (!connection)
+        return reportError(Status::notSupported);
+
+    // A text that cannot be read leaves the command empty; the user still chooses where it goes.
+    std::wstring text;
+    ComPtr<IQEDefinitionObject> query;
+    if (failed(getCommandText(table, text, &query))) {
+        text.clear();
+        clearCurrentError();
+    }
+    draft.description = repositoryDescriptionText(text);
+
+    ComPtr<IRepositoryCommand> command;
+    if (FAILED(command.createInstance(RepositoryClass::command, repositoryClassContext)) ||
+        FAILED(command->put_CommandText(Bstr(text).get())))
+        return commandObjectFailed();
+
+    if (equalsNoCase(connection.getDatabaseDll(), QEDriver::query)) {
+        if (!query)
+            return Status::notSupported;
+        ComPtr<IUnknown> source;
+        if (failed(querySource(*query, source)) || FAILED(command->put_Source(source.get()))) {
+            clearCurrentError();
+            return commandObjectFailed();
+        }
+    } else {
+        ComPtr<IRepositoryConnectionInfo> info;
+        RETURN_IF_ERROR(makeRepositoryConnectionInfo(connection, info));
+        if (FAILED(command->put_Source(info.get())))
+            return commandObjectFailed();
+    }
+
+    if (hasParameterMarker(text)) {
+        RETURN_IF_ERROR(buildParametersFromEngine(table.getParameters(true), draft.parameters));
+        ComPtr<IRepositoryCommandParameters> collection;
+        if (FAILED(command->get_Parameters(collection.put())) || !collection)
+            return commandObjectFailed();
+        RETURN_IF_ERROR(getComErrorDescription(fillQueryEngineParameters(*collection, draft.parameters)));
+    }
+    draft.command = std::move(command);
+    return Status::ok;
+}
+
+Status DBDatabaseDefinition::addTableToRepository(const QEObjectRef& table)
+{
+    RepositoryCommandDraft draft;
+    RETURN_IF_ERROR(makeRepositoryCommand(table, draft));
+
+    // The user picks the folder and the name, and may change the author and the description.
+    LONG target = 0;
+    BSTR name = nullptr;
+    BSTR author = nullptr;
+    BSTR description = Bstr(draft.description).detach();
+    const HRESULT published =
+        addRepositoryCommand(draft.command.detach(), &target, &name, &author, &description, Bstr(L"").detach());
+    const Bstr ownedName = Bstr::adopt(name);
+    const Bstr ownedAuthor = Bstr::adopt(author);
+    const Bstr ownedDescription = Bstr::adopt(description);
+    if (published == S_FALSE)
+        return Status::ok;
+    if (FAILED(published))
+        return statusFromHResult(published);
+    return notBuiltYet("the table of a command published to the repository");
+}
+
+} // namespace zentyr

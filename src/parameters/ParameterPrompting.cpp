@@ -284,12 +284,31 @@ Status DSReportParameters::promptForValues(bool prompt, bool storedProceduresOnl
     if (!needsDialog || list.empty())
         return Status::ok;
 
-    const bool answered = askForParameterValues(nullptr, onlyFor ? *onlyFor : main, list, source);
+    const Status answered = askForParameterValues(nullptr, onlyFor ? *onlyFor : main, list, source);
+    // A dialog that could not be shown asked nothing: the run fails with its reason, and the sets wait for a prompt.
+    if (failed(answered) && answered != Status::userCancelled)
+        return answered;
     // Shown is answered: a cancelled set is not asked for again until its values are cleared.
     for (DSPromptingVarValue* values : list)
         values->setValuesSet(true);
     // The cancel starts a chain of its own: an error that a callee got over before the prompt is no cause of it.
-    return answered ? Status::ok : reportError(Status::userCancelled);
+    return succeeded(answered) ? Status::ok : reportError(Status::userCancelled);
+}
+
+void DSReportParameters::forgetUnansweredPrompts()
+{
+    // The dialog's OK gives every report parameter a value, so a marked set without one was cancelled. A stored
+    // procedure's parameter that may be null is the exception: no value is its null value, which is an answer.
+    const auto isUnanswered = [](const DSPromptingVarValue& values) {
+        const RDPromptingVarFieldDefinition* parameter = values.getPromptingVarField();
+        if (!parameter || values.getNumberOfDiscreteValues() > 0 || values.getNumberOfRanges() > 0)
+            return false;
+        return !(isStoredProcedureKind(*parameter) && parameter->allowsNull());
+    };
+    for (const std::unique_ptr<DSDataSourceParameters>& set : m_sets)
+        for (const std::unique_ptr<DSPromptingVarValue>& values : set->valueSets())
+            if (values->areValuesSet() && isUnanswered(*values))
+                values->setValuesSet(false);
 }
 
 Status DSReportParameters::requireGivenValues()
@@ -318,8 +337,8 @@ Status DSReportParameters::requireGivenValues()
 
 // The dialog
 
-bool askForParameterValues(HWND owner, RDReportDocument& document, const std::vector<DSPromptingVarValue*>& list,
-                           const DSReportParameters* source)
+Status askForParameterValues(HWND owner, RDReportDocument& document, const std::vector<DSPromptingVarValue*>& list,
+                             const DSReportParameters* source)
 {
     if (source) {
         for (DSPromptingVarValue* values : list) {
@@ -351,11 +370,10 @@ bool askForParameterValues(HWND owner, RDReportDocument& document, const std::ve
     }
     ParameterValuesPrompt prompt(&document, asked);
     prompt.owner = owner;
-    if (failed(promptUser(prompt)))
-        return false;
+    RETURN_IF_ERROR(promptUser(prompt));
     for (std::size_t index = 0; index < shown.size(); ++index)
         shown[index]->copyFrom(*copies[index]);
-    return true;
+    return Status::ok;
 }
 
 } // namespace zentyr

@@ -1,8 +1,8 @@
 // A seeded round of parameter values given through Enter Parameter Values as a user gives them: each case makes a
 // report over a random table whose selection rests on one or two parameters of random kinds (whole numbers, money,
 // texts, dates, Booleans; single values, lists, single and several ranges with open and closed bounds, picks from a
-// pick list, a masked code typed key by key), answers the prompt with random values, and compares the ids that
-// GetNextRows hands out with those that SQL selects with the same values on the same table.
+// pick list, values and ranges together, a masked code typed key by key), answers the prompt with random values, and
+// compares the ids that GetNextRows hands out with those that SQL selects with the same values on the same table.
 //
 // The round prints its seed; ZENTYR_PROMPT_ROUND_SEED=N runs it again on the same cases, and
 // ZENTYR_PROMPT_ROUND_CASES sets how many there are.
@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <cstdlib>
 #include <functional>
 #include <random>
@@ -128,7 +129,7 @@ struct Range
 };
 
 /// How the parameter takes its values, and so how the user answers.
-enum class Shape { single, list, range, ranges, picked, masked };
+enum class Shape { single, list, range, ranges, picked, masked, valuesAndRanges };
 
 struct ParameterCase
 {
@@ -244,18 +245,30 @@ private:
         return left.sql.compare(right.sql);
     }
 
+    /// Several ranges are closed: an open bound leaves the text of its edit as it stands.
+    Range closedRangeOf(Column column)
+    {
+        Range range = rangeOf(column);
+        range.noLower = range.noUpper = false;
+        return range;
+    }
+
+    Shape shapeFor(Column column)
+    {
+        static constexpr Shape shapes[] = {Shape::single,          Shape::list,  Shape::range, Shape::ranges,
+                                           Shape::valuesAndRanges, Shape::picked};
+        switch (column) {
+        case Column::paid: return Shape::single;
+        case Column::code: return pick(0, 1) ? Shape::masked : Shape::list;
+        case Column::name: return pick(0, 1) ? Shape::picked : Shape::list;
+        case Column::placed: return shapes[pick(0, 5)];
+        default: return shapes[pick(0, 4)];
+        }
+    }
+
     ParameterCase parameterFor(Column column)
     {
-        ParameterCase made{column, Shape::single, {}, {}};
-        switch (column) {
-        case Column::paid: made.shape = Shape::single; break;
-        case Column::code: made.shape = pick(0, 1) ? Shape::masked : Shape::list; break;
-        case Column::name: made.shape = pick(0, 1) ? Shape::picked : Shape::list; break;
-        default: {
-            static constexpr Shape shapes[] = {Shape::single, Shape::list, Shape::range, Shape::ranges};
-            made.shape = shapes[pick(0, 3)];
-        }
-        }
+        ParameterCase made{column, shapeFor(column), {}, {}};
         switch (made.shape) {
         case Shape::single:
         case Shape::masked: made.values.push_back(valueOf(column)); break;
@@ -266,12 +279,14 @@ private:
             break;
         case Shape::range: made.ranges.push_back(rangeOf(column)); break;
         case Shape::ranges:
-            for (int count = pick(2, 3); count-- > 0;) {
-                Range range = rangeOf(column);
-                // An open bound leaves the text of its edit as it stands; several ranges are closed.
-                range.noLower = range.noUpper = false;
-                made.ranges.push_back(range);
-            }
+            for (int count = pick(2, 3); count-- > 0;)
+                made.ranges.push_back(closedRangeOf(column));
+            break;
+        case Shape::valuesAndRanges:
+            for (int count = pick(0, 2); count-- > 0;)
+                made.values.push_back(valueOf(column));
+            for (int count = pick(made.values.empty() ? 1 : 0, 2); count-- > 0;)
+                made.ranges.push_back(closedRangeOf(column));
             break;
         }
         return made;
@@ -307,7 +322,7 @@ std::string sqlOf(const ParameterCase& parameter)
 
 std::string describe(const Case& made)
 {
-    static const char* const shapes[] = {"single", "list", "range", "ranges", "picked", "masked"};
+    static const char* const shapes[] = {"single", "list", "range", "ranges", "picked", "masked", "values and ranges"};
     std::string text;
     for (std::size_t index = 0; index < made.parameters.size(); ++index) {
         const ParameterCase& parameter = made.parameters[index];
@@ -376,7 +391,13 @@ void answer(HWND dialog, const ParameterCase& parameter)
         else
             DialogDriver::setText(dialog, ids::discreteEdit, parameter.values[0].typed.c_str());
         return;
-    case Shape::masked: typeInto(GetDlgItem(dialog, ids::discreteEdit), parameter.values[0].typed); return;
+    case Shape::masked: {
+        // The mask makes capitals of the letters typed.
+        std::wstring typed = parameter.values[0].typed;
+        std::ranges::transform(typed, typed.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+        typeInto(GetDlgItem(dialog, ids::discreteEdit), typed);
+        return;
+    }
     case Shape::list:
         for (const Value& value : parameter.values) {
             DialogDriver::setText(dialog, ids::discreteEdit, value.typed.c_str());
@@ -389,8 +410,13 @@ void answer(HWND dialog, const ParameterCase& parameter)
             press(dialog, ids::addValue);
         }
         return;
+    case Shape::valuesAndRanges:
     case Shape::range:
     case Shape::ranges:
+        for (const Value& value : parameter.values) {
+            DialogDriver::setText(dialog, ids::discreteEdit, value.typed.c_str());
+            press(dialog, ids::addValue);
+        }
         for (const Range& range : parameter.ranges) {
             setBound(dialog, ids::startEdit, range.start);
             setBound(dialog, ids::endEdit, range.end);
@@ -402,7 +428,7 @@ void answer(HWND dialog, const ParameterCase& parameter)
                 click(dialog, ids::noUpperBound);
             else if (!range.includeEnd)
                 click(dialog, ids::includeEnd);
-            if (parameter.shape == Shape::ranges) {
+            if (parameter.shape != Shape::range) {
                 press(dialog, ids::addRange);
                 // The boxes stand as the user left them: back to both bounds included for the next range.
                 if (!range.includeStart)
@@ -466,12 +492,16 @@ protected:
     {
         switch (parameter.shape) {
         case Shape::single: break;
-        case Shape::masked: EXPECT_EQ(definition.put_EditMask(Bstr(L"L00").get()), S_OK) << takeHostError(); break;
+        case Shape::masked: EXPECT_EQ(definition.put_EditMask(Bstr(L">L00").get()), S_OK) << takeHostError(); break;
         case Shape::list: EXPECT_EQ(definition.put_EnableMultipleValues(VARIANT_TRUE), S_OK); break;
         case Shape::picked:
             EXPECT_EQ(definition.put_EnableMultipleValues(VARIANT_TRUE), S_OK);
-            for (const wchar_t* name : names)
-                EXPECT_EQ(definition.AddDefaultValue(Variant(name)), S_OK) << takeHostError();
+            for (const Value& value : picks(parameter))
+                EXPECT_EQ(definition.AddDefaultValue(defaultOf(parameter.column, value)), S_OK) << takeHostError();
+            break;
+        case Shape::valuesAndRanges:
+            EXPECT_EQ(definition.put_EnableMultipleValues(VARIANT_TRUE), S_OK);
+            EXPECT_EQ(definition.put_DiscreteOrRangeKind(ztDiscreteAndRangeValue), S_OK) << takeHostError();
             break;
         case Shape::range: EXPECT_EQ(definition.put_DiscreteOrRangeKind(ztRangeValue), S_OK); break;
         case Shape::ranges:
@@ -479,6 +509,39 @@ protected:
             EXPECT_EQ(definition.put_EnableMultipleValues(VARIANT_TRUE), S_OK);
             break;
         }
+    }
+
+    /// The pick list: every name, or the dates to be picked with two others.
+    static std::vector<Value> picks(const ParameterCase& parameter)
+    {
+        std::vector<Value> list;
+        if (parameter.column == Column::name) {
+            for (const wchar_t* name : names)
+                list.push_back({name, ""});
+            return list;
+        }
+        std::vector<Value> candidates = parameter.values;
+        for (const int day : {firstDay - 1, firstDay + daySpan + 1})
+            candidates.push_back({typedDate(day), "'" + isoDate(day) + "'"});
+        for (const Value& value : candidates)
+            if (std::ranges::find(list, value.sql, &Value::sql) == list.end())
+                list.push_back(value);
+        return list;
+    }
+
+    static Variant defaultOf(Column column, const Value& value)
+    {
+        if (column != Column::placed)
+            return Variant(value.typed.c_str());
+        int year = 0, month = 0, day = 0;
+        std::sscanf(value.sql.c_str(), "'%d-%d-%d'", &year, &month, &day);
+        SYSTEMTIME time{};
+        time.wYear = static_cast<WORD>(year);
+        time.wMonth = static_cast<WORD>(month);
+        time.wDay = static_cast<WORD>(day);
+        DATE date = 0;
+        SystemTimeToVariantTime(&time, &date);
+        return Variant::fromDate(date);
     }
 
     /// The ids that the report hands out, in order.
@@ -538,7 +601,10 @@ TEST_F(PromptedSelectionRound, TheValuesGivenInThePromptSelectWhatSqlSelects)
         for (const ParameterCase& parameter : made.parameters)
             where += (where.empty() ? "" : (made.both ? " AND " : " OR ")) + sqlOf(parameter);
         const std::vector<double> selected = data.numbers("SELECT id FROM items WHERE " + where + " ORDER BY id");
-        EXPECT_EQ(rowIds(*report), selected);
+        const std::vector<double> read = rowIds(*report);
+        EXPECT_EQ(read, selected);
+        std::printf("case %u: %zu of %d rows read, %zu selected by SQL\n%s", number, read.size(), rowCount,
+                    selected.size(), describe(made).c_str());
     }
 }
 

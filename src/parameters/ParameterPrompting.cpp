@@ -1,6 +1,7 @@
 // Which parameters need a value before the report reads its records, keeping the value sets in line with the report's
 // parameters, and asking the user for all the missing values at once.
 
+#include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "model/ObjectRoles.h"
@@ -78,6 +79,40 @@ std::vector<RDPromptingVarFieldDefinition*> askedForParameters(const RDReportDoc
     return parameters;
 }
 
+/// The values that the document's database keeps for a stored procedure's parameter; null for any other parameter.
+const DSPromptingVarValue* databaseValuesOf(const RDReportDocument* document,
+                                            const RDPromptingVarFieldDefinition& parameter)
+{
+    if (parameter.getParameterType() != ParameterType::storedProcedure || !document)
+        return nullptr;
+    const RDReportDefinition* definition = document->getReportDefinition();
+    const DBDatabaseDefinition* database = definition ? definition->getDatabaseDefinition() : nullptr;
+    return database ? database->findRememberedValueByFieldId(parameter.getNumber()) : nullptr;
+}
+
+/// The values kept by the database, in place of those that the set had.
+void takeDatabaseValues(DSPromptingVarValue& values, const DSPromptingVarValue& kept)
+{
+    values.clearValues();
+    if (kept.isNullValue()) {
+        values.setDiscreteValue(nullptr);
+        return;
+    }
+    for (std::size_t index = 0; index < kept.getNumberOfDiscreteValues(); ++index)
+        values.addDiscreteValue(kept.getDiscreteValue(index));
+    for (std::size_t index = 0; index < kept.getNumberOfRanges(); ++index) {
+        const ParameterRange range = kept.getRange(index);
+        const void* start = nullptr;
+        const void* end = nullptr;
+        // A bound that was not given is a null value; a cached value cannot fail.
+        if (range.start)
+            ignoreStatus(range.start->getValue(start));
+        if (range.end)
+            ignoreStatus(range.end->getValue(end));
+        ignoreStatus(values.addRange(start, end, range.flags));
+    }
+}
+
 /// The value set of a parameter of that document's number in another answer to the report's questions.
 const DSPromptingVarValue* findInSource(const DSReportParameters* source, const RDReportDocument* document,
                                         std::uint16_t number)
@@ -145,6 +180,14 @@ Status DSDataSourceParameters::collectPromptingVarValues(bool requireValue, bool
         const std::uint16_t number = parameter->getNumber();
         const DSPromptingVarValue* fromSource = findInSource(source, m_document, number);
         DSPromptingVarValue* values = findPromptingVarValue(number);
+        // A stored procedure's values that the database keeps stand for the parameter; a new set asks nothing.
+        if (const DSPromptingVarValue* kept = databaseValuesOf(m_document, *parameter)) {
+            if (!values) {
+                m_valueSets.push_back(std::make_unique<DSPromptingVarValue>(*kept));
+                continue;
+            }
+            takeDatabaseValues(*values, *kept);
+        }
         if (!values) {
             if (isLinked(parameter))
                 continue;

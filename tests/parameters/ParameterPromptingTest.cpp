@@ -1,3 +1,4 @@
+#include "database/DBDatabaseDefinition.h"
 #include "framework/ErrorInfo.h"
 #include "parameters/DSReportParameters.h"
 #include "parameters/ParameterPrompting.h"
@@ -248,6 +249,34 @@ TEST_F(ParameterPrompting, StoredProcedureParametersAloneAndTheirNullDefault)
     EXPECT_EQ(shown, (std::vector<std::wstring>{L"Since"}));
     EXPECT_EQ(arrivedNull, (std::vector<bool>{true}));
     EXPECT_TRUE(valuesOf(parameters, procedure)->isNullValue());
+}
+
+// The values that the database keeps for a stored procedure's parameter stand for it: a new set takes a copy and
+// is not asked for, even without a prompt; a set that exists takes the database's values in place of its own.
+TEST_F(ParameterPrompting, AStoredProceduresValuesKeptByTheDatabaseStandForItsParameter)
+{
+    Parameter& since = add(L"Since", {.type = ParameterType::storedProcedure, .allowsNull = false});
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    const auto keep = [&](const wchar_t* value) {
+        std::vector<std::unique_ptr<DSPromptingVarValue>> kept;
+        kept.push_back(std::make_unique<DSPromptingVarValue>(&since, value));
+        kept.back()->setValuesSet(true);
+        database.rememberParameterValues(L"orders_since", std::move(kept));
+    };
+    keep(L"2023");
+
+    DSReportParameters parameters(document);
+    ASSERT_OK(parameters.promptForValues(false, false));
+    ASSERT_NE(valuesOf(parameters, since), nullptr);
+    EXPECT_EQ(valueAsText(valuesOf(parameters, since)->getDiscreteValue(0)), L"2023");
+
+    keep(L"2024");
+    std::vector<std::wstring> shown;
+    willAnswer([](const Parameter&) { return L"x"; }, &shown);
+    ASSERT_OK(parameters.promptForValues(true, false));
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"Region", L"Year"}));
+    ASSERT_EQ(valuesOf(parameters, since)->getNumberOfDiscreteValues(), 1u);
+    EXPECT_EQ(valueAsText(valuesOf(parameters, since)->getDiscreteValue(0)), L"2024");
 }
 
 TEST_F(ParameterPrompting, ASourceFillsTheDialogBeforeItOpens)

@@ -246,20 +246,25 @@ Status DSDataSourceParameters::linkedStoredProcedureValues(ValueSets& values,
     // Without a main report's set or any link, nothing is filled from the main report.
     if (!mainSet || !links)
         return Status::ok;
-    for (const auto& link : links->items()) {
-        RDPromptingVarFieldDefinition* parameter = link->getLinkParameter();
-        const auto* mainParameter = dynamic_cast<const RDPromptingVarFieldDefinition*>(link->getMainField());
-        if (!parameter || !isStoredProcedureKind(*parameter) || !mainParameter)
+    for (RDPromptingVarFieldDefinition* parameter : askedForParameters(m_document)) {
+        const RDPromptingVarLinkItem* link = links->findByParameter(*parameter);
+        if (!link || parameter->getParameterType() != ParameterType::storedProcedure)
             continue;
-        // A value of the main report's parameter is known before any record is read; a field's is not.
-        const DSPromptingVarValue* given = mainSet->findPromptingVarValue(mainParameter->getNumber());
-        if (given && given->areValuesSet()) {
+        // A value of the main report's parameter is known before any record is read; a field's is not, and the link
+        // parameter's default stands for it where defaults may.
+        const auto* mainParameter = dynamic_cast<const RDPromptingVarFieldDefinition*>(link->getMainField());
+        if (!mainParameter && !useDefaults)
+            continue;
+        if (const DSPromptingVarValue* given =
+                mainParameter ? mainSet->findPromptingVarValue(mainParameter->getNumber()) : nullptr) {
             auto copy = std::make_unique<DSPromptingVarValue>(*given);
             copy->setPromptingVarField(parameter);
             values.push_back(std::move(copy));
-        } else if (useDefaults && !parameter->options().defaultValues.empty()) {
-            values.push_back(std::make_unique<DSPromptingVarValue>(
-                parameter, parameter->options().defaultValues.front().value.get()));
+        } else if (useDefaults) {
+            const auto& defaults = parameter->options().defaultValues;
+            values.push_back(defaults.empty()
+                                 ? std::make_unique<DSPromptingVarValue>(parameter)
+                                 : std::make_unique<DSPromptingVarValue>(parameter, defaults.front().value.get()));
         }
     }
     return Status::ok;

@@ -49,6 +49,9 @@ public:
     /// they are not asked for again.
     Status promptForValues(bool prompt, bool storedProceduresOnly, const DSReportParameters* source = nullptr,
                            RDReportDocument* onlyFor = nullptr);
+    /// Makes the sets that were shown but hold no answer (a cancelled dialog, or one left empty) ask again at the next
+    /// prompt; the values given stay. Discarding the report's saved data does this.
+    void forgetUnansweredPrompts();
     /// For a run that may not prompt: brings the sets in line, and fails with ParameterError::valueMissing, naming the
     /// parameter, when one that the prompt would ask for has no value. A value that the user or the host was asked
     /// for once counts as given, as it does for the prompt.

@@ -1,6 +1,7 @@
 // Which parameters need a value before the report reads its records, keeping the value sets in line with the report's
 // parameters, and asking the user for all the missing values at once.
 
+#include "database/DBDatabaseDefinition.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "model/ObjectRoles.h"
@@ -78,6 +79,40 @@ std::vector<RDPromptingVarFieldDefinition*> askedForParameters(const RDReportDoc
     return parameters;
 }
 
+/// The values that the document's database keeps for a stored procedure's parameter; null for any other parameter.
+const DSPromptingVarValue* databaseValuesOf(const RDReportDocument* document,
+                                            const RDPromptingVarFieldDefinition& parameter)
+{
+    if (parameter.getParameterType() != ParameterType::storedProcedure || !document)
+        return nullptr;
+    const RDReportDefinition* definition = document->getReportDefinition();
+    const DBDatabaseDefinition* database = definition ? definition->getDatabaseDefinition() : nullptr;
+    return database ? database->findRememberedValueByFieldId(parameter.getNumber()) : nullptr;
+}
+
+/// The values kept by the database, in place of those that the set had.
+void takeDatabaseValues(DSPromptingVarValue& values, const DSPromptingVarValue& kept)
+{
+    values.clearValues();
+    if (kept.isNullValue()) {
+        values.setDiscreteValue(nullptr);
+        return;
+    }
+    for (std::size_t index = 0; index < kept.getNumberOfDiscreteValues(); ++index)
+        values.addDiscreteValue(kept.getDiscreteValue(index));
+    for (std::size_t index = 0; index < kept.getNumberOfRanges(); ++index) {
+        const ParameterRange range = kept.getRange(index);
+        const void* start = nullptr;
+        const void* end = nullptr;
+        // A bound that was not given is a null value; a cached value cannot fail.
+        if (range.start)
+            ignoreStatus(range.start->getValue(start));
+        if (range.end)
+            ignoreStatus(range.end->getValue(end));
+        ignoreStatus(values.addRange(start, end, range.flags));
+    }
+}
+
 /// The value set of a parameter of that document's number in another answer to the report's questions.
 const DSPromptingVarValue* findInSource(const DSReportParameters* source, const RDReportDocument* document,
                                         std::uint16_t number)
@@ -145,6 +180,14 @@ Status DSDataSourceParameters::collectPromptingVarValues(bool requireValue, bool
         const std::uint16_t number = parameter->getNumber();
         const DSPromptingVarValue* fromSource = findInSource(source, m_document, number);
         DSPromptingVarValue* values = findPromptingVarValue(number);
+        // A stored procedure's values that the database keeps stand for the parameter; a new set asks nothing.
+        if (const DSPromptingVarValue* kept = databaseValuesOf(m_document, *parameter)) {
+            if (!values) {
+                m_valueSets.push_back(std::make_unique<DSPromptingVarValue>(*kept));
+                continue;
+            }
+            takeDatabaseValues(*values, *kept);
+        }
         if (!values) {
             if (isLinked(parameter))
                 continue;
@@ -203,20 +246,25 @@ Status DSDataSourceParameters::linkedStoredProcedureValues(ValueSets& values,
     // Without a main report's set or any link, nothing is filled from the main report.
     if (!mainSet || !links)
         return Status::ok;
-    for (const auto& link : links->items()) {
-        RDPromptingVarFieldDefinition* parameter = link->getLinkParameter();
-        const auto* mainParameter = dynamic_cast<const RDPromptingVarFieldDefinition*>(link->getMainField());
-        if (!parameter || !isStoredProcedureKind(*parameter) || !mainParameter)
+    for (RDPromptingVarFieldDefinition* parameter : askedForParameters(m_document)) {
+        const RDPromptingVarLinkItem* link = links->findByParameter(*parameter);
+        if (!link || parameter->getParameterType() != ParameterType::storedProcedure)
             continue;
-        // A value of the main report's parameter is known before any record is read; a field's is not.
-        const DSPromptingVarValue* given = mainSet->findPromptingVarValue(mainParameter->getNumber());
-        if (given && given->areValuesSet()) {
+        // A value of the main report's parameter is known before any record is read; a field's is not, and the link
+        // parameter's default stands for it where defaults may.
+        const auto* mainParameter = dynamic_cast<const RDPromptingVarFieldDefinition*>(link->getMainField());
+        if (!mainParameter && !useDefaults)
+            continue;
+        if (const DSPromptingVarValue* given =
+                mainParameter ? mainSet->findPromptingVarValue(mainParameter->getNumber()) : nullptr) {
             auto copy = std::make_unique<DSPromptingVarValue>(*given);
             copy->setPromptingVarField(parameter);
             values.push_back(std::move(copy));
-        } else if (useDefaults && !parameter->options().defaultValues.empty()) {
-            values.push_back(std::make_unique<DSPromptingVarValue>(
-                parameter, parameter->options().defaultValues.front().value.get()));
+        } else if (useDefaults) {
+            const auto& defaults = parameter->options().defaultValues;
+            values.push_back(defaults.empty()
+                                 ? std::make_unique<DSPromptingVarValue>(parameter)
+                                 : std::make_unique<DSPromptingVarValue>(parameter, defaults.front().value.get()));
         }
     }
     return Status::ok;
@@ -284,12 +332,31 @@ Status DSReportParameters::promptForValues(bool prompt, bool storedProceduresOnl
     if (!needsDialog || list.empty())
         return Status::ok;
 
-    const bool answered = askForParameterValues(nullptr, onlyFor ? *onlyFor : main, list, source);
+    const Status answered = askForParameterValues(nullptr, onlyFor ? *onlyFor : main, list, source);
+    // A dialog that could not be shown asked nothing: the run fails with its reason, and the sets wait for a prompt.
+    if (failed(answered) && answered != Status::userCancelled)
+        return answered;
     // Shown is answered: a cancelled set is not asked for again until its values are cleared.
     for (DSPromptingVarValue* values : list)
         values->setValuesSet(true);
     // The cancel starts a chain of its own: an error that a callee got over before the prompt is no cause of it.
-    return answered ? Status::ok : reportError(Status::userCancelled);
+    return succeeded(answered) ? Status::ok : reportError(Status::userCancelled);
+}
+
+void DSReportParameters::forgetUnansweredPrompts()
+{
+    // The dialog's OK gives every report parameter a value, so a marked set without one was cancelled. A stored
+    // procedure's parameter that may be null is the exception: no value is its null value, which is an answer.
+    const auto isUnanswered = [](const DSPromptingVarValue& values) {
+        const RDPromptingVarFieldDefinition* parameter = values.getPromptingVarField();
+        if (!parameter || values.getNumberOfDiscreteValues() > 0 || values.getNumberOfRanges() > 0)
+            return false;
+        return !(isStoredProcedureKind(*parameter) && parameter->allowsNull());
+    };
+    for (const std::unique_ptr<DSDataSourceParameters>& set : m_sets)
+        for (const std::unique_ptr<DSPromptingVarValue>& values : set->valueSets())
+            if (values->areValuesSet() && isUnanswered(*values))
+                values->setValuesSet(false);
 }
 
 Status DSReportParameters::requireGivenValues()
@@ -318,8 +385,8 @@ Status DSReportParameters::requireGivenValues()
 
 // The dialog
 
-bool askForParameterValues(HWND owner, RDReportDocument& document, const std::vector<DSPromptingVarValue*>& list,
-                           const DSReportParameters* source)
+Status askForParameterValues(HWND owner, RDReportDocument& document, const std::vector<DSPromptingVarValue*>& list,
+                             const DSReportParameters* source)
 {
     if (source) {
         for (DSPromptingVarValue* values : list) {
@@ -351,11 +418,10 @@ bool askForParameterValues(HWND owner, RDReportDocument& document, const std::ve
     }
     ParameterValuesPrompt prompt(&document, asked);
     prompt.owner = owner;
-    if (failed(promptUser(prompt)))
-        return false;
+    RETURN_IF_ERROR(promptUser(prompt));
     for (std::size_t index = 0; index < shown.size(); ++index)
         shown[index]->copyFrom(*copies[index]);
-    return true;
+    return Status::ok;
 }
 
 } // namespace zentyr

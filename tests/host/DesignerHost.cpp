@@ -47,18 +47,6 @@ void readStorage(IStorage& storage, const std::wstring& prefix, SavedStreams& st
     }
 }
 
-ComPtr<ISection> sectionOfArea(IReport& report, const wchar_t* code, int index)
-{
-    ComPtr<IAreas> areas;
-    ComPtr<IArea> area;
-    ComPtr<ISections> sections;
-    ComPtr<ISection> section;
-    if (FAILED(report.get_Areas(areas.put())) || FAILED(areas->get_Item(Variant(code), area.put())) ||
-        FAILED(area->get_Sections(sections.put())) || FAILED(sections->get_Item(Variant(index), section.put())))
-        return nullptr;
-    return section;
-}
-
 std::vector<std::wstring> namesIn(const VARIANT& names)
 {
     std::vector<std::wstring> list;
@@ -70,6 +58,18 @@ std::vector<std::wstring> namesIn(const VARIANT& names)
 }
 
 } // namespace
+
+ComPtr<ISection> sectionOfArea(IReport& report, const wchar_t* code, int index)
+{
+    ComPtr<IAreas> areas;
+    ComPtr<IArea> area;
+    ComPtr<ISections> sections;
+    ComPtr<ISection> section;
+    if (FAILED(report.get_Areas(areas.put())) || FAILED(areas->get_Item(Variant(code), area.put())) ||
+        FAILED(area->get_Sections(sections.put())) || FAILED(sections->get_Item(Variant(index), section.put())))
+        return nullptr;
+    return section;
+}
 
 bool DesignerHost::start()
 {

@@ -28,6 +28,9 @@ namespace zentyr::test {
 /// dates are those of the save itself. A "Contents" stream is held as the records that it enciphers.
 using SavedStreams = std::map<std::wstring, std::vector<std::byte>>;
 
+/// The section of the area with that code ("RH", "PH", "D", ...) and that place in it, from 1; null if none.
+ComPtr<ISection> sectionOfArea(IReport& report, const wchar_t* code, int index = 1);
+
 class DesignerHost
 {
 public:

@@ -325,6 +325,39 @@ TEST_F(RunningReportDialogs, CancelInEnterParameterValuesFailsAReadingOfTheRecor
     EXPECT_EQ(currentValueCounts(), (std::vector<int>{0, 0}));
 }
 
+// After a cancelled Enter Parameter Values the report asks no more (a second reading fails without a dialog), until
+// DiscardSavedData: the next reading asks again, and what it reads is what SQL selects with the values given.
+TEST_F(RunningReportDialogs, AfterACancelledPromptDiscardSavedDataMakesTheNextReadingAskAgain)
+{
+    promptForARangeAndAList();
+    if (HasFatalFailure())
+        return;
+    DialogDriver cancelled;
+    escapeTheNextDialog(cancelled);
+    EXPECT_TRUE(FAILED(host.report().ReadRecords()));
+    EXPECT_EQ(takeHostError(), L"User cancelled.");
+    EXPECT_EQ(cancelled.stepsRun(), 1u);
+
+    ASSERT_EQ(host.report().DiscardSavedData(), S_OK);
+    DialogDriver prompt;
+    prompt.then(answerTheRangeAndTheList);
+    prompt.startOnNextDialog();
+    ASSERT_EQ(host.report().ReadRecords(), S_OK) << takeHostError();
+    EXPECT_EQ(prompt.stepsRun(), 1u) << "the reading after DiscardSavedData asked again";
+    EXPECT_EQ(currentValueCounts(), (std::vector<int>{1, 3}));
+
+    const std::wstring target = folder.file(L"after-discard.csv");
+    exportSeparatedValuesTo(target);
+    if (HasFatalFailure())
+        return;
+    DialogsMade made;
+    ASSERT_EQ(host.report().Export(Variant(false)), S_OK) << takeHostError();
+    EXPECT_THAT(made.made(), testing::Not(testing::Contains(L"Enter Parameter Values")));
+    const std::vector<double> selected = data.numbers(selectedBySql);
+    ASSERT_FALSE(selected.empty());
+    EXPECT_EQ(firstFigures(target), selected);
+}
+
 // Cancel in Exporting Records stops an export under way: the export ends as cancelled with S_OK, and the file that it
 // had begun beside the target is gone, the target never made.
 TEST_F(RunningReportDialogs, CancelInExportingRecordsStopsTheExportAndRemovesItsFile)

@@ -1,3 +1,4 @@
+#include "database/DBDatabaseDefinition.h"
 #include "framework/ErrorInfo.h"
 #include "parameters/DSReportParameters.h"
 #include "parameters/ParameterPrompting.h"
@@ -108,6 +109,39 @@ TEST_F(ParameterPrompting, ACancelledDialogIsNotShownAgainForTheSameSets)
     EXPECT_EQ(user.prompts.size(), 2u);
 }
 
+// Discarding a report's saved data asks again what a cancelled or empty answer left open, and only that: a value that
+// was given stays, and so does a stored procedure's null value, which is an answer.
+TEST_F(ParameterPrompting, ForgettingUnansweredPromptsAsksAgainForThoseAloneAndKeepsTheValuesGiven)
+{
+    add(L"Since", {.type = ParameterType::storedProcedure});
+    std::vector<std::wstring> shown;
+    willAnswer([](const Parameter& parameter) { return nameOf(parameter) == L"Region" ? L"CA" : nullptr; }, &shown);
+    DSReportParameters parameters(document);
+    ASSERT_OK(parameters.promptForValues(true, false));
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"Region", L"Year", L"Since"}));
+    ASSERT_OK(parameters.promptForValues(true, false));
+    EXPECT_EQ(user.prompts.size(), 1u) << "an answer, even an empty one, is not asked for again";
+
+    parameters.forgetUnansweredPrompts();
+    shown.clear();
+    willAnswer([](const Parameter&) { return L"2024"; }, &shown);
+    ASSERT_OK(parameters.promptForValues(true, false));
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"Year"}));
+    EXPECT_EQ(valueAsText(valuesOf(parameters, region)->getDiscreteValue(0)), L"CA");
+    EXPECT_EQ(valueAsText(valuesOf(parameters, year)->getDiscreteValue(0)), L"2024");
+
+    // A cancel marks every shown set; forgetting makes the next prompt show them all again.
+    valuesOf(parameters, region)->clearValues();
+    EXPECT_EQ(parameters.promptForValues(true, false), Status::userCancelled);
+    ASSERT_OK(parameters.promptForValues(true, false));
+    EXPECT_EQ(user.prompts.size(), 3u);
+    parameters.forgetUnansweredPrompts();
+    shown.clear();
+    willAnswer([](const Parameter&) { return L"x"; }, &shown);
+    ASSERT_OK(parameters.promptForValues(true, false));
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"Region"}));
+}
+
 // The cancel is the whole story of the failure: what a host reads is "User cancelled.", not a routine error that a
 // callee recorded and got over before the prompt (the end of a search for files, as the export's module lookup leaves).
 TEST_F(ParameterPrompting, ACancelReachesTheHostAsUserCancelledWhateverErrorWasCurrent)
@@ -121,6 +155,21 @@ TEST_F(ParameterPrompting, ACancelReachesTheHostAsUserCancelledWhateverErrorWasC
     const std::optional<ErrorInfo> error = takeErrorInfo();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->description, L"User cancelled.");
+}
+
+// A prompt that could not be shown is no cancel: the run fails with its reason, and the sets, never shown, are asked
+// for at the next prompt.
+TEST_F(ParameterPrompting, APromptThatCouldNotBeShownFailsWithItsReasonAndAsksAgainNextTime)
+{
+    user.willAnswer<ParameterValuesPrompt>([](ParameterValuesPrompt&) { return reportError(Status::notSupported); });
+    DSReportParameters parameters(document);
+    EXPECT_EQ(parameters.promptForValues(true, false), Status::notSupported);
+    EXPECT_FALSE(valuesOf(parameters, year)->areValuesSet());
+
+    std::vector<std::wstring> shown;
+    willAnswer([](const Parameter&) { return L"1"; }, &shown);
+    ASSERT_OK(parameters.promptForValues(true, false));
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"Region", L"Year"}));
 }
 
 TEST_F(ParameterPrompting, OnlyOKWritesTheAnswersBack)
@@ -200,6 +249,34 @@ TEST_F(ParameterPrompting, StoredProcedureParametersAloneAndTheirNullDefault)
     EXPECT_EQ(shown, (std::vector<std::wstring>{L"Since"}));
     EXPECT_EQ(arrivedNull, (std::vector<bool>{true}));
     EXPECT_TRUE(valuesOf(parameters, procedure)->isNullValue());
+}
+
+// The values that the database keeps for a stored procedure's parameter stand for it: a new set takes a copy and
+// is not asked for, even without a prompt; a set that exists takes the database's values in place of its own.
+TEST_F(ParameterPrompting, AStoredProceduresValuesKeptByTheDatabaseStandForItsParameter)
+{
+    Parameter& since = add(L"Since", {.type = ParameterType::storedProcedure, .allowsNull = false});
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    const auto keep = [&](const wchar_t* value) {
+        std::vector<std::unique_ptr<DSPromptingVarValue>> kept;
+        kept.push_back(std::make_unique<DSPromptingVarValue>(&since, value));
+        kept.back()->setValuesSet(true);
+        database.rememberParameterValues(L"orders_since", std::move(kept));
+    };
+    keep(L"2023");
+
+    DSReportParameters parameters(document);
+    ASSERT_OK(parameters.promptForValues(false, false));
+    ASSERT_NE(valuesOf(parameters, since), nullptr);
+    EXPECT_EQ(valueAsText(valuesOf(parameters, since)->getDiscreteValue(0)), L"2023");
+
+    keep(L"2024");
+    std::vector<std::wstring> shown;
+    willAnswer([](const Parameter&) { return L"x"; }, &shown);
+    ASSERT_OK(parameters.promptForValues(true, false));
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"Region", L"Year"}));
+    ASSERT_EQ(valuesOf(parameters, since)->getNumberOfDiscreteValues(), 1u);
+    EXPECT_EQ(valueAsText(valuesOf(parameters, since)->getDiscreteValue(0)), L"2024");
 }
 
 TEST_F(ParameterPrompting, ASourceFillsTheDialogBeforeItOpens)

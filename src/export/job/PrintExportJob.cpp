@@ -548,6 +548,10 @@ void PrintExportJob::cancelPrinting()
 void PrintExportJob::discardSavedData()
 {
     setParametersEntry(nullptr);
+    // The next run prompts again, also for the values that a cancelled prompt left without an answer.
+    for (const auto& entry : m_document.getReportParametersRegistry().entries())
+        if (DSReportParameters* parameters = entry->getParameters(); parameters && entry->getDocument() == &m_document)
+            parameters->forgetUnansweredPrompts();
     (void)m_document.savedData().manager().discardSavedData(true);
     m_document.discardSavedData(Subreports::include);
     m_promptAllowed = true;

@@ -434,12 +434,15 @@ struct Plot
 class LabelRoom
 {
 public:
-    bool isFree(const Placed& box) const
+    /// A label drawn before that the box would cover, if any.
+    std::optional<Placed> blockerOf(const Placed& box) const
     {
-        return std::none_of(m_taken.begin(), m_taken.end(), [&](const Placed& taken) {
-            return box.left < taken.right && taken.left < box.right && box.top < taken.bottom && taken.top < box.bottom;
-        });
+        for (const Placed& taken : m_taken)
+            if (box.left < taken.right && taken.left < box.right && box.top < taken.bottom && taken.top < box.bottom)
+                return taken;
+        return std::nullopt;
     }
+    bool isFree(const Placed& box) const { return !blockerOf(box); }
     void take(const Placed& box) { m_taken.push_back(box); }
 
 private:
@@ -717,6 +720,7 @@ void drawHorizontalBars(Plot& p)
     const auto within = [&](double at) { return std::clamp(at, left, right); };
     // Names that would run into each other are drawn for every few groups.
     const int every = namedEvery(slot, groupText.size);
+    LabelRoom labels;
     for (int grp = 0; grp < p.groups; ++grp) {
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         if (grp % every == 0)
@@ -749,11 +753,25 @@ void drawHorizontalBars(Plot& p)
             std::string text = parts.label ? p.groupName(grp) : std::string();
             if (parts.value)
                 text += (text.empty() ? "" : " ") + formatNumber(*v, numberFormatOf(p.g, 614));
-            // Beyond the bar's end; a stacked part's in its middle, where the next part cannot cover it.
-            const double at = stacked ? (xa + xb) / 2 - t.width(text) / 2 : std::max(xa, xb) + 3;
+            // Beyond the bar's end; a stacked part's in its middle, where the next part cannot cover it. A label
+            // that would cover one drawn before stands beyond it while the chart's room reaches (a stacked part's
+            // keeps its middle); one that finds no free place is left out.
+            const double w = t.width(text), middle = y + barHeight / 2;
+            const auto boxAt = [&](double from) {
+                return Placed{from, middle - t.size / 2, from + w, middle + t.size / 2};
+            };
+            double at = stacked ? (xa + xb) / 2 - w / 2 : std::max(xa, xb) + 3;
+            std::optional<Placed> blocking = labels.blockerOf(boxAt(at));
+            while (blocking && !stacked && blocking->right + 3 + w <= p.x1) {
+                at = blocking->right + 3;
+                blocking = labels.blockerOf(boxAt(at));
+            }
+            if (blocking)
+                continue;
+            labels.take(boxAt(at));
             cairo_set_source_rgb(p.cr, 0, 0, 0);
-            t.draw(text, at, y + barHeight / 2, 0, 0.5);
-            addNode(p.nodes, kDataLabel, int16_t(s), -3, at, y, at + t.width(text), y + barHeight, false, false);
+            t.draw(text, at, middle, 0, 0.5);
+            addNode(p.nodes, kDataLabel, int16_t(s), -3, at, y, at + w, y + barHeight, false, false);
         }
     }
 }

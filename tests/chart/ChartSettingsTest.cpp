@@ -526,8 +526,8 @@ TEST_F(ChartSettingsTest, SeveralPiesNamesDoNotRunIntoEachOther)
 } // namespace
 
 // Data labels of neighbouring points and bars that would cover each other stand apart, inside the chart and clear of
-// every other text: a line's a line higher or below its point, a bar's a line higher, and one with no room left is
-// left out. With room enough each figure stands at its point.
+// every other text: a line's a line higher or below its point, an upright bar's a line higher, one beside a bar on its
+// side further along, and one with no room left is left out. With room enough each figure stands at its point.
 TEST_F(ChartSettingsTest, NeighbouringDataLabelsStandApartOnLinesAndBars)
 {
     struct Case
@@ -536,18 +536,22 @@ TEST_F(ChartSettingsTest, NeighbouringDataLabelsStandApartOnLinesAndBars)
         int16_t major, minor;
         int width, height;
         bool crowded;
+        // The graph's direction: 1 upright bars, 0 bars on their side.
+        int16_t direction = 1;
     };
     // Three series close together over eight groups; figures that no step of the scale reads as.
     std::vector<std::vector<double>> values(3);
     for (int grp = 0; grp < 8; ++grp)
         for (int s = 0; s < 3; ++s)
             values[size_t(s)].push_back(1013 + 100 * grp + 7 * s);
-    for (const Case c : {Case{"lines", 3, 0, 400, 300, true}, Case{"bars", 2, 8, 300, 300, true},
-                         Case{"bars", 2, 8, 2400, 300, false}}) {
+    for (const Case c :
+         {Case{"lines", 3, 0, 400, 300, true}, Case{"bars", 2, 8, 300, 300, true}, Case{"bars", 2, 8, 2400, 300, false},
+          Case{"bars on their side", 2, 8, 400, 200, true, 0}, Case{"bars on their side", 2, 8, 400, 1200, false, 0}}) {
         fill(values, {"Retail", "Online", "Phone"}, {"A", "B", "C", "D", "E", "F", "G", "H"}, c.major, c.minor);
         setWhole(chart::kDataLabelAttribute, words({0x101}));
+        setWhole(chart::kDirectionAttribute, words({c.direction}));
         const Drawn drawn = draw(c.width, c.height);
-        const std::string shown = std::string(c.kind) + " " + std::to_string(c.width);
+        const std::string shown = std::string(c.kind) + " " + std::to_string(c.width) + "x" + std::to_string(c.height);
         std::vector<const zentyr::MetafileText*> texts;
         for (const auto& text : drawn.texts)
             texts.push_back(&text);

@@ -430,6 +430,25 @@ struct Plot
     }
 };
 
+// The data labels drawn so far on a plot, so that the next one goes where it covers none of them.
+class LabelRoom
+{
+public:
+    /// A label drawn before that the box would cover, if any.
+    std::optional<Placed> blockerOf(const Placed& box) const
+    {
+        for (const Placed& taken : m_taken)
+            if (box.left < taken.right && taken.left < box.right && box.top < taken.bottom && taken.top < box.bottom)
+                return taken;
+        return std::nullopt;
+    }
+    bool isFree(const Placed& box) const { return !blockerOf(box); }
+    void take(const Placed& box) { m_taken.push_back(box); }
+
+private:
+    std::vector<Placed> m_taken;
+};
+
 // A legend dropped over the plot hides what lies beneath it, so that its entries can be read.
 void clearUnder(cairo_t* cr, double x, double y, double w, double h)
 {
@@ -701,6 +720,7 @@ void drawHorizontalBars(Plot& p)
     const auto within = [&](double at) { return std::clamp(at, left, right); };
     // Names that would run into each other are drawn for every few groups.
     const int every = namedEvery(slot, groupText.size);
+    LabelRoom labels;
     for (int grp = 0; grp < p.groups; ++grp) {
         cairo_set_source_rgb(p.cr, 0, 0, 0);
         if (grp % every == 0)
@@ -733,11 +753,25 @@ void drawHorizontalBars(Plot& p)
             std::string text = parts.label ? p.groupName(grp) : std::string();
             if (parts.value)
                 text += (text.empty() ? "" : " ") + formatNumber(*v, numberFormatOf(p.g, 614));
-            // Beyond the bar's end; a stacked part's in its middle, where the next part cannot cover it.
-            const double at = stacked ? (xa + xb) / 2 - t.width(text) / 2 : std::max(xa, xb) + 3;
+            // Beyond the bar's end; a stacked part's in its middle, where the next part cannot cover it. A label
+            // that would cover one drawn before stands beyond it while the chart's room reaches (a stacked part's
+            // keeps its middle); one that finds no free place is left out.
+            const double w = t.width(text), middle = y + barHeight / 2;
+            const auto boxAt = [&](double from) {
+                return Placed{from, middle - t.size / 2, from + w, middle + t.size / 2};
+            };
+            double at = stacked ? (xa + xb) / 2 - w / 2 : std::max(xa, xb) + 3;
+            std::optional<Placed> blocking = labels.blockerOf(boxAt(at));
+            while (blocking && !stacked && blocking->right + 3 + w <= p.x1) {
+                at = blocking->right + 3;
+                blocking = labels.blockerOf(boxAt(at));
+            }
+            if (blocking)
+                continue;
+            labels.take(boxAt(at));
             cairo_set_source_rgb(p.cr, 0, 0, 0);
-            t.draw(text, at, y + barHeight / 2, 0, 0.5);
-            addNode(p.nodes, kDataLabel, int16_t(s), -3, at, y, at + t.width(text), y + barHeight, false, false);
+            t.draw(text, at, middle, 0, 0.5);
+            addNode(p.nodes, kDataLabel, int16_t(s), -3, at, y, at + w, y + barHeight, false, false);
         }
     }
 }
@@ -926,20 +960,43 @@ void drawGroupCategoryPlot(Plot& p)
         double sum = total(grp);
         return sum == 0 ? 0 : *v / sum * 100;
     };
-    // A label above its point or bar; `middle` puts it in the middle of a stacked part instead, between `y` and
-    // `below`, where the next part above cannot cover it.
+    // A label above its point or bar; `below` puts it in the middle of a stacked part instead, between `y` and
+    // `below`, where the next part above cannot cover it. A label that would cover one drawn before stands a line
+    // higher (or, on a line, just below its point), as high as the plot's room reaches; one that finds no free place
+    // is left out, as the names of crowded groups are.
+    LabelRoom labels;
+    const double lineHeight = t.size * 1.1;
     auto dataLabel = [&](int s, int grp, double value, double x, double y, std::optional<double> below = {}) {
         const LabelParts parts = dataLabelOf(p.g, s);
         if (!parts.value && !parts.label)
             return;
-        cairo_set_source_rgb(p.cr, 0, 0, 0);
         std::string txt = parts.label ? p.groupName(grp) : std::string();
         if (parts.value)
             txt += (txt.empty() ? "" : " ") + formatNumber(value, numberFormatOf(p.g, 614));
-        const double bottom = below ? (y + *below) / 2 + t.size / 2 : y - 2;
-        t.draw(txt, x, bottom, 0.5, 1);
-        addNode(p.nodes, kDataLabel, int16_t(s), -3, x - t.width(txt) / 2, bottom - t.size, x + t.width(txt) / 2,
-                bottom, false, false);
+        const double w = t.width(txt);
+        // Within the plot across, clear of the value axis' figures, where the plot is wide enough.
+        if (right - left >= w)
+            x = std::clamp(x, left + w / 2, right - w / 2);
+        std::vector<double> bottoms;
+        if (below) {
+            bottoms.push_back((y + *below) / 2 + t.size / 2);
+        } else {
+            bottoms.push_back(y - 2);
+            if (p.type.family != Family::Bars && y + 3 + t.size <= axis.bottom)
+                bottoms.push_back(y + 3 + t.size);
+            for (double higher = y - 2 - lineHeight; higher - t.size >= p.y0; higher -= lineHeight)
+                bottoms.push_back(higher);
+        }
+        for (const double bottom : bottoms) {
+            const Placed box{x - w / 2, bottom - t.size, x + w / 2, bottom};
+            if (!labels.isFree(box))
+                continue;
+            labels.take(box);
+            cairo_set_source_rgb(p.cr, 0, 0, 0);
+            t.draw(txt, x, bottom, 0.5, 1);
+            addNode(p.nodes, kDataLabel, int16_t(s), -3, box.left, box.top, box.right, box.bottom, false, false);
+            return;
+        }
     };
 
     // Values beyond a range that the user set stop at the plot's edges.
@@ -1437,6 +1494,13 @@ void drawRadar(Plot& p)
     const int steps = std::max(1, int(std::lround((sc.maximum - sc.minimum) / sc.step)));
     const double stepLength = r / steps;
     const int every = std::max(1, int(std::ceil(t.size * 1.1 / std::max(stepLength, 1e-9))));
+    // The scale's figures are drawn last, each on a clear patch, so that no ring or series line runs through them.
+    struct Figure
+    {
+        std::string text;
+        double x, y;
+    };
+    std::vector<Figure> figures;
     cairo_set_line_width(p.cr, 0.5);
     int step = 0;
     for (double v = sc.minimum + sc.step; v <= sc.maximum + sc.step / 2; v += sc.step) {
@@ -1450,10 +1514,9 @@ void drawRadar(Plot& p)
         cairo_stroke(p.cr);
         if ((steps - step) % every != 0)
             continue;
-        cairo_set_source_rgb(p.cr, 0, 0, 0);
         double x, y;
         spoke(0, v, x, y);
-        t.draw(formatNumber(v, numberFormatOf(p.g, 619)), x + 3, y, 0, 0.5);
+        figures.push_back({formatNumber(v, numberFormatOf(p.g, 619)), x + 3, y});
     }
     for (int grp = 0; grp < p.groups; ++grp) {
         double x, y;
@@ -1483,6 +1546,11 @@ void drawRadar(Plot& p)
                 addNode(p.nodes, kRiser, int16_t(s), int16_t(grp), x - 4, y - 4, x + 4, y + 4, false, false);
         }
         cairo_stroke(p.cr);
+    }
+    for (const Figure& figure : figures) {
+        clearUnder(p.cr, figure.x - 1, figure.y - t.size / 2, t.width(figure.text) + 2, t.size);
+        cairo_set_source_rgb(p.cr, 0, 0, 0);
+        t.draw(figure.text, figure.x, figure.y, 0, 0.5);
     }
 }
 

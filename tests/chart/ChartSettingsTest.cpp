@@ -524,3 +524,67 @@ TEST_F(ChartSettingsTest, SeveralPiesNamesDoNotRunIntoEachOther)
 }
 
 } // namespace
+
+// Data labels of neighbouring points and bars that would cover each other stand apart, inside the chart and clear of
+// every other text: a line's a line higher or below its point, an upright bar's a line higher, one beside a bar on its
+// side further along, and one with no room left is left out. With room enough each figure stands at its point.
+TEST_F(ChartSettingsTest, NeighbouringDataLabelsStandApartOnLinesAndBars)
+{
+    struct Case
+    {
+        const char* kind;
+        int16_t major, minor;
+        int width, height;
+        bool crowded;
+        // The graph's direction: 1 upright bars, 0 bars on their side.
+        int16_t direction = 1;
+    };
+    // Three series close together over eight groups; figures that no step of the scale reads as.
+    std::vector<std::vector<double>> values(3);
+    for (int grp = 0; grp < 8; ++grp)
+        for (int s = 0; s < 3; ++s)
+            values[size_t(s)].push_back(1013 + 100 * grp + 7 * s);
+    for (const Case c :
+         {Case{"lines", 3, 0, 400, 300, true}, Case{"bars", 2, 8, 300, 300, true}, Case{"bars", 2, 8, 2400, 300, false},
+          Case{"bars on their side", 2, 8, 400, 200, true, 0}, Case{"bars on their side", 2, 8, 400, 1200, false, 0}}) {
+        fill(values, {"Retail", "Online", "Phone"}, {"A", "B", "C", "D", "E", "F", "G", "H"}, c.major, c.minor);
+        setWhole(chart::kDataLabelAttribute, words({0x101}));
+        setWhole(chart::kDirectionAttribute, words({c.direction}));
+        const Drawn drawn = draw(c.width, c.height);
+        const std::string shown = std::string(c.kind) + " " + std::to_string(c.width) + "x" + std::to_string(c.height);
+        std::vector<const zentyr::MetafileText*> texts;
+        for (const auto& text : drawn.texts)
+            texts.push_back(&text);
+        expectInsideAndApart(texts, c.width, c.height, shown);
+        int figures = 0;
+        for (const auto& series : values)
+            for (const double value : series)
+                figures += drawn.has(std::to_string(int(value)));
+        EXPECT_GT(figures, 8) << shown;
+        if (!c.crowded)
+            EXPECT_EQ(figures, 24) << shown;
+    }
+}
+
+// No ring or series line of a radar runs through its scale's figures: the pixels under each figure's box, drawn
+// without the figures, are white.
+TEST_F(ChartSettingsTest, ARadarsLinesLeaveItsScaleFiguresClear)
+{
+    fill({{4000, 3500, 2000, 1000}, {3900, 1200, 3000, 2500}}, {"Tea", "Coffee"}, {"East", "North", "South", "West"}, 5,
+         12);
+    const Drawn drawn = draw(400, 300);
+    int figures = 0;
+    for (const auto& text : drawn.texts) {
+        if (text.text.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        ++figures;
+        const int left = int(std::ceil(text.x)), right = int(text.x + widthOf(text));
+        const int top = int(std::ceil(text.y - 0.8 * text.size)), bottom = int(text.y + 0.2 * text.size);
+        int coloured = 0;
+        for (int y = std::max(0, top); y < std::min(300, bottom); ++y)
+            for (int x = std::max(0, left); x < std::min(400, right); ++x)
+                coloured += (drawn.pixels[size_t(y * 400 + x)] & 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_EQ(coloured, 0) << text.text;
+    }
+    EXPECT_GE(figures, 3);
+}

@@ -97,7 +97,9 @@ bool KeptLayout::restore(Rule rule) const
         if (was[2] - was[0] != is[2] - is[0] || was[3] - was[1] != is[3] - is[1])
             put(legendRectangleAt);
     }
-    if (rule == Rule::drawing)
+    // Put back only where the layout changed it: writing the value that is there would give a graph that never held
+    // the setting one of its own (a zero), and its next save bytes that it did not have.
+    if (rule == Rule::drawing && !sameRecord(m_kept[pieLegendAt], now[pieLegendAt]))
         put(pieLegendAt);
     const bool seriesKept = sameRecord(m_kept[seriesLayoutAt], now[seriesLayoutAt]) &&
                             sameRecord(m_kept[seriesSwitchAt], now[seriesSwitchAt]);

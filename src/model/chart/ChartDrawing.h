@@ -30,8 +30,8 @@ class KeptLayout
 public:
     /// What an operation puts back of what it kept.
     enum class Rule {
-        /// A drawing: the legend's rectangle when its size changed, the pie legend's layout always, the series layout
-        /// and its switch when either changed.
+        /// A drawing: the legend's rectangle when its size changed, the pie legend's layout when it changed, the series
+        /// layout and its switch when either changed.
         drawing,
         /// A layout without drawing: the legend's rectangle when its size changed, the series layout and its switch.
         dryRun,

@@ -11,6 +11,7 @@
 #include "model/areas/RDSection.h"
 #include "model/chart/ChartDefaultTitles.h"
 #include "model/chart/ChartGraphs.h"
+#include "model/chart/ChartLibrary.h"
 #include "model/chart/DSChartInterface.h"
 #include "model/chart/RDChartDefinition.h"
 #include "model/chart/RDChartObject.h"
@@ -28,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <cstring>
 
 namespace zentyr::test {
@@ -101,40 +104,46 @@ RDChartObject* chartOf(const RDReportDocument& sub)
     return nullptr;
 }
 
+/// The id as the record stream writes a long: big-endian.
+std::array<std::byte, 4> storedId(std::uint32_t id)
+{
+    return {std::byte(id >> 24), std::byte(id >> 16), std::byte(id >> 8), std::byte(id)};
+}
+
 /// The chart's records as it writes them now, with the id of the graph's stream, which each write takes afresh, as 0.
-/// The id is found where two writes one after the other differ: its value may stand anywhere else in the records too.
+/// The id is found where two writes differ, each holding its own id there: a search for its bytes alone could stop
+/// at any other field that holds the same bytes, in one write and not in another.
 std::vector<std::byte> recordsOf(RDChartObject& chart, RDReportDocument& document)
 {
-    const auto write = [&] {
-        return storedRecords([&](CSRecordStream& stream) { return chart.writeRecords(stream); }, RecordOptions{},
-                             &document);
-    };
-    const std::vector<std::byte> before = write();
-    std::vector<std::byte> bytes = write();
-    const std::uint32_t id = chart.getChartStyle()->getChartId();
-    EXPECT_EQ(before.size(), bytes.size());
-    // The two ids follow each other, so their lowest bytes differ, and nothing else of the records does.
-    std::size_t first = bytes.size();
-    std::size_t last = 0;
-    for (std::size_t at = 0; at < std::min(before.size(), bytes.size()); ++at)
-        if (before[at] != bytes[at]) {
-            first = std::min(first, at);
-            last = at;
-        }
-    constexpr std::size_t idSize = sizeof id;
-    EXPECT_TRUE(first <= last && last + 1 >= idSize && last + 1 - first <= idSize)
-        << "the writes differ in bytes " << first << " to " << last << ", not in the id alone";
-    if (first > last || last + 1 < idSize)
+    const auto write = [&](std::uint32_t& id) {
+        std::vector<std::byte> bytes = storedRecords([&](CSRecordStream& stream) { return chart.writeRecords(stream); },
+                                                     RecordOptions{}, &document);
+        id = chart.getChartStyle()->getChartId();
         return bytes;
-    // The records hold numbers high byte first.
-    std::byte idBytes[idSize];
-    for (std::size_t i = 0; i < idSize; ++i)
-        idBytes[i] = static_cast<std::byte>((id >> (8 * (idSize - 1 - i))) & 0xFF);
-    const std::size_t start = last + 1 - idSize;
-    EXPECT_TRUE(std::equal(idBytes, idBytes + idSize, bytes.begin() + static_cast<std::ptrdiff_t>(start)))
-        << "the id " << id << " ends at byte " << last;
-    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.begin() + static_cast<std::ptrdiff_t>(last + 1),
-              std::byte{0});
+    };
+    std::uint32_t firstId = 0;
+    std::uint32_t id = 0;
+    const std::vector<std::byte> first = write(firstId);
+    std::vector<std::byte> bytes = write(id);
+    EXPECT_NE(firstId, id) << "each write takes a fresh id";
+    EXPECT_EQ(first.size(), bytes.size());
+    std::vector<std::size_t> differing;
+    for (std::size_t i = 0; i < std::min(first.size(), bytes.size()); ++i)
+        if (first[i] != bytes[i])
+            differing.push_back(i);
+    if (differing.empty() || differing.back() - differing.front() >= 4 || differing.back() < 3) {
+        ADD_FAILURE() << "two writes differ elsewhere than in the id: " << toHex(first) << " / " << toHex(bytes);
+        return bytes;
+    }
+    const auto holds = [](const std::vector<std::byte>& in, std::size_t at, std::uint32_t value) {
+        return at + 4 <= in.size() && std::ranges::equal(std::span(in).subspan(at, 4), storedId(value));
+    };
+    for (std::size_t at = differing.back() - 3; at <= differing.front(); ++at)
+        if (holds(first, at, firstId) && holds(bytes, at, id)) {
+            std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), 4, std::byte{0});
+            return bytes;
+        }
+    ADD_FAILURE() << "the records hold the id " << id << " nowhere: " << toHex(bytes);
     return bytes;
 }
 
@@ -258,6 +267,49 @@ TEST(SubreportChart, IsReadBackAsSavedWithItsRecordsAndDrawsWhatSqlTotalsWithThe
     EXPECT_TRUE(graphs->hasChartStream(savedId, sub));
     EXPECT_EQ(toHex(recordsOf(*chart, sub)), toHex(records));
     ASSERT_NO_FATAL_FAILURE(judgeBySql(exportPdfPages(*reopened), sums));
+}
+
+/// Whether the graph holds a setting of its own for the whole graph, and what its first value is.
+std::pair<bool, std::int16_t> heldSetting(ChartGraph graph, std::int16_t attribute)
+{
+    TDGAttrValue value{};
+    const bool held = GetGraphAttrSI(graph, wholeGraphLayer, attribute, &value) == libraryOk;
+    return {held, value.s[0]};
+}
+
+TEST(SubreportChart, ASavedChartNeverDrawnGainsItsTitlesAtItsFirstDrawingAndNothingMore)
+{
+    SqliteFixture data(ordersSql);
+    TempFolder folder;
+    const std::wstring path = folder.file(L"undrawn.rpt");
+    {
+        TestReport report;
+        placeSubreportWithChart(report, data);
+        ASSERT_OK(report.document->saveDocument(path));
+        report.document->closeDocument();
+    }
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_OK(reopened->openDocument(path));
+    RDChartObject* chart = chartOf(*reopened->getSubreportDocument(0));
+    ASSERT_NE(chart, nullptr);
+    const ChartGraph graph = chart->getChartStyle()->getGraph();
+    constexpr std::int16_t legendLayout = 554;
+    constexpr std::int16_t titleSwitches[] = {598, 597, 596, 124, 319, 125, 322, 126, 326};
+    const auto legendBefore = heldSetting(graph, legendLayout);
+    ASSERT_FALSE(exportPdfPages(*reopened).empty());
+    // The refresh writes the titles and switches them on; drawing puts back the legend's layout only where it
+    // changed, so a graph that held none still holds none.
+    EXPECT_EQ(heldSetting(graph, legendLayout), legendBefore);
+    for (const std::int16_t attribute : titleSwitches)
+        EXPECT_EQ(heldSetting(graph, attribute), std::make_pair(true, std::int16_t{1})) << attribute;
+    char title[kChartTextCapacity] = {};
+    ASSERT_EQ(GetGraphTitle(graph, title), libraryOk);
+    EXPECT_STREQ(title, "Amounts");
+    // From the first drawing on, the graph stays as it is.
+    const std::string drawnOnce = storedGraphOf(*chart);
+    ASSERT_FALSE(exportPdfPages(*reopened).empty());
+    EXPECT_EQ(storedGraphOf(*chart), drawnOnce);
+    reopened->closeDocument();
 }
 
 } // namespace

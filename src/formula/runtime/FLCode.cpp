@@ -1,5 +1,7 @@
 #include "formula/runtime/FLCode.h"
 
+#include "fields/RDFieldDefinition.h"
+
 #include <algorithm>
 
 namespace zentyr {
@@ -14,7 +16,71 @@ std::uint32_t indexIn(std::vector<Object*>& table, Object& object)
     return index;
 }
 
+/// A number, currency amount, boolean, date, time or date-time: a value that a record holds in a fixed size.
+constexpr bool isFixedSimpleType(FormulaType type)
+{
+    return type >= FormulaType::number && type <= FormulaType::dateTime;
+}
+
+bool holdsFixedSimpleTypesOnly(FormulaTypeSet types)
+{
+    for (auto code = static_cast<std::int32_t>(FormulaType::none);
+         code <= static_cast<std::int32_t>(FormulaType::unassignedArray); ++code) {
+        const auto type = static_cast<FormulaType>(code);
+        if (types.contains(type) && !isFixedSimpleType(type))
+            return false;
+    }
+    return true;
+}
+
+/// An instruction that the evaluator hands to the operators alone, on values of fixed size.
+bool isFixedOperator(const FLOpcodeInfo& info)
+{
+    return info.operands == FLOperands::none && info.constantType == FormulaType::none && !info.right.empty() &&
+           holdsFixedSimpleTypesOnly(info.right) && holdsFixedSimpleTypesOnly(info.left);
+}
+
 } // namespace
+
+const std::vector<FLStraightStep>* FLCode::straightSteps() const
+{
+    if (m_shape == Shape::unknown)
+        m_shape = findStraightSteps() ? Shape::straight : Shape::other;
+    return m_shape == Shape::straight ? &m_straightSteps : nullptr;
+}
+
+bool FLCode::findStraightSteps() const
+{
+    m_straightSteps.clear();
+    std::size_t depth = 0;
+    FLCodeReader reader(*this);
+    while (!reader.atEnd()) {
+        SourceSpan span;
+        const FLOpcode opcode = reader.readInstruction(span);
+        if (opcode == FLOpcode::end)
+            break;
+        const FLOpcodeInfo& info = opcodeInfo(opcode);
+        FLStraightStep& step = m_straightSteps.emplace_back();
+        step.opcode = opcode;
+        if (opcode == FLOpcode::pushFieldValue) {
+            step.field = reader.readFieldReference();
+            if (step.field >= m_fields.size() || fixedValueSize(m_fields[step.field]->getDataValueType()) == 0)
+                return false;
+            ++depth;
+        } else if (isFixedSimpleType(info.constantType)) {
+            reader.readConstant(opcode, step.constant);
+            ++depth;
+        } else if (isFixedOperator(info)) {
+            const std::size_t operands = info.left.empty() ? 1 : 2;
+            if (depth < operands)
+                return false;
+            depth -= operands - 1;
+        } else {
+            return false;
+        }
+    }
+    return depth == 1;
+}
 
 void FLCodeReader::readConstant(FLOpcode opcode, FLValue& value)
 {
@@ -140,6 +206,7 @@ void FLCodeWriter::resolveJump(std::uint32_t place)
 
 void FLCodeWriter::writeBytes(const void* bytes, std::size_t size)
 {
+    m_code.m_shape = FLCode::Shape::unknown;
     const auto* first = static_cast<const std::byte*>(bytes);
     m_code.m_bytes.insert(m_code.m_bytes.end(), first, first + size);
 }

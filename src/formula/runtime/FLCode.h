@@ -22,6 +22,14 @@ class RDReportAlert;
 class RDFieldDefinition;
 enum class FunctionId : std::uint16_t;
 
+/// One step of code that runs straight through (FLCode::straightSteps).
+struct FLStraightStep
+{
+    FLOpcode opcode = FLOpcode::end;
+    std::uint32_t field = 0; ///< the reference of `pushFieldValue`
+    FLValue constant;        ///< what a push of a constant pushes
+};
+
 /// Made by FLCodeWriter. Copies compare equal for as long as a formula compiles to the same code.
 class FLCode
 {
@@ -29,6 +37,11 @@ public:
     std::size_t codeSize() const { return m_bytes.size(); }
     /// Every variable that the instructions name, once each.
     const std::vector<FLFormulaVariable*>& variables() const { return m_variables; }
+
+    /// The code as steps that need no decoding, when all that it does is push the current record's fields and
+    /// constants of a fixed size, and apply operators to such values, to leave one value: no jump, variable, function,
+    /// alert or other record. Null for any other code. Worked out when first asked.
+    const std::vector<FLStraightStep>* straightSteps() const;
 
     /// The places that runs of the code found its fields' values in are no part of it.
     bool operator==(const FLCode& other) const
@@ -47,6 +60,11 @@ private:
     /// One for each of m_fields: where the records of the last run held its value (FLCodeReader::fieldHint).
     mutable std::vector<FieldPlaceHint> m_fieldHints;
     std::vector<RDReportAlert*> m_alerts;
+
+    enum class Shape : std::uint8_t { unknown, straight, other };
+    bool findStraightSteps() const;
+    mutable Shape m_shape = Shape::unknown;
+    mutable std::vector<FLStraightStep> m_straightSteps;
 };
 
 /// The operands of `callFunction`.

@@ -9,12 +9,6 @@
 #include <utility>
 
 namespace zentyr {
-namespace {
-
-/// How deep formulas and custom functions may call each other: each level takes some of the thread's stack.
-constexpr std::size_t maxNesting = 250;
-
-} // namespace
 
 FLEvaluator::Evaluation::Evaluation(FLEvaluator& evaluator, RDFormulaFieldDefinitionBase* formula, bool caseSensitive,
                                     const FLFormatContext& context)

@@ -40,6 +40,8 @@ public:
     /// How often a loop asks its host whether to stop: often enough to stop within a blink, seldom enough to cost
     /// nothing.
     static constexpr std::uint32_t loopRoundsPerCancelPoll = 4096;
+    /// How deep formulas and custom functions may call each other: each level takes some of the thread's stack.
+    static constexpr std::size_t maxNesting = 250;
 
     explicit FLEvaluator(FLFormulaInterface& host) : m_host(host) {}
     FLEvaluator(const FLEvaluator&) = delete;
@@ -117,7 +119,14 @@ private:
     // Instructions.cpp
     Status runInstructions();
     Status execute(FLOpcode opcode, const FLOpcodeInfo& info, FLCodeReader& code);
-    bool stackFits(const FLOpcodeInfo& info);
+    bool stackFits(const FLOpcodeInfo& info) { return operandsFit(info, frameSize()); }
+    /// Whether the top `available` values of the stack are operands that the instruction takes.
+    bool operandsFit(const FLOpcodeInfo& info, std::size_t available);
+    /// Runs code's straight steps (FLCode::straightSteps) above the stack, for a formula that leaves its result as
+    /// the interpreter would: the result, on top of the stack for the caller to truncate it, or null where the code
+    /// must be run in full, which leaves the stack as it found it. That is a field that is not read straight from the
+    /// record, a null, and every failure, which the full run meets again and reports.
+    const FLValue* runStraight(const FLCode& code, const std::vector<FLStraightStep>& steps, Case letterCase);
     std::size_t frameSize() const { return m_stack.size() - m_run.frame.base; }
     template <typename Fill>
     Status push(Fill fill);
@@ -147,6 +156,9 @@ private:
     // ReportAccess.cpp: formulas, fields and alerts. A null field gives a value of type `none`.
     /// `hint`, when given, is where the records kept the field's value at the last reading of it from this place.
     Status loadField(RecordPosition position, RDFieldDefinition& field, FLValue& value, FieldPlaceHint* hint = nullptr);
+    /// The current record's value of a field, when the record holds it in a fixed size; false for any other field and
+    /// for a null, with `value` left unspecified.
+    bool readFixedField(RDFieldDefinition& field, FieldPlaceHint& hint, FLValue& value);
     Status loadParameterValues(RecordPosition position, RDFieldDefinition& field, FLValue& value);
     bool readsNullAsDefault() const;
     void listFields(std::vector<FLErrorDetail>& details);

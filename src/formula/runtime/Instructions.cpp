@@ -45,13 +45,51 @@ Status FLEvaluator::runInstructions()
 }
 
 // Checked here once, so that no instruction has to doubt its operands.
-bool FLEvaluator::stackFits(const FLOpcodeInfo& info)
+bool FLEvaluator::operandsFit(const FLOpcodeInfo& info, std::size_t available)
 {
     if (info.right.empty())
         return info.operands != FLOperands::invalid;
-    if (frameSize() < 1 || !accepts(info.right, m_stack.peek().type()))
+    if (available < 1 || !accepts(info.right, m_stack.peek().type()))
         return false;
-    return !takesLeftOperand(info) || (frameSize() >= 2 && accepts(info.left, m_stack.peek(1).type()));
+    return !takesLeftOperand(info) || (available >= 2 && accepts(info.left, m_stack.peek(1).type()));
+}
+
+// The same operations as the interpreter's on the same values, without decoding and checking each instruction.
+const FLValue* FLEvaluator::runStraight(const FLCode& code, const std::vector<FLStraightStep>& steps, Case letterCase)
+{
+    if (m_nesting == maxNesting)
+        return nullptr;
+    const std::size_t base = m_stack.size();
+    const FLCodeReader fields(code);
+    const auto decline = [&] {
+        m_stack.truncate(base);
+        return nullptr;
+    };
+    for (const FLStraightStep& step : steps) {
+        if (step.opcode == Op::pushFieldValue) {
+            FLValue* slot = m_stack.push();
+            if (!slot || !readFixedField(fields.field(step.field), fields.fieldHint(step.field), *slot))
+                return decline();
+        } else if (step.constant.type() != FormulaType::none) {
+            FLValue* slot = m_stack.push();
+            if (!slot)
+                return decline();
+            *slot = step.constant;
+        } else {
+            const FLOpcodeInfo& info = opcodeInfo(step.opcode);
+            if (!operandsFit(info, m_stack.size() - base))
+                return decline();
+            const bool isBinary = takesLeftOperand(info);
+            const Status status =
+                isBinary ? applyBinaryOperator(step.opcode, info.operation, m_stack.peek(1), m_stack.peek(), letterCase)
+                         : applyUnaryOperator(step.opcode, m_stack.peek());
+            if (failed(status))
+                return decline();
+            if (isBinary)
+                m_stack.pop();
+        }
+    }
+    return m_stack.size() == base + 1 ? &m_stack.peek() : decline();
 }
 
 /// Pushes the value that `Status fill(FLValue&)` supplies. That may run a nested evaluation.

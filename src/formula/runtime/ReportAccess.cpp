@@ -52,8 +52,17 @@ FormulaType itemTypeOf(const RDFieldDefinition& field)
 Status FLEvaluator::evaluateFormula(RDFormulaFieldDefinitionBase& formula, bool caseSensitive,
                                     const FLFormatContext& context)
 {
+    const FLCode* code = formula.getCode();
+    if (const auto* steps = code ? code->straightSteps() : nullptr) {
+        const std::size_t base = m_stack.size();
+        const FLValue* result = runStraight(*code, *steps, caseSensitive ? Case::match : Case::ignore);
+        const bool isStored = result && succeeded(storeResult(*result, formula));
+        m_stack.truncate(base);
+        if (isStored)
+            return Status::ok;
+    }
     Evaluation evaluation(*this, &formula, caseSensitive, context);
-    if (const FLCode* code = formula.getCode())
+    if (code)
         RETURN_IF_ERROR(evaluation.run(*code));
     const std::span<FLValue> results = evaluation.results();
     if (results.empty()) {
@@ -70,6 +79,14 @@ Status FLEvaluator::evaluateCondition(RDFormulaFieldDefinitionBase& formula, boo
     result = !code;
     if (!code)
         return Status::ok;
+    if (const auto* steps = code->straightSteps()) {
+        const std::size_t base = m_stack.size();
+        if (const FLValue* value = runStraight(*code, *steps, caseSensitive ? Case::match : Case::ignore)) {
+            result = value->type() == FormulaType::boolean && value->flag();
+            m_stack.truncate(base);
+            return Status::ok;
+        }
+    }
     Evaluation evaluation(*this, &formula, caseSensitive, {});
     RETURN_IF_ERROR(evaluation.run(*code));
     const std::span<const FLValue> results = evaluation.results();
@@ -118,6 +135,15 @@ Status FLEvaluator::loadField(RecordPosition position, RDFieldDefinition& field,
         return Status::ok;
     value.setDefault(field.allowsMultipleValues() ? toArrayType(itemTypeOf(field)) : itemTypeOf(field));
     return value.type() == FormulaType::none ? EvaluatorError::badCode : Status::ok;
+}
+
+bool FLEvaluator::readFixedField(RDFieldDefinition& field, FieldPlaceHint& hint, FLValue& value)
+{
+    const void* bytes = nullptr;
+    if (hasCompoundValue(field) || !m_host.readFixedFieldValueAt(RecordPosition::current, field, hint, bytes))
+        return false;
+    value.clear();
+    return value.setFieldValue(field.getDataValueType(), bytes) && value.type() != FormulaType::none;
 }
 
 Status FLEvaluator::loadParameterValues(RecordPosition position, RDFieldDefinition& field, FLValue& value)

@@ -1,0 +1,181 @@
+// Formulas of fields, constants and operators alone, which the evaluator runs without its interpreter: they must give
+// what the interpreter gives, errors and nulls included.
+#include "fields/RDFormulaFieldDefinition.h"
+#include "fields/values/DSCachedDataValue.h"
+#include "tests/fields/FieldsFixture.h"
+
+#include <array>
+#include <optional>
+#include <random>
+
+namespace zentyr::test {
+namespace {
+
+/// One record of fixed-size values, any of them null, that the host answers both ways: straight from its bytes, as a
+/// record does, and as value objects.
+class StraightCode : public testing::Test, public FieldsReport
+{
+protected:
+    StraightCode()
+    {
+        database.columns.push_back({L"Orders", L"Qty", ValueType::int16, 2});
+        database.columns.push_back({L"Orders", L"Price", ValueType::currency, 8});
+        database.columns.push_back({L"Orders", L"Paid", ValueType::boolean, 2});
+        database.columns.push_back({L"Orders", L"At", ValueType::time, 4});
+        database.columns.push_back({L"Orders", L"Stamp", ValueType::dateTime, 8});
+    }
+
+    using Bytes = std::optional<std::array<std::byte, 8>>;
+
+    template <typename Value>
+    static Bytes bytesOf(Value value)
+    {
+        std::array<std::byte, 8> bytes{};
+        std::memcpy(bytes.data(), &value, sizeof value);
+        return bytes;
+    }
+
+    const Bytes* valueOf(RecordPosition position, const RDFieldDefinition& field) const
+    {
+        const auto found = record.find(&field);
+        return position == RecordPosition::current && found != record.end() && found->second ? &found->second : nullptr;
+    }
+
+    Status getFieldValueAt(RecordPosition position, RDFieldDefinition& field, FieldValue& value) override
+    {
+        if (const Bytes* bytes = valueOf(position, field))
+            value = makeRef<DSCachedDataValue>(&field, (*bytes)->data());
+        return Status::ok;
+    }
+
+    bool readFixedFieldValueAt(RecordPosition position, RDFieldDefinition& field, FieldPlaceHint&,
+                               const void*& bytes) override
+    {
+        const Bytes* value = valueOf(position, field);
+        bytes = value ? (*value)->data() : nullptr;
+        return bytes != nullptr;
+    }
+
+    /// Null for a text that does not compile, as a random one may not.
+    RDFormulaFieldDefinition* tryCompiling(std::wstring text, NullHandling nulls = NullHandling::nullResult)
+    {
+        RDFormulaFieldDefinition& field = formula(L"f" + std::to_wstring(uses.size()), std::move(text));
+        uses.emplace_back(&field);
+        field.setNullHandling(nulls);
+        return succeeded(field.compile()) ? &field : nullptr;
+    }
+
+    RDFormulaFieldDefinition& compiled(std::wstring text)
+    {
+        RDFormulaFieldDefinition* field = tryCompiling(text);
+        EXPECT_TRUE(field) << text.c_str();
+        return field ? *field : formula(L"", L"");
+    }
+
+    static bool isStraight(const RDFormulaFieldDefinition& field)
+    {
+        return field.getCode() && field.getCode()->straightSteps();
+    }
+
+    /// The value or the error's message, then whether it holds as a condition.
+    static std::wstring outcomeOf(RDFormulaFieldDefinition& field)
+    {
+        std::wstring outcome;
+        if (failed(field.evaluate(nullptr))) {
+            outcome = getCurrentError()->getMessage();
+        } else {
+            FLValue value;
+            if (!field.resultBuffer().isNull())
+                value.setFieldValue(field.getValueType(), field.resultBuffer().get());
+            outcome = value.displayText();
+        }
+        bool holds = true;
+        const Status status = field.evaluateCondition(nullptr, holds);
+        return outcome + L" | " + (failed(status) ? getCurrentError()->getMessage() : holds ? L"holds" : L"fails");
+    }
+
+    std::map<const RDFieldDefinition*, Bytes> record;
+    std::vector<FieldUse> uses;
+};
+
+TEST_F(StraightCode, OnlyFieldsConstantsAndOperatorsOfAFixedSizeRunStraight)
+{
+    for (const wchar_t* text : {L"{Orders.Amount} * {Orders.Price}", L"-{Orders.Qty} + 2.5 > 3", L"{Orders.Date} + 1",
+                                L"{Orders.Stamp} - #2001-02-03 04:05:06#", L"not {Orders.Paid}", L"7"}) {
+        EXPECT_TRUE(isStraight(compiled(text))) << text;
+    }
+    for (const wchar_t* text :
+         {L"{Orders.Customer}", L"{Orders.Amount} + Length({Orders.Customer})", L"Previous({Orders.Amount})",
+          L"Truncate({Orders.Amount})", L"{Orders.Amount} in [1 to 2]", L"if {Orders.Paid} then 1 else 2",
+          L"{Orders.Paid} and {Orders.Amount} > 1", L"local numberVar unused := 0; {Orders.Amount}",
+          L"IsNull({Orders.Amount})", L"'a'"}) {
+        EXPECT_FALSE(isStraight(compiled(text))) << text;
+    }
+}
+
+TEST_F(StraightCode, ARunGivesWhatTheInterpreterGivesForEveryRecord)
+{
+    // Random formulas over random records, each beside its twin that sets a variable first, which the interpreter runs.
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    const auto pick = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    const std::vector<std::wstring> numbers = {
+        L"{Orders.Amount}", L"{Orders.Qty}", L"{Orders.Price}", L"0", L"3", L"-2.5", L"1e300"};
+    const std::vector<std::wstring> operators = {L" + ", L" - ", L" * ", L" / ", L" \\ ", L" mod ", L" % ", L" ^ "};
+    const std::vector<std::wstring> tests = {L" = ", L" < ", L" > ", L" <> ", L" <= "};
+    std::function<std::wstring(int)> number = [&](int depth) -> std::wstring {
+        if (depth == 0 || pick(3) == 0)
+            return numbers[pick(numbers.size())];
+        if (pick(6) == 0)
+            return L"-(" + number(depth - 1) + L")";
+        return L"(" + number(depth - 1) + operators[pick(operators.size())] + number(depth - 1) + L")";
+    };
+    const std::vector<std::function<std::wstring()>> shapes = {
+        [&] { return number(3); },
+        [&] { return number(2) + tests[pick(tests.size())] + number(2); },
+        [&] { return L"{Orders.Date} + " + number(1); },
+        [&] { return L"{Orders.Date} - {Orders.Date} + {Orders.Qty}"; },
+        [&] { return L"{Orders.At} - " + number(1); },
+        [&] { return L"{Orders.Stamp} + " + number(1) + L" > #2020-01-01 00:00:00#"; },
+        [&] { return L"{Orders.Paid} = (" + number(1) + L" > 1)"; },
+    };
+    const auto someOf = [&](Bytes value) { return pick(5) == 0 ? Bytes{} : value; };
+    int compiledCount = 0;
+    std::array<int, 3> outcomes{};
+    for (int round = 0; round < 200; ++round) {
+        const std::wstring text = shapes[pick(shapes.size())]();
+        const NullHandling nulls = pick(2) ? NullHandling::defaultValues : NullHandling::nullResult;
+        RDFormulaFieldDefinition* straightField = tryCompiling(text, nulls);
+        if (!straightField)
+            continue; // numbers and currency amounts that do not mix
+        ++compiledCount;
+        RDFormulaFieldDefinition& straight = *straightField;
+        RDFormulaFieldDefinition* interpreted = tryCompiling(L"local numberVar unused := 0; " + text, nulls);
+        ASSERT_TRUE(interpreted) << text.c_str();
+        ASSERT_TRUE(isStraight(straight)) << text.c_str();
+        ASSERT_FALSE(isStraight(*interpreted));
+        for (int each = 0; each < 6; ++each) {
+            const double amounts[] = {0, 250, -1, 1e17, 33.3};
+            record[&column(L"Amount")] = someOf(bytesOf(amounts[pick(5)] * numberScale));
+            record[&column(L"Qty")] = someOf(bytesOf(static_cast<std::int16_t>(static_cast<int>(pick(5)) - 1)));
+            record[&column(L"Price")] = someOf(bytesOf(amounts[pick(5)]));
+            record[&column(L"Date")] =
+                someOf(bytesOf(pick(4) == 0 ? DayNumber{-1} : static_cast<DayNumber>(730000 + pick(9))));
+            record[&column(L"At")] = someOf(bytesOf(static_cast<SecondOfDay>(pick(86400))));
+            record[&column(L"Stamp")] = someOf(bytesOf(DateTime{static_cast<DayNumber>(737000 + pick(3)), 3600}));
+            record[&column(L"Paid")] = someOf(bytesOf(static_cast<std::uint16_t>(pick(2))));
+            const std::wstring outcome = outcomeOf(straight);
+            EXPECT_EQ(outcome, outcomeOf(*interpreted)) << text.c_str();
+            ++outcomes[outcome.starts_with(L"<> ") ? 0 : outcome.ends_with(L".") ? 1 : 2];
+        }
+    }
+    EXPECT_GT(compiledCount, 100);
+    // Nulls, errors (whose messages end in a full stop) and values each came up.
+    EXPECT_GT(std::ranges::min(outcomes), 20) << outcomes[0] << " " << outcomes[1] << " " << outcomes[2];
+}
+
+} // namespace
+} // namespace zentyr::test

@@ -605,6 +605,14 @@ Status RDDeleteSectionCommand::prepare()
     return status;
 }
 
+void RDDeleteSectionCommand::takeBackPrepare()
+{
+    if (m_clearCommand)
+        ignoreStatus(m_clearCommand->undo());
+    m_clearCommand.reset();
+    m_children.clear();
+}
+
 Status RDDeleteSectionCommand::execute()
 {
     RDReportDefinition& report = getReport();

@@ -202,7 +202,6 @@ private:
         std::size_t object;
         GuidelinePlace place;
     };
-    std::vector<RDEdgePositions> m_verticalGuidelines;
     std::vector<VerticalPlace> m_verticalPlaces;
     std::vector<std::unique_ptr<CSCommand>> m_children;
     std::unique_ptr<CSCommand> m_clearCommand;

@@ -671,6 +671,19 @@ TEST_F(GroupAreaDeletion, AFieldOfItsNamesOutsideItsSectionsComesBackWithIt)
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, inner));
 }
 
+TEST_F(GroupAreaDeletion, ATextOutsideItsSectionsThatEmbedsAFieldOfItsNamesComesBackWhole)
+{
+    RDGroupNameFieldDefinition* names = inner.getGroupOptions().getGroupNameField();
+    ASSERT_NE(names, nullptr);
+    RDTextObject& text = placeText(detail, L"Customer ", {2000, 0, 3900, 200});
+    ASSERT_OK(text.getContent()->appendElement(
+        std::make_unique<RDFieldElement>(names, RDFontColour(text.getFont(), 0), RDFieldFormat())));
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, inner));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(text.getFieldElementCount(), 1u);
+    EXPECT_EQ(text.getFieldElement(0)->getField(), report->getGroupAreaPair(1)->getGroupOptions().getGroupNameField());
+}
+
 // A style after the outer group's deletion adds a field of the inner group's names to its header; deleting the inner
 // group too and undoing that pastes the field back, showing the same group's names.
 TEST_F(GroupAreaDeletion, AStyleFieldOfTheRemainingGroupsNamesComesBackShowingThem)

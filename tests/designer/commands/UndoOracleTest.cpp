@@ -55,6 +55,8 @@
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
 #include "model/objects/text/RDParagraphList.h"
+#include "pages/text/RDFieldElement.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "designer/commands/RDFormatDrawingObjectCommand.h"
 #include "designer/commands/RDGroupSortCommand.h"
 #include "designer/commands/RDInsertFieldCommand.h"
@@ -1388,6 +1390,25 @@ const CommandKind commandKinds[] = {
          const auto model = RDTextObject::createTextObject(*object->getSection(), lines[oracle.pick(3)]);
          return std::make_unique<RDEditTextCommand>(document, *object, RefPtr<RDParagraphList>(model->getContent()));
      }},
+    {"embed group names",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         // A text, now and then outside the group, that shows the names of a group among its words.
+         RDReportDocument& document = oracle.anyDocument();
+         RDReportObject* object = oracle.anyObject(document, true);
+         const std::vector<RDGroupAreaPair*> groups = document.getReportDefinition()->getGroupAreaPairs();
+         if (!object || !object->isText() || object->isFieldHeading() || !object->getSection() || groups.empty())
+             return nullptr;
+         const RDGroupAreaPair& pair = *groups[static_cast<std::size_t>(oracle.pick(static_cast<int>(groups.size())))];
+         RDFieldDefinition* names = pair.getGroupOptions().getGroupNameField();
+         if (!names)
+             return nullptr;
+         lastTarget = describe(*object) + " with the names of group " + std::to_string(pair.getGroupNumber() + 1);
+         const auto model = RDTextObject::createTextObject(*object->getSection(), L"Group ");
+         if (failed(model->getContent()->appendElement(
+                 std::make_unique<RDFieldElement>(names, RDFontColour(model->getFont(), 0), RDFieldFormat()))))
+             return nullptr;
+         return std::make_unique<RDEditTextCommand>(document, *object, RefPtr<RDParagraphList>(model->getContent()));
+     }},
     {"format text",
      [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
          RDReportDocument& document = oracle.anyDocument();
@@ -1864,9 +1885,11 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
                          << whereTheyDiffer(oracle.saved(), before) << "\n";
             continue;
         }
-        if (!undoable) {
+        // A clear of a text that shows fields makes the history forget every earlier step.
+        if (!undoable || history.getUndoNames().size() != done.size() + 1) {
             done.clear();
-            continue;
+            if (!undoable)
+                continue;
         }
         done.push_back({kind.name, lastTarget, std::move(before), oracle.saved()});
         if (failed(oracle.saveFailure))

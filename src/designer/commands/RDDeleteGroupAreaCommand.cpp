@@ -352,11 +352,11 @@ Status RDDeleteGroupAreaCommand::execute()
     }
     std::vector<RDDeleteSectionCommand*> deleted;
     const auto giveBack = [&](Status status) {
-        // The sections deleted so far come back, latest first, so that the failure leaves the report as it was. The
-        // first time, the sections not reached yet have cleared objects in their prepare, which come back too; and
-        // the objects cleared before the sections, by the prepare or by the redo, come back last.
-        for (auto done = deleted.rbegin(); done != deleted.rend(); ++done)
-            ignoreStatus((*done)->undo());
+        // Everything comes back, so that the failure leaves the report as it was, the objects cleared latest first.
+        // The first time, the sections not reached yet cleared theirs in their prepare, after those deleted so far:
+        // these come back first (their sections stand above the deleted ones, where the clears find them). Then the
+        // sections deleted so far with their objects, and last the objects cleared before any section, by the prepare
+        // or by the redo.
         if (!m_done) {
             for (auto* list : {&m_headerDeletes, &m_footerDeletes}) {
                 for (auto command = list->rbegin(); command != list->rend(); ++command) {
@@ -365,6 +365,8 @@ Status RDDeleteGroupAreaCommand::execute()
                 }
             }
         }
+        for (auto done = deleted.rbegin(); done != deleted.rend(); ++done)
+            ignoreStatus((*done)->undo());
         if (m_clear)
             ignoreStatus(m_clear->undo());
         if (RDGroupAreaPair* pair = findPair())

@@ -374,6 +374,18 @@ TEST_F(SectionCommands, ShowOrHideTwiceLeavesTheSectionAsItWas)
     EXPECT_TRUE(saved() == before);
 }
 
+// A section's formatting formula before an object's: showing or hiding the section leaves it in its place among the
+// report's formulas.
+TEST_F(SectionCommands, ShowOrHideLeavesTheSectionsFormulaInItsPlace)
+{
+    constexpr auto visibility = FormatPropertyId::sectionVisibility;
+    detail.setConditionFormula(&formattingFormula(visibility, L"PageNumber > 7"), visibility);
+    placeText(pageHeader, L"later", {0, 0, 800, 200})
+        .setConditionFormula(&formattingFormula(FormatPropertyId::objectVisibility, L"PageNumber > 2"),
+                             FormatPropertyId::objectVisibility);
+    performAndCheck(std::make_unique<RDShowHideSectionCommand>(document, detail));
+}
+
 TEST_F(SectionCommands, AHeightToTheSameValueMakesNoChild)
 {
     const std::vector<std::byte> before = saved();

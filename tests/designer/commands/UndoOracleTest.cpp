@@ -118,6 +118,16 @@ unsigned long readSetting(const wchar_t* name, unsigned long fallback)
 /// What the last command made was about, for the message of a failure.
 std::string lastTarget;
 
+/// Set by a maker whose command clears a text that shows fields: its doing makes the history forget every earlier
+/// step, and with them what only they kept, so the round forgets them before it takes the form before the command.
+bool forgetsHistory = false;
+
+/// Whether clearing the object makes the history forget.
+bool showsFields(const RDReportObject& object)
+{
+    return object.isText() && object.hasEmbeddedField();
+}
+
 /// The ASCII names of the round's objects and sections as the failure messages print them.
 std::string narrow(const std::wstring& text)
 {
@@ -908,6 +918,7 @@ const CommandKind commandKinds[] = {
          // guidelines where they are followed brings the section's guidelines in line.
          const bool normalise = clearNormalisesSection(*object, *object->getSection());
          lastTarget = describe(*object) + (normalise ? ", normalising" : "");
+         forgetsHistory = showsFields(*object);
          return makeClearCommand(document, *object, normalise);
      }},
     {"clear subreport",
@@ -954,6 +965,7 @@ const CommandKind commandKinds[] = {
              if (object && std::ranges::find(objects, object) == objects.end()) {
                  objects.push_back(object);
                  lastTarget += describe(*object) + "; ";
+                 forgetsHistory = forgetsHistory || showsFields(*object);
              }
          }
          return objects.empty() ? nullptr : std::make_unique<RDClearObjectsCommand>(document, std::move(objects));
@@ -1871,11 +1883,17 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
         if (isSkipped(kind.name))
             continue;
         lastTarget.clear();
+        forgetsHistory = false;
         // Taken first: a command such as "New Running Total" makes its change as it is made.
         std::vector<std::byte> before = oracle.saved();
         std::unique_ptr<CSCommand> command = kind.make(oracle);
         if (!command)
             continue;
+        if (forgetsHistory) {
+            history.clear();
+            done.clear();
+            before = oracle.saved();
+        }
         const bool undoable = command->canUndo();
         const Status status = oracle.report.document->doCommand(std::move(command));
         if (failed(status)) {

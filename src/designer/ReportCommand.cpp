@@ -3,8 +3,11 @@
 #include "document/RDReportDocument.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDSection.h"
+#include "model/guidelines/RDConnection.h"
 #include "model/guidelines/RDGuideline.h"
 #include "model/objects/RDReportObject.h"
+
+#include <algorithm>
 
 namespace zentyr {
 
@@ -65,6 +68,20 @@ void ReportCommand::restoreGuidelineAttachments(RDGuideline& guideline,
         if (const RDGuidelineConnection* connection = object->findConnection(guideline))
             guideline.moveConnection(*connection, place);
     }
+}
+
+void ReportCommand::restoreOnlyGuidelineAttachments(RDGuideline& guideline,
+                                                    const std::vector<RDObjectLocator>& attached) const
+{
+    std::vector<const RDReportObject*> kept;
+    for (const RDObjectLocator& locator : attached)
+        kept.push_back(findObjectByLocator(locator));
+    for (std::size_t index = guideline.connections().size(); index-- > 0;) {
+        const RDConnection& connection = *guideline.connections()[index];
+        if (std::ranges::find(kept, connection.getObject()) == kept.end())
+            guideline.disconnect(connection);
+    }
+    restoreGuidelineAttachments(guideline, attached);
 }
 
 } // namespace zentyr

@@ -37,6 +37,8 @@ protected:
     /// Hangs the objects that hung on the guideline on it again, in their order: an object that has come to lie on it
     /// since stays off it.
     void restoreGuidelineAttachments(RDGuideline& guideline, const std::vector<RDObjectLocator>& attached) const;
+    /// The same, and an object hung on it since leaves it: the guideline has exactly its own objects again.
+    void restoreOnlyGuidelineAttachments(RDGuideline& guideline, const std::vector<RDObjectLocator>& attached) const;
 };
 
 } // namespace zentyr

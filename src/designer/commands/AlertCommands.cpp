@@ -181,6 +181,8 @@ RDModifyAlertCommand::RDModifyAlertCommand(RDReportDocument& document, const RDR
         m_old.conditionSyntax = syntaxOf(alert.getConditionFormula());
         m_new.conditionText = textOf(condition);
         m_new.conditionSyntax = syntaxOf(condition);
+        m_old.hasCondition = alert.getConditionFormula() != nullptr;
+        m_new.hasCondition = !m_new.conditionText.empty();
     }
     m_messageChanged = message != alert.getMessageFormula();
     if (m_messageChanged) {
@@ -188,6 +190,8 @@ RDModifyAlertCommand::RDModifyAlertCommand(RDReportDocument& document, const RDR
         m_old.messageSyntax = syntaxOf(alert.getMessageFormula());
         m_new.messageText = textOf(message);
         m_new.messageSyntax = syntaxOf(message);
+        m_old.hasMessage = alert.getMessageFormula() != nullptr;
+        m_new.hasMessage = !m_new.messageText.empty();
     }
 }
 
@@ -239,10 +243,13 @@ Status RDModifyAlertCommand::apply(const Values& from, const Values& to, bool fo
         bool condition;
         const std::wstring& text;
         FormulaSyntax syntax;
+        bool has;
         bool& made;
         std::optional<std::uint16_t>& droppedAt;
-    } formulas[] = {{m_conditionChanged, true, to.conditionText, to.conditionSyntax, m_madeFormula[0], m_droppedAt[0]},
-                    {m_messageChanged, false, to.messageText, to.messageSyntax, m_madeFormula[1], m_droppedAt[1]}};
+    } formulas[] = {
+        {m_conditionChanged, true, to.conditionText, to.conditionSyntax, to.hasCondition, m_madeFormula[0],
+         m_droppedAt[0]},
+        {m_messageChanged, false, to.messageText, to.messageSyntax, to.hasMessage, m_madeFormula[1], m_droppedAt[1]}};
     RDFieldManager& fields = *report.getFieldManager();
     for (const auto& each : formulas) {
         if (!each.changed && !renamed)
@@ -258,7 +265,7 @@ Status RDModifyAlertCommand::apply(const Values& from, const Values& to, bool fo
         if (forward)
             each.made = false;
         RDFormulaFieldDefinition* formula = each.condition ? alert->getConditionFormula() : alert->getMessageFormula();
-        if (each.changed && each.text.empty()) {
+        if (each.changed && !each.has) {
             // The formula goes with its last use; the one that an undo makes again takes its place among the others.
             if (formula) {
                 const auto& list = fields.fieldsOfKind(FieldKind::formula);

@@ -100,6 +100,9 @@ private:
         std::wstring messageText;
         FormulaSyntax conditionSyntax{};
         FormulaSyntax messageSyntax{};
+        /// Whether the alert has the formula: one that a rename made is there with an empty text.
+        bool hasCondition = false;
+        bool hasMessage = false;
     };
 
     Status apply(const Values& from, const Values& to, bool forward);

@@ -3,6 +3,7 @@
 #include "designer/commands/RDClearObjectsCommand.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/highlighting/HighlightingItemKinds.h"
 #include "model/RDReportDefinition.h"
@@ -82,17 +83,22 @@ Status GroupSummaryUsers::keepText(const RDReportObject& object, const RDGroupAr
     if (!content)
         return Status::ok;
     NamedSummaries elements;
+    std::vector<std::size_t> names;
+    const RDFieldDefinition* groupNames = pair.getGroupOptions().getGroupNameField();
     const std::vector<RDFieldElement*> fields = content->fieldElements();
     for (std::size_t index = 0; index < fields.size(); ++index) {
         if (const RDSummaryFieldDefinition* summary = summaryOfPair(fields[index]->getField(), pair))
             elements.emplace_back(index, placelessKey(*summary));
+        else if (groupNames && fields[index]->getField() == groupNames)
+            names.push_back(index);
     }
     RDObjectLocator locator;
-    if (elements.empty())
+    if (elements.empty() && names.empty())
         return Status::ok;
     if (!getReport().makeObjectLocator(object, locator))
         return Status::notSupported;
-    KeptText& kept = m_texts.emplace_back(KeptText{.object = locator, .elements = std::move(elements)});
+    KeptText& kept =
+        m_texts.emplace_back(KeptText{.object = locator, .elements = std::move(elements), .names = std::move(names)});
     return kept.content.write([&](CSArchive& archive) { return content->write(archive); });
 }
 
@@ -176,6 +182,11 @@ Status GroupSummaryUsers::giveBackText(KeptText& kept, RDGroupAreaPair& pair)
         RDSummaryFieldDefinition* summary = summaryOf(key, pair);
         if (index < fields.size() && summary && summary != fields[index]->getField())
             RETURN_IF_ERROR(fields[index]->setField(summary));
+    }
+    RDFieldDefinition* groupNames = pair.getGroupOptions().getGroupNameField();
+    for (const std::size_t index : kept.names) {
+        if (index < fields.size() && groupNames && groupNames != fields[index]->getField())
+            RETURN_IF_ERROR(fields[index]->setField(groupNames));
     }
     text->setContent(content.get());
     RETURN_IF_ERROR(text->updateParagraphs(true));

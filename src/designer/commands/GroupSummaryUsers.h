@@ -1,7 +1,8 @@
 // What lies outside a group's own sections and names one of the group's summaries: fields that show one, texts that
-// embed one and fields whose highlighting compares with one. When the group goes its summaries end, and each of these
-// loses what it named for good: a field leaves the report, a text drops the embedded field, an item of highlighting
-// ends. "Delete Group Area" keeps them here, and gives them back once the group is back.
+// embed one (or the field of the group's names) and fields whose highlighting compares with one. When the group goes
+// its summaries end, and each of these loses what it named for good: a field leaves the report, a text drops the
+// embedded field, an item of highlighting ends. "Delete Group Area" keeps them here, and gives them back once the
+// group is back.
 //
 // The fields leave by their own clear before the group's sections go, and come back by its undo; the texts and the
 // highlighting are kept as they were. Made again from a copy, a summary takes the area that it arrives in, so each
@@ -62,6 +63,8 @@ private:
         RDObjectLocator object;
         GlobalSnapshot content;
         NamedSummaries elements; ///< By the index of the field element.
+        /// The field elements that show the group's names.
+        std::vector<std::size_t> names;
     };
     struct KeptHighlighting
     {

@@ -99,6 +99,7 @@ Status RDMoveGuidelineCommand::prepare()
         ignoreStatus(m_normaliser->prepare());
     }
     m_oldPosition = guideline->getPosition();
+    m_attachments = keepGuidelineAttachments(*section);
     if (m_mode != GuidelineMoveMode::alone)
         return prepareObjectMoves(*guideline);
     for (const auto& connection : guideline->connections()) {
@@ -187,12 +188,16 @@ Status RDMoveGuidelineCommand::undo()
             connection.xEdge = detached.xEdge;
             connection.yEdge = detached.yEdge;
         }
-        return Status::ok;
+    } else {
+        // Each object goes back the way it came, the last moved first.
+        for (auto child = m_children.rbegin(); child != m_children.rend(); ++child) {
+            if (const Status status = (*child)->undo(); failed(status))
+                return failWith(status);
+        }
     }
-    // Each object goes back the way it came, the last moved first.
-    for (auto child = m_children.rbegin(); child != m_children.rend(); ++child) {
-        if (const Status status = (*child)->undo(); failed(status))
-            return failWith(status);
+    for (std::size_t index = 0; index < m_attachments.size(); ++index) {
+        if (RDGuideline* each = getGuideline(index))
+            restoreOnlyGuidelineAttachments(*each, m_attachments[index]);
     }
     return Status::ok;
 }

@@ -110,6 +110,9 @@ private:
         YEdge yEdge;
     };
     std::vector<Detached> m_detached;
+    /// The objects on each guideline of the section, in its order: the undo gives each exactly its own again, also
+    /// where the guideline stood on another's place in between.
+    std::vector<std::vector<RDObjectLocator>> m_attachments;
     std::unique_ptr<CSCommand> m_normaliser;
 };
 

@@ -150,7 +150,8 @@ void KeptGuidelines::leaveAfter(RDReportObject& object) const
 
 void KeptGuidelines::joinBefore(RDReportObject& object) const
 {
-    object.attachToGuidelinesAt(RDEdgePositions::takeChanged(before, after, allVertical));
+    // By the guidelines that it hung on, not by their positions: another guideline at one of those places keeps only
+    // its own objects.
     rejoinGuidelines(object, placesBefore);
     restoreGuidelinePlaces(object, placesBefore);
 }

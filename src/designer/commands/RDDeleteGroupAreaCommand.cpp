@@ -324,10 +324,11 @@ Status RDDeleteGroupAreaCommand::prepare()
     if (succeeded(status))
         status = prepareDeletes(*pair, true, deleted);
     if (failed(status)) {
-        // Preparing a deletion may already have cleared objects that leave by their own commands.
+        // Preparing a deletion may already have cleared objects that leave by their own commands: none was done, so
+        // each gives back only what its prepare cleared.
         for (auto* list : {&m_headerDeletes, &m_footerDeletes}) {
             for (auto command = list->rbegin(); command != list->rend(); ++command)
-                (void)(*command)->undo();
+                (*command)->takeBackPrepare();
         }
         if (m_clear)
             (void)m_clear->undo();
@@ -351,10 +352,22 @@ Status RDDeleteGroupAreaCommand::execute()
     }
     std::vector<RDDeleteSectionCommand*> deleted;
     const auto giveBack = [&](Status status) {
-        // The sections deleted so far come back, latest first, so that the failure leaves the report as it was.
+        // Everything comes back, so that the failure leaves the report as it was, the objects cleared latest first.
+        // The first time, the sections not reached yet cleared theirs in their prepare, after those deleted so far:
+        // these come back first (their sections stand above the deleted ones, where the clears find them). Then the
+        // sections deleted so far with their objects, and last the objects cleared before any section, by the prepare
+        // or by the redo.
+        if (!m_done) {
+            for (auto* list : {&m_headerDeletes, &m_footerDeletes}) {
+                for (auto command = list->rbegin(); command != list->rend(); ++command) {
+                    if (std::ranges::find(deleted, command->get()) == deleted.end())
+                        (*command)->takeBackPrepare();
+                }
+            }
+        }
         for (auto done = deleted.rbegin(); done != deleted.rend(); ++done)
             ignoreStatus((*done)->undo());
-        if (m_done && m_clear)
+        if (m_clear)
             ignoreStatus(m_clear->undo());
         if (RDGroupAreaPair* pair = findPair())
             ignoreStatus(m_summaryUsers->giveBack(*pair));

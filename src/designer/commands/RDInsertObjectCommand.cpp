@@ -131,6 +131,7 @@ Status RDInsertObjectCommand::execute()
     RDReportObject& inserted = report.insertObject(std::move(object), *section, m_rect);
     ignoreStatus(makeObjectLocator(inserted, m_objectLocator) ? Status::ok : Status::notSupported);
     inserted.attachToGuidelinesAt(m_guidelines);
+    m_places = guidelinePlaces(inserted);
     Status status = Status::ok;
     if (!section->getSectionOptions().freeFormPlacement) {
         // Objects of a section that places them on guidelines move their guideline to the room that they need.
@@ -215,7 +216,8 @@ Status RDInsertObjectCommand::redo()
         analysis && analysis->getAnalysisDefinition() && m_analysisId)
         analysis->getAnalysisDefinition()->restoreId(*m_analysisId);
     RDReportObject& inserted = report.reinsertObject(std::move(object), *section, m_rect, m_objectLocator.object);
-    inserted.attachToGuidelinesAt(m_guidelines);
+    rejoinGuidelines(inserted, m_places);
+    restoreGuidelinePlaces(inserted, m_places);
     if (m_guidelinePlacement)
         ignoreStatus(m_guidelinePlacement->redo());
     if (!m_repositoryId.empty()) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "designer/ReportCommand.h"
+#include "designer/commands/ObjectGeometry.h"
 #include "fields/FieldUse.h"
 #include "formats/HorizontalAlignment.h"
 #include "framework/ComPtr.h"
@@ -70,6 +71,8 @@ private:
     std::unique_ptr<SectionGrowth> m_sectionGrow;
     std::unique_ptr<CSCommand> m_guidelinePlacement;
     RDEdgePositions m_guidelines;
+    /// The guidelines that the object hung on once inserted, which the redo hangs it on again, and those alone.
+    std::vector<GuidelinePlace> m_places;
     bool m_dataSaved = false;
     ComPtr<IDataObject> m_objectData;
     /// A grid's id, by which the formulas of its groups are named: the grid made again from the copy takes it back.

@@ -589,12 +589,9 @@ Status RDDeleteSectionCommand::prepare()
                                     ? std::optional(AnalysisIdentity{analysis->getAnalysisDefinition()->getId(),
                                                                      analysis->getAreaPairGroupNumber()})
                                     : std::nullopt);
-        const RDEdgePositions attached = attachedGuidelines(*object);
-        m_verticalGuidelines.push_back(
-            {.left = attached.left, .centre = attached.centre, .reserved = attached.reserved, .right = attached.right});
         for (const GuidelinePlace& place : guidelinePlaces(*object)) {
             if (place.isVertical)
-                m_verticalPlaces.push_back({m_verticalGuidelines.size() - 1, place});
+                m_verticalPlaces.push_back({m_endSections.size() - 1, place});
         }
     }
     // Given back lowest first, each object goes back to its place among a guideline's objects.
@@ -603,6 +600,14 @@ Status RDDeleteSectionCommand::prepare()
     if (failed(status) && m_clearCommand)
         (void)m_clearCommand->undo();
     return status;
+}
+
+void RDDeleteSectionCommand::takeBackPrepare()
+{
+    if (m_clearCommand)
+        ignoreStatus(m_clearCommand->undo());
+    m_clearCommand.reset();
+    m_children.clear();
 }
 
 Status RDDeleteSectionCommand::execute()
@@ -659,8 +664,16 @@ Status RDDeleteSectionCommand::undo()
         }
     }
 
-    for (std::size_t index = 0; index < section.getObjectCount() && index < m_verticalGuidelines.size(); ++index)
-        section.getObjectAt(index)->attachToGuidelinesAt(m_verticalGuidelines[index]);
+    // Each object hangs again on the very guidelines that it hung on, by its edges there: by their positions alone it
+    // would also hang on another guideline at the same place.
+    for (std::size_t index = 0; index < section.getObjectCount(); ++index) {
+        std::vector<GuidelinePlace> places;
+        for (const VerticalPlace& each : m_verticalPlaces) {
+            if (each.object == index)
+                places.push_back(each.place);
+        }
+        rejoinGuidelines(*section.getObjectAt(index), places);
+    }
     for (const VerticalPlace& each : m_verticalPlaces) {
         if (each.object < section.getObjectCount())
             restoreGuidelinePlaces(*section.getObjectAt(each.object), {each.place});

@@ -142,6 +142,8 @@ public:
     void setSectionsBeingDeleted(std::vector<std::uint16_t> indices) { m_beingDeleted = std::move(indices); }
     /// Subreports, grids and fields leave through their own commands before the section is stored.
     static bool leavesByItsOwnCommand(const RDReportObject& object);
+    /// For a deletion that was prepared and will not be done: the objects that its prepare cleared come back.
+    void takeBackPrepare();
 
     bool canUndo() const override { return true; }
     Status prepare() override;
@@ -200,7 +202,6 @@ private:
         std::size_t object;
         GuidelinePlace place;
     };
-    std::vector<RDEdgePositions> m_verticalGuidelines;
     std::vector<VerticalPlace> m_verticalPlaces;
     std::vector<std::unique_ptr<CSCommand>> m_children;
     std::unique_ptr<CSCommand> m_clearCommand;

@@ -263,9 +263,15 @@ std::unique_ptr<RDSection> RDReportDefinition::deleteSection(RDSection& section,
 
 void RDReportDefinition::toggleSectionSuppress(RDSection& section)
 {
-    RDSectionOptions options(section.getSectionOptions());
-    options.visible = !options.visible;
-    section.setSectionOptions(options);
+    if (section.isBeingFormatted()) {
+        RDSectionOptions options(section.getSectionOptions());
+        options.visible = !options.visible;
+        section.setSectionOptions(options);
+    } else {
+        // In place: a copy of the options would make their formulas again, at the end of the report's formulas.
+        RDSectionOptions& options = section.getSectionOptions();
+        options.visible = !options.visible;
+    }
     RDSectionChange change(section);
     announceChange(ViewHint::sectionVisibility, &change);
     updateViews(ViewHint::sections);

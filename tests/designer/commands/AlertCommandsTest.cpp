@@ -225,3 +225,27 @@ TEST_F(AlertCommands, ARenameAfterADeleteOrAnotherModifyUndoesByteForByte)
 
 } // namespace
 } // namespace zentyr::test
+
+namespace zentyr::test {
+namespace {
+
+// A rename gives an alert without a message an empty message formula; a change that then empties the message takes
+// that formula away, and its undo gives it back.
+TEST_F(AlertCommands, UndoingAChangeThatEmptiedAnEmptyMessageGivesItsFormulaBack)
+{
+    RDReportAlert& added = addAlert(L"Small", L"{Orders.Amount} < 5");
+    ASSERT_OK(document.doCommand(std::make_unique<RDModifyAlertCommand>(
+        document, added, L"Tiny", L"Look", true, added.getConditionFormula(), added.getMessageFormula())));
+    RDReportAlert& renamed = *alert(L"Tiny");
+    ASSERT_NE(renamed.getMessageFormula(), nullptr);
+    const auto empty = draft(L"");
+    performAndCheck(std::make_unique<RDModifyAlertCommand>(document, renamed, L"Tiny", L"Look", true,
+                                                           renamed.getConditionFormula(), empty.get()));
+    EXPECT_EQ(renamed.getMessageFormula(), nullptr);
+    ASSERT_OK(history().undo());
+    ASSERT_NE(renamed.getMessageFormula(), nullptr);
+    EXPECT_EQ(renamed.getMessageFormula()->getStoredName(), L"Tiny_mf");
+}
+
+} // namespace
+} // namespace zentyr::test

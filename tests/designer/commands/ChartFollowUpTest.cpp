@@ -534,6 +534,43 @@ TEST_F(ChartFollowUps, AChartLeftInAPageSectionDrawsFromTheGroupItCameFromAgainW
     performAndCheck(std::make_unique<RDClearObjectCommand>(document, chart));
 }
 
+using GridMoveSectionDeletion = ChartFollowUps;
+
+// A cross-tab of a group moved into the page footer takes its three charts along, into page sections that the move
+// fills or makes; each page section deleted and undone gives back the report as it was saved, the charts there still
+// drawing the group's values.
+TEST_F(GridMoveSectionDeletion, EverySectionThatTheGridsMovesFilledOrMadeDeletesAndComesBackAsSaved)
+{
+    RDGroupAreaPair& group = report.addGroup(report.column(L"Orders.Customer"));
+    makeRoom();
+    RDCrossTabObject& crossTab = placeCrossTab(headerOf(group));
+    placeChartOf(crossTab, headerOf(group));
+    placeChartOf(crossTab, addSection(*group.getArea(true)), {0, 0, 1000, 400});
+    placeChartOf(crossTab, footerOf(group));
+    RDSection& pageFooter = report.section(AreaPairKind::page, false);
+    ASSERT_OK(document.doCommand(
+        std::make_unique<RDMoveObjectCommand>(document, crossTab, MoveRequest{.section = &pageFooter, .to = {0, 0}})));
+    const RDAreaPair& page = *pageFooter.getAreaPair();
+    std::size_t charts = 0;
+    for (const bool header : {true, false}) {
+        for (const auto& section : page.getArea(header)->sections())
+            charts += objectsIn<RDChartObject>(*section).size();
+    }
+    ASSERT_EQ(charts, 3u) << "every chart went with the cross-tab";
+
+    for (const bool header : {true, false}) {
+        for (std::size_t index = 0; index < page.getArea(header)->getSectionCount(); ++index) {
+            RDSection& section = *page.getArea(header)->getSection(index);
+            const std::wstring name = section.getShortName();
+            SCOPED_TRACE(std::string(name.begin(), name.end()));
+            const std::vector<std::byte> before = saved();
+            ASSERT_OK(document.doCommand(std::make_unique<RDDeleteSectionCommand>(document, section)));
+            ASSERT_OK(history().undo());
+            EXPECT_TRUE(saved() == before) << "undo left a difference: " << difference(saved(), before);
+        }
+    }
+}
+
 TEST_F(ChartFollowUps, AChartOfTheGroupsWithItemsPlacedByHandIsLaidOutAfreshWhenTheGroupsAreReordered)
 {
     RDGroupAreaPair& outer = report.addGroup(report.column(L"Orders.Customer"));

@@ -3,6 +3,7 @@
 #include "designer/commands/GroupCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
 #include "designer/commands/RDChangeSummaryCommand.h"
+#include "designer/commands/RDDeleteGroupAreaCommand.h"
 #include "designer/commands/RDGroupSortCommand.h"
 #include "designer/commands/SummaryInsertCommands.h"
 #include "fields/kinds/RDGroupNameFieldDefinition.h"
@@ -14,6 +15,7 @@
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
 #include "model/groups/RDSortField.h"
+#include "model/objects/RDLineObject.h"
 #include "tests/designer/commands/CommandFixture.h"
 
 namespace zentyr::test {
@@ -232,6 +234,27 @@ TEST_F(ChangeGroups, SwappingTwoGroupsAndAddingOneReordersAndInserts)
     ASSERT_EQ(report->getGroupCount(), 3u);
     EXPECT_EQ(groupFieldOf(0), &report.column(L"Orders.Customer"));
     EXPECT_EQ(groupFieldOf(1), &report.column(L"Orders.Date"));
+}
+
+// A line of the report footer that ends in the third group's header fails that group's deletion once the group's
+// footer has gone. Both the deletion, whose sections' clears have taken its fields away, and a change of groups that
+// makes it after deleting the first group, fail and leave the report as it was.
+TEST_F(ChangeGroups, AChangeWhoseGroupDeletionFailsPartWayLeavesTheReportAsItWas)
+{
+    RDSection& header = *third.getArea(true)->getSection(0);
+    placeAmount(header, {0, 0, 1000, 200});
+    placeAmount(*first.getArea(true)->getSection(0), {0, 0, 1000, 200});
+    report.placeField(pageHeader, *third.getGroupOptions().getGroupNameField(), {0, 0, 1200, 200});
+    report.placeLine(reportFooter).setEndSection(&header);
+    const std::vector<std::byte> before = saved();
+
+    EXPECT_FALSE(succeeded(document.doCommand(std::make_unique<RDDeleteGroupAreaCommand>(document, third))));
+    EXPECT_TRUE(saved() == before) << "the deletion " << difference(saved(), before);
+    const EditedGroup groups[] = {kept(second)};
+    EXPECT_FALSE(succeeded(document.doCommand(std::make_unique<RDChangeGroupsCommand>(document, groups))));
+    EXPECT_TRUE(saved() == before) << "the change " << difference(saved(), before);
+    EXPECT_EQ(report->getGroupCount(), 3u);
+    EXPECT_FALSE(history().canUndo());
 }
 
 TEST_F(GroupCommands, ChangeSummaryShowsTheSummaryOfTheNewSettingsAndUndoesToTheOldOne)

@@ -101,6 +101,42 @@ TEST_F(GuidelineCommands, MovingAGuidelineAloneLetsItsObjectsGoAndUndoTakesThemB
 
 // A text hung on the guideline by its top, which lies lower since (as a larger font leaves it): the undo hangs it on
 // the guideline again by its top, beside the field, as it hung before.
+// A guideline moved onto another and back, in each mode, with and without normalising: the undos give each guideline
+// its own objects again, and the other one takes none of them.
+TEST_F(GuidelineCommands, AGuidelineMovedOntoAnotherAndBackUndoesToTheSavedFormWithEachItsOwnObjects)
+{
+    for (const GuidelineMoveMode mode :
+         {GuidelineMoveMode::withObjects, GuidelineMoveMode::alone, GuidelineMoveMode::shiftObjects}) {
+        for (const bool normalise : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode) << (normalise ? ", normalising" : ""));
+            TestReport fresh;
+            RDReportDocument& doc = *fresh.document;
+            RDSection& section = fresh.detail();
+            fresh->setSectionHeight(section, 2000);
+            RDGuideline& moved = section.addGuidelineAt(400);
+            RDGuideline& other = section.addGuidelineAt(800);
+            RDTextObject& first =
+                fresh.place(RDTextObject::createTextObject(section, L"first"), section, {0, 400, 900, 600});
+            RDTextObject& second =
+                fresh.place(RDTextObject::createTextObject(section, L"second"), section, {1000, 800, 1900, 1000});
+            ASSERT_TRUE(first.attachToGuideline(moved));
+            ASSERT_TRUE(second.attachToGuideline(other));
+            const std::vector<std::byte> before = fresh.records();
+            ASSERT_OK(
+                doc.doCommand(std::make_unique<RDMoveGuidelineCommand>(doc, section, moved, 800, mode, normalise)));
+            const std::vector<std::byte> onto = fresh.records();
+            ASSERT_OK(
+                doc.doCommand(std::make_unique<RDMoveGuidelineCommand>(doc, section, moved, 400, mode, normalise)));
+            ASSERT_OK(doc.history().undo());
+            EXPECT_TRUE(fresh.records() == onto) << "the move back: " << difference(fresh.records(), onto);
+            ASSERT_OK(doc.history().undo());
+            EXPECT_TRUE(fresh.records() == before) << "the move onto: " << difference(fresh.records(), before);
+            ASSERT_EQ(other.connections().size(), 1u);
+            EXPECT_EQ(other.connections().front()->getObject(), &second);
+        }
+    }
+}
+
 TEST_F(GuidelineCommands, AnObjectThatNoLongerLiesOnAGuidelineMovedAloneHangsOnItAgain)
 {
     RDTextObject& text = placeText(detail, L"Label", {2000, 300, 3000, 500});

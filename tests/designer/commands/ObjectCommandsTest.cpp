@@ -8,6 +8,8 @@
 #include "designer/commands/RDClearObjectCommand.h"
 #include "designer/commands/RDClearObjectsCommand.h"
 #include "designer/commands/RDInsertFieldCommand.h"
+#include "designer/commands/RDMoveObjectCommand.h"
+#include "designer/commands/RDResizeObjectCommand.h"
 #include "designer/commands/SectionCommands.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSectionOptions.h"
@@ -29,6 +31,8 @@
 #include "model/objects/subreport/RDSubreportObject.h"
 #include "parameters/links/RDPromptingVarLinkObject.h"
 #include "tests/designer/commands/CommandFixture.h"
+
+#include <functional>
 
 namespace zentyr::test {
 namespace {
@@ -72,6 +76,76 @@ TEST_F(ObjectCommands, AnObjectClearedFromOneOfTwoGuidelinesAtOnePlaceComesBackO
     EXPECT_EQ(first.connections().front()->getObject(), detail.getObjectAt(0));
     ASSERT_EQ(second.connections().size(), 1u);
     EXPECT_EQ(second.connections().front()->getObject(), &kept);
+}
+
+// Two horizontal guidelines at one place in a section, and two vertical ones at one place, each pair with its own
+// objects: a move, a resize and the section's deletion hang the object again on the ones that it hung on when undone,
+// and an insertion's redo hangs the new object on the guidelines that its first doing hung it on.
+TEST_F(ObjectCommands, EachUndoAndRedoHangsItsObjectOnTheOnesOfTwoGuidelinesAtOnePlaceThatItHungOn)
+{
+    std::unique_ptr<RDSection> made = RDSection::create(*detail.getArea(), 1);
+    made->setHeight(1000);
+    RDSection& section = report->insertSection(std::move(made));
+    RDGuideline& top = section.addGuidelineAt(400);
+    section.moveGuideline(section.addGuidelineAt(600), 400);
+    RDVerticalGuideline& left = report->addVerticalGuideline(2000);
+    report->addVerticalGuideline(2000);
+    RDTextObject& hung = placeText(section, L"hung", {2000, 400, 2800, 600});
+    RDTextObject& other = placeText(section, L"other", {3000, 400, 3800, 600});
+    for (RDReportObject* object : std::initializer_list<RDReportObject*>{&hung, &other}) {
+        while (!object->connections().empty())
+            object->connections().front()->getGuideline()->disconnect(*object->connections().front());
+    }
+    ASSERT_TRUE(hung.attachToGuideline(top));
+    ASSERT_TRUE(hung.attachToGuideline(left));
+    ASSERT_TRUE(other.attachToGuideline(*section.guidelineAt(1)));
+    const std::wstring hungName = hung.getName();
+    const std::wstring otherName = other.getName();
+    // Each guideline's objects, by name.
+    const auto hanging = [&] {
+        std::vector<std::vector<std::wstring>> names;
+        const RDSection& now = *detail.getArea()->getSection(1);
+        const RDGuideline* guidelines[] = {now.guidelineAt(0), now.guidelineAt(1), report->getVerticalGuideline(0),
+                                           report->getVerticalGuideline(1)};
+        for (const RDGuideline* guideline : guidelines) {
+            std::vector<std::wstring>& each = names.emplace_back();
+            for (const auto& connection : guideline->connections())
+                each.push_back(connection->getObject()->getName());
+        }
+        return names;
+    };
+    const std::vector<std::vector<std::wstring>> before = hanging();
+    ASSERT_EQ(before, (std::vector<std::vector<std::wstring>>{{hungName}, {otherName}, {hungName}, {}}));
+
+    const struct
+    {
+        const char* name;
+        std::function<std::unique_ptr<CSCommand>()> make;
+    } cases[] = {
+        {"move",
+         [&] {
+             return std::make_unique<RDMoveObjectCommand>(document, hung,
+                                                          MoveRequest{.section = &reportFooter, .to = {0, 0}});
+         }},
+        {"resize",
+         [&] {
+             return std::make_unique<RDResizeObjectCommand>(document, hung,
+                                                            ResizeRequest{.rect = {2100, 100, 2900, 300}});
+         }},
+        {"insertion",
+         [&] {
+             return std::make_unique<RDInsertTextObjectCommand>(document, section, L"", TwipsRect{4000, 400, 4800, 600},
+                                                                L"new", HorizontalAlignment::left);
+         }},
+        // Last, since the section and the objects that come back are others.
+        {"section's deletion", [&] { return std::make_unique<RDDeleteSectionCommand>(document, section); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        performAndCheck(each.make());
+        ASSERT_OK(history().undo());
+        EXPECT_EQ(hanging(), before);
+    }
 }
 
 TEST_F(ObjectCommands, EveryKindClearedComesBackWhole)

@@ -374,6 +374,18 @@ TEST_F(SectionCommands, ShowOrHideTwiceLeavesTheSectionAsItWas)
     EXPECT_TRUE(saved() == before);
 }
 
+// A section's formatting formula before an object's: showing or hiding the section leaves it in its place among the
+// report's formulas.
+TEST_F(SectionCommands, ShowOrHideLeavesTheSectionsFormulaInItsPlace)
+{
+    constexpr auto visibility = FormatPropertyId::sectionVisibility;
+    detail.setConditionFormula(&formattingFormula(visibility, L"PageNumber > 7"), visibility);
+    placeText(pageHeader, L"later", {0, 0, 800, 200})
+        .setConditionFormula(&formattingFormula(FormatPropertyId::objectVisibility, L"PageNumber > 2"),
+                             FormatPropertyId::objectVisibility);
+    performAndCheck(std::make_unique<RDShowHideSectionCommand>(document, detail));
+}
+
 TEST_F(SectionCommands, AHeightToTheSameValueMakesNoChild)
 {
     const std::vector<std::byte> before = saved();
@@ -669,6 +681,19 @@ TEST_F(GroupAreaDeletion, AFieldOfItsNamesOutsideItsSectionsComesBackWithIt)
     ASSERT_NE(names, nullptr);
     report.placeField(detail, *names, {0, 200, 1200, 400});
     performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, inner));
+}
+
+TEST_F(GroupAreaDeletion, ATextOutsideItsSectionsThatEmbedsAFieldOfItsNamesComesBackWhole)
+{
+    RDGroupNameFieldDefinition* names = inner.getGroupOptions().getGroupNameField();
+    ASSERT_NE(names, nullptr);
+    RDTextObject& text = placeText(detail, L"Customer ", {2000, 0, 3900, 200});
+    ASSERT_OK(text.getContent()->appendElement(
+        std::make_unique<RDFieldElement>(names, RDFontColour(text.getFont(), 0), RDFieldFormat())));
+    performAndCheck(std::make_unique<RDDeleteGroupAreaCommand>(document, inner));
+    ASSERT_OK(history().undo());
+    ASSERT_EQ(text.getFieldElementCount(), 1u);
+    EXPECT_EQ(text.getFieldElement(0)->getField(), report->getGroupAreaPair(1)->getGroupOptions().getGroupNameField());
 }
 
 // A style after the outer group's deletion adds a field of the inner group's names to its header; deleting the inner

@@ -55,6 +55,8 @@
 #include "formats/object/RDAdornmentType.h"
 #include "formats/object/RDFontColour.h"
 #include "model/objects/text/RDParagraphList.h"
+#include "pages/text/RDFieldElement.h"
+#include "fields/kinds/RDGroupNameFieldDefinition.h"
 #include "designer/commands/RDFormatDrawingObjectCommand.h"
 #include "designer/commands/RDGroupSortCommand.h"
 #include "designer/commands/RDInsertFieldCommand.h"
@@ -115,6 +117,16 @@ unsigned long readSetting(const wchar_t* name, unsigned long fallback)
 
 /// What the last command made was about, for the message of a failure.
 std::string lastTarget;
+
+/// Set by a maker whose command clears a text that shows fields: its doing makes the history forget every earlier
+/// step, and with them what only they kept, so the round forgets them before it takes the form before the command.
+bool forgetsHistory = false;
+
+/// Whether clearing the object makes the history forget.
+bool showsFields(const RDReportObject& object)
+{
+    return object.isText() && object.hasEmbeddedField();
+}
 
 /// The ASCII names of the round's objects and sections as the failure messages print them.
 std::string narrow(const std::wstring& text)
@@ -906,6 +918,7 @@ const CommandKind commandKinds[] = {
          // guidelines where they are followed brings the section's guidelines in line.
          const bool normalise = clearNormalisesSection(*object, *object->getSection());
          lastTarget = describe(*object) + (normalise ? ", normalising" : "");
+         forgetsHistory = showsFields(*object);
          return makeClearCommand(document, *object, normalise);
      }},
     {"clear subreport",
@@ -952,6 +965,7 @@ const CommandKind commandKinds[] = {
              if (object && std::ranges::find(objects, object) == objects.end()) {
                  objects.push_back(object);
                  lastTarget += describe(*object) + "; ";
+                 forgetsHistory = forgetsHistory || showsFields(*object);
              }
          }
          return objects.empty() ? nullptr : std::make_unique<RDClearObjectsCommand>(document, std::move(objects));
@@ -1386,6 +1400,25 @@ const CommandKind commandKinds[] = {
          lastTarget = describe(*object);
          const std::wstring lines[] = {L"Edited", L"Two\r\nlines", L"Three\r\nlines\r\nhere"};
          const auto model = RDTextObject::createTextObject(*object->getSection(), lines[oracle.pick(3)]);
+         return std::make_unique<RDEditTextCommand>(document, *object, RefPtr<RDParagraphList>(model->getContent()));
+     }},
+    {"embed group names",
+     [](OracleReport& oracle) -> std::unique_ptr<CSCommand> {
+         // A text, now and then outside the group, that shows the names of a group among its words.
+         RDReportDocument& document = oracle.anyDocument();
+         RDReportObject* object = oracle.anyObject(document, true);
+         const std::vector<RDGroupAreaPair*> groups = document.getReportDefinition()->getGroupAreaPairs();
+         if (!object || !object->isText() || object->isFieldHeading() || !object->getSection() || groups.empty())
+             return nullptr;
+         const RDGroupAreaPair& pair = *groups[static_cast<std::size_t>(oracle.pick(static_cast<int>(groups.size())))];
+         RDFieldDefinition* names = pair.getGroupOptions().getGroupNameField();
+         if (!names)
+             return nullptr;
+         lastTarget = describe(*object) + " with the names of group " + std::to_string(pair.getGroupNumber() + 1);
+         const auto model = RDTextObject::createTextObject(*object->getSection(), L"Group ");
+         if (failed(model->getContent()->appendElement(
+                 std::make_unique<RDFieldElement>(names, RDFontColour(model->getFont(), 0), RDFieldFormat()))))
+             return nullptr;
          return std::make_unique<RDEditTextCommand>(document, *object, RefPtr<RDParagraphList>(model->getContent()));
      }},
     {"format text",
@@ -1850,11 +1883,17 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
         if (isSkipped(kind.name))
             continue;
         lastTarget.clear();
+        forgetsHistory = false;
         // Taken first: a command such as "New Running Total" makes its change as it is made.
         std::vector<std::byte> before = oracle.saved();
         std::unique_ptr<CSCommand> command = kind.make(oracle);
         if (!command)
             continue;
+        if (forgetsHistory) {
+            history.clear();
+            done.clear();
+            before = oracle.saved();
+        }
         const bool undoable = command->canUndo();
         const Status status = oracle.report.document->doCommand(std::move(command));
         if (failed(status)) {
@@ -1864,9 +1903,11 @@ std::string runRound(unsigned long seed, unsigned long steps, std::size_t& comma
                          << whereTheyDiffer(oracle.saved(), before) << "\n";
             continue;
         }
-        if (!undoable) {
+        // A clear of a text that shows fields makes the history forget every earlier step.
+        if (!undoable || history.getUndoNames().size() != done.size() + 1) {
             done.clear();
-            continue;
+            if (!undoable)
+                continue;
         }
         done.push_back({kind.name, lastTarget, std::move(before), oracle.saved()});
         if (failed(oracle.saveFailure))

@@ -412,7 +412,9 @@ void orderGroupsBySummaries(RDReportDefinition& report, const WizardInfo& choice
 void warnOfSeveralSources(const RDReportDefinition& report)
 {
     const DBDatabaseDefinition* database = report.getDatabaseDefinition();
-    if (!database || database->getTableCount() < 2 || !database->usesSeveralConnections())
+    // Several connections, or a table that is not a plain one (a stored procedure, a command), are read apart.
+    if (!database || database->getTableCount() < 2 ||
+        (!database->usesSeveralConnections() && database->allTablesQueryable()))
         return;
     const std::wstring advice = loadString(WizardText::noServerWork);
     showResourceMessageBox(WizardText::databaseWarning,

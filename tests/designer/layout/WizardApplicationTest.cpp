@@ -1,5 +1,6 @@
 // The report wizard's choices applied to a report: where the columns, headings, groups and summaries go, and that the
 // report made from them reads the totals that SQL gives.
+#include "database/commands/CommandTables.h"
 #include "designer/wizard/WizardApplication.h"
 #include "designer/wizard/WizardInfo.h"
 #include "document/ReportSavedData.h"
@@ -19,6 +20,7 @@
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
+#include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
@@ -228,6 +230,53 @@ TEST_F(Wizard, AChartOfACrossTabThatTheReportLacksIsNotPlaced)
             EXPECT_FALSE(object->isChart());
     }
     EXPECT_EQ(choices.chart->definition, nullptr);
+}
+
+TEST_F(Wizard, TablesOfSeveralConnectionsOrACommandAmongThemAreWarnedOfOnce)
+{
+    const SqliteFixture other{"CREATE TABLE rates(region TEXT, rate NUMERIC)"};
+    const std::wstring warning = L"More than one datasource or a stored procedure has been used in this report.\n"
+                                 L"Please make sure that no SQL Expression is added and no server-side group-by is "
+                                 L"performed.";
+    enum class Second { none, commandOfTheSameConnection, tableOfAnotherFile };
+    struct Case
+    {
+        const char* tables;
+        Second second;
+        bool warned;
+    };
+    for (const Case& each :
+         {Case{"the orders alone", Second::none, false},
+          Case{"a command over the orders' own connection", Second::commandOfTheSameConnection, true},
+          Case{"a table of a second file", Second::tableOfAnotherFile, true}}) {
+        SCOPED_TRACE(each.tables);
+        TestReport made;
+        const QEObjectRef orders = addSqliteTable(made.definition(), data, L"orders");
+        DBDatabaseDefinition& database = *made->getDatabaseDefinition();
+        if (each.second == Second::commandOfTheSameConnection) {
+            QEObjectRef command;
+            ASSERT_OK(addCommandTable(database, orders.getPropertyBag(), L"Big",
+                                      L"SELECT id, amount FROM orders WHERE amount > 5", command));
+            ASSERT_OK(database.addTable(command));
+            ASSERT_FALSE(database.usesSeveralConnections());
+        } else if (each.second == Second::tableOfAnotherFile) {
+            addSqliteTable(made.definition(), other, L"rates");
+        }
+        ASSERT_EQ(database.getTableCount(), each.second == Second::none ? 1u : 2u);
+        WizardInfo choices(WizardKind::standard);
+        choices.document = made.document.get();
+        choices.addField(made.column(L"orders.amount"));
+        ScriptedUser user;
+        ASSERT_OK(applyWizardInfo(*made.document, choices));
+        if (!each.warned) {
+            EXPECT_TRUE(user.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_EQ(user.messages[0].caption, L"Database Warning");
+        EXPECT_EQ(user.messages[0].text, warning);
+        EXPECT_EQ(user.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    }
 }
 
 TEST(WizardChoices, ReportSummariesAreTheWantedOnesOnceAndATableTakesItsChoicesAlong)

@@ -438,6 +438,8 @@ Status applyWizardInfo(RDReportDocument& document, WizardInfo& choices)
     RDReportDefinition& report = *document.getReportDefinition();
     choices.rebuildReportSummaries();
     report.settings().reportFormatStyle = static_cast<ReportFormatStyle>(std::clamp(choices.style, 0, 9));
+    // The kind of expert that made the report.
+    report.settings().dataSourceKind = static_cast<DataSourceKind>(choices.kind);
 
     CSDeferredPrepareGroup commands(&document);
     // The group fields lead the display fields, in the order of the groups.
@@ -454,11 +456,14 @@ Status applyWizardInfo(RDReportDocument& document, WizardInfo& choices)
         ignoreStatus(layOutColumns(document, choices.getFields(), columns));
     addGroups(document, choices, commands);
     addReportSummaries(document, choices, columns, commands);
+    // Labels are a label report before they are styled, so that the style keeps them where the label layout put them
+    // and does not spread them out as columns past the label's width.
+    if (choices.kind == WizardKind::mailingLabels)
+        report.settings().reportKind = ReportKind::mailingLabel;
     if (succeeded(commands.execute()))
         applyReportFormatStyle(document);
 
     if (choices.kind == WizardKind::mailingLabels) {
-        report.settings().reportKind = ReportKind::mailingLabel;
         PageMargins margins;
         if (report.getPageMargins(margins)) {
             margins.left = choices.margins[0];

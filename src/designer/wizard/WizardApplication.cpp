@@ -1,6 +1,5 @@
 #include "designer/wizard/WizardApplication.h"
 
-#include "database/DBDatabaseDefinition.h"
 #include "designer/commands/ChartCommands.h"
 #include "designer/commands/GroupCommands.h"
 #include "designer/commands/ObjectCommandMessages.h"
@@ -8,8 +7,8 @@
 #include "designer/commands/SectionCommands.h"
 #include "designer/commands/SummaryInsertCommands.h"
 #include "designer/layout/ReportFormatStyle.h"
+#include "designer/wizard/SeveralSourcesWarning.h"
 #include "designer/wizard/WizardInfo.h"
-#include "designer/wizard/WizardMessages.h"
 #include "document/DesignHelpers.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldDefinition.h"
@@ -17,7 +16,6 @@
 #include "fields/kinds/RDSummaryFieldDefinition.h"
 #include "formats/field/RDDefaultFieldFormats.h"
 #include "formats/object/RDReportObjectFormat.h"
-#include "framework/ResourceStrings.h"
 #include "model/NewObjectOptions.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
@@ -39,7 +37,6 @@
 #include "pages/printers/PageMargins.h"
 #include "support/commands/CSCommandGroup.h"
 #include "support/drawing/CSDrawContext.h"
-#include "support/user/MessageBoxes.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -409,19 +406,6 @@ void orderGroupsBySummaries(RDReportDefinition& report, const WizardInfo& choice
     }
 }
 
-void warnOfSeveralSources(const RDReportDefinition& report)
-{
-    const DBDatabaseDefinition* database = report.getDatabaseDefinition();
-    // Several connections, or a table that is not a plain one (a stored procedure, a command), are read apart.
-    if (!database || database->getTableCount() < 2 ||
-        (!database->usesSeveralConnections() && database->allTablesQueryable()))
-        return;
-    const std::wstring advice = loadString(WizardText::noServerWork);
-    showResourceMessageBox(WizardText::databaseWarning,
-                           database->usesSeveralDrivers() ? WizardText::severalDrivers : WizardText::severalSources,
-                           MB_OK | MB_ICONINFORMATION, advice);
-}
-
 } // namespace
 
 LabelArrangement computeLabelArrangement(Twips labelHeight, Twips labelWidth, int fieldCount, Twips lineHeight)
@@ -497,7 +481,7 @@ Status applyWizardInfo(RDReportDocument& document, WizardInfo& choices)
         }
     }
     applyReportFormatStyle(document);
-    warnOfSeveralSources(report);
+    warnOfSeveralSources(report.getDatabaseDefinition());
     report.updateViews(ViewHint::reportLaidOut);
     return Status::ok;
 }
